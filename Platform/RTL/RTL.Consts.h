@@ -1,0 +1,32 @@
+#pragma once
+
+// The platform's standard message texts, shared by the run-time layer and the base library.
+
+inline constexpr const char16_t* SArgumentOutOfRange = u"Argument out of range";
+inline constexpr const char16_t* SArgumentOutOfRangeEx = u"Argument out of range [%d-%d] in %d";
+inline constexpr const char16_t* SListIndexError = u"List index out of bounds (%d)";
+inline constexpr const char16_t* SListCapacityError = u"List capacity out of bounds (%d)";
+inline constexpr const char16_t* SListCountError = u"List count out of bounds (%d)";
+inline constexpr const char16_t* SGenericDuplicateItem = u"Duplicates not allowed";
+inline constexpr const char16_t* SGenericItemNotFound = u"Item not found";
+inline constexpr const char16_t* SInvalidInteger = u"'%s' is not a valid integer value";
+inline constexpr const char16_t* SInvalidFloat = u"'%s' is not a valid floating point value";
+inline constexpr const char16_t* SInvalidFormat = u"Format '%s' invalid or incompatible with argument";
+inline constexpr const char16_t* SArgumentMissing = u"No argument for format '%s'";
+inline constexpr const char16_t* SOperationAborted = u"Operation aborted";
+inline constexpr const char16_t* SOutOfMemory = u"Out of memory";
+inline constexpr const char16_t* SInvalidPointer = u"Invalid pointer operation";
+inline constexpr const char16_t* SInvalidCast = u"Invalid class typecast";
+inline constexpr const char16_t* SAssertionFailed = u"Assertion failed";
+inline constexpr const char16_t* SNotImplemented = u"Not implemented";
+inline constexpr const char16_t* SRangeError = u"Range check error";
+inline constexpr const char16_t* SIntOverflow = u"Integer overflow";
+inline constexpr const char16_t* SDivByZero = u"Division by zero";
+inline constexpr const char16_t* SOSError = u"System Error.  Code: %d.\r\n%s";
+inline constexpr const char16_t* SUnkOSError = u"A call to an OS function failed";
+inline constexpr const char16_t* SReadError = u"Stream read error";
+inline constexpr const char16_t* SWriteError = u"Stream write error";
+inline constexpr const char16_t* SFOpenErrorEx = u"Cannot open file \"%s\". %s";
+inline constexpr const char16_t* SFCreateErrorEx = u"Cannot create file \"%s\". %s";
+inline constexpr const char16_t* SNoMappingForUnicodeCharacter =
+    u"No mapping for the Unicode character exists in the target multi-byte code page";

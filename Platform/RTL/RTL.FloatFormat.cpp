@@ -1,0 +1,497 @@
+#include "RTL.FloatFormat.h"
+
+#include "RTL.FormatSettings.h"
+#include "RTL.Strings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Enough digits that rounding them again at 18 or fewer places equals rounding the exact value.
+constexpr int ExactDigits = 40;
+
+void StripTrailingZeros(TFloatRec& Rec)
+{
+    while (!Rec.Digits.empty() && Rec.Digits.back() == '0')
+        Rec.Digits.pop_back();
+    if (Rec.Digits.empty()) {
+        Rec.Exponent = 0;
+        Rec.Negative = false;
+    }
+}
+
+// Rounds Rec to Count significant digits, half away from zero.
+void RoundDigits(TFloatRec& Rec, int Count)
+{
+    if (Count >= int(Rec.Digits.size()))
+        return;
+    if (Count < 0) {
+        Rec.Digits.clear();
+        return;
+    }
+    bool Up = Rec.Digits[size_t(Count)] >= '5';
+    Rec.Digits.resize(size_t(Count));
+    if (!Up)
+        return;
+    int I = Count - 1;
+    while (I >= 0 && Rec.Digits[size_t(I)] == '9')
+        Rec.Digits[size_t(I--)] = '0';
+    if (I >= 0) {
+        ++Rec.Digits[size_t(I)];
+    } else {
+        Rec.Digits.insert(Rec.Digits.begin(), '1');
+        Rec.Digits.resize(size_t(std::max(Count, 1)));
+        ++Rec.Exponent;
+    }
+}
+
+UnicodeString Widen(const std::string& S)
+{
+    return AsciiToString(S);
+}
+
+// "E" and the exponent: with a sign always (ffExponent) or only when negative (ffGeneral), and at
+// least MinDigits digits.
+std::string ExponentText(int Exponent, int MinDigits, bool AlwaysSign)
+{
+    std::string Result = "E";
+    if (Exponent < 0)
+        Result += '-';
+    else if (AlwaysSign)
+        Result += '+';
+    std::string Digits = std::to_string(std::abs(Exponent));
+    if (int(Digits.size()) < MinDigits)
+        Digits.insert(0, size_t(MinDigits) - Digits.size(), '0');
+    return Result + Digits;
+}
+
+UnicodeString SpecialValueText(const TFloatRec& Rec)
+{
+    if (Rec.IsNan)
+        return u"NAN";
+    return Rec.Negative ? u"-INF" : u"INF";
+}
+
+// The integer digits of Rec (at least "0") with optional thousand separators.
+UnicodeString IntegerPart(const TFloatRec& Rec, Char ThousandSeparator)
+{
+    UnicodeString Result;
+    int Count = std::max(Rec.Exponent, 1);
+    for (int I = 0; I < Count; ++I) {
+        int DigitIndex = I - (Count - Rec.Exponent);
+        Char D = (Rec.Exponent > 0 && DigitIndex >= 0 && DigitIndex < int(Rec.Digits.size()))
+                     ? Char(Rec.Digits[size_t(DigitIndex)])
+                     : u'0';
+        if (ThousandSeparator && I > 0 && (Count - I) % 3 == 0)
+            Result += ThousandSeparator;
+        Result += D;
+    }
+    return Result;
+}
+
+UnicodeString FractionPart(const TFloatRec& Rec, int Decimals)
+{
+    UnicodeString Result;
+    for (int I = 0; I < Decimals; ++I) {
+        int DigitIndex = Rec.Exponent + I;
+        Result += (DigitIndex >= 0 && DigitIndex < int(Rec.Digits.size())) ? Char(Rec.Digits[size_t(DigitIndex)])
+                                                                           : u'0';
+    }
+    return Result;
+}
+
+UnicodeString FormatGeneral(const TFloatRec& Rec, int Precision, int Digits, const TFormatSettings& S)
+{
+    if (Rec.Digits.empty())
+        return u"0";
+    UnicodeString Result = Rec.Negative ? u"-" : u"";
+    if (Rec.Exponent > Precision || Rec.Exponent < -3) {
+        Result += Char(Rec.Digits[0]);
+        if (Rec.Digits.size() > 1) {
+            Result += S.DecimalSeparator;
+            Result += Widen(Rec.Digits.substr(1));
+        }
+        return Result + Widen(ExponentText(Rec.Exponent - 1, Digits, false));
+    }
+    Result += IntegerPart(Rec, 0);
+    int Fraction = int(Rec.Digits.size()) - Rec.Exponent;
+    if (Fraction > 0) {
+        Result += S.DecimalSeparator;
+        Result += FractionPart(Rec, Fraction);
+    }
+    return Result;
+}
+
+UnicodeString FormatExponent(const TFloatRec& Rec, int Precision, int Digits, const TFormatSettings& S)
+{
+    UnicodeString Result = Rec.Negative ? u"-" : u"";
+    std::string Mantissa = Rec.Digits;
+    Mantissa.resize(size_t(Precision), '0');
+    Result += Char(Mantissa[0]);
+    if (Precision > 1) {
+        Result += S.DecimalSeparator;
+        Result += Widen(Mantissa.substr(1));
+    }
+    int Exponent = Rec.Digits.empty() ? 0 : Rec.Exponent - 1;
+    return Result + Widen(ExponentText(Exponent, Digits, true));
+}
+
+UnicodeString CurrencyText(const UnicodeString& Number, bool Negative, const TFormatSettings& S)
+{
+    const UnicodeString& C = S.CurrencyString;
+    if (!Negative) {
+        switch (S.CurrencyFormat) {
+        case 0: return C + Number;
+        case 1: return Number + C;
+        case 2: return C + u" " + Number;
+        default: return Number + u" " + C;
+        }
+    }
+    switch (S.NegCurrFormat) {
+    case 0: return u"(" + C + Number + u")";
+    case 1: return u"-" + C + Number;
+    case 2: return C + u"-" + Number;
+    case 3: return C + Number + u"-";
+    case 4: return u"(" + Number + C + u")";
+    case 5: return u"-" + Number + C;
+    case 6: return Number + u"-" + C;
+    case 7: return Number + C + u"-";
+    case 8: return u"-" + Number + u" " + C;
+    case 9: return u"-" + C + u" " + Number;
+    case 10: return Number + u" " + C + u"-";
+    case 11: return C + u" " + Number + u"-";
+    case 12: return C + u" -" + Number;
+    case 13: return Number + u"- " + C;
+    case 14: return u"(" + C + u" " + Number + u")";
+    default: return u"(" + Number + u" " + C + u")";
+    }
+}
+
+} // namespace
+
+TFloatRec FloatToDecimal(double Value, int Precision, int Decimals)
+{
+    TFloatRec Rec;
+    Rec.Negative = std::signbit(Value);
+    if (std::isnan(Value)) {
+        Rec.IsNan = true;
+        Rec.Negative = false;
+        return Rec;
+    }
+    if (std::isinf(Value)) {
+        Rec.IsInfinite = true;
+        return Rec;
+    }
+    if (Value == 0) {
+        Rec.Negative = false;
+        return Rec;
+    }
+    char Buffer[64];
+    auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof(Buffer), std::fabs(Value),
+                                      std::chars_format::scientific, ExactDigits - 1);
+    std::string_view Text(Buffer, size_t(End - Buffer));
+    size_t E = Text.find('e');
+    Rec.Digits.reserve(ExactDigits + 1);
+    for (char C : Text.substr(0, E))
+        if (C != '.')
+            Rec.Digits.push_back(C);
+    Rec.Exponent = std::atoi(Buffer + E + 1) + 1;
+
+    Precision = std::clamp(Precision, 1, 18);
+    int Count = Precision;
+    if (Decimals >= 0)
+        Count = std::min(Count, Rec.Exponent + Decimals);
+    RoundDigits(Rec, Count);
+    StripTrailingZeros(Rec);
+    return Rec;
+}
+
+UnicodeString FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits,
+                          const TFormatSettings& Settings)
+{
+    Precision = std::clamp(Precision, 1, 18);
+    switch (Format) {
+    case TFloatFormat::ffGeneral:
+    case TFloatFormat::ffExponent: {
+        TFloatRec Rec = FloatToDecimal(Value, Precision);
+        if (Rec.IsNan || Rec.IsInfinite)
+            return SpecialValueText(Rec);
+        Digits = std::clamp(Digits, 0, 4);
+        return Format == TFloatFormat::ffGeneral ? FormatGeneral(Rec, Precision, Digits, Settings)
+                                                 : FormatExponent(Rec, Precision, Digits, Settings);
+    }
+    case TFloatFormat::ffFixed:
+    case TFloatFormat::ffNumber:
+    case TFloatFormat::ffCurrency: {
+        Digits = std::clamp(Digits, 0, 18);
+        TFloatRec Rec = FloatToDecimal(Value, Precision, Digits);
+        if (Rec.IsNan || Rec.IsInfinite)
+            return SpecialValueText(Rec);
+        if (Rec.Exponent > Precision)
+            return FormatGeneral(Rec, Precision, 0, Settings);
+        Char Thousands = Format == TFloatFormat::ffFixed ? Char(0) : Settings.ThousandSeparator;
+        UnicodeString Number = IntegerPart(Rec, Thousands);
+        if (Digits > 0)
+            Number += Settings.DecimalSeparator + FractionPart(Rec, Digits);
+        if (Format == TFloatFormat::ffCurrency)
+            return CurrencyText(Number, Rec.Negative, Settings);
+        return Rec.Negative ? u"-" + Number : Number;
+    }
+    }
+    return {};
+}
+
+UnicodeString FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits)
+{
+    return FloatToStrF(Value, Format, Precision, Digits, FormatSettings());
+}
+
+UnicodeString FloatToStr(double Value, const TFormatSettings& Settings)
+{
+    return FloatToStrF(Value, TFloatFormat::ffGeneral, 15, 0, Settings);
+}
+
+UnicodeString FloatToStr(double Value)
+{
+    return FloatToStr(Value, FormatSettings());
+}
+
+// FormatFloat ------------------------------------------------------------------------------------
+
+namespace {
+
+// One section of a FormatFloat pattern, measured.
+struct TFloatPattern
+{
+    UnicodeStringView Text;
+    int IntPlaceholders = 0;
+    int IntRequired = 0;   // integer digits that are always written (from the first '0' on)
+    int FracPlaceholders = 0;
+    int FracRequired = 0;  // decimals that are always written (up to the last '0')
+    bool Thousands = false;
+    bool Scientific = false;
+    int ExponentDigits = 0;
+};
+
+bool IsQuote(Char C)
+{
+    return C == u'"' || C == u'\'';
+}
+
+size_t SkipQuoted(UnicodeStringView S, size_t I)
+{
+    size_t End = S.find(S[I], I + 1);
+    return End == UnicodeStringView::npos ? S.size() : End + 1;
+}
+
+bool IsExponentMarker(UnicodeStringView S, size_t I)
+{
+    return (S[I] == u'E' || S[I] == u'e') && I + 1 < S.size() && (S[I + 1] == u'+' || S[I + 1] == u'-');
+}
+
+std::vector<UnicodeStringView> SplitSections(UnicodeStringView Format)
+{
+    std::vector<UnicodeStringView> Sections;
+    size_t Start = 0, I = 0;
+    while (I < Format.size()) {
+        if (IsQuote(Format[I])) {
+            I = SkipQuoted(Format, I);
+        } else if (Format[I] == u';') {
+            Sections.push_back(Format.substr(Start, I - Start));
+            Start = ++I;
+        } else {
+            ++I;
+        }
+    }
+    Sections.push_back(Format.substr(Start));
+    return Sections;
+}
+
+TFloatPattern MeasurePattern(UnicodeStringView Text)
+{
+    TFloatPattern P;
+    P.Text = Text;
+    bool AfterPoint = false;
+    int FirstIntZero = -1;
+    size_t I = 0;
+    while (I < Text.size()) {
+        Char C = Text[I];
+        if (IsQuote(C)) {
+            I = SkipQuoted(Text, I);
+            continue;
+        }
+        if (!P.Scientific && IsExponentMarker(Text, I)) {
+            P.Scientific = true;
+            I += 2;
+            while (I < Text.size() && Text[I] == u'0') {
+                ++P.ExponentDigits;
+                ++I;
+            }
+            continue;
+        }
+        if (C == u'0' || C == u'#') {
+            if (AfterPoint) {
+                ++P.FracPlaceholders;
+                if (C == u'0')
+                    P.FracRequired = P.FracPlaceholders;
+            } else {
+                if (C == u'0' && FirstIntZero < 0)
+                    FirstIntZero = P.IntPlaceholders;
+                ++P.IntPlaceholders;
+            }
+        } else if (C == u'.') {
+            AfterPoint = true;
+        } else if (C == u',') {
+            P.Thousands = true;
+        }
+        ++I;
+    }
+    if (FirstIntZero >= 0)
+        P.IntRequired = P.IntPlaceholders - FirstIntZero;
+    return P;
+}
+
+// The digits of a value laid out for a pattern: integer and fraction digit strings and the exponent.
+struct TFloatLayout
+{
+    std::string IntDigits;
+    std::string FracDigits;
+    int Exponent = 0;
+    bool IsZero = true;
+};
+
+TFloatLayout LayOut(double Value, const TFloatPattern& P)
+{
+    TFloatLayout L;
+    TFloatRec Rec;
+    int IntCount = 0;
+    if (P.Scientific) {
+        Rec = FloatToDecimal(Value, std::max(P.IntPlaceholders + P.FracPlaceholders, 1));
+        IntCount = P.IntPlaceholders;
+        if (!Rec.Digits.empty())
+            L.Exponent = Rec.Exponent - IntCount;
+        Rec.Exponent = IntCount;
+    } else {
+        Rec = FloatToDecimal(Value, 18, P.FracPlaceholders);
+        IntCount = std::max(Rec.Exponent, 0);
+    }
+    L.IsZero = Rec.Digits.empty();
+    for (int I = 0; I < IntCount; ++I)
+        L.IntDigits += I < int(Rec.Digits.size()) && !L.IsZero ? Rec.Digits[size_t(I)] : '0';
+    if (L.IsZero && !P.Scientific)
+        L.IntDigits.clear();
+    if (int(L.IntDigits.size()) < P.IntRequired)
+        L.IntDigits.insert(0, size_t(P.IntRequired) - L.IntDigits.size(), '0');
+    for (int I = 0; I < P.FracPlaceholders; ++I) {
+        int DigitIndex = Rec.Exponent + I;
+        L.FracDigits += (DigitIndex >= 0 && DigitIndex < int(Rec.Digits.size())) ? Rec.Digits[size_t(DigitIndex)]
+                                                                                : '0';
+    }
+    while (int(L.FracDigits.size()) > P.FracRequired && L.FracDigits.back() == '0')
+        L.FracDigits.pop_back();
+    return L;
+}
+
+UnicodeString RenderPattern(const TFloatPattern& P, const TFloatLayout& L, const TFormatSettings& S)
+{
+    UnicodeString Result;
+    int IntSeen = 0, FracSeen = 0;
+    bool AfterPoint = false;
+    int IntLength = int(L.IntDigits.size());
+    auto EmitIntDigit = [&](int PositionFromRight) {
+        Result += Char(L.IntDigits[size_t(IntLength - 1 - PositionFromRight)]);
+        if (P.Thousands && PositionFromRight > 0 && PositionFromRight % 3 == 0)
+            Result += S.ThousandSeparator;
+    };
+    size_t I = 0;
+    const UnicodeStringView T = P.Text;
+    while (I < T.size()) {
+        Char C = T[I];
+        if (IsQuote(C)) {
+            size_t End = SkipQuoted(T, I);
+            size_t Close = End > I + 1 && End <= T.size() && T[End - 1] == C ? End - 1 : End;
+            Result += T.substr(I + 1, Close - I - 1);
+            I = End;
+            continue;
+        }
+        if (P.Scientific && IsExponentMarker(T, I)) {
+            Result += C;
+            if (L.Exponent < 0)
+                Result += u'-';
+            else if (T[I + 1] == u'+')
+                Result += u'+';
+            I += 2;
+            UnicodeString Digits = AsciiToString(std::to_string(std::abs(L.Exponent)));
+            if (int(Digits.size()) < P.ExponentDigits)
+                Digits.insert(0, size_t(P.ExponentDigits) - Digits.size(), u'0');
+            Result += Digits;
+            while (I < T.size() && T[I] == u'0')
+                ++I;
+            continue;
+        }
+        if ((C == u'0' || C == u'#') && !AfterPoint) {
+            int PositionFromRight = P.IntPlaceholders - 1 - IntSeen;
+            if (IntSeen == 0)
+                for (int Extra = IntLength - 1; Extra > PositionFromRight; --Extra)
+                    EmitIntDigit(Extra);
+            if (PositionFromRight < IntLength)
+                EmitIntDigit(PositionFromRight);
+            ++IntSeen;
+        } else if ((C == u'0' || C == u'#') && AfterPoint) {
+            if (FracSeen < int(L.FracDigits.size()))
+                Result += Char(L.FracDigits[size_t(FracSeen)]);
+            ++FracSeen;
+        } else if (C == u'.' && !AfterPoint) {
+            AfterPoint = true;
+            if (P.IntPlaceholders == 0 && IntLength > 0)
+                for (int Extra = IntLength - 1; Extra >= 0; --Extra)
+                    EmitIntDigit(Extra);
+            if (!L.FracDigits.empty())
+                Result += S.DecimalSeparator;
+        } else if (C != u',') {
+            Result += C;
+        }
+        ++I;
+    }
+    return Result;
+}
+
+} // namespace
+
+UnicodeString FormatFloat(UnicodeStringView Format, double Value, const TFormatSettings& Settings)
+{
+    if (std::isnan(Value))
+        return u"NAN";
+    if (std::isinf(Value))
+        return Value < 0 ? u"-INF" : u"INF";
+    if (Format.empty())
+        return FloatToStrF(Value, TFloatFormat::ffGeneral, 15, 0, Settings);
+
+    std::vector<UnicodeStringView> Sections = SplitSections(Format);
+    TFloatPattern Pattern = MeasurePattern(Sections[0]);
+    TFloatLayout Layout = LayOut(std::fabs(Value), Pattern);
+    bool WriteSign = false;
+    if (Layout.IsZero) {
+        if (Sections.size() > 2 && !Sections[2].empty()) {
+            Pattern = MeasurePattern(Sections[2]);
+            Layout = LayOut(0.0, Pattern);
+        }
+    } else if (Value < 0) {
+        if (Sections.size() > 1 && !Sections[1].empty()) {
+            Pattern = MeasurePattern(Sections[1]);
+            Layout = LayOut(std::fabs(Value), Pattern);
+        } else {
+            WriteSign = true;
+        }
+    }
+    UnicodeString Result = RenderPattern(Pattern, Layout, Settings);
+    return WriteSign ? u"-" + Result : Result;
+}
+
+UnicodeString FormatFloat(UnicodeStringView Format, double Value)
+{
+    return FormatFloat(Format, Value, FormatSettings());
+}

@@ -1,0 +1,7 @@
+#include "ZOL.Utils.Common.h"
+
+const TFormatSettings& InvariantFormatSettings()
+{
+    static const TFormatSettings Settings = TFormatSettings::Invariant();
+    return Settings;
+}

@@ -1,0 +1,24 @@
+# One static library per layer folder: every .cpp of the folder (main.cpp excepted) is a unit of the
+# layer; tests/*_test.cpp build the layer's one test program, registered with CTest.
+function(ovix_layer target)
+    cmake_parse_arguments(LAYER "" "" "DEPS;TEST_LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${LAYER_DEPS})
+
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(OVIX_BUILD_TESTS AND tests)
+        add_executable(${target}_tests ${tests})
+        target_link_libraries(${target}_tests PRIVATE ${target} ${LAYER_TEST_LIBS} GTest::gmock GTest::gtest)
+        if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/main.cpp)
+            target_link_libraries(${target}_tests PRIVATE GTest::gtest_main)
+        endif()
+        target_compile_definitions(${target}_tests PRIVATE
+            OVIX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+        gtest_discover_tests(${target}_tests
+            DISCOVERY_MODE PRE_TEST
+            PROPERTIES LABELS ${target})
+    endif()
+endfunction()
