@@ -1,0 +1,184 @@
+#pragma once
+
+// The free string routines of the base library, the pooled string builder and the value texts.
+//
+// A character is one UTF-16 code unit unless a routine says otherwise; positions are 0-based and -1
+// stands for "not found". Texts that users see are compared in the user's locale (one cached ICU
+// collator per case mode); identifiers are compared elsewhere with ASCII folding.
+
+#include "RTL.Format.h"
+#include "RTL.Types.h"
+
+#include <functional>
+#include <memory>
+
+// Comparison. Results are -1, 0 or 1.
+
+[[nodiscard]] int zoCompareStringBuffers(const Char* A, int ALength, const Char* B, int BLength,
+                                         bool AIgnoreCase);
+[[nodiscard]] int zoCompareStrings(UnicodeStringView A, UnicodeStringView B, bool AIgnoreCase);
+[[nodiscard]] bool zoSameText(UnicodeStringView A, UnicodeStringView B);
+[[nodiscard]] bool zoBeginsWith(UnicodeStringView AText, UnicodeStringView APrefix, bool AIgnoreCase);
+[[nodiscard]] bool zoEndsWith(UnicodeStringView AText, UnicodeStringView ASuffix, bool AIgnoreCase);
+[[nodiscard]] bool zoIsOneOf(UnicodeStringView S, std::initializer_list<UnicodeStringView> AItems,
+                             bool AIgnoreCase);
+// Numbers compare as numbers ("file9" < "file10", "a7" = "a007"); everything else as zoCompareStrings.
+[[nodiscard]] int zoLogicalCompare(const Char* A, int ALength, const Char* B, int BLength, bool AIgnoreCase);
+[[nodiscard]] int zoLogicalCompare(UnicodeStringView A, UnicodeStringView B, bool AIgnoreCase);
+
+// Search. Ignoring case upper-cases both sides with zoUpperCase; the search itself is ordinal.
+
+[[nodiscard]] int zoPos(UnicodeStringView ASubStr, UnicodeStringView AText, bool AIgnoreCase, int AStart = 0);
+[[nodiscard]] bool zoContains(UnicodeStringView ASubStr, UnicodeStringView AText, bool AIgnoreCase);
+// With AWholeWords a match must have a word delimiter (or the text's edge) on both sides.
+[[nodiscard]] int zoFindText(UnicodeStringView ASubStr, UnicodeStringView AText, bool AIgnoreCase,
+                             bool AWholeWords, int AStart = 0);
+[[nodiscard]] int zoCharPos(Char C, UnicodeStringView S);
+[[nodiscard]] bool zoCharInString(Char C, UnicodeStringView S);
+[[nodiscard]] const Char* zoStrScan(const Char* ABuffer, int ALength, Char C);
+[[nodiscard]] const char* zoStrScan(const char* ABuffer, int ALength, char C);
+// How many characters of S occur in ACharSet.
+[[nodiscard]] int zoCountChars(UnicodeStringView S, UnicodeStringView ACharSet);
+// Byte-wise search from AStart; AOffset receives the 0-based byte offset of the match. A UTF-16
+// pattern is searched as its bytes.
+[[nodiscard]] bool zoFindBytes(const void* APattern, int APatternLength, const void* ABuffer,
+                               int ABufferLength, int AStart, int& AOffset);
+[[nodiscard]] bool zoFindBytes(std::string_view APattern, const void* ABuffer, int ABufferLength, int AStart,
+                               int& AOffset);
+[[nodiscard]] bool zoFindBytes(UnicodeStringView APattern, const void* ABuffer, int ABufferLength, int AStart,
+                               int& AOffset);
+
+// Building, splitting, replacing.
+
+[[nodiscard]] UnicodeString zoMakeString(const Char* ABuffer, int ACount);
+[[nodiscard]] UnicodeString zoMakeString(const Char* AStart, const Char* AEnd);
+[[nodiscard]] AnsiString zoMakeAnsiString(const char* AStart, const char* AEnd);
+
+// Split flags: trim every part (characters below U+0021 at both ends); skip parts that are empty.
+using TZOLSplitFlags = Byte;
+inline constexpr TZOLSplitFlags zoSplitTrim = 1;
+inline constexpr TZOLSplitFlags zoSplitSkipEmpty = 2;
+
+// Receives one part as [AStart, AEnd).
+using TZOLSplitProc = std::function<void(const Char* AStart, const Char* AEnd)>;
+using TZOLSplitProcA = std::function<void(const char* AStart, const char* AEnd)>;
+
+// Every delimiter ends a part, so n delimiters give n + 1 candidate parts; the result is the number
+// of parts handed to AProc. An empty buffer gives none.
+int zoSplitBuffer(const Char* ABuffer, int ALength, UnicodeStringView ADelimiters, const TZOLSplitProc& AProc,
+                  TZOLSplitFlags AFlags);
+int zoSplitBuffer(const char* ABuffer, int ALength, std::string_view ADelimiters, const TZOLSplitProcA& AProc,
+                  TZOLSplitFlags AFlags);
+int zoSplitString(UnicodeStringView AText, UnicodeStringView ADelimiters, std::vector<UnicodeString>& AParts,
+                  TZOLSplitFlags AFlags = 0);
+int zoSplitStringProc(UnicodeStringView AText, UnicodeStringView ADelimiters, const TZOLSplitProc& AProc,
+                      TZOLSplitFlags AFlags = 0);
+// Stores each part as a 32-bit integer (0 when it is not a number) while slots are left; returns the
+// number of parts, which may exceed ACapacity. Slots without a part keep their values.
+int zoSplitStringAsIntegerArray(UnicodeStringView AText, Char ADelimiter, Integer* AValues, int ACapacity);
+
+[[nodiscard]] UnicodeString zoStringReplace(UnicodeStringView AText, UnicodeStringView APattern,
+                                            UnicodeStringView AReplacement, bool AIgnoreCase,
+                                            bool AWholeWords);
+[[nodiscard]] UnicodeString zoRemoveChar(UnicodeStringView S, Char C);
+[[nodiscard]] UnicodeString zoReplaceChar(UnicodeStringView S, Char AOldChar, Char ANewChar);
+[[nodiscard]] UnicodeString zoReplaceChars(UnicodeStringView S, UnicodeStringView AOldChars, Char ANewChar);
+// CR LF, then a lone CR, then a lone LF: each line break is replaced once.
+[[nodiscard]] UnicodeString zoReplaceLineBreaks(UnicodeStringView S, UnicodeStringView AReplacement);
+// Line breaks to and from the two characters "\n".
+[[nodiscard]] UnicodeString zoEncodeLineBreaks(UnicodeStringView S);
+[[nodiscard]] UnicodeString zoDecodeLineBreaks(UnicodeStringView S);
+[[nodiscard]] UnicodeString zoDupeString(UnicodeStringView S, int ACount);
+[[nodiscard]] UnicodeString zoIfThen(bool ACondition, UnicodeStringView ATrue, UnicodeStringView AFalse);
+
+// Case, trimming, characters. Case mapping works per code unit, so the length never changes.
+
+[[nodiscard]] UnicodeString zoUpperCase(UnicodeStringView S);
+[[nodiscard]] UnicodeString zoLowerCase(UnicodeStringView S);
+[[nodiscard]] Char zoCharUpper(Char C);
+[[nodiscard]] Char zoCharLower(Char C);
+// Upper-cases the first letter of every word ("rock-n-roll" -> "Rock-N-Roll", "o'neil" -> "O'neil");
+// the rest is lower-cased unless AKeepRest.
+[[nodiscard]] UnicodeString zoCapitalizeWords(UnicodeStringView S, bool AKeepRest);
+[[nodiscard]] UnicodeString zoCapitalizeFirst(UnicodeStringView S);
+// Removes the characters U+0000..U+0020 at both ends.
+[[nodiscard]] UnicodeString zoTrim(UnicodeStringView S);
+[[nodiscard]] UnicodeString zoRemoveAccents(UnicodeStringView S);
+// Zero-fills N characters of ADest, then copies up to N characters of S (no terminator when S has N or
+// more).
+void zoStrLCopy(Char* ADest, UnicodeStringView S, int N);
+// ASCII and fullwidth digits.
+[[nodiscard]] bool zoIsDigit(Char C);
+// An optional "-" and digits (zoIsDigit); fails on anything else, and on a value outside 64 bits.
+[[nodiscard]] bool zoTryStrToInt64(const Char* ABuffer, int ALength, Int64& AValue);
+[[nodiscard]] Int64 zoStrToInt64Def(const Char* ABuffer, int ALength, Int64 ADefault);
+// 2 for a high surrogate, else 1.
+[[nodiscard]] int zoCharLength(const Char* P);
+[[nodiscard]] int zoCharLength(UnicodeStringView S, int AIndex);
+// The length of the character that ends just before APos: 0 at the start, 2 after a low surrogate.
+[[nodiscard]] int zoCharLengthBefore(const Char* ABuffer, int APos);
+// The code point at AIndex; a broken surrogate pair raises EArgumentException.
+[[nodiscard]] char32_t zoCodePointAt(UnicodeStringView S, int AIndex);
+
+// TZOLStringBuilder: a growable character buffer, the way the program builds text of any length.
+//
+// Get takes an idle builder from a process-wide pool of four (or creates one) and hands it out in a
+// pointer that gives it back to the pool when it goes out of scope; Release may also be called
+// directly on a builder from Get or new. The pool is lock-free: each slot is touched only by atomic
+// exchange. A builder itself belongs to one thread at a time. Range errors raise ERangeError and leave
+// the text unchanged.
+class TZOLStringBuilder
+{
+public:
+    struct TReleaser
+    {
+        void operator()(TZOLStringBuilder* ABuilder) const { Release(ABuilder); }
+    };
+    using TPooled = std::unique_ptr<TZOLStringBuilder, TReleaser>;
+
+    // Builders of this capacity or more are freed on return rather than pooled.
+    static constexpr Integer MaxPooledCapacity = 0x100000;
+
+    [[nodiscard]] static TPooled Get(Integer ACapacity);
+    static void Release(TZOLStringBuilder* ABuilder);
+
+    explicit TZOLStringBuilder(Integer ACapacity);
+    TZOLStringBuilder(const TZOLStringBuilder&) = delete;
+    TZOLStringBuilder& operator=(const TZOLStringBuilder&) = delete;
+
+    // Appending. Every Append returns the builder for chaining.
+    TZOLStringBuilder& Append(const Char* AChars, Integer ACount);
+    TZOLStringBuilder& Append(UnicodeStringView S);
+    // ACount characters of S from AStart; a negative ACount means up to the end of S.
+    TZOLStringBuilder& Append(UnicodeStringView S, Integer AStart, Integer ACount);
+    TZOLStringBuilder& Append(Char C);
+    // The character U+0000..U+00FF with that code.
+    TZOLStringBuilder& Append(Byte B);
+    // Decimal text.
+    TZOLStringBuilder& Append(Integer AValue);
+    // A char would otherwise become its decimal code; append a Char or a Byte instead.
+    TZOLStringBuilder& Append(char) = delete;
+    TZOLStringBuilder& AppendFormat(UnicodeStringView AFormat, TVarRecs AArgs);
+    TZOLStringBuilder& Insert(Integer AIndex, UnicodeStringView S);
+
+    // Size.
+    [[nodiscard]] Integer GetLength() const { return FLength; }
+    void SetLength(Integer AValue);
+    [[nodiscard]] Integer GetCapacity() const { return FCapacity; }
+    // Resizes the buffer to exactly ACapacity characters.
+    void SetCapacity(Integer ACapacity);
+
+    // Text.
+    [[nodiscard]] UnicodeString ToString() const;
+    [[nodiscard]] UnicodeString ToString(Integer AStart, Integer ACount) const;
+    // Without the leading and trailing characters up to U+0020.
+    [[nodiscard]] UnicodeString ToTrimmedString() const;
+
+private:
+    void Grow(Integer ANeeded);
+    void EnsureCapacity(Int64 ANeeded);
+
+    Integer FCapacity = 0;
+    std::unique_ptr<Char[]> FData;
+    Integer FLength = 0;
+};
