@@ -30,3 +30,13 @@ inline constexpr const char16_t* SFOpenErrorEx = u"Cannot open file \"%s\". %s";
 inline constexpr const char16_t* SFCreateErrorEx = u"Cannot create file \"%s\". %s";
 inline constexpr const char16_t* SNoMappingForUnicodeCharacter =
     u"No mapping for the Unicode character exists in the target multi-byte code page";
+inline constexpr const char16_t* SInvalidOp = u"Invalid floating point operation";
+inline constexpr const char16_t* SZeroDivide = u"Floating point division by zero";
+inline constexpr const char16_t* SOverflow = u"Floating point overflow";
+inline constexpr const char16_t* SDateEncodeError = u"Invalid argument to date encode";
+inline constexpr const char16_t* STimeEncodeError = u"Invalid argument to time encode";
+inline constexpr const char16_t* SInvalidDate = u"'%s' is not a valid date";
+inline constexpr const char16_t* SInvalidTime = u"'%s' is not a valid time";
+inline constexpr const char16_t* SInvalidDateTime = u"'%s' is not a valid date and time";
+inline constexpr const char16_t* SLocalTimeInvalid =
+    u"The given \"%s\" local time is invalid (situated within the missing period prior to DST).";

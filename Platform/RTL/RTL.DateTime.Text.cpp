@@ -1,0 +1,484 @@
+// Date-time text: FormatDateTime and the StrToDate family.
+
+#include "RTL.DateTime.h"
+
+#include "RTL.Conversions.h"
+#include "RTL.FormatSettings.h"
+#include "RTL.Math.h"
+#include "RTL.Strings.h"
+
+namespace {
+
+bool IsLetter(Char C)
+{
+    return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z');
+}
+
+bool StartsWithText(UnicodeStringView S, size_t Pos, UnicodeStringView Text)
+{
+    return !Text.empty() && Pos + Text.size() <= S.size() && SameText(S.substr(Pos, Text.size()), Text);
+}
+
+// Length of the am/pm token at Pos ("am/pm", "a/p", "ampm"), 0 when there is none.
+size_t AmPmTokenLength(UnicodeStringView Format, size_t Pos)
+{
+    for (UnicodeStringView Token : {u"am/pm", u"a/p", u"ampm"})
+        if (StartsWithText(Format, Pos, Token)) return Token.size();
+    return 0;
+}
+
+class TDateTimeFormatter
+{
+public:
+    TDateTimeFormatter(TDateTime Value, const TFormatSettings& Settings) : FValue(Value), FSettings(Settings)
+    {
+        DecodeDate(Value, FYear, FMonth, FDay);
+        DecodeTime(Value, FHour, FMin, FSec, FMSec);
+    }
+
+    UnicodeString Run(UnicodeStringView Format)
+    {
+        Append(Format.empty() ? UnicodeStringView(u"c") : Format, 0);
+        return std::move(FResult);
+    }
+
+private:
+    void Append(UnicodeStringView Format, int Depth);
+    void AppendNested(UnicodeStringView Format, int Depth)
+    {
+        // Nested formats ("c" inside ShortDateFormat...) stop after two levels.
+        if (Depth < 2) Append(Format, Depth + 1);
+    }
+    void AppendNumber(unsigned Value, size_t Digits)
+    {
+        UnicodeString Text = UIntToStr(Value);
+        if (Text.size() < Digits) FResult.append(Digits - Text.size(), u'0');
+        FResult += Text;
+    }
+    void AppendAmPm(UnicodeStringView Format, size_t Pos, size_t Length);
+    static bool HasAmPmAfter(UnicodeStringView Format, size_t Pos);
+
+    TDateTime FValue;
+    const TFormatSettings& FSettings;
+    Word FYear, FMonth, FDay, FHour, FMin, FSec, FMSec;
+    UnicodeString FResult;
+};
+
+bool TDateTimeFormatter::HasAmPmAfter(UnicodeStringView Format, size_t Pos)
+{
+    for (size_t I = Pos; I < Format.size(); ++I) {
+        Char C = Format[I];
+        if (C == u'\'' || C == u'"') {
+            size_t End = Format.find(C, I + 1);
+            if (End == UnicodeStringView::npos) return false;
+            I = End;
+        } else if (AmPmTokenLength(Format, I) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDateTimeFormatter::AppendAmPm(UnicodeStringView Format, size_t Pos, size_t Length)
+{
+    bool Pm = FHour >= 12;
+    if (Length == 4) {
+        FResult += Pm ? FSettings.TimePMString : FSettings.TimeAMString;
+        return;
+    }
+    // "am/pm" and "a/p" keep the case in which the format writes them.
+    UnicodeStringView Token = Format.substr(Pos, Length);
+    size_t Slash = Token.find(u'/');
+    FResult += Pm ? Token.substr(Slash + 1) : Token.substr(0, Slash);
+}
+
+void TDateTimeFormatter::Append(UnicodeStringView Format, int Depth)
+{
+    Char LastToken = 0;
+    size_t I = 0;
+    while (I < Format.size()) {
+        Char C = Format[I];
+        if (!IsLetter(C)) {
+            ++I;
+            if (C == u'\'' || C == u'"') {
+                size_t End = Format.find(C, I);
+                if (End == UnicodeStringView::npos) End = Format.size();
+                FResult += Format.substr(I, End - I);
+                I = End + 1;
+            } else if (C == u'/') {
+                FResult += FSettings.DateSeparator;
+            } else if (C == u':') {
+                FResult += FSettings.TimeSeparator;
+            } else {
+                FResult += C;
+            }
+            continue;
+        }
+        Char Token = AsciiUpper(C);
+        if (Token == u'A') {
+            if (size_t Length = AmPmTokenLength(Format, I)) {
+                AppendAmPm(Format, I, Length);
+                I += Length;
+            } else {
+                FResult += C;
+                ++I;
+            }
+            LastToken = Token;
+            continue;
+        }
+        size_t Count = 1;
+        while (I + Count < Format.size() && AsciiUpper(Format[I + Count]) == Token)
+            ++Count;
+        if (Token == u'M' && LastToken == u'H' && Count <= 2) Token = u'N';
+        switch (Token) {
+        case u'Y':
+            if (Count <= 2)
+                AppendNumber(FYear % 100, 2);
+            else
+                AppendNumber(FYear, 4);
+            break;
+        case u'M':
+            if (Count <= 2)
+                AppendNumber(FMonth, Count);
+            else if (FMonth >= 1)
+                FResult +=
+                    Count == 3 ? FSettings.ShortMonthNames[FMonth - 1] : FSettings.LongMonthNames[FMonth - 1];
+            break;
+        case u'D':
+            if (Count <= 2) {
+                AppendNumber(FDay, Count);
+            } else if (Count <= 4) {
+                Word Day = DayOfWeek(FValue) - 1;
+                FResult += Count == 3 ? FSettings.ShortDayNames[Day] : FSettings.LongDayNames[Day];
+            } else {
+                AppendNested(Count == 5 ? FSettings.ShortDateFormat : FSettings.LongDateFormat, Depth);
+            }
+            break;
+        case u'H': {
+            unsigned Hour = FHour;
+            if (HasAmPmAfter(Format, I + Count)) {
+                Hour %= 12;
+                if (Hour == 0) Hour = 12;
+            }
+            AppendNumber(Hour, Count >= 2 ? 2 : 1);
+            break;
+        }
+        case u'N':
+            AppendNumber(FMin, Count >= 2 ? 2 : 1);
+            break;
+        case u'S':
+            AppendNumber(FSec, Count >= 2 ? 2 : 1);
+            break;
+        case u'Z':
+            AppendNumber(FMSec, Count >= 2 ? 3 : 1);
+            break;
+        case u'T':
+            AppendNested(Count == 1 ? FSettings.ShortTimeFormat : FSettings.LongTimeFormat, Depth);
+            break;
+        case u'C':
+            AppendNested(FSettings.ShortDateFormat, Depth);
+            if (FHour != 0 || FMin != 0 || FSec != 0 || FMSec != 0) {
+                FResult += u' ';
+                AppendNested(FSettings.LongTimeFormat, Depth);
+            }
+            break;
+        default:
+            FResult += Format.substr(I, Count);
+            break;
+        }
+        LastToken = Token;
+        I += Count;
+    }
+}
+
+enum class TDateOrder : uint8_t
+{
+    doMDY,
+    doDMY,
+    doYMD
+};
+
+TDateOrder DateOrderOf(UnicodeStringView ShortDateFormat)
+{
+    for (Char C : ShortDateFormat) {
+        switch (AsciiUpper(C)) {
+        case u'D':
+            return TDateOrder::doDMY;
+        case u'Y':
+            return TDateOrder::doYMD;
+        case u'M':
+            return TDateOrder::doMDY;
+        default:
+            break;
+        }
+    }
+    return TDateOrder::doMDY;
+}
+
+// Reads dates and times left to right; every Scan* skips the blanks before what it reads.
+class TDateTimeScanner
+{
+public:
+    TDateTimeScanner(UnicodeStringView Text, const TFormatSettings& Settings)
+        : FText(Text), FSettings(Settings)
+    {}
+
+    bool ScanDate(TDateTime& Value);
+    bool ScanTime(TDateTime& Value);
+    bool AtEnd()
+    {
+        SkipBlanks();
+        return FPos == FText.size();
+    }
+    void Restart() { FPos = 0; }
+
+private:
+    void SkipBlanks()
+    {
+        while (FPos < FText.size() && FText[FPos] == u' ')
+            ++FPos;
+    }
+    bool ScanChar(Char C)
+    {
+        SkipBlanks();
+        if (FPos < FText.size() && FText[FPos] == C) {
+            ++FPos;
+            return true;
+        }
+        return false;
+    }
+    bool ScanNumber(unsigned& Value, size_t& Digits);
+    // The AM or PM marker at the cursor: 1 for AM, 2 for PM, 0 when there is none.
+    int ScanAmPm();
+
+    UnicodeStringView FText;
+    const TFormatSettings& FSettings;
+    size_t FPos = 0;
+};
+
+bool TDateTimeScanner::ScanNumber(unsigned& Value, size_t& Digits)
+{
+    SkipBlanks();
+    Value = 0;
+    Digits = 0;
+    while (FPos < FText.size() && FText[FPos] >= u'0' && FText[FPos] <= u'9' && Digits < 9) {
+        Value = Value * 10 + unsigned(FText[FPos] - u'0');
+        ++FPos;
+        ++Digits;
+    }
+    return Digits > 0;
+}
+
+int TDateTimeScanner::ScanAmPm()
+{
+    SkipBlanks();
+    const UnicodeStringView Markers[] = {FSettings.TimeAMString, FSettings.TimePMString, u"AM", u"PM"};
+    for (size_t I = 0; I < 4; ++I) {
+        if (StartsWithText(FText, FPos, Markers[I])) {
+            FPos += Markers[I].size();
+            return int(I % 2) + 1;
+        }
+    }
+    return 0;
+}
+
+bool TDateTimeScanner::ScanDate(TDateTime& Value)
+{
+    unsigned N[3] = {};
+    size_t Digits[3] = {};
+    if (!ScanNumber(N[0], Digits[0]) || !ScanChar(FSettings.DateSeparator) || !ScanNumber(N[1], Digits[1]))
+        return false;
+    size_t Count = 2;
+    if (ScanChar(FSettings.DateSeparator) && ScanNumber(N[2], Digits[2])) {
+        Count = 3;
+        ScanChar(FSettings.DateSeparator);
+    }
+    unsigned Year = 0, Month = 0, Day = 0;
+    size_t YearDigits = 4;
+    TDateOrder Order = DateOrderOf(FSettings.ShortDateFormat);
+    if (Count == 2) {
+        Word CurrentYear, CurrentMonth, CurrentDay;
+        DecodeDate(::Date(), CurrentYear, CurrentMonth, CurrentDay);
+        Year = CurrentYear;
+        Month = Order == TDateOrder::doDMY ? N[1] : N[0];
+        Day = Order == TDateOrder::doDMY ? N[0] : N[1];
+    } else if (Order == TDateOrder::doYMD) {
+        Year = N[0], Month = N[1], Day = N[2], YearDigits = Digits[0];
+    } else if (Order == TDateOrder::doDMY) {
+        Day = N[0], Month = N[1], Year = N[2], YearDigits = Digits[2];
+    } else {
+        Month = N[0], Day = N[1], Year = N[2], YearDigits = Digits[2];
+    }
+    if (YearDigits <= 2 && Year < 100) {
+        Word CurrentYear, CurrentMonth, CurrentDay;
+        DecodeDate(::Date(), CurrentYear, CurrentMonth, CurrentDay);
+        Integer Window = FSettings.TwoDigitYearCenturyWindow;
+        Integer Century = Integer(CurrentYear) - Window;
+        Year += unsigned(Century / 100 * 100);
+        if (Window > 0 && Integer(Year) < Century) Year += 100;
+    }
+    if (Year > 9999 || Month > 12 || Day > 31) return false;
+    return TryEncodeDate(Word(Year), Word(Month), Word(Day), Value);
+}
+
+bool TDateTimeScanner::ScanTime(TDateTime& Value)
+{
+    int Marker = ScanAmPm();
+    unsigned Hour = 0, Min = 0, Sec = 0, MSec = 0;
+    size_t Digits = 0;
+    if (!ScanNumber(Hour, Digits)) return false;
+    bool HasMinutes = ScanChar(FSettings.TimeSeparator);
+    if (HasMinutes) {
+        if (!ScanNumber(Min, Digits)) return false;
+        if (ScanChar(FSettings.TimeSeparator)) {
+            if (!ScanNumber(Sec, Digits)) return false;
+            if (ScanChar(FSettings.DecimalSeparator)) {
+                if (!ScanNumber(MSec, Digits)) return false;
+                // The digits are a fraction of a second.
+                for (; Digits < 3; ++Digits)
+                    MSec *= 10;
+                for (; Digits > 3; --Digits)
+                    MSec /= 10;
+            }
+        }
+    }
+    if (Marker == 0) Marker = ScanAmPm();
+    if (!HasMinutes && Marker == 0) return false;
+    if (Marker != 0) {
+        if (Hour < 1 || Hour > 12) return false;
+        Hour = Hour % 12 + (Marker == 2 ? 12 : 0);
+    }
+    if (Hour > 23 || Min > 59 || Sec > 59) return false;
+    return TryEncodeTime(Word(Hour), Word(Min), Word(Sec), Word(MSec), Value);
+}
+
+template <typename TScan>
+TDateTime StrToOrRaise(UnicodeStringView S, const TFormatSettings& Settings, TScan Scan,
+                       const char16_t* Message)
+{
+    TDateTime Value = 0;
+    if (!Scan(S, Value, Settings)) throw EConvertError(Message, {S});
+    return Value;
+}
+
+} // namespace
+
+UnicodeString FormatDateTime(UnicodeStringView Format, TDateTime Value, const TFormatSettings& Settings)
+{
+    return TDateTimeFormatter(Value, Settings).Run(Format);
+}
+
+UnicodeString FormatDateTime(UnicodeStringView Format, TDateTime Value)
+{
+    return FormatDateTime(Format, Value, FormatSettings());
+}
+
+UnicodeString DateTimeToStr(TDateTime Value, const TFormatSettings& Settings)
+{
+    return FormatDateTime(u"c", Value, Settings);
+}
+
+UnicodeString DateTimeToStr(TDateTime Value)
+{
+    return DateTimeToStr(Value, FormatSettings());
+}
+
+UnicodeString DateToStr(TDateTime Value, const TFormatSettings& Settings)
+{
+    return FormatDateTime(u"ddddd", Value, Settings);
+}
+
+UnicodeString DateToStr(TDateTime Value)
+{
+    return DateToStr(Value, FormatSettings());
+}
+
+UnicodeString TimeToStr(TDateTime Value, const TFormatSettings& Settings)
+{
+    return FormatDateTime(u"tt", Value, Settings);
+}
+
+UnicodeString TimeToStr(TDateTime Value)
+{
+    return TimeToStr(Value, FormatSettings());
+}
+
+bool TryStrToDate(UnicodeStringView S, TDateTime& Value, const TFormatSettings& Settings)
+{
+    TDateTimeScanner Scanner(S, Settings);
+    TDateTime Result = 0;
+    if (!Scanner.ScanDate(Result) || !Scanner.AtEnd()) return false;
+    Value = Result;
+    return true;
+}
+
+bool TryStrToTime(UnicodeStringView S, TDateTime& Value, const TFormatSettings& Settings)
+{
+    TDateTimeScanner Scanner(S, Settings);
+    TDateTime Result = 0;
+    if (!Scanner.ScanTime(Result) || !Scanner.AtEnd()) return false;
+    Value = Result;
+    return true;
+}
+
+bool TryStrToDateTime(UnicodeStringView S, TDateTime& Value, const TFormatSettings& Settings)
+{
+    TDateTimeScanner Scanner(S, Settings);
+    TDateTime DatePart = 0, TimePart = 0;
+    if (Scanner.ScanDate(DatePart)) {
+        if (!Scanner.AtEnd() && (!Scanner.ScanTime(TimePart) || !Scanner.AtEnd())) return false;
+    } else {
+        Scanner.Restart();
+        if (!Scanner.ScanTime(TimePart) || !Scanner.AtEnd()) return false;
+    }
+    Value = ComposeDateTime(DatePart, TimePart);
+    return true;
+}
+
+bool TryStrToDate(UnicodeStringView S, TDateTime& Value)
+{
+    return TryStrToDate(S, Value, FormatSettings());
+}
+
+bool TryStrToTime(UnicodeStringView S, TDateTime& Value)
+{
+    return TryStrToTime(S, Value, FormatSettings());
+}
+
+bool TryStrToDateTime(UnicodeStringView S, TDateTime& Value)
+{
+    return TryStrToDateTime(S, Value, FormatSettings());
+}
+
+TDateTime StrToDate(UnicodeStringView S, const TFormatSettings& Settings)
+{
+    return StrToOrRaise(
+        S, Settings, [](auto T, auto& V, auto& F) { return TryStrToDate(T, V, F); }, SInvalidDate);
+}
+
+TDateTime StrToTime(UnicodeStringView S, const TFormatSettings& Settings)
+{
+    return StrToOrRaise(
+        S, Settings, [](auto T, auto& V, auto& F) { return TryStrToTime(T, V, F); }, SInvalidTime);
+}
+
+TDateTime StrToDateTime(UnicodeStringView S, const TFormatSettings& Settings)
+{
+    return StrToOrRaise(
+        S, Settings, [](auto T, auto& V, auto& F) { return TryStrToDateTime(T, V, F); }, SInvalidDateTime);
+}
+
+TDateTime StrToDate(UnicodeStringView S)
+{
+    return StrToDate(S, FormatSettings());
+}
+
+TDateTime StrToTime(UnicodeStringView S)
+{
+    return StrToTime(S, FormatSettings());
+}
+
+TDateTime StrToDateTime(UnicodeStringView S)
+{
+    return StrToDateTime(S, FormatSettings());
+}
