@@ -30,3 +30,4 @@ using Int64 = int64_t;
 using UInt64 = uint64_t;
 using NativeInt = intptr_t;
 using NativeUInt = uintptr_t;
+using THandle = NativeUInt;
