@@ -9,6 +9,7 @@
 #include "RTL.Format.h"
 #include "RTL.Types.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -181,4 +182,42 @@ private:
     Integer FCapacity = 0;
     std::unique_ptr<Char[]> FData;
     Integer FLength = 0;
+};
+
+// Value texts: byte sizes, numbers and the program's version.
+
+// The unit words of zoFormatSize, by default "B", "KB", "MB", "GB"; the localization replaces them.
+using TZOLSizeUnitWords = std::array<UnicodeString, 4>;
+[[nodiscard]] TZOLSizeUnitWords zoGetSizeUnitWords();
+void zoSetSizeUnitWords(const TZOLSizeUnitWords& AWords);
+
+// "1023 B", "1.50 KB", "3072.00 MB" (or "3.00 GB" with AAllowGigabytes), "-2.00 KB"; the number in
+// the user's format settings.
+[[nodiscard]] UnicodeString zoFormatSize(Int64 ABytes, bool AAllowGigabytes);
+// "07" for 0..9, otherwise the plain decimal text.
+[[nodiscard]] UnicodeString zoFormatTwoDigits(Integer AValue);
+// FormatFloat with the invariant format settings.
+[[nodiscard]] UnicodeString zoFormatFloatInvariant(UnicodeStringView AFormat, double AValue);
+// zoFormatFloatInvariant with "+" before values of 0 or more when AShowPlus.
+[[nodiscard]] UnicodeString zoFormatFloatSigned(UnicodeStringView AFormat, double AValue, bool AShowPlus);
+// StrToIntDef of a null-terminated text; ADefault for nullptr.
+[[nodiscard]] Integer zoStrToIntDef(const Char* AText, Integer ADefault);
+
+// A program version. The version number 5402 is major 5, minor 4, release 0; its last digit is not kept.
+struct TZOLAppVersion
+{
+    double BuildDate = 0; // TDateTime; shown when above 0
+    Integer Build = 0;    // shown when above 0
+    UnicodeString Suffix; // a release tag, shown when not empty
+    Word Major = 0;
+    Byte Minor = 0;
+    Byte Release = 0;
+
+    // A build date of -1.0 takes the current local date and time.
+    [[nodiscard]] static TZOLAppVersion Create(Integer AVersion, Integer ABuild, UnicodeStringView ASuffix,
+                                               double ABuildDate = -1.0);
+    // "5.40.2563", "5.40 Beta".
+    [[nodiscard]] UnicodeString ToString() const;
+    // "v5.40.2563 (21.12.2026)".
+    [[nodiscard]] UnicodeString ToDisplayString() const;
 };

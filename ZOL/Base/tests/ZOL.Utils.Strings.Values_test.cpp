@@ -1,0 +1,95 @@
+#include "ZOL.Utils.Strings.h"
+
+#include "RTL.DateTime.h"
+#include "RTL.FormatSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+TEST(FormatSize, UnitsByMagnitude)
+{
+    constexpr Int64 GiB = 1024ll * 1024 * 1024;
+    struct Case
+    {
+        Int64 Bytes;
+        bool AllowGigabytes;
+        UnicodeStringView Expected;
+    };
+    const Case Cases[] = {
+        {0, false, u"0 B"},
+        {1023, false, u"1023 B"},
+        {1024, false, u"1.00 KB"},
+        {1536, false, u"1.50 KB"},
+        {1048575, false, u"1024.00 KB"},
+        {1048576, true, u"1.00 MB"},
+        {3 * GiB, false, u"3072.00 MB"},
+        {3 * GiB, true, u"3.00 GB"},
+        {GiB - 1, true, u"1024.00 MB"},
+        {-2048, false, u"-2.00 KB"},
+        {-5, false, u"-5 B"},
+        {INT64_MIN, true, u"-8589934592.00 GB"},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(zoFormatSize(C.Bytes, C.AllowGigabytes), C.Expected) << C.Bytes;
+}
+
+TEST(FormatSize, UserSeparatorAndLocalizedUnits)
+{
+    TFormatSettings& User = FormatSettings();
+    const Char Separator = User.DecimalSeparator;
+    const TZOLSizeUnitWords Saved = zoGetSizeUnitWords();
+    EXPECT_EQ(Saved, (TZOLSizeUnitWords{u"B", u"KB", u"MB", u"GB"}));
+    User.DecimalSeparator = u',';
+    zoSetSizeUnitWords({u"\u0411", u"\u041A\u0411", u"\u041C\u0411", u"\u0413\u0411"});
+    EXPECT_EQ(zoFormatSize(1536, false), u"1,50 \u041A\u0411");
+    EXPECT_EQ(zoFormatSize(7, false), u"7 \u0411");
+    User.DecimalSeparator = Separator;
+    zoSetSizeUnitWords(Saved);
+}
+
+TEST(NumberTexts, TwoDigitsSignedAndInvariant)
+{
+    EXPECT_EQ(zoFormatTwoDigits(7), u"07");
+    EXPECT_EQ(zoFormatTwoDigits(0), u"00");
+    EXPECT_EQ(zoFormatTwoDigits(10), u"10");
+    EXPECT_EQ(zoFormatTwoDigits(-3), u"-3");
+
+    TFormatSettings& User = FormatSettings();
+    const Char Separator = User.DecimalSeparator;
+    User.DecimalSeparator = u',';
+    EXPECT_EQ(zoFormatFloatInvariant(u"0.00", 2.5), u"2.50");
+    User.DecimalSeparator = Separator;
+    EXPECT_EQ(zoFormatFloatSigned(u"0.0", 0, true), u"+0.0");
+    EXPECT_EQ(zoFormatFloatSigned(u"0.0", 1.25, true), u"+1.3");
+    EXPECT_EQ(zoFormatFloatSigned(u"0.0", -1.5, true), u"-1.5");
+    EXPECT_EQ(zoFormatFloatSigned(u"0.0", 1.5, false), u"1.5");
+
+    EXPECT_EQ(zoStrToIntDef(u"42", 7), 42);
+    EXPECT_EQ(zoStrToIntDef(u"x", 7), 7);
+    EXPECT_EQ(zoStrToIntDef(nullptr, 7), 7);
+}
+
+TEST(AppVersion, NumberBuildSuffixAndDate)
+{
+    const TZOLAppVersion V = TZOLAppVersion::Create(5402, 2563, u"", 0);
+    EXPECT_EQ(V.Major, 5);
+    EXPECT_EQ(V.Minor, 4);
+    EXPECT_EQ(V.Release, 0);
+    EXPECT_EQ(V.ToString(), u"5.40.2563");
+    EXPECT_EQ(V.ToDisplayString(), u"v5.40.2563");
+    EXPECT_EQ(TZOLAppVersion::Create(5402, 0, u"Beta", 0).ToString(), u"5.40 Beta");
+    EXPECT_EQ(TZOLAppVersion::Create(12345, 7, u"rc1", 0).ToString(), u"12.34.7 rc1");
+
+    const TZOLAppVersion Dated = TZOLAppVersion::Create(5402, 2563, u"", EncodeDate(2024, 3, 9));
+    EXPECT_EQ(Dated.ToDisplayString(), u"v5.40.2563 (09.03.2024)");
+
+    const TDateTime Before = Now();
+    const TZOLAppVersion Current = TZOLAppVersion::Create(5402, 1, u"");
+    EXPECT_GE(Current.BuildDate, Before);
+    EXPECT_LE(Current.BuildDate, Now());
+}
+
+} // namespace
