@@ -1,15 +1,17 @@
 #pragma once
 
 // The exception family of the run-time layer. Every error of the system is an Exception carrying
-// an English message; the class name is available for log texts.
+// an English message; exceptions are TObject classes with their class records, thrown by value.
 
 #include "RTL.Consts.h"
 #include "RTL.Format.h"
+#include "RTL.Objects.h"
 
 #include <exception>
 
-class Exception : public std::exception
+class Exception : public TObject, public std::exception
 {
+    RTL_CLASS_INLINE(Exception, TObject)
 public:
     explicit Exception(UnicodeString Msg);
     // The platform's CreateFmt: the message is Format(Fmt, Args).
@@ -18,7 +20,7 @@ public:
     [[nodiscard]] const UnicodeString& Message() const noexcept { return FMessage; }
     void SetMessage(UnicodeString Msg);
 
-    [[nodiscard]] virtual UnicodeString ClassName() const { return u"Exception"; }
+    [[nodiscard]] UnicodeString ToString() const override { return FMessage; }
     [[nodiscard]] const char* what() const noexcept override { return FWhat.c_str(); }
 
 private:
@@ -26,22 +28,22 @@ private:
     UTF8String FWhat;
 };
 
-#define RTL_DECLARE_EXCEPTION(Name, Parent)                                                             \
-    class Name : public Parent                                                                          \
-    {                                                                                                   \
-    public:                                                                                             \
-        using Parent::Parent;                                                                           \
-        [[nodiscard]] UnicodeString ClassName() const override { return u"" #Name; }                    \
+#define RTL_DECLARE_EXCEPTION(Name, Parent)                                                                  \
+    class Name : public Parent                                                                               \
+    {                                                                                                        \
+        RTL_CLASS_INLINE(Name, Parent)                                                                       \
+    public:                                                                                                  \
+        using Parent::Parent;                                                                                \
     }
 
 // An exception whose platform counterpart has a standard message also has a constructor taking none.
-#define RTL_DECLARE_EXCEPTION_MSG(Name, Parent, DefaultMessage)                                         \
-    class Name : public Parent                                                                          \
-    {                                                                                                   \
-    public:                                                                                             \
-        using Parent::Parent;                                                                           \
-        Name() : Parent(UnicodeString(DefaultMessage)) {}                                               \
-        [[nodiscard]] UnicodeString ClassName() const override { return u"" #Name; }                    \
+#define RTL_DECLARE_EXCEPTION_MSG(Name, Parent, DefaultMessage)                                              \
+    class Name : public Parent                                                                               \
+    {                                                                                                        \
+        RTL_CLASS_INLINE(Name, Parent)                                                                       \
+    public:                                                                                                  \
+        using Parent::Parent;                                                                                \
+        Name() : Parent(UnicodeString(DefaultMessage)) {}                                                    \
     }
 
 RTL_DECLARE_EXCEPTION_MSG(EAbort, Exception, SOperationAborted);
@@ -78,13 +80,14 @@ RTL_DECLARE_EXCEPTION_MSG(EWriteError, EFilerError, SWriteError);
 RTL_DECLARE_EXCEPTION(EFileStreamError, EStreamError);
 RTL_DECLARE_EXCEPTION(EFOpenError, EFileStreamError);
 RTL_DECLARE_EXCEPTION(EFCreateError, EFileStreamError);
+RTL_DECLARE_EXCEPTION(EClassNotFound, EFilerError);
 
 // An operating-system failure: the error code (errno on this system) and its system message.
 class EOSError : public Exception
 {
+    RTL_CLASS_INLINE(EOSError, Exception)
 public:
     EOSError(UnicodeString Msg, int Code) : Exception(std::move(Msg)), FErrorCode(Code) {}
-    [[nodiscard]] UnicodeString ClassName() const override { return u"EOSError"; }
     [[nodiscard]] int ErrorCode() const { return FErrorCode; }
 
 private:

@@ -1,0 +1,252 @@
+#include "RTL.Objects.h"
+
+#include "RTL.Exceptions.h"
+#include "RTL.Strings.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+
+RTL_REGISTER_CLASS(TInterfacedObject);
+
+inline constexpr const char16_t* SDuplicateClass = u"A class named %s already exists";
+inline constexpr const char16_t* SClassNotFound = u"Class %s not found";
+inline constexpr const char16_t* SCannotCreate = u"Cannot create an instance of class %s";
+inline constexpr const char16_t* SInvalidClass = u"Class %s does not descend from %s";
+
+// ---- TObject ----
+
+TClass TObject::StaticClass() noexcept
+{
+    static const TClassRecord Record(TClassRecord::InitOf<TObject>(u"TObject", nullptr));
+    return &Record;
+}
+
+TClass TObject::ClassType() const noexcept
+{
+    return StaticClass();
+}
+
+const UnicodeString& TObject::ClassName() const noexcept
+{
+    return ClassType()->ClassName();
+}
+
+TClass TObject::ClassParent() const noexcept
+{
+    return ClassType()->ClassParent();
+}
+
+bool TObject::InheritsFrom(TClass AClass) const noexcept
+{
+    return ClassType()->InheritsFrom(AClass);
+}
+
+bool TObject::Equals(const TObject* Obj) const
+{
+    return Obj == this;
+}
+
+UnicodeString TObject::ToString() const
+{
+    return ClassName();
+}
+
+bool TObject::GetInterface(const TGUID& IID, void** Obj)
+{
+    const TInterfaceEntry* Entry = ClassType()->GetInterfaceEntry(IID);
+    *Obj = Entry ? Entry->GetInterface(this) : nullptr;
+    return Entry != nullptr;
+}
+
+HRESULT TObject::QueryInterface(const TGUID& AIID, void** Obj)
+{
+    return GetInterface(AIID, Obj) ? S_OK : E_NOINTERFACE;
+}
+
+Integer TObject::_AddRef()
+{
+    return -1;
+}
+
+Integer TObject::_Release()
+{
+    return -1;
+}
+
+void* TObject::operator new(std::size_t Size)
+{
+    return ::operator new(Size);
+}
+
+void TObject::operator delete(void* Memory) noexcept
+{
+    ::operator delete(Memory);
+}
+
+void TObject::operator delete(TObject* Obj, std::destroying_delete_t) noexcept
+{
+    if (!Obj) return;
+    Obj->BeforeDestruction();
+    Destroy(Obj);
+}
+
+void TObject::Destroy(TObject* Obj) noexcept
+{
+    void* Memory = dynamic_cast<void*>(Obj);
+    Obj->~TObject();
+    ::operator delete(Memory);
+}
+
+void Free(TObject* Obj)
+{
+    if (!Obj) return;
+    Obj->BeforeDestruction();
+    TObject::Destroy(Obj);
+}
+
+// ---- TClassRecord ----
+
+namespace RTLDetail {
+
+void RaiseCannotCreate(TClass AClass)
+{
+    throw EInvalidOperation(SCannotCreate, {AClass->ClassName()});
+}
+
+void RaiseInvalidClass(TClass AClass, TClass Expected)
+{
+    throw EInvalidCast(SInvalidClass, {AClass->ClassName(), Expected->ClassName()});
+}
+
+} // namespace RTLDetail
+
+TClassRecord::TClassRecord(const TInit& Init)
+    : FClassName(Init.Name), FParent(Init.Parent), FCreate(Init.Create), FSignature(Init.Signature),
+      FCreateDefault(Init.CreateDefault), FInterfaces(Init.Interfaces)
+{}
+
+TClassRecord::~TClassRecord() = default;
+
+bool TClassRecord::InheritsFrom(TClass AClass) const noexcept
+{
+    for (TClass Class = this; Class; Class = Class->FParent)
+        if (Class == AClass) return true;
+    return false;
+}
+
+TObject* TClassRecord::CreateDefault() const
+{
+    if (!FCreateDefault) RTLDetail::RaiseCannotCreate(this);
+    return FCreateDefault();
+}
+
+const TInterfaceEntry* TClassRecord::GetInterfaceEntry(const TGUID& IID) const noexcept
+{
+    for (TClass Class = this; Class; Class = Class->FParent)
+        for (const TInterfaceEntry& Entry : Class->FInterfaces)
+            if (Entry.IID == IID) return &Entry;
+    return nullptr;
+}
+
+// ---- Class registry ----
+
+namespace {
+
+struct TClassRegistry
+{
+    std::mutex Lock;
+    std::unordered_map<UnicodeString, TClass> Classes; // by upper-case name
+};
+
+TClassRegistry& Registry()
+{
+    static TClassRegistry Instance;
+    return Instance;
+}
+
+} // namespace
+
+void RegisterClass(TClass AClass)
+{
+    TClassRegistry& R = Registry();
+    const std::lock_guard Guard(R.Lock);
+    const auto [It, Added] = R.Classes.try_emplace(UpperCase(AClass->ClassName()), AClass);
+    if (!Added && It->second != AClass) throw EFilerError(SDuplicateClass, {AClass->ClassName()});
+}
+
+void RegisterClasses(std::initializer_list<TClass> AClasses)
+{
+    for (TClass Class : AClasses)
+        RegisterClass(Class);
+}
+
+void UnRegisterClass(TClass AClass)
+{
+    TClassRegistry& R = Registry();
+    const std::lock_guard Guard(R.Lock);
+    const auto It = R.Classes.find(UpperCase(AClass->ClassName()));
+    if (It != R.Classes.end() && It->second == AClass) R.Classes.erase(It);
+}
+
+TClass GetClass(UnicodeStringView AClassName)
+{
+    TClassRegistry& R = Registry();
+    const std::lock_guard Guard(R.Lock);
+    const auto It = R.Classes.find(UpperCase(AClassName));
+    return It == R.Classes.end() ? nullptr : It->second;
+}
+
+TClass FindClass(UnicodeStringView AClassName)
+{
+    TClass Result = GetClass(AClassName);
+    if (!Result) throw EClassNotFound(SClassNotFound, {AClassName});
+    return Result;
+}
+
+std::vector<TClass> GetRegisteredClasses()
+{
+    std::vector<TClass> Result;
+    {
+        TClassRegistry& R = Registry();
+        const std::lock_guard Guard(R.Lock);
+        for (const auto& [Name, Class] : R.Classes)
+            Result.push_back(Class);
+    }
+    std::sort(Result.begin(), Result.end(),
+              [](TClass A, TClass B) { return CompareText(A->ClassName(), B->ClassName()) < 0; });
+    return Result;
+}
+
+// ---- TInterfacedObject ----
+
+void TInterfacedObject::AfterConstruction()
+{
+    FRefCount.fetch_sub(1);
+    inherited::AfterConstruction();
+}
+
+void TInterfacedObject::BeforeDestruction()
+{
+    if (FRefCount.load() != 0) throw EInvalidPointer();
+    inherited::BeforeDestruction();
+}
+
+Integer TInterfacedObject::_AddRef()
+{
+    return FRefCount.fetch_add(1) + 1;
+}
+
+Integer TInterfacedObject::_Release()
+{
+    const Integer Result = FRefCount.fetch_sub(1) - 1;
+    if (Result == 0) delete this;
+    return Result;
+}
+
+// ---- Supports ----
+
+bool Supports(TClass AClass, const TGUID& IID)
+{
+    return AClass && AClass->GetInterfaceEntry(IID);
+}
