@@ -146,6 +146,13 @@ UnicodeString zoGetLastErrorText()
     return SysErrorMessage(GetLastError());
 }
 
+HRESULT zoGetLastErrorHResult()
+{
+    const int Code = GetLastError();
+    if (Code == 0) return E_FAIL;
+    return HRESULT(0x80070000u | (Cardinal(Code) & 0xFFFF));
+}
+
 // Process helpers
 
 UnicodeString zoPointerToHex(UInt64 AValue)
@@ -166,4 +173,60 @@ bool zoTrimWorkingSet()
 void zoZeroMemory(void* ABuffer, size_t ASize)
 {
     std::memset(ABuffer, 0, ASize);
+}
+
+// Interface helpers
+
+bool zoSupports(IInterface* AIntf, const TGUID& AIID, void** AObj)
+{
+    return Supports(AIntf, AIID, AObj);
+}
+
+bool zoSupportsObject(TObject* AObj, const TGUID& AIID, void** AIntf)
+{
+    return Supports(AObj, AIID, AIntf);
+}
+
+HRESULT zoQueryInterface(IInterface* AIntf, const TGUID& AIID, void** AObj)
+{
+    if (!AIntf) {
+        *AObj = nullptr;
+        return E_NOINTERFACE;
+    }
+    return AIntf->QueryInterface(AIID, AObj);
+}
+
+HRESULT zoObjectQueryInterface(TObject* AObj, const TGUID& AIID, void** AIntf)
+{
+    if (!AObj) {
+        *AIntf = nullptr;
+        return E_HANDLE;
+    }
+    return Supports(AObj, AIID, AIntf) ? S_OK : E_NOINTERFACE;
+}
+
+UnicodeString zoCreateGUIDString()
+{
+    return GUIDToString(TGUID::NewGuid());
+}
+
+// Safe
+
+bool Safe::Equals(const TObject* A, const TObject* B) noexcept
+{
+    if (A == B) return true;
+    try {
+        return A && A->Equals(B);
+    } catch (...) {
+        return false;
+    }
+}
+
+UnicodeString Safe::ToString(const TObject* AObj) noexcept
+{
+    try {
+        return AObj ? AObj->ToString() : UnicodeString();
+    } catch (...) {
+        return {};
+    }
 }

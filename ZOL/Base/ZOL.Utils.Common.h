@@ -1,15 +1,17 @@
 #pragma once
 
 // The lowest layer of the base library: the invariant format settings, the three-state setting type,
-// operating-system checks and the version text, library loading through tables of entry points, and
-// small process helpers.
+// operating-system checks and the version text, library loading through tables of entry points, small
+// process helpers, interface helpers and the exception-proof calls of Safe.
 
 #include "OS.Library.h"
 #include "OS.Version.h"
 #include "RTL.FormatSettings.h"
+#include "RTL.Objects.h"
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 // The process-wide invariant format settings: every number and date conversion that must not depend on
 // the user's locale (string routines, settings files, XML, expressions) passes these.
@@ -33,6 +35,13 @@ enum class TZOLBoolean : Byte
 using TObjHandle = NativeUInt;
 using TZOLStringEnumProc = std::function<void(const UnicodeString&)>;
 template <typename T> using TConsumerC = std::function<void(const T&)>;
+
+// The object behind an interface.
+struct IObject : public IInterface
+{
+    RTL_INTERFACE(IObject, IInterface, "{3DDF75A3-9B4F-413E-BC2F-6FD55958FF21}")
+    [[nodiscard]] virtual TObject* GetObject() = 0;
+};
 
 // Operating system
 
@@ -68,6 +77,8 @@ void zoFreeLibrary(HMODULE& AHandle);
 [[nodiscard]] void* zoGetProcAddress(HMODULE AModule, const char* AName, bool& AAllFound);
 // The system message for the calling thread's last error.
 [[nodiscard]] UnicodeString zoGetLastErrorText();
+// E_FAIL when there is no last error, else the error code in the low 16 bits of 0x8007xxxx.
+[[nodiscard]] HRESULT zoGetLastErrorHResult();
 
 // Process helpers
 
@@ -85,3 +96,60 @@ template <typename T> void FreeMemAndNil(T*& P)
     P = nullptr;
     std::free(Block);
 }
+
+// Interface helpers. The receiving pointer gets the interface with a reference added, or nullptr.
+
+// Asks an interface for another; nil supports nothing.
+bool zoSupports(IInterface* AIntf, const TGUID& AIID, void** AObj);
+template <class I> bool zoSupports(IInterface* AIntf, TInterfacePtr<I>& AObj)
+{
+    return zoSupports(AIntf, I::IID, AObj.ReleaseAndGetAddressOf());
+}
+// Asks an object, through its interface table or its own QueryInterface.
+bool zoSupportsObject(TObject* AObj, const TGUID& AIID, void** AIntf);
+template <class I> bool zoSupportsObject(TObject* AObj, TInterfacePtr<I>& AIntf)
+{
+    return zoSupportsObject(AObj, I::IID, AIntf.ReleaseAndGetAddressOf());
+}
+// E_NOINTERFACE for nil, else the interface's own answer.
+[[nodiscard]] HRESULT zoQueryInterface(IInterface* AIntf, const TGUID& AIID, void** AObj);
+// E_HANDLE for nil, S_OK or E_NOINTERFACE.
+[[nodiscard]] HRESULT zoObjectQueryInterface(TObject* AObj, const TGUID& AIID, void** AIntf);
+// A new GUID in its 38-character braced form.
+[[nodiscard]] UnicodeString zoCreateGUIDString();
+
+// Calls that never let an exception out.
+class Safe
+{
+public:
+    Safe() = delete;
+
+    // The same reference, else A's own Equals(B); false for nil A or when Equals raises.
+    [[nodiscard]] static bool Equals(const TObject* A, const TObject* B) noexcept;
+    // Calls AMethod when it is assigned and swallows what it raises.
+    template <class TMethod> static void Call(const TMethod& AMethod) noexcept
+    {
+        try {
+            if (AMethod) AMethod();
+        } catch (...) {
+        }
+    }
+    // Releases the reference and clears it; a release that raises leaves it cleared, and is not repeated.
+    template <class I> static void Release(TInterfacePtr<I>& AIntf) noexcept
+    {
+        I* Intf = AIntf.get();
+        if (!Intf) return;
+        // The extra reference keeps the object alive while the variable lets go of its own.
+        Intf->_AddRef();
+        AIntf.Reset();
+        try {
+            Intf->_Release();
+        } catch (...) {
+        }
+    }
+    // Clears a reference without releasing what it points to (an object that is already being destroyed).
+    template <class I> static void Clear(TInterfacePtr<I>& ARef) noexcept { std::construct_at(&ARef); }
+    template <class T> static void Clear(T*& ARef) noexcept { ARef = nullptr; }
+    // The object's ToString, empty for nil or when ToString raises.
+    [[nodiscard]] static UnicodeString ToString(const TObject* AObj) noexcept;
+};

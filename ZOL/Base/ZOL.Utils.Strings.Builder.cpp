@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+RTL_REGISTER_CLASS(TZOLStringBuilder);
+
 namespace {
 
 constexpr const char16_t* SParamIsNegative = u"Parameter %s cannot be a negative value";
@@ -54,7 +56,7 @@ TZOLStringBuilder::TPooled TZOLStringBuilder::Get(Integer ACapacity)
             return Result;
         }
     }
-    return TPooled(new TZOLStringBuilder(ACapacity));
+    return TPooled(Create(ACapacity));
 }
 
 void TZOLStringBuilder::Release(TZOLStringBuilder* ABuilder)

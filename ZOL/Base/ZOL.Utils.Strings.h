@@ -7,7 +7,7 @@
 // collator per case mode); identifiers are compared elsewhere with ASCII folding.
 
 #include "RTL.Format.h"
-#include "RTL.Types.h"
+#include "RTL.Objects.h"
 
 #include <array>
 #include <functional>
@@ -125,11 +125,12 @@ void zoStrLCopy(Char* ADest, UnicodeStringView S, int N);
 //
 // Get takes an idle builder from a process-wide pool of four (or creates one) and hands it out in a
 // pointer that gives it back to the pool when it goes out of scope; Release may also be called
-// directly on a builder from Get or new. The pool is lock-free: each slot is touched only by atomic
+// directly on a builder from Get or Create. The pool is lock-free: each slot is touched only by atomic
 // exchange. A builder itself belongs to one thread at a time. Range errors raise ERangeError and leave
 // the text unchanged.
-class TZOLStringBuilder
+class TZOLStringBuilder : public TObject
 {
+    RTL_CLASS(TZOLStringBuilder, TObject)
 public:
     struct TReleaser
     {
@@ -170,7 +171,7 @@ public:
     void SetCapacity(Integer ACapacity);
 
     // Text.
-    [[nodiscard]] UnicodeString ToString() const;
+    [[nodiscard]] UnicodeString ToString() const override;
     [[nodiscard]] UnicodeString ToString(Integer AStart, Integer ACount) const;
     // Without the leading and trailing characters up to U+0020.
     [[nodiscard]] UnicodeString ToTrimmedString() const;

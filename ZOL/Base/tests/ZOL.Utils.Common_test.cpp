@@ -15,6 +15,50 @@
 
 namespace {
 
+struct IUnrelated : public IInterface
+{
+    RTL_INTERFACE(IUnrelated, IInterface, "{6A0E5D1B-3C47-4F2A-9B8E-1D2C3B4A5F60}")
+};
+
+int& ReleaseCalls()
+{
+    static int Count = 0;
+    return Count;
+}
+
+// A counted object behind IObject; its last release raises, as a faulty destructor chain might.
+class TThing : public TImplements<TInterfacedObject, IObject>
+{
+    RTL_CLASS(TThing, TInterfacedObject)
+public:
+    TObject* GetObject() override { return this; }
+    bool Equals(const TObject* Obj) const override
+    {
+        if (!Obj) throw EInvalidOperation(UnicodeString(u"no object"));
+        return Obj->ClassType() == ClassType();
+    }
+    UnicodeString ToString() const override
+    {
+        if (FRaiseInToString) throw EInvalidOperation(UnicodeString(u"no text"));
+        return u"thing";
+    }
+    Integer _Release() override
+    {
+        ++ReleaseCalls();
+        if (FRaiseOnLastRelease && RefCount() == 1) throw EInvalidOperation(UnicodeString(u"release"));
+        return TImplements::_Release();
+    }
+
+    bool FRaiseInToString = false;
+    bool FRaiseOnLastRelease = false;
+};
+
+} // namespace
+
+RTL_REGISTER_CLASS(TThing);
+
+namespace {
+
 TEST(InvariantFormatSettings, IndependentOfTheUserLocale)
 {
     const TFormatSettings& S = InvariantFormatSettings();
@@ -136,6 +180,106 @@ TEST(ErrorMode, ReturnsThePreviousMode)
     zoSetErrorMode(0);
     EXPECT_EQ(zoSetErrorMode(SEM_FAILCRITICALERRORS), 0u);
     EXPECT_EQ(zoSetErrorMode(0), SEM_FAILCRITICALERRORS);
+}
+
+TEST(InterfaceHelpers, SupportsAndQueryInterface)
+{
+    TInterfacePtr<IObject> Thing(TThing::Create());
+    TInterfacePtr<IObject> Found;
+    EXPECT_TRUE(zoSupports(Thing.get(), Found));
+    EXPECT_EQ(Found.get(), Thing.get());
+    TInterfacePtr<IUnrelated> Unrelated;
+    EXPECT_FALSE(zoSupports(Thing.get(), Unrelated));
+    EXPECT_EQ(Unrelated, nullptr);
+    EXPECT_FALSE(zoSupports(nullptr, Found));
+    EXPECT_EQ(Found, nullptr);
+
+    TObject* Object = Thing->GetObject();
+    EXPECT_TRUE(zoSupportsObject(Object, Found));
+    EXPECT_FALSE(zoSupportsObject(Object, Unrelated));
+    EXPECT_FALSE(zoSupportsObject(nullptr, Found));
+
+    void* Raw = &Raw;
+    EXPECT_EQ(zoQueryInterface(nullptr, IObject::IID, &Raw), E_NOINTERFACE);
+    EXPECT_EQ(Raw, nullptr);
+    EXPECT_EQ(zoQueryInterface(Thing.get(), IUnrelated::IID, &Raw), E_NOINTERFACE);
+    EXPECT_EQ(zoQueryInterface(Thing.get(), IObject::IID, &Raw), S_OK);
+    static_cast<IObject*>(Raw)->_Release();
+    EXPECT_EQ(zoObjectQueryInterface(nullptr, IObject::IID, &Raw), E_HANDLE);
+    EXPECT_EQ(zoObjectQueryInterface(Object, IUnrelated::IID, &Raw), E_NOINTERFACE);
+    EXPECT_EQ(zoObjectQueryInterface(Object, IObject::IID, &Raw), S_OK);
+    static_cast<IObject*>(Raw)->_Release();
+
+    EXPECT_TRUE(Failed(E_FAIL));
+    EXPECT_TRUE(Succeeded(S_FALSE));
+}
+
+TEST(InterfaceHelpers, GuidTextsAreNewAndBraced)
+{
+    const UnicodeString A = zoCreateGUIDString(), B = zoCreateGUIDString();
+    EXPECT_EQ(A.size(), 38u);
+    EXPECT_EQ(A.front(), u'{');
+    EXPECT_EQ(A.back(), u'}');
+    EXPECT_NE(A, B);
+    EXPECT_EQ(GUIDToString(StringToGUID(A)), A);
+}
+
+TEST(LastError, AsHResult)
+{
+    SetLastError(0);
+    EXPECT_EQ(zoGetLastErrorHResult(), E_FAIL);
+    SetLastError(5);
+    EXPECT_EQ(zoGetLastErrorHResult(), HRESULT(0x80070005u));
+    SetLastError(0x12345);
+    EXPECT_EQ(zoGetLastErrorHResult(), HRESULT(0x80072345u));
+}
+
+TEST(Safe, CallsThatNeverRaise)
+{
+    TThing* Thing = TThing::Create();
+    TThing* Other = TThing::Create();
+    EXPECT_TRUE(Safe::Equals(Thing, Thing));
+    EXPECT_TRUE(Safe::Equals(Thing, Other));
+    EXPECT_FALSE(Safe::Equals(Thing, nullptr)); // Equals raises
+    EXPECT_FALSE(Safe::Equals(nullptr, Thing));
+    EXPECT_TRUE(Safe::Equals(nullptr, nullptr));
+
+    EXPECT_EQ(Safe::ToString(Thing), u"thing");
+    Thing->FRaiseInToString = true;
+    EXPECT_EQ(Safe::ToString(Thing), u"");
+    EXPECT_EQ(Safe::ToString(nullptr), u"");
+
+    int Calls = 0;
+    Safe::Call(std::function<void()>([&] { ++Calls; }));
+    Safe::Call(std::function<void()>([&] { throw EInvalidOperation(UnicodeString(u"x")); }));
+    Safe::Call(std::function<void()>());
+    EXPECT_EQ(Calls, 1);
+
+    TObject* Dying = Other;
+    Safe::Clear(Dying);
+    EXPECT_EQ(Dying, nullptr);
+    delete Thing;
+    delete Other;
+}
+
+TEST(Safe, ReleaseClearsEvenWhenTheReleaseRaises)
+{
+    TThing* Thing = TThing::Create();
+    Thing->FRaiseOnLastRelease = true;
+    TInterfacePtr<IObject> Ref(Thing);
+    ReleaseCalls() = 0;
+    Safe::Release(Ref);
+    EXPECT_EQ(Ref, nullptr);
+    EXPECT_EQ(ReleaseCalls(), 2); // the variable's own, then the last one, which raised
+    EXPECT_EQ(Thing->RefCount(), 1);
+    Thing->FRaiseOnLastRelease = false;
+    Thing->_Release();
+
+    TInterfacePtr<IObject> Kept(TThing::Create());
+    TInterfacePtr<IObject> Cleared = Kept;
+    Safe::Clear(Cleared);
+    EXPECT_EQ(Cleared, nullptr);
+    Kept->_Release(); // the reference Clear left behind
 }
 
 TEST(ProcessHelpers, HexErrorsAndMemory)

@@ -15,7 +15,7 @@ std::array<TZOLStringBuilder*, 4> FillPool()
 {
     std::array<TZOLStringBuilder*, 4> Builders{};
     for (auto& B : Builders)
-        B = new TZOLStringBuilder(8);
+        B = TZOLStringBuilder::Create(8);
     for (auto* B : Builders)
         TZOLStringBuilder::Release(B);
     return Builders;
@@ -51,7 +51,7 @@ TEST(StringBuilderPool, KeepsFourAndHandsEachOutOnce)
 TEST(StringBuilderPool, TheNewestReturnPushesTheOldestOut)
 {
     auto Pooled = FillPool();
-    auto* Newest = new TZOLStringBuilder(8);
+    auto* Newest = TZOLStringBuilder::Create(8);
     TZOLStringBuilder::Release(Newest);
     auto Taken = TakeFour();
     EXPECT_EQ(Taken.count(Newest), 1u);
@@ -63,7 +63,7 @@ TEST(StringBuilderPool, HugeBuildersAreFreedNotPooled)
     for (Integer Capacity :
          {TZOLStringBuilder::MaxPooledCapacity, TZOLStringBuilder::MaxPooledCapacity - 1}) {
         FillPool();
-        auto* Big = new TZOLStringBuilder(Capacity);
+        auto* Big = TZOLStringBuilder::Create(Capacity);
         TZOLStringBuilder::Release(Big);
         EXPECT_EQ(TakeFour().count(Big), Capacity < TZOLStringBuilder::MaxPooledCapacity ? 1u : 0u)
             << Capacity;
@@ -72,7 +72,7 @@ TEST(StringBuilderPool, HugeBuildersAreFreedNotPooled)
 
 TEST(StringBuilderPool, GetResetsLengthAndCapacity)
 {
-    auto* Used = new TZOLStringBuilder(1000);
+    auto* Used = TZOLStringBuilder::Create(1000);
     Used->Append(u"leftover");
     FillPool();
     TZOLStringBuilder::Release(Used);
@@ -107,6 +107,7 @@ TEST(StringBuilder, AppendsEveryKind)
     B.Append(u"ab").Append(u'c').Append(Byte(0xE9)).Append(-42).Append(u"xyz", 1, 1).Append(u"tail", 2, -1);
     B.Append(u"zz", 0).AppendFormat(u"<%d:%s>", {7, u"s"});
     EXPECT_EQ(B.ToString(), u"abc\u00E9-42yil<7:s>");
+    EXPECT_EQ(static_cast<const TObject&>(B).ToString(), B.ToString());
 }
 
 TEST(StringBuilder, InsertLengthAndRanges)
