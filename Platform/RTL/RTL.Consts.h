@@ -40,3 +40,5 @@ inline constexpr const char16_t* SInvalidTime = u"'%s' is not a valid time";
 inline constexpr const char16_t* SInvalidDateTime = u"'%s' is not a valid date and time";
 inline constexpr const char16_t* SLocalTimeInvalid =
     u"The given \"%s\" local time is invalid (situated within the missing period prior to DST).";
+inline constexpr const char16_t* SInvalidCodePage = u"Invalid code page";
+inline constexpr const char16_t* SInvalidEncodingName = u"Invalid encoding name \"%s\"";
