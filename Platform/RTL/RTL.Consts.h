@@ -42,3 +42,12 @@ inline constexpr const char16_t* SLocalTimeInvalid =
     u"The given \"%s\" local time is invalid (situated within the missing period prior to DST).";
 inline constexpr const char16_t* SInvalidCodePage = u"Invalid code page";
 inline constexpr const char16_t* SInvalidEncodingName = u"Invalid encoding name \"%s\"";
+inline constexpr const char16_t* SVarTypeCouldNotConvert = u"Could not convert variant of type (%s) into type (%s)";
+inline constexpr const char16_t* SVarTypeConvertOverflow =
+    u"Overflow while converting variant of type (%s) into type (%s)";
+inline constexpr const char16_t* SVarOverflow = u"Variant overflow";
+inline constexpr const char16_t* SVarInvalidOp = u"Invalid variant operation";
+inline constexpr const char16_t* SVarBadType = u"Invalid variant type";
+inline constexpr const char16_t* SVarArrayBounds = u"Variant or safe array index out of bounds";
+inline constexpr const char16_t* SVarArrayCreate = u"Error creating variant or safe array";
+inline constexpr const char16_t* SVarNotArray = u"Variant is not an array";
