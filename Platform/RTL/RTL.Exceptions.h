@@ -81,6 +81,10 @@ RTL_DECLARE_EXCEPTION(EFileStreamError, EStreamError);
 RTL_DECLARE_EXCEPTION(EFOpenError, EFileStreamError);
 RTL_DECLARE_EXCEPTION(EFCreateError, EFileStreamError);
 RTL_DECLARE_EXCEPTION(EClassNotFound, EFilerError);
+RTL_DECLARE_EXCEPTION(EComponentError, Exception);
+RTL_DECLARE_EXCEPTION(EPropertyError, Exception);
+RTL_DECLARE_EXCEPTION(EPropertyConvertError, EPropertyError);
+RTL_DECLARE_EXCEPTION(EPropReadOnly, EPropertyError);
 
 // An operating-system failure: the error code (errno on this system) and its system message.
 class EOSError : public Exception

@@ -1,6 +1,7 @@
 #include "RTL.Objects.h"
 
 #include "RTL.Exceptions.h"
+#include "RTL.Properties.h"
 #include "RTL.Strings.h"
 
 #include <algorithm>
@@ -123,8 +124,41 @@ void RaiseInvalidClass(TClass AClass, TClass Expected)
 
 TClassRecord::TClassRecord(const TInit& Init)
     : FClassName(Init.Name), FParent(Init.Parent), FCreate(Init.Create), FSignature(Init.Signature),
-      FCreateDefault(Init.CreateDefault), FInterfaces(Init.Interfaces)
-{}
+      FCreateDefault(Init.CreateDefault), FInterfaces(Init.Interfaces),
+      FTypeInfo(std::make_unique<TTypeInfo>())
+{
+    FTypeInfo->Name = FClassName;
+    FTypeInfo->Kind = TTypeKind::tkClass;
+    FTypeInfo->ClassType = this;
+    if (Init.Publish) Init.Publish(*this);
+    MergeProperties();
+}
+
+void TClassRecord::AddProperty(std::unique_ptr<TPropInfo> Prop)
+{
+    FDeclaredProperties.push_back(std::move(Prop));
+}
+
+void TClassRecord::MergeProperties()
+{
+    if (FParent) FProperties = FParent->FProperties;
+    for (const std::unique_ptr<TPropInfo>& Prop : FDeclaredProperties) {
+        const auto Inherited =
+            std::find_if(FProperties.begin(), FProperties.end(),
+                         [&](const TPropInfo* Other) { return SameText(Other->Name(), Prop->Name()); });
+        if (Inherited == FProperties.end())
+            FProperties.push_back(Prop.get());
+        else
+            *Inherited = Prop.get();
+    }
+}
+
+const TPropInfo* TClassRecord::FindProperty(UnicodeStringView Name) const noexcept
+{
+    for (const TPropInfo* Prop : FProperties)
+        if (SameText(Prop->Name(), Name)) return Prop;
+    return nullptr;
+}
 
 TClassRecord::~TClassRecord() = default;
 

@@ -44,6 +44,7 @@
 #include <array>
 #include <atomic>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <span>
 #include <type_traits>
@@ -52,6 +53,8 @@
 
 class TObject;
 class TClassRecord;
+class TPropInfo;
+struct TTypeInfo;
 template <class C> class TPublisher;
 
 using TClass = const TClassRecord*;
@@ -213,7 +216,22 @@ public:
     // The entry for IID in this class's table or its ancestors', or nullptr.
     [[nodiscard]] const TInterfaceEntry* GetInterfaceEntry(const TGUID& IID) const noexcept;
 
+    // Published properties (RTL.Properties.h): the inherited ones first, each in declaration order; a
+    // class that publishes an inherited name again replaces it in its place.
+    [[nodiscard]] std::span<const TPropInfo* const> Properties() const noexcept { return FProperties; }
+    // Those this class declares itself.
+    [[nodiscard]] std::span<const std::unique_ptr<TPropInfo>> DeclaredProperties() const noexcept
+    {
+        return FDeclaredProperties;
+    }
+    // By name ignoring ASCII case, or nullptr.
+    [[nodiscard]] const TPropInfo* FindProperty(UnicodeStringView Name) const noexcept;
+    // The type record of the class kind (TypeInfo<TFoo*>()).
+    [[nodiscard]] const TTypeInfo* TypeInfo() const noexcept { return FTypeInfo.get(); }
+
 private:
+    template <class C> friend class TPublisher;
+
     template <class T, class... P> static TObject* CreateThunk(P... Args)
     {
         return TObject::Construct<T>(std::forward<P>(Args)...);
@@ -223,6 +241,8 @@ private:
         return TObject::Construct<T>(std::remove_cvref_t<P>{}...);
     }
     template <class T, class... P> static void SetCreate(TInit& Init, TConstructorArgs<P...>);
+    void AddProperty(std::unique_ptr<TPropInfo> Prop);
+    void MergeProperties();
 
     UnicodeString FClassName;
     TClass FParent;
@@ -230,6 +250,9 @@ private:
     const void* FSignature;
     TObject* (*FCreateDefault)();
     std::span<const TInterfaceEntry> FInterfaces;
+    std::unique_ptr<TTypeInfo> FTypeInfo;
+    std::vector<std::unique_ptr<TPropInfo>> FDeclaredProperties;
+    std::vector<const TPropInfo*> FProperties;
 };
 
 // A class reference restricted to B and its descendants (the platform's "class of B").

@@ -51,7 +51,7 @@ public:
 
 class TFailing final : public TObject
 {
-    RTL_CLASS(TFailing, TObject)
+    RTL_CLASS_INLINE(TFailing, TObject)
 public:
     ~TFailing() override { Log().push_back("~TFailing"); }
     void AfterConstruction() override { throw EAbort(); }
@@ -70,7 +70,6 @@ class TSquare final : public TObject
 RTL_REGISTER_CLASS(TShape);
 RTL_REGISTER_CLASS(TSquare);
 RTL_REGISTER_CLASS(TTriangle);
-RTL_REGISTER_CLASS(TFailing);
 
 namespace {
 
@@ -170,7 +169,7 @@ TEST(Objects, RegistryFindsClassesByNameIgnoringCase)
     EXPECT_EQ(GetClass(u"TTriangle"), TTriangle::StaticClass());
 
     const std::vector<TClass> All = GetRegisteredClasses();
-    EXPECT_NE(std::find(All.begin(), All.end(), TFailing::StaticClass()), All.end());
+    EXPECT_NE(std::find(All.begin(), All.end(), TShape::StaticClass()), All.end());
 }
 
 TEST(Objects, ExceptionsAreObjectsWithClassRecords)

@@ -1,0 +1,8 @@
+#include "RTL.Delegates.h"
+
+#include "RTL.Exceptions.h"
+
+void RTLDetail::RaiseDelegateMismatch()
+{
+    throw EInvalidCast();
+}

@@ -1,0 +1,211 @@
+#include "RTL.Properties.h"
+
+#include "RTL.Conversions.h"
+#include "RTL.FloatFormat.h"
+#include "RTL.FormatSettings.h"
+#include "RTL.Strings.h"
+
+inline constexpr const char16_t* SInvalidPropertyType = u"Invalid property type: %s";
+inline constexpr const char16_t* SReadOnlyProperty = u"Property %s is read-only";
+inline constexpr const char16_t* SUnknownProperty = u"Property %s does not exist";
+inline constexpr const char16_t* SInvalidPropertyValue = u"Invalid property value";
+inline constexpr const char16_t* SInvalidPropertyElement = u"Invalid property element: %s";
+
+// ---- TPropInfo ----
+
+TPropInfo::TPropInfo(UnicodeStringView AName, const TTypeInfo* (*AGetType)(), TClass ADeclaringClass,
+                     bool AWritable)
+    : FName(AName), FGetType(AGetType), FDeclaringClass(ADeclaringClass), FWritable(AWritable)
+{}
+
+const TCustomAttribute* TPropInfo::FindAttribute(TClass AttributeClass) const noexcept
+{
+    for (const std::unique_ptr<TCustomAttribute>& Attribute : FAttributes)
+        if (Attribute->InheritsFrom(AttributeClass)) return Attribute.get();
+    return nullptr;
+}
+
+void TPropInfo::RaiseInvalidType() const
+{
+    throw EPropertyError(SInvalidPropertyType, {FName});
+}
+
+void TPropInfo::RaiseReadOnly() const
+{
+    throw EPropReadOnly(SReadOnlyProperty, {FName});
+}
+
+Int64 TPropInfo::GetOrd(TObject*) const
+{
+    RaiseInvalidType();
+}
+
+void TPropInfo::SetOrd(TObject*, Int64) const
+{
+    RaiseInvalidType();
+}
+
+double TPropInfo::GetFloat(TObject*) const
+{
+    RaiseInvalidType();
+}
+
+void TPropInfo::SetFloat(TObject*, double) const
+{
+    RaiseInvalidType();
+}
+
+UnicodeString TPropInfo::GetStr(TObject*) const
+{
+    RaiseInvalidType();
+}
+
+void TPropInfo::SetStr(TObject*, const UnicodeString&) const
+{
+    RaiseInvalidType();
+}
+
+TObject* TPropInfo::GetObject(TObject*) const
+{
+    RaiseInvalidType();
+}
+
+void TPropInfo::SetObject(TObject*, TObject*) const
+{
+    RaiseInvalidType();
+}
+
+TMethod TPropInfo::GetMethod(TObject*) const
+{
+    RaiseInvalidType();
+}
+
+void TPropInfo::SetMethod(TObject*, const TMethod&) const
+{
+    RaiseInvalidType();
+}
+
+TInterfacePtr<IInterface> TPropInfo::GetInterface(TObject*) const
+{
+    RaiseInvalidType();
+}
+
+void TPropInfo::SetInterface(TObject*, const TInterfacePtr<IInterface>&) const
+{
+    RaiseInvalidType();
+}
+
+// ---- Text ----
+
+namespace RTLDetail {
+
+UnicodeString OrdToText(const TTypeInfo* Type, Int64 Value)
+{
+    switch (Type->Kind) {
+    case TTypeKind::tkEnumeration:
+        return GetEnumName(Type, Value);
+    case TTypeKind::tkSet:
+        return SetToString(Type, UInt64(Value));
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+        return UnicodeString(1, Char(Value));
+    case TTypeKind::tkInt64:
+        return Type->MinValue == 0 ? UIntToStr(UInt64(Value)) : IntToStr(Value);
+    default:
+        return IntToStr(Value);
+    }
+}
+
+UnicodeString FloatToText(double Value)
+{
+    return FloatToStr(Value, FormatSettings());
+}
+
+} // namespace RTLDetail
+
+namespace {
+
+Int64 TextToOrd(const TTypeInfo* Type, UnicodeStringView Text)
+{
+    switch (Type->Kind) {
+    case TTypeKind::tkEnumeration: {
+        const Integer Value = GetEnumValue(Type, Trim(Text));
+        if (Value < 0) throw EPropertyConvertError(SInvalidPropertyElement, {Text});
+        return Value;
+    }
+    case TTypeKind::tkSet:
+        return Int64(StringToSet(Type, Text));
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+        if (Text.size() != 1 || Text[0] > Type->MaxValue) throw EPropertyConvertError(SInvalidPropertyValue);
+        return Text[0];
+    case TTypeKind::tkInt64:
+        if (Type->MinValue == 0) {
+            UInt64 Value = 0;
+            if (!TryStrToUInt64(Text, Value)) throw EConvertError(SInvalidInteger, {Text});
+            return Int64(Value);
+        }
+        return StrToInt64(Text);
+    default: {
+        const Int64 Value = StrToInt64(Text);
+        if (Value < Type->MinValue || Value > Type->MaxValue)
+            throw EPropertyConvertError(SInvalidPropertyValue);
+        return Value;
+    }
+    }
+}
+
+bool IsOrdinalKind(TTypeKind Kind)
+{
+    return TTypeKinds{TTypeKind::tkInteger,     TTypeKind::tkChar, TTypeKind::tkWChar,
+                      TTypeKind::tkEnumeration, TTypeKind::tkSet,  TTypeKind::tkInt64}
+        .Contains(Kind);
+}
+
+const TPropInfo* PropInfoOrRaise(TObject* Instance, UnicodeStringView PropName)
+{
+    const TPropInfo* Prop = GetPropInfo(Instance, PropName);
+    if (!Prop) throw EPropertyError(SUnknownProperty, {PropName});
+    return Prop;
+}
+
+} // namespace
+
+const TPropInfo* GetPropInfo(TClass AClass, UnicodeStringView PropName)
+{
+    return AClass->FindProperty(PropName);
+}
+
+const TPropInfo* GetPropInfo(const TObject* Instance, UnicodeStringView PropName)
+{
+    return GetPropInfo(Instance->ClassType(), PropName);
+}
+
+UnicodeString GetPropText(TObject* Instance, const TPropInfo* Prop)
+{
+    const TTypeInfo* Type = Prop->PropType();
+    if (IsOrdinalKind(Type->Kind)) return RTLDetail::OrdToText(Type, Prop->GetOrd(Instance));
+    if (Type->Kind == TTypeKind::tkFloat) return RTLDetail::FloatToText(Prop->GetFloat(Instance));
+    return Prop->GetStr(Instance);
+}
+
+void SetPropText(TObject* Instance, const TPropInfo* Prop, UnicodeStringView Text)
+{
+    const TTypeInfo* Type = Prop->PropType();
+    if (IsOrdinalKind(Type->Kind))
+        Prop->SetOrd(Instance, TextToOrd(Type, Text));
+    else if (Type->Kind == TTypeKind::tkFloat)
+        Prop->SetFloat(Instance, StrToFloat(Text, FormatSettings()));
+    else
+        Prop->SetStr(Instance, UnicodeString(Text));
+}
+
+UnicodeString GetPropText(TObject* Instance, UnicodeStringView PropName)
+{
+    return GetPropText(Instance, PropInfoOrRaise(Instance, PropName));
+}
+
+void SetPropText(TObject* Instance, UnicodeStringView PropName, UnicodeStringView Text)
+{
+    SetPropText(Instance, PropInfoOrRaise(Instance, PropName), Text);
+}
