@@ -211,7 +211,8 @@ public:
     }
     // Creates with every argument of the virtual constructor value-initialized (no owner).
     [[nodiscard]] TObject* CreateDefault() const;
-    [[nodiscard]] bool IsAbstract() const noexcept { return FCreate == nullptr; }
+    // False for an abstract class and one without the constructor its TVirtualConstructor names.
+    [[nodiscard]] bool CanCreate() const noexcept { return FCreate != nullptr; }
 
     // The entry for IID in this class's table or its ancestors', or nullptr.
     [[nodiscard]] const TInterfaceEntry* GetInterfaceEntry(const TGUID& IID) const noexcept;

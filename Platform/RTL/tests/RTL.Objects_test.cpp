@@ -130,7 +130,8 @@ TEST(Objects, VirtualConstructorCreatesByClassRecord)
     EXPECT_EQ(static_cast<TShape*>(Default)->Size(), 0);
     delete Default;
 
-    EXPECT_TRUE(TShape::StaticClass()->IsAbstract());
+    EXPECT_FALSE(TShape::StaticClass()->CanCreate());
+    EXPECT_TRUE(TSquare::StaticClass()->CanCreate());
     try {
         (void)ClassOf<TShape>().Create(1);
         FAIL();

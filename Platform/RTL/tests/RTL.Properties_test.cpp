@@ -344,7 +344,7 @@ TEST(TypeRecords, EnumerationAndSetNames)
 TEST(RegisteredClasses, PropertiesHoldTheirDefaultsAndWriteBackUnchanged)
 {
     for (TClass Class : GetRegisteredClasses()) {
-        if (Class->IsAbstract()) continue;
+        if (!Class->CanCreate()) continue;
         SCOPED_TRACE(UTF8Encode(Class->ClassName()));
         TObject* Instance = Class->CreateDefault();
         for (const TPropInfo* Prop : Class->Properties()) {

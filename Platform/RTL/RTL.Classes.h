@@ -1,0 +1,288 @@
+#pragma once
+
+// The persistent, component, collection and list roots.
+//
+// Ownership: a component is created with its owner (TComponent(AOwner)), which keeps its owned
+// components in creation order and frees them, newest first, when it is freed. A component that must
+// hear when another one (not a sibling under the same owner) goes away asks it with FreeNotification;
+// both are then told through Notification(opRemove) whichever dies first, so references between them can
+// be cleared. The owner passes every Notification on to all it owns, which covers siblings.
+//
+// Lists, collections and components free their contents in BeforeDestruction, where the overrides of
+// Notify and Notification are still reached (as the platform does in its destructors); a derived
+// destructor body therefore no longer sees them.
+
+#include "RTL.Properties.h"
+#include "RTL.Sets.h"
+
+#include <vector>
+
+RTL_ENUM(TOperation, opInsert, opRemove);
+RTL_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
+         csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance);
+using TComponentState = TSet<TComponentStateItem>;
+RTL_ENUM(TListNotification, lnAdded, lnExtracted, lnDeleted);
+RTL_ENUM(TCollectionNotification, cnAdding, cnAdded, cnExtracting, cnExtracted, cnDeleting, cnRemoved);
+
+class TFiler;
+class TCollection;
+
+// The platform's identifier test: a letter or "_" first, then letters, digits or "_"; with AllowDots,
+// dots between such parts.
+[[nodiscard]] bool IsValidIdent(UnicodeStringView Ident, bool AllowDots = false);
+
+class TPersistent : public TObject
+{
+    RTL_CLASS(TPersistent, TObject)
+public:
+    TPersistent() = default;
+    TPersistent(const TPersistent&) = delete;
+    TPersistent& operator=(const TPersistent&) = delete;
+
+    // Copies Source into this object; the base lets Source try through AssignTo and raises EConvertError
+    // "Cannot assign a %s to a %s" when nobody knows how.
+    virtual void Assign(TPersistent* Source);
+    // The object this one belongs to (a component's owner, an item's collection), or nullptr.
+    [[nodiscard]] virtual TPersistent* GetOwner() { return nullptr; }
+
+protected:
+    virtual void AssignTo(TPersistent* Dest);
+    // The hook through which a class stores data that is not a published property.
+    virtual void DefineProperties(TFiler* Filer);
+    [[noreturn]] void AssignError(TPersistent* Source);
+};
+
+class TComponent : public TImplements<TPersistent, IInterface>
+{
+    RTL_CLASS(TComponent, TPersistent)
+public:
+    using TVirtualConstructor = TConstructorArgs<TComponent*>;
+
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+    void BeforeDestruction() override;
+
+    // Ownership
+    [[nodiscard]] TComponent* Owner() const noexcept { return FOwner; }
+    [[nodiscard]] TPersistent* GetOwner() override { return FOwner; }
+    [[nodiscard]] Integer ComponentCount() const noexcept { return Integer(FComponents.size()); }
+    // Raises EListError for an index outside 0 .. ComponentCount - 1.
+    [[nodiscard]] TComponent* Components(Integer Index) const;
+    // The position in the owner's list; -1 without owner.
+    [[nodiscard]] Integer ComponentIndex() const;
+    void SetComponentIndex(Integer Value);
+    // Takes AComponent over from its current owner.
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+    void DestroyComponents();
+    // Marks this component and all it owns as being destroyed.
+    void Destroying();
+    // An owned component by name ignoring ASCII case, or nullptr.
+    [[nodiscard]] TComponent* FindComponent(UnicodeStringView AName) const;
+
+    // Name: empty, or a valid identifier unique among the owner's components. Raises EComponentError
+    // "'%s' is not a valid component name" or "A component named %s already exists".
+    [[nodiscard]] const UnicodeString& Name() const noexcept { return FName; }
+    virtual void SetName(const UnicodeString& NewName);
+    [[nodiscard]] NativeInt Tag() const noexcept { return FTag; }
+    void SetTag(NativeInt Value) { FTag = Value; }
+
+    // Free notifications
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
+    // State: csLoading from Loading until Loaded; csDesigning through SetDesigning.
+    [[nodiscard]] TComponentState ComponentState() const noexcept { return FComponentState; }
+    void Loading();
+    virtual void Loaded();
+    void SetDesigning(bool Value, bool SetChildren = true);
+
+protected:
+    // Told about AComponent being inserted into this component's tree or going away; passes it on to
+    // every owned component.
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+    virtual void ValidateRename(TComponent* AComponent, UnicodeStringView CurName, UnicodeStringView NewName);
+
+private:
+    void RemoveNotification(TComponent* AComponent);
+    void RemoveFreeNotifications();
+    void Remove(TComponent* AComponent);
+
+    TComponent* FOwner = nullptr;
+    UnicodeString FName;
+    NativeInt FTag = 0;
+    std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
+    TComponentState FComponentState;
+};
+
+// The pointer list with its notification hook: every item added, extracted or deleted is told to Notify
+// (nil items are not). Index errors raise EListError "List index out of bounds (%d)".
+class TList : public TObject
+{
+    RTL_CLASS(TList, TObject)
+public:
+    TList() = default;
+    ~TList() override;
+    void BeforeDestruction() override;
+
+    Integer Add(void* Item);
+    void Insert(Integer Index, void* Item);
+    void Delete(Integer Index);
+    // The item's former index, or -1.
+    Integer Remove(void* Item);
+    // Takes the item out without deleting it; nullptr when absent.
+    void* Extract(void* Item);
+    void Clear();
+    void Exchange(Integer Index1, Integer Index2);
+    void Move(Integer CurIndex, Integer NewIndex);
+    [[nodiscard]] Integer IndexOf(const void* Item) const;
+
+    [[nodiscard]] void* Get(Integer Index) const;
+    void Put(Integer Index, void* Item);
+    [[nodiscard]] void* First() const { return Get(0); }
+    [[nodiscard]] void* Last() const { return Get(FCount - 1); }
+    [[nodiscard]] Integer Count() const noexcept { return FCount; }
+    // Growing adds nil items; shrinking deletes the items past the new count.
+    void SetCount(Integer NewCount);
+    [[nodiscard]] Integer Capacity() const noexcept { return Integer(FItems.size()); }
+    void SetCapacity(Integer NewCapacity);
+    // The item array (Count items).
+    [[nodiscard]] void** List() noexcept { return FItems.data(); }
+
+protected:
+    virtual void Notify(void* Ptr, TListNotification Action);
+
+private:
+    void CheckIndex(Integer Index) const;
+    void Grow();
+
+    std::vector<void*> FItems; // Capacity slots, of which the first FCount are items
+    Integer FCount = 0;
+};
+
+// A list of objects that frees its objects when they are deleted, while it owns them.
+class TObjectList : public TList
+{
+    RTL_CLASS(TObjectList, TList)
+public:
+    explicit TObjectList(bool AOwnsObjects = true) : FOwnsObjects(AOwnsObjects) {}
+    ~TObjectList() override { Clear(); }
+
+    Integer Add(TObject* AObject) { return TList::Add(AObject); }
+    void Insert(Integer Index, TObject* AObject) { TList::Insert(Index, AObject); }
+    Integer Remove(TObject* AObject) { return TList::Remove(AObject); }
+    TObject* Extract(TObject* AObject) { return static_cast<TObject*>(TList::Extract(AObject)); }
+    [[nodiscard]] TObject* Items(Integer Index) const { return static_cast<TObject*>(Get(Index)); }
+    [[nodiscard]] bool OwnsObjects() const noexcept { return FOwnsObjects; }
+    void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
+
+protected:
+    void Notify(void* Ptr, TListNotification Action) override;
+
+private:
+    bool FOwnsObjects;
+};
+
+// A list of components that drops a component when it is freed elsewhere.
+class TComponentList : public TObjectList
+{
+    RTL_CLASS(TComponentList, TObjectList)
+public:
+    explicit TComponentList(bool AOwnsObjects = true);
+    ~TComponentList() override;
+
+    Integer Add(TComponent* AComponent) { return TObjectList::Add(AComponent); }
+    void Insert(Integer Index, TComponent* AComponent) { TObjectList::Insert(Index, AComponent); }
+    Integer Remove(TComponent* AComponent) { return TObjectList::Remove(AComponent); }
+    TComponent* Extract(TComponent* AComponent)
+    {
+        return static_cast<TComponent*>(TObjectList::Extract(AComponent));
+    }
+    [[nodiscard]] TComponent* Items(Integer Index) const { return static_cast<TComponent*>(Get(Index)); }
+
+protected:
+    void Notify(void* Ptr, TListNotification Action) override;
+
+private:
+    class TNexus;
+    TComponent* FNexus;
+};
+
+class TCollectionItem : public TPersistent
+{
+    RTL_CLASS(TCollectionItem, TPersistent)
+public:
+    using TVirtualConstructor = TConstructorArgs<TCollection*>;
+
+    explicit TCollectionItem(TCollection* ACollection);
+    ~TCollectionItem() override;
+
+    [[nodiscard]] TCollection* Collection() const noexcept { return FCollection; }
+    // Moves the item to another collection (none: out of every collection).
+    void SetCollection(TCollection* Value);
+    [[nodiscard]] TPersistent* GetOwner() override;
+    [[nodiscard]] Integer ID() const noexcept { return FID; }
+    // The position in the collection; -1 outside one.
+    [[nodiscard]] Integer Index() const;
+    virtual void SetIndex(Integer Value);
+    // The class name unless a descendant says better.
+    [[nodiscard]] virtual UnicodeString DisplayName() const;
+
+protected:
+    // Reports a change to the collection: the whole collection with AllItems, else this item.
+    void Changed(bool AllItems);
+
+private:
+    friend class TCollection;
+
+    TCollection* FCollection = nullptr;
+    Integer FID = 0;
+};
+
+class TCollection : public TPersistent
+{
+    RTL_CLASS(TCollection, TPersistent)
+public:
+    explicit TCollection(TClassOf<TCollectionItem> AItemClass);
+    ~TCollection() override;
+    void BeforeDestruction() override;
+
+    TCollectionItem* Add();
+    TCollectionItem* Insert(Integer Index);
+    // Notifies cnDeleting, then frees the item (which leaves with cnExtracting).
+    void Delete(Integer Index);
+    void Clear();
+    // Copies the items of another collection (through each item's Assign); other sources as the base.
+    void Assign(TPersistent* Source) override;
+
+    // Between BeginUpdate and the matching EndUpdate changes are not reported; the outermost EndUpdate
+    // reports one change of the whole collection.
+    virtual void BeginUpdate();
+    virtual void EndUpdate();
+    [[nodiscard]] Integer UpdateCount() const noexcept { return FUpdateCount; }
+
+    [[nodiscard]] Integer Count() const noexcept { return Integer(FItems.size()); }
+    // Raises EListError for a bad index.
+    [[nodiscard]] TCollectionItem* Items(Integer Index) const;
+    void SetItem(Integer Index, TCollectionItem* Value);
+    [[nodiscard]] TCollectionItem* FindItemID(Integer ID) const;
+    [[nodiscard]] TClassOf<TCollectionItem> ItemClass() const noexcept { return FItemClass; }
+
+protected:
+    // Reports a change of the whole collection unless updates are held.
+    void Changed();
+    // A change of Item, or of the whole collection for nullptr.
+    virtual void Update(TCollectionItem* Item);
+    virtual void Notify(TCollectionItem* Item, TCollectionNotification Action);
+
+private:
+    friend class TCollectionItem;
+    void InsertItem(TCollectionItem* Item);
+    void RemoveItem(TCollectionItem* Item);
+
+    TClassOf<TCollectionItem> FItemClass;
+    std::vector<TCollectionItem*> FItems;
+    Integer FUpdateCount = 0;
+    Integer FNextID = 0;
+};
