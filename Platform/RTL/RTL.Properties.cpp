@@ -95,7 +95,17 @@ void TPropInfo::SetInterface(TObject*, const TInterfacePtr<IInterface>&) const
     RaiseInvalidType();
 }
 
-// ---- Text ----
+Variant TPropInfo::GetVariant(TObject*) const
+{
+    RaiseInvalidType();
+}
+
+void TPropInfo::SetVariant(TObject*, const Variant&) const
+{
+    RaiseInvalidType();
+}
+
+// ---- Text and variants ----
 
 namespace RTLDetail {
 
@@ -125,6 +135,17 @@ UnicodeString FloatToText(double Value)
 
 namespace {
 
+[[noreturn]] void RaiseInvalidType(const TPropInfo* Prop)
+{
+    throw EPropertyError(SInvalidPropertyType, {Prop->Name()});
+}
+
+Int64 CheckRange(const TTypeInfo* Type, Int64 Value)
+{
+    if (Value < Type->MinValue || Value > Type->MaxValue) throw EPropertyConvertError(SInvalidPropertyValue);
+    return Value;
+}
+
 Int64 TextToOrd(const TTypeInfo* Type, UnicodeStringView Text)
 {
     switch (Type->Kind) {
@@ -146,12 +167,8 @@ Int64 TextToOrd(const TTypeInfo* Type, UnicodeStringView Text)
             return Int64(Value);
         }
         return StrToInt64(Text);
-    default: {
-        const Int64 Value = StrToInt64(Text);
-        if (Value < Type->MinValue || Value > Type->MaxValue)
-            throw EPropertyConvertError(SInvalidPropertyValue);
-        return Value;
-    }
+    default:
+        return CheckRange(Type, StrToInt64(Text));
     }
 }
 
@@ -186,6 +203,7 @@ UnicodeString GetPropText(TObject* Instance, const TPropInfo* Prop)
     const TTypeInfo* Type = Prop->PropType();
     if (IsOrdinalKind(Type->Kind)) return RTLDetail::OrdToText(Type, Prop->GetOrd(Instance));
     if (Type->Kind == TTypeKind::tkFloat) return RTLDetail::FloatToText(Prop->GetFloat(Instance));
+    if (Type->Kind == TTypeKind::tkVariant) return VarToStr(Prop->GetVariant(Instance));
     return Prop->GetStr(Instance);
 }
 
@@ -196,6 +214,8 @@ void SetPropText(TObject* Instance, const TPropInfo* Prop, UnicodeStringView Tex
         Prop->SetOrd(Instance, TextToOrd(Type, Text));
     else if (Type->Kind == TTypeKind::tkFloat)
         Prop->SetFloat(Instance, StrToFloat(Text, FormatSettings()));
+    else if (Type->Kind == TTypeKind::tkVariant)
+        Prop->SetVariant(Instance, Variant(Text));
     else
         Prop->SetStr(Instance, UnicodeString(Text));
 }
@@ -208,4 +228,98 @@ UnicodeString GetPropText(TObject* Instance, UnicodeStringView PropName)
 void SetPropText(TObject* Instance, UnicodeStringView PropName, UnicodeStringView Text)
 {
     SetPropText(Instance, PropInfoOrRaise(Instance, PropName), Text);
+}
+
+Variant GetPropValue(TObject* Instance, const TPropInfo* Prop, bool PreferStrings)
+{
+    const TTypeInfo* Type = Prop->PropType();
+    switch (Type->Kind) {
+    case TTypeKind::tkInteger: {
+        const Int64 Value = Prop->GetOrd(Instance);
+        switch (Type->OrdType) {
+        case TOrdType::otSByte:
+            return Variant(static_cast<signed char>(Value));
+        case TOrdType::otUByte:
+            return Variant(static_cast<unsigned char>(Value));
+        case TOrdType::otSWord:
+            return Variant(static_cast<short>(Value));
+        case TOrdType::otUWord:
+            return Variant(static_cast<unsigned short>(Value));
+        case TOrdType::otULong:
+            return Variant(static_cast<unsigned>(Value));
+        default:
+            return Variant(static_cast<int>(Value));
+        }
+    }
+    case TTypeKind::tkInt64:
+        return Type->MinValue == 0 ? Variant(UInt64(Prop->GetOrd(Instance)))
+                                   : Variant(Prop->GetOrd(Instance));
+    case TTypeKind::tkEnumeration:
+        if (Type == TypeInfo<bool>()) return Variant(Prop->GetOrd(Instance) != 0);
+        [[fallthrough]];
+    case TTypeKind::tkSet:
+        if (PreferStrings) return Variant(GetPropText(Instance, Prop));
+        return Variant(Prop->GetOrd(Instance));
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+    case TTypeKind::tkUString:
+        return Variant(GetPropText(Instance, Prop));
+    case TTypeKind::tkFloat:
+        if (Type->FloatType == TFloatType::ftSingle) return Variant(float(Prop->GetFloat(Instance)));
+        return Variant(Prop->GetFloat(Instance));
+    case TTypeKind::tkVariant:
+        return Prop->GetVariant(Instance);
+    default:
+        RaiseInvalidType(Prop);
+    }
+}
+
+void SetPropValue(TObject* Instance, const TPropInfo* Prop, const Variant& Value)
+{
+    const TTypeInfo* Type = Prop->PropType();
+    if (Type->Kind == TTypeKind::tkVariant) {
+        Prop->SetVariant(Instance, Value);
+        return;
+    }
+    if (VarIsStr(Value)) {
+        SetPropText(Instance, Prop, Value.AsString());
+        return;
+    }
+    switch (Type->Kind) {
+    case TTypeKind::tkEnumeration:
+        if (Type == TypeInfo<bool>()) {
+            Prop->SetOrd(Instance, Value.AsBoolean() ? 1 : 0);
+            return;
+        }
+        [[fallthrough]];
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+        Prop->SetOrd(Instance, CheckRange(Type, Value.AsInt64()));
+        return;
+    case TTypeKind::tkInt64:
+        Prop->SetOrd(Instance, Type->MinValue == 0 ? Int64(Value.AsUInt64()) : Value.AsInt64());
+        return;
+    case TTypeKind::tkSet:
+        Prop->SetOrd(Instance, Value.AsInt64());
+        return;
+    case TTypeKind::tkFloat:
+        Prop->SetFloat(Instance, Value.AsDouble());
+        return;
+    case TTypeKind::tkUString:
+        Prop->SetStr(Instance, Value.AsString());
+        return;
+    default:
+        RaiseInvalidType(Prop);
+    }
+}
+
+Variant GetPropValue(TObject* Instance, UnicodeStringView PropName, bool PreferStrings)
+{
+    return GetPropValue(Instance, PropInfoOrRaise(Instance, PropName), PreferStrings);
+}
+
+void SetPropValue(TObject* Instance, UnicodeStringView PropName, const Variant& Value)
+{
+    SetPropValue(Instance, PropInfoOrRaise(Instance, PropName), Value);
 }

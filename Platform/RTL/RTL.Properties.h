@@ -25,6 +25,7 @@
 
 #include "RTL.Exceptions.h"
 #include "RTL.TypInfo.h"
+#include "RTL.Variants.h"
 
 #include <cassert>
 #include <functional>
@@ -74,6 +75,8 @@ public:
     [[nodiscard]] virtual TInterfacePtr<IInterface> GetInterface(TObject* Instance) const;
     // Raises EInvalidCast for an interface that does not support the property's interface.
     virtual void SetInterface(TObject* Instance, const TInterfacePtr<IInterface>& Value) const;
+    [[nodiscard]] virtual Variant GetVariant(TObject* Instance) const;
+    virtual void SetVariant(TObject* Instance, const Variant& Value) const;
 
     // The stored specifier for Instance.
     [[nodiscard]] virtual bool IsStored(TObject* Instance) const = 0;
@@ -110,7 +113,8 @@ private:
 
 // The value as text: integers in decimal (unsigned ones without sign), enumerations and Booleans by name,
 // sets as SetToString without brackets, characters as themselves, floats by FloatToStr with the user's
-// format settings, strings unchanged. Other kinds raise EPropertyError "Invalid property type: %s".
+// format settings, strings unchanged, a Variant by VarToStr. Other kinds raise EPropertyError "Invalid
+// property type: %s".
 [[nodiscard]] UnicodeString GetPropText(TObject* Instance, const TPropInfo* Prop);
 // The reverse. Text that does not convert raises EConvertError (numbers) or EPropertyConvertError:
 // "Invalid property value" (an integer out of the type's range, not one character) or "Invalid property
@@ -119,6 +123,17 @@ void SetPropText(TObject* Instance, const TPropInfo* Prop, UnicodeStringView Tex
 // By name; an unknown name raises EPropertyError "Property %s does not exist".
 [[nodiscard]] UnicodeString GetPropText(TObject* Instance, UnicodeStringView PropName);
 void SetPropText(TObject* Instance, UnicodeStringView PropName, UnicodeStringView Text);
+
+// The value as a variant: integers as the variant of their width and sign, Int64 and UInt64, Booleans
+// as Boolean, enumerations and sets as their text with PreferStrings (else their ordinal and member
+// bits), characters and strings as strings, floats as Single or Double, a Variant property as itself.
+// The class, method and interface kinds raise EPropertyError "Invalid property type: %s".
+[[nodiscard]] Variant GetPropValue(TObject* Instance, const TPropInfo* Prop, bool PreferStrings = true);
+// The reverse: a string goes through SetPropText, other values convert by the variant's own rules;
+// ordinals out of the type's range raise EPropertyConvertError "Invalid property value".
+void SetPropValue(TObject* Instance, const TPropInfo* Prop, const Variant& Value);
+[[nodiscard]] Variant GetPropValue(TObject* Instance, UnicodeStringView PropName, bool PreferStrings = true);
+void SetPropValue(TObject* Instance, UnicodeStringView PropName, const Variant& Value);
 
 // ---- Declaring properties ----
 
@@ -188,6 +203,8 @@ public:
     void SetMethod(TObject* Instance, const TMethod& Value) const override;
     [[nodiscard]] TInterfacePtr<IInterface> GetInterface(TObject* Instance) const override;
     void SetInterface(TObject* Instance, const TInterfacePtr<IInterface>& Value) const override;
+    [[nodiscard]] Variant GetVariant(TObject* Instance) const override;
+    void SetVariant(TObject* Instance, const Variant& Value) const override;
 
     [[nodiscard]] bool IsStored(TObject* Instance) const override
     {
@@ -428,6 +445,23 @@ void TTypedPropInfo<C, T>::SetInterface(TObject* Instance, const TInterfacePtr<I
         this->RaiseInvalidType();
 }
 
+template <class C, class T> Variant TTypedPropInfo<C, T>::GetVariant(TObject* Instance) const
+{
+    if constexpr (std::is_same_v<T, Variant>)
+        return Get(Cast(Instance));
+    else
+        this->RaiseInvalidType();
+}
+
+template <class C, class T>
+void TTypedPropInfo<C, T>::SetVariant(TObject* Instance, const Variant& Value) const
+{
+    if constexpr (std::is_same_v<T, Variant>)
+        Set(Cast(Instance), Value);
+    else
+        this->RaiseInvalidType();
+}
+
 template <class C, class T> bool TTypedPropInfo<C, T>::IsDefaultValue(TObject* Instance) const
 {
     const T Value = Get(Cast(Instance));
@@ -440,6 +474,8 @@ template <class C, class T> bool TTypedPropInfo<C, T>::IsDefaultValue(TObject* I
         return Value == 0;
     else if constexpr (std::is_same_v<T, UnicodeString>)
         return Value.empty();
+    else if constexpr (std::is_same_v<T, Variant>)
+        return VarIsEmpty(Value);
     else
         return !Value;
 }
@@ -453,6 +489,8 @@ template <class C, class T> UnicodeString TTypedPropInfo<C, T>::DefaultText() co
         return RTLDetail::FloatToText(double(*FDefault));
     else if constexpr (std::is_same_v<T, UnicodeString>)
         return *FDefault;
+    else if constexpr (std::is_same_v<T, Variant>)
+        return VarToStr(*FDefault);
     else
         return {};
 }

@@ -113,6 +113,12 @@ const TTypeInfo* MethodTypeInfo()
     return &Info;
 }
 
+const TTypeInfo* VariantTypeInfo()
+{
+    static const TTypeInfo Info = MakeKind(u"Variant", TTypeKind::tkVariant);
+    return &Info;
+}
+
 TTypeInfo SetTypeInfo(const TTypeInfo* CompType)
 {
     TTypeInfo Info = MakeKind(u"set of " + CompType->Name, TTypeKind::tkSet);

@@ -5,7 +5,7 @@
 // returns the one record of a type:
 //   - integers, Boolean, Char, AnsiChar, Single, Double, string (UnicodeString);
 //   - enumerations declared with RTL_ENUM, and TSet<E> of them;
-//   - T* for TObject classes (the record's class type), TInterfacePtr<I>, TDelegate<Sig>;
+//   - T* for TObject classes (the record's class type), TInterfacePtr<I>, TDelegate<Sig>, Variant;
 //   - distinct ordinal types declared with RTL_ORDINAL_TYPE (an enum class used as a named integer,
 //     such as a colour), so that a property editor can be registered for the type itself.
 
@@ -25,6 +25,8 @@ RTL_ENUM(TOrdType, otSByte, otUByte, otSWord, otUWord, otSLong, otULong);
 RTL_ENUM(TFloatType, ftSingle, ftDouble, ftExtended, ftComp, ftCurr);
 
 using TTypeKinds = TSet<TTypeKind>;
+
+class Variant;
 
 struct TTypeInfo
 {
@@ -94,6 +96,7 @@ template <class T> constexpr UnicodeStringView IntegerTypeName()
 [[nodiscard]] const TTypeInfo* FloatTypeInfo(TFloatType FloatType);
 [[nodiscard]] const TTypeInfo* StringTypeInfo();
 [[nodiscard]] const TTypeInfo* MethodTypeInfo();
+[[nodiscard]] const TTypeInfo* VariantTypeInfo();
 [[nodiscard]] TTypeInfo SetTypeInfo(const TTypeInfo* CompType);
 [[nodiscard]] TTypeInfo InterfaceTypeInfo(UnicodeStringView Name, const TGUID& Guid, const TTypeInfo* Parent);
 
@@ -161,6 +164,11 @@ template <class I> struct TTypeInfoOf<TInterfacePtr<I>>
         static const TTypeInfo Info = InterfaceTypeInfo(I::InterfaceName, I::IID, Parent);
         return &Info;
     }
+};
+
+template <> struct TTypeInfoOf<Variant>
+{
+    static const TTypeInfo* Get() { return VariantTypeInfo(); }
 };
 
 template <class Sig> struct TTypeInfoOf<TDelegate<Sig>>

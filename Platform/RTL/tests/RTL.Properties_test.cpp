@@ -75,6 +75,7 @@ public:
     UnicodeString FNote;
     TNotifyEvent FOnChange;
     TInterfacePtr<ISample> FLink;
+    Variant FExtra;
     TSampleFont* FFont;
 };
 
@@ -110,6 +111,7 @@ RTL_PUBLISH(TSample)
     P.Property(u"Font", &TSample::GetFont);
     P.Property(u"OnChange", &TSample::FOnChange, &TSample::FOnChange);
     P.Property(u"Link", &TSample::FLink, &TSample::FLink);
+    P.Property(u"Extra", &TSample::FExtra, &TSample::FExtra);
     // Published again with another default: it keeps its inherited place.
     P.Property(u"Align", &TSampleBase::FAlign, &TSampleBase::FAlign)
         .Default(TSampleAlign::saNone)
@@ -131,12 +133,12 @@ TEST_F(TPropertiesTest, InheritedPropertiesComeFirstInDeclarationOrder)
     std::vector<UnicodeString> Names;
     for (const TPropInfo* Prop : TSample::StaticClass()->Properties())
         Names.push_back(Prop->Name());
-    EXPECT_EQ(Names,
-              (std::vector<UnicodeString>{u"Name", u"Tag", u"Align", u"Tiny", u"Small", u"Count", u"Big",
-                                          u"Enabled", u"Letter", u"Style", u"Ratio", u"Scale", u"Color",
-                                          u"Min", u"Max", u"Note", u"Font", u"OnChange", u"Link"}));
+    EXPECT_EQ(Names, (std::vector<UnicodeString>{u"Name",  u"Tag",   u"Align",    u"Tiny",   u"Small",
+                                                 u"Count", u"Big",   u"Enabled",  u"Letter", u"Style",
+                                                 u"Ratio", u"Scale", u"Color",    u"Min",    u"Max",
+                                                 u"Note",  u"Font",  u"OnChange", u"Link",   u"Extra"}));
     EXPECT_EQ(TSampleBase::StaticClass()->Properties().size(), 3u);
-    EXPECT_EQ(TSample::StaticClass()->DeclaredProperties().size(), 17u);
+    EXPECT_EQ(TSample::StaticClass()->DeclaredProperties().size(), 18u);
     const TPropInfo* Align = GetPropInfo(Sample, u"align");
     EXPECT_EQ(Align->DeclaringClass(), TSample::StaticClass());
     EXPECT_EQ(Align->Category(), u"Layout");
@@ -168,6 +170,7 @@ TEST_F(TPropertiesTest, RecordsCarryKindAndType)
         {u"Font", TTypeKind::tkClass, u"TSampleFont"},
         {u"OnChange", TTypeKind::tkMethod, u"TMethod"},
         {u"Link", TTypeKind::tkInterface, u"ISample"},
+        {u"Extra", TTypeKind::tkVariant, u"Variant"},
     };
     for (const TCase& Case : Cases) {
         const TPropInfo* Prop = GetPropInfo(Sample, Case.Name);
@@ -270,6 +273,7 @@ TEST_F(TPropertiesTest, DefaultsAndStoredFlags)
     EXPECT_TRUE(Class->FindProperty(u"Big")->IsDefaultValue(Sample));
     EXPECT_TRUE(Class->FindProperty(u"Note")->IsDefaultValue(Sample));
     EXPECT_TRUE(Class->FindProperty(u"OnChange")->IsDefaultValue(Sample));
+    EXPECT_TRUE(Class->FindProperty(u"Extra")->IsDefaultValue(Sample));
     EXPECT_FALSE(Class->FindProperty(u"Font")->IsDefaultValue(Sample));
     Sample->FStyle = {};
     EXPECT_FALSE(Class->FindProperty(u"Style")->IsDefaultValue(Sample));
@@ -310,6 +314,42 @@ TEST_F(TPropertiesTest, ObjectMethodAndInterfaceValues)
     EXPECT_NE(GetPropInfo(Sample, u"Note")->FindAttribute(TSampleHidden::StaticClass()), nullptr);
     EXPECT_NE(GetPropInfo(Sample, u"Note")->FindAttribute(TCustomAttribute::StaticClass()), nullptr);
     EXPECT_EQ(GetPropInfo(Sample, u"Name")->FindAttribute(TCustomAttribute::StaticClass()), nullptr);
+}
+
+TEST_F(TPropertiesTest, VariantValuesByName)
+{
+    Sample->FCount = 4294967295u;
+    Sample->FStyle = {TSampleStyle::ssItalic};
+    const Variant Count = GetPropValue(Sample, u"Count");
+    EXPECT_EQ(Count.VType(), varLongWord);
+    EXPECT_EQ(Count.AsInt64(), 4294967295);
+    EXPECT_EQ(GetPropValue(Sample, u"Tiny").VType(), varShortInt);
+    EXPECT_EQ(GetPropValue(Sample, u"Big").VType(), varInt64);
+    EXPECT_EQ(GetPropValue(Sample, u"Enabled").VType(), varBoolean);
+    EXPECT_EQ(GetPropValue(Sample, u"Align").AsString(), u"saNone");
+    EXPECT_EQ(GetPropValue(Sample, u"Align", false).AsInteger(), 0);
+    EXPECT_EQ(GetPropValue(Sample, u"Style").AsString(), u"ssItalic");
+    EXPECT_EQ(GetPropValue(Sample, u"Style", false).AsInteger(), 2);
+    EXPECT_EQ(GetPropValue(Sample, u"Ratio").VType(), varSingle);
+    EXPECT_EQ(GetPropValue(Sample, u"Letter").AsString(), u"a");
+    EXPECT_TRUE(VarIsEmpty(GetPropValue(Sample, u"Extra")));
+    EXPECT_THROW((void)GetPropValue(Sample, u"Font"), EPropertyError);
+
+    SetPropValue(Sample, u"Align", Variant(2));
+    EXPECT_EQ(Sample->FAlign, TSampleAlign::saBottom);
+    SetPropValue(Sample, u"Align", Variant(u"saTop"));
+    EXPECT_EQ(Sample->FAlign, TSampleAlign::saTop);
+    EXPECT_THROW(SetPropValue(Sample, u"Align", Variant(4)), EPropertyConvertError);
+    SetPropValue(Sample, u"Enabled", Variant(0));
+    EXPECT_FALSE(Sample->FEnabled);
+    SetPropValue(Sample, u"Scale", Variant(u"2.5"));
+    EXPECT_EQ(Sample->FScale, 2.5);
+    SetPropValue(Sample, u"Count", Variant(7.0));
+    EXPECT_EQ(Sample->FCount, 7u);
+    SetPropValue(Sample, u"Extra", Variant(u"any"));
+    EXPECT_EQ(GetPropText(Sample, u"Extra"), u"any");
+    SetPropValue(Sample, u"Style", Variant(5));
+    EXPECT_EQ(Sample->FStyle, (TSampleStyles{TSampleStyle::ssBold, TSampleStyle::ssUnderline}));
 }
 
 TEST(TypeRecords, EnumerationAndSetNames)
