@@ -33,13 +33,18 @@ public:
         std::vector<Variant> Items;
     };
 
-    template <typename CharT> static Variant MakeText(std::basic_string_view<CharT> S, TVarType Type)
+    // A string variant of First followed by Second.
+    template <typename CharT>
+    static Variant MakeText(std::basic_string_view<CharT> First, TVarType Type,
+                            std::basic_string_view<CharT> Second = {})
     {
-        void* Memory = ::operator new(sizeof(TText<CharT>) + (S.size() + 1) * sizeof(CharT));
+        size_t Length = First.size() + Second.size();
+        void* Memory = ::operator new(sizeof(TText<CharT>) + (Length + 1) * sizeof(CharT));
         auto* Block = new (Memory) TText<CharT>;
-        Block->Length = S.size();
-        if (!S.empty()) std::memcpy(Block->Data(), S.data(), S.size() * sizeof(CharT));
-        Block->Data()[S.size()] = 0;
+        Block->Length = Length;
+        std::copy(First.begin(), First.end(), Block->Data());
+        std::copy(Second.begin(), Second.end(), Block->Data() + First.size());
+        Block->Data()[Length] = 0;
         return Make(Type, Block);
     }
 
@@ -97,6 +102,15 @@ public:
     static bool IsText(TVarType T) { return IsUnicodeText(T) || T == varString; }
     static bool IsFloat(TVarType T) { return T == varSingle || T == varDouble || T == varDate; }
     static bool IsNarrowInteger(TVarType T);
+    // Integers of up to 32 bits and reals: the common operands of expressions, read without conversion.
+    static bool IsPlainNumber(TVarType T) { return T < 32 && ((PlainIntegers | PlainReals) >> T) & 1; }
+    static bool IsPlainInteger(TVarType T) { return T < 32 && (PlainIntegers >> T) & 1; }
+    static double PlainReal(const Variant& V)
+    {
+        return V.FType == varDouble   ? V.FValue.VDouble
+               : V.FType == varSingle ? V.FValue.VSingle
+                                      : double(V.FValue.VInt64);
+    }
     static bool IsInteger(TVarType T) { return IsNarrowInteger(T) || T == varInt64 || T == varUInt64; }
 
     [[noreturn]] static void CastError(const Variant& V, TVarType To)
@@ -119,7 +133,12 @@ public:
     static bool ToBoolean(const Variant& V);
     static TDateTime ToDate(const Variant& V);
 
+    static constexpr uint32_t PlainIntegers = (1u << varSmallint) | (1u << varInteger) | (1u << varShortInt) |
+                                              (1u << varByte) | (1u << varWord) | (1u << varLongWord);
+    static constexpr uint32_t PlainReals = (1u << varSingle) | (1u << varDouble);
+
     // Operations
+    static double RealOp(Variant::TOp Op, double X, double Y);
     static Variant FromInt128(Int128 Value, bool Narrow, bool Unsigned);
     static double CheckedFloat(double X, double Y, double Result);
     static Variant Concatenate(const Variant& A, const Variant& B);
@@ -433,19 +452,51 @@ double TVariantOps::CheckedFloat(double X, double Y, double Result)
 
 Variant TVariantOps::Concatenate(const Variant& A, const Variant& B)
 {
-    if (A.FType == varString && B.FType == varString) {
-        std::string Joined(AText(A));
-        Joined += AText(B);
-        return MakeText(std::string_view(Joined), varString);
+    if (A.FType == varString && B.FType == varString) return MakeText(AText(A), varString, AText(B));
+    if (IsUnicodeText(A.FType) && IsUnicodeText(B.FType)) return MakeText(UText(A), varUString, UText(B));
+    return MakeText(UnicodeStringView(ToText(A, false)), varUString, UnicodeStringView(ToText(B, false)));
+}
+
+double TVariantOps::RealOp(Variant::TOp Op, double X, double Y)
+{
+    using TOp = Variant::TOp;
+    double Result = 0;
+    switch (Op) {
+    case TOp::opAdd:
+        Result = X + Y;
+        break;
+    case TOp::opSubtract:
+        Result = X - Y;
+        break;
+    case TOp::opMultiply:
+        Result = X * Y;
+        break;
+    default:
+        if (Y == 0) {
+            if (X == 0 || std::isnan(X)) throw EInvalidOp(SInvalidOp);
+            throw EZeroDivide(SZeroDivide);
+        }
+        Result = X / Y;
+        break;
     }
-    UnicodeString Joined = ToText(A, false);
-    Joined += ToText(B, false);
-    return Variant(Joined);
+    return CheckedFloat(X, Y, Result);
 }
 
 Variant TVariantOps::Binary(Variant::TOp Op, const Variant& A, const Variant& B)
 {
     using TOp = Variant::TOp;
+    if (IsPlainInteger(A.FType) && IsPlainInteger(B.FType) && Op != TOp::opDivide) {
+        Int128 X = A.FValue.VInt64, Y = B.FValue.VInt64;
+        if ((Op == TOp::opIntDivide || Op == TOp::opModulus) && Y == 0) throw EDivByZero();
+        Int128 Result = Op == TOp::opAdd         ? X + Y
+                        : Op == TOp::opSubtract  ? X - Y
+                        : Op == TOp::opMultiply  ? X * Y
+                        : Op == TOp::opIntDivide ? X / Y
+                                                 : X % Y;
+        return FromInt128(Result, true, false);
+    }
+    if (IsPlainNumber(A.FType) && IsPlainNumber(B.FType) && Op <= TOp::opDivide)
+        return RealOp(Op, PlainReal(A), PlainReal(B));
     if ((A.FType | B.FType) & varArray) InvalidOp();
     if (A.FType == varNull || B.FType == varNull) return Null();
     // Empty takes the part of an empty string beside a string and of 0 beside anything else.
@@ -464,26 +515,7 @@ Variant TVariantOps::Binary(Variant::TOp Op, const Variant& A, const Variant& B)
     }
     bool AnyDate = L.FType == varDate || R.FType == varDate;
     if (Op == TOp::opDivide || IsText(L.FType) || IsText(R.FType) || IsFloat(L.FType) || IsFloat(R.FType)) {
-        double X = ToDouble(L, varDouble), Y = ToDouble(R, varDouble), Result = 0;
-        switch (Op) {
-        case TOp::opAdd:
-            Result = X + Y;
-            break;
-        case TOp::opSubtract:
-            Result = X - Y;
-            break;
-        case TOp::opMultiply:
-            Result = X * Y;
-            break;
-        default:
-            if (Y == 0) {
-                if (X == 0 || std::isnan(X)) throw EInvalidOp(SInvalidOp);
-                throw EZeroDivide(SZeroDivide);
-            }
-            Result = X / Y;
-            break;
-        }
-        Result = CheckedFloat(X, Y, Result);
+        double Result = RealOp(Op, ToDouble(L, varDouble), ToDouble(R, varDouble));
         // A date moved by a number of days stays a date; the distance of two dates is a number.
         bool DateResult = AnyDate && (Op == TOp::opAdd || (Op == TOp::opSubtract && R.FType != varDate));
         return DateResult ? MakeDate(Result) : Variant(Result);
@@ -504,6 +536,8 @@ Variant TVariantOps::Binary(Variant::TOp Op, const Variant& A, const Variant& B)
 TVariantRelationship TVariantOps::Compare(const Variant& A, const Variant& B)
 {
     using R = TVariantRelationship;
+    if (IsPlainInteger(A.FType) && IsPlainInteger(B.FType)) return Relation(A.FValue.VInt64, B.FValue.VInt64);
+    if (IsPlainNumber(A.FType) && IsPlainNumber(B.FType)) return Relation(PlainReal(A), PlainReal(B));
     if ((A.FType | B.FType) & varArray) InvalidOp();
     if (A.FType == varNull || B.FType == varNull) return A.FType == B.FType ? R::vrEqual : R::vrNotEqual;
     if (A.FType == varEmpty && B.FType == varEmpty) return R::vrEqual;
