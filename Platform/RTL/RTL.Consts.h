@@ -51,3 +51,8 @@ inline constexpr const char16_t* SVarBadType = u"Invalid variant type";
 inline constexpr const char16_t* SVarArrayBounds = u"Variant or safe array index out of bounds";
 inline constexpr const char16_t* SVarArrayCreate = u"Error creating variant or safe array";
 inline constexpr const char16_t* SVarNotArray = u"Variant is not an array";
+inline constexpr const char16_t* SCheckSynchronizeError =
+    u"CheckSynchronize called from thread $%x, which is NOT the main thread";
+inline constexpr const char16_t* SThreadStartError = u"Cannot call Start on a running or terminated thread";
+inline constexpr const char16_t* SThreadWaitForSelf = u"A thread cannot wait for itself";
+inline constexpr const char16_t* SThreadWaitNotStarted = u"Cannot wait for a thread that was never started";
