@@ -42,7 +42,8 @@ inline constexpr const char16_t* SLocalTimeInvalid =
     u"The given \"%s\" local time is invalid (situated within the missing period prior to DST).";
 inline constexpr const char16_t* SInvalidCodePage = u"Invalid code page";
 inline constexpr const char16_t* SInvalidEncodingName = u"Invalid encoding name \"%s\"";
-inline constexpr const char16_t* SVarTypeCouldNotConvert = u"Could not convert variant of type (%s) into type (%s)";
+inline constexpr const char16_t* SVarTypeCouldNotConvert =
+    u"Could not convert variant of type (%s) into type (%s)";
 inline constexpr const char16_t* SVarTypeConvertOverflow =
     u"Overflow while converting variant of type (%s) into type (%s)";
 inline constexpr const char16_t* SVarOverflow = u"Variant overflow";
@@ -56,3 +57,7 @@ inline constexpr const char16_t* SCheckSynchronizeError =
 inline constexpr const char16_t* SThreadStartError = u"Cannot call Start on a running or terminated thread";
 inline constexpr const char16_t* SThreadWaitForSelf = u"A thread cannot wait for itself";
 inline constexpr const char16_t* SThreadWaitNotStarted = u"Cannot wait for a thread that was never started";
+inline constexpr const char16_t* SMemoryStreamError = u"Out of memory while expanding memory stream";
+inline constexpr const char16_t* SResNotFound = u"Resource %s not found";
+inline constexpr const char16_t* SCantWriteResourceStreamError =
+    u"Can't write to a read-only resource stream";

@@ -9,9 +9,46 @@
 #include <climits>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_THREAD__)
+#define RTL_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define RTL_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef RTL_THREAD_SANITIZER
+extern "C" void __tsan_acquire(void* Address);
+extern "C" void __tsan_release(void* Address);
+#endif
+
 namespace {
+
+// ThreadSanitizer does not take a poll() that sees an eventfd readable as acquiring what the write that
+// signalled it released; these tell it so. The counter is read and written with raw system calls, which
+// it does not intercept: its descriptor model would take a waiter that closes the event as soon as it
+// wakes for a race with the tail of the signalling write, which the kernel makes safe.
+#ifdef RTL_THREAD_SANITIZER
+void* SignalTag(int Fd)
+{
+    static char Tags[1024];
+    return &Tags[unsigned(Fd) % sizeof(Tags)];
+}
+void AnnotateSignal(int Fd)
+{
+    __tsan_release(SignalTag(Fd));
+}
+void AnnotateWake(int Fd)
+{
+    __tsan_acquire(SignalTag(Fd));
+}
+#else
+void AnnotateSignal(int) {}
+void AnnotateWake(int) {}
+#endif
 
 constexpr THandle AutoResetFlag = THandle(1) << 62;
 
@@ -24,7 +61,7 @@ bool IsAutoReset(THandle Handle)
 bool ConsumeSignal(int Fd)
 {
     uint64_t Count = 0;
-    return read(Fd, &Count, sizeof(Count)) == sizeof(Count);
+    return syscall(SYS_read, Fd, &Count, sizeof(Count)) == sizeof(Count);
 }
 
 bool IsSignalled(THandle Handle)
@@ -83,8 +120,9 @@ TWaitResult TEvent::WaitFor(Cardinal Timeout)
 void TEvent::SetEvent()
 {
     uint64_t One = 1;
-    ssize_t Written = write(HandleToFd(FHandle), &One, sizeof(One));
-    (void)Written; // fails only when the counter is full, which keeps the event signalled
+    AnnotateSignal(HandleToFd(FHandle));
+    // Fails only when the counter is full, which keeps the event signalled.
+    syscall(SYS_write, HandleToFd(FHandle), &One, sizeof(One));
 }
 
 void TEvent::ResetEvent()
@@ -115,6 +153,7 @@ Cardinal WaitForObjectsAndFds(const THandle* Handles, Cardinal HandleCount, cons
             if ((Entries[I].revents & (POLLIN | POLLHUP)) == 0) continue;
             // An auto-reset event whose signal another waiter took counts as not signalled.
             if (I < HandleCount && IsAutoReset(Handles[I]) && !ConsumeSignal(Entries[I].fd)) continue;
+            if (I < HandleCount) AnnotateWake(Entries[I].fd);
             return WAIT_OBJECT_0 + I;
         }
         if (Deadline.Remaining() == 0) return WAIT_TIMEOUT;
@@ -123,7 +162,11 @@ Cardinal WaitForObjectsAndFds(const THandle* Handles, Cardinal HandleCount, cons
 
 Cardinal WaitForSingleObject(THandle Handle, Cardinal Timeout)
 {
-    if (Timeout == 0 && !IsAutoReset(Handle)) return IsSignalled(Handle) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    if (Timeout == 0 && !IsAutoReset(Handle)) {
+        if (!IsSignalled(Handle)) return WAIT_TIMEOUT;
+        AnnotateWake(HandleToFd(Handle));
+        return WAIT_OBJECT_0;
+    }
     return WaitForObjectsAndFds(&Handle, 1, nullptr, 0, Timeout);
 }
 

@@ -246,13 +246,15 @@ void TThread::Start()
 {
     if (FStarted) throw EThread(SThreadStartError);
     FStarted = true;
+    // The thread waits for this lock, so Start is done with the object (which a FreeOnTerminate thread
+    // frees) before Execute runs; ThreadID is known once Start returns.
+    std::lock_guard Lock(FStartLock);
     try {
         FThread = std::thread(&TThread::Run, this);
     } catch (const std::system_error&) {
         FStarted = false;
         RaiseLastOSError(EAGAIN);
     }
-    // ThreadID is known once Start returns.
     FThreadID.wait(0);
 }
 
@@ -260,6 +262,9 @@ void TThread::Run(TThread* Thread)
 {
     Thread->FThreadID = GetCurrentThreadId();
     Thread->FThreadID.notify_all();
+    {
+        std::lock_guard Started(Thread->FStartLock);
+    }
     if (Thread->FPriority != TThreadPriority::tpNormal)
         ApplyPriority(CurrentTid(), PlatformPriority(Thread->FPriority));
     try {

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 using TThreadID = Cardinal;
@@ -130,6 +131,7 @@ private:
     bool FCreateSuspended;
     bool FStarted = false;
     std::atomic<TThreadID> FThreadID = 0;
+    std::mutex FStartLock;
     std::atomic<Integer> FReturnValue = 0;
     TThreadPriority FPriority = TThreadPriority::tpNormal;
     std::exception_ptr FFatalException;
