@@ -23,12 +23,81 @@ TSizeUnitWords& SizeUnitWords()
     return Instance;
 }
 
+template <size_t N> std::array<Integer, N> IntegerList(UnicodeStringView S)
+{
+    std::array<Integer, N> Values{};
+    zoSplitStringAsIntegerArray(S, u',', Values.data(), Integer(N));
+    return Values;
+}
+
+// Style bits in the order of their values, so that bit I stands for StyleOfBit[I].
+constexpr std::array<TFontStyle, 4> StyleOfBit{TFontStyle::fsItalic, TFontStyle::fsBold,
+                                               TFontStyle::fsUnderline, TFontStyle::fsStrikeOut};
+
 UnicodeString SizeText(double AValue, const UnicodeString& AUnit)
 {
     return FormatFloat(u"0.00", AValue) + u" " + AUnit;
 }
 
 } // namespace
+
+UnicodeString zoPointToString(const TPoint& APoint)
+{
+    return Format(u"%d,%d", {APoint.X, APoint.Y});
+}
+
+TPoint zoStringToPoint(UnicodeStringView S)
+{
+    const auto Values = IntegerList<2>(S);
+    return {Values[0], Values[1]};
+}
+
+UnicodeString zoRectToString(const TRect& ARect)
+{
+    return Format(u"%d,%d,%d,%d", {ARect.Left, ARect.Top, ARect.Right, ARect.Bottom});
+}
+
+TRect zoStringToRect(UnicodeStringView S)
+{
+    const auto Values = IntegerList<4>(S);
+    return {Values[0], Values[1], Values[2], Values[3]};
+}
+
+UnicodeString zoFontToString(UnicodeStringView AName, Integer AColor, Integer AHeight, TFontStyles AStyle)
+{
+    return Format(u"%s,%d,%d,%d", {AName, AColor, AHeight, zoFontStyleToBits(AStyle)});
+}
+
+void zoStringToFont(UnicodeStringView S, UnicodeString& AName, Integer& AColor, Integer& AHeight,
+                    TFontStyles& AStyle)
+{
+    std::array<UnicodeStringView, 4> Parts{};
+    for (UnicodeStringView& Part : Parts) {
+        const size_t Comma = S.find(u',');
+        Part = S.substr(0, Comma);
+        S = Comma == UnicodeStringView::npos ? UnicodeStringView() : S.substr(Comma + 1);
+    }
+    AName = UnicodeString(Parts[0]);
+    AColor = StrToIntDef(Parts[1], 0);
+    AHeight = StrToIntDef(Parts[2], 0);
+    AStyle = zoFontStyleFromBits(StrToIntDef(Parts[3], 0));
+}
+
+TFontStyles zoFontStyleFromBits(Integer ABits)
+{
+    TFontStyles Style;
+    for (size_t I = 0; I < StyleOfBit.size(); ++I)
+        if (ABits & (1 << I)) Style.Include(StyleOfBit[I]);
+    return Style;
+}
+
+Integer zoFontStyleToBits(TFontStyles AStyle)
+{
+    Integer Bits = 0;
+    for (size_t I = 0; I < StyleOfBit.size(); ++I)
+        if (AStyle.Contains(StyleOfBit[I])) Bits |= 1 << I;
+    return Bits;
+}
 
 TZOLSizeUnitWords zoGetSizeUnitWords()
 {

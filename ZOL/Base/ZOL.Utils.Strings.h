@@ -6,7 +6,9 @@
 // stands for "not found". Texts that users see are compared in the user's locale (one cached ICU
 // collator per case mode); identifiers are compared elsewhere with ASCII folding.
 
+#include "RTL.FontStyles.h"
 #include "RTL.Format.h"
+#include "RTL.Geometry.h"
 #include "RTL.Objects.h"
 
 #include <array>
@@ -185,7 +187,23 @@ private:
     Integer FLength = 0;
 };
 
-// Value texts: byte sizes, numbers and the program's version.
+// Value texts: points, rectangles, fonts, byte sizes, numbers and the program's version.
+
+// "x,y" and "left,top,right,bottom". Reading takes the comma-separated integers in order; missing or bad
+// parts are 0 and extra parts are ignored.
+[[nodiscard]] UnicodeString zoPointToString(const TPoint& APoint);
+[[nodiscard]] TPoint zoStringToPoint(UnicodeStringView S);
+[[nodiscard]] UnicodeString zoRectToString(const TRect& ARect);
+[[nodiscard]] TRect zoStringToRect(UnicodeStringView S);
+
+// Fonts as "name,colour,height,style bits", the style bits being 1 italic, 2 bold, 4 underline,
+// 8 strikeout. Reading takes at most four comma-separated parts; missing or bad numbers are 0.
+[[nodiscard]] UnicodeString zoFontToString(UnicodeStringView AName, Integer AColor, Integer AHeight,
+                                           TFontStyles AStyle);
+void zoStringToFont(UnicodeStringView S, UnicodeString& AName, Integer& AColor, Integer& AHeight,
+                    TFontStyles& AStyle);
+[[nodiscard]] TFontStyles zoFontStyleFromBits(Integer ABits);
+[[nodiscard]] Integer zoFontStyleToBits(TFontStyles AStyle);
 
 // The unit words of zoFormatSize, by default "B", "KB", "MB", "GB"; the localization replaces them.
 using TZOLSizeUnitWords = std::array<UnicodeString, 4>;

@@ -9,6 +9,63 @@
 
 namespace {
 
+TEST(PointAndRectTexts, CommaListsOverZero)
+{
+    EXPECT_EQ(zoPointToString({-3, 12}), u"-3,12");
+    EXPECT_EQ(zoRectToString({1, 2, 30, -4}), u"1,2,30,-4");
+    struct Case
+    {
+        UnicodeStringView Text;
+        TPoint Point;
+        TRect Rect;
+    };
+    const Case Cases[] = {
+        {u"10", {10, 0}, {10, 0, 0, 0}}, {u"1,2,3", {1, 2}, {1, 2, 3, 0}},
+        {u"a,5", {0, 5}, {0, 5, 0, 0}},  {u"1,2,3,4,5", {1, 2}, {1, 2, 3, 4}},
+        {u"", {0, 0}, {0, 0, 0, 0}},     {u"-1,-2,-3,-4", {-1, -2}, {-1, -2, -3, -4}},
+    };
+    for (const auto& C : Cases) {
+        EXPECT_EQ(zoStringToPoint(C.Text), C.Point) << testing::PrintToString(UnicodeString(C.Text));
+        EXPECT_EQ(zoStringToRect(C.Text), C.Rect) << testing::PrintToString(UnicodeString(C.Text));
+    }
+}
+
+TEST(FontTexts, NameColourHeightAndStyleBits)
+{
+    const TFontStyles BoldItalic{TFontStyle::fsBold, TFontStyle::fsItalic};
+    EXPECT_EQ(zoFontToString(u"Tahoma", 0, -11, BoldItalic), u"Tahoma,0,-11,3");
+    EXPECT_EQ(zoFontStyleToBits({TFontStyle::fsItalic}), 1);
+    EXPECT_EQ(zoFontStyleToBits({TFontStyle::fsBold}), 2);
+    EXPECT_EQ(zoFontStyleToBits({TFontStyle::fsUnderline, TFontStyle::fsStrikeOut}), 12);
+    EXPECT_EQ(zoFontStyleFromBits(15), (TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic,
+                                                    TFontStyle::fsUnderline, TFontStyle::fsStrikeOut}));
+    EXPECT_EQ(zoFontStyleFromBits(16), TFontStyles());
+
+    struct Case
+    {
+        UnicodeStringView Text, Name;
+        Integer Color, Height;
+        TFontStyles Style;
+    };
+    const Case Cases[] = {
+        {u"Tahoma,0,-11,3", u"Tahoma", 0, -11, BoldItalic},
+        {u"Segoe UI,16711680,12,4,extra", u"Segoe UI", 16711680, 12, {TFontStyle::fsUnderline}},
+        {u"Arial,x", u"Arial", 0, 0, {}},
+        {u"", u"", 0, 0, {}},
+        {u",,,8", u"", 0, 0, {TFontStyle::fsStrikeOut}},
+    };
+    for (const auto& C : Cases) {
+        UnicodeString Name = u"stale";
+        Integer Color = 7, Height = 7;
+        TFontStyles Style{TFontStyle::fsBold};
+        zoStringToFont(C.Text, Name, Color, Height, Style);
+        EXPECT_EQ(Name, C.Name) << testing::PrintToString(UnicodeString(C.Text));
+        EXPECT_EQ(Color, C.Color) << testing::PrintToString(UnicodeString(C.Text));
+        EXPECT_EQ(Height, C.Height) << testing::PrintToString(UnicodeString(C.Text));
+        EXPECT_EQ(Style, C.Style) << testing::PrintToString(UnicodeString(C.Text));
+    }
+}
+
 TEST(FormatSize, UnitsByMagnitude)
 {
     constexpr Int64 GiB = 1024ll * 1024 * 1024;
