@@ -28,7 +28,7 @@ TEST(Sets, MembersAreBitsOfTheirOrdinals)
     EXPECT_TRUE(TColours{TSetColour::scGreen}.IsSubsetOf(S));
     EXPECT_FALSE(RG.IsSubsetOf(S));
     EXPECT_TRUE(TColours().IsEmpty());
-    S -= S;
+    S -= TColours{TSetColour::scGreen, TSetColour::scAlpha};
     EXPECT_TRUE(S.IsEmpty());
 }
 
