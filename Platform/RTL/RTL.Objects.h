@@ -34,10 +34,14 @@
 // `using TVirtualConstructor = TConstructorArgs<TComponent*>;`; TClassOf<TComponent>(...).Create(AOwner)
 // then creates any registered descendant. TObject's is the parameterless constructor.
 //
-// Interfaces: a class derives from TImplements<TBase, IFoo, IBar> to implement IFoo and IBar;
-// QueryInterface answers from that list (and the ancestors of each listed interface), then from the
-// parent class's list. TObject itself answers from the table and does not count (_AddRef and _Release
-// return -1); TInterfacedObject counts.
+// Interfaces: a class derives from TImplements<TBase, IFoo, IBar> to implement IFoo and IBar (its RTL_CLASS
+// line still names TBase, and its constructor initializes `TImplements(...)`); QueryInterface answers
+// from that list (and the ancestors of each listed interface), then from the parent class's list. TObject
+// itself answers from the table and does not count (_AddRef and _Release return -1); TInterfacedObject
+// counts.
+//
+// Static libraries link a unit only when something refers to it: a class that is only ever created by
+// name must be referred to (or its layer linked whole) for its RTL_REGISTER_CLASS to run.
 
 #include "RTL.Interfaces.h"
 
