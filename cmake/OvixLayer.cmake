@@ -1,17 +1,36 @@
 # One static library per layer folder: every .cpp of the folder (main.cpp excepted) is a unit of the
 # layer; tests/*_test.cpp build the layer's one test program, registered with CTest.
+#
+# Layers are linked whole (every object file), as units register their classes, formats and factories
+# in static initializers that nothing else refers to. ovix_link does that for any target.
+
+# Links LIBS to TARGET with SCOPE (PUBLIC, PRIVATE); layer libraries among them are linked whole.
+function(ovix_link target scope)
+    get_property(layers GLOBAL PROPERTY OVIX_LAYERS)
+    set(items)
+    foreach(lib IN LISTS ARGN)
+        if(lib IN_LIST layers)
+            list(APPEND items "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+        else()
+            list(APPEND items ${lib})
+        endif()
+    endforeach()
+    target_link_libraries(${target} ${scope} ${items})
+endfunction()
+
 function(ovix_layer target)
     cmake_parse_arguments(LAYER "" "" "DEPS;TEST_LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC ${LAYER_DEPS})
+    ovix_link(${target} PUBLIC ${LAYER_DEPS})
+    set_property(GLOBAL APPEND PROPERTY OVIX_LAYERS ${target})
 
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(OVIX_BUILD_TESTS AND tests)
         add_executable(${target}_tests ${tests})
-        target_link_libraries(${target}_tests PRIVATE ${target} ${LAYER_TEST_LIBS} GTest::gmock GTest::gtest)
+        ovix_link(${target}_tests PRIVATE ${target} ${LAYER_TEST_LIBS} GTest::gmock GTest::gtest)
         if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/main.cpp)
             target_link_libraries(${target}_tests PRIVATE GTest::gtest_main)
         endif()
