@@ -40,8 +40,8 @@
 // itself answers from the table and does not count (_AddRef and _Release return -1); TInterfacedObject
 // counts.
 //
-// Static libraries link a unit only when something refers to it: a class that is only ever created by
-// name must be referred to (or its layer linked whole) for its RTL_REGISTER_CLASS to run.
+// Layer libraries are linked whole (cmake/OvixLayer.cmake), so every RTL_REGISTER_CLASS runs at start-up
+// even for a class that is only ever created by name.
 
 #include "RTL.Interfaces.h"
 
