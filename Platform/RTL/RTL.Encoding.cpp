@@ -11,6 +11,12 @@
 #include <cstring>
 #include <string>
 
+RTL_REGISTER_CLASS(TEncoding);
+RTL_REGISTER_CLASS(TMBCSEncoding);
+RTL_REGISTER_CLASS(TUTF8Encoding);
+RTL_REGISTER_CLASS(TUnicodeEncoding);
+RTL_REGISTER_CLASS(TBigEndianUnicodeEncoding);
+
 namespace {
 
 // Code pages whose ICU converter has no "windows-<number>" alias.
@@ -94,7 +100,7 @@ TEncoding* TEncoding::ASCII()
     static TEncoding* const Encoding = [] {
         for (Cardinal CodePage : {20127u, 437u}) {
             try {
-                return static_cast<TEncoding*>(new TMBCSEncoding(CodePage));
+                return static_cast<TEncoding*>(TMBCSEncoding::Create(CodePage));
             } catch (const EEncodingError&) {
             }
         }
@@ -142,13 +148,13 @@ std::unique_ptr<TEncoding> TEncoding::GetEncoding(Cardinal CodePage)
 {
     switch (CodePage) {
     case 1200:
-        return std::make_unique<TUnicodeEncoding>();
+        return std::unique_ptr<TEncoding>(TUnicodeEncoding::Create());
     case 1201:
-        return std::make_unique<TBigEndianUnicodeEncoding>();
+        return std::unique_ptr<TEncoding>(TBigEndianUnicodeEncoding::Create());
     case 65001:
-        return std::make_unique<TUTF8Encoding>();
+        return std::unique_ptr<TEncoding>(TUTF8Encoding::Create());
     default:
-        return std::make_unique<TMBCSEncoding>(CodePage);
+        return std::unique_ptr<TEncoding>(TMBCSEncoding::Create(CodePage));
     }
 }
 

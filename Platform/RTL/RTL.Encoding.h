@@ -11,16 +11,16 @@
 // are not text become U+FFFD, characters the code page lacks become "?". A strict one raises
 // EEncodingError "No mapping for the Unicode character exists in the target multi-byte code page".
 
-#include "RTL.Types.h"
+#include "RTL.Objects.h"
 
 #include <memory>
 
 struct UConverter;
 
-class TEncoding
+class TEncoding : public TObject
 {
+    RTL_CLASS(TEncoding, TObject)
 public:
-    virtual ~TEncoding() = default;
     TEncoding(const TEncoding&) = delete;
     TEncoding& operator=(const TEncoding&) = delete;
 
@@ -75,6 +75,7 @@ private:
 // A code page through an ICU converter.
 class TMBCSEncoding : public TEncoding
 {
+    RTL_CLASS(TMBCSEncoding, TEncoding)
 public:
     explicit TMBCSEncoding(Cardinal CodePage, bool Strict = false);
     ~TMBCSEncoding() override;
@@ -94,6 +95,7 @@ private:
 
 class TUTF8Encoding final : public TMBCSEncoding
 {
+    RTL_CLASS(TUTF8Encoding, TMBCSEncoding)
 public:
     explicit TUTF8Encoding(bool Strict = false) : TMBCSEncoding(65001, Strict) {}
 
@@ -108,6 +110,7 @@ protected:
 // with U+FFFD for the odd byte.
 class TUnicodeEncoding : public TEncoding
 {
+    RTL_CLASS(TUnicodeEncoding, TEncoding)
 public:
     explicit TUnicodeEncoding(bool Strict = false) : TUnicodeEncoding(1200, u"Unicode (UTF-16LE)", Strict) {}
 
@@ -125,6 +128,7 @@ protected:
 // UTF-16BE, code page 1201.
 class TBigEndianUnicodeEncoding final : public TUnicodeEncoding
 {
+    RTL_CLASS(TBigEndianUnicodeEncoding, TUnicodeEncoding)
 public:
     explicit TBigEndianUnicodeEncoding(bool Strict = false)
         : TUnicodeEncoding(1201, u"Unicode (UTF-16BE)", Strict)

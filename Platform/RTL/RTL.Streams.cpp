@@ -270,7 +270,7 @@ TStringStream::TStringStream(const TBytes& Bytes) : TBytesStream(Bytes), FEncodi
 
 TStringStream::~TStringStream()
 {
-    if (FOwnsEncoding) delete FEncoding;
+    if (FOwnsEncoding) Free(FEncoding);
 }
 
 UnicodeString TStringStream::DataString() const

@@ -12,6 +12,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+RTL_REGISTER_CLASS(TEvent);
+RTL_REGISTER_CLASS(TSimpleRWSync);
+RTL_REGISTER_CLASS(TMultiReadExclusiveWriteSynchronizer);
+
 #if defined(__SANITIZE_THREAD__)
 #define RTL_THREAD_SANITIZER 1
 #elif defined(__has_feature)

@@ -6,7 +6,7 @@
 // (a message loop polls the window connection and the main thread's wake-up handle this way). A
 // handle carries the descriptor and whether a successful wait consumes the signal (auto reset).
 
-#include "RTL.Types.h"
+#include "RTL.Objects.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -27,11 +27,12 @@ enum class TWaitResult : uint8_t
     wrError
 };
 
-class TEvent
+class TEvent : public TObject
 {
+    RTL_CLASS(TEvent, TObject)
 public:
     explicit TEvent(bool ManualReset = true, bool InitialState = false);
-    ~TEvent();
+    ~TEvent() override;
     TEvent(const TEvent&) = delete;
     TEvent& operator=(const TEvent&) = delete;
 
@@ -55,18 +56,32 @@ private:
                                             Cardinal FdCount, Cardinal Timeout);
 [[nodiscard]] Cardinal WaitForSingleObject(THandle Handle, Cardinal Timeout);
 
-// Readers and writers exclude each other; the holding thread may take it again in either mode.
-class TSimpleRWSync
+// The platform's read/write synchronizer: BeginWrite returns false when another writer held the lock
+// between the call and the moment it was granted.
+struct IReadWriteSync : public IInterface
 {
+    RTL_INTERFACE(IReadWriteSync, IInterface, "{8FB7893B-30E6-42B0-9507-8139CED8EDA6}")
+    virtual void BeginRead() = 0;
+    virtual void EndRead() = 0;
+    virtual bool BeginWrite() = 0;
+    virtual void EndWrite() = 0;
+};
+
+// Readers and writers exclude each other; the holding thread may take it again in either mode.
+class TSimpleRWSync : public TImplements<TInterfacedObject, IReadWriteSync>
+{
+    RTL_CLASS(TSimpleRWSync, TInterfacedObject)
 public:
-    void BeginRead() { FLock.lock(); }
-    void EndRead() { FLock.unlock(); }
-    bool BeginWrite()
+    TSimpleRWSync() = default;
+
+    void BeginRead() override { FLock.lock(); }
+    void EndRead() override { FLock.unlock(); }
+    bool BeginWrite() override
     {
         FLock.lock();
         return true;
     }
-    void EndWrite() { FLock.unlock(); }
+    void EndWrite() override { FLock.unlock(); }
 
 private:
     std::recursive_mutex FLock;
@@ -75,13 +90,16 @@ private:
 // Many readers or one writer; both modes are re-entrant, a writer may also read, and a reader may ask
 // to write. A reader that asks to write lets other writers go first; BeginWrite then returns false
 // (another writer changed the data since the call). Waiting writers hold back new readers.
-class TMultiReadExclusiveWriteSynchronizer
+class TMultiReadExclusiveWriteSynchronizer : public TImplements<TInterfacedObject, IReadWriteSync>
 {
+    RTL_CLASS(TMultiReadExclusiveWriteSynchronizer, TInterfacedObject)
 public:
-    void BeginRead();
-    void EndRead();
-    bool BeginWrite();
-    void EndWrite();
+    TMultiReadExclusiveWriteSynchronizer() = default;
+
+    void BeginRead() override;
+    void EndRead() override;
+    bool BeginWrite() override;
+    void EndWrite() override;
     // Incremented whenever a thread acquires the write lock from outside.
     [[nodiscard]] Cardinal RevisionLevel();
 

@@ -41,6 +41,7 @@ struct TQueuedCall
 {
     TObject* Receiver = nullptr;
     TThreadProcedure Proc;
+    TThreadMethod Method; // when the call is a method, for RemoveQueuedEvents
     TSyncRequest* Request = nullptr;
 };
 
@@ -65,10 +66,10 @@ public:
 
     bool RunPending();
 
-    void Remove(TObject* Receiver)
+    template <typename TMatch> void Remove(TMatch Match)
     {
         std::lock_guard Lock(FLock);
-        std::erase_if(FCalls, [&](const TQueuedCall& C) { return !C.Request && C.Receiver == Receiver; });
+        std::erase_if(FCalls, [&](const TQueuedCall& C) { return !C.Request && Match(C); });
     }
 
     [[nodiscard]] THandle Handle() const { return FEvent.Handle(); }
@@ -284,6 +285,11 @@ void TThread::Run(TThread* Thread)
     if (FreeIt) Free(Thread);
 }
 
+void TThread::DoTerminate()
+{
+    if (FOnTerminate) Synchronize([this] { FOnTerminate(this); });
+}
+
 void TThread::Terminate()
 {
     FTerminated = true;
@@ -315,35 +321,75 @@ void TThread::SetPriority(TThreadPriority Value)
     if (FStarted && !FFinished) ApplyPriority(pid_t(TThreadID(FThreadID)), PlatformPriority(Value));
 }
 
-void TThread::Synchronize(TObject* Receiver, const TThreadProcedure& Proc)
+namespace {
+
+void SynchronizeCall(TQueuedCall Call)
 {
     if (IsMainThread()) {
-        Proc();
+        Call.Proc();
         return;
     }
     TSyncRequest Request;
-    TMainThreadQueue::Instance().Post({Receiver, Proc, &Request});
+    Call.Request = &Request;
+    TMainThreadQueue::Instance().Post(std::move(Call));
     std::unique_lock Lock(Request.Lock);
     Request.Done.wait(Lock, [&] { return Request.Finished; });
     if (Request.Error) std::rethrow_exception(Request.Error);
 }
 
+void QueueCall(TQueuedCall Call, bool Force)
+{
+    if (!Force && IsMainThread())
+        Call.Proc();
+    else
+        TMainThreadQueue::Instance().Post(std::move(Call));
+}
+
+TQueuedCall MethodCall(TObject* Receiver, TThreadMethod Method)
+{
+    return {Receiver, [Method] { Method(); }, Method, nullptr};
+}
+
+} // namespace
+
+void TThread::Synchronize(TObject* Receiver, const TThreadProcedure& Proc)
+{
+    SynchronizeCall({Receiver, Proc, {}, nullptr});
+}
+
+void TThread::Synchronize(TObject* Receiver, TThreadMethod Method)
+{
+    SynchronizeCall(MethodCall(Receiver, Method));
+}
+
 void TThread::Queue(TObject* Receiver, TThreadProcedure Proc)
 {
-    if (IsMainThread())
-        Proc();
-    else
-        ForceQueue(Receiver, std::move(Proc));
+    QueueCall({Receiver, std::move(Proc), {}, nullptr}, false);
+}
+
+void TThread::Queue(TObject* Receiver, TThreadMethod Method)
+{
+    QueueCall(MethodCall(Receiver, Method), false);
 }
 
 void TThread::ForceQueue(TObject* Receiver, TThreadProcedure Proc)
 {
-    TMainThreadQueue::Instance().Post({Receiver, std::move(Proc), nullptr});
+    QueueCall({Receiver, std::move(Proc), {}, nullptr}, true);
+}
+
+void TThread::ForceQueue(TObject* Receiver, TThreadMethod Method)
+{
+    QueueCall(MethodCall(Receiver, Method), true);
 }
 
 void TThread::RemoveQueuedEvents(TObject* Receiver)
 {
-    TMainThreadQueue::Instance().Remove(Receiver);
+    TMainThreadQueue::Instance().Remove([&](const TQueuedCall& C) { return C.Receiver == Receiver; });
+}
+
+void TThread::RemoveQueuedEvents(TThreadMethod Method)
+{
+    TMainThreadQueue::Instance().Remove([&](const TQueuedCall& C) { return C.Method && C.Method == Method; });
 }
 
 void TThread::NameThreadForDebugging(UnicodeStringView Name)

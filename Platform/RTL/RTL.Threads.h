@@ -14,6 +14,7 @@
 // thread waits. Calls are queued on behalf of a receiver (the thread, or any object, or none) so that
 // RemoveQueuedEvents can drop the receiver's pending calls before it dies.
 
+#include "RTL.Delegates.h"
 #include "RTL.Exceptions.h"
 #include "RTL.SyncObjs.h"
 
@@ -25,6 +26,7 @@
 
 using TThreadID = Cardinal;
 using TThreadProcedure = std::function<void()>;
+using TThreadMethod = TDelegate<void()>;
 
 RTL_DECLARE_EXCEPTION(EThread, Exception);
 
@@ -95,14 +97,22 @@ public:
     [[nodiscard]] std::exception_ptr FatalException() const { return FFatalException; }
     [[nodiscard]] TThreadPriority GetPriority() const { return FPriority; }
     void SetPriority(TThreadPriority Value);
+    // Runs on the main thread (through Synchronize) after Execute; set it before the thread starts.
+    [[nodiscard]] TNotifyEvent GetOnTerminate() const { return FOnTerminate; }
+    void SetOnTerminate(TNotifyEvent Value) { FOnTerminate = Value; }
 
     // The main-thread queue (see the file comment). Synchronize re-raises in the caller what the call
     // raised. Queue runs the call at once when the caller is the main thread; ForceQueue never does.
     static void Synchronize(TObject* Receiver, const TThreadProcedure& Proc);
+    static void Synchronize(TObject* Receiver, TThreadMethod Method);
     static void Queue(TObject* Receiver, TThreadProcedure Proc);
+    static void Queue(TObject* Receiver, TThreadMethod Method);
     static void ForceQueue(TObject* Receiver, TThreadProcedure Proc);
-    // Drops the queued (not the synchronized) calls of Receiver that have not run yet.
+    static void ForceQueue(TObject* Receiver, TThreadMethod Method);
+    // Drop the queued (not the synchronized) calls that have not run yet: those of Receiver, or those
+    // of Method (the same object and member function).
     static void RemoveQueuedEvents(TObject* Receiver);
+    static void RemoveQueuedEvents(TThreadMethod Method);
 
     // The thread's name as debuggers and ps show it (at most 15 bytes of UTF-8 are kept).
     static void NameThreadForDebugging(UnicodeStringView Name);
@@ -111,14 +121,16 @@ public:
 
 protected:
     virtual void Execute() = 0;
-    // Runs in the thread after Execute, also when Execute raised.
-    virtual void DoTerminate() {}
+    // Runs in the thread after Execute, also when Execute raised; fires OnTerminate.
+    virtual void DoTerminate();
     // Called by Terminate, in the terminating thread.
     virtual void TerminatedSet() {}
     [[nodiscard]] bool Terminated() const { return FTerminated; }
     void SetReturnValue(Integer Value) { FReturnValue = Value; }
     void Synchronize(const TThreadProcedure& Proc) { Synchronize(this, Proc); }
+    void Synchronize(TThreadMethod Method) { Synchronize(this, Method); }
     void Queue(TThreadProcedure Proc) { Queue(this, std::move(Proc)); }
+    void Queue(TThreadMethod Method) { Queue(this, Method); }
 
 private:
     static void Run(TThread* Thread);
@@ -135,4 +147,5 @@ private:
     std::atomic<Integer> FReturnValue = 0;
     TThreadPriority FPriority = TThreadPriority::tpNormal;
     std::exception_ptr FFatalException;
+    TNotifyEvent FOnTerminate;
 };

@@ -12,13 +12,13 @@ std::unique_ptr<TEncoding> StrictEncoding(Cardinal CodePage)
 {
     switch (CodePage) {
     case 65001:
-        return std::make_unique<TUTF8Encoding>(true);
+        return std::unique_ptr<TEncoding>(TUTF8Encoding::Create(true));
     case 1200:
-        return std::make_unique<TUnicodeEncoding>(true);
+        return std::unique_ptr<TEncoding>(TUnicodeEncoding::Create(true));
     case 1201:
-        return std::make_unique<TBigEndianUnicodeEncoding>(true);
+        return std::unique_ptr<TEncoding>(TBigEndianUnicodeEncoding::Create(true));
     default:
-        return std::make_unique<TMBCSEncoding>(CodePage, true);
+        return std::unique_ptr<TEncoding>(TMBCSEncoding::Create(CodePage, true));
     }
 }
 

@@ -118,7 +118,8 @@ TEST(Atomics, ReturnNewOrPreviousValues)
 
 TEST(SimpleRWSync, ReentrantAndExclusive)
 {
-    TSimpleRWSync Sync;
+    TInterfacePtr<IReadWriteSync> Lock = TSimpleRWSync::Create();
+    IReadWriteSync& Sync = *Lock;
     Sync.BeginRead();
     EXPECT_TRUE(Sync.BeginWrite());
     Sync.BeginRead();
@@ -139,7 +140,9 @@ TEST(SimpleRWSync, ReentrantAndExclusive)
 
 TEST(MultiReadExclusiveWrite, ReadersShareWritersExclude)
 {
-    TMultiReadExclusiveWriteSynchronizer Sync;
+    auto* Synchronizer = TMultiReadExclusiveWriteSynchronizer::Create();
+    TInterfacePtr<IReadWriteSync> Lock = Synchronizer;
+    auto& Sync = *Synchronizer;
     Sync.BeginRead();
     std::atomic<bool> OtherRead = false, Wrote = false;
     std::thread Reader([&] {
@@ -174,7 +177,9 @@ TEST(MultiReadExclusiveWrite, ReadersShareWritersExclude)
 
 TEST(MultiReadExclusiveWrite, PromotingReadersDoNotDeadlock)
 {
-    TMultiReadExclusiveWriteSynchronizer Sync;
+    auto* Synchronizer = TMultiReadExclusiveWriteSynchronizer::Create();
+    TInterfacePtr<IReadWriteSync> Lock = Synchronizer;
+    auto& Sync = *Synchronizer;
     std::atomic<int> Readers = 0;
     auto Promote = [&] {
         Sync.BeginRead();

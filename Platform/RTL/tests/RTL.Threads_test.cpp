@@ -260,11 +260,56 @@ TEST(MainThreadQueue, WaitForOnTheMainThreadServesSynchronize)
     Free(Thread);
 }
 
+class TListener : public TObject
+{
+    RTL_CLASS_INLINE(TListener, TObject)
+public:
+    void Tick() { ++Ticks; }
+    void Tock() { ++Tocks; }
+    void Terminated(TObject* Sender)
+    {
+        TerminatedBy = Sender;
+        TerminatedOn = GetCurrentThreadId();
+    }
+    int Ticks = 0, Tocks = 0;
+    TObject* TerminatedBy = nullptr;
+    TThreadID TerminatedOn = 0;
+};
+
+TEST(MainThreadQueue, MethodsQueueAndAreRemovedByMethod)
+{
+    TListener Listener, Other;
+    TThread::ForceQueue(nullptr, TThreadMethod(&Listener, &TListener::Tick));
+    TThread::ForceQueue(nullptr, TThreadMethod(&Listener, &TListener::Tock));
+    TThread::ForceQueue(nullptr, TThreadMethod(&Other, &TListener::Tick));
+    TThread::RemoveQueuedEvents(TThreadMethod(&Listener, &TListener::Tick));
+    CheckSynchronize();
+    EXPECT_EQ(Listener.Ticks, 0);
+    EXPECT_EQ(Listener.Tocks, 1);
+    EXPECT_EQ(Other.Ticks, 1);
+    TThread::Queue(nullptr, TThreadMethod(&Listener, &TListener::Tick));
+    EXPECT_EQ(Listener.Ticks, 1);
+}
+
+TEST(MainThreadQueue, OnTerminateRunsOnTheMainThread)
+{
+    TListener Listener;
+    TRunOnce* Thread = TRunOnce::Create(true);
+    Thread->SetOnTerminate(TNotifyEvent(&Listener, &TListener::Terminated));
+    Thread->Start();
+    Thread->WaitFor();
+    EXPECT_EQ(Listener.TerminatedBy, Thread);
+    EXPECT_EQ(Listener.TerminatedOn, MainThreadID());
+    Free(Thread);
+}
+
 struct TBarrier
 {
     std::atomic<Integer> Arrived = 0;
+    std::atomic<Integer> Left = 0;
     Integer Expected = 0;
     TEvent AllThere;
+    TEvent AllLeft;
 };
 
 TEST(ThreadPool, GrowsForLongWork)
@@ -275,12 +320,15 @@ TEST(ThreadPool, GrowsForLongWork)
         auto* B = static_cast<TBarrier*>(Context);
         if (++B->Arrived == B->Expected) B->AllThere.SetEvent();
         // Every item stays busy until all of them run at once.
-        return B->AllThere.WaitFor(10000) == TWaitResult::wrSignaled ? 0 : 1;
+        bool Met = B->AllThere.WaitFor(10000) == TWaitResult::wrSignaled;
+        if (++B->Left == B->Expected) B->AllLeft.SetEvent();
+        return Met ? 0 : 1;
     };
     for (Integer I = 0; I < Barrier.Expected; ++I)
         ASSERT_TRUE(QueueUserWorkItem(Item, &Barrier, WT_EXECUTELONGFUNCTION));
     EXPECT_EQ(Barrier.AllThere.WaitFor(10000), TWaitResult::wrSignaled);
     EXPECT_GE(ThreadPoolWorkerCount(), Barrier.Expected);
+    EXPECT_EQ(Barrier.AllLeft.WaitFor(10000), TWaitResult::wrSignaled);
 }
 
 TEST(ThreadPool, RunsEveryItemAndRestoresPriority)
