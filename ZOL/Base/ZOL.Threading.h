@@ -1,0 +1,152 @@
+#pragma once
+
+// The synchronisation primitives of the program: the owner-aware recursive spin lock, events, the
+// wait that keeps the main thread serving its queued calls, the thread bases and the fan-out of one
+// procedure over the thread pool.
+
+#include "RTL.Objects.h"
+#include "RTL.SyncObjs.h"
+#include "RTL.ThreadPool.h"
+#include "RTL.Threads.h"
+
+#include <atomic>
+
+// TZOLCriticalSection: a recursive spin lock that records its owner thread. It never blocks in the
+// kernel except through Sleep, so it suits the short sections that every lock of the base library
+// guards. Misuse raises EInvalidOpException and changes nothing. Free a section that may still be
+// held with Free(): destroying it while held raises and keeps it alive.
+class TZOLCriticalSection : public TObject
+{
+    RTL_CLASS(TZOLCriticalSection, TObject)
+public:
+    // AOwner and AName describe the lock to its creator only; the lock keeps neither.
+    TZOLCriticalSection(TObject* AOwner, UnicodeStringView AName);
+
+    void BeforeDestruction() override;
+
+    void Enter()
+    {
+        const TThreadID Thread = GetCurrentThreadId();
+        if (FOwner.load(std::memory_order_relaxed) == Thread) {
+            ++FRecursionCount;
+            return;
+        }
+        Acquire();
+        if (FOwner.load(std::memory_order_relaxed) != 0) RaiseLockedBy();
+        FOwner.store(Thread, std::memory_order_relaxed);
+        ++FRecursionCount;
+    }
+
+    void Leave()
+    {
+        if (FOwner.load(std::memory_order_relaxed) != GetCurrentThreadId()) RaiseNotOwned();
+        if (FRecursionCount < 1) RaiseNegativeRecursion();
+        if (--FRecursionCount == 0) {
+            FOwner.store(0, std::memory_order_relaxed);
+            FLock.store(0, std::memory_order_release);
+        }
+    }
+
+private:
+    // Alternates attempts with Sleep(0) and Sleep(1) until the flag is taken.
+    void Acquire();
+    [[noreturn]] void RaiseLockedBy() const;
+    [[noreturn]] void RaiseNotOwned() const;
+    [[noreturn]] static void RaiseNegativeRecursion();
+
+    std::atomic<Integer> FLock{0};
+    // Written by the owner only; others read it for the consistency checks.
+    std::atomic<TThreadID> FOwner{0};
+    Integer FRecursionCount = 0;
+};
+
+[[nodiscard]] bool IsMainThread();
+
+// Waits for a handle. Other threads just wait; the main thread waits in slices of at most 100 ms and
+// runs the queued main-thread calls whenever they arrive, so that a worker that synchronizes with it
+// cannot deadlock it. Those calls run inside the caller's wait: a caller that holds a lock must expect
+// them to take other locks.
+[[nodiscard]] TWaitResult zoWaitForObject(THandle AHandle, Cardinal ATimeout);
+
+// Queues a long-running work item on the thread pool; raises EOSError when the pool refuses it.
+void zoQueueWorkItem(LPTHREAD_START_ROUTINE AProc, void* AContext);
+
+// An event on an owned handle.
+class TZOLEvent : public TObject
+{
+    RTL_CLASS(TZOLEvent, TObject)
+public:
+    // Manual reset, not signalled.
+    TZOLEvent();
+    TZOLEvent(bool AManualReset, bool AInitialState);
+
+    // Through zoWaitForObject: the main thread keeps serving its queued calls. True when signalled.
+    bool WaitFor(Cardinal ATimeout);
+    // A plain wait. True when signalled.
+    bool WaitForNoSync(Cardinal ATimeout);
+    void Signal() { FEvent.SetEvent(); }
+    void Reset() { FEvent.ResetEvent(); }
+    [[nodiscard]] THandle Handle() const { return FEvent.Handle(); }
+
+private:
+    TEvent FEvent;
+};
+
+// A thread that answers IInterface from its class's interface table without counting references.
+class TZOLThread : public TImplements<TThread, IInterface>
+{
+    RTL_CLASS(TZOLThread, TThread)
+public:
+    using TImplements::TImplements;
+
+    // Does nothing for a terminated thread; sets Terminated, and starts a thread that was created
+    // suspended so that it can finish (Execute does not run for a terminated thread).
+    virtual void Terminate();
+    // Clears FreeOnTerminate and terminates before the thread is waited for, so that destroying a
+    // suspended or paused thread never waits forever.
+    void BeforeDestruction() override;
+
+    // The 32-bit millisecond tick count; differences are taken modulo 2^32, which covers its wrap.
+    [[nodiscard]] static Cardinal GetTickCount();
+    // Timeout ms have passed since AStartTime; never for a Timeout of 0 or INFINITE.
+    [[nodiscard]] static bool IsTimeout(Cardinal AStartTime, Cardinal ATimeout);
+    // APeriod ms have passed since AStartTime, which then becomes the current tick; never for a period
+    // of 0 or INFINITE. The form with ANow takes the current tick given.
+    static bool IsPeriodElapsed(Cardinal& AStartTime, Cardinal APeriod);
+    static bool IsPeriodElapsed(Cardinal& AStartTime, Cardinal APeriod, Cardinal ANow);
+};
+
+// A thread whose Execute loop parks in WaitForUnpause while it is paused. Terminating (and so
+// destroying) it always unpauses it.
+class TZOLPauseableThread : public TZOLThread
+{
+    RTL_CLASS(TZOLPauseableThread, TZOLThread)
+public:
+    explicit TZOLPauseableThread(bool ACreateSuspended);
+    ~TZOLPauseableThread() override;
+
+    void Terminate() override;
+    virtual void SetPaused(bool APaused);
+
+protected:
+    // False at once when terminated; else waits up to ATimeout for the thread to be unpaused. Execute
+    // calls it at the end of each pass of its loop.
+    bool WaitForUnpause(Cardinal ATimeout);
+
+private:
+    TZOLEvent* FRunning;
+};
+
+// Runs a procedure over a small array on the thread pool and waits for all of it.
+class TZOLMultithreadedOperation
+{
+public:
+    using TProc = void (*)(void* AItem);
+
+    TZOLMultithreadedOperation() = delete;
+
+    // Runs AProc(AItems[i]) for every item and returns when all have finished; one item runs in the
+    // calling thread. One operation runs at a time in the process; a second caller waits. The first
+    // exception that AProc raised is raised again here once every item has finished.
+    static void Run(void* const* AItems, Integer ACount, TProc AProc);
+};
