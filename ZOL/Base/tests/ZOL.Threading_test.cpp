@@ -208,9 +208,11 @@ TEST(PauseableThread, DestroyingAPausedThreadOpensTheGate)
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (Thread->FPasses == 0 && std::chrono::steady_clock::now() < Deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A pass that began before the pause may still be finishing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const int Passes = Thread->FPasses;
     EXPECT_GE(Passes, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(Thread->FPasses, Passes); // parked
     delete Thread;                      // would hang if the gate stayed shut
 
