@@ -5,41 +5,78 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Every allocation of the program is counted, so that each benchmark reports its allocations per
+// iteration.
 namespace {
+std::atomic<size_t> Allocations = 0;
+}
+
+void* operator new(size_t Size)
+{
+    ++Allocations;
+    if (void* Memory = std::malloc(Size ? Size : 1)) return Memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* Memory) noexcept
+{
+    std::free(Memory);
+}
+
+void operator delete(void* Memory, size_t) noexcept
+{
+    std::free(Memory);
+}
+
+namespace {
+
+// Runs Body once per iteration and reports the allocations it made.
+template <typename TBody> void Measure(benchmark::State& State, TBody Body)
+{
+    size_t Before = Allocations;
+    for (auto _ : State)
+        Body();
+    State.counters["allocs"] =
+        benchmark::Counter(double(Allocations - Before), benchmark::Counter::kAvgIterations);
+}
 
 void BM_DoubleArithmetic(benchmark::State& State)
 {
     double A = 1.5, B = 2.25, C = 3.0;
-    for (auto _ : State) {
+    Measure(State, [&] {
         benchmark::DoNotOptimize(A);
         benchmark::DoNotOptimize(B);
         double R = (A + B) * C - A / B;
         benchmark::DoNotOptimize(R);
-    }
+    });
 }
 BENCHMARK(BM_DoubleArithmetic);
 
 void BM_VariantArithmeticDouble(benchmark::State& State)
 {
     Variant A = 1.5, B = 2.25, C = 3.0;
-    for (auto _ : State) {
+    Measure(State, [&] {
         benchmark::DoNotOptimize(A);
         benchmark::DoNotOptimize(B);
         Variant R = (A + B) * C - A / B;
         benchmark::DoNotOptimize(R);
-    }
+    });
 }
 BENCHMARK(BM_VariantArithmeticDouble);
 
 void BM_VariantArithmeticInteger(benchmark::State& State)
 {
     Variant A = 7, B = 3, C = 5;
-    for (auto _ : State) {
+    Measure(State, [&] {
         benchmark::DoNotOptimize(A);
         benchmark::DoNotOptimize(B);
         Variant R = (A + B) * C - VarIntDivide(A, B);
         benchmark::DoNotOptimize(R);
-    }
+    });
 }
 BENCHMARK(BM_VariantArithmeticInteger);
 
@@ -47,76 +84,76 @@ BENCHMARK(BM_VariantArithmeticInteger);
 void BM_VariantArithmeticMixed(benchmark::State& State)
 {
     Variant A = 7, B = 2.5, C = static_cast<signed char>(3);
-    for (auto _ : State) {
+    Measure(State, [&] {
         benchmark::DoNotOptimize(A);
         benchmark::DoNotOptimize(B);
         Variant R = (A + B) * C - A / B;
         benchmark::DoNotOptimize(R);
-    }
+    });
 }
 BENCHMARK(BM_VariantArithmeticMixed);
 
 void BM_DoubleCompare(benchmark::State& State)
 {
     double A = 1.5, B = 2.25;
-    for (auto _ : State) {
+    Measure(State, [&] {
         benchmark::DoNotOptimize(A);
         benchmark::DoNotOptimize(B);
         int R = A == B ? 0 : A < B ? -1 : 1;
         benchmark::DoNotOptimize(R);
-    }
+    });
 }
 BENCHMARK(BM_DoubleCompare);
 
 void BM_VariantCompareDouble(benchmark::State& State)
 {
     Variant A = 1.5, B = 2.25;
-    for (auto _ : State) {
+    Measure(State, [&] {
         benchmark::DoNotOptimize(A);
         benchmark::DoNotOptimize(B);
         benchmark::DoNotOptimize(VarCompareValue(A, B));
-    }
+    });
 }
 BENCHMARK(BM_VariantCompareDouble);
 
 void BM_VariantCompareMixed(benchmark::State& State)
 {
     Variant A = 2, B = 2.25;
-    for (auto _ : State) {
+    Measure(State, [&] {
         benchmark::DoNotOptimize(A);
         benchmark::DoNotOptimize(B);
         benchmark::DoNotOptimize(VarCompareValue(A, B));
-    }
+    });
 }
 BENCHMARK(BM_VariantCompareMixed);
 
 void BM_U16StringConcat(benchmark::State& State)
 {
     UnicodeString A = u"Artist name", B = u" - Title of the track";
-    for (auto _ : State) {
+    Measure(State, [&] {
         UnicodeString R = A + B;
         benchmark::DoNotOptimize(R);
-    }
+    });
 }
 BENCHMARK(BM_U16StringConcat);
 
 void BM_VariantConcat(benchmark::State& State)
 {
     Variant A = u"Artist name", B = u" - Title of the track";
-    for (auto _ : State) {
+    Measure(State, [&] {
         Variant R = A + B;
         benchmark::DoNotOptimize(R);
-    }
+    });
 }
 BENCHMARK(BM_VariantConcat);
 
 void BM_VariantCopyString(benchmark::State& State)
 {
     Variant A = u"Artist name - Title of the track";
-    for (auto _ : State) {
+    Measure(State, [&] {
         Variant R = A;
         benchmark::DoNotOptimize(R);
-    }
+    });
 }
 BENCHMARK(BM_VariantCopyString);
 
