@@ -133,7 +133,8 @@ UnicodeString zoFormatSize(Int64 ABytes, bool AAllowGigabytes)
 
 UnicodeString zoFormatTwoDigits(Integer AValue)
 {
-    return (AValue >= 0 && AValue <= 9 ? u"0" : u"") + IntToStr(AValue);
+    if (AValue >= 0 && AValue <= 9) return {u'0', Char(u'0' + AValue)};
+    return IntToStr(AValue);
 }
 
 UnicodeString zoFormatFloatInvariant(UnicodeStringView AFormat, double AValue)
@@ -143,7 +144,9 @@ UnicodeString zoFormatFloatInvariant(UnicodeStringView AFormat, double AValue)
 
 UnicodeString zoFormatFloatSigned(UnicodeStringView AFormat, double AValue, bool AShowPlus)
 {
-    return (AShowPlus && AValue >= 0 ? u"+" : u"") + zoFormatFloatInvariant(AFormat, AValue);
+    UnicodeString Result = AShowPlus && AValue >= 0 ? u"+" : u"";
+    Result += zoFormatFloatInvariant(AFormat, AValue);
+    return Result;
 }
 
 Integer zoStrToIntDef(const Char* AText, Integer ADefault)
@@ -177,7 +180,11 @@ UnicodeString TZOLAppVersion::ToString() const
 
 UnicodeString TZOLAppVersion::ToDisplayString() const
 {
-    UnicodeString Result = u"v" + ToString();
-    if (BuildDate > 0) Result += u" " + FormatDateTime(u"(dd.MM.yyyy)", BuildDate);
+    UnicodeString Result = u"v";
+    Result += ToString();
+    if (BuildDate > 0) {
+        Result += u' ';
+        Result += FormatDateTime(u"(dd.MM.yyyy)", BuildDate);
+    }
     return Result;
 }

@@ -153,23 +153,25 @@ int NonDigitRunLength(const Char* P, int Length)
     return N;
 }
 
-bool IsAsciiLetter(Char C)
+// A printable ASCII character other than a digit.
+bool IsPrintableNonDigit(Char C)
 {
-    return Char((C | 0x20) - u'a') < 26;
+    return C >= 0x20 && C < 0x7F && !IsDigit(C);
 }
 
 // In the root collation order ASCII characters that are equal but for case have equal primary
-// weights, and two ASCII letters that differ in more than case differ at the primary level, which
-// decides a comparison whatever follows. So when two texts first differ in such letters, after an ASCII
-// prefix without digits that is the same but for case, the digit runs behind cannot change the logical
-// order, and the whole texts may go to the collator without being scanned for them.
+// weights, and two printable ones that differ in more than case differ at the primary level, which
+// decides a comparison whatever follows. So when two texts first differ in such characters, after an
+// ASCII prefix without digits that is the same but for case, the digit runs behind cannot change the
+// logical order, and the whole texts may go to the collator without being scanned for them.
 bool DecidedBeforeAnyDigit(const Char* A, int ALength, const Char* B, int BLength)
 {
     const int N = std::min(ALength, BLength);
     int K = 0;
     while (K < N && A[K] < 0x80 && B[K] < 0x80 && AsciiUpper(A[K]) == AsciiUpper(B[K]) && !IsDigit(A[K]))
         ++K;
-    return K < N && IsAsciiLetter(A[K]) && IsAsciiLetter(B[K]) && AsciiUpper(A[K]) != AsciiUpper(B[K]);
+    return K < N && IsPrintableNonDigit(A[K]) && IsPrintableNonDigit(B[K]) &&
+           AsciiUpper(A[K]) != AsciiUpper(B[K]);
 }
 
 // The ordinal search behind zoPos and zoFindText; SubStr and Text are already case-folded.

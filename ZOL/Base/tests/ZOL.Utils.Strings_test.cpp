@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/ucol.h>
+
 #include <cstring>
 #include <random>
 
@@ -135,9 +137,27 @@ int ReferenceLogicalCompare(UnicodeStringView A, UnicodeStringView B, bool Ignor
     return J >= B.size() ? 0 : -1;
 }
 
+// The logical order skips its digit scan when two texts first differ in printable ASCII characters
+// that are not case variants of each other: that holds when such characters always differ at the
+// primary level of the collation.
+TEST(StringLogicalCompare, PrintableAsciiDiffersAtThePrimaryLevel)
+{
+    UErrorCode Status = U_ZERO_ERROR;
+    UCollator* Primary = ucol_open("en_US", &Status);
+    ASSERT_TRUE(U_SUCCESS(Status));
+    ucol_setStrength(Primary, UCOL_PRIMARY);
+    for (Char A = 0x20; A < 0x7F; ++A)
+        for (Char B = 0x20; B < 0x7F; ++B) {
+            if (zoIsDigit(A) || zoIsDigit(B)) continue;
+            const bool CaseVariants = zoCharUpper(A) == zoCharUpper(B);
+            EXPECT_EQ(ucol_strcoll(Primary, &A, 1, &B, 1) == UCOL_EQUAL, CaseVariants) << char(A) << char(B);
+        }
+    ucol_close(Primary);
+}
+
 TEST(StringLogicalCompare, AgreesWithThePlainRuleOnRandomTexts)
 {
-    const UnicodeStringView Alphabet = u"aAbBzZ0123 -_.\u00E9\u00C9\u0436\uFF11";
+    const UnicodeStringView Alphabet = u"aAbBzZ0123 -_.,~\t\x01\u00E9\u00C9\u0436\uFF11";
     std::mt19937 Random(7);
     std::uniform_int_distribution<size_t> Pick(0, Alphabet.size() - 1);
     std::uniform_int_distribution<int> Length(0, 12);
