@@ -157,7 +157,7 @@ TEST(StringLogicalCompare, PrintableAsciiDiffersAtThePrimaryLevel)
 
 TEST(StringLogicalCompare, AgreesWithThePlainRuleOnRandomTexts)
 {
-    const UnicodeStringView Alphabet = u"aAbBzZ0123 -_.,~\t\x01\u00E9\u00C9\u0436\uFF11";
+    const UnicodeStringView Alphabet = u"aAbBlLzZ0123 -_.,~\t\x01\u00B7\u00E9\u00C9\u0436\uFF11";
     std::mt19937 Random(7);
     std::uniform_int_distribution<size_t> Pick(0, Alphabet.size() - 1);
     std::uniform_int_distribution<int> Length(0, 12);
