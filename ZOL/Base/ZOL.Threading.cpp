@@ -31,18 +31,6 @@ void RunQueuedMainThreadCalls()
     }
 }
 
-TWaitResult WaitResultOf(Cardinal AResult)
-{
-    switch (AResult) {
-    case WAIT_OBJECT_0:
-        return TWaitResult::wrSignaled;
-    case WAIT_TIMEOUT:
-        return TWaitResult::wrTimeout;
-    default:
-        return TWaitResult::wrError;
-    }
-}
-
 } // namespace
 
 // TZOLCriticalSection
@@ -94,7 +82,12 @@ bool IsMainThread()
 
 TWaitResult zoWaitForObject(THandle AHandle, Cardinal ATimeout)
 {
-    if (!IsMainThread()) return WaitResultOf(WaitForSingleObject(AHandle, ATimeout));
+    if (!IsMainThread()) {
+        const Cardinal Result = WaitForSingleObject(AHandle, ATimeout);
+        return Result == WAIT_OBJECT_0  ? TWaitResult::wrSignaled
+               : Result == WAIT_TIMEOUT ? TWaitResult::wrTimeout
+                                        : TWaitResult::wrError;
+    }
     if (WaitForSingleObject(AHandle, 0) == WAIT_OBJECT_0) return TWaitResult::wrSignaled;
     const Cardinal Start = TZOLThread::GetTickCount();
     const THandle Handles[] = {AHandle, SyncEvent()};
