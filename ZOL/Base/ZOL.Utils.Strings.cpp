@@ -167,11 +167,12 @@ bool IsPrintableNonDigit(Char C)
 bool DecidedBeforeAnyDigit(const Char* A, int ALength, const Char* B, int BLength)
 {
     const int N = std::min(ALength, BLength);
-    int K = 0;
-    while (K < N && A[K] < 0x80 && B[K] < 0x80 && AsciiUpper(A[K]) == AsciiUpper(B[K]) && !IsDigit(A[K]))
-        ++K;
-    return K < N && IsPrintableNonDigit(A[K]) && IsPrintableNonDigit(B[K]) &&
-           AsciiUpper(A[K]) != AsciiUpper(B[K]);
+    for (int K = 0; K < N; ++K) {
+        const Char CA = A[K], CB = B[K];
+        if (CA >= 0x80 || CB >= 0x80 || IsDigit(CA) || IsDigit(CB)) return false;
+        if (AsciiUpper(CA) != AsciiUpper(CB)) return IsPrintableNonDigit(CA) && IsPrintableNonDigit(CB);
+    }
+    return false;
 }
 
 // The ordinal search behind zoPos and zoFindText; SubStr and Text are already case-folded.
@@ -274,11 +275,6 @@ int zoCompareStringBuffers(const Char* A, int ALength, const Char* B, int BLengt
     return ucol_strcoll(Collators().Get(AIgnoreCase), A, std::max(ALength, 0), B, std::max(BLength, 0));
 }
 
-int zoCompareStrings(UnicodeStringView A, UnicodeStringView B, bool AIgnoreCase)
-{
-    return zoCompareStringBuffers(A.data(), int(A.size()), B.data(), int(B.size()), AIgnoreCase);
-}
-
 bool zoSameText(UnicodeStringView A, UnicodeStringView B)
 {
     return A.size() == B.size() && zoCompareStrings(A, B, true) == 0;
@@ -304,8 +300,9 @@ bool zoIsOneOf(UnicodeStringView S, std::initializer_list<UnicodeStringView> AIt
 
 int zoLogicalCompare(const Char* A, int ALength, const Char* B, int BLength, bool AIgnoreCase)
 {
-    if (Collators().RootOrder() && DecidedBeforeAnyDigit(A, ALength, B, BLength))
-        return zoCompareStringBuffers(A, ALength, B, BLength, AIgnoreCase);
+    const TCollators& Collation = Collators();
+    if (Collation.RootOrder() && DecidedBeforeAnyDigit(A, ALength, B, BLength))
+        return ucol_strcoll(Collation.Get(AIgnoreCase), A, ALength, B, BLength);
     int I = 0, J = 0;
     while (I < ALength) {
         if (J >= BLength) return 1;
@@ -329,11 +326,6 @@ int zoLogicalCompare(const Char* A, int ALength, const Char* B, int BLength, boo
         if (Result != 0) return Result;
     }
     return J >= BLength ? 0 : -1;
-}
-
-int zoLogicalCompare(UnicodeStringView A, UnicodeStringView B, bool AIgnoreCase)
-{
-    return zoLogicalCompare(A.data(), int(A.size()), B.data(), int(B.size()), AIgnoreCase);
 }
 
 // Search

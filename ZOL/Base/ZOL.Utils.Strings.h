@@ -19,7 +19,11 @@
 
 [[nodiscard]] int zoCompareStringBuffers(const Char* A, int ALength, const Char* B, int BLength,
                                          bool AIgnoreCase);
-[[nodiscard]] int zoCompareStrings(UnicodeStringView A, UnicodeStringView B, bool AIgnoreCase);
+// Inline, since every sort and filter calls it.
+[[nodiscard]] inline int zoCompareStrings(UnicodeStringView A, UnicodeStringView B, bool AIgnoreCase)
+{
+    return zoCompareStringBuffers(A.data(), int(A.size()), B.data(), int(B.size()), AIgnoreCase);
+}
 [[nodiscard]] bool zoSameText(UnicodeStringView A, UnicodeStringView B);
 [[nodiscard]] bool zoBeginsWith(UnicodeStringView AText, UnicodeStringView APrefix, bool AIgnoreCase);
 [[nodiscard]] bool zoEndsWith(UnicodeStringView AText, UnicodeStringView ASuffix, bool AIgnoreCase);
@@ -27,7 +31,10 @@
                              bool AIgnoreCase);
 // Numbers compare as numbers ("file9" < "file10", "a7" = "a007"); everything else as zoCompareStrings.
 [[nodiscard]] int zoLogicalCompare(const Char* A, int ALength, const Char* B, int BLength, bool AIgnoreCase);
-[[nodiscard]] int zoLogicalCompare(UnicodeStringView A, UnicodeStringView B, bool AIgnoreCase);
+[[nodiscard]] inline int zoLogicalCompare(UnicodeStringView A, UnicodeStringView B, bool AIgnoreCase)
+{
+    return zoLogicalCompare(A.data(), int(A.size()), B.data(), int(B.size()), AIgnoreCase);
+}
 
 // Search. Ignoring case upper-cases both sides with zoUpperCase; the search itself is ordinal.
 
