@@ -1,0 +1,187 @@
+#pragma once
+
+// The root classes of the base library. They settle two things once for the whole program: whether an
+// object's interfaces count references (TZOLInterfacedObject) or leave its lifetime to its owner
+// (TZOLUnknownObject, TZOLUnknownPersistent), and how persistent objects batch their change
+// notifications between BeginUpdate and EndUpdate (TZOLLockablePersistent). TZOLProgressCalculator turns
+// the progress of weighted stages into one percentage.
+
+#include "RTL.Classes.h"
+#include "RTL.Delegates.h"
+#include "RTL.Sets.h"
+
+#include <atomic>
+
+template <class T> class TZOLObjectListOf;
+
+RTL_ENUM(TZOLSortDirection, sdDefault, sdAscending, sdDescending);
+
+struct IZOLUpdateLock : public IInterface
+{
+    RTL_INTERFACE(IZOLUpdateLock, IInterface, "{7D4A7E68-7D1A-4D48-915D-287DC1D0EE9C}")
+    virtual void BeginUpdate() = 0;
+    virtual void EndUpdate() = 0;
+};
+
+// ---- Interface roots ----
+
+// Counts references: a new instance starts with count 1, which AfterConstruction drops to 0, so references
+// taken inside a constructor cannot free the half-built object; the last _Release frees it. Freeing it
+// while references exist raises Exception "Invalid Pointer" from BeforeDestruction (through Free).
+class TZOLInterfacedObject : public TImplements<TObject, IInterface>
+{
+    RTL_CLASS(TZOLInterfacedObject, TObject)
+public:
+    TZOLInterfacedObject() = default;
+
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+    Integer _AddRef() override;
+    Integer _Release() override;
+    [[nodiscard]] Integer RefCount() const noexcept { return FRefCount.load(); }
+
+private:
+    std::atomic<Integer> FRefCount{1};
+};
+
+// Answers interface queries without counting (_AddRef and _Release return -1): its owner frees it, also
+// while its interfaces are handed out.
+class TZOLUnknownObject : public TImplements<TObject, IInterface>
+{
+    RTL_CLASS(TZOLUnknownObject, TObject)
+public:
+    TZOLUnknownObject() = default;
+};
+
+class TZOLUnknownPersistent : public TImplements<TPersistent, IInterface>
+{
+    RTL_CLASS(TZOLUnknownPersistent, TPersistent)
+public:
+    TZOLUnknownPersistent() = default;
+
+    // Sets IsDestroying before the inherited step, so that code notified during destruction can tell.
+    void BeforeDestruction() override;
+    [[nodiscard]] bool IsDestroying() const noexcept { return FIsDestroying; }
+
+private:
+    bool FIsDestroying = false;
+};
+
+// ---- Lockable persistent ----
+
+// Eight change kinds whose meaning each descendant defines; a descendant's own enumeration of up to eight
+// values converts to and from it.
+class TZOLChanges
+{
+public:
+    constexpr TZOLChanges() noexcept = default;
+    template <CNamedEnum E>
+    requires(EnumCount<E> <= 8) constexpr TZOLChanges(const TSet<E>& AChanges) noexcept
+        : FBits(Byte(AChanges.ToBits()))
+    {}
+    [[nodiscard]] static constexpr TZOLChanges FromBits(Byte ABits) noexcept
+    {
+        TZOLChanges Result;
+        Result.FBits = ABits;
+        return Result;
+    }
+
+    [[nodiscard]] constexpr Byte Bits() const noexcept { return FBits; }
+    template <CNamedEnum E>
+    requires(EnumCount<E> <= 8) [[nodiscard]] constexpr TSet<E> As() const noexcept
+    {
+        return TSet<E>::FromBits(FBits);
+    }
+    [[nodiscard]] constexpr bool IsEmpty() const noexcept { return FBits == 0; }
+    friend constexpr TZOLChanges operator+(TZOLChanges A, TZOLChanges B) noexcept
+    {
+        return FromBits(Byte(A.FBits | B.FBits));
+    }
+    friend constexpr bool operator==(TZOLChanges, TZOLChanges) noexcept = default;
+
+private:
+    Byte FBits = 0;
+};
+
+// Changes made between BeginUpdate and the outermost EndUpdate are reported once, with their union, to
+// DoChanged; outside an update each Changed reports at once.
+class TZOLLockablePersistent : public TImplements<TZOLUnknownPersistent, IZOLUpdateLock>
+{
+    RTL_CLASS(TZOLLockablePersistent, TZOLUnknownPersistent)
+public:
+    TZOLLockablePersistent() = default;
+
+    // One notification for the whole assignment, also when DoAssign raises; nothing for Source == this.
+    void Assign(TPersistent* Source) override;
+
+    void BeginUpdate() override;
+    // Ends the update without reporting what it gathered.
+    virtual void CancelUpdate();
+    void EndUpdate() override;
+    void Changed(TZOLChanges AChanges);
+    [[nodiscard]] Integer LockCount() const noexcept { return FLockCount; }
+
+protected:
+    // The default lets a non-nil Source assign itself (AssignTo).
+    virtual void DoAssign(TPersistent* Source);
+    virtual void DoChanged(TZOLChanges AChanges) = 0;
+
+private:
+    TZOLChanges FPendingChanges;
+    Integer FLockCount = 0;
+};
+
+// ---- Progress calculator ----
+
+using TZOLProgressEvent = TDelegate<void(TObject* Sender, float AProgress)>;
+
+// Stages are added with weights, the process begins, the current stage reports its percentage and moves
+// on, and the process ends; OnProgress hears the overall percentage (0..100) whenever it moves by more
+// than 0.01, and always at EndProcess. Meant for one thread at a time.
+class TZOLProgressCalculator : public TObject
+{
+    RTL_CLASS(TZOLProgressCalculator, TObject)
+public:
+    class TStage : public TObject
+    {
+        RTL_CLASS_INLINE(TStage, TObject)
+    public:
+        explicit TStage(float AWeight) : Weight(AWeight) {}
+
+        float Progress = 0;
+        float Weight;
+    };
+
+    explicit TZOLProgressCalculator(TZOLProgressEvent AOnProgress = nullptr);
+    ~TZOLProgressCalculator() override;
+    TZOLProgressCalculator(const TZOLProgressCalculator&) = delete;
+    TZOLProgressCalculator& operator=(const TZOLProgressCalculator&) = delete;
+
+    void AddStage(float AWeight);
+    void BeginProcess();
+    void SetStageProgress(float AValue);
+    // 100 * APosition / ATotal; nothing when ATotal <= 0.
+    void SetStageProgress(Int64 APosition, Int64 ATotal);
+    // Raises the list's index error on the last stage.
+    void NextStage();
+    void EndProcess();
+
+    [[nodiscard]] float Progress() const noexcept { return FProgress; }
+    [[nodiscard]] bool Active() const noexcept { return FActive; }
+    [[nodiscard]] Integer StageCount() const noexcept;
+    [[nodiscard]] const TZOLProgressEvent& OnProgress() const noexcept { return FOnProgress; }
+    void SetOnProgress(TZOLProgressEvent Value) { FOnProgress = Value; }
+
+protected:
+    virtual void DoProgress();
+
+private:
+    void CheckActive() const;
+    void Recalculate();
+
+    Integer FCurrentStage = -1;
+    float FProgress = 0;
+    TZOLObjectListOf<TStage>* FStages;
+    bool FActive = false;
+    TZOLProgressEvent FOnProgress;
+};
