@@ -326,7 +326,8 @@ TEST(ZOLDictionary, EnumeratesEveryPairInSlotOrder)
     ASSERT_EQ(Array.size(), 5u);
     EXPECT_EQ(Array[0].Key + u"=" + Array[0].Value, Pairs[0]);
     // A finished enumerator stays finished.
-    auto Enumerator = TZOLDictionary<int, int>().GetEnumerator();
+    TZOLDictionary<int, int> Empty;
+    auto Enumerator = Empty.GetEnumerator();
     EXPECT_FALSE(Enumerator->MoveNext());
     EXPECT_FALSE(Enumerator->MoveNext());
 }
