@@ -6,6 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config ccache
     libgtest-dev libgmock-dev libbenchmark-dev
     libicu-dev
+    libssl-dev zlib1g-dev
 )
 
 missing=()

@@ -194,6 +194,88 @@ private:
     Integer FLength = 0;
 };
 
+// Coders: hexadecimal, base64, percent-encoding, Punycode and Cyrillic transliteration. The coder classes
+// have class methods only. Decoders report bad input by their result and never read past their input.
+
+class TStream;
+class TMemoryStream;
+
+class TZOLHexcode
+{
+public:
+    TZOLHexcode() = delete;
+
+    // Two lower-case digits per byte, high nibble first.
+    [[nodiscard]] static UnicodeString Encode(const void* ABytes, Integer ACount);
+    // The whole content from position 0. A memory stream is read in place and keeps its position;
+    // another stream is left at its end.
+    [[nodiscard]] static UnicodeString EncodeStream(TStream* AStream);
+    [[nodiscard]] static UnicodeString ByteToHex(Byte AValue);
+    // Writes four digits, high byte first, and returns the address behind them.
+    static Char* WordToHex(Word AValue, Char* ADest);
+    // 0-9, A-F and a-f.
+    [[nodiscard]] static bool TryDecodeDigit(Char C, Byte& AValue);
+    [[nodiscard]] static bool TryDecode(Char AHigh, Char ALow, Byte& AValue);
+    // 0 for a bad digit.
+    [[nodiscard]] static Byte Decode(Char AHigh, Char ALow);
+    // Writes the bytes at the stream's position. False for no stream, an empty text or an odd length
+    // (the stream untouched), and for a bad digit: the stream is then cut at the position it had.
+    [[nodiscard]] static bool DecodeToStream(UnicodeStringView AText, TStream* AStream);
+};
+
+// Base64 with "=" padding and no line breaks.
+class TZOLMimecode
+{
+public:
+    TZOLMimecode() = delete;
+
+    // Writes the text at the stream's position; the result is the number of bytes written.
+    static Integer Encode(const void* AData, Integer ALength, TStream* AStream);
+    // A new memory stream holding the text, at position 0.
+    [[nodiscard]] static std::unique_ptr<TMemoryStream> EncodeToStream(const void* AData, Integer ALength);
+    // The stream receives the decoded bytes from position 0, is cut behind them and set back to 0. Any
+    // character outside the alphabet and "=" (blanks and line breaks too) fails the whole text, and
+    // then the stream is not touched; so does a missing stream.
+    [[nodiscard]] static bool DecodeToStream(std::string_view AText, TStream* AStream);
+};
+
+// Every character of the escape set (% blank < > # { } | \ ^ ~ CR LF [ ] ` ; / ? : @ = & $) becomes
+// "%" and two lower-case digits; all else is copied, non-ASCII characters too.
+[[nodiscard]] UnicodeString zoURLEncode(UnicodeStringView S);
+
+enum class TZOLPunycodeStatus : Byte
+{
+    Success,
+    BadInput,
+    BigOutput,
+    Overflow
+};
+
+// Punycode over UTF-16 code units, with 65535 as the largest value handled. AOutputLength is the
+// capacity on entry and the count on return; with no output buffer the coders only count (the capacity
+// is then not checked), so a caller asks for the length first and converts in a second call.
+class TZOLPunycode
+{
+public:
+    TZOLPunycode() = delete;
+
+    [[nodiscard]] static TZOLPunycodeStatus Encode(UnicodeStringView AInput, Integer& AOutputLength,
+                                                   char* AOutput);
+    [[nodiscard]] static TZOLPunycodeStatus Decode(const char* AInput, Integer AInputLength,
+                                                   Integer& AOutputLength, Char* AOutput);
+};
+
+// Russian Cyrillic to Latin letters and back ("Щука" <-> "Schuka", "Ёж" <-> "Yozh"); other characters are
+// copied.
+class TZOLTranslit
+{
+public:
+    TZOLTranslit() = delete;
+
+    [[nodiscard]] static UnicodeString ToLatin(UnicodeStringView S);
+    [[nodiscard]] static UnicodeString FromLatin(UnicodeStringView S);
+};
+
 // Value texts: points, rectangles, fonts, byte sizes, numbers and the program's version.
 
 // "x,y" and "left,top,right,bottom". Reading takes the comma-separated integers in order; missing or bad
