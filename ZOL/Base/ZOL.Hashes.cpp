@@ -187,7 +187,7 @@ void TZOLHash::FeedString(TZOLHashState& AState, UnicodeStringView S, TEncoding*
     AUpdate(AState, Bytes.data(), Cardinal(Bytes.size()));
 }
 
-void TZOLHash::FeedStream(TZOLHashState& AState, TStream* AStream, const TZOLHashProgressEvent& AOnProgress,
+void TZOLHash::FeedStream(TZOLHashState& AState, TStream* AStream, const TZOLProgressEvent& AOnProgress,
                           TUpdateProc AUpdate)
 {
     const Int64 Size = AStream->GetSize();

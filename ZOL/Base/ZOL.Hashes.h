@@ -19,8 +19,8 @@
 // A digest family allocates its context in Initialize and frees it in Finalize; an OpenSSL failure raises
 // EOSError, after which the state is unusable.
 
-#include "RTL.Delegates.h"
 #include "RTL.Variants.h"
+#include "ZOL.Classes.h"
 
 #include <array>
 
@@ -28,8 +28,6 @@ class TEncoding;
 class TStream;
 
 using TZOLHashState = NativeUInt;
-// FIXME: TZOLProgressEvent of ZOL.Classes once that unit is in.
-using TZOLHashProgressEvent = TDelegate<void(TObject* Sender, float AProgress)>;
 
 class TZOLHash
 {
@@ -72,7 +70,7 @@ public:
     // read in blocks of 256 bytes, and AOnProgress (when assigned) hears the percentage of the stream's
     // size reached after each block, with no sender.
     template <class THash>
-    static void Update(TZOLHashState& AState, TStream* AStream, const TZOLHashProgressEvent& AOnProgress)
+    static void Update(TZOLHashState& AState, TStream* AStream, const TZOLProgressEvent& AOnProgress)
     {
         FeedStream(AState, AStream, AOnProgress, &THash::Update);
     }
@@ -83,7 +81,7 @@ private:
     static TEncoding* UTF8();
     static void FeedString(TZOLHashState& AState, UnicodeStringView S, TEncoding* AEncoding,
                            TUpdateProc AUpdate);
-    static void FeedStream(TZOLHashState& AState, TStream* AStream, const TZOLHashProgressEvent& AOnProgress,
+    static void FeedStream(TZOLHashState& AState, TStream* AStream, const TZOLProgressEvent& AOnProgress,
                            TUpdateProc AUpdate);
 };
 

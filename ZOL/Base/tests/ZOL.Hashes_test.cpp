@@ -204,7 +204,7 @@ TEST(HashUpdate, StreamFromItsPositionWithProgressAfterEachBlock)
     TProgressLog Log;
     TZOLHashState State;
     TZOLHashCRC32::Initialize(State);
-    TZOLHash::Update<TZOLHashCRC32>(State, &Stream, TZOLHashProgressEvent(&Log, &TProgressLog::Progress));
+    TZOLHash::Update<TZOLHashCRC32>(State, &Stream, TZOLProgressEvent(&Log, &TProgressLog::Progress));
     EXPECT_EQ(TZOLHashCRC32::Finalize(State).AsUInt64(), ReferenceCRC(std::string_view(Bytes).substr(100)));
     EXPECT_EQ(Log.Values, (std::vector<float>{35.6f, 61.2f, 86.8f, 100.0f}));
     EXPECT_EQ(Log.Senders, (std::vector<TObject*>(4, nullptr)));
@@ -221,7 +221,7 @@ TEST(HashUpdate, StreamFromItsPositionWithProgressAfterEachBlock)
     TTestStream Empty;
     Log.Values.clear();
     TZOLHashMD5::Initialize(State);
-    TZOLHash::Update<TZOLHashMD5>(State, &Empty, TZOLHashProgressEvent(&Log, &TProgressLog::Progress));
+    TZOLHash::Update<TZOLHashMD5>(State, &Empty, TZOLProgressEvent(&Log, &TProgressLog::Progress));
     EXPECT_EQ(TZOLHashMD5::Finalize(State).AsString(), u"d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_TRUE(Log.Values.empty());
 }
