@@ -160,33 +160,11 @@ public:
 
 // ---- Named lists ----
 
-class TZOLInterfaceList : public TZOLListOf<TInterfacePtr<IInterface>>
-{
-    RTL_CLASS(TZOLInterfaceList, TZOLListOf)
-public:
-    using TZOLListOf::TZOLListOf;
-};
-
-class TZOLListOfInteger : public TZOLListOf<Integer>
-{
-    RTL_CLASS(TZOLListOfInteger, TZOLListOf)
-public:
-    using TZOLListOf::TZOLListOf;
-};
-
-class TZOLListOfString : public TZOLListOf<UnicodeString>
-{
-    RTL_CLASS(TZOLListOfString, TZOLListOf)
-public:
-    using TZOLListOf::TZOLListOf;
-};
-
-class TZOLVariantList : public TZOLListOf<Variant>
-{
-    RTL_CLASS(TZOLVariantList, TZOLListOf)
-public:
-    using TZOLListOf::TZOLListOf;
-};
+// Plain instances of the generic list, named so that other units can refer to them.
+using TZOLInterfaceList = TZOLListOf<TInterfacePtr<IInterface>>;
+using TZOLListOfInteger = TZOLListOf<Integer>;
+using TZOLListOfString = TZOLListOf<UnicodeString>;
+using TZOLVariantList = TZOLListOf<Variant>;
 
 class TZOLFloatList : public TZOLListOf<float>
 {
