@@ -1,13 +1,13 @@
 #include "ZOL.Utils.Encodings.h"
 
 #include "RTL.Strings.h"
+#include "ZOL.Generics.Dictionary.h"
 #include "ZOL.Threading.h"
 #include "ZOL.Utils.Streams.h"
 #include "ZOL.Utils.Strings.h"
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace {
 struct TEncodingCache
 {
     TZOLCriticalSection Lock{nullptr, u"TZOLEncodings"};
-    std::unordered_map<Integer, std::unique_ptr<TEncoding>> Encodings;
+    TZOLDictionary<Integer, TEncoding*> Encodings{TDictionaryOwnerships{TDictionaryOwnership::doOwnsValues}};
 };
 
 TEncodingCache& EncodingCache()
@@ -50,16 +50,14 @@ TEncoding* TZOLEncodings::Get(Integer ACodePage)
     TEncodingCache& Cache = EncodingCache();
     Cache.Lock.Enter();
     TLeave Leave{Cache.Lock};
-    std::unique_ptr<TEncoding>& Encoding = Cache.Encodings[ACodePage];
-    if (!Encoding) {
-        try {
-            Encoding = TEncoding::GetEncoding(Cardinal(ACodePage));
-        } catch (...) {
-            Cache.Encodings.erase(ACodePage);
-            throw;
-        }
+    TEncoding* Encoding = nullptr;
+    if (!Cache.Encodings.TryGetValue(ACodePage, Encoding)) {
+        std::unique_ptr<TEncoding> Created = TEncoding::GetEncoding(Cardinal(ACodePage));
+        Encoding = Created.get();
+        Cache.Encodings.Add(ACodePage, Encoding);
+        Created.release();
     }
-    return Encoding.get();
+    return Encoding;
 }
 
 TEncoding* TZOLEncodings::Get(UnicodeStringView AName)

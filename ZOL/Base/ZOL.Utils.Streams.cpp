@@ -19,6 +19,7 @@ constexpr const char16_t* SEndWriteChunk = u"StreamEndWriteChunk: %d, %d, %d";
 // Arrays of arrays deeper than this are refused when read, so that crafted data cannot exhaust the stack.
 constexpr Integer MaxVariantDepth = 64;
 constexpr Integer MinSearchWindow = 4096;
+constexpr Int64 MoveBlockSize = 1048576;
 
 enum TVariantTag : Byte
 {
@@ -411,4 +412,54 @@ bool StreamSeekToPattern(TStream* AStream, const AnsiString& APattern, Integer A
 {
     AnsiString Found;
     return StreamSeekToPatterns(AStream, {APattern}, Found, AMaxDistance);
+}
+
+// Region replacement
+
+void StreamReplaceRegion(TStream* AStream, TMemoryStream* AData, Int64 APosition, Int64 AOldSize,
+                         const TZOLProgressEvent& AOnProgress, TObject* ASender)
+{
+    const Int64 Size = AStream->GetSize();
+    if (APosition < 0 || AOldSize < 0 || APosition > Size - AOldSize) throw EArgumentOutOfRangeException();
+    const Int64 NewSize = AData ? AData->GetSize() : 0;
+    const Int64 Delta = NewSize - AOldSize;
+    auto WriteData = [&] {
+        AStream->SetPosition(APosition);
+        AStream->WriteBuffer(AData->Memory(), NewSize);
+    };
+    auto Progress = [&](Int64 ADone) {
+        if (AOnProgress && Size > 0) AOnProgress(ASender, float(double(ADone) * 100 / double(Size)));
+    };
+    if (Delta == 0) {
+        if (AData) WriteData();
+        return;
+    }
+    std::vector<Byte> Block(size_t(std::min(MoveBlockSize, std::max<Int64>(Size - APosition - AOldSize, 1))));
+    if (Delta > 0) {
+        // The tail moves back to front, so that no block overwrites bytes still to be moved.
+        const Int64 Tail = APosition + AOldSize;
+        for (Int64 End = Size; End > Tail;) {
+            const Int64 Start = std::max<Int64>(End - Int64(Block.size()), Tail);
+            AStream->SetPosition(Start);
+            AStream->ReadBuffer(Block.data(), End - Start);
+            AStream->SetPosition(Start + Delta);
+            AStream->WriteBuffer(Block.data(), End - Start);
+            Progress(Size - Start);
+            End = Start;
+        }
+        if (NewSize > 0) WriteData();
+        return;
+    }
+    if (NewSize > 0) WriteData();
+    Int64 Done = APosition;
+    while (true) {
+        AStream->SetPosition(Done + AOldSize);
+        const Int64 Count = AStream->Read(Block.data(), Int64(Block.size()));
+        if (Count <= 0) break;
+        AStream->SetPosition(Done + NewSize);
+        AStream->WriteBuffer(Block.data(), Count);
+        Done += Count;
+        Progress(Done);
+    }
+    AStream->SetSize(Done + NewSize);
 }

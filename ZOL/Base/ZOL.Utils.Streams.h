@@ -22,6 +22,7 @@
 #include "RTL.Encoding.h"
 #include "RTL.Streams.h"
 #include "RTL.Variants.h"
+#include "ZOL.Classes.h"
 
 // Values and strings
 
@@ -77,3 +78,11 @@ void StreamReadVariant(TStream* AStream, Variant& AValue);
 bool StreamSeekToPatterns(TStream* AStream, const std::vector<AnsiString>& APatterns,
                           AnsiString& AFoundPattern, Integer AMaxDistance);
 bool StreamSeekToPattern(TStream* AStream, const AnsiString& APattern, Integer AMaxDistance);
+
+// Region replacement
+
+// Replaces the AOldSize bytes at APosition by the bytes of AData (none when nil), moving the rest of the
+// stream in blocks of 1 MiB and reporting the percentage moved to AOnProgress with ASender. A region
+// outside the stream raises EArgumentOutOfRangeException.
+void StreamReplaceRegion(TStream* AStream, TMemoryStream* AData, Int64 APosition, Int64 AOldSize,
+                         const TZOLProgressEvent& AOnProgress, TObject* ASender);

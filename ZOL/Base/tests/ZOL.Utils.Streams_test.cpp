@@ -301,3 +301,96 @@ TEST(ZOLStreamSearch, SeekingMovesOnlyOnAMatch)
     EXPECT_TRUE(StreamSeekToPattern(&Stream, "ID3", 100));
     EXPECT_EQ(Stream.GetPosition(), 2);
 }
+
+namespace {
+
+class TProgressLog : public TObject
+{
+    RTL_CLASS_INLINE(TProgressLog, TObject)
+public:
+    void Progress(TObject* ASender, float AProgress)
+    {
+        Sender = ASender;
+        Values.push_back(AProgress);
+    }
+
+    TObject* Sender = nullptr;
+    std::vector<float> Values;
+};
+
+TBytes Pattern(size_t ASize)
+{
+    TBytes Bytes(ASize);
+    for (size_t I = 0; I < ASize; ++I)
+        Bytes[I] = Byte(I * 7 + I / 251);
+    return Bytes;
+}
+
+TBytes Replaced(const TBytes& AOld, size_t APosition, size_t AOldSize, const TBytes& AData)
+{
+    TBytes Result(AOld.begin(), AOld.begin() + APosition);
+    Result.insert(Result.end(), AData.begin(), AData.end());
+    Result.insert(Result.end(), AOld.begin() + APosition + AOldSize, AOld.end());
+    return Result;
+}
+
+} // namespace
+
+TEST(ZOLStreamReplaceRegion, GrowingAndShrinkingMoveTheTail)
+{
+    struct TCase
+    {
+        size_t Size, Position, OldSize, NewSize;
+    };
+    const TCase Cases[] = {
+        {1000, 100, 4, 10}, {1000, 100, 10, 4},    {1000, 100, 4, 4},     {1000, 1000, 0, 3},
+        {1000, 0, 1000, 0}, {3 << 20, 1000, 2, 7}, {3 << 20, 1000, 7, 2},
+    };
+    for (const TCase& Case : Cases) {
+        const TBytes Old = Pattern(Case.Size);
+        TBytesStream Stream(Old);
+        TBytesStream Data(TBytes(Case.NewSize, 0xEE));
+        StreamReplaceRegion(&Stream, &Data, Int64(Case.Position), Int64(Case.OldSize), nullptr, nullptr);
+        EXPECT_EQ(Contents(Stream), Replaced(Old, Case.Position, Case.OldSize, TBytes(Case.NewSize, 0xEE)))
+            << Case.Size << " " << Case.OldSize << " " << Case.NewSize;
+    }
+}
+
+TEST(ZOLStreamReplaceRegion, NoDataRemovesTheRegion)
+{
+    const TBytes Old = Pattern(100);
+    TBytesStream Stream(Old);
+    StreamReplaceRegion(&Stream, nullptr, 10, 0, nullptr, nullptr);
+    EXPECT_EQ(Contents(Stream), Old);
+    StreamReplaceRegion(&Stream, nullptr, 10, 5, nullptr, nullptr);
+    EXPECT_EQ(Contents(Stream), Replaced(Old, 10, 5, {}));
+}
+
+TEST(ZOLStreamReplaceRegion, ProgressIsReportedPerBlock)
+{
+    TProgressLog Log;
+    const TZOLProgressEvent OnProgress(&Log, &TProgressLog::Progress);
+    TBytesStream Stream(Pattern(3 << 20));
+    TBytesStream Data(TBytes(8, 1));
+    StreamReplaceRegion(&Stream, &Data, 0, 4, OnProgress, &Stream);
+    ASSERT_EQ(Log.Values.size(), 3u);
+    EXPECT_EQ(Log.Sender, &Stream);
+    EXPECT_FLOAT_EQ(Log.Values[0], 100.0f / 3);
+    EXPECT_NEAR(Log.Values[2], 100.0f, 0.001f);
+
+    Log.Values.clear();
+    StreamReplaceRegion(&Stream, nullptr, 0, 4, OnProgress, nullptr);
+    ASSERT_EQ(Log.Values.size(), 3u);
+    EXPECT_GT(Log.Values[2], 99.0f);
+}
+
+TEST(ZOLStreamReplaceRegion, ARegionOutsideTheStreamIsRefused)
+{
+    TBytesStream Stream(Pattern(10));
+    EXPECT_THROW(StreamReplaceRegion(&Stream, nullptr, 8, 3, nullptr, nullptr), EArgumentOutOfRangeException);
+    EXPECT_THROW(StreamReplaceRegion(&Stream, nullptr, -1, 0, nullptr, nullptr),
+                 EArgumentOutOfRangeException);
+    EXPECT_THROW(StreamReplaceRegion(&Stream, nullptr, 0, -1, nullptr, nullptr),
+                 EArgumentOutOfRangeException);
+    EXPECT_EQ(Contents(Stream), Pattern(10));
+}
