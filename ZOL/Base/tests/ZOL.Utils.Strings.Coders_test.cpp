@@ -257,6 +257,12 @@ TEST(Punycode, ReportsValuesBeyondOneCodeUnitAsOverflow)
         (void)DecodeLabel(Code, Status);
         EXPECT_EQ(Status, TZOLPunycodeStatus::Overflow) << Code;
     }
+    // The decoder adds the insertion position to the next delta, so it refuses some texts near the limit
+    // that the encoder still writes.
+    EXPECT_EQ(EncodeLabel(u"\uFFFF\u7FFF\uFFFF", Status), "tw0a943xba");
+    EXPECT_EQ(Status, TZOLPunycodeStatus::Success);
+    (void)DecodeLabel("tw0a943xba", Status);
+    EXPECT_EQ(Status, TZOLPunycodeStatus::Overflow);
     (void)DecodeLabel("99999999", Status);
     EXPECT_EQ(Status, TZOLPunycodeStatus::Overflow);
 }
