@@ -1,6 +1,6 @@
 // The decoders on arbitrary input: hex and base64 into streams, Punycode into buffers of exactly the size
-// asked for and of less. None may read or write outside its buffers, and whatever decodes must come back
-// the same through its encoder.
+// asked for and of less, domains, and percent escapes. None may read or write outside its buffers, and
+// whatever decodes must come back the same through its encoder.
 
 #include "ZOL.Utils.Strings.h"
 
@@ -94,11 +94,24 @@ void Punycode(std::string_view ABytes)
     if (DecodePunycode(ABytes, Text) == TZOLPunycodeStatus::Success) CheckRoundTrip(Text);
 }
 
-void PunycodeFromText(std::string_view ABytes)
+UnicodeString AsText(std::string_view ABytes)
 {
     UnicodeString Text(ABytes.size() / 2, u'\0');
     std::memcpy(Text.data(), ABytes.data(), Text.size() * sizeof(Char));
-    CheckRoundTrip(Text);
+    return Text;
+}
+
+void Domains(std::string_view ABytes)
+{
+    (void)TZOLPunycode::DecodeDomain(ABytes);
+    (void)TZOLPunycode::EncodeDomain(AsText(ABytes));
+}
+
+void URL(std::string_view ABytes)
+{
+    const UnicodeString Text = AsText(ABytes);
+    (void)zoURLDecode(Text);
+    Check(zoURLDecode(zoURLEncode(Text)) == Text);
 }
 
 } // namespace
@@ -107,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     if (Size == 0) return 0;
     const std::string_view Bytes(reinterpret_cast<const char*>(Data) + 1, Size - 1);
-    switch (Data[0] % 4) {
+    switch (Data[0] % 6) {
     case 0:
         Hex(Bytes);
         break;
@@ -117,8 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     case 2:
         Punycode(Bytes);
         break;
+    case 3:
+        CheckRoundTrip(AsText(Bytes));
+        break;
+    case 4:
+        Domains(Bytes);
+        break;
     default:
-        PunycodeFromText(Bytes);
+        URL(Bytes);
         break;
     }
     return 0;

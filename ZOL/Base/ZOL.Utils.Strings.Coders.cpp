@@ -1,6 +1,7 @@
 #include "ZOL.Utils.Strings.h"
 
 #include "RTL.Streams.h"
+#include "ZOL.Utils.Encodings.h"
 
 #include <algorithm>
 #include <array>
@@ -334,6 +335,34 @@ UnicodeString zoURLEncode(UnicodeStringView S)
     return Builder->ToString();
 }
 
+UnicodeString zoURLDecode(UnicodeStringView S)
+{
+    enum class TMode
+    {
+        Unset,
+        UTF8,
+        Wide
+    } Mode = TMode::Unset;
+    UnicodeString Result;
+    Result.reserve(S.size());
+    for (size_t I = 0; I < S.size(); ++I) {
+        Byte Value;
+        if (S[I] == u'%' && I + 2 < S.size() && TZOLHexcode::TryDecode(S[I + 1], S[I + 2], Value)) {
+            if (Value >= 0x80 && Mode == TMode::Unset) Mode = TMode::UTF8;
+            Result += Char(Value);
+            I += 2;
+        } else {
+            if (S[I] > 0xFF) Mode = TMode::Wide;
+            Result += S[I];
+        }
+    }
+    if (Mode == TMode::UTF8) {
+        UnicodeString Decoded = zoDecodeUTF8(zoCharsToBytes(Result.data(), Integer(Result.size())));
+        if (!Decoded.empty()) return Decoded;
+    }
+    return Result;
+}
+
 // Punycode
 
 TZOLPunycodeStatus TZOLPunycode::Encode(UnicodeStringView AInput, Integer& AOutputLength, char* AOutput)
@@ -423,6 +452,55 @@ TZOLPunycodeStatus TZOLPunycode::Decode(const char* AInput, Integer AInputLength
     }
     AOutputLength = Out.Count();
     return TZOLPunycodeStatus::Success;
+}
+
+AnsiString TZOLPunycode::EncodeDomain(UnicodeStringView ADomain)
+{
+    AnsiString Result;
+    zoSplitStringProc(ADomain, u".", [&Result, First = true](const Char* AStart, const Char* AEnd) mutable {
+        if (!First) Result += '.';
+        First = false;
+        const UnicodeStringView Label(AStart, size_t(AEnd - AStart));
+        Integer Length = 0;
+        // A label of basic code units only encodes to itself and the delimiter.
+        if (!Label.empty() && Encode(Label, Length, nullptr) == TZOLPunycodeStatus::Success &&
+            size_t(Length) != Label.size() + 1) {
+            std::string Code(size_t(Length), '\0');
+            (void)Encode(Label, Length, Code.data());
+            Result += "xn--" + Code;
+        } else {
+            Result += zoStringToAnsiString(Label);
+        }
+    });
+    return Result;
+}
+
+UnicodeString TZOLPunycode::DecodeDomain(std::string_view ADomain)
+{
+    UnicodeString Result;
+    zoSplitBuffer(
+        ADomain.data(), Integer(ADomain.size()), ".",
+        [&Result, First = true](const char* AStart, const char* AEnd) mutable {
+            if (!First) Result += u'.';
+            First = false;
+            const std::string_view Label(AStart, size_t(AEnd - AStart));
+            if (Label.size() >= 4 && (Label[0] | 0x20) == 'x' && (Label[1] | 0x20) == 'n' &&
+                Label[2] == '-' && Label[3] == '-') {
+                const std::string_view Code = Label.substr(4);
+                Integer Length = 0;
+                if (Decode(Code.data(), Integer(Code.size()), Length, nullptr) ==
+                        TZOLPunycodeStatus::Success &&
+                    size_t(Length) != Code.size()) {
+                    UnicodeString Text(size_t(Length), u'\0');
+                    (void)Decode(Code.data(), Integer(Code.size()), Length, Text.data());
+                    Result += Text;
+                    return;
+                }
+            }
+            Result += zoStringFromAnsiString(Label);
+        },
+        0);
+    return Result;
 }
 
 // Transliteration

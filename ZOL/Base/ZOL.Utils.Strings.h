@@ -1,6 +1,7 @@
 #pragma once
 
-// The free string routines of the base library, the pooled string builder and the value texts.
+// The free string routines of the base library, the pooled string builder, the text coders and the value
+// texts.
 //
 // A character is one UTF-16 code unit unless a routine says otherwise; positions are 0-based and -1
 // stands for "not found". Texts that users see are compared in the user's locale (one cached ICU
@@ -242,6 +243,10 @@ public:
 // Every character of the escape set (% blank < > # { } | \ ^ ~ CR LF [ ] ` ; / ? : @ = & $) becomes
 // "%" and two lower-case digits; all else is copied, non-ASCII characters too.
 [[nodiscard]] UnicodeString zoURLEncode(UnicodeStringView S);
+// "%" and two hex digits become the character U+0000..U+00FF; broken escapes and "+" are copied. A text
+// with an escaped byte of 0x80 or more and no character above U+00FF has its decoded bytes read as UTF-8
+// (the text as built when they are not UTF-8).
+[[nodiscard]] UnicodeString zoURLDecode(UnicodeStringView S);
 
 enum class TZOLPunycodeStatus : Byte
 {
@@ -263,6 +268,13 @@ public:
                                                    char* AOutput);
     [[nodiscard]] static TZOLPunycodeStatus Decode(const char* AInput, Integer AInputLength,
                                                    Integer& AOutputLength, Char* AOutput);
+    // Label by label: a label that does not encode to itself and a hyphen becomes "xn--" and its encoding;
+    // the other labels, and those that do not encode, are converted to the system code page. Empty labels
+    // stay empty.
+    [[nodiscard]] static AnsiString EncodeDomain(UnicodeStringView ADomain);
+    // "xn--" labels (the prefix in any case) are decoded; the other labels, and those that do not
+    // decode, are converted from the system code page.
+    [[nodiscard]] static UnicodeString DecodeDomain(std::string_view ADomain);
 };
 
 // Russian Cyrillic to Latin letters and back ("Щука" <-> "Schuka", "Ёж" <-> "Yozh"); other characters are

@@ -191,6 +191,30 @@ TEST(URLEncode, EscapesTheEscapeSetOnly)
     EXPECT_EQ(zoURLEncode(u""), u"");
 }
 
+TEST(URLDecode, DecodesEscapesAndReadsUTF8)
+{
+    const std::pair<UnicodeStringView, UnicodeStringView> Cases[] = {
+        {u"caf%C3%A9", u"caf\u00E9"},
+        {u"caf%c3%a9", u"caf\u00E9"},
+        {u"a%20b%2fc", u"a b/c"},
+        {u"100%", u"100%"},
+        {u"%4", u"%4"},
+        {u"%zz%4g%", u"%zz%4g%"},
+        {u"a+b", u"a+b"},
+        {u"%00x", std::u16string_view(u"\0x", 2)},
+        {u"%E9t%E9", u"\u00E9t\u00E9"},           // not UTF-8: the bytes as characters
+        {u"\u4E2D%C3%A9", u"\u4E2D\u00C3\u00A9"}, // a wide character keeps the bytes as they are,
+        {u"%C3%A9\u4E2D", u"\u00C3\u00A9\u4E2D"}, // also after the escapes
+        {u"\u00C3%A9", u"\u00E9"},                // characters up to U+00FF join the bytes read as UTF-8
+        {u"\u00FC%C3%A9", u"\u00FC\u00C3\u00A9"}, // and may make them invalid
+        {u"%F0%9F%98%80", u"\U0001F600"},
+        {u"", u""},
+    };
+    for (const auto& [Text, Expected] : Cases)
+        EXPECT_EQ(zoURLDecode(Text), Expected) << testing::PrintToString(UnicodeString(Text));
+    EXPECT_EQ(zoURLDecode(zoURLEncode(u"a b%c/\u00E9#")), u"a b%c/\u00E9#");
+}
+
 // Punycode
 
 UnicodeString DecodeLabel(std::string_view AText, TZOLPunycodeStatus& AStatus)
@@ -291,6 +315,34 @@ TEST(Punycode, RefusesBadInputAndShortBuffers)
     char Exact[9];
     EXPECT_EQ(TZOLPunycode::Encode(u"b\u00FCcher", Length, Exact), TZOLPunycodeStatus::Success);
     EXPECT_EQ(std::string_view(Exact, 9), "bcher-kva");
+}
+
+TEST(PunycodeDomain, CodesLabelByLabel)
+{
+    const std::pair<UnicodeStringView, std::string_view> Cases[] = {
+        {u"b\u00FCcher.example", "xn--bcher-kva.example"},
+        {u"www.m\u00FCnchen.de", "www.xn--mnchen-3ya.de"},
+        {u"my-b\u00FCcher", "xn--my-bcher-95a"},
+        {u"plain.example.com", "plain.example.com"},
+        {u"a..b.", "a..b."},
+        {u"", ""},
+    };
+    for (const auto& [Domain, Code] : Cases) {
+        EXPECT_EQ(TZOLPunycode::EncodeDomain(Domain), Code);
+        EXPECT_EQ(TZOLPunycode::DecodeDomain(Code), Domain) << Code;
+    }
+    EXPECT_EQ(TZOLPunycode::DecodeDomain("XN--bcher-kva.example"), u"b\u00FCcher.example");
+    EXPECT_EQ(TZOLPunycode::DecodeDomain("Xn--bcher-kva"), u"b\u00FCcher");
+}
+
+TEST(PunycodeDomain, FallsBackToTheSystemCodePage)
+{
+    // The tests run with the system ANSI code page 1252.
+    EXPECT_EQ(TZOLPunycode::EncodeDomain(u"\u4ED6\u4EEC\u4E3A\u4EC0\u4E48\u4E0D\u8BF4\u4E2D\u6587.cn"),
+              "?????????.cn"); // overflows the coder
+    EXPECT_EQ(TZOLPunycode::DecodeDomain("xn--bcher-kv.caf\xE9"), u"xn--bcher-kv.caf\u00E9");
+    EXPECT_EQ(TZOLPunycode::DecodeDomain("xn--.xn--abc-"), u"xn--.abc");
+    EXPECT_EQ(TZOLPunycode::DecodeDomain("xn-bcher-kva"), u"xn-bcher-kva");
 }
 
 // Transliteration
