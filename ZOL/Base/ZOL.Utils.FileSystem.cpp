@@ -106,7 +106,7 @@ UnicodeString zoExtractFileScheme(UnicodeStringView AText)
 int zoLastDelimiter(UnicodeStringView ADelimiters, UnicodeStringView AText)
 {
     const size_t P = AText.find_last_of(ADelimiters);
-    return P == UnicodeStringView::npos ? 0 : int(P) + 1;
+    return P == UnicodeStringView::npos ? -1 : int(P);
 }
 
 UnicodeString zoExtractFilePath(UnicodeStringView AFileName)

@@ -7,7 +7,7 @@
 // on Windows split and resolve; a routine that adds a delimiter adds "/". There are no drive letters:
 // the "drive" of an absolute path is the root "/", and of a Windows network path ("\\server\share")
 // its server part. Long paths need no prefix here; names reach the system as they are. File names
-// compare case-sensitively, as the file system does. Positions are 1-based, 0 for none.
+// compare case-sensitively, as the file system does.
 //
 // The system calls report failure by their result (INVALID_FILE_ATTRIBUTES, false, 0, an empty text);
 // only the file-stream constructors and the temporary-file routines raise.
@@ -30,7 +30,7 @@ inline constexpr Char PathDelim = u'/';
 [[nodiscard]] bool zoIsRelativePath(UnicodeStringView AText);
 // The scheme of a URL ("zz" of "zz://a"), else empty.
 [[nodiscard]] UnicodeString zoExtractFileScheme(UnicodeStringView AText);
-// The position of the last character of AText that is in ADelimiters.
+// The index of the last character of AText that is in ADelimiters, -1 when there is none.
 [[nodiscard]] int zoLastDelimiter(UnicodeStringView ADelimiters, UnicodeStringView AText);
 // Up to and including the last delimiter; empty without one.
 [[nodiscard]] UnicodeString zoExtractFilePath(UnicodeStringView AFileName);

@@ -85,8 +85,8 @@ TEST(ZOLPaths, Classification)
     EXPECT_FALSE(zoIsRelativePath(u"C:\\a"));
     EXPECT_FALSE(zoIsRelativePath(u"\\\\srv\\a"));
     EXPECT_FALSE(zoIsRelativePath(u"http://x"));
-    EXPECT_EQ(zoLastDelimiter(u"/\\", u"a/b\\c"), 4);
-    EXPECT_EQ(zoLastDelimiter(u"/", u"abc"), 0);
+    EXPECT_EQ(zoLastDelimiter(u"/\\", u"a/b\\c"), 3);
+    EXPECT_EQ(zoLastDelimiter(u"/", u"abc"), -1);
 }
 
 TEST(ZOLPaths, SplittingAcceptsBothDelimiters)
