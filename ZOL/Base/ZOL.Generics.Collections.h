@@ -82,8 +82,10 @@ public:
 // ---- Array manager ----
 
 // Moves and clears slots of item arrays. Both moves handle overlapping ranges; a move leaves its source
-// slots to be cleared by the caller. std::move of trivially copyable items (numbers, pointers, plain
-// records) is a memory move; strings, interfaces and records holding them move item by item.
+// slots to be cleared by the caller. The choice between a memory move (TZOLMoveArrayManager) and moving
+// item by item (TZOLManagedArrayManager) is made at compile time, not by an ArrayManager object chosen
+// at construction: std::move of trivially copyable items (numbers, pointers, plain records) is a memory
+// move, while strings, interfaces and records holding them move item by item.
 template <class T> struct TZOLArrayManager
 {
     static void Move(T* AArray, Integer AFromIndex, Integer AToIndex, Integer ACount)
@@ -108,10 +110,10 @@ template <class T> struct TZOLArrayManager
 
 template <class T> class TZOLListEnumerator;
 
-// Items occupy positions 0 .. Count-1 of one array whose length is the capacity; free slots hold the zero
-// value of T. Errors: EArgumentOutOfRangeException "Argument out of range" for a bad index or count,
-// "Argument out of range [%d-%d] in %d" for a bad range; EOutOfMemory beyond 32 bits. A failing operation
-// raises before it changes the list.
+// Items occupy positions 0 .. Count-1 of one array whose length is the capacity; free slots keep no
+// reference, and the items that growing Count adds are zero values. Errors: EArgumentOutOfRangeException
+// "Argument out of range" for a bad index or count, "Argument out of range [%d-%d] in %d" for a bad range;
+// EOutOfMemory beyond 32 bits. A failing operation raises before it changes the list.
 template <class T> class TZOLListOf : public TZOLEnumerable<T>
 {
     RTL_CLASS_INLINE(TZOLListOf, TZOLEnumerable<T>)
@@ -135,9 +137,10 @@ public:
     // Adding
     Integer Add(T Item)
     {
-        if (FCount == FCapacity) Grow(Int64(FCount) + 1);
-        FItems[FCount] = std::move(Item);
-        const Integer Index = FCount++;
+        const Integer Index = FCount;
+        if (Index == FCapacity) Grow(Int64(Index) + 1);
+        FCount = Index + 1;
+        FItems[Index] = std::move(Item);
         if (FNotifyEnabled) Notify(FItems[Index], TCollectionNotification::cnAdded);
         return Index;
     }
@@ -413,9 +416,6 @@ template <class T> void TZOLListOf<T>::Pack()
         if (RunStart > Write) TZOLArrayManager<T>::Move(FItems.get(), RunStart, Write, I - RunStart);
         Write += I - RunStart;
     }
-    // The slots left behind are cleared, so that growing Count again cannot bring back (and free twice)
-    // an item that was moved down.
-    TZOLArrayManager<T>::Finalize(FItems.get(), Write, FCount - Write);
     FCount = Write;
 }
 
@@ -453,7 +453,12 @@ template <class T> void TZOLListOf<T>::SetCount(Integer Value)
 {
     if (Value < 0) ZOLDetail::RaiseArgumentOutOfRange();
     if (Value > FCapacity) SetCapacity(Value);
-    if (Value < FCount) DeleteRange(Value, FCount - Value);
+    // New items are zero values, also in slots that Pack left holding copies of moved items (an owning
+    // list would otherwise free those twice).
+    if (Value < FCount)
+        DeleteRange(Value, FCount - Value);
+    else
+        TZOLArrayManager<T>::Finalize(FItems.get(), FCount, Value - FCount);
     FCount = Value;
 }
 
@@ -479,7 +484,12 @@ template <class T> void TZOLListOf<T>::Grow(Int64 ANeeded)
 template <class T> void TZOLListOf<T>::Resize(Integer ACapacity)
 {
     if (ACapacity == FCapacity) return;
-    std::unique_ptr<T[]> Items = ACapacity > 0 ? std::make_unique<T[]>(size_t(ACapacity)) : nullptr;
+    std::unique_ptr<T[]> Items;
+    // Plain items need no zero values in free slots: SetCount gives the new items theirs.
+    if constexpr (std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>)
+        Items = ACapacity > 0 ? std::make_unique_for_overwrite<T[]>(size_t(ACapacity)) : nullptr;
+    else
+        Items = ACapacity > 0 ? std::make_unique<T[]>(size_t(ACapacity)) : nullptr;
     TZOLArrayManager<T>::Move(FItems.get(), Items.get(), 0, 0, FCount);
     FItems = std::move(Items);
     FCapacity = ACapacity;

@@ -43,10 +43,13 @@ public:
         K Key{};
         V Value{};
     };
+    using TItemArray = std::unique_ptr<TItem[]>;
     class TCustomEnumerator;
     class TPairEnumerator;
-    class TKeyEnumerator;
-    class TValueEnumerator;
+    // Walks one part of the slots, &TItem::Key or &TItem::Value; it is its own enumerable.
+    template <class T, T TItem::*AField> class TFieldEnumerator;
+    using TKeyEnumerator = TFieldEnumerator<K, &TItem::Key>;
+    using TValueEnumerator = TFieldEnumerator<V, &TItem::Value>;
     class TIterator;
 
     // A nil comparer means the default one.
@@ -229,7 +232,7 @@ private:
     Integer FCount = 0;
     Integer FGrowThreshold = 0;
     Integer FSlotCount = 0;
-    std::unique_ptr<TItem[]> FItems;
+    TItemArray FItems;
     TDictionaryOwnerships FOwnerships;
     TCollectionNotifyEvent<K> FOnKeyNotify;
     TCollectionNotifyEvent<V> FOnValueNotify;
@@ -294,32 +297,18 @@ public:
 };
 
 template <class K, class V>
-class TZOLDictionary<K, V>::TKeyEnumerator final
-    : public TImplements<TCustomEnumerator, IZOLEnumerator<K>, IZOLEnumerable<K>>
+template <class T, T TZOLDictionary<K, V>::TItem::*AField>
+class TZOLDictionary<K, V>::TFieldEnumerator final
+    : public TImplements<TCustomEnumerator, IZOLEnumerator<T>, IZOLEnumerable<T>>
 {
-    RTL_CLASS_INLINE(TKeyEnumerator, TCustomEnumerator)
+    RTL_CLASS_INLINE(TFieldEnumerator, TCustomEnumerator)
 public:
-    explicit TKeyEnumerator(TZOLDictionary* ADictionary) : TKeyEnumerator::TImplements(ADictionary) {}
-    K GetCurrent() override { return this->Current().Key; }
+    explicit TFieldEnumerator(TZOLDictionary* ADictionary) : TFieldEnumerator::TImplements(ADictionary) {}
+    T GetCurrent() override { return this->Current().*AField; }
     bool MoveNext() override { return this->Advance(); }
-    TInterfacePtr<IZOLEnumerator<K>> GetEnumerator() override
+    TInterfacePtr<IZOLEnumerator<T>> GetEnumerator() override
     {
-        return TInterfacePtr<IZOLEnumerator<K>>(this);
-    }
-};
-
-template <class K, class V>
-class TZOLDictionary<K, V>::TValueEnumerator final
-    : public TImplements<TCustomEnumerator, IZOLEnumerator<V>, IZOLEnumerable<V>>
-{
-    RTL_CLASS_INLINE(TValueEnumerator, TCustomEnumerator)
-public:
-    explicit TValueEnumerator(TZOLDictionary* ADictionary) : TValueEnumerator::TImplements(ADictionary) {}
-    V GetCurrent() override { return this->Current().Value; }
-    bool MoveNext() override { return this->Advance(); }
-    TInterfacePtr<IZOLEnumerator<V>> GetEnumerator() override
-    {
-        return TInterfacePtr<IZOLEnumerator<V>>(this);
+        return TInterfacePtr<IZOLEnumerator<T>>(this);
     }
 };
 
@@ -458,7 +447,7 @@ template <class K, class V> void TZOLDictionary<K, V>::Grow()
 template <class K, class V> void TZOLDictionary<K, V>::Rehash(Integer ASlotCount)
 {
     if (ASlotCount == FSlotCount) return;
-    std::unique_ptr<TItem[]> Items = ASlotCount > 0 ? std::make_unique<TItem[]>(size_t(ASlotCount)) : nullptr;
+    TItemArray Items = ASlotCount > 0 ? std::make_unique<TItem[]>(size_t(ASlotCount)) : nullptr;
     const Integer Mask = ASlotCount - 1;
     for (Integer Old = 0; Old < FSlotCount; ++Old) {
         if (FItems[Old].HashCode == EmptySlot) continue;

@@ -65,6 +65,7 @@ private:
     TInterfacePtr<IEqualityComparer<K>> FComparer;
     TZOLDictionary<K, V>* FData = nullptr;
     bool FOwnsValues;
+    // Ring: the keys in order of addition; Position is the entry the next addition overwrites.
     std::vector<TRingEntry> FRing;
     Integer FPosition = 0;
     TRemoveEvent FOnRemove;
