@@ -252,8 +252,9 @@ public:
     const TItem* operator->() const noexcept { return &FDictionary->FItems[FSlot]; }
     TIterator& operator++() noexcept
     {
-        while (++FSlot < FDictionary->FSlotCount && FDictionary->FItems[FSlot].HashCode == EmptySlot) {
-        }
+        do
+            ++FSlot;
+        while (FSlot < FDictionary->FSlotCount && FDictionary->FItems[FSlot].HashCode == EmptySlot);
         return *this;
     }
     bool operator==(std::default_sentinel_t) const noexcept { return FSlot >= FDictionary->FSlotCount; }
