@@ -1,0 +1,83 @@
+#pragma once
+
+// The GUI thread's message queue and the wait of its loop.
+//
+// The GUI thread (the main thread) owns the one queue. It holds, in this order of service:
+//   1. messages that other threads send (SendMessage): the sender blocks until the GUI thread has run
+//      the window procedure, which happens inside PeekMessage, GetMessage, WaitMessage and
+//      MsgWaitForMultipleObjects; a send on the GUI thread itself calls the procedure at once;
+//   2. the run-time layer's main-thread calls (TThread::Synchronize, Queue, ForceQueue), which count as
+//      posted input: every PeekMessage and GetMessage runs those waiting, and an exception from one
+//      passes out of that call;
+//   3. posted messages, first in first out (PostMessage from any thread), then WM_QUIT once
+//      PostQuitMessage was called;
+//   4. due timers (UI.Timers.h), made into WM_TIMER only when nothing else is pending.
+// A post, a send or a main-thread call from another thread signals an eventfd that the wait polls.
+//
+// The wait: GetMessage, WaitMessage and MsgWaitForMultipleObjects all wait in one place, which polls the
+// queue's eventfd, the run-time layer's SyncEvent and any handles of the caller, with the time-out cut
+// to the next due timer. A window backend joins that poll with its own connection, and modal loops and
+// the GUI thread's waits for other threads nest it, so that sent messages, main-thread calls and
+// timers keep being served wherever the GUI thread waits. The wait is level-triggered: it returns at
+// once while the queue holds input of the kinds asked for, whether or not a reader has seen it.
+//
+// Other threads have no queue: PeekMessage gives false there, GetMessage -1, and
+// MsgWaitForMultipleObjects waits for the handles alone.
+
+#include "UI.Messages.h"
+
+#include "RTL.SyncObjs.h"
+
+// PeekMessage options
+inline constexpr UINT PM_NOREMOVE = 0x0000;
+inline constexpr UINT PM_REMOVE = 0x0001;
+
+// Kinds of input for MsgWaitForMultipleObjects
+inline constexpr Cardinal QS_POSTMESSAGE = 0x0008;
+inline constexpr Cardinal QS_TIMER = 0x0010;
+inline constexpr Cardinal QS_SENDMESSAGE = 0x0040;
+inline constexpr Cardinal QS_ALLPOSTMESSAGE = 0x0100;
+inline constexpr Cardinal QS_ALLINPUT = 0x04FF;
+
+// Posting and sending
+//
+// Posts to a window, or to the GUI thread itself for hWnd nullptr; false for an invalid window.
+bool PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// Runs the window procedure on the GUI thread and gives its answer; 0 for an invalid window or one
+// destroyed before the GUI thread came to the message. A sender that the GUI thread itself waits for
+// (without serving its queue) deadlocks, as on any system with blocking sends.
+LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(Integer nExitCode);
+
+// Reading
+//
+// The filter: hWnd nullptr reads messages of every window and of the thread, else that window's only;
+// wMsgFilterMin and wMsgFilterMax 0 read every message, else those in the range. True when lpMsg got a
+// message, which PM_REMOVE takes out of the queue.
+bool PeekMessage(MSG& lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
+// Waits for a message of the filter and removes it: 1, 0 for WM_QUIT, -1 on failure.
+Integer GetMessage(MSG& lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+// Turns key messages into character messages; there is no keyboard input yet, so nothing to turn.
+bool TranslateMessage(const MSG& lpMsg);
+// Calls the window procedure for the message (the timer procedure of a WM_TIMER that has one) and gives
+// its answer; 0 for a message without a live window. Exceptions of the procedure pass out.
+LRESULT DispatchMessage(const MSG& lpMsg);
+
+// Waiting
+//
+// Waits until the queue holds input; false on failure.
+bool WaitMessage();
+// Waits until one of the nCount handles is signalled (WAIT_OBJECT_0 + its index), the queue holds input
+// of a kind in dwWakeMask (WAIT_OBJECT_0 + nCount), or dwMilliseconds pass (WAIT_TIMEOUT). WAIT_FAILED
+// on failure. Handles win over input, lower indices over higher ones.
+[[nodiscard]] Cardinal MsgWaitForMultipleObjects(Cardinal nCount, const THandle* pHandles,
+                                                 Cardinal dwMilliseconds, Cardinal dwWakeMask);
+
+namespace UIDetail {
+
+// Makes the wait look at the queue again (a timer was set, say).
+void WakeQueue();
+// For DestroyWindow: drops the messages posted to the window and releases the threads sending to it.
+void ForgetWindow(HWND AWnd);
+
+} // namespace UIDetail
