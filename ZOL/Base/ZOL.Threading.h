@@ -1,8 +1,10 @@
 #pragma once
 
 // The synchronisation primitives of the program: the owner-aware recursive spin lock, events, the
-// wait that keeps the main thread serving its queued calls, the thread bases and the fan-out of one
-// procedure over the thread pool.
+// wait that keeps the main thread serving its queued calls, the thread bases, the fan-out of one
+// procedure over the thread pool, and the wrappers that share a list or an object between threads.
+
+#include "ZOL.Generics.Collections.h"
 
 #include "RTL.Objects.h"
 #include "RTL.SyncObjs.h"
@@ -149,4 +151,104 @@ public:
     // calling thread. One operation runs at a time in the process; a second caller waits. The first
     // exception that AProc raised is raised again here once every item has finished.
     static void Run(void* const* AItems, Integer ACount, TProc AProc);
+};
+
+// ---- Thread-safe wrappers ----
+
+// A list shared between threads behind a read/write lock. Walk it between LockList (or LockListForRead)
+// and the matching unlock; Add, Remove and TryGetItem take the lock themselves.
+template <class T> class TZOLThreadListOf : public TObject
+{
+    RTL_CLASS_INLINE(TZOLThreadListOf, TObject)
+public:
+    // With the simple lock: readers and writers exclude each other; the holder may take it again.
+    TZOLThreadListOf() : TZOLThreadListOf(TInterfacePtr<IReadWriteSync>(TSimpleRWSync::Create())) {}
+    explicit TZOLThreadListOf(TInterfacePtr<IReadWriteSync> ALock)
+        : FList(TZOLListOf<T>::Create()), FLock(std::move(ALock))
+    {}
+    // With many readers or one writer.
+    [[nodiscard]] static TZOLThreadListOf* CreateMultiReadExclusiveWrite()
+    {
+        return Create(TInterfacePtr<IReadWriteSync>(TMultiReadExclusiveWriteSynchronizer::Create()));
+    }
+    ~TZOLThreadListOf() override { delete FList; }
+
+    TZOLListOf<T>* LockList()
+    {
+        FLock->BeginWrite();
+        return FList;
+    }
+    void UnlockList() { FLock->EndWrite(); }
+    const TZOLListOf<T>* LockListForRead()
+    {
+        FLock->BeginRead();
+        return FList;
+    }
+    void UnlockListForRead() { FLock->EndRead(); }
+
+    void Add(const T& AItem)
+    {
+        TWriteLock Lock(*this);
+        FList->Add(AItem);
+    }
+    // Removes the first occurrence; nothing when the item is absent.
+    void Remove(const T& AItem)
+    {
+        TWriteLock Lock(*this);
+        FList->Remove(AItem);
+    }
+    // False, with AItem the zero value, for an index outside the list.
+    bool TryGetItem(Integer AIndex, T& AItem)
+    {
+        AItem = T();
+        TReadLock Lock(*this);
+        if (AIndex < 0 || AIndex >= FList->Count()) return false;
+        AItem = FList->Items(AIndex);
+        return true;
+    }
+    // A snapshot, stale as soon as it is read.
+    [[nodiscard]] Integer Count()
+    {
+        TReadLock Lock(*this);
+        return FList->Count();
+    }
+
+private:
+    struct TWriteLock
+    {
+        explicit TWriteLock(TZOLThreadListOf& AOwner) : Owner(AOwner) { Owner.LockList(); }
+        ~TWriteLock() { Owner.UnlockList(); }
+        TZOLThreadListOf& Owner;
+    };
+    struct TReadLock
+    {
+        explicit TReadLock(TZOLThreadListOf& AOwner) : Owner(AOwner) { Owner.LockListForRead(); }
+        ~TReadLock() { Owner.UnlockListForRead(); }
+        TZOLThreadListOf& Owner;
+    };
+
+    TZOLListOf<T>* FList;
+    TInterfacePtr<IReadWriteSync> FLock;
+};
+
+// One owned object shared between threads: use it between Lock and Unlock. The lock is recursive, so
+// the holder may Lock again.
+template <class T> class TZOLThreadObject : public TObject
+{
+    RTL_CLASS_INLINE(TZOLThreadObject, TObject)
+public:
+    // Takes AObject over.
+    explicit TZOLThreadObject(T* AObject) : FObject(AObject) {}
+    ~TZOLThreadObject() override { delete FObject; }
+
+    T* Lock()
+    {
+        FLock.Enter();
+        return FObject;
+    }
+    void Unlock() { FLock.Leave(); }
+
+private:
+    TZOLCriticalSection FLock{nullptr, u"TZOLThreadObject.Lock"};
+    T* FObject;
 };
