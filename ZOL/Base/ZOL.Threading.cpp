@@ -3,6 +3,7 @@
 #include "RTL.Clock.h"
 #include "RTL.Exceptions.h"
 #include "RTL.ThreadPool.h"
+#include "UI.MessageQueue.h"
 
 #include <algorithm>
 #include <exception>
@@ -21,13 +22,13 @@ constexpr const char16_t* SSectionDestroyLocked = u"Atempt to destroy locked sec
 
 constexpr Cardinal MainThreadWaitSlice = 100;
 
-// Runs the calls queued for the main thread inside a wait; what they raise stays with them.
-void RunQueuedMainThreadCalls()
+// Serves the main thread's queue inside a wait; what the calls raise goes to the log.
+template <class TServe> void ServeInsideWait(TServe AServe)
 {
     try {
-        CheckSynchronize();
+        AServe();
     } catch (...) {
-        // FIXME: write the exception to the log under "App" once the log exists.
+        ZOLDetail::LogCurrentException(u"App", u"zoWaitForObject");
     }
 }
 
@@ -93,12 +94,19 @@ TWaitResult zoWaitForObject(THandle AHandle, Cardinal ATimeout)
     const THandle Handles[] = {AHandle, SyncEvent()};
     while (ATimeout > 0) {
         const Cardinal Slice = std::min(ATimeout, MainThreadWaitSlice);
-        const Cardinal Result = WaitForObjectsAndFds(Handles, 2, nullptr, 0, Slice);
+        const Cardinal Result = MsgWaitForMultipleObjects(2, Handles, Slice, QS_SENDMESSAGE);
         if (Result == WAIT_OBJECT_0) return TWaitResult::wrSignaled;
-        if (Result == WAIT_OBJECT_0 + 1)
-            RunQueuedMainThreadCalls();
-        else if (Result != WAIT_TIMEOUT)
+        if (Result == WAIT_OBJECT_0 + 1) {
+            ServeInsideWait([] { TZOLMainThread::CheckSynchronize(); });
+        } else if (Result == WAIT_OBJECT_0 + 2) {
+            // Peeking delivers the messages that other threads send.
+            ServeInsideWait([] {
+                MSG Msg;
+                PeekMessage(Msg, nullptr, 0, 0, PM_NOREMOVE);
+            });
+        } else if (Result != WAIT_TIMEOUT) {
             return TWaitResult::wrError;
+        }
         if (TZOLThread::IsTimeout(Start, ATimeout)) return TWaitResult::wrTimeout;
     }
     // A zero time-out on the main thread gives what it gives on any other thread.

@@ -12,6 +12,7 @@
 #include "RTL.Threads.h"
 
 #include <atomic>
+#include <memory>
 
 // TZOLCriticalSection: a recursive spin lock that records its owner thread. It never blocks in the
 // kernel except through Sleep, so it suits the short sections that every lock of the base library
@@ -64,10 +65,11 @@ private:
 
 [[nodiscard]] bool IsMainThread();
 
-// Waits for a handle. Other threads just wait; the main thread waits in slices of at most 100 ms and
-// runs the queued main-thread calls whenever they arrive, so that a worker that synchronizes with it
-// cannot deadlock it. Those calls run inside the caller's wait: a caller that holds a lock must expect
-// them to take other locks.
+// Waits for a handle. Other threads just wait; the main thread waits in slices of at most 100 ms
+// through the message loop's wait and runs the queued main-thread calls and the messages other threads
+// send whenever they arrive, so that a worker that synchronizes with it cannot deadlock it; what those
+// calls raise goes to the log under "App". They run inside the caller's wait: a caller that holds a
+// lock must expect them to take other locks.
 [[nodiscard]] TWaitResult zoWaitForObject(THandle AHandle, Cardinal ATimeout);
 
 // Queues a long-running work item on the thread pool; raises EOSError when the pool refuses it.
@@ -152,6 +154,77 @@ public:
     // exception that AProc raised is raised again here once every item has finished.
     static void Run(void* const* AItems, Integer ACount, TProc AProc);
 };
+
+// ---- Main-thread calls ----
+
+// Where a call runs: in the calling thread, on the main thread with the caller waiting, or queued to
+// the main thread without waiting.
+enum class TZOLThreadCallMode : Byte
+{
+    tcmCurrentThread,
+    tcmMainThreadWait,
+    tcmMainThreadQueue
+};
+
+// Hands calls to the main thread. A call waits in the main thread's queue until the message loop, or a
+// main-thread wait (zoWaitForObject), runs it; calls queued without waiting run in the order they were
+// queued, never inside the caller, also when the caller is the main thread. A call is made on behalf of
+// a receiver, or none: a receiver withdraws its pending calls with Unsubscribe before it is freed.
+// What a call raises is written to the application log under "App" and goes no further.
+class TZOLMainThread
+{
+public:
+    // Exactly one of Method and Proc is set.
+    struct TSynchronizeRecord
+    {
+        TThreadMethod Method;
+        TThreadProcedure Proc;
+        TObject* Receiver = nullptr;
+    };
+
+    TZOLMainThread() = delete;
+
+    // AWait: on the main thread the call runs at once; another thread blocks until it has run.
+    static void Run(std::unique_ptr<TSynchronizeRecord> ARecord, bool AWait);
+    static void RunMethod(TThreadMethod AMethod, bool AWait, TObject* AReceiver = nullptr);
+    static void RunProc(TThreadProcedure AProc, bool AWait, TObject* AReceiver = nullptr);
+    static void RunProc(TThreadProcedure AProc) { RunProc(std::move(AProc), true); }
+    static void RunPostponed(TThreadMethod AMethod, TObject* AReceiver = nullptr)
+    {
+        RunMethod(AMethod, false, AReceiver);
+    }
+    static void RunPostponedProc(TThreadProcedure AProc, TObject* AReceiver = nullptr)
+    {
+        RunProc(std::move(AProc), false, AReceiver);
+    }
+
+    // Drops the pending calls of AReceiver, or those of AMethod's member function on any object. A call
+    // already taken out to run is no longer affected.
+    static void Unsubscribe(TObject* AReceiver);
+    static void UnsubscribeMethod(TThreadMethod AMethod);
+
+    // On the main thread only (else EInvalidArgument "TZOLMainThread"): runs the run-time layer's
+    // main-thread queue, then ProcessQueue. Exceptions of the run-time layer's own calls pass out.
+    static void CheckSynchronize();
+    // Runs the pending calls until none is left.
+    static void ProcessQueue();
+
+    // Nothing for an unassigned method; tcmCurrentThread calls it at once, the other modes on the main
+    // thread (waiting for tcmMainThreadWait). The Boolean form: the main thread and wait, or here.
+    static void CallMethod(TThreadMethod AMethod, TZOLThreadCallMode AMode);
+    static void CallMethod(TThreadMethod AMethod, bool AInMainThread)
+    {
+        CallMethod(AMethod, AInMainThread ? TZOLThreadCallMode::tcmMainThreadWait
+                                          : TZOLThreadCallMode::tcmCurrentThread);
+    }
+};
+
+namespace ZOLDetail {
+
+// Writes the exception being handled to the application log under ATag, with AExtra in front.
+void LogCurrentException(UnicodeStringView ATag, UnicodeStringView AExtra) noexcept;
+
+} // namespace ZOLDetail
 
 // ---- Thread-safe wrappers ----
 

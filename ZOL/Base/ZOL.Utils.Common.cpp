@@ -4,6 +4,7 @@
 #include "RTL.Conversions.h"
 #include "RTL.Exceptions.h"
 #include "RTL.Strings.h"
+#include "UI.Windows.h"
 #include "ZOL.Utils.Strings.h"
 
 #include <cstring>
@@ -173,6 +174,34 @@ bool zoTrimWorkingSet()
 void zoZeroMemory(void* ABuffer, size_t ASize)
 {
     std::memset(ABuffer, 0, ASize);
+}
+
+// Windows and other processes
+
+UnicodeString zoGetWindowClassName(HWND AWnd)
+{
+    Char Buffer[65] = {};
+    return UnicodeString(Buffer, size_t(GetClassName(AWnd, Buffer, 65)));
+}
+
+HWND zoFindWindow(const UnicodeString& AClassName)
+{
+    return FindWindow(AClassName.c_str(), nullptr);
+}
+
+TRect zoGetWindowRect(HWND AWnd)
+{
+    TRect Result;
+    if (!GetWindowRect(AWnd, Result)) Result = TRect();
+    return Result;
+}
+
+bool zoGetWindowProcessFileName(HWND AWnd, UnicodeString& AFileName)
+{
+    AFileName.clear();
+    Cardinal ProcessId = 0;
+    if (!AWnd || !GetWindowThreadProcessId(AWnd, &ProcessId)) return false;
+    return GetProcessFileName(ProcessId, AFileName);
 }
 
 // Interface helpers

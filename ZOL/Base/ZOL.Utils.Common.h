@@ -2,12 +2,13 @@
 
 // The lowest layer of the base library: the invariant format settings, the three-state setting type,
 // operating-system checks and the version text, library loading through tables of entry points, small
-// process helpers, interface helpers and the exception-proof calls of Safe.
+// process helpers, window queries, interface helpers and the exception-proof calls of Safe.
 
 #include "OS.Library.h"
 #include "OS.Version.h"
 #include "RTL.FormatSettings.h"
 #include "RTL.Objects.h"
+#include "UI.Messages.h"
 
 #include <cstdlib>
 #include <functional>
@@ -96,6 +97,18 @@ template <typename T> void FreeMemAndNil(T*& P)
     P = nullptr;
     std::free(Block);
 }
+
+// Windows and other processes
+
+// The class name, at most 64 characters; empty when the window cannot be read.
+[[nodiscard]] UnicodeString zoGetWindowClassName(HWND AWnd);
+// A top-level window of the class, whatever its caption; nullptr for none.
+[[nodiscard]] HWND zoFindWindow(const UnicodeString& AClassName);
+// The window's screen rectangle; all zero when it cannot be read.
+[[nodiscard]] TRect zoGetWindowRect(HWND AWnd);
+// The file name of the program that runs the window's process; false, with AFileName empty, for nil or
+// when that process cannot be inspected.
+bool zoGetWindowProcessFileName(HWND AWnd, UnicodeString& AFileName);
 
 // Interface helpers. The receiving pointer gets the interface with a reference added, or nullptr.
 
