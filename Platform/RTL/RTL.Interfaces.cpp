@@ -32,13 +32,21 @@ TGUID TGUID::NewGuid()
 
 UnicodeString GUIDToString(const TGUID& Guid)
 {
-    UnicodeString Result = u"{" + IntToHex(Guid.D1, 8) + u"-" + IntToHex(Integer(Guid.D2), 4) + u"-" +
-                           IntToHex(Integer(Guid.D3), 4) + u"-";
+    UnicodeString Result;
+    Result.reserve(38);
+    Result += u'{';
+    Result += IntToHex(Guid.D1, 8);
+    Result += u'-';
+    Result += IntToHex(Integer(Guid.D2), 4);
+    Result += u'-';
+    Result += IntToHex(Integer(Guid.D3), 4);
+    Result += u'-';
     for (size_t I = 0; I < Guid.D4.size(); ++I) {
         if (I == 2) Result += u'-';
         Result += IntToHex(Integer(Guid.D4[I]), 2);
     }
-    return Result + u"}";
+    Result += u'}';
+    return Result;
 }
 
 TGUID StringToGUID(UnicodeStringView Text)

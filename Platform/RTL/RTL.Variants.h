@@ -188,7 +188,7 @@ public:
     }
     // The platform's mod: integer remainder with the sign of the dividend.
     friend Variant operator%(const Variant& A, const Variant& B) { return BinaryOp(TOp::opModulus, A, B); }
-    friend TVariantRelationship VarCompareValue(const Variant& A, const Variant& B)
+    [[nodiscard]] friend TVariantRelationship VarCompareValue(const Variant& A, const Variant& B)
     {
         using R = TVariantRelationship;
         if (A.FType == varDouble && B.FType == varDouble) {
@@ -277,7 +277,7 @@ static_assert(sizeof(Variant) == 16);
 [[nodiscard]] Variant VarIntDivide(const Variant& A, const Variant& B);
 // Numbers compare as numbers, strings as UTF-16 code units, a string and a number as numbers; Null is
 // equal only to Null and not equal to anything else.
-[[nodiscard]] TVariantRelationship VarCompareValue(const Variant& A, const Variant& B);
+TVariantRelationship VarCompareValue(const Variant& A, const Variant& B);
 // VarCompareValue gives vrEqual; a value that cannot be compared gives false instead of raising.
 [[nodiscard]] bool VarSameValue(const Variant& A, const Variant& B);
 
