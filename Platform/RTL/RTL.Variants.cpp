@@ -179,7 +179,8 @@ UnicodeString AnsiToUnicode(std::string_view S)
 UnicodeString CurrencyToText(Int64 Scaled)
 {
     UInt64 Magnitude = Scaled < 0 ? UInt64(0) - UInt64(Scaled) : UInt64(Scaled);
-    UnicodeString Text = (Scaled < 0 ? u"-" : u"") + UIntToStr(Magnitude / 10000);
+    UnicodeString Text = Scaled < 0 ? u"-" : u"";
+    Text += UIntToStr(Magnitude / 10000);
     if (UInt64 Fraction = Magnitude % 10000) {
         UnicodeString Digits = UIntToStr(Fraction + 10000).substr(1);
         Digits.erase(Digits.find_last_not_of(u'0') + 1);
@@ -665,11 +666,16 @@ UnicodeString VarTypeAsText(TVarType VarType)
         u"ShortInt", u"Byte",     u"Word",     u"Cardinal", u"Int64",   u"UInt64",
     };
     TVarType Basic = VarType & varTypeMask;
-    UnicodeString Name = Basic < std::size(Names) ? UnicodeString(Names[Basic])
-                         : Basic == varString     ? UnicodeString(u"String")
-                         : Basic == varUString    ? UnicodeString(u"UnicodeString")
-                                                  : u"$" + IntToHex(Integer(Basic), 4);
-    return (VarType & varArray) ? u"Array " + Name : Name;
+    UnicodeString Result = (VarType & varArray) ? u"Array " : u"";
+    if (Basic < std::size(Names))
+        Result += Names[Basic];
+    else if (Basic == varString)
+        Result += u"String";
+    else if (Basic == varUString)
+        Result += u"UnicodeString";
+    else
+        Result.append(u"$").append(IntToHex(Integer(Basic), 4));
+    return Result;
 }
 
 Variant VarFromDateTime(TDateTime Value)
