@@ -8,6 +8,7 @@
 #include "OS.Version.h"
 #include "RTL.FormatSettings.h"
 #include "RTL.Objects.h"
+#include "RTL.Sets.h"
 #include "UI.Messages.h"
 
 #include <cstdlib>
@@ -21,12 +22,7 @@
 // Types
 
 // The three-state setting: Default means the caller's default. Stored as 0, 1, 2.
-enum class TZOLBoolean : Byte
-{
-    Default,
-    False,
-    True
-};
+RTL_ENUM(TZOLBoolean, Default, False, True);
 
 [[nodiscard]] bool TZOLBooleanToBoolean(TZOLBoolean AValue, bool ADefault);
 // Never gives Default.

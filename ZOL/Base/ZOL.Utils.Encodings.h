@@ -9,6 +9,10 @@
 #include "RTL.Encoding.h"
 #include "RTL.Streams.h"
 
+#include <functional>
+
+using TZOLCodePageEnumProc = std::function<void(Integer ACodePage, const UnicodeString& AName)>;
+
 // Class functions only.
 class TZOLEncodings
 {
@@ -27,6 +31,9 @@ public:
     [[nodiscard]] static TEncoding* Default();
     // The system ANSI encoding, the fallback of preamble detection.
     [[nodiscard]] static TEncoding* ANSI();
+    // Every code page a user can choose, by its display name: "Default" (0) first, then the installed
+    // code pages in logical order. The list is built on first use; meant for the main thread.
+    static void Enum(const TZOLCodePageEnumProc& AProc);
 };
 
 // Text loading and saving

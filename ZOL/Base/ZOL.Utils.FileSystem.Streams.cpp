@@ -80,7 +80,7 @@ TZOLTemporaryFileStream::TZOLTemporaryFileStream(const UnicodeString& APrefix)
 TZOLTemporaryFileStream::~TZOLTemporaryFileStream()
 {
     // The file is still open; the system drops it when the last handle closes.
-    DeleteFile(GetFileName());
+    zoDeleteFile(GetFileName());
 }
 
 // Free routines

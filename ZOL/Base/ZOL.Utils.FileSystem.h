@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's door to file names and files: string routines on path names that never touch the disk,
-// the file calls of the system, and the file streams.
+// the file calls of the system, the file streams, file operations and searches, and the search-path
+// list.
 //
 // Paths: both "/" and "\" count as folder delimiters when a path is read, so that relative paths written
 // on Windows split and resolve; a routine that adds a delimiter adds "/". There are no drive letters:
@@ -12,8 +13,14 @@
 // The system calls report failure by their result (INVALID_FILE_ATTRIBUTES, false, 0, an empty text);
 // only the file-stream constructors and the temporary-file routines raise.
 
-#include "OS.Files.h"
+#include "OS.FileOperations.h"
+#include "RTL.Sets.h"
 #include "ZOL.Classes.Streams.h"
+#include "ZOL.Classes.h"
+
+#include <functional>
+
+class TZOLStringList;
 
 inline constexpr Char PathDelim = u'/';
 
@@ -183,3 +190,129 @@ public:
 // and writing raise.
 bool StreamSaveToFile(TStream* AStream, const UnicodeString& AFileName);
 bool StreamContainerSaveToFile(IZOLStreamContainer* AContainer, const UnicodeString& AFileName);
+
+// File operations. Each reports failure by its result and never raises; the system's last error stays
+// available.
+
+bool zoCopyFile(const UnicodeString& ASource, const UnicodeString& ATarget, bool AFailIfExists);
+bool zoMoveFile(const UnicodeString& ASource, const UnicodeString& ATarget);
+// A target that exists as a file is replaced in one step (it always holds the old or the new content),
+// the old content staying under ABackup when one is given; a missing target is moved into place, and no
+// backup is made. The source name is gone afterwards.
+bool zoReplaceFile(const UnicodeString& ASource, const UnicodeString& ATarget, const UnicodeString& ABackup = {});
+bool zoDeleteFile(const UnicodeString& AFileName);
+// Deletes every name in order, going on after a failure; true when every deletion succeeded.
+bool zoDeleteFiles(const TZOLStringList* AFileNames);
+// Creates every missing level; false for an empty path.
+bool zoForceDirectories(const UnicodeString& APath);
+bool zoForceFileDirectories(const UnicodeString& AFileName);
+// The name itself when no file has it, else the first free "name (2).ext", "name (3).ext", ...
+[[nodiscard]] UnicodeString zoMakeUniqueFileName(const UnicodeString& AFileName);
+// Writes what ASave puts into a stream as the whole new content of the file, clearing its read-only
+// attribute first; false when the file cannot be created or written.
+bool zoSaveToFile(const UnicodeString& AFileName, const std::function<void(TStream* AStream)>& ASave);
+
+// File search
+
+RTL_ENUM(TZOLFindFileObject, ffoFile, ffoFolder);
+using TZOLFindFileObjects = TSet<TZOLFindFileObject>;
+
+// The state of one search, from zoFindFirst until zoFindNext ends it or zoFindClose. Entries named "."
+// or "..", system entries (neither files nor folders) and entries of another kind than FileObjects are
+// skipped, and so are files whose extension FileExtFilter (a list as zoIsOurFile takes it) does not
+// hold; hidden entries are found.
+class TZOLFindFileInfo : public TObject
+{
+    RTL_CLASS(TZOLFindFileInfo, TObject)
+public:
+    TZOLFindFileInfo() = default;
+    ~TZOLFindFileInfo() override;
+    TZOLFindFileInfo(const TZOLFindFileInfo&) = delete;
+    TZOLFindFileInfo& operator=(const TZOLFindFileInfo&) = delete;
+
+    [[nodiscard]] UnicodeString GetFullFileName() const { return FilePath + FileName; }
+    [[nodiscard]] Int64 GetFileSize() const { return Int64(FindData.FileSize); }
+
+    UnicodeString FileName;
+    TZOLFindFileObject FileObject = TZOLFindFileObject::ffoFile;
+    // The searched folder as the caller passed it, with its trailing delimiter.
+    UnicodeString FilePath;
+    TOSFindData FindData;
+    THandle FindHandle = INVALID_HANDLE_VALUE;
+    // Reset for every entry.
+    TZOLFileAttributeData FileAttributes;
+    UnicodeString FileExtFilter;
+    TZOLFindFileObjects FileObjects;
+};
+
+using TZOLFindFileProc = std::function<void(TZOLFindFileInfo* AInfo)>;
+using TZOLFileNameMethod = TDelegate<void(const UnicodeString& AFileName)>;
+
+// The first entry of AFolder (with its trailing delimiter) that passes the filter; false, with AInfo nil,
+// when there is none or the folder cannot be read.
+[[nodiscard]] bool zoFindFirst(const UnicodeString& AFolder, const UnicodeString& AExtFilter,
+                               const UnicodeString& AMask, TZOLFindFileObjects AObjects,
+                               TZOLFindFileInfo*& AInfo);
+[[nodiscard]] bool zoFindFirst(const UnicodeString& AFolder, const UnicodeString& AExtFilter,
+                               TZOLFindFileObjects AObjects, TZOLFindFileInfo*& AInfo);
+[[nodiscard]] bool zoFindFirst(const UnicodeString& AFolder, TZOLFindFileObjects AObjects,
+                               TZOLFindFileInfo*& AInfo);
+// The next entry that passes; at the end the record is freed and AInfo set to nil.
+[[nodiscard]] bool zoFindNext(TZOLFindFileInfo*& AInfo);
+void zoFindClose(TZOLFindFileInfo*& AInfo);
+// The file of that exact name: its full name as the file system stores it and its size.
+[[nodiscard]] bool zoFindFile(const UnicodeString& AFileName, UnicodeString* AFullFileName = nullptr,
+                              Int64* AFileSize = nullptr);
+
+// Calls AProc for every entry of AFolder that passes; with ARecursive the subfolders come first, depth
+// first, each before the entries of its parent. Links are followed, except into a folder that is already
+// being enumerated (a link loop).
+void zoEnumFiles(const UnicodeString& AFolder, const UnicodeString& AExtFilter, const UnicodeString& AMask,
+                 TZOLFindFileObjects AObjects, const TZOLFindFileProc& AProc, bool ARecursive);
+void zoEnumFiles(const UnicodeString& AFolder, const UnicodeString& AExtFilter, TZOLFindFileObjects AObjects,
+                 const TZOLFindFileProc& AProc, bool ARecursive);
+// The full names of the folder's files, not recursive.
+void zoEnumFiles(const UnicodeString& AFolder, const UnicodeString& AExtFilter, const TZOLFileNameMethod& AProc);
+
+// TZOLSearchPaths: folders, each stored with a trailing delimiter and a flag that says whether its
+// subfolders belong to it. The text form joins "1" (recursive) or "0" and the folder for each entry with
+// ";": "1/music/;0/inbox/". Changes are reported to OnChange, once per update.
+class TZOLSearchPaths : public TZOLLockablePersistent
+{
+    RTL_CLASS(TZOLSearchPaths, TZOLLockablePersistent)
+public:
+    TZOLSearchPaths();
+    explicit TZOLSearchPaths(TNotifyEvent AOnChange);
+    ~TZOLSearchPaths() override;
+
+    using TZOLLockablePersistent::Assign;
+    // Replaces the list by the text form; empty parts are skipped, and a part is recursive unless it
+    // begins with "0".
+    virtual void Assign(UnicodeStringView AText);
+    void Add(const UnicodeString& APath, bool ARecursive);
+    virtual void Clear();
+    void Delete(Integer AIndex);
+
+    [[nodiscard]] Integer GetCount() const;
+    // Empty, or false, outside the list.
+    [[nodiscard]] UnicodeString GetPath(Integer AIndex) const;
+    [[nodiscard]] bool GetRecursive(Integer AIndex) const;
+    // A new list of the folders; the caller owns it.
+    [[nodiscard]] virtual TZOLStringList* GetPaths() const;
+    // Whether the path lies in one of the folders, or one of the folders lies in the path (ignoring case).
+    [[nodiscard]] bool Contains(UnicodeStringView APath) const;
+    [[nodiscard]] UnicodeString ToString() const override;
+
+    [[nodiscard]] const TNotifyEvent& OnChange() const noexcept { return FOnChange; }
+    void SetOnChange(TNotifyEvent Value) { FOnChange = Value; }
+
+protected:
+    void DoAssign(TPersistent* Source) override;
+    void DoChanged(TZOLChanges AChanges) override;
+
+private:
+    void SignalChange();
+
+    TZOLStringList* FPaths;
+    TNotifyEvent FOnChange;
+};
