@@ -423,8 +423,9 @@ void TZOLIniFile::EnumKeys(UnicodeStringView ASection, const TZOLKeyProc& AProc)
     TZOLIniFileSection* Section = GetSection(ASection, false);
     if (!Section) return;
     for (Integer I = 0; I < Section->Count(); ++I) {
+        const UnicodeString Line = Section->GetString(I);
         UnicodeStringView Key;
-        if (LineName(Section->GetString(I), Key) && !Key.empty()) AProc(UnicodeString(Key));
+        if (LineName(Line, Key) && !Key.empty()) AProc(UnicodeString(Key));
     }
 }
 
