@@ -1,8 +1,8 @@
 #include "OS.CodePages.h"
 
 #include "RTL.Conversions.h"
-#include "RTL.Exceptions.h"
 #include "RTL.Encoding.h"
+#include "RTL.Exceptions.h"
 
 #include <unicode/ucnv.h>
 
@@ -41,7 +41,8 @@ bool EnumSystemCodePages(const TCodePageEnumProc& AProc)
 {
     std::set<Cardinal> CodePages;
     for (int32_t I = 0, Count = ucnv_countAvailable(); I < Count; ++I)
-        if (const Cardinal CodePage = CodePageOfConverter(ucnv_getAvailableName(I))) CodePages.insert(CodePage);
+        if (const Cardinal CodePage = CodePageOfConverter(ucnv_getAvailableName(I)))
+            CodePages.insert(CodePage);
     for (const Cardinal CodePage : CodePages)
         if (!AProc(UIntToStr(CodePage))) break;
     return true;

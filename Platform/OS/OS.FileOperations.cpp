@@ -234,7 +234,8 @@ bool ReplaceFile(const UnicodeString& AReplacedFileName, const UnicodeString& AR
         const std::string Backup = Native(ABackupFileName);
         if (!Step("unlink-backup") || (unlink(Backup.c_str()) != 0 && errno != ENOENT)) return false;
         const bool Linked = Step("link-backup") && link(Replaced.c_str(), Backup.c_str()) == 0;
-        if (!Linked && !(Step("copy-backup") && CopyFile(AReplacedFileName, ABackupFileName, true))) return false;
+        if (!Linked && !(Step("copy-backup") && CopyFile(AReplacedFileName, ABackupFileName, true)))
+            return false;
     }
     if (!Step("rename") || rename(Replacement.c_str(), Replaced.c_str()) != 0) return false;
     FlushFolderOf(Replaced);

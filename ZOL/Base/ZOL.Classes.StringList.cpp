@@ -108,9 +108,8 @@ void TZOLStringList::AddStrings(std::span<const UnicodeString> AStrings)
 void TZOLStringList::AddText(const Char* ABuffer, Integer ALength)
 {
     Updating(*this, [&] {
-        zoEnumLines(ABuffer, ALength, [this](const Char* AStart, const Char* AEnd) {
-            Add(UnicodeString(AStart, AEnd));
-        });
+        zoEnumLines(ABuffer, ALength,
+                    [this](const Char* AStart, const Char* AEnd) { Add(UnicodeString(AStart, AEnd)); });
     });
 }
 
@@ -377,9 +376,9 @@ void TZOLStringList::Sort()
 
 void TZOLStringList::SortLogical()
 {
-    Sort([](const TZOLStringListItem& A, const TZOLStringListItem& B) {
-        return zoLogicalCompare(A.FString, B.FString, true);
-    }, FCount > LogicalSortThreadMinimum);
+    Sort([](const TZOLStringListItem& A,
+            const TZOLStringListItem& B) { return zoLogicalCompare(A.FString, B.FString, true); },
+         FCount > LogicalSortThreadMinimum);
 }
 
 void TZOLStringList::Sort(const TZOLStringListCompareProc& AComparer, bool AThreadsAllowed)
@@ -404,8 +403,8 @@ bool TZOLSortedStrings::Find(UnicodeStringView S, Integer& AIndex) const
     while (Low <= High) {
         const Integer Middle = (Low + High) / 2;
         const UnicodeString& Entry = Item(Middle).FString;
-        const int Result =
-            zoCompareStringBuffers(Entry.data(), Integer(Entry.size()), S.data(), Integer(S.size()), IgnoreCase());
+        const int Result = zoCompareStringBuffers(Entry.data(), Integer(Entry.size()), S.data(),
+                                                  Integer(S.size()), IgnoreCase());
         if (Result == 0) {
             AIndex = Middle;
             return true;

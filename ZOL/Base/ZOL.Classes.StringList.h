@@ -27,7 +27,8 @@ struct TZOLStringListItem
 };
 
 // Negative, 0 or positive as A orders before, with or after B.
-using TZOLStringListCompareProc = std::function<Integer(const TZOLStringListItem& A, const TZOLStringListItem& B)>;
+using TZOLStringListCompareProc =
+    std::function<Integer(const TZOLStringListItem& A, const TZOLStringListItem& B)>;
 
 // Owners that keep a number in an entry's object slot (a hash, a flag, a code page) convert with these.
 [[nodiscard]] inline TObject* zoTagToObject(NativeUInt ATag)
@@ -78,7 +79,8 @@ public:
 
     // Entries
     // Count as it was before the call (for the sorted list not necessarily the entry's index).
-    Integer Add(const UnicodeString& S, TObject* AObject = nullptr, TInterfacePtr<IInterface> AInterface = nullptr);
+    Integer Add(const UnicodeString& S, TObject* AObject = nullptr,
+                TInterfacePtr<IInterface> AInterface = nullptr);
     Integer AddPair(UnicodeStringView AName, UnicodeStringView AValue, TObject* AObject = nullptr,
                     TInterfacePtr<IInterface> AInterface = nullptr);
     void AddStrings(const TZOLStringList* AStrings);

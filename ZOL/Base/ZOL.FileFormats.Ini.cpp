@@ -171,7 +171,8 @@ double TZOLIniFileSection::ReadFloat(UnicodeStringView AKey, double ADefault)
     UnicodeString Text;
     double Value;
     if (!TryReadString(AKey, Text)) return ADefault;
-    return TryStrToFloat(Text, Value, InvariantFormatSettings()) || TryStrToFloat(Text, Value, FormatSettings())
+    return TryStrToFloat(Text, Value, InvariantFormatSettings()) ||
+                   TryStrToFloat(Text, Value, FormatSettings())
                ? Value
                : ADefault;
 }
@@ -197,8 +198,8 @@ Integer TZOLIniFileSection::ReadColor(UnicodeStringView AKey, Integer ADefault)
     return (Parts[0] & 0xFF) | (Parts[1] & 0xFF) << 8 | (Parts[2] & 0xFF) << 16;
 }
 
-bool TZOLIniFileSection::ReadFont(UnicodeStringView AKey, UnicodeString& AName, Integer& AColor, Integer& AHeight,
-                                  TFontStyles& AStyle)
+bool TZOLIniFileSection::ReadFont(UnicodeStringView AKey, UnicodeString& AName, Integer& AColor,
+                                  Integer& AHeight, TFontStyles& AStyle)
 {
     UnicodeString Text;
     if (!TryReadString(AKey, Text)) return false;
@@ -377,7 +378,8 @@ void TZOLIniFile::Merge(const UnicodeString& AFileName, bool AOverwrite)
 
 TZOLIniFileSection* TZOLIniFile::GetSection(UnicodeStringView AName, bool ACreate)
 {
-    if (FSections->Count() > 0 && FLastSection && zoSameText(FLastSection->Name(), AName)) return FLastSection;
+    if (FSections->Count() > 0 && FLastSection && zoSameText(FLastSection->Name(), AName))
+        return FLastSection;
     const Integer Hash = zoElfHashOfString(AName, true);
     for (TZOLIniFileSection* Section : *FSections) {
         if (Section->NameHash() == Hash && zoSameText(Section->Name(), AName)) {
@@ -468,33 +470,39 @@ void TZOLIniFile::Clear()
 
 bool TZOLIniFile::TryReadString(UnicodeStringView ASection, UnicodeStringView AKey, UnicodeString& AValue)
 {
-    return ReadFrom(*this, ASection, false, [&](TZOLIniFileSection* S) { return S->TryReadString(AKey, AValue); });
+    return ReadFrom(*this, ASection, false,
+                    [&](TZOLIniFileSection* S) { return S->TryReadString(AKey, AValue); });
 }
 
 UnicodeString TZOLIniFile::ReadString(UnicodeStringView ASection, UnicodeStringView AKey,
                                       const UnicodeString& ADefault)
 {
-    return ReadFrom(*this, ASection, ADefault, [&](TZOLIniFileSection* S) { return S->ReadString(AKey, ADefault); });
+    return ReadFrom(*this, ASection, ADefault,
+                    [&](TZOLIniFileSection* S) { return S->ReadString(AKey, ADefault); });
 }
 
 Integer TZOLIniFile::ReadInteger(UnicodeStringView ASection, UnicodeStringView AKey, Integer ADefault)
 {
-    return ReadFrom(*this, ASection, ADefault, [&](TZOLIniFileSection* S) { return S->ReadInteger(AKey, ADefault); });
+    return ReadFrom(*this, ASection, ADefault,
+                    [&](TZOLIniFileSection* S) { return S->ReadInteger(AKey, ADefault); });
 }
 
 Int64 TZOLIniFile::ReadInt64(UnicodeStringView ASection, UnicodeStringView AKey, Int64 ADefault)
 {
-    return ReadFrom(*this, ASection, ADefault, [&](TZOLIniFileSection* S) { return S->ReadInt64(AKey, ADefault); });
+    return ReadFrom(*this, ASection, ADefault,
+                    [&](TZOLIniFileSection* S) { return S->ReadInt64(AKey, ADefault); });
 }
 
 bool TZOLIniFile::ReadBool(UnicodeStringView ASection, UnicodeStringView AKey, bool ADefault)
 {
-    return ReadFrom(*this, ASection, ADefault, [&](TZOLIniFileSection* S) { return S->ReadBool(AKey, ADefault); });
+    return ReadFrom(*this, ASection, ADefault,
+                    [&](TZOLIniFileSection* S) { return S->ReadBool(AKey, ADefault); });
 }
 
 TRect TZOLIniFile::ReadRect(UnicodeStringView ASection, UnicodeStringView AKey, const TRect& ADefault)
 {
-    return ReadFrom(*this, ASection, ADefault, [&](TZOLIniFileSection* S) { return S->ReadRect(AKey, ADefault); });
+    return ReadFrom(*this, ASection, ADefault,
+                    [&](TZOLIniFileSection* S) { return S->ReadRect(AKey, ADefault); });
 }
 
 TPoint TZOLIniFile::ReadPoint(UnicodeStringView ASection, UnicodeStringView AKey)
@@ -504,20 +512,21 @@ TPoint TZOLIniFile::ReadPoint(UnicodeStringView ASection, UnicodeStringView AKey
 
 Integer TZOLIniFile::ReadColor(UnicodeStringView ASection, UnicodeStringView AKey, Integer ADefault)
 {
-    return ReadFrom(*this, ASection, ADefault, [&](TZOLIniFileSection* S) { return S->ReadColor(AKey, ADefault); });
+    return ReadFrom(*this, ASection, ADefault,
+                    [&](TZOLIniFileSection* S) { return S->ReadColor(AKey, ADefault); });
 }
 
 bool TZOLIniFile::ReadFont(UnicodeStringView ASection, UnicodeStringView AKey, UnicodeString& AName,
                            Integer& AColor, Integer& AHeight, TFontStyles& AStyle)
 {
-    return ReadFrom(*this, ASection, false, [&](TZOLIniFileSection* S) {
-        return S->ReadFont(AKey, AName, AColor, AHeight, AStyle);
-    });
+    return ReadFrom(*this, ASection, false,
+                    [&](TZOLIniFileSection* S) { return S->ReadFont(AKey, AName, AColor, AHeight, AStyle); });
 }
 
 bool TZOLIniFile::ReadStream(UnicodeStringView ASection, UnicodeStringView AKey, TStream* AStream)
 {
-    return ReadFrom(*this, ASection, false, [&](TZOLIniFileSection* S) { return S->ReadStream(AKey, AStream); });
+    return ReadFrom(*this, ASection, false,
+                    [&](TZOLIniFileSection* S) { return S->ReadStream(AKey, AStream); });
 }
 
 void TZOLIniFile::ReadStream(UnicodeStringView ASection, UnicodeStringView AKey, const TZOLStreamProc& AProc)
@@ -580,7 +589,8 @@ void TZOLIniFile::WriteIntegerDef(UnicodeStringView ASection, UnicodeStringView 
     Write(ASection, [&](TZOLIniFileSection* S) { S->WriteIntegerDef(AKey, AValue, ADefault); });
 }
 
-void TZOLIniFile::WriteInt64Def(UnicodeStringView ASection, UnicodeStringView AKey, Int64 AValue, Int64 ADefault)
+void TZOLIniFile::WriteInt64Def(UnicodeStringView ASection, UnicodeStringView AKey, Int64 AValue,
+                                Int64 ADefault)
 {
     Write(ASection, [&](TZOLIniFileSection* S) { S->WriteInt64Def(AKey, AValue, ADefault); });
 }
@@ -639,8 +649,8 @@ void TZOLIniFile::LoadFromText(const Char* ABuffer, Integer ALength)
         zoEnumLines(ABuffer, ALength, [&](const Char* AStart, const Char* AEnd) {
             if (AStart == AEnd) return;
             if (*AStart == u'[')
-                Section = GetSection(UnicodeStringView(AStart + 1, size_t(std::max<ptrdiff_t>(AEnd - AStart - 2, 0))),
-                                     true);
+                Section = GetSection(
+                    UnicodeStringView(AStart + 1, size_t(std::max<ptrdiff_t>(AEnd - AStart - 2, 0))), true);
             else if (Section)
                 Section->Add(UnicodeString(AStart, AEnd));
         });
@@ -658,7 +668,11 @@ UnicodeString TZOLIniFile::GetText() const
     UnicodeString Result;
     for (const TZOLIniFileSection* Section : *FSections) {
         if (Section->Count() == 0) continue;
-        Result.append(u"[").append(Section->Name()).append(u"]\r\n").append(Section->GetText()).append(u"\r\n");
+        Result.append(u"[")
+            .append(Section->Name())
+            .append(u"]\r\n")
+            .append(Section->GetText())
+            .append(u"\r\n");
     }
     return Result;
 }

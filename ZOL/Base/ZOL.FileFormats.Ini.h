@@ -98,8 +98,9 @@ public:
     {
         UnicodeString Text;
         Integer Ordinal;
-        return TryReadString(AKey, Text) && TryStrToInt(Text, Ordinal) ? TZOLEnumHelper<T>::FromOrdinal(Ordinal)
-                                                                       : ADefault;
+        return TryReadString(AKey, Text) && TryStrToInt(Text, Ordinal)
+                   ? TZOLEnumHelper<T>::FromOrdinal(Ordinal)
+                   : ADefault;
     }
 
     // Writing: the first line of the key is rewritten (its name as given here), else a line is added.
@@ -182,10 +183,12 @@ public:
     virtual bool TryReadString(UnicodeStringView ASection, UnicodeStringView AKey, UnicodeString& AValue);
     [[nodiscard]] UnicodeString ReadString(UnicodeStringView ASection, UnicodeStringView AKey,
                                            const UnicodeString& ADefault);
-    [[nodiscard]] virtual Integer ReadInteger(UnicodeStringView ASection, UnicodeStringView AKey, Integer ADefault);
+    [[nodiscard]] virtual Integer ReadInteger(UnicodeStringView ASection, UnicodeStringView AKey,
+                                              Integer ADefault);
     [[nodiscard]] Int64 ReadInt64(UnicodeStringView ASection, UnicodeStringView AKey, Int64 ADefault);
     [[nodiscard]] bool ReadBool(UnicodeStringView ASection, UnicodeStringView AKey, bool ADefault);
-    [[nodiscard]] TRect ReadRect(UnicodeStringView ASection, UnicodeStringView AKey, const TRect& ADefault = {});
+    [[nodiscard]] TRect ReadRect(UnicodeStringView ASection, UnicodeStringView AKey,
+                                 const TRect& ADefault = {});
     [[nodiscard]] TPoint ReadPoint(UnicodeStringView ASection, UnicodeStringView AKey);
     [[nodiscard]] Integer ReadColor(UnicodeStringView ASection, UnicodeStringView AKey, Integer ADefault);
     bool ReadFont(UnicodeStringView ASection, UnicodeStringView AKey, UnicodeString& AName, Integer& AColor,
@@ -193,7 +196,8 @@ public:
     bool ReadStream(UnicodeStringView ASection, UnicodeStringView AKey, TStream* AStream);
     // Calls AProc with a memory stream at position 0 when the key decodes to data.
     void ReadStream(UnicodeStringView ASection, UnicodeStringView AKey, const TZOLStreamProc& AProc);
-    template <CNamedEnum T> [[nodiscard]] T ReadEnum(UnicodeStringView ASection, UnicodeStringView AKey, T ADefault)
+    template <CNamedEnum T>
+    [[nodiscard]] T ReadEnum(UnicodeStringView ASection, UnicodeStringView AKey, T ADefault)
     {
         TZOLIniFileSection* Section = GetSection(ASection, false);
         return Section ? Section->ReadEnum<T>(AKey, ADefault) : ADefault;
@@ -209,7 +213,8 @@ public:
     void WriteStream(UnicodeStringView ASection, UnicodeStringView AKey, TStream* AStream);
     void WriteStringDef(UnicodeStringView ASection, UnicodeStringView AKey, UnicodeStringView AValue,
                         UnicodeStringView ADefault);
-    void WriteIntegerDef(UnicodeStringView ASection, UnicodeStringView AKey, Integer AValue, Integer ADefault);
+    void WriteIntegerDef(UnicodeStringView ASection, UnicodeStringView AKey, Integer AValue,
+                         Integer ADefault);
     void WriteInt64Def(UnicodeStringView ASection, UnicodeStringView AKey, Int64 AValue, Int64 ADefault);
     void WriteBoolDef(UnicodeStringView ASection, UnicodeStringView AKey, bool AValue, bool ADefault);
     template <CNamedEnum T>

@@ -111,7 +111,8 @@ TZOLCriticalSection& zoLogLock()
     return Lock;
 }
 
-void zoLogWrite(const UnicodeString& AFileName, UnicodeStringView ATag, UnicodeStringView AText, bool AIsError)
+void zoLogWrite(const UnicodeString& AFileName, UnicodeStringView ATag, UnicodeStringView AText,
+                bool AIsError)
 {
     TZOLLogFile* Log = nullptr;
     if (!TZOLLogFile::TryCreate(AFileName, Log, &zoLogLock())) return;

@@ -14,7 +14,8 @@ namespace {
 constexpr Integer MinParallelCount = 101;
 
 // The quick sort with a pivot index that follows the pivot item when it is swapped.
-template <class TItem, class TCompare> void QuickSortRange(TItem* AItems, Integer L, Integer R, TCompare& ACompare)
+template <class TItem, class TCompare>
+void QuickSortRange(TItem* AItems, Integer L, Integer R, TCompare& ACompare)
 {
     Integer I;
     do {
@@ -120,7 +121,8 @@ void TZOLCustomMultithreadedSorter::MergeChunks()
     }
 }
 
-template <class TJob> void TZOLCustomMultithreadedSorter::RunJobs(std::vector<TJob>& AJobs, Cardinal (*AProc)(void*))
+template <class TJob>
+void TZOLCustomMultithreadedSorter::RunJobs(std::vector<TJob>& AJobs, Cardinal (*AProc)(void*))
 {
     FEvent->Reset();
     FCounter.store(Integer(AJobs.size()));
@@ -205,16 +207,16 @@ void TZOLMultithreadedListSorter::QuickSort(Integer L, Integer R)
 
 // TZOLMultithreadedStringListSorter
 
-void TZOLMultithreadedStringListSorter::Sort(TZOLStringList* AList, const TZOLStringListCompareProc& AComparer,
-                                             bool AMultithreaded)
+void TZOLMultithreadedStringListSorter::Sort(TZOLStringList* AList,
+                                             const TZOLStringListCompareProc& AComparer, bool AMultithreaded)
 {
     if (AList->Count() <= 1) return;
     const std::unique_ptr<TZOLMultithreadedStringListSorter> Sorter(Create(AList, AComparer));
     Sorter->Sort(AMultithreaded);
 }
 
-TZOLMultithreadedStringListSorter::TZOLMultithreadedStringListSorter(TZOLStringList* AList,
-                                                                     const TZOLStringListCompareProc& AComparer)
+TZOLMultithreadedStringListSorter::TZOLMultithreadedStringListSorter(
+    TZOLStringList* AList, const TZOLStringListCompareProc& AComparer)
     : TZOLCustomMultithreadedSorter(AList->Count()), FComparer(AComparer), FItems(AList->FItems.get())
 {}
 

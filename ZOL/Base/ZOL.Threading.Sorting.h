@@ -37,7 +37,8 @@ public:
     [[nodiscard]] static bool IsParallel(bool AMultithreaded, Integer AChunks, Integer ACount);
     // The index range of chunk AIndex: ACount div AChunks items each, the first ACount mod AChunks chunks
     // one more.
-    static void GetChunkBounds(Integer ACount, Integer AChunks, Integer AIndex, Integer& AFirst, Integer& ALast);
+    static void GetChunkBounds(Integer ACount, Integer AChunks, Integer AIndex, Integer& AFirst,
+                               Integer& ALast);
 
 protected:
     struct TSortChunk
@@ -88,6 +89,7 @@ public:
 
     TZOLMultithreadedListSorter(void** AItems, Integer ACount, IComparer<void*>* AComparer);
     ~TZOLMultithreadedListSorter() override;
+
 protected:
     using TZOLCustomMultithreadedSorter::Sort;
     void MergeChunks() override;

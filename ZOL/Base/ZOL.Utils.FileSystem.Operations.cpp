@@ -30,9 +30,10 @@ bool AcceptEntry(TZOLFindFileInfo& AInfo)
     AInfo.FileAttributes.Reset();
     AInfo.FileName = AInfo.FindData.FileName;
     const Cardinal Attributes = AInfo.FindData.Attributes;
-    AInfo.FileObject = (Attributes & FILE_ATTRIBUTE_DIRECTORY) ? TZOLFindFileObject::ffoFolder
-                                                               : TZOLFindFileObject::ffoFile;
-    if (AInfo.FileName == u"." || AInfo.FileName == u".." || (Attributes & FILE_ATTRIBUTE_SYSTEM)) return false;
+    AInfo.FileObject =
+        (Attributes & FILE_ATTRIBUTE_DIRECTORY) ? TZOLFindFileObject::ffoFolder : TZOLFindFileObject::ffoFile;
+    if (AInfo.FileName == u"." || AInfo.FileName == u".." || (Attributes & FILE_ATTRIBUTE_SYSTEM))
+        return false;
     if (!AInfo.FileObjects.Contains(AInfo.FileObject)) return false;
     return AInfo.FileObject == TZOLFindFileObject::ffoFolder || AInfo.FileExtFilter.empty() ||
            zoIsOurFile(AInfo.FileExtFilter, zoExtractFileExt(AInfo.FileName));
@@ -213,7 +214,8 @@ void zoEnumFiles(const UnicodeString& AFolder, const UnicodeString& AExtFilter, 
     zoEnumFiles(AFolder, AExtFilter, u"*", AObjects, AProc, ARecursive);
 }
 
-void zoEnumFiles(const UnicodeString& AFolder, const UnicodeString& AExtFilter, const TZOLFileNameMethod& AProc)
+void zoEnumFiles(const UnicodeString& AFolder, const UnicodeString& AExtFilter,
+                 const TZOLFileNameMethod& AProc)
 {
     zoEnumFiles(
         AFolder, AExtFilter, {TZOLFindFileObject::ffoFile},
@@ -241,7 +243,9 @@ void TZOLSearchPaths::Assign(UnicodeStringView AText)
         Clear();
         zoSplitStringProc(
             AText, u";",
-            [this](const Char* AStart, const Char* AEnd) { Add(UnicodeString(AStart + 1, AEnd), *AStart != u'0'); },
+            [this](const Char* AStart, const Char* AEnd) {
+                Add(UnicodeString(AStart + 1, AEnd), *AStart != u'0');
+            },
             zoSplitSkipEmpty);
     } catch (...) {
         EndUpdate();

@@ -199,7 +199,8 @@ bool zoMoveFile(const UnicodeString& ASource, const UnicodeString& ATarget);
 // A target that exists as a file is replaced in one step (it always holds the old or the new content),
 // the old content staying under ABackup when one is given; a missing target is moved into place, and no
 // backup is made. The source name is gone afterwards.
-bool zoReplaceFile(const UnicodeString& ASource, const UnicodeString& ATarget, const UnicodeString& ABackup = {});
+bool zoReplaceFile(const UnicodeString& ASource, const UnicodeString& ATarget,
+                   const UnicodeString& ABackup = {});
 bool zoDeleteFile(const UnicodeString& AFileName);
 // Deletes every name in order, going on after a failure; true when every deletion succeeded.
 bool zoDeleteFiles(const TZOLStringList* AFileNames);
@@ -272,7 +273,8 @@ void zoEnumFiles(const UnicodeString& AFolder, const UnicodeString& AExtFilter, 
 void zoEnumFiles(const UnicodeString& AFolder, const UnicodeString& AExtFilter, TZOLFindFileObjects AObjects,
                  const TZOLFindFileProc& AProc, bool ARecursive);
 // The full names of the folder's files, not recursive.
-void zoEnumFiles(const UnicodeString& AFolder, const UnicodeString& AExtFilter, const TZOLFileNameMethod& AProc);
+void zoEnumFiles(const UnicodeString& AFolder, const UnicodeString& AExtFilter,
+                 const TZOLFileNameMethod& AProc);
 
 // TZOLSearchPaths: folders, each stored with a trailing delimiter and a flag that says whether its
 // subfolders belong to it. The text form joins "1" (recursive) or "0" and the folder for each entry with

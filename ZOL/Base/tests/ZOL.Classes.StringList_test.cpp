@@ -28,7 +28,8 @@ class TCountedObject final : public TZOLInterfacedObject
 
 std::string Bytes(const TMemoryStream& AStream)
 {
-    return std::string(static_cast<const char*>(AStream.Memory()), size_t(const_cast<TMemoryStream&>(AStream).GetSize()));
+    return std::string(static_cast<const char*>(AStream.Memory()),
+                       size_t(const_cast<TMemoryStream&>(AStream).GetSize()));
 }
 
 } // namespace
@@ -229,10 +230,13 @@ TEST(ZOLStringList, StreamsWithAndWithoutPreamble)
     std::unique_ptr<TZOLStringList> List = ListOf({u"a", u"\u00E9"});
     TMemoryStream Plain;
     List->SaveToStream(&Plain);
-    EXPECT_EQ(Bytes(Plain), std::string("\xFF\xFE" "a\0\r\0\n\0\xE9\0\r\0\n\0", 14));
+    EXPECT_EQ(Bytes(Plain), std::string("\xFF\xFE"
+                                        "a\0\r\0\n\0\xE9\0\r\0\n\0",
+                                        14));
     TMemoryStream Utf8;
     List->SaveToStream(&Utf8, TEncoding::UTF8());
-    EXPECT_EQ(Bytes(Utf8), "\xEF\xBB\xBF" "a\r\n\xC3\xA9\r\n");
+    EXPECT_EQ(Bytes(Utf8), "\xEF\xBB\xBF"
+                           "a\r\n\xC3\xA9\r\n");
 
     // Without a preamble the system ANSI code page (1252 for the tests' locale) decodes.
     TBytesStream Ansi(TBytes{'x', 0xE9, '\n', 'y'});

@@ -148,9 +148,9 @@ TEST(ZOLIniFile, ValuesWithLineBreaksStayOnTheirLine)
 
 TEST(ZOLIniFile, TypedValues)
 {
-    std::unique_ptr<TZOLIniFile> Ini =
-        FromText(u"[T]\nb1=true\nb2=7\nb3=0\nc1=255,128\nc2=1,2,3\nc3=42\nc4=\nr=1,2,3\np=5,6\nbig=123456789012\n"
-                 u"hex=$1F\nf=1,5\n");
+    std::unique_ptr<TZOLIniFile> Ini = FromText(
+        u"[T]\nb1=true\nb2=7\nb3=0\nc1=255,128\nc2=1,2,3\nc3=42\nc4=\nr=1,2,3\np=5,6\nbig=123456789012\n"
+        u"hex=$1F\nf=1,5\n");
     EXPECT_TRUE(Ini->ReadBool(u"T", u"b1", true));
     EXPECT_FALSE(Ini->ReadBool(u"T", u"b1", false));
     EXPECT_TRUE(Ini->ReadBool(u"T", u"b2", false));
@@ -345,7 +345,8 @@ TEST_F(ZOLIniFiles, NewFilesAreUTF16WithAByteOrderMark)
         EXPECT_TRUE(Ini->IsEmpty());
         Ini->WriteString(u"A", u"x", u"1");
     }
-    EXPECT_EQ(Bytes(), "\xFF\xFE[\0A\0]\0\r\0\n\0x\0=\0" "1\0\r\0\n\0\r\0\n\0"s);
+    EXPECT_EQ(Bytes(), "\xFF\xFE[\0A\0]\0\r\0\n\0x\0=\0"
+                       "1\0\r\0\n\0\r\0\n\0"s);
 
     std::unique_ptr<TZOLIniFile> Unnamed(TZOLIniFile::Create());
     Unnamed->WriteString(u"A", u"x", u"1");
@@ -371,7 +372,8 @@ TEST_F(ZOLIniFiles, SafeSaveKeepsThePreviousFile)
     EXPECT_TRUE(Ini->UpdateFile());
     EXPECT_EQ(Bytes(".bak"), First);
     EXPECT_FALSE(Exists(".new"));
-    EXPECT_EQ(std::unique_ptr<TZOLIniFile>(TZOLIniFile::Create(File(), false))->ReadInteger(u"S", u"v", 0), 2);
+    EXPECT_EQ(std::unique_ptr<TZOLIniFile>(TZOLIniFile::Create(File(), false))->ReadInteger(u"S", u"v", 0),
+              2);
 
     std::unique_ptr<TZOLSyncSafeIniFile> Unnamed(TZOLSyncSafeIniFile::Create());
     Unnamed->WriteString(u"S", u"v", u"1");

@@ -42,8 +42,9 @@ TEST_F(ZOLLog, EntryLineOnTheMainThread)
 {
     zoLogWrite(FName, u"Core", u"Started");
     zoLogWrite(FName, u"Core", u"two\r\nlines \u00E9", true);
-    const std::regex Line("Main\\t\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\tD/Core:\\tStarted\\r\\n"
-                          "Main\\t[0-9.: ]{23}\\tE/Core:\\ttwo\\r\\nlines \xC3\xA9\\r\\n");
+    const std::regex Line(
+        "Main\\t\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\tD/Core:\\tStarted\\r\\n"
+        "Main\\t[0-9.: ]{23}\\tE/Core:\\ttwo\\r\\nlines \xC3\xA9\\r\\n");
     EXPECT_TRUE(std::regex_match(Content(), Line)) << Content();
 }
 
@@ -53,7 +54,8 @@ TEST_F(ZOLLog, TimeUsesTheUsersTimeSeparator)
     FormatSettings().TimeSeparator = u'.';
     zoLogWrite(FName, u"T", u"x");
     FormatSettings().TimeSeparator = Separator;
-    const std::regex Line("Main\\t\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d\\.\\d{3}\\tD/T:\\tx\\r\\n");
+    const std::regex Line(
+        "Main\\t\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d\\.\\d{3}\\tD/T:\\tx\\r\\n");
     EXPECT_TRUE(std::regex_match(Content(), Line)) << Content();
 }
 
@@ -122,7 +124,8 @@ TEST_F(ZOLLog, SetupDeletesALogOverTheLimit)
         Integer Size, Limit;
         bool Kept;
     };
-    for (const TCase& Case : {TCase{1048577, 1048576, false}, TCase{1048576, 1048576, true}, TCase{5000000, 0, true}}) {
+    for (const TCase& Case :
+         {TCase{1048577, 1048576, false}, TCase{1048576, 1048576, true}, TCase{5000000, 0, true}}) {
         std::ofstream(UTF8Encode(FName), std::ios::binary) << std::string(size_t(Case.Size), 'x');
         zoLogSetup(FName, Case.Limit);
         EXPECT_EQ(zoFileExists(FName), Case.Kept) << Case.Size << " " << Case.Limit;

@@ -58,7 +58,8 @@ TEST(ZOLSorting, ChunkCountsAndBounds)
     {
         Integer Count, Chunks, LongChunks, LongSize, ShortSize;
     };
-    for (const TCase& Case : {TCase{1000, 8, 8, 125, 125}, TCase{1000, 16, 8, 63, 62}, TCase{101, 16, 5, 7, 6}}) {
+    for (const TCase& Case :
+         {TCase{1000, 8, 8, 125, 125}, TCase{1000, 16, 8, 63, 62}, TCase{101, 16, 5, 7, 6}}) {
         Integer Next = 0;
         for (Integer I = 0; I < Case.Chunks; ++I) {
             Integer First, Last;

@@ -51,8 +51,8 @@ std::vector<UnicodeString> Names(const UnicodeString& AFolder, const UnicodeStri
 {
     std::vector<UnicodeString> Result;
     zoEnumFiles(
-        AFolder, AFilter, AObjects, [&](TZOLFindFileInfo* AInfo) { Result.push_back(AInfo->GetFullFileName()); },
-        ARecursive);
+        AFolder, AFilter, AObjects,
+        [&](TZOLFindFileInfo* AInfo) { Result.push_back(AInfo->GetFullFileName()); }, ARecursive);
     return Result;
 }
 
@@ -67,7 +67,8 @@ TEST_F(ZOLFileOperations, ReplaceKeepsTheOldFileAsBackupAndItsPermissions)
     EXPECT_EQ(Content("target"), "new");
     EXPECT_EQ(Content("target.bak"), "old");
     EXPECT_FALSE(Exists("source"));
-    EXPECT_EQ(fs::status(FRoot / "target").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(FRoot / "target").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     // An older backup goes; without a backup name none is made.
     Put("source", "newer");
