@@ -102,10 +102,12 @@ protected:
     // every owned component.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     virtual void ValidateRename(TComponent* AComponent, UnicodeStringView CurName, UnicodeStringView NewName);
+    // Tells every component that asked for a free notification that this one goes away, and forgets
+    // them. The destructor does it; a descendant may do it earlier, while it is still whole.
+    void RemoveFreeNotifications();
 
 private:
     void RemoveNotification(TComponent* AComponent);
-    void RemoveFreeNotifications();
     void Remove(TComponent* AComponent);
 
     TComponent* FOwner = nullptr;

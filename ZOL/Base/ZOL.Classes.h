@@ -4,13 +4,17 @@
 // object's interfaces count references (TZOLInterfacedObject) or leave its lifetime to its owner
 // (TZOLUnknownObject, TZOLUnknownPersistent), and how persistent objects batch their change
 // notifications between BeginUpdate and EndUpdate (TZOLLockablePersistent). TZOLProgressCalculator turns
-// the progress of weighted stages into one percentage.
+// the progress of weighted stages into one percentage. The collection, item and component roots carry
+// object links (ZOL.ObjectLinks) and release them when destroyed; the component helpers set
+// component-valued fields, find components by name and make unique component names.
 
 #include "RTL.Classes.h"
 #include "RTL.Delegates.h"
 #include "RTL.Sets.h"
+#include "ZOL.ObjectLinks.h"
 
 #include <atomic>
+#include <type_traits>
 
 template <class T> class TZOLObjectListOf;
 
@@ -185,3 +189,106 @@ private:
     bool FActive = false;
     TZOLProgressEvent FOnProgress;
 };
+
+// ---- Collections and components ----
+
+// An item that can carry object links; it releases them in BeforeDestruction, after setting IsDestroying.
+class TZOLCollectionItem : public TImplements<TCollectionItem, IZOLObjectLinksSupport>
+{
+    RTL_CLASS(TZOLCollectionItem, TCollectionItem)
+public:
+    explicit TZOLCollectionItem(TCollection* ACollection) : TImplements(ACollection) {}
+
+    void BeforeDestruction() override;
+    [[nodiscard]] bool IsDestroying() const noexcept { return FIsDestroying; }
+
+private:
+    bool FIsDestroying = false;
+};
+
+// Keeps its own update lock: changes of single items made while it is held are reported as one update
+// of the whole collection (UpdateCore with nil) when the outermost EndUpdate releases it.
+class TZOLCollection : public TImplements<TCollection, IZOLUpdateLock>
+{
+    RTL_CLASS(TZOLCollection, TCollection)
+public:
+    explicit TZOLCollection(TClassOf<TCollectionItem> AItemClass) : TImplements(AItemClass) {}
+
+    void BeginUpdate() override;
+    void EndUpdate() override;
+
+protected:
+    void Update(TCollectionItem* AItem) override;
+    // Where descendants react to a change of AItem, or of the whole collection for nil.
+    virtual void UpdateCore(TCollectionItem* AItem);
+
+private:
+    bool FUpdatePending = false;
+    Integer FLockCount = 0;
+};
+
+// A component that can carry object links. BeforeDestruction sends its free notifications while it is
+// still whole, then releases its links.
+class TZOLComponent : public TImplements<TComponent, IZOLObjectLinksSupport>
+{
+    RTL_CLASS(TZOLComponent, TComponent)
+public:
+    explicit TZOLComponent(TComponent* AOwner) : TImplements(AOwner) {}
+
+    void BeforeDestruction() override;
+};
+
+using TZOLFreeNotifyEvent = TDelegate<void(TComponent* AComponent)>;
+
+// Hears the free notifications of the components that were asked to notify it, and passes each on to
+// OnFreeNotify.
+class TZOLComponentFreeNotifier : public TComponent
+{
+    RTL_CLASS(TZOLComponentFreeNotifier, TComponent)
+public:
+    explicit TZOLComponentFreeNotifier(TComponent* AOwner) : TComponent(AOwner) {}
+
+    [[nodiscard]] const TZOLFreeNotifyEvent& OnFreeNotify() const noexcept { return FOnFreeNotify; }
+    void SetOnFreeNotify(TZOLFreeNotifyEvent Value) { FOnFreeNotify = Value; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TZOLFreeNotifyEvent FOnFreeNotify;
+};
+
+// ---- Component helpers ----
+
+// Sets a component-valued field of AReceiver: the old value stops notifying AReceiver, a new non-nil
+// value notifies it when it is freed. False, and nothing changes, when AField already holds ANewValue.
+template <class T>
+requires std::is_base_of_v<TComponent, T>
+bool zoComponentFieldSet(T*& AField, TComponent* AReceiver, std::type_identity_t<T>* ANewValue)
+{
+    if (AField == ANewValue) return false;
+    if (AField) AField->RemoveFreeNotification(AReceiver);
+    AField = nullptr;
+    if (ANewValue) {
+        AField = ANewValue;
+        ANewValue->FreeNotification(AReceiver);
+    }
+    return true;
+}
+
+// AOwner's own component named AName (ignoring ASCII case); when there is none and ARecursive, the first
+// match below each owned component in index order, depth first. Nil for a nil AOwner.
+[[nodiscard]] TComponent* zoFindComponent(const TComponent* AOwner, UnicodeStringView AName, bool ARecursive);
+
+// False for an empty text; unless AAllowNonAscii only ASCII letters, digits, "_" and "." pass; then the
+// platform's identifier test (dots between parts only with AAllowDots).
+[[nodiscard]] bool zoIsValidIdent(UnicodeStringView AIdent, bool AAllowNonAscii = false,
+                                  bool AAllowDots = false);
+
+// A name that no component of AComponent's top owner's tree (the top owner excepted) has, ignoring case:
+// ABaseName cleaned to ASCII letters, digits and "_", behind the class name when that leaves nothing or a
+// leading digit (the class name loses AClassPrefix when it starts with it, else a leading "T"), followed
+// by the first index that makes it unique (from 1 for an empty ABaseName, else from 0 meaning none).
+[[nodiscard]] UnicodeString zoGenerateComponentName(const TComponent* AComponent,
+                                                    UnicodeStringView AClassPrefix,
+                                                    UnicodeStringView ABaseName);

@@ -1,5 +1,6 @@
 #include "ZOL.Collections.h"
 
+#include "ZOL.Classes.h"
 #include "ZOL.Hashes.h"
 #include "ZOL.Utils.Strings.h"
 
@@ -17,16 +18,6 @@ RTL_REGISTER_CLASS(TZOLStringSharedTable);
 RTL_REGISTER_CLASS(TZOLFloatList);
 
 namespace {
-
-// The component owned by AOwner, or by one of its owned components depth first, named AName (the
-// platform's lookup, ignoring ASCII case).
-TComponent* FindOwnedComponent(const TComponent* AOwner, UnicodeStringView AName)
-{
-    if (TComponent* Found = AOwner->FindComponent(AName)) return Found;
-    for (Integer I = 0; I < AOwner->ComponentCount(); ++I)
-        if (TComponent* Found = FindOwnedComponent(AOwner->Components(I), AName)) return Found;
-    return nullptr;
-}
 
 Integer BobJenkinsOf(const Char* AChars, size_t ALength)
 {
@@ -98,7 +89,7 @@ TComponent* TZOLComponentList::FindComponent(UnicodeStringView AName, bool ARecu
         if (!Item) continue;
         if (zoSameText(Item->Name(), AName)) return Item;
         if (ARecursive)
-            if (TComponent* Found = FindOwnedComponent(Item, AName)) return Found;
+            if (TComponent* Found = zoFindComponent(Item, AName, true)) return Found;
     }
     return nullptr;
 }

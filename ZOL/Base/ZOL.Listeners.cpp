@@ -1,0 +1,137 @@
+#include "ZOL.Listeners.h"
+
+#include <algorithm>
+#include <cassert>
+
+RTL_REGISTER_CLASS(TZOLListenerList);
+
+namespace {
+
+class TLocked
+{
+public:
+    explicit TLocked(TZOLCriticalSection* ALock) : FLock(*ALock) { FLock.Enter(); }
+    ~TLocked() { FLock.Leave(); }
+    TLocked(const TLocked&) = delete;
+    TLocked& operator=(const TLocked&) = delete;
+
+private:
+    TZOLCriticalSection& FLock;
+};
+
+} // namespace
+
+// ---- TZOLListenerList ----
+
+TZOLListenerList::TZOLListenerList(Integer ACapacity) : FList(TZOLInterfaceList::Create())
+{
+    FList->SetOnNotify(TListNotifyEvent(this, &TZOLListenerList::ListNotify));
+    if (ACapacity > 0) FList->SetCapacity(ACapacity);
+    FLock = TZOLCriticalSection::Create(this, u"TZOLListenerList");
+}
+
+TZOLListenerList::~TZOLListenerList()
+{
+    assert(FWalks.empty() && "a listener list freed during a walk");
+    FList->SetOnNotify(nullptr);
+    Free(FLock);
+    delete FList;
+}
+
+void TZOLListenerList::Add(IInterface* AListener)
+{
+    if (!AListener) return;
+    TLocked Guard(FLock);
+    FList->Add(AListener);
+}
+
+void TZOLListenerList::Remove(IInterface* AListener)
+{
+    // Released once the lock is left: a listener that dies now finds the list consistent.
+    TInterfacePtr<IInterface> Removed;
+    TLocked Guard(FLock);
+    const Integer Index = IndexOf(AListener);
+    if (Index < 0) return;
+    // The walks stay on their listeners: those behind the removed one move up a place.
+    for (TEnumeratorBase* Walk : FWalks)
+        if (Index < Walk->FIndex)
+            --Walk->FIndex;
+        else if (Index == Walk->FIndex)
+            Walk->FVisited = false;
+    Removed = FList->ExtractAt(Index);
+}
+
+void TZOLListenerList::Clear()
+{
+    std::vector<TInterfacePtr<IInterface>> Removed;
+    TLocked Guard(FLock);
+    if (FList->Count() == 0) return;
+    Removed = FList->ToArray();
+    FList->SetOnNotify(nullptr);
+    FList->Clear();
+    FList->SetOnNotify(TListNotifyEvent(this, &TZOLListenerList::ListNotify));
+    FCount.store(0, std::memory_order_relaxed);
+    for (TEnumeratorBase* Walk : FWalks) {
+        Walk->FIndex = 0;
+        Walk->FVisited = false;
+    }
+    if (FOnChanged) FOnChanged(this);
+}
+
+void TZOLListenerList::ListNotify(TObject*, const TInterfacePtr<IInterface>&, TCollectionNotification)
+{
+    FCount.store(FList->Count(), std::memory_order_relaxed);
+    if (FOnChanged) FOnChanged(this);
+}
+
+Integer TZOLListenerList::IndexOf(const IInterface* AListener) const
+{
+    for (Integer I = 0; I < FList->Count(); ++I)
+        if (FList->Items(I).get() == AListener) return I;
+    return -1;
+}
+
+// ---- TZOLListenerList::TEnumeratorBase ----
+
+TZOLListenerList::TEnumeratorBase::TEnumeratorBase(TZOLListenerList* AOwner) : FOwner(AOwner)
+{
+    FOwner->FLock->Enter();
+    FOwner->FWalks.push_back(this);
+}
+
+TZOLListenerList::TEnumeratorBase::~TEnumeratorBase()
+{
+    Drop();
+    std::vector<TEnumeratorBase*>& Walks = FOwner->FWalks;
+    Walks.erase(std::find(Walks.rbegin(), Walks.rend(), this).base() - 1);
+    FOwner->FLock->Leave();
+}
+
+void* TZOLListenerList::TEnumeratorBase::MoveTo(const TGUID& AIID)
+{
+    Drop();
+    const TZOLInterfaceList& List = *FOwner->FList;
+    for (;;) {
+        if (FVisited) ++FIndex;
+        FVisited = false;
+        if (FIndex >= List.Count()) return nullptr;
+        FVisited = true;
+        IInterface* Listener = List.Items(FIndex).get();
+        void* Item = Listener;
+        if (!AIID.IsEmpty()) {
+            if (!Supports(Listener, AIID, &Item)) continue;
+            // The walk takes its reference below, where the count tells whether the listener counts.
+            static_cast<IInterface*>(Item)->_Release();
+        }
+        FCurrent = static_cast<IInterface*>(Item);
+        FHoldsCurrent = FCurrent->_AddRef() >= 0;
+        return Item;
+    }
+}
+
+void TZOLListenerList::TEnumeratorBase::Drop()
+{
+    if (FHoldsCurrent) FCurrent->_Release();
+    FCurrent = nullptr;
+    FHoldsCurrent = false;
+}
