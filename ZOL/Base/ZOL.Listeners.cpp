@@ -110,6 +110,7 @@ TZOLListenerList::TEnumeratorBase::~TEnumeratorBase()
 void* TZOLListenerList::TEnumeratorBase::MoveTo(const TGUID& AIID)
 {
     Drop();
+    const bool NeedsQuery = !AIID.IsEmpty();
     const TZOLInterfaceList& List = *FOwner->FList;
     for (;;) {
         if (FVisited) ++FIndex;
@@ -118,7 +119,7 @@ void* TZOLListenerList::TEnumeratorBase::MoveTo(const TGUID& AIID)
         FVisited = true;
         IInterface* Listener = List.Items(FIndex).get();
         void* Item = Listener;
-        if (!AIID.IsEmpty()) {
+        if (NeedsQuery) {
             if (!Supports(Listener, AIID, &Item)) continue;
             // The walk takes its reference below, where the count tells whether the listener counts.
             static_cast<IInterface*>(Item)->_Release();
