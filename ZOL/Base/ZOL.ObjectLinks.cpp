@@ -261,11 +261,15 @@ void TZOLObjectLinks::UnregisterRemoveListener(IZOLObjectRemoveNotify* AListener
     // Released after the lock is left: a listener that dies here must find the table consistent.
     std::vector<TInterfacePtr<IInterface>> Dropped;
     TLocked Guard(*State);
-    const TInterfacePtr<IInterface> Listener(AListener);
+    const IInterface* Listener = AListener;
     const auto DropFrom = [&](TZOLObjectLink* ALink) {
         if (!ALink || !ALink->FRemoveListeners) return;
-        const Integer Index = ALink->FRemoveListeners->IndexOf(Listener);
-        if (Index >= 0) Dropped.push_back(ALink->FRemoveListeners->ExtractAt(Index));
+        TZOLInterfaceList& Listeners = *ALink->FRemoveListeners;
+        for (Integer I = 0; I < Listeners.Count(); ++I)
+            if (Listeners.Items(I).get() == Listener) {
+                Dropped.push_back(Listeners.ExtractAt(I));
+                return;
+            }
     };
     if (AObject)
         DropFrom(FindLink(*State, AObject));
