@@ -34,8 +34,9 @@ TZOLListenerList::~TZOLListenerList()
 {
     assert(FWalks.empty() && "a listener list freed during a walk");
     FList->SetOnNotify(nullptr);
-    Free(FLock);
+    // The listeners go while the lock still exists, for those that unregister when they die.
     delete FList;
+    Free(FLock);
 }
 
 void TZOLListenerList::Add(IInterface* AListener)
