@@ -1,0 +1,481 @@
+#pragma once
+
+// The text XML reader: a forward-only pull parser that checks well-formedness as it goes, with its name
+// table and namespace manager.
+//
+// Names are atomised: the name table keeps one string per distinct name and hands out its address, so
+// that names compare by identity. Atoms live as long as their table.
+//
+// Reading: create the reader over a byte stream, call Read until it returns false, and after an element
+// call MoveToNextAttribute until it returns false to visit its attributes (MoveToElement goes back).
+// CurrentNode stays valid until the next Read, MoveToElement or MoveToNextAttribute. Every
+// well-formedness error raises EZOLXMLException with the line and position and leaves the reader in the
+// error state, where Read returns false. A document-type declaration is skipped; besides character
+// references only the five predefined entities are expanded, so no entity can reach outside the document
+// or grow it. A reader belongs to one thread at a time; so does its name table.
+
+#include "ZOL.FileFormats.XML.Types.h"
+
+#include "RTL.Sets.h"
+#include "ZOL.Generics.Dictionary.h"
+
+#include <memory>
+
+class TEncoding;
+class TStream;
+class TZOLStringBuilder;
+
+using TZOLXMLAtom = const UnicodeString*;
+
+// The namespace names that Namespaces in XML reserves for the prefixes "xml" and "xmlns".
+inline constexpr UnicodeStringView ZOLXMLReservedNsXml = u"http://www.w3.org/XML/1998/namespace";
+inline constexpr UnicodeStringView ZOLXMLReservedNsXmlNs = u"http://www.w3.org/2000/xmlns/";
+
+// ---- Name table ----
+
+class TZOLXMLNameTable : public TObject
+{
+    RTL_CLASS(TZOLXMLNameTable, TObject)
+public:
+    struct TItem
+    {
+        Cardinal Hash;
+        UnicodeString Name;
+        TItem* Next;
+    };
+
+    TZOLXMLNameTable();
+    ~TZOLXMLNameTable() override;
+    TZOLXMLNameTable(const TZOLXMLNameTable&) = delete;
+    TZOLXMLNameTable& operator=(const TZOLXMLNameTable&) = delete;
+
+    TZOLXMLAtom Add(UnicodeStringView AName);
+    // Builds no string when the name is known.
+    TZOLXMLAtom Add(const Char* ABuffer, Integer AStart, Integer ALength);
+    // The atom of a known name, else the atom of the empty string; never adds.
+    [[nodiscard]] TZOLXMLAtom Get(UnicodeStringView AName) const;
+    // The atom of a known name, else nullptr.
+    [[nodiscard]] TZOLXMLAtom Find(UnicodeStringView AName) const;
+
+    // Rotates left by 2 and XORs in the low 8 bits of each code unit; the bucket is the low 8 bits.
+    [[nodiscard]] static Cardinal HashOf(const Char* AChars, Integer ALength);
+
+private:
+    TZOLXMLAtom Append(Cardinal AHash, UnicodeStringView AName);
+
+    std::array<TItem*, 256> FBuckets{};
+    TZOLXMLAtom FEmpty;
+};
+
+// ---- Namespace manager ----
+
+// The bindings of prefixes to namespaces in the scopes from the document down to the current element. The
+// prefixes "xml" and "xmlns" are bound from the start.
+class TZOLXMLNamespaceManager : public TObject
+{
+    RTL_CLASS(TZOLXMLNamespaceManager, TObject)
+public:
+    struct TDecl
+    {
+        TZOLXMLAtom Prefix = nullptr;
+        TZOLXMLAtom NamespaceURI = nullptr;
+        Integer ScopeId = 0;
+        Integer PreviousIndex = -1;
+    };
+
+    // ANameTable is not owned.
+    explicit TZOLXMLNamespaceManager(TZOLXMLNameTable* ANameTable);
+    ~TZOLXMLNamespaceManager() override;
+    TZOLXMLNamespaceManager(const TZOLXMLNamespaceManager&) = delete;
+    TZOLXMLNamespaceManager& operator=(const TZOLXMLNamespaceManager&) = delete;
+
+    // Binds in the current scope; a reserved prefix with another namespace raises
+    // EZOLXMLArgumentException.
+    void AddNamespace(UnicodeStringView APrefix, UnicodeStringView ANamespaceURI);
+    void AddNamespace(TZOLXMLAtom APrefix, TZOLXMLAtom ANamespaceURI);
+    // The namespace bound in scope, or the empty atom.
+    [[nodiscard]] TZOLXMLAtom LookupNamespace(UnicodeStringView APrefix) const;
+    [[nodiscard]] TZOLXMLAtom LookupNamespace(TZOLXMLAtom APrefix) const;
+    void PushScope() { ++FScopeId; }
+    // Drops the current scope's declarations; false at the outermost scope.
+    bool PopScope();
+
+    [[nodiscard]] Integer ScopeId() const { return FScopeId; }
+
+private:
+    [[nodiscard]] Integer LookupDecl(TZOLXMLAtom APrefix) const;
+    [[nodiscard]] Integer LookupDeclByText(UnicodeStringView APrefix) const;
+
+    std::unique_ptr<TZOLDictionary<TZOLXMLAtom, Integer>> FHashTable;
+    Integer FLastDecl = 2;
+    TZOLXMLNameTable* FNameTable;
+    std::vector<TDecl> FDecls;
+    Integer FScopeId = 1;
+    bool FUseHashTable = false;
+    TZOLXMLAtom FXmlAtom;
+    TZOLXMLAtom FXmlNsAtom;
+};
+
+// ---- Nodes ----
+
+// The ordinal values are fixed; the reader never produces EntityReference, Entity, Document,
+// DocumentType, DocumentFragment, Notation or EndEntity.
+RTL_ENUM(TZOLXMLNodeType, None, Element, Attribute, Text, CDATA, EntityReference, Entity,
+         ProcessingInstruction, Comment, Document, DocumentType, DocumentFragment, Notation, Whitespace,
+         SignificantWhitespace, EndElement, EndEntity, XmlDeclaration);
+
+// One node as the reader reports it. The reader reuses its node records. A value may be held as a slice of
+// the reader's character buffer until it is first asked for.
+class TZOLXMLNodeData
+{
+public:
+    TZOLXMLNodeType NodeType = TZOLXMLNodeType::None;
+    TZOLXMLAtom LocalName = nullptr;
+    TZOLXMLAtom Prefix = nullptr;
+    TZOLXMLAtom NamespaceURI = nullptr;
+    Integer Depth = 0;
+    Integer LineNumber = 0;
+    Integer LinePosition = 0;
+    Integer ValueLineNumber = 0;
+    Integer ValueLinePosition = 0;
+    Char QuoteChar = u'"';
+    bool XmlContextPushed = false;
+
+    // Names become AEmpty, the value a string.
+    void Clear(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty, UnicodeString AValue = {});
+    // Names become AEmpty; the value is ALength characters of ABuffer from AStart.
+    void SetValueSlice(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty, const Char* ABuffer, Integer AStart,
+                       Integer ALength);
+    void SetValue(UnicodeString AText);
+    void SetValue(const Char* ABuffer, Integer AStart, Integer ALength);
+    void SetName(TZOLXMLAtom ALocalName, TZOLXMLAtom APrefix, TZOLXMLAtom AQualifiedName);
+    void SetLineInfo(Integer ALineNumber, Integer ALinePosition);
+    void SetValueLineInfo(Integer ALineNumber, Integer ALinePosition);
+    void SetEmptyElement(bool AValue) { FIsEmptyElement = AValue; }
+
+    // The node's own value, never trimmed; a slice becomes a string here.
+    [[nodiscard]] const UnicodeString& GetValue();
+    [[nodiscard]] bool ValueIsSlice() const { return FValueChars != nullptr; }
+    // Turns a slice into a string before the buffer under it changes.
+    void DetachValue();
+    // Appends the value from AOffset on.
+    void CopyValueTo(Integer AOffset, TZOLStringBuilder& ABuilder) const;
+    [[nodiscard]] Integer ValueLength() const;
+    // "prefix:local", or the local name without a prefix; atomised on first request.
+    [[nodiscard]] TZOLXMLAtom GetQualifiedName(TZOLXMLNameTable& ANameTable);
+    [[nodiscard]] bool IsEmptyElement() const
+    {
+        return NodeType == TZOLXMLNodeType::Element && FIsEmptyElement;
+    }
+
+private:
+    TZOLXMLAtom FQualifiedName = nullptr;
+    bool FIsEmptyElement = false;
+    UnicodeString FValue;
+    const Char* FValueChars = nullptr;
+    Integer FValueLength = 0;
+};
+
+// ---- Settings ----
+
+struct TZOLXMLReaderSettings
+{
+    // Reject characters outside the XML character range in text, CDATA, comments and references.
+    bool CheckCharacters = true;
+    // 0 automatic, 1 fragment, 2 document.
+    Byte Conformance = 2;
+    // When set, the input is decoded with it and nothing is detected.
+    TEncoding* Encoding = nullptr;
+    bool IgnoreComments = false;
+    bool IgnoreProcessingInstructions = false;
+    // Whitespace-only text is reported only under xml:space="preserve".
+    bool IgnoreWhitespace = false;
+    Integer LineNumberOffset = 0;
+    // Added to the positions on the first line only.
+    Integer LinePositionOffset = 0;
+    // Limit on decoded characters; 0 for none.
+    Int64 MaxCharactersInDocument = 0;
+    // Shared and not owned; nil makes the reader create and own one.
+    TZOLXMLNameTable* NameTable = nullptr;
+    bool SupportNamespaces = true;
+
+    [[nodiscard]] static TZOLXMLReaderSettings Default() { return {}; }
+};
+
+RTL_ENUM(TZOLXMLReadState, Initial, Interactive, Error, EndOfFile, Closed);
+
+// ---- Reader ----
+
+class TZOLXMLReader : public TObject
+{
+    RTL_CLASS(TZOLXMLReader, TObject)
+public:
+    TZOLXMLReader(const TZOLXMLReader&) = delete;
+    TZOLXMLReader& operator=(const TZOLXMLReader&) = delete;
+
+    // The current node's value, trimmed of characters up to U+0020 unless xml:space is "preserve".
+    [[nodiscard]] virtual UnicodeString GetValue() = 0;
+    [[nodiscard]] virtual UnicodeString GetAttribute(UnicodeStringView ALocalName,
+                                                     UnicodeStringView ANamespaceURI) = 0;
+    // Always empty with namespaces off.
+    [[nodiscard]] virtual UnicodeString LookupNamespace(UnicodeStringView APrefix) = 0;
+    virtual bool MoveToElement() = 0;
+    virtual bool MoveToNextAttribute() = 0;
+    // False at the end of the document, and after an error.
+    virtual bool Read() = 0;
+    // Skips the current element with everything in it.
+    virtual void Skip();
+    // A name with a colon matches qualified names, any other the local names of unprefixed attributes.
+    virtual bool TryGetAttribute(UnicodeStringView AName, UnicodeString& AValue) = 0;
+    // By local name and namespace, or by local name and prefix when the namespace is empty.
+    virtual bool TryGetAttribute(UnicodeStringView APrefix, UnicodeStringView ALocalName,
+                                 UnicodeStringView ANamespaceURI, UnicodeString& AValue) = 0;
+
+    [[nodiscard]] TZOLXMLNodeData& CurrentNode() const { return *FCurrentNode; }
+    [[nodiscard]] TZOLXMLNameTable* NameTable() const { return FNameTable; }
+    [[nodiscard]] TZOLXMLReadState ReadState() const { return FReadState; }
+    [[nodiscard]] TZOLXMLAtom EmptyAtom() const { return FEmptyAtom; }
+
+protected:
+    TZOLXMLReader() = default;
+
+    TZOLXMLNodeData* FCurrentNode = nullptr;
+    TZOLXMLNameTable* FNameTable = nullptr;
+    TZOLXMLReadState FReadState = TZOLXMLReadState::Initial;
+    TZOLXMLAtom FEmptyAtom = nullptr;
+};
+
+class TZOLXMLTextReader final : public TZOLXMLReader
+{
+    RTL_CLASS(TZOLXMLTextReader, TZOLXMLReader)
+public:
+    // The scope of xml:space, xml:lang and the default namespace, innermost first.
+    struct TXmlContext
+    {
+        Byte XmlSpace = 0; // 0 none, 1 default, 2 preserve
+        UnicodeString XmlLang;
+        TZOLXMLAtom DefaultNamespace = nullptr;
+        TXmlContext* Previous = nullptr;
+    };
+
+    // AInput is read from its position and neither freed nor rewound; it must outlive the reader. A nil
+    // AInput raises EZOLXMLArgumentNullException "input". Encoding errors of the first bytes surface here.
+    TZOLXMLTextReader(const TZOLXMLReaderSettings& ASettings, TStream* AInput);
+    ~TZOLXMLTextReader() override;
+
+    [[nodiscard]] UnicodeString GetValue() override;
+    [[nodiscard]] UnicodeString GetAttribute(UnicodeStringView ALocalName,
+                                             UnicodeStringView ANamespaceURI) override;
+    [[nodiscard]] UnicodeString LookupNamespace(UnicodeStringView APrefix) override;
+    bool MoveToElement() override;
+    bool MoveToNextAttribute() override;
+    bool Read() override;
+    bool TryGetAttribute(UnicodeStringView AName, UnicodeString& AValue) override;
+    bool TryGetAttribute(UnicodeStringView APrefix, UnicodeStringView ALocalName,
+                         UnicodeStringView ANamespaceURI, UnicodeString& AValue) override;
+
+    [[nodiscard]] bool Standalone() const { return FStandalone; }
+    // The text encoding the document is taken to be in.
+    [[nodiscard]] TEncoding* DocumentEncoding() const { return FDocumentEncoding; }
+
+private:
+    enum class TParseState : Byte
+    {
+        Start,
+        DocumentContent,
+        ElementContent,
+        Descend,
+        PopElement,
+        PopEmptyElement,
+        AfterDeclaration,
+        PartialText,
+        Error,
+        EndOfFile
+    };
+    enum class TDecoderKind : Byte
+    {
+        ProvisionalASCII,
+        UTF8,
+        UTF16LE,
+        UTF16BE,
+        CodePage
+    };
+    enum class TRefKind : Byte
+    {
+        None,
+        Expanded,
+        NeedMoreData
+    };
+    enum class TSectionKind : Byte
+    {
+        CData,
+        Comment,
+        ProcessingInstruction
+    };
+    struct TCodePageConverter;
+    struct TCodePageConverterDeleter
+    {
+        void operator()(TCodePageConverter* AConverter) const;
+    };
+    // A slice of the character buffer; not complete when the text goes on after the buffered characters.
+    struct TTextRun
+    {
+        Integer Start = 0;
+        Integer End = 0;
+        bool Complete = false;
+    };
+
+    // Input (Reader.Input.cpp). ReadData may move the unparsed characters to the front of the buffer or
+    // replace the buffer, turning the values of the current node and attributes into strings first.
+    void InitStreamInput(TStream* AStream, TEncoding* AEncoding);
+    TEncoding* DetectEncoding();
+    void SetupDecoder(TEncoding* AEncoding);
+    void SwitchEncoding(TEncoding* AEncoding);
+    void EndStartupMode() { FAppendMode = false; }
+    Integer ReadData();
+    // ReadData keeping APos on the same character.
+    Integer ReadDataAt(Integer& APos);
+    Integer ReadBytes();
+    void DetachAttributeValues();
+    void CountChars(Integer ACount);
+    Integer DecodeChars(Integer AMaxChars);
+    Integer DecodeUTF8(Integer AMaxChars);
+    Integer DecodeUTF16(Integer AMaxChars, bool ABigEndian);
+    Integer DecodeCodePage(Integer AMaxChars);
+    [[nodiscard]] Integer LinePos(Integer APos) const { return APos - FLineStartPos; }
+    void NewLine(Integer ALinefeedPos);
+
+    // Errors: each sets the error state and raises at the given character's position.
+    [[noreturn]] void Throw(Integer APos, UnicodeStringView AFormat, TVarRecs AArgs = {});
+    [[noreturn]] void ThrowAt(Integer ALine, Integer ALinePos, UnicodeStringView AFormat,
+                              TVarRecs AArgs = {});
+    [[noreturn]] void ThrowWithoutLineInfo(UnicodeStringView AFormat, TVarRecs AArgs = {});
+    [[noreturn]] void ThrowCharError(Integer APos, UnicodeStringView AFormat);
+    [[noreturn]] void ThrowInvalidChar(Integer APos);
+    [[noreturn]] void ThrowBadNameChar(Integer APos);
+    [[noreturn]] void ThrowUnexpectedEOF(UnicodeStringView AWhat);
+    [[noreturn]] void ThrowBadDTDLocation(Integer APos);
+    [[noreturn]] void ThrowUnclosedLiteral(Integer APos);
+    [[noreturn]] void ThrowUnexpectedToken(Integer APos, UnicodeStringView AExpected);
+    [[noreturn]] void ThrowUnexpectedToken(Integer APos, UnicodeStringView AExpected1,
+                                           UnicodeStringView AExpected2);
+    [[noreturn]] void ThrowExpectingWhitespace(Integer APos);
+    [[noreturn]] void ThrowUnclosedElements(bool AInStartTag = false);
+    // The run of name characters at APos, or the character there; empty at the end of the input.
+    [[nodiscard]] UnicodeString UnexpectedTokenAt(Integer& APos);
+
+    // Scanning helpers
+    bool HaveChars(Integer& APos, Integer ACount);
+    [[nodiscard]] bool StrEqualAt(Integer APos, UnicodeStringView S) const;
+    // Whitespace from APos on, reading more as needed; what lies before APos may be dropped.
+    Integer EatWhitespace(Integer APos, bool* AFound = nullptr);
+
+    // Document and element content
+    bool ParseDocumentContent();
+    bool ParseDocumentEnd();
+    bool ParseRootLevelWhitespace();
+    bool ParseElementContent();
+    void PopElementScope();
+
+    // Names: ParseQName returns the end of the name at AStart (which moves with the buffer).
+    Integer ParseQName(Integer& AStart, Integer& AColonPos);
+    bool ReadDataInName(Integer& AStart, Integer& APos, Integer& AColonPos);
+    TZOLXMLAtom AtomizePrefix(Integer AStart, Integer ALength);
+    void SetNodeName(TZOLXMLNodeData& ANode, Integer AStart, Integer AColonPos, Integer AEnd);
+    TZOLXMLNodeData& AddNode(Integer AIndex, Integer ADepth);
+    void ResetAttributes();
+
+    // Start and end tags
+    void ParseElement();
+    void ParseEmptyElementEnd(Integer APos);
+    void ParseAttributes();
+    Integer ParseAttributeValueSlow(Integer AStart, Integer APos, TZOLXMLNodeData& AAttr);
+    void FinishStartTag();
+    [[nodiscard]] TZOLXMLAtom NamespaceOfPrefix(TZOLXMLAtom APrefix) const;
+    TZOLXMLAtom AtomizeValue(TZOLXMLNodeData& AAttr);
+    void OnDefaultNamespaceDecl(TZOLXMLNodeData& AAttr);
+    void OnNamespaceDecl(TZOLXMLNodeData& AAttr);
+    void AddNamespace(TZOLXMLAtom APrefix, TZOLXMLAtom AURI, TZOLXMLNodeData& AAttr);
+    void OnXmlAttribute(TZOLXMLNodeData& AAttr);
+    TXmlContext* NewXmlContext();
+    void PushXmlContext();
+    void PopXmlContext();
+    [[nodiscard]] TXmlContext& Context() const { return *FXmlContext; }
+    void ParseEndElement();
+
+    // Text and references
+    bool ParseText();
+    TTextRun ParseTextRun(Cardinal& AOrChars);
+    void FinishPartialText();
+    void SkipPartialText();
+    [[nodiscard]] TZOLXMLNodeType WhitespaceNodeType() const;
+    TRefKind ParseReference(Integer APos, Integer& AEnd, Char (&AChars)[2], Integer& ACount);
+    TRefKind ParseCharRef(Integer APos, Integer& AEnd, Char (&AChars)[2], Integer& ACount);
+
+    // Declarations, processing instructions, comments, CDATA (Reader.Declarations.cpp)
+    bool ParseXmlDeclaration();
+    bool ParsePI();
+    bool ParseComment();
+    void ParseCData();
+    void StartSectionNode(TZOLXMLNodeType AType);
+    void ParseSection(TSectionKind AKind, bool AKeep);
+    void SkipDocType();
+    Integer RequireWhitespace(Integer APos);
+    Integer SkipDocTypeLiteral(Integer APos);
+    Integer SkipDocTypeUntil(Integer APos, UnicodeStringView ATerminator);
+    Integer SkipDocTypeSubset(Integer APos);
+    Integer SkipDocTypeChar(Integer APos);
+
+    // Attribute lookup: by namespace when ANamespaceURI is set, else by prefix.
+    [[nodiscard]] TZOLXMLNodeData* FindAttribute(TZOLXMLAtom ALocalName, TZOLXMLAtom ANamespaceURI,
+                                                 TZOLXMLAtom APrefix) const;
+
+    TZOLXMLReaderSettings FSettings;
+    std::unique_ptr<TZOLXMLNameTable> FOwnedNameTable;
+
+    // Input
+    std::vector<Char> FChars;
+    // FChars.data(); one unit after the last decoded character holds U+0000.
+    Char* FBuf = nullptr;
+    Integer FCharPos = 0;
+    Integer FCharsUsed = 0;
+    TEncoding* FDocumentEncoding = nullptr;
+    bool FAppendMode = true;
+    TStream* FStream = nullptr;
+    TEncoding* FDecoder = nullptr;
+    TDecoderKind FDecoderKind = TDecoderKind::ProvisionalASCII;
+    std::unique_ptr<TCodePageConverter, TCodePageConverterDeleter> FConverter;
+    std::vector<Byte> FBytes;
+    Integer FBytePos = 0;
+    Integer FBytesUsed = 0;
+    Integer FLineNo = 1;
+    Integer FLineStartPos = -1;
+    bool FIsEof = false;
+    bool FIsStreamEof = false;
+    Integer FDocumentStartBytePos = 0;
+    Int64 FCharactersInDocument = 0;
+
+    // Nodes: FNodes[FIndex] is the node at the open element depth, its attributes follow it.
+    std::vector<std::unique_ptr<TZOLXMLNodeData>> FNodes;
+    Integer FIndex = 0;
+    Integer FAttrCount = 0;
+    Integer FCurrentAttrIndex = -1;
+    bool FAttrNeedNamespaceLookup = false;
+    TParseState FParseState = TParseState::Start;
+    TParseState FNextParseState = TParseState::DocumentContent;
+    bool FRootElementParsed = false;
+    bool FStandalone = false;
+    Byte FFragmentType = 0; // 0 none yet, 1 element, 9 document
+    TZOLXMLAtom FLastPrefix = nullptr;
+    std::unique_ptr<TZOLStringBuilder> FStringBuilder;
+
+    // Scopes
+    TXmlContext* FXmlContext = nullptr;
+    TXmlContext* FFreeContexts = nullptr;
+    std::vector<std::unique_ptr<TXmlContext>> FContexts;
+    std::unique_ptr<TZOLXMLNamespaceManager> FNamespaceManager;
+    TZOLXMLAtom FXmlAtom = nullptr;
+    TZOLXMLAtom FXmlNsAtom = nullptr;
+    TZOLXMLAtom FXmlURI = nullptr;
+    TZOLXMLAtom FXmlNsURI = nullptr;
+};
