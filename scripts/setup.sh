@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libicu-dev
     libssl-dev zlib1g-dev
+    libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils
 )
 
 missing=()

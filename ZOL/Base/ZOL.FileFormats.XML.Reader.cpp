@@ -390,7 +390,6 @@ void TZOLXMLTextReader::NewLine(Integer ALinefeedPos)
 
 Integer TZOLXMLTextReader::EatWhitespace(Integer APos, bool* AFound)
 {
-    const Integer Start = APos;
     bool Found = false;
     for (;;) {
         const Char C = FBuf[APos];
@@ -402,16 +401,17 @@ Integer TZOLXMLTextReader::EatWhitespace(Integer APos, bool* AFound)
             if (FBuf[APos + 1] == u'\n') ++APos;
             NewLine(APos++);
         } else if (C == u'\r' || APos == FCharsUsed) {
-            Found = Found || APos > Start;
             FCharPos = APos;
-            if (ReadData() == 0 && FCharPos == FCharsUsed) break;
+            const Integer Read = ReadData();
             APos = FCharPos;
+            if (Read == 0 && APos == FCharsUsed) break;
             continue;
         } else {
             break;
         }
+        Found = true;
     }
-    if (AFound) *AFound = Found || APos > Start;
+    if (AFound) *AFound = Found;
     return APos;
 }
 
@@ -1065,20 +1065,18 @@ TZOLXMLTextReader::TTextRun TZOLXMLTextReader::ParseTextRun(Cardinal& AOrChars)
             }
         }
         switch (C) {
+        // Line ends and TAB leave the OR alone: whitespace-only text keeps it at most U+0020.
         case u'\t':
-            OrChars |= C;
             FBuf[Write++] = C;
             ++Pos;
             continue;
         case u'\n':
-            OrChars |= C;
             FBuf[Write++] = C;
             NewLine(Pos++);
             continue;
         case u'\r':
             if (Pos + 1 == FCharsUsed && !FIsEof) break;
             if (FBuf[Pos + 1] == u'\n') ++Pos;
-            OrChars |= u'\n';
             FBuf[Write++] = u'\n';
             NewLine(Pos++);
             continue;
@@ -1096,7 +1094,7 @@ TZOLXMLTextReader::TTextRun TZOLXMLTextReader::ParseTextRun(Cardinal& AOrChars)
                 // The reference is longer than its characters, so they fit behind the read position.
                 for (Integer I = 0; I < Count; ++I)
                     FBuf[Write++] = Chars[I];
-                OrChars |= Count == 1 && Is(Chars[0], TZOLXMLCharClass::Whitespace) ? Chars[0] : 0xFF;
+                if (Count > 1 || !Is(Chars[0], TZOLXMLCharClass::Whitespace)) OrChars |= 0xFF;
                 Pos = End;
             } else {
                 OrChars |= u'&';
