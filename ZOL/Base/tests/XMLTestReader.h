@@ -88,7 +88,8 @@ inline std::string XMLTestNode(TZOLXMLTextReader& AReader)
 }
 
 // Every node in order, separated by " | ", and "!" with the message of the error that ended the reading.
-inline std::string XMLTrace(std::string ABytes, TZOLXMLReaderSettings ASettings = TZOLXMLReaderSettings::Default(),
+inline std::string XMLTrace(std::string ABytes,
+                            TZOLXMLReaderSettings ASettings = TZOLXMLReaderSettings::Default(),
                             Int64 AChunkSize = 1 << 30)
 {
     std::unique_ptr<TChunkStream> Stream(TChunkStream::Create(std::move(ABytes), AChunkSize));

@@ -74,12 +74,16 @@ TEST(XMLReaderInput, RefusesBytesTheEncodingCannotDecode)
 {
     for (const char* Bytes : {"<a>\xFF</a>", "<a>\xC0\xAF</a>", "<a>\xED\xA0\x80</a>", "<a>\xC3"})
         EXPECT_EQ(XMLTrace(Bytes), "!Invalid character in the given encoding. Line 1, position 4") << Bytes;
-    EXPECT_EQ(XMLTrace("<a>xyz\xF0\x9F\x98</a>"), "<a> | !Invalid character in the given encoding. Line 1, position 7");
+    EXPECT_EQ(XMLTrace("<a>xyz\xF0\x9F\x98</a>"),
+              "<a> | !Invalid character in the given encoding. Line 1, position 7");
     EXPECT_EQ(XMLTrace("<?xml version='1.0' encoding='shift_jis'?><a>\xFF\xFF</a>"),
-              "X:version='1.0' encoding='shift_jis' | !Invalid character in the given encoding. Line 1, position 46");
+              "X:version='1.0' encoding='shift_jis' | !Invalid character in the given encoding. Line 1, "
+              "position 46");
 
-    std::unique_ptr<TChunkStream> Stream(TChunkStream::Create("<?xml version='1.0' encoding='no-such'?><a/>", 100));
-    std::unique_ptr<TZOLXMLTextReader> Reader(TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
+    std::unique_ptr<TChunkStream> Stream(
+        TChunkStream::Create("<?xml version='1.0' encoding='no-such'?><a/>", 100));
+    std::unique_ptr<TZOLXMLTextReader> Reader(
+        TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
     EXPECT_THROW(Reader->Read(), EEncodingError);
     EXPECT_EQ(Reader->ReadState(), TZOLXMLReadState::Error);
     EXPECT_FALSE(Reader->Read());
@@ -102,7 +106,8 @@ TEST(XMLReaderInput, LimitsTheDecodedCharacters)
 // the stream cuts it.
 TEST(XMLReaderInput, ReadsTheSameWhateverTheReadSizes)
 {
-    std::string Document = "\xEF\xBB\xBF<?xml version='1.0'?>\r\n<!DOCTYPE r [<!ENTITY e 'x'>]>\r\n<r xmlns:p='urn:p'>";
+    std::string Document =
+        "\xEF\xBB\xBF<?xml version='1.0'?>\r\n<!DOCTYPE r [<!ENTITY e 'x'>]>\r\n<r xmlns:p='urn:p'>";
     for (int I = 0; I < 400; ++I) {
         const std::string N = std::to_string(I);
         Document += "<p:item id='" + N + "' text=\"a&amp;b&#x1F600;\r\n\tc\" " + "flag='" + N + N + N + "'>";

@@ -89,8 +89,9 @@ TEST(XMLNamespaceManager, ResolvesPrefixesByScope)
         Manager->AddNamespace(u"xml", u"urn:x");
         FAIL();
     } catch (const EZOLXMLArgumentException& E) {
-        EXPECT_EQ(E.Message(), u"Prefix 'xml' is reserved for use by XML and can be mapped only to namespace name "
-                               u"'http://www.w3.org/XML/1998/namespace'.");
+        EXPECT_EQ(E.Message(),
+                  u"Prefix 'xml' is reserved for use by XML and can be mapped only to namespace name "
+                  u"'http://www.w3.org/XML/1998/namespace'.");
     }
     Manager->AddNamespace(u"xml", ZOLXMLReservedNsXml);
 }
@@ -128,7 +129,8 @@ TEST(XMLReader, ReportsEveryNodeKind)
          "X:version='1.0' | <a x=1 y=2> | T:hi | <b/> | </a>"},
         {"<a>x &amp; y &lt;&gt;&apos;&quot;</a>", "<a> | T:x & y <>'\" | </a>"},
         {"<a>x &nbsp; y & z &amp</a>", "<a> | T:x &nbsp; y & z &amp | </a>"},
-        {"<a>&#x1F600;&#65;&#x42;</a>", "<a> | T:\xF0\x9F\x98\x80" "AB | </a>"},
+        {"<a>&#x1F600;&#65;&#x42;</a>", "<a> | T:\xF0\x9F\x98\x80"
+                                        "AB | </a>"},
         {"<a>\r\nx\ry\n</a>", "<a> | T:\\nx\\ny\\n | </a>"},
         {"<a><![CDATA[a]b]]c]]></a>", "<a> | D:a]b]]c | </a>"},
         {"<a><![CDATA[<&\r\n>]]></a>", "<a> | D:<&\\n> | </a>"},
@@ -155,14 +157,15 @@ TEST(XMLReader, AppliesTheWhitespaceSettings)
 {
     TZOLXMLReaderSettings Settings = TZOLXMLReaderSettings::Default();
     Settings.IgnoreWhitespace = true;
-    ExpectTraces({
-        {"<a> <b/> </a>", "<a> | <b/> | </a>"},
-        {"<a xml:space='preserve'> <b/> </a>", "<a xml:space=preserve> | S:  | <b/> | S:  | </a>"},
-        {"<a xml:space=' preserve\t'><b xml:space='default'> </b> </a>",
-         "<a xml:space= preserve > | <b xml:space=default> | </b> | S:  | </a>"},
-        {"<a>&#32;</a>", "<a> | </a>"},
-    },
-                 Settings);
+    ExpectTraces(
+        {
+            {"<a> <b/> </a>", "<a> | <b/> | </a>"},
+            {"<a xml:space='preserve'> <b/> </a>", "<a xml:space=preserve> | S:  | <b/> | S:  | </a>"},
+            {"<a xml:space=' preserve\t'><b xml:space='default'> </b> </a>",
+             "<a xml:space= preserve > | <b xml:space=default> | </b> | S:  | </a>"},
+            {"<a>&#32;</a>", "<a> | </a>"},
+        },
+        Settings);
 
     Settings = WithoutNamespaces();
     Settings.IgnoreWhitespace = true;
@@ -176,9 +179,11 @@ TEST(XMLReader, AppliesTheWhitespaceSettings)
 
 TEST(XMLReader, SplitsNamesAtTheColonWithNamespaces)
 {
-    const std::string Document = "<p:a xmlns:p='urn:p' xmlns='urn:d' p:x='1' y='2' q:z='3'><b/><c xmlns=''/></p:a>";
+    const std::string Document =
+        "<p:a xmlns:p='urn:p' xmlns='urn:d' p:x='1' y='2' q:z='3'><b/><c xmlns=''/></p:a>";
     std::unique_ptr<TChunkStream> Stream(TChunkStream::Create(Document, 1 << 20));
-    std::unique_ptr<TZOLXMLTextReader> Reader(TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
+    std::unique_ptr<TZOLXMLTextReader> Reader(
+        TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
     ASSERT_TRUE(Reader->Read());
     TZOLXMLNodeData& A = Reader->CurrentNode();
     EXPECT_EQ(*A.LocalName, u"a");
@@ -201,8 +206,9 @@ TEST(XMLReader, SplitsNamesAtTheColonWithNamespaces)
     std::vector<UnicodeString> AttributeNamespaces;
     while (Reader->MoveToNextAttribute())
         AttributeNamespaces.push_back(*Reader->CurrentNode().NamespaceURI);
-    EXPECT_EQ(AttributeNamespaces, (std::vector<UnicodeString>{ZOLXMLReservedNsXmlNs.data(), ZOLXMLReservedNsXmlNs.data(),
-                                                               u"urn:p", u"", u"q"}));
+    EXPECT_EQ(AttributeNamespaces,
+              (std::vector<UnicodeString>{ZOLXMLReservedNsXmlNs.data(), ZOLXMLReservedNsXmlNs.data(),
+                                          u"urn:p", u"", u"q"}));
     EXPECT_TRUE(Reader->MoveToElement());
     EXPECT_FALSE(Reader->MoveToElement());
 
@@ -218,9 +224,11 @@ TEST(XMLReader, SplitsNamesAtTheColonWithNamespaces)
     EXPECT_EQ(Reader->ReadState(), TZOLXMLReadState::EndOfFile);
     EXPECT_EQ(Reader->LookupNamespace(u"p"), u"");
 
-    ExpectTraces({{"<p:a xmlns:p='u'/>", "<p:a xmlns:p=u/>"}, {"<:a :b='1'/>", "<:a :b=1/>"}}, WithoutNamespaces());
+    ExpectTraces({{"<p:a xmlns:p='u'/>", "<p:a xmlns:p=u/>"}, {"<:a :b='1'/>", "<:a :b=1/>"}},
+                 WithoutNamespaces());
     std::unique_ptr<TChunkStream> Plain(TChunkStream::Create("<p:a xmlns:p='u'/>", 1 << 20));
-    std::unique_ptr<TZOLXMLTextReader> PlainReader(TZOLXMLTextReader::Create(WithoutNamespaces(), Plain.get()));
+    std::unique_ptr<TZOLXMLTextReader> PlainReader(
+        TZOLXMLTextReader::Create(WithoutNamespaces(), Plain.get()));
     ASSERT_TRUE(PlainReader->Read());
     EXPECT_EQ(*PlainReader->CurrentNode().LocalName, u"p:a");
     EXPECT_EQ(*PlainReader->CurrentNode().Prefix, u"");
@@ -231,7 +239,8 @@ TEST(XMLReader, TrimsValuesUnlessSpaceIsPreserved)
 {
     for (const char* Document : {"<a>  x  </a>", "<a xml:space='preserve'>  x  </a>"}) {
         std::unique_ptr<TChunkStream> Stream(TChunkStream::Create(Document, 1 << 20));
-        std::unique_ptr<TZOLXMLTextReader> Reader(TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
+        std::unique_ptr<TZOLXMLTextReader> Reader(
+            TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
         ASSERT_TRUE(Reader->Read());
         ASSERT_TRUE(Reader->Read());
         const bool Preserve = std::string(Document).find("preserve") != std::string::npos;
@@ -246,7 +255,8 @@ TEST(XMLReader, ReadsLongTextAsOneNode)
     const std::string Document = "<a>" + Long + "</a><!--after-->";
     for (bool AskValue : {true, false}) {
         std::unique_ptr<TChunkStream> Stream(TChunkStream::Create(Document, 1 << 20));
-        std::unique_ptr<TZOLXMLTextReader> Reader(TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
+        std::unique_ptr<TZOLXMLTextReader> Reader(
+            TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
         ASSERT_TRUE(Reader->Read());
         ASSERT_TRUE(Reader->Read());
         EXPECT_EQ(Reader->CurrentNode().NodeType, TZOLXMLNodeType::Text);
@@ -267,8 +277,10 @@ TEST(XMLReader, ReadsLongTextAsOneNode)
 
 TEST(XMLReader, SkipsElementsWithTheirContent)
 {
-    std::unique_ptr<TChunkStream> Stream(TChunkStream::Create("<r><a x='1'><b>t</b><c/></a><d/></r>", 1 << 20));
-    std::unique_ptr<TZOLXMLTextReader> Reader(TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
+    std::unique_ptr<TChunkStream> Stream(
+        TChunkStream::Create("<r><a x='1'><b>t</b><c/></a><d/></r>", 1 << 20));
+    std::unique_ptr<TZOLXMLTextReader> Reader(
+        TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
     ASSERT_TRUE(Reader->Read());
     ASSERT_TRUE(Reader->Read());
     ASSERT_TRUE(Reader->MoveToNextAttribute());
@@ -294,27 +306,30 @@ TEST(XMLReader, CountsLinesAndPositions)
         Positions.push_back(std::to_string(Node.LineNumber) + ":" + std::to_string(Node.LinePosition));
         if (Reader->MoveToNextAttribute()) {
             TZOLXMLNodeData& Attr = Reader->CurrentNode();
-            Positions.push_back("@" + std::to_string(Attr.LineNumber) + ":" + std::to_string(Attr.LinePosition) +
-                                "=" + std::to_string(Attr.ValueLineNumber) + ":" +
+            Positions.push_back("@" + std::to_string(Attr.LineNumber) + ":" +
+                                std::to_string(Attr.LinePosition) + "=" +
+                                std::to_string(Attr.ValueLineNumber) + ":" +
                                 std::to_string(Attr.ValueLinePosition) + char(Attr.QuoteChar));
         }
     }
-    EXPECT_EQ(Positions, (std::vector<std::string>{"11:102", "@12:2=12:5'", "12:8", "12:13", "12:17", "13:3", "13:6",
-                                                   "14:4", "14:16", "14:22"}));
+    EXPECT_EQ(Positions, (std::vector<std::string>{"11:102", "@12:2=12:5'", "12:8", "12:13", "12:17", "13:3",
+                                                   "13:6", "14:4", "14:16", "14:22"}));
 }
 
 TEST(XMLReader, ReadsFragments)
 {
     TZOLXMLReaderSettings Settings = TZOLXMLReaderSettings::Default();
     Settings.Conformance = 1;
-    ExpectTraces({
-        {"<a/>text<b/>", "<a/> | T:text | <b/>"},
-        {"x &amp; y", "T:x & y"},
-        {"<![CDATA[c]]><a/>", "D:c | <a/>"},
-        {"", ""},
-        {"<a>x", "<a> | T:x | !Unexpected end of file has occurred. The following elements are not closed: a. Line 1, position 5"},
-    },
-                 Settings);
+    ExpectTraces(
+        {
+            {"<a/>text<b/>", "<a/> | T:text | <b/>"},
+            {"x &amp; y", "T:x & y"},
+            {"<![CDATA[c]]><a/>", "D:c | <a/>"},
+            {"", ""},
+            {"<a>x", "<a> | T:x | !Unexpected end of file has occurred. The following elements are not "
+                     "closed: a. Line 1, position 5"},
+        },
+        Settings);
     Settings.Conformance = 0;
     ExpectTraces({{"<a/><b/>", "<a/> | <b/>"}, {" ", "W: "}}, Settings);
 }
@@ -338,48 +353,65 @@ TEST(XMLReader, ReportsWellFormednessErrorsWithTheirPositions)
         {"<a/><!DOCTYPE a>", "<a/> | !Unexpected DTD declaration. Line 1, position 5"},
         {"<a/><!DOCTYPEX", "<a/> | !'X' is an unexpected token. Expecting white space. Line 1, position 14"},
         {"<a/><!x>", "<a/> | !Unexpected end of file while parsing DOCTYPE has occurred. Line 1, position 9"},
-        {"<a/><!ELEMENT a>", "<a/> | !'ELEMENT' is an unexpected token. The expected token is '<!--'. Line 1, position 7"},
-        {"<!ELEMENT a><a/>", "!'ELEMENT' is an unexpected token. The expected token is 'DOCTYPE'. Line 1, position 3"},
+        {"<a/><!ELEMENT a>",
+         "<a/> | !'ELEMENT' is an unexpected token. The expected token is '<!--'. Line 1, position 7"},
+        {"<!ELEMENT a><a/>",
+         "!'ELEMENT' is an unexpected token. The expected token is 'DOCTYPE'. Line 1, position 3"},
         {"<a><!x></a>",
          "<a> | !'x' is an unexpected token. The expected token is '<!--' or '<[CDATA['. Line 1, position 6"},
         {"<a><!-x></a>", "<a> | !'x' is an unexpected token. The expected token is '-'. Line 1, position 7"},
-        {"<a><![CDAT[x]]></a>", "<a> | !'CDAT' is an unexpected token. The expected token is 'CDATA['. Line 1, position 7"},
+        {"<a><![CDAT[x]]></a>",
+         "<a> | !'CDAT' is an unexpected token. The expected token is 'CDATA['. Line 1, position 7"},
         {"<a", "!Data at the root level is invalid. Line 1, position 1"},
         {"<abc", "!Unexpected end of file while parsing Name has occurred. Line 1, position 5"},
         {"<ab/", "!Unexpected end of file while parsing > has occurred. Line 1, position 5"},
-        {"<a x='1'", "!Unexpected end of file has occurred. The following elements are not closed: a. Line 1, position 9"},
-        {"<a><b>", "<a> | <b> | !Unexpected end of file has occurred. The following elements are not closed: b, a. Line 1, position 7"},
-        {"<a>x", "<a> | T:x | !Unexpected end of file has occurred. The following elements are not closed: a. Line 1, position 5"},
+        {"<a x='1'", "!Unexpected end of file has occurred. The following elements are not closed: a. Line "
+                     "1, position 9"},
+        {"<a><b>", "<a> | <b> | !Unexpected end of file has occurred. The following elements are not closed: "
+                   "b, a. Line 1, position 7"},
+        {"<a>x", "<a> | T:x | !Unexpected end of file has occurred. The following elements are not closed: "
+                 "a. Line 1, position 5"},
         {"<a></a", "<a> | !UnclosedElements Line 1, position 7"},
-        {"<a></b>", "<a> | !The 'a' start tag on line '1' position '2' does not match the end tag of 'b'. Line 1, position 6"},
-        {"<a></ab>", "<a> | !The 'a' start tag on line '1' position '2' does not match the end tag of 'ab'. Line 1, position 6"},
-        {"<p:a xmlns:p='u'></p:b>",
-         "<p:a xmlns:p=u> | !The 'p:a' start tag on line '1' position '2' does not match the end tag of 'p:b'. Line 1, position 20"},
+        {"<a></b>", "<a> | !The 'a' start tag on line '1' position '2' does not match the end tag of 'b'. "
+                    "Line 1, position 6"},
+        {"<a></ab>", "<a> | !The 'a' start tag on line '1' position '2' does not match the end tag of 'ab'. "
+                     "Line 1, position 6"},
+        {"<p:a xmlns:p='u'></p:b>", "<p:a xmlns:p=u> | !The 'p:a' start tag on line '1' position '2' does "
+                                    "not match the end tag of 'p:b'. Line 1, position 20"},
         {"<a></a x>", "<a> | !'x' is an unexpected token. The expected token is '>'. Line 1, position 8"},
         {"<a/ >", "!' ' is an unexpected token. The expected token is '>'. Line 1, position 4"},
         {"<a x='1'y='2'/>", "!'y' is an unexpected token. Expecting white space. Line 1, position 9"},
         {"<a x/>", "!'/' is an unexpected token. The expected token is '='. Line 1, position 5"},
         {"<a x=1/>", "!'1' is an unexpected token. The expected token is '\"' or '''. Line 1, position 6"},
         {"<1a/>", "!Name cannot begin with the '1' character, hexadecimal value 0x31. Line 1, position 2"},
-        {"<a 1='x'/>", "!Name cannot begin with the '1' character, hexadecimal value 0x31. Line 1, position 4"},
-        {"<a:b:c/>", "!The ':' character, hexadecimal value 0x3A, cannot be included in a name. Line 1, position 5"},
-        {"<a\x01/>", "!The '\x01' character, hexadecimal value 0x 1, cannot be included in a name. Line 1, position 3"},
+        {"<a 1='x'/>",
+         "!Name cannot begin with the '1' character, hexadecimal value 0x31. Line 1, position 4"},
+        {"<a:b:c/>",
+         "!The ':' character, hexadecimal value 0x3A, cannot be included in a name. Line 1, position 5"},
+        {"<a\x01/>",
+         "!The '\x01' character, hexadecimal value 0x 1, cannot be included in a name. Line 1, position 3"},
         {"<a>\x01</a>", "<a> | !'\x01', hexadecimal value 0x 1, is an invalid character. Line 1, position 4"},
         {"<a b='<'/>", "!'<', hexadecimal value 0x3C, is an invalid attribute character. Line 1, position 7"},
         {"<a b='\x01'/>", "!'\x01', hexadecimal value 0x 1, is an invalid character. Line 1, position 7"},
         {"<a b='x", "!There is an unclosed literal string. Line 1, position 8"},
         {"<a>]]></a>", "<a> | !']]&gt;' is not allowed in character data. Line 1, position 4"},
         {"<a>&#;</a>", "<a> | !Invalid syntax for a decimal numeric entity reference. Line 1, position 6"},
-        {"<a>&#x;</a>", "<a> | !Invalid syntax for a hexadecimal numeric entity reference. Line 1, position 7"},
-        {"<a>&#x41</a>", "<a> | !Invalid syntax for a hexadecimal numeric entity reference. Line 1, position 9"},
+        {"<a>&#x;</a>",
+         "<a> | !Invalid syntax for a hexadecimal numeric entity reference. Line 1, position 7"},
+        {"<a>&#x41</a>",
+         "<a> | !Invalid syntax for a hexadecimal numeric entity reference. Line 1, position 9"},
         {"<a>&#12a;</a>", "<a> | !Invalid syntax for a decimal numeric entity reference. Line 1, position 8"},
         {"<a>&#2147483648;</a>", "<a> | !Invalid value of a character entity reference. Line 1, position 15"},
         {"<a>&#x100000041;</a>", "<a> | !Invalid value of a character entity reference. Line 1, position 15"},
-        {"<a>&#x110000;</a>", "<a> | !'110000', hexadecimal value 0x110000, is an invalid character. Line 1, position 7"},
+        {"<a>&#x110000;</a>",
+         "<a> | !'110000', hexadecimal value 0x110000, is an invalid character. Line 1, position 7"},
         {"<a>&#1;</a>", "<a> | !'\x01', hexadecimal value 0x 1, is an invalid character. Line 1, position 6"},
-        {"<a>&#xD800;</a>", "<a> | !'\xEF\xBF\xBD', hexadecimal value 0xD800, is an invalid character. Line 1, position 7"},
-        {"<a>&#12", "<a> | !Unexpected end of file while parsing character reference has occurred. Line 1, position 8"},
-        {"<a b='&#x110000;'/>", "!'110000', hexadecimal value 0x110000, is an invalid character. Line 1, position 10"},
+        {"<a>&#xD800;</a>",
+         "<a> | !'\xEF\xBF\xBD', hexadecimal value 0xD800, is an invalid character. Line 1, position 7"},
+        {"<a>&#12",
+         "<a> | !Unexpected end of file while parsing character reference has occurred. Line 1, position 8"},
+        {"<a b='&#x110000;'/>",
+         "!'110000', hexadecimal value 0x110000, is an invalid character. Line 1, position 10"},
         {"<a xmlns:p=''/>", "!Invalid namespace declaration. Line 1, position 12"},
         {"<a xmlns:xmlns='u'/>", "!Prefix 'xmlns' is reserved for use by XML. Line 1, position 4"},
         {"<a xmlns:p='http://www.w3.org/2000/xmlns/'/>",
@@ -390,29 +422,36 @@ TEST(XMLReader, ReportsWellFormednessErrorsWithTheirPositions)
          "!Prefix 'xml' is reserved for use by XML and can be mapped only to namespace name "
          "'http://www.w3.org/XML/1998/namespace'. Line 1, position 4"},
         {"<a xml:space='keep'/>", "!'keep' is an invalid xml:space value. Line 1, position 4"},
-        {"<a><!--a--b--></a>",
-         "<a> | !An XML comment cannot contain '--', and '-' cannot be the last character. Line 1, position 9"},
-        {"<a><!--a---></a>",
-         "<a> | !An XML comment cannot contain '--', and '-' cannot be the last character. Line 1, position 9"},
+        {"<a><!--a--b--></a>", "<a> | !An XML comment cannot contain '--', and '-' cannot be the last "
+                               "character. Line 1, position 9"},
+        {"<a><!--a---></a>", "<a> | !An XML comment cannot contain '--', and '-' cannot be the last "
+                             "character. Line 1, position 9"},
         {"<a><!--a", "<a> | !Unexpected end of file while parsing Comment has occurred. Line 1, position 9"},
-        {"<a><![CDATA[a]]", "<a> | !Unexpected end of file while parsing CDATA has occurred. Line 1, position 16"},
+        {"<a><![CDATA[a]]",
+         "<a> | !Unexpected end of file while parsing CDATA has occurred. Line 1, position 16"},
         {"<a><?p a?", "<a> | !Unexpected end of file while parsing PI has occurred. Line 1, position 10"},
-        {"<a><?p\x01?></a>", "<a> | !The '\x01' character, hexadecimal value 0x 1, cannot be included in a name. Line 1, position 7"},
-        {"<a><?p x\x01?></a>", "<a> | !'\x01', hexadecimal value 0x 1, is an invalid character. Line 1, position 9"},
-        {"<a/><?XML x?>",
-         "<a/> | !Unexpected XML declaration. The XML declaration must be the first node in the document, and no "
-         "white space characters are allowed to appear before it. Line 1, position 7"},
+        {"<a><?p\x01?></a>", "<a> | !The '\x01' character, hexadecimal value 0x 1, cannot be included in a "
+                             "name. Line 1, position 7"},
+        {"<a><?p x\x01?></a>",
+         "<a> | !'\x01', hexadecimal value 0x 1, is an invalid character. Line 1, position 9"},
+        {"<a/><?XML x?>", "<a/> | !Unexpected XML declaration. The XML declaration must be the first node in "
+                          "the document, and no "
+                          "white space characters are allowed to appear before it. Line 1, position 7"},
         {" <?xml version='1.0'?><a/>",
-         "W:  | !Unexpected XML declaration. The XML declaration must be the first node in the document, and no "
+         "W:  | !Unexpected XML declaration. The XML declaration must be the first node in the document, and "
+         "no "
          "white space characters are allowed to appear before it. Line 1, position 4"},
         {"<?xml?>", "!Syntax for an XML declaration is invalid. Line 1, position 6"},
-        {"<?xml encoding='utf-8' version='1.0'?>", "!Syntax for an XML declaration is invalid. Line 1, position 7"},
-        {"<?xml version='1.0' version='1.0'?>", "!Syntax for an XML declaration is invalid. Line 1, position 21"},
+        {"<?xml encoding='utf-8' version='1.0'?>",
+         "!Syntax for an XML declaration is invalid. Line 1, position 7"},
+        {"<?xml version='1.0' version='1.0'?>",
+         "!Syntax for an XML declaration is invalid. Line 1, position 21"},
         {"<?xml version='1.0'encoding='utf-8'?>",
          "!'encoding' is an unexpected token. The expected token is '?>'. Line 1, position 20"},
         {"<?xml version='1<'?>", "!Syntax for an XML declaration is invalid. Line 1, position 17"},
         {"<?xml version='1.0", "!There is an unclosed literal string. Line 1, position 19"},
-        {"<?xml version='1.0'?x", "!'x' is an unexpected token. The expected token is ''>''. Line 1, position 21"},
+        {"<?xml version='1.0'?x",
+         "!'x' is an unexpected token. The expected token is ''>''. Line 1, position 21"},
         {"<?xml version='1.0'?", "!Unexpected end of file has occurred. Line 1, position 21"},
         {"<!DOCTYPE", "!Unexpected end of file while parsing DOCTYPE has occurred. Line 1, position 10"},
         {"<!DOCTYPE a X><a/>", "!Expecting external ID, '[' or '&gt;'. Line 1, position 13"},
@@ -420,19 +459,23 @@ TEST(XMLReader, ReportsWellFormednessErrorsWithTheirPositions)
          "!Expecting an internal subset or the end of the DOCTYPE declaration. Line 1, position 24"},
         {"<!DOCTYPE a SYSTEMX 'x'><a/>",
          "!'X' is an unexpected token. Expecting white space. Line 1, position 19"},
-        {"<!DOCTYPE a PUBLIC 'p'><a/>", "!'>' is an unexpected token. Expecting white space. Line 1, position 23"},
+        {"<!DOCTYPE a PUBLIC 'p'><a/>",
+         "!'>' is an unexpected token. Expecting white space. Line 1, position 23"},
         {"<!DOCTYPE a SYSTEM x><a/>",
          "!'x' is an unexpected token. The expected token is '\", ''. Line 1, position 20"},
-        {"<!DOCTYPE a PUBLIK 'p'><a/>", "!'PUBLIK' is an unexpected token. The expected token is 'PUBLIC'. Line 1, position 13"},
+        {"<!DOCTYPE a PUBLIK 'p'><a/>",
+         "!'PUBLIK' is an unexpected token. The expected token is 'PUBLIC'. Line 1, position 13"},
         {"<!DOCTYPE a [<!-- ", "!Unexpected end of file has occurred. Line 1, position 19"},
-        {"<!DOCTYPE a []x><a/>", "!'x' is an unexpected token. The expected token is '>'. Line 1, position 15"},
+        {"<!DOCTYPE a []x><a/>",
+         "!'x' is an unexpected token. The expected token is '>'. Line 1, position 15"},
     });
 }
 
 TEST(XMLReader, StopsForGoodAfterAnError)
 {
     std::unique_ptr<TChunkStream> Stream(TChunkStream::Create("<a><b></a>", 1 << 20));
-    std::unique_ptr<TZOLXMLTextReader> Reader(TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
+    std::unique_ptr<TZOLXMLTextReader> Reader(
+        TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
     ASSERT_TRUE(Reader->Read());
     ASSERT_TRUE(Reader->Read());
     try {

@@ -42,7 +42,8 @@ TEST(XMLCharClasses, FollowTheFourthEditionTables)
         {0x00B7, C::NameChar | C::NameChar2 | C::CharData | C::Text | C::AttrValue},
         {0x0132, C::CharData | C::Text | C::AttrValue}, // a ligature the fourth edition leaves out
         {0x0300, C::NameChar | C::NameChar2 | C::CharData | C::Text | C::AttrValue},
-        {0x3007, C::Letter | C::NameStart | C::NameChar | C::NameChar2 | C::CharData | C::Text | C::AttrValue},
+        {0x3007,
+         C::Letter | C::NameStart | C::NameChar | C::NameChar2 | C::CharData | C::Text | C::AttrValue},
         {u'\t', C::Whitespace | C::CharData},
         {u' ', C::Whitespace | C::CharData | C::Text | C::AttrValue},
         {u'&', C::CharData},
