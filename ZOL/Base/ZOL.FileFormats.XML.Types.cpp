@@ -128,30 +128,43 @@ constexpr TRange NCNameRanges[] = {
 constexpr TRange WhitespaceRanges[] = {{0x0009, 0x000A}, {0x000D, 0x000D}, {0x0020, 0x0020}};
 constexpr TRange NameStartRanges[] = {{u'_', u'_'}};
 constexpr TRange CharDataRanges[] = {{0x0009, 0x000A}, {0x000D, 0x000D}, {0x0020, 0xD7FF}, {0xE000, 0xFFFD}};
-constexpr TRange TextRanges[] = {
-    {0x0020, 0x0025}, {0x0027, 0x003B}, {0x003D, 0x005C}, {0x005E, 0xD7FF}, {0xE000, 0xFFFD}};
-constexpr TRange AttrValueRanges[] = {{0x0020, 0x0021}, {0x0023, 0x0025}, {0x0028, 0x003B},
-                                      {0x003D, 0x003D}, {0x003F, 0xD7FF}, {0xE000, 0xFFFD}};
+// Text and attribute values are character data without these.
+constexpr Char NotText[] = {u'\t', u'\n', u'\r', u'&', u'<', u']'};
+constexpr Char NotAttrValue[] = {u'\t', u'\n', u'\r', u'"', u'&', u'\'', u'<', u'>'};
 
-template <size_t N>
-constexpr void SetBits(std::array<Byte, 0x10000>& ATable, const TRange (&ARanges)[N], Byte ABits)
+struct TCharClassTable
+{
+    Byte Bits[0x10000];
+};
+
+template <size_t N> constexpr void SetBits(TCharClassTable& ATable, const TRange (&ARanges)[N], Byte ABits)
 {
     for (const TRange& Range : ARanges)
         for (Cardinal C = Range.First; C <= Range.Last; ++C)
-            ATable[C] |= ABits;
+            ATable.Bits[C] |= ABits;
 }
 
+template <size_t N> constexpr void ClearBits(TCharClassTable& ATable, const Char (&AChars)[N], Byte ABits)
+{
+    for (Char C : AChars)
+        ATable.Bits[C] &= Byte(~ABits);
+}
+
+// One pass per range list keeps the compile-time evaluation within the compilers' step limits.
 constexpr std::array<Byte, 0x10000> BuildCharClasses()
 {
-    std::array<Byte, 0x10000> Table{};
+    TCharClassTable Table{};
     SetBits(Table, WhitespaceRanges, TZOLXMLCharClass::Whitespace);
     SetBits(Table, LetterRanges, TZOLXMLCharClass::Letter | TZOLXMLCharClass::NameStart);
     SetBits(Table, NameStartRanges, TZOLXMLCharClass::NameStart);
     SetBits(Table, NCNameRanges, TZOLXMLCharClass::NameChar | TZOLXMLCharClass::NameChar2);
-    SetBits(Table, CharDataRanges, TZOLXMLCharClass::CharData);
-    SetBits(Table, TextRanges, TZOLXMLCharClass::Text);
-    SetBits(Table, AttrValueRanges, TZOLXMLCharClass::AttrValue);
-    return Table;
+    SetBits(Table, CharDataRanges, TZOLXMLCharClass::CharData | TZOLXMLCharClass::Text | TZOLXMLCharClass::AttrValue);
+    ClearBits(Table, NotText, TZOLXMLCharClass::Text);
+    ClearBits(Table, NotAttrValue, TZOLXMLCharClass::AttrValue);
+    std::array<Byte, 0x10000> Result{};
+    for (Cardinal C = 0; C < 0x10000; ++C)
+        Result[C] = Table.Bits[C];
+    return Result;
 }
 
 UnicodeString CharCode(char32_t ACode)
