@@ -19,7 +19,9 @@ class TFuzzStream final : public TStream
 {
     RTL_CLASS_INLINE(TFuzzStream, TStream)
 public:
-    TFuzzStream(const uint8_t* AData, size_t ASize, Int64 AChunk) : FData(AData), FSize(Int64(ASize)), FChunk(AChunk) {}
+    TFuzzStream(const uint8_t* AData, size_t ASize, Int64 AChunk)
+        : FData(AData), FSize(Int64(ASize)), FChunk(AChunk)
+    {}
 
     Int64 Read(void* Buffer, Int64 Count) override
     {

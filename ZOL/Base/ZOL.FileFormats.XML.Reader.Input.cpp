@@ -78,8 +78,7 @@ void TZOLXMLTextReader::InitStreamInput(TStream* AStream, TEncoding* AEncoding)
 {
     FStream = AStream;
     if (Integer(FBytes.size()) < InitialByteBufferSize) FBytes.resize(size_t(InitialByteBufferSize));
-    if (FChars.size() < FBytes.size() + 1) FChars.resize(FBytes.size() + 1);
-    FBuf = FChars.data();
+    if (FCharsLength < Integer(FBytes.size()) + 1) ResizeChars(Integer(FBytes.size()) + 1);
     FBuf[0] = 0;
     FBytePos = 0;
     while (FBytesUsed < 4 && !FIsStreamEof)
@@ -192,6 +191,13 @@ Integer TZOLXMLTextReader::ReadDataAt(Integer& APos)
     return Count;
 }
 
+void TZOLXMLTextReader::ResizeChars(Integer ALength)
+{
+    FChars.resize(size_t(ALength + CharsPadding));
+    FBuf = FChars.data();
+    FCharsLength = ALength;
+}
+
 void TZOLXMLTextReader::DetachAttributeValues()
 {
     FCurrentNode->DetachValue();
@@ -205,14 +211,14 @@ Integer TZOLXMLTextReader::ReadData()
 
     Integer MaxChars;
     if (FAppendMode) {
-        if (FCharsUsed == Integer(FChars.size()) - 1) {
+        // Room for a surrogate pair at least.
+        if (FCharsUsed >= FCharsLength - 2) {
             DetachAttributeValues();
-            FChars.resize(FChars.size() * 2);
-            FBuf = FChars.data();
+            ResizeChars(FCharsLength * 2);
         }
-        MaxChars = std::min(StartupCharsPerRead, Integer(FChars.size()) - FCharsUsed - 1);
+        MaxChars = std::min(StartupCharsPerRead, FCharsLength - FCharsUsed - 1);
     } else {
-        const Integer Length = Integer(FChars.size());
+        const Integer Length = FCharsLength;
         if (Length - FCharsUsed <= Length / 2) {
             DetachAttributeValues();
             const Integer Unparsed = FCharsUsed - FCharPos;
@@ -222,11 +228,10 @@ Integer TZOLXMLTextReader::ReadData()
                 FCharPos = 0;
                 FCharsUsed = Unparsed;
             } else {
-                FChars.resize(FChars.size() * 2);
-                FBuf = FChars.data();
+                ResizeChars(Length * 2);
             }
         }
-        MaxChars = Integer(FChars.size()) - FCharsUsed - 1;
+        MaxChars = FCharsLength - FCharsUsed - 1;
     }
 
     Integer Count = 0;

@@ -3,7 +3,6 @@
 #include "ZOL.FileFormats.XML.Reader.h"
 
 #include <bit>
-#include <cstring>
 
 RTL_REGISTER_CLASS(TZOLXMLNameTable);
 RTL_REGISTER_CLASS(TZOLXMLNamespaceManager);
@@ -14,10 +13,14 @@ constexpr const char16_t* SXmlPrefixReserved =
     u"Prefix 'xml' is reserved for use by XML and can be mapped only to namespace name '%s'.";
 constexpr const char16_t* SXmlnsPrefixReserved = u"Prefix 'xmlns' is reserved for use by XML.";
 
+// Names are short: a loop beats a call of memcmp.
 bool SameChars(const UnicodeString& AName, const Char* AChars, Integer ALength)
 {
-    return AName.size() == size_t(ALength) &&
-           std::memcmp(AName.data(), AChars, size_t(ALength) * sizeof(Char)) == 0;
+    if (AName.size() != size_t(ALength)) return false;
+    const Char* Name = AName.data();
+    for (Integer I = 0; I < ALength; ++I)
+        if (Name[I] != AChars[I]) return false;
+    return true;
 }
 
 } // namespace

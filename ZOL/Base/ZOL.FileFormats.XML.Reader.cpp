@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 RTL_REGISTER_CLASS(TZOLXMLReader);
 RTL_REGISTER_CLASS(TZOLXMLTextReader);
 
@@ -64,6 +68,42 @@ Integer HexDigit(Char C)
     return -1;
 }
 
+// The end of the run of text characters from P; their codes are ORed into AOrChars. P must be followed
+// by a character that ends the run and by a vector's width of readable memory.
+const Char* ScanText(const Char* P, Cardinal& AOrChars)
+{
+#if defined(__SSE2__)
+    // Eight at a time while they lie in U+0020..U+D7FF and are none of '&', '<' and ']'.
+    const __m128i Top = _mm_set1_epi16(short(0xD7FF));
+    const __m128i Space = _mm_set1_epi16(0x20);
+    const __m128i Amp = _mm_set1_epi16(u'&');
+    const __m128i Lt = _mm_set1_epi16(u'<');
+    const __m128i Bracket = _mm_set1_epi16(u']');
+    __m128i Or = _mm_setzero_si128();
+    for (;;) {
+        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+        const __m128i Outside = _mm_or_si128(_mm_subs_epu16(V, Top), _mm_subs_epu16(Space, V));
+        const __m128i Special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(V, Amp), _mm_cmpeq_epi16(V, Lt)),
+                                             _mm_cmpeq_epi16(V, Bracket));
+        const __m128i Bad = _mm_or_si128(
+            _mm_andnot_si128(_mm_cmpeq_epi16(Outside, _mm_setzero_si128()), _mm_set1_epi16(-1)), Special);
+        if (_mm_movemask_epi8(Bad) != 0) break;
+        Or = _mm_or_si128(Or, V);
+        P += 8;
+    }
+    Or = _mm_or_si128(Or, _mm_srli_si128(Or, 8));
+    Or = _mm_or_si128(Or, _mm_srli_si128(Or, 4));
+    Or = _mm_or_si128(Or, _mm_srli_si128(Or, 2));
+    AOrChars |= Cardinal(_mm_cvtsi128_si32(Or) & 0xFFFF);
+#endif
+    Char C;
+    while (Is(C = *P, TZOLXMLCharClass::Text)) {
+        AOrChars |= C;
+        ++P;
+    }
+    return P;
+}
+
 struct TPredefinedEntity
 {
     UnicodeStringView Name; // with the ';'
@@ -100,7 +140,11 @@ void TZOLXMLNodeData::SetValueSlice(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpt
 
 void TZOLXMLNodeData::SetValue(UnicodeString AText)
 {
-    FValue = std::move(AText);
+    // Clearing keeps the string's memory for the node's next value.
+    if (AText.empty())
+        FValue.clear();
+    else
+        FValue = std::move(AText);
     FValueChars = nullptr;
     FValueLength = 0;
 }
@@ -237,7 +281,7 @@ void TZOLXMLTextReader::ThrowWithoutLineInfo(UnicodeStringView AFormat, TVarRecs
 
 void TZOLXMLTextReader::ThrowCharError(Integer APos, UnicodeStringView AFormat)
 {
-    const auto Args = BuildCharExceptionArgs(FBuf, Integer(FChars.size()), FCharsUsed, APos);
+    const auto Args = BuildCharExceptionArgs(FBuf, FCharsLength, FCharsUsed, APos);
     Throw(APos, AFormat, {Args[0], Args[1]});
 }
 
@@ -1050,20 +1094,11 @@ TZOLXMLTextReader::TTextRun TZOLXMLTextReader::ParseTextRun(Cardinal& AOrChars)
     Integer Write = Pos;
     Cardinal OrChars = AOrChars;
     for (;;) {
-        Char C;
-        if (Write == Pos) {
-            while (Is(C = FBuf[Pos], TZOLXMLCharClass::Text)) {
-                OrChars |= C;
-                ++Pos;
-            }
-            Write = Pos;
-        } else {
-            while (Is(C = FBuf[Pos], TZOLXMLCharClass::Text)) {
-                OrChars |= C;
-                FBuf[Write++] = C;
-                ++Pos;
-            }
-        }
+        const Integer Length = Integer(ScanText(FBuf + Pos, OrChars) - (FBuf + Pos));
+        if (Write != Pos) std::memmove(FBuf + Write, FBuf + Pos, size_t(Length) * sizeof(Char));
+        Pos += Length;
+        Write += Length;
+        const Char C = FBuf[Pos];
         switch (C) {
         // Line ends and TAB leave the OR alone: whitespace-only text keeps it at most U+0020.
         case u'\t':

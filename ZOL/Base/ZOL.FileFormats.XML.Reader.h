@@ -336,6 +336,7 @@ private:
     // ReadData keeping APos on the same character.
     Integer ReadDataAt(Integer& APos);
     Integer ReadBytes();
+    void ResizeChars(Integer ALength);
     void DetachAttributeValues();
     void CountChars(Integer ACount);
     Integer DecodeChars(Integer AMaxChars);
@@ -435,8 +436,11 @@ private:
 
     // Input
     std::vector<Char> FChars;
-    // FChars.data(); one unit after the last decoded character holds U+0000.
+    // FChars.data(); one unit after the last decoded character holds U+0000. FChars has CharsPadding
+    // units beyond FCharsLength, so that scans may read a vector's width past that U+0000.
     Char* FBuf = nullptr;
+    Integer FCharsLength = 0;
+    static constexpr Integer CharsPadding = 8;
     Integer FCharPos = 0;
     Integer FCharsUsed = 0;
     TEncoding* FDocumentEncoding = nullptr;

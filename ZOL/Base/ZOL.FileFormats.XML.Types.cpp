@@ -158,7 +158,8 @@ constexpr std::array<Byte, 0x10000> BuildCharClasses()
     SetBits(Table, LetterRanges, TZOLXMLCharClass::Letter | TZOLXMLCharClass::NameStart);
     SetBits(Table, NameStartRanges, TZOLXMLCharClass::NameStart);
     SetBits(Table, NCNameRanges, TZOLXMLCharClass::NameChar | TZOLXMLCharClass::NameChar2);
-    SetBits(Table, CharDataRanges, TZOLXMLCharClass::CharData | TZOLXMLCharClass::Text | TZOLXMLCharClass::AttrValue);
+    SetBits(Table, CharDataRanges,
+            TZOLXMLCharClass::CharData | TZOLXMLCharClass::Text | TZOLXMLCharClass::AttrValue);
     ClearBits(Table, NotText, TZOLXMLCharClass::Text);
     ClearBits(Table, NotAttrValue, TZOLXMLCharClass::AttrValue);
     std::array<Byte, 0x10000> Result{};
