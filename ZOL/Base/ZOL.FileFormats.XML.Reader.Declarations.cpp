@@ -20,11 +20,6 @@ constexpr const char16_t* SExpectingExternalId = u"Expecting external ID, '[' or
 constexpr const char16_t* SExpectingSubsetOrEnd =
     u"Expecting an internal subset or the end of the DOCTYPE declaration.";
 
-inline bool Is(Char C, Byte AClass)
-{
-    return (ZOLXMLCharClasses[C] & AClass) != 0;
-}
-
 struct TDeclAttribute
 {
     UnicodeStringView Name;
@@ -42,7 +37,7 @@ bool TZOLXMLTextReader::ParseXmlDeclaration()
 {
     Integer Pos = FCharPos;
     const bool Found = HaveChars(Pos, 6) && StrEqualAt(Pos, u"<?xml") &&
-                       !Is(FBuf[Pos + 5], TZOLXMLCharClass::NameChar) && FBuf[Pos + 5] != u':';
+                       !zoXMLCharIs(FBuf[Pos + 5], TZOLXMLCharClass::NameChar) && FBuf[Pos + 5] != u':';
     if (!Found) {
         if (FDecoderKind == TDecoderKind::ProvisionalASCII) SwitchEncoding(TEncoding::UTF8());
         EndStartupMode();
@@ -80,8 +75,8 @@ bool TZOLXMLTextReader::ParseXmlDeclaration()
         for (const TDeclAttribute& Candidate : DeclAttributes) {
             const Integer Length = Integer(Candidate.Name.size());
             if (Candidate.Turn >= Turn && (Turn > 0 || Candidate.Turn == 0) &&
-                StrEqualAt(Pos, Candidate.Name) && !Is(FBuf[Pos + Length], TZOLXMLCharClass::NameChar) &&
-                FBuf[Pos + Length] != u':') {
+                StrEqualAt(Pos, Candidate.Name) &&
+                !zoXMLCharIs(FBuf[Pos + Length], TZOLXMLCharClass::NameChar) && FBuf[Pos + Length] != u':') {
                 Attribute = &Candidate;
                 break;
             }
@@ -89,25 +84,15 @@ bool TZOLXMLTextReader::ParseXmlDeclaration()
         if (!Attribute) Throw(Pos, SXmlDeclSyntax);
         Turn = Attribute->Turn + 1;
 
-        TZOLXMLNodeData& Attr = AddNode(FIndex + 1 + FAttrCount, FIndex + 1);
-        ++FAttrCount;
-        Attr.Clear(TZOLXMLNodeType::Attribute, FEmptyAtom);
+        TZOLXMLNodeData& Attr = AddAttribute(FLineNo, LinePos(Pos));
         TZOLXMLAtom Name = FNameTable->Add(Attribute->Name);
         Attr.SetName(Name, FEmptyAtom, Name);
-        Attr.SetLineInfo(FLineNo, LinePos(Pos));
         if (ValueStart < 0) ValueStart = Pos;
-
-        Pos = EatWhitespace(Pos + Integer(Attribute->Name.size()));
-        if (FBuf[Pos] != u'=') ThrowUnexpectedToken(Pos, u"=");
-        Pos = EatWhitespace(Pos + 1);
-        const Char Quote = FBuf[Pos];
-        if (Quote != u'"' && Quote != u'\'') ThrowUnexpectedToken(Pos, u"\"", u"'");
-        ++Pos;
-        Attr.QuoteChar = Quote;
-        Attr.SetValueLineInfo(FLineNo, LinePos(Pos));
+        Pos = ParseAttributeOpening(Pos + Integer(Attribute->Name.size()), Attr);
+        const Char Quote = Attr.QuoteChar;
         const Integer Start = Pos;
         while (FBuf[Pos] != Quote) {
-            if (Is(FBuf[Pos], TZOLXMLCharClass::AttrValue)) {
+            if (zoXMLCharIs(FBuf[Pos], TZOLXMLCharClass::AttrValue)) {
                 ++Pos;
             } else if (Pos == FCharsUsed) {
                 if (ReadDataAt(Pos) == 0) ThrowUnclosedLiteral(Pos);
@@ -180,7 +165,7 @@ bool TZOLXMLTextReader::ParsePI()
         }
         ThrowBadNameChar(Pos);
     }
-    if (!Is(FBuf[Pos], TZOLXMLCharClass::Whitespace)) ThrowBadNameChar(Pos);
+    if (!zoXMLCharIs(FBuf[Pos], TZOLXMLCharClass::Whitespace)) ThrowBadNameChar(Pos);
     FCharPos = EatWhitespace(Pos);
     ParseSection(TSectionKind::ProcessingInstruction, Keep);
     return Keep;
@@ -188,16 +173,21 @@ bool TZOLXMLTextReader::ParsePI()
 
 // ---- Comments and CDATA sections ----
 
-bool TZOLXMLTextReader::ParseComment()
+bool TZOLXMLTextReader::ParseComment(Integer ALtPos)
 {
+    if (FBuf[ALtPos + 3] != u'-') ThrowUnexpectedToken(ALtPos + 3, u"-");
+    FCharPos = ALtPos + 4;
     const bool Keep = !FSettings.IgnoreComments;
     if (Keep) StartSectionNode(TZOLXMLNodeType::Comment);
     ParseSection(TSectionKind::Comment, Keep);
     return Keep;
 }
 
-void TZOLXMLTextReader::ParseCData()
+void TZOLXMLTextReader::ParseCData(Integer ALtPos)
 {
+    Integer Pos = ALtPos + 3;
+    if (!HaveChars(Pos, 6) || !StrEqualAt(Pos, u"CDATA[")) ThrowUnexpectedToken(Pos, u"CDATA[");
+    FCharPos = Pos + 6;
     StartSectionNode(TZOLXMLNodeType::CDATA);
     ParseSection(TSectionKind::CData, true);
 }
@@ -225,7 +215,7 @@ void TZOLXMLTextReader::ParseSection(TSectionKind AKind, bool AKeep)
     Integer Write = Pos;
     for (;;) {
         Char C;
-        while (Is(C = FBuf[Pos], TZOLXMLCharClass::Text) && C != Stop) {
+        while (zoXMLCharIs(C = FBuf[Pos], TZOLXMLCharClass::Text) && C != Stop) {
             FBuf[Write++] = C;
             ++Pos;
         }
@@ -297,7 +287,7 @@ void TZOLXMLTextReader::SkipDocType()
     Integer Pos = FCharPos + 2;
     if (!HaveChars(Pos, 8)) ThrowUnexpectedEOF(u"DOCTYPE");
     if (!StrEqualAt(Pos, u"DOCTYPE")) ThrowUnexpectedToken(Pos, FRootElementParsed ? u"<!--" : u"DOCTYPE");
-    if (!Is(FBuf[Pos + 7], TZOLXMLCharClass::Whitespace)) ThrowExpectingWhitespace(Pos + 7);
+    if (!zoXMLCharIs(FBuf[Pos + 7], TZOLXMLCharClass::Whitespace)) ThrowExpectingWhitespace(Pos + 7);
     if (FRootElementParsed) ThrowBadDTDLocation(FCharPos);
 
     Pos = EatWhitespace(Pos + 8);
@@ -402,7 +392,7 @@ Integer TZOLXMLTextReader::SkipDocTypeChar(Integer APos)
         NewLine(APos);
         return APos + 1;
     }
-    if (Is(C, TZOLXMLCharClass::CharData)) return APos + 1;
+    if (zoXMLCharIs(C, TZOLXMLCharClass::CharData)) return APos + 1;
     if (IsHighSurrogate(C) && IsLowSurrogate(FBuf[APos + 1])) return APos + 2;
     ThrowInvalidChar(APos);
 }

@@ -6,10 +6,6 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 RTL_REGISTER_CLASS(TZOLXMLReader);
 RTL_REGISTER_CLASS(TZOLXMLTextReader);
 
@@ -25,9 +21,6 @@ constexpr const char16_t* SUnexpectedEOF = u"Unexpected end of file has occurred
 constexpr const char16_t* SUnexpectedEOFIn = u"Unexpected end of file while parsing %s has occurred.";
 constexpr const char16_t* SUnexpectedEOFInElementContent =
     u"Unexpected end of file has occurred. The following elements are not closed: %s";
-constexpr const char16_t* SUnclosedElementsName = u"UnclosedElements";
-constexpr const char16_t* STagMismatch =
-    u"The '%s' start tag on line '%s' position '%s' does not match the end tag of '%s'.";
 constexpr const char16_t* SUnexpectedTokenEx = u"'%s' is an unexpected token. The expected token is '%s'.";
 constexpr const char16_t* SUnexpectedToken2 =
     u"'%s' is an unexpected token. The expected token is '%s' or '%s'.";
@@ -37,81 +30,7 @@ constexpr const char16_t* SBadStartNameChar =
 constexpr const char16_t* SBadNameChar =
     u"The '%s' character, hexadecimal value %s, cannot be included in a name.";
 constexpr const char16_t* SInvalidCharacter = u"'%s', hexadecimal value %s, is an invalid character.";
-constexpr const char16_t* SInvalidAttrChar =
-    u"'%s', hexadecimal value %s, is an invalid attribute character.";
 constexpr const char16_t* SUnclosedLiteral = u"There is an unclosed literal string.";
-constexpr const char16_t* SCDataEndInText = u"']]&gt;' is not allowed in character data.";
-constexpr const char16_t* SBadHexEntity = u"Invalid syntax for a hexadecimal numeric entity reference.";
-constexpr const char16_t* SBadDecimalEntity = u"Invalid syntax for a decimal numeric entity reference.";
-constexpr const char16_t* SCharEntityOverflow = u"Invalid value of a character entity reference.";
-constexpr const char16_t* SXmlnsPrefix = u"Prefix 'xmlns' is reserved for use by XML.";
-constexpr const char16_t* SNamespaceDeclXmlXmlns =
-    u"Prefix '%s' cannot be mapped to namespace name reserved for 'xml' or 'xmlns'.";
-constexpr const char16_t* SBadNamespaceDecl = u"Invalid namespace declaration.";
-constexpr const char16_t* SInvalidXmlSpace = u"'%s' is an invalid xml:space value.";
-// What a character reference cut off by the end of the input was.
-constexpr const char16_t* SCharacterReference = u"character reference";
-
-// Whitespace runs longer than this are reported as text.
-constexpr Integer MinWhitespaceLookahead = 4096;
-
-inline bool Is(Char C, Byte AClass)
-{
-    return (ZOLXMLCharClasses[C] & AClass) != 0;
-}
-
-Integer HexDigit(Char C)
-{
-    if (C >= u'0' && C <= u'9') return C - u'0';
-    if (C >= u'a' && C <= u'f') return C - u'a' + 10;
-    if (C >= u'A' && C <= u'F') return C - u'A' + 10;
-    return -1;
-}
-
-// The end of the run of text characters from P; their codes are ORed into AOrChars. P must be followed
-// by a character that ends the run and by a vector's width of readable memory.
-const Char* ScanText(const Char* P, Cardinal& AOrChars)
-{
-#if defined(__SSE2__)
-    // Eight at a time while they lie in U+0020..U+D7FF and are none of '&', '<' and ']'.
-    const __m128i Top = _mm_set1_epi16(short(0xD7FF));
-    const __m128i Space = _mm_set1_epi16(0x20);
-    const __m128i Amp = _mm_set1_epi16(u'&');
-    const __m128i Lt = _mm_set1_epi16(u'<');
-    const __m128i Bracket = _mm_set1_epi16(u']');
-    __m128i Or = _mm_setzero_si128();
-    for (;;) {
-        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
-        const __m128i Outside = _mm_or_si128(_mm_subs_epu16(V, Top), _mm_subs_epu16(Space, V));
-        const __m128i Special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(V, Amp), _mm_cmpeq_epi16(V, Lt)),
-                                             _mm_cmpeq_epi16(V, Bracket));
-        const __m128i Bad = _mm_or_si128(
-            _mm_andnot_si128(_mm_cmpeq_epi16(Outside, _mm_setzero_si128()), _mm_set1_epi16(-1)), Special);
-        if (_mm_movemask_epi8(Bad) != 0) break;
-        Or = _mm_or_si128(Or, V);
-        P += 8;
-    }
-    Or = _mm_or_si128(Or, _mm_srli_si128(Or, 8));
-    Or = _mm_or_si128(Or, _mm_srli_si128(Or, 4));
-    Or = _mm_or_si128(Or, _mm_srli_si128(Or, 2));
-    AOrChars |= Cardinal(_mm_cvtsi128_si32(Or) & 0xFFFF);
-#endif
-    Char C;
-    while (Is(C = *P, TZOLXMLCharClass::Text)) {
-        AOrChars |= C;
-        ++P;
-    }
-    return P;
-}
-
-struct TPredefinedEntity
-{
-    UnicodeStringView Name; // with the ';'
-    Char Value;
-};
-
-constexpr TPredefinedEntity PredefinedEntities[] = {
-    {u"amp;", u'&'}, {u"lt;", u'<'}, {u"gt;", u'>'}, {u"apos;", u'\''}, {u"quot;", u'"'}};
 
 } // namespace
 
@@ -290,6 +209,16 @@ void TZOLXMLTextReader::ThrowInvalidChar(Integer APos)
     ThrowCharError(APos, SInvalidCharacter);
 }
 
+void TZOLXMLTextReader::ThrowInvalidCharacter(Integer APos, const std::array<UnicodeString, 2>& AArgs)
+{
+    Throw(APos, SInvalidCharacter, {AArgs[0], AArgs[1]});
+}
+
+void TZOLXMLTextReader::ThrowBadStartNameChar(Integer APos)
+{
+    ThrowCharError(APos, SBadStartNameChar);
+}
+
 void TZOLXMLTextReader::ThrowBadNameChar(Integer APos)
 {
     ThrowCharError(APos, SBadNameChar);
@@ -315,7 +244,7 @@ UnicodeString TZOLXMLTextReader::UnexpectedTokenAt(Integer& APos)
 {
     if (APos == FCharsUsed && ReadDataAt(APos) == 0) return {};
     Integer End = APos;
-    while (End < FCharsUsed && (Is(FBuf[End], TZOLXMLCharClass::NameChar) || FBuf[End] == u':'))
+    while (End < FCharsUsed && (zoXMLCharIs(FBuf[End], TZOLXMLCharClass::NameChar) || FBuf[End] == u':'))
         ++End;
     if (End == APos) End = APos + (IsHighSurrogate(FBuf[APos]) && IsLowSurrogate(FBuf[APos + 1]) ? 2 : 1);
     return UnicodeString(FBuf + APos, size_t(End - APos));
@@ -420,6 +349,17 @@ bool TZOLXMLTextReader::HaveChars(Integer& APos, Integer ACount)
     return true;
 }
 
+bool TZOLXMLTextReader::SurrogatePairAt(Integer APos)
+{
+    if (!IsHighSurrogate(FBuf[APos])) ThrowInvalidChar(APos);
+    if (APos + 1 == FCharsUsed) {
+        if (!FIsEof) return false;
+        ThrowUnexpectedEOF(u"");
+    }
+    if (!IsLowSurrogate(FBuf[APos + 1])) ThrowInvalidChar(APos);
+    return true;
+}
+
 bool TZOLXMLTextReader::StrEqualAt(Integer APos, UnicodeStringView S) const
 {
     return FCharsUsed - APos >= Integer(S.size()) &&
@@ -476,18 +416,12 @@ bool TZOLXMLTextReader::ParseDocumentContent()
                 continue;
             case u'!':
                 if (FBuf[Pos + 2] == u'-') {
-                    if (FBuf[Pos + 3] != u'-') ThrowUnexpectedToken(Pos + 3, u"-");
-                    FCharPos = Pos + 4;
-                    if (ParseComment()) return true;
+                    if (ParseComment(Pos)) return true;
                     continue;
                 }
                 if (FBuf[Pos + 2] == u'[') {
                     if (FFragmentType == 9) Throw(Pos, SInvalidRootDataName);
-                    Pos += 3;
-                    if (!HaveChars(Pos, 6) || !StrEqualAt(Pos, u"CDATA["))
-                        ThrowUnexpectedToken(Pos, u"CDATA[");
-                    FCharPos = Pos + 6;
-                    ParseCData();
+                    ParseCData(Pos);
                     if (FFragmentType == 0) FFragmentType = 1;
                     return true;
                 }
@@ -574,7 +508,7 @@ bool TZOLXMLTextReader::ParseRootLevelWhitespace()
     }
     FCharPos = Pos;
     if (Pos < FCharsUsed && FBuf[Pos] != u'<') {
-        if (Is(FBuf[Pos], TZOLXMLCharClass::CharData)) Throw(Pos, SRootData);
+        if (zoXMLCharIs(FBuf[Pos], TZOLXMLCharClass::CharData)) Throw(Pos, SRootData);
         ThrowInvalidChar(Pos);
     }
     if (Kind == TZOLXMLNodeType::None || (!Gathered && Write == Start)) return false;
@@ -609,17 +543,11 @@ bool TZOLXMLTextReader::ParseElementContent()
             case u'!':
                 if (!HaveChars(Pos, 4)) ThrowUnclosedElements();
                 if (FBuf[Pos + 2] == u'-') {
-                    if (FBuf[Pos + 3] != u'-') ThrowUnexpectedToken(Pos + 3, u"-");
-                    FCharPos = Pos + 4;
-                    if (ParseComment()) return true;
+                    if (ParseComment(Pos)) return true;
                     continue;
                 }
                 if (FBuf[Pos + 2] == u'[') {
-                    Pos += 3;
-                    if (!HaveChars(Pos, 6) || !StrEqualAt(Pos, u"CDATA["))
-                        ThrowUnexpectedToken(Pos, u"CDATA[");
-                    FCharPos = Pos + 6;
-                    ParseCData();
+                    ParseCData(Pos);
                     return true;
                 }
                 Pos += 2;
@@ -672,22 +600,22 @@ Integer TZOLXMLTextReader::ParseQName(Integer& AStart, Integer& AColonPos)
     for (;;) {
         if (AtStart) {
             const Char C = FBuf[Pos];
-            if (Is(C, TZOLXMLCharClass::NameStart) || (C == u':' && !Namespaces)) {
+            if (zoXMLCharIs(C, TZOLXMLCharClass::NameStart) || (C == u':' && !Namespaces)) {
                 ++Pos;
                 AtStart = false;
             } else if (Pos == FCharsUsed) {
                 if (!ReadDataInName(AStart, Pos, AColonPos)) ThrowUnexpectedEOF(u"Name");
                 continue;
             } else {
-                ThrowCharError(Pos, SBadStartNameChar);
+                ThrowBadStartNameChar(Pos);
             }
         }
         Char C;
         if (Namespaces) {
-            while (Is(C = FBuf[Pos], TZOLXMLCharClass::NameChar))
+            while (zoXMLCharIs(C = FBuf[Pos], TZOLXMLCharClass::NameChar))
                 ++Pos;
         } else {
-            while (Is(C = FBuf[Pos], TZOLXMLCharClass::NameChar) || C == u':')
+            while (zoXMLCharIs(C = FBuf[Pos], TZOLXMLCharClass::NameChar) || C == u':')
                 ++Pos;
         }
         if (C == u':' && Namespaces) {
@@ -734,587 +662,6 @@ void TZOLXMLTextReader::ResetAttributes()
     FAttrCount = 0;
     FCurrentAttrIndex = -1;
     FAttrNeedNamespaceLookup = false;
-}
-
-// ---- Start tags ----
-
-void TZOLXMLTextReader::ParseElement()
-{
-    TZOLXMLNodeData& Node = *FNodes[size_t(FIndex)];
-    FCurrentNode = &Node;
-    Integer Start = FCharPos;
-    Node.SetLineInfo(FLineNo, LinePos(Start));
-    Integer Colon = -1;
-    Integer Pos = ParseQName(Start, Colon);
-
-    FNamespaceManager->PushScope();
-    Node.Clear(TZOLXMLNodeType::Element, FEmptyAtom);
-    Node.Depth = FIndex;
-    SetNodeName(Node, Start, Colon, Pos);
-
-    const Char C = FBuf[Pos];
-    if (Is(C, TZOLXMLCharClass::Whitespace)) {
-        FCharPos = Pos;
-        ParseAttributes();
-    } else if (C == u'>') {
-        FCharPos = Pos + 1;
-        FParseState = TParseState::Descend;
-    } else if (C == u'/') {
-        FCharPos = Pos;
-        ParseEmptyElementEnd(Pos);
-    } else {
-        ThrowBadNameChar(Pos);
-    }
-    FinishStartTag();
-}
-
-void TZOLXMLTextReader::ParseEmptyElementEnd(Integer APos)
-{
-    if (APos + 1 == FCharsUsed && ReadDataAt(APos) == 0) ThrowUnexpectedEOF(u">");
-    if (FBuf[APos + 1] != u'>') ThrowUnexpectedToken(APos + 1, u">");
-    FNodes[size_t(FIndex)]->SetEmptyElement(true);
-    FCharPos = APos + 2;
-    FNextParseState = FParseState;
-    FParseState = TParseState::PopEmptyElement;
-}
-
-void TZOLXMLTextReader::ParseAttributes()
-{
-    const bool Namespaces = FSettings.SupportNamespaces;
-    Integer Pos = FCharPos;
-    for (;;) {
-        bool Spaced = false;
-        Pos = EatWhitespace(Pos, &Spaced);
-        const Char C = FBuf[Pos];
-        if (!Is(C, TZOLXMLCharClass::NameStart) && (C != u':' || Namespaces)) {
-            if (C == u'>') {
-                FCharPos = Pos + 1;
-                FParseState = TParseState::Descend;
-                return;
-            }
-            if (C == u'/') {
-                ParseEmptyElementEnd(Pos);
-                return;
-            }
-            if (Pos == FCharsUsed) ThrowUnclosedElements(true);
-            ThrowCharError(Pos, SBadStartNameChar);
-        }
-        if (!Spaced) ThrowExpectingWhitespace(Pos);
-
-        FCharPos = Pos;
-        const Integer Line = FLineNo;
-        const Integer Position = LinePos(Pos);
-        Integer Start = Pos;
-        Integer Colon = -1;
-        Pos = ParseQName(Start, Colon);
-        TZOLXMLNodeData& Attr = AddNode(FIndex + 1 + FAttrCount, FIndex + 1);
-        ++FAttrCount;
-        Attr.Clear(TZOLXMLNodeType::Attribute, FEmptyAtom);
-        SetNodeName(Attr, Start, Colon, Pos);
-        Attr.SetLineInfo(Line, Position);
-        if (Colon >= 0) FAttrNeedNamespaceLookup = true;
-
-        Pos = EatWhitespace(Pos);
-        if (FBuf[Pos] != u'=') ThrowUnexpectedToken(Pos, u"=");
-        Pos = EatWhitespace(Pos + 1);
-        const Char Quote = FBuf[Pos];
-        if (Quote != u'"' && Quote != u'\'') ThrowUnexpectedToken(Pos, u"\"", u"'");
-        ++Pos;
-        Attr.QuoteChar = Quote;
-        Attr.SetValueLineInfo(FLineNo, LinePos(Pos));
-
-        const Integer ValueStart = Pos;
-        while (Is(FBuf[Pos], TZOLXMLCharClass::AttrValue))
-            ++Pos;
-        if (FBuf[Pos] == Quote) {
-            Attr.SetValue(FBuf, ValueStart, Pos - ValueStart);
-            ++Pos;
-        } else {
-            Pos = ParseAttributeValueSlow(ValueStart, Pos, Attr);
-        }
-        FCharPos = Pos;
-
-        if (!Namespaces) continue;
-        if (Attr.Prefix == FEmptyAtom) {
-            if (Attr.LocalName == FXmlNsAtom) OnDefaultNamespaceDecl(Attr);
-        } else if (Attr.Prefix == FXmlNsAtom) {
-            OnNamespaceDecl(Attr);
-        } else if (Attr.Prefix == FXmlAtom) {
-            OnXmlAttribute(Attr);
-        }
-    }
-}
-
-Integer TZOLXMLTextReader::ParseAttributeValueSlow(Integer AStart, Integer APos, TZOLXMLNodeData& AAttr)
-{
-    TZOLStringBuilder& Builder = *FStringBuilder;
-    Builder.SetLength(0);
-    Builder.Append(FBuf + AStart, APos - AStart);
-    const Char Quote = AAttr.QuoteChar;
-    Integer Pos = APos;
-    for (;;) {
-        const Integer Run = Pos;
-        while (Is(FBuf[Pos], TZOLXMLCharClass::AttrValue))
-            ++Pos;
-        if (Pos > Run) Builder.Append(FBuf + Run, Pos - Run);
-        const Char C = FBuf[Pos];
-        if (C == Quote) break;
-        switch (C) {
-        case u'\t':
-            Builder.Append(u' ');
-            ++Pos;
-            continue;
-        case u'\n':
-            Builder.Append(u' ');
-            NewLine(Pos++);
-            continue;
-        case u'\r':
-            if (Pos + 1 == FCharsUsed && !FIsEof) break;
-            if (FBuf[Pos + 1] == u'\n') ++Pos;
-            Builder.Append(u' ');
-            NewLine(Pos++);
-            continue;
-        case u'"':
-        case u'\'':
-        case u'>':
-            Builder.Append(C);
-            ++Pos;
-            continue;
-        case u'<':
-            ThrowCharError(Pos, SInvalidAttrChar);
-        case u'&': {
-            Integer End = 0;
-            Char Chars[2];
-            Integer Count = 0;
-            const TRefKind Kind = ParseReference(Pos, End, Chars, Count);
-            if (Kind == TRefKind::NeedMoreData) break;
-            if (Kind == TRefKind::Expanded) {
-                Builder.Append(Chars, Count);
-                Pos = End;
-            } else {
-                Builder.Append(u'&');
-                ++Pos;
-            }
-            continue;
-        }
-        default:
-            if (Pos == FCharsUsed) break;
-            if (IsHighSurrogate(C)) {
-                if (Pos + 1 == FCharsUsed) {
-                    if (!FIsEof) break;
-                    ThrowUnexpectedEOF(u"");
-                }
-                if (IsLowSurrogate(FBuf[Pos + 1])) {
-                    Builder.Append(FBuf + Pos, 2);
-                    Pos += 2;
-                    continue;
-                }
-            }
-            ThrowInvalidChar(Pos);
-        }
-        // More input is needed; what was gathered is in the builder.
-        FCharPos = Pos;
-        if (ReadData() == 0 && FCharPos == FCharsUsed) ThrowUnclosedLiteral(FCharPos);
-        Pos = FCharPos;
-    }
-    AAttr.SetValue(Builder.ToString());
-    Builder.SetLength(0);
-    return Pos + 1;
-}
-
-void TZOLXMLTextReader::FinishStartTag()
-{
-    if (!FSettings.SupportNamespaces) return;
-    TZOLXMLNodeData& Element = *FNodes[size_t(FIndex)];
-    Element.NamespaceURI =
-        Element.Prefix == FEmptyAtom ? Context().DefaultNamespace : NamespaceOfPrefix(Element.Prefix);
-    if (!FAttrNeedNamespaceLookup) return;
-    for (Integer I = 1; I <= FAttrCount; ++I) {
-        TZOLXMLNodeData& Attr = *FNodes[size_t(FIndex + I)];
-        if (Attr.Prefix != FEmptyAtom) Attr.NamespaceURI = NamespaceOfPrefix(Attr.Prefix);
-    }
-}
-
-TZOLXMLAtom TZOLXMLTextReader::NamespaceOfPrefix(TZOLXMLAtom APrefix) const
-{
-    TZOLXMLAtom URI = FNamespaceManager->LookupNamespace(APrefix);
-    return URI->empty() ? APrefix : URI;
-}
-
-// ---- Namespace and xml: attributes ----
-
-TZOLXMLAtom TZOLXMLTextReader::AtomizeValue(TZOLXMLNodeData& AAttr)
-{
-    return FNameTable->Add(AAttr.GetValue());
-}
-
-void TZOLXMLTextReader::OnDefaultNamespaceDecl(TZOLXMLNodeData& AAttr)
-{
-    TZOLXMLAtom URI = AtomizeValue(AAttr);
-    AAttr.NamespaceURI = FXmlNsURI;
-    PushXmlContext();
-    Context().DefaultNamespace = URI;
-    AddNamespace(FEmptyAtom, URI, AAttr);
-}
-
-void TZOLXMLTextReader::OnNamespaceDecl(TZOLXMLNodeData& AAttr)
-{
-    TZOLXMLAtom URI = AtomizeValue(AAttr);
-    if (URI->empty()) ThrowAt(AAttr.ValueLineNumber, AAttr.ValueLinePosition - 1, SBadNamespaceDecl);
-    AddNamespace(AAttr.LocalName, URI, AAttr);
-}
-
-void TZOLXMLTextReader::AddNamespace(TZOLXMLAtom APrefix, TZOLXMLAtom AURI, TZOLXMLNodeData& AAttr)
-{
-    if (AURI == FXmlNsURI) {
-        if (APrefix == FXmlNsAtom) ThrowAt(AAttr.ValueLineNumber, AAttr.ValueLinePosition, SXmlnsPrefix);
-        ThrowAt(AAttr.ValueLineNumber, AAttr.ValueLinePosition, SNamespaceDeclXmlXmlns, {*APrefix});
-    }
-    if (AURI == FXmlURI && APrefix != FXmlAtom)
-        ThrowAt(AAttr.ValueLineNumber, AAttr.ValueLinePosition, SNamespaceDeclXmlXmlns, {*APrefix});
-    if (AURI->empty() && !APrefix->empty()) ThrowAt(AAttr.LineNumber, AAttr.LinePosition, SBadNamespaceDecl);
-    try {
-        FNamespaceManager->AddNamespace(APrefix, AURI);
-    } catch (const EZOLXMLArgumentException& E) {
-        ThrowAt(AAttr.LineNumber, AAttr.LinePosition, u"%s", {E.Message()});
-    }
-}
-
-void TZOLXMLTextReader::OnXmlAttribute(TZOLXMLNodeData& AAttr)
-{
-    if (*AAttr.LocalName == u"space") {
-        PushXmlContext();
-        const UnicodeString& Value = AAttr.GetValue();
-        const UnicodeString Trimmed = zoTrim(Value);
-        if (Trimmed == u"preserve")
-            Context().XmlSpace = 2;
-        else if (Trimmed == u"default")
-            Context().XmlSpace = 1;
-        else
-            ThrowAt(AAttr.LineNumber, AAttr.LinePosition, SInvalidXmlSpace, {Value});
-    } else if (*AAttr.LocalName == u"lang") {
-        PushXmlContext();
-        Context().XmlLang = AAttr.GetValue();
-    }
-}
-
-TZOLXMLTextReader::TXmlContext* TZOLXMLTextReader::NewXmlContext()
-{
-    if (TXmlContext* Free = FFreeContexts) {
-        FFreeContexts = Free->Previous;
-        return Free;
-    }
-    FContexts.push_back(std::make_unique<TXmlContext>());
-    return FContexts.back().get();
-}
-
-void TZOLXMLTextReader::PushXmlContext()
-{
-    TZOLXMLNodeData& Element = *FNodes[size_t(FIndex)];
-    if (Element.XmlContextPushed) return;
-    TXmlContext* Context = NewXmlContext();
-    *Context = *FXmlContext;
-    Context->Previous = FXmlContext;
-    FXmlContext = Context;
-    Element.XmlContextPushed = true;
-}
-
-void TZOLXMLTextReader::PopXmlContext()
-{
-    TXmlContext* Context = FXmlContext;
-    FXmlContext = Context->Previous;
-    Context->Previous = FFreeContexts;
-    FFreeContexts = Context;
-}
-
-// ---- End tags ----
-
-void TZOLXMLTextReader::ParseEndElement()
-{
-    TZOLXMLNodeData& Open = *FNodes[size_t(FIndex - 1)];
-    const UnicodeString& Prefix = *Open.Prefix;
-    const UnicodeString& Local = *Open.LocalName;
-    const Integer NameLength = Integer(Prefix.empty() ? Local.size() : Prefix.size() + 1 + Local.size());
-    Integer Pos = FCharPos;
-    const Integer Line = FLineNo;
-    const Integer Position = LinePos(Pos);
-    // The name and the character after it.
-    HaveChars(Pos, NameLength + 1);
-
-    bool Match = FCharsUsed - Pos >= NameLength;
-    if (Match && !Prefix.empty()) {
-        Match = std::memcmp(FBuf + Pos, Prefix.data(), Prefix.size() * sizeof(Char)) == 0 &&
-                FBuf[Pos + Integer(Prefix.size())] == u':';
-    }
-    if (Match) {
-        const Integer LocalPos = Pos + NameLength - Integer(Local.size());
-        Match = std::memcmp(FBuf + LocalPos, Local.data(), Local.size() * sizeof(Char)) == 0;
-    }
-    if (Match) {
-        const Char Next = FBuf[Pos + NameLength];
-        Match = !Is(Next, TZOLXMLCharClass::NameChar) && Next != u':';
-    }
-    if (!Match) {
-        FCharPos = Pos;
-        Integer Start = Pos;
-        Integer Colon = -1;
-        const Integer End = ParseQName(Start, Colon);
-        ThrowAt(Line, Position, STagMismatch,
-                {*Open.GetQualifiedName(*FNameTable), IntToStr(Open.LineNumber), IntToStr(Open.LinePosition),
-                 UnicodeStringView(FBuf + Start, size_t(End - Start))});
-    }
-
-    Pos = EatWhitespace(Pos + NameLength);
-    if (FBuf[Pos] != u'>') {
-        if (Pos == FCharsUsed) Throw(Pos, SUnclosedElementsName);
-        ThrowUnexpectedToken(Pos, u">");
-    }
-    FCharPos = Pos + 1;
-
-    --FIndex;
-    FCurrentNode = &Open;
-    Open.NodeType = TZOLXMLNodeType::EndElement;
-    Open.SetLineInfo(Line, Position);
-    FNextParseState = FIndex == 0 ? TParseState::DocumentContent : FParseState;
-    FParseState = TParseState::PopElement;
-}
-
-// ---- Text ----
-
-TZOLXMLNodeType TZOLXMLTextReader::WhitespaceNodeType() const
-{
-    if (Context().XmlSpace == 2) return TZOLXMLNodeType::SignificantWhitespace;
-    return FSettings.IgnoreWhitespace ? TZOLXMLNodeType::None : TZOLXMLNodeType::Whitespace;
-}
-
-TZOLXMLTextReader::TTextRun TZOLXMLTextReader::ParseTextRun(Cardinal& AOrChars)
-{
-    Integer Pos = FCharPos;
-    Integer Start = Pos;
-    Integer Write = Pos;
-    Cardinal OrChars = AOrChars;
-    for (;;) {
-        const Integer Length = Integer(ScanText(FBuf + Pos, OrChars) - (FBuf + Pos));
-        if (Write != Pos) std::memmove(FBuf + Write, FBuf + Pos, size_t(Length) * sizeof(Char));
-        Pos += Length;
-        Write += Length;
-        const Char C = FBuf[Pos];
-        switch (C) {
-        // Line ends and TAB leave the OR alone: whitespace-only text keeps it at most U+0020.
-        case u'\t':
-            FBuf[Write++] = C;
-            ++Pos;
-            continue;
-        case u'\n':
-            FBuf[Write++] = C;
-            NewLine(Pos++);
-            continue;
-        case u'\r':
-            if (Pos + 1 == FCharsUsed && !FIsEof) break;
-            if (FBuf[Pos + 1] == u'\n') ++Pos;
-            FBuf[Write++] = u'\n';
-            NewLine(Pos++);
-            continue;
-        case u'<':
-            FCharPos = Pos;
-            AOrChars = OrChars;
-            return {Start, Write, true};
-        case u'&': {
-            Integer End = 0;
-            Char Chars[2];
-            Integer Count = 0;
-            const TRefKind Kind = ParseReference(Pos, End, Chars, Count);
-            if (Kind == TRefKind::NeedMoreData) break;
-            if (Kind == TRefKind::Expanded) {
-                // The reference is longer than its characters, so they fit behind the read position.
-                for (Integer I = 0; I < Count; ++I)
-                    FBuf[Write++] = Chars[I];
-                if (Count > 1 || !Is(Chars[0], TZOLXMLCharClass::Whitespace)) OrChars |= 0xFF;
-                Pos = End;
-            } else {
-                OrChars |= u'&';
-                FBuf[Write++] = u'&';
-                ++Pos;
-            }
-            continue;
-        }
-        case u']':
-            if (Pos + 1 < FCharsUsed && FBuf[Pos + 1] == u']') {
-                if (Pos + 2 < FCharsUsed) {
-                    if (FBuf[Pos + 2] == u'>') Throw(Pos, SCDataEndInText);
-                } else if (!FIsEof) {
-                    break;
-                }
-            } else if (Pos + 1 == FCharsUsed && !FIsEof) {
-                break;
-            }
-            OrChars |= C;
-            FBuf[Write++] = C;
-            ++Pos;
-            continue;
-        default:
-            if (Pos == FCharsUsed) break;
-            if (IsHighSurrogate(C)) {
-                if (Pos + 1 == FCharsUsed) {
-                    if (!FIsEof) break;
-                    ThrowUnexpectedEOF(u"");
-                }
-                if (IsLowSurrogate(FBuf[Pos + 1])) {
-                    OrChars |= C;
-                    FBuf[Write++] = C;
-                    FBuf[Write++] = FBuf[Pos + 1];
-                    Pos += 2;
-                    continue;
-                }
-            }
-            ThrowInvalidChar(Pos);
-        }
-        // The buffered characters end here.
-        FCharPos = Pos;
-        AOrChars = OrChars;
-        if (Write > Start || (FIsEof && Pos == FCharsUsed))
-            return {Start, Write, FIsEof && Pos == FCharsUsed};
-        if (ReadData() == 0 && FCharPos == FCharsUsed) return {FCharPos, FCharPos, true};
-        Pos = Start = Write = FCharPos;
-    }
-}
-
-bool TZOLXMLTextReader::ParseText()
-{
-    const Integer Line = FLineNo;
-    const Integer Position = LinePos(FCharPos);
-    Cardinal OrChars = 0;
-    TTextRun Run = ParseTextRun(OrChars);
-    TZOLXMLNodeData& Node = *FNodes[size_t(FIndex)];
-
-    if (Run.Complete || OrChars > 0x20) {
-        const TZOLXMLNodeType Kind = OrChars > 0x20 ? TZOLXMLNodeType::Text : WhitespaceNodeType();
-        if (Run.End == Run.Start || Kind == TZOLXMLNodeType::None) return false;
-        Node.SetValueSlice(Kind, FEmptyAtom, FBuf, Run.Start, Run.End - Run.Start);
-        if (!Run.Complete) {
-            FNextParseState = FParseState;
-            FParseState = TParseState::PartialText;
-        }
-    } else {
-        // Whitespace so far: read on to tell whitespace from text.
-        TZOLStringBuilder& Builder = *FStringBuilder;
-        Builder.SetLength(0);
-        Builder.Append(FBuf + Run.Start, Run.End - Run.Start);
-        do {
-            Run = ParseTextRun(OrChars);
-            Builder.Append(FBuf + Run.Start, Run.End - Run.Start);
-        } while (!Run.Complete && OrChars <= 0x20 && Builder.GetLength() < MinWhitespaceLookahead);
-        const TZOLXMLNodeType Kind = Builder.GetLength() >= MinWhitespaceLookahead || OrChars > 0x20
-                                         ? TZOLXMLNodeType::Text
-                                         : WhitespaceNodeType();
-        if (Kind == TZOLXMLNodeType::None) {
-            Builder.SetLength(0);
-            return false;
-        }
-        Node.Clear(Kind, FEmptyAtom, Builder.ToString());
-        Builder.SetLength(0);
-        if (!Run.Complete) {
-            FNextParseState = FParseState;
-            FParseState = TParseState::PartialText;
-        }
-    }
-    Node.Depth = FIndex;
-    Node.SetLineInfo(Line, Position);
-    FCurrentNode = &Node;
-    return true;
-}
-
-void TZOLXMLTextReader::FinishPartialText()
-{
-    TZOLStringBuilder& Builder = *FStringBuilder;
-    Builder.SetLength(0);
-    FCurrentNode->CopyValueTo(0, Builder);
-    FCurrentNode->SetValue(UnicodeString());
-    Cardinal OrChars = 0;
-    TTextRun Run;
-    do {
-        Run = ParseTextRun(OrChars);
-        Builder.Append(FBuf + Run.Start, Run.End - Run.Start);
-    } while (!Run.Complete);
-    FCurrentNode->SetValue(Builder.ToString());
-    Builder.SetLength(0);
-    FParseState = FNextParseState;
-}
-
-void TZOLXMLTextReader::SkipPartialText()
-{
-    FCurrentNode->SetValue(UnicodeString());
-    Cardinal OrChars = 0;
-    while (!ParseTextRun(OrChars).Complete) {
-    }
-    FParseState = FNextParseState;
-}
-
-// ---- References ----
-
-TZOLXMLTextReader::TRefKind TZOLXMLTextReader::ParseReference(Integer APos, Integer& AEnd, Char (&AChars)[2],
-                                                              Integer& ACount)
-{
-    const Integer Pos = APos + 1;
-    if (FBuf[Pos] == u'#') return ParseCharRef(APos, AEnd, AChars, ACount);
-    const Integer Available = FCharsUsed - Pos;
-    for (const TPredefinedEntity& Entity : PredefinedEntities) {
-        const Integer Length = Integer(Entity.Name.size());
-        const Integer Compared = std::min(Length, Available);
-        if (std::memcmp(FBuf + Pos, Entity.Name.data(), size_t(Compared) * sizeof(Char)) != 0) continue;
-        if (Compared < Length) {
-            if (!FIsEof) return TRefKind::NeedMoreData;
-            continue;
-        }
-        AChars[0] = Entity.Value;
-        ACount = 1;
-        AEnd = Pos + Length;
-        return TRefKind::Expanded;
-    }
-    if (Available == 0 && !FIsEof) return TRefKind::NeedMoreData;
-    return TRefKind::None;
-}
-
-TZOLXMLTextReader::TRefKind TZOLXMLTextReader::ParseCharRef(Integer APos, Integer& AEnd, Char (&AChars)[2],
-                                                            Integer& ACount)
-{
-    Integer Pos = APos + 2;
-    const bool Hex = FBuf[Pos] == u'x';
-    if (Hex) ++Pos;
-    const Integer DigitsStart = Pos;
-    UInt64 Value = 0;
-    for (;; ++Pos) {
-        const Integer Digit =
-            Hex ? HexDigit(FBuf[Pos]) : (FBuf[Pos] >= u'0' && FBuf[Pos] <= u'9' ? FBuf[Pos] - u'0' : -1);
-        if (Digit < 0) break;
-        Value = Value * (Hex ? 16 : 10) + UInt64(Digit);
-        if (Value > 0x7FFFFFFF) Throw(Pos, SCharEntityOverflow);
-    }
-    if (Pos == FCharsUsed) {
-        if (!FIsEof) return TRefKind::NeedMoreData;
-        ThrowUnexpectedEOF(SCharacterReference);
-    }
-    if (Pos == DigitsStart || FBuf[Pos] != u';') Throw(Pos, Hex ? SBadHexEntity : SBadDecimalEntity);
-    AEnd = Pos + 1;
-
-    if (Value > 0x10FFFF) {
-        Throw(DigitsStart, SInvalidCharacter,
-              {UnicodeStringView(FBuf + DigitsStart, size_t(Pos - DigitsStart)), Format(u"0x%2x", {Value})});
-    }
-    if (Value > 0xFFFF) {
-        const char32_t Code = char32_t(Value) - 0x10000;
-        AChars[0] = Char(0xD800 + (Code >> 10));
-        AChars[1] = Char(0xDC00 + (Code & 0x3FF));
-        ACount = 2;
-        return TRefKind::Expanded;
-    }
-    AChars[0] = Char(Value);
-    ACount = 1;
-    if (FSettings.CheckCharacters && !Is(AChars[0], TZOLXMLCharClass::CharData)) {
-        const auto Args = BuildCharExceptionArgs(AChars[0], 0);
-        Throw(DigitsStart, SInvalidCharacter, {Args[0], Args[1]});
-    }
-    return TRefKind::Expanded;
 }
 
 // ---- Access to the current node ----

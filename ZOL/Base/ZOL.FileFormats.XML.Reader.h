@@ -306,6 +306,13 @@ private:
         Expanded,
         NeedMoreData
     };
+    struct TReference
+    {
+        TRefKind Kind = TRefKind::None;
+        Integer End = 0;
+        Char Chars[2] = {};
+        Integer Count = 0;
+    };
     enum class TSectionKind : Byte
     {
         CData,
@@ -353,6 +360,8 @@ private:
     [[noreturn]] void ThrowWithoutLineInfo(UnicodeStringView AFormat, TVarRecs AArgs = {});
     [[noreturn]] void ThrowCharError(Integer APos, UnicodeStringView AFormat);
     [[noreturn]] void ThrowInvalidChar(Integer APos);
+    [[noreturn]] void ThrowInvalidCharacter(Integer APos, const std::array<UnicodeString, 2>& AArgs);
+    [[noreturn]] void ThrowBadStartNameChar(Integer APos);
     [[noreturn]] void ThrowBadNameChar(Integer APos);
     [[noreturn]] void ThrowUnexpectedEOF(UnicodeStringView AWhat);
     [[noreturn]] void ThrowBadDTDLocation(Integer APos);
@@ -368,6 +377,9 @@ private:
     // Scanning helpers
     bool HaveChars(Integer& APos, Integer ACount);
     [[nodiscard]] bool StrEqualAt(Integer APos, UnicodeStringView S) const;
+    // At a character outside the other classes: true for a surrogate pair, false when the buffered
+    // characters end inside it; raises for anything else.
+    bool SurrogatePairAt(Integer APos);
     // Whitespace from APos on, reading more as needed; what lies before APos may be dropped.
     Integer EatWhitespace(Integer APos, bool* AFound = nullptr);
 
@@ -390,6 +402,9 @@ private:
     void ParseElement();
     void ParseEmptyElementEnd(Integer APos);
     void ParseAttributes();
+    TZOLXMLNodeData& AddAttribute(Integer ALine, Integer ALinePos);
+    // '=' and the opening quote, each after optional whitespace; returns the value's start.
+    Integer ParseAttributeOpening(Integer APos, TZOLXMLNodeData& AAttr);
     Integer ParseAttributeValueSlow(Integer AStart, Integer APos, TZOLXMLNodeData& AAttr);
     void FinishStartTag();
     [[nodiscard]] TZOLXMLAtom NamespaceOfPrefix(TZOLXMLAtom APrefix) const;
@@ -410,14 +425,16 @@ private:
     void FinishPartialText();
     void SkipPartialText();
     [[nodiscard]] TZOLXMLNodeType WhitespaceNodeType() const;
-    TRefKind ParseReference(Integer APos, Integer& AEnd, Char (&AChars)[2], Integer& ACount);
-    TRefKind ParseCharRef(Integer APos, Integer& AEnd, Char (&AChars)[2], Integer& ACount);
+    // At an '&': the characters it stands for up to End; an '&' that starts no reference stands for itself.
+    TReference ParseReference(Integer APos);
+    TReference ParseCharRef(Integer APos);
 
     // Declarations, processing instructions, comments, CDATA (Reader.Declarations.cpp)
     bool ParseXmlDeclaration();
     bool ParsePI();
-    bool ParseComment();
-    void ParseCData();
+    // At the '<' of "<!-" and "<![".
+    bool ParseComment(Integer ALtPos);
+    void ParseCData(Integer ALtPos);
     void StartSectionNode(TZOLXMLNodeType AType);
     void ParseSection(TSectionKind AKind, bool AKeep);
     void SkipDocType();
