@@ -217,12 +217,15 @@ Cardinal WaitForInput(const THandle* AHandles, Cardinal ACount, Cardinal ATimeou
         const std::optional<UInt64> Due =
             Timers && !Input ? UIDetail::NextTimerDue(AFilter.Wnd) : std::nullopt;
         bool TimerFirst = false;
-        if (Due) {
+        if (Due && IsVirtualTimerClock()) {
+            // The virtual clock does not wait for a timer: it jumps to it when nothing else is ready.
+            Timeout = 0;
+            TimerFirst = true;
+        } else if (Due) {
             const UInt64 Now = GetTimerClock();
             const UInt64 Left = *Due > Now ? *Due - Now : 0;
             if (Timeout == INFINITE || Left < Timeout) {
-                // The virtual clock does not wait for a timer: it jumps to it when nothing else is ready.
-                Timeout = IsVirtualTimerClock() ? 0 : Cardinal(Left);
+                Timeout = Cardinal(Left);
                 TimerFirst = true;
             }
         }

@@ -10,8 +10,8 @@
 // set and kill timers.
 //
 // The clock counts milliseconds on the monotonic tick count. Tests may switch it to a virtual clock that
-// stands still until a wait of the GUI thread with nothing else to do jumps it to the next due timer,
-// so timers fire at their exact times without sleeping.
+// stands still until a wait of the GUI thread with nothing else to do jumps it to the next timer, however
+// far away and whatever the wait's time-out, so timers fire at their exact times without sleeping.
 
 #include "UI.Messages.h"
 

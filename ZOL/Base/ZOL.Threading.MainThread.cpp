@@ -36,6 +36,9 @@ private:
     TZOLThreadListOf<TSynchronizeRecord*>* FList;
 };
 
+// Class start-up: the list exists before the first call.
+[[maybe_unused]] const auto* const PendingCallsStarted = &TPendingCalls::List();
+
 // Runs a record and frees it; what it raises goes to the log.
 void Execute(std::unique_ptr<TSynchronizeRecord> ARecord)
 {
