@@ -1,5 +1,7 @@
 #include "ZOL.Threading.h"
 
+#include "UI.MessageQueue.h"
+
 #include "RTL.Exceptions.h"
 
 namespace {
@@ -132,6 +134,18 @@ void TZOLMainThread::CallMethod(TThreadMethod AMethod, TZOLThreadCallMode AMode)
         AMethod();
     else
         RunMethod(AMethod, AMode == TZOLThreadCallMode::tcmMainThreadWait);
+}
+
+void ZOLDetail::ServeMainThread() noexcept
+{
+    try {
+        TZOLMainThread::CheckSynchronize();
+        // Peeking delivers the messages that other threads send.
+        MSG Msg;
+        PeekMessage(Msg, nullptr, 0, 0, PM_NOREMOVE);
+    } catch (...) {
+        LogCurrentException(u"App", u"TZOLMainThread");
+    }
 }
 
 void ZOLDetail::LogCurrentException(UnicodeStringView, UnicodeStringView) noexcept

@@ -1,9 +1,10 @@
 #include "ZOL.Threading.h"
 
+#include "UI.MessageQueue.h"
+
 #include "RTL.Clock.h"
 #include "RTL.Exceptions.h"
 #include "RTL.ThreadPool.h"
-#include "UI.MessageQueue.h"
 
 #include <algorithm>
 #include <exception>
@@ -21,16 +22,6 @@ constexpr const char16_t* SSectionNegativeRecursion = u"Section.RecursionCount <
 constexpr const char16_t* SSectionDestroyLocked = u"Atempt to destroy locked section (%d)";
 
 constexpr Cardinal MainThreadWaitSlice = 100;
-
-// Serves the main thread's queue inside a wait; what the calls raise goes to the log.
-template <class TServe> void ServeInsideWait(TServe AServe)
-{
-    try {
-        AServe();
-    } catch (...) {
-        ZOLDetail::LogCurrentException(u"App", u"zoWaitForObject");
-    }
-}
 
 } // namespace
 
@@ -96,17 +87,9 @@ TWaitResult zoWaitForObject(THandle AHandle, Cardinal ATimeout)
         const Cardinal Slice = std::min(ATimeout, MainThreadWaitSlice);
         const Cardinal Result = MsgWaitForMultipleObjects(2, Handles, Slice, QS_SENDMESSAGE);
         if (Result == WAIT_OBJECT_0) return TWaitResult::wrSignaled;
-        if (Result == WAIT_OBJECT_0 + 1) {
-            ServeInsideWait([] { TZOLMainThread::CheckSynchronize(); });
-        } else if (Result == WAIT_OBJECT_0 + 2) {
-            // Peeking delivers the messages that other threads send.
-            ServeInsideWait([] {
-                MSG Msg;
-                PeekMessage(Msg, nullptr, 0, 0, PM_NOREMOVE);
-            });
-        } else if (Result != WAIT_TIMEOUT) {
-            return TWaitResult::wrError;
-        }
+        if (Result == WAIT_FAILED) return TWaitResult::wrError;
+        // The main-thread queue, or a message sent by another thread.
+        if (Result != WAIT_TIMEOUT) ZOLDetail::ServeMainThread();
         if (TZOLThread::IsTimeout(Start, ATimeout)) return TWaitResult::wrTimeout;
     }
     // A zero time-out on the main thread gives what it gives on any other thread.

@@ -63,6 +63,19 @@ private:
     Integer FRecursionCount = 0;
 };
 
+// Holds a section for its scope: the Enter and the Leave in a finally step.
+class TZOLSectionLock
+{
+public:
+    explicit TZOLSectionLock(TZOLCriticalSection& ALock) : FLock(ALock) { FLock.Enter(); }
+    ~TZOLSectionLock() { FLock.Leave(); }
+    TZOLSectionLock(const TZOLSectionLock&) = delete;
+    TZOLSectionLock& operator=(const TZOLSectionLock&) = delete;
+
+private:
+    TZOLCriticalSection& FLock;
+};
+
 [[nodiscard]] bool IsMainThread();
 
 // Waits for a handle. Other threads just wait; the main thread waits in slices of at most 100 ms
@@ -223,6 +236,9 @@ namespace ZOLDetail {
 
 // Writes the exception being handled to the application log under ATag, with AExtra in front.
 void LogCurrentException(UnicodeStringView ATag, UnicodeStringView AExtra) noexcept;
+// On the main thread, inside a wait: runs the waiting main-thread calls and the messages that other
+// threads send; what they raise goes to the log under "App".
+void ServeMainThread() noexcept;
 
 } // namespace ZOLDetail
 

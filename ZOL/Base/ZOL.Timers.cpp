@@ -56,18 +56,6 @@ Cardinal WindowTimerPeriod(Cardinal AInterval)
     return std::max<Cardinal>(Steps, 1) * 10;
 }
 
-class TLock
-{
-public:
-    explicit TLock(TZOLCriticalSection& ALock) : FLock(ALock) { FLock.Enter(); }
-    ~TLock() { FLock.Leave(); }
-    TLock(const TLock&) = delete;
-    TLock& operator=(const TLock&) = delete;
-
-private:
-    TZOLCriticalSection& FLock;
-};
-
 } // namespace
 
 // The manager's class state.
@@ -206,7 +194,7 @@ void TZOLTimerManager::Finalize(TState& AState)
     HWND Window;
     TZOLTimerManagerHighResolutionThread* Thread;
     {
-        TLock Lock(AState.Lock);
+        TZOLSectionLock Lock(AState.Lock);
         AState.Finalized = true;
         Window = std::exchange(AState.Window, nullptr);
         Thread = std::exchange(AState.Thread, nullptr);
@@ -222,7 +210,7 @@ void TZOLTimerManager::UpdateTimer(TZOLTimer* ATimer)
 {
     TState& S = State();
     ++S.ChangeCount;
-    TLock Lock(S.Lock);
+    TZOLSectionLock Lock(S.Lock);
     if (S.Active->Remove(ATimer) >= 0) KillTimer(S.Window, ATimer->FTimerID);
     if (S.HighResolution->Remove(ATimer) >= 0 && S.HighResolution->Count() == 0 && S.Thread)
         S.Thread->SetPaused(true);
@@ -264,7 +252,7 @@ void TZOLTimerManager::ProcessTimers(TClass ATimerClass)
     TState& S = State();
     bool AnyDue;
     {
-        TLock Lock(S.Lock);
+        TZOLSectionLock Lock(S.Lock);
         (void)ScanDueTimes(*S.Active, GetTimestamp(), ATimerClass, AnyDue);
     }
     if (AnyDue) FireDueTimers(ATimerClass);
@@ -294,7 +282,7 @@ void TZOLTimerManager::FireDueTimers(TClass AFilter)
     for (;;) {
         TZOLTimer* Due = nullptr;
         {
-            TLock Lock(S.Lock);
+            TZOLSectionLock Lock(S.Lock);
             // A changed schedule restarts the scan; timers already fired are no longer due.
             if (S.ChangeCount.exchange(0) != 0) Index = 0;
             while (!Due && Index < S.Active->Count()) {
@@ -314,7 +302,7 @@ void TZOLTimerManager::WindowTimer(UINT_PTR AID)
     TState& S = State();
     TZOLTimer* Found = nullptr;
     {
-        TLock Lock(S.Lock);
+        TZOLSectionLock Lock(S.Lock);
         for (TZOLTimer* Timer : *S.Active) {
             if (Timer->FTimerID != AID) continue;
             Timer->FNextTime = GetTimestamp() + Timer->Interval();
@@ -359,7 +347,7 @@ void TZOLTimerManagerHighResolutionThread::Execute()
         Int64 Next;
         HWND Window;
         {
-            TLock Lock(S.Lock);
+            TZOLSectionLock Lock(S.Lock);
             Now = TZOLTimerManager::GetTimestamp();
             Next = TZOLTimerManager::ScanDueTimes(*S.HighResolution, Now, nullptr, AnyDue);
             Window = S.Window;
