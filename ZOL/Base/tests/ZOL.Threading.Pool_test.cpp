@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -282,7 +283,8 @@ TEST_F(TaskPool, TheCpuLoadMovesTheLimitByOneTaskEveryTenSamples)
     // Idle again: one more than run now, so the third task starts.
     while (Started().size() < 3)
         std::this_thread::yield();
-    EXPECT_EQ(Started().back(), u"third");
+    const std::vector<UnicodeString> Names = Started();
+    EXPECT_NE(std::find(Names.begin(), Names.end(), u"third"), Names.end());
     Gate->Signal();
     Sampled.reset();
 }

@@ -77,6 +77,7 @@ TEST(UtilityWindows, TheClassIsReusedOrRegisteredAnew)
     EXPECT_EQ(Class.lpfnWndProc, &DefWindowProc);
     EXPECT_EQ(GetWindowLongPtr(Wnd, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&DefWindowProc));
     zoWndFree(Wnd);
+    EXPECT_TRUE(UnregisterClass(u"TTestForeign"));
 }
 
 TEST(UtilityWindows, OnlyTheMainThreadMakesThem)
