@@ -264,8 +264,9 @@ THandle FindFirstFile(const UnicodeString& APattern, TOSFindData& AFindData)
     const size_t Delimiter = APattern.find_last_of(u'/');
     auto State = std::make_unique<TFindState>();
     State->Path = Delimiter == UnicodeString::npos ? UnicodeString() : APattern.substr(0, Delimiter + 1);
-    State->Mask = APattern.substr(Delimiter == UnicodeString::npos ? 0 : Delimiter + 1);
-    if (State->Mask == u"*.*") State->Mask = u"*";
+    const UnicodeStringView Mask =
+        UnicodeStringView(APattern).substr(Delimiter == UnicodeString::npos ? 0 : Delimiter + 1);
+    State->Mask = Mask == u"*.*" ? UnicodeStringView(u"*") : Mask;
     State->Folder = opendir(State->Path.empty() ? "." : Native(State->Path).c_str());
     if (!State->Folder) return INVALID_HANDLE_VALUE;
     if (!ReadMatching(*State, AFindData)) {
