@@ -39,10 +39,13 @@
 using TZOLStreamProc = std::function<void(TStream* AStream)>;
 using TZOLKeyProc = std::function<void(const UnicodeString& AKey)>;
 
-// Enumeration values as their ordinals: an RTL_ENUM type, of any storage width up to 4 bytes. Ordinals
-// outside the type's range are clamped to its nearest end.
-template <CNamedEnum T> class TZOLEnumHelper
+// Enumeration values as their ordinals, for RTL_ENUM types of a storage width of 1, 2 or 4 bytes (others
+// do not compile). Ordinals outside the type's range are clamped to its nearest end.
+template <class T> class TZOLEnumHelper
 {
+    static_assert(CNamedEnum<T>, "Unexpected type");
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4, "Unexpected ordinal type");
+
 public:
     TZOLEnumHelper() = delete;
 
@@ -54,9 +57,6 @@ public:
     {
         return T(std::clamp<Integer>(AOrdinal, 0, Integer(EnumCount<T>) - 1));
     }
-
-private:
-    static_assert(sizeof(T) <= 4, "an enumeration stored in a settings file has 1, 2 or 4 bytes");
 };
 
 // One section: a string list of its lines, whose object slots cache the hash of each line's name.
@@ -94,7 +94,7 @@ public:
     // Decodes into the stream at its position and sets it back to 0; false when the key is absent or the
     // text does not decode.
     bool ReadStream(UnicodeStringView AKey, TStream* AStream);
-    template <CNamedEnum T> [[nodiscard]] T ReadEnum(UnicodeStringView AKey, T ADefault)
+    template <class T> [[nodiscard]] T ReadEnum(UnicodeStringView AKey, T ADefault)
     {
         UnicodeString Text;
         Integer Ordinal;
@@ -196,7 +196,7 @@ public:
     bool ReadStream(UnicodeStringView ASection, UnicodeStringView AKey, TStream* AStream);
     // Calls AProc with a memory stream at position 0 when the key decodes to data.
     void ReadStream(UnicodeStringView ASection, UnicodeStringView AKey, const TZOLStreamProc& AProc);
-    template <CNamedEnum T>
+    template <class T>
     [[nodiscard]] T ReadEnum(UnicodeStringView ASection, UnicodeStringView AKey, T ADefault)
     {
         TZOLIniFileSection* Section = GetSection(ASection, false);
@@ -217,7 +217,7 @@ public:
                          Integer ADefault);
     void WriteInt64Def(UnicodeStringView ASection, UnicodeStringView AKey, Int64 AValue, Int64 ADefault);
     void WriteBoolDef(UnicodeStringView ASection, UnicodeStringView AKey, bool AValue, bool ADefault);
-    template <CNamedEnum T>
+    template <class T>
     void WriteEnum(UnicodeStringView ASection, UnicodeStringView AKey, T AValue, T ADefault)
     {
         if (TZOLEnumHelper<T>::ToOrdinal(AValue) == TZOLEnumHelper<T>::ToOrdinal(ADefault))
