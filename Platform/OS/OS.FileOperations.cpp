@@ -152,17 +152,17 @@ struct TFindState
 
 bool ReadMatching(TFindState& AState, TOSFindData& AFindData)
 {
-    errno = 0;
-    while (const dirent* Entry = readdir(AState.Folder)) {
+    for (;;) {
+        // readdir tells its end from a failure by errno only.
+        errno = 0;
+        const dirent* Entry = readdir(AState.Folder);
+        if (!Entry) break;
         UnicodeString Name = UTF8ToString(Entry->d_name);
         if (!MatchesMask(Name, AState.Mask)) continue;
-        TOSFileInfo Info;
-        if (!GetFileInfo(AState.Path + Name, Info)) Info.Attributes = FILE_ATTRIBUTE_SYSTEM;
-        AFindData.Attributes = Info.Attributes;
-        AFindData.CreationTime = Info.CreationTime;
-        AFindData.LastAccessTime = Info.LastAccessTime;
-        AFindData.LastWriteTime = Info.LastWriteTime;
-        AFindData.FileSize = Info.Size;
+        if (!GetFileInfo(AState.Path + Name, AFindData)) {
+            AFindData = TOSFindData();
+            AFindData.Attributes = FILE_ATTRIBUTE_SYSTEM;
+        }
         AFindData.FileName = std::move(Name);
         return true;
     }

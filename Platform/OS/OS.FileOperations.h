@@ -42,15 +42,10 @@ struct TOSFileId
 
 // Listing a folder
 
-// One entry of a folder, its attributes as GetFileInfo gives them for the entry's path (an entry whose
+// One entry of a folder, with the information GetFileInfo gives for the entry's path (an entry whose
 // target cannot be reached, such as a dangling link, counts as a system entry).
-struct TOSFindData
+struct TOSFindData : TOSFileInfo
 {
-    Cardinal Attributes = INVALID_FILE_ATTRIBUTES;
-    TFileTime CreationTime = 0;
-    TFileTime LastAccessTime = 0;
-    TFileTime LastWriteTime = 0;
-    UInt64 FileSize = 0;
     UnicodeString FileName;
 };
 

@@ -14,19 +14,6 @@ namespace {
 
 constexpr Integer LogicalSortThreadMinimum = 1000;
 
-// Runs AWork between BeginUpdate and EndUpdate, also when it raises.
-template <class TList, class TWork> void Updating(TList& AList, TWork&& AWork)
-{
-    AList.BeginUpdate();
-    try {
-        AWork();
-    } catch (...) {
-        AList.EndUpdate();
-        throw;
-    }
-    AList.EndUpdate();
-}
-
 Integer CompareCaseSensitive(const TZOLStringListItem& A, const TZOLStringListItem& B)
 {
     return zoCompareStrings(A.FString, B.FString, false);
@@ -61,7 +48,7 @@ void TZOLStringList::Assign(TPersistent* Source)
 {
     auto* Strings = dynamic_cast<TZOLStringList*>(Source);
     if (!Strings || Strings == this) return;
-    Updating(*this, [&] {
+    zoUpdating(*this, [&] {
         Clear();
         AddStrings(Strings);
     });
@@ -86,7 +73,7 @@ Integer TZOLStringList::AddPair(UnicodeStringView AName, UnicodeStringView AValu
 
 void TZOLStringList::AddStrings(const TZOLStringList* AStrings)
 {
-    Updating(*this, [&] {
+    zoUpdating(*this, [&] {
         const Integer Count = AStrings->Count();
         EnsureCapacity(Count);
         for (Integer I = 0; I < Count; ++I) {
@@ -98,7 +85,7 @@ void TZOLStringList::AddStrings(const TZOLStringList* AStrings)
 
 void TZOLStringList::AddStrings(std::span<const UnicodeString> AStrings)
 {
-    Updating(*this, [&] {
+    zoUpdating(*this, [&] {
         EnsureCapacity(Integer(AStrings.size()));
         for (const UnicodeString& S : AStrings)
             Add(S);
@@ -107,7 +94,7 @@ void TZOLStringList::AddStrings(std::span<const UnicodeString> AStrings)
 
 void TZOLStringList::AddText(const Char* ABuffer, Integer ALength)
 {
-    Updating(*this, [&] {
+    zoUpdating(*this, [&] {
         zoEnumLines(ABuffer, ALength,
                     [this](const Char* AStart, const Char* AEnd) { Add(UnicodeString(AStart, AEnd)); });
     });
@@ -119,7 +106,7 @@ void TZOLStringList::Insert(Integer AIndex, const UnicodeString& S, TObject* AOb
     if (AIndex < 0 || AIndex > FCount) return;
     // Taken before the entries move, as S may be one of them.
     TZOLStringListItem Entry{std::move(AInterface), AObject, S};
-    Updating(*this, [&] {
+    zoUpdating(*this, [&] {
         if (FCount == FCapacity) Grow();
         std::move_backward(FItems.get() + AIndex, FItems.get() + FCount, FItems.get() + FCount + 1);
         FItems[AIndex] = std::move(Entry);
@@ -149,6 +136,14 @@ void TZOLStringList::PutInterface(Integer AIndex, TInterfacePtr<IInterface> AInt
     Changed();
 }
 
+void TZOLStringList::PutStringOrAdd(Integer AIndex, const UnicodeString& S)
+{
+    if (ValidIndex(AIndex))
+        PutString(AIndex, S);
+    else
+        Add(S);
+}
+
 UnicodeString TZOLStringList::GetString(Integer AIndex) const
 {
     return ValidIndex(AIndex) ? FItems[AIndex].FString : UnicodeString();
@@ -167,7 +162,7 @@ TInterfacePtr<IInterface> TZOLStringList::GetInterface(Integer AIndex) const
 bool TZOLStringList::DeleteRange(Integer AIndex, Integer ACount)
 {
     if (AIndex < 0 || AIndex >= FCount || ACount < 1 || ACount > FCount - AIndex) return false;
-    Updating(*this, [&] {
+    zoUpdating(*this, [&] {
         TZOLStringListItem* Items = FItems.get();
         std::move(Items + AIndex + ACount, Items + FCount, Items + AIndex);
         std::fill(Items + FCount - ACount, Items + FCount, TZOLStringListItem());
@@ -179,7 +174,7 @@ bool TZOLStringList::DeleteRange(Integer AIndex, Integer ACount)
 
 void TZOLStringList::Clear()
 {
-    Updating(*this, [this] {
+    zoUpdating(*this, [this] {
         FCount = 0;
         SetCapacity(0);
     });
@@ -194,7 +189,7 @@ Integer TZOLStringList::Remove(UnicodeStringView S)
 
 void TZOLStringList::TrimAll()
 {
-    Updating(*this, [this] {
+    zoUpdating(*this, [this] {
         for (Integer I = 0; I < FCount; ++I)
             PutString(I, zoTrim(FItems[I].FString));
     });
@@ -282,11 +277,7 @@ void TZOLStringList::SetValue(UnicodeStringView AName, UnicodeStringView AValue)
 {
     UnicodeString Text(AName);
     Text.append(FNameValueSeparator).append(AValue);
-    const Integer Index = IndexOfName(AName);
-    if (Index >= 0)
-        PutString(Index, Text);
-    else
-        Add(Text);
+    PutStringOrAdd(IndexOfName(AName), Text);
 }
 
 void TZOLStringList::SetValueFromIndex(Integer AIndex, UnicodeStringView AValue)
@@ -334,7 +325,7 @@ std::vector<UnicodeString> TZOLStringList::ToArray() const
 
 void TZOLStringList::SetText(UnicodeStringView AText)
 {
-    Updating(*this, [&] {
+    zoUpdating(*this, [&] {
         Clear();
         AddText(AText);
     });
@@ -384,7 +375,7 @@ void TZOLStringList::SortLogical()
 void TZOLStringList::Sort(const TZOLStringListCompareProc& AComparer, bool AThreadsAllowed)
 {
     if (FCount == 0) return;
-    Updating(*this, [&] {
+    zoUpdating(*this, [&] {
         TZOLMultithreadedStringListSorter::Sort(this, AComparer, AThreadsAllowed);
         Changed();
     });

@@ -40,6 +40,19 @@ using TZOLStringListCompareProc =
     return reinterpret_cast<NativeUInt>(AObject);
 }
 
+// Runs AWork between ATarget's BeginUpdate and EndUpdate; the update also ends when AWork raises.
+template <class TTarget, class TWork> void zoUpdating(TTarget& ATarget, TWork&& AWork)
+{
+    ATarget.BeginUpdate();
+    try {
+        AWork();
+    } catch (...) {
+        ATarget.EndUpdate();
+        throw;
+    }
+    ATarget.EndUpdate();
+}
+
 // Calls AProc(start, end) for every line of the text, the empty lines between two breaks included; the
 // text after the last break is a line only when it is not empty.
 template <class TProc> void zoEnumLines(const Char* ABuffer, Integer ALength, TProc&& AProc)
@@ -159,6 +172,8 @@ protected:
     // Called after every change; this class does nothing.
     virtual void Changed() {}
     [[nodiscard]] bool ValidIndex(Integer AIndex) const { return AIndex >= 0 && AIndex < FCount; }
+    // PutString for an index of the list (-1 for none), else Add.
+    void PutStringOrAdd(Integer AIndex, const UnicodeString& S);
     [[nodiscard]] TZOLStringListItem& Item(Integer AIndex) { return FItems[AIndex]; }
     [[nodiscard]] const TZOLStringListItem& Item(Integer AIndex) const { return FItems[AIndex]; }
 

@@ -52,23 +52,22 @@ bool LineName(const UnicodeString& ALine, UnicodeStringView& AName)
     return true;
 }
 
+// Deletes the key when the value is the default, else writes it.
+template <class TWrite>
+void WriteUnlessDefault(TZOLIniFileSection& ASection, UnicodeStringView AKey, bool AIsDefault,
+                        TWrite&& AWrite)
+{
+    if (AIsDefault)
+        ASection.DeleteKey(AKey);
+    else
+        AWrite();
+}
+
 template <class TValue, class TRead>
 TValue ReadFrom(TZOLIniFile& AFile, UnicodeStringView ASection, TValue ADefault, TRead&& ARead)
 {
     TZOLIniFileSection* Section = AFile.GetSection(ASection, false);
     return Section ? ARead(Section) : ADefault;
-}
-
-template <class TFile, class TWork> void Updating(TFile& AFile, TWork&& AWork)
-{
-    AFile.BeginUpdate();
-    try {
-        AWork();
-    } catch (...) {
-        AFile.EndUpdate();
-        throw;
-    }
-    AFile.EndUpdate();
 }
 
 } // namespace
@@ -221,13 +220,7 @@ void TZOLIniFileSection::WriteString(UnicodeStringView AKey, UnicodeStringView A
 {
     UnicodeString Line(AKey);
     Line.append(u"=").append(ValueOnOneLine(AValue));
-    Updating(*this, [&] {
-        const Integer Index = IndexOfKey(AKey);
-        if (Index >= 0)
-            PutString(Index, Line);
-        else
-            Add(Line);
-    });
+    zoUpdating(*this, [&] { PutStringOrAdd(IndexOfKey(AKey), Line); });
 }
 
 void TZOLIniFileSection::WriteInteger(UnicodeStringView AKey, Integer AValue)
@@ -272,34 +265,22 @@ void TZOLIniFileSection::WriteStream(UnicodeStringView AKey, TStream* AStream)
 void TZOLIniFileSection::WriteStringDef(UnicodeStringView AKey, UnicodeStringView AValue,
                                         UnicodeStringView ADefault)
 {
-    if (AValue == ADefault)
-        DeleteKey(AKey);
-    else
-        WriteString(AKey, AValue);
+    WriteUnlessDefault(*this, AKey, AValue == ADefault, [&] { WriteString(AKey, AValue); });
 }
 
 void TZOLIniFileSection::WriteIntegerDef(UnicodeStringView AKey, Integer AValue, Integer ADefault)
 {
-    if (AValue == ADefault)
-        DeleteKey(AKey);
-    else
-        WriteInteger(AKey, AValue);
+    WriteUnlessDefault(*this, AKey, AValue == ADefault, [&] { WriteInteger(AKey, AValue); });
 }
 
 void TZOLIniFileSection::WriteInt64Def(UnicodeStringView AKey, Int64 AValue, Int64 ADefault)
 {
-    if (AValue == ADefault)
-        DeleteKey(AKey);
-    else
-        WriteInt64(AKey, AValue);
+    WriteUnlessDefault(*this, AKey, AValue == ADefault, [&] { WriteInt64(AKey, AValue); });
 }
 
 void TZOLIniFileSection::WriteBoolDef(UnicodeStringView AKey, bool AValue, bool ADefault)
 {
-    if (AValue == ADefault)
-        DeleteKey(AKey);
-    else
-        WriteBool(AKey, AValue);
+    WriteUnlessDefault(*this, AKey, AValue == ADefault, [&] { WriteBool(AKey, AValue); });
 }
 
 bool TZOLIniFileSection::DeleteKey(UnicodeStringView AKey)
@@ -351,7 +332,7 @@ bool TZOLIniFile::Equals(const TObject* Obj) const
 
 void TZOLIniFile::Merge(TZOLIniFile* ASource, bool AOverwrite)
 {
-    Updating(*this, [&] {
+    zoUpdating(*this, [&] {
         for (TZOLIniFileSection* Source : *ASource->FSections) {
             TZOLIniFileSection* Target = GetSection(Source->Name(), false);
             if (!Target) {
@@ -539,7 +520,7 @@ void TZOLIniFile::ReadStream(UnicodeStringView ASection, UnicodeStringView AKey,
 
 template <class TWrite> void TZOLIniFile::Write(UnicodeStringView ASection, TWrite&& AWrite)
 {
-    Updating(*this, [&] { AWrite(GetSection(ASection, true)); });
+    zoUpdating(*this, [&] { AWrite(GetSection(ASection, true)); });
 }
 
 void TZOLIniFile::WriteString(UnicodeStringView ASection, UnicodeStringView AKey, UnicodeStringView AValue)
@@ -615,7 +596,7 @@ void TZOLIniFile::RenameKey(UnicodeStringView ASection, UnicodeStringView AKey, 
 {
     UnicodeString Value;
     if (!TryReadString(ASection, AKey, Value)) return;
-    Updating(*this, [&] {
+    zoUpdating(*this, [&] {
         DeleteKey(ASection, AKey);
         WriteString(ANewSection, ANewKey, Value);
     });
@@ -625,7 +606,7 @@ void TZOLIniFile::RenameKey(UnicodeStringView ASection, UnicodeStringView AKey, 
 
 void TZOLIniFile::LoadFromFile(const UnicodeString& AFileName)
 {
-    Updating(*this, [&] {
+    zoUpdating(*this, [&] {
         Clear();
         TZOLBufferedFileStream* Stream = nullptr;
         if (!TZOLBufferedFileStream::TryCreate(AFileName, fmOpenRead | fmShareDenyNone, Stream)) return;
@@ -643,7 +624,7 @@ void TZOLIniFile::LoadFromStream(TStream* AStream)
 
 void TZOLIniFile::LoadFromText(const Char* ABuffer, Integer ALength)
 {
-    Updating(*this, [&] {
+    zoUpdating(*this, [&] {
         Clear();
         TZOLIniFileSection* Section = nullptr;
         zoEnumLines(ABuffer, ALength, [&](const Char* AStart, const Char* AEnd) {

@@ -164,45 +164,53 @@ Cardinal TZOLCustomMultithreadedSorter::RunMergeChunk(void* AChunk)
     return 0;
 }
 
+// TZOLMultithreadedArraySorter
+
+template <class TItem, class TCompare>
+TZOLMultithreadedArraySorter<TItem, TCompare>::TZOLMultithreadedArraySorter(TItem* AItems, Integer ACount,
+                                                                            TCompare ACompare)
+    : TZOLCustomMultithreadedSorter(ACount), FCompare(ACompare), FItems(AItems)
+{}
+
+template <class TItem, class TCompare>
+TZOLMultithreadedArraySorter<TItem, TCompare>::~TZOLMultithreadedArraySorter() = default;
+
+template <class TItem, class TCompare> void TZOLMultithreadedArraySorter<TItem, TCompare>::MergeChunks()
+{
+    FBuffer = std::make_unique<TItem[]>(size_t(ItemCount()));
+    TZOLCustomMultithreadedSorter::MergeChunks();
+    FBuffer.reset();
+}
+
+template <class TItem, class TCompare>
+void TZOLMultithreadedArraySorter<TItem, TCompare>::Merge(Integer ALeft, Integer AMiddle, Integer ARight)
+{
+    MergeRuns(FItems, FBuffer.get(), ALeft, AMiddle, ARight, FCompare);
+}
+
+template <class TItem, class TCompare>
+void TZOLMultithreadedArraySorter<TItem, TCompare>::QuickSort(Integer L, Integer R)
+{
+    QuickSortRange(FItems, L, R, FCompare);
+}
+
+template class TZOLMultithreadedArraySorter<void*, TZOLPointerCompare>;
+template class TZOLMultithreadedArraySorter<TZOLStringListItem, const TZOLStringListCompareProc&>;
+
 // TZOLMultithreadedListSorter
 
 void TZOLMultithreadedListSorter::Sort(void** AItems, Integer ACount, IComparer<void*>* AComparer,
                                        bool AMultithreaded)
 {
     if (ACount <= 1) return;
-    const std::unique_ptr<TZOLMultithreadedListSorter> Sorter(Create(AItems, ACount, AComparer));
-    Sorter->Sort(AMultithreaded);
+    const std::unique_ptr<TZOLMultithreadedListSorter> Sorter(
+        Create(AItems, ACount, TZOLPointerCompare{AComparer}));
+    Sorter->TZOLCustomMultithreadedSorter::Sort(AMultithreaded);
 }
 
 void TZOLMultithreadedListSorter::Sort(TList* AList, IComparer<void*>* AComparer, bool AMultithreaded)
 {
     Sort(AList->List(), AList->Count(), AComparer, AMultithreaded);
-}
-
-TZOLMultithreadedListSorter::TZOLMultithreadedListSorter(void** AItems, Integer ACount,
-                                                         IComparer<void*>* AComparer)
-    : TZOLCustomMultithreadedSorter(ACount), FComparer(AComparer), FItems(AItems)
-{}
-
-TZOLMultithreadedListSorter::~TZOLMultithreadedListSorter() = default;
-
-void TZOLMultithreadedListSorter::MergeChunks()
-{
-    FBuffer = std::make_unique<void*[]>(size_t(ItemCount()));
-    inherited::MergeChunks();
-    FBuffer.reset();
-}
-
-void TZOLMultithreadedListSorter::Merge(Integer ALeft, Integer AMiddle, Integer ARight)
-{
-    auto Compare = [this](void* A, void* B) { return FComparer->Compare(A, B); };
-    MergeRuns(FItems, FBuffer.get(), ALeft, AMiddle, ARight, Compare);
-}
-
-void TZOLMultithreadedListSorter::QuickSort(Integer L, Integer R)
-{
-    auto Compare = [this](void* A, void* B) { return FComparer->Compare(A, B); };
-    QuickSortRange(FItems, L, R, Compare);
 }
 
 // TZOLMultithreadedStringListSorter
@@ -211,30 +219,7 @@ void TZOLMultithreadedStringListSorter::Sort(TZOLStringList* AList,
                                              const TZOLStringListCompareProc& AComparer, bool AMultithreaded)
 {
     if (AList->Count() <= 1) return;
-    const std::unique_ptr<TZOLMultithreadedStringListSorter> Sorter(Create(AList, AComparer));
-    Sorter->Sort(AMultithreaded);
-}
-
-TZOLMultithreadedStringListSorter::TZOLMultithreadedStringListSorter(
-    TZOLStringList* AList, const TZOLStringListCompareProc& AComparer)
-    : TZOLCustomMultithreadedSorter(AList->Count()), FComparer(AComparer), FItems(AList->FItems.get())
-{}
-
-TZOLMultithreadedStringListSorter::~TZOLMultithreadedStringListSorter() = default;
-
-void TZOLMultithreadedStringListSorter::MergeChunks()
-{
-    FBuffer = std::make_unique<TZOLStringListItem[]>(size_t(ItemCount()));
-    inherited::MergeChunks();
-    FBuffer.reset();
-}
-
-void TZOLMultithreadedStringListSorter::Merge(Integer ALeft, Integer AMiddle, Integer ARight)
-{
-    MergeRuns(FItems, FBuffer.get(), ALeft, AMiddle, ARight, FComparer);
-}
-
-void TZOLMultithreadedStringListSorter::QuickSort(Integer L, Integer R)
-{
-    QuickSortRange(FItems, L, R, FComparer);
+    const std::unique_ptr<TZOLMultithreadedStringListSorter> Sorter(
+        Create(AList->FItems.get(), AList->Count(), AComparer));
+    Sorter->TZOLCustomMultithreadedSorter::Sort(AMultithreaded);
 }

@@ -79,47 +79,55 @@ private:
     std::exception_ptr FError;
 };
 
-// Pointer items; the comparer receives two items.
-class TZOLMultithreadedListSorter final : public TZOLCustomMultithreadedSorter
+// A sorter over an array of items that ACompare orders: the merge buffer (one item per item) exists
+// during the merge phase only. Its members are instantiated for the two sorters below.
+template <class TItem, class TCompare>
+class TZOLMultithreadedArraySorter : public TZOLCustomMultithreadedSorter
 {
-    RTL_CLASS(TZOLMultithreadedListSorter, TZOLCustomMultithreadedSorter)
+    RTL_CLASS_INLINE(TZOLMultithreadedArraySorter, TZOLCustomMultithreadedSorter)
+public:
+    TZOLMultithreadedArraySorter(TItem* AItems, Integer ACount, TCompare ACompare);
+    ~TZOLMultithreadedArraySorter() override;
+
+protected:
+    void MergeChunks() override;
+    void Merge(Integer ALeft, Integer AMiddle, Integer ARight) override;
+    void QuickSort(Integer L, Integer R) override;
+
+private:
+    TCompare FCompare;
+    TItem* FItems;
+    std::unique_ptr<TItem[]> FBuffer;
+};
+
+// Calls a pointer comparer.
+struct TZOLPointerCompare
+{
+    IComparer<void*>* Comparer;
+    Integer operator()(void* A, void* B) const { return Comparer->Compare(A, B); }
+};
+
+using TZOLPointerArraySorter = TZOLMultithreadedArraySorter<void*, TZOLPointerCompare>;
+using TZOLStringListArraySorter =
+    TZOLMultithreadedArraySorter<TZOLStringListItem, const TZOLStringListCompareProc&>;
+
+// Pointer items; the comparer receives two items.
+class TZOLMultithreadedListSorter final : public TZOLPointerArraySorter
+{
+    RTL_CLASS(TZOLMultithreadedListSorter, TZOLPointerArraySorter)
 public:
     static void Sort(void** AItems, Integer ACount, IComparer<void*>* AComparer, bool AMultithreaded);
     static void Sort(TList* AList, IComparer<void*>* AComparer, bool AMultithreaded);
 
-    TZOLMultithreadedListSorter(void** AItems, Integer ACount, IComparer<void*>* AComparer);
-    ~TZOLMultithreadedListSorter() override;
-
-protected:
-    using TZOLCustomMultithreadedSorter::Sort;
-    void MergeChunks() override;
-    void Merge(Integer ALeft, Integer AMiddle, Integer ARight) override;
-    void QuickSort(Integer L, Integer R) override;
-
-private:
-    IComparer<void*>* FComparer;
-    void** FItems;
-    std::unique_ptr<void*[]> FBuffer;
+    using TZOLMultithreadedArraySorter::TZOLMultithreadedArraySorter;
 };
 
-// The entries of a string list, moved as whole entries.
-class TZOLMultithreadedStringListSorter final : public TZOLCustomMultithreadedSorter
+// The entries of a string list, moved as whole entries; the comparer receives two entries.
+class TZOLMultithreadedStringListSorter final : public TZOLStringListArraySorter
 {
-    RTL_CLASS(TZOLMultithreadedStringListSorter, TZOLCustomMultithreadedSorter)
+    RTL_CLASS(TZOLMultithreadedStringListSorter, TZOLStringListArraySorter)
 public:
     static void Sort(TZOLStringList* AList, const TZOLStringListCompareProc& AComparer, bool AMultithreaded);
 
-    TZOLMultithreadedStringListSorter(TZOLStringList* AList, const TZOLStringListCompareProc& AComparer);
-    ~TZOLMultithreadedStringListSorter() override;
-
-protected:
-    using TZOLCustomMultithreadedSorter::Sort;
-    void MergeChunks() override;
-    void Merge(Integer ALeft, Integer AMiddle, Integer ARight) override;
-    void QuickSort(Integer L, Integer R) override;
-
-private:
-    const TZOLStringListCompareProc& FComparer;
-    TZOLStringListItem* FItems;
-    std::unique_ptr<TZOLStringListItem[]> FBuffer;
+    using TZOLMultithreadedArraySorter::TZOLMultithreadedArraySorter;
 };

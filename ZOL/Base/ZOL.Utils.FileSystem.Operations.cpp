@@ -238,8 +238,7 @@ TZOLSearchPaths::~TZOLSearchPaths()
 
 void TZOLSearchPaths::Assign(UnicodeStringView AText)
 {
-    BeginUpdate();
-    try {
+    zoUpdating(*this, [&] {
         Clear();
         zoSplitStringProc(
             AText, u";",
@@ -247,11 +246,7 @@ void TZOLSearchPaths::Assign(UnicodeStringView AText)
                 Add(UnicodeString(AStart + 1, AEnd), *AStart != u'0');
             },
             zoSplitSkipEmpty);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TZOLSearchPaths::Add(const UnicodeString& APath, bool ARecursive)

@@ -232,7 +232,7 @@ public:
     TZOLFindFileInfo& operator=(const TZOLFindFileInfo&) = delete;
 
     [[nodiscard]] UnicodeString GetFullFileName() const { return FilePath + FileName; }
-    [[nodiscard]] Int64 GetFileSize() const { return Int64(FindData.FileSize); }
+    [[nodiscard]] Int64 GetFileSize() const { return Int64(FindData.Size); }
 
     UnicodeString FileName;
     TZOLFindFileObject FileObject = TZOLFindFileObject::ffoFile;

@@ -2,6 +2,7 @@
 
 #include "RTL.FormatSettings.h"
 #include "RTL.Strings.h"
+#include "TestFolder.h"
 #include "ZOL.Utils.Common.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,39 +41,26 @@ std::string SavedBytes(const TZOLIniFile& AIni, TEncoding* AEncoding)
     return std::string(static_cast<const char*>(Stream.Memory()), size_t(Stream.GetSize()));
 }
 
-// A fresh folder holding the settings file "settings.ini" and its side files.
-class ZOLIniFiles : public testing::Test
+// The settings file "settings.ini" and its side files in a fresh folder.
+class ZOLIniFiles : public TTestFolder
 {
 protected:
-    void SetUp() override
-    {
-        std::string Template = (fs::temp_directory_path() / "zolini-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Template.data()), nullptr);
-        FRoot = Template;
-    }
-    void TearDown() override
-    {
-        SetFileOperationFaultHook(nullptr);
-        std::error_code Error;
-        fs::remove_all(FRoot, Error);
-    }
-
     UnicodeString File(std::string_view ASuffix = "") const
     {
-        return UTF8ToString((FRoot / "settings.ini").string()) + AsciiToString(ASuffix);
+        return At("settings.ini" + std::string(ASuffix));
     }
-    void Put(std::string_view ASuffix, std::string_view ABytes) const
+    void PutSettings(std::string_view ASuffix, std::string_view ABytes) const
     {
-        std::ofstream(UTF8Encode(File(ASuffix)), std::ios::binary) << ABytes;
+        Put("settings.ini" + std::string(ASuffix), ABytes);
     }
     std::string Bytes(std::string_view ASuffix = "") const
     {
-        std::ifstream Stream(UTF8Encode(File(ASuffix)), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(Stream), {});
+        return Content("settings.ini" + std::string(ASuffix));
     }
-    bool Exists(std::string_view ASuffix) const { return fs::exists(UTF8Encode(File(ASuffix))); }
-
-    fs::path FRoot;
+    bool SideFileExists(std::string_view ASuffix) const
+    {
+        return Exists("settings.ini" + std::string(ASuffix));
+    }
 };
 
 // Counts the change events of a settings file.
@@ -326,7 +313,7 @@ TEST_F(ZOLIniFiles, KeepsTheEncodingItWasReadIn)
         {"ANSI", "[S]\r\nk=\xE9\r\n\r\n"},
     };
     for (const TCase& Case : Cases) {
-        Put("", Case.Bytes);
+        PutSettings("", Case.Bytes);
         std::unique_ptr<TZOLIniFile> Ini(TZOLIniFile::Create(File(), false));
         EXPECT_EQ(Ini->ReadString(u"S", u"k", {}), u"\u00E9") << Case.Name;
         EXPECT_FALSE(Ini->Modified());
@@ -364,14 +351,14 @@ TEST_F(ZOLIniFiles, SafeSaveKeepsThePreviousFile)
     std::unique_ptr<TZOLSyncSafeIniFile> Ini(TZOLSyncSafeIniFile::Create(File(), false));
     Ini->WriteString(u"S", u"v", u"1");
     EXPECT_TRUE(Ini->UpdateFile());
-    EXPECT_TRUE(Exists(""));
-    EXPECT_FALSE(Exists(".bak"));
-    EXPECT_FALSE(Exists(".new"));
+    EXPECT_TRUE(SideFileExists(""));
+    EXPECT_FALSE(SideFileExists(".bak"));
+    EXPECT_FALSE(SideFileExists(".new"));
     const std::string First = Bytes();
     Ini->WriteString(u"S", u"v", u"2");
     EXPECT_TRUE(Ini->UpdateFile());
     EXPECT_EQ(Bytes(".bak"), First);
-    EXPECT_FALSE(Exists(".new"));
+    EXPECT_FALSE(SideFileExists(".new"));
     EXPECT_EQ(std::unique_ptr<TZOLIniFile>(TZOLIniFile::Create(File(), false))->ReadInteger(u"S", u"v", 0),
               2);
 
@@ -385,14 +372,14 @@ TEST_F(ZOLIniFiles, SafeLoadFallsBackToTheBackup)
     std::unique_ptr<TZOLSyncSafeIniFile> Empty(TZOLSyncSafeIniFile::Create(File(), false));
     EXPECT_TRUE(Empty->IsEmpty());
 
-    Put(".bak", "[S]\r\nv=old\r\n");
-    Put("", "");
+    PutSettings(".bak", "[S]\r\nv=old\r\n");
+    PutSettings("", "");
     std::unique_ptr<TZOLSyncSafeIniFile> Ini(TZOLSyncSafeIniFile::Create(File(), false));
     EXPECT_EQ(Ini->ReadString(u"S", u"v", {}), u"old");
     EXPECT_FALSE(Ini->Modified());
     EXPECT_EQ(Ini->FileName(), File());
 
-    Put("", "[T]\r\nv=current\r\n");
+    PutSettings("", "[T]\r\nv=current\r\n");
     Ini.reset(TZOLSyncSafeIniFile::Create(File(), false));
     EXPECT_FALSE(Ini->ExistsSection(u"S"));
 }
@@ -460,7 +447,7 @@ TEST_F(ZOLIniFiles, SafeSaveInterruptedAtAnyStepLosesNothing)
             // The next save after the interruption succeeds and cleans up.
             Reloaded->WriteString(u"S", u"v", u"next");
             EXPECT_TRUE(Reloaded->UpdateFile());
-            EXPECT_FALSE(Exists(".new"));
+            EXPECT_FALSE(SideFileExists(".new"));
             ASSERT_LT(Stop, 10);
         }
     }

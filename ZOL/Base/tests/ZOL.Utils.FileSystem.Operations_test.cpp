@@ -1,50 +1,22 @@
 #include "ZOL.Utils.FileSystem.h"
 
 #include "RTL.Strings.h"
+#include "TestFolder.h"
 #include "ZOL.Classes.StringList.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ZOLFileOperations : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string Template = (fs::temp_directory_path() / "zolops-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Template.data()), nullptr);
-        FRoot = Template;
-    }
-    void TearDown() override
-    {
-        std::error_code Error;
-        fs::remove_all(FRoot, Error);
-    }
-
-    // The path of a name below the test's folder, "/" closing a folder.
-    UnicodeString At(std::string_view AName) const { return UTF8ToString((FRoot / AName).string()); }
-    UnicodeString Root() const { return UTF8ToString(FRoot.string()) + u"/"; }
-    void Put(std::string_view AName, std::string_view AData = "x") const
-    {
-        fs::create_directories((FRoot / AName).parent_path());
-        std::ofstream(FRoot / AName, std::ios::binary) << AData;
-    }
-    std::string Content(std::string_view AName) const
-    {
-        std::ifstream File(FRoot / AName, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(File), {});
-    }
-    bool Exists(std::string_view AName) const { return fs::exists(fs::symlink_status(FRoot / AName)); }
-
-    fs::path FRoot;
-};
+class ZOLFileOperations : public TTestFolder
+{};
 
 std::vector<UnicodeString> Names(const UnicodeString& AFolder, const UnicodeString& AFilter,
                                  TZOLFindFileObjects AObjects, bool ARecursive)
@@ -262,4 +234,65 @@ TEST(ZOLSearchPaths, TextFormAndChanges)
     Paths->Clear();
     EXPECT_EQ(Paths->ToString(), u"");
     EXPECT_EQ(Changes, 3);
+}
+
+// The system layer's listing and replacing
+
+TEST_F(ZOLFileOperations, MasksMatchLikeTheSystemsSearch)
+{
+    for (const char* Name : {"a.txt", "ab.txt", "b[1].txt", "noext"})
+        Put(Name);
+    auto Matches = [this](std::string_view AMask) {
+        std::vector<UnicodeString> Names;
+        TOSFindData Data;
+        const THandle Handle = FindFirstFile(At(AMask), Data);
+        if (Handle == INVALID_HANDLE_VALUE) return Names;
+        do
+            Names.push_back(Data.FileName);
+        while (FindNextFile(Handle, Data));
+        EXPECT_EQ(errno, ENOENT);
+        FindClose(Handle);
+        std::sort(Names.begin(), Names.end());
+        return Names;
+    };
+    using TNames = std::vector<UnicodeString>;
+    EXPECT_EQ(Matches("*"), (TNames{u".", u"..", u"a.txt", u"ab.txt", u"b[1].txt", u"noext"}));
+    EXPECT_EQ(Matches("*.*"), Matches("*"));
+    EXPECT_EQ(Matches("?.txt"), TNames{u"a.txt"});
+    EXPECT_EQ(Matches("a*.t?t"), (TNames{u"a.txt", u"ab.txt"}));
+    EXPECT_EQ(Matches("b[1].txt"), TNames{u"b[1].txt"});
+    EXPECT_EQ(Matches("A.TXT"), TNames{});
+    EXPECT_EQ(Matches("missing/*"), TNames{});
+}
+
+TEST_F(ZOLFileOperations, FindDataDescribesTheEntry)
+{
+    Put("file", "12345");
+    fs::create_symlink(FRoot / "nowhere", FRoot / "dangling");
+    TOSFindData Data;
+    const THandle Handle = FindFirstFile(At("file"), Data);
+    ASSERT_NE(Handle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Data.Size, 5u);
+    EXPECT_EQ(Data.Attributes, FILE_ATTRIBUTE_NORMAL);
+    FindClose(Handle);
+    const THandle Dangling = FindFirstFile(At("dangling"), Data);
+    ASSERT_NE(Dangling, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Data.Attributes, FILE_ATTRIBUTE_SYSTEM);
+    FindClose(Dangling);
+    EXPECT_FALSE(FindNextFile(INVALID_HANDLE_VALUE, Data));
+}
+
+TEST_F(ZOLFileOperations, SystemReplaceNeedsAnExistingFile)
+{
+    Put("source");
+    errno = 0;
+    EXPECT_FALSE(ReplaceFile(At("missing"), At("source"), At("backup")));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(Exists("source"));
+    fs::create_directory(FRoot / "folder");
+    EXPECT_FALSE(ReplaceFile(At("folder"), At("source"), {}));
+    EXPECT_TRUE(CreateDirectory(At("new")));
+    EXPECT_FALSE(CreateDirectory(At("new")));
+    EXPECT_TRUE(MoveFile(At("new"), At("renamed")));
+    EXPECT_TRUE(fs::is_directory(FRoot / "renamed"));
 }
