@@ -68,6 +68,9 @@ protected:
     [[nodiscard]] bool IsDelimiter(Char C) const { return FDelimiters.find(C) != UnicodeString::npos; }
     [[nodiscard]] bool IsQuote(Char C) const { return FQuotes.find(C) != UnicodeString::npos; }
     [[nodiscard]] bool IsSpace(Char C) const { return FSpaces.find(C) != UnicodeString::npos; }
+    // Where the next token starts, and the characters left from there.
+    [[nodiscard]] const Char* ScanPosition() const { return FPosition; }
+    [[nodiscard]] Integer ScanRemaining() const { return FRemaining; }
 
 private:
     UnicodeString FDelimiters;

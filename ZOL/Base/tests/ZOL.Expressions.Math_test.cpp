@@ -1,0 +1,167 @@
+#include "ZOL.Expressions.Math.h"
+
+#include "RTL.Conversions.h"
+#include "RTL.Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <thread>
+
+namespace {
+
+Variant Evaluate(const UnicodeString& AText, bool AOptimize = true)
+{
+    const std::unique_ptr<TZOLExpression> Expression(
+        TZOLMathExpressionFactory::Instance()->Compile(AText, AOptimize));
+    return Expression->Evaluate(nullptr);
+}
+
+std::string Error(const UnicodeString& AText)
+{
+    try {
+        (void)Evaluate(AText);
+    } catch (const Exception& E) {
+        return UTF8Encode(E.Message());
+    }
+    return {};
+}
+
+struct TResult
+{
+    UnicodeString Text;
+    double Value;
+    TVarType Type;
+};
+
+TEST(ZOLMathExpressions, ComputeTheOperatorsAndFunctions)
+{
+    const TResult Cases[] = {
+        {u"7 div 2", 3, varInteger},
+        {u"7 mod 2", 1, varInteger},
+        {u"7 / 2", 3.5, varDouble},
+        {u"2 ^ 3 ^ 2", 64, varDouble},
+        {u"1 + 2 > 2", 1, varShortInt},
+        {u"2 > 1 + 1", 2, varInteger},
+        {u"1 = 1 and 2 = 2", 1, varInteger},
+        {u"1 and 2", 0, varInteger},
+        {u"0 and 2", 0, varByte},
+        {u"2 or 1", 3, varInteger},
+        {u"3 xor 1", 2, varInteger},
+        {u"not 0", 1, varShortInt},
+        {u"not 5", 0, varShortInt},
+        {u"! 0", 1, varShortInt},
+        {u"'10' < '9'", 0, varShortInt},
+        {u"10 < 9", 0, varShortInt},
+        {u"'abc' = 'ABC'", 0, varShortInt},
+        {u"'a2' < 'a10'", 1, varShortInt},
+        {u"1 != 2", 1, varShortInt},
+        {u"1 <> 2", 1, varShortInt},
+        {u"1 != 1", 0, varShortInt},
+        {u"2 >= 2", 1, varShortInt},
+        {u"3 <= 2", 0, varShortInt},
+        {u"- -1", 1, varInteger},
+        {u"2 + -3", -1, varInteger},
+        {u"2 * (-3)", -6, varInteger},
+        // A unary operator right after a binary one.
+        {u"2 * -3", -6, varInteger},
+        {u"2 ^ -1", 0.5, varDouble},
+        {u"1 = not 0", 1, varShortInt},
+        {u"1 + 2 * -3", -5, varInteger},
+        {u"8 / -2 * 2", -8, varDouble},
+        {u"2 * -3 + 1", -5, varInteger},
+        {u"- not 0", -1, varInteger},
+        {u"Round(2.5)", 2, varInt64},
+        {u"Round(3.5)", 4, varInt64},
+        {u"Trunc(-1.7)", -1, varInt64},
+        {u"LogN(2, 8)", 3, varDouble},
+        {u"Log10(1000)", 3, varDouble},
+        {u"Ln(1)", 0, varDouble},
+        {u"Exp(0)", 1, varDouble},
+        {u"Cos(0) + Sin(0)", 1, varDouble},
+        {u"Power(2, 10)", 1024, varDouble},
+        {u"Max(2, 3) - Min(2, 3)", 1, varDouble},
+        {u"If(1, 2, 3)", 2, varInteger},
+        {u"If(0, 2, 3.5)", 3.5, varDouble},
+        {u"1.5E+3", 1500, varDouble},
+        {u"2.5E-1", 0.25, varDouble},
+        {u"ABS(-2)", 2, varDouble},
+        {u"abs(-2)", 2, varDouble},
+        {u"Abs(-2)", 2, varDouble},
+        {u"2147483647", 2147483647, varInteger},
+    };
+    for (const TResult& Case : Cases)
+        for (bool Optimize : {false, true}) {
+            const Variant Value = Evaluate(Case.Text, Optimize);
+            EXPECT_NEAR(Value.AsDouble(), Case.Value, 1e-12) << UTF8Encode(Case.Text);
+            EXPECT_EQ(VarType(Value), Case.Type) << UTF8Encode(Case.Text);
+        }
+    EXPECT_EQ(VarToStr(Evaluate(u"'a' + \"b\"")), u"ab");
+    EXPECT_EQ(VarType(Evaluate(u"not ''")), varBoolean);
+    EXPECT_TRUE(Evaluate(u"not ''").AsBoolean());
+}
+
+TEST(ZOLMathExpressions, EvaluateOnlyTheArgumentsTheyNeed)
+{
+    EXPECT_EQ(Evaluate(u"If(0, 1 / 0, 5)", false).AsInteger(), 5);
+    EXPECT_EQ(Evaluate(u"0 and 1 / 0", false).AsInteger(), 0);
+    EXPECT_THROW((void)Evaluate(u"1 and 1 / 0", false), EZeroDivide);
+}
+
+TEST(ZOLMathExpressions, DrawRandomNumbersEveryTime)
+{
+    const std::unique_ptr<TZOLExpression> Expression(
+        TZOLMathExpressionFactory::Instance()->Compile(u"Random", true));
+    double Previous = -1;
+    bool Changed = false;
+    for (int I = 0; I < 20; ++I) {
+        const double Value = Expression->Evaluate(nullptr).AsDouble();
+        EXPECT_GE(Value, 0);
+        EXPECT_LT(Value, 1);
+        Changed = Changed || (Previous >= 0 && Value != Previous);
+        Previous = Value;
+    }
+    EXPECT_TRUE(Changed);
+}
+
+TEST(ZOLMathExpressions, RaiseThePlatformsFloatingPointErrors)
+{
+    EXPECT_THROW((void)Evaluate(u"Ln(0)"), EZeroDivide);
+    EXPECT_THROW((void)Evaluate(u"Ln(-1)"), EInvalidOp);
+    EXPECT_THROW((void)Evaluate(u"Exp(1000)"), EOverflow);
+    EXPECT_THROW((void)Evaluate(u"0 ^ -1"), EZeroDivide);
+    EXPECT_THROW((void)Evaluate(u"LogN(1, 8)"), EZeroDivide);
+    EXPECT_THROW((void)Evaluate(u"1 / 0"), EZeroDivide);
+    EXPECT_THROW((void)Evaluate(u"'x' * 2"), EVariantTypeCastError);
+}
+
+TEST(ZOLMathExpressions, RefuseMalformedNumbers)
+{
+    const std::pair<UnicodeString, std::string> Cases[] = {
+        {u"12a", "Syntax Error: unexpected token(Token: \"\", Scan Cursor: \"a\")"},
+        {u"1e5", "Syntax Error: unexpected token(Token: \"\", Scan Cursor: \"e5\")"},
+        {u"1.2.3", "Syntax Error: unexpected token(Token: \"\", Scan Cursor: \".3\")"},
+        {u"1E + 1", "Syntax Error: unexpected token(Token: \"1E\", Scan Cursor: \" + 1\")"},
+        {u"1E+", "Syntax Error: unexpected token"},
+        {u".5", "Syntax Error: unexpected token(Token: \".\", Scan Cursor: \"5\")"},
+        {u"2147483648", "Syntax Error: unexpected token"},
+        {u"2 + x", "Syntax Error: unexpected token"},
+    };
+    for (const auto& [Text, Expected] : Cases)
+        EXPECT_EQ(Error(Text), Expected) << UTF8Encode(Text);
+}
+
+TEST(ZOLMathExpressionFactory, SharesOneInstanceBetweenThreads)
+{
+    TZOLMathExpressionFactory* Seen[4] = {};
+    std::thread Threads[4];
+    for (int I = 0; I < 4; ++I)
+        Threads[I] = std::thread([&Seen, I] { Seen[I] = TZOLMathExpressionFactory::Instance(); });
+    for (std::thread& Thread : Threads)
+        Thread.join();
+    for (TZOLMathExpressionFactory* Factory : Seen)
+        EXPECT_EQ(Factory, TZOLMathExpressionFactory::Instance());
+}
+
+} // namespace
