@@ -11,10 +11,12 @@
 #include "RTL.Format.h"
 #include "RTL.Geometry.h"
 #include "RTL.Objects.h"
+#include "RTL.Sets.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Comparison. Results are -1, 0 or 1.
 
@@ -193,6 +195,97 @@ private:
     Integer FCapacity = 0;
     std::unique_ptr<Char[]> FData;
     Integer FLength = 0;
+};
+
+// Search strings and time formats.
+
+class TZOLCriticalSection;
+
+// What a user typed into a quick-search or filter box, and whether rows of text match it: every word must
+// occur somewhere in the row, in any order, each occurrence used once (a word typed twice must occur
+// twice). A text enclosed in a pair of equal quotation marks is one phrase. By default letter case and
+// accents are ignored, and so is punctuation: "-", "." and "'" are removed, "_" becomes a blank and "&"
+// is set apart by blanks.
+//
+// A row of several columns is one BeginComparing, a CompareText per column and EndComparing; the whole
+// sequence and SetValue hold the object's recursive lock, so a new value set by another thread never
+// lands in the middle of a row.
+class TZOLSearchString : public TObject
+{
+    RTL_CLASS(TZOLSearchString, TObject)
+public:
+    TZOLSearchString();
+    ~TZOLSearchString() override;
+    TZOLSearchString(const TZOLSearchString&) = delete;
+    TZOLSearchString& operator=(const TZOLSearchString&) = delete;
+
+    [[nodiscard]] static TZOLSearchString* CreateWithValue(UnicodeStringView AValue, bool AIgnoreCase);
+
+    // The options apply to the words from the next SetValue, to compared texts at once.
+    void SetValue(UnicodeStringView AValue);
+    // Takes the lock and clears the marks of the words found.
+    void BeginComparing();
+    // Marks the words that AText holds; only between BeginComparing and EndComparing.
+    void CompareText(UnicodeStringView AText);
+    // True when every word was found (also when there are none); releases the lock.
+    [[nodiscard]] bool EndComparing();
+    [[nodiscard]] bool Compare(UnicodeStringView AText);
+    // The search text reads as a 32-bit integer.
+    [[nodiscard]] bool IsNumber() const;
+
+    [[nodiscard]] UnicodeString Value() const;
+    [[nodiscard]] bool IsEmpty() const noexcept { return FIsEmpty; }
+    [[nodiscard]] bool IgnoreCase() const noexcept { return FIgnoreCase; }
+    void SetIgnoreCase(bool AValue) { FIgnoreCase = AValue; }
+    [[nodiscard]] bool IgnoreAccents() const noexcept { return FIgnoreAccents; }
+    void SetIgnoreAccents(bool AValue) { FIgnoreAccents = AValue; }
+    [[nodiscard]] bool IgnorePunctuation() const noexcept { return FIgnorePunctuation; }
+    void SetIgnorePunctuation(bool AValue) { FIgnorePunctuation = AValue; }
+    [[nodiscard]] Char Separator() const noexcept { return FSeparator; }
+    void SetSeparator(Char AValue) { FSeparator = AValue; }
+
+private:
+    [[nodiscard]] UnicodeString Prepare(UnicodeStringView AText) const;
+
+    TZOLCriticalSection* FLock;
+    bool FIsEmpty = true;
+    bool FIgnoreCase = true;
+    bool FIgnoreAccents = true;
+    bool FIgnorePunctuation = true;
+    std::vector<UnicodeString> FWords;
+    std::vector<bool> FFound;
+    Char FSeparator = u' ';
+    UnicodeString FValue;
+};
+
+// The parts of a duration, in the bit order of the pattern letters "ZSMHD".
+RTL_ENUM(TZOLTimeFormatPart, tfpMilliseconds, tfpSeconds, tfpMinutes, tfpHours, tfpDays);
+using TZOLTimeFormatParts = TSet<TZOLTimeFormatPart>;
+
+// Durations in seconds as text such as "1:02:05" or "03:15.250", and back. Class methods only.
+class TZOLTimeFormat
+{
+public:
+    TZOLTimeFormat() = delete;
+
+    // The pattern letters, in the bit order of the parts.
+    static constexpr UnicodeStringView PartLetters = u"ZSMHD";
+
+    // The selected parts from days down, joined by ASeparator, milliseconds after "."; the parts below the
+    // smallest one selected round the value up. The first part has no leading zero; with
+    // ASuppressZeros, leading zero days and hours are left out as well. A negative value gets "-".
+    [[nodiscard]] static UnicodeString Format(float ASeconds, TZOLTimeFormatParts AParts,
+                                              UnicodeStringView ASeparator, bool ASuppressZeros);
+    [[nodiscard]] static UnicodeString Format(float ASeconds, TZOLTimeFormatParts AParts,
+                                              bool ASuppressZeros);
+    // APattern is "letters;separator;options": the part letters, the separator (":" when absent) and "Z"
+    // among the options to suppress zeros, as in "HMS;:;Z".
+    [[nodiscard]] static UnicodeString Format(float ASeconds, UnicodeStringView APattern);
+    // Minutes and seconds, hours from one hour on, days from one day on; zeros suppressed.
+    [[nodiscard]] static UnicodeString FormatAuto(float ASeconds);
+    // Reads "m:ss", "h:mm:ss" with optional ".mmm", optionally in square brackets or parentheses, ending
+    // at AEnd or a blank. On success APosition moves behind what was read (a closing bracket included).
+    [[nodiscard]] static bool Parse(const Char*& APosition, const Char* AEnd, float& ASeconds);
 };
 
 // Coders: hexadecimal, base64, percent-encoding, Punycode and Cyrillic transliteration. The coder classes
