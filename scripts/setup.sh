@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config ccache
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
     libicu-dev
     libssl-dev zlib1g-dev
     libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils

@@ -206,6 +206,9 @@ public:
     // Raises EListError for a bad index.
     [[nodiscard]] TZOLExpressionElement* Items(Integer AIndex) const
     {
+        // Every argument of every evaluation comes through here; Get raises the list's error.
+        if (Cardinal(AIndex) < Cardinal(FList.Count()))
+            return static_cast<TZOLExpressionElement*>(const_cast<TList&>(FList).List()[AIndex]);
         return static_cast<TZOLExpressionElement*>(FList.Get(AIndex));
     }
     // The value of the element at AIndex.
@@ -217,6 +220,7 @@ public:
     [[nodiscard]] bool AllConstant() const;
     // Folds every slot in place.
     void Optimize();
+    using TObject::ToString;
     void ToString(TZOLStringBuilder& ABuilder, TZOLCustomExpressionFactory* AFactory,
                   UnicodeStringView ASeparator) const;
     // The deepest element held since the list was made (0 when empty).

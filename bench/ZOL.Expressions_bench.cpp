@@ -1,0 +1,168 @@
+// A math expression with three variables compiled once and evaluated 1,000,000 times, beside the same
+// expression in muparser; a format string of five macros rendered for 100,000 rows, compiled once and
+// through the factory's cache, beside the same line concatenated by hand.
+
+#include "ZOL.Expressions.Math.h"
+#include "ZOL.FormatString.h"
+
+#include "RTL.Conversions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <muParser.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Evaluations = 1000000;
+constexpr int Rows = 100000;
+
+class TPoint : public TObject
+{
+    RTL_CLASS_INLINE(TPoint, TObject)
+public:
+    double A = 0, B = 0, C = 0;
+};
+
+class TPointFactory : public TZOLMathExpressionFactory
+{
+    RTL_CLASS_INLINE(TPointFactory, TZOLMathExpressionFactory)
+public:
+    void AfterConstruction() override
+    {
+        inherited::AfterConstruction();
+        RegisterVariable(u"a", TZOLExpressionFunctionProc(this, &TPointFactory::GetA), 0);
+        RegisterVariable(u"b", TZOLExpressionFunctionProc(this, &TPointFactory::GetB), 0);
+        RegisterVariable(u"c", TZOLExpressionFunctionProc(this, &TPointFactory::GetC), 0);
+    }
+
+private:
+    Variant GetA(TObject* AContext, const TZOLExpressionElements&) { return static_cast<TPoint*>(AContext)->A; }
+    Variant GetB(TObject* AContext, const TZOLExpressionElements&) { return static_cast<TPoint*>(AContext)->B; }
+    Variant GetC(TObject* AContext, const TZOLExpressionElements&) { return static_cast<TPoint*>(AContext)->C; }
+};
+
+void OurMath(benchmark::State& State)
+{
+    const std::unique_ptr<TPointFactory> Factory(TPointFactory::Create());
+    const std::unique_ptr<TZOLExpression> Expression(
+        Factory->Compile(u"a * 2 + b / 3 - c ^ 2 + Sin(a) * Max(b, c)", true));
+    TPoint Point;
+    for (auto _ : State)
+        for (int I = 0; I < Evaluations; ++I) {
+            Point.A = I * 0.001;
+            Point.B = 2.5;
+            Point.C = I * 0.0005;
+            benchmark::DoNotOptimize(Expression->Evaluate(&Point).AsDouble());
+        }
+    State.SetItemsProcessed(State.iterations() * Evaluations);
+}
+
+void MuParser(benchmark::State& State)
+{
+    double A = 0, B = 0, C = 0;
+    mu::Parser Parser;
+    Parser.DefineVar("a", &A);
+    Parser.DefineVar("b", &B);
+    Parser.DefineVar("c", &C);
+    Parser.SetExpr("a * 2 + b / 3 - c ^ 2 + sin(a) * max(b, c)");
+    for (auto _ : State)
+        for (int I = 0; I < Evaluations; ++I) {
+            A = I * 0.001;
+            B = 2.5;
+            C = I * 0.0005;
+            benchmark::DoNotOptimize(Parser.Eval());
+        }
+    State.SetItemsProcessed(State.iterations() * Evaluations);
+}
+
+class TRow : public TObject
+{
+    RTL_CLASS_INLINE(TRow, TObject)
+public:
+    UnicodeString Track, Artist, Title, Album, Year;
+};
+
+class TRowFormatFactory : public TZOLFormatStringFactory
+{
+    RTL_CLASS_INLINE(TRowFormatFactory, TZOLFormatStringFactory)
+protected:
+    void RegisterFunctions() override
+    {
+        inherited::RegisterFunctions();
+        RegisterMacro(u"track", TZOLFormatStringMacroGetter(this, &TRowFormatFactory::GetTrack), 4);
+        RegisterMacro(u"artist", TZOLFormatStringMacroGetter(this, &TRowFormatFactory::GetArtist), 4);
+        RegisterMacro(u"title", TZOLFormatStringMacroGetter(this, &TRowFormatFactory::GetTitle), 4);
+        RegisterMacro(u"album", TZOLFormatStringMacroGetter(this, &TRowFormatFactory::GetAlbum), 4);
+        RegisterMacro(u"year", TZOLFormatStringMacroGetter(this, &TRowFormatFactory::GetYear), 4);
+    }
+
+private:
+    UnicodeString GetTrack(TObject* AContext) { return static_cast<TRow*>(AContext)->Track; }
+    UnicodeString GetArtist(TObject* AContext) { return static_cast<TRow*>(AContext)->Artist; }
+    UnicodeString GetTitle(TObject* AContext) { return static_cast<TRow*>(AContext)->Title; }
+    UnicodeString GetAlbum(TObject* AContext) { return static_cast<TRow*>(AContext)->Album; }
+    UnicodeString GetYear(TObject* AContext) { return static_cast<TRow*>(AContext)->Year; }
+};
+
+const UnicodeString LineTemplate = u"%track. %artist - %title (%album, %year)";
+
+const std::vector<std::unique_ptr<TRow>>& TableRows()
+{
+    static const std::vector<std::unique_ptr<TRow>> Result = [] {
+        std::vector<std::unique_ptr<TRow>> Table;
+        for (int I = 0; I < Rows; ++I) {
+            auto* Row = TRow::Create();
+            Row->Track = IntToStr(I % 20 + 1);
+            Row->Artist = u"Artist number " + IntToStr(I % 500);
+            Row->Title = u"A song title of some length " + IntToStr(I);
+            Row->Album = u"Album " + IntToStr(I % 1000);
+            Row->Year = IntToStr(1960 + I % 60);
+            Table.emplace_back(Row);
+        }
+        return Table;
+    }();
+    return Result;
+}
+
+void OurFormatString(benchmark::State& State)
+{
+    const std::unique_ptr<TRowFormatFactory> Factory(TRowFormatFactory::Create());
+    const std::unique_ptr<TZOLExpression> Line(Factory->Compile(LineTemplate, true));
+    const auto& Table = TableRows();
+    for (auto _ : State)
+        for (const auto& Row : Table)
+            benchmark::DoNotOptimize(VarToStr(Line->Evaluate(Row.get())));
+    State.SetItemsProcessed(State.iterations() * Rows);
+}
+
+void OurFormatStringThroughTheCache(benchmark::State& State)
+{
+    const std::unique_ptr<TRowFormatFactory> Factory(TRowFormatFactory::Create());
+    Factory->SetCacheSize(16);
+    const auto& Table = TableRows();
+    for (auto _ : State)
+        for (const auto& Row : Table)
+            benchmark::DoNotOptimize(VarToStr(Factory->Evaluate(LineTemplate, Row.get())));
+    State.SetItemsProcessed(State.iterations() * Rows);
+}
+
+void HandWrittenLine(benchmark::State& State)
+{
+    const auto& Table = TableRows();
+    for (auto _ : State)
+        for (const auto& Row : Table)
+            benchmark::DoNotOptimize(Row->Track + u". " + Row->Artist + u" - " + Row->Title + u" (" + Row->Album +
+                                     u", " + Row->Year + u")");
+    State.SetItemsProcessed(State.iterations() * Rows);
+}
+
+} // namespace
+
+BENCHMARK(OurMath)->Unit(benchmark::kMillisecond);
+BENCHMARK(MuParser)->Unit(benchmark::kMillisecond);
+BENCHMARK(OurFormatString)->Unit(benchmark::kMillisecond);
+BENCHMARK(OurFormatStringThroughTheCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(HandWrittenLine)->Unit(benchmark::kMillisecond);
