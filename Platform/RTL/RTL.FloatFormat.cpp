@@ -198,7 +198,11 @@ TFloatRec FloatToDecimal(double Value, int Precision, int Decimals)
     for (char C : Text.substr(0, E))
         if (C != '.')
             Rec.Digits.push_back(C);
-    Rec.Exponent = std::atoi(Buffer + E + 1) + 1;
+    // The buffer holds no terminator: the exponent is read within the text only.
+    const char* Exponent = Buffer + E + 1;
+    if (*Exponent == '+') ++Exponent;
+    std::from_chars(Exponent, End, Rec.Exponent);
+    ++Rec.Exponent;
 
     Precision = std::clamp(Precision, 1, 18);
     int Count = Precision;
