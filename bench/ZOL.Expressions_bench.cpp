@@ -39,9 +39,18 @@ public:
     }
 
 private:
-    Variant GetA(TObject* AContext, const TZOLExpressionElements&) { return static_cast<TPoint*>(AContext)->A; }
-    Variant GetB(TObject* AContext, const TZOLExpressionElements&) { return static_cast<TPoint*>(AContext)->B; }
-    Variant GetC(TObject* AContext, const TZOLExpressionElements&) { return static_cast<TPoint*>(AContext)->C; }
+    Variant GetA(TObject* AContext, const TZOLExpressionElements&)
+    {
+        return static_cast<TPoint*>(AContext)->A;
+    }
+    Variant GetB(TObject* AContext, const TZOLExpressionElements&)
+    {
+        return static_cast<TPoint*>(AContext)->B;
+    }
+    Variant GetC(TObject* AContext, const TZOLExpressionElements&)
+    {
+        return static_cast<TPoint*>(AContext)->C;
+    }
 };
 
 void OurMath(benchmark::State& State)
@@ -154,8 +163,8 @@ void HandWrittenLine(benchmark::State& State)
     const auto& Table = TableRows();
     for (auto _ : State)
         for (const auto& Row : Table)
-            benchmark::DoNotOptimize(Row->Track + u". " + Row->Artist + u" - " + Row->Title + u" (" + Row->Album +
-                                     u", " + Row->Year + u")");
+            benchmark::DoNotOptimize(Row->Track + u". " + Row->Artist + u" - " + Row->Title + u" (" +
+                                     Row->Album + u", " + Row->Year + u")");
     State.SetItemsProcessed(State.iterations() * Rows);
 }
 

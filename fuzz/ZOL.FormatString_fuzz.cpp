@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     if (Size == 0) return 0;
     // The first byte chooses the options.
     const Byte Options = Data[0];
-    const UnicodeString Text = UTF8ToString(std::string_view(reinterpret_cast<const char*>(Data) + 1, Size - 1));
+    const UnicodeString Text =
+        UTF8ToString(std::string_view(reinterpret_cast<const char*>(Data) + 1, Size - 1));
     static TFuzzFactory* const Factory = TFuzzFactory::Create();
     Factory->SetRaiseErrors(Options & 1);
     Factory->SetMacroClosingTag(Options & 2);

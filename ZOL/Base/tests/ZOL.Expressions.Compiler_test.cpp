@@ -2,6 +2,7 @@
 
 #include "RTL.Conversions.h"
 #include "RTL.Strings.h"
+#include "TestMessages.h"
 #include "ZOL.Expressions.Math.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,7 @@ protected:
     // The message of the error compiling AText raises, "" when it compiles.
     std::string Error(const UnicodeString& AText)
     {
-        try {
-            delete FFactory->Compile(AText, false);
-        } catch (const Exception& E) {
-            return UTF8Encode(E.Message());
-        }
-        return {};
+        return MessageOf([&] { delete FFactory->Compile(AText, false); });
     }
 
     class TProcs : public TObject

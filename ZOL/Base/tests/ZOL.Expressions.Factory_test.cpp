@@ -2,6 +2,7 @@
 
 #include "RTL.Conversions.h"
 #include "RTL.Strings.h"
+#include "TestMessages.h"
 #include "ZOL.Expressions.Math.h"
 
 #include <gtest/gtest.h>
@@ -47,16 +48,6 @@ public:
     }
     Variant Count(TObject*, const TZOLExpressionElements& AParams) { return AParams.Count(); }
 };
-
-std::string MessageOf(const std::function<void()>& AAction)
-{
-    try {
-        AAction();
-    } catch (const Exception& E) {
-        return UTF8Encode(E.Message());
-    }
-    return {};
-}
 
 class TFactoryTest : public testing::Test
 {

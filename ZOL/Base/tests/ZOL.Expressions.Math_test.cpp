@@ -2,6 +2,7 @@
 
 #include "RTL.Conversions.h"
 #include "RTL.Strings.h"
+#include "TestMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,7 @@ Variant Evaluate(const UnicodeString& AText, bool AOptimize = true)
 
 std::string Error(const UnicodeString& AText)
 {
-    try {
-        (void)Evaluate(AText);
-    } catch (const Exception& E) {
-        return UTF8Encode(E.Message());
-    }
-    return {};
+    return MessageOf([&] { (void)Evaluate(AText); });
 }
 
 struct TResult

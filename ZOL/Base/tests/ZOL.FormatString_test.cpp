@@ -2,6 +2,7 @@
 
 #include "RTL.Conversions.h"
 #include "RTL.Strings.h"
+#include "TestMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -57,12 +58,7 @@ protected:
     }
     std::string Error(const UnicodeString& ATemplate)
     {
-        try {
-            (void)Compile(ATemplate);
-        } catch (const Exception& E) {
-            return UTF8Encode(E.Message());
-        }
-        return {};
+        return MessageOf([&] { (void)Compile(ATemplate); });
     }
 
     TTrack FTrack{u"Beatles", u"let it be", u"1970"};
