@@ -8,8 +8,9 @@
 // runs on it. Other threads may query windows and post or send them messages (UI.MessageQueue.h).
 //
 // So far a window is top-level (no parent) or message-only (parent HWND_MESSAGE); neither is shown on
-// screen. Failures return 0, nullptr or false and set the last error (EINVAL for a bad argument or
-// handle, EEXIST for a class name in use, EBUSY for a class with windows, EPERM off the GUI thread).
+// screen. Failures return 0, nullptr or false and set the last error (EINVAL for a bad argument, an
+// unknown class or an invalid handle, EEXIST for a class name in use, EBUSY for a class with windows,
+// ECANCELED for a creation that WM_CREATE refused, EPERM off the GUI thread).
 
 #include "UI.Messages.h"
 
