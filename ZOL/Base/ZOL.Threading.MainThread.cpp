@@ -1,8 +1,13 @@
 #include "ZOL.Threading.h"
 
+#include "ZOL.Log.h"
+
 #include "UI.MessageQueue.h"
 
 #include "RTL.Exceptions.h"
+#include "RTL.Strings.h"
+
+#include <exception>
 
 namespace {
 
@@ -148,7 +153,19 @@ void ZOLDetail::ServeMainThread() noexcept
     }
 }
 
-void ZOLDetail::LogCurrentException(UnicodeStringView, UnicodeStringView) noexcept
+void ZOLDetail::LogCurrentException(UnicodeStringView ATag, UnicodeStringView AExtra) noexcept
 {
-    // FIXME: write the exception to the application log once the log exists.
+    try {
+        try {
+            throw;
+        } catch (const Exception& E) {
+            zoLogException(zoGetLogFileName(), ATag, E, AExtra);
+        } catch (const std::exception& E) {
+            zoLogException(zoGetLogFileName(), ATag, Exception(UTF8ToString(E.what())), AExtra);
+        } catch (...) {
+            zoLogException(zoGetLogFileName(), ATag, Exception(UnicodeString(u"Unknown exception")), AExtra);
+        }
+    } catch (...) {
+        // The log fails silently; so does its caller.
+    }
 }

@@ -1,5 +1,8 @@
 #include "ZOL.Threading.h"
 
+#include "ZOL.Log.h"
+
+#include "TestFolder.h"
 #include "TestLoop.h"
 
 #include "UI.Windows.h"
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -88,12 +92,45 @@ TEST_F(MainThreadCalls, AWaitingCallOnTheMainThreadRunsAtOnceEvenInsideAnotherCa
     EXPECT_EQ(Log, (std::vector<UnicodeString>{u"X", u"after"}));
 }
 
-TEST_F(MainThreadCalls, AFailingCallStopsNothingElse)
+// The program's log in a fresh folder.
+class LoggedCalls : public TTestFolder
+{
+protected:
+    void SetUp() override
+    {
+        TTestFolder::SetUp();
+        zoSetLogFileName(At("app.log"));
+    }
+    void TearDown() override
+    {
+        zoSetLogFileName(u"");
+        TTestFolder::TearDown();
+    }
+
+    // The entries' texts after their thread and time.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> Result;
+        std::istringstream Lines(Content("app.log"));
+        for (std::string Line; std::getline(Lines, Line);) {
+            const size_t Kind = Line.find('\t', Line.find('\t') + 1);
+            Result.push_back(Line.substr(Kind + 1, Line.size() - Kind - 2));
+        }
+        return Result;
+    }
+
+    std::vector<UnicodeString> Log;
+    TCallee X{Log, u"X"};
+    TCallee Y{Log, u"Y"};
+};
+
+TEST_F(LoggedCalls, AFailingCallIsLoggedAndStopsNothingElse)
 {
     TZOLMainThread::RunPostponed(TThreadMethod(&X, &TCallee::Fail));
     TZOLMainThread::RunPostponed(Y.NoteMethod());
     EXPECT_NO_THROW(PumpMessages());
     EXPECT_EQ(Log, std::vector<UnicodeString>{u"Y"});
+    EXPECT_EQ(Entries(), std::vector<std::string>{"E/App:\tTZOLMainThread: [EInvalidOpException] fails"});
     // Nor does it reach a worker that waits for it.
     std::atomic<bool> Returned = false;
     std::thread Worker([&] {
@@ -102,6 +139,15 @@ TEST_F(MainThreadCalls, AFailingCallStopsNothingElse)
     });
     EXPECT_TRUE(PumpUntil([&] { return Returned.load(); }));
     Worker.join();
+    EXPECT_EQ(Entries().size(), 2u);
+
+    // A failing call of the run-time layer's own queue stays inside the main thread's wait.
+    TThread::ForceQueue(nullptr, [] { throw EInvalidOpException(UnicodeString(u"queued")); });
+    TZOLEvent* Never = TZOLEvent::Create();
+    EXPECT_FALSE(Never->WaitFor(20));
+    delete Never;
+    ASSERT_EQ(Entries().size(), 3u);
+    EXPECT_EQ(Entries()[2], "E/App:\tTZOLMainThread: [EInvalidOpException] queued");
 }
 
 TEST_F(MainThreadCalls, WorkersHandCallsToTheMainThread)

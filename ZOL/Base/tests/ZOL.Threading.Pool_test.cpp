@@ -1,5 +1,8 @@
 #include "ZOL.Threading.Pool.h"
 
+#include "ZOL.Log.h"
+
+#include "TestFolder.h"
 #include "TestLoop.h"
 
 #include "RTL.Exceptions.h"
@@ -197,6 +200,33 @@ TEST_F(TaskPool, ARaisingTaskSkipsItsCompletionAndReleasesItsWaiters)
     TProbeTask* Here = NewTask(u"here");
     Here->FFail = true;
     EXPECT_THROW(Dispatcher->RunInCurrentThread(Here), EInvalidOpException);
+}
+
+class LoggedTasks : public TTestFolder
+{
+protected:
+    void SetUp() override
+    {
+        TTestFolder::SetUp();
+        zoSetLogFileName(At("app.log"));
+    }
+    void TearDown() override
+    {
+        zoSetLogFileName(u"");
+        TTestFolder::TearDown();
+    }
+};
+
+TEST_F(LoggedTasks, WhatATaskRaisesIsLoggedUnderThreadPool)
+{
+    TProbeTask::TLog Log;
+    TProbeTask* Task = TProbeTask::Create(Log, u"fails");
+    Task->FFail = true;
+    EXPECT_TRUE(TaskDispatcher().WaitFor(TaskDispatcher().Run(Task)));
+    const std::string Text = Content("app.log");
+    EXPECT_NE(Text.find("\tE/ThreadPool:\tTProbeTask: [EInvalidOpException] task fails\r\n"),
+              std::string::npos)
+        << Text;
 }
 
 TEST_F(TaskPool, CompletionsRunInTheModeAsked)
