@@ -1,5 +1,6 @@
 #include "ZOL.Classes.StringList.h"
 
+#include "ZOL.Generics.HashSet.h"
 #include "ZOL.Threading.Sorting.h"
 #include "ZOL.Utils.Encodings.h"
 #include "ZOL.Utils.FileSystem.h"
@@ -185,6 +186,15 @@ Integer TZOLStringList::Remove(UnicodeStringView S)
     const Integer Index = IndexOf(S);
     if (Index >= 0) Delete(Index);
     return Index;
+}
+
+void TZOLStringList::RemoveDuplicates()
+{
+    zoUpdating(*this, [this] {
+        const std::unique_ptr<TZOLStringSet> Seen(TZOLStringSet::Create(FIgnoreCase, FCount));
+        for (Integer I = FCount - 1; I >= 0; --I)
+            if (!Seen->Include(FItems[I].FString)) Delete(I);
+    });
 }
 
 void TZOLStringList::TrimAll()

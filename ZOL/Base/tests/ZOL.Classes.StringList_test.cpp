@@ -167,6 +167,17 @@ TEST(ZOLStringList, ObjectsAndInterfacesTravelWithTheirStrings)
     EXPECT_EQ(Counted->RefCount(), 1);
 }
 
+TEST(ZOLStringList, RemoveDuplicatesKeepsTheLastOfEqualStrings)
+{
+    std::unique_ptr<TZOLStringList> List = ListOf({u"A", u"b", u"a", u"c", u"b"});
+    List->RemoveDuplicates();
+    EXPECT_EQ(List->ToArray(), (TStrings{u"a", u"c", u"b"}));
+    List = ListOf({u"A", u"b", u"a"});
+    List->SetIgnoreCase(false);
+    List->RemoveDuplicates();
+    EXPECT_EQ(List->ToArray(), (TStrings{u"A", u"b", u"a"}));
+}
+
 TEST(ZOLStringList, TrimAllAndSearchIgnoringCase)
 {
     std::unique_ptr<TZOLStringList> List = ListOf({u" a ", u"\tB"});
