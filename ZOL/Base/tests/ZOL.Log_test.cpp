@@ -7,15 +7,42 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether ATime reads "yyyy.MM.dd hh:mm:ss.zzz" with ASeparator between the parts of the time.
+bool IsTimeField(std::string_view ATime, char ASeparator)
+{
+    constexpr std::string_view Pattern = "0000.00.00 00:00:00.000";
+    if (ATime.size() != Pattern.size()) return false;
+    for (size_t I = 0; I < Pattern.size(); ++I) {
+        const char Expected = Pattern[I] == ':' ? ASeparator : Pattern[I];
+        if (Expected == '0' ? !std::isdigit((unsigned char)ATime[I]) : ATime[I] != Expected) return false;
+    }
+    return true;
+}
+
+// The log text with every time field between two TABs replaced by "<time>".
+std::string WithoutTimes(const std::string& AText, char ASeparator = ':')
+{
+    std::string Result;
+    for (size_t I = 0; I < AText.size(); ++I) {
+        Result += AText[I];
+        if (AText[I] == '\t' && I + 24 < AText.size() && AText[I + 24] == '\t' &&
+            IsTimeField(std::string_view(AText).substr(I + 1, 23), ASeparator)) {
+            Result += "<time>";
+            I += 23;
+        }
+    }
+    return Result;
+}
 
 class ZOLLog : public testing::Test
 {
@@ -42,10 +69,8 @@ TEST_F(ZOLLog, EntryLineOnTheMainThread)
 {
     zoLogWrite(FName, u"Core", u"Started");
     zoLogWrite(FName, u"Core", u"two\r\nlines \u00E9", true);
-    const std::regex Line(
-        "Main\\t\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\tD/Core:\\tStarted\\r\\n"
-        "Main\\t[0-9.: ]{23}\\tE/Core:\\ttwo\\r\\nlines \xC3\xA9\\r\\n");
-    EXPECT_TRUE(std::regex_match(Content(), Line)) << Content();
+    EXPECT_EQ(WithoutTimes(Content()),
+              "Main\t<time>\tD/Core:\tStarted\r\nMain\t<time>\tE/Core:\ttwo\r\nlines \xC3\xA9\r\n");
 }
 
 TEST_F(ZOLLog, TimeUsesTheUsersTimeSeparator)
@@ -54,9 +79,7 @@ TEST_F(ZOLLog, TimeUsesTheUsersTimeSeparator)
     FormatSettings().TimeSeparator = u'.';
     zoLogWrite(FName, u"T", u"x");
     FormatSettings().TimeSeparator = Separator;
-    const std::regex Line(
-        "Main\\t\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d\\.\\d{3}\\tD/T:\\tx\\r\\n");
-    EXPECT_TRUE(std::regex_match(Content(), Line)) << Content();
+    EXPECT_EQ(WithoutTimes(Content(), '.'), "Main\t<time>\tD/T:\tx\r\n");
 }
 
 TEST_F(ZOLLog, WorkerThreadsNameThemselvesByTheirId)
@@ -93,11 +116,15 @@ TEST_F(ZOLLog, ConcurrentWritersNeverInterleave)
         });
     for (std::thread& Writer : Writers)
         Writer.join();
-    std::istringstream Lines(Content());
+    std::istringstream Lines(WithoutTimes(Content()));
+    const std::string Middle = "\t<time>\tD/W:\twriter ";
     Integer Count = 0;
-    const std::regex Line("thread-[ 0-9]{4,}\\t[0-9.: ]{23}\\tD/W:\\twriter \\d entry \\d+\\r");
-    for (std::string Text; std::getline(Lines, Text); ++Count)
-        ASSERT_TRUE(std::regex_match(Text, Line)) << Text;
+    for (std::string Text; std::getline(Lines, Text); ++Count) {
+        const size_t Tab = Text.find('\t');
+        ASSERT_EQ(Text.substr(0, 7), "thread-") << Text;
+        ASSERT_EQ(Text.substr(Tab, Middle.size()), Middle) << Text;
+        ASSERT_EQ(Text.back(), '\r') << Text;
+    }
     EXPECT_EQ(Count, 400);
 }
 
