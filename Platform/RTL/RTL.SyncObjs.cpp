@@ -124,9 +124,12 @@ TWaitResult TEvent::WaitFor(Cardinal Timeout)
 void TEvent::SetEvent()
 {
     uint64_t One = 1;
-    AnnotateSignal(HandleToFd(FHandle));
+    // A waiter may free the event as soon as it is signalled: nothing of this object is read after the
+    // signal's release annotation.
+    const int Fd = HandleToFd(FHandle);
+    AnnotateSignal(Fd);
     // Fails only when the counter is full, which keeps the event signalled.
-    syscall(SYS_write, HandleToFd(FHandle), &One, sizeof(One));
+    syscall(SYS_write, Fd, &One, sizeof(One));
 }
 
 void TEvent::ResetEvent()

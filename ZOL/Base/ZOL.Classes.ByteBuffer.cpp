@@ -152,12 +152,7 @@ TMemoryStream* TZOLDataContainer::GetStream()
 
 bool TZOLDataContainer::SetDataSize(Integer ASize)
 {
-    FLock.Enter();
-    struct TLeave
-    {
-        TZOLCriticalSection& Lock;
-        ~TLeave() { Lock.Leave(); }
-    } Leave{FLock};
+    const TZOLSectionLock Lock(FLock);
     FStream.SetSize(ASize);
     if (ASize > 0) std::memset(FStream.Memory(), 0, size_t(ASize));
     return true;

@@ -34,12 +34,6 @@ Int64 SeekTarget(Int64 AOffset, TSeekOrigin AOrigin, Int64 APosition, Int64 ASiz
     }
 }
 
-struct TLeave
-{
-    TZOLCriticalSection& Lock;
-    ~TLeave() { Lock.Leave(); }
-};
-
 } // namespace
 
 // TZOLStreamWrapper
@@ -194,8 +188,7 @@ void TZOLSubStream::SetSize(Int64)
 
 Int64 TZOLSubStream::Read(void* Buffer, Int64 Count)
 {
-    FLock.Enter();
-    TLeave Leave{FLock};
+    const TZOLSectionLock Lock(FLock);
     const Int64 N = std::min(Count, FSize - FPosition);
     if (N <= 0) return 0;
     Stream()->SetPosition(FOffset + FPosition);

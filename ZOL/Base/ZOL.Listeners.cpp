@@ -5,22 +5,6 @@
 
 RTL_REGISTER_CLASS(TZOLListenerList);
 
-namespace {
-
-class TLocked
-{
-public:
-    explicit TLocked(TZOLCriticalSection* ALock) : FLock(*ALock) { FLock.Enter(); }
-    ~TLocked() { FLock.Leave(); }
-    TLocked(const TLocked&) = delete;
-    TLocked& operator=(const TLocked&) = delete;
-
-private:
-    TZOLCriticalSection& FLock;
-};
-
-} // namespace
-
 // ---- TZOLListenerList ----
 
 TZOLListenerList::TZOLListenerList(Integer ACapacity) : FList(TZOLInterfaceList::Create())
@@ -42,7 +26,7 @@ TZOLListenerList::~TZOLListenerList()
 void TZOLListenerList::Add(IInterface* AListener)
 {
     if (!AListener) return;
-    TLocked Guard(FLock);
+    TZOLSectionLock Guard(*FLock);
     FList->Add(AListener);
 }
 
@@ -50,7 +34,7 @@ void TZOLListenerList::Remove(IInterface* AListener)
 {
     // Released once the lock is left: a listener that dies now finds the list consistent.
     TInterfacePtr<IInterface> Removed;
-    TLocked Guard(FLock);
+    TZOLSectionLock Guard(*FLock);
     const Integer Index = IndexOf(AListener);
     if (Index < 0) return;
     // The walks stay on their listeners: those behind the removed one move up a place.
@@ -65,7 +49,7 @@ void TZOLListenerList::Remove(IInterface* AListener)
 void TZOLListenerList::Clear()
 {
     std::vector<TInterfacePtr<IInterface>> Removed;
-    TLocked Guard(FLock);
+    TZOLSectionLock Guard(*FLock);
     if (FList->Count() == 0) return;
     Removed = FList->ToArray();
     FList->SetOnNotify(nullptr);

@@ -82,18 +82,6 @@ TLinksState* LiveLinks()
     return GLinks.load(std::memory_order_acquire);
 }
 
-class TLocked
-{
-public:
-    explicit TLocked(TLinksState& AState) : FLock(*AState.Lock) { FLock.Enter(); }
-    ~TLocked() { FLock.Leave(); }
-    TLocked(const TLocked&) = delete;
-    TLocked& operator=(const TLocked&) = delete;
-
-private:
-    TZOLCriticalSection& FLock;
-};
-
 // ---- Entry lookup (under the lock) ----
 
 TZOLObjectLink* FindLink(const TLinksState& AState, TObject* AObject)
@@ -150,7 +138,7 @@ void TZOLObjectLink::ClearWeakReferences()
 void TZOLObjectLink::Unlink()
 {
     if (FLinks.empty()) return;
-    TLocked Guard(*LiveLinks());
+    TZOLSectionLock Guard(*LiveLinks()->Lock);
     for (auto It = FLinks.rbegin(); It != FLinks.rend(); ++It) {
         if (*It == this) continue;
         std::vector<TZOLObjectLink*>& Theirs = (*It)->FLinks;
@@ -176,7 +164,7 @@ void TFreeNotifier::Notification(TComponent* AComponent, TOperation Operation)
 {
     {
         // The notifier's lists are shared by every thread that registers components.
-        TLocked Guard(*LiveLinks());
+        TZOLSectionLock Guard(*LiveLinks()->Lock);
         inherited::Notification(AComponent, Operation);
     }
     if (Operation == TOperation::opRemove) TZOLObjectLinks::Release(AComponent);
@@ -201,7 +189,7 @@ TLinksState::~TLinksState()
     for (;;) {
         TZOLObjectLink* Link;
         {
-            TLocked Guard(*this);
+            TZOLSectionLock Guard(*Lock);
             if (Table->Count() == 0) break;
             TObject* const Object = Table->begin()->Key;
             TObject* Value;
@@ -226,7 +214,7 @@ void TZOLObjectLinks::DoRegisterWeakReference(TObject* AObject, ZOLDetail::TWeak
         return;
     }
     TLinksState& State = Links();
-    TLocked Guard(State);
+    TZOLSectionLock Guard(*State.Lock);
     GetLink(State, AObject)->FWeakReferences.push_back(ARef);
     (void)ARef.Exchange(ARef.Address, AObject);
 }
@@ -238,7 +226,7 @@ void TZOLObjectLinks::DoUnregisterWeakReference(ZOLDetail::TWeakReference ARef)
         (void)ARef.Exchange(ARef.Address, nullptr);
         return;
     }
-    TLocked Guard(*State);
+    TZOLSectionLock Guard(*State->Lock);
     TObject* Object = ARef.Exchange(ARef.Address, nullptr);
     if (!Object) return;
     if (TZOLObjectLink* Link = FindLink(*State, Object))
@@ -250,7 +238,7 @@ void TZOLObjectLinks::RegisterRemoveListener(TObject* AObject, IZOLObjectRemoveN
 {
     if (!AListener) return;
     TLinksState& State = Links();
-    TLocked Guard(State);
+    TZOLSectionLock Guard(*State.Lock);
     GetLink(State, AObject)->RemoveListeners().Add(AListener);
 }
 
@@ -260,7 +248,7 @@ void TZOLObjectLinks::UnregisterRemoveListener(IZOLObjectRemoveNotify* AListener
     if (!State || !AListener) return;
     // Released after the lock is left: a listener that dies here must find the table consistent.
     std::vector<TInterfacePtr<IInterface>> Dropped;
-    TLocked Guard(*State);
+    TZOLSectionLock Guard(*State->Lock);
     const IInterface* Listener = AListener;
     const auto DropFrom = [&](TZOLObjectLink* ALink) {
         if (!ALink || !ALink->FRemoveListeners) return;
@@ -282,7 +270,7 @@ void TZOLObjectLinks::RegisterExtension(TObject* AObject, IInterface* AIntf)
 {
     if (!AIntf) return;
     TLinksState& State = Links();
-    TLocked Guard(State);
+    TZOLSectionLock Guard(*State.Lock);
     GetLink(State, AObject)->Extensions().Add(AIntf);
 }
 
@@ -290,7 +278,7 @@ void TZOLObjectLinks::Link(TObject* A, TObject* B)
 {
     if (!A || !B) throw Exception(SObjectsNil);
     TLinksState& State = Links();
-    TLocked Guard(State);
+    TZOLSectionLock Guard(*State.Lock);
     if (!CanLink(State, A) || !CanLink(State, B)) throw Exception(SLinksNotSupported);
     TZOLObjectLink* LinkA = GetLink(State, A);
     TZOLObjectLink* LinkB = GetLink(State, B);
@@ -303,7 +291,7 @@ bool TZOLObjectLinks::Supports(TObject* AObject, const TGUID& AIID, void** AIntf
     *AIntf = nullptr;
     TLinksState* State = LiveLinks();
     if (!AObject || !State) return false;
-    TLocked Guard(*State);
+    TZOLSectionLock Guard(*State->Lock);
     const TZOLObjectLink* Link = FindLink(*State, AObject);
     if (!Link) return false;
     if (const TZOLInterfaceList* Extensions = Link->FExtensions)
@@ -327,7 +315,7 @@ void TZOLObjectLinks::Release(TObject* AObject)
     if (!State || !AObject) return;
     TZOLObjectLink* Link;
     {
-        TLocked Guard(*State);
+        TZOLSectionLock Guard(*State->Lock);
         TObject* Value;
         if (!State->Table->TryExtract(AObject, Value)) return;
         Link = static_cast<TZOLObjectLink*>(Value);

@@ -232,12 +232,7 @@ void TZOLMultithreadedOperation::Run(void* const* AItems, Integer ACount, TProc 
 {
     if (ACount <= 0) return;
     TMultithreadedOperationState& State = OperationState();
-    State.Lock.Enter();
-    struct TLeave
-    {
-        TZOLCriticalSection& Lock;
-        ~TLeave() { Lock.Leave(); }
-    } Leave{State.Lock};
+    const TZOLSectionLock Lock(State.Lock);
 
     if (!State.Done) State.Done = TZOLEvent::Create();
     if (ACount == 1) {

@@ -24,12 +24,6 @@ TEncodingCache& EncodingCache()
     return Cache;
 }
 
-struct TLeave
-{
-    TZOLCriticalSection& Lock;
-    ~TLeave() { Lock.Leave(); }
-};
-
 // The encoding of a code page for the conversions (0 or negative: ANSI), nil when it is unknown.
 TEncoding* CodePageEncoding(Integer ACodePage)
 {
@@ -48,8 +42,7 @@ TEncoding* TZOLEncodings::Get(Integer ACodePage)
 {
     if (ACodePage == 0) return Default();
     TEncodingCache& Cache = EncodingCache();
-    Cache.Lock.Enter();
-    TLeave Leave{Cache.Lock};
+    const TZOLSectionLock Lock(Cache.Lock);
     TEncoding* Encoding = nullptr;
     if (!Cache.Encodings.TryGetValue(ACodePage, Encoding)) {
         std::unique_ptr<TEncoding> Created = TEncoding::GetEncoding(Cardinal(ACodePage));

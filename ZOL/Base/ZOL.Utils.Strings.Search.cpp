@@ -13,18 +13,6 @@ RTL_REGISTER_CLASS(TZOLSearchString);
 
 namespace {
 
-class TLocked
-{
-public:
-    explicit TLocked(TZOLCriticalSection* ALock) : FLock(*ALock) { FLock.Enter(); }
-    ~TLocked() { FLock.Leave(); }
-    TLocked(const TLocked&) = delete;
-    TLocked& operator=(const TLocked&) = delete;
-
-private:
-    TZOLCriticalSection& FLock;
-};
-
 bool IsAsciiDigit(Char C)
 {
     return C >= u'0' && C <= u'9';
@@ -71,7 +59,7 @@ UnicodeString TZOLSearchString::Prepare(UnicodeStringView AText) const
 
 void TZOLSearchString::SetValue(UnicodeStringView AValue)
 {
-    const TLocked Locked(FLock);
+    const TZOLSectionLock Locked(*FLock);
     FValue = AValue;
     FIsEmpty = FValue.empty();
     FWords.clear();
@@ -120,14 +108,14 @@ bool TZOLSearchString::Compare(UnicodeStringView AText)
 
 bool TZOLSearchString::IsNumber() const
 {
-    const TLocked Locked(FLock);
+    const TZOLSectionLock Locked(*FLock);
     Integer Number = 0;
     return TryStrToInt(FValue, Number);
 }
 
 UnicodeString TZOLSearchString::Value() const
 {
-    const TLocked Locked(FLock);
+    const TZOLSectionLock Locked(*FLock);
     return FValue;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -38,9 +39,16 @@ protected:
         std::string Template = (fs::temp_directory_path() / "zolfs-XXXXXX").string();
         ASSERT_NE(mkdtemp(Template.data()), nullptr);
         FRoot = Template;
+        const char* TmpDir = std::getenv("TMPDIR");
+        FSavedTmpDir = TmpDir ? std::optional<std::string>(TmpDir) : std::nullopt;
     }
+    // Tests may point TMPDIR at their folder; later tests of the program must not inherit that.
     void TearDown() override
     {
+        if (FSavedTmpDir)
+            setenv("TMPDIR", FSavedTmpDir->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         std::error_code Error;
         fs::permissions(FRoot, fs::perms::owner_all, fs::perm_options::add, Error);
         fs::remove_all(FRoot, Error);
@@ -59,6 +67,7 @@ protected:
     }
 
     fs::path FRoot;
+    std::optional<std::string> FSavedTmpDir;
 };
 
 } // namespace
