@@ -80,10 +80,15 @@ void* TObject::operator new(std::size_t Size)
     return ::operator new(Size);
 }
 
+// GCC pairs the new-expression of Construct with this global delete once both are inlined into a
+// caller and calls them mismatched; they are the class's own pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void TObject::operator delete(void* Memory) noexcept
 {
     ::operator delete(Memory);
 }
+#pragma GCC diagnostic pop
 
 void TObject::operator delete(TObject* Obj, std::destroying_delete_t) noexcept
 {
@@ -96,7 +101,7 @@ void TObject::Destroy(TObject* Obj) noexcept
 {
     void* Memory = dynamic_cast<void*>(Obj);
     Obj->~TObject();
-    ::operator delete(Memory);
+    TObject::operator delete(Memory);
 }
 
 void Free(TObject* Obj)

@@ -214,16 +214,18 @@ Cardinal WaitForInput(const THandle* AHandles, Cardinal ACount, Cardinal ATimeou
         Queue.ResetWake();
         const bool Input = Queue.HasInput(AMask, AFilter);
         Cardinal Timeout = Input ? 0 : TimeLeft(ATimeout, Start);
-        const std::optional<UInt64> Due =
+        const std::optional<UInt64> NextDue =
             Timers && !Input ? UIDetail::NextTimerDue(AFilter.Wnd) : std::nullopt;
+        const bool HasDue = NextDue.has_value();
+        const UInt64 Due = NextDue.value_or(0);
         bool TimerFirst = false;
-        if (Due && IsVirtualTimerClock()) {
+        if (HasDue && IsVirtualTimerClock()) {
             // The virtual clock does not wait for a timer: it jumps to it when nothing else is ready.
             Timeout = 0;
             TimerFirst = true;
-        } else if (Due) {
+        } else if (HasDue) {
             const UInt64 Now = GetTimerClock();
-            const UInt64 Left = *Due > Now ? *Due - Now : 0;
+            const UInt64 Left = Due > Now ? Due - Now : 0;
             if (Timeout == INFINITE || Left < Timeout) {
                 Timeout = Cardinal(Left);
                 TimerFirst = true;
@@ -234,7 +236,7 @@ Cardinal WaitForInput(const THandle* AHandles, Cardinal ACount, Cardinal ATimeou
         if (Result < WAIT_OBJECT_0 + ACount || Result == WAIT_FAILED) return Result;
         if (Input) return WAIT_OBJECT_0 + ACount;
         if (Result == WAIT_TIMEOUT && !TimerFirst) return WAIT_TIMEOUT;
-        if (Result == WAIT_TIMEOUT && IsVirtualTimerClock()) UIDetail::AdvanceVirtualTimerClock(*Due);
+        if (Result == WAIT_TIMEOUT && IsVirtualTimerClock()) UIDetail::AdvanceVirtualTimerClock(Due);
     }
 }
 
