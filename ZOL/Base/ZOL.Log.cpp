@@ -32,16 +32,6 @@ UnicodeString& LogFileName()
     return Name;
 }
 
-struct TLockHold
-{
-    explicit TLockHold(TZOLCriticalSection& ALock) : Lock(ALock) { Lock.Enter(); }
-    ~TLockHold() { Lock.Leave(); }
-    TLockHold(const TLockHold&) = delete;
-    TLockHold& operator=(const TLockHold&) = delete;
-
-    TZOLCriticalSection& Lock;
-};
-
 } // namespace
 
 // TZOLLogFile
@@ -146,12 +136,12 @@ void zoLogSetup(const UnicodeString& AFileName, Integer ASizeLimit)
 
 UnicodeString zoGetLogFileName()
 {
-    const TLockHold Hold(zoLogLock());
+    const TZOLSectionLock Hold(zoLogLock());
     return LogFileName();
 }
 
 void zoSetLogFileName(const UnicodeString& AFileName)
 {
-    const TLockHold Hold(zoLogLock());
+    const TZOLSectionLock Hold(zoLogLock());
     LogFileName() = AFileName;
 }
