@@ -132,15 +132,12 @@ void TZOLXMLTextReader::SetupDecoder(TEncoding* AEncoding)
     FConverter.reset();
     if (!AEncoding) {
         FDocumentEncoding = TEncoding::UTF8();
-        FDecoder = TZOLEncodings::ASCII();
         FDecoderKind = TDecoderKind::ProvisionalASCII;
         return;
     }
     FDocumentEncoding = AEncoding;
-    FDecoder = AEncoding;
     switch (AEncoding->CodePage()) {
     case 1200:
-        FDecoder = TEncoding::Unicode();
         FDecoderKind = TDecoderKind::UTF16LE;
         return;
     case 1201:
@@ -159,8 +156,11 @@ void TZOLXMLTextReader::SetupDecoder(TEncoding* AEncoding)
     FDecoderKind = TDecoderKind::CodePage;
     FConverter.reset(new TCodePageConverter());
     UErrorCode Status = U_ZERO_ERROR;
-    FConverter->Converter = ucnv_open(UTF8Encode(AEncoding->EncodingName()).c_str(), &Status);
-    if (U_FAILURE(Status)) throw EEncodingError(SInvalidEncodingName, {AEncoding->EncodingName()});
+    // An empty name would open ICU's default converter.
+    if (!AEncoding->EncodingName().empty())
+        FConverter->Converter = ucnv_open(UTF8Encode(AEncoding->EncodingName()).c_str(), &Status);
+    if (!FConverter->Converter || U_FAILURE(Status))
+        throw EEncodingError(SInvalidEncodingName, {AEncoding->EncodingName()});
     ucnv_setToUCallBack(FConverter->Converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &Status);
 }
 

@@ -463,7 +463,6 @@ private:
     TEncoding* FDocumentEncoding = nullptr;
     bool FAppendMode = true;
     TStream* FStream = nullptr;
-    TEncoding* FDecoder = nullptr;
     TDecoderKind FDecoderKind = TDecoderKind::ProvisionalASCII;
     std::unique_ptr<TCodePageConverter, TCodePageConverterDeleter> FConverter;
     std::vector<Byte> FBytes;
