@@ -60,6 +60,10 @@ TEST(XMLReaderInput, SwitchesToTheDeclaredEncoding)
               "X:version='1.0' encoding='windows-1251' | <a b=\xD0\x90> | T:\xD0\x90\xD0\xB1 | </a>");
     EXPECT_EQ(XMLTrace("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xE9</a>"),
               "X:version=\"1.0\" encoding=\"ISO-8859-1\" | W:\\n | <a> | T:\xC3\xA9 | </a>");
+    // Bytes that the provisional decoder could not read stand for one character each, so the declared
+    // encoding takes over right behind the declaration.
+    EXPECT_TRUE(XMLTrace("<?xml version='1.0\xC3\xA9' encoding='windows-1252'?><a>\xE9</a>")
+                    .ends_with(" encoding='windows-1252' | <a> | T:\xC3\xA9 | </a>"));
     // A multi-byte code page, one byte per read so that its characters arrive in pieces.
     EXPECT_EQ(XMLTrace("<?xml version='1.0' encoding='shift_jis'?><a>\x93\xFA\x96\x7B</a>",
                        TZOLXMLReaderSettings::Default(), 1),

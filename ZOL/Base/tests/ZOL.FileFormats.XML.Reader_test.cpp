@@ -147,6 +147,7 @@ TEST(XMLReader, ReportsEveryNodeKind)
         {"<!DOCTYPE a [<!ENTITY e ']'><?pi ]?>] ><a/>", "<a/>"},
         {"<!DOCTYPE a><a/>", "<a/>"},
         {" <a> <b/>\n</a> ", "W:  | <a> | W:  | <b/> | W:\\n | </a> | W: "},
+        {"<a> \r\n\t </a>", "<a> | W: \\n\\t  | </a>"},
         {"<a b='1&#9;2' c='x\ty' d='p\r\nq\rr\ns' e=\"'>\" f='\"'/>",
          "<a b=1\\t2 c=x y d=p q r s e='> f=\"/>"},
         {"<a b='&lt;&#60;'/>", "<a b=<</>"},
@@ -233,6 +234,26 @@ TEST(XMLReader, SplitsNamesAtTheColonWithNamespaces)
     EXPECT_EQ(*PlainReader->CurrentNode().LocalName, u"p:a");
     EXPECT_EQ(*PlainReader->CurrentNode().Prefix, u"");
     EXPECT_EQ(PlainReader->LookupNamespace(u"p"), u"");
+}
+
+TEST(XMLReader, TakesStandaloneFromTheDeclaration)
+{
+    struct TCase
+    {
+        const char* Document;
+        bool Standalone;
+    };
+    for (const TCase& Case : {TCase{"<?xml version='1.0' standalone='yes'?><a/>", true},
+                              TCase{"<?xml version='1.0' standalone='no'?><a/>", false},
+                              TCase{"<?xml version='1.0' standalone='maybe'?><a/>", false},
+                              TCase{"<?xml version='1.0'?><a/>", false}}) {
+        std::unique_ptr<TChunkStream> Stream(TChunkStream::Create(Case.Document, 1 << 20));
+        std::unique_ptr<TZOLXMLTextReader> Reader(
+            TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
+        while (Reader->Read()) {
+        }
+        EXPECT_EQ(Reader->Standalone(), Case.Standalone) << Case.Document;
+    }
 }
 
 TEST(XMLReader, TrimsValuesUnlessSpaceIsPreserved)
