@@ -75,9 +75,11 @@ TZOLXMLNodeData& TZOLXMLTextReader::AddAttribute(Integer ALine, Integer ALinePos
 
 Integer TZOLXMLTextReader::ParseAttributeOpening(Integer APos, TZOLXMLNodeData& AAttr)
 {
-    APos = EatWhitespace(APos);
+    // Most attributes have no whitespace around their '='.
+    if (FBuf[APos] != u'=') APos = EatWhitespace(APos);
     if (FBuf[APos] != u'=') ThrowUnexpectedToken(APos, u"=");
-    APos = EatWhitespace(APos + 1);
+    ++APos;
+    if (FBuf[APos] != u'"' && FBuf[APos] != u'\'') APos = EatWhitespace(APos);
     const Char Quote = FBuf[APos];
     if (Quote != u'"' && Quote != u'\'') ThrowUnexpectedToken(APos, u"\"", u"'");
     ++APos;
@@ -91,8 +93,12 @@ void TZOLXMLTextReader::ParseAttributes()
     const bool Namespaces = FSettings.SupportNamespaces;
     Integer Pos = FCharPos;
     for (;;) {
-        bool Spaced = false;
-        Pos = EatWhitespace(Pos, &Spaced);
+        // One blank between attributes is the common case.
+        bool Spaced = FBuf[Pos] == u' ' && FBuf[Pos + 1] > u' ';
+        if (Spaced)
+            ++Pos;
+        else
+            Pos = EatWhitespace(Pos, &Spaced);
         const Char C = FBuf[Pos];
         if (!zoXMLCharIs(C, TZOLXMLCharClass::NameStart) && (C != u':' || Namespaces)) {
             if (C == u'>') {

@@ -4,6 +4,7 @@
 
 #include "ZOL.Utils.Strings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -93,7 +94,7 @@ TZOLXMLTextReader::TTextRun TZOLXMLTextReader::ParseTextRun(Cardinal& AOrChars)
     Cardinal OrChars = AOrChars;
     for (;;) {
         const Integer Length = Integer(ScanText(FBuf + Pos, OrChars) - (FBuf + Pos));
-        if (Write != Pos) std::memmove(FBuf + Write, FBuf + Pos, size_t(Length) * sizeof(Char));
+        if (Write != Pos) std::copy(FBuf + Pos, FBuf + Pos + Length, FBuf + Write);
         Pos += Length;
         Write += Length;
         const Char C = FBuf[Pos];
