@@ -30,28 +30,10 @@ constexpr float ProgressStep = 0.01f;
 
 // ---- TZOLInterfacedObject ----
 
-void TZOLInterfacedObject::AfterConstruction()
-{
-    FRefCount.fetch_sub(1);
-    inherited::AfterConstruction();
-}
-
 void TZOLInterfacedObject::BeforeDestruction()
 {
-    if (FRefCount.load() != 0) throw Exception(SInvalidPointerZOL);
+    if (RefCount() != 0) throw Exception(SInvalidPointerZOL);
     inherited::BeforeDestruction();
-}
-
-Integer TZOLInterfacedObject::_AddRef()
-{
-    return FRefCount.fetch_add(1) + 1;
-}
-
-Integer TZOLInterfacedObject::_Release()
-{
-    const Integer Result = FRefCount.fetch_sub(1) - 1;
-    if (Result == 0) delete this;
-    return Result;
 }
 
 // ---- TZOLUnknownPersistent ----

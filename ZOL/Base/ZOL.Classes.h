@@ -29,23 +29,15 @@ struct IZOLUpdateLock : public IInterface
 
 // ---- Interface roots ----
 
-// Counts references: a new instance starts with count 1, which AfterConstruction drops to 0, so references
-// taken inside a constructor cannot free the half-built object; the last _Release frees it. Freeing it
-// while references exist raises Exception "Invalid Pointer" from BeforeDestruction (through Free).
-class TZOLInterfacedObject : public TImplements<TObject, IInterface>
+// The platform's counted root (count 1 until AfterConstruction, freed by the last _Release), except that
+// freeing it while references exist raises Exception "Invalid Pointer" from BeforeDestruction.
+class TZOLInterfacedObject : public TInterfacedObject
 {
-    RTL_CLASS(TZOLInterfacedObject, TObject)
+    RTL_CLASS(TZOLInterfacedObject, TInterfacedObject)
 public:
     TZOLInterfacedObject() = default;
 
-    void AfterConstruction() override;
     void BeforeDestruction() override;
-    Integer _AddRef() override;
-    Integer _Release() override;
-    [[nodiscard]] Integer RefCount() const noexcept { return FRefCount.load(); }
-
-private:
-    std::atomic<Integer> FRefCount{1};
 };
 
 // Answers interface queries without counting (_AddRef and _Release return -1): its owner frees it, also
