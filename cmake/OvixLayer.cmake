@@ -27,6 +27,7 @@ function(ovix_layer target)
     ovix_link(${target} PUBLIC ${LAYER_DEPS})
     set_property(GLOBAL APPEND PROPERTY OVIX_LAYERS ${target})
 
+    get_property(layers GLOBAL PROPERTY OVIX_LAYERS)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
     if(OVIX_BUILD_TESTS AND tests)
         add_executable(${target}_tests ${tests})
@@ -34,6 +35,13 @@ function(ovix_layer target)
         if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/main.cpp)
             target_link_libraries(${target}_tests PRIVATE GTest::gtest_main)
         endif()
+        # A layer's tests may use the test helpers of the layers it builds on.
+        foreach(lib IN LISTS LAYER_DEPS)
+            if(lib IN_LIST layers)
+                get_target_property(dir ${lib} SOURCE_DIR)
+                target_include_directories(${target}_tests PRIVATE ${dir}/tests)
+            endif()
+        endforeach()
         target_compile_definitions(${target}_tests PRIVATE
             OVIX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
         gtest_discover_tests(${target}_tests

@@ -1,5 +1,6 @@
 #include "UI.MessageQueue.h"
 
+#include "TestLoop.h"
 #include "UI.Windows.h"
 
 #include "RTL.Exceptions.h"
@@ -30,19 +31,6 @@ LRESULT ReceivingProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     return LRESULT(wParam * 2 + lParam);
 }
 
-// Reads and dispatches everything waiting; the number of messages.
-int Pump()
-{
-    int Count = 0;
-    MSG Msg;
-    while (PeekMessage(Msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(Msg);
-        DispatchMessage(Msg);
-        ++Count;
-    }
-    return Count;
-}
-
 class MessageQueue : public testing::Test
 {
 protected:
@@ -57,7 +45,7 @@ protected:
     {
         DestroyWindow(A);
         DestroyWindow(B);
-        EXPECT_EQ(Pump(), 0);
+        EXPECT_EQ(PumpMessages(), 0);
         EXPECT_TRUE(UnregisterClass(u"TReceiving"));
     }
 
@@ -83,7 +71,7 @@ TEST_F(MessageQueue, PostedMessagesComeInOrderThroughTheFilter)
     EXPECT_EQ(Msg.wParam, 4u);
     EXPECT_FALSE(PeekMessage(Msg, A, WM_USER + 1, WM_USER + 2, PM_REMOVE));
 
-    EXPECT_EQ(Pump(), 2);
+    EXPECT_EQ(PumpMessages(), 2);
     ASSERT_EQ(Received.size(), 2u);
     EXPECT_EQ(Received[0].WParam, 1u);
     EXPECT_EQ(Received[1].WParam, 2u);
@@ -149,7 +137,7 @@ TEST_F(MessageQueue, DestroyingAWindowDropsItsMessagesAndReleasesItsSenders)
     Sender.join();
     EXPECT_TRUE(Sent);
     EXPECT_EQ(SendMessage(A, WM_USER, 4, 0), 0);
-    EXPECT_EQ(Pump(), 1);
+    EXPECT_EQ(PumpMessages(), 1);
     ASSERT_EQ(Received.size(), 1u);
     EXPECT_EQ(Received[0].Wnd, B);
 }
@@ -191,7 +179,7 @@ TEST_F(MessageQueue, TheWaitReportsHandlesInputAndTimeouts)
     EXPECT_EQ(MsgWaitForMultipleObjects(1, Handles, 20, QS_SENDMESSAGE), WAIT_TIMEOUT);
     Event.SetEvent();
     EXPECT_EQ(MsgWaitForMultipleObjects(1, Handles, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0);
-    EXPECT_EQ(Pump(), 1);
+    EXPECT_EQ(PumpMessages(), 1);
 
     std::thread Signaller([&] {
         Event.ResetEvent();
@@ -199,7 +187,7 @@ TEST_F(MessageQueue, TheWaitReportsHandlesInputAndTimeouts)
     });
     Signaller.join();
     EXPECT_TRUE(WaitMessage());
-    EXPECT_EQ(Pump(), 1);
+    EXPECT_EQ(PumpMessages(), 1);
 }
 
 } // namespace
