@@ -1,8 +1,6 @@
 #include "ZOL.Threading.h"
 
-#include "ZOL.Log.h"
-
-#include "TestFolder.h"
+#include "TestLogFolder.h"
 #include "TestLoop.h"
 
 #include "UI.Windows.h"
@@ -93,19 +91,9 @@ TEST_F(MainThreadCalls, AWaitingCallOnTheMainThreadRunsAtOnceEvenInsideAnotherCa
 }
 
 // The program's log in a fresh folder.
-class LoggedCalls : public TTestFolder
+class LoggedCalls : public TTestLogFolder
 {
 protected:
-    void SetUp() override
-    {
-        TTestFolder::SetUp();
-        zoSetLogFileName(At("app.log"));
-    }
-    void TearDown() override
-    {
-        zoSetLogFileName(u"");
-        TTestFolder::TearDown();
-    }
 
     // The entries' texts after their thread and time.
     std::vector<std::string> Entries() const

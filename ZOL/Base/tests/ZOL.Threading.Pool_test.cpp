@@ -1,8 +1,6 @@
 #include "ZOL.Threading.Pool.h"
 
-#include "ZOL.Log.h"
-
-#include "TestFolder.h"
+#include "TestLogFolder.h"
 #include "TestLoop.h"
 
 #include "RTL.Exceptions.h"
@@ -202,20 +200,7 @@ TEST_F(TaskPool, ARaisingTaskSkipsItsCompletionAndReleasesItsWaiters)
     EXPECT_THROW(Dispatcher->RunInCurrentThread(Here), EInvalidOpException);
 }
 
-class LoggedTasks : public TTestFolder
-{
-protected:
-    void SetUp() override
-    {
-        TTestFolder::SetUp();
-        zoSetLogFileName(At("app.log"));
-    }
-    void TearDown() override
-    {
-        zoSetLogFileName(u"");
-        TTestFolder::TearDown();
-    }
-};
+using LoggedTasks = TTestLogFolder;
 
 TEST_F(LoggedTasks, WhatATaskRaisesIsLoggedUnderThreadPool)
 {
