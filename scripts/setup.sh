@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config ccache
     libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
-    libicu-dev
+    libicu-dev nlohmann-json3-dev
     libssl-dev zlib1g-dev
     libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils
 )
