@@ -8,6 +8,7 @@ packages=(
     libicu-dev nlohmann-json3-dev
     libssl-dev zlib1g-dev
     libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils
+    libcurl4-openssl-dev curl
 )
 
 missing=()
