@@ -18,7 +18,8 @@ size_t SwitchPrefixLength(UnicodeStringView S)
 {
     if (S.empty() || (S[0] != u'-' && S[0] != u'/')) return 0;
     const size_t Equals = S.find(u'=');
-    if (Equals == UnicodeStringView::npos || S.substr(0, Equals).find_first_of(u" \t\r\n") != UnicodeStringView::npos)
+    if (Equals == UnicodeStringView::npos ||
+        S.substr(0, Equals).find_first_of(u" \t\r\n") != UnicodeStringView::npos)
         return 0;
     return Equals + 1;
 }

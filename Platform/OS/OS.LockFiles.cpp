@@ -14,7 +14,8 @@ namespace {
 
 bool IsPrivateFolder(const std::string& APath)
 {
-    struct stat Info{};
+    struct stat Info
+    {};
     return lstat(APath.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode) && Info.st_uid == getuid() &&
            (Info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }

@@ -14,12 +14,23 @@ UnicodeString EscapeHTML(UnicodeStringView S)
     Result.reserve(S.size());
     for (const Char C : S) {
         switch (C) {
-        case u'&': Result += u"&amp;"; break;
-        case u'<': Result += u"&lt;"; break;
-        case u'>': Result += u"&gt;"; break;
-        case u'"': Result += u"&quot;"; break;
-        case u'\'': Result += u"&#39;"; break;
-        default: Result += C;
+        case u'&':
+            Result += u"&amp;";
+            break;
+        case u'<':
+            Result += u"&lt;";
+            break;
+        case u'>':
+            Result += u"&gt;";
+            break;
+        case u'"':
+            Result += u"&quot;";
+            break;
+        case u'\'':
+            Result += u"&#39;";
+            break;
+        default:
+            Result += C;
         }
     }
     return Result;
@@ -36,7 +47,8 @@ UTF8String BuildAnswer(UnicodeStringView AErrorText, UnicodeStringView ARedirect
 {
     UnicodeString Page = u"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html>";
     if (!ARedirectURL.empty())
-        Page += u"<head><meta http-equiv=\"refresh\" content=\"3;url=" + EscapeHTML(ARedirectURL) + u"\"></head>";
+        Page +=
+            u"<head><meta http-equiv=\"refresh\" content=\"3;url=" + EscapeHTML(ARedirectURL) + u"\"></head>";
     Page += u"<body>";
     if (!AErrorText.empty()) Page += u"<font color=\"red\">" + EscapeHTML(AErrorText) + u"</font><br/><br/>";
     Page += u"Please return to the app</body></html>";
@@ -113,7 +125,8 @@ void TAuthServer::Serve(TSocket AConnection)
     const Integer Received = SocketReceive(AConnection, Buffer, ReceiveBufferSize);
     if (Received <= 0) return;
     UnicodeString ErrorText;
-    if (FHandler) FHandler(RequestLineOf(UTF8ToString(std::string_view(Buffer, size_t(Received)))), ErrorText);
+    if (FHandler)
+        FHandler(RequestLineOf(UTF8ToString(std::string_view(Buffer, size_t(Received)))), ErrorText);
     const UTF8String Answer = BuildAnswer(ErrorText, FRedirectURL);
     SocketSendAll(AConnection, Answer.data(), Integer(Answer.size()));
 }

@@ -276,8 +276,8 @@ void THttpConnectionImpl::Request(THttpResponse& AResponse, const UnicodeString&
     AResponse.Reset();
     TTransfer Transfer{AResponse, AAccept, AProgress, AData, ABody, 0, 0, 0, false, nullptr};
     const UnicodeString Path = FURL.Path.empty() ? UnicodeString(u"/") : FURL.Path;
-    const std::string URL = UTF8Encode(Format(u"%s://%s:%d%s", {FURL.Secured ? u"https" : u"http", FURL.Host,
-                                                                 FURL.Port, Path}));
+    const std::string URL =
+        UTF8Encode(Format(u"%s://%s:%d%s", {FURL.Secured ? u"https" : u"http", FURL.Host, FURL.Port, Path}));
     curl_easy_setopt(FHandle, CURLOPT_URL, URL.c_str());
     SetMethod(AMethod, Transfer);
     curl_slist* Headers = TakeHeaders(*AHeaders);

@@ -48,9 +48,9 @@ UnicodeString THttpConnection::HeaderName(UnicodeStringView ALine)
     return Colon == UnicodeStringView::npos ? UnicodeString() : zoTrim(ALine.substr(0, Colon));
 }
 
-void THttpConnection::Request(THttpResponse& AResponse, const UnicodeString& AMethod, IZOLWebRequestRange* ARange,
-                              TStream* ABody, const THttpAcceptProc& AAccept, const THttpProgressProc& AProgress,
-                              const THttpDataProc& AData)
+void THttpConnection::Request(THttpResponse& AResponse, const UnicodeString& AMethod,
+                              IZOLWebRequestRange* ARange, TStream* ABody, const THttpAcceptProc& AAccept,
+                              const THttpProgressProc& AProgress, const THttpDataProc& AData)
 {
     std::unique_ptr<TZOLStringList> Headers(TZOLStringList::Create());
     Headers->SetNameValueSeparator(u": ");
@@ -129,7 +129,8 @@ IZOLHttpRequest::TPtr TZOLHttp::OnData(THttpDataProc AProc)
 
 IZOLHttpRequest::TPtr TZOLHttp::OnData(TStream* AStream)
 {
-    return OnData([AStream](const void* AData, Integer ACount) { return AStream->Write(AData, ACount) == ACount; });
+    return OnData(
+        [AStream](const void* AData, Integer ACount) { return AStream->Write(AData, ACount) == ACount; });
 }
 
 IZOLHttpRequest::TPtr TZOLHttp::OnData(TInterfacePtr<IZOLDataContainer> AContainer)
@@ -221,7 +222,8 @@ void TZOLHttpRequestTask::Execute()
         Connection->Request(
             Response, FRequest->FMethod, FRequest->FRange.get(), FRequest->FPostData,
             [this](const THttpResponse& R) { return AcceptStep(R); },
-            [this](Int64 APosition, Int64 ATotal) { return ProgressStep(APosition, ATotal); }, FRequest->FOnData);
+            [this](Int64 APosition, Int64 ATotal) { return ProgressStep(APosition, ATotal); },
+            FRequest->FOnData);
     } catch (const EHttpError& E) {
         FRequest->FErrorInfo = E.ErrorInfo();
     }
@@ -248,5 +250,6 @@ bool TZOLHttpRequestTask::ProgressStep(Int64 APosition, Int64 ATotal)
 {
     if (!CanGoOn()) return false;
     if (!FRequest->FOnProgress) return true;
-    return CallStep(FRequest->FOnProgressInMainThread, [&] { return FRequest->FOnProgress(APosition, ATotal); });
+    return CallStep(FRequest->FOnProgressInMainThread,
+                    [&] { return FRequest->FOnProgress(APosition, ATotal); });
 }

@@ -207,7 +207,8 @@ bool zoIsEmail(const Char* ABuffer, Integer ALength)
     for (Integer I = 0; I < ALength; ++I) {
         const Char C = ABuffer[I];
         if (C == u'@') {
-            if (InDomain || Previous == u'.' || I + 1 >= ALength || !IsAsciiAlnum(ABuffer[I + 1])) return false;
+            if (InDomain || Previous == u'.' || I + 1 >= ALength || !IsAsciiAlnum(ABuffer[I + 1]))
+                return false;
             InDomain = true;
         } else if (!(InDomain ? IsDomainChar(C) : IsLocalPartChar(C))) {
             return false;

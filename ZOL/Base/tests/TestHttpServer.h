@@ -57,7 +57,10 @@ public:
     {
     public:
         TConnection(TTestHttpServer& AServer, TSocket ASocket) : FServer(AServer), FSocket(ASocket) {}
-        bool Send(std::string_view AData) { return SocketSendAll(FSocket, AData.data(), Integer(AData.size())); }
+        bool Send(std::string_view AData)
+        {
+            return SocketSendAll(FSocket, AData.data(), Integer(AData.size()));
+        }
         // True when the server stops within ATimeout ms.
         bool WaitForStop(int ATimeout = 20000)
         {
@@ -148,7 +151,8 @@ private:
         size_t LineEnd = Data.find("\r\n");
         const std::string First = Data.substr(0, LineEnd);
         ARequest.Method = First.substr(0, First.find(' '));
-        ARequest.Target = First.substr(ARequest.Method.size() + 1, First.rfind(' ') - ARequest.Method.size() - 1);
+        ARequest.Target =
+            First.substr(ARequest.Method.size() + 1, First.rfind(' ') - ARequest.Method.size() - 1);
         while (LineEnd < HeadEnd) {
             const size_t Next = Data.find("\r\n", LineEnd + 2);
             const std::string Line = Data.substr(LineEnd + 2, Next - LineEnd - 2);

@@ -156,7 +156,7 @@ TEST_F(Hub, ReceiversGetMessagesInTheOrderTheyRegistered)
     TZOLIPCHub::UnregisterReceiver(A.Receiver());
     TZOLIPCHub::RegisterReceiver(A.Receiver());
     TZOLIPCHub::SendLocal(8, u"");
-    TZOLIPCHub::SendLocal(0, u"");  // the empty message
+    TZOLIPCHub::SendLocal(0, u""); // the empty message
     TZOLIPCHub::SendLocal(0, u"y");
     EXPECT_EQ(Log, (std::vector<UnicodeString>{u"A:7:x", u"B:7:x", u"B:8:", u"A:8:", u"B:0:y", u"A:0:y"}));
 }
@@ -203,7 +203,8 @@ TEST_F(Hub, MessageIdsIgnoreCaseAndTheLogShowsEveryMessage)
     EXPECT_EQ(TZOLIPCHub::MessageId(u"ovix:filechanged"), TZOLIPCHub::MessageId(u"OVIX:FileChanged"));
     EXPECT_NE(TZOLIPCHub::MessageId(u"OVIX:FileChanging"), TZOLIPCHub::MessageId(u"OVIX:FileChanged"));
 
-    const std::string LogFile = std::filesystem::temp_directory_path() / ("ipc-log-" + std::to_string(getpid()));
+    const std::string LogFile =
+        std::filesystem::temp_directory_path() / ("ipc-log-" + std::to_string(getpid()));
     zoSetLogFileName(UTF8ToString(LogFile));
     EXPECT_THROW(TZOLIPCHub::Send(-5, u"t"), EInvalidOp);
     TZOLIPCHub::Receive(0, u"");
@@ -244,8 +245,8 @@ TEST_F(Hub, WithATransportEveryClientIsOfferedTheMessage)
     TZOLIPCHub::Send(1, u"p");
     TZOLIPCHub::Send(2, u"q");
     TZOLIPCHub::SetTransportOwner(nullptr);
-    EXPECT_EQ(Log, (std::vector<UnicodeString>{u"A:1:p", u"B:1:p", u"leaves>p", u"stays>p", u"A:2:q", u"B:2:q",
-                                               u"stays>q"}));
+    EXPECT_EQ(Log, (std::vector<UnicodeString>{u"A:1:p", u"B:1:p", u"leaves>p", u"stays>p", u"A:2:q",
+                                               u"B:2:q", u"stays>q"}));
     EXPECT_THROW(TZOLIPCHub::Send(3, u"r"), EInvalidOp);
 }
 

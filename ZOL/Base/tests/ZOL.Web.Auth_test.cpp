@@ -122,7 +122,8 @@ TEST(AuthServer, APortInUseEndsTheThreadWithTheSystemError)
     ASSERT_TRUE(SocketBindLoopback(Taken, 0));
     ASSERT_TRUE(SocketListen(Taken, 1));
     TOwner Owner;
-    std::unique_ptr<TAuthServer> Server(TAuthServer::Create(SocketLocalPort(Taken), Owner.Handler(), UnicodeString()));
+    std::unique_ptr<TAuthServer> Server(
+        TAuthServer::Create(SocketLocalPort(Taken), Owner.Handler(), UnicodeString()));
     Server->WaitFor();
     ASSERT_TRUE(Server->FatalException());
     EXPECT_THROW(std::rethrow_exception(Server->FatalException()), EOSError);

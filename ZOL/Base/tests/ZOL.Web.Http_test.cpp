@@ -58,12 +58,13 @@ TEST_F(HttpClient, GetReadsTheBodyAndSendsTheStandardHeaders)
 {
     TTestHttpServer Server(Answer(TestAnswer(200, "OK", "hello", "Content-Type: text/plain\r\n")));
     THttpResponse Seen;
-    const TZOLWebErrorInfo Info = Run(TZOLHttp::Get(Server.URL("/a?b=1"))->OnAccept(
-        [&](const THttpResponse& R) {
-            Seen = R;
-            return true;
-        },
-        false));
+    const TZOLWebErrorInfo Info = Run(TZOLHttp::Get(Server.URL("/a?b=1"))
+                                          ->OnAccept(
+                                              [&](const THttpResponse& R) {
+                                                  Seen = R;
+                                                  return true;
+                                              },
+                                              false));
 
     EXPECT_TRUE(Info.Succeeded()) << Utf8(Info.ToString());
     EXPECT_EQ(Body, "hello");
@@ -78,7 +79,8 @@ TEST_F(HttpClient, GetReadsTheBodyAndSendsTheStandardHeaders)
     EXPECT_EQ(Request.Method, "GET");
     EXPECT_EQ(Request.Target, "/a?b=1");
     EXPECT_EQ(Request.Header("Host"), "127.0.0.1:" + std::to_string(Server.Port()));
-    EXPECT_EQ(Request.Values("User-Agent"), std::vector<std::string>{Utf8(TZOLWebSettings::GetDefaultUserAgent())});
+    EXPECT_EQ(Request.Values("User-Agent"),
+              std::vector<std::string>{Utf8(TZOLWebSettings::GetDefaultUserAgent())});
     EXPECT_EQ(Request.Header("Connection"), "keep-alive");
     EXPECT_EQ(Request.Header("Keep-Alive"), "300");
     EXPECT_TRUE(Request.Values("Range").empty());
@@ -127,10 +129,11 @@ TEST_F(HttpClient, RangesBecomeRangeHeaders)
     };
     for (const TCase& Case : {TCase{100, -1, "bytes=100-"}, TCase{0, 10, "bytes=0-9"}, TCase{0, 0, nullptr},
                               TCase{200, 50, "bytes=200-249"}, TCase{100, 0, "bytes=100-"}}) {
-        TTestHttpServer Server(Answer(TestAnswer(206, "Partial Content", "part", "Content-Range: bytes 1-4/9\r\n")));
+        TTestHttpServer Server(
+            Answer(TestAnswer(206, "Partial Content", "part", "Content-Range: bytes 1-4/9\r\n")));
         Body.clear();
-        const TZOLWebErrorInfo Info =
-            Run(TZOLHttp::Get(Server.URL("/r"))->SetRange(TZOLWebRequestRange::Create(Case.Offset, Case.Size)));
+        const TZOLWebErrorInfo Info = Run(
+            TZOLHttp::Get(Server.URL("/r"))->SetRange(TZOLWebRequestRange::Create(Case.Offset, Case.Size)));
         EXPECT_TRUE(Info.Succeeded()) << Utf8(Info.ToString());
         EXPECT_EQ(Body, "part");
         const auto Ranges = Server.Requests().at(0).Values("Range");
@@ -171,7 +174,8 @@ TEST_F(HttpClient, RefusedAnswersEndWithTheirCodeAndReadNoBody)
 TEST_F(HttpClient, HeaderLinesOfTheURLTextAreSentOneByOne)
 {
     TTestHttpServer Server(Answer(TestAnswer(200, "OK", "")));
-    const UnicodeString URL = Server.URL("/h") + u"\r\nUser-Agent: Custom/1\r\nX-A: 1\rX-B: 2\nX-C: 3\r\n\r\nX-D: 4";
+    const UnicodeString URL =
+        Server.URL("/h") + u"\r\nUser-Agent: Custom/1\r\nX-A: 1\rX-B: 2\nX-C: 3\r\n\r\nX-D: 4";
     const TZOLWebErrorInfo Info = Run(TZOLHttp::Get(URL));
 
     EXPECT_TRUE(Info.Succeeded()) << Utf8(Info.ToString());
@@ -221,7 +225,8 @@ TEST_F(HttpClient, CookiesGoThroughTheProcessCookieStore)
 // Sends a long body slowly, until the client goes or the server stops.
 void Trickle(const TTestRequest&, TConnection& AConnection)
 {
-    if (!AConnection.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\nConnection: close\r\n\r\n")) return;
+    if (!AConnection.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\nConnection: close\r\n\r\n"))
+        return;
     const std::string Block(1000, 'b');
     for (int I = 0; I < 500; ++I)
         if (!AConnection.Send(Block) || AConnection.WaitForStop(20)) return;
@@ -310,7 +315,8 @@ TEST_F(HttpClient, ARefusedConnectionReportsTheLibrarysCode)
     ASSERT_TRUE(SocketBindLoopback(Probe, 0));
     const Word Port = SocketLocalPort(Probe);
     SocketClose(Probe);
-    const TZOLWebErrorInfo Info = Run(TZOLHttp::Get(u"http://127.0.0.1:" + UTF8ToString(std::to_string(Port))));
+    const TZOLWebErrorInfo Info =
+        Run(TZOLHttp::Get(u"http://127.0.0.1:" + UTF8ToString(std::to_string(Port))));
     EXPECT_EQ(Info.ErrorCode, 7) << Utf8(Info.ToString()); // could not connect
     EXPECT_THROW(TZOLHttp::CheckErrorInfo(Info), EZOLWebError);
 }
