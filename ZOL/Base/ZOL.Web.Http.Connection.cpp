@@ -291,6 +291,8 @@ void THttpConnectionImpl::Request(THttpResponse& AResponse, const UnicodeString&
     curl_slist_free_all(Headers);
 
     if (Transfer.Error) std::rethrow_exception(Transfer.Error);
+    if ((Result == CURLE_SEND_ERROR || Result == CURLE_UPLOAD_FAILED) && Transfer.Sent > 0 && !Transfer.Accepted)
+        throw EHttpWin32Error(UnicodeString(u"Cannot post data to the server."), -1);
     if (Result != CURLE_OK)
         RaiseLibraryError(Result, FErrorBuffer,
                           Transfer.Accepted ? u"InternetReadFile failed"

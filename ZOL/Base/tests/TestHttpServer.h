@@ -74,8 +74,15 @@ public:
         TSocket FSocket;
     };
     using THandler = std::function<void(const TTestRequest&, TConnection&)>;
+    // Whether the server reads a request's body before it calls the handler.
+    enum TReading
+    {
+        WholeRequest,
+        HeadOnly
+    };
 
-    explicit TTestHttpServer(THandler AHandler) : FHandler(std::move(AHandler)), FSocket(SocketCreateTcp())
+    explicit TTestHttpServer(THandler AHandler, TReading AReading = WholeRequest)
+        : FHandler(std::move(AHandler)), FReading(AReading), FSocket(SocketCreateTcp())
     {
         if (!SocketBindLoopback(FSocket, 0) || !SocketListen(FSocket, 16)) std::abort();
         FPort = SocketLocalPort(FSocket);
@@ -124,7 +131,7 @@ private:
             }
             SocketSetTimeouts(Connection, 10000);
             TTestRequest Request;
-            if (ReadRequest(Connection, Request)) {
+            if (ReadRequest(Connection, Request, FReading == WholeRequest)) {
                 {
                     std::lock_guard Lock(FLock);
                     FRequests.push_back(Request);
@@ -138,7 +145,7 @@ private:
         }
     }
 
-    static bool ReadRequest(TSocket AConnection, TTestRequest& ARequest)
+    static bool ReadRequest(TSocket AConnection, TTestRequest& ARequest, bool AWithBody)
     {
         std::string Data;
         size_t HeadEnd;
@@ -165,7 +172,7 @@ private:
         const std::string Length = ARequest.Header("Content-Length");
         const size_t BodySize = Length.empty() ? 0 : std::stoul(Length);
         ARequest.Body = Data.substr(HeadEnd + 4);
-        while (ARequest.Body.size() < BodySize) {
+        while (AWithBody && ARequest.Body.size() < BodySize) {
             const Integer Count = SocketReceive(AConnection, Buffer, sizeof(Buffer));
             if (Count <= 0) return false;
             ARequest.Body.append(Buffer, size_t(Count));
@@ -174,6 +181,7 @@ private:
     }
 
     THandler FHandler;
+    TReading FReading;
     TSocket FSocket;
     Word FPort = 0;
     std::thread FThread;

@@ -309,6 +309,16 @@ TEST_F(HttpClient, AServerThatSaysNothingTimesOut)
     EXPECT_FALSE(Info.ErrorText.empty());
 }
 
+TEST_F(HttpClient, APeerThatStopsReadingTheBodyFailsThePost)
+{
+    // Closing with most of the body unread resets the connection under the sender.
+    TTestHttpServer Server([](const TTestRequest&, TConnection&) {}, TTestHttpServer::HeadOnly);
+    const TZOLWebErrorInfo Info =
+        Run(TZOLHttp::Request(u"POST", Server.URL("/"))->SetPostData(std::string(16 << 20, 'p')));
+    EXPECT_EQ(Info.ErrorCode, -1) << Utf8(Info.ToString());
+    EXPECT_EQ(Info.ErrorText, u"Cannot post data to the server.");
+}
+
 TEST_F(HttpClient, ARefusedConnectionReportsTheLibrarysCode)
 {
     TSocket Probe = SocketCreateTcp();
