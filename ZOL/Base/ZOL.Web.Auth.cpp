@@ -2,6 +2,9 @@
 
 #include "RTL.Strings.h"
 
+#include <algorithm>
+#include <utility>
+
 RTL_REGISTER_CLASS(TAuthServer);
 
 namespace {
@@ -10,28 +13,17 @@ constexpr Integer ReceiveBufferSize = 4096;
 
 UnicodeString EscapeHTML(UnicodeStringView S)
 {
+    static constexpr std::pair<Char, UnicodeStringView> Entities[] = {
+        {u'&', u"&amp;"}, {u'<', u"&lt;"}, {u'>', u"&gt;"}, {u'"', u"&quot;"}, {u'\'', u"&#39;"}};
     UnicodeString Result;
     Result.reserve(S.size());
     for (const Char C : S) {
-        switch (C) {
-        case u'&':
-            Result += u"&amp;";
-            break;
-        case u'<':
-            Result += u"&lt;";
-            break;
-        case u'>':
-            Result += u"&gt;";
-            break;
-        case u'"':
-            Result += u"&quot;";
-            break;
-        case u'\'':
-            Result += u"&#39;";
-            break;
-        default:
+        const auto* Entity = std::find_if(std::begin(Entities), std::end(Entities),
+                                          [C](const auto& AEntity) { return AEntity.first == C; });
+        if (Entity == std::end(Entities))
             Result += C;
-        }
+        else
+            Result += Entity->second;
     }
     return Result;
 }

@@ -31,6 +31,20 @@ TSettings& Settings()
     return *Instance;
 }
 
+template <class T> T ReadSetting(T TSettings::*AField)
+{
+    TSettings& S = Settings();
+    TZOLSectionLock Lock(S.Lock);
+    return S.*AField;
+}
+
+template <class T> void WriteSetting(T TSettings::*AField, T AValue)
+{
+    TSettings& S = Settings();
+    TZOLSectionLock Lock(S.Lock);
+    S.*AField = std::move(AValue);
+}
+
 bool IsAsciiAlnum(Char C)
 {
     return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z') || (C >= u'0' && C <= u'9');
@@ -120,69 +134,49 @@ Byte TZOLWebSettings::GetProxyMode()
 
 void TZOLWebSettings::SetProxyMode(Byte AValue)
 {
-    TSettings& S = Settings();
-    TZOLSectionLock Lock(S.Lock);
-    S.ProxyMode = AValue;
+    WriteSetting(&TSettings::ProxyMode, AValue);
 }
 
 TZOLWebProxyInfo TZOLWebSettings::GetProxy()
 {
-    TSettings& S = Settings();
-    TZOLSectionLock Lock(S.Lock);
-    return S.Proxy;
+    return ReadSetting(&TSettings::Proxy);
 }
 
 void TZOLWebSettings::SetProxy(const TZOLWebProxyInfo& AValue)
 {
-    TSettings& S = Settings();
-    TZOLSectionLock Lock(S.Lock);
-    S.Proxy = AValue;
+    WriteSetting(&TSettings::Proxy, AValue);
 }
 
 Integer TZOLWebSettings::GetConnectionTimeout()
 {
-    TSettings& S = Settings();
-    TZOLSectionLock Lock(S.Lock);
-    return S.ConnectionTimeout;
+    return ReadSetting(&TSettings::ConnectionTimeout);
 }
 
 void TZOLWebSettings::SetConnectionTimeout(Integer AValue)
 {
-    TSettings& S = Settings();
-    TZOLSectionLock Lock(S.Lock);
-    S.ConnectionTimeout = std::clamp(AValue, 1000, 30000);
+    WriteSetting(&TSettings::ConnectionTimeout, std::clamp(AValue, 1000, 30000));
 }
 
 UnicodeString TZOLWebSettings::GetUserAgent()
 {
-    {
-        TSettings& S = Settings();
-        TZOLSectionLock Lock(S.Lock);
-        if (!S.UserAgent.empty()) return S.UserAgent;
-    }
-    return GetDefaultUserAgent();
+    UnicodeString Agent = ReadSetting(&TSettings::UserAgent);
+    return Agent.empty() ? GetDefaultUserAgent() : Agent;
 }
 
 void TZOLWebSettings::SetUserAgent(const UnicodeString& AValue)
 {
     const bool IsCustom = !AValue.empty() && AValue != GetDefaultUserAgent();
-    TSettings& S = Settings();
-    TZOLSectionLock Lock(S.Lock);
-    S.UserAgent = IsCustom ? AValue : UnicodeString();
+    WriteSetting(&TSettings::UserAgent, IsCustom ? AValue : UnicodeString());
 }
 
 UnicodeString TZOLWebSettings::GetProductToken()
 {
-    TSettings& S = Settings();
-    TZOLSectionLock Lock(S.Lock);
-    return S.ProductToken;
+    return ReadSetting(&TSettings::ProductToken);
 }
 
 void TZOLWebSettings::SetProductToken(const UnicodeString& AValue)
 {
-    TSettings& S = Settings();
-    TZOLSectionLock Lock(S.Lock);
-    S.ProductToken = AValue;
+    WriteSetting(&TSettings::ProductToken, AValue);
 }
 
 UnicodeString TZOLWebSettings::GetDefaultUserAgent()
