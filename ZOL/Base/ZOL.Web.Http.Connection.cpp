@@ -291,7 +291,9 @@ void THttpConnectionImpl::Request(THttpResponse& AResponse, const UnicodeString&
     curl_slist_free_all(Headers);
 
     if (Transfer.Error) std::rethrow_exception(Transfer.Error);
-    if ((Result == CURLE_SEND_ERROR || Result == CURLE_UPLOAD_FAILED) && Transfer.Sent > 0 && !Transfer.Accepted)
+    // A body broken off part way, however the library noticed (a failed send, or the reset seen by a
+    // receive), is a failed post.
+    if (Result != CURLE_OK && !Transfer.Accepted && Transfer.Sent > 0 && Transfer.Sent < Transfer.BodySize)
         throw EHttpWin32Error(UnicodeString(u"Cannot post data to the server."), -1);
     if (Result != CURLE_OK)
         RaiseLibraryError(Result, FErrorBuffer,

@@ -10,7 +10,7 @@
 #include "RTL.Interfaces.h"
 #include "RTL.Objects.h"
 
-#pragma pack(push, 1)
+// Not packed: it holds a string, which needs its alignment, and is never written out as bytes.
 struct TZOLWebErrorInfo
 {
     Integer ErrorCode = 0;
@@ -21,7 +21,6 @@ struct TZOLWebErrorInfo
     // "Error: %d. %s".
     [[nodiscard]] UnicodeString ToString() const;
 };
-#pragma pack(pop)
 
 class EZOLWebError : public Exception
 {
