@@ -1,0 +1,796 @@
+#include "ZOL.FileFormats.XML.Writer.h"
+
+#include "RTL.Conversions.h"
+#include "RTL.Streams.h"
+#include "RTL.Strings.h"
+#include "ZOL.FileFormats.XML.Reader.h"
+#include "ZOL.Utils.Strings.h"
+
+#include <algorithm>
+#include <cstring>
+
+RTL_REGISTER_CLASS(TZOLXMLWriter);
+RTL_REGISTER_CLASS(TZOLXMLRawWriter);
+RTL_REGISTER_CLASS(TZOLXMLWellFormedWriter);
+
+namespace {
+
+constexpr const char16_t* SInvalidState = u"Invalid state (FState = %d, AToken = %d)";
+constexpr const char16_t* SInvalidHighSurrogate =
+    u"Invalid high surrogate character (%s). A high surrogate character must have a value from range "
+    u"(0xD800 - 0xDBFF).";
+constexpr const char16_t* SMissingLowSurrogate =
+    u"The surrogate pair is invalid. Missing a low surrogate character.";
+constexpr const char16_t* SInvalidSurrogatePair =
+    u"The surrogate pair (%s, %s) is invalid. A high surrogate character (0xD800 - 0xDBFF) must always be "
+    u"paired with a low surrogate character (0xDC00 - 0xDFFF).";
+constexpr const char16_t* SInvalidCharacter = u"The %s is an invalid character.";
+constexpr const char16_t* SInvalidNameChar =
+    u"Invalid name character in \"%s\". The %d character, hexadecimal value %s, cannot be included in a "
+    u"name.";
+constexpr const char16_t* SNamespaceNotFound = u"Unable to find namespace for the \"%s\" prefix";
+constexpr const char16_t* SDuplicateAttribute = u"\"%s\" is a duplicate attribute name.";
+constexpr const char16_t* SEmptyLocalName = u"The empty string is not a valid local name.";
+constexpr const char16_t* SEmptyName = u"The empty string is not a valid name.";
+constexpr const char16_t* SNoStartTag = u"There was no XML start tag open.";
+constexpr const char16_t* SInvalidLocalName = u"The %s is invalid for local name";
+constexpr const char16_t* SExpectedButSpecified = u"The %s expected, but %s specified.";
+
+constexpr Char CR = u'\r';
+constexpr Char LF = u'\n';
+constexpr Char TAB = u'\t';
+
+void Require(bool ACondition)
+{
+    if (!ACondition) throw EAssertionFailed();
+}
+
+UnicodeString Hex4(Char C)
+{
+    Char Digits[4];
+    TZOLHexcode::WordToHex(C, Digits);
+    return UnicodeString(Digits, 4);
+}
+
+[[noreturn]] void RaiseInvalidCharacter(Char C)
+{
+    throw EZOLXMLArgumentException(Format(SInvalidCharacter, {Hex4(C)}));
+}
+
+// Names, prefixes and entity names of the well-formed writer.
+void CheckName(UnicodeStringView AName)
+{
+    Require(!AName.empty());
+    for (size_t I = 0; I < AName.size(); ++I)
+        if (!zoXMLCharIs(AName[I], I == 0 ? TZOLXMLCharClass::NameStart : TZOLXMLCharClass::NameChar))
+            throw EZOLXMLException(Format(SInvalidNameChar, {AName, Integer(I), Hex4(AName[I])}));
+}
+
+UnicodeString QualifiedName(UnicodeStringView APrefix, UnicodeStringView ALocalName)
+{
+    if (APrefix.empty()) return UnicodeString(ALocalName);
+    return UnicodeString(APrefix) + u':' + UnicodeString(ALocalName);
+}
+
+} // namespace
+
+EZOLXMLInvalidSurrogatePairException::EZOLXMLInvalidSurrogatePairException(Char AFirst, Char ASecond)
+    : EZOLXMLArgumentException(Format(SInvalidSurrogatePair, {Hex4(AFirst), Hex4(ASecond)}))
+{}
+
+// ---- TZOLXMLWriter ----
+
+TZOLXMLWriter* TZOLXMLWriter::CreateWriter(TStream* AStream, const TZOLXMLWriterSettings& ASettings)
+{
+    TZOLXMLWriter* Raw = TZOLXMLRawWriter::Create(AStream, ASettings);
+    if (!ASettings.CheckWellFormed) return Raw;
+    return TZOLXMLWellFormedWriter::Create(Raw, ASettings);
+}
+
+void TZOLXMLWriter::WriteAttributeString(UnicodeStringView ALocalName, UnicodeStringView AValue)
+{
+    WriteAttributeString({}, ALocalName, AValue);
+}
+
+void TZOLXMLWriter::WriteAttributeString(UnicodeStringView APrefix, UnicodeStringView ALocalName,
+                                         UnicodeStringView AValue)
+{
+    WriteStartAttribute(APrefix, ALocalName);
+    WriteString(AValue);
+    WriteEndAttribute();
+}
+
+void TZOLXMLWriter::WriteAttributeInteger(UnicodeStringView ALocalName, Integer AValue)
+{
+    WriteAttributeString(ALocalName, IntToStr(AValue));
+}
+
+void TZOLXMLWriter::WriteElementString(UnicodeStringView ALocalName, UnicodeStringView AValue)
+{
+    WriteElementString({}, ALocalName, {}, AValue);
+}
+
+void TZOLXMLWriter::WriteElementString(UnicodeStringView APrefix, UnicodeStringView ALocalName,
+                                       UnicodeStringView ANamespace, UnicodeStringView AValue)
+{
+    WriteStartElement(APrefix, ALocalName);
+    if (!ANamespace.empty()) WriteAttributeString(u"xmlns", ANamespace);
+    if (!AValue.empty()) WriteString(AValue);
+    WriteEndElement();
+}
+
+// ---- TZOLXMLRawWriter ----
+
+TZOLXMLRawWriter::TZOLXMLRawWriter(TStream* AStream, const TZOLXMLWriterSettings& ASettings)
+    : FStream(AStream), FBuffer(size_t(BufferSize + 32)), FCheckCharacters(ASettings.CheckCharacters),
+      FEscapeInvalidCharsAsNames(ASettings.EscapeInvalidCharsAsNames), FIndentChars(ASettings.IndentChars),
+      FNewLineChars(ASettings.NewLineChars), FNewLineHandling(ASettings.NewLineHandling),
+      FNewLineOnAttributes(ASettings.NewLineOnAttributes), FIndent(ASettings.Indent),
+      FOmitXmlDeclaration(ASettings.OmitXmlDeclaration)
+{
+    FElements.reserve(8);
+}
+
+TZOLXMLRawWriter::~TZOLXMLRawWriter()
+{
+    Close();
+}
+
+TZOLXMLWriteState TZOLXMLRawWriter::GetWriteState()
+{
+    using W = TZOLXMLWriteState;
+    static constexpr W States[] = {W::wsStart,     W::wsContent,   W::wsProlog, W::wsElement, W::wsContent,
+                                   W::wsAttribute, W::wsAttribute, W::wsClosed, W::wsError};
+    return States[Byte(FState)];
+}
+
+// State machine
+
+void TZOLXMLRawWriter::Advance(TToken AToken)
+{
+    const TState EndOfElement = FElements.size() == 1 ? TState::AfterRoot : TState::Content;
+    TState Next = TState::Error;
+    switch (FState) {
+    case TState::Start:
+        if (AToken == TToken::StartDocument) Next = TState::Prolog;
+        if (AToken == TToken::StartElement) Next = TState::StartTag;
+        break;
+    case TState::Prolog:
+        if (AToken == TToken::StartElement) Next = TState::StartTag;
+        break;
+    case TState::StartTag:
+        if (AToken == TToken::StartElement) Next = TState::StartTag;
+        if (AToken == TToken::EndElement) Next = EndOfElement;
+        if (AToken == TToken::StartAttribute) Next = TState::AttributeStarted;
+        if (AToken == TToken::Content) Next = TState::Content;
+        break;
+    case TState::Content:
+        if (AToken == TToken::StartElement) Next = TState::StartTag;
+        if (AToken == TToken::EndElement) Next = EndOfElement;
+        if (AToken == TToken::Content) Next = TState::Content;
+        break;
+    case TState::AttributeStarted:
+    case TState::AttributeValue:
+        if (AToken == TToken::EndAttribute) Next = TState::StartTag;
+        if (AToken == TToken::Content) Next = TState::AttributeValue;
+        break;
+    default:
+        break;
+    }
+    if (Next == TState::Error) {
+        const TState Old = FState;
+        FState = TState::Error;
+        throw Exception(Format(SInvalidState, {Integer(Old), Integer(AToken)}));
+    }
+    if (FState == TState::StartTag && (AToken == TToken::StartElement || AToken == TToken::Content))
+        PutChar(u'>');
+    FState = Next;
+}
+
+void TZOLXMLRawWriter::WriteIndent()
+{
+    WriteNewLine();
+    for (Integer I = 0; I < FIndentLevel; ++I)
+        WriteText<TTextKind::Name>(FIndentChars.data(), FIndentChars.data() + FIndentChars.size());
+}
+
+void TZOLXMLRawWriter::WriteNewLine()
+{
+    WriteText<TTextKind::Name>(FNewLineChars.data(), FNewLineChars.data() + FNewLineChars.size());
+}
+
+void TZOLXMLRawWriter::WriteQualifiedName(UnicodeStringView APrefix, UnicodeStringView ALocalName)
+{
+    if (!APrefix.empty()) {
+        WriteText<TTextKind::Name>(APrefix.data(), APrefix.data() + APrefix.size());
+        PutChar(u':');
+    }
+    WriteText<TTextKind::Name>(ALocalName.data(), ALocalName.data() + ALocalName.size());
+}
+
+// Operations
+
+void TZOLXMLRawWriter::WriteStartDocument(TZOLXMLStandalone AStandalone)
+{
+    Advance(TToken::StartDocument);
+    if (FOmitXmlDeclaration || FDeclarationWritten) return;
+    PutMarkup(u"<?xml version=\"1.0\" encoding=\"utf-8\"");
+    if (AStandalone != TZOLXMLStandalone::xsOmit)
+        PutMarkup(AStandalone == TZOLXMLStandalone::xsYes ? u" standalone=\"yes\"" : u" standalone=\"no\"");
+    PutMarkup(u"?>");
+    FDeclarationWritten = true;
+}
+
+void TZOLXMLRawWriter::WriteStartElement(UnicodeStringView APrefix, UnicodeStringView ALocalName)
+{
+    Require(!ALocalName.empty());
+    if (FState == TState::Start && !FOmitXmlDeclaration) WriteStartDocument(TZOLXMLStandalone::xsOmit);
+    Advance(TToken::StartElement);
+    if (FElements.empty() ? !FOmitXmlDeclaration : FIndent) WriteIndent();
+    ++FIndentLevel;
+    PutChar(u'<');
+    WriteQualifiedName(APrefix, ALocalName);
+    FElements.push_back({UnicodeString(APrefix), UnicodeString(ALocalName)});
+}
+
+void TZOLXMLRawWriter::WriteEndElement()
+{
+    EndElement(FState != TState::StartTag);
+}
+
+void TZOLXMLRawWriter::WriteFullEndElement()
+{
+    EndElement(true);
+}
+
+void TZOLXMLRawWriter::EndElement(bool AFull)
+{
+    if (AFull && FState == TState::StartTag) PutChar(u'>');
+    Advance(TToken::EndElement);
+    --FIndentLevel;
+    const TElement Element = std::move(FElements.back());
+    FElements.pop_back();
+    if (!AFull) {
+        PutMarkup(u"/>");
+        return;
+    }
+    if (FIndent && LastChar() == u'>') WriteIndent();
+    PutMarkup(u"</");
+    WriteQualifiedName(Element.Prefix, Element.LocalName);
+    PutChar(u'>');
+}
+
+void TZOLXMLRawWriter::WriteStartAttribute(UnicodeStringView APrefix, UnicodeStringView ALocalName)
+{
+    Require(!ALocalName.empty());
+    Advance(TToken::StartAttribute);
+    if (FNewLineOnAttributes) WriteIndent();
+    PutChar(u' ');
+    WriteQualifiedName(APrefix, ALocalName);
+    PutMarkup(u"=\"");
+}
+
+void TZOLXMLRawWriter::WriteEndAttribute()
+{
+    Advance(TToken::EndAttribute);
+    PutChar(u'"');
+}
+
+void TZOLXMLRawWriter::WriteCData(UnicodeStringView AText)
+{
+    Require(!AText.empty());
+    Advance(TToken::Content);
+    PutMarkup(u"<![CDATA[");
+    WriteText<TTextKind::CData>(AText.data(), AText.data() + AText.size());
+    PutMarkup(u"]]>");
+}
+
+void TZOLXMLRawWriter::WriteComment(UnicodeStringView AText)
+{
+    Require(!AText.empty());
+    Advance(TToken::Content);
+    PutMarkup(u"<!--");
+    WriteText<TTextKind::Comment>(AText.data(), AText.data() + AText.size());
+    PutMarkup(u"-->");
+}
+
+void TZOLXMLRawWriter::WriteChars(const Char* AChars, Integer ACount)
+{
+    Advance(TToken::Content);
+    if (ACount < 1) return;
+    if (FState == TState::AttributeValue)
+        WriteText<TTextKind::AttributeText>(AChars, AChars + ACount);
+    else
+        WriteText<TTextKind::ElementText>(AChars, AChars + ACount);
+}
+
+void TZOLXMLRawWriter::WriteCharEntity(Char ACh)
+{
+    Advance(TToken::Content);
+    if (FCheckCharacters && !zoXMLCharIs(ACh, TZOLXMLCharClass::CharData)) RaiseInvalidCharacter(ACh);
+    PutHexEntity(u"&#x", ACh, u";");
+}
+
+void TZOLXMLRawWriter::WriteEntityRef(UnicodeStringView AName)
+{
+    Require(!AName.empty());
+    Advance(TToken::Content);
+    PutChar(u'&');
+    WriteText<TTextKind::Name>(AName.data(), AName.data() + AName.size());
+    PutChar(u';');
+}
+
+void TZOLXMLRawWriter::WriteRaw(std::span<const Char> ABuffer, Integer AIndex, Integer ACount)
+{
+    Require(!ABuffer.empty() && AIndex >= 0 && ACount >= 0 &&
+            Int64(AIndex) + ACount <= Int64(ABuffer.size()));
+    Advance(TToken::Content);
+    WriteText<TTextKind::Raw>(ABuffer.data() + AIndex, ABuffer.data() + AIndex + ACount);
+}
+
+void TZOLXMLRawWriter::WriteRaw(UnicodeStringView AData)
+{
+    Require(!AData.empty());
+    Advance(TToken::Content);
+    WriteText<TTextKind::Raw>(AData.data(), AData.data() + AData.size());
+}
+
+void TZOLXMLRawWriter::WriteSurrogateCharEntity(Char ALowChar, Char AHighChar)
+{
+    Advance(TToken::Content);
+    Cardinal CodePoint = (((Cardinal(AHighChar) - 0xD800) << 10) | (Cardinal(ALowChar) - 0xDC00)) + 0x10000;
+    Char Digits[8];
+    Integer Count = 0;
+    do {
+        Digits[Count++] = u"0123456789abcdef"[CodePoint & 0xF];
+        CodePoint >>= 4;
+    } while (CodePoint != 0);
+    PutMarkup(u"&#x");
+    while (Count > 0)
+        Put(Digits[--Count]);
+    PutChar(u';');
+}
+
+void TZOLXMLRawWriter::Close()
+{
+    if (FState == TState::Closed || FState == TState::Error) return;
+    try {
+        FlushBuffer();
+        FState = TState::Closed;
+    } catch (...) {
+        FState = TState::Error;
+    }
+}
+
+void TZOLXMLRawWriter::Flush()
+{
+    if (FState == TState::Closed || FState == TState::Error) return;
+    FlushBuffer();
+}
+
+// Output
+
+template <TZOLXMLRawWriter::TTextKind AKind>
+void TZOLXMLRawWriter::WriteText(const Char* AChars, const Char* AEnd)
+{
+    constexpr Byte Plain = AKind == TTextKind::Comment || AKind == TTextKind::Raw
+                               ? TZOLXMLCharClass::Text
+                               : TZOLXMLCharClass::AttrValue;
+    const Char* const Start = AChars;
+    const Char* P = AChars;
+    while (P < AEnd) {
+        const Char* RunEnd = P + std::min<ptrdiff_t>(AEnd - P, BufferSize - FBufPos);
+        const Char* Q = P;
+        if constexpr (AKind == TTextKind::Name) {
+            while (Q < RunEnd && *Q < 0xD800)
+                ++Q;
+        } else if constexpr (AKind == TTextKind::Comment) {
+            while (Q < RunEnd && zoXMLCharIs(*Q, Plain) && *Q != u'-')
+                ++Q;
+        } else {
+            while (Q < RunEnd && zoXMLCharIs(*Q, Plain))
+                ++Q;
+        }
+        std::memcpy(&FBuffer[size_t(FBufPos)], P, size_t(Q - P) * sizeof(Char));
+        FBufPos += Integer(Q - P);
+        P = Q;
+        if (FBufPos >= BufferSize) {
+            FlushBuffer();
+        } else if (P < AEnd) {
+            P = WriteSpecial<AKind>(Start, P, AEnd);
+            FlushIfFull();
+        }
+    }
+}
+
+template <TZOLXMLRawWriter::TTextKind AKind>
+const Char* TZOLXMLRawWriter::WriteSpecial(const Char* AStart, const Char* AChars, const Char* AEnd)
+{
+    using K = TTextKind;
+    const Char C = *AChars;
+    const bool Replace = FNewLineHandling == TZOLXMLNewLineHandling::nlhReplace;
+    const bool Copy = FNewLineHandling == TZOLXMLNewLineHandling::nlhNone;
+    if (AKind == K::AttributeText && (C == TAB || C == LF || C == CR)) {
+        if (Copy)
+            Put(C);
+        else
+            PutMarkup(C == TAB ? u"&#x9;" : C == LF ? u"&#xA;" : u"&#xD;");
+        return AChars + 1;
+    }
+    if (AKind != K::Name && (C == LF || C == CR)) {
+        if (AKind == K::ElementText && C == CR && FNewLineHandling == TZOLXMLNewLineHandling::nlhEntitize) {
+            PutMarkup(u"&#xD;");
+        } else if (Replace) {
+            WriteNewLine();
+            if (C == CR && AChars + 1 < AEnd && AChars[1] == LF) return AChars + 2;
+        } else {
+            Put(C);
+        }
+        return AChars + 1;
+    }
+    if constexpr (AKind == K::ElementText || AKind == K::AttributeText) {
+        switch (C) {
+        case u'<':
+            PutMarkup(u"&lt;");
+            return AChars + 1;
+        case u'>':
+            PutMarkup(u"&gt;");
+            return AChars + 1;
+        case u'&':
+            PutMarkup(u"&amp;");
+            return AChars + 1;
+        case u'"':
+            if (AKind == K::AttributeText) {
+                PutMarkup(u"&quot;");
+                return AChars + 1;
+            }
+            [[fallthrough]];
+        case u'\'':
+        case TAB:
+            Put(C);
+            return AChars + 1;
+        default:
+            return WriteOther(AChars, AEnd, true);
+        }
+    } else if constexpr (AKind == K::CData) {
+        if (C == u'>' && AChars - AStart >= 2 && AChars[-1] == u']' && AChars[-2] == u']')
+            PutMarkup(u"]]><![CDATA[");
+        if (C == u'>' || C == u'&' || C == u'<' || C == u'"' || C == u'\'' || C == TAB) {
+            Put(C);
+            return AChars + 1;
+        }
+    } else if constexpr (AKind == K::Comment) {
+        if (C == u'-') {
+            PutMarkup(AChars + 1 == AEnd || AChars[1] == u'-' ? u"- " : u"-");
+            return AChars + 1;
+        }
+        if (C == u'&' || C == u'<' || C == u']' || C == TAB) {
+            Put(C);
+            return AChars + 1;
+        }
+    } else if constexpr (AKind == K::Raw) {
+        if (C == u'&' || C == u'<' || C == u']' || C == TAB) {
+            Put(C);
+            return AChars + 1;
+        }
+    }
+    return WriteOther(AChars, AEnd, false);
+}
+
+const Char* TZOLXMLRawWriter::WriteOther(const Char* AChars, const Char* AEnd, bool AAllowReferences)
+{
+    const Char C = *AChars;
+    if (C >= 0xD800 && C <= 0xDFFF) {
+        if (!IsHighSurrogate(C)) throw EZOLXMLArgumentException(Format(SInvalidHighSurrogate, {Hex4(C)}));
+        if (AChars + 1 == AEnd) throw EZOLXMLArgumentException(UnicodeString(SMissingLowSurrogate));
+        if (!IsLowSurrogate(AChars[1])) throw EZOLXMLInvalidSurrogatePairException(C, AChars[1]);
+        Put(C);
+        Put(AChars[1]);
+        return AChars + 2;
+    }
+    if (C >= 0x80 && C <= 0xFFFD) {
+        Put(C);
+    } else if (FCheckCharacters) {
+        RaiseInvalidCharacter(C);
+    } else if (!AAllowReferences) {
+        Put(C);
+    } else if (FEscapeInvalidCharsAsNames) {
+        PutHexEntity(u"_x", C, u"_");
+    } else {
+        PutHexEntity(u"&#x", C, u";");
+    }
+    return AChars + 1;
+}
+
+void TZOLXMLRawWriter::PutMarkup(UnicodeStringView AMarkup)
+{
+    while (!AMarkup.empty()) {
+        const size_t Count = std::min(AMarkup.size(), size_t(BufferSize + 32 - FBufPos));
+        std::memcpy(&FBuffer[size_t(FBufPos)], AMarkup.data(), Count * sizeof(Char));
+        FBufPos += Integer(Count);
+        AMarkup.remove_prefix(Count);
+        FlushIfFull();
+    }
+}
+
+void TZOLXMLRawWriter::PutHexEntity(UnicodeStringView APrefix, Char ACh, UnicodeStringView ASuffix)
+{
+    PutMarkup(APrefix);
+    TZOLHexcode::WordToHex(ACh, &FBuffer[size_t(FBufPos)]);
+    FBufPos += 4;
+    PutMarkup(ASuffix);
+}
+
+void TZOLXMLRawWriter::FlushBuffer()
+{
+    if (FBufPos <= 1) return;
+    try {
+        const UTF8String Bytes = UTF8Encode(UnicodeStringView(&FBuffer[1], size_t(FBufPos - 1)));
+        FStream->WriteBuffer(Bytes.data(), Int64(Bytes.size()));
+    } catch (...) {
+        FState = TState::Error;
+        throw;
+    }
+    FBuffer[0] = FBuffer[size_t(FBufPos - 1)];
+    FBufPos = 1;
+}
+
+// ---- TZOLXMLWellFormedWriter ----
+
+TZOLXMLWellFormedWriter::TZOLXMLWellFormedWriter(TZOLXMLWriter* AInner, const TZOLXMLWriterSettings&)
+    : FInner(AInner)
+{
+    Require(AInner != nullptr);
+    FAttributes.resize(8);
+    FScopes.reserve(8);
+    FScopes.push_back({{}, 1});
+    FNamespaces.reserve(8);
+    FNamespaces.push_back({UnicodeString(ZOLXMLReservedNsXmlNs), u"xmlns"});
+    FNamespaces.push_back({UnicodeString(ZOLXMLReservedNsXml), u"xml"});
+}
+
+TZOLXMLWellFormedWriter::~TZOLXMLWellFormedWriter()
+{
+    if (GetWriteState() != TZOLXMLWriteState::wsClosed) Close();
+}
+
+template <class TWork> void TZOLXMLWellFormedWriter::Guarded(TWork&& AWork)
+{
+    try {
+        AWork();
+    } catch (...) {
+        FError = true;
+        throw;
+    }
+}
+
+TZOLXMLWriteState TZOLXMLWellFormedWriter::GetWriteState()
+{
+    return FError ? TZOLXMLWriteState::wsError : FInner->GetWriteState();
+}
+
+const UnicodeString& TZOLXMLWellFormedWriter::LookupNamespace(const UnicodeString& APrefix) const
+{
+    for (Integer I = FNamespaceTop; I >= 0; --I)
+        if (FNamespaces[size_t(I)].Prefix == APrefix) return FNamespaces[size_t(I)].NamespaceURI;
+    throw EZOLXMLException(Format(SNamespaceNotFound, {APrefix}));
+}
+
+void TZOLXMLWellFormedWriter::CompletePendingStartTag()
+{
+    if (FInner->GetWriteState() != TZOLXMLWriteState::wsElement) return;
+    static const UnicodeString NoNamespace;
+    bool AnyPrefix = false;
+    for (Integer I = 0; I < FAttributeCount; ++I) {
+        TAttribute& Attribute = FAttributes[size_t(I)];
+        Attribute.NamespaceURI = &NoNamespace;
+        if (Attribute.Prefix.empty()) continue;
+        Attribute.NamespaceURI = &LookupNamespace(Attribute.Prefix);
+        AnyPrefix = true;
+    }
+    if (AnyPrefix)
+        for (Integer I = 1; I < FAttributeCount; ++I) {
+            const TAttribute& Later = FAttributes[size_t(I)];
+            if (Later.Prefix.empty()) continue;
+            for (Integer J = 0; J < I; ++J) {
+                const TAttribute& Earlier = FAttributes[size_t(J)];
+                if (Earlier.LocalName == Later.LocalName && *Earlier.NamespaceURI == *Later.NamespaceURI)
+                    throw EZOLXMLException(
+                        Format(SDuplicateAttribute, {QualifiedName(Later.Prefix, Later.LocalName)}));
+            }
+        }
+    if (!FScopes.back().Prefix.empty()) (void)LookupNamespace(FScopes.back().Prefix);
+    FAttributeCount = 0;
+}
+
+void TZOLXMLWellFormedWriter::RefuseInDeclaration(UnicodeStringView AOperation) const
+{
+    throw EZOLXMLArgumentException(Format(SExpectedButSpecified, {u"Namespace", AOperation}));
+}
+
+void TZOLXMLWellFormedWriter::WriteStartDocument(TZOLXMLStandalone AStandalone)
+{
+    Guarded([&] { FInner->WriteStartDocument(AStandalone); });
+}
+
+void TZOLXMLWellFormedWriter::WriteEndDocument()
+{
+    Guarded([&] { FInner->WriteEndDocument(); });
+}
+
+void TZOLXMLWellFormedWriter::WriteStartElement(UnicodeStringView APrefix, UnicodeStringView ALocalName)
+{
+    Guarded([&] {
+        CompletePendingStartTag();
+        if (ALocalName.empty()) throw EZOLXMLArgumentException(UnicodeString(SEmptyLocalName));
+        CheckName(ALocalName);
+        if (!APrefix.empty()) CheckName(APrefix);
+        FInner->WriteStartElement(APrefix, ALocalName);
+        FScopes.push_back({UnicodeString(APrefix), FNamespaceTop});
+        FAttributeCount = 0;
+    });
+}
+
+void TZOLXMLWellFormedWriter::WriteEndElement()
+{
+    Guarded([&] { EndElement(false); });
+}
+
+void TZOLXMLWellFormedWriter::WriteFullEndElement()
+{
+    Guarded([&] { EndElement(true); });
+}
+
+void TZOLXMLWellFormedWriter::EndElement(bool AFull)
+{
+    CompletePendingStartTag();
+    if (FScopes.size() == 1) {
+        if (AFull) throw EZOLXMLException(UnicodeString(SNoStartTag));
+        throw EZOLXMLArgumentException(UnicodeString(SNoStartTag));
+    }
+    if (AFull)
+        FInner->WriteFullEndElement();
+    else
+        FInner->WriteEndElement();
+    FNamespaceTop = FScopes.back().NamespaceTop;
+    FScopes.pop_back();
+}
+
+void TZOLXMLWellFormedWriter::WriteStartAttribute(UnicodeStringView APrefix, UnicodeStringView ALocalName)
+{
+    Guarded([&] {
+        CheckName(ALocalName);
+        FInNamespaceDecl = false;
+        if (!APrefix.empty()) {
+            CheckName(APrefix);
+            if (APrefix == u"xmlns") {
+                if (ALocalName == u"xml" || ALocalName == u"xmlns")
+                    throw EZOLXMLArgumentException(Format(SInvalidLocalName, {ALocalName}));
+                FInNamespaceDecl = true;
+                FDeclaredPrefix = ALocalName;
+                FDeclaredValue.clear();
+            }
+        } else if (ALocalName == u"xmlns") {
+            FInNamespaceDecl = true;
+            FDeclaredPrefix.clear();
+            FDeclaredValue.clear();
+        }
+        FInner->WriteStartAttribute(APrefix, ALocalName);
+        for (Integer I = 0; I < FAttributeCount; ++I) {
+            const TAttribute& Attribute = FAttributes[size_t(I)];
+            if (Attribute.LocalName == ALocalName && Attribute.Prefix == APrefix)
+                throw EZOLXMLException(Format(SDuplicateAttribute, {QualifiedName(APrefix, ALocalName)}));
+        }
+        if (size_t(FAttributeCount) == FAttributes.size()) FAttributes.resize(FAttributes.size() * 2);
+        FAttributes[size_t(FAttributeCount++)] = {UnicodeString(ALocalName), UnicodeString(APrefix)};
+    });
+}
+
+void TZOLXMLWellFormedWriter::WriteEndAttribute()
+{
+    Guarded([&] {
+        if (FInNamespaceDecl) {
+            ++FNamespaceTop;
+            TNamespace Declaration{FDeclaredValue, FDeclaredPrefix};
+            if (size_t(FNamespaceTop) == FNamespaces.size())
+                FNamespaces.push_back(std::move(Declaration));
+            else
+                FNamespaces[size_t(FNamespaceTop)] = std::move(Declaration);
+            FInNamespaceDecl = false;
+        }
+        FInner->WriteEndAttribute();
+    });
+}
+
+void TZOLXMLWellFormedWriter::WriteCData(UnicodeStringView AText)
+{
+    Guarded([&] {
+        CompletePendingStartTag();
+        FInner->WriteCData(AText);
+    });
+}
+
+void TZOLXMLWellFormedWriter::WriteComment(UnicodeStringView AText)
+{
+    Guarded([&] {
+        CompletePendingStartTag();
+        FInner->WriteComment(AText);
+    });
+}
+
+void TZOLXMLWellFormedWriter::WriteChars(const Char* AChars, Integer ACount)
+{
+    Guarded([&] {
+        if (FInNamespaceDecl && ACount >= 1) FDeclaredValue.append(AChars, size_t(ACount));
+        FInner->WriteChars(AChars, ACount);
+    });
+}
+
+void TZOLXMLWellFormedWriter::WriteCharEntity(Char ACh)
+{
+    Guarded([&] {
+        if (ACh >= 0xD800 && ACh <= 0xDFFF)
+            throw EZOLXMLArgumentException(UnicodeString(SMissingLowSurrogate));
+        if (FInNamespaceDecl && FInner->GetWriteState() == TZOLXMLWriteState::wsAttribute)
+            RefuseInDeclaration(u"CharEntity");
+        CompletePendingStartTag();
+        FInner->WriteCharEntity(ACh);
+    });
+}
+
+void TZOLXMLWellFormedWriter::WriteEntityRef(UnicodeStringView AName)
+{
+    Guarded([&] {
+        if (AName.empty()) throw EZOLXMLArgumentException(UnicodeString(SEmptyName));
+        CheckName(AName);
+        if (FInNamespaceDecl && FInner->GetWriteState() == TZOLXMLWriteState::wsAttribute)
+            RefuseInDeclaration(u"EntityRef");
+        CompletePendingStartTag();
+        FInner->WriteEntityRef(AName);
+    });
+}
+
+void TZOLXMLWellFormedWriter::WriteRaw(std::span<const Char> ABuffer, Integer AIndex, Integer ACount)
+{
+    Guarded([&] {
+        if (ABuffer.empty()) throw EZOLXMLArgumentNullException(u"buffer");
+        if (AIndex < 0) throw EZOLXMLArgumentOutOfRangeException(u"index");
+        if (ACount < 0 || Int64(ACount) > Int64(ABuffer.size()) - AIndex)
+            throw EZOLXMLArgumentOutOfRangeException(u"count");
+        if (FInNamespaceDecl) RefuseInDeclaration(u"Raw");
+        CompletePendingStartTag();
+        FInner->WriteRaw(ABuffer, AIndex, ACount);
+    });
+}
+
+void TZOLXMLWellFormedWriter::WriteRaw(UnicodeStringView AData)
+{
+    Guarded([&] {
+        if (FInNamespaceDecl) RefuseInDeclaration(u"Raw");
+        CompletePendingStartTag();
+        FInner->WriteRaw(AData);
+    });
+}
+
+void TZOLXMLWellFormedWriter::WriteSurrogateCharEntity(Char ALowChar, Char AHighChar)
+{
+    Guarded([&] {
+        if (!IsHighSurrogate(AHighChar) || !IsLowSurrogate(ALowChar))
+            throw EZOLXMLInvalidSurrogatePairException(ALowChar, AHighChar);
+        if (FInNamespaceDecl && FInner->GetWriteState() == TZOLXMLWriteState::wsAttribute)
+            RefuseInDeclaration(u"CharEntity");
+        FInner->WriteSurrogateCharEntity(ALowChar, AHighChar);
+    });
+}
+
+void TZOLXMLWellFormedWriter::Close()
+{
+    const TZOLXMLWriteState State = GetWriteState();
+    if (State == TZOLXMLWriteState::wsClosed || State == TZOLXMLWriteState::wsError) return;
+    Guarded([&] { FInner->Close(); });
+}
+
+void TZOLXMLWellFormedWriter::Flush()
+{
+    Guarded([&] { FInner->Flush(); });
+}
