@@ -1,0 +1,371 @@
+#pragma once
+
+// The XML document model: an in-memory tree of named nodes, each with one text value, an ordered list of
+// name/value attributes and an ordered list of children; and its stored forms.
+//
+// Ownership: a node owns its attributes and its children; the document is the invisible top of a tree
+// and owns the whole of it (its own name, value and attributes are never stored). A node freed directly
+// leaves its parent's list first.
+//
+// Names: lookups by name (attributes, children, paths) take the first match in list order, comparing
+// with ASCII letters folded (zoCompareTokens); nothing else folds. Adding never checks for an existing
+// name.
+//
+// Stored forms: text XML (UTF-8, read with the text reader and written with the raw writer), the binary
+// form "SXML" (written and read) and the legacy binary form "BXML" (read only). Loading recognises the
+// form by its first four bytes. Text loading keeps the tree read up to a reader error; the error is kept
+// in LoadError and logged. The binary readers check every count, index and length against the data and
+// raise EZOLXMLDocument for a damaged form (EReadError when it ends early), keeping what they built.
+//
+// Text forms of typed attribute values: integers in decimal; Booleans "1" and "0"; floats in the general
+// format with 15 significant digits and "." as decimal separator; dates as "yyyy-mm-ddThh:nn:ss.zzz"
+// in UTC with a trailing "Z" (local time without it when the conversion fails); rectangles "l,t,r,b";
+// sizes "cx,cy"; a variant as its text plus an attribute named after it with "Type" appended ("Int32",
+// "Int64", "Float", "Date", "String", "Bool").
+
+#include "ZOL.FileFormats.XML.Types.h"
+
+#include "RTL.Geometry.h"
+#include "RTL.Variants.h"
+#include "ZOL.Collections.h"
+#include "ZOL.Utils.Common.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TEncoding;
+class TStream;
+class TZOLStringIndexes;
+class TZOLStringList;
+class TZOLXMLWriter;
+class TZOLXMLNode;
+
+RTL_DECLARE_EXCEPTION(EZOLXMLDocument, Exception);
+
+// "Unexpected token was found ("%s" in "%s")": the delimiter found (#0 for the end of the text) and
+// the whole text.
+class EZOLXMLUnexpectedToken : public EZOLXMLDocument
+{
+    RTL_CLASS_INLINE(EZOLXMLUnexpectedToken, EZOLXMLDocument)
+public:
+    EZOLXMLUnexpectedToken(Char AToken, UnicodeStringView AText);
+};
+
+// A name, one level per entry.
+using TZOLXMLPath = std::vector<UnicodeString>;
+using TZOLXMLNodeProc = std::function<void(TZOLXMLNode* ANode)>;
+
+// ---- Attributes ----
+
+class TZOLXMLAttribute : public TObject
+{
+    RTL_CLASS(TZOLXMLAttribute, TObject)
+public:
+    TZOLXMLAttribute() = default;
+    TZOLXMLAttribute(UnicodeString AName, UnicodeString AValue)
+        : Name(std::move(AName)), Value(std::move(AValue))
+    {}
+
+    void Assign(const TZOLXMLAttribute* ASource);
+    // ADefault when Value is not a number.
+    [[nodiscard]] Integer GetValueAsInteger(Integer ADefault) const;
+
+    UnicodeString Name;
+    UnicodeString Value;
+};
+
+// Owns its attributes. The getters never raise, except GetValueAsFloat (EConvertError for malformed text)
+// and GetValueAsDateTime (EZOLXMLUnexpectedToken for a misplaced delimiter, EConvertError for impossible
+// fields); every setter replaces the first match or appends.
+class TZOLXMLAttributes : public TZOLObjectList
+{
+    RTL_CLASS(TZOLXMLAttributes, TZOLObjectList)
+public:
+    TZOLXMLAttributes() : TZOLObjectList(true) {}
+
+    using TZOLObjectList::Add;
+    TZOLXMLAttribute* AddNew();
+    TZOLXMLAttribute* Add(UnicodeStringView AName, UnicodeStringView AValue);
+    TZOLXMLAttribute* AddInteger(UnicodeStringView AName, Integer AValue);
+    TZOLXMLAttribute* AddBoolean(UnicodeStringView AName, bool AValue);
+    void Assign(const TZOLXMLAttributes* ASource);
+    // Same count, and for each attribute here one there with a matching name and the same value.
+    [[nodiscard]] bool Equals(const TObject* Obj) const override;
+
+    [[nodiscard]] bool Contains(UnicodeStringView AName) const;
+    bool Find(UnicodeStringView AName, TZOLXMLAttribute*& AAttribute) const;
+    // Nil outside the list.
+    [[nodiscard]] TZOLXMLAttribute* Items(Integer AIndex) const;
+    bool Remove(UnicodeStringView AName);
+    bool Remove(TZOLXMLAttribute* AAttribute);
+    // False, and nothing changes, when ANewName already matches an attribute.
+    bool Rename(UnicodeStringView AOldName, UnicodeStringView ANewName);
+
+    // Typed values
+    [[nodiscard]] UnicodeString GetValue(UnicodeStringView AName, UnicodeStringView ADefault = {}) const;
+    void SetValue(UnicodeStringView AName, UnicodeStringView AValue);
+    [[nodiscard]] Integer GetValueAsInteger(UnicodeStringView AName, Integer ADefault = 0) const;
+    void SetValueAsInteger(UnicodeStringView AName, Integer AValue);
+    [[nodiscard]] Int64 GetValueAsInt64(UnicodeStringView AName, Int64 ADefault = 0) const;
+    void SetValueAsInt64(UnicodeStringView AName, Int64 AValue);
+    [[nodiscard]] bool GetValueAsBoolean(UnicodeStringView AName, bool ADefault = false) const;
+    void SetValueAsBoolean(UnicodeStringView AName, bool AValue);
+    // Absent gives Default; setting Default removes the attribute.
+    [[nodiscard]] TZOLBoolean GetValueAsTZOLBoolean(UnicodeStringView AName) const;
+    void SetValueAsTZOLBoolean(UnicodeStringView AName, TZOLBoolean AValue);
+    [[nodiscard]] double GetValueAsFloat(UnicodeStringView AName, double ADefault = 0) const;
+    void SetValueAsFloat(UnicodeStringView AName, double AValue);
+    // A local time; a value of 0 or less removes the attribute.
+    [[nodiscard]] TDateTime GetValueAsDateTime(UnicodeStringView AName, TDateTime ADefault = 0) const;
+    void SetValueAsDateTime(UnicodeStringView AName, TDateTime AValue);
+    [[nodiscard]] TRect GetValueAsRect(UnicodeStringView AName) const;
+    void SetValueAsRect(UnicodeStringView AName, const TRect& AValue);
+    [[nodiscard]] TSize GetValueAsSize(UnicodeStringView AName) const;
+    void SetValueAsSize(UnicodeStringView AName, const TSize& AValue);
+    // An unknown or absent type gives an unassigned variant.
+    [[nodiscard]] Variant GetValueAsVariant(UnicodeStringView AName) const;
+    // Empty and Null remove both attributes; a kind without a text form raises EZOLXMLArgumentException
+    // "Unsupported Variant Type (%d)" and writes nothing.
+    void SetValueAsVariant(UnicodeStringView AName, const Variant& AValue);
+
+private:
+    [[nodiscard]] TZOLXMLAttribute* FindAttribute(UnicodeStringView AName) const;
+};
+
+// ---- Nodes ----
+
+namespace ZOLXMLDetail {
+struct TNodeAccess;
+} // namespace ZOLXMLDetail
+
+class TZOLXMLNode : public TObject
+{
+    RTL_CLASS(TZOLXMLNode, TObject)
+public:
+    // Sets Parent without entering the parent's list; only Add and SetParent insert.
+    explicit TZOLXMLNode(TZOLXMLNode* AParent);
+    ~TZOLXMLNode() override;
+    TZOLXMLNode(const TZOLXMLNode&) = delete;
+    TZOLXMLNode& operator=(const TZOLXMLNode&) = delete;
+
+    virtual TZOLXMLNode* Add(UnicodeStringView AName);
+    // Frees the children; name, value and attributes stay.
+    virtual void Clear();
+    // A deep copy: Clear, the attributes, then each child added (with the empty name) and assigned, then
+    // the name and value.
+    void Assign(const TZOLXMLNode* ASource);
+    // Clear, then one attribute per line (its name and value parts); existing attributes stay.
+    void AssignAttributes(const TZOLStringList* AStrings);
+
+    [[nodiscard]] Integer Count() const;
+    // Nil outside the list.
+    [[nodiscard]] TZOLXMLNode* Nodes(Integer AIndex) const;
+    // -1 without a parent.
+    [[nodiscard]] Integer Index() const;
+    // Nothing happens for an index outside the parent's list or without a parent.
+    void SetIndex(Integer ANewIndex);
+    [[nodiscard]] TZOLXMLNode* Parent() const noexcept { return FParent; }
+    // Refused (nothing changes) for this node, its current parent or one of its descendants; nil detaches.
+    void SetParent(TZOLXMLNode* ANewParent);
+
+    // Direct children only.
+    bool FindNode(UnicodeStringView AName, TZOLXMLNode*& ANode) const;
+    [[nodiscard]] TZOLXMLNode* FindNode(UnicodeStringView AName) const;
+    // From this node, one child per name, creating missing ones with Add when ACanCreate; an empty path
+    // finds nothing. ANode is the last node reached.
+    bool FindNodeByPath(const TZOLXMLPath& APath, TZOLXMLNode*& ANode, bool ACanCreate = false);
+    [[nodiscard]] TZOLXMLNode* NodeByPath(const TZOLXMLPath& APath, bool ACanCreate = false);
+    // The first matching child's value, else empty.
+    [[nodiscard]] UnicodeString GetChildValue(UnicodeStringView AName) const;
+    // The children in order; with ARecursive then the same for each child in order (B, C, D, E for
+    // A(B(D), C(E))).
+    void Enum(const TZOLXMLNodeProc& AProc, bool ARecursive = false);
+    // The children of the node at the path, which is not created.
+    void EnumByPath(const TZOLXMLPath& APath, const TZOLXMLNodeProc& AProc);
+    // ANode is a descendant at any depth.
+    [[nodiscard]] bool IsChild(const TZOLXMLNode* ANode) const;
+    // Same class, equal attributes, name and value, and pairwise equal children.
+    [[nodiscard]] bool Equals(const TObject* Obj) const override;
+
+    [[nodiscard]] TZOLXMLAttributes* Attributes() const noexcept { return FAttributes; }
+    // The element name as written, prefix and colon included.
+    [[nodiscard]] const UnicodeString& NodeName() const noexcept { return FNodeName; }
+    void SetNodeName(UnicodeString AValue) { FNodeName = std::move(AValue); }
+    [[nodiscard]] const UnicodeString& NodeValue() const noexcept { return FNodeValue; }
+    void SetNodeValue(UnicodeString AValue) { FNodeValue = std::move(AValue); }
+
+private:
+    friend struct ZOLXMLDetail::TNodeAccess;
+
+    TZOLObjectList& ChildList();
+    // Frees the whole subtree without recursion, so that no depth exhausts the stack.
+    void FreeChildren() noexcept;
+
+    TZOLObjectList* FNodes = nullptr;
+    TZOLXMLAttributes* FAttributes;
+    UnicodeString FNodeName;
+    UnicodeString FNodeValue;
+    TZOLXMLNode* FParent;
+};
+
+// ---- Saving settings ----
+
+struct TZOLXMLDocumentSettings
+{
+    bool NewLineOnAttributes = false;
+    bool Indent = false;
+    // Text XML; else "SXML".
+    bool TextFormat = false;
+
+    [[nodiscard]] static TZOLXMLDocumentSettings Binary() { return {}; }
+    [[nodiscard]] static TZOLXMLDocumentSettings Text(bool AIndent, bool ANewLineOnAttributes)
+    {
+        return {ANewLineOnAttributes, AIndent, true};
+    }
+    [[nodiscard]] static TZOLXMLDocumentSettings Default() { return Text(true, false); }
+};
+
+// ---- Document ----
+
+class TZOLXMLDocument : public TZOLXMLNode
+{
+    RTL_CLASS(TZOLXMLDocument, TZOLXMLNode)
+public:
+    TZOLXMLDocument() : TZOLXMLNode(nullptr) {}
+    ~TZOLXMLDocument() override;
+
+    // A file that cannot be opened gives an empty document and raises nothing.
+    [[nodiscard]] static TZOLXMLDocument* CreateFromFile(const UnicodeString& AFileName);
+    [[nodiscard]] static TZOLXMLDocument* CreateFromStream(TStream* AStream);
+
+    // Raises EZOLXMLDocument "Only one Root available" for a second root unless AllowMultipleRoots.
+    TZOLXMLNode* Add(UnicodeStringView AName) override;
+
+    // Loading: Clear, then the form named by the first four bytes from the stream's position; fewer than
+    // four bytes give an empty document. AEncoding (nil: detected) applies to text XML only. Binary errors
+    // propagate; a text reader error ends loading and is kept in LoadError, the tree read so far stays.
+    virtual void LoadFromStream(TStream* AStream, TEncoding* AEncoding);
+    void LoadFromStream(TStream* AStream) { LoadFromStream(AStream, nullptr); }
+    // A file that cannot be opened gives an empty document and no error.
+    void LoadFromFile(const UnicodeString& AFileName, TEncoding* AEncoding = nullptr);
+    // The reader error that ended the last text load (message with line and position), or nil when the
+    // last load read its input to the end.
+    [[nodiscard]] const EZOLXMLException* LoadError() const { return FLoadError ? &*FLoadError : nullptr; }
+
+    // Saving from the stream's position; writer errors propagate (for text, once the writer's error state
+    // is reached, what was still buffered is not written).
+    virtual void SaveToStream(TStream* AStream, const TZOLXMLDocumentSettings& ASettings);
+    void SaveToStream(TStream* AStream) { SaveToStream(AStream, TZOLXMLDocumentSettings::Default()); }
+    // Writes a temporary file beside the target and replaces the target with it only when the whole
+    // document was written; on failure the target is untouched and the error propagates.
+    void SaveToFile(const UnicodeString& AFileName, const TZOLXMLDocumentSettings& ASettings);
+    void SaveToFile(const UnicodeString& AFileName)
+    {
+        SaveToFile(AFileName, TZOLXMLDocumentSettings::Default());
+    }
+
+    // Lets Add accept more than one root and the text loader several top-level elements.
+    [[nodiscard]] bool AllowMultipleRoots() const noexcept { return FAllowMultipleRoots; }
+    void SetAllowMultipleRoots(bool AValue) { FAllowMultipleRoots = AValue; }
+
+private:
+    void LoadText(TStream* AStream, TEncoding* AEncoding);
+    void KeepLoadError(const Exception& AError, TStream* AStream);
+
+    bool FAllowMultipleRoots = false;
+    std::optional<EZOLXMLException> FLoadError;
+};
+
+// ---- Date-time text form ----
+
+struct TZOLXMLDateTime
+{
+    Word Day = 0;
+    Word Hour = 0;
+    Word Millisecond = 0;
+    Word Minute = 0;
+    Word Month = 0;
+    Word Second = 0;
+    Word Year = 0;
+    bool IsUTC = false;
+
+    void Reset() { *this = {}; }
+    // "yyyy-mm-dd", optionally "Thh:nn:ss" with a fraction of any length and "Z" or an offset "+hh[:nn]"
+    // or "-hh[:nn]" (converted to UTC). A missing delimiter raises EZOLXMLUnexpectedToken.
+    void Parse(UnicodeStringView AText);
+    void FromDateTime(TDateTime ADateTime, bool AIsUTC);
+    // In local time when IsUTC; impossible fields raise EConvertError.
+    [[nodiscard]] TDateTime ToDateTime() const;
+    [[nodiscard]] UnicodeString ToString() const;
+};
+
+// ---- Builders and parsers ----
+
+// Writes a whole document to a stream, from its position.
+class TZOLXMLBuilder : public TObject
+{
+    RTL_CLASS(TZOLXMLBuilder, TObject)
+public:
+    using TVirtualConstructor = TConstructorArgs<TStream*, TZOLXMLDocumentSettings>;
+
+    TZOLXMLBuilder(TStream*, TZOLXMLDocumentSettings) {}
+    TZOLXMLBuilder(const TZOLXMLBuilder&) = delete;
+    TZOLXMLBuilder& operator=(const TZOLXMLBuilder&) = delete;
+
+    virtual void Build(TZOLXMLDocument* ADocument) = 0;
+};
+
+// Text XML through a raw writer: the declaration, then per node its start tag, attributes, value,
+// children and end.
+class TZOLTextXMLBuilder final : public TZOLXMLBuilder
+{
+    RTL_CLASS(TZOLTextXMLBuilder, TZOLXMLBuilder)
+public:
+    TZOLTextXMLBuilder(TStream* AStream, TZOLXMLDocumentSettings ASettings);
+    ~TZOLTextXMLBuilder() override;
+
+    // Flushes at the end, so that an error of the stream reaches the caller.
+    void Build(TZOLXMLDocument* ADocument) override;
+
+private:
+    std::unique_ptr<TZOLXMLWriter> FWriter;
+};
+
+// "SXML": the signature, a 64-bit tree size, the tree with LEB128 counts and lengths and names as
+// indexes, then the string table of the names in the system's default ANSI code page.
+class TZOLBinaryXMLBuilder final : public TZOLXMLBuilder
+{
+    RTL_CLASS(TZOLBinaryXMLBuilder, TZOLXMLBuilder)
+public:
+    // The settings are not used.
+    TZOLBinaryXMLBuilder(TStream* AStream, TZOLXMLDocumentSettings ASettings);
+    ~TZOLBinaryXMLBuilder() override;
+
+    void Build(TZOLXMLDocument* ADocument) override;
+
+private:
+    [[nodiscard]] Integer NameIndex(const UnicodeString& AName);
+
+    TStream* FStream;
+    std::unique_ptr<TZOLStringIndexes> FIndexes;
+};
+
+// Read "SXML" from just after the signature into a cleared document; the stream ends at the end of the
+// tree section.
+class TZOLBinaryXMLParser
+{
+public:
+    TZOLBinaryXMLParser() = delete;
+
+    static void Parse(TZOLXMLDocument* ADocument, TStream* AStream);
+};
+
+// Read "BXML" from just after the signature into a cleared document.
+class TZOLLegacyBinaryXMLParser
+{
+public:
+    TZOLLegacyBinaryXMLParser() = delete;
+
+    static void Parse(TZOLXMLDocument* ADocument, TStream* AStream);
+};
