@@ -225,12 +225,16 @@ std::vector<UnicodeString> ShellSplitParameters(UnicodeStringView AParameters)
     }
 }
 
-bool ShellIsProgram(const UnicodeString& AFileName)
+bool ShellIsLauncher(UnicodeStringView AFileName)
 {
     static constexpr UnicodeStringView Launcher = u".desktop";
-    if (AFileName.size() > Launcher.size() &&
-        SameText(UnicodeStringView(AFileName).substr(AFileName.size() - Launcher.size()), Launcher))
-        return true;
+    return AFileName.size() > Launcher.size() &&
+           SameText(AFileName.substr(AFileName.size() - Launcher.size()), Launcher);
+}
+
+bool ShellIsProgram(const UnicodeString& AFileName)
+{
+    if (ShellIsLauncher(AFileName)) return true;
     const std::string Name = UTF8Encode(AFileName);
     if (Name.empty()) return false;
     struct stat Status

@@ -24,9 +24,11 @@ bool ShellSpawn(const std::vector<UnicodeString>& AArguments, const UnicodeStrin
 // arguments, double quotes group, a backslash escapes a quote, and 2n backslashes before a quote give n.
 [[nodiscard]] std::vector<UnicodeString> ShellSplitParameters(UnicodeStringView AParameters);
 // A program: a file name with a folder whose file is executable and holds a program (a binary or a
-// script with "#!"), a desktop launcher (".desktop"), or a name without a folder that is no file here
-// and is found on PATH.
+// script with "#!"), a desktop launcher, or a name without a folder that is no file here and is found
+// on PATH.
 [[nodiscard]] bool ShellIsProgram(const UnicodeString& AFileName);
+// A desktop launcher (".desktop", ignoring case): the desktop starts its program when it is opened.
+[[nodiscard]] bool ShellIsLauncher(UnicodeStringView AFileName);
 // Starts the program with the parameters split by ShellSplitParameters; does not wait.
 bool ShellStartProgram(const UnicodeString& AFileName, UnicodeStringView AParameters,
                        const UnicodeString& AFolder);
