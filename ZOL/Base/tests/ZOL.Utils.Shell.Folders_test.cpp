@@ -1,29 +1,15 @@
 #include "ZOL.Utils.Shell.h"
 
-#include "TestProfile.h"
+#include "TestLogProfile.h"
 
 #include "ZOL.Classes.StringList.h"
-#include "ZOL.Log.h"
 
 #include <cstring>
 #include <memory>
 
 namespace {
 
-class ZOLShellFolders : public TTestProfile
-{
-protected:
-    void SetUp() override
-    {
-        TTestProfile::SetUp();
-        zoSetLogFileName(Text(FRoot / "app.log"));
-    }
-    void TearDown() override
-    {
-        zoSetLogFileName(u"");
-        TTestProfile::TearDown();
-    }
-};
+using ZOLShellFolders = TTestLogProfile;
 
 // A list of items of the given sizes, with their bytes numbered.
 std::vector<Byte> MakeList(std::initializer_list<Word> ASizes)
@@ -175,9 +161,8 @@ TEST_F(ZOLShellFolders, AbsoluteNodesRaiseWhenTheyCannotBeBound)
 TEST_F(ZOLShellFolders, AFailedParseIsLogged)
 {
     EXPECT_EQ(zoShellParseDisplayName(nullptr, Text(Home() / "missing")), nullptr);
-    EXPECT_NE(
-        Content(FRoot / "app.log").find("ParseDisplayName(" + (Home() / "missing").string() + ") failed"),
-        std::string::npos);
+    EXPECT_NE(LogContent().find("ParseDisplayName(" + (Home() / "missing").string() + ") failed"),
+              std::string::npos);
 }
 
 TEST_F(ZOLShellFolders, IDListArraysGiveTheItemsParsingNames)

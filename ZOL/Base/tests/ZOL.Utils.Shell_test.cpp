@@ -1,12 +1,11 @@
 #include "ZOL.Utils.Shell.h"
 
+#include "TestLogProfile.h"
 #include "TestLoop.h"
-#include "TestProfile.h"
 
 #include "OS.Shell.h"
 #include "RTL.FormatSettings.h"
 #include "ZOL.Classes.StringList.h"
-#include "ZOL.Log.h"
 #include "ZOL.Threading.h"
 #include "ZOL.Utils.Registry.h"
 
@@ -17,25 +16,14 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-class ZOLShell : public TTestProfile
+class ZOLShell : public TTestLogProfile
 {
 protected:
-    void SetUp() override
-    {
-        TTestProfile::SetUp();
-        zoSetLogFileName(Text(FRoot / "app.log"));
-    }
-    void TearDown() override
-    {
-        zoSetLogFileName(u"");
-        TTestProfile::TearDown();
-    }
-
     // The texts of the log's entries, after the thread, time and kind fields.
     [[nodiscard]] std::vector<std::string> LogTexts() const
     {
         std::vector<std::string> Result;
-        std::istringstream Lines(Content(FRoot / "app.log"));
+        std::istringstream Lines(LogContent());
         for (std::string Line; std::getline(Lines, Line);)
             Result.push_back(
                 Line.substr(Line.find("D/Shell:\t") + 9, Line.size() - Line.find("D/Shell:\t") - 10));
