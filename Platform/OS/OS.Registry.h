@@ -1,7 +1,7 @@
 #pragma once
 
 // The system registry as a store file of the user: a tree of keys under the predefined roots, each key
-// with named values of a type and bytes. Key and value names compare ignoring case and keep the case
+// with named values of a type and bytes. Key and value names compare ignoring ASCII case and keep the case
 // they were created with; "\" separates the keys of a path, and the empty value name is a key's default
 // value. Subkeys enumerate in name order.
 //

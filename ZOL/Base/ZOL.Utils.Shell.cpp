@@ -132,8 +132,7 @@ HRESULT zoShellFileOperation(const UnicodeString& ASource, const UnicodeString& 
     if (AFlags & 1) Operation.fFlags |= FOF_ALLOWUNDO;
     if (AFlags & 2) Operation.fFlags |= FOF_SILENT | FOF_NOERRORUI;
     if (AFlags & 4) Operation.fFlags |= FOF_NOCONFIRMATION;
-    if (const int Error = SHFileOperation(Operation))
-        return HRESULT(0x80070000u | (Cardinal(Error) & 0xFFFF));
+    if (const int Error = SHFileOperation(Operation)) return HResultFromError(Error);
     return Operation.fAnyOperationsAborted ? E_ABORT : S_OK;
 }
 
