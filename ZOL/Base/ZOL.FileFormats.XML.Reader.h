@@ -6,6 +6,9 @@
 // Names are atomised: the name table keeps one string per distinct name and hands out its address, so
 // that names compare by identity. Atoms live as long as their table.
 //
+// Node loaders (at the end) read a document straight into objects through tables of loaders keyed by
+// element name.
+//
 // Reading: create the reader over a byte stream, call Read until it returns false, and after an element
 // call MoveToNextAttribute until it returns false to visit its attributes (MoveToElement goes back).
 // CurrentNode stays valid until the next Read, MoveToElement or MoveToNextAttribute. Every
@@ -19,6 +22,8 @@
 #include "RTL.Sets.h"
 #include "ZOL.Generics.Dictionary.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class TEncoding;
@@ -498,4 +503,136 @@ private:
     TZOLXMLAtom FXmlNsAtom = nullptr;
     TZOLXMLAtom FXmlURI = nullptr;
     TZOLXMLAtom FXmlNsURI = nullptr;
+};
+
+// ---- Node loaders ----
+//
+// Loading XML straight into objects, without a document tree. A loader is attached to an element name;
+// while the text reader walks the document, the element's loader is told when it begins (and may replace
+// the context handed to it and its children), gets its attributes, receives each text directly inside it
+// and is told when it ends. Each loader lists the loaders of the child elements it understands; an element
+// no table lists is skipped with everything inside it. Loader instances belong to their table and serve
+// every occurrence of their element, in every document the table loads. Contexts belong to the loaders
+// that make them.
+
+class TZOLXMLNodeLoaders;
+
+class TZOLXMLNodeLoader : public TObject
+{
+    RTL_CLASS(TZOLXMLNodeLoader, TObject)
+public:
+    using TVirtualConstructor = TConstructorArgs<TZOLXMLNameTable*>;
+
+    // Subclasses create Loaders here over ANameTable and register their children.
+    explicit TZOLXMLNodeLoader(TZOLXMLNameTable* ANameTable);
+    ~TZOLXMLNodeLoader() override;
+    TZOLXMLNodeLoader(const TZOLXMLNodeLoader&) = delete;
+    TZOLXMLNodeLoader& operator=(const TZOLXMLNodeLoader&) = delete;
+
+    // At the start tag; may replace AContext for this element and its children.
+    virtual void OnBegin(TObject*& AContext);
+    // Right after OnBegin, with the reader on the element.
+    virtual void OnAttributes(TObject* AContext, TZOLXMLReader* AReader);
+    // For each text, CDATA or significant-whitespace node directly inside the element.
+    virtual void OnText(TObject* AContext, TZOLXMLReader* AReader);
+    // At the end tag, or right after OnAttributes for an empty element.
+    virtual void OnEnd(TObject* AContext);
+
+    // The loaders of the child elements; nil until the loader registers children.
+    std::unique_ptr<TZOLXMLNodeLoaders> Loaders;
+    // When set, the loader is a selector: the value of this attribute picks the loader from Loaders.
+    UnicodeString SelectorAttribute;
+};
+
+using TZOLXMLAttributesCallback = std::function<void(TObject* AContext, TZOLXMLReader* AReader)>;
+using TZOLXMLTextCallback = std::function<void(TObject* AContext, const UnicodeString& AValue)>;
+
+// Hands the attributes and the text (trimmed unless xml:space is "preserve") to callbacks; either may be
+// empty.
+class TZOLXMLCallbackLoader final : public TZOLXMLNodeLoader
+{
+    RTL_CLASS(TZOLXMLCallbackLoader, TZOLXMLNodeLoader)
+public:
+    explicit TZOLXMLCallbackLoader(TZOLXMLNameTable* ANameTable) : TZOLXMLNodeLoader(ANameTable) {}
+    TZOLXMLCallbackLoader(TZOLXMLNameTable* ANameTable, TZOLXMLAttributesCallback AOnAttributes,
+                          TZOLXMLTextCallback AOnText);
+
+    void OnAttributes(TObject* AContext, TZOLXMLReader* AReader) override;
+    void OnText(TObject* AContext, TZOLXMLReader* AReader) override;
+
+private:
+    TZOLXMLAttributesCallback FOnAttributes;
+    TZOLXMLTextCallback FOnText;
+};
+
+using TZOLXMLNodeLoaderClass = TClassOf<TZOLXMLNodeLoader>;
+
+// The loaders of the elements one level down, by atomised qualified name. Owns its loaders (the default
+// one included). Find may run on two threads at once: a loader made from its class on first use is
+// published with a compare-and-exchange, so only one instance lives; the name table has no lock.
+class TZOLXMLNodeLoaders : public TObject
+{
+    RTL_CLASS(TZOLXMLNodeLoaders, TObject)
+public:
+    struct THolder
+    {
+        TZOLXMLAtom Name = nullptr;
+        TZOLXMLNodeLoaderClass LoaderClass;
+        std::atomic<TZOLXMLNodeLoader*> Loader{nullptr};
+    };
+
+    // ANameTable is not owned.
+    explicit TZOLXMLNodeLoaders(TZOLXMLNameTable* ANameTable);
+    ~TZOLXMLNodeLoaders() override;
+    TZOLXMLNodeLoaders(const TZOLXMLNodeLoaders&) = delete;
+    TZOLXMLNodeLoaders& operator=(const TZOLXMLNodeLoaders&) = delete;
+
+    // Room for AExtra more entries: Capacity becomes exactly Count + AExtra when that is more.
+    void Reserve(Integer AExtra);
+    // A name listed twice keeps both entries; the later one is found first. Without Reserve the table
+    // grows by one entry at a time.
+    void Add(UnicodeStringView AName, TZOLXMLNodeLoaderClass ALoaderClass);
+    void Add(UnicodeStringView AName, TZOLXMLTextCallback AOnText);
+    void Add(UnicodeStringView APrefix, UnicodeStringView ALocalName, TZOLXMLNodeLoaderClass ALoaderClass);
+    void Add(UnicodeStringView APrefix, UnicodeStringView ALocalName, TZOLXMLTextCallback AOnText);
+    // The loader of every element name not listed.
+    void SetDefault(TZOLXMLNodeLoaderClass ALoaderClass);
+    // The loader for AName (an atom of NameTable), resolving selectors through AReader's current element;
+    // nil when there is none.
+    [[nodiscard]] TZOLXMLNodeLoader* Find(TZOLXMLReader* AReader, TZOLXMLAtom AName);
+
+    [[nodiscard]] Integer Capacity() const { return FCapacity; }
+    [[nodiscard]] Integer Count() const { return FCount; }
+    [[nodiscard]] TZOLXMLNameTable* NameTable() const { return FNameTable; }
+
+private:
+    THolder& Append(UnicodeStringView AName);
+    void SetCapacity(Integer ACapacity);
+    [[nodiscard]] TZOLXMLNodeLoader* LoaderOf(THolder& AHolder);
+
+    std::unique_ptr<THolder[]> FItems;
+    Integer FCapacity = 0;
+    Integer FCount = 0;
+    THolder FDefault;
+    TZOLXMLNameTable* FNameTable;
+};
+
+// Loads one document into the loaders registered in Loaders for its document element. Reads with the
+// default reader settings, comments and insignificant whitespace skipped, over its own name table.
+class TZOLXMLDocumentLoader : public TObject
+{
+    RTL_CLASS(TZOLXMLDocumentLoader, TObject)
+public:
+    TZOLXMLDocumentLoader();
+    ~TZOLXMLDocumentLoader() override;
+    TZOLXMLDocumentLoader(const TZOLXMLDocumentLoader&) = delete;
+    TZOLXMLDocumentLoader& operator=(const TZOLXMLDocumentLoader&) = delete;
+
+    // From the stream's position; nothing happens without bytes left. Errors of the reader propagate.
+    void Load(TObject* AContext, TStream* AStream);
+
+    // Declared before Loaders so that the atoms outlive the loaders.
+    std::unique_ptr<TZOLXMLNameTable> NameTable;
+    std::unique_ptr<TZOLXMLNodeLoaders> Loaders;
+    TZOLXMLReaderSettings Settings;
 };
