@@ -53,28 +53,29 @@ void TZOLXMLDocument::LoadText(TStream* AStream, TEncoding* AEncoding)
     if (FAllowMultipleRoots) Settings.Conformance = 1;
 
     std::unique_ptr<TZOLXMLTextReader> Reader;
-    try {
-        Reader.reset(TZOLXMLTextReader::Create(Settings, AStream));
-    } catch (const Exception& E) {
-        KeepLoadError(E, AStream);
-        return;
-    }
-    TZOLXMLNameTable& Names = *Reader->NameTable();
-    TZOLXMLNode* Current = this;
-    for (;;) {
+    bool Failed = false;
+    // Every call into the reader may meet an error of the input (text is decoded as it is asked for).
+    const auto FromReader = [&](auto AStep) {
         try {
-            if (!Reader->Read()) break;
+            return AStep();
         } catch (const Exception& E) {
             KeepLoadError(E, AStream);
-            break;
+            Failed = true;
+            return decltype(AStep())();
         }
+    };
+    FromReader([&] { Reader.reset(TZOLXMLTextReader::Create(Settings, AStream)); });
+    if (Failed) return;
+    TZOLXMLNameTable& Names = *Reader->NameTable();
+    TZOLXMLNode* Current = this;
+    while (!Failed && FromReader([&] { return Reader->Read(); })) {
         TZOLXMLNodeData& Node = Reader->CurrentNode();
         switch (Node.NodeType) {
         case TZOLXMLNodeType::Element:
             if (Current) {
                 const bool Empty = Node.IsEmptyElement();
                 Current = Current->Add(*Node.GetQualifiedName(Names));
-                while (Reader->MoveToNextAttribute()) {
+                while (FromReader([&] { return Reader->MoveToNextAttribute(); })) {
                     TZOLXMLNodeData& Attribute = Reader->CurrentNode();
                     Current->Attributes()->Add(*Attribute.GetQualifiedName(Names), Attribute.GetValue());
                 }
@@ -84,7 +85,10 @@ void TZOLXMLDocument::LoadText(TStream* AStream, TEncoding* AEncoding)
         case TZOLXMLNodeType::Text:
         case TZOLXMLNodeType::CDATA:
         case TZOLXMLNodeType::SignificantWhitespace:
-            if (Current) Current->SetNodeValue(Reader->GetValue());
+            if (Current) {
+                UnicodeString Value = FromReader([&] { return Reader->GetValue(); });
+                if (!Failed) Current->SetNodeValue(std::move(Value));
+            }
             break;
         case TZOLXMLNodeType::EndElement:
             if (Current) Current = Current->Parent();

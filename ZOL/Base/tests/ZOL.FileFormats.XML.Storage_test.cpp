@@ -119,6 +119,18 @@ TEST(XMLDocumentLoading, KeepsThePartialTreeAndReportsTheReaderError)
     EXPECT_EQ(Document->LoadError(), nullptr);
 }
 
+TEST(XMLDocumentLoading, AnErrorMetWhileTheTextIsDecodedEndsTheLoadLikeAnyOther)
+{
+    // The text is decoded only when its value is asked for; the bad byte lies beyond the first buffer.
+    TXMLDocumentPtr Document = LoadedXML("<a><b/>" + std::string(20000, 'x') + "\xBE</a>");
+    ASSERT_EQ(Document->Count(), 1);
+    EXPECT_EQ(Document->Nodes(0)->Count(), 1);
+    EXPECT_EQ(Document->Nodes(0)->NodeValue(), u"");
+    ASSERT_NE(Document->LoadError(), nullptr);
+    EXPECT_NE(Document->LoadError()->Message().find(u"Invalid character in the given encoding."),
+              UnicodeString::npos);
+}
+
 TEST(XMLDocumentLoading, TakesSeveralRootsOnlyWhenAllowed)
 {
     TXMLDocumentPtr One = LoadedXML("<a/><b/>");
