@@ -164,22 +164,20 @@ TZOLObjectList& TZOLXMLNode::ChildList()
 
 void TZOLXMLNode::FreeChildren() noexcept
 {
-    if (!FNodes) return;
-    std::vector<TZOLXMLNode*> Doomed;
-    const auto TakeChildren = [&Doomed](TZOLObjectList*& AList) {
-        for (Integer I = 0; I < AList->Count(); ++I)
-            Doomed.push_back(static_cast<TZOLXMLNode*>(AList->Items(I)));
-        AList->SetOwnsObjects(false);
-        delete std::exchange(AList, nullptr);
-    };
-    TakeChildren(FNodes);
-    while (!Doomed.empty()) {
-        TZOLXMLNode* Node = Doomed.back();
-        Doomed.pop_back();
-        Node->FParent = nullptr;
-        if (Node->FNodes) TakeChildren(Node->FNodes);
+    // Down through the tree itself, newest child first, then back up by the parent links: no depth needs
+    // stack, and nothing is allocated.
+    TZOLXMLNode* Node = this;
+    for (;;) {
+        if (Node->FNodes && Node->FNodes->Count() > 0) {
+            Node = static_cast<TZOLXMLNode*>(Node->FNodes->ExtractByIndex(Node->FNodes->Count() - 1));
+            continue;
+        }
+        if (Node == this) break;
+        TZOLXMLNode* Parent = std::exchange(Node->FParent, nullptr);
         delete Node;
+        Node = Parent;
     }
+    delete std::exchange(FNodes, nullptr);
 }
 
 TZOLXMLNode* TZOLXMLNode::Add(UnicodeStringView AName)
