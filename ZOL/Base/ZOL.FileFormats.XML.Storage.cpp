@@ -133,7 +133,8 @@ void TZOLXMLDocument::SaveToStream(TStream* AStream, const TZOLXMLDocumentSettin
 
 void TZOLXMLDocument::SaveToFile(const UnicodeString& AFileName, const TZOLXMLDocumentSettings& ASettings)
 {
-    const UnicodeString TemporaryName = AFileName + UnicodeString(TemporarySuffix);
+    // Beside the target, so that the replacement is a rename; never over a file that is already there.
+    const UnicodeString TemporaryName = zoMakeUniqueFileName(AFileName + UnicodeString(TemporarySuffix));
     TZOLBufferedFileStream* Stream = TZOLBufferedFileStream::Create(TemporaryName, fmCreate, FileBufferSize);
     try {
         SaveToStream(Stream, ASettings);

@@ -202,6 +202,10 @@ TEST_F(XMLDocumentFiles, LeavesTheTargetAloneWhenSavingFails)
     EXPECT_FALSE(Exists("a.xml.tmp"));
 
     EXPECT_THROW(SkinDocument()->SaveToFile(At("missing/a.xml")), EFileStreamError);
+    // A file that happens to have the temporary name is left alone.
+    Put("a.xml.tmp", "mine");
+    SkinDocument()->SaveToFile(At("a.xml"));
+    EXPECT_EQ(Content("a.xml.tmp"), "mine");
     SkinDocument()->SaveToFile(At("a.xml"));
     EXPECT_EQ(Content("a.xml").substr(0, 5), "<?xml");
 }
