@@ -78,7 +78,7 @@ struct TTransfer
     Int64 Sent = 0;
     Int64 Received = 0;
     bool Accepted = false;
-    std::exception_ptr Error;
+    std::exception_ptr Error = nullptr;
 
     template <class TProc> size_t Guard(size_t AFailure, TProc&& AProc)
     {
@@ -208,7 +208,6 @@ private:
 
     CURL* FHandle = nullptr;
     char FErrorBuffer[CURL_ERROR_SIZE] = {};
-    std::string FMethod;
 };
 
 } // namespace
@@ -274,7 +273,7 @@ void THttpConnectionImpl::Request(THttpResponse& AResponse, const UnicodeString&
                                   const THttpProgressProc& AProgress, const THttpDataProc& AData)
 {
     AResponse.Reset();
-    TTransfer Transfer{AResponse, AAccept, AProgress, AData, ABody, 0, 0, 0, false, nullptr};
+    TTransfer Transfer{AResponse, AAccept, AProgress, AData, ABody};
     const UnicodeString Path = FURL.Path.empty() ? UnicodeString(u"/") : FURL.Path;
     const std::string URL =
         UTF8Encode(Format(u"%s://%s:%d%s", {FURL.Secured ? u"https" : u"http", FURL.Host, FURL.Port, Path}));
@@ -305,7 +304,6 @@ void THttpConnectionImpl::Request(THttpResponse& AResponse, const UnicodeString&
 
 void THttpConnectionImpl::SetMethod(const UnicodeString& AMethod, TTransfer& ATransfer)
 {
-    FMethod = UTF8Encode(AMethod);
     if (ATransfer.Body) {
         ATransfer.Body->SetPosition(0);
         ATransfer.BodySize = ATransfer.Body->GetSize();
@@ -318,8 +316,9 @@ void THttpConnectionImpl::SetMethod(const UnicodeString& AMethod, TTransfer& ATr
     } else if (zoSameText(AMethod, u"HEAD")) {
         curl_easy_setopt(FHandle, CURLOPT_NOBODY, 1L);
     }
-    if (!zoSameText(AMethod, u"GET") && !zoSameText(AMethod, u"POST") && !zoSameText(AMethod, u"HEAD"))
-        curl_easy_setopt(FHandle, CURLOPT_CUSTOMREQUEST, FMethod.c_str());
+    // The library keeps its own copy of the text.
+    if (!zoIsOneOf(AMethod, {u"GET", u"POST", u"HEAD"}, true))
+        curl_easy_setopt(FHandle, CURLOPT_CUSTOMREQUEST, UTF8Encode(AMethod).c_str());
 }
 
 curl_slist* THttpConnectionImpl::TakeHeaders(TZOLStringList& AHeaders)
