@@ -26,9 +26,10 @@ UnicodeStringView BooleanText(bool AValue)
     return AValue ? u"-1" : u"0";
 }
 
-bool IsMailLink(UnicodeStringView ALink)
+// A URL or a "mailto:" link: a document, whatever a file of the same name would be.
+bool IsAddress(UnicodeStringView ALink)
 {
-    return zoBeginsWith(ALink, u"mailto:", true);
+    return zoIsUrlFileName(ALink) || zoBeginsWith(ALink, u"mailto:", true);
 }
 
 // The file a "file:" address names; empty for other links.
@@ -46,7 +47,7 @@ bool NamesProgram(const UnicodeString& ALink)
 {
     const UnicodeString File = FileOfAddress(ALink);
     if (!File.empty()) return ShellIsProgram(File);
-    return !zoIsUrlFileName(ALink) && !IsMailLink(ALink) && ShellIsProgram(ALink);
+    return !IsAddress(ALink) && ShellIsProgram(ALink);
 }
 
 std::atomic<HRESULT>& RecycleBinResult()
@@ -61,9 +62,7 @@ std::atomic<HRESULT>& RecycleBinResult()
 
 bool ShellOpen(const UnicodeString& AFileName, UnicodeStringView AParameters)
 {
-    // Addresses are documents, whatever a file of the same name would be.
-    const bool Address = zoIsUrlFileName(AFileName) || IsMailLink(AFileName);
-    const bool Result = !Address && ShellIsProgram(AFileName) && !ShellIsLauncher(AFileName)
+    const bool Result = !IsAddress(AFileName) && ShellIsProgram(AFileName) && !ShellIsLauncher(AFileName)
                             ? ShellStartProgram(AFileName, AParameters, {})
                             : ShellOpenDocument(AFileName);
     zoLogWriteFormat(zoGetLogFileName(), ShellTag, u"ShellOpen(%s,%s)=%s",
@@ -82,7 +81,7 @@ bool ShellOpenUrl(const UnicodeString& AAddress)
 bool ShellOpenLink(const UnicodeString& ALink, UnicodeStringView AParameters)
 {
     if (ALink.empty() || NamesProgram(ALink)) return false;
-    if (zoIsUrlFileName(ALink) || IsMailLink(ALink)) return ShellOpenUrl(ALink);
+    if (IsAddress(ALink)) return ShellOpenUrl(ALink);
     return ShellOpen(ALink, AParameters);
 }
 
