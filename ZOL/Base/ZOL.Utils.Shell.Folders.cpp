@@ -52,6 +52,13 @@ TInterfacePtr<IShellFolder> BindFolder(const std::function<HRESULT(void**)>& ACa
     return TInterfacePtr<IShellFolder>::Attach(static_cast<IShellFolder*>(Object));
 }
 
+// The attributes of AMask that the folder gives the item; 0 on failure.
+Cardinal AttributesOf(const TInterfacePtr<IShellFolder>& AFolder, PCItemIDList AItem, Cardinal AMask)
+{
+    PCItemIDList Items[] = {AItem};
+    return AFolder && Succeeded(AFolder->GetAttributesOf(1, Items, AMask)) ? AMask : 0;
+}
+
 TInterfacePtr<IShellFolder> DesktopFolder()
 {
     TInterfacePtr<IShellFolder> Folder;
@@ -128,10 +135,7 @@ TInterfacePtr<IShellFolder> TZOLShellFolder::ParentShellFolder() const
 
 Cardinal TZOLShellFolder::GetAttributes() const
 {
-    const TInterfacePtr<IShellFolder> Folder = ParentShellFolder();
-    PCItemIDList Items[] = {FPIDL};
-    Cardinal Attributes = NodeAttributes;
-    return Folder && Succeeded(Folder->GetAttributesOf(1, Items, Attributes)) ? Attributes : 0;
+    return AttributesOf(ParentShellFolder(), FPIDL, NodeAttributes);
 }
 
 bool TZOLShellFolder::IsFileSystemFolder() const
@@ -144,11 +148,7 @@ bool TZOLShellFolder::IsFileSystemFolder() const
 
 bool TZOLShellFolder::HasSubFolders() const
 {
-    const TInterfacePtr<IShellFolder> Folder = ParentShellFolder();
-    PCItemIDList Items[] = {FPIDL};
-    Cardinal Attributes = SFGAO_HASSUBFOLDER;
-    return Folder && Succeeded(Folder->GetAttributesOf(1, Items, Attributes)) &&
-           (Attributes & SFGAO_HASSUBFOLDER);
+    return (AttributesOf(ParentShellFolder(), FPIDL, SFGAO_HASSUBFOLDER) & SFGAO_HASSUBFOLDER) != 0;
 }
 
 UnicodeString TZOLShellFolder::DisplayName() const
