@@ -183,9 +183,8 @@ UnicodeString TZOLWebSettings::GetDefaultUserAgent()
 {
     static const UnicodeString Agent = [] {
         const UnicodeString Token = GetProductToken();
-        const UnicodeString First = Token.empty() ? UnicodeString() : Token + u"; ";
-        return Format(u"Mozilla/5.0 (%s%s%s) AppleWebKit/537.36 (KHTML, like Gecko)",
-                      {First, u"X11; Linux", u" " + UTF8ToString(OSVersion().Machine)});
+        return Format(u"Mozilla/5.0 (%sX11; Linux %s) AppleWebKit/537.36 (KHTML, like Gecko)",
+                      {Token.empty() ? Token : Token + u"; ", UTF8ToString(OSVersion().Machine)});
     }();
     return Agent;
 }
