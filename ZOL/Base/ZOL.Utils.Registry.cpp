@@ -1,8 +1,5 @@
 #include "ZOL.Utils.Registry.h"
 
-#include <cstring>
-#include <vector>
-
 namespace {
 
 constexpr REGSAM KeyReadWrite = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
@@ -64,10 +61,11 @@ UnicodeString zoRegReadString(HKEY AKey, UnicodeStringView AName)
 {
     Cardinal Type = 0, Size = 0;
     if (!zoRegQueryValueInfo(AKey, AName, Type, Size) || (Type != REG_SZ && Type != REG_EXPAND_SZ)) return {};
-    std::vector<Byte> Buffer(Size);
-    if (!zoRegQueryValue(AKey, AName, Buffer.data(), Size)) return {};
-    UnicodeString Text(Size / sizeof(Char), u'\0');
-    std::memcpy(Text.data(), Buffer.data(), Text.size() * sizeof(Char));
+    // Read in place; an odd last byte is dropped.
+    UnicodeString Text((Size + 1) / sizeof(Char), u'\0');
+    Size = Cardinal(Text.size() * sizeof(Char));
+    if (!zoRegQueryValue(AKey, AName, Text.data(), Size)) return {};
+    Text.resize(Size / sizeof(Char));
     return Text.substr(0, Text.find(u'\0'));
 }
 
