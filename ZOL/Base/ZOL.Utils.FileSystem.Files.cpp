@@ -6,12 +6,6 @@
 
 #include <iterator>
 
-namespace {
-
-constexpr Word CreateMode = 0xFF00;
-
-} // namespace
-
 // Environment and process paths
 
 UnicodeString zoExpandEnvironmentStrings(UnicodeStringView AText)
@@ -67,7 +61,7 @@ THandle zoFileOpenHandle(const UnicodeString& AFileName, Word AMode, Cardinal AE
     // The mode's access (bits 0..1: read, write, both) and sharing (bits 4..7: 0 and 1 none, 2 reading,
     // 3 writing, 4 both); the create mode opens for both without sharing and empties the file.
     Cardinal Access = GENERIC_READ | GENERIC_WRITE, Share = 0, Disposition = CREATE_ALWAYS;
-    if ((AMode & CreateMode) != CreateMode) {
+    if ((AMode & fmCreate) != fmCreate) {
         static constexpr Cardinal AccessModes[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE,
                                                    GENERIC_READ};
         static constexpr Cardinal ShareModes[] = {0, 0, FILE_SHARE_READ, FILE_SHARE_WRITE,
