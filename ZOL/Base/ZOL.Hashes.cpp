@@ -107,9 +107,6 @@ Cardinal UpdateCRC(Cardinal ACrc, const Byte* P, size_t ASize)
 
 // ---- Digests ----
 
-constexpr Cardinal CALG_MD5 = 0x8003;
-constexpr Cardinal CALG_SHA1 = 0x8004;
-
 [[noreturn]] void RaiseCryptoError()
 {
     const unsigned long Code = ERR_get_error();
@@ -139,11 +136,11 @@ private:
 
 const EVP_MD* DigestOf(Cardinal AAlgorithmId)
 {
-    if (AAlgorithmId == CALG_SHA1) {
+    if (AAlgorithmId == TZOLHashSHA1::GetAlgorithmId()) {
         static const TFetchedDigest SHA1("SHA1");
         return SHA1.Get();
     }
-    assert(AAlgorithmId == CALG_MD5);
+    assert(AAlgorithmId == TZOLHashMD5::GetAlgorithmId());
     static const TFetchedDigest MD5("MD5");
     return MD5.Get();
 }
