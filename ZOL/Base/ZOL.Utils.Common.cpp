@@ -5,6 +5,7 @@
 #include "RTL.Exceptions.h"
 #include "RTL.Strings.h"
 #include "UI.Windows.h"
+#include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
 
 #include <cstring>
@@ -23,12 +24,6 @@ const TWineEntryPoints& WineEntryPoints()
 {
     static const TWineEntryPoints EntryPoints;
     return EntryPoints;
-}
-
-UnicodeString ExtractFileName(const UnicodeString& APath)
-{
-    size_t Slash = APath.rfind(u'/');
-    return Slash == UnicodeString::npos ? APath : APath.substr(Slash + 1);
 }
 
 } // namespace
@@ -120,9 +115,9 @@ HMODULE zoLoadLibrary(const UnicodeString& AFileName, UnicodeString* AErrorText)
     } ErrorMode;
     HMODULE Module = LoadLibrary(AFileName);
     if (AErrorText) {
-        *AErrorText =
-            Module ? UnicodeString()
-                   : zoStringReplace(LibraryErrorText(), AFileName, ExtractFileName(AFileName), false, false);
+        *AErrorText = Module ? UnicodeString()
+                             : zoStringReplace(LibraryErrorText(), AFileName, zoExtractFileName(AFileName),
+                                               false, false);
     }
     return Module;
 }
