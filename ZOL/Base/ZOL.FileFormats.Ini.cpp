@@ -21,25 +21,17 @@ namespace {
 constexpr UnicodeStringView NewFileSuffix = u".new";
 constexpr UnicodeStringView BackupFileSuffix = u".bak";
 
-// The value with every line break (as the loader counts them) written as the two characters "\n", so
-// that it stays on its line.
+// The value with every line break the loader counts (zoEnumLines) written as the two characters "\n",
+// so that it stays on its line.
 UnicodeString ValueOnOneLine(UnicodeStringView AValue)
 {
-    if (AValue.find_first_of(u"\r\n\u2028") == UnicodeStringView::npos) return UnicodeString(AValue);
     UnicodeString Result;
-    Result.reserve(AValue.size() + 8);
-    for (size_t I = 0; I < AValue.size();) {
-        const Char C = AValue[I];
-        if (C != u'\r' && C != u'\n' && C != u'\u2028') {
-            Result += C;
-            ++I;
-            continue;
-        }
-        Result += u"\\n";
-        if (AValue[I] == u'\u2028') ++I;
-        if (I < AValue.size() && AValue[I] == u'\r') ++I;
-        if (I < AValue.size() && AValue[I] == u'\n') ++I;
-    }
+    Result.reserve(AValue.size());
+    const Char* const End = AValue.data() + AValue.size();
+    zoEnumLines(AValue.data(), Integer(AValue.size()), [&](const Char* AStart, const Char* ALineEnd) {
+        Result.append(AStart, ALineEnd);
+        if (ALineEnd != End) Result += u"\\n";
+    });
     return Result;
 }
 
