@@ -5,13 +5,12 @@
 #include "RTL.FloatFormat.h"
 #include "RTL.Format.h"
 #include "RTL.Strings.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -113,23 +112,14 @@ TEST(OSVersionText, ProductNameAndNumbersWithoutWineOrArm)
     EXPECT_EQ(&zoGetOSVersionText(), &zoGetOSVersionText());
 }
 
-class LibraryLoading : public testing::Test
+class LibraryLoading : public TTestFolder
 {
 protected:
-    void SetUp() override
+    UnicodeString WriteFile(std::string_view AName, std::string_view ABytes) const
     {
-        FFolder = std::filesystem::temp_directory_path() / ("zol-lib-" + std::to_string(getpid()));
-        std::filesystem::create_directories(FFolder);
+        Put(AName, ABytes);
+        return At(AName);
     }
-    void TearDown() override { std::filesystem::remove_all(FFolder); }
-
-    UnicodeString WriteFile(const std::string& Name, const std::string& Bytes)
-    {
-        std::ofstream(FFolder / Name, std::ios::binary) << Bytes;
-        return UTF8ToString((FFolder / Name).string());
-    }
-
-    std::filesystem::path FFolder;
 };
 
 TEST_F(LibraryLoading, ResolvesATableWithOneFlag)
@@ -160,7 +150,7 @@ TEST_F(LibraryLoading, AWrongLibraryIsNamedWithoutItsFolder)
     Elf32.resize(64, '\0');
     Elf32[16] = 3;
     const UnicodeString Path = WriteFile("lib32.so", Elf32);
-    const UnicodeString Folder = UTF8ToString(FFolder.string());
+    const UnicodeString Folder = UTF8ToString(FRoot.string());
     const auto WorkingDirectory = std::filesystem::current_path();
     zoSetErrorMode(0);
 
