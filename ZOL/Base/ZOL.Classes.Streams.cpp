@@ -19,7 +19,6 @@ RTL_REGISTER_CLASS(TZOLAnsiStringStream);
 namespace {
 
 constexpr Integer MinBufferSize = 1024;
-constexpr Int64 CopyBlockSize = 61440;
 constexpr Int64 CompareBlockSize = 65535;
 
 Int64 SeekTarget(Int64 AOffset, TSeekOrigin AOrigin, Int64 APosition, Int64 ASize)
@@ -314,13 +313,7 @@ void StreamCopy(TStream* ATarget, TStream* ASource, Int64 ACount)
         const Int64 Needed = Memory->GetSize() + std::min(ACount, StreamGetRemainingSize(ASource));
         if (Memory->GetCapacity() < Needed) Memory->SetCapacity(Needed);
     }
-    std::vector<Byte> Block(size_t(std::min(ACount, CopyBlockSize)));
-    while (ACount > 0) {
-        const Int64 N = std::min<Int64>(ACount, Int64(Block.size()));
-        ASource->ReadBuffer(Block.data(), N);
-        ATarget->WriteBuffer(Block.data(), N);
-        ACount -= N;
-    }
+    ATarget->CopyFrom(ASource, ACount);
 }
 
 void StreamCopyFromPosition(TStream* ATarget, TStream* ASource, Int64 ASourcePosition, Int64 ACount)
