@@ -163,10 +163,7 @@ public:
 
     // Removing
     void Delete(Integer AIndex) { DeleteRange(AIndex, 1); }
-    void DeleteRange(Integer AIndex, Integer ACount)
-    {
-        RemoveRange(AIndex, ACount, TCollectionNotification::cnRemoved);
-    }
+    void DeleteRange(Integer AIndex, Integer ACount);
     // Takes the item out with cnExtracted; a bad index gives the zero value and changes nothing.
     T ExtractAt(Integer AIndex);
     // The item's former index, or -1.
@@ -254,7 +251,6 @@ private:
     }
     void Grow(Int64 ANeeded);
     void Resize(Integer ACapacity);
-    void RemoveRange(Integer AIndex, Integer ACount, TCollectionNotification AAction);
     // Closes the gap of ACount items at AIndex and clears the slots it frees.
     void CloseGap(Integer AIndex, Integer ACount);
 
@@ -366,6 +362,22 @@ template <class T> void TZOLListOf<T>::InsertRange(Integer AIndex, std::span<con
     if (FNotifyEnabled)
         for (Integer I = 0; I < ACount; ++I)
             Notify(AValues[size_t(I)], TCollectionNotification::cnAdded);
+}
+
+template <class T> void TZOLListOf<T>::DeleteRange(Integer AIndex, Integer ACount)
+{
+    if (AIndex < 0 || ACount < 0 || Int64(AIndex) + ACount > FCount)
+        ZOLDetail::RaiseArgumentOutOfRange(AIndex, ACount, FCount);
+    if (ACount == 0) return;
+    if (!FNotifyEnabled) {
+        CloseGap(AIndex, ACount);
+        return;
+    }
+    const std::unique_ptr<T[]> Removed = std::make_unique<T[]>(size_t(ACount));
+    TZOLArrayManager<T>::Move(FItems.get(), Removed.get(), AIndex, 0, ACount);
+    CloseGap(AIndex, ACount);
+    for (Integer I = 0; I < ACount; ++I)
+        Notify(Removed[I], TCollectionNotification::cnRemoved);
 }
 
 template <class T> T TZOLListOf<T>::ExtractAt(Integer AIndex)
@@ -493,23 +505,6 @@ template <class T> void TZOLListOf<T>::Resize(Integer ACapacity)
     TZOLArrayManager<T>::Move(FItems.get(), Items.get(), 0, 0, FCount);
     FItems = std::move(Items);
     FCapacity = ACapacity;
-}
-
-template <class T>
-void TZOLListOf<T>::RemoveRange(Integer AIndex, Integer ACount, TCollectionNotification AAction)
-{
-    if (AIndex < 0 || ACount < 0 || Int64(AIndex) + ACount > FCount)
-        ZOLDetail::RaiseArgumentOutOfRange(AIndex, ACount, FCount);
-    if (ACount == 0) return;
-    if (!FNotifyEnabled) {
-        CloseGap(AIndex, ACount);
-        return;
-    }
-    const std::unique_ptr<T[]> Removed = std::make_unique<T[]>(size_t(ACount));
-    TZOLArrayManager<T>::Move(FItems.get(), Removed.get(), AIndex, 0, ACount);
-    CloseGap(AIndex, ACount);
-    for (Integer I = 0; I < ACount; ++I)
-        Notify(Removed[I], AAction);
 }
 
 template <class T> void TZOLListOf<T>::CloseGap(Integer AIndex, Integer ACount)
