@@ -40,19 +40,6 @@ using TZOLStringListCompareProc =
     return reinterpret_cast<NativeUInt>(AObject);
 }
 
-// Runs AWork between ATarget's BeginUpdate and EndUpdate; the update also ends when AWork raises.
-template <class TTarget, class TWork> void zoUpdating(TTarget& ATarget, TWork&& AWork)
-{
-    ATarget.BeginUpdate();
-    try {
-        AWork();
-    } catch (...) {
-        ATarget.EndUpdate();
-        throw;
-    }
-    ATarget.EndUpdate();
-}
-
 // Calls AProc(start, end) for every line of the text, the empty lines between two breaks included; the
 // text after the last break is a line only when it is not empty.
 template <class TProc> void zoEnumLines(const Char* ABuffer, Integer ALength, TProc&& AProc)

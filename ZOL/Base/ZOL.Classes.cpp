@@ -49,14 +49,7 @@ void TZOLUnknownPersistent::BeforeDestruction()
 void TZOLLockablePersistent::Assign(TPersistent* Source)
 {
     if (Source == this) return;
-    BeginUpdate();
-    try {
-        DoAssign(Source);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    zoUpdating(*this, [&] { DoAssign(Source); });
 }
 
 void TZOLLockablePersistent::BeginUpdate()

@@ -27,6 +27,19 @@ struct IZOLUpdateLock : public IInterface
     virtual void EndUpdate() = 0;
 };
 
+// Runs AWork between ATarget's BeginUpdate and EndUpdate; the update also ends when AWork raises.
+template <class TTarget, class TWork> void zoUpdating(TTarget& ATarget, TWork&& AWork)
+{
+    ATarget.BeginUpdate();
+    try {
+        AWork();
+    } catch (...) {
+        ATarget.EndUpdate();
+        throw;
+    }
+    ATarget.EndUpdate();
+}
+
 // ---- Interface roots ----
 
 // The platform's counted root (count 1 until AfterConstruction, freed by the last _Release), except that
