@@ -81,10 +81,7 @@ public:
     // present already.
     void Add(K Key, V Value)
     {
-        Integer Hash;
-        const Integer Slot = PrepareInsert(Key, Hash);
-        if (Slot >= 0) ZOLDetail::RaiseDuplicateItem();
-        Store(~Slot, Hash, std::move(Key), std::move(Value));
+        if (!TryAdd(std::move(Key), std::move(Value))) ZOLDetail::RaiseDuplicateItem();
     }
     // A present key gets the new value (the old one leaves with cnRemoved unless it is the same object);
     // the key itself is not notified.
