@@ -13,7 +13,6 @@
 #include "RTL.Sets.h"
 #include "ZOL.ObjectLinks.h"
 
-#include <atomic>
 #include <type_traits>
 
 template <class T> class TZOLObjectListOf;

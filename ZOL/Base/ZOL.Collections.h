@@ -9,8 +9,6 @@
 #include "RTL.Variants.h"
 #include "ZOL.Generics.Collections.h"
 
-#include <memory>
-
 // ---- Lists ----
 
 // OnChanged fires once for every item the platform list adds, extracts or deletes (nil items excepted),
