@@ -1,5 +1,6 @@
 #include "OS.Files.h"
 
+#include "OS.Process.h"
 #include "RTL.Strings.h"
 
 #include <cerrno>
@@ -264,12 +265,7 @@ bool SetCurrentDirectory(const UnicodeString& APath)
 
 UnicodeString GetModuleFileName()
 {
-    std::vector<char> Buffer(PATH_MAX);
-    while (true) {
-        const ssize_t Length = readlink("/proc/self/exe", Buffer.data(), Buffer.size());
-        if (Length < 0) return {};
-        if (size_t(Length) < Buffer.size())
-            return UTF8ToString(std::string_view(Buffer.data(), size_t(Length)));
-        Buffer.resize(Buffer.size() * 2);
-    }
+    UnicodeString FileName;
+    (void)GetProcessFileName(Cardinal(getpid()), FileName);
+    return FileName;
 }
