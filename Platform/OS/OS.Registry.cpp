@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -304,11 +305,12 @@ private:
 
 const TKeyHandle* TRegistryStore::FindHandle(HKEY AKey)
 {
-    static const TKeyHandle RootHandles[std::size(RootNames)] = {{{RootNames[0].Name}, KEY_ALL_ACCESS},
-                                                                 {{RootNames[1].Name}, KEY_ALL_ACCESS},
-                                                                 {{RootNames[2].Name}, KEY_ALL_ACCESS},
-                                                                 {{RootNames[3].Name}, KEY_ALL_ACCESS},
-                                                                 {{RootNames[4].Name}, KEY_ALL_ACCESS}};
+    static const auto RootHandles = [] {
+        std::array<TKeyHandle, std::size(RootNames)> Handles;
+        for (size_t I = 0; I < Handles.size(); ++I)
+            Handles[I] = {{RootNames[I].Name}, KEY_ALL_ACCESS};
+        return Handles;
+    }();
     for (size_t I = 0; I < std::size(RootNames); ++I)
         if (RootNames[I].Key == AKey) return &RootHandles[I];
     const auto Found = FHandles.find(AKey);
