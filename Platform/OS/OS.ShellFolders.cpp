@@ -278,6 +278,7 @@ HRESULT TNamespaceFolder::ParseDisplayName(UnicodeStringView ADisplayName, PItem
         Name.pop_back();
     std::vector<TItem> Items;
     UnicodeString Rest = Name;
+    UnicodeString Path = FPath;
     if (IsRoot()) {
         if (Name.empty()) {
             AList = MakeList({});
@@ -294,6 +295,7 @@ HRESULT TNamespaceFolder::ParseDisplayName(UnicodeStringView ADisplayName, PItem
         }
         if (!Best) return HResultFromError(ENOENT);
         Items.push_back({Best->Kind, Best->Path});
+        Path = Best->Path;
         Rest = Name.substr(std::min(Best->Path == u"/" ? 1 : Best->Path.size() + 1, Name.size()));
     } else if (Name.starts_with(u'/')) {
         return E_INVALIDARG;
@@ -302,17 +304,14 @@ HRESULT TNamespaceFolder::ParseDisplayName(UnicodeStringView ADisplayName, PItem
         const size_t End = std::min(Rest.find(u'/', Start), Rest.size());
         const UnicodeString Step = Rest.substr(Start, End - Start);
         if (!Step.empty() && !ValidEntryName(Step)) return E_INVALIDARG;
-        if (!Step.empty()) Items.push_back({ShellItemEntry, Step});
+        if (!Step.empty()) {
+            Items.push_back({ShellItemEntry, Step});
+            Path = JoinPath(Path, Step);
+        }
         Start = End + 1;
     }
-    std::vector<TItem> Check;
-    std::vector<UnicodeString> Paths;
-    PItemIDList List = MakeList(Items);
-    if (!PathsOf(List, Check, Paths) || (!Paths.empty() && !Exists(Paths.back()))) {
-        CoTaskMemFree(List);
-        return HResultFromError(ENOENT);
-    }
-    AList = List;
+    if (!Items.empty() && !Exists(Path)) return HResultFromError(ENOENT);
+    AList = MakeList(Items);
     return S_OK;
 }
 
