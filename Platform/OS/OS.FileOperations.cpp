@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string Native(const UnicodeString& APath)
-{
-    return UTF8Encode(APath);
-}
-
 TFileOperationFaultHook& FaultHook()
 {
     static TFileOperationFaultHook Hook;
@@ -178,8 +173,8 @@ bool CopyFile(const UnicodeString& AExistingFileName, const UnicodeString& ANewF
 {
     if (AExistingFileName.empty() || ANewFileName.empty()) return Fail(ENOENT);
     if (!Step("copy")) return false;
-    const std::string Target = Native(ANewFileName);
-    const TDescriptor Source(open(Native(AExistingFileName).c_str(), O_RDONLY | O_CLOEXEC));
+    const std::string Target = UTF8Encode(ANewFileName);
+    const TDescriptor Source(open(UTF8Encode(AExistingFileName).c_str(), O_RDONLY | O_CLOEXEC));
     struct stat SourceStatus
     {};
     if (!Source.Valid() || fstat(Source.Get(), &SourceStatus) != 0) return false;
@@ -203,7 +198,7 @@ bool MoveFile(const UnicodeString& AExistingFileName, const UnicodeString& ANewF
 {
     if (AExistingFileName.empty() || ANewFileName.empty()) return Fail(ENOENT);
     if (!Step("rename")) return false;
-    const std::string Source = Native(AExistingFileName), Target = Native(ANewFileName);
+    const std::string Source = UTF8Encode(AExistingFileName), Target = UTF8Encode(ANewFileName);
     if (renameat2(AT_FDCWD, Source.c_str(), AT_FDCWD, Target.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno == EINVAL) {
         // A file system that cannot refuse to replace: look first.
@@ -223,7 +218,8 @@ bool ReplaceFile(const UnicodeString& AReplacedFileName, const UnicodeString& AR
                  const UnicodeString& ABackupFileName)
 {
     if (AReplacedFileName.empty() || AReplacementFileName.empty()) return Fail(ENOENT);
-    const std::string Replaced = Native(AReplacedFileName), Replacement = Native(AReplacementFileName);
+    const std::string Replaced = UTF8Encode(AReplacedFileName),
+                      Replacement = UTF8Encode(AReplacementFileName);
     struct stat Status
     {};
     if (stat(Replaced.c_str(), &Status) != 0) return false;
@@ -231,7 +227,7 @@ bool ReplaceFile(const UnicodeString& AReplacedFileName, const UnicodeString& AR
     if (!Step("flush") || chmod(Replacement.c_str(), Status.st_mode & 07777) != 0 || !FlushFile(Replacement))
         return false;
     if (!ABackupFileName.empty()) {
-        const std::string Backup = Native(ABackupFileName);
+        const std::string Backup = UTF8Encode(ABackupFileName);
         if (!Step("unlink-backup") || (unlink(Backup.c_str()) != 0 && errno != ENOENT)) return false;
         const bool Linked = Step("link-backup") && link(Replaced.c_str(), Backup.c_str()) == 0;
         if (!Linked && !(Step("copy-backup") && CopyFile(AReplacedFileName, ABackupFileName, true)))
@@ -245,14 +241,14 @@ bool ReplaceFile(const UnicodeString& AReplacedFileName, const UnicodeString& AR
 bool CreateDirectory(const UnicodeString& APathName)
 {
     if (APathName.empty()) return Fail(ENOENT);
-    return Step("mkdir") && mkdir(Native(APathName).c_str(), 0777) == 0;
+    return Step("mkdir") && mkdir(UTF8Encode(APathName).c_str(), 0777) == 0;
 }
 
 bool GetFileId(const UnicodeString& AFileName, TOSFileId& AId)
 {
     struct stat Status
     {};
-    if (AFileName.empty() || stat(Native(AFileName).c_str(), &Status) != 0) return false;
+    if (AFileName.empty() || stat(UTF8Encode(AFileName).c_str(), &Status) != 0) return false;
     AId = {UInt64(Status.st_dev), UInt64(Status.st_ino)};
     return true;
 }
@@ -267,7 +263,7 @@ THandle FindFirstFile(const UnicodeString& APattern, TOSFindData& AFindData)
     const UnicodeStringView Mask =
         UnicodeStringView(APattern).substr(Delimiter == UnicodeString::npos ? 0 : Delimiter + 1);
     State->Mask = Mask == u"*.*" ? UnicodeStringView(u"*") : Mask;
-    State->Folder = opendir(State->Path.empty() ? "." : Native(State->Path).c_str());
+    State->Folder = opendir(State->Path.empty() ? "." : UTF8Encode(State->Path).c_str());
     if (!State->Folder) return INVALID_HANDLE_VALUE;
     if (!ReadMatching(*State, AFindData)) {
         const int Error = errno;

@@ -15,11 +15,6 @@
 
 namespace {
 
-std::string Native(const UnicodeString& APath)
-{
-    return UTF8Encode(APath);
-}
-
 // A file descriptor of a call that failed, closed with errno kept as it was (or set to AError).
 THandle FailOpen(int AHandle, int AError)
 {
@@ -45,7 +40,7 @@ Cardinal AttributesOf(const struct statx& AStatus, const UnicodeString& AFileNam
 bool StatFile(const UnicodeString& AFileName, struct statx& AStatus)
 {
     return !AFileName.empty() &&
-           statx(AT_FDCWD, Native(AFileName).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &AStatus) == 0;
+           statx(AT_FDCWD, UTF8Encode(AFileName).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &AStatus) == 0;
 }
 
 Cardinal PackDosDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond)
@@ -82,7 +77,7 @@ bool SetFileAttributes(const UnicodeString& AFileName, Cardinal AAttributes)
 {
     struct stat Status
     {};
-    const std::string Name = Native(AFileName);
+    const std::string Name = UTF8Encode(AFileName);
     if (AFileName.empty() || stat(Name.c_str(), &Status) != 0) return false;
     mode_t Mode = Status.st_mode & 07777;
     if (AAttributes & FILE_ATTRIBUTE_READONLY)
@@ -94,7 +89,7 @@ bool SetFileAttributes(const UnicodeString& AFileName, Cardinal AAttributes)
 
 bool DeleteFile(const UnicodeString& AFileName)
 {
-    return !AFileName.empty() && unlink(Native(AFileName).c_str()) == 0;
+    return !AFileName.empty() && unlink(UTF8Encode(AFileName).c_str()) == 0;
 }
 
 // Opening
@@ -110,7 +105,7 @@ THandle CreateFile(const UnicodeString& AFileName, Cardinal ADesiredAccess, Card
         errno = ENOENT;
         return INVALID_HANDLE_VALUE;
     }
-    const int Handle = open(Native(AFileName).c_str(), Flags, 0666);
+    const int Handle = open(UTF8Encode(AFileName).c_str(), Flags, 0666);
     if (Handle < 0) return INVALID_HANDLE_VALUE;
     struct stat Status
     {};
@@ -172,7 +167,7 @@ bool FileSetDate(const UnicodeString& AFileName, Cardinal AAge)
     const time_t Time = mktime(&Fields);
     if (Time == time_t(-1)) return false;
     const struct timespec Times[2] = {{0, UTIME_OMIT}, {Time, 0}};
-    return !AFileName.empty() && utimensat(AT_FDCWD, Native(AFileName).c_str(), Times, 0) == 0;
+    return !AFileName.empty() && utimensat(AT_FDCWD, UTF8Encode(AFileName).c_str(), Times, 0) == 0;
 }
 
 // Folders and names
@@ -187,7 +182,7 @@ UnicodeString GetTempPath()
 
 UnicodeString GetTempFileName(const UnicodeString& APath, const UnicodeString& APrefix)
 {
-    std::string Template = Native(APath + APrefix) + "XXXXXX";
+    std::string Template = UTF8Encode(APath + APrefix) + "XXXXXX";
     const int Handle = mkostemp(Template.data(), O_CLOEXEC);
     if (Handle < 0) return {};
     close(Handle);
@@ -260,7 +255,7 @@ UnicodeString GetCurrentDirectory()
 
 bool SetCurrentDirectory(const UnicodeString& APath)
 {
-    return !APath.empty() && chdir(Native(APath).c_str()) == 0;
+    return !APath.empty() && chdir(UTF8Encode(APath).c_str()) == 0;
 }
 
 UnicodeString GetModuleFileName()
