@@ -291,8 +291,9 @@ private:
     [[nodiscard]] TRegKey* Resolve(const std::vector<UnicodeString>& APath);
     void Sync(const std::string& AFileName);
     [[nodiscard]] bool Save(const std::string& AFileName);
-    // Runs AChange (which answers a status and whether it changed the tree) under the writers' lock.
-    template <class TChange> LSTATUS Change(TChange&& AChange);
+    // Runs AChange (which answers a status and whether it changed the tree) on the store's current
+    // content; one that may change the tree (AWrites) runs under the writers' lock.
+    template <class TChange> LSTATUS Run(bool AWrites, TChange&& AChange);
 
     std::mutex FLock;
     std::unordered_map<HKEY, TKeyHandle> FHandles;
@@ -374,8 +375,13 @@ bool TRegistryStore::Save(const std::string& AFileName)
     return true;
 }
 
-template <class TChange> LSTATUS TRegistryStore::Change(TChange&& AChange)
+template <class TChange> LSTATUS TRegistryStore::Run(bool AWrites, TChange&& AChange)
 {
+    bool Changed = false;
+    if (!AWrites) {
+        Sync(UTF8Encode(RegistryStoreFileName()));
+        return AChange(Changed);
+    }
     const std::string FileName = UTF8Encode(RegistryStoreFileName());
     std::error_code Error;
     std::filesystem::create_directories(std::filesystem::path(FileName).parent_path(), Error);
@@ -383,7 +389,6 @@ template <class TChange> LSTATUS TRegistryStore::Change(TChange&& AChange)
     if (!Lock.Held()) return ERROR_CANTWRITE;
     Sync(FileName);
     if (FCorrupt) return ERROR_REGISTRY_CORRUPT;
-    bool Changed = false;
     const LSTATUS Status = AChange(Changed);
     if (!Changed || Save(FileName)) return Status;
     // The tree no longer matches the file: read it again at the next call.
@@ -400,14 +405,14 @@ LSTATUS TRegistryStore::Open(HKEY AKey, UnicodeStringView ASubKey, REGSAM AAcces
     if (!Base) return ERROR_INVALID_HANDLE;
     TKeyHandle Handle{Base->Path, AAccess};
     const std::vector<UnicodeString> Steps = SplitPath(ASubKey);
-    auto Find = [&](bool& AChanged, bool AMayCreate) -> LSTATUS {
+    auto Find = [&](bool& AChanged) -> LSTATUS {
         TRegKey* Key = Resolve(Base->Path);
         if (!Key) return ERROR_KEY_DELETED;
         bool Created = false;
         for (const UnicodeString& Step : Steps) {
             TRegKey* Next = Key->FindKey(Step);
             if (!Next) {
-                if (!AMayCreate) return ERROR_FILE_NOT_FOUND;
+                if (!ACreate) return ERROR_FILE_NOT_FOUND;
                 if (!(Base->Access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
                 Next = Key->AddKey(Step);
                 Created = true;
@@ -419,14 +424,7 @@ LSTATUS TRegistryStore::Open(HKEY AKey, UnicodeStringView ASubKey, REGSAM AAcces
         if (ADisposition) *ADisposition = Created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
         return ERROR_SUCCESS;
     };
-    bool Changed = false;
-    LSTATUS Status;
-    if (ACreate) {
-        Status = Change([&](bool& AChanged) { return Find(AChanged, true); });
-    } else {
-        Sync(UTF8Encode(RegistryStoreFileName()));
-        Status = Find(Changed, false);
-    }
+    const LSTATUS Status = Run(ACreate, Find);
     if (Status != ERROR_SUCCESS) return Status;
     AResult = FNextHandle++;
     FHandles.emplace(AResult, std::move(Handle));
@@ -447,14 +445,10 @@ LSTATUS TRegistryStore::Access(HKEY AKey, REGSAM ARights, bool AWrites, TAction&
     const TKeyHandle* Handle = FindHandle(AKey);
     if (!Handle) return ERROR_INVALID_HANDLE;
     if ((Handle->Access & ARights) != ARights) return ERROR_ACCESS_DENIED;
-    auto Run = [&](bool& AChanged) -> LSTATUS {
+    return Run(AWrites, [&](bool& AChanged) -> LSTATUS {
         TRegKey* Key = Resolve(Handle->Path);
         return Key ? AAction(*Key, AChanged) : ERROR_KEY_DELETED;
-    };
-    if (AWrites) return Change(Run);
-    Sync(UTF8Encode(RegistryStoreFileName()));
-    bool Changed = false;
-    return Run(Changed);
+    });
 }
 
 // Copies a name into a caller's buffer of ALength characters.
