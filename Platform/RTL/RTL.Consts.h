@@ -61,4 +61,5 @@ inline constexpr const char16_t* SMemoryStreamError = u"Out of memory while expa
 inline constexpr const char16_t* SResNotFound = u"Resource %s not found";
 inline constexpr const char16_t* SCantWriteResourceStreamError =
     u"Can't write to a read-only resource stream";
+inline constexpr const char16_t* SInvalidPropertyElement = u"Invalid property element: %s";
 inline constexpr const char16_t* SBitsIndexError = u"Bits index out of range";

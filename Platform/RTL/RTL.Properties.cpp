@@ -9,7 +9,6 @@ inline constexpr const char16_t* SInvalidPropertyType = u"Invalid property type:
 inline constexpr const char16_t* SReadOnlyProperty = u"Property %s is read-only";
 inline constexpr const char16_t* SUnknownProperty = u"Property %s does not exist";
 inline constexpr const char16_t* SInvalidPropertyValue = u"Invalid property value";
-inline constexpr const char16_t* SInvalidPropertyElement = u"Invalid property element: %s";
 
 // ---- TPropInfo ----
 

@@ -7,8 +7,6 @@
 #include <memory>
 #include <mutex>
 
-inline constexpr const char16_t* SInvalidPropertyElement = u"Invalid property element: %s";
-
 namespace {
 
 TTypeInfo MakeEnumeration(UnicodeStringView Name, std::vector<UnicodeString> Names)
