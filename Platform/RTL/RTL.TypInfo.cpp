@@ -9,6 +9,19 @@
 
 namespace {
 
+// The comma-separated names of List, blanks around each removed.
+std::vector<UnicodeString> SplitNames(UnicodeStringView List)
+{
+    std::vector<UnicodeString> Names;
+    size_t Start = 0;
+    while (Start <= List.size()) {
+        const size_t Comma = std::min(List.find(u',', Start), List.size());
+        Names.push_back(Trim(List.substr(Start, Comma - Start)));
+        Start = Comma + 1;
+    }
+    return Names;
+}
+
 TTypeInfo MakeEnumeration(UnicodeStringView Name, std::vector<UnicodeString> Names)
 {
     TTypeInfo Info;
@@ -46,13 +59,7 @@ namespace RTLDetail {
 
 const TTypeInfo* NewEnumTypeInfo(UnicodeStringView Name, UnicodeStringView NameList)
 {
-    std::vector<UnicodeString> Names;
-    size_t Start = 0;
-    while (Start <= NameList.size()) {
-        const size_t Comma = std::min(NameList.find(u',', Start), NameList.size());
-        Names.push_back(Trim(NameList.substr(Start, Comma - Start)));
-        Start = Comma + 1;
-    }
+    std::vector<UnicodeString> Names = SplitNames(NameList);
     // Records of enumerations live until the process ends, like the enumerations themselves.
     static std::mutex Lock;
     static std::vector<std::unique_ptr<TTypeInfo>> Records;
@@ -166,14 +173,10 @@ UInt64 StringToSet(const TTypeInfo* SetType, UnicodeStringView Text)
         Members = Trim(UnicodeStringView(Members).substr(1, Members.size() - 2));
     UInt64 Result = 0;
     if (Members.empty()) return Result;
-    size_t Start = 0;
-    while (Start <= Members.size()) {
-        const size_t Comma = std::min(Members.find(u',', Start), Members.size());
-        const UnicodeString Name = Trim(UnicodeStringView(Members).substr(Start, Comma - Start));
+    for (const UnicodeString& Name : SplitNames(Members)) {
         const Integer Ordinal = GetEnumValue(SetType->CompType, Name);
         if (Ordinal < 0 || Ordinal >= 64) throw EPropertyConvertError(SInvalidPropertyElement, {Name});
         Result |= UInt64(1) << Ordinal;
-        Start = Comma + 1;
     }
     return Result;
 }
