@@ -4,15 +4,9 @@
 
 #include "RTL.Conversions.h"
 #include "RTL.FormatSettings.h"
-#include "RTL.Math.h"
 #include "RTL.Strings.h"
 
 namespace {
-
-bool IsLetter(Char C)
-{
-    return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z');
-}
 
 bool StartsWithText(UnicodeStringView S, size_t Pos, UnicodeStringView Text)
 {
@@ -98,7 +92,7 @@ void TDateTimeFormatter::Append(UnicodeStringView Format, int Depth)
     size_t I = 0;
     while (I < Format.size()) {
         Char C = Format[I];
-        if (!IsLetter(C)) {
+        if (!IsAsciiLetter(C)) {
             ++I;
             if (C == u'\'' || C == u'"') {
                 size_t End = Format.find(C, I);

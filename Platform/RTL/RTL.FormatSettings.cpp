@@ -1,6 +1,7 @@
 #include "RTL.FormatSettings.h"
 
 #include "RTL.Locale.h"
+#include "RTL.Strings.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/dcfmtsym.h>
@@ -25,11 +26,6 @@ constexpr std::array<const char16_t*, 7> EnglishLongDays{u"Sunday",   u"Monday",
 UnicodeString FromIcu(const icu::UnicodeString& S)
 {
     return UnicodeString(reinterpret_cast<const Char*>(S.getBuffer()), size_t(S.length()));
-}
-
-bool IsAsciiLetter(Char C)
-{
-    return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z');
 }
 
 // Translates an ICU date/time pattern into the platform's tokens. The first separator found is

@@ -27,6 +27,11 @@
 // ASCII text (a literal of the program, a number) widened code unit by code unit.
 [[nodiscard]] UnicodeString AsciiToString(std::string_view S);
 
+[[nodiscard]] constexpr bool IsAsciiLetter(Char C)
+{
+    return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z');
+}
+
 [[nodiscard]] constexpr Char AsciiUpper(Char C)
 {
     return (C >= u'a' && C <= u'z') ? Char(C - 32) : C;
