@@ -8,10 +8,11 @@
 //   {
 //       P.Property(u"Align", &TZOLButton::FAlign, &TZOLButton::SetAlign).Default(TAlign::alNone);
 //       P.Property(u"Caption", &TZOLButton::GetCaption, &TZOLButton::SetCaption).Category(u"Text");
-//       P.Property(u"Max", &TZOLButton::GetLimit,
-//       &TZOLButton::SetLimit).Index(1).Stored(&TZOLButton::IsMaxStored); P.Property(u"Handle",
-//       &TZOLButton::GetHandle);  // no setter: read-only P.Property(u"OnClick", &TZOLButton::FOnClick,
-//       &TZOLButton::FOnClick);
+//       P.Property(u"Max", &TZOLButton::GetLimit, &TZOLButton::SetLimit)
+//           .Index(1)
+//           .Stored(&TZOLButton::IsMaxStored);
+//       P.Property(u"Handle", &TZOLButton::GetHandle); // no setter: read-only
+//       P.Property(u"OnClick", &TZOLButton::FOnClick, &TZOLButton::FOnClick);
 //   }
 //
 // Readers and writers are member-function pointers (T Get() const; void Set(T) or Set(const T&); with
