@@ -48,11 +48,6 @@ void RoundDigits(TFloatRec& Rec, int Count)
     }
 }
 
-UnicodeString Widen(const std::string& S)
-{
-    return AsciiToString(S);
-}
-
 // "E" and the exponent: with a sign always (ffExponent) or only when negative (ffGeneral), and at
 // least MinDigits digits.
 std::string ExponentText(int Exponent, int MinDigits, bool AlwaysSign)
@@ -112,9 +107,9 @@ UnicodeString FormatGeneral(const TFloatRec& Rec, int Precision, int Digits, con
         Result += Char(Rec.Digits[0]);
         if (Rec.Digits.size() > 1) {
             Result += S.DecimalSeparator;
-            Result += Widen(Rec.Digits.substr(1));
+            Result += AsciiToString(Rec.Digits.substr(1));
         }
-        return Result + Widen(ExponentText(Rec.Exponent - 1, Digits, false));
+        return Result + AsciiToString(ExponentText(Rec.Exponent - 1, Digits, false));
     }
     Result += IntegerPart(Rec, 0);
     int Fraction = int(Rec.Digits.size()) - Rec.Exponent;
@@ -133,10 +128,10 @@ UnicodeString FormatExponent(const TFloatRec& Rec, int Precision, int Digits, co
     Result += Char(Mantissa[0]);
     if (Precision > 1) {
         Result += S.DecimalSeparator;
-        Result += Widen(Mantissa.substr(1));
+        Result += AsciiToString(Mantissa.substr(1));
     }
     int Exponent = Rec.Digits.empty() ? 0 : Rec.Exponent - 1;
-    return Result + Widen(ExponentText(Exponent, Digits, true));
+    return Result + AsciiToString(ExponentText(Exponent, Digits, true));
 }
 
 UnicodeString CurrencyText(const UnicodeString& Number, bool Negative, const TFormatSettings& S)
