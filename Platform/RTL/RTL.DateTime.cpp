@@ -3,40 +3,17 @@
 #include "RTL.Math.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
 namespace {
 
-// Civil-date arithmetic on days since 1970-01-01 (proleptic Gregorian, any year).
-constexpr Int64 DaysFromCivil(Int64 Y, unsigned M, unsigned D)
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+constexpr Int64 DaysFromCivil(Int64 Year, unsigned Month, unsigned Day)
 {
-    Y -= M <= 2 ? 1 : 0;
-    const Int64 Era = (Y >= 0 ? Y : Y - 399) / 400;
-    const auto YearOfEra = unsigned(Y - Era * 400);
-    const unsigned DayOfYear = (153 * (M > 2 ? M - 3 : M + 9) + 2) / 5 + D - 1;
-    const unsigned DayOfEra = YearOfEra * 365 + YearOfEra / 4 - YearOfEra / 100 + DayOfYear;
-    return Era * 146097 + Int64(DayOfEra) - 719468;
-}
-
-struct TCivilDate
-{
-    Int64 Year;
-    unsigned Month;
-    unsigned Day;
-};
-
-constexpr TCivilDate CivilFromDays(Int64 Z)
-{
-    Z += 719468;
-    const Int64 Era = (Z >= 0 ? Z : Z - 146096) / 146097;
-    const auto DayOfEra = unsigned(Z - Era * 146097);
-    const unsigned YearOfEra = (DayOfEra - DayOfEra / 1460 + DayOfEra / 36524 - DayOfEra / 146096) / 365;
-    const unsigned DayOfYear = DayOfEra - (365 * YearOfEra + YearOfEra / 4 - YearOfEra / 100);
-    const unsigned MP = (5 * DayOfYear + 2) / 153;
-    const unsigned D = DayOfYear - (153 * MP + 2) / 5 + 1;
-    const unsigned M = MP < 10 ? MP + 3 : MP - 9;
-    return {Int64(YearOfEra) + Era * 400 + (M <= 2 ? 1 : 0), M, D};
+    using namespace std::chrono;
+    return sys_days(year(int(Year)) / month(Month) / day(Day)).time_since_epoch().count();
 }
 
 static_assert(DaysFromCivil(1899, 12, 30) == -UnixDateDelta);
@@ -173,10 +150,11 @@ void DecodeDate(TDateTime Value, Word& Year, Word& Month, Word& Day)
         Year = Month = Day = 0;
         return;
     }
-    TCivilDate Civil = CivilFromDays(Stamp.Day - UnixDateDelta);
-    Year = Word(Civil.Year);
-    Month = Word(Civil.Month);
-    Day = Word(Civil.Day);
+    const std::chrono::year_month_day Civil{
+        std::chrono::sys_days(std::chrono::days(Stamp.Day - UnixDateDelta))};
+    Year = Word(int(Civil.year()));
+    Month = Word(unsigned(Civil.month()));
+    Day = Word(unsigned(Civil.day()));
 }
 
 void DecodeTime(TDateTime Value, Word& Hour, Word& Min, Word& Sec, Word& MSec)
