@@ -25,17 +25,6 @@ UnicodeString HexDigits(UInt64 Value, int Digits)
     return Result;
 }
 
-int HexValue(Char C)
-{
-    if (C >= u'0' && C <= u'9')
-        return C - u'0';
-    if (C >= u'A' && C <= u'F')
-        return C - u'A' + 10;
-    if (C >= u'a' && C <= u'f')
-        return C - u'a' + 10;
-    return -1;
-}
-
 // Reads an integer text as the platform does. Hex gives the raw bits; decimal gives the magnitude,
 // checked against Limit (the largest magnitude allowed, which depends on the sign).
 struct TIntegerText
@@ -63,7 +52,7 @@ bool ParseIntegerText(UnicodeStringView S, unsigned HexBits, TIntegerText& R)
         return false;
     for (; I < S.size(); ++I) {
         if (R.Hex) {
-            int D = HexValue(S[I]);
+            int D = HexDigitValue(S[I]);
             if (D < 0 || (R.Magnitude >> (HexBits - 4)) != 0)
                 return false;
             R.Magnitude = (R.Magnitude << 4) | UInt64(D);

@@ -17,7 +17,7 @@
 // interfaces by deriving from TImplements<TBase, I...> (RTL.Objects.h); QueryInterface then answers
 // from that list.
 
-#include "RTL.Types.h"
+#include "RTL.Strings.h"
 
 #include <array>
 #include <atomic>
@@ -56,18 +56,6 @@ private:
 
 // ---- TGUID parsing (constexpr) ----
 
-namespace RTLDetail {
-
-template <class C> constexpr int HexDigit(C Ch)
-{
-    if (Ch >= C('0') && Ch <= C('9')) return int(Ch - C('0'));
-    if (Ch >= C('A') && Ch <= C('F')) return int(Ch - C('A')) + 10;
-    if (Ch >= C('a') && Ch <= C('f')) return int(Ch - C('a')) + 10;
-    return -1;
-}
-
-} // namespace RTLDetail
-
 template <class C> constexpr std::optional<TGUID> TGUID::TryParse(std::basic_string_view<C> Text)
 {
     // Positions of the 32 digits in "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
@@ -78,8 +66,8 @@ template <class C> constexpr std::optional<TGUID> TGUID::TryParse(std::basic_str
     size_t Pos = 1;
     for (size_t I = 0; I < 16; ++I) {
         if (Text[Pos] == C('-')) ++Pos;
-        const int Hi = RTLDetail::HexDigit(Text[Pos]);
-        const int Lo = RTLDetail::HexDigit(Text[Pos + 1]);
+        const int Hi = HexDigitValue(Text[Pos]);
+        const int Lo = HexDigitValue(Text[Pos + 1]);
         if (Hi < 0 || Lo < 0) return std::nullopt;
         Bytes[I] = Byte(Hi * 16 + Lo);
         Pos += 2;

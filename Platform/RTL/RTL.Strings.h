@@ -41,3 +41,12 @@
 {
     return (C >= u'A' && C <= u'Z') ? Char(C + 32) : C;
 }
+
+// The value of a hexadecimal digit of either case; -1 for any other character.
+[[nodiscard]] constexpr int HexDigitValue(char32_t C)
+{
+    if (C >= U'0' && C <= U'9') return int(C - U'0');
+    if (C >= U'A' && C <= U'F') return int(C - U'A') + 10;
+    if (C >= U'a' && C <= U'f') return int(C - U'a') + 10;
+    return -1;
+}
