@@ -4,7 +4,6 @@
 #include "RTL.FormatSettings.h"
 #include "RTL.Strings.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
