@@ -29,6 +29,19 @@ namespace {
     throw EListError(SListIndexError, {Index});
 }
 
+// Runs Body between BeginUpdate and EndUpdate, also when it raises.
+template <class F> void WhileUpdating(TCollection& Collection, F Body)
+{
+    Collection.BeginUpdate();
+    try {
+        Body();
+    } catch (...) {
+        Collection.EndUpdate();
+        throw;
+    }
+    Collection.EndUpdate();
+}
+
 template <class T> void EraseFirst(std::vector<T*>& Items, const T* Item)
 {
     const auto It = std::find(Items.begin(), Items.end(), Item);
@@ -528,15 +541,10 @@ void TCollection::Delete(Integer Index)
 void TCollection::Clear()
 {
     if (FItems.empty()) return;
-    BeginUpdate();
-    try {
+    WhileUpdating(*this, [&] {
         while (!FItems.empty())
             delete FItems.back();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TCollection::Assign(TPersistent* Source)
@@ -546,16 +554,11 @@ void TCollection::Assign(TPersistent* Source)
         inherited::Assign(Source);
         return;
     }
-    BeginUpdate();
-    try {
+    WhileUpdating(*this, [&] {
         Clear();
         for (TCollectionItem* Item : Other->FItems)
             Add()->Assign(Item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TCollection::BeginUpdate()
