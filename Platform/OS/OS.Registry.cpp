@@ -96,10 +96,9 @@ UTF8String HexOf(const TBytes& AData)
 TBytes BytesOfHex(const UTF8String& AText)
 {
     auto Digit = [](char C) {
-        if (C >= '0' && C <= '9') return C - '0';
-        if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-        if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-        throw std::invalid_argument("not a hexadecimal digit");
+        const int Value = HexDigitValue(static_cast<unsigned char>(C));
+        if (Value < 0) throw std::invalid_argument("not a hexadecimal digit");
+        return Value;
     };
     if (AText.size() % 2) throw std::invalid_argument("odd number of hexadecimal digits");
     TBytes Result(AText.size() / 2);

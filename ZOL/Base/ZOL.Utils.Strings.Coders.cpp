@@ -199,14 +199,9 @@ Char* TZOLHexcode::WordToHex(Word AValue, Char* ADest)
 
 bool TZOLHexcode::TryDecodeDigit(Char C, Byte& AValue)
 {
-    if (C >= u'0' && C <= u'9')
-        AValue = Byte(C - u'0');
-    else if (C >= u'A' && C <= u'F')
-        AValue = Byte(C - u'A' + 10);
-    else if (C >= u'a' && C <= u'f')
-        AValue = Byte(C - u'a' + 10);
-    else
-        return false;
+    const int Value = HexDigitValue(C);
+    if (Value < 0) return false;
+    AValue = Byte(Value);
     return true;
 }
 
