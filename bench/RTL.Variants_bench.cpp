@@ -3,34 +3,9 @@
 
 #include "RTL.Variants.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Every allocation of the program is counted, so that each benchmark reports its allocations per
-// iteration.
-namespace {
-std::atomic<size_t> Allocations = 0;
-}
-
-void* operator new(size_t Size)
-{
-    ++Allocations;
-    if (void* Memory = std::malloc(Size ? Size : 1)) return Memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* Memory) noexcept
-{
-    std::free(Memory);
-}
-
-void operator delete(void* Memory, size_t) noexcept
-{
-    std::free(Memory);
-}
 
 namespace {
 

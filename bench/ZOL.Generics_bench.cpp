@@ -6,37 +6,14 @@
 #include "ZOL.Generics.Collections.h"
 #include "ZOL.Generics.Dictionary.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <unordered_map>
 #include <vector>
-
-namespace {
-std::atomic<size_t> Allocations = 0;
-}
-
-void* operator new(size_t Size)
-{
-    ++Allocations;
-    if (void* Memory = std::malloc(Size ? Size : 1)) return Memory;
-    throw std::bad_alloc();
-}
-
-// Out of line, so that no inlined free meets a pointer from the replaced operator new.
-[[gnu::noinline]] void operator delete(void* Memory) noexcept
-{
-    std::free(Memory);
-}
-
-[[gnu::noinline]] void operator delete(void* Memory, size_t) noexcept
-{
-    std::free(Memory);
-}
 
 namespace {
 
