@@ -120,7 +120,7 @@ public:
     // The index of the new item; a full stack doubles its capacity first.
     Integer Push(T* AItem)
     {
-        if (FCount + 1 > FCapacity) SetCapacity(std::max(FCapacity * 2, FCount + 1));
+        if (FCount + 1 > Capacity()) SetCapacity(std::max(Capacity() * 2, FCount + 1));
         FItems[size_t(FCount)] = AItem;
         return FCount++;
     }
@@ -135,23 +135,16 @@ public:
         return FItems[size_t(FCount - 1)];
     }
     // Never below Count.
-    void SetCapacity(Integer ACapacity)
-    {
-        ACapacity = std::max(ACapacity, FCount);
-        if (ACapacity == FCapacity) return;
-        FItems.resize(size_t(ACapacity));
-        FCapacity = ACapacity;
-    }
+    void SetCapacity(Integer ACapacity) { FItems.resize(size_t(std::max(ACapacity, FCount))); }
 
     [[nodiscard]] Integer Count() const noexcept { return FCount; }
-    [[nodiscard]] Integer Capacity() const noexcept { return FCapacity; }
+    [[nodiscard]] Integer Capacity() const noexcept { return Integer(FItems.size()); }
     // 0 is the bottom; the index is not checked.
     [[nodiscard]] T* Items(Integer AIndex) const noexcept { return FItems[size_t(AIndex)]; }
     [[nodiscard]] bool OwnsObjects() const noexcept { return FOwnsObjects; }
 
 private:
     std::vector<T*> FItems;
-    Integer FCapacity = 0;
     Integer FCount = 0;
     bool FOwnsObjects;
 };
