@@ -338,7 +338,7 @@ void TZOLXMLRawWriter::WriteRaw(UnicodeStringView AData)
 void TZOLXMLRawWriter::WriteSurrogateCharEntity(Char ALowChar, Char AHighChar)
 {
     Advance(TToken::Content);
-    Cardinal CodePoint = (((Cardinal(AHighChar) - 0xD800) << 10) | (Cardinal(ALowChar) - 0xDC00)) + 0x10000;
+    Cardinal CodePoint = CombineSurrogateChar(ALowChar, AHighChar);
     Char Digits[8];
     Integer Count = 0;
     do {
