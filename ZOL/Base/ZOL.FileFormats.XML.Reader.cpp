@@ -49,11 +49,7 @@ void TZOLXMLNodeData::Clear(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty, Unico
 void TZOLXMLNodeData::SetValueSlice(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty, const Char* ABuffer,
                                     Integer AStart, Integer ALength)
 {
-    NodeType = ANodeType;
-    SetName(AEmpty, AEmpty, AEmpty);
-    NamespaceURI = AEmpty;
-    FIsEmptyElement = false;
-    XmlContextPushed = false;
+    Clear(ANodeType, AEmpty);
     SetValue(ABuffer, AStart, ALength);
 }
 
