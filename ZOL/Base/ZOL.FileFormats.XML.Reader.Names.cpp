@@ -130,9 +130,9 @@ void TZOLXMLNamespaceManager::AddNamespace(TZOLXMLAtom APrefix, TZOLXMLAtom ANam
 
 TZOLXMLAtom TZOLXMLNamespaceManager::LookupNamespace(UnicodeStringView APrefix) const
 {
+    // Every declared prefix is an atom of the table: text the table does not hold is declared nowhere.
     TZOLXMLAtom Prefix = FNameTable->Find(APrefix);
-    Integer Decl = Prefix ? LookupDecl(Prefix) : LookupDeclByText(APrefix);
-    return Decl >= 0 ? FDecls[size_t(Decl)].NamespaceURI : FDecls[0].NamespaceURI;
+    return Prefix ? LookupNamespace(Prefix) : FDecls[0].NamespaceURI;
 }
 
 TZOLXMLAtom TZOLXMLNamespaceManager::LookupNamespace(TZOLXMLAtom APrefix) const
@@ -152,13 +152,6 @@ Integer TZOLXMLNamespaceManager::LookupDecl(TZOLXMLAtom APrefix) const
     }
     for (Integer I = FLastDecl; I >= 0; --I)
         if (FDecls[size_t(I)].Prefix == APrefix && !FDecls[size_t(I)].NamespaceURI->empty()) return I;
-    return LookupDeclByText(*APrefix);
-}
-
-Integer TZOLXMLNamespaceManager::LookupDeclByText(UnicodeStringView APrefix) const
-{
-    for (Integer I = FLastDecl; I >= 0; --I)
-        if (*FDecls[size_t(I)].Prefix == APrefix && !FDecls[size_t(I)].NamespaceURI->empty()) return I;
     return -1;
 }
 

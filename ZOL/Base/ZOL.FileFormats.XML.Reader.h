@@ -95,7 +95,7 @@ public:
     TZOLXMLNamespaceManager& operator=(const TZOLXMLNamespaceManager&) = delete;
 
     // Binds in the current scope; a reserved prefix with another namespace raises
-    // EZOLXMLArgumentException.
+    // EZOLXMLArgumentException. Atoms are those of the manager's name table.
     void AddNamespace(UnicodeStringView APrefix, UnicodeStringView ANamespaceURI);
     void AddNamespace(TZOLXMLAtom APrefix, TZOLXMLAtom ANamespaceURI);
     // The namespace bound in scope, or the empty atom.
@@ -109,7 +109,6 @@ public:
 
 private:
     [[nodiscard]] Integer LookupDecl(TZOLXMLAtom APrefix) const;
-    [[nodiscard]] Integer LookupDeclByText(UnicodeStringView APrefix) const;
 
     std::unique_ptr<TZOLDictionary<TZOLXMLAtom, Integer>> FHashTable;
     Integer FLastDecl = 2;
