@@ -340,17 +340,19 @@ void TZOLBinaryXMLParser::Parse(TZOLXMLDocument* ADocument, TStream* AStream)
         return Names[size_t(Index)];
     };
     TOpenLists Lists;
-    Integer Count = Tree.ReadVarint();
-    // A node takes at least its name index and its flags.
-    Tree.CheckCount(Count, 2, u"the child count");
-    Lists.Open(ADocument, Count);
+    // A node takes at least its name index and its flags; an attribute its name index and value length.
+    const auto OpenChildren = [&](TZOLXMLNode* ANode) {
+        const Integer Count = Tree.ReadVarint();
+        Tree.CheckCount(Count, 2, u"the child count");
+        Lists.Open(ANode, Count);
+    };
+    OpenChildren(ADocument);
     while (TZOLXMLNode* Parent = Lists.NextParent()) {
         TZOLXMLNode* Node = Parent->Add(ReadName());
         const Byte Flags = Tree.ReadByte();
         if (Flags & FlagValue) Node->SetNodeValue(Tree.ReadChars(Tree.ReadVarint()));
         if (Flags & FlagAttributes) {
-            Count = Tree.ReadVarint();
-            // An attribute takes at least its name index and its value length.
+            const Integer Count = Tree.ReadVarint();
             Tree.CheckCount(Count, 2, u"the attribute count");
             TZOLXMLAttributes* Attributes = Node->Attributes();
             Attributes->SetCapacity(Count);
@@ -360,11 +362,7 @@ void TZOLBinaryXMLParser::Parse(TZOLXMLDocument* ADocument, TStream* AStream)
                 Attribute->Value = Tree.ReadChars(Tree.ReadVarint());
             }
         }
-        if (Flags & FlagChildren) {
-            Count = Tree.ReadVarint();
-            Tree.CheckCount(Count, 2, u"the child count");
-            Lists.Open(Node, Count);
-        }
+        if (Flags & FlagChildren) OpenChildren(Node);
     }
     AStream->SetPosition(Data.Start() + TreeSize);
 }
