@@ -44,12 +44,8 @@ bool TZOLXMLTextReader::ParseXmlDeclaration()
         return false;
     }
 
-    TZOLXMLNodeData& Node = *FNodes[size_t(FIndex)];
-    Node.Clear(TZOLXMLNodeType::XmlDeclaration, FEmptyAtom);
+    TZOLXMLNodeData& Node = StartNode(TZOLXMLNodeType::XmlDeclaration, FLineNo, LinePos(Pos + 2));
     Node.SetName(FXmlAtom, FEmptyAtom, FXmlAtom);
-    Node.Depth = FIndex;
-    Node.SetLineInfo(FLineNo, LinePos(Pos + 2));
-    FCurrentNode = &Node;
 
     Pos += 5;
     Integer Turn = 0;
@@ -147,14 +143,8 @@ bool TZOLXMLTextReader::ParsePI()
     if (zoCompareTokens(*Target, u"xml")) Throw(Start, SXmlDeclNotFirst);
 
     const bool Keep = !FSettings.IgnoreProcessingInstructions;
-    if (Keep) {
-        TZOLXMLNodeData& Node = *FNodes[size_t(FIndex)];
-        Node.Clear(TZOLXMLNodeType::ProcessingInstruction, FEmptyAtom);
-        Node.SetName(Target, FEmptyAtom, Target);
-        Node.Depth = FIndex;
-        Node.SetLineInfo(Line, Position);
-        FCurrentNode = &Node;
-    }
+    if (Keep)
+        StartNode(TZOLXMLNodeType::ProcessingInstruction, Line, Position).SetName(Target, FEmptyAtom, Target);
 
     FCharPos = Pos;
     if (FBuf[Pos] == u'?') {
@@ -178,7 +168,7 @@ bool TZOLXMLTextReader::ParseComment(Integer ALtPos)
     if (FBuf[ALtPos + 3] != u'-') ThrowUnexpectedToken(ALtPos + 3, u"-");
     FCharPos = ALtPos + 4;
     const bool Keep = !FSettings.IgnoreComments;
-    if (Keep) StartSectionNode(TZOLXMLNodeType::Comment);
+    if (Keep) StartNode(TZOLXMLNodeType::Comment, FLineNo, LinePos(FCharPos));
     ParseSection(TSectionKind::Comment, Keep);
     return Keep;
 }
@@ -188,17 +178,8 @@ void TZOLXMLTextReader::ParseCData(Integer ALtPos)
     Integer Pos = ALtPos + 3;
     if (!HaveChars(Pos, 6) || !StrEqualAt(Pos, u"CDATA[")) ThrowUnexpectedToken(Pos, u"CDATA[");
     FCharPos = Pos + 6;
-    StartSectionNode(TZOLXMLNodeType::CDATA);
+    StartNode(TZOLXMLNodeType::CDATA, FLineNo, LinePos(FCharPos));
     ParseSection(TSectionKind::CData, true);
-}
-
-void TZOLXMLTextReader::StartSectionNode(TZOLXMLNodeType AType)
-{
-    TZOLXMLNodeData& Node = *FNodes[size_t(FIndex)];
-    Node.Clear(AType, FEmptyAtom);
-    Node.Depth = FIndex;
-    Node.SetLineInfo(FLineNo, LinePos(FCharPos));
-    FCurrentNode = &Node;
 }
 
 void TZOLXMLTextReader::ParseSection(TSectionKind AKind, bool AKeep)

@@ -169,12 +169,11 @@ bool TZOLXMLTextReader::ParseText()
     const Integer Position = LinePos(FCharPos);
     Cardinal OrChars = 0;
     TTextRun Run = ParseTextRun(OrChars);
-    TZOLXMLNodeData& Node = *FNodes[size_t(FIndex)];
 
     if (Run.Complete || OrChars > 0x20) {
         const TZOLXMLNodeType Kind = OrChars > 0x20 ? TZOLXMLNodeType::Text : WhitespaceNodeType();
         if (Run.End == Run.Start || Kind == TZOLXMLNodeType::None) return false;
-        Node.SetValueSlice(Kind, FEmptyAtom, FBuf, Run.Start, Run.End - Run.Start);
+        StartNode(Kind, Line, Position).SetValue(FBuf, Run.Start, Run.End - Run.Start);
         if (!Run.Complete) {
             FNextParseState = FParseState;
             FParseState = TParseState::PartialText;
@@ -195,16 +194,13 @@ bool TZOLXMLTextReader::ParseText()
             Builder.SetLength(0);
             return false;
         }
-        Node.Clear(Kind, FEmptyAtom, Builder.ToString());
+        StartNode(Kind, Line, Position).SetValue(Builder.ToString());
         Builder.SetLength(0);
         if (!Run.Complete) {
             FNextParseState = FParseState;
             FParseState = TParseState::PartialText;
         }
     }
-    Node.Depth = FIndex;
-    Node.SetLineInfo(Line, Position);
-    FCurrentNode = &Node;
     return true;
 }
 

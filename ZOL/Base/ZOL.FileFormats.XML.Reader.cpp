@@ -36,21 +36,14 @@ constexpr const char16_t* SUnclosedLiteral = u"There is an unclosed literal stri
 
 // ---- TZOLXMLNodeData ----
 
-void TZOLXMLNodeData::Clear(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty, UnicodeString AValue)
+void TZOLXMLNodeData::Clear(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty)
 {
     NodeType = ANodeType;
     SetName(AEmpty, AEmpty, AEmpty);
     NamespaceURI = AEmpty;
     FIsEmptyElement = false;
     XmlContextPushed = false;
-    SetValue(std::move(AValue));
-}
-
-void TZOLXMLNodeData::SetValueSlice(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty, const Char* ABuffer,
-                                    Integer AStart, Integer ALength)
-{
-    Clear(ANodeType, AEmpty);
-    SetValue(ABuffer, AStart, ALength);
+    SetValue(UnicodeString());
 }
 
 void TZOLXMLNodeData::SetValue(UnicodeString AText)
@@ -509,17 +502,14 @@ bool TZOLXMLTextReader::ParseRootLevelWhitespace()
     }
     if (Kind == TZOLXMLNodeType::None || (!Gathered && Write == Start)) return false;
 
-    TZOLXMLNodeData& Node = *FNodes[size_t(FIndex)];
+    TZOLXMLNodeData& Node = StartNode(Kind, Line, Position);
     if (Gathered) {
         FStringBuilder->Append(FBuf + Start, Write - Start);
-        Node.Clear(Kind, FEmptyAtom, FStringBuilder->ToString());
+        Node.SetValue(FStringBuilder->ToString());
         FStringBuilder->SetLength(0);
     } else {
-        Node.SetValueSlice(Kind, FEmptyAtom, FBuf, Start, Write - Start);
+        Node.SetValue(FBuf, Start, Write - Start);
     }
-    Node.Depth = FIndex;
-    Node.SetLineInfo(Line, Position);
-    FCurrentNode = &Node;
     return true;
 }
 
@@ -651,6 +641,16 @@ TZOLXMLNodeData& TZOLXMLTextReader::AddNode(Integer AIndex, Integer ADepth)
     if (!Slot) Slot = std::make_unique<TZOLXMLNodeData>();
     Slot->Depth = ADepth;
     return *Slot;
+}
+
+TZOLXMLNodeData& TZOLXMLTextReader::StartNode(TZOLXMLNodeType AType, Integer ALine, Integer ALinePos)
+{
+    TZOLXMLNodeData& Node = *FNodes[size_t(FIndex)];
+    Node.Clear(AType, FEmptyAtom);
+    Node.Depth = FIndex;
+    Node.SetLineInfo(ALine, ALinePos);
+    FCurrentNode = &Node;
+    return Node;
 }
 
 void TZOLXMLTextReader::ResetAttributes()

@@ -145,12 +145,10 @@ public:
     Char QuoteChar = u'"';
     bool XmlContextPushed = false;
 
-    // Names become AEmpty, the value a string.
-    void Clear(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty, UnicodeString AValue = {});
-    // Names become AEmpty; the value is ALength characters of ABuffer from AStart.
-    void SetValueSlice(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty, const Char* ABuffer, Integer AStart,
-                       Integer ALength);
+    // Names become AEmpty, the value empty.
+    void Clear(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty);
     void SetValue(UnicodeString AText);
+    // The value is ALength characters of ABuffer from AStart.
     void SetValue(const Char* ABuffer, Integer AStart, Integer ALength);
     void SetName(TZOLXMLAtom ALocalName, TZOLXMLAtom APrefix, TZOLXMLAtom AQualifiedName);
     void SetLineInfo(Integer ALineNumber, Integer ALinePosition);
@@ -400,6 +398,8 @@ private:
     TZOLXMLAtom AtomizePrefix(Integer AStart, Integer ALength);
     void SetNodeName(TZOLXMLNodeData& ANode, Integer AStart, Integer AColonPos, Integer AEnd);
     TZOLXMLNodeData& AddNode(Integer AIndex, Integer ADepth);
+    // The node at the open element depth, cleared to AType at the given position, as the current node.
+    TZOLXMLNodeData& StartNode(TZOLXMLNodeType AType, Integer ALine, Integer ALinePos);
     void ResetAttributes();
 
     // Start and end tags
@@ -439,7 +439,6 @@ private:
     // At the '<' of "<!-" and "<![".
     bool ParseComment(Integer ALtPos);
     void ParseCData(Integer ALtPos);
-    void StartSectionNode(TZOLXMLNodeType AType);
     void ParseSection(TSectionKind AKind, bool AKeep);
     void SkipDocType();
     Integer RequireWhitespace(Integer APos);
