@@ -2,6 +2,7 @@
 
 #include "ZOL.FileFormats.XML.Reader.h"
 
+#include "RTL.Strings.h"
 #include "ZOL.Utils.Strings.h"
 
 #include <algorithm>
@@ -22,14 +23,6 @@ constexpr const char16_t* SCharacterReference = u"character reference";
 
 // Whitespace runs longer than this are reported as text.
 constexpr Integer MinWhitespaceLookahead = 4096;
-
-Integer HexDigit(Char C)
-{
-    if (C >= u'0' && C <= u'9') return C - u'0';
-    if (C >= u'a' && C <= u'f') return C - u'a' + 10;
-    if (C >= u'A' && C <= u'F') return C - u'A' + 10;
-    return -1;
-}
 
 // The end of the run of text characters from P; their codes are ORed into AOrChars. P must be followed
 // by a character that ends the run and by a vector's width of readable memory.
@@ -260,7 +253,7 @@ TZOLXMLTextReader::TReference TZOLXMLTextReader::ParseCharRef(Integer APos)
     UInt64 Value = 0;
     for (;; ++Pos) {
         const Integer Digit =
-            Hex ? HexDigit(FBuf[Pos]) : (FBuf[Pos] >= u'0' && FBuf[Pos] <= u'9' ? FBuf[Pos] - u'0' : -1);
+            Hex ? HexDigitValue(FBuf[Pos]) : (FBuf[Pos] >= u'0' && FBuf[Pos] <= u'9' ? FBuf[Pos] - u'0' : -1);
         if (Digit < 0) break;
         Value = Value * (Hex ? 16 : 10) + UInt64(Digit);
         if (Value > 0x7FFFFFFF) Throw(Pos, SCharEntityOverflow);
