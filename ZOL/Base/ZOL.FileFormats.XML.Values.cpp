@@ -198,8 +198,8 @@ class TDateTimeScanner
 public:
     explicit TDateTimeScanner(UnicodeStringView AText) : FText(AText) {}
 
-    // The run's value (0 when empty); Delimiter() is what ended it. A value beyond 16 bits is kept as
-    // 65535, which no field accepts.
+    // The run's value (0 when empty); Delimiter() is what ended it. A run beyond the integer range raises
+    // the conversion error.
     Integer ReadRun()
     {
         const size_t Start = FPos;
@@ -210,6 +210,7 @@ public:
         FDelimiter = FPos < FText.size() ? Integer(FText[FPos++]) : -1;
         return Value;
     }
+    // A field beyond 16 bits is kept as 65535, which no field accepts.
     [[nodiscard]] Word ReadField() { return Word(std::min(ReadRun(), 0xFFFF)); }
     void Expect(Char ADelimiter) const
     {
