@@ -30,17 +30,19 @@ constexpr const char16_t* SNoCanvasHandle = u"Canvas does not allow drawing";
 
 // ---- TGraphicsObject ----
 
-void TGraphicsObject::Changed()
-{
-    if (OnChange) OnChange(this);
-}
-
-// ---- TPen ----
-
-TPen::~TPen()
+TGraphicsObject::~TGraphicsObject()
 {
     DeleteObject(FHandle);
 }
+
+void TGraphicsObject::Changed()
+{
+    if (OnChange) OnChange(this);
+    DeleteObject(FHandle);
+    FHandle = nullptr;
+}
+
+// ---- TPen ----
 
 void TPen::Assign(TPersistent* Source)
 {
@@ -77,26 +79,13 @@ void TPen::SetWidth(Integer Value)
 
 HPEN TPen::GetHandle()
 {
-    if (!FHandle)
-        FHandle = CreatePen(FStyle == TPenStyle::psClear ? PS_NULL : PS_SOLID, FWidth,
-                            COLORREF(ColorToRGB(FColor)));
-    return FHandle;
-}
-
-void TPen::Changed()
-{
-    // Listeners (the canvas) let go of the old handle before it is deleted.
-    inherited::Changed();
-    DeleteObject(FHandle);
-    FHandle = nullptr;
+    return HandleOf<HPEN>([this] {
+        return CreatePen(FStyle == TPenStyle::psClear ? PS_NULL : PS_SOLID, FWidth,
+                         COLORREF(ColorToRGB(FColor)));
+    });
 }
 
 // ---- TBrush ----
-
-TBrush::~TBrush()
-{
-    DeleteObject(FHandle);
-}
 
 void TBrush::Assign(TPersistent* Source)
 {
@@ -126,17 +115,10 @@ void TBrush::SetStyle(TBrushStyle Value)
 
 HBRUSH TBrush::GetHandle()
 {
-    if (!FHandle)
-        FHandle = FStyle == TBrushStyle::bsClear ? static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))
-                                                 : CreateSolidBrush(COLORREF(ColorToRGB(FColor)));
-    return FHandle;
-}
-
-void TBrush::Changed()
-{
-    inherited::Changed();
-    DeleteObject(FHandle);
-    FHandle = nullptr;
+    return HandleOf<HBRUSH>([this] {
+        return FStyle == TBrushStyle::bsClear ? static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))
+                                              : CreateSolidBrush(COLORREF(ColorToRGB(FColor)));
+    });
 }
 
 // ---- TCanvas ----

@@ -29,10 +29,24 @@ class TGraphicsObject : public TPersistent
 {
     RTL_CLASS(TGraphicsObject, TPersistent)
 public:
+    TGraphicsObject() = default;
+    ~TGraphicsObject() override;
+
     TNotifyEvent OnChange;
 
 protected:
-    virtual void Changed();
+    // Tells OnChange, then deletes the handle (listeners let go of it first): the next request makes
+    // a new one.
+    void Changed();
+    // The handle, made by Make when there is none.
+    template <class H, class TMake> H HandleOf(TMake Make)
+    {
+        if (!FHandle) FHandle = Make();
+        return static_cast<H>(FHandle);
+    }
+
+private:
+    HGDIOBJ FHandle = nullptr;
 };
 
 class TPen final : public TGraphicsObject
@@ -40,7 +54,6 @@ class TPen final : public TGraphicsObject
     RTL_CLASS(TPen, TGraphicsObject)
 public:
     TPen() = default;
-    ~TPen() override;
 
     void Assign(TPersistent* Source) override;
 
@@ -54,12 +67,9 @@ public:
     [[nodiscard]] HPEN GetHandle();
 
 private:
-    void Changed() override;
-
     TColor FColor = clBlack;
     TPenStyle FStyle = TPenStyle::psSolid;
     Integer FWidth = 1;
-    HPEN FHandle = nullptr;
 };
 
 class TBrush final : public TGraphicsObject
@@ -67,7 +77,6 @@ class TBrush final : public TGraphicsObject
     RTL_CLASS(TBrush, TGraphicsObject)
 public:
     TBrush() = default;
-    ~TBrush() override;
 
     void Assign(TPersistent* Source) override;
 
@@ -80,11 +89,8 @@ public:
     [[nodiscard]] HBRUSH GetHandle();
 
 private:
-    void Changed() override;
-
     TColor FColor = clWhite;
     TBrushStyle FStyle = TBrushStyle::bsSolid;
-    HBRUSH FHandle = nullptr;
 };
 
 // CopyMode values
