@@ -1,10 +1,12 @@
 #include "Graphics.Drawing.h"
 
+#include "Graphics.Raster.h"
 #include "GraphicsTestBitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 TEST(BufferDC, DrawsIntoTheCallersPixelsWithinItsVisibleRegion)
@@ -191,4 +193,23 @@ TEST(DCState, SelectedToolsCannotBeDeletedAndStaleHandlesFail)
     EXPECT_EQ(SaveDC(DC), 0);
     EXPECT_EQ(GetTextColor(DC), CLR_INVALID);
     EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(NativeUInt(0x12345))));
+}
+
+TEST(DCState, ContextsOnSeveralThreadsShareTheStockObjects)
+{
+    std::vector<std::thread> Threads;
+    for (Integer T = 0; T < 4; ++T)
+        Threads.emplace_back([T] {
+            for (Integer I = 0; I < 50; ++I) {
+                TTestBitmap Bitmap(8, 8);
+                HBRUSH Brush = CreateSolidBrush(RGB(Byte(T), Byte(I), 0));
+                const RECT All(0, 0, 8, 8);
+                FillRect(Bitmap.DC(), &All, Brush);
+                Rectangle(Bitmap.DC(), 1, 1, 7, 7);
+                EXPECT_EQ(Bitmap.At(0, 0), GraphicsDetail::PixelOfColor(RGB(Byte(T), Byte(I), 0)));
+                DeleteObject(Brush);
+            }
+        });
+    for (std::thread& Thread : Threads)
+        Thread.join();
 }
