@@ -92,7 +92,9 @@ TEST(DCClipping, TheClipBoxFollowsTheWindowOrigin)
     SetWindowOrgEx(DC, -5, -5, nullptr);
     EXPECT_EQ(IntersectClipRect(DC, 0, 0, 10, 10), SIMPLEREGION);
     EXPECT_EQ(ClipBox(DC), TRect(0, 0, 10, 10));
-    SetWindowOrgEx(DC, 0, 0, nullptr);
+    POINT Previous;
+    EXPECT_TRUE(OffsetWindowOrgEx(DC, 5, 5, &Previous));
+    EXPECT_EQ(Previous, TPoint(-5, -5));
     EXPECT_EQ(ClipBox(DC), TRect(5, 5, 15, 15));
     const RECT Inside(14, 14, 30, 30), Outside(15, 0, 30, 30);
     EXPECT_TRUE(RectVisible(DC, &Inside));
@@ -129,6 +131,11 @@ TEST(DCClipping, GetClipRgnTellsNoClipRegionFromARegion)
     DeleteObject(Hole);
     EXPECT_EQ(ClipBox(DC), TRect(4, 2, 6, 6));
     EXPECT_EQ(ExtSelectClipRgn(DC, nullptr, RGN_AND), ERROR);
+    // Selecting a region sets a copy as the clip region and answers its kind.
+    HRGN Small = CreateRectRgn(3, 3, 4, 4);
+    EXPECT_EQ(SelectObject(DC, Small), reinterpret_cast<HGDIOBJ>(NativeInt(SIMPLEREGION)));
+    EXPECT_TRUE(DeleteObject(Small));
+    EXPECT_EQ(ClipBox(DC), TRect(3, 3, 4, 4));
     DeleteDC(DC);
 }
 
