@@ -20,13 +20,11 @@
 //
 // The functions keep no state: any thread may call them.
 
-#include "RTL.Exceptions.h"
+#include "Graphics.Graphic.h"
 
 #include <algorithm>
 #include <memory>
 #include <span>
-
-RTL_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 
 enum class TImageFormat : Byte
 {

@@ -104,6 +104,10 @@ inline constexpr Byte TMPF_TRUETYPE = 0x04;
 // The em height of a font whose lfHeight is 0: 8 points at 96 DPI.
 inline constexpr Integer DefaultFontHeight = -11;
 
+// Stock fonts (GetStockObject): both the default UI face at DefaultFontHeight.
+inline constexpr Integer SYSTEM_FONT = 13;
+inline constexpr Integer DEFAULT_GUI_FONT = 17;
+
 // A font object for the record; nullptr (EINVAL) without one.
 [[nodiscard]] HFONT CreateFontIndirectW(const LOGFONTW* lplf);
 // The metrics of the font selected into the device context (or of the default font when none is).
