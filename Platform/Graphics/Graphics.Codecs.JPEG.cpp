@@ -74,6 +74,19 @@ void CmykToPixels(const Byte* Cmyk, uint32_t* Out, JDIMENSION Width, bool Invert
     }
 }
 
+// Destroys libjpeg's state on every way out, a size error raised by CheckImageSize included.
+template <class TInfo, void (*Destroy)(TInfo*)> struct TJpegState
+{
+    TJpegState() = default;
+    TJpegState(const TJpegState&) = delete;
+    TJpegState& operator=(const TJpegState&) = delete;
+    ~TJpegState() { Destroy(&Info); }
+
+    TInfo Info{};
+};
+using TDecompress = TJpegState<jpeg_decompress_struct, jpeg_destroy_decompress>;
+using TCompress = TJpegState<jpeg_compress_struct, jpeg_destroy_compress>;
+
 bool ReadJpeg(jpeg_decompress_struct& Info, TJpegError& Error, jpeg_progress_mgr& Progress,
               std::span<const Byte> Data, TRasterImage& Image, std::vector<Byte>& CmykRow)
 {
@@ -126,26 +139,26 @@ bool WriteJpeg(jpeg_compress_struct& Info, TJpegError& Error, const TRasterImage
 
 TRasterImage DecodeJPEG(std::span<const Byte> Data)
 {
-    jpeg_decompress_struct Info{};
     TJpegError Error;
     jpeg_progress_mgr Progress{};
     TRasterImage Image;
     std::vector<Byte> CmykRow;
-    const bool Done = ReadJpeg(Info, Error, Progress, Data, Image, CmykRow);
-    jpeg_destroy_decompress(&Info);
-    if (!Done) RaiseImageError("JPEG", Error.Message);
+    TDecompress State;
+    if (!ReadJpeg(State.Info, Error, Progress, Data, Image, CmykRow)) RaiseImageError("JPEG", Error.Message);
     return Image;
 }
 
 TBytes EncodeJPEG(const TRasterImage& Image, Integer Quality)
 {
     if (Image.IsEmpty()) RaiseImageError("JPEG", "the image is empty");
-    jpeg_compress_struct Info{};
     TJpegError Error;
     unsigned char* Output = nullptr;
     unsigned long OutputSize = 0;
-    const bool Done = WriteJpeg(Info, Error, Image, Quality, Output, OutputSize);
-    jpeg_destroy_compress(&Info);
+    bool Done;
+    {
+        TCompress State;
+        Done = WriteJpeg(State.Info, Error, Image, Quality, Output, OutputSize);
+    }
     TBytes Result;
     if (Done) Result.assign(Output, Output + OutputSize);
     std::free(Output);
