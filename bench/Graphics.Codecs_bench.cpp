@@ -34,7 +34,8 @@ TRasterImage Picture(bool Opaque)
         for (Integer X = 0; X < Width; ++X) {
             const Byte Noise = Byte(Random() % 16);
             const Byte A = Opaque ? 255 : Byte(X * 255 / (Width - 1));
-            Image.Row(Y)[X] = Premultiply(MakePixel(Byte(X / 8 + Noise), Byte(Y / 5 + Noise), Byte((X + Y) / 12), A));
+            Image.Row(Y)[X] =
+                Premultiply(MakePixel(Byte(X / 8 + Noise), Byte(Y / 5 + Noise), Byte((X + Y) / 12), A));
         }
     return Image;
 }
@@ -93,7 +94,8 @@ void DirectPngDecode(const TBytes& File, uint32_t* Pixels, std::vector<png_bytep
     png_set_bgr(Png);
     png_set_filler(Png, 0xFF, PNG_FILLER_AFTER);
     png_read_update_info(Png, Info);
-    for (Integer Y = 0; Y < Height; ++Y) Rows[size_t(Y)] = reinterpret_cast<png_bytep>(Pixels + size_t(Y) * Width);
+    for (Integer Y = 0; Y < Height; ++Y)
+        Rows[size_t(Y)] = reinterpret_cast<png_bytep>(Pixels + size_t(Y) * Width);
     png_read_image(Png, Rows.data());
     png_destroy_read_struct(&Png, &Info, nullptr);
 }
@@ -111,7 +113,8 @@ TBytes DirectPngEncode(const uint32_t* Pixels, bool Opaque)
     png_write_info(Png, Info);
     png_set_bgr(Png);
     if (Opaque) png_set_filler(Png, 0, PNG_FILLER_AFTER);
-    for (Integer Y = 0; Y < Height; ++Y) png_write_row(Png, reinterpret_cast<png_const_bytep>(Pixels + size_t(Y) * Width));
+    for (Integer Y = 0; Y < Height; ++Y)
+        png_write_row(Png, reinterpret_cast<png_const_bytep>(Pixels + size_t(Y) * Width));
     png_write_end(Png, Info);
     png_destroy_write_struct(&Png, &Info);
     return Out;
@@ -154,7 +157,8 @@ size_t DirectJpegEncode(const uint32_t* Pixels)
     jpeg_set_quality(&Info, DefaultJpegQuality, TRUE);
     jpeg_start_compress(&Info, TRUE);
     while (Info.next_scanline < Info.image_height) {
-        auto Row = reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(Pixels + size_t(Info.next_scanline) * Width));
+        auto Row =
+            reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(Pixels + size_t(Info.next_scanline) * Width));
         jpeg_write_scanlines(&Info, &Row, 1);
     }
     jpeg_finish_compress(&Info);
@@ -168,7 +172,8 @@ size_t DirectJpegEncode(const uint32_t* Pixels)
 void PngDecodeLayer(benchmark::State& State, const TRasterImage& Image)
 {
     const TBytes File = EncodePNG(Image);
-    for (auto _ : State) benchmark::DoNotOptimize(DecodePNG(File));
+    for (auto _ : State)
+        benchmark::DoNotOptimize(DecodePNG(File));
 }
 
 void PngDecodeDirect(benchmark::State& State, const TRasterImage& Image)
@@ -184,30 +189,58 @@ void PngDecodeDirect(benchmark::State& State, const TRasterImage& Image)
 
 void PngEncodeLayer(benchmark::State& State, const TRasterImage& Image)
 {
-    for (auto _ : State) benchmark::DoNotOptimize(EncodePNG(Image));
+    for (auto _ : State)
+        benchmark::DoNotOptimize(EncodePNG(Image));
 }
 
 void PngEncodeDirect(benchmark::State& State, const TRasterImage& Image, bool Opaque)
 {
     // libpng takes straight alpha: the direct path is given it ready.
     std::vector<uint32_t> Straight(Image.Bits(), Image.Bits() + Image.PixelCount());
-    for (uint32_t& Pixel : Straight) Pixel = Unpremultiply(Pixel);
-    for (auto _ : State) benchmark::DoNotOptimize(DirectPngEncode(Straight.data(), Opaque));
+    for (uint32_t& Pixel : Straight)
+        Pixel = Unpremultiply(Pixel);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(DirectPngEncode(Straight.data(), Opaque));
 }
 
-void BM_PngDecodeOpaque_Layer(benchmark::State& State) { PngDecodeLayer(State, OpaquePicture()); }
-void BM_PngDecodeOpaque_Libpng(benchmark::State& State) { PngDecodeDirect(State, OpaquePicture()); }
-void BM_PngDecodeAlpha_Layer(benchmark::State& State) { PngDecodeLayer(State, AlphaPicture()); }
-void BM_PngDecodeAlpha_Libpng(benchmark::State& State) { PngDecodeDirect(State, AlphaPicture()); }
-void BM_PngEncodeOpaque_Layer(benchmark::State& State) { PngEncodeLayer(State, OpaquePicture()); }
-void BM_PngEncodeOpaque_Libpng(benchmark::State& State) { PngEncodeDirect(State, OpaquePicture(), true); }
-void BM_PngEncodeAlpha_Layer(benchmark::State& State) { PngEncodeLayer(State, AlphaPicture()); }
-void BM_PngEncodeAlpha_Libpng(benchmark::State& State) { PngEncodeDirect(State, AlphaPicture(), false); }
+void BM_PngDecodeOpaque_Layer(benchmark::State& State)
+{
+    PngDecodeLayer(State, OpaquePicture());
+}
+void BM_PngDecodeOpaque_Libpng(benchmark::State& State)
+{
+    PngDecodeDirect(State, OpaquePicture());
+}
+void BM_PngDecodeAlpha_Layer(benchmark::State& State)
+{
+    PngDecodeLayer(State, AlphaPicture());
+}
+void BM_PngDecodeAlpha_Libpng(benchmark::State& State)
+{
+    PngDecodeDirect(State, AlphaPicture());
+}
+void BM_PngEncodeOpaque_Layer(benchmark::State& State)
+{
+    PngEncodeLayer(State, OpaquePicture());
+}
+void BM_PngEncodeOpaque_Libpng(benchmark::State& State)
+{
+    PngEncodeDirect(State, OpaquePicture(), true);
+}
+void BM_PngEncodeAlpha_Layer(benchmark::State& State)
+{
+    PngEncodeLayer(State, AlphaPicture());
+}
+void BM_PngEncodeAlpha_Libpng(benchmark::State& State)
+{
+    PngEncodeDirect(State, AlphaPicture(), false);
+}
 
 void BM_JpegDecode_Layer(benchmark::State& State)
 {
     const TBytes File = EncodeJPEG(OpaquePicture());
-    for (auto _ : State) benchmark::DoNotOptimize(DecodeJPEG(File));
+    for (auto _ : State)
+        benchmark::DoNotOptimize(DecodeJPEG(File));
 }
 
 void BM_JpegDecode_Libjpeg(benchmark::State& State)
@@ -222,12 +255,14 @@ void BM_JpegDecode_Libjpeg(benchmark::State& State)
 
 void BM_JpegEncode_Layer(benchmark::State& State)
 {
-    for (auto _ : State) benchmark::DoNotOptimize(EncodeJPEG(OpaquePicture()));
+    for (auto _ : State)
+        benchmark::DoNotOptimize(EncodeJPEG(OpaquePicture()));
 }
 
 void BM_JpegEncode_Libjpeg(benchmark::State& State)
 {
-    for (auto _ : State) benchmark::DoNotOptimize(DirectJpegEncode(OpaquePicture().Bits()));
+    for (auto _ : State)
+        benchmark::DoNotOptimize(DirectJpegEncode(OpaquePicture().Bits()));
 }
 
 } // namespace

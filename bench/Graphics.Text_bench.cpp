@@ -83,7 +83,8 @@ void BM_DrawLabels(benchmark::State& State)
     HDC DC = Canvas().DC;
     for (auto _ : State)
         for (size_t I = 0; I < Texts.size(); ++I)
-            TextOutW(DC, Integer(I % 8) * 240, Integer(I / 8 % 70) * 15, Texts[I].data(), Integer(Texts[I].size()));
+            TextOutW(DC, Integer(I % 8) * 240, Integer(I / 8 % 70) * 15, Texts[I].data(),
+                     Integer(Texts[I].size()));
     State.SetItemsProcessed(Integer(State.iterations() * Labels));
 }
 

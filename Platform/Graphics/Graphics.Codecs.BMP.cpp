@@ -26,7 +26,10 @@ class TBytesReader
 public:
     explicit TBytesReader(std::span<const Byte> AData) : FData(AData) {}
 
-    [[nodiscard]] bool Has(size_t At, size_t Count) const { return At <= FData.size() && Count <= FData.size() - At; }
+    [[nodiscard]] bool Has(size_t At, size_t Count) const
+    {
+        return At <= FData.size() && Count <= FData.size() - At;
+    }
     [[nodiscard]] Byte U8(size_t At) const
     {
         Need(At, 1);
@@ -60,9 +63,11 @@ class TChannel
 {
 public:
     TChannel() = default;
-    explicit TChannel(uint32_t AMask) : FMask(AMask), FShift(std::countr_zero(AMask)), FBits(std::popcount(AMask))
+    explicit TChannel(uint32_t AMask)
+        : FMask(AMask), FShift(std::countr_zero(AMask)), FBits(std::popcount(AMask))
     {
-        if (AMask && !std::has_single_bit((AMask >> FShift) + uint64_t(1))) Damaged("a bit-field mask has gaps");
+        if (AMask && !std::has_single_bit((AMask >> FShift) + uint64_t(1)))
+            Damaged("a bit-field mask has gaps");
     }
 
     [[nodiscard]] bool IsPresent() const { return FMask != 0; }
@@ -107,7 +112,8 @@ TBmpHeader ReadHeader(const TBytesReader& Data)
         Height = Data.U16(Info + 6);
         H.BitCount = Data.U16(Info + 10);
         PaletteEntry = 3;
-    } else if (HeaderSize == 40 || HeaderSize == 52 || HeaderSize == 56 || HeaderSize == 108 || HeaderSize == 124) {
+    } else if (HeaderSize == 40 || HeaderSize == 52 || HeaderSize == 56 || HeaderSize == 108 ||
+               HeaderSize == 124) {
         Width = Integer(Data.U32(Info + 4));
         Height = Integer(Data.U32(Info + 8));
         H.BitCount = Data.U16(Info + 14);
@@ -145,8 +151,8 @@ TBmpHeader ReadHeader(const TBytesReader& Data)
     const bool Masked = H.Compression == BI_BITFIELDS || H.Compression == BI_ALPHABITFIELDS;
     if ((H.Compression == BI_RLE8 && H.BitCount != 8) || (H.Compression == BI_RLE4 && H.BitCount != 4) ||
         (Masked && H.BitCount != 16 && H.BitCount != 32) || (H.Compression != BI_RGB && !Rle && !Masked))
-        Damaged("unsupported compression " + std::to_string(H.Compression) + " for " + std::to_string(H.BitCount) +
-                " bits");
+        Damaged("unsupported compression " + std::to_string(H.Compression) + " for " +
+                std::to_string(H.BitCount) + " bits");
     if (Rle && H.TopDown) Damaged("run-length data cannot be top-down");
     if (H.BitCount == 16 && !Masked) {
         H.Red = TChannel(0x7C00);
@@ -160,7 +166,8 @@ TBmpHeader ReadHeader(const TBytesReader& Data)
         if (!Data.Has(Next, Count * PaletteEntry)) Damaged("the colour table is cut short");
         for (Cardinal I = 0; I < Count; ++I, Next += PaletteEntry)
             H.Palette[I] = MakePixel(Data.U8(Next), Data.U8(Next + 1), Data.U8(Next + 2), 255);
-        for (Cardinal I = Count; I < 256; ++I) H.Palette[I] = MakePixel(0, 0, 0, 255);
+        for (Cardinal I = Count; I < 256; ++I)
+            H.Palette[I] = MakePixel(0, 0, 0, 255);
     }
 
     const Cardinal OffBits = Data.U32(10);
@@ -179,7 +186,8 @@ void ResolveUnmaskedAlpha(TRasterImage& Image)
     uint32_t* Begin = Image.Bits();
     uint32_t* End = Begin + Image.PixelCount();
     if (std::all_of(Begin, End, [](uint32_t P) { return P >> 24 == 0; })) {
-        for (uint32_t* P = Begin; P != End; ++P) *P |= 0xFF000000;
+        for (uint32_t* P = Begin; P != End; ++P)
+            *P |= 0xFF000000;
         return;
     }
     const bool Premultiplied = std::all_of(Begin, End, [](uint32_t P) {
@@ -187,7 +195,8 @@ void ResolveUnmaskedAlpha(TRasterImage& Image)
         return (P & 0xFF) <= A && (P >> 8 & 0xFF) <= A && (P >> 16 & 0xFF) <= A;
     });
     if (!Premultiplied)
-        for (uint32_t* P = Begin; P != End; ++P) *P = Premultiply(*P);
+        for (uint32_t* P = Begin; P != End; ++P)
+            *P = Premultiply(*P);
 }
 
 TRasterImage ReadRows(const TBytesReader& Data, const TBmpHeader& H)
@@ -253,7 +262,8 @@ TRasterImage ReadRunLength(const TBytesReader& Data, const TBmpHeader& H)
         const Byte Count = Data.U8(At), Value = Data.U8(At + 1);
         At += 2;
         if (Count > 0) {
-            for (Integer I = 0; I < Count; ++I) Put(Nibbles ? Byte(I & 1 ? Value & 15 : Value >> 4) : Value);
+            for (Integer I = 0; I < Count; ++I)
+                Put(Nibbles ? Byte(I & 1 ? Value & 15 : Value >> 4) : Value);
         } else if (Value == 0) {
             X = 0;
             ++Y;

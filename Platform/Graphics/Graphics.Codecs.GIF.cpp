@@ -53,7 +53,9 @@ public:
     bool Close()
     {
         int Error = 0;
-        const int Result = !FGif ? GIF_OK : FWrite ? EGifCloseFile(FGif, &Error) : DGifCloseFile(FGif, &Error);
+        const int Result = !FGif    ? GIF_OK
+                           : FWrite ? EGifCloseFile(FGif, &Error)
+                                    : DGifCloseFile(FGif, &Error);
         FGif = nullptr;
         return Result == GIF_OK;
     }
@@ -104,14 +106,17 @@ TRasterImage ReadFrame(const TGifFile& Gif, size_t InputSize, int Transparent)
         const Integer TY = Frame.Top + Y;
         if (TY >= Height) return;
         uint32_t* Row = Image.Row(TY);
-        for (Integer X = 0, TX = Frame.Left; X < Frame.Width && TX < Width; ++X, ++TX) Row[TX] = Palette[Line[X]];
+        for (Integer X = 0, TX = Frame.Left; X < Frame.Width && TX < Width; ++X, ++TX)
+            Row[TX] = Palette[Line[X]];
     };
     if (Frame.Interlace) {
         static constexpr Integer Start[] = {0, 4, 2, 1}, Step[] = {8, 8, 4, 2};
         for (int Pass = 0; Pass < 4; ++Pass)
-            for (Integer Y = Start[Pass]; Y < Frame.Height; Y += Step[Pass]) PutLine(Y);
+            for (Integer Y = Start[Pass]; Y < Frame.Height; Y += Step[Pass])
+                PutLine(Y);
     } else {
-        for (Integer Y = 0; Y < Frame.Height; ++Y) PutLine(Y);
+        for (Integer Y = 0; Y < Frame.Height; ++Y)
+            PutLine(Y);
     }
     return Image;
 }
@@ -197,7 +202,8 @@ TRasterImage DecodeGIF(std::span<const Byte> Data)
             GifByteType* Block = nullptr;
             Check(Gif, DGifGetExtension(Gif.get(), &Code, &Block));
             if (Code == GRAPHICS_EXT_FUNC_CODE) Transparent = TransparentIndex(Block);
-            while (Block) Check(Gif, DGifGetExtensionNext(Gif.get(), &Block));
+            while (Block)
+                Check(Gif, DGifGetExtensionNext(Gif.get(), &Block));
             break;
         }
         case TERMINATE_RECORD_TYPE:
@@ -214,7 +220,8 @@ TBytes EncodeGIF(const TRasterImage& Image)
     if (Image.Width() > 65535 || Image.Height() > 65535) RaiseImageError("GIF", "the image is too large");
     const TGifPixels Pixels = IndexPixels(Image);
     int MapSize = 2;
-    while (MapSize < int(Pixels.Colors.size())) MapSize *= 2;
+    while (MapSize < int(Pixels.Colors.size()))
+        MapSize *= 2;
     std::vector<GifColorType> Colors(Pixels.Colors);
     Colors.resize(size_t(MapSize));
 
@@ -236,9 +243,10 @@ TBytes EncodeGIF(const TRasterImage& Image)
     }
     Check(Gif, EGifPutImageDesc(Gif.get(), 0, 0, Image.Width(), Image.Height(), false, nullptr));
     for (Integer Y = 0; Y < Image.Height(); ++Y)
-        Check(Gif, EGifPutLine(Gif.get(), const_cast<GifByteType*>(Pixels.Indices.data()) +
-                                              size_t(Y) * size_t(Image.Width()),
-                               Image.Width()));
+        Check(Gif,
+              EGifPutLine(Gif.get(),
+                          const_cast<GifByteType*>(Pixels.Indices.data()) + size_t(Y) * size_t(Image.Width()),
+                          Image.Width()));
     if (!Gif.Close()) RaiseImageError("GIF", "the file cannot be finished");
     return Output;
 }

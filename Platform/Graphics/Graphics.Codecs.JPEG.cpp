@@ -45,7 +45,8 @@ struct TJpegError
 // Warnings pass, except the one for data that ends before the image does.
 void JpegMessage(j_common_ptr Info, int Level)
 {
-    if (Level < 0 && Info->err->msg_code == JWRN_JPEG_EOF) JpegFail(Info, "the data ends before the image does");
+    if (Level < 0 && Info->err->msg_code == JWRN_JPEG_EOF)
+        JpegFail(Info, "the data ends before the image does");
 }
 
 void JpegProgress(j_common_ptr Info)
@@ -107,7 +108,8 @@ bool ReadJpeg(jpeg_decompress_struct& Info, TJpegError& Error, jpeg_progress_mgr
     while (Info.output_scanline < Info.output_height) {
         uint32_t* Row = Image.Row(Integer(Info.output_scanline));
         JSAMPROW Target = Cmyk ? CmykRow.data() : reinterpret_cast<JSAMPROW>(Row);
-        if (jpeg_read_scanlines(&Info, &Target, 1) != 1) JpegFail(reinterpret_cast<j_common_ptr>(&Info), "no scanline");
+        if (jpeg_read_scanlines(&Info, &Target, 1) != 1)
+            JpegFail(reinterpret_cast<j_common_ptr>(&Info), "no scanline");
         if (Cmyk) CmykToPixels(CmykRow.data(), Row, Info.output_width, Info.saw_Adobe_marker);
     }
     return true;
@@ -184,8 +186,8 @@ bool ProbeJPEG(std::span<const Byte> Data, TImageInfo& Info)
             continue;
         }
         const size_t Length = size_t(Data[At + 2]) << 8 | Data[At + 3];
-        const bool StartOfFrame = Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 &&
-                                  Marker != 0xCC;
+        const bool StartOfFrame =
+            Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC;
         if (StartOfFrame) {
             if (Length < 7 || At + 9 > Data.size()) return false;
             const Integer Height = Data[At + 5] << 8 | Data[At + 6];

@@ -121,7 +121,8 @@ bool ReadPng(TPngCodec& Codec, TRasterImage& Image, std::vector<png_bytep>& Rows
 
     Image = TRasterImage::Uninitialized(Integer(Width), Integer(Height));
     Rows.resize(Height);
-    for (png_uint_32 Y = 0; Y < Height; ++Y) Rows[Y] = reinterpret_cast<png_bytep>(Image.Row(Integer(Y)));
+    for (png_uint_32 Y = 0; Y < Height; ++Y)
+        Rows[Y] = reinterpret_cast<png_bytep>(Image.Row(Integer(Y)));
     png_read_image(Png, Rows.data());
     return true;
 }
@@ -141,7 +142,8 @@ bool WritePng(TPngCodec& Codec, const TRasterImage& Image, bool Opaque, std::vec
     for (Integer Y = 0; Y < Image.Height(); ++Y) {
         const uint32_t* Source = Image.Row(Y);
         if (!Opaque) {
-            for (Integer X = 0; X < Image.Width(); ++X) Row[size_t(X)] = Unpremultiply(Source[X]);
+            for (Integer X = 0; X < Image.Width(); ++X)
+                Row[size_t(X)] = Unpremultiply(Source[X]);
             Source = Row.data();
         }
         png_write_row(Png, reinterpret_cast<png_const_bytep>(Source));
@@ -170,7 +172,8 @@ TBytes EncodePNG(const TRasterImage& Image)
 {
     if (Image.IsEmpty()) RaiseImageError("PNG", "the image is empty");
     const uint32_t* Bits = Image.Bits();
-    const bool Opaque = std::all_of(Bits, Bits + Image.PixelCount(), [](uint32_t P) { return P >> 24 == 255; });
+    const bool Opaque =
+        std::all_of(Bits, Bits + Image.PixelCount(), [](uint32_t P) { return P >> 24 == 255; });
     TBytes Output;
     Output.reserve(Image.PixelCount());
     std::vector<uint32_t> Row(Opaque ? 0 : size_t(Image.Width()));
@@ -189,7 +192,8 @@ bool ProbePNG(std::span<const Byte> Data, TImageInfo& Info)
         std::memcmp(Data.data() + 12, "IHDR", 4) != 0)
         return false;
     const auto BigEndian = [Data](size_t At) {
-        return uint32_t(Data[At]) << 24 | uint32_t(Data[At + 1]) << 16 | uint32_t(Data[At + 2]) << 8 | Data[At + 3];
+        return uint32_t(Data[At]) << 24 | uint32_t(Data[At + 1]) << 16 | uint32_t(Data[At + 2]) << 8 |
+               Data[At + 3];
     };
     const uint32_t Width = BigEndian(16), Height = BigEndian(20);
     if (Width == 0 || Height == 0 || Width > INT32_MAX || Height > INT32_MAX) return false;

@@ -47,7 +47,8 @@ bool operator==(const TRasterImage& A, const TRasterImage& B)
 TImageFormat DetectImageFormat(std::span<const Byte> Data)
 {
     const auto StartsWith = [Data](std::initializer_list<Byte> Signature) {
-        return Data.size() >= Signature.size() && std::equal(Signature.begin(), Signature.end(), Data.begin());
+        return Data.size() >= Signature.size() &&
+               std::equal(Signature.begin(), Signature.end(), Data.begin());
     };
     if (StartsWith({0x89, 'P', 'N', 'G'})) return TImageFormat::PNG;
     if (StartsWith({'G', 'I', 'F', '8'})) return TImageFormat::GIF;

@@ -83,7 +83,8 @@ public:
             const size_t Tab = Tabs() ? S.find(u'\t', Start) : UnicodeStringView::npos;
             const size_t End = Tab == UnicodeStringView::npos ? S.size() : Tab;
             const std::span<const Integer> Extents = FText.Extents(S.substr(Start, End - Start));
-            for (size_t I = 0; I < Extents.size(); ++I) Out[Start + I] = X + Extents[I];
+            for (size_t I = 0; I < Extents.size(); ++I)
+                Out[Start + I] = X + Extents[I];
             if (End == S.size()) break;
             X = NextStop(End > Start ? X + Extents.back() : X);
             Out[End] = X;
@@ -115,7 +116,8 @@ public:
             if (End == Shown.size()) break;
             Start = End + (Shown.compare(End, 2, u"\r\n") == 0 ? 2 : 1);
         }
-        for (TLine& Line : Lines) Line.Text = Shown.substr(size_t(Line.Start), size_t(Line.End - Line.Start));
+        for (TLine& Line : Lines)
+            Line.Text = Shown.substr(size_t(Line.Start), size_t(Line.End - Line.Start));
         return Lines;
     }
 
@@ -141,7 +143,8 @@ public:
                     Line.Cut = TCut{std::min(Tail, Head(FWidth - Dots - TailWidth)), Tail};
                 } else {
                     Integer From = Tail;
-                    while (From < Length && Dots + P.back() - Before(From) > FWidth) ++From;
+                    while (From < Length && Dots + P.back() - Before(From) > FWidth)
+                        ++From;
                     Line.Cut = TCut{0, From};
                 }
             } else {
@@ -158,7 +161,8 @@ public:
             Line.Cut = TCut{Head(FWidth - Dots), Length};
         }
         const TCut& Cut = *Line.Cut;
-        Line.Text = Line.Text.substr(0, size_t(Cut.HeadEnd)) + Ellipsis + Line.Text.substr(size_t(Cut.TailStart));
+        Line.Text =
+            Line.Text.substr(0, size_t(Cut.HeadEnd)) + Ellipsis + Line.Text.substr(size_t(Cut.TailStart));
     }
 
 private:
@@ -171,32 +175,40 @@ private:
         const UnicodeStringView Paragraph(Shown.data() + Start, size_t(End - Start));
         const std::vector<Integer> P = Positions(Paragraph);
         const auto At = [&P](Integer I) { return I > 0 ? P[size_t(I - 1)] : 0; };
-        const auto IsSpace = [&](Integer I) { return Paragraph[size_t(I)] == u' ' || Paragraph[size_t(I)] == u'\t'; };
+        const auto IsSpace = [&](Integer I) {
+            return Paragraph[size_t(I)] == u' ' || Paragraph[size_t(I)] == u'\t';
+        };
         const Integer Length = End - Start;
         Integer From = 0;
         do {
             const Integer Left = At(From);
             Integer Fit = From;
-            while (Fit < Length && (P[size_t(Fit)] - Left <= FWidth || IsSpace(Fit))) ++Fit;
+            while (Fit < Length && (P[size_t(Fit)] - Left <= FWidth || IsSpace(Fit)))
+                ++Fit;
             Integer LineEnd = Fit, Next = Fit;
             if (Fit < Length) {
                 Integer Break = Fit;
-                while (Break > From && !IsSpace(Break - 1)) --Break;
+                while (Break > From && !IsSpace(Break - 1))
+                    --Break;
                 if (Break > From) {
                     LineEnd = Next = Break;
                 } else if (FFormat & DT_EDITCONTROL) {
                     // Between characters, never inside a surrogate pair, at least one character a line.
                     Integer Cut = Fit;
                     if (Cut > From && IsHighSurrogate(Paragraph[size_t(Cut - 1)])) --Cut;
-                    if (Cut == From) Cut = From + 1 + (IsHighSurrogate(Paragraph[size_t(From)]) && From + 1 < Length);
+                    if (Cut == From)
+                        Cut = From + 1 + (IsHighSurrogate(Paragraph[size_t(From)]) && From + 1 < Length);
                     LineEnd = Next = Cut;
                 } else {
-                    while (Next < Length && !IsSpace(Next)) ++Next;
+                    while (Next < Length && !IsSpace(Next))
+                        ++Next;
                     LineEnd = Next;
                 }
             }
-            while (LineEnd > From && IsSpace(LineEnd - 1)) --LineEnd;
-            while (Next < Length && IsSpace(Next)) ++Next;
+            while (LineEnd > From && IsSpace(LineEnd - 1))
+                --LineEnd;
+            while (Next < Length && IsSpace(Next))
+                ++Next;
             Lines.emplace_back(Start + From, Start + LineEnd, Next >= Length);
             From = Next;
         } while (From < Length);
@@ -214,7 +226,8 @@ Integer DrawTextCore(HDC hdc, UnicodeStringView Source, Char* Writable, RECT* lp
     TTextContext Text(hdc, Format & DT_RTLREADING);
     if (!Text.IsValid()) return 0;
     const TShownText Shown = ResolvePrefixes(Source, Format);
-    const Integer LeftMargin = Params ? Params->iLeftMargin : 0, RightMargin = Params ? Params->iRightMargin : 0;
+    const Integer LeftMargin = Params ? Params->iLeftMargin : 0,
+                  RightMargin = Params ? Params->iRightMargin : 0;
     const Integer Left = lprc->Left + LeftMargin, Right = lprc->Right - RightMargin;
     const Integer LineHeight = Text.Metrics().tmHeight;
     TLineMaker Maker(Text, Format, Right - Left, Params ? Params->iTabLength : 8);
@@ -224,7 +237,8 @@ Integer DrawTextCore(HDC hdc, UnicodeStringView Source, Char* Writable, RECT* lp
     // Lines that the rectangle shows only in part are left out; the first always stays.
     size_t Kept = Lines.size();
     if (Format & DT_EDITCONTROL && !Calculate)
-        while (Kept > 1 && lprc->Top + Integer(Kept) * LineHeight > lprc->Bottom) --Kept;
+        while (Kept > 1 && lprc->Top + Integer(Kept) * LineHeight > lprc->Bottom)
+            --Kept;
     const bool LeftOut = Kept < Lines.size();
     Lines.erase(Lines.begin() + std::ptrdiff_t(Kept), Lines.end());
 
@@ -245,16 +259,21 @@ Integer DrawTextCore(HDC hdc, UnicodeStringView Source, Char* Writable, RECT* lp
             Top = lprc->Bottom - LineHeight;
     }
     const Integer Height = Integer(Lines.size()) * LineHeight;
-    const Integer Answer = Format & DT_SINGLELINE && Format & (DT_VCENTER | DT_BOTTOM) ? Top - lprc->Top + LineHeight : Height;
+    const Integer Answer =
+        Format & DT_SINGLELINE && Format & (DT_VCENTER | DT_BOTTOM) ? Top - lprc->Top + LineHeight : Height;
 
-    if (Params) Params->uiLengthDrawn = Cardinal(LeftOut ? Shown.Source[size_t(Lines.back().End)] : Integer(Source.size()));
-    if (Format & DT_MODIFYSTRING && Writable && Lines.size() == 1 && Lines[0].Cut && Lines[0].Text.size() <= Source.size()) {
+    if (Params)
+        Params->uiLengthDrawn =
+            Cardinal(LeftOut ? Shown.Source[size_t(Lines.back().End)] : Integer(Source.size()));
+    if (Format & DT_MODIFYSTRING && Writable && Lines.size() == 1 && Lines[0].Cut &&
+        Lines[0].Text.size() <= Source.size()) {
         std::copy(Lines[0].Text.begin(), Lines[0].Text.end(), Writable);
         if (Lines[0].Text.size() < Source.size()) Writable[Lines[0].Text.size()] = 0;
     }
     if (Calculate) {
         Integer Widest = 0;
-        for (const TLine& Line : Lines) Widest = std::max(Widest, Line.Width);
+        for (const TLine& Line : Lines)
+            Widest = std::max(Widest, Line.Width);
         lprc->Right = lprc->Left + LeftMargin + Widest + RightMargin;
         lprc->Bottom = lprc->Top + Height;
         return Answer;
@@ -271,7 +290,10 @@ Integer DrawTextCore(HDC hdc, UnicodeStringView Source, Char* Writable, RECT* lp
         Run.UnderlineOnly = Format & DT_PREFIXONLY;
         if (Shown.Underline >= Line.Start && Shown.Underline < Line.End) {
             Integer At = Shown.Underline - Line.Start;
-            if (Line.Cut) At = At < Line.Cut->HeadEnd ? At : At >= Line.Cut->TailStart ? Line.Cut->HeadEnd + 1 + At - Line.Cut->TailStart : -1;
+            if (Line.Cut)
+                At = At < Line.Cut->HeadEnd      ? At
+                     : At >= Line.Cut->TailStart ? Line.Cut->HeadEnd + 1 + At - Line.Cut->TailStart
+                                                 : -1;
             if (At >= 0) {
                 Run.UnderlineStart = At;
                 Run.UnderlineEnd = At + 1 + IsHighSurrogate(Line.Text[size_t(At)]);
@@ -291,7 +313,8 @@ Integer DrawTextCore(HDC hdc, UnicodeStringView Source, Char* Writable, RECT* lp
                                size_t(Run.UnderlineStart) < End;
             Piece.UnderlineStart = Holds ? Run.UnderlineStart - Integer(Start) : 0;
             Piece.UnderlineEnd = Holds ? Run.UnderlineEnd - Integer(Start) : 0;
-            Text.Draw({X + (Start > 0 ? P[Start - 1] : 0), Y}, UnicodeStringView(Line.Text).substr(Start, End - Start), Piece);
+            Text.Draw({X + (Start > 0 ? P[Start - 1] : 0), Y},
+                      UnicodeStringView(Line.Text).substr(Start, End - Start), Piece);
             Start = End + 1;
         }
     }
@@ -310,12 +333,14 @@ Integer DrawTextW(HDC hdc, Char* lpchText, Integer cchText, RECT* lprc, Cardinal
     return DrawTextExW(hdc, lpchText, cchText, lprc, format, nullptr);
 }
 
-Integer DrawTextExW(HDC hdc, Char* lpchText, Integer cchText, RECT* lprc, Cardinal format, DRAWTEXTPARAMS* lpdtp)
+Integer DrawTextExW(HDC hdc, Char* lpchText, Integer cchText, RECT* lprc, Cardinal format,
+                    DRAWTEXTPARAMS* lpdtp)
 {
-    if (!lprc || cchText < -1 || (cchText != 0 && !lpchText) || (lpdtp && lpdtp->cbSize != sizeof(DRAWTEXTPARAMS)))
+    if (!lprc || cchText < -1 || (cchText != 0 && !lpchText) ||
+        (lpdtp && lpdtp->cbSize != sizeof(DRAWTEXTPARAMS)))
         return Fail(0, EINVAL);
     const size_t Length = cchText == -1 ? std::char_traits<Char>::length(lpchText) : size_t(cchText);
     if (Length == 0) return 0;
-    return DrawTextCore(hdc, UnicodeStringView(lpchText, Length), format & DT_MODIFYSTRING ? lpchText : nullptr, lprc,
-                        format, lpdtp);
+    return DrawTextCore(hdc, UnicodeStringView(lpchText, Length),
+                        format & DT_MODIFYSTRING ? lpchText : nullptr, lprc, format, lpdtp);
 }

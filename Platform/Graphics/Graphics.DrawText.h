@@ -69,4 +69,5 @@ struct DRAWTEXTPARAMS
 Integer DrawTextW(HDC hdc, const Char* lpchText, Integer cchText, RECT* lprc, Cardinal format);
 Integer DrawTextW(HDC hdc, Char* lpchText, Integer cchText, RECT* lprc, Cardinal format);
 // The same, with margins inside the rectangle and a tab length; lpdtp may be nullptr.
-Integer DrawTextExW(HDC hdc, Char* lpchText, Integer cchText, RECT* lprc, Cardinal format, DRAWTEXTPARAMS* lpdtp);
+Integer DrawTextExW(HDC hdc, Char* lpchText, Integer cchText, RECT* lprc, Cardinal format,
+                    DRAWTEXTPARAMS* lpdtp);

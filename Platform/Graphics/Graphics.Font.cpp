@@ -94,7 +94,8 @@ void TFont::SetHandle(HFONT Value)
     FData.Height = Log.lfHeight;
     FData.Pitch = PitchOfBits(Log.lfPitchAndFamily);
     FData.Charset = Log.lfCharSet;
-    FData.Name = UnicodeString(Log.lfFaceName, std::find(Log.lfFaceName, Log.lfFaceName + LF_FACESIZE, u'\0'));
+    FData.Name =
+        UnicodeString(Log.lfFaceName, std::find(Log.lfFaceName, Log.lfFaceName + LF_FACESIZE, u'\0'));
     FData.Style = {};
     if (Log.lfWeight >= FW_BOLD) FData.Style.Include(TFontStyle::fsBold);
     if (Log.lfItalic) FData.Style.Include(TFontStyle::fsItalic);
@@ -102,7 +103,7 @@ void TFont::SetHandle(HFONT Value)
     if (Log.lfStrikeOut) FData.Style.Include(TFontStyle::fsStrikeOut);
     FOrientation = Log.lfEscapement;
     FQuality = Log.lfQuality <= Byte(TFontQuality::fqClearTypeNatural) ? TFontQuality(Log.lfQuality)
-                                                                        : TFontQuality::fqDefault;
+                                                                       : TFontQuality::fqDefault;
     Changed();
 }
 

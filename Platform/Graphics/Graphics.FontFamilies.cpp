@@ -28,7 +28,8 @@ public:
     TPrivateFonts& operator=(const TPrivateFonts&) = delete;
     ~TPrivateFonts()
     {
-        for (const TPrivateFont& Font : FFonts) std::remove(Font.Path.c_str());
+        for (const TPrivateFont& Font : FFonts)
+            std::remove(Font.Path.c_str());
     }
 
     THandle Add(std::string Path)
@@ -38,7 +39,8 @@ public:
     }
     bool Remove(THandle Handle)
     {
-        const auto It = std::find_if(FFonts.begin(), FFonts.end(), [Handle](const TPrivateFont& F) { return F.Handle == Handle; });
+        const auto It = std::find_if(FFonts.begin(), FFonts.end(),
+                                     [Handle](const TPrivateFont& F) { return F.Handle == Handle; });
         if (It == FFonts.end()) return false;
         std::remove(It->Path.c_str());
         FFonts.erase(It);
@@ -113,7 +115,8 @@ Integer EnumFontFamiliesExW(HDC, const LOGFONTW* lpLogfont, FONTENUMPROCW lpProc
 {
     if (!lpLogfont || !lpProc) return Fail(0, EINVAL);
     const Char* NameEnd = std::find(lpLogfont->lfFaceName, lpLogfont->lfFaceName + LF_FACESIZE, u'\0');
-    const std::string Name = UTF8Encode(UnicodeStringView(lpLogfont->lfFaceName, size_t(NameEnd - lpLogfont->lfFaceName)));
+    const std::string Name =
+        UTF8Encode(UnicodeStringView(lpLogfont->lfFaceName, size_t(NameEnd - lpLogfont->lfFaceName)));
     const Byte CharSet = lpLogfont->lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : lpLogfont->lfCharSet;
 
     std::map<UnicodeString, TFamily> Families;
@@ -122,9 +125,11 @@ Integer EnumFontFamiliesExW(HDC, const LOGFONTW* lpLogfont, FONTENUMPROCW lpProc
         const auto Lock = Engine.Lock();
         FcPattern* Pattern = FcPatternCreate();
         if (!Name.empty()) FcPatternAddString(Pattern, FC_FAMILY, FcText(Name));
-        FcObjectSet* Objects = FcObjectSetBuild(FC_FAMILY, FC_SLANT, FC_WEIGHT, FC_SPACING, FC_SCALABLE, nullptr);
+        FcObjectSet* Objects =
+            FcObjectSetBuild(FC_FAMILY, FC_SLANT, FC_WEIGHT, FC_SPACING, FC_SCALABLE, nullptr);
         FcFontSet* Fonts = FcFontList(Engine.Config(), Pattern, Objects);
-        for (int I = 0; Fonts && I < Fonts->nfont; ++I) AddFont(Families, Fonts->fonts[I], CharSet);
+        for (int I = 0; Fonts && I < Fonts->nfont; ++I)
+            AddFont(Families, Fonts->fonts[I], CharSet);
         if (Fonts) FcFontSetDestroy(Fonts);
         FcObjectSetDestroy(Objects);
         FcPatternDestroy(Pattern);
@@ -167,7 +172,8 @@ bool RemoveFontMemResourceEx(THandle h)
     if (!PrivateFonts().Remove(h)) return Fail(false, EINVAL);
     // fontconfig cannot take one application font away: build the configuration again without it.
     FcConfig* Config = FcInitLoadConfigAndFonts();
-    for (const TPrivateFont& Font : PrivateFonts().Fonts()) FcConfigAppFontAddFile(Config, FcText(Font.Path));
+    for (const TPrivateFont& Font : PrivateFonts().Fonts())
+        FcConfigAppFontAddFile(Config, FcText(Font.Path));
     Engine.ReplaceConfig(Config);
     return true;
 }

@@ -93,7 +93,8 @@ TEXTMETRICW MeasureFont(PangoFont* Font, const LOGFONTW& Log, double EmPixels, I
     M.tmMaxCharWidth = Widest > 0 ? Integer(std::lround(Widest * Scale)) : 2 * Approximate;
     pango_font_metrics_unref(Metrics);
 
-    const bool Monospace = pango_font_family_is_monospace(pango_font_face_get_family(pango_font_get_face(Font)));
+    const bool Monospace =
+        pango_font_family_is_monospace(pango_font_face_get_family(pango_font_get_face(Font)));
     M.tmWeight = Weight;
     M.tmItalic = Log.lfItalic ? 255 : 0;
     M.tmUnderlined = Log.lfUnderline ? 255 : 0;
@@ -161,11 +162,13 @@ std::unique_ptr<TFontFace> ResolveFace(TTextEngine& Engine, const LOGFONTW& Log,
     Face->Description = pango_font_description_new();
     pango_font_description_set_family(Face->Description, UTF8Encode(Face->Family).c_str());
     pango_font_description_set_weight(Face->Description, PangoWeight(Weight));
-    pango_font_description_set_style(Face->Description, Log.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_style(Face->Description,
+                                     Log.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     PangoContext* Context = Engine.Context(Face->Antialias, false);
-    const Integer Height = Log.lfHeight == 0 ? DefaultFontHeight : std::clamp(Log.lfHeight, -MaxEmHeight, MaxEmHeight);
+    const Integer Height =
+        Log.lfHeight == 0 ? DefaultFontHeight : std::clamp(Log.lfHeight, -MaxEmHeight, MaxEmHeight);
     double Em = std::clamp(Height < 0 ? double(-Height) : EmForCell(Context, Face->Description, Height), 1.0,
-                                 double(MaxEmHeight));
+                           double(MaxEmHeight));
     PangoFont* Font = LoadFont(Context, Face->Description, Em);
     // A cell height is a promise: whole-pixel ascent and descent may round past it, so shrink to fit.
     for (int Try = 0; Font && Height > 0 && Try < 4; ++Try) {

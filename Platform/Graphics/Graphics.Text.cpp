@@ -75,7 +75,8 @@ TRect Union(const TRect& A, const TRect& B)
 {
     if (A.IsEmpty()) return B;
     if (B.IsEmpty()) return A;
-    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+            std::max(A.Bottom, B.Bottom)};
 }
 
 // The glyphs of a run with each cluster's advance set to the sum of Dx over its UTF-16 units.
@@ -91,9 +92,11 @@ PangoGlyphString* WithAdvances(const PangoGlyphItem& Run, const std::string& Utf
         const int First = Forward ? Cluster.start_glyph : Cluster.end_glyph + 1;
         const int Last = Forward ? Cluster.end_glyph : Cluster.start_glyph + 1;
         int Natural = 0;
-        for (int G = First; G < Last; ++G) Natural += Glyphs->glyphs[G].geometry.width;
+        for (int G = First; G < Last; ++G)
+            Natural += Glyphs->glyphs[G].geometry.width;
         Int64 Wanted = 0;
-        for (Integer U = UnitOfByte[size_t(Cluster.start_index)]; U < UnitOfByte[size_t(Cluster.end_index)]; ++U)
+        for (Integer U = UnitOfByte[size_t(Cluster.start_index)]; U < UnitOfByte[size_t(Cluster.end_index)];
+             ++U)
             Wanted += Dx[U];
         if (Last > First) Glyphs->glyphs[Last - 1].geometry.width += int(Wanted * PANGO_SCALE) - Natural;
     }
@@ -134,12 +137,16 @@ struct TTurn
     }
 
     // Text space (U along the baseline, V down from it) to an offset on the target, counter-clockwise.
-    [[nodiscard]] std::pair<double, double> Apply(double U, double V) const { return {U * Cos + V * Sin, V * Cos - U * Sin}; }
+    [[nodiscard]] std::pair<double, double> Apply(double U, double V) const
+    {
+        return {U * Cos + V * Sin, V * Cos - U * Sin};
+    }
     // The target pixels that a rectangle of text space covers, about Origin.
     [[nodiscard]] TRect Bounds(const TRect& R, Int64 OriginX, Int64 OriginY) const
     {
         double Left = INFINITY, Top = INFINITY, Right = -INFINITY, Bottom = -INFINITY;
-        for (const auto& [U, V] : {std::pair(R.Left, R.Top), {R.Right, R.Top}, {R.Left, R.Bottom}, {R.Right, R.Bottom}}) {
+        for (const auto& [U, V] :
+             {std::pair(R.Left, R.Top), {R.Right, R.Top}, {R.Left, R.Bottom}, {R.Right, R.Bottom}}) {
             const auto [X, Y] = Apply(U, V);
             Left = std::min(Left, X);
             Right = std::max(Right, X);
@@ -190,9 +197,10 @@ Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun&
     const TFontFace& Face = *FFace;
     const TEXTMETRICW& M = Face.Metrics;
     const TTextLayout& Layout = FEngine.Layout(Face, Text, FRightToLeft);
-    const Integer Width = Run.Dx ? Integer(std::clamp<Int64>(std::accumulate(Run.Dx, Run.Dx + Text.size(), Int64(0)),
-                                                            -MaxCoordinate, MaxCoordinate))
-                                 : Layout.Width;
+    const Integer Width =
+        Run.Dx ? Integer(std::clamp<Int64>(std::accumulate(Run.Dx, Run.Dx + Text.size(), Int64(0)),
+                                           -MaxCoordinate, MaxCoordinate))
+               : Layout.Width;
 
     // The cell in text space: the reference point at (0, 0), placed by the alignment.
     const bool UpdateCP = Run.Align & TA_UPDATECP;
@@ -208,29 +216,39 @@ Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun&
     const auto AddLine = [&](Integer From, Integer To, Integer Offset, Integer Thickness) {
         Lines.emplace_back(Left + From, Baseline + Offset, Left + To, Baseline + Offset + Thickness);
     };
-    if (Face.Underline && !Run.UnderlineOnly) AddLine(0, Width, Face.UnderlineOffset, Face.UnderlineThickness);
-    if (Face.StrikeOut && !Run.UnderlineOnly) AddLine(0, Width, Face.StrikeOutOffset, Face.StrikeOutThickness);
+    if (Face.Underline && !Run.UnderlineOnly)
+        AddLine(0, Width, Face.UnderlineOffset, Face.UnderlineThickness);
+    if (Face.StrikeOut && !Run.UnderlineOnly)
+        AddLine(0, Width, Face.StrikeOutOffset, Face.StrikeOutThickness);
     if (Run.UnderlineEnd > Run.UnderlineStart) {
         const auto Extent = [&](Integer Units) {
             if (Units <= 0) return 0;
             if (Run.Dx) return Integer(std::accumulate(Run.Dx, Run.Dx + Units, Int64(0)));
             return FEngine.Extents(FEngine.Layout(Face, Text, FRightToLeft))[size_t(Units - 1)];
         };
-        AddLine(Extent(Run.UnderlineStart), Extent(Run.UnderlineEnd), Face.UnderlineOffset, Face.UnderlineThickness);
+        AddLine(Extent(Run.UnderlineStart), Extent(Run.UnderlineEnd), Face.UnderlineOffset,
+                Face.UnderlineThickness);
     }
 
     if (Run.Opaque && !Run.UnderlineOnly)
-        FillArea(DC, TPixmanRegion(DC.LogicalToTarget(Run.Opaque->Left, Run.Opaque->Top, Run.Opaque->Right, Run.Opaque->Bottom)),
+        FillArea(DC,
+                 TPixmanRegion(DC.LogicalToTarget(Run.Opaque->Left, Run.Opaque->Top, Run.Opaque->Right,
+                                                  Run.Opaque->Bottom)),
                  TGdiBrush(LOGBRUSH{BS_SOLID, State.BkColor, 0}));
 
     TPixmanRegion Area = DC.EffectiveClip();
-    if (Run.Clip) Area.Intersect(DC.LogicalToTarget(Run.Clip->Left, Run.Clip->Top, Run.Clip->Right, Run.Clip->Bottom));
-    TRect Covered = Run.UnderlineOnly ? TRect() : TRect(Layout.Ink.Left + Left, Layout.Ink.Top + Baseline - Layout.Baseline,
-                                                        Layout.Ink.Right + Left, Layout.Ink.Bottom + Baseline - Layout.Baseline);
+    if (Run.Clip)
+        Area.Intersect(DC.LogicalToTarget(Run.Clip->Left, Run.Clip->Top, Run.Clip->Right, Run.Clip->Bottom));
+    TRect Covered = Run.UnderlineOnly
+                        ? TRect()
+                        : TRect(Layout.Ink.Left + Left, Layout.Ink.Top + Baseline - Layout.Baseline,
+                                Layout.Ink.Right + Left, Layout.Ink.Bottom + Baseline - Layout.Baseline);
     if (Run.Dx && !Run.UnderlineOnly)
-        Covered = Union(Covered, TRect(Cell.Left - M.tmMaxCharWidth, Cell.Top, Cell.Right + M.tmMaxCharWidth, Cell.Bottom));
+        Covered = Union(Covered, TRect(Cell.Left - M.tmMaxCharWidth, Cell.Top, Cell.Right + M.tmMaxCharWidth,
+                                       Cell.Bottom));
     if (Background) Covered = Union(Covered, Cell);
-    for (const TRect& Line : Lines) Covered = Union(Covered, Line);
+    for (const TRect& Line : Lines)
+        Covered = Union(Covered, Line);
 
     const TTurn Turn(Face.Escapement);
     const Int64 OriginX = DC.TargetX(Reference.X), OriginY = DC.TargetY(Reference.Y);
@@ -248,15 +266,17 @@ Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun&
             Coverage.Composite(DC, Area, State.BkColor);
         }
         if (!Run.UnderlineOnly) ShowGlyphs(Cairo, Layout, Left, Baseline, Run.Dx);
-        for (const TRect& Line : Lines) FillTextRect(Cairo, Line);
+        for (const TRect& Line : Lines)
+            FillTextRect(Cairo, Line);
         Coverage.Composite(DC, Area, State.TextColor);
     }
 
     if (UpdateCP) {
         const Integer Advance = Horizontal == TA_CENTER ? 0 : Horizontal == TA_RIGHT ? -Width : Width;
         const auto [DX, DY] = Turn.Apply(Advance, 0);
-        State.CurrentPosition = {Integer(std::clamp<Int64>(Reference.X + std::lround(DX), INT32_MIN, INT32_MAX)),
-                                 Integer(std::clamp<Int64>(Reference.Y + std::lround(DY), INT32_MIN, INT32_MAX))};
+        State.CurrentPosition = {
+            Integer(std::clamp<Int64>(Reference.X + std::lround(DX), INT32_MIN, INT32_MAX)),
+            Integer(std::clamp<Int64>(Reference.Y + std::lround(DY), INT32_MIN, INT32_MAX))};
     }
     return Width;
 }
@@ -274,16 +294,18 @@ bool GetTextExtentPoint32W(HDC hdc, const Char* lpString, Integer c, SIZE* psizl
     return true;
 }
 
-bool GetTextExtentExPointW(HDC hdc, const Char* lpszString, Integer cchString, Integer nMaxExtent, Integer* lpnFit,
-                           Integer* lpnDx, SIZE* lpSize)
+bool GetTextExtentExPointW(HDC hdc, const Char* lpszString, Integer cchString, Integer nMaxExtent,
+                           Integer* lpnFit, Integer* lpnDx, SIZE* lpSize)
 {
     if (!lpSize || cchString < 0 || (cchString > 0 && !lpszString)) return Fail(false, EINVAL);
     TTextContext Text(hdc, false);
     if (!Text.IsValid()) return false;
     const UnicodeStringView String(lpszString, size_t(cchString));
     const std::span<const Integer> Extents = Text.Extents(String);
-    const Integer Fit = nMaxExtent < 0 ? cchString
-                                       : Integer(std::upper_bound(Extents.begin(), Extents.end(), nMaxExtent) - Extents.begin());
+    const Integer Fit =
+        nMaxExtent < 0
+            ? cchString
+            : Integer(std::upper_bound(Extents.begin(), Extents.end(), nMaxExtent) - Extents.begin());
     if (lpnFit) *lpnFit = Fit;
     if (lpnDx) std::copy_n(Extents.begin(), lpnFit ? Fit : cchString, lpnDx);
     *lpSize = {Extents.empty() ? 0 : Extents.back(), Text.Metrics().tmHeight};

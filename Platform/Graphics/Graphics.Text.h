@@ -37,8 +37,8 @@ inline constexpr Cardinal ETO_RTLREADING = 0x0080;
 bool GetTextExtentPoint32W(HDC hdc, const Char* lpString, Integer c, SIZE* psizl);
 // The extent of cchString characters; with lpnFit, how many fit within nMaxExtent (all when it is
 // negative), and with lpnDx the partial extents of those (of all without lpnFit).
-bool GetTextExtentExPointW(HDC hdc, const Char* lpszString, Integer cchString, Integer nMaxExtent, Integer* lpnFit,
-                           Integer* lpnDx, SIZE* lpSize);
+bool GetTextExtentExPointW(HDC hdc, const Char* lpszString, Integer cchString, Integer nMaxExtent,
+                           Integer* lpnFit, Integer* lpnDx, SIZE* lpSize);
 
 // TA_ flags; answers the previous ones, GDI_ERROR on failure.
 Cardinal SetTextAlign(HDC hdc, Cardinal align);

@@ -38,7 +38,8 @@ std::string ShapingText(UnicodeStringView Text)
         const char16_t C = Text[I];
         if (C < 0x20 || C == 0x7F) {
             Put(0x200B);
-        } else if (C >= 0xD800 && C < 0xDC00 && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] < 0xE000) {
+        } else if (C >= 0xD800 && C < 0xDC00 && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 &&
+                   Text[I + 1] < 0xE000) {
             Put(0x10000 + (char32_t(C - 0xD800) << 10) + (Text[I + 1] - 0xDC00));
             ++I;
         } else if (C >= 0xD800 && C < 0xE000) {
@@ -226,7 +227,8 @@ UnicodeString TTextEngine::MatchFamily(const char* Name)
 
 size_t TTextEngine::TLayoutKeyHash::operator()(const TLayoutKey& Key) const noexcept
 {
-    return std::hash<UnicodeStringView>()(Key.Text) ^ (Key.FaceId * 0x9E3779B97F4A7C15ull) ^ size_t(Key.RightToLeft);
+    return std::hash<UnicodeStringView>()(Key.Text) ^ (Key.FaceId * 0x9E3779B97F4A7C15ull) ^
+           size_t(Key.RightToLeft);
 }
 
 TTextLayout& TTextEngine::Layout(const TFontFace& Face, UnicodeStringView Text, bool RightToLeft)
@@ -292,7 +294,8 @@ std::span<const Integer> TTextEngine::Extents(TTextLayout& Layout)
             const int First = Forward ? Cluster.start_glyph : Cluster.end_glyph + 1;
             const int Last = Forward ? Cluster.end_glyph : Cluster.start_glyph + 1;
             Int64 Width = 0;
-            for (int G = First; G < Last; ++G) Width += Item->glyphs->glyphs[G].geometry.width;
+            for (int G = First; G < Last; ++G)
+                Width += Item->glyphs->glyphs[G].geometry.width;
             const Int64 Characters = std::max(1, Cluster.end_char - Cluster.start_char);
             Int64 Index = 0;
             for (int Byte = Cluster.start_index; Byte < Cluster.end_index; ++Byte) {
@@ -319,7 +322,8 @@ std::vector<Integer> UnitsOfBytes(const TTextLayout& Layout)
     for (size_t Byte = 0, Unit = 0; Byte < Utf8.size();) {
         const unsigned char Lead = Utf8[Byte];
         const size_t Length = Lead < 0x80 ? 1 : Lead < 0xE0 ? 2 : Lead < 0xF0 ? 3 : 4;
-        for (size_t K = 0; K < Length && Byte + K < Utf8.size(); ++K) Units[Byte + K] = Integer(Unit);
+        for (size_t K = 0; K < Length && Byte + K < Utf8.size(); ++K)
+            Units[Byte + K] = Integer(Unit);
         Byte += Length;
         Unit += Length == 4 ? 2 : 1;
     }

@@ -97,7 +97,8 @@ TBytes WritePng(const TPngSpec& Spec)
                 }
             }
     std::vector<png_bytep> Pointers;
-    for (auto& Row : Rows) Pointers.push_back(Row.data());
+    for (auto& Row : Rows)
+        Pointers.push_back(Row.data());
     png_write_image(Png, Pointers.data());
     png_write_end(Png, Info);
     png_destroy_write_struct(&Png, &Info);
@@ -129,7 +130,8 @@ uint32_t ExpectedPngPixel(const TPngSpec& Spec, int X, int Y)
 int MaxChannelDifference(uint32_t A, uint32_t B)
 {
     int Max = 0;
-    for (int Shift = 0; Shift < 32; Shift += 8) Max = std::max(Max, std::abs(int(A >> Shift & 255) - int(B >> Shift & 255)));
+    for (int Shift = 0; Shift < 32; Shift += 8)
+        Max = std::max(Max, std::abs(int(A >> Shift & 255) - int(B >> Shift & 255)));
     return Max;
 }
 
@@ -171,7 +173,8 @@ TBytes WriteJpeg(const TJpegSpec& Spec, int Width, int Height, const std::vector
     if (Spec.Progressive) jpeg_simple_progression(&Info);
     jpeg_start_compress(&Info, TRUE);
     while (Info.next_scanline < Info.image_height) {
-        auto Row = const_cast<JSAMPROW>(Samples.data() + Info.next_scanline * size_t(Width) * Spec.Components);
+        auto Row =
+            const_cast<JSAMPROW>(Samples.data() + Info.next_scanline * size_t(Width) * Spec.Components);
         jpeg_write_scanlines(&Info, &Row, 1);
     }
     jpeg_finish_compress(&Info);
@@ -259,9 +262,11 @@ TBytes PngWithSize(uint32_t Side)
 {
     TBytes Png = EncodePNG(TestPicture(4, 4, true));
     for (size_t At : {16, 20})
-        for (int I = 0; I < 4; ++I) Png[At + I] = Byte(Side >> (24 - 8 * I));
+        for (int I = 0; I < 4; ++I)
+            Png[At + I] = Byte(Side >> (24 - 8 * I));
     const uLong Crc = crc32(0, Png.data() + 12, 17);
-    for (int I = 0; I < 4; ++I) Png[29 + I] = Byte(Crc >> (24 - 8 * I));
+    for (int I = 0; I < 4; ++I)
+        Png[29 + I] = Byte(Crc >> (24 - 8 * I));
     return Png;
 }
 
@@ -272,8 +277,10 @@ TBytes PngWithSize(uint32_t Side)
 TEST(PngCodec, DecodesEveryColourTypeAndDepthToPremultipliedPixels)
 {
     std::vector<TPngSpec> Specs;
-    for (int Depth : {1, 2, 4, 8, 16}) Specs.push_back({PNG_COLOR_TYPE_GRAY, Depth});
-    for (int Depth : {1, 2, 4, 8}) Specs.push_back({PNG_COLOR_TYPE_PALETTE, Depth});
+    for (int Depth : {1, 2, 4, 8, 16})
+        Specs.push_back({PNG_COLOR_TYPE_GRAY, Depth});
+    for (int Depth : {1, 2, 4, 8})
+        Specs.push_back({PNG_COLOR_TYPE_PALETTE, Depth});
     for (int Depth : {8, 16}) {
         Specs.push_back({PNG_COLOR_TYPE_RGB, Depth});
         Specs.push_back({PNG_COLOR_TYPE_GRAY_ALPHA, Depth});
@@ -288,8 +295,9 @@ TEST(PngCodec, DecodesEveryColourTypeAndDepthToPremultipliedPixels)
     Specs.push_back({PNG_COLOR_TYPE_RGB, 16, true});
 
     for (const TPngSpec& Spec : Specs) {
-        SCOPED_TRACE(testing::Message() << "colour type " << Spec.ColorType << ", depth " << Spec.BitDepth
-                                        << (Spec.Interlace ? ", interlaced" : "") << (Spec.Trans ? ", tRNS" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "colour type " << Spec.ColorType << ", depth " << Spec.BitDepth
+                     << (Spec.Interlace ? ", interlaced" : "") << (Spec.Trans ? ", tRNS" : ""));
         const TBytes File = WritePng(Spec);
         const TRasterImage Image = DecodePNG(File);
         ASSERT_EQ(Image.Width(), PngWidth);
@@ -315,7 +323,8 @@ TEST(PngCodec, EncodesOpaqueImagesAsRgbAndKeepsAlphaExactlyEnough)
     const TRasterImage Back = DecodePNG(AlphaFile);
     ASSERT_EQ(Back.Width(), 40);
     // Unpremultiplying to 8 bits and back loses at most one step.
-    for (size_t I = 0; I < Back.PixelCount(); ++I) ASSERT_LE(MaxChannelDifference(Back.Bits()[I], Alpha.Bits()[I]), 1);
+    for (size_t I = 0; I < Back.PixelCount(); ++I)
+        ASSERT_LE(MaxChannelDifference(Back.Bits()[I], Alpha.Bits()[I]), 1);
 }
 
 // ---- JPEG ----
@@ -367,7 +376,8 @@ TEST(JpegCodec, DecodesGreyProgressiveAndAdobeCmyk)
 
 TEST(GifCodec, DecodesTheFirstFrameOnItsLogicalScreen)
 {
-    const uint32_t Colors[4] = {MakePixel(0, 0, 255, 255), MakePixel(0, 255, 0, 255), MakePixel(255, 0, 0, 255), 0};
+    const uint32_t Colors[4] = {MakePixel(0, 0, 255, 255), MakePixel(0, 255, 0, 255),
+                                MakePixel(255, 0, 0, 255), 0};
     for (const bool Interlace : {false, true})
         for (const bool LocalMap : {false, true}) {
             const TRasterImage Image = DecodeGIF(WriteGif(Interlace, LocalMap));
@@ -386,13 +396,15 @@ TEST(GifCodec, RoundTripKeepsFewColoursExactlyAndReducesMany)
 {
     TRasterImage Few(9, 4);
     for (Integer Y = 0; Y < 4; ++Y)
-        for (Integer X = 0; X < 9; ++X) Few.Row(Y)[X] = X == 4 ? 0 : MakePixel(Byte(X * 20), Byte(Y * 50), 7, 255);
+        for (Integer X = 0; X < 9; ++X)
+            Few.Row(Y)[X] = X == 4 ? 0 : MakePixel(Byte(X * 20), Byte(Y * 50), 7, 255);
     EXPECT_EQ(DecodeGIF(EncodeGIF(Few)), Few);
 
     const TRasterImage Many = TestPicture(64, 64, true);
     const TRasterImage Back = DecodeGIF(EncodeGIF(Many));
     double Sum = 0;
-    for (size_t I = 0; I < Back.PixelCount(); ++I) Sum += MaxChannelDifference(Back.Bits()[I], Many.Bits()[I]);
+    for (size_t I = 0; I < Back.PixelCount(); ++I)
+        Sum += MaxChannelDifference(Back.Bits()[I], Many.Bits()[I]);
     EXPECT_LT(Sum / double(Back.PixelCount()), 16.0);
 
     // Half-transparent pixels: below half opacity they vanish, above it they turn opaque.
@@ -418,36 +430,57 @@ TEST(BmpCodec, DecodesTheHeaderKindsDepthsAndRowOrders)
     };
     std::vector<TCase> Cases;
     // 2 x 2, bottom-up: the bottom row comes first in the file.
-    Cases.push_back({"1 bit", TBmpBuilder::Info(2, 2, 1, 0, 2).Raw({0, 0, 255, 0, 255, 0, 0, 0}).Pixels()
-                                  .Raw({0x80, 0, 0, 0, 0x40, 0, 0, 0}).Bytes,
+    Cases.push_back({"1 bit",
+                     TBmpBuilder::Info(2, 2, 1, 0, 2)
+                         .Raw({0, 0, 255, 0, 255, 0, 0, 0})
+                         .Pixels()
+                         .Raw({0x80, 0, 0, 0, 0x40, 0, 0, 0})
+                         .Bytes,
                      {Red, Blue, Blue, Red}});
-    Cases.push_back({"4 bit", TBmpBuilder::Info(2, 2, 4, 0, 3).Raw({0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0})
-                                  .Pixels().Raw({0x01, 0, 0, 0, 0x21, 0, 0, 0}).Bytes,
+    Cases.push_back({"4 bit",
+                     TBmpBuilder::Info(2, 2, 4, 0, 3)
+                         .Raw({0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0})
+                         .Pixels()
+                         .Raw({0x01, 0, 0, 0, 0x21, 0, 0, 0})
+                         .Bytes,
                      {Blue, Green, Red, Green}});
-    Cases.push_back({"8 bit, index past the table", TBmpBuilder::Info(2, 1, 8, 0, 1).Raw({0, 0, 255, 0}).Pixels()
-                                                      .Raw({0, 9, 0, 0}).Bytes,
+    Cases.push_back({"8 bit, index past the table",
+                     TBmpBuilder::Info(2, 1, 8, 0, 1).Raw({0, 0, 255, 0}).Pixels().Raw({0, 9, 0, 0}).Bytes,
                      {Red, MakePixel(0, 0, 0, 255)}});
-    Cases.push_back({"16 bit 5-5-5", TBmpBuilder::Info(2, 1, 16).Pixels().Raw({0x00, 0x7C, 0xFF, 0x7F}).Bytes,
+    Cases.push_back({"16 bit 5-5-5",
+                     TBmpBuilder::Info(2, 1, 16).Pixels().Raw({0x00, 0x7C, 0xFF, 0x7F}).Bytes,
                      {Red, White}});
-    Cases.push_back({"16 bit 5-6-5 fields", TBmpBuilder::Info(2, 1, 16, 3).U32(0xF800).U32(0x07E0).U32(0x001F)
-                                             .Pixels().Raw({0xE0, 0x07, 0x1F, 0x00}).Bytes,
+    Cases.push_back({"16 bit 5-6-5 fields",
+                     TBmpBuilder::Info(2, 1, 16, 3)
+                         .U32(0xF800)
+                         .U32(0x07E0)
+                         .U32(0x001F)
+                         .Pixels()
+                         .Raw({0xE0, 0x07, 0x1F, 0x00})
+                         .Bytes,
                      {Green, Blue}});
-    Cases.push_back({"24 bit top-down", TBmpBuilder::Info(2, -2, 24).Pixels()
-                                         .Raw({0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}).Bytes,
+    Cases.push_back({"24 bit top-down",
+                     TBmpBuilder::Info(2, -2, 24)
+                         .Pixels()
+                         .Raw({0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0})
+                         .Bytes,
                      {Red, Green, Blue, White}});
-    Cases.push_back({"32 bit, alpha bytes 0", TBmpBuilder::Info(1, 1, 32).Pixels().Raw({10, 20, 30, 0}).Bytes,
+    Cases.push_back({"32 bit, alpha bytes 0",
+                     TBmpBuilder::Info(1, 1, 32).Pixels().Raw({10, 20, 30, 0}).Bytes,
                      {MakePixel(10, 20, 30, 255)}});
-    Cases.push_back({"32 bit premultiplied", TBmpBuilder::Info(2, 1, 32).Pixels()
-                                              .Raw({10, 20, 30, 128, 0, 0, 0, 0}).Bytes,
+    Cases.push_back({"32 bit premultiplied",
+                     TBmpBuilder::Info(2, 1, 32).Pixels().Raw({10, 20, 30, 128, 0, 0, 0, 0}).Bytes,
                      {MakePixel(10, 20, 30, 128), 0}});
-    Cases.push_back({"32 bit straight", TBmpBuilder::Info(1, 1, 32).Pixels().Raw({200, 100, 0, 128}).Bytes,
+    Cases.push_back({"32 bit straight",
+                     TBmpBuilder::Info(1, 1, 32).Pixels().Raw({200, 100, 0, 128}).Bytes,
                      {Premultiply(MakePixel(200, 100, 0, 128))}});
     {
         // A 124-byte header whose fields carry an alpha mask.
         TBmpBuilder B = TBmpBuilder::Info(1, 1, 32, 3, 0, 124);
         B.U32(0x00FF0000).U32(0x0000FF00).U32(0x000000FF).U32(0xFF000000);
         B.Bytes.resize(14 + 124);
-        Cases.push_back({"V5 with alpha mask", B.Pixels().Raw({200, 100, 0, 128}).Bytes,
+        Cases.push_back({"V5 with alpha mask",
+                         B.Pixels().Raw({200, 100, 0, 128}).Bytes,
                          {Premultiply(MakePixel(200, 100, 0, 128))}});
     }
     {
@@ -457,18 +490,27 @@ TEST(BmpCodec, DecodesTheHeaderKindsDepthsAndRowOrders)
         Cases.push_back({"core header", B.Pixels().Raw({0x40, 0, 0, 0}).Bytes, {Green, Blue}});
     }
     // RLE8, 4 x 2 bottom-up: bottom row = run of 3 of index 1, then an absolute run; top row via delta.
-    Cases.push_back({"RLE8", TBmpBuilder::Info(4, 2, 8, 1, 2).Raw({0, 0, 255, 0, 0, 255, 0, 0}).Pixels()
-                                  .Raw({3, 1, 0, 0, 0, 2, 1, 0, 1, 0, 0, 1}).Bytes,
+    Cases.push_back({"RLE8",
+                     TBmpBuilder::Info(4, 2, 8, 1, 2)
+                         .Raw({0, 0, 255, 0, 0, 255, 0, 0})
+                         .Pixels()
+                         .Raw({3, 1, 0, 0, 0, 2, 1, 0, 1, 0, 0, 1})
+                         .Bytes,
                      {0, Red, 0, 0, Green, Green, Green, 0}});
-    Cases.push_back({"RLE4", TBmpBuilder::Info(4, 1, 4, 2, 2).Raw({0, 0, 255, 0, 0, 255, 0, 0}).Pixels()
-                                  .Raw({0, 3, 0x10, 0x10, 0, 0, 0, 1}).Bytes,
+    Cases.push_back({"RLE4",
+                     TBmpBuilder::Info(4, 1, 4, 2, 2)
+                         .Raw({0, 0, 255, 0, 0, 255, 0, 0})
+                         .Pixels()
+                         .Raw({0, 3, 0x10, 0x10, 0, 0, 0, 1})
+                         .Bytes,
                      {Green, Red, Green, 0}});
 
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         const TRasterImage Image = DecodeBMP(Case.File);
         ASSERT_EQ(Image.PixelCount(), Case.Expected.size());
-        for (size_t I = 0; I < Case.Expected.size(); ++I) EXPECT_EQ(Image.Bits()[I], Case.Expected[I]) << I;
+        for (size_t I = 0; I < Case.Expected.size(); ++I)
+            EXPECT_EQ(Image.Bits()[I], Case.Expected[I]) << I;
     }
 }
 
@@ -499,7 +541,8 @@ TEST(ImageCodecs, SignaturesAndHeaderProbes)
     const TRasterImage Picture = TestPicture(300, 200, true);
     const TBytes Files[] = {EncodePNG(Picture), EncodeBMP(Picture), EncodeGIF(TestPicture(300, 200, true)),
                             EncodeJPEG(Picture)};
-    const TImageFormat Formats[] = {TImageFormat::PNG, TImageFormat::BMP, TImageFormat::GIF, TImageFormat::JPEG};
+    const TImageFormat Formats[] = {TImageFormat::PNG, TImageFormat::BMP, TImageFormat::GIF,
+                                    TImageFormat::JPEG};
     for (size_t I = 0; I < std::size(Files); ++I) {
         EXPECT_EQ(DetectImageFormat(Files[I]), Formats[I]);
         TImageInfo Info;
@@ -536,7 +579,8 @@ TEST(ImageCodecs, TruncatedFilesRaiseInvalidGraphic)
         {"JPEG", EncodeJPEG(Picture), DecodeJPEG, 2},
         {"GIF", EncodeGIF(Picture), DecodeGIF, 3},
         {"BMP", EncodeBMP(Picture), DecodeBMP, 0},
-        {"RLE BMP", TBmpBuilder::Info(4, 2, 8, 1, 1).Raw({0, 0, 255, 0}).Pixels().Raw({4, 0, 0, 0, 4, 0, 0, 1}).Bytes,
+        {"RLE BMP",
+         TBmpBuilder::Info(4, 2, 8, 1, 1).Raw({0, 0, 255, 0}).Pixels().Raw({4, 0, 0, 0, 4, 0, 0, 1}).Bytes,
          DecodeBMP, 0},
     };
     for (const TCase& Case : Cases) {
@@ -579,7 +623,8 @@ TEST(ImageCodecs, HeadersThatClaimMoreThanTheDataHoldsAreRefusedBeforeDecoding)
     Gif[6] = Gif[7] = Gif[8] = Gif[9] = 0xFF;
     const TBytes Bmp = TBmpBuilder::Info(30000, 30000, 24).Pixels().Raw({1, 2, 3}).Bytes;
     const TBytes Rle = TBmpBuilder::Info(16000, 16000, 8, 1, 1).Raw({0, 0, 0, 0}).Pixels().Raw({0, 1}).Bytes;
-    for (const TBytes* File : std::initializer_list<const TBytes*>{&Png, &SmallPng, &Jpeg, &Gif, &Bmp, &Rle}) {
+    for (const TBytes* File :
+         std::initializer_list<const TBytes*>{&Png, &SmallPng, &Jpeg, &Gif, &Bmp, &Rle}) {
         try {
             (void)DecodeImage(*File);
             ADD_FAILURE() << "decoded";

@@ -50,7 +50,8 @@ public:
     {
         RECT R(0, 0, Width, 50);
         Text.resize(Text.size() + 4);
-        DrawTextExW(DC(), Text.data(), Integer(Text.size() - 4), &R, Format | DT_MODIFYSTRING | DT_CALCRECT, nullptr);
+        DrawTextExW(DC(), Text.data(), Integer(Text.size() - 4), &R, Format | DT_MODIFYSTRING | DT_CALCRECT,
+                    nullptr);
         return Text.substr(0, Text.find(u'\0'));
     }
 
@@ -98,15 +99,19 @@ TEST(DrawText, AlignmentAndVerticalPlacement)
         char Horizontal; // l, c, r
         char Vertical;   // t, c, b
     } Cases[] = {
-        {DT_LEFT | DT_TOP | DT_SINGLELINE, 'l', 't'},  {DT_CENTER | DT_VCENTER | DT_SINGLELINE, 'c', 'c'},
-        {DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, 'r', 'b'}, {DT_CENTER | DT_BOTTOM, 'c', 't'},
+        {DT_LEFT | DT_TOP | DT_SINGLELINE, 'l', 't'},
+        {DT_CENTER | DT_VCENTER | DT_SINGLELINE, 'c', 'c'},
+        {DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, 'r', 'b'},
+        {DT_CENTER | DT_BOTTOM, 'c', 't'},
     };
     for (const TCase& Case : Cases) {
         TDrawBitmap B(200, 100, true);
         const RECT R(10, 10, 190, 90);
         const Integer W = B.Width(u"Placed"), H = B.LineHeight();
         const Integer Answer = B.Draw(u"Placed", R, Case.Format);
-        const Integer Left = Case.Horizontal == 'l' ? 10 : Case.Horizontal == 'r' ? 190 - W : 10 + (180 - W) / 2;
+        const Integer Left = Case.Horizontal == 'l'   ? 10
+                             : Case.Horizontal == 'r' ? 190 - W
+                                                      : 10 + (180 - W) / 2;
         const Integer Top = Case.Vertical == 't' ? 10 : Case.Vertical == 'b' ? 90 - H : 10 + (80 - H) / 2;
         EXPECT_EQ(B.InkBox(White), TRect(Left, Top, Left + W, Top + H)) << Case.Format;
         EXPECT_EQ(B.At(Left, Top), Yellow);
@@ -160,9 +165,11 @@ TEST(DrawText, Ellipses)
     EXPECT_GT(Head, 0u);
     EXPECT_EQ(Shortened.substr(0, Head), Path.substr(0, Head));
     EXPECT_LE(B.Width(Shortened), 140);
-    const std::u16string Windows = B.Shown(u"C:\\Users\\Someone\\Music\\Track.mp3", 120, DT_SINGLELINE | DT_PATH_ELLIPSIS);
+    const std::u16string Windows =
+        B.Shown(u"C:\\Users\\Someone\\Music\\Track.mp3", 120, DT_SINGLELINE | DT_PATH_ELLIPSIS);
     EXPECT_TRUE(Windows.ends_with(u"\u2026\\Track.mp3")) << UTF8Encode(Windows);
-    const std::u16string Middle = B.Shown(u"abcdefghijklmnopqrstuvwxyz", 90, DT_SINGLELINE | DT_PATH_ELLIPSIS);
+    const std::u16string Middle =
+        B.Shown(u"abcdefghijklmnopqrstuvwxyz", 90, DT_SINGLELINE | DT_PATH_ELLIPSIS);
     EXPECT_TRUE(Middle.starts_with(u"abc") && Middle.ends_with(u"xyz")) << UTF8Encode(Middle);
 
     // Wrapped text: the end ellipsis cuts the last line that the rectangle shows.
@@ -172,7 +179,8 @@ TEST(DrawText, Ellipses)
     EXPECT_EQ(Wrapped.Draw(Story, {0, 0, 70, 2 * H}, DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS), 2 * H);
     Wrapped.WritePng("DrawTextWrappedEllipsis", 4);
     // A word that is too wide is cut by the word ellipsis on any line.
-    EXPECT_LE(B.Calc(u"Supercalifragilistic and more", {0, 0, 60, 0}, DT_WORDBREAK | DT_WORD_ELLIPSIS).Right, 60);
+    EXPECT_LE(B.Calc(u"Supercalifragilistic and more", {0, 0, 60, 0}, DT_WORDBREAK | DT_WORD_ELLIPSIS).Right,
+              60);
 }
 
 TEST(DrawText, Prefixes)
@@ -205,7 +213,8 @@ TEST(DrawText, Prefixes)
 TEST(DrawText, RightToLeftReadingAndBadArguments)
 {
     TDrawBitmap B;
-    EXPECT_EQ(B.Calc(u"abc שלום", {0, 0, 0, 0}, DT_RTLREADING).Right, B.Calc(u"abc שלום", {0, 0, 0, 0}, 0).Right);
+    EXPECT_EQ(B.Calc(u"abc שלום", {0, 0, 0, 0}, DT_RTLREADING).Right,
+              B.Calc(u"abc שלום", {0, 0, 0, 0}, 0).Right);
     EXPECT_GT(B.Draw(u"abc שלום", {0, 0, 200, 40}, DT_RTLREADING | DT_RIGHT), 0);
     EXPECT_EQ(DrawTextW(B.DC(), u"x", 1, nullptr, 0), 0);
     RECT R(0, 0, 10, 10);

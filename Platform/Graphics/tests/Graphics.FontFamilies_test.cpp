@@ -47,7 +47,8 @@ TBytes RenamedFont(std::string_view From, std::string_view To)
     std::ifstream File("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
     TBytes Font{std::istreambuf_iterator<char>(File), {}};
     const auto U32 = [&](size_t At) {
-        return uint32_t(Font[At]) << 24 | uint32_t(Font[At + 1]) << 16 | uint32_t(Font[At + 2]) << 8 | Font[At + 3];
+        return uint32_t(Font[At]) << 24 | uint32_t(Font[At + 1]) << 16 | uint32_t(Font[At + 2]) << 8 |
+               Font[At + 3];
     };
     const size_t Tables = size_t(Font[4]) << 8 | Font[5];
     for (size_t I = 0; I < Tables; ++I) {
@@ -62,7 +63,8 @@ TBytes RenamedFont(std::string_view From, std::string_view To)
         };
         const auto Wide = [](std::string_view S) {
             std::string Out;
-            for (const char C : S) Out += {'\0', C};
+            for (const char C : S)
+                Out += {'\0', C};
             return Out;
         };
         Replace(std::string(From), std::string(To));
@@ -95,9 +97,11 @@ TEST(FontFamilies, EveryFamilyComesOnceInNameOrder)
         ASSERT_NE(It, All.Names.end()) << UTF8Encode(Face);
         const size_t I = size_t(It - All.Names.begin());
         EXPECT_EQ(All.Types[I], TRUETYPE_FONTTYPE);
-        EXPECT_EQ(All.Pitches[I], std::u16string_view(Face).ends_with(u"Mono") ? FIXED_PITCH : VARIABLE_PITCH);
+        EXPECT_EQ(All.Pitches[I],
+                  std::u16string_view(Face).ends_with(u"Mono") ? FIXED_PITCH : VARIABLE_PITCH);
     }
-    for (const std::u16string& Name : All.Names) EXPECT_NE(Name.front(), u'@');
+    for (const std::u16string& Name : All.Names)
+        EXPECT_NE(Name.front(), u'@');
 
     const TSeen One = Families(u"dejavu serif");
     ASSERT_EQ(One.Names.size(), 1u);
@@ -143,6 +147,7 @@ TEST(FontFamilies, DataThatIsNoFontAddsNothing)
 TEST(FontFamilies, EnumeratingOnAnotherThreadWhileMeasuring)
 {
     std::thread Loader([] { EXPECT_FALSE(Families().Names.empty()); });
-    for (int I = 0; I < 50; ++I) EXPECT_GT(TextWidth(u"DejaVu Sans", u"measured meanwhile " + UTF8ToString(std::to_string(I))), 0);
+    for (int I = 0; I < 50; ++I)
+        EXPECT_GT(TextWidth(u"DejaVu Sans", u"measured meanwhile " + UTF8ToString(std::to_string(I))), 0);
     Loader.join();
 }

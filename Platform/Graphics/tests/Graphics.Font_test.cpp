@@ -127,7 +127,8 @@ TEST(Font, TheCanvasWritesWithItsFontAndBrush)
     EXPECT_EQ(Canvas->GetPenPos(), TPoint(4 + Expected.cx, 2));
     bool Blue = false;
     for (Integer Y = 0; Y < 30; ++Y)
-        for (Integer X = 0; X < 120; ++X) Blue |= (Bitmap.ScanLine(Y)[X] & 0xFFFFFF) == 0x0000FF;
+        for (Integer X = 0; X < 120; ++X)
+            Blue |= (Bitmap.ScanLine(Y)[X] & 0xFFFFFF) == 0x0000FF;
     EXPECT_TRUE(Blue);
     EXPECT_EQ(Bitmap.ScanLine(2)[4] & 0xFFFFFF, 0xFFFFFFu);
 

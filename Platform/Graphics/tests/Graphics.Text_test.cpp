@@ -19,7 +19,8 @@ constexpr uint32_t White = 0xFFFFFFFF;
 class TTextBitmap : public TTestBitmap
 {
 public:
-    TTextBitmap(Integer Width, Integer Height, const TFontSpec& Spec = {}) : TTestBitmap(Width, Height, White), Font(MakeFont(Spec))
+    TTextBitmap(Integer Width, Integer Height, const TFontSpec& Spec = {})
+        : TTestBitmap(Width, Height, White), Font(MakeFont(Spec))
     {
         SelectObject(DC(), Font.get());
         SetBkMode(DC(), TRANSPARENT);
@@ -55,9 +56,13 @@ TEXTMETRICW Metrics(HDC DC)
 TEST(TextMetrics, MatchPangosMetricsOfTheDejaVuFaces)
 {
     const TFontSpec Specs[] = {
-        {u"DejaVu Sans", -11},        {u"DejaVu Sans", -16},          {u"DejaVu Sans", -32, FW_BOLD},
-        {u"DejaVu Serif", -13},       {u"DejaVu Serif", -20, FW_NORMAL, true},
-        {u"DejaVu Sans Mono", -12},   {u"DejaVu Sans Mono", -24, FW_BOLD, true},
+        {u"DejaVu Sans", -11},
+        {u"DejaVu Sans", -16},
+        {u"DejaVu Sans", -32, FW_BOLD},
+        {u"DejaVu Serif", -13},
+        {u"DejaVu Serif", -20, FW_NORMAL, true},
+        {u"DejaVu Sans Mono", -12},
+        {u"DejaVu Sans Mono", -24, FW_BOLD, true},
     };
     for (const TFontSpec& Spec : Specs) {
         SCOPED_TRACE(UTF8Encode(Spec.Face) + " " + std::to_string(Spec.Height));
@@ -97,8 +102,8 @@ TEST(TextMetrics, APositiveHeightIsTheCellHeight)
 
 TEST(TextExtents, MatchPangoForTheSameText)
 {
-    const char* Texts[] = {"Hello, World", "AVAT Wolf", "office ffi", "Привет мир", "naïve café", "a\U0001F600b",
-                           "שלום", "1234567890"};
+    const char* Texts[] = {"Hello, World", "AVAT Wolf",    "office ffi", "Привет мир",
+                           "naïve café",   "a\U0001F600b", "שלום",       "1234567890"};
     for (const char16_t* Face : {u"DejaVu Sans", u"DejaVu Serif", u"DejaVu Sans Mono"})
         for (const Integer Height : {-11, -17}) {
             TTextBitmap Bitmap(4, 4, {Face, Height});
@@ -120,16 +125,21 @@ TEST(TextExtents, PartialExtentsFollowPangosBoundariesAndShareSurrogatePairs)
     const UnicodeString Text = UTF8ToString(Utf8);
     Integer Dx[16], Fit = -1;
     SIZE Size;
-    ASSERT_TRUE(GetTextExtentExPointW(Bitmap.DC(), Text.data(), Integer(Text.size()), -1, nullptr, Dx, &Size));
-    for (size_t I = 0; I < Text.size(); ++I) EXPECT_EQ(Dx[I], Pango.Boundary(Utf8, Integer(I + 1))) << I;
+    ASSERT_TRUE(
+        GetTextExtentExPointW(Bitmap.DC(), Text.data(), Integer(Text.size()), -1, nullptr, Dx, &Size));
+    for (size_t I = 0; I < Text.size(); ++I)
+        EXPECT_EQ(Dx[I], Pango.Boundary(Utf8, Integer(I + 1))) << I;
     EXPECT_EQ(Size.cx, Dx[Text.size() - 1]);
 
     // What fits: every character whose extent is within the limit.
-    ASSERT_TRUE(GetTextExtentExPointW(Bitmap.DC(), Text.data(), Integer(Text.size()), Dx[3], &Fit, Dx, &Size));
+    ASSERT_TRUE(
+        GetTextExtentExPointW(Bitmap.DC(), Text.data(), Integer(Text.size()), Dx[3], &Fit, Dx, &Size));
     EXPECT_EQ(Fit, 4);
-    ASSERT_TRUE(GetTextExtentExPointW(Bitmap.DC(), Text.data(), Integer(Text.size()), Dx[3] - 1, &Fit, nullptr, &Size));
+    ASSERT_TRUE(GetTextExtentExPointW(Bitmap.DC(), Text.data(), Integer(Text.size()), Dx[3] - 1, &Fit,
+                                      nullptr, &Size));
     EXPECT_EQ(Fit, 3);
-    ASSERT_TRUE(GetTextExtentExPointW(Bitmap.DC(), Text.data(), Integer(Text.size()), 0, &Fit, nullptr, &Size));
+    ASSERT_TRUE(
+        GetTextExtentExPointW(Bitmap.DC(), Text.data(), Integer(Text.size()), 0, &Fit, nullptr, &Size));
     EXPECT_EQ(Fit, 0);
 
     // A surrogate pair: both units have the extent after the character; a ligature shares its advance.
@@ -243,11 +253,12 @@ TEST(TextOut, AlignmentPlacesTheOpaqueCell)
     struct TCase
     {
         Cardinal Align;
-        Integer Left, Top; // the cell's corner, relative to the reference point: W = width, H = height, A = ascent
+        Integer Left,
+            Top; // the cell's corner, relative to the reference point: W = width, H = height, A = ascent
     };
     const TCase Cases[] = {
-        {TA_LEFT | TA_TOP, 0, 0},      {TA_RIGHT | TA_TOP, -1, 0},     {TA_CENTER | TA_TOP, -2, 0},
-        {TA_LEFT | TA_BOTTOM, 0, -1},  {TA_LEFT | TA_BASELINE, 0, -2}, {TA_RIGHT | TA_BASELINE, -1, -2},
+        {TA_LEFT | TA_TOP, 0, 0},     {TA_RIGHT | TA_TOP, -1, 0},     {TA_CENTER | TA_TOP, -2, 0},
+        {TA_LEFT | TA_BOTTOM, 0, -1}, {TA_LEFT | TA_BASELINE, 0, -2}, {TA_RIGHT | TA_BASELINE, -1, -2},
     };
     for (const TCase& Case : Cases) {
         TTextBitmap Bitmap(160, 80, {u"DejaVu Sans", -16});
@@ -271,7 +282,8 @@ TEST(TextOut, ClippingOpaqueRectanglesAndTheClipRegion)
     SetBkColor(Bitmap.DC(), RGB(0, 255, 0));
     const RECT Box(20, 5, 50, 30);
     const std::u16string Text = u"Clipped text";
-    ASSERT_TRUE(ExtTextOutW(Bitmap.DC(), 10, 8, ETO_CLIPPED | ETO_OPAQUE, &Box, Text.data(), Cardinal(Text.size()), nullptr));
+    ASSERT_TRUE(ExtTextOutW(Bitmap.DC(), 10, 8, ETO_CLIPPED | ETO_OPAQUE, &Box, Text.data(),
+                            Cardinal(Text.size()), nullptr));
     EXPECT_EQ(Bitmap.InkBox(White), Box);
     EXPECT_EQ(Bitmap.At(20, 5), 0x0000FF00u);
 
@@ -298,7 +310,8 @@ TEST(TextOut, AdvancesGivenByDxPlaceEachCharacter)
     for (const Integer Offset : {0, 30, 60}) {
         const Integer Column = One.Left + Offset + One.Width() / 2;
         bool Inked = false;
-        for (Integer Y = One.Top; Y < One.Bottom; ++Y) Inked |= Rows[size_t(Y)][size_t(Column)] != '.';
+        for (Integer Y = One.Top; Y < One.Bottom; ++Y)
+            Inked |= Rows[size_t(Y)][size_t(Column)] != '.';
         EXPECT_TRUE(Inked) << Offset;
     }
     EXPECT_LT(Spread.InkBox(White).Right, 60 + One.Right + 1);
@@ -339,7 +352,8 @@ TEST(TextOut, QualityUnderlineStrikeOutAndTheCurrentPosition)
     LOGFONTW Log = LogFontOf({u"DejaVu Serif", -18});
     const auto GreyLevels = [](const TTestBitmap& B) {
         Integer Grey = 0;
-        for (Integer I = 0; I < B.Width * B.Height; ++I) Grey += B.Bits()[I] != White && B.Bits()[I] != 0;
+        for (Integer I = 0; I < B.Width * B.Height; ++I)
+            Grey += B.Bits()[I] != White && B.Bits()[I] != 0;
         return Grey;
     };
     EXPECT_GT(GreyLevels(*Draw(Log)), 0);

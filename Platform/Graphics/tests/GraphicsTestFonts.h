@@ -32,7 +32,8 @@ using TFontOwner = std::unique_ptr<HFONT__, TFontDeleter>;
 class TPangoReference
 {
 public:
-    TPangoReference(const std::string& Family, double EmPixels, Integer Weight = FW_NORMAL, bool Italic = false);
+    TPangoReference(const std::string& Family, double EmPixels, Integer Weight = FW_NORMAL,
+                    bool Italic = false);
     ~TPangoReference();
     TPangoReference(const TPangoReference&) = delete;
     TPangoReference& operator=(const TPangoReference&) = delete;
