@@ -9,6 +9,7 @@ packages=(
     libssl-dev zlib1g-dev
     libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils
     libcurl4-openssl-dev curl
+    libcairo2-dev libpixman-1-dev
 )
 
 missing=()

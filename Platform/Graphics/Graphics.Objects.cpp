@@ -1,0 +1,177 @@
+#include "Graphics.Objects.h"
+
+#include "Graphics.Brushes.h"
+#include "Graphics.Pens.h"
+
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+namespace GraphicsDetail {
+
+namespace {
+
+// A handle is kind (bits 0-3), slot index (bits 4-27) and the slot's generation (bits 28-59): a slot
+// that is reused gets a new generation, so the handles of earlier objects stay dead.
+constexpr NativeUInt KindBits = 4;
+constexpr NativeUInt IndexBits = 24;
+constexpr NativeUInt MaxSlots = NativeUInt(1) << IndexBits;
+
+struct TSlot
+{
+    std::unique_ptr<TGdiObject> Object;
+    NativeUInt Generation = 0;
+};
+
+class THandleTable
+{
+public:
+    void* Add(std::unique_ptr<TGdiObject> Object)
+    {
+        std::lock_guard Lock(FMutex);
+        size_t Index;
+        if (!FFree.empty()) {
+            Index = FFree.back();
+            FFree.pop_back();
+        } else if (FSlots.size() < MaxSlots) {
+            Index = FSlots.size();
+            FSlots.emplace_back();
+        } else {
+            return Fail(nullptr, ENOMEM);
+        }
+        TSlot& Slot = FSlots[Index];
+        Slot.Generation = (Slot.Generation + 1) & 0xFFFFFFFF;
+        if (Slot.Generation == 0) Slot.Generation = 1;
+        const NativeUInt Value = NativeUInt(Object->Kind()) | NativeUInt(Index) << KindBits |
+                                 Slot.Generation << (KindBits + IndexBits);
+        Slot.Object = std::move(Object);
+        ++FCount;
+        return reinterpret_cast<void*>(Value);
+    }
+
+    TGdiObject* Find(const void* Handle)
+    {
+        std::lock_guard Lock(FMutex);
+        TSlot* Slot = SlotOf(Handle);
+        return Slot ? Slot->Object.get() : Fail(nullptr, EINVAL);
+    }
+
+    std::unique_ptr<TGdiObject> Remove(const void* Handle)
+    {
+        std::lock_guard Lock(FMutex);
+        TSlot* Slot = SlotOf(Handle);
+        if (!Slot) return Fail(nullptr, EINVAL);
+        FFree.push_back(size_t(Slot - FSlots.data()));
+        --FCount;
+        return std::move(Slot->Object);
+    }
+
+    Cardinal Count()
+    {
+        std::lock_guard Lock(FMutex);
+        return FCount;
+    }
+
+private:
+    TSlot* SlotOf(const void* Handle)
+    {
+        const NativeUInt Value = reinterpret_cast<NativeUInt>(Handle);
+        const size_t Index = (Value >> KindBits) & (MaxSlots - 1);
+        if (Index >= FSlots.size()) return nullptr;
+        TSlot& Slot = FSlots[Index];
+        if (!Slot.Object || Slot.Generation != Value >> (KindBits + IndexBits) ||
+            NativeUInt(Slot.Object->Kind()) != (Value & ((1 << KindBits) - 1)))
+            return nullptr;
+        return &Slot;
+    }
+
+    std::mutex FMutex;
+    std::vector<TSlot> FSlots;
+    std::vector<size_t> FFree;
+    Cardinal FCount = 0;
+};
+
+THandleTable& Table()
+{
+    static THandleTable Instance;
+    return Instance;
+}
+
+} // namespace
+
+HGDIOBJ MakeStock(HGDIOBJ Handle)
+{
+    FindAnyObject(Handle)->Stock = true;
+    return Handle;
+}
+
+Integer TGdiObject::GetObjectData(Integer, void*) const
+{
+    return 0;
+}
+
+void* AddObject(std::unique_ptr<TGdiObject> Object)
+{
+    return Table().Add(std::move(Object));
+}
+
+TGdiObject* FindObject(const void* Handle, TGdiKind Kind)
+{
+    TGdiObject* Object = Table().Find(Handle);
+    return Object && Object->Kind() == Kind ? Object : Fail(nullptr, EINVAL);
+}
+
+TGdiObject* FindAnyObject(const void* Handle)
+{
+    return Table().Find(Handle);
+}
+
+std::unique_ptr<TGdiObject> RemoveObject(const void* Handle)
+{
+    return Table().Remove(Handle);
+}
+
+} // namespace GraphicsDetail
+
+using namespace GraphicsDetail;
+
+bool DeleteObject(HGDIOBJ ho)
+{
+    TGdiObject* Object = FindAnyObject(ho);
+    if (!Object || Object->Kind() == TGdiKind::DC) return Fail(false, EINVAL);
+    if (Object->Stock) return true;
+    if (Object->SelectCount > 0) return Fail(false, EBUSY);
+    RemoveObject(ho);
+    return true;
+}
+
+Integer GetObject(HGDIOBJ h, Integer c, void* pv)
+{
+    const TGdiObject* Object = FindAnyObject(h);
+    return Object ? Object->GetObjectData(c, pv) : 0;
+}
+
+Cardinal GetObjectType(const void* h)
+{
+    const TGdiObject* Object = FindAnyObject(h);
+    return Object ? Object->ObjectType() : 0;
+}
+
+HGDIOBJ GetStockObject(Integer i)
+{
+    static const HGDIOBJ Stock[] = {MakeStock(CreateSolidBrush(RGB(255, 255, 255))),
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    MakeStock(CreateSolidBrush(RGB(0, 0, 0))),
+                                    MakeStock(CreateBrushIndirect(LOGBRUSH{BS_NULL, 0, 0})),
+                                    MakeStock(CreatePen(PS_SOLID, 1, RGB(255, 255, 255))),
+                                    MakeStock(CreatePen(PS_SOLID, 1, RGB(0, 0, 0))),
+                                    MakeStock(CreatePen(PS_NULL, 0, 0))};
+    return i >= 0 && size_t(i) < std::size(Stock) && Stock[i] ? Stock[i] : Fail(nullptr, EINVAL);
+}
+
+Cardinal GetGuiResources(THandle, Cardinal uiFlags)
+{
+    return uiFlags == GR_GDIOBJECTS ? Table().Count() : 0;
+}
