@@ -8,12 +8,11 @@
 
 #include "UI.Messages.h"
 
+#include "Graphics.Types.h"
+
 #include "RTL.Interfaces.h"
 
 #include <vector>
-
-struct HDC__;
-using HDC = HDC__*;
 
 inline constexpr Cardinal MONITOR_DEFAULTTONULL = 0x00000000;
 inline constexpr Cardinal MONITOR_DEFAULTTOPRIMARY = 0x00000001;

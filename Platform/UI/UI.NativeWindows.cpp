@@ -163,7 +163,14 @@ void SyncNativeLook(HWND AWnd)
     Backend.SetNativeTopmost(Window->Native, Window->HasExStyle(WS_EX_TOPMOST));
     Backend.SetNativeOpacity(Window->Native, Window->HasExStyle(WS_EX_LAYERED) ? Window->Alpha : 255);
     Backend.SetNativeInputTransparent(Window->Native, Window->HasExStyle(WS_EX_TRANSPARENT));
-    Backend.SetNativeShape(Window->Native, Window->Shape.get());
+    if (!Window->Shape) {
+        Backend.SetNativeShape(Window->Native, nullptr);
+        return;
+    }
+    std::vector<TRect> Shape;
+    for (const pixman_box32_t& B : Window->Shape->Boxes())
+        Shape.push_back(Rect(B.x1, B.y1, B.x2, B.y2));
+    Backend.SetNativeShape(Window->Native, &Shape);
 }
 
 void SyncNativeState(HWND AWnd)

@@ -62,10 +62,7 @@ TRect RectInRoot(const TWindow& AWindow)
 
 bool ShapeHolds(const TWindow& AWindow, TPoint APoint)
 {
-    if (!AWindow.Shape) return true;
-    for (const TRect& R : *AWindow.Shape)
-        if (R.Contains(APoint)) return true;
-    return false;
+    return !AWindow.Shape || AWindow.Shape->Contains(APoint);
 }
 
 void ForEachInTree(HWND AWnd, const std::function<void(TWindow&)>& AProc)

@@ -13,10 +13,13 @@
 #include "UI.Messages.h"
 #include "UI.WindowBackend.h"
 
+#include "Graphics.Regions.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace UIDetail {
@@ -33,6 +36,7 @@ struct TWindow
     UnicodeString ClassName;
     Cardinal ClassStyle = 0;
     HCURSOR ClassCursor = nullptr;
+    HBRUSH ClassBrush = nullptr;
     UnicodeString Text;
     WNDPROC WndProc = nullptr;
     LONG_PTR UserData = 0;
@@ -60,7 +64,7 @@ struct TWindow
     // Look
     Byte Alpha = 255;
     // The window region (window coordinates), when set.
-    std::unique_ptr<std::vector<TRect>> Shape;
+    std::optional<GraphicsDetail::TPixmanRegion> Shape;
 
     // Painting: update region, back buffer and what is to be presented (UI.Painting).
     std::unique_ptr<TUpdateState, TUpdateStateDeleter> Update;

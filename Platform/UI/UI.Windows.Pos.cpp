@@ -265,8 +265,8 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, Integer X, Integer Y, Integer
     }
     if (!(uFlags & SWP_NOREDRAW) && (Moved || Sized || Restacked || Showing || Hiding || (uFlags & SWP_FRAMECHANGED))) {
         if (!TopLevel && WasShown && (Moved || Sized || Hiding || Restacked)) InvalidateRootArea(Root, OldArea);
-        if (Shown && (!TopLevel || Sized || Showing || (uFlags & SWP_FRAMECHANGED))) InvalidateTree(hWnd, true);
-        else if (Shown && !TopLevel && Restacked) InvalidateTree(hWnd, true);
+        if (Shown && (!TopLevel || Sized || Showing || (uFlags & SWP_FRAMECHANGED)))
+            InvalidateTree(hWnd, true, Sized || Showing || (uFlags & SWP_FRAMECHANGED));
     }
     if (TopLevel && Shown && !(uFlags & SWP_NOACTIVATE) && CanActivate(hWnd)) ActivateTopLevel(hWnd, WA_ACTIVE);
     if (!IsWindow(hWnd)) return true;

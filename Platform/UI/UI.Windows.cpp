@@ -220,6 +220,7 @@ HWND CreateWindowEx(Cardinal dwExStyle, UnicodeStringView lpClassName, UnicodeSt
         Window.ClassName = ClassName;
         Window.ClassStyle = It->second.Class.style;
         Window.ClassCursor = It->second.Class.hCursor;
+        Window.ClassBrush = It->second.Class.hbrBackground;
         Window.Text = UnicodeString(lpWindowName);
         Window.WndProc = It->second.Class.lpfnWndProc;
         Window.Style = dwStyle & ~WS_VISIBLE;

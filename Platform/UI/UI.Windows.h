@@ -27,6 +27,8 @@
 
 #include "UI.Messages.h"
 
+#include "Graphics.Types.h"
+
 #include "RTL.Threads.h"
 
 // Indices of GetWindowLongPtr and SetWindowLongPtr
@@ -94,8 +96,6 @@ inline constexpr Cardinal LWA_ALPHA = 0x00000002;
 inline constexpr UINT WPF_SETMINPOSITION = 0x0001;
 inline constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
 
-using COLORREF = Cardinal;
-
 struct WNDCLASS
 {
     Cardinal style = 0;
@@ -103,6 +103,8 @@ struct WNDCLASS
     UnicodeString lpszClassName;
     // The cursor DefWindowProc sets over the client area; nullptr sets none.
     HCURSOR hCursor = nullptr;
+    // The brush DefWindowProc erases the background with; nullptr erases nothing.
+    HBRUSH hbrBackground = nullptr;
 };
 
 // The placement of a top-level window; rcNormalPosition is in screen coordinates.
