@@ -20,6 +20,8 @@ struct TFocusState
     HWND Active = nullptr;
     // The display's focus is on one of the program's native windows.
     bool AppActive = false;
+    // The window whose native window has the display's focus, as last asked or told.
+    HWND DisplayFocus = nullptr;
 };
 
 TFocusState& State()
@@ -105,8 +107,10 @@ bool UIDetail::ActivateTopLevel(HWND ATopLevel, WPARAM AHow, bool AFromDisplay)
     }
     if (Old == ATopLevel || !IsWindow(ATopLevel)) return IsWindow(ATopLevel);
     SetWindowPos(ATopLevel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (const TWindow* Window = FindWindowRecord(ATopLevel); Window && !AFromDisplay && TakesDisplayFocus(*Window))
+    if (const TWindow* Window = FindWindowRecord(ATopLevel); Window && !AFromDisplay && TakesDisplayFocus(*Window)) {
+        S.DisplayFocus = ATopLevel;
         WindowBackend().ActivateNativeWindow(Window->Native);
+    }
     if (IsWindow(ATopLevel) && S.Active == ATopLevel) SendMessage(ATopLevel, WM_NCACTIVATE, 1, LPARAM(Old));
     if (IsWindow(ATopLevel) && S.Active == ATopLevel)
         SendMessage(ATopLevel, WM_ACTIVATE, MAKEWPARAM(Integer(AHow), IsIconic(ATopLevel)), LPARAM(Old));
@@ -127,6 +131,9 @@ void UIDetail::WindowGoing(HWND AWnd)
 void UIDetail::DisplayFocusChanged(HWND AWnd)
 {
     TFocusState& S = State();
+    // The display confirming what this layer asked for changes nothing.
+    if (S.AppActive && AWnd && AWnd == S.DisplayFocus) return;
+    S.DisplayFocus = AWnd;
     if (!AWnd) {
         if (!S.AppActive) return;
         ReleaseCapture();
