@@ -409,9 +409,10 @@ bool UIDetail::TakeInput(MSG& AMsg, HWND AWnd, UINT AMin, UINT AMax, bool ARemov
     }
 }
 
-bool UIDetail::HasInput()
+bool UIDetail::HasInput(HWND AWnd, UINT AMin, UINT AMax)
 {
-    return !State().Raw.empty() || !State().Routed.empty();
+    MSG Msg;
+    return TakeInput(Msg, AWnd, AMin, AMax, false);
 }
 
 TPoint UIDetail::LastPointerPos()

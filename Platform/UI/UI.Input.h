@@ -147,7 +147,8 @@ void QueueInput(const TNativeEvent& AEvent);
 // The first input message for the filter (hWnd nullptr: any; wMsgFilterMin and wMsgFilterMax 0: any),
 // routed when first looked at; ARemove takes it out and updates the key state.
 bool TakeInput(MSG& AMsg, HWND AWnd, UINT AMin, UINT AMax, bool ARemove);
-[[nodiscard]] bool HasInput();
+// Whether TakeInput would find a message for the filter (routing what waits, as it does).
+[[nodiscard]] bool HasInput(HWND AWnd, UINT AMin, UINT AMax);
 // The capture leaves AWnd and its descendants.
 void CaptureGoing(HWND AWnd);
 // The screen position of the last pointer event.

@@ -160,8 +160,8 @@ public:
             }
         }
         if ((AMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) && IsSignalled(SyncEvent())) return true;
-        if ((AMask & QS_INPUT) && UIDetail::HasInput()) return true;
-        if ((AMask & QS_PAINT) && AFilter.Admits(WM_PAINT) && UIDetail::HasPaint()) return true;
+        if ((AMask & QS_INPUT) && UIDetail::HasInput(AFilter.Wnd, AFilter.Min, AFilter.Max)) return true;
+        if ((AMask & QS_PAINT) && AFilter.Admits(WM_PAINT) && UIDetail::HasPaint(AFilter.Wnd)) return true;
         return (AMask & QS_TIMER) && AFilter.Admits(WM_TIMER) &&
                UIDetail::TakeDueTimer(AFilter.Wnd, false, nullptr);
     }

@@ -597,10 +597,10 @@ bool UIDetail::TakePaint(MSG& AMsg, HWND AWnd, bool ARemove)
     return false;
 }
 
-bool UIDetail::HasPaint()
+bool UIDetail::HasPaint(HWND AWnd)
 {
     MSG Msg;
-    return TakePaint(Msg, nullptr, false);
+    return TakePaint(Msg, AWnd, false);
 }
 
 void UIDetail::PresentAll()

@@ -121,7 +121,7 @@ void RootResized(HWND ARoot);
 void ForgetBuffer(HWND ARoot);
 // WM_PAINT for the filter, first in paint order.
 bool TakePaint(MSG& AMsg, HWND AWnd, bool ARemove);
-[[nodiscard]] bool HasPaint();
+[[nodiscard]] bool HasPaint(HWND AWnd);
 // Presents the painted parts of every form.
 void PresentAll();
 
