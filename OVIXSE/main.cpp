@@ -23,7 +23,8 @@ void CheckWindowSystem()
 {
     const UnicodeString Class = u"TOvixseStartupCheck";
     RegisterClass({0, &DefWindowProc, Class});
-    HWND Wnd = CreateWindowEx(0, Class, u"ovixse", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 640, 480, nullptr, nullptr);
+    HWND Wnd = CreateWindowEx(0, Class, u"ovixse", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 640, 480,
+                              nullptr, nullptr);
     if (!Wnd) throw Exception(u"The start-up window cannot be created");
     UpdateWindow(Wnd);
     const UInt64 Until = GetTickCount64() + 300;
@@ -48,9 +49,10 @@ int main()
     try {
         const TFormatSettings& Invariant = InvariantFormatSettings();
         const TFormatSettings& User = FormatSettings();
-        UnicodeString Line = Format(u"ovixse: run-time ready (locale %s, ANSI code page %d, decimal '%s' / '%s')",
-                                    {AsciiToString(UserLocaleName()), int(GetACP()), User.DecimalSeparator,
-                                     Invariant.DecimalSeparator});
+        UnicodeString Line =
+            Format(u"ovixse: run-time ready (locale %s, ANSI code page %d, decimal '%s' / '%s')",
+                   {AsciiToString(UserLocaleName()), int(GetACP()), User.DecimalSeparator,
+                    Invariant.DecimalSeparator});
         std::puts(UTF8Encode(Line).c_str());
         CheckWindowSystem();
         std::puts("ovixse: the editor's windows are not available yet");

@@ -49,10 +49,10 @@ TNativeCursor NativeOf(TCursor& ACursor)
     IWindowBackend& Backend = WindowBackend();
     if (ACursor.Generation != WindowBackendGeneration()) {
         ACursor.Generation = WindowBackendGeneration();
-        ACursor.Native =
-            ACursor.System ? Backend.LoadSystemCursor(*ACursor.System)
-                           : Backend.CreateImageCursor({ACursor.Pixels.data(), ACursor.Width, ACursor.Height, ACursor.Width},
-                                                       ACursor.HotSpot);
+        ACursor.Native = ACursor.System ? Backend.LoadSystemCursor(*ACursor.System)
+                                        : Backend.CreateImageCursor({ACursor.Pixels.data(), ACursor.Width,
+                                                                     ACursor.Height, ACursor.Width},
+                                                                    ACursor.HotSpot);
     }
     return ACursor.Native;
 }

@@ -3,8 +3,8 @@
 #include "UI.Input.h"
 #include "UI.MessageQueue.h"
 #include "UI.NativeWindows.h"
-#include "UI.Windows.h"
 #include "UI.WindowTree.h"
+#include "UI.Windows.h"
 
 #include "RTL.Exceptions.h"
 
@@ -107,7 +107,8 @@ bool UIDetail::ActivateTopLevel(HWND ATopLevel, WPARAM AHow, bool AFromDisplay)
     }
     if (Old == ATopLevel || !IsWindow(ATopLevel)) return IsWindow(ATopLevel);
     SetWindowPos(ATopLevel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (const TWindow* Window = FindWindowRecord(ATopLevel); Window && !AFromDisplay && TakesDisplayFocus(*Window)) {
+    if (const TWindow* Window = FindWindowRecord(ATopLevel);
+        Window && !AFromDisplay && TakesDisplayFocus(*Window)) {
         S.DisplayFocus = ATopLevel;
         WindowBackend().ActivateNativeWindow(Window->Native);
     }
@@ -145,7 +146,7 @@ void UIDetail::DisplayFocusChanged(HWND AWnd)
         return;
     }
     // The display's focus stays on a form while a popup above it is the active window.
-    if (S.AppActive && S.Active && OwnedBy(S.Active, AWnd) ) return;
+    if (S.AppActive && S.Active && OwnedBy(S.Active, AWnd)) return;
     if (S.AppActive && S.Active == AWnd) return;
     ActivateTopLevel(AWnd, WA_ACTIVE, true);
 }

@@ -4,8 +4,8 @@
 #include "UI.Focus.h"
 #include "UI.MessageQueue.h"
 #include "UI.Monitors.h"
-#include "UI.Windows.h"
 #include "UI.WindowTree.h"
+#include "UI.Windows.h"
 
 #include "RTL.Exceptions.h"
 
@@ -98,7 +98,8 @@ Word MouseKey(TMouseButton AButton)
 
 UINT ButtonMessage(TMouseButton AButton, TNativeEvent::TKind AKind, bool ADouble)
 {
-    static constexpr UINT Down[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_XBUTTONDOWN, WM_XBUTTONDOWN};
+    static constexpr UINT Down[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_XBUTTONDOWN,
+                                    WM_XBUTTONDOWN};
     const UINT Base = Down[size_t(AButton)];
     if (AKind == TNativeEvent::TKind::neButtonUp) return Base + 1;
     return ADouble ? Base + 2 : Base;
@@ -182,7 +183,8 @@ void RouteMouse(const TNativeEvent& E)
     if (Down) {
         const HWND Root = RootOf(Target);
         if (!S.Capture && Root != GetActiveWindow()) {
-            const LRESULT Answer = SendMessage(Target, WM_MOUSEACTIVATE, WPARAM(Root), MAKELPARAM(Integer(Code), Integer(Msg)));
+            const LRESULT Answer =
+                SendMessage(Target, WM_MOUSEACTIVATE, WPARAM(Root), MAKELPARAM(Integer(Code), Integer(Msg)));
             if (Answer == MA_ACTIVATE || Answer == MA_ACTIVATEANDEAT) ActivateTopLevel(Root, WA_CLICKACTIVE);
             if (Answer == MA_ACTIVATEANDEAT || Answer == MA_NOACTIVATEANDEAT || !IsWindow(Target)) return;
         }
@@ -216,8 +218,9 @@ void RouteKey(const TNativeEvent& E)
     const bool Ctrl = (E.Keys & MK_CONTROL) != 0;
     const bool Sys = !Focus || (E.Alt && !Ctrl) || E.VirtualKey == VK_F10;
     const UINT Msg = Down ? (Sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (Sys ? WM_SYSKEYUP : WM_KEYUP);
-    const LPARAM LParam = LPARAM(1 | (Cardinal(E.ScanCode & 0xFF) << 16) | (E.Extended ? 1u << 24 : 0) |
-                                 (E.Alt ? 1u << 29 : 0) | (!Down || E.Repeat ? 1u << 30 : 0) | (Down ? 0 : 1u << 31));
+    const LPARAM LParam =
+        LPARAM(1 | (Cardinal(E.ScanCode & 0xFF) << 16) | (E.Extended ? 1u << 24 : 0) |
+               (E.Alt ? 1u << 29 : 0) | (!Down || E.Repeat ? 1u << 30 : 0) | (Down ? 0 : 1u << 31));
     Append({Target, Msg, GenericKey(E.VirtualKey), LParam, E.Time, State().PointerPos}, E.VirtualKey, Down,
            Down ? E.Text : UnicodeString());
 }
@@ -248,7 +251,8 @@ void Route(const TNativeEvent& E)
 
 [[nodiscard]] bool Admits(const MSG& AMsg, HWND AWnd, UINT AMin, UINT AMax)
 {
-    return (!AWnd || AMsg.hwnd == AWnd) && ((AMin == 0 && AMax == 0) || (AMsg.message >= AMin && AMsg.message <= AMax));
+    return (!AWnd || AMsg.hwnd == AWnd) &&
+           ((AMin == 0 && AMax == 0) || (AMsg.message >= AMin && AMsg.message <= AMax));
 }
 
 } // namespace

@@ -284,7 +284,8 @@ Cardinal WaitForInput(const THandle* AHandles, Cardinal ACount, Cardinal ATimeou
                                                      Cardinal(Fds.size()), Timeout);
         if (Result < WAIT_OBJECT_0 + ACount || Result == WAIT_FAILED) return Result;
         if (Input) return WAIT_OBJECT_0 + ACount;
-        if (Result >= WAIT_OBJECT_0 + Handles.size() && Result < WAIT_OBJECT_0 + Handles.size() + Fds.size()) {
+        if (Result >= WAIT_OBJECT_0 + Handles.size() &&
+            Result < WAIT_OBJECT_0 + Handles.size() + Fds.size()) {
             ServeWatches();
             continue;
         }

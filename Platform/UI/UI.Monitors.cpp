@@ -2,8 +2,8 @@
 
 #include "UI.MessageQueue.h"
 #include "UI.WindowBackend.h"
-#include "UI.Windows.h"
 #include "UI.WindowTree.h"
+#include "UI.Windows.h"
 
 #include "RTL.Exceptions.h"
 
@@ -100,7 +100,8 @@ HMONITOR MonitorFromRect(const TRect& lprc, Cardinal dwFlags)
 HMONITOR MonitorFromWindow(HWND hwnd, Cardinal dwFlags)
 {
     TRect R;
-    if (!GetWindowRect(GetAncestor(hwnd, GA_ROOT), R)) return Fallback(WindowBackend().Monitors(), dwFlags, {});
+    if (!GetWindowRect(GetAncestor(hwnd, GA_ROOT), R))
+        return Fallback(WindowBackend().Monitors(), dwFlags, {});
     if (R.IsEmpty()) return MonitorFromPoint(R.TopLeft(), dwFlags);
     return MonitorFromRect(R, dwFlags);
 }
@@ -123,7 +124,8 @@ HRESULT GetDpiForMonitor(HMONITOR hmonitor, Integer dpiType, UINT* dpiX, UINT* d
 {
     const std::vector<TMonitor> Monitors = WindowBackend().Monitors();
     const TMonitor* Monitor = MonitorOf(Monitors, hmonitor);
-    if (!Monitor || !dpiX || !dpiY || dpiType < MDT_EFFECTIVE_DPI || dpiType > MDT_RAW_DPI) return E_INVALIDARG;
+    if (!Monitor || !dpiX || !dpiY || dpiType < MDT_EFFECTIVE_DPI || dpiType > MDT_RAW_DPI)
+        return E_INVALIDARG;
     *dpiX = *dpiY = UINT(Monitor->Dpi);
     return S_OK;
 }
@@ -131,8 +133,8 @@ HRESULT GetDpiForMonitor(HMONITOR hmonitor, Integer dpiType, UINT* dpiX, UINT* d
 UINT GetDpiForWindow(HWND hwnd)
 {
     UINT X = 96, Y = 96;
-    if (!IsWindow(hwnd) || GetDpiForMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), MDT_EFFECTIVE_DPI,
-                                            &X, &Y) != S_OK)
+    if (!IsWindow(hwnd) || GetDpiForMonitor(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST),
+                                            MDT_EFFECTIVE_DPI, &X, &Y) != S_OK)
         return 96;
     return X;
 }

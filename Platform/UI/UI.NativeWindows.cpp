@@ -91,7 +91,8 @@ void ShowNative(HWND AWnd, bool AActivate)
         Params.Owner = OwnerNative(*Window);
         Params.Layered = Window->HasExStyle(WS_EX_LAYERED);
         Params.Topmost = Window->HasExStyle(WS_EX_TOPMOST);
-        Params.InTaskbar = Window->HasExStyle(WS_EX_APPWINDOW) || (!Window->Owner && !Window->HasExStyle(WS_EX_TOOLWINDOW));
+        Params.InTaskbar =
+            Window->HasExStyle(WS_EX_APPWINDOW) || (!Window->Owner && !Window->HasExStyle(WS_EX_TOOLWINDOW));
         Params.DropShadow = (Window->ClassStyle & CS_DROPSHADOW) != 0;
         const TNativeWindow Native = Backend.CreateNativeWindow(Params);
         {
@@ -139,7 +140,8 @@ void SyncNativeStack()
 {
     std::vector<TNativeWindow> Stack;
     for (HWND W : TWindowTable::Instance().TopLevels)
-        if (const TWindow* Window = FindWindowRecord(W); Window && Window->Native) Stack.push_back(Window->Native);
+        if (const TWindow* Window = FindWindowRecord(W); Window && Window->Native)
+            Stack.push_back(Window->Native);
     std::vector<TNativeWindow>& Synced = SyncedStack();
     if (Stack == Synced) return;
     // From the first place that differs on, each window goes below the one above it.

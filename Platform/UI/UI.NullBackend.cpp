@@ -125,10 +125,12 @@ TNativeWindow TNullBackend::NativeAt(TPoint APos) const
     if (FGrab) return FGrab;
     for (TNativeWindow W : FStack) {
         const TNative& N = FWindows.at(W);
-        if (!N.Visible || N.State == TNativeState::nsMinimized || N.InputTransparent || !N.Bounds.Contains(APos))
+        if (!N.Visible || N.State == TNativeState::nsMinimized || N.InputTransparent ||
+            !N.Bounds.Contains(APos))
             continue;
         const TPoint P = APos - N.Bounds.TopLeft();
-        if (N.Shape && std::none_of(N.Shape->begin(), N.Shape->end(), [&](const TRect& R) { return R.Contains(P); }))
+        if (N.Shape &&
+            std::none_of(N.Shape->begin(), N.Shape->end(), [&](const TRect& R) { return R.Contains(P); }))
             continue;
         return W;
     }
@@ -145,7 +147,8 @@ std::vector<uint32_t> TNullBackend::Compose(const TRect& AArea) const
         for (Integer Y = Area.Top; Y < Area.Bottom; ++Y)
             for (Integer X = Area.Left; X < Area.Right; ++X) {
                 const TPoint P{X - N.Bounds.Left, Y - N.Bounds.Top};
-                if (N.Shape && std::none_of(N.Shape->begin(), N.Shape->end(), [&](const TRect& R) { return R.Contains(P); }))
+                if (N.Shape && std::none_of(N.Shape->begin(), N.Shape->end(),
+                                            [&](const TRect& R) { return R.Contains(P); }))
                     continue;
                 uint32_t Src = N.Pixels[size_t(P.Y) * N.Bounds.Width() + P.X];
                 if (!N.Params.Layered) Src |= 0xFF000000;
@@ -236,7 +239,8 @@ void TNullBackend::SetNativeShape(TNativeWindow AWindow, const std::vector<TRect
 
 void TNullBackend::SetNativeInputTransparent(TNativeWindow AWindow, bool ATransparent)
 {
-    if (TNative* N = Find(AWindow)) N->InputTransparent = ATransparent || N->Params.Kind == TNativeKind::nkDragImage;
+    if (TNative* N = Find(AWindow))
+        N->InputTransparent = ATransparent || N->Params.Kind == TNativeKind::nkDragImage;
 }
 
 void TNullBackend::SetNativeOpacity(TNativeWindow AWindow, Byte AOpacity)
@@ -262,13 +266,15 @@ void TNullBackend::ActivateNativeWindow(TNativeWindow AWindow)
     if (const TNative* N = Find(AWindow); N && N->Visible && IsManaged(*N)) SetFocus(AWindow);
 }
 
-void TNullBackend::Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer, const std::vector<TRect>& ADirty)
+void TNullBackend::Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer,
+                           const std::vector<TRect>& ADirty)
 {
     TNative* N = Find(AWindow);
     if (!N) return;
     const TRect Whole = Rect(0, 0, N->Bounds.Width(), N->Bounds.Height());
     for (const TRect& D : ADirty) {
-        const TRect R = TRect::Intersect(TRect::Intersect(D, Whole), Rect(0, 0, ABuffer.Width, ABuffer.Height));
+        const TRect R =
+            TRect::Intersect(TRect::Intersect(D, Whole), Rect(0, 0, ABuffer.Width, ABuffer.Height));
         for (Integer Y = R.Top; Y < R.Bottom; ++Y)
             for (Integer X = R.Left; X < R.Right; ++X)
                 N->Pixels[size_t(Y) * Whole.Width() + X] = ABuffer.Pixel(X, Y);

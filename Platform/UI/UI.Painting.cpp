@@ -3,8 +3,8 @@
 #include "UI.MessageQueue.h"
 #include "UI.NativeWindows.h"
 #include "UI.Timers.h"
-#include "UI.Windows.h"
 #include "UI.WindowTree.h"
+#include "UI.Windows.h"
 
 #include "Graphics.DC.h"
 #include "Graphics.Drawing.h"
@@ -172,14 +172,16 @@ void ValidateWindow(TWindow& AWindow, const TPixmanRegion* ARegion)
 
 [[nodiscard]] bool NeedsPaint(const TWindow& AWindow)
 {
-    return AWindow.Update && (!AWindow.Update->Update.IsEmpty() || AWindow.Update->Internal || AWindow.Update->Frame);
+    return AWindow.Update &&
+           (!AWindow.Update->Update.IsEmpty() || AWindow.Update->Internal || AWindow.Update->Frame);
 }
 
 // The first window of the tree that needs WM_PAINT: parents before children, children bottom first.
 HWND FindPaint(HWND AWnd, HWND AFilter)
 {
     TWindow* Window = FindWindowRecord(AWnd);
-    if (!Window || !Window->HasStyle(WS_VISIBLE) || (Window->Update && Window->Update->RedrawOff)) return nullptr;
+    if (!Window || !Window->HasStyle(WS_VISIBLE) || (Window->Update && Window->Update->RedrawOff))
+        return nullptr;
     if (NeedsPaint(*Window) && (!AFilter || AFilter == AWnd)) return AWnd;
     for (auto It = Window->Children.rbegin(); It != Window->Children.rend(); ++It)
         if (HWND Found = FindPaint(*It, AFilter)) return Found;
@@ -225,7 +227,8 @@ bool FreeDC(HDC ADC)
 {
     auto It = WindowDCs().find(ADC);
     if (It == WindowDCs().end()) return false;
-    if (TWindow* Root = FindWindowRecord(It->second.Root); Root && Root->Update) Root->Update->Dirty.Unite(It->second.Reach);
+    if (TWindow* Root = FindWindowRecord(It->second.Root); Root && Root->Update)
+        Root->Update->Dirty.Unite(It->second.Reach);
     if (It->second.OwnedClip) DeleteObject(It->second.OwnedClip);
     WindowDCs().erase(It);
     DeleteDC(ADC);
@@ -248,8 +251,8 @@ void PrintChildren(HWND AWnd, HDC ADC, LPARAM AFlags)
         const Integer Saved = SaveDC(ADC);
         POINT Org;
         GetViewportOrgEx(ADC, &Org);
-        SetViewportOrgEx(ADC, Org.X + Window->Client.Left + C->Bounds.Left, Org.Y + Window->Client.Top + C->Bounds.Top,
-                         nullptr);
+        SetViewportOrgEx(ADC, Org.X + Window->Client.Left + C->Bounds.Left,
+                         Org.Y + Window->Client.Top + C->Bounds.Top, nullptr);
         IntersectClipRect(ADC, 0, 0, C->Bounds.Width(), C->Bounds.Height());
         SendMessage(*It, WM_PRINT, WPARAM(ADC), AFlags & ~PRF_CHECKVISIBLE);
         RestoreDC(ADC, Saved);
@@ -337,7 +340,8 @@ bool RedrawWindow(HWND hWnd, const TRect* lprcUpdate, HRGN hrgnUpdate, UINT flag
         return false;
     }
     const bool Whole = !lprcUpdate && !Given;
-    const TPixmanRegion Area = Given ? *Given : TPixmanRegion(lprcUpdate ? *lprcUpdate : ClientRectOf(*Window));
+    const TPixmanRegion Area =
+        Given ? *Given : TPixmanRegion(lprcUpdate ? *lprcUpdate : ClientRectOf(*Window));
     const bool Children = (flags & RDW_ALLCHILDREN) != 0;
     if (flags & RDW_INVALIDATE) {
         if (!(flags & RDW_NOCHILDREN) || Children)
@@ -378,7 +382,8 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT& lpPaint)
         return nullptr;
     }
     TUpdateState& S = StateOf(*Window);
-    if (std::exchange(S.Frame, false) && Window->Client != Rect(0, 0, Window->Bounds.Width(), Window->Bounds.Height())) {
+    if (std::exchange(S.Frame, false) &&
+        Window->Client != Rect(0, 0, Window->Bounds.Width(), Window->Bounds.Height())) {
         SendMessage(hWnd, WM_NCPAINT, 1, 0);
         Window = FindWindowRecord(hWnd);
         if (!Window) return nullptr;
@@ -448,11 +453,12 @@ Integer ReleaseDC(HWND, HDC hDC)
     return FreeDC(hDC) ? 1 : 0;
 }
 
-bool UpdateLayeredWindow(HWND hWnd, HDC, const TPoint* pptDst, const TSize* psize, HDC hdcSrc, const TPoint* pptSrc,
-                         COLORREF, const BLENDFUNCTION* pblend, Cardinal dwFlags)
+bool UpdateLayeredWindow(HWND hWnd, HDC, const TPoint* pptDst, const TSize* psize, HDC hdcSrc,
+                         const TPoint* pptSrc, COLORREF, const BLENDFUNCTION* pblend, Cardinal dwFlags)
 {
     TWindow* Window = FindWindowRecord(hWnd);
-    if (!IsGUIThread() || !Window || Window->IsChild() || !Window->HasExStyle(WS_EX_LAYERED) || (dwFlags & ULW_COLORKEY)) {
+    if (!IsGUIThread() || !Window || Window->IsChild() || !Window->HasExStyle(WS_EX_LAYERED) ||
+        (dwFlags & ULW_COLORKEY)) {
         SetLastError(EINVAL);
         return false;
     }
@@ -553,7 +559,8 @@ void UIDetail::InvalidateRootArea(HWND ARoot, const TRect& ARect)
 
 void UIDetail::NativeExposed(HWND ARoot, const TRect& ARect)
 {
-    if (TWindow* Root = FindWindowRecord(ARoot); Root && Root->Update) Root->Update->Dirty.Unite(TPixmanRegion(ARect));
+    if (TWindow* Root = FindWindowRecord(ARoot); Root && Root->Update)
+        Root->Update->Dirty.Unite(TPixmanRegion(ARect));
 }
 
 void UIDetail::RootResized(HWND ARoot)
@@ -566,7 +573,8 @@ void UIDetail::RootResized(HWND ARoot)
     if (S.Width == Width && S.Height == Height && !S.Bits.empty()) return;
     std::vector<uint32_t> Bits(size_t(Width) * Height, 0);
     for (Integer Y = 0; Y < std::min(Height, S.Height); ++Y)
-        std::memcpy(&Bits[size_t(Y) * Width], &S.Bits[size_t(Y) * S.Width], sizeof(uint32_t) * std::min(Width, S.Width));
+        std::memcpy(&Bits[size_t(Y) * Width], &S.Bits[size_t(Y) * S.Width],
+                    sizeof(uint32_t) * std::min(Width, S.Width));
     S.Bits = std::move(Bits);
     S.Width = Width;
     S.Height = Height;

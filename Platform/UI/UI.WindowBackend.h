@@ -190,7 +190,8 @@ public:
     // Gives a managed window the display's input focus.
     virtual void ActivateNativeWindow(TNativeWindow AWindow) = 0;
     // Copies the rectangles ADirty (window coordinates) of the window's buffer to the display.
-    virtual void Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer, const std::vector<TRect>& ADirty) = 0;
+    virtual void Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer,
+                         const std::vector<TRect>& ADirty) = 0;
 
     // Pointer and cursors
     //

@@ -42,7 +42,8 @@ void Restack(TWindow& AWindow, HWND AInsertAfter)
         else if (AInsertAfter == HWND_NOTOPMOST || AInsertAfter == HWND_BOTTOM)
             AWindow.ExStyle &= ~WS_EX_TOPMOST;
         else if (AInsertAfter != HWND_TOP && FindWindowRecord(AInsertAfter))
-            AWindow.ExStyle = (AWindow.ExStyle & ~WS_EX_TOPMOST) | (FindWindowRecord(AInsertAfter)->ExStyle & WS_EX_TOPMOST);
+            AWindow.ExStyle = (AWindow.ExStyle & ~WS_EX_TOPMOST) |
+                              (FindWindowRecord(AInsertAfter)->ExStyle & WS_EX_TOPMOST);
     }
     std::erase(Siblings, AWindow.Handle);
     auto At = Siblings.end();
@@ -125,7 +126,8 @@ void SetState(HWND AWnd, TNativeState AState)
 HWND HitTestTree(HWND AWnd, TPoint APoint, LRESULT& ACode)
 {
     const TWindow* Window = FindWindowRecord(AWnd);
-    if (!Window || !Window->HasStyle(WS_VISIBLE) || Window->State == TNativeState::nsMinimized) return nullptr;
+    if (!Window || !Window->HasStyle(WS_VISIBLE) || Window->State == TNativeState::nsMinimized)
+        return nullptr;
     const TPoint Origin = WindowOrigin(*Window);
     if (!Bounds(Origin.X, Origin.Y, Window->Bounds.Width(), Window->Bounds.Height()).Contains(APoint) ||
         !ShapeHolds(*Window, APoint - Origin))
@@ -191,7 +193,8 @@ bool ShowWindow(HWND hWnd, Integer nCmdShow)
         break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
-        if (Window->State == TNativeState::nsMinimized && Window->RestoreToMaximized && nCmdShow == SW_RESTORE)
+        if (Window->State == TNativeState::nsMinimized && Window->RestoreToMaximized &&
+            nCmdShow == SW_RESTORE)
             SetState(hWnd, TNativeState::nsMaximized);
         else
             SetState(hWnd, TNativeState::nsNormal);
@@ -251,7 +254,8 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, Integer X, Integer Y, Integer
         if (!Window) return true;
         TRect Client = Params.rgrc[0];
         Client.Offset(-Window->Bounds.Left, -Window->Bounds.Top);
-        Window->Client = TRect::Intersect(Client, Rect(0, 0, Window->Bounds.Width(), Window->Bounds.Height()));
+        Window->Client =
+            TRect::Intersect(Client, Rect(0, 0, Window->Bounds.Width(), Window->Bounds.Height()));
     }
     if (Hiding) WindowGoing(hWnd);
     if (!IsWindow(hWnd)) return true;
@@ -263,12 +267,15 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, Integer X, Integer Y, Integer
         if (Showing && Shown) ShowNative(hWnd, false);
         if (Hiding) HideNative(hWnd);
     }
-    if (!(uFlags & SWP_NOREDRAW) && (Moved || Sized || Restacked || Showing || Hiding || (uFlags & SWP_FRAMECHANGED))) {
-        if (!TopLevel && WasShown && (Moved || Sized || Hiding || Restacked)) InvalidateRootArea(Root, OldArea);
+    if (!(uFlags & SWP_NOREDRAW) &&
+        (Moved || Sized || Restacked || Showing || Hiding || (uFlags & SWP_FRAMECHANGED))) {
+        if (!TopLevel && WasShown && (Moved || Sized || Hiding || Restacked))
+            InvalidateRootArea(Root, OldArea);
         if (Shown && (!TopLevel || Sized || Showing || (uFlags & SWP_FRAMECHANGED)))
             InvalidateTree(hWnd, true, Sized || Showing || (uFlags & SWP_FRAMECHANGED));
     }
-    if (TopLevel && Shown && !(uFlags & SWP_NOACTIVATE) && CanActivate(hWnd)) ActivateTopLevel(hWnd, WA_ACTIVE);
+    if (TopLevel && Shown && !(uFlags & SWP_NOACTIVATE) && CanActivate(hWnd))
+        ActivateTopLevel(hWnd, WA_ACTIVE);
     if (!IsWindow(hWnd)) return true;
     Pos.flags = uFlags | (Moved ? 0 : SWP_NOMOVE) | (Sized ? 0 : SWP_NOSIZE);
     SendMessage(hWnd, WM_WINDOWPOSCHANGED, 0, LPARAM(&Pos));
@@ -340,13 +347,15 @@ bool GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT& lpwndpl)
     const TWindow* Window = FindWindowRecord(hWnd);
     if (!Window) return Fail(EINVAL, false);
     lpwndpl.length = sizeof(WINDOWPLACEMENT);
-    lpwndpl.flags = Window->State == TNativeState::nsMinimized && Window->RestoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
+    lpwndpl.flags =
+        Window->State == TNativeState::nsMinimized && Window->RestoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
     lpwndpl.showCmd = Window->State == TNativeState::nsMinimized   ? SW_SHOWMINIMIZED
                       : Window->State == TNativeState::nsMaximized ? SW_SHOWMAXIMIZED
                                                                    : SW_SHOWNORMAL;
     lpwndpl.ptMinPosition = {-1, -1};
     lpwndpl.ptMaxPosition = {-1, -1};
-    lpwndpl.rcNormalPosition = Window->State == TNativeState::nsNormal ? Window->Bounds : Window->NormalBounds;
+    lpwndpl.rcNormalPosition =
+        Window->State == TNativeState::nsNormal ? Window->Bounds : Window->NormalBounds;
     return true;
 }
 
@@ -420,8 +429,8 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent)
 {
     if (!IsGUIThread()) return Fail<HWND>(EPERM);
     TWindow* Window = FindWindowRecord(hWndChild);
-    if (!Window || Window->MessageOnly || (hWndNewParent && !IsWindow(hWndNewParent)) || hWndNewParent == hWndChild ||
-        (hWndNewParent && IsChild(hWndChild, hWndNewParent)))
+    if (!Window || Window->MessageOnly || (hWndNewParent && !IsWindow(hWndNewParent)) ||
+        hWndNewParent == hWndChild || (hWndNewParent && IsChild(hWndChild, hWndNewParent)))
         return Fail<HWND>(EINVAL);
     const HWND Old = Window->IsChild() ? Window->Parent : nullptr;
     const bool WasShown = IsShown(*Window);

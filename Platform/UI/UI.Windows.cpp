@@ -54,9 +54,8 @@ void InsertOnTop(TWindow& AWindow)
     std::vector<HWND>& Siblings = SiblingsOf(AWindow);
     auto At = Siblings.begin();
     if (!AWindow.IsChild() && !AWindow.HasExStyle(WS_EX_TOPMOST))
-        At = std::find_if(Siblings.begin(), Siblings.end(), [](HWND W) {
-            return !FindWindowRecord(W)->HasExStyle(WS_EX_TOPMOST);
-        });
+        At = std::find_if(Siblings.begin(), Siblings.end(),
+                          [](HWND W) { return !FindWindowRecord(W)->HasExStyle(WS_EX_TOPMOST); });
     Siblings.insert(At, AWindow.Handle);
 }
 
@@ -135,7 +134,8 @@ LRESULT DefMouseActivate(HWND AWnd, WPARAM AWParam, LPARAM ALParam)
     const TWindow* Window = FindWindowRecord(AWnd);
     if (!Window) return MA_ACTIVATE;
     if (Window->IsChild())
-        if (const LRESULT Answer = SendMessage(Window->Parent, WM_MOUSEACTIVATE, AWParam, ALParam)) return Answer;
+        if (const LRESULT Answer = SendMessage(Window->Parent, WM_MOUSEACTIVATE, AWParam, ALParam))
+            return Answer;
     return Window->HasExStyle(WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
 }
 
@@ -335,7 +335,8 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, Integer nIndex, LONG_PTR dwNewLong)
             return std::exchange(W.Id, dwNewLong);
         case GWL_STYLE:
             // The visibility stays as showing made it.
-            return LONG_PTR(std::exchange(W.Style, (Cardinal(dwNewLong) & ~WS_VISIBLE) | (W.Style & WS_VISIBLE)));
+            return LONG_PTR(
+                std::exchange(W.Style, (Cardinal(dwNewLong) & ~WS_VISIBLE) | (W.Style & WS_VISIBLE)));
         case GWL_EXSTYLE:
             LookChanged = W.Native != 0;
             return LONG_PTR(std::exchange(W.ExStyle, Cardinal(dwNewLong)));
@@ -375,7 +376,9 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         if (!(Pos->flags & SWP_NOSIZE)) {
             TRect Client;
             GetClientRect(hWnd, Client);
-            const WPARAM Kind = IsIconic(hWnd) ? SIZE_MINIMIZED : IsZoomed(hWnd) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            const WPARAM Kind = IsIconic(hWnd)   ? SIZE_MINIMIZED
+                                : IsZoomed(hWnd) ? SIZE_MAXIMIZED
+                                                 : SIZE_RESTORED;
             SendMessage(hWnd, WM_SIZE, Kind, MAKELPARAM(Client.Width(), Client.Height()));
         }
         return 0;

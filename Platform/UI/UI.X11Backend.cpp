@@ -12,20 +12,20 @@
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
-#include <X11/extensions/XShm.h>
 #include <X11/extensions/shape.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <algorithm>
 #include <clocale>
-#include <unistd.h>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -58,7 +58,10 @@ struct TXWindow
     bool ShmBusy = false;
     std::vector<TRect> AlphaShape;
 
-    [[nodiscard]] bool Managed() const { return Kind == TNativeKind::nkNormal || Kind == TNativeKind::nkBorderless; }
+    [[nodiscard]] bool Managed() const
+    {
+        return Kind == TNativeKind::nkNormal || Kind == TNativeKind::nkBorderless;
+    }
 };
 
 std::string Utf8(const UnicodeString& AText)
@@ -101,8 +104,8 @@ struct TX11Backend::TImpl
         int Format;
         unsigned long Count, After;
         unsigned char* Data = nullptr;
-        const bool Found = XGetWindowProperty(Dpy, Root, Atom_("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW,
-                                              &Type, &Format, &Count, &After, &Data) == Success &&
+        const bool Found = XGetWindowProperty(Dpy, Root, Atom_("_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
+                                              XA_WINDOW, &Type, &Format, &Count, &After, &Data) == Success &&
                            Data && Count == 1;
         if (Data) XFree(Data);
         return Found;
@@ -147,14 +150,15 @@ struct TX11Backend::TImpl
         unsigned long Count, After;
         unsigned char* Data = nullptr;
         TNativeState Result = TNativeState::nsNormal;
-        if (XGetWindowProperty(Dpy, AWindow, Atom_("_NET_WM_STATE"), 0, 64, False, XA_ATOM, &Type, &Format, &Count,
-                               &After, &Data) == Success &&
+        if (XGetWindowProperty(Dpy, AWindow, Atom_("_NET_WM_STATE"), 0, 64, False, XA_ATOM, &Type, &Format,
+                               &Count, &After, &Data) == Success &&
             Data) {
             const auto* Atoms = reinterpret_cast<const Atom*>(Data);
             int Maximized = 0;
             for (unsigned long I = 0; I < Count; ++I) {
                 if (Atoms[I] == Atom_("_NET_WM_STATE_HIDDEN")) Result = TNativeState::nsMinimized;
-                if (Atoms[I] == Atom_("_NET_WM_STATE_MAXIMIZED_VERT") || Atoms[I] == Atom_("_NET_WM_STATE_MAXIMIZED_HORZ"))
+                if (Atoms[I] == Atom_("_NET_WM_STATE_MAXIMIZED_VERT") ||
+                    Atoms[I] == Atom_("_NET_WM_STATE_MAXIMIZED_HORZ"))
                     ++Maximized;
             }
             if (Result == TNativeState::nsNormal && Maximized == 2) Result = TNativeState::nsMaximized;
@@ -219,9 +223,11 @@ struct TX11Backend::TImpl
                     XRROutputInfo* Output = XRRGetOutputInfo(Dpy, Res, Res->outputs[I]);
                     if (Output && Output->connection == RR_Connected && Output->crtc)
                         if (XRRCrtcInfo* Crtc = XRRGetCrtcInfo(Dpy, Res, Output->crtc)) {
-                            const TRect Bounds = ::Bounds(Crtc->x, Crtc->y, Integer(Crtc->width), Integer(Crtc->height));
-                            const bool Seen = std::any_of(MonitorCache.begin(), MonitorCache.end(),
-                                                          [&](const TMonitor& M) { return M.Bounds == Bounds; });
+                            const TRect Bounds =
+                                ::Bounds(Crtc->x, Crtc->y, Integer(Crtc->width), Integer(Crtc->height));
+                            const bool Seen =
+                                std::any_of(MonitorCache.begin(), MonitorCache.end(),
+                                            [&](const TMonitor& M) { return M.Bounds == Bounds; });
                             if (!Seen && !Bounds.IsEmpty()) {
                                 const TMonitor M{Bounds, Bounds, Res->outputs[I] == Primary, 96};
                                 if (M.Primary)
@@ -255,15 +261,15 @@ struct TX11Backend::TImpl
         int Format;
         unsigned long Count, After;
         unsigned char* Data = nullptr;
-        if (XGetWindowProperty(Dpy, Root, Atom_("_NET_CURRENT_DESKTOP"), 0, 1, False, XA_CARDINAL, &Type, &Format,
-                               &Count, &After, &Data) == Success &&
+        if (XGetWindowProperty(Dpy, Root, Atom_("_NET_CURRENT_DESKTOP"), 0, 1, False, XA_CARDINAL, &Type,
+                               &Format, &Count, &After, &Data) == Success &&
             Data && Count == 1)
             Desktop = *reinterpret_cast<long*>(Data);
         if (Data) XFree(Data);
         Data = nullptr;
         TRect Result;
-        if (XGetWindowProperty(Dpy, Root, Atom_("_NET_WORKAREA"), 0, 256, False, XA_CARDINAL, &Type, &Format, &Count,
-                               &After, &Data) == Success &&
+        if (XGetWindowProperty(Dpy, Root, Atom_("_NET_WORKAREA"), 0, 256, False, XA_CARDINAL, &Type, &Format,
+                               &Count, &After, &Data) == Success &&
             Data && Count >= size_t(Desktop + 1) * 4) {
             const long* V = reinterpret_cast<long*>(Data) + Desktop * 4;
             Result = Bounds(Integer(V[0]), Integer(V[1]), Integer(V[2]), Integer(V[3]));
@@ -280,8 +286,8 @@ struct TX11Backend::TImpl
         unsigned long Count, After;
         unsigned char* Data = nullptr;
         Integer Dpi = 96;
-        if (XGetWindowProperty(Dpy, Root, XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING, &Type, &Format, &Count,
-                               &After, &Data) == Success &&
+        if (XGetWindowProperty(Dpy, Root, XA_RESOURCE_MANAGER, 0, 1 << 20, False, XA_STRING, &Type, &Format,
+                               &Count, &After, &Data) == Success &&
             Data) {
             if (XrmDatabase Db = XrmGetStringDatabase(reinterpret_cast<const char*>(Data))) {
                 char* Kind = nullptr;
@@ -321,7 +327,8 @@ struct TX11Backend::TImpl
     void TranslateKey(XKeyEvent& AEvent, TXWindow& W, std::vector<TNativeEvent>& AEvents);
 };
 
-void TX11Backend::TImpl::TranslateButton(const XButtonEvent& AEvent, TXWindow& W, std::vector<TNativeEvent>& AEvents)
+void TX11Backend::TImpl::TranslateButton(const XButtonEvent& AEvent, TXWindow& W,
+                                         std::vector<TNativeEvent>& AEvents)
 {
     const bool Press = AEvent.type == ButtonPress;
     TNativeEvent E;
@@ -338,10 +345,13 @@ void TX11Backend::TImpl::TranslateButton(const XButtonEvent& AEvent, TXWindow& W
         AEvents.push_back(E);
         return;
     }
-    static constexpr std::pair<unsigned, TMouseButton> Buttons[] = {
-        {1, TMouseButton::mbLeft}, {2, TMouseButton::mbMiddle}, {3, TMouseButton::mbRight}, {8, TMouseButton::mbX1},
-        {9, TMouseButton::mbX2}};
-    const auto It = std::find_if(std::begin(Buttons), std::end(Buttons), [&](const auto& B) { return B.first == AEvent.button; });
+    static constexpr std::pair<unsigned, TMouseButton> Buttons[] = {{1, TMouseButton::mbLeft},
+                                                                    {2, TMouseButton::mbMiddle},
+                                                                    {3, TMouseButton::mbRight},
+                                                                    {8, TMouseButton::mbX1},
+                                                                    {9, TMouseButton::mbX2}};
+    const auto It = std::find_if(std::begin(Buttons), std::end(Buttons),
+                                 [&](const auto& B) { return B.first == AEvent.button; });
     if (It == std::end(Buttons)) return;
     E.Kind = Press ? TNativeEvent::TKind::neButtonDown : TNativeEvent::TKind::neButtonUp;
     E.Button = It->second;
@@ -467,14 +477,16 @@ void TX11Backend::TImpl::Translate(XEvent& AEvent, std::vector<TNativeEvent>& AE
         }
         break;
     case FocusIn:
-        if (AEvent.xfocus.mode == NotifyGrab || AEvent.xfocus.mode == NotifyUngrab || AEvent.xfocus.detail == NotifyPointer)
+        if (AEvent.xfocus.mode == NotifyGrab || AEvent.xfocus.mode == NotifyUngrab ||
+            AEvent.xfocus.detail == NotifyPointer)
             break;
         if (W->Ic) XSetICFocus(W->Ic);
         E.Kind = TNativeEvent::TKind::neFocus;
         AEvents.push_back(E);
         break;
     case FocusOut: {
-        if (AEvent.xfocus.mode == NotifyGrab || AEvent.xfocus.mode == NotifyUngrab || AEvent.xfocus.detail == NotifyPointer)
+        if (AEvent.xfocus.mode == NotifyGrab || AEvent.xfocus.mode == NotifyUngrab ||
+            AEvent.xfocus.detail == NotifyPointer)
             break;
         if (W->Ic) XUnsetICFocus(W->Ic);
         Window Focus;
@@ -593,16 +605,16 @@ TNativeWindow TX11Backend::CreateNativeWindow(const TNativeWindowParams& AParams
     A.bit_gravity = NorthWestGravity;
     A.override_redirect = !W.Managed();
     A.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                   ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask |
-                   PropertyChangeMask;
+                   ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                   FocusChangeMask | PropertyChangeMask;
     if (W.Argb) {
         Mask |= CWColormap;
         A.colormap = I.ArgbColormap;
     }
-    const Window X = XCreateWindow(I.Dpy, I.Root, AParams.Bounds.Left, AParams.Bounds.Top,
-                                   unsigned(std::max(1, AParams.Bounds.Width())), unsigned(std::max(1, AParams.Bounds.Height())),
-                                   0, W.Argb ? 32 : CopyFromParent, InputOutput,
-                                   W.Argb ? I.ArgbVisual : CopyFromParent, Mask, &A);
+    const Window X = XCreateWindow(
+        I.Dpy, I.Root, AParams.Bounds.Left, AParams.Bounds.Top, unsigned(std::max(1, AParams.Bounds.Width())),
+        unsigned(std::max(1, AParams.Bounds.Height())), 0, W.Argb ? 32 : CopyFromParent, InputOutput,
+        W.Argb ? I.ArgbVisual : CopyFromParent, Mask, &A);
     W.Gc = XCreateGC(I.Dpy, X, 0, nullptr);
     Atom Protocols[] = {I.Atom_("WM_DELETE_WINDOW")};
     XSetWMProtocols(I.Dpy, X, Protocols, 1);
@@ -635,8 +647,8 @@ TNativeWindow TX11Backend::CreateNativeWindow(const TNativeWindowParams& AParams
     XChangeProperty(I.Dpy, X, I.Atom_("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&Pid), 1);
     if (I.Im && W.Managed())
-        W.Ic = XCreateIC(I.Im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, X, XNFocusWindow,
-                         X, nullptr);
+        W.Ic = XCreateIC(I.Im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, X,
+                         XNFocusWindow, X, nullptr);
     I.Windows.emplace(X, W);
     I.SetWmState(X, "_NET_WM_STATE_ABOVE", W.Topmost);
     SetNativeTitle(X, AParams.Title);
@@ -683,8 +695,8 @@ void TX11Backend::SetNativeBounds(TNativeWindow AWindow, const TRect& ABounds)
     W->Bounds = ABounds;
     W->Requested.push_back(ABounds);
     if (W->Requested.size() > 4) W->Requested.erase(W->Requested.begin());
-    XMoveResizeWindow(I.Dpy, Window(AWindow), ABounds.Left, ABounds.Top, unsigned(std::max(1, ABounds.Width())),
-                      unsigned(std::max(1, ABounds.Height())));
+    XMoveResizeWindow(I.Dpy, Window(AWindow), ABounds.Left, ABounds.Top,
+                      unsigned(std::max(1, ABounds.Width())), unsigned(std::max(1, ABounds.Height())));
 }
 
 void TX11Backend::RestackNativeWindow(TNativeWindow AWindow, TNativeWindow AAbove)
@@ -729,8 +741,8 @@ void TX11Backend::SetNativeShape(TNativeWindow AWindow, const std::vector<TRect>
     for (const TRect& R : *AShape)
         Rects.push_back({short(R.Left), short(R.Top), static_cast<unsigned short>(R.Width()),
                          static_cast<unsigned short>(R.Height())});
-    XShapeCombineRectangles(I.Dpy, Window(AWindow), ShapeBounding, 0, 0, Rects.data(), int(Rects.size()), ShapeSet,
-                            Unsorted);
+    XShapeCombineRectangles(I.Dpy, Window(AWindow), ShapeBounding, 0, 0, Rects.data(), int(Rects.size()),
+                            ShapeSet, Unsorted);
 }
 
 void TX11Backend::SetNativeInputTransparent(TNativeWindow AWindow, bool ATransparent)
@@ -765,9 +777,10 @@ void TX11Backend::SetNativeTitle(TNativeWindow AWindow, const UnicodeString& ATi
     TImpl& I = *FImpl;
     if (!I.Find(Window(AWindow))) return;
     const std::string Text = Utf8(ATitle);
-    XChangeProperty(I.Dpy, Window(AWindow), I.Atom_("_NET_WM_NAME"), I.Atom_("UTF8_STRING"), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(Text.data()), int(Text.size()));
-    Xutf8SetWMProperties(I.Dpy, Window(AWindow), Text.c_str(), Text.c_str(), nullptr, 0, nullptr, nullptr, nullptr);
+    XChangeProperty(I.Dpy, Window(AWindow), I.Atom_("_NET_WM_NAME"), I.Atom_("UTF8_STRING"), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(Text.data()), int(Text.size()));
+    Xutf8SetWMProperties(I.Dpy, Window(AWindow), Text.c_str(), Text.c_str(), nullptr, 0, nullptr, nullptr,
+                         nullptr);
 }
 
 void TX11Backend::SetNativeState(TNativeWindow AWindow, TNativeState AState)
@@ -803,7 +816,8 @@ void TX11Backend::ActivateNativeWindow(TNativeWindow AWindow)
         XSetInputFocus(I.Dpy, Window(AWindow), RevertToParent, CurrentTime);
 }
 
-void TX11Backend::Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer, const std::vector<TRect>& ADirty)
+void TX11Backend::Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer,
+                          const std::vector<TRect>& ADirty)
 {
     TImpl& I = *FImpl;
     TXWindow* W = I.Find(Window(AWindow));
@@ -817,22 +831,23 @@ void TX11Backend::Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer, co
             for (Integer Y = R.Top; Y < R.Bottom; ++Y)
                 std::memcpy(Shm->data + size_t(Y) * Shm->bytes_per_line + size_t(R.Left) * 4,
                             ABuffer.Bits + size_t(Y) * ABuffer.Stride + R.Left, size_t(R.Width()) * 4);
-            XShmPutImage(I.Dpy, Window(AWindow), W->Gc, Shm, R.Left, R.Top, R.Left, R.Top, unsigned(R.Width()),
-                         unsigned(R.Height()), False);
+            XShmPutImage(I.Dpy, Window(AWindow), W->Gc, Shm, R.Left, R.Top, R.Left, R.Top,
+                         unsigned(R.Width()), unsigned(R.Height()), False);
             W->ShmBusy = true;
         }
     } else {
         XWindowAttributes Attributes;
         XGetWindowAttributes(I.Dpy, Window(AWindow), &Attributes);
-        XImage* Image = XCreateImage(I.Dpy, Attributes.visual, unsigned(Attributes.depth), ZPixmap, 0,
-                                     reinterpret_cast<char*>(const_cast<uint32_t*>(ABuffer.Bits)),
-                                     unsigned(ABuffer.Width), unsigned(ABuffer.Height), 32, ABuffer.Stride * 4);
+        XImage* Image =
+            XCreateImage(I.Dpy, Attributes.visual, unsigned(Attributes.depth), ZPixmap, 0,
+                         reinterpret_cast<char*>(const_cast<uint32_t*>(ABuffer.Bits)),
+                         unsigned(ABuffer.Width), unsigned(ABuffer.Height), 32, ABuffer.Stride * 4);
         if (!Image) return;
         for (const TRect& D : ADirty) {
             const TRect R = TRect::Intersect(D, Whole);
             if (!R.IsEmpty())
-                XPutImage(I.Dpy, Window(AWindow), W->Gc, Image, R.Left, R.Top, R.Left, R.Top, unsigned(R.Width()),
-                          unsigned(R.Height()));
+                XPutImage(I.Dpy, Window(AWindow), W->Gc, Image, R.Left, R.Top, R.Left, R.Top,
+                          unsigned(R.Width()), unsigned(R.Height()));
         }
         Image->data = nullptr;
         XDestroyImage(Image);
@@ -863,7 +878,8 @@ bool TX11Backend::GrabPointer(TNativeWindow AWindow)
     TImpl& I = *FImpl;
     if (!I.Find(Window(AWindow))) return false;
     return XGrabPointer(I.Dpy, Window(AWindow), False,
-                        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
+                        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                            LeaveWindowMask,
                         GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
 }
 
@@ -967,7 +983,8 @@ bool TX11Backend::CaptureScreen(const TRect& ARect, uint32_t* ABits)
     const TRect R = TRect::Intersect(ARect, Screen);
     std::fill_n(ABits, size_t(ARect.Width()) * ARect.Height(), 0xFF000000);
     if (R.IsEmpty()) return true;
-    XImage* Image = XGetImage(I.Dpy, I.Root, R.Left, R.Top, unsigned(R.Width()), unsigned(R.Height()), AllPlanes, ZPixmap);
+    XImage* Image = XGetImage(I.Dpy, I.Root, R.Left, R.Top, unsigned(R.Width()), unsigned(R.Height()),
+                              AllPlanes, ZPixmap);
     if (!Image) return false;
     const Visual* V = DefaultVisual(I.Dpy, I.Screen);
     const auto Channel = [](unsigned long APixel, unsigned long AMask) {
@@ -980,7 +997,8 @@ bool TX11Backend::CaptureScreen(const TRect& ARect, uint32_t* ABits)
         for (Integer X = 0; X < R.Width(); ++X) {
             const unsigned long P = XGetPixel(Image, X, Y);
             ABits[size_t(Y + R.Top - ARect.Top) * ARect.Width() + (X + R.Left - ARect.Left)] =
-                0xFF000000 | (Channel(P, V->red_mask) << 16) | (Channel(P, V->green_mask) << 8) | Channel(P, V->blue_mask);
+                0xFF000000 | (Channel(P, V->red_mask) << 16) | (Channel(P, V->green_mask) << 8) |
+                Channel(P, V->blue_mask);
         }
     XDestroyImage(Image);
     return true;

@@ -40,7 +40,8 @@ public:
     void SetNativeTitle(TNativeWindow AWindow, const UnicodeString& ATitle) override;
     void SetNativeState(TNativeWindow AWindow, TNativeState AState) override;
     void ActivateNativeWindow(TNativeWindow AWindow) override;
-    void Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer, const std::vector<TRect>& ADirty) override;
+    void Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer,
+                 const std::vector<TRect>& ADirty) override;
     bool GrabPointer(TNativeWindow AWindow) override;
     void UngrabPointer() override;
     [[nodiscard]] TPoint CursorPos() override;

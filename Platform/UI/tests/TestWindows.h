@@ -37,7 +37,8 @@ protected:
 
     static LRESULT Proc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     {
-        if (std::find(Recorded.begin(), Recorded.end(), Msg) != Recorded.end()) Log.push_back({hWnd, Msg, wParam, lParam});
+        if (std::find(Recorded.begin(), Recorded.end(), Msg) != Recorded.end())
+            Log.push_back({hWnd, Msg, wParam, lParam});
         if (auto It = Handlers.find({hWnd, Msg}); It != Handlers.end()) return It->second(wParam, lParam);
         return DefWindowProc(hWnd, Msg, wParam, lParam);
     }
@@ -67,14 +68,16 @@ protected:
         SetWindowBackend(nullptr);
     }
 
-    HWND Form(const TRect& ABounds, Cardinal AStyle = WS_OVERLAPPEDWINDOW, Cardinal AExStyle = 0, HWND AOwner = nullptr)
+    HWND Form(const TRect& ABounds, Cardinal AStyle = WS_OVERLAPPEDWINDOW, Cardinal AExStyle = 0,
+              HWND AOwner = nullptr)
     {
-        HWND W = CreateWindowEx(AExStyle, u"TTestWindow", u"Form", AStyle, ABounds.Left, ABounds.Top, ABounds.Width(),
-                                ABounds.Height(), AOwner, nullptr);
+        HWND W = CreateWindowEx(AExStyle, u"TTestWindow", u"Form", AStyle, ABounds.Left, ABounds.Top,
+                                ABounds.Width(), ABounds.Height(), AOwner, nullptr);
         Created.push_back(W);
         return W;
     }
-    HWND Child(HWND AParent, const TRect& ABounds, Cardinal AStyle = WS_VISIBLE, const char16_t* AClass = u"TTestWindow")
+    HWND Child(HWND AParent, const TRect& ABounds, Cardinal AStyle = WS_VISIBLE,
+               const char16_t* AClass = u"TTestWindow")
     {
         HWND W = CreateWindowEx(0, AClass, u"", WS_CHILD | AStyle, ABounds.Left, ABounds.Top, ABounds.Width(),
                                 ABounds.Height(), AParent, nullptr);

@@ -19,8 +19,12 @@ TEST_F(Focus, ActivationMessagesComeInOrderAndTheDisplayFocusFollows)
     std::vector<std::pair<HWND, UINT>> Got;
     for (const TRecorded& R : Log)
         Got.push_back({R.Wnd, R.Msg});
-    EXPECT_EQ(Got, (std::vector<std::pair<HWND, UINT>>{
-                       {A, WM_NCACTIVATE}, {A, WM_ACTIVATE}, {A, WM_KILLFOCUS}, {B, WM_NCACTIVATE}, {B, WM_ACTIVATE}, {B, WM_SETFOCUS}}));
+    EXPECT_EQ(Got, (std::vector<std::pair<HWND, UINT>>{{A, WM_NCACTIVATE},
+                                                       {A, WM_ACTIVATE},
+                                                       {A, WM_KILLFOCUS},
+                                                       {B, WM_NCACTIVATE},
+                                                       {B, WM_ACTIVATE},
+                                                       {B, WM_SETFOCUS}}));
     EXPECT_EQ(LOWORD(Seen(WM_ACTIVATE)[0].WParam), WA_INACTIVE);
     EXPECT_EQ(HWND(Seen(WM_ACTIVATE)[0].LParam), B);
     EXPECT_EQ(HWND(Seen(WM_ACTIVATE)[1].LParam), A);
@@ -51,7 +55,8 @@ TEST_F(Focus, AnotherProgramTakingTheDisplayFocusDeactivatesAndReleasesTheCaptur
     EXPECT_EQ(GetActiveWindow(), nullptr);
     EXPECT_EQ(GetFocus(), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_CAPTURECHANGED, WM_KILLFOCUS, WM_ACTIVATE, WM_ACTIVATEAPP, WM_ACTIVATEAPP}));
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_CAPTURECHANGED, WM_KILLFOCUS, WM_ACTIVATE, WM_ACTIVATEAPP,
+                                             WM_ACTIVATEAPP}));
     EXPECT_EQ(Seen(WM_ACTIVATEAPP)[0].WParam, 0u);
     EXPECT_EQ(Seen(WM_ACTIVATEAPP)[1].Wnd, Hidden);
 

@@ -29,7 +29,8 @@ TEST_F(Input, ClicksGoToTheDeepestChildInItsClientCoordinates)
     EXPECT_EQ(Cursors[0].Wnd, Button);
     EXPECT_EQ(LOWORD(Cursors[0].LParam), HTCLIENT);
     // The parent is asked first by the default handling.
-    EXPECT_NE(std::find_if(Log.begin(), Log.end(), [&](const TRecorded& R) { return R.Msg == WM_SETCURSOR && R.Wnd == Top; }),
+    EXPECT_NE(std::find_if(Log.begin(), Log.end(),
+                           [&](const TRecorded& R) { return R.Msg == WM_SETCURSOR && R.Wnd == Top; }),
               Log.end());
 }
 

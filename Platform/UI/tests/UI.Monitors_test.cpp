@@ -47,8 +47,10 @@ TEST_F(Monitors, MonitorsAreFoundByPointRectAndWindowWithTheirFallbacks)
     ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &Work, 0));
     EXPECT_EQ(Work, Rect(0, 0, 1920, 1040));
     UINT Value = 0;
-    for (auto [Action, Expected] : {std::pair{SPI_GETMENUSHOWDELAY, 400u}, {SPI_GETWHEELSCROLLLINES, 3u},
-                                    {SPI_GETCARETWIDTH, 1u}, {SPI_GETMOUSEHOVERTIME, 400u}}) {
+    for (auto [Action, Expected] : {std::pair{SPI_GETMENUSHOWDELAY, 400u},
+                                    {SPI_GETWHEELSCROLLLINES, 3u},
+                                    {SPI_GETCARETWIDTH, 1u},
+                                    {SPI_GETMOUSEHOVERTIME, 400u}}) {
         ASSERT_TRUE(SystemParametersInfo(Action, 0, &Value, 0));
         EXPECT_EQ(Value, Expected);
     }

@@ -144,7 +144,8 @@ TEST_F(Painting, FramesAreNonClientPaintAndTheWindowDCReachesThem)
         return 0;
     };
     PaintsWith(Box, 0x0000FF);
-    SetWindowPos(Box, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    SetWindowPos(Box, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
     PumpMessages();
     EXPECT_EQ(Seen(WM_NCPAINT).size(), 1u);
     EXPECT_EQ(ScreenAt(11, 11), 0x00FF00u);

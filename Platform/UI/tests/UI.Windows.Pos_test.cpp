@@ -83,8 +83,9 @@ TEST_F(WindowTree, NativeWindowsOnlyForShownTopLevelWindowsOfTheKindTheirStylesA
     HWND Skin = Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE);
     HWND Menu = Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
     HWND DropDown = Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE, WS_EX_NOACTIVATE);
-    HWND DragImage = Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE,
-                          WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
+    HWND DragImage =
+        Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE,
+             WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
     HWND Inner = Child(Skin, Bounds(0, 0, 10, 10));
     EXPECT_EQ(Null->NativeOf(Utility), nullptr);
     EXPECT_EQ(Null->NativeOf(Inner), nullptr);
@@ -132,7 +133,8 @@ TEST_F(WindowTree, SetWindowPosSendsChangingAndChangedAndTheirMoveAndSize)
         return 0;
     };
     ASSERT_TRUE(MoveWindow(C, 7, 8, 60, 40, true));
-    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED,
+                                             WM_MOVE, WM_SIZE}));
     EXPECT_EQ(PointFromLParam(Seen(WM_MOVE)[0].LParam), Point(9, 10));
     EXPECT_EQ(PointFromLParam(Seen(WM_SIZE)[0].LParam), Point(66, 36));
     TRect R;

@@ -7,8 +7,8 @@
 #include "UI.Input.h"
 #include "UI.Monitors.h"
 #include "UI.Painting.h"
-#include "UI.Windows.h"
 #include "UI.WindowTree.h"
+#include "UI.Windows.h"
 #include "UI.X11Backend.h"
 
 #include "Graphics.Brushes.h"
@@ -38,7 +38,8 @@ std::vector<TSeen> Seen;
 
 LRESULT Proc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
-    if (Msg == WM_LBUTTONDOWN || Msg == WM_CHAR || Msg == WM_MOUSEMOVE) Seen.push_back({hWnd, Msg, wParam, lParam});
+    if (Msg == WM_LBUTTONDOWN || Msg == WM_CHAR || Msg == WM_MOUSEMOVE)
+        Seen.push_back({hWnd, Msg, wParam, lParam});
     if (Msg == WM_PAINT) {
         PAINTSTRUCT Paint;
         const HDC DC = BeginPaint(hWnd, Paint);
@@ -90,8 +91,8 @@ protected:
 
     HWND Make(Cardinal AStyle, Cardinal AExStyle, const TRect& ABounds, HWND AParent = nullptr)
     {
-        HWND W = CreateWindowEx(AExStyle, u"TX11Test", u"x11 test", AStyle, ABounds.Left, ABounds.Top, ABounds.Width(),
-                                ABounds.Height(), AParent, nullptr);
+        HWND W = CreateWindowEx(AExStyle, u"TX11Test", u"x11 test", AStyle, ABounds.Left, ABounds.Top,
+                                ABounds.Width(), ABounds.Height(), AParent, nullptr);
         if (!(AStyle & WS_CHILD)) Created.push_back(W);
         return W;
     }
@@ -99,12 +100,14 @@ protected:
     // Until the screen shows the window's red at APoint (its client coordinates): it is mapped and placed.
     static bool ShownAt(HWND AWnd, TPoint APoint)
     {
-        return PumpUntil([&] {
-            TPoint P = APoint;
-            ClientToScreen(AWnd, P);
-            std::vector<uint32_t> Pixels;
-            return CaptureScreenRect(Bounds(P.X, P.Y, 1, 1), Pixels) && Pixels[0] == 0xFFFF0000;
-        }, 5000);
+        return PumpUntil(
+            [&] {
+                TPoint P = APoint;
+                ClientToScreen(AWnd, P);
+                std::vector<uint32_t> Pixels;
+                return CaptureScreenRect(Bounds(P.X, P.Y, 1, 1), Pixels) && Pixels[0] == 0xFFFF0000;
+            },
+            5000);
     }
 
     bool Got(UINT AMsg, HWND AWnd)
@@ -146,24 +149,29 @@ TEST_F(X11, AClickAndTypedTextReachTheRightWindow)
     Shell("xdotool mousemove " + std::to_string(R.Left + 20) + " " + std::to_string(R.Top + 30) + " click 1");
     ASSERT_TRUE(PumpUntil([&] { return Got(WM_LBUTTONDOWN, Right); }, 5000));
     EXPECT_FALSE(Got(WM_LBUTTONDOWN, Left));
-    const TSeen& Down = *std::find_if(Seen.begin(), Seen.end(), [](const TSeen& S) { return S.Msg == WM_LBUTTONDOWN; });
+    const TSeen& Down =
+        *std::find_if(Seen.begin(), Seen.end(), [](const TSeen& S) { return S.Msg == WM_LBUTTONDOWN; });
     EXPECT_EQ(PointFromLParam(Down.LParam), Point(20, 30));
 
     SetFocus(Left);
     Shell("xdotool type --delay 30 'Hi!'");
     UnicodeString Typed;
-    ASSERT_TRUE(PumpUntil([&] {
-        Typed.clear();
-        for (const TSeen& S : Seen)
-            if (S.Msg == WM_CHAR && S.Wnd == Left) Typed += Char(S.WParam);
-        return Typed == u"Hi!";
-    }, 5000)) << UTF8Encode(Typed);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            Typed.clear();
+            for (const TSeen& S : Seen)
+                if (S.Msg == WM_CHAR && S.Wnd == Left) Typed += Char(S.WParam);
+            return Typed == u"Hi!";
+        },
+        5000))
+        << UTF8Encode(Typed);
 }
 
 TEST_F(X11, AnUnmanagedPopupDoesNotTakeTheFocus)
 {
     HWND Form = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, Bounds(100, 100, 300, 200));
-    ASSERT_TRUE(PumpUntil([&] { return std::stoul("0" + Shell("xdotool getwindowfocus")) == XWindowOf(Form); }, 5000));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return std::stoul("0" + Shell("xdotool getwindowfocus")) == XWindowOf(Form); }, 5000));
     HWND Popup = Make(WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, Bounds(150, 150, 100, 100));
     ShowWindow(Popup, SW_SHOW);
     PumpUntil([] { return false; }, 300);
@@ -181,11 +189,13 @@ TEST_F(X11, APointerGrabHoldsOutsideTheWindow)
     SetCapture(Form);
     Seen.clear();
     Shell("xdotool mousemove 1000 900");
-    ASSERT_TRUE(PumpUntil([&] {
-        return std::any_of(Seen.begin(), Seen.end(), [&](const TSeen& S) {
-            return S.Msg == WM_MOUSEMOVE && S.Wnd == Form && PointFromLParam(S.LParam) == Point(900, 800);
-        });
-    }, 5000));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return std::any_of(Seen.begin(), Seen.end(), [&](const TSeen& S) {
+                return S.Msg == WM_MOUSEMOVE && S.Wnd == Form && PointFromLParam(S.LParam) == Point(900, 800);
+            });
+        },
+        5000));
     ReleaseCapture();
 }
 
@@ -197,11 +207,14 @@ TEST_F(X11, TheDpiComesFromXftDpi)
     XChangeProperty(Dpy, DefaultRootWindow(Dpy), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(Resources.data()), int(Resources.size()));
     XSync(Dpy, False);
-    ASSERT_TRUE(PumpUntil([] {
-        UINT X = 0, Y = 0;
-        return GetDpiForMonitor(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), MDT_EFFECTIVE_DPI, &X, &Y) == S_OK &&
-               X == 144;
-    }, 5000));
+    ASSERT_TRUE(PumpUntil(
+        [] {
+            UINT X = 0, Y = 0;
+            return GetDpiForMonitor(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), MDT_EFFECTIVE_DPI, &X,
+                                    &Y) == S_OK &&
+                   X == 144;
+        },
+        5000));
     XDeleteProperty(Dpy, DefaultRootWindow(Dpy), XA_RESOURCE_MANAGER);
     XCloseDisplay(Dpy);
     std::unique_ptr<TX11Backend> Fresh = TX11Backend::Open(nullptr);
