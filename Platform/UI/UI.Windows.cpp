@@ -385,6 +385,20 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_NCCALCSIZE:
         return 0;
+    case WM_RBUTTONUP: {
+        TPoint P = PointFromLParam(lParam);
+        ClientToScreen(hWnd, P);
+        SendMessage(hWnd, WM_CONTEXTMENU, WPARAM(hWnd), PointToLParam(P));
+        return 0;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (wParam == VK_APPS || (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0))
+            SendMessage(hWnd, WM_CONTEXTMENU, WPARAM(hWnd), MAKELPARAM(-1, -1));
+        return 0;
+    case WM_CONTEXTMENU:
+        if (HWND Parent = GetAncestor(hWnd, GA_PARENT)) return SendMessage(Parent, WM_CONTEXTMENU, wParam, lParam);
+        return 0;
     case WM_NCHITTEST:
         return DefHitTest(hWnd, lParam);
     case WM_MOUSEACTIVATE:

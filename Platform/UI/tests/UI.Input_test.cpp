@@ -193,6 +193,26 @@ TEST_F(Input, KeysGoToTheFocusWindowAndTranslateIntoUtf16Characters)
     EXPECT_TRUE(Log[8].LParam & (1 << 29));
 }
 
+TEST_F(Input, TheRightButtonAndTheMenuKeyAskForAContextMenuThroughTheParents)
+{
+    Recorded = {WM_CONTEXTMENU};
+    HWND Top = Form(Bounds(100, 100, 400, 300));
+    ShowWindow(Top, SW_SHOW);
+    HWND Edit = Child(Top, Bounds(10, 10, 100, 20));
+    SetFocus(Edit);
+    PumpMessages();
+    Null->Click(TMouseButton::mbRight, {120, 115});
+    Null->KeyDown(VK_APPS);
+    Null->KeyUp(VK_APPS);
+    PumpMessages();
+    ASSERT_EQ(Log.size(), 4u);
+    EXPECT_EQ(Log[0].Wnd, Edit);
+    EXPECT_EQ(Log[1].Wnd, Top);
+    EXPECT_EQ(HWND(Log[1].WParam), Edit);
+    EXPECT_EQ(PointFromLParam(Log[0].LParam), Point(120, 115));
+    EXPECT_EQ(PointFromLParam(Log[2].LParam), Point(-1, -1));
+}
+
 TEST_F(Input, KeyStateFollowsTheMessagesTakenAndTheAsyncStateTheEvents)
 {
     HWND Top = Form(Bounds(0, 0, 400, 300));
