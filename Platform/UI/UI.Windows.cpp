@@ -397,7 +397,8 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             SendMessage(hWnd, WM_CONTEXTMENU, WPARAM(hWnd), MAKELPARAM(-1, -1));
         return 0;
     case WM_CONTEXTMENU:
-        if (HWND Parent = GetAncestor(hWnd, GA_PARENT)) return SendMessage(Parent, WM_CONTEXTMENU, wParam, lParam);
+        if (HWND Parent = GetAncestor(hWnd, GA_PARENT))
+            return SendMessage(Parent, WM_CONTEXTMENU, wParam, lParam);
         return 0;
     case WM_NCHITTEST:
         return DefHitTest(hWnd, lParam);

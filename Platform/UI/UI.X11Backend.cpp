@@ -30,9 +30,13 @@
 
 namespace {
 
-// Errors of requests on windows that went away meanwhile are expected; none may end the program.
-int IgnoreXError(Display*, XErrorEvent*)
+// The last error the display reported. Errors of requests on windows that went away meanwhile are
+// expected; none may end the program.
+int LastXError = 0;
+
+int KeepXError(Display*, XErrorEvent* AError)
 {
+    LastXError = AError->error_code;
     return 0;
 }
 
@@ -204,10 +208,19 @@ struct TX11Backend::TImpl
         W.ShmInfo.shmid = Id;
         W.ShmInfo.shmaddr = Image->data = static_cast<char*>(shmat(Id, nullptr, 0));
         W.ShmInfo.readOnly = False;
+        LastXError = 0;
         XShmAttach(Dpy, &W.ShmInfo);
         XSync(Dpy, False);
         // The segment goes when both sides have detached.
         shmctl(Id, IPC_RMID, nullptr);
+        if (LastXError) {
+            // A display on another machine cannot attach our memory: present without it from now on.
+            HasShm = false;
+            Image->data = nullptr;
+            XDestroyImage(Image);
+            shmdt(W.ShmInfo.shmaddr);
+            return nullptr;
+        }
         W.Shm = Image;
         return Image;
     }
@@ -541,7 +554,7 @@ std::unique_ptr<TX11Backend> TX11Backend::Open(const char* ADisplay)
     XSetLocaleModifiers("");
     Display* Dpy = XOpenDisplay(ADisplay);
     if (!Dpy) return nullptr;
-    XSetErrorHandler(&IgnoreXError);
+    XSetErrorHandler(&KeepXError);
     XrmInitialize();
     auto Impl = std::make_unique<TImpl>();
     Impl->Dpy = Dpy;

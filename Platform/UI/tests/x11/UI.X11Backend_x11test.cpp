@@ -224,3 +224,41 @@ TEST_F(X11, TheDpiComesFromXftDpi)
 }
 
 } // namespace
+
+namespace {
+
+// The backend alone, presenting with and without shared memory.
+TEST(X11Present, BuffersReachTheScreenWithAndWithoutSharedMemory)
+{
+    for (const bool Shm : {true, false}) {
+        if (Shm)
+            unsetenv("OVIX_NO_SHM");
+        else
+            setenv("OVIX_NO_SHM", "1", 1);
+        std::unique_ptr<TX11Backend> Backend = TX11Backend::Open(nullptr);
+        ASSERT_NE(Backend, nullptr);
+        TNativeWindowParams Params;
+        Params.Kind = TNativeKind::nkPopup;
+        Params.Bounds = Bounds(600, 500, 40, 30);
+        const TNativeWindow W = Backend->CreateNativeWindow(Params);
+        Backend->ShowNativeWindow(W, true, false);
+        std::vector<uint32_t> Bits(40 * 30, Shm ? 0xFF00FF00 : 0xFF0000FF);
+        const uint32_t Expected = Bits[0];
+        std::vector<uint32_t> Screen(40 * 30);
+        bool Shown = false;
+        for (int Try = 0; Try < 50 && !Shown; ++Try) {
+            Backend->Present(W, {Bits.data(), 40, 30, 40}, {Rect(0, 0, 40, 30)});
+            Backend->Flush();
+            std::vector<TNativeEvent> Events;
+            Backend->Pump(Events);
+            Shown = Backend->CaptureScreen(Bounds(600, 500, 40, 30), Screen.data()) &&
+                    std::all_of(Screen.begin(), Screen.end(), [&](uint32_t P) { return P == Expected; });
+            usleep(20000);
+        }
+        EXPECT_TRUE(Shown) << (Shm ? "with" : "without") << " shared memory";
+        Backend->DestroyNativeWindow(W);
+    }
+    unsetenv("OVIX_NO_SHM");
+}
+
+} // namespace
