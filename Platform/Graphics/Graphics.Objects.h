@@ -14,6 +14,7 @@
 
 #include "RTL.Exceptions.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -62,8 +63,8 @@ public:
 
     // Stock objects are never deleted.
     bool Stock = false;
-    // How many device contexts have the object selected.
-    Integer SelectCount = 0;
+    // How many device contexts have the object selected; stock objects are selected on many threads.
+    std::atomic<Integer> SelectCount{0};
 
 private:
     TGdiKind FKind;
