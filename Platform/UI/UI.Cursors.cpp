@@ -2,8 +2,11 @@
 
 #include "UI.Windows.h"
 
+#include "Graphics.Objects.h"
+
 #include "RTL.Exceptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -139,6 +142,33 @@ HCURSOR CreateCursor(void*, Integer xHotSpot, Integer yHotSpot, Integer nWidth, 
             Pixels[size_t(Y) * nWidth + X] = A && !B ? 0 : (!A && B ? 0xFFFFFFFF : 0xFF000000);
         }
     return CreateImageCursor({Pixels.data(), nWidth, nHeight, nWidth}, {xHotSpot, yHotSpot});
+}
+
+HICON CreateIconIndirect(const ICONINFO& piconinfo)
+{
+    BITMAP Color, Mask;
+    if (!piconinfo.hbmColor || GetObject(piconinfo.hbmColor, sizeof(BITMAP), &Color) != sizeof(BITMAP) ||
+        !Color.bmBits) {
+        SetLastError(EINVAL);
+        return nullptr;
+    }
+    const bool HasMask = piconinfo.hbmMask &&
+                         GetObject(piconinfo.hbmMask, sizeof(BITMAP), &Mask) == sizeof(BITMAP) &&
+                         Mask.bmBits && Mask.bmWidth == Color.bmWidth && Mask.bmHeight >= Color.bmHeight;
+    const auto* Bits = static_cast<const uint32_t*>(Color.bmBits);
+    std::vector<uint32_t> Pixels(Bits, Bits + size_t(Color.bmWidth) * Color.bmHeight);
+    if (std::all_of(Pixels.begin(), Pixels.end(), [](uint32_t P) { return (P >> 24) == 0; }))
+        for (size_t I = 0; I < Pixels.size(); ++I) {
+            const bool Opaque = !HasMask || (static_cast<const uint32_t*>(Mask.bmBits)[I] & 0xFFFFFF) == 0;
+            Pixels[I] = Opaque ? Pixels[I] | 0xFF000000 : 0;
+        }
+    return CreateImageCursor({Pixels.data(), Color.bmWidth, Color.bmHeight, Color.bmWidth},
+                             {Integer(piconinfo.xHotspot), Integer(piconinfo.yHotspot)});
+}
+
+bool DestroyIcon(HICON hIcon)
+{
+    return DestroyCursor(hIcon);
 }
 
 HCURSOR CreateImageCursor(const TPixelBuffer& AImage, TPoint AHotSpot)

@@ -10,6 +10,8 @@
 #include "UI.Messages.h"
 #include "UI.WindowBackend.h"
 
+#include "Graphics.Types.h"
+
 // The system cursors, as LoadCursor names them.
 [[nodiscard]] inline const Char* MAKEINTRESOURCE(Word AId)
 {
@@ -37,6 +39,20 @@ inline const Char* const IDC_HELP = MAKEINTRESOURCE(32651);
 // first): AND 1 / XOR 0 is transparent, 0/0 black, 0/1 white, 1/1 shown as black.
 [[nodiscard]] HCURSOR CreateCursor(void* hInst, Integer xHotSpot, Integer yHotSpot, Integer nWidth,
                                    Integer nHeight, const void* pvANDPlane, const void* pvXORPlane);
+struct ICONINFO
+{
+    bool fIcon = false;
+    Cardinal xHotspot = 0;
+    Cardinal yHotspot = 0;
+    HBITMAP hbmMask = nullptr;
+    HBITMAP hbmColor = nullptr;
+};
+
+// A cursor from the colour bitmap (copied) with the hot spot; an icon is the same kind of handle here.
+// The colour bitmap's alpha shows; when it has none (drawn with pens and brushes), the mask's black
+// pixels are opaque (all of it without a mask). nullptr without a colour bitmap.
+[[nodiscard]] HICON CreateIconIndirect(const ICONINFO& piconinfo);
+bool DestroyIcon(HICON hIcon);
 // A cursor from a 32-bit premultiplied image (copied) with its hot spot.
 [[nodiscard]] HCURSOR CreateImageCursor(const TPixelBuffer& AImage, TPoint AHotSpot);
 // False for system cursors, which live as long as the program, and for invalid handles.

@@ -306,12 +306,27 @@ TNativeCursor TNullBackend::LoadSystemCursor(TSystemCursor)
     return FNextCursor++;
 }
 
-TNativeCursor TNullBackend::CreateImageCursor(const TPixelBuffer&, TPoint)
+TNativeCursor TNullBackend::CreateImageCursor(const TPixelBuffer& AImage, TPoint AHotSpot)
 {
+    TCursorImage& Image = FCursorImages[FNextCursor];
+    Image.Width = AImage.Width;
+    Image.HotSpot = AHotSpot;
+    for (Integer Y = 0; Y < AImage.Height; ++Y)
+        for (Integer X = 0; X < AImage.Width; ++X)
+            Image.Pixels.push_back(AImage.Pixel(X, Y));
     return FNextCursor++;
 }
 
-void TNullBackend::DestroyCursor(TNativeCursor) {}
+void TNullBackend::DestroyCursor(TNativeCursor ACursor)
+{
+    FCursorImages.erase(ACursor);
+}
+
+const TNullBackend::TCursorImage* TNullBackend::CursorImage(TNativeCursor ACursor) const
+{
+    auto It = FCursorImages.find(ACursor);
+    return It == FCursorImages.end() ? nullptr : &It->second;
+}
 
 void TNullBackend::SetNativeCursor(TNativeWindow AWindow, TNativeCursor ACursor)
 {

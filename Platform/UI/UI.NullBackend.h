@@ -39,6 +39,13 @@ public:
         std::vector<TRect> LastDirty;
     };
 
+    struct TCursorImage
+    {
+        std::vector<uint32_t> Pixels;
+        Integer Width = 0;
+        TPoint HotSpot;
+    };
+
     TNullBackend();
 
     // The fake screen
@@ -67,6 +74,8 @@ public:
     [[nodiscard]] const std::vector<TNativeWindow>& Stack() const { return FStack; }
     [[nodiscard]] TNativeWindow Grab() const { return FGrab; }
     [[nodiscard]] TNativeWindow Focus() const { return FFocus; }
+    // The image of a cursor made from one; nullptr for system cursors.
+    [[nodiscard]] const TCursorImage* CursorImage(TNativeCursor ACursor) const;
     // The window input at APos goes to, by the display's rules (0 for none).
     [[nodiscard]] TNativeWindow NativeAt(TPoint APos) const;
     // The visible windows over an opaque black screen, AArea.Width() pixels a row.
@@ -119,6 +128,7 @@ private:
     TNativeWindow FNextWindow = 1;
     TNativeCursor FNextCursor = 1;
     std::vector<TMonitor> FMonitors;
+    std::map<TNativeCursor, TCursorImage> FCursorImages;
     std::deque<TNativeEvent> FEvents;
     TPoint FPointer;
     TNativeWindow FPointerWindow = 0;

@@ -154,12 +154,12 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, Integer nIndex, LONG_PTR dwNewLong);
 // the text; WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE; WM_NCCALCSIZE leaves the whole window as
 // client area; WM_NCHITTEST answers HTCLIENT over the client area and HTBORDER over the rest;
 // WM_RBUTTONUP sends WM_CONTEXTMENU (the screen point), as do the menu key and Shift+F10 (point -1, -1),
-// and WM_CONTEXTMENU of a child goes on to its parent; WM_MOUSEACTIVATE asks the parent first, then answers MA_NOACTIVATE for a WS_EX_NOACTIVATE window and
-// MA_ACTIVATE else; WM_SETCURSOR asks the parent first, then sets the class cursor over the client
-// area; WM_ACTIVATE focuses the window it activates; WM_NCACTIVATE answers 1; WM_CANCELMODE releases
-// the capture the window holds; WM_SETREDRAW turns painting of the window off and on; WM_PAINT
-// validates; WM_ERASEBKGND answers 0; WM_PRINT sends WM_ERASEBKGND and WM_PRINTCLIENT as its flags
-// ask. Every other message is answered with 0.
+// and WM_CONTEXTMENU of a child goes on to its parent; WM_MOUSEACTIVATE asks the parent first, then answers
+// MA_NOACTIVATE for a WS_EX_NOACTIVATE window and MA_ACTIVATE else; WM_SETCURSOR asks the parent first, then
+// sets the class cursor over the client area; WM_ACTIVATE focuses the window it activates; WM_NCACTIVATE
+// answers 1; WM_CANCELMODE releases the capture the window holds; WM_SETREDRAW turns painting of the window
+// off and on; WM_PAINT validates; WM_ERASEBKGND answers 0; WM_PRINT sends WM_ERASEBKGND and WM_PRINTCLIENT as
+// its flags ask. Every other message is answered with 0.
 LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 // Showing and placing

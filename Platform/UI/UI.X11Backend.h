@@ -6,8 +6,9 @@
 // the Motif hints; popups and drag images are override-redirect. A layered window gets a depth-32 ARGB
 // visual while a compositor runs, else its rows of alpha >= 128 become an XShape region. Input
 // transparency is an empty input shape (XFixes). Buffers are presented with MIT-SHM when the display
-// offers it and can attach the program's memory (not with OVIX_NO_SHM set), else with XPutImage. Monitors come from XRandR (primary first) with the work area of _NET_WORKAREA, the DPI
-// from the Xft.dpi resource (96 without). Text is read through XIM.
+// offers it and can attach the program's memory (not with OVIX_NO_SHM set), else with XPutImage. Monitors
+// come from XRandR (primary first) with the work area of _NET_WORKAREA, the DPI from the Xft.dpi resource (96
+// without). Text is read through XIM.
 
 #include "UI.WindowBackend.h"
 

@@ -3,6 +3,8 @@
 #include "UI.Cursors.h"
 #include "UI.Monitors.h"
 
+#include "Graphics.DIBSections.h"
+
 namespace {
 
 using Input = TWindowTest;
@@ -254,10 +256,39 @@ TEST_F(Input, DefaultSetCursorShowsTheClassCursorOnTheNativeWindow)
     EXPECT_NE(Null->NativeOf(Top)->Cursor, 0u);
     // A cursor from monochrome planes: the hot spot and the image.
     const Word And[2] = {0x00FF, 0xFFFF};
-    const Word Xor[2] = {0x00FF, 0x0000};
+    const Word Xor[2] = {0xFF00, 0x0000};
     const HCURSOR Mono = CreateCursor(nullptr, 1, 0, 16, 2, And, Xor);
     ASSERT_NE(Mono, nullptr);
     EXPECT_EQ(SetCursor(Mono), Hand);
+    const TNullBackend::TCursorImage* Image = Null->CursorImage(Null->NativeOf(Top)->Cursor);
+    ASSERT_NE(Image, nullptr);
+    EXPECT_EQ(Image->HotSpot, Point(1, 0));
+    // The planes are bytes, first byte first: row 0 is AND FF 00 (transparent left) and XOR 00 FF
+    // (white right); row 1 is all AND (transparent).
+    EXPECT_EQ(Image->Pixels[0], 0u);
+    EXPECT_EQ(Image->Pixels[8], 0xFFFFFFFFu);
+    EXPECT_EQ(Image->Pixels[16], 0u);
+
+    // A cursor from a bitmap: without alpha, the mask's black pixels are the opaque ones.
+    void* Bits = nullptr;
+    BITMAPINFO Info{};
+    Info.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, -1, 1, 32, BI_RGB};
+    const HBITMAP Color = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, 0, 0);
+    static_cast<uint32_t*>(Bits)[0] = 0x00123456;
+    static_cast<uint32_t*>(Bits)[1] = 0x00654321;
+    void* MaskBits = nullptr;
+    const HBITMAP MaskBitmap = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &MaskBits, 0, 0);
+    static_cast<uint32_t*>(MaskBits)[1] = 0x00FFFFFF;
+    const HICON Icon = CreateIconIndirect({false, 1, 0, MaskBitmap, Color});
+    DeleteObject(Color);
+    DeleteObject(MaskBitmap);
+    ASSERT_NE(Icon, nullptr);
+    SetCursor(Icon);
+    Image = Null->CursorImage(Null->NativeOf(Top)->Cursor);
+    ASSERT_NE(Image, nullptr);
+    EXPECT_EQ(Image->Pixels, (std::vector<uint32_t>{0xFF123456, 0}));
+    EXPECT_TRUE(DestroyIcon(Icon));
+    EXPECT_EQ(CreateIconIndirect({}), nullptr);
     EXPECT_TRUE(DestroyCursor(Mono));
     EXPECT_EQ(GetCursor(), nullptr);
     EXPECT_FALSE(DestroyCursor(Hand));
