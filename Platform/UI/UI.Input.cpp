@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 
 using namespace UIDetail;
@@ -347,7 +346,10 @@ bool TranslateMessage(const MSG& lpMsg)
 {
     if (lpMsg.message != WM_KEYDOWN && lpMsg.message != WM_SYSKEYDOWN) return false;
     const TRoutedMsg& Last = State().LastKeyDown;
-    if (std::memcmp(&Last.Msg, &lpMsg, sizeof(MSG)) != 0 || Last.Text.empty()) return false;
+    const MSG& K = Last.Msg;
+    if (K.hwnd != lpMsg.hwnd || K.message != lpMsg.message || K.wParam != lpMsg.wParam || K.lParam != lpMsg.lParam ||
+        K.time != lpMsg.time || Last.Text.empty())
+        return false;
     const UINT Char = lpMsg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     for (::Char C : Last.Text)
         PostMessage(lpMsg.hwnd, Char, WPARAM(C), lpMsg.lParam);
