@@ -4,8 +4,10 @@
 #include "RTL.Strings.h"
 
 #include <algorithm>
+#include <exception>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
+#include <utility>
 
 RTL_REGISTER_CLASS(TPersistent);
 RTL_PUBLISH(TComponent)
@@ -393,9 +395,18 @@ bool RTLDetail::TLoadList::Contains(const TComponent* Component) const
 
 void RTLDetail::TLoadList::CallLoaded()
 {
-    // Loaded may free components further down the list; Freeing leaves a gap in their place.
-    for (size_t I = 0; I < FItems.size(); ++I)
-        if (TComponent* Component = FItems[I]) Component->Loaded();
+    // Loaded may free components further down the list; Freeing leaves a gap in their place. When one
+    // raises, the rest leave the loading state without it.
+    for (size_t I = 0; I < FItems.size(); ++I) {
+        TComponent* Component = std::exchange(FItems[I], nullptr);
+        if (!Component) continue;
+        try {
+            Component->Loaded();
+        } catch (...) {
+            Abandon();
+            throw;
+        }
+    }
     FItems.clear();
 }
 

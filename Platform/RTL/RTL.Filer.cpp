@@ -740,7 +740,12 @@ TComponent* TReader::ReadRootComponent(TComponent* Root)
         }
         throw;
     }
-    FLoaded.CallLoaded();
+    try {
+        FLoaded.CallLoaded();
+    } catch (...) {
+        if (Root) Root->Updated();
+        throw;
+    }
     if (Root) Root->Updated();
     return Result;
 }
