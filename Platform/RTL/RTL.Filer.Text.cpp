@@ -36,25 +36,22 @@ private:
     Integer FDepth = 0;
 };
 
-std::string FloatText(double Value)
+// The shortest text that reads back to the same float or double.
+template <class T> std::string ShortestText(T Value)
 {
     char Buffer[64];
     const auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
     std::string Text(Buffer, End);
     for (char& C : Text)
         if (C == 'e') C = 'E';
-    // A float always shows that it is one, so that it does not read back as an integer.
-    if (std::isfinite(Value) && Text.find_first_of(".E") == std::string::npos) Text += ".0";
     return Text;
 }
 
-std::string SingleText(float Value)
+// A double always shows that it is one, so that it does not read back as an integer.
+std::string FloatText(double Value)
 {
-    char Buffer[64];
-    const auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
-    std::string Text(Buffer, End);
-    for (char& C : Text)
-        if (C == 'e') C = 'E';
+    std::string Text = ShortestText(Value);
+    if (std::isfinite(Value) && Text.find_first_of(".E") == std::string::npos) Text += ".0";
     return Text;
 }
 
@@ -179,7 +176,7 @@ void TBinaryToText::ConvertValue(Integer Indent)
         FOut += FloatText(FReader.ReadFloat());
         break;
     case TValueType::vaSingle:
-        FOut += SingleText(FReader.ReadSingle()) + "s";
+        FOut += ShortestText(FReader.ReadSingle()) + "s";
         break;
     case TValueType::vaCurrency:
         FOut += CurrencyText(FReader.ReadCurrency()) + "c";

@@ -11,10 +11,10 @@ inline constexpr const char16_t* SNameTooLong = u"Name too long for a component 
 
 namespace {
 
-template <class T> void ToLittleEndian(T Value, Byte* Bytes)
+template <class T> void WriteRaw(TWriter& Writer, T Value)
 {
     static_assert(std::endian::native == std::endian::little);
-    std::memcpy(Bytes, &Value, sizeof(T));
+    Writer.Write(&Value, sizeof(T));
 }
 
 bool IsShortAscii(UnicodeStringView Value)
@@ -23,25 +23,6 @@ bool IsShortAscii(UnicodeStringView Value)
 }
 
 } // namespace
-
-// Counts one level of nesting for as long as it lives; a cycle of children ends in an error.
-class TWriter::TNesting
-{
-public:
-    explicit TNesting(TWriter& Writer) : FWriter(Writer)
-    {
-        if (++FWriter.FDepth > MaxDepth) {
-            --FWriter.FDepth;
-            throw EWriteError(SWriteError);
-        }
-    }
-    ~TNesting() { --FWriter.FDepth; }
-    TNesting(const TNesting&) = delete;
-    TNesting& operator=(const TNesting&) = delete;
-
-private:
-    TWriter& FWriter;
-};
 
 TWriter::TWriter(TStream* Stream, Integer BufSize) : TFiler(Stream, BufSize) {}
 
@@ -52,6 +33,12 @@ TWriter::~TWriter()
     } catch (const EStreamError&) {
         // Nobody can be told any more; callers that care have flushed.
     }
+}
+
+// A cycle of children ends here.
+void TWriter::NestingError() const
+{
+    throw EWriteError(SWriteError);
 }
 
 // ---- The parts of a stream ----
@@ -89,15 +76,13 @@ void TWriter::WriteSignature()
 void TWriter::WritePrefix(TFilerFlags Flags, Integer AChildPos)
 {
     if (Flags.IsEmpty()) return;
-    const Byte Prefix = Byte(0xF0 | Flags.ToBits());
-    Write(&Prefix, 1);
+    WriteRaw(*this, Byte(0xF0 | Flags.ToBits()));
     if (Flags.Contains(TFilerFlag::ffChildPos)) WriteInteger(AChildPos);
 }
 
 void TWriter::WriteValue(TValueType Value)
 {
-    const Byte Code = Byte(Value);
-    Write(&Code, 1);
+    WriteRaw(*this, Byte(Value));
 }
 
 void TWriter::WriteListBegin()
@@ -114,8 +99,7 @@ void TWriter::WriteStr(UnicodeStringView Value)
 {
     const UTF8String Bytes = UTF8Encode(Value);
     if (Bytes.size() > 255) throw EWriteError(SNameTooLong, {Value});
-    const Byte Length = Byte(Bytes.size());
-    Write(&Length, 1);
+    WriteRaw(*this, Byte(Bytes.size()));
     Write(Bytes.data(), Int64(Bytes.size()));
 }
 
@@ -123,23 +107,18 @@ void TWriter::WriteStr(UnicodeStringView Value)
 
 void TWriter::WriteInteger(Int64 Value)
 {
-    Byte Bytes[8];
-    if (Value >= -128 && Value <= 127) {
+    if (Value == ShortInt(Value)) {
         WriteValue(TValueType::vaInt8);
-        Bytes[0] = Byte(ShortInt(Value));
-        Write(Bytes, 1);
-    } else if (Value >= -32768 && Value <= 32767) {
+        WriteRaw(*this, ShortInt(Value));
+    } else if (Value == SmallInt(Value)) {
         WriteValue(TValueType::vaInt16);
-        ToLittleEndian(SmallInt(Value), Bytes);
-        Write(Bytes, 2);
+        WriteRaw(*this, SmallInt(Value));
     } else if (Value == Integer(Value)) {
         WriteValue(TValueType::vaInt32);
-        ToLittleEndian(Integer(Value), Bytes);
-        Write(Bytes, 4);
+        WriteRaw(*this, Integer(Value));
     } else {
         WriteValue(TValueType::vaInt64);
-        ToLittleEndian(Value, Bytes);
-        Write(Bytes, 8);
+        WriteRaw(*this, Value);
     }
 }
 
@@ -155,57 +134,42 @@ void TWriter::WriteChar(Char Value)
 
 void TWriter::WriteFloat(double Value)
 {
-    Byte Bytes[8];
     WriteValue(TValueType::vaDouble);
-    ToLittleEndian(Value, Bytes);
-    Write(Bytes, 8);
+    WriteRaw(*this, Value);
 }
 
 void TWriter::WriteSingle(float Value)
 {
-    Byte Bytes[4];
     WriteValue(TValueType::vaSingle);
-    ToLittleEndian(Value, Bytes);
-    Write(Bytes, 4);
+    WriteRaw(*this, Value);
 }
 
 void TWriter::WriteCurrency(Currency Value)
 {
-    Byte Bytes[8];
     WriteValue(TValueType::vaCurrency);
-    ToLittleEndian(Value.Scaled, Bytes);
-    Write(Bytes, 8);
+    WriteRaw(*this, Value.Scaled);
 }
 
 void TWriter::WriteDate(TDateTime Value)
 {
-    Byte Bytes[8];
     WriteValue(TValueType::vaDate);
-    ToLittleEndian(Value, Bytes);
-    Write(Bytes, 8);
+    WriteRaw(*this, Value);
 }
 
 void TWriter::WriteString(UnicodeStringView Value)
 {
     if (IsShortAscii(Value)) {
         WriteValue(TValueType::vaString);
-        const Byte Length = Byte(Value.size());
-        Write(&Length, 1);
-        for (Char C : Value) {
-            const Byte B = Byte(C);
-            Write(&B, 1);
-        }
+        WriteRaw(*this, Byte(Value.size()));
+        for (Char C : Value)
+            WriteRaw(*this, Byte(C));
         return;
     }
     if (Value.size() > 0x7FFFFFFF) throw EWriteError(SWriteError);
     WriteValue(TValueType::vaWString);
-    Byte Bytes[4];
-    ToLittleEndian(Cardinal(Value.size()), Bytes);
-    Write(Bytes, 4);
-    for (Char C : Value) {
-        ToLittleEndian(C, Bytes);
-        Write(Bytes, 2);
-    }
+    WriteRaw(*this, Cardinal(Value.size()));
+    for (Char C : Value)
+        WriteRaw(*this, C);
 }
 
 void TWriter::WriteIdent(UnicodeStringView Ident)
@@ -287,9 +251,7 @@ void TWriter::WriteBinary(std::span<const Byte> Data)
 {
     if (Data.size() > 0x7FFFFFFF) throw EWriteError(SWriteError);
     WriteValue(TValueType::vaBinary);
-    Byte Bytes[4];
-    ToLittleEndian(Cardinal(Data.size()), Bytes);
-    Write(Bytes, 4);
+    WriteRaw(*this, Cardinal(Data.size()));
     Write(Data.data(), Int64(Data.size()));
 }
 

@@ -28,6 +28,13 @@ template <class T> T FromLittleEndian(const Byte* Bytes)
     return Value;
 }
 
+template <class T> T ReadRaw(TReader& Reader)
+{
+    Byte Bytes[sizeof(T)];
+    Reader.Read(Bytes, sizeof(T));
+    return FromLittleEndian<T>(Bytes);
+}
+
 // The 10-byte extended float (64-bit mantissa with an explicit integer bit, 15-bit exponent, sign) as
 // the nearest double.
 double ExtendedToDouble(const Byte* Bytes)
@@ -85,26 +92,13 @@ TClassOf<TComponent> FindComponentClass(UnicodeStringView ClassName)
 
 TFiler::TFiler(TStream* Stream, Integer BufSize) : FStream(Stream), FBuffer(size_t(std::max(BufSize, 1))) {}
 
-// ---- TReader ----
-
-// Counts one level of nesting for as long as it lives.
-class TReader::TNesting
+TFiler::TNesting::TNesting(TFiler& Filer) : FFiler(Filer)
 {
-public:
-    explicit TNesting(TReader& Reader) : FReader(Reader)
-    {
-        if (++FReader.FDepth > MaxDepth) {
-            --FReader.FDepth;
-            throw EReadError(SInvalidImage);
-        }
-    }
-    ~TNesting() { --FReader.FDepth; }
-    TNesting(const TNesting&) = delete;
-    TNesting& operator=(const TNesting&) = delete;
+    if (FFiler.FDepth == MaxDepth) FFiler.NestingError();
+    ++FFiler.FDepth;
+}
 
-private:
-    TReader& FReader;
-};
+// ---- TReader ----
 
 TReader::TReader(TStream* Stream, Integer BufSize) : TFiler(Stream, BufSize) {}
 
@@ -150,11 +144,9 @@ std::string TReader::ReadBytes(Cardinal Count)
     return Bytes;
 }
 
-Cardinal TReader::ReadCount()
+void TReader::NestingError() const
 {
-    Byte Bytes[4];
-    Read(Bytes, 4);
-    return FromLittleEndian<Cardinal>(Bytes);
+    throw EReadError(SInvalidImage);
 }
 
 void TReader::PropValueError()
@@ -224,20 +216,15 @@ UnicodeString TReader::ReadStr()
 
 Int64 TReader::ReadInt64()
 {
-    Byte Bytes[8];
     switch (ReadValue()) {
     case TValueType::vaInt8:
-        Read(Bytes, 1);
-        return Int64(ShortInt(Bytes[0]));
+        return ReadRaw<ShortInt>(*this);
     case TValueType::vaInt16:
-        Read(Bytes, 2);
-        return FromLittleEndian<SmallInt>(Bytes);
+        return ReadRaw<SmallInt>(*this);
     case TValueType::vaInt32:
-        Read(Bytes, 4);
-        return FromLittleEndian<Integer>(Bytes);
+        return ReadRaw<Integer>(*this);
     case TValueType::vaInt64:
-        Read(Bytes, 8);
-        return FromLittleEndian<Int64>(Bytes);
+        return ReadRaw<Int64>(*this);
     default:
         PropValueError();
     }
@@ -280,8 +267,7 @@ double TReader::ReadFloat()
     case TValueType::vaDouble:
     case TValueType::vaDate:
         (void)ReadValue();
-        Read(Bytes, 8);
-        return FromLittleEndian<double>(Bytes);
+        return ReadRaw<double>(*this);
     case TValueType::vaSingle:
         return ReadSingle();
     case TValueType::vaCurrency:
@@ -294,25 +280,19 @@ double TReader::ReadFloat()
 float TReader::ReadSingle()
 {
     CheckValue(TValueType::vaSingle);
-    Byte Bytes[4];
-    Read(Bytes, 4);
-    return FromLittleEndian<float>(Bytes);
+    return ReadRaw<float>(*this);
 }
 
 Currency TReader::ReadCurrency()
 {
     CheckValue(TValueType::vaCurrency);
-    Byte Bytes[8];
-    Read(Bytes, 8);
-    return {FromLittleEndian<Int64>(Bytes)};
+    return {ReadRaw<Int64>(*this)};
 }
 
 TDateTime TReader::ReadDate()
 {
     CheckValue(TValueType::vaDate);
-    Byte Bytes[8];
-    Read(Bytes, 8);
-    return FromLittleEndian<double>(Bytes);
+    return ReadRaw<double>(*this);
 }
 
 UnicodeString TReader::ReadString()
@@ -323,12 +303,12 @@ UnicodeString TReader::ReadString()
         Bytes = ReadBytes(ReadByte());
         break;
     case TValueType::vaLString:
-        Bytes = ReadBytes(ReadCount());
+        Bytes = ReadBytes(ReadRaw<Cardinal>(*this));
         break;
     case TValueType::vaUTF8String:
-        return UTF8ToString(ReadBytes(ReadCount()));
+        return UTF8ToString(ReadBytes(ReadRaw<Cardinal>(*this)));
     case TValueType::vaWString: {
-        const Cardinal Count = ReadCount();
+        const Cardinal Count = ReadRaw<Cardinal>(*this);
         if (Count > 0x7FFFFFFFu) PropValueError();
         Bytes = ReadBytes(Count * 2);
         UnicodeString Text(Count, u'\0');
@@ -363,7 +343,7 @@ UnicodeString TReader::ReadIdent()
 TBytes TReader::ReadBinary()
 {
     CheckValue(TValueType::vaBinary);
-    const std::string Bytes = ReadBytes(ReadCount());
+    const std::string Bytes = ReadBytes(ReadRaw<Cardinal>(*this));
     return TBytes(Bytes.begin(), Bytes.end());
 }
 

@@ -87,6 +87,20 @@ protected:
     // Nesting of components, collections and lists beyond this raises the stream's error.
     static constexpr Integer MaxDepth = 64;
 
+    // Counts one level of nesting for as long as it lives; past MaxDepth it raises NestingError.
+    class TNesting
+    {
+    public:
+        explicit TNesting(TFiler& Filer);
+        ~TNesting() { --FFiler.FDepth; }
+        TNesting(const TNesting&) = delete;
+        TNesting& operator=(const TNesting&) = delete;
+
+    private:
+        TFiler& FFiler;
+    };
+    [[noreturn]] virtual void NestingError() const = 0;
+
     TStream* FStream;
     std::vector<Byte> FBuffer;
     size_t FBufPos = 0;
@@ -163,8 +177,7 @@ private:
         UnicodeString Name;
         TComponent* LookupRoot;
     };
-    class TNesting;
-
+    [[noreturn]] void NestingError() const override;
     void ReadProperty(TPersistent* AInstance);
     void ReadPropValue(TPersistent* Instance, const TPropInfo* Prop);
     [[nodiscard]] UInt64 ReadSet(const TTypeInfo* SetType);
@@ -173,7 +186,6 @@ private:
     [[nodiscard]] Byte ReadByte();
     void FillBuffer();
     [[nodiscard]] std::string ReadBytes(Cardinal Count);
-    [[nodiscard]] Cardinal ReadCount();
     void WaitForLoaded(TComponent* Component, bool Created);
     void ResolveFixups();
     void Freeing(TPersistent* Instance) override;
@@ -238,8 +250,7 @@ public:
     void WriteCollection(TCollection* Collection);
 
 private:
-    class TNesting;
-
+    [[noreturn]] void NestingError() const override;
     void WriteProperty(TPersistent* Instance, const TPropInfo* Prop);
     void WritePropName(UnicodeStringView Name);
     void WriteSet(const TTypeInfo* SetType, UInt64 Bits);
