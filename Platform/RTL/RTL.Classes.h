@@ -182,8 +182,8 @@ private:
 
 namespace RTLDetail {
 
-// Told of every persistent freed on its thread while it is registered, so that loading lists and
-// readers never keep a pointer to a freed object. Registration nests (last in, first out).
+// Told of every persistent freed on its thread while it exists, so that loading lists and readers never
+// keep a pointer to a freed object.
 class TFreeObserver
 {
 public:

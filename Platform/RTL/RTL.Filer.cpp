@@ -702,7 +702,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root)
     FRoot = FLookupRoot = FOwner = Result;
     try {
         Result->FComponentState.Include(TComponentStateItem::csLoading);
-        if (!Root || !Root->ComponentState().Contains(TComponentStateItem::csDesigning))
+        if (!Root || (!Name.empty() && !Root->ComponentState().Contains(TComponentStateItem::csDesigning)))
             Result->SetName(Name);
         WaitForLoaded(Result, !Root);
         Result->FComponentState.Include(TComponentStateItem::csReading);

@@ -29,7 +29,9 @@
 // is no published property comes from DefineProperties (DefineProperty, DefineBinaryProperty).
 //
 // Reading creates each component from its class name (the class registry) with csLoading set from its
-// construction, names it, hands it its parent, reads its state and its children. Component references
+// construction, names it, hands it its parent, reads its state and its children. An inherited component
+// (ffInherited) is found among the owner's components instead; an inline one (ffInline) gets csInline,
+// owns the components read inside it, and references inside it name its components. Component references
 // are resolved after the whole stream, by name in the root (or through FindGlobalComponent for other
 // roots); a name that resolves to nothing leaves the property nil. Then every component read gets Loaded
 // once, in creation order (inside a TLoadingScope at the scope's end).
@@ -38,15 +40,13 @@
 // bounded, and damage raises EReadError with the platform's texts ("Stream read error", "Invalid stream
 // format", "Invalid property value", "Property %s does not exist"), EClassNotFound for an unknown class,
 // and errors of setters inside a property as EReadError "Error reading <object>.<property>: <message>".
-// What was read before the damage stays in an existing root; those components leave the loading state
-// without Loaded. A root that the reader created is freed.
+// What was read whole before the damage stays in an existing root, and leaves the loading state without
+// Loaded; a component that the damage cut short is freed, as is a root that the reader created.
 
 #include "RTL.Classes.h"
 #include "RTL.Streams.h"
 
 #include <span>
-
-class TComponent;
 
 RTL_ENUM(TValueType, vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue,
          vaBinary, vaSet, vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString, vaInt64,
@@ -124,8 +124,8 @@ public:
                               bool HasData) override;
 
     // The whole stream into Root, or into a new component of the stream's class (registered, a
-    // TComponent descendant) when Root is nil. An existing root takes the stream's name (unless it is
-    // being designed) and is bracketed by Updating and Updated.
+    // TComponent descendant) when Root is nil. An existing root takes the stream's name unless that is
+    // empty or the root is being designed, and is bracketed by Updating and Updated.
     TComponent* ReadRootComponent(TComponent* Root);
     // One component (header, properties, children) into Component, or a new one created under Owner
     // when it is nil; used by ReadData for the children.

@@ -450,8 +450,9 @@ TEST_F(TFilerTest, CollectionsClearUnlessTheStreamListIsEmpty)
 {
     TTestComponent* Root = NewComponent(nullptr, u"Root", nullptr);
     Root->FItems->Add();
-    Read(TextToBinary("object Root: TTestComponent Items = <> end"), Root);
+    Read(TextToBinary("object TTestComponent Items = <> end"), Root);
     EXPECT_EQ(Root->FItems->Count(), 1);
+    EXPECT_EQ(Root->Name(), u"Root"); // a stream without a name leaves the root's
     Read(TextToBinary("object Root: TTestComponent Items = <item [4] Width = 1 end item end> end"), Root);
     ASSERT_EQ(Root->FItems->Count(), 2);
     EXPECT_EQ(static_cast<TTestItem*>(Root->FItems->Items(0))->FWidth, 1);
