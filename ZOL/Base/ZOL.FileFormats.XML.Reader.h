@@ -435,6 +435,8 @@ private:
 
     // Declarations, processing instructions, comments, CDATA (Reader.Declarations.cpp)
     bool ParseXmlDeclaration();
+    void CheckEncodingAgainstByteOrderMark(TEncoding* AEncoding, const UnicodeString& AName, Integer ALine,
+                                           Integer ALinePos);
     bool ParsePI();
     // At the '<' of "<!-" and "<![".
     bool ParseComment(Integer ALtPos);
