@@ -45,7 +45,8 @@ size_t TZOLXMLNameTable::SlotOf(Cardinal AHash, const Char* AChars, Integer ALen
 {
     const size_t Mask = FSlots.size() - 1;
     size_t Slot = AHash & Mask;
-    while (FSlots[Slot].Name && !(FSlots[Slot].Hash == AHash && SameChars(*FSlots[Slot].Name, AChars, ALength)))
+    while (FSlots[Slot].Name &&
+           !(FSlots[Slot].Hash == AHash && SameChars(*FSlots[Slot].Name, AChars, ALength)))
         Slot = (Slot + 1) & Mask;
     return Slot;
 }

@@ -165,7 +165,8 @@ TEST(Encoding, NamesOfTheSystemCodePageTableResolveByNameAndNumber)
     for (const auto& C : Cases) {
         const UnicodeString What = C.Name;
         ASSERT_EQ(TEncoding::GetEncoding(C.Name)->CodePage(), C.CodePage) << testing::PrintToString(What);
-        EXPECT_EQ(TEncoding::GetEncoding(C.CodePage)->GetString(C.Bytes), C.Text) << testing::PrintToString(What);
+        EXPECT_EQ(TEncoding::GetEncoding(C.CodePage)->GetString(C.Bytes), C.Text)
+            << testing::PrintToString(What);
     }
     // ICU has no converter for it.
     EXPECT_THROW((void)TEncoding::GetEncoding(u"Johab"), EEncodingError);
