@@ -16,14 +16,10 @@ bool TVarRec::IsInteger() const
 Int64 TVarRec::AsInt64() const
 {
     switch (FKind) {
-    case TKind::vtInteger:
-        return FValue.VInteger;
-    case TKind::vtInt64:
-        return FValue.VInt64;
-    case TKind::vtUInt64:
-        return Int64(FValue.VUInt64);
-    default:
-        return 0;
+    case TKind::vtInteger: return FValue.VInteger;
+    case TKind::vtInt64: return FValue.VInt64;
+    case TKind::vtUInt64: return Int64(FValue.VUInt64);
+    default: return 0;
     }
 }
 
@@ -37,7 +33,8 @@ class TFormatter
 public:
     TFormatter(UnicodeStringView Fmt, const TVarRec* Args, size_t Count, const TFormatSettings& Settings)
         : FFormat(Fmt), FArgs(Args), FCount(Count), FSettings(Settings)
-    {}
+    {
+    }
 
     UnicodeString Run();
 
@@ -58,7 +55,8 @@ private:
 
 const TVarRec& TFormatter::NextArg()
 {
-    if (FArgIndex >= FCount) throw EConvertError(SArgumentMissing, {FFormat});
+    if (FArgIndex >= FCount)
+        throw EConvertError(SArgumentMissing, {FFormat});
     return FArgs[FArgIndex++];
 }
 
@@ -67,11 +65,13 @@ int TFormatter::ReadNumber(size_t& I)
     if (I < FFormat.size() && FFormat[I] == u'*') {
         ++I;
         const TVarRec& Arg = NextArg();
-        if (!Arg.IsInteger()) InvalidFormat();
+        if (!Arg.IsInteger())
+            InvalidFormat();
         // A negative number counts as none.
         return int(std::clamp<Int64>(Arg.AsInt64(), -1, MaxSpecifierNumber));
     }
-    if (I >= FFormat.size() || FFormat[I] < u'0' || FFormat[I] > u'9') return -1;
+    if (I >= FFormat.size() || FFormat[I] < u'0' || FFormat[I] > u'9')
+        return -1;
     int Value = 0;
     while (I < FFormat.size() && FFormat[I] >= u'0' && FFormat[I] <= u'9') {
         Value = int(std::min<Int64>(Value * 10 + (FFormat[I] - u'0'), MaxSpecifierNumber));
@@ -82,7 +82,8 @@ int TFormatter::ReadNumber(size_t& I)
 
 UnicodeString TFormatter::FormatInteger(Char Type, const TVarRec& Arg, int Precision)
 {
-    if (!Arg.IsInteger()) InvalidFormat();
+    if (!Arg.IsInteger())
+        InvalidFormat();
     bool Is32 = Arg.Kind() == TVarRec::TKind::vtInteger;
     Int64 Value = Arg.AsInt64();
     UnicodeString Digits;
@@ -95,7 +96,8 @@ UnicodeString TFormatter::FormatInteger(Char Type, const TVarRec& Arg, int Preci
         Negative = Value < 0;
         Digits = UIntToStr(Negative ? UInt64(0) - UInt64(Value) : UInt64(Value));
     }
-    if (Precision > int(Digits.size())) Digits.insert(0, size_t(Precision) - Digits.size(), u'0');
+    if (Precision > int(Digits.size()))
+        Digits.insert(0, size_t(Precision) - Digits.size(), u'0');
     return Negative ? u"-" + Digits : Digits;
 }
 
@@ -112,24 +114,22 @@ UnicodeString TFormatter::FormatArg(Char Type, const TVarRec& Arg, int Precision
     case u'g':
     case u'n':
     case u'm': {
-        if (Arg.Kind() != K::vtExtended) InvalidFormat();
+        if (Arg.Kind() != K::vtExtended)
+            InvalidFormat();
         double V = Arg.AsExtended();
         switch (Type) {
-        case u'e':
-            return FloatToStrF(V, TFloatFormat::ffExponent, Precision < 0 ? 15 : Precision, 3, FSettings);
-        case u'f':
-            return FloatToStrF(V, TFloatFormat::ffFixed, 18, Precision < 0 ? 2 : Precision, FSettings);
-        case u'g':
-            return FloatToStrF(V, TFloatFormat::ffGeneral, Precision < 0 ? 15 : Precision, 3, FSettings);
-        case u'n':
-            return FloatToStrF(V, TFloatFormat::ffNumber, 18, Precision < 0 ? 2 : Precision, FSettings);
+        case u'e': return FloatToStrF(V, TFloatFormat::ffExponent, Precision < 0 ? 15 : Precision, 3, FSettings);
+        case u'f': return FloatToStrF(V, TFloatFormat::ffFixed, 18, Precision < 0 ? 2 : Precision, FSettings);
+        case u'g': return FloatToStrF(V, TFloatFormat::ffGeneral, Precision < 0 ? 15 : Precision, 3, FSettings);
+        case u'n': return FloatToStrF(V, TFloatFormat::ffNumber, 18, Precision < 0 ? 2 : Precision, FSettings);
         default:
             return FloatToStrF(V, TFloatFormat::ffCurrency, 18,
                                Precision < 0 ? FSettings.CurrencyDecimals : Precision, FSettings);
         }
     }
     case u'p':
-        if (Arg.Kind() != K::vtPointer) InvalidFormat();
+        if (Arg.Kind() != K::vtPointer)
+            InvalidFormat();
         return IntToHex(UInt64(reinterpret_cast<uintptr_t>(Arg.AsPointer())), 16);
     case u's': {
         UnicodeString Text;
@@ -139,7 +139,8 @@ UnicodeString TFormatter::FormatArg(Char Type, const TVarRec& Arg, int Precision
             Text = UnicodeString(1, Arg.AsChar());
         else
             InvalidFormat();
-        if (Precision >= 0 && size_t(Precision) < Text.size()) Text.resize(size_t(Precision));
+        if (Precision >= 0 && size_t(Precision) < Text.size())
+            Text.resize(size_t(Precision));
         return Text;
     }
     default:
@@ -165,7 +166,8 @@ UnicodeString TFormatter::Run()
         }
         int Number = ReadNumber(I);
         if (I < FFormat.size() && FFormat[I] == u':') {
-            if (Number < 0) InvalidFormat();
+            if (Number < 0)
+                InvalidFormat();
             FArgIndex = size_t(Number);
             ++I;
             Number = -1;
@@ -180,9 +182,11 @@ UnicodeString TFormatter::Run()
         if (I < FFormat.size() && FFormat[I] == u'.') {
             ++I;
             Precision = ReadNumber(I);
-            if (Precision < 0) Precision = 0;
+            if (Precision < 0)
+                Precision = 0;
         }
-        if (I >= FFormat.size()) InvalidFormat();
+        if (I >= FFormat.size())
+            InvalidFormat();
         Char Type = AsciiLower(FFormat[I++]);
         UnicodeString Text = FormatArg(Type, NextArg(), Precision);
         if (Width > int(Text.size())) {
@@ -196,8 +200,7 @@ UnicodeString TFormatter::Run()
 
 } // namespace
 
-UnicodeString Format(UnicodeStringView Fmt, const TVarRec* Args, size_t Count,
-                     const TFormatSettings& Settings)
+UnicodeString Format(UnicodeStringView Fmt, const TVarRec* Args, size_t Count, const TFormatSettings& Settings)
 {
     return TFormatter(Fmt, Args, Count, Settings).Run();
 }
