@@ -61,45 +61,54 @@ void Finish(benchmark::State& AState, const std::string& ADocument)
     AState.SetLabel(AState.range(0) == 0 ? "small elements" : "long texts");
 }
 
+// Each text reader visits every node and attribute: the sum of their name and value lengths.
+size_t ReadWithZOL(const std::string& AText)
+{
+    std::unique_ptr<TCustomMemoryStream> Stream(
+        TCustomMemoryStream::Create(AText.data(), Int64(AText.size())));
+    std::unique_ptr<TZOLXMLTextReader> Reader(
+        TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
+    size_t Sum = 0;
+    while (Reader->Read()) {
+        TZOLXMLNodeData& Node = Reader->CurrentNode();
+        Sum += Node.LocalName->size() + size_t(Node.ValueLength());
+        while (Reader->MoveToNextAttribute())
+            Sum += Reader->CurrentNode().LocalName->size() + size_t(Reader->CurrentNode().ValueLength());
+    }
+    return Sum;
+}
+
+size_t ReadWithLibXml2(const std::string& AText)
+{
+    xmlTextReaderPtr Reader = xmlReaderForMemory(AText.data(), int(AText.size()), nullptr, nullptr, 0);
+    size_t Sum = 0;
+    while (xmlTextReaderRead(Reader) == 1) {
+        const xmlChar* Name = xmlTextReaderConstLocalName(Reader);
+        Sum += Name ? std::strlen(reinterpret_cast<const char*>(Name)) : 0;
+        if (const xmlChar* Value = xmlTextReaderConstValue(Reader))
+            Sum += std::strlen(reinterpret_cast<const char*>(Value));
+        while (xmlTextReaderMoveToNextAttribute(Reader) == 1) {
+            Sum += std::strlen(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(Reader)));
+            Sum += std::strlen(reinterpret_cast<const char*>(xmlTextReaderConstValue(Reader)));
+        }
+    }
+    xmlFreeTextReader(Reader);
+    return Sum;
+}
+
 void ZOLReader(benchmark::State& AState)
 {
     const std::string& Text = Document(int(AState.range(0)));
-    for (auto _ : AState) {
-        std::unique_ptr<TCustomMemoryStream> Stream(
-            TCustomMemoryStream::Create(Text.data(), Int64(Text.size())));
-        std::unique_ptr<TZOLXMLTextReader> Reader(
-            TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
-        size_t Sum = 0;
-        while (Reader->Read()) {
-            TZOLXMLNodeData& Node = Reader->CurrentNode();
-            Sum += Node.LocalName->size() + size_t(Node.ValueLength());
-            while (Reader->MoveToNextAttribute())
-                Sum += Reader->CurrentNode().LocalName->size() + size_t(Reader->CurrentNode().ValueLength());
-        }
-        benchmark::DoNotOptimize(Sum);
-    }
+    for (auto _ : AState)
+        benchmark::DoNotOptimize(ReadWithZOL(Text));
     Finish(AState, Text);
 }
 
 void LibXml2Reader(benchmark::State& AState)
 {
     const std::string& Text = Document(int(AState.range(0)));
-    for (auto _ : AState) {
-        xmlTextReaderPtr Reader = xmlReaderForMemory(Text.data(), int(Text.size()), nullptr, nullptr, 0);
-        size_t Sum = 0;
-        while (xmlTextReaderRead(Reader) == 1) {
-            const xmlChar* Name = xmlTextReaderConstLocalName(Reader);
-            Sum += Name ? std::strlen(reinterpret_cast<const char*>(Name)) : 0;
-            if (const xmlChar* Value = xmlTextReaderConstValue(Reader))
-                Sum += std::strlen(reinterpret_cast<const char*>(Value));
-            while (xmlTextReaderMoveToNextAttribute(Reader) == 1) {
-                Sum += std::strlen(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(Reader)));
-                Sum += std::strlen(reinterpret_cast<const char*>(xmlTextReaderConstValue(Reader)));
-            }
-        }
-        xmlFreeTextReader(Reader);
-        benchmark::DoNotOptimize(Sum);
-    }
+    for (auto _ : AState)
+        benchmark::DoNotOptimize(ReadWithLibXml2(Text));
     Finish(AState, Text);
 }
 
@@ -164,34 +173,22 @@ const std::string& DistinctNames(Int64 ACount)
     return Document;
 }
 
-void ZOLReaderDistinctNames(benchmark::State& AState)
+template <size_t (*Read)(const std::string&)> void DistinctNamesWith(benchmark::State& AState)
 {
     const std::string& Text = DistinctNames(AState.range(0));
-    for (auto _ : AState) {
-        std::unique_ptr<TCustomMemoryStream> Stream(
-            TCustomMemoryStream::Create(Text.data(), Int64(Text.size())));
-        std::unique_ptr<TZOLXMLTextReader> Reader(
-            TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
-        size_t Sum = 0;
-        while (Reader->Read())
-            Sum += Reader->CurrentNode().LocalName->size();
-        benchmark::DoNotOptimize(Sum);
-    }
+    for (auto _ : AState)
+        benchmark::DoNotOptimize(Read(Text));
     AState.SetItemsProcessed(Int64(AState.iterations()) * AState.range(0));
+}
+
+void ZOLReaderDistinctNames(benchmark::State& AState)
+{
+    DistinctNamesWith<ReadWithZOL>(AState);
 }
 
 void LibXml2ReaderDistinctNames(benchmark::State& AState)
 {
-    const std::string& Text = DistinctNames(AState.range(0));
-    for (auto _ : AState) {
-        xmlTextReaderPtr Reader = xmlReaderForMemory(Text.data(), int(Text.size()), nullptr, nullptr, 0);
-        size_t Sum = 0;
-        while (xmlTextReaderRead(Reader) == 1)
-            Sum += std::strlen(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(Reader)));
-        xmlFreeTextReader(Reader);
-        benchmark::DoNotOptimize(Sum);
-    }
-    AState.SetItemsProcessed(Int64(AState.iterations()) * AState.range(0));
+    DistinctNamesWith<ReadWithLibXml2>(AState);
 }
 
 BENCHMARK(ZOLReader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -27,6 +27,15 @@ size_t AmPmTokenLength(UnicodeStringView Format, size_t Pos)
     return 0;
 }
 
+// The run of the letter at Pos in either case ("yyyy", "MMm").
+size_t TokenLength(UnicodeStringView Format, size_t Pos)
+{
+    size_t Count = 1;
+    while (Pos + Count < Format.size() && AsciiUpper(Format[Pos + Count]) == AsciiUpper(Format[Pos]))
+        ++Count;
+    return Count;
+}
+
 // An hour token is on the 12-hour clock when an am/pm token follows it.
 bool HasAmPmAfter(UnicodeStringView Format, size_t Pos)
 {
@@ -126,9 +135,7 @@ void TDateTimeFormatter::Append(UnicodeStringView Format, int Depth)
             LastToken = Token;
             continue;
         }
-        size_t Count = 1;
-        while (I + Count < Format.size() && AsciiUpper(Format[I + Count]) == Token)
-            ++Count;
+        const size_t Count = TokenLength(Format, I);
         if (Token == u'M' && LastToken == u'H' && Count <= 2) Token = u'N';
         switch (Token) {
         case u'Y':
@@ -213,6 +220,18 @@ TDateOrder DateOrderOf(UnicodeStringView ShortDateFormat)
         }
     }
     return TDateOrder::doMDY;
+}
+
+// A two-digit year in the century that the settings' window gives.
+unsigned WithCentury(unsigned AYear, const TFormatSettings& ASettings)
+{
+    Word CurrentYear, CurrentMonth, CurrentDay;
+    DecodeDate(::Date(), CurrentYear, CurrentMonth, CurrentDay);
+    const Integer Window = ASettings.TwoDigitYearCenturyWindow;
+    const Integer Century = Integer(CurrentYear) - Window;
+    AYear += unsigned(Century / 100 * 100);
+    if (Window > 0 && Integer(AYear) < Century) AYear += 100;
+    return AYear;
 }
 
 // Reads dates and times left to right; every Scan* skips the blanks before what it reads.
@@ -309,14 +328,7 @@ bool TDateTimeScanner::ScanDate(TDateTime& Value)
     } else {
         Month = N[0], Day = N[1], Year = N[2], YearDigits = Digits[2];
     }
-    if (YearDigits <= 2 && Year < 100) {
-        Word CurrentYear, CurrentMonth, CurrentDay;
-        DecodeDate(::Date(), CurrentYear, CurrentMonth, CurrentDay);
-        Integer Window = FSettings.TwoDigitYearCenturyWindow;
-        Integer Century = Integer(CurrentYear) - Window;
-        Year += unsigned(Century / 100 * 100);
-        if (Window > 0 && Integer(Year) < Century) Year += 100;
-    }
+    if (YearDigits <= 2 && Year < 100) Year = WithCentury(Year, FSettings);
     if (Year > 9999 || Month > 12 || Day > 31) return false;
     return TryEncodeDate(Word(Year), Word(Month), Word(Day), Value);
 }
@@ -447,15 +459,7 @@ private:
 bool TDateTimeFormatReader::ReadYear(size_t ACount)
 {
     if (!ReadNumber(ACount <= 2 ? 2 : 4, FYear)) return false;
-    if (ACount <= 2) {
-        // As the scanner reads two-digit years.
-        Word CurrentYear, CurrentMonth, CurrentDay;
-        DecodeDate(::Date(), CurrentYear, CurrentMonth, CurrentDay);
-        const Integer Window = FSettings.TwoDigitYearCenturyWindow;
-        const Integer Century = Integer(CurrentYear) - Window;
-        FYear += unsigned(Century / 100 * 100);
-        if (Window > 0 && Integer(FYear) < Century) FYear += 100;
-    }
+    if (ACount <= 2) FYear = WithCentury(FYear, FSettings);
     return FYear > 0;
 }
 
@@ -503,9 +507,7 @@ bool TDateTimeFormatReader::ReadFormat(UnicodeStringView Format, int Depth)
             LastToken = Token;
             continue;
         }
-        size_t Count = 1;
-        while (I + Count < Format.size() && AsciiUpper(Format[I + Count]) == Token)
-            ++Count;
+        const size_t Count = TokenLength(Format, I);
         if (Token == u'M' && LastToken == u'H' && Count <= 2) Token = u'N';
         unsigned Ignored = 0;
         bool Read = true;
