@@ -1,6 +1,7 @@
 // Compositing 1920 x 1080 premultiplied pixels through the drawing layer's blits, beside the same
 // pixman operation called directly on images made once: the difference is the layer's own cost
-// (handle lookups, clipping, the per-call source image).
+// (handle lookups, clipping, the per-call source image). The copy also runs on 64 x 36 pixels, where
+// that cost is not hidden behind the memory traffic of a large blit.
 
 #include "Graphics.Blits.h"
 
@@ -63,26 +64,28 @@ TSurface& Dest()
     return Surface;
 }
 
-void SetPixels(benchmark::State& State)
+void SetPixels(benchmark::State& State, Int64 Count = Int64(Width) * Height)
 {
-    State.SetItemsProcessed(State.iterations() * Int64(Width) * Height);
+    State.SetItemsProcessed(State.iterations() * Count);
 }
 
-// ---- Copy ----
+// ---- Copy (argument: the width; the height keeps the 16 : 9 shape) ----
 
 void LayerCopy(benchmark::State& State)
 {
+    const Integer W = Integer(State.range(0)), H = W * 9 / 16;
     for (auto _ : State)
-        BitBlt(Dest().DC, 0, 0, Width, Height, Source().DC, 0, 0, SRCCOPY);
-    SetPixels(State);
+        BitBlt(Dest().DC, 0, 0, W, H, Source().DC, 0, 0, SRCCOPY);
+    SetPixels(State, Int64(W) * H);
 }
 
 void PixmanCopy(benchmark::State& State)
 {
+    const Integer W = Integer(State.range(0)), H = W * 9 / 16;
     for (auto _ : State)
-        pixman_image_composite32(PIXMAN_OP_SRC, Source().Image, nullptr, Dest().Image, 0, 0, 0, 0, 0, 0,
-                                 Width, Height);
-    SetPixels(State);
+        pixman_image_composite32(PIXMAN_OP_SRC, Source().Image, nullptr, Dest().Image, 0, 0, 0, 0, 0, 0, W,
+                                 H);
+    SetPixels(State, Int64(W) * H);
 }
 
 // ---- Blends ----
@@ -149,8 +152,8 @@ void PixmanStretch(benchmark::State& State, pixman_filter_t Filter)
 
 } // namespace
 
-BENCHMARK(LayerCopy);
-BENCHMARK(PixmanCopy);
+BENCHMARK(LayerCopy)->Arg(Width)->Arg(64);
+BENCHMARK(PixmanCopy)->Arg(Width)->Arg(64);
 BENCHMARK(LayerConstantAlpha);
 BENCHMARK(PixmanConstantAlpha);
 BENCHMARK(LayerPerPixelAlpha);

@@ -1,10 +1,13 @@
 #include "RTL.Classes.h"
 
+#include "RTL.Filer.h"
 #include "RTL.Strings.h"
 
 #include <algorithm>
+#include <exception>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
+#include <utility>
 
 RTL_REGISTER_CLASS(TPersistent);
 RTL_PUBLISH(TComponent)
@@ -17,6 +20,7 @@ RTL_REGISTER_CLASS(TObjectList);
 RTL_REGISTER_CLASS(TComponentList);
 RTL_REGISTER_CLASS(TCollectionItem);
 RTL_REGISTER_CLASS(TCollection);
+RTL_REGISTER_CLASS(TOwnedCollection);
 
 inline constexpr const char16_t* SAssignError = u"Cannot assign a %s to a %s";
 inline constexpr const char16_t* SInvalidName = u"'%s' is not a valid component name";
@@ -82,6 +86,12 @@ void TPersistent::AssignTo(TPersistent* Dest)
 
 void TPersistent::DefineProperties(TFiler*) {}
 
+void TPersistent::BeforeDestruction()
+{
+    RTLDetail::TFreeObserver::NotifyFreeing(this);
+    inherited::BeforeDestruction();
+}
+
 void TPersistent::AssignError(TPersistent* Source)
 {
     throw EConvertError(SAssignError, {Source ? Source->ClassName() : UnicodeString(u"nil"), ClassName()});
@@ -89,8 +99,19 @@ void TPersistent::AssignError(TPersistent* Source)
 
 // ---- TComponent ----
 
+namespace {
+
+thread_local bool CreatingLoaded = false;
+
+} // namespace
+
 TComponent::TComponent(TComponent* AOwner)
 {
+    if (std::exchange(CreatingLoaded, false)) FComponentState.Include(TComponentStateItem::csLoading);
+    if (RTLDetail::TLoadList* Scope = TLoadingScope::Active()) {
+        FComponentState.Include(TComponentStateItem::csLoading);
+        Scope->Add(this);
+    }
     if (AOwner) AOwner->InsertComponent(this);
 }
 
@@ -105,6 +126,9 @@ TComponent::~TComponent()
 void TComponent::BeforeDestruction()
 {
     Destroying();
+    RemoveFreeNotifications();
+    DestroyComponents();
+    if (FOwner) FOwner->RemoveComponent(this);
     inherited::BeforeDestruction();
 }
 
@@ -252,6 +276,178 @@ void TComponent::Loading()
 void TComponent::Loaded()
 {
     FComponentState.Exclude(TComponentStateItem::csLoading);
+}
+
+void TComponent::Updating()
+{
+    FComponentState.Include(TComponentStateItem::csUpdating);
+}
+
+void TComponent::Updated()
+{
+    FComponentState.Exclude(TComponentStateItem::csUpdating);
+}
+
+void TComponent::GetChildren(TGetChildProc, TComponent*) {}
+
+TComponent* TComponent::GetChildOwner()
+{
+    return nullptr;
+}
+
+TComponent* TComponent::GetChildParent()
+{
+    return this;
+}
+
+void TComponent::SetChildOrder(TComponent*, Integer) {}
+
+bool TComponent::HasParent() const
+{
+    return false;
+}
+
+TComponent* TComponent::GetParentComponent() const
+{
+    return nullptr;
+}
+
+void TComponent::SetParentComponent(TComponent*) {}
+
+void TComponent::ReadState(TReader* Reader)
+{
+    Reader->ReadData(this);
+}
+
+void TComponent::WriteState(TWriter* Writer)
+{
+    Writer->WriteData(this);
+}
+
+void TComponent::DefineProperties(TFiler* Filer)
+{
+    inherited::DefineProperties(Filer);
+    Filer->DefineProperty(u"Left", TReaderProc(this, &TComponent::ReadLeft),
+                          TWriterProc(this, &TComponent::WriteLeft), SmallInt(FDesignInfo) != 0);
+    Filer->DefineProperty(u"Top", TReaderProc(this, &TComponent::ReadTop),
+                          TWriterProc(this, &TComponent::WriteTop), SmallInt(FDesignInfo >> 16) != 0);
+}
+
+void TComponent::ReadLeft(TReader* Reader)
+{
+    FDesignInfo =
+        Integer((Cardinal(FDesignInfo) & 0xFFFF0000u) | (Cardinal(Reader->ReadInteger()) & 0xFFFFu));
+}
+
+void TComponent::ReadTop(TReader* Reader)
+{
+    FDesignInfo = Integer((Cardinal(FDesignInfo) & 0xFFFFu) | (Cardinal(Reader->ReadInteger()) << 16));
+}
+
+void TComponent::WriteLeft(TWriter* Writer)
+{
+    Writer->WriteInteger(SmallInt(FDesignInfo));
+}
+
+void TComponent::WriteTop(TWriter* Writer)
+{
+    Writer->WriteInteger(SmallInt(FDesignInfo >> 16));
+}
+
+// ---- Loading lists ----
+
+namespace {
+
+thread_local RTLDetail::TFreeObserver* FreeObservers = nullptr;
+thread_local RTLDetail::TLoadList* ActiveScope = nullptr;
+
+} // namespace
+
+RTLDetail::TFreeObserver::TFreeObserver() : FPrevious(FreeObservers)
+{
+    FreeObservers = this;
+}
+
+RTLDetail::TFreeObserver::~TFreeObserver()
+{
+    for (TFreeObserver** Link = &FreeObservers; *Link; Link = &(*Link)->FPrevious)
+        if (*Link == this) {
+            *Link = FPrevious;
+            return;
+        }
+}
+
+void RTLDetail::TFreeObserver::NotifyFreeing(TPersistent* Instance)
+{
+    for (TFreeObserver* Observer = FreeObservers; Observer; Observer = Observer->FPrevious)
+        Observer->Freeing(Instance);
+}
+
+void RTLDetail::TLoadList::Add(TComponent* Component)
+{
+    FItems.push_back(Component);
+}
+
+bool RTLDetail::TLoadList::Contains(const TComponent* Component) const
+{
+    return std::find(FItems.begin(), FItems.end(), Component) != FItems.end();
+}
+
+void RTLDetail::TLoadList::CallLoaded()
+{
+    // Loaded may free components further down the list; Freeing leaves a gap in their place. When one
+    // raises, the rest leave the loading state without it.
+    for (size_t I = 0; I < FItems.size(); ++I) {
+        TComponent* Component = std::exchange(FItems[I], nullptr);
+        if (!Component) continue;
+        try {
+            Component->Loaded();
+        } catch (...) {
+            Abandon();
+            throw;
+        }
+    }
+    FItems.clear();
+}
+
+void RTLDetail::TLoadList::Abandon()
+{
+    for (TComponent* Component : FItems)
+        if (Component) Component->FComponentState.Exclude(TComponentStateItem::csLoading);
+    FItems.clear();
+}
+
+void RTLDetail::TLoadList::Freeing(TPersistent* Instance)
+{
+    for (TComponent*& Component : FItems)
+        if (Component == Instance) Component = nullptr;
+}
+
+void RTLDetail::CreateNextLoading()
+{
+    CreatingLoaded = true;
+}
+
+TLoadingScope::TLoadingScope() : FUncaught(std::uncaught_exceptions())
+{
+    if (ActiveScope) return;
+    FList = std::make_unique<RTLDetail::TLoadList>();
+    ActiveScope = FList.get();
+}
+
+TLoadingScope::~TLoadingScope() noexcept(false)
+{
+    if (!FList) return;
+    ActiveScope = nullptr;
+    if (std::uncaught_exceptions() > FUncaught)
+        FList->Abandon();
+    else
+        FList->CallLoaded();
+}
+
+RTLDetail::TLoadList* TLoadingScope::Active() noexcept
+{
+    return ActiveScope;
 }
 
 void TComponent::SetDesigning(bool Value, bool SetChildren)
@@ -452,14 +648,21 @@ void TComponentList::Notify(void* Ptr, TListNotification Action)
 
 // ---- TCollectionItem ----
 
-TCollectionItem::TCollectionItem(TCollection* ACollection)
-{
-    SetCollection(ACollection);
-}
-
 TCollectionItem::~TCollectionItem()
 {
     SetCollection(nullptr);
+}
+
+void TCollectionItem::AfterConstruction()
+{
+    SetCollection(std::exchange(FJoining, nullptr));
+    inherited::AfterConstruction();
+}
+
+void TCollectionItem::BeforeDestruction()
+{
+    SetCollection(nullptr);
+    inherited::BeforeDestruction();
 }
 
 void TCollectionItem::SetCollection(TCollection* Value)

@@ -8,13 +8,23 @@
 // both are then told through Notification(opRemove) whichever dies first, so references between them can
 // be cleared. The owner passes every Notification on to all it owns, which covers siblings.
 //
-// Lists, collections and components free their contents in BeforeDestruction, where the overrides of
-// Notify and Notification are still reached (as the platform does in its destructors); a derived
-// destructor body therefore no longer sees them.
+// Lists, collections and components free their contents, send their free notifications and leave their
+// owner in BeforeDestruction, where the overrides of Notify and Notification are still reached and the
+// dying object still has its own class (as the platform does in its destructors); a derived destructor
+// body therefore no longer sees them. A collection item joins its collection in AfterConstruction, once
+// its own constructor has set its fields, and leaves it in BeforeDestruction.
+//
+// Streaming (RTL.Filer.h): a component writes itself and its children through WriteState and
+// GetChildren, and reads itself through ReadState; the reader creates the children by class name. Every
+// component the reader creates is in csLoading from its construction until Loaded, which the reader
+// calls once per component, in creation order, after the whole stream. csReading and csWriting mark the
+// component whose state is being read or written. TLoadingScope gives trees built in code the same
+// loading phase.
 
 #include "RTL.Properties.h"
 #include "RTL.Sets.h"
 
+#include <memory>
 #include <vector>
 
 RTL_ENUM(TOperation, opInsert, opRemove);
@@ -25,7 +35,16 @@ RTL_ENUM(TListNotification, lnAdded, lnExtracted, lnDeleted);
 RTL_ENUM(TCollectionNotification, cnAdding, cnAdded, cnExtracting, cnExtracted, cnDeleting, cnRemoved);
 
 class TFiler;
+class TReader;
+class TWriter;
 class TCollection;
+class TComponent;
+namespace RTLDetail {
+class TLoadList;
+}
+
+// Receives each child that GetChildren enumerates.
+using TGetChildProc = TDelegate<void(TComponent* Child)>;
 
 // The platform's identifier test: a letter or "_" first, then letters, digits or "_"; with AllowDots,
 // dots between such parts.
@@ -44,10 +63,15 @@ public:
     virtual void Assign(TPersistent* Source);
     // The object this one belongs to (a component's owner, an item's collection), or nullptr.
     [[nodiscard]] virtual TPersistent* GetOwner() { return nullptr; }
+    void BeforeDestruction() override;
 
 protected:
+    friend class TReader;
+    friend class TWriter;
+
     virtual void AssignTo(TPersistent* Dest);
-    // The hook through which a class stores data that is not a published property.
+    // The hook through which a class stores data that is not a published property: it calls the filer's
+    // DefineProperty and DefineBinaryProperty for each such piece.
     virtual void DefineProperties(TFiler* Filer);
     [[noreturn]] void AssignError(TPersistent* Source);
 };
@@ -59,6 +83,8 @@ public:
     using TVirtualConstructor = TConstructorArgs<TComponent*>;
 
     explicit TComponent(TComponent* AOwner);
+    // BeforeDestruction does the work of the destructor while the object is whole; the destructor
+    // repeats it (finding nothing left) for an object whose AfterConstruction raised.
     ~TComponent() override;
     void BeforeDestruction() override;
 
@@ -91,11 +117,33 @@ public:
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
 
-    // State: csLoading from Loading until Loaded; csDesigning through SetDesigning.
+    // State: csLoading from Loading until Loaded; csDesigning through SetDesigning; csUpdating from
+    // Updating until Updated (the reader brackets reading into an existing component with them).
     [[nodiscard]] TComponentState ComponentState() const noexcept { return FComponentState; }
     void Loading();
     virtual void Loaded();
+    virtual void Updating();
+    virtual void Updated();
     void SetDesigning(bool Value, bool SetChildren = true);
+
+    // Streaming hooks, with the platform's defaults.
+    // Calls Proc for each component streamed as a child of this one (none here; forms and data modules
+    // give the components they own).
+    virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
+    // The owner of the children read into this component; nil (the default) means the stream's root.
+    [[nodiscard]] virtual TComponent* GetChildOwner();
+    // The parent of the children read into this component: itself.
+    [[nodiscard]] virtual TComponent* GetChildParent();
+    // Moves Child to Order among this component's streamed children (the stream's child position).
+    virtual void SetChildOrder(TComponent* Child, Integer Order);
+    // Whether the component has a parent besides its owner (a control); the reader then hands it the
+    // component that its children were read into.
+    [[nodiscard]] virtual bool HasParent() const;
+    [[nodiscard]] virtual TComponent* GetParentComponent() const;
+    virtual void SetParentComponent(TComponent* Value);
+    // The design-time position, kept as the stream's "Left" (low word) and "Top" (high word).
+    [[nodiscard]] Integer DesignInfo() const noexcept { return FDesignInfo; }
+    void SetDesignInfo(Integer Value) { FDesignInfo = Value; }
 
 protected:
     // Told about AComponent being inserted into this component's tree or going away; passes it on to
@@ -103,12 +151,25 @@ protected:
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     virtual void ValidateRename(TComponent* AComponent, UnicodeStringView CurName, UnicodeStringView NewName);
     // Tells every component that asked for a free notification that this one goes away, and forgets
-    // them. The destructor does it; a descendant may do it earlier, while it is still whole.
+    // them. BeforeDestruction does it; a descendant may do it earlier.
     void RemoveFreeNotifications();
+    // Reads or writes the component's properties and children (the filer's ReadData, WriteData).
+    virtual void ReadState(TReader* Reader);
+    virtual void WriteState(TWriter* Writer);
+    // The design info as "Left" and "Top", written when not 0.
+    void DefineProperties(TFiler* Filer) override;
 
 private:
+    friend class RTLDetail::TLoadList;
+    friend class TReader;
+    friend class TWriter;
+
     void RemoveNotification(TComponent* AComponent);
     void Remove(TComponent* AComponent);
+    void ReadLeft(TReader* Reader);
+    void ReadTop(TReader* Reader);
+    void WriteLeft(TWriter* Writer);
+    void WriteTop(TWriter* Writer);
 
     TComponent* FOwner = nullptr;
     UnicodeString FName;
@@ -116,6 +177,68 @@ private:
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
     TComponentState FComponentState;
+    Integer FDesignInfo = 0;
+};
+
+namespace RTLDetail {
+
+// Told of every persistent freed on its thread while it exists, so that loading lists and readers never
+// keep a pointer to a freed object.
+class TFreeObserver
+{
+public:
+    TFreeObserver(const TFreeObserver&) = delete;
+    TFreeObserver& operator=(const TFreeObserver&) = delete;
+    virtual void Freeing(TPersistent* Instance) = 0;
+    static void NotifyFreeing(TPersistent* Instance);
+
+protected:
+    TFreeObserver();
+    virtual ~TFreeObserver();
+
+private:
+    TFreeObserver* FPrevious;
+};
+
+// Components waiting for Loaded, in creation order.
+class TLoadList final : public TFreeObserver
+{
+public:
+    void Add(TComponent* Component);
+    [[nodiscard]] bool Contains(const TComponent* Component) const;
+    // Loaded on each component in order; the list is empty afterwards.
+    void CallLoaded();
+    // Ends the loading phase without Loaded (csLoading is dropped).
+    void Abandon();
+    void Freeing(TPersistent* Instance) override;
+
+private:
+    std::vector<TComponent*> FItems;
+};
+
+// The reader marks the component it is about to create: its constructor starts it in csLoading.
+void CreateNextLoading();
+
+} // namespace RTLDetail
+
+// Builds a tree in code as a stream would: every component created on this thread while the scope lives
+// starts in csLoading, and when the outermost scope ends each of them that still exists gets Loaded
+// once, in creation order; components that readers create inside it wait for that end too. An exception
+// from Loaded reaches the caller. A scope left by an exception drops csLoading without Loaded.
+class TLoadingScope final
+{
+public:
+    TLoadingScope();
+    ~TLoadingScope() noexcept(false);
+    TLoadingScope(const TLoadingScope&) = delete;
+    TLoadingScope& operator=(const TLoadingScope&) = delete;
+
+    // The list of the outermost scope on this thread, or nullptr.
+    [[nodiscard]] static RTLDetail::TLoadList* Active() noexcept;
+
+private:
+    std::unique_ptr<RTLDetail::TLoadList> FList; // nullptr in a nested scope
+    int FUncaught;
 };
 
 // The pointer list with its notification hook: every item added, extracted or deleted is told to Notify
@@ -217,8 +340,11 @@ class TCollectionItem : public TPersistent
 public:
     using TVirtualConstructor = TConstructorArgs<TCollection*>;
 
-    explicit TCollectionItem(TCollection* ACollection);
+    explicit TCollectionItem(TCollection* ACollection) : FJoining(ACollection) {}
+    // Leaves the collection when AfterConstruction raised after joining it.
     ~TCollectionItem() override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
 
     [[nodiscard]] TCollection* Collection() const noexcept { return FCollection; }
     // Moves the item to another collection (none: out of every collection).
@@ -239,6 +365,7 @@ private:
     friend class TCollection;
 
     TCollection* FCollection = nullptr;
+    TCollection* FJoining; // the constructor's collection, until AfterConstruction
     Integer FID = 0;
 };
 
@@ -287,4 +414,18 @@ private:
     std::vector<TCollectionItem*> FItems;
     Integer FUpdateCount = 0;
     Integer FNextID = 0;
+};
+
+// A collection that names the object it belongs to (GetOwner), as the inspector and the filer ask.
+class TOwnedCollection : public TCollection
+{
+    RTL_CLASS(TOwnedCollection, TCollection)
+public:
+    TOwnedCollection(TPersistent* AOwner, TClassOf<TCollectionItem> AItemClass)
+        : TCollection(AItemClass), FOwner(AOwner)
+    {}
+    [[nodiscard]] TPersistent* GetOwner() override { return FOwner; }
+
+private:
+    TPersistent* FOwner;
 };

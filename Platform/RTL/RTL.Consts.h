@@ -62,4 +62,17 @@ inline constexpr const char16_t* SResNotFound = u"Resource %s not found";
 inline constexpr const char16_t* SCantWriteResourceStreamError =
     u"Can't write to a read-only resource stream";
 inline constexpr const char16_t* SInvalidPropertyElement = u"Invalid property element: %s";
+inline constexpr const char16_t* SClassNotFound = u"Class %s not found";
+inline constexpr const char16_t* SUnknownProperty = u"Property %s does not exist";
+inline constexpr const char16_t* SInvalidPropertyValue = u"Invalid property value";
+inline constexpr const char16_t* SInvalidImage = u"Invalid stream format";
+inline constexpr const char16_t* SAncestorNotFound = u"Ancestor for '%s' not found";
+inline constexpr const char16_t* SPropertyException = u"Error reading %s%s%s: %s";
+inline constexpr const char16_t* SParseError = u"%s on line %d";
+inline constexpr const char16_t* SIdentifierExpected = u"Identifier expected";
+inline constexpr const char16_t* SStringExpected = u"String expected";
+inline constexpr const char16_t* SNumberExpected = u"Number expected";
+inline constexpr const char16_t* SCharExpected = u"'%s' expected";
+inline constexpr const char16_t* SInvalidBinary = u"Invalid binary value";
+inline constexpr const char16_t* SInvalidString = u"Invalid string constant";
 inline constexpr const char16_t* SBitsIndexError = u"Bits index out of range";

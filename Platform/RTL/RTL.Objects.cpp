@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 RTL_REGISTER_CLASS(TInterfacedObject);
 
 inline constexpr const char16_t* SDuplicateClass = u"A class named %s already exists";
-inline constexpr const char16_t* SClassNotFound = u"Class %s not found";
 inline constexpr const char16_t* SCannotCreate = u"Cannot create an instance of class %s";
 inline constexpr const char16_t* SInvalidClass = u"Class %s does not descend from %s";
 
@@ -196,6 +196,18 @@ struct TClassRegistry
 {
     std::mutex Lock;
     std::unordered_map<UnicodeString, TClass> Classes; // by upper-case name
+    // Names that more than one class asked for at start-up.
+    std::unordered_set<UnicodeString> Clashes;
+
+    // The class of the name, or nullptr; raises for a clashing name. Lock held.
+    TClass Find(UnicodeStringView AClassName)
+    {
+        const UnicodeString Key = UpperCase(AClassName);
+        const auto It = Classes.find(Key);
+        if (It == Classes.end()) return nullptr;
+        if (Clashes.contains(Key)) throw EFilerError(SDuplicateClass, {It->second->ClassName()});
+        return It->second;
+    }
 };
 
 TClassRegistry& Registry()
@@ -206,8 +218,19 @@ TClassRegistry& Registry()
 
 } // namespace
 
+void RTLDetail::RegisterAtStartup(TClass AClass) noexcept
+{
+    if (!AClass->CanCreate()) return;
+    TClassRegistry& R = Registry();
+    const std::lock_guard Guard(R.Lock);
+    UnicodeString Key = UpperCase(AClass->ClassName());
+    const auto [It, Added] = R.Classes.try_emplace(Key, AClass);
+    if (!Added && It->second != AClass) R.Clashes.insert(std::move(Key));
+}
+
 void RegisterClass(TClass AClass)
 {
+    if (!AClass->CanCreate()) RTLDetail::RaiseCannotCreate(AClass);
     TClassRegistry& R = Registry();
     const std::lock_guard Guard(R.Lock);
     const auto [It, Added] = R.Classes.try_emplace(UpperCase(AClass->ClassName()), AClass);
@@ -224,16 +247,18 @@ void UnRegisterClass(TClass AClass)
 {
     TClassRegistry& R = Registry();
     const std::lock_guard Guard(R.Lock);
-    const auto It = R.Classes.find(UpperCase(AClass->ClassName()));
-    if (It != R.Classes.end() && It->second == AClass) R.Classes.erase(It);
+    const UnicodeString Key = UpperCase(AClass->ClassName());
+    const auto It = R.Classes.find(Key);
+    if (It == R.Classes.end() || It->second != AClass) return;
+    R.Classes.erase(It);
+    R.Clashes.erase(Key);
 }
 
 TClass GetClass(UnicodeStringView AClassName)
 {
     TClassRegistry& R = Registry();
     const std::lock_guard Guard(R.Lock);
-    const auto It = R.Classes.find(UpperCase(AClassName));
-    return It == R.Classes.end() ? nullptr : It->second;
+    return R.Find(AClassName);
 }
 
 TClass FindClass(UnicodeStringView AClassName)

@@ -15,9 +15,12 @@
 //
 //   RTL_REGISTER_CLASS(TZOLTimer);                  // .cpp: record defined, findable by name
 //
-// A class with published properties uses RTL_PUBLISH (RTL.TypInfo.h) in place of RTL_REGISTER_CLASS.
-// Class templates and header-only classes use RTL_CLASS_INLINE(TSelf, TBase): their record lives in
-// the header, without published properties, and is not registered by name.
+// RTL_DEFINE_CLASS(TSelf) defines the record without registering the class by name (internal classes,
+// classes nobody creates by name). A class with published properties uses RTL_PUBLISH (RTL.Properties.h)
+// in place of RTL_REGISTER_CLASS. Class templates and header-only classes use RTL_CLASS_INLINE(TSelf,
+// TBase): their record lives in the header, without published properties, and is not registered by name.
+// Only classes that can be created (CanCreate) are registered: an abstract class, or one without the
+// constructor its virtual constructor names, keeps a record but is not found by name.
 //
 // The class record (TClass) holds the name, the parent, the interface table, the published properties
 // and the virtual constructor. Records are built on first use (function-local statics), parent first.
@@ -335,21 +338,31 @@ private:
 #define RTL_CONCAT_IMPL(A, B) A##B
 #define RTL_CONCAT(A, B) RTL_CONCAT_IMPL(A, B)
 
-#define RTL_DEFINE_CLASS(TSelf, PublishThunk)                                                                \
+#define RTL_CLASS_RECORD(TSelf, PublishThunk)                                                                \
     TClass TSelf::StaticClass() noexcept                                                                     \
     {                                                                                                        \
         static const TClassRecord Record(TClassRecord::InitOf<TSelf>(u"" #TSelf, PublishThunk));             \
         return &Record;                                                                                      \
-    }                                                                                                        \
-    [[maybe_unused]] static const bool RTL_CONCAT(RTLClassRegistered, __LINE__) =                            \
-        (RegisterClass(TSelf::StaticClass()), true)
+    }
 
-#define RTL_REGISTER_CLASS(TSelf) RTL_DEFINE_CLASS(TSelf, nullptr)
+#define RTL_REGISTER_AT_STARTUP(TSelf)                                                                       \
+    [[maybe_unused]] static const bool RTL_CONCAT(RTLClassRegistered, __LINE__) =                            \
+        (RTLDetail::RegisterAtStartup(TSelf::StaticClass()), true)
+
+#define RTL_DEFINE_CLASS(TSelf) RTL_CLASS_RECORD(TSelf, nullptr)
+#define RTL_REGISTER_CLASS(TSelf)                                                                            \
+    RTL_CLASS_RECORD(TSelf, nullptr)                                                                         \
+    RTL_REGISTER_AT_STARTUP(TSelf)
 
 // ---- The class registry (creation by name) ----
 
-// Raises EFilerError "A class named %s already exists" when another class has the name; registering a
-// class again does nothing. Names compare ignoring ASCII case.
+// The registry holds classes that can be created by name; names compare ignoring ASCII case.
+//
+// RegisterClass raises EFilerError "A class named %s already exists" when another class has the name,
+// and EInvalidOperation "Cannot create an instance of class %s" for a class that cannot be created;
+// registering a class again does nothing. Registration at start-up (RTL_REGISTER_CLASS, RTL_PUBLISH)
+// cannot raise before main: a second class of a taken name is refused there, and the name is marked, so
+// that GetClass and FindClass of it raise that EFilerError instead of answering either class.
 void RegisterClass(TClass AClass);
 void RegisterClasses(std::initializer_list<TClass> AClasses);
 void UnRegisterClass(TClass AClass);
@@ -358,6 +371,10 @@ void UnRegisterClass(TClass AClass);
 [[nodiscard]] TClass FindClass(UnicodeStringView AClassName);
 // Every registered class, ordered by name.
 [[nodiscard]] std::vector<TClass> GetRegisteredClasses();
+
+namespace RTLDetail {
+void RegisterAtStartup(TClass AClass) noexcept;
+} // namespace RTLDetail
 
 // ---- Implementing interfaces ----
 
@@ -400,8 +417,10 @@ private:
 
 // ---- Supports ----
 
-// Asks an object or an interface (through its QueryInterface) for IID; nil supports nothing. Intf
-// receives the interface with a reference added, or nullptr.
+// Asks an object or an interface (through its QueryInterface) for IID; Intf receives the interface with
+// a reference added, or nullptr. It differs from testing QueryInterface for S_OK in two ways: nil
+// supports nothing (no call is made), and an answer of S_OK with a nil interface counts as not
+// supported.
 template <class T> [[nodiscard]] bool Supports(T* Instance, const TGUID& IID, void** Intf)
 {
     *Intf = nullptr;

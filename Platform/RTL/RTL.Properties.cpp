@@ -7,8 +7,6 @@
 
 inline constexpr const char16_t* SInvalidPropertyType = u"Invalid property type: %s";
 inline constexpr const char16_t* SReadOnlyProperty = u"Property %s is read-only";
-inline constexpr const char16_t* SUnknownProperty = u"Property %s does not exist";
-inline constexpr const char16_t* SInvalidPropertyValue = u"Invalid property value";
 
 // ---- TPropInfo ----
 
@@ -130,6 +128,44 @@ UnicodeString FloatToText(double Value)
     return FloatToStr(Value, FormatSettings());
 }
 
+Variant OrdToVariant(const TTypeInfo* Type, Int64 Value, bool PreferStrings)
+{
+    switch (Type->Kind) {
+    case TTypeKind::tkInteger:
+        switch (Type->OrdType) {
+        case TOrdType::otSByte:
+            return Variant(static_cast<signed char>(Value));
+        case TOrdType::otUByte:
+            return Variant(static_cast<unsigned char>(Value));
+        case TOrdType::otSWord:
+            return Variant(static_cast<short>(Value));
+        case TOrdType::otUWord:
+            return Variant(static_cast<unsigned short>(Value));
+        case TOrdType::otULong:
+            return Variant(static_cast<unsigned>(Value));
+        default:
+            return Variant(static_cast<int>(Value));
+        }
+    case TTypeKind::tkInt64:
+        return Type->MinValue == 0 ? Variant(UInt64(Value)) : Variant(Value);
+    case TTypeKind::tkEnumeration:
+        if (Type == TypeInfo<bool>()) return Variant(Value != 0);
+        [[fallthrough]];
+    case TTypeKind::tkSet:
+        if (PreferStrings) return Variant(OrdToText(Type, Value));
+        return Variant(Value);
+    default: // characters
+        return Variant(OrdToText(Type, Value));
+    }
+}
+
+Variant FloatToVariant(const TTypeInfo* Type, double Value)
+{
+    if (IsDateTimeType(Type)) return VarFromDateTime(Value);
+    if (Type->FloatType == TFloatType::ftSingle) return Variant(float(Value));
+    return Variant(Value);
+}
+
 } // namespace RTLDetail
 
 namespace {
@@ -199,20 +235,31 @@ const TPropInfo* GetPropInfo(const TObject* Instance, UnicodeStringView PropName
 
 UnicodeString GetPropText(TObject* Instance, const TPropInfo* Prop)
 {
+    return GetPropText(Instance, Prop, FormatSettings());
+}
+
+UnicodeString GetPropText(TObject* Instance, const TPropInfo* Prop, const TFormatSettings& Settings)
+{
     const TTypeInfo* Type = Prop->PropType();
     if (IsOrdinalKind(Type->Kind)) return RTLDetail::OrdToText(Type, Prop->GetOrd(Instance));
-    if (Type->Kind == TTypeKind::tkFloat) return RTLDetail::FloatToText(Prop->GetFloat(Instance));
-    if (Type->Kind == TTypeKind::tkVariant) return VarToStr(Prop->GetVariant(Instance));
+    if (Type->Kind == TTypeKind::tkFloat) return FloatToStr(Prop->GetFloat(Instance), Settings);
+    if (Type->Kind == TTypeKind::tkVariant) return VarToStr(Prop->GetVariant(Instance), Settings);
     return Prop->GetStr(Instance);
 }
 
 void SetPropText(TObject* Instance, const TPropInfo* Prop, UnicodeStringView Text)
 {
+    SetPropText(Instance, Prop, Text, FormatSettings());
+}
+
+void SetPropText(TObject* Instance, const TPropInfo* Prop, UnicodeStringView Text,
+                 const TFormatSettings& Settings)
+{
     const TTypeInfo* Type = Prop->PropType();
     if (IsOrdinalKind(Type->Kind))
         Prop->SetOrd(Instance, TextToOrd(Type, Text));
     else if (Type->Kind == TTypeKind::tkFloat)
-        Prop->SetFloat(Instance, StrToFloat(Text, FormatSettings()));
+        Prop->SetFloat(Instance, StrToFloat(Text, Settings));
     else if (Type->Kind == TTypeKind::tkVariant)
         Prop->SetVariant(Instance, Variant(Text));
     else
@@ -224,50 +271,41 @@ UnicodeString GetPropText(TObject* Instance, UnicodeStringView PropName)
     return GetPropText(Instance, PropInfoOrRaise(Instance, PropName));
 }
 
+UnicodeString GetPropText(TObject* Instance, UnicodeStringView PropName, const TFormatSettings& Settings)
+{
+    return GetPropText(Instance, PropInfoOrRaise(Instance, PropName), Settings);
+}
+
 void SetPropText(TObject* Instance, UnicodeStringView PropName, UnicodeStringView Text)
 {
     SetPropText(Instance, PropInfoOrRaise(Instance, PropName), Text);
+}
+
+void SetPropText(TObject* Instance, UnicodeStringView PropName, UnicodeStringView Text,
+                 const TFormatSettings& Settings)
+{
+    SetPropText(Instance, PropInfoOrRaise(Instance, PropName), Text, Settings);
 }
 
 Variant GetPropValue(TObject* Instance, const TPropInfo* Prop, bool PreferStrings)
 {
     const TTypeInfo* Type = Prop->PropType();
     switch (Type->Kind) {
-    case TTypeKind::tkInteger: {
-        const Int64 Value = Prop->GetOrd(Instance);
-        switch (Type->OrdType) {
-        case TOrdType::otSByte:
-            return Variant(static_cast<signed char>(Value));
-        case TOrdType::otUByte:
-            return Variant(static_cast<unsigned char>(Value));
-        case TOrdType::otSWord:
-            return Variant(static_cast<short>(Value));
-        case TOrdType::otUWord:
-            return Variant(static_cast<unsigned short>(Value));
-        case TOrdType::otULong:
-            return Variant(static_cast<unsigned>(Value));
-        default:
-            return Variant(static_cast<int>(Value));
-        }
-    }
+    case TTypeKind::tkInteger:
     case TTypeKind::tkInt64:
-        return Type->MinValue == 0 ? Variant(UInt64(Prop->GetOrd(Instance)))
-                                   : Variant(Prop->GetOrd(Instance));
     case TTypeKind::tkEnumeration:
-        if (Type == TypeInfo<bool>()) return Variant(Prop->GetOrd(Instance) != 0);
-        [[fallthrough]];
     case TTypeKind::tkSet:
-        if (PreferStrings) return Variant(GetPropText(Instance, Prop));
-        return Variant(Prop->GetOrd(Instance));
     case TTypeKind::tkChar:
     case TTypeKind::tkWChar:
+        return RTLDetail::OrdToVariant(Type, Prop->GetOrd(Instance), PreferStrings);
     case TTypeKind::tkUString:
-        return Variant(GetPropText(Instance, Prop));
+        return Variant(Prop->GetStr(Instance));
     case TTypeKind::tkFloat:
-        if (Type->FloatType == TFloatType::ftSingle) return Variant(float(Prop->GetFloat(Instance)));
-        return Variant(Prop->GetFloat(Instance));
+        return RTLDetail::FloatToVariant(Type, Prop->GetFloat(Instance));
     case TTypeKind::tkVariant:
         return Prop->GetVariant(Instance);
+    case TTypeKind::tkClass:
+        return VarFromObject(Prop->GetObject(Instance));
     default:
         RaiseInvalidType(Prop);
     }
@@ -275,13 +313,23 @@ Variant GetPropValue(TObject* Instance, const TPropInfo* Prop, bool PreferString
 
 void SetPropValue(TObject* Instance, const TPropInfo* Prop, const Variant& Value)
 {
+    SetPropValue(Instance, Prop, Value, FormatSettings());
+}
+
+void SetPropValue(TObject* Instance, const TPropInfo* Prop, const Variant& Value,
+                  const TFormatSettings& Settings)
+{
     const TTypeInfo* Type = Prop->PropType();
     if (Type->Kind == TTypeKind::tkVariant) {
         Prop->SetVariant(Instance, Value);
         return;
     }
+    if (Type->Kind == TTypeKind::tkClass) {
+        Prop->SetObject(Instance, VarToObject(Value));
+        return;
+    }
     if (VarIsStr(Value)) {
-        SetPropText(Instance, Prop, Value.AsString());
+        SetPropText(Instance, Prop, Value.AsString(), Settings);
         return;
     }
     switch (Type->Kind) {
@@ -306,7 +354,8 @@ void SetPropValue(TObject* Instance, const TPropInfo* Prop, const Variant& Value
         Prop->SetFloat(Instance, Value.AsDouble());
         return;
     case TTypeKind::tkUString:
-        Prop->SetStr(Instance, Value.AsString());
+        // Null does not convert to text, as AsString says.
+        Prop->SetStr(Instance, VarIsNull(Value) ? Value.AsString() : VarToStr(Value, Settings));
         return;
     default:
         RaiseInvalidType(Prop);

@@ -17,8 +17,10 @@
 //
 // Readers and writers are member-function pointers (T Get() const; void Set(T) or Set(const T&); with
 // .Index(n), T Get(Integer) const and void Set(Integer, T)) or data-member pointers. The property's type is
-// the reader's; its kind and names come from TypeInfo<T>() (RTL.TypInfo.h). Modifiers: Default (a value
-// of the type), Stored (false, or a `bool () const` member), Index, Category, Attribute<A>().
+// the reader's; its kind and names come from TypeInfo<T>() (RTL.TypInfo.h), or from a named record of the
+// same representation given with TypeAs (a TDateTime is a double). Modifiers: Default (a value of the
+// type), Stored (a bool constant, or a member function: `bool () const`, `bool ()`, or for an indexed
+// property `bool (Integer) const`, called with the index), Index, Category, TypeAs, Attribute<A>().
 //
 // A class's list holds the inherited properties first; publishing an inherited name again replaces that
 // property in its place (to change its default, say). Properties are read and written through the
@@ -29,6 +31,7 @@
 #include "RTL.Variants.h"
 
 #include <cassert>
+#include <concepts>
 #include <functional>
 #include <optional>
 
@@ -46,7 +49,7 @@ public:
     virtual ~TPropInfo() = default;
 
     [[nodiscard]] const UnicodeString& Name() const noexcept { return FName; }
-    [[nodiscard]] const TTypeInfo* PropType() const { return FGetType(); }
+    [[nodiscard]] const TTypeInfo* PropType() const { return FTypeAs ? FTypeAs : FGetType(); }
     [[nodiscard]] TTypeKind Kind() const { return PropType()->Kind; }
     // The class whose registration declared the property.
     [[nodiscard]] TClass DeclaringClass() const noexcept { return FDeclaringClass; }
@@ -86,6 +89,14 @@ public:
     [[nodiscard]] virtual bool IsDefaultValue(TObject* Instance) const = 0;
     // The declared default as text (GetPropText's form); empty without one.
     [[nodiscard]] virtual UnicodeString DefaultText() const = 0;
+    // The declared default of an ordinal property (an enumeration's ordinal, a set's member bits), or
+    // NoDefault without one; other kinds raise EPropertyError "Invalid property type: %s".
+    [[nodiscard]] virtual Int64 DefaultOrd() const = 0;
+    // The declared default as GetPropValue gives a value (strings preferred); Unassigned without one.
+    [[nodiscard]] virtual Variant DefaultValue() const = 0;
+
+    // DefaultOrd of a property without a declared default, the platform's marker.
+    static constexpr Int64 NoDefault = Int64(-2147483647) - 1;
 
 protected:
     TPropInfo(UnicodeStringView AName, const TTypeInfo* (*AGetType)(), TClass ADeclaringClass,
@@ -99,6 +110,7 @@ private:
     UnicodeString FName;
     const TTypeInfo* (*FGetType)();
     TClass FDeclaringClass;
+    const TTypeInfo* FTypeAs = nullptr;
     Integer FIndex = 0;
     UnicodeString FCategory;
     bool FWritable;
@@ -113,26 +125,39 @@ private:
 [[nodiscard]] const TPropInfo* GetPropInfo(const TObject* Instance, UnicodeStringView PropName);
 
 // The value as text: integers in decimal (unsigned ones without sign), enumerations and Booleans by name,
-// sets as SetToString without brackets, characters as themselves, floats by FloatToStr with the user's
-// format settings, strings unchanged, a Variant by VarToStr. Other kinds raise EPropertyError "Invalid
-// property type: %s".
+// sets as SetToString without brackets, characters as themselves, floats by FloatToStr, strings
+// unchanged, a Variant by VarToStr. Numbers use the user's format settings unless Settings are given
+// (files pass TFormatSettings::Invariant(), whatever the user's locale). Other kinds raise
+// EPropertyError "Invalid property type: %s".
 [[nodiscard]] UnicodeString GetPropText(TObject* Instance, const TPropInfo* Prop);
+[[nodiscard]] UnicodeString GetPropText(TObject* Instance, const TPropInfo* Prop,
+                                        const TFormatSettings& Settings);
 // The reverse. Text that does not convert raises EConvertError (numbers) or EPropertyConvertError:
 // "Invalid property value" (an integer out of the type's range, not one character) or "Invalid property
 // element: %s" (a name that is not an enumeration value or set member).
 void SetPropText(TObject* Instance, const TPropInfo* Prop, UnicodeStringView Text);
+void SetPropText(TObject* Instance, const TPropInfo* Prop, UnicodeStringView Text,
+                 const TFormatSettings& Settings);
 // By name; an unknown name raises EPropertyError "Property %s does not exist".
 [[nodiscard]] UnicodeString GetPropText(TObject* Instance, UnicodeStringView PropName);
+[[nodiscard]] UnicodeString GetPropText(TObject* Instance, UnicodeStringView PropName,
+                                        const TFormatSettings& Settings);
 void SetPropText(TObject* Instance, UnicodeStringView PropName, UnicodeStringView Text);
+void SetPropText(TObject* Instance, UnicodeStringView PropName, UnicodeStringView Text,
+                 const TFormatSettings& Settings);
 
 // The value as a variant: integers as the variant of their width and sign, Int64 and UInt64, Booleans
 // as Boolean, enumerations and sets as their text with PreferStrings (else their ordinal and member
-// bits), characters and strings as strings, floats as Single or Double, a Variant property as itself.
-// The class, method and interface kinds raise EPropertyError "Invalid property type: %s".
+// bits), characters and strings as strings, floats as Single or Double (a TDateTime or TTime as a date),
+// a Variant property as itself, an object as VarFromObject. The method and interface kinds raise
+// EPropertyError "Invalid property type: %s".
 [[nodiscard]] Variant GetPropValue(TObject* Instance, const TPropInfo* Prop, bool PreferStrings = true);
-// The reverse: a string goes through SetPropText, other values convert by the variant's own rules;
-// ordinals out of the type's range raise EPropertyConvertError "Invalid property value".
+// The reverse: a string goes through SetPropText, an object property takes VarToObject, other values
+// convert by the variant's own rules; ordinals out of the type's range raise EPropertyConvertError
+// "Invalid property value". Settings apply to the text conversions as in SetPropText.
 void SetPropValue(TObject* Instance, const TPropInfo* Prop, const Variant& Value);
+void SetPropValue(TObject* Instance, const TPropInfo* Prop, const Variant& Value,
+                  const TFormatSettings& Settings);
 [[nodiscard]] Variant GetPropValue(TObject* Instance, UnicodeStringView PropName, bool PreferStrings = true);
 void SetPropValue(TObject* Instance, UnicodeStringView PropName, const Variant& Value);
 
@@ -175,6 +200,9 @@ template <COrdinal T> T FromOrd(Int64 Value)
 
 [[nodiscard]] UnicodeString OrdToText(const TTypeInfo* Type, Int64 Value);
 [[nodiscard]] UnicodeString FloatToText(double Value);
+// A value of the type as GetPropValue gives it.
+[[nodiscard]] Variant OrdToVariant(const TTypeInfo* Type, Int64 Value, bool PreferStrings);
+[[nodiscard]] Variant FloatToVariant(const TTypeInfo* Type, double Value);
 
 template <class C, class G> struct TReader
 {
@@ -207,12 +235,11 @@ public:
     [[nodiscard]] Variant GetVariant(TObject* Instance) const override;
     void SetVariant(TObject* Instance, const Variant& Value) const override;
 
-    [[nodiscard]] bool IsStored(TObject* Instance) const override
-    {
-        return FStoredFn ? (Cast(Instance)->*FStoredFn)() : !IsNeverStored();
-    }
+    [[nodiscard]] bool IsStored(TObject* Instance) const override;
     [[nodiscard]] bool IsDefaultValue(TObject* Instance) const override;
     [[nodiscard]] UnicodeString DefaultText() const override;
+    [[nodiscard]] Int64 DefaultOrd() const override;
+    [[nodiscard]] Variant DefaultValue() const override;
 
 protected:
     using TPropInfo::TPropInfo;
@@ -226,7 +253,10 @@ private:
     template <class, class> friend class TPropBuilder;
 
     std::optional<T> FDefault;
-    bool (C::*FStoredFn)() const = nullptr;
+    // At most one of the stored functions is set.
+    bool (C::*FStoredConst)() const = nullptr;
+    bool (C::*FStoredMutable)() = nullptr;
+    bool (C::*FStoredIndexed)(Integer) const = nullptr;
 };
 
 template <class C, class T, class G, class S> class TPropInfoOf final : public TTypedPropInfo<C, T>
@@ -272,14 +302,34 @@ public:
         FProp.FHasDefault = true;
         return *this;
     }
-    TPropBuilder& Stored(bool Value)
+    // Only a real bool: a member-function pointer of another signature must not become "always stored".
+    template <class B>
+    requires std::same_as<B, bool> TPropBuilder& Stored(B Value)
     {
         FProp.FNeverStored = !Value;
         return *this;
     }
     TPropBuilder& Stored(bool (C::*Fn)() const)
     {
-        FProp.FStoredFn = Fn;
+        FProp.FStoredConst = Fn;
+        return *this;
+    }
+    TPropBuilder& Stored(bool (C::*Fn)())
+    {
+        FProp.FStoredMutable = Fn;
+        return *this;
+    }
+    // For an indexed property: called with the property's index.
+    TPropBuilder& Stored(bool (C::*Fn)(Integer) const)
+    {
+        FProp.FStoredIndexed = Fn;
+        return *this;
+    }
+    // A named record of T's representation in place of TypeInfo<T>().
+    TPropBuilder& TypeAs(const TTypeInfo* Type)
+    {
+        assert(Type->Kind == TypeInfo<T>()->Kind && Type->FloatType == TypeInfo<T>()->FloatType);
+        FProp.FTypeAs = Type;
         return *this;
     }
     TPropBuilder& Index(Integer Value)
@@ -337,7 +387,8 @@ template <class T> void PublishThunk(TClassRecord& Record)
 } // namespace RTLDetail
 
 #define RTL_PUBLISH(TSelf)                                                                                   \
-    RTL_DEFINE_CLASS(TSelf, &RTLDetail::PublishThunk<TSelf>);                                                \
+    RTL_CLASS_RECORD(TSelf, &RTLDetail::PublishThunk<TSelf>)                                                 \
+    RTL_REGISTER_AT_STARTUP(TSelf);                                                                          \
     void TSelf::Publish(TPublisher<TSelf>& P)
 
 // ---- TTypedPropInfo ----
@@ -463,6 +514,14 @@ void TTypedPropInfo<C, T>::SetVariant(TObject* Instance, const Variant& Value) c
         this->RaiseInvalidType();
 }
 
+template <class C, class T> bool TTypedPropInfo<C, T>::IsStored(TObject* Instance) const
+{
+    if (FStoredConst) return (Cast(Instance)->*FStoredConst)();
+    if (FStoredMutable) return (Cast(Instance)->*FStoredMutable)();
+    if (FStoredIndexed) return (Cast(Instance)->*FStoredIndexed)(this->Index());
+    return !this->IsNeverStored();
+}
+
 template <class C, class T> bool TTypedPropInfo<C, T>::IsDefaultValue(TObject* Instance) const
 {
     const T Value = Get(Cast(Instance));
@@ -492,6 +551,27 @@ template <class C, class T> UnicodeString TTypedPropInfo<C, T>::DefaultText() co
         return *FDefault;
     else if constexpr (std::is_same_v<T, Variant>)
         return VarToStr(*FDefault);
+    else
+        return {};
+}
+
+template <class C, class T> Int64 TTypedPropInfo<C, T>::DefaultOrd() const
+{
+    if constexpr (RTLDetail::COrdinal<T>)
+        return FDefault ? RTLDetail::ToOrd(*FDefault) : TPropInfo::NoDefault;
+    else
+        this->RaiseInvalidType();
+}
+
+template <class C, class T> Variant TTypedPropInfo<C, T>::DefaultValue() const
+{
+    if (!FDefault) return {};
+    if constexpr (RTLDetail::COrdinal<T>)
+        return RTLDetail::OrdToVariant(this->PropType(), RTLDetail::ToOrd(*FDefault), true);
+    else if constexpr (std::is_floating_point_v<T>)
+        return RTLDetail::FloatToVariant(this->PropType(), double(*FDefault));
+    else if constexpr (std::is_same_v<T, UnicodeString> || std::is_same_v<T, Variant>)
+        return Variant(*FDefault);
     else
         return {};
 }

@@ -1,6 +1,7 @@
 #include "RTL.Streams.h"
 
 #include "RTL.Encoding.h"
+#include "RTL.Filer.h"
 #include "RTL.Strings.h"
 
 #include <algorithm>
@@ -71,6 +72,18 @@ Int64 TStream::Write(const TBytes& Buffer, Int64 Offset, Int64 Count)
     if (Offset < 0 || Count < 0 || UInt64(Offset) + UInt64(Count) > Buffer.size())
         throw EArgumentOutOfRangeException();
     return Write(Buffer.data() + Offset, Count);
+}
+
+TComponent* TStream::ReadComponent(TComponent* Instance)
+{
+    TReader Reader(this);
+    return Reader.ReadRootComponent(Instance);
+}
+
+void TStream::WriteComponent(TComponent* Instance)
+{
+    TWriter Writer(this);
+    Writer.WriteRootComponent(Instance);
 }
 
 void TStream::ReadBuffer(void* Buffer, Int64 Count)

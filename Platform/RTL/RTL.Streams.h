@@ -10,6 +10,7 @@
 
 #include "RTL.Exceptions.h"
 
+class TComponent;
 class TEncoding;
 
 enum class TSeekOrigin : uint8_t
@@ -42,6 +43,11 @@ public:
 
     [[nodiscard]] Int64 GetPosition() { return Seek(0, TSeekOrigin::soCurrent); }
     void SetPosition(Int64 Position) { Seek(Position, TSeekOrigin::soBeginning); }
+
+    // Component streams (RTL.Filer.h) from the position on: reads one into Instance, or into a new
+    // component of the stream's class when Instance is nil; writes Instance with its children.
+    TComponent* ReadComponent(TComponent* Instance);
+    void WriteComponent(TComponent* Instance);
 };
 
 // A stream over memory it does not own: readable, with a fixed size.

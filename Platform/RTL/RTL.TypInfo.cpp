@@ -141,6 +141,34 @@ TTypeInfo InterfaceTypeInfo(UnicodeStringView Name, const TGUID& Guid, const TTy
 
 } // namespace RTLDetail
 
+namespace {
+
+TTypeInfo MakeNamedDouble(UnicodeStringView Name)
+{
+    TTypeInfo Info = MakeKind(Name, TTypeKind::tkFloat);
+    Info.FloatType = TFloatType::ftDouble;
+    return Info;
+}
+
+} // namespace
+
+const TTypeInfo* DateTimeTypeInfo()
+{
+    static const TTypeInfo Info = MakeNamedDouble(u"TDateTime");
+    return &Info;
+}
+
+const TTypeInfo* TimeTypeInfo()
+{
+    static const TTypeInfo Info = MakeNamedDouble(u"TTime");
+    return &Info;
+}
+
+bool IsDateTimeType(const TTypeInfo* Type)
+{
+    return Type == DateTimeTypeInfo() || Type == TimeTypeInfo();
+}
+
 UnicodeString GetEnumName(const TTypeInfo* EnumType, Int64 Value)
 {
     if (Value < EnumType->MinValue || Value > EnumType->MaxValue) return IntToStr(Value);

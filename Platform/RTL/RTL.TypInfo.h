@@ -6,6 +6,7 @@
 //   - integers, Boolean, Char, AnsiChar, Single, Double, string (UnicodeString);
 //   - enumerations declared with RTL_ENUM, and TSet<E> of them;
 //   - T* for TObject classes (the record's class type), TInterfacePtr<I>, TDelegate<Sig>, Variant;
+//   - TDateTime and TTime, named Double records that a property carries with .TypeAs;
 //   - distinct ordinal types declared with RTL_ORDINAL_TYPE (an enum class used as a named integer,
 //     such as a colour), so that a property editor can be registered for the type itself.
 
@@ -44,6 +45,14 @@ struct TTypeInfo
 };
 
 template <class T> [[nodiscard]] const TTypeInfo* TypeInfo();
+
+// Named float types that share Double's representation (TDateTime is a double): a property declares one
+// with .TypeAs(DateTimeTypeInfo()), so that property paths, the inspector and the filer tell a date or a
+// time of day from a plain number.
+[[nodiscard]] const TTypeInfo* DateTimeTypeInfo();
+[[nodiscard]] const TTypeInfo* TimeTypeInfo();
+// Whether Type is one of them.
+[[nodiscard]] bool IsDateTimeType(const TTypeInfo* Type);
 
 // An enumeration's name for an ordinal (the decimal ordinal when it is out of range), and the ordinal of
 // a name ignoring ASCII case (-1 when none).

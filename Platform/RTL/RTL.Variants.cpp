@@ -7,6 +7,7 @@
 #include "RTL.Math.h"
 #include "RTL.Strings.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <limits>
@@ -176,7 +177,7 @@ UnicodeString AnsiToUnicode(std::string_view S)
 }
 
 // Currency as text: the digits of the whole part and at most four decimals, without trailing zeros.
-UnicodeString CurrencyToText(Int64 Scaled)
+UnicodeString CurrencyToText(Int64 Scaled, Char DecimalSeparator)
 {
     UInt64 Magnitude = Scaled < 0 ? UInt64(0) - UInt64(Scaled) : UInt64(Scaled);
     UnicodeString Text = Scaled < 0 ? u"-" : u"";
@@ -184,7 +185,7 @@ UnicodeString CurrencyToText(Int64 Scaled)
     if (UInt64 Fraction = Magnitude % 10000) {
         UnicodeString Digits = UIntToStr(Fraction + 10000).substr(1);
         Digits.erase(Digits.find_last_not_of(u'0') + 1);
-        Text += FormatSettings().DecimalSeparator;
+        Text += DecimalSeparator;
         Text += Digits;
     }
     return Text;
@@ -277,7 +278,7 @@ UnicodeString TVariantOps::ToText(const Variant& V, bool NullAsEmpty)
     case varDate:
         return DateTimeToStr(V.FValue.VDouble);
     case varCurrency:
-        return CurrencyToText(V.FValue.VInt64);
+        return CurrencyToText(V.FValue.VInt64, FormatSettings().DecimalSeparator);
     case varOleStr:
     case varUString:
         return UnicodeString(UText(V));
@@ -673,6 +674,8 @@ UnicodeString VarTypeAsText(TVarType VarType)
         Result += u"String";
     else if (Basic == varUString)
         Result += u"UnicodeString";
+    else if (Basic == varObject)
+        Result += u"Object";
     else
         Result.append(u"$").append(IntToHex(Integer(Basic), 4));
     return Result;
@@ -691,6 +694,42 @@ TDateTime VarToDateTime(const Variant& V)
 UnicodeString VarToStr(const Variant& V)
 {
     return TVariantOps::ToText(V, true);
+}
+
+UnicodeString VarToStr(const Variant& V, const TFormatSettings& Settings)
+{
+    switch (V.VType()) {
+    case varSingle:
+        return FloatToStrF(V.AsDouble(), TFloatFormat::ffGeneral, 7, 0, Settings);
+    case varDouble:
+        return FloatToStr(V.AsDouble(), Settings);
+    case varDate:
+        return DateTimeToStr(V.AsDateTime(), Settings);
+    case varCurrency:
+        return CurrencyToText(V.AsCurrency().Scaled, Settings.DecimalSeparator);
+    default:
+        return VarToStr(V);
+    }
+}
+
+// Objects
+
+Variant VarFromObject(TObject* Value)
+{
+    return TVariantOps::MakeInt(varObject, Int64(reinterpret_cast<intptr_t>(Value)));
+}
+
+TObject* VarToObject(const Variant& V)
+{
+    switch (V.VType()) {
+    case varEmpty:
+    case varNull:
+        return nullptr;
+    case varObject:
+        return reinterpret_cast<TObject*>(intptr_t(TVariantOps::Int(V)));
+    default:
+        TVariantOps::CastError(V, varObject);
+    }
 }
 
 Variant VarAsType(const Variant& V, TVarType VarType)
@@ -751,13 +790,21 @@ Variant VarAsType(const Variant& V, TVarType VarType)
 
 namespace {
 
+// Arrays beyond this many elements are refused rather than exhausting memory.
+constexpr Int64 MaxArrayElements = Int64(1) << 28;
+
 bool IsArrayElementType(TVarType T)
 {
     return (T >= varSmallint && T <= varDate) || T == varOleStr || T == varBoolean || T == varVariant ||
            (T >= varShortInt && T <= varUInt64) || T == varString || T == varUString;
 }
 
-size_t ElementIndex(const TVariantOps::TArray& Data, std::initializer_list<Integer> Indices)
+Variant InitialElement(TVarType ElementType)
+{
+    return ElementType == varVariant ? Variant() : VarAsType(Variant(), ElementType);
+}
+
+size_t ElementIndex(const TVariantOps::TArray& Data, std::span<const Integer> Indices)
 {
     if (Indices.size() != Data.Bounds.size()) throw EVariantBadIndexError(SVarArrayBounds);
     size_t Index = 0;
@@ -786,24 +833,22 @@ const std::pair<Integer, Integer>& BoundOf(const Variant& A, Integer Dim)
 
 } // namespace
 
-Variant VarArrayCreate(std::initializer_list<Integer> Bounds, TVarType VarType)
+Variant VarArrayCreate(std::span<const Integer> Bounds, TVarType VarType)
 {
-    // Arrays beyond this many elements are refused rather than exhausting memory.
-    constexpr Int64 MaxElements = Int64(1) << 28;
     if (Bounds.size() == 0 || Bounds.size() % 2 != 0) throw EVariantArrayCreateError(SVarArrayCreate);
     if (!IsArrayElementType(VarType)) throw EVariantBadVarTypeError(SVarBadType);
     auto* Data = new TVariantOps::TArray;
     Variant Result = TVariantOps::Make(varArray | VarType, Data);
     Data->ElementType = VarType;
     Int64 Total = 1;
-    for (const Integer* B = Bounds.begin(); B != Bounds.end(); B += 2) {
-        Int64 Count = Int64(B[1]) - B[0] + 1;
-        if (Count < 0 || Count > MaxElements) throw EVariantArrayCreateError(SVarArrayCreate);
+    for (size_t B = 0; B < Bounds.size(); B += 2) {
+        Int64 Count = Int64(Bounds[B + 1]) - Bounds[B] + 1;
+        if (Count < 0 || Count > MaxArrayElements) throw EVariantArrayCreateError(SVarArrayCreate);
         Total *= Count;
-        if (Total > MaxElements) throw EVariantArrayCreateError(SVarArrayCreate);
-        Data->Bounds.emplace_back(B[0], Integer(Count));
+        if (Total > MaxArrayElements) throw EVariantArrayCreateError(SVarArrayCreate);
+        Data->Bounds.emplace_back(Bounds[B], Integer(Count));
     }
-    Data->Items.assign(size_t(Total), VarType == varVariant ? Variant() : VarAsType(Variant(), VarType));
+    Data->Items.assign(size_t(Total), InitialElement(VarType));
     return Result;
 }
 
@@ -830,16 +875,92 @@ Integer VarArrayHighBound(const Variant& A, Integer Dim)
     return Bound.first + Bound.second - 1;
 }
 
-Variant VarArrayGet(const Variant& A, std::initializer_list<Integer> Indices)
+Variant VarArrayGet(const Variant& A, std::span<const Integer> Indices)
 {
     const TVariantOps::TArray& Data = ArrayOf(A);
     return Data.Items[ElementIndex(Data, Indices)];
 }
 
-void VarArrayPut(Variant& A, const Variant& Value, std::initializer_list<Integer> Indices)
+void VarArrayPut(Variant& A, const Variant& Value, std::span<const Integer> Indices)
 {
     size_t Index = ElementIndex(ArrayOf(A), Indices);
     TVarType ElementType = TVariantOps::Array(A).ElementType;
     Variant Element = ElementType == varVariant ? Value : VarAsType(Value, ElementType);
     TVariantOps::UniqueArray(A).Items[Index] = std::move(Element);
+}
+
+void VarArrayRedim(Variant& A, Integer HighBound)
+{
+    (void)ArrayOf(A);
+    TVariantOps::TArray& Data = TVariantOps::UniqueArray(A);
+    const auto [Low, OldCount] = Data.Bounds.back();
+    const Int64 NewCount = Int64(HighBound) - Low + 1;
+    const size_t Rows = OldCount == 0 ? 0 : Data.Items.size() / size_t(OldCount);
+    size_t Outer = 1;
+    for (size_t D = 0; D + 1 < Data.Bounds.size(); ++D)
+        Outer *= size_t(Data.Bounds[D].second);
+    if (NewCount < 0 || Int64(Outer) * NewCount > MaxArrayElements)
+        throw EVariantArrayCreateError(SVarArrayCreate);
+    std::vector<Variant> Items(Outer * size_t(NewCount), InitialElement(Data.ElementType));
+    const size_t Kept = std::min(size_t(OldCount), size_t(NewCount));
+    for (size_t Row = 0; Row < Rows; ++Row)
+        std::copy_n(Data.Items.begin() + Row * size_t(OldCount), Kept,
+                    Items.begin() + Row * size_t(NewCount));
+    Data.Items = std::move(Items);
+    Data.Bounds.back().second = Integer(NewCount);
+}
+
+// Variant arrays as Format arguments
+
+UnicodeString Format(UnicodeStringView Fmt, const Variant& Args)
+{
+    return Format(Fmt, Args, FormatSettings());
+}
+
+UnicodeString Format(UnicodeStringView Fmt, const Variant& Args, const TFormatSettings& Settings)
+{
+    const std::vector<Variant>& Items = ArrayOf(Args).Items;
+    // Reserved up front: the argument records point into these strings.
+    std::vector<UnicodeString> Texts;
+    Texts.reserve(Items.size());
+    std::vector<TVarRec> Recs;
+    Recs.reserve(Items.size());
+    for (const Variant& Item : Items) {
+        switch (Item.VType()) {
+        case varSmallint:
+        case varInteger:
+        case varShortInt:
+        case varByte:
+        case varWord:
+            Recs.emplace_back(Item.AsInteger());
+            break;
+        case varLongWord:
+        case varInt64:
+            Recs.emplace_back(Item.AsInt64());
+            break;
+        case varUInt64:
+            Recs.emplace_back(Item.AsUInt64());
+            break;
+        case varSingle:
+        case varDouble:
+        case varCurrency:
+        case varDate:
+            Recs.emplace_back(Item.AsDouble());
+            break;
+        case varObject:
+            Recs.emplace_back(static_cast<const void*>(VarToObject(Item)));
+            break;
+        case varEmpty:
+        case varNull:
+        case varBoolean:
+        case varOleStr:
+        case varUString:
+        case varString:
+            Recs.emplace_back(UnicodeStringView(Texts.emplace_back(VarToStr(Item))));
+            break;
+        default:
+            TVariantOps::CastError(Item, varVariant);
+        }
+    }
+    return Format(Fmt, Recs.data(), Recs.size(), Settings);
 }

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 
 using TVarType = Word;
 
@@ -43,6 +44,7 @@ inline constexpr TVarType varWord = 0x0012;
 inline constexpr TVarType varLongWord = 0x0013;
 inline constexpr TVarType varInt64 = 0x0014;
 inline constexpr TVarType varUInt64 = 0x0015;
+inline constexpr TVarType varObject = 0x0049;  // a TObject reference, not owned (VarFromObject)
 inline constexpr TVarType varString = 0x0100;  // byte string in the system ANSI code page
 inline constexpr TVarType varUString = 0x0102; // UTF-16 string
 inline constexpr TVarType varTypeMask = 0x0FFF;
@@ -265,8 +267,16 @@ static_assert(sizeof(Variant) == 16);
 
 [[nodiscard]] Variant VarFromDateTime(TDateTime Value);
 [[nodiscard]] TDateTime VarToDateTime(const Variant& V);
-// The value as text; Empty and Null give ''.
+// The value as text; Empty and Null give ''. Numbers and dates use the user's format settings unless
+// Settings are given.
 [[nodiscard]] UnicodeString VarToStr(const Variant& V);
+[[nodiscard]] UnicodeString VarToStr(const Variant& V, const TFormatSettings& Settings);
+
+// Objects in variants, as scripts and adapters pass them: a varObject variant holds the reference (nil
+// included) and neither owns nor counts it. VarToObject answers nil for Empty and Null and raises
+// EVariantTypeCastError for any other type; other conversions of a varObject raise that error too.
+[[nodiscard]] Variant VarFromObject(TObject* Value);
+[[nodiscard]] TObject* VarToObject(const Variant& V);
 // The value converted to a variant of the basic type VarType.
 [[nodiscard]] Variant VarAsType(const Variant& V, TVarType VarType);
 
@@ -284,12 +294,36 @@ TVariantRelationship VarCompareValue(const Variant& A, const Variant& B);
 // Variant arrays. Bounds are pairs of low and high bounds, one pair per dimension (high may be one
 // below low for an empty dimension); elements of varVariant arrays start Empty, others as zero or ''.
 // Dimensions count from 1. Index errors raise EVariantBadIndexError, non-arrays EVariantNotAnArrayError.
-[[nodiscard]] Variant VarArrayCreate(std::initializer_list<Integer> Bounds, TVarType VarType);
+// Bounds and indices come as a list or, when the dimension count is known only at run time, a span.
+[[nodiscard]] Variant VarArrayCreate(std::span<const Integer> Bounds, TVarType VarType);
+[[nodiscard]] inline Variant VarArrayCreate(std::initializer_list<Integer> Bounds, TVarType VarType)
+{
+    return VarArrayCreate(std::span<const Integer>(Bounds.begin(), Bounds.size()), VarType);
+}
 // A one-dimensional varVariant array with bounds 0..Count-1.
 [[nodiscard]] Variant VarArrayOf(std::initializer_list<Variant> Values);
 [[nodiscard]] Integer VarArrayDimCount(const Variant& A);
 [[nodiscard]] Integer VarArrayLowBound(const Variant& A, Integer Dim);
 [[nodiscard]] Integer VarArrayHighBound(const Variant& A, Integer Dim);
-[[nodiscard]] Variant VarArrayGet(const Variant& A, std::initializer_list<Integer> Indices);
+[[nodiscard]] Variant VarArrayGet(const Variant& A, std::span<const Integer> Indices);
+[[nodiscard]] inline Variant VarArrayGet(const Variant& A, std::initializer_list<Integer> Indices)
+{
+    return VarArrayGet(A, std::span<const Integer>(Indices.begin(), Indices.size()));
+}
 // The value is converted to the array's element type.
-void VarArrayPut(Variant& A, const Variant& Value, std::initializer_list<Integer> Indices);
+void VarArrayPut(Variant& A, const Variant& Value, std::span<const Integer> Indices);
+inline void VarArrayPut(Variant& A, const Variant& Value, std::initializer_list<Integer> Indices)
+{
+    VarArrayPut(A, Value, std::span<const Integer>(Indices.begin(), Indices.size()));
+}
+// Sets the high bound of the rightmost dimension; the elements that remain keep their values, new ones
+// start as in VarArrayCreate. A high bound below low - 1 raises EVariantArrayCreateError.
+void VarArrayRedim(Variant& A, Integer HighBound);
+
+// Format with the elements of a variant array, in index order, as arguments: integers as integers,
+// floats, currencies and dates as floating-point values, strings, Booleans, Empty and Null as their text
+// ("True", ""), objects as pointers. Raises EVariantNotAnArrayError for a variant that is no array and
+// EVariantTypeCastError for elements of other types.
+[[nodiscard]] UnicodeString Format(UnicodeStringView Fmt, const Variant& Args);
+[[nodiscard]] UnicodeString Format(UnicodeStringView Fmt, const Variant& Args,
+                                   const TFormatSettings& Settings);

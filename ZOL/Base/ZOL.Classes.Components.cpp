@@ -92,7 +92,6 @@ void TZOLCollection::UpdateCore(TCollectionItem*) {}
 void TZOLComponent::BeforeDestruction()
 {
     inherited::BeforeDestruction();
-    RemoveFreeNotifications();
     TZOLObjectLinks::Release(this);
 }
 

@@ -231,8 +231,8 @@ private:
     Integer FLockCount = 0;
 };
 
-// A component that can carry object links. BeforeDestruction sends its free notifications while it is
-// still whole, then releases its links.
+// A component that can carry object links; it releases them in BeforeDestruction, after the base has
+// sent its free notifications.
 class TZOLComponent : public TImplements<TComponent, IZOLObjectLinksSupport>
 {
     RTL_CLASS(TZOLComponent, TComponent)

@@ -9,8 +9,8 @@ RTL_REGISTER_CLASS(TZOLExpressionFunctionInfoList);
 RTL_REGISTER_CLASS(TZOLExpressionElement);
 RTL_REGISTER_CLASS(TZOLExpressionElements);
 RTL_REGISTER_CLASS(TZOLExpressionElementConstant);
-RTL_REGISTER_CLASS(TZOLExpressionElementFunction);
-RTL_REGISTER_CLASS(TZOLExpressionElementOperator);
+RTL_DEFINE_CLASS(TZOLExpressionElementFunction);
+RTL_DEFINE_CLASS(TZOLExpressionElementOperator);
 RTL_REGISTER_CLASS(TZOLExpression);
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 RTL_REGISTER_CLASS(TZOLFormatStringMacroEvalFunction);
-RTL_REGISTER_CLASS(TZOLFormatStringFunction);
+RTL_DEFINE_CLASS(TZOLFormatStringFunction);
 RTL_REGISTER_CLASS(TZOLFormatStringConcatenateFunction);
 RTL_REGISTER_CLASS(TZOLFormatStringReverseMacro);
 RTL_REGISTER_CLASS(TZOLFormatString);

@@ -47,11 +47,27 @@ protected:
     }
 };
 
+// Records the class of each component it hears about.
+class TClassWatcher final : public TComponent
+{
+    RTL_CLASS_INLINE(TClassWatcher, TComponent)
+public:
+    using TComponent::TComponent;
+    std::vector<std::string> FHeard;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        inherited::Notification(AComponent, Operation);
+        if (Operation == TOperation::opRemove) FHeard.push_back(Text(AComponent->ClassName()));
+    }
+};
+
 class TItem final : public TCollectionItem
 {
     RTL_CLASS(TItem, TCollectionItem)
 public:
-    using TCollectionItem::TCollectionItem;
+    explicit TItem(TCollection* ACollection, int AValue = 0) : TCollectionItem(ACollection), FValue(AValue) {}
     void Assign(TPersistent* Source) override
     {
         if (auto* Other = dynamic_cast<TItem*>(Source)) {
@@ -79,7 +95,13 @@ protected:
     {
         Log().push_back(Text(GetEnumName(TypeInfo<TCollectionNotification>(), Integer(Action))) + " " +
                         std::to_string(Item->ID()));
+        if (auto* Own = dynamic_cast<TItem*>(Item))
+            FSeen.push_back(Text(Own->ClassName()) + " " + std::to_string(Own->FValue));
     }
+
+public:
+    // The class and value of each item that Notify met as a TItem.
+    std::vector<std::string> FSeen;
 };
 
 class TLoggedList final : public TList
@@ -132,7 +154,8 @@ TEST(Components, OwnerFreesItsComponentsNewestFirst)
 
     Log().clear();
     delete Form;
-    EXPECT_EQ(Log(), (std::vector<std::string>{"~Form", "~B", "~C", "~A"}));
+    // The owner frees them before its own destructor runs.
+    EXPECT_EQ(Log(), (std::vector<std::string>{"~C", "~B", "~A", "~Form"}));
 }
 
 TEST(Components, NamesMustBeIdentifiersUniqueInTheOwner)
@@ -194,7 +217,7 @@ TEST(Components, FreeNotificationsClearReferences)
     Log().clear();
     delete Target;
     EXPECT_EQ(Watcher->FTarget, nullptr);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"~Target", "Watcher -Target"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Watcher -Target", "~Target"}));
 
     // The other way round: the watcher dies first and the target forgets it.
     TWatcher* Second = NewWatcher(nullptr, u"Second");
@@ -224,9 +247,29 @@ TEST(Components, OwnersPassNotificationsToSiblings)
     Label->Watch(Button);
     Log().clear();
     delete Button;
-    EXPECT_EQ(Log(), (std::vector<std::string>{"~Button", "Label -Button", "Form -Button"}));
+    // The dying component is still in its owner's list, and is told as well.
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"Button -Button", "Label -Button", "Form -Button", "~Button"}));
     EXPECT_EQ(Label->FTarget, nullptr);
     delete Form;
+}
+
+TEST(Components, FreedComponentsAreWholeWhileTheyNotify)
+{
+    // A listener hears the dying component as what it is.
+    TClassWatcher* Listener = TClassWatcher::Create(nullptr);
+    TWatcher* Target = NewWatcher(nullptr, u"Target");
+    Target->FreeNotification(Listener);
+    delete Target;
+    EXPECT_EQ(Listener->FHeard, (std::vector<std::string>{"TWatcher"}));
+
+    // An owner being freed still reaches its own Notification override for the components it frees.
+    TWatcher* Owner = NewWatcher(nullptr, u"Owner");
+    NewWatcher(Owner, u"Child")->FreeNotification(Listener);
+    Log().clear();
+    delete Owner;
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Child -Child", "Owner -Child", "~Child", "~Owner"}));
+    delete Listener;
 }
 
 TEST(Components, LoadingAndDesigningStates)
@@ -380,6 +423,22 @@ TEST(Collections, ItemsNotifyAndUpdatesBatch)
               (std::vector<std::string>{"cnExtracting 2", "cnExtracting 1", "cnExtracting 0", "update all"}));
     delete Copy;
     delete Items;
+}
+
+TEST(Collections, AnItemJoinsOnceItsConstructorHasRunAndLeavesWhole)
+{
+    TLoggedCollection* Items = TLoggedCollection::Create();
+    delete TItem::Create(Items, 5);
+    EXPECT_EQ(Items->FSeen, (std::vector<std::string>{"TItem 5", "TItem 5"}));
+    EXPECT_EQ(Items->Count(), 0);
+    delete Items;
+
+    TComponent* Owner = TComponent::Create(nullptr);
+    TOwnedCollection* Owned = TOwnedCollection::Create(Owner, ClassOf<TItem>());
+    EXPECT_EQ(Owned->GetOwner(), Owner);
+    EXPECT_EQ(Owned->Add()->GetOwner(), Owned);
+    delete Owned;
+    delete Owner;
 }
 
 } // namespace

@@ -67,6 +67,36 @@ class TSquare final : public TObject
 };
 } // namespace Other
 
+// Two classes of one name, both registered at start-up: the program still starts.
+namespace Twins {
+class TTwin final : public TObject
+{
+    RTL_CLASS(TTwin, TObject)
+public:
+    TTwin() = default;
+};
+RTL_REGISTER_CLASS(TTwin);
+} // namespace Twins
+
+namespace OtherTwins {
+class TTwin final : public TObject
+{
+    RTL_CLASS(TTwin, TObject)
+public:
+    TTwin() = default;
+};
+RTL_REGISTER_CLASS(TTwin);
+} // namespace OtherTwins
+
+// A class with a record that is not found by name.
+class THidden final : public TObject
+{
+    RTL_CLASS(THidden, TObject)
+public:
+    THidden() = default;
+};
+RTL_DEFINE_CLASS(THidden);
+
 RTL_REGISTER_CLASS(TShape);
 RTL_REGISTER_CLASS(TSquare);
 RTL_REGISTER_CLASS(TTriangle);
@@ -170,7 +200,36 @@ TEST(Objects, RegistryFindsClassesByNameIgnoringCase)
     EXPECT_EQ(GetClass(u"TTriangle"), TTriangle::StaticClass());
 
     const std::vector<TClass> All = GetRegisteredClasses();
-    EXPECT_NE(std::find(All.begin(), All.end(), TShape::StaticClass()), All.end());
+    EXPECT_NE(std::find(All.begin(), All.end(), TSquare::StaticClass()), All.end());
+}
+
+TEST(Objects, ARecordNeedNotBeRegistered)
+{
+    EXPECT_EQ(THidden::StaticClass()->ClassName(), u"THidden");
+    EXPECT_EQ(GetClass(u"THidden"), nullptr);
+    // An abstract class has a record but cannot be created by name, so it is not registered.
+    EXPECT_EQ(GetClass(u"TShape"), nullptr);
+    try {
+        RegisterClass(TShape::StaticClass());
+        FAIL();
+    } catch (const EInvalidOperation& E) {
+        EXPECT_EQ(E.Message(), u"Cannot create an instance of class TShape");
+    }
+    RegisterClass(THidden::StaticClass());
+    EXPECT_EQ(GetClass(u"THidden"), THidden::StaticClass());
+    UnRegisterClass(THidden::StaticClass());
+}
+
+TEST(Objects, AStartUpNameClashIsReportedWhereTheNameIsLookedUp)
+{
+    try {
+        (void)FindClass(u"TTwin");
+        FAIL();
+    } catch (const EFilerError& E) {
+        EXPECT_EQ(E.Message(), u"A class named TTwin already exists");
+    }
+    EXPECT_THROW((void)GetClass(u"ttwin"), EFilerError);
+    EXPECT_EQ(GetClass(u"TTriangle"), TTriangle::StaticClass());
 }
 
 TEST(Objects, ExceptionsAreObjectsWithClassRecords)

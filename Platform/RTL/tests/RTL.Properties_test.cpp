@@ -58,6 +58,13 @@ public:
     [[nodiscard]] Integer GetLimit(Integer Index) const { return FLimits[Index]; }
     void SetLimit(Integer Index, Integer Value) { FLimits[Index] = Value; }
     [[nodiscard]] bool IsScaleStored() const { return FScale != 1; }
+    [[nodiscard]] bool IsLimitStored(Integer Index) const { return FLimits[Index] != (Index == 0 ? 0 : 100); }
+    // Stored functions need not be const.
+    [[nodiscard]] bool IsNoteStored()
+    {
+        ++FStoredAsked;
+        return !FNote.empty();
+    }
     void Change(TObject*) {}
     void Resize(Integer) {}
 
@@ -71,7 +78,9 @@ public:
     float FRatio = 1.5f;
     double FScale = 1;
     TSampleColor FColor{};
+    TDateTime FWhen = 0;
     Integer FLimits[2] = {0, 100};
+    Integer FStoredAsked = 0;
     UnicodeString FNote;
     TNotifyEvent FOnChange;
     TInterfacePtr<ISample> FLink;
@@ -79,7 +88,20 @@ public:
     TSampleFont* FFont;
 };
 
+class TSampleWithOwner final : public TObject
+{
+    RTL_CLASS(TSampleWithOwner, TObject)
+public:
+    TSampleWithOwner() = default;
+    TSampleFont* FTarget = nullptr;
+};
+
 } // namespace
+
+RTL_PUBLISH(TSampleWithOwner)
+{
+    P.Property(u"Target", &TSampleWithOwner::FTarget, &TSampleWithOwner::FTarget);
+}
 
 RTL_PUBLISH(TSampleFont)
 {
@@ -105,9 +127,18 @@ RTL_PUBLISH(TSample)
     P.Property(u"Ratio", &TSample::FRatio, &TSample::FRatio).Default(1.5f);
     P.Property(u"Scale", &TSample::FScale, &TSample::FScale).Stored(&TSample::IsScaleStored);
     P.Property(u"Color", &TSample::FColor, &TSample::FColor).Category(u"Look");
-    P.Property(u"Min", &TSample::GetLimit, &TSample::SetLimit).Index(0).Default(0);
-    P.Property(u"Max", &TSample::GetLimit, &TSample::SetLimit).Index(1).Default(100);
-    P.Property(u"Note", &TSample::FNote, &TSample::FNote).Attribute<TSampleHidden>();
+    P.Property(u"When", &TSample::FWhen, &TSample::FWhen).TypeAs(DateTimeTypeInfo());
+    P.Property(u"Min", &TSample::GetLimit, &TSample::SetLimit)
+        .Index(0)
+        .Default(0)
+        .Stored(&TSample::IsLimitStored);
+    P.Property(u"Max", &TSample::GetLimit, &TSample::SetLimit)
+        .Index(1)
+        .Default(100)
+        .Stored(&TSample::IsLimitStored);
+    P.Property(u"Note", &TSample::FNote, &TSample::FNote)
+        .Attribute<TSampleHidden>()
+        .Stored(&TSample::IsNoteStored);
     P.Property(u"Font", &TSample::GetFont);
     P.Property(u"OnChange", &TSample::FOnChange, &TSample::FOnChange);
     P.Property(u"Link", &TSample::FLink, &TSample::FLink);
@@ -133,12 +164,12 @@ TEST_F(TPropertiesTest, InheritedPropertiesComeFirstInDeclarationOrder)
     std::vector<UnicodeString> Names;
     for (const TPropInfo* Prop : TSample::StaticClass()->Properties())
         Names.push_back(Prop->Name());
-    EXPECT_EQ(Names, (std::vector<UnicodeString>{u"Name",  u"Tag",   u"Align",    u"Tiny",   u"Small",
-                                                 u"Count", u"Big",   u"Enabled",  u"Letter", u"Style",
-                                                 u"Ratio", u"Scale", u"Color",    u"Min",    u"Max",
-                                                 u"Note",  u"Font",  u"OnChange", u"Link",   u"Extra"}));
+    EXPECT_EQ(Names, (std::vector<UnicodeString>{
+                         u"Name",    u"Tag",    u"Align", u"Tiny",  u"Small",    u"Count", u"Big",
+                         u"Enabled", u"Letter", u"Style", u"Ratio", u"Scale",    u"Color", u"When",
+                         u"Min",     u"Max",    u"Note",  u"Font",  u"OnChange", u"Link",  u"Extra"}));
     EXPECT_EQ(TSampleBase::StaticClass()->Properties().size(), 3u);
-    EXPECT_EQ(TSample::StaticClass()->DeclaredProperties().size(), 18u);
+    EXPECT_EQ(TSample::StaticClass()->DeclaredProperties().size(), 19u);
     const TPropInfo* Align = GetPropInfo(Sample, u"align");
     EXPECT_EQ(Align->DeclaringClass(), TSample::StaticClass());
     EXPECT_EQ(Align->Category(), u"Layout");
@@ -333,7 +364,7 @@ TEST_F(TPropertiesTest, VariantValuesByName)
     EXPECT_EQ(GetPropValue(Sample, u"Ratio").VType(), varSingle);
     EXPECT_EQ(GetPropValue(Sample, u"Letter").AsString(), u"a");
     EXPECT_TRUE(VarIsEmpty(GetPropValue(Sample, u"Extra")));
-    EXPECT_THROW((void)GetPropValue(Sample, u"Font"), EPropertyError);
+    EXPECT_THROW((void)GetPropValue(Sample, u"OnChange"), EPropertyError);
 
     SetPropValue(Sample, u"Align", Variant(2));
     EXPECT_EQ(Sample->FAlign, TSampleAlign::saBottom);
@@ -350,6 +381,104 @@ TEST_F(TPropertiesTest, VariantValuesByName)
     EXPECT_EQ(GetPropText(Sample, u"Extra"), u"any");
     SetPropValue(Sample, u"Style", Variant(5));
     EXPECT_EQ(Sample->FStyle, (TSampleStyles{TSampleStyle::ssBold, TSampleStyle::ssUnderline}));
+}
+
+template <class B, class A>
+concept CStoredTakes = requires(B Builder, A Arg)
+{
+    Builder.Stored(Arg);
+};
+
+TEST_F(TPropertiesTest, StoredFunctionsOfEveryForm)
+{
+    // A stored constant is a real bool; a member function of another form must not pass for one.
+    using TBuilder = TPropBuilder<TSample, Integer>;
+    static_assert(CStoredTakes<TBuilder, bool>);
+    static_assert(!CStoredTakes<TBuilder, int>);
+    static_assert(!CStoredTakes<TBuilder, void (TSample::*)(TObject*)>);
+
+    const TPropInfo* Min = GetPropInfo(Sample, u"Min");
+    const TPropInfo* Max = GetPropInfo(Sample, u"Max");
+    EXPECT_FALSE(Min->IsStored(Sample));
+    EXPECT_FALSE(Max->IsStored(Sample));
+    Sample->FLimits[1] = 7; // the function is asked with each property's index
+    EXPECT_FALSE(Min->IsStored(Sample));
+    EXPECT_TRUE(Max->IsStored(Sample));
+
+    const TPropInfo* Note = GetPropInfo(Sample, u"Note");
+    EXPECT_FALSE(Note->IsStored(Sample));
+    Sample->FNote = u"x";
+    EXPECT_TRUE(Note->IsStored(Sample));
+    EXPECT_EQ(Sample->FStoredAsked, 2);
+}
+
+TEST_F(TPropertiesTest, DeclaredDefaultsAsValues)
+{
+    const TClassRecord* Class = TSample::StaticClass();
+    EXPECT_EQ(Class->FindProperty(u"Max")->DefaultOrd(), 100);
+    EXPECT_EQ(Class->FindProperty(u"Style")->DefaultOrd(), 1);
+    EXPECT_EQ(Class->FindProperty(u"Enabled")->DefaultOrd(), 1);
+    EXPECT_EQ(Class->FindProperty(u"Color")->DefaultOrd(), TPropInfo::NoDefault);
+    EXPECT_THROW((void)Class->FindProperty(u"Scale")->DefaultOrd(), EPropertyError);
+
+    EXPECT_EQ(Class->FindProperty(u"Max")->DefaultValue().VType(), varInteger);
+    EXPECT_EQ(Class->FindProperty(u"Max")->DefaultValue().AsInteger(), 100);
+    EXPECT_EQ(Class->FindProperty(u"Align")->DefaultValue().AsString(), u"saNone");
+    EXPECT_EQ(Class->FindProperty(u"Enabled")->DefaultValue().VType(), varBoolean);
+    EXPECT_EQ(Class->FindProperty(u"Ratio")->DefaultValue().VType(), varSingle);
+    EXPECT_EQ(Class->FindProperty(u"Letter")->DefaultValue().AsString(), u"a");
+    EXPECT_TRUE(VarIsEmpty(Class->FindProperty(u"Big")->DefaultValue()));
+}
+
+TEST_F(TPropertiesTest, ADateTimePropertyCarriesItsOwnTypeRecord)
+{
+    const TPropInfo* When = GetPropInfo(Sample, u"When");
+    EXPECT_EQ(When->PropType(), DateTimeTypeInfo());
+    EXPECT_EQ(When->PropType()->Name, u"TDateTime");
+    EXPECT_EQ(When->Kind(), TTypeKind::tkFloat);
+    EXPECT_TRUE(IsDateTimeType(When->PropType()));
+    EXPECT_FALSE(IsDateTimeType(GetPropInfo(Sample, u"Scale")->PropType()));
+    EXPECT_EQ(TimeTypeInfo()->Name, u"TTime");
+    Sample->FWhen = 45000.5;
+    EXPECT_EQ(GetPropValue(Sample, When).VType(), varDate);
+    EXPECT_EQ(GetPropValue(Sample, u"Scale").VType(), varDouble);
+}
+
+TEST_F(TPropertiesTest, TextConversionsTakeTheirFormatSettings)
+{
+    FormatSettings() = TFormatSettings::Create("de_DE");
+    const TFormatSettings Invariant = TFormatSettings::Invariant();
+    Sample->FScale = 0.5;
+    EXPECT_EQ(GetPropText(Sample, u"Scale"), u"0,5");
+    EXPECT_EQ(GetPropText(Sample, u"Scale", Invariant), u"0.5");
+    SetPropText(Sample, u"Scale", u"2.25", Invariant);
+    EXPECT_EQ(Sample->FScale, 2.25);
+    EXPECT_THROW(SetPropText(Sample, u"Scale", u"2.25"), EConvertError);
+    Sample->FExtra = 1.5;
+    EXPECT_EQ(GetPropText(Sample, u"Extra", Invariant), u"1.5");
+    SetPropValue(Sample, GetPropInfo(Sample, u"Note"), Variant(0.25), Invariant);
+    EXPECT_EQ(Sample->FNote, u"0.25");
+    SetPropValue(Sample, GetPropInfo(Sample, u"Ratio"), Variant(u"0.75"), Invariant);
+    EXPECT_EQ(Sample->FRatio, 0.75f);
+    FormatSettings() = Invariant;
+}
+
+TEST_F(TPropertiesTest, ObjectPropertiesAsVariants)
+{
+    const Variant Font = GetPropValue(Sample, u"Font");
+    EXPECT_EQ(Font.VType(), varObject);
+    EXPECT_EQ(VarToObject(Font), Sample->FFont);
+
+    TSampleWithOwner* Holder = TSampleWithOwner::Create();
+    TSampleFont* Other = TSampleFont::Create();
+    SetPropValue(Holder, u"Target", VarFromObject(Other));
+    EXPECT_EQ(Holder->FTarget, Other);
+    SetPropValue(Holder, u"Target", Null());
+    EXPECT_EQ(Holder->FTarget, nullptr);
+    EXPECT_THROW(SetPropValue(Holder, u"Target", VarFromObject(Sample)), EInvalidCast);
+    EXPECT_THROW(SetPropValue(Holder, u"Target", Variant(1)), EVariantTypeCastError);
+    delete Other;
+    delete Holder;
 }
 
 TEST(TypeRecords, EnumerationAndSetNames)
@@ -384,8 +513,8 @@ TEST(TypeRecords, EnumerationAndSetNames)
 TEST(RegisteredClasses, PropertiesHoldTheirDefaultsAndWriteBackUnchanged)
 {
     for (TClass Class : GetRegisteredClasses()) {
-        if (!Class->CanCreate()) continue;
         SCOPED_TRACE(UTF8Encode(Class->ClassName()));
+        ASSERT_TRUE(Class->CanCreate());
         TObject* Instance = Class->CreateDefault();
         for (const TPropInfo* Prop : Class->Properties()) {
             SCOPED_TRACE(UTF8Encode(Prop->Name()));

@@ -382,6 +382,73 @@ TEST_F(Variants, Arrays)
     EXPECT_EQ(VarTypeAsText(0x77), u"$0077");
 }
 
+TEST_F(Variants, ArraysOfRunTimeDimensionsAndRedim)
+{
+    // Bounds and indices as spans, their count known only at run time.
+    const std::vector<Integer> Bounds = {0, 1, 0, 2, 1, 1};
+    Variant Cube = VarArrayCreate(std::span<const Integer>(Bounds), varInteger);
+    EXPECT_EQ(VarArrayDimCount(Cube), 3);
+    const std::vector<Integer> At = {1, 2, 1};
+    VarArrayPut(Cube, 7, std::span<const Integer>(At));
+    EXPECT_EQ(VarArrayGet(Cube, std::span<const Integer>(At)).AsInteger(), 7);
+
+    // Redim changes the rightmost dimension and keeps what remains of each row.
+    Variant Grid = VarArrayCreate({0, 1, 0, 2}, varInteger);
+    for (Integer Row = 0; Row <= 1; ++Row)
+        for (Integer Column = 0; Column <= 2; ++Column)
+            VarArrayPut(Grid, Row * 10 + Column, {Row, Column});
+    const Variant Before = Grid;
+    VarArrayRedim(Grid, 3);
+    EXPECT_EQ(VarArrayHighBound(Grid, 2), 3);
+    EXPECT_EQ(VarArrayGet(Grid, {1, 2}).AsInteger(), 12);
+    EXPECT_EQ(VarArrayGet(Grid, {1, 3}).AsInteger(), 0);
+    EXPECT_EQ(VarArrayHighBound(Before, 2), 2); // a copy keeps its own shape
+    VarArrayRedim(Grid, 0);
+    EXPECT_EQ(VarArrayGet(Grid, {1, 0}).AsInteger(), 10);
+    VarArrayRedim(Grid, -1);
+    EXPECT_THROW((void)VarArrayGet(Grid, {0, 0}), EVariantBadIndexError);
+    EXPECT_THROW(VarArrayRedim(Grid, -2), EVariantArrayCreateError);
+    EXPECT_THROW(VarArrayRedim(Cube, 1 << 30), EVariantArrayCreateError);
+    Variant Number = 1;
+    EXPECT_THROW(VarArrayRedim(Number, 1), EVariantNotAnArrayError);
+}
+
+TEST_F(Variants, ObjectsTravelAsReferences)
+{
+    TObject* Object = TObject::Create();
+    const Variant V = VarFromObject(Object);
+    EXPECT_EQ(VarType(V), varObject);
+    EXPECT_EQ(VarToObject(V), Object);
+    EXPECT_EQ(VarToObject(Variant(V)), Object);
+    EXPECT_EQ(VarToObject(VarFromObject(nullptr)), nullptr);
+    EXPECT_EQ(VarToObject(Null()), nullptr);
+    EXPECT_EQ(VarToObject(Unassigned()), nullptr);
+    EXPECT_EQ(ErrorOf<EVariantTypeCastError>([] { (void)VarToObject(Variant(1)); }),
+              u"Could not convert variant of type (Integer) into type (Object)");
+    EXPECT_THROW((void)V.AsInteger(), EVariantTypeCastError);
+    EXPECT_THROW((void)VarToStr(V), EVariantTypeCastError);
+    delete Object;
+}
+
+TEST_F(Variants, TextWithGivenSettingsAndAsFormatArguments)
+{
+    FormatSettings() = TFormatSettings::Create("de_DE");
+    const TFormatSettings Invariant = TFormatSettings::Invariant();
+    EXPECT_EQ(VarToStr(Variant(2.5)), u"2,5");
+    EXPECT_EQ(VarToStr(Variant(2.5), Invariant), u"2.5");
+    EXPECT_EQ(VarToStr(Variant(2.5f), Invariant), u"2.5");
+    EXPECT_EQ(VarToStr(Variant(Currency{12345}), Invariant), u"1.2345");
+    EXPECT_EQ(VarToStr(Variant(u"text"), Invariant), u"text");
+
+    const Variant Args = VarArrayOf(
+        {Variant(7), Variant(u"items"), Variant(0.5), Variant(true), Null(), Variant(4000000000u)});
+    EXPECT_EQ(Format(u"%d %s %.2f %s [%s] %d", Args, Invariant), u"7 items 0.50 True [] 4000000000");
+    EXPECT_EQ(Format(u"%.1f", VarArrayOf({Variant(0.5)})), u"0,5");
+    EXPECT_THROW((void)Format(u"%d", Variant(1)), EVariantNotAnArrayError);
+    EXPECT_THROW((void)Format(u"%s", VarArrayOf({VarArrayOf({1})})), EVariantTypeCastError);
+    FormatSettings() = Invariant;
+}
+
 TEST_F(Variants, CopiesShareStringsAsValues)
 {
     Variant A = u"shared text that is longer than any small buffer";

@@ -251,3 +251,17 @@ TEST(ComponentHelpers, FreeNotifierPassesOnTheComponentThatGoes)
 }
 
 } // namespace
+
+namespace {
+
+// Every class that the layers below register for creation by name can be created that way.
+TEST(ClassRegistry, EveryRegisteredClassCanBeCreatedByName)
+{
+    for (TClass Class : GetRegisteredClasses()) {
+        SCOPED_TRACE(UTF8Encode(Class->ClassName()));
+        ASSERT_EQ(GetClass(Class->ClassName()), Class);
+        EXPECT_NO_THROW(Free(Class->CreateDefault()));
+    }
+}
+
+} // namespace
