@@ -44,8 +44,9 @@ function(ovix_layer target)
         endforeach()
         target_compile_definitions(${target}_tests PRIVATE
             OVIX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+        # Every layer's tests run on the null window backend; the x11 tier has its own programs.
         gtest_discover_tests(${target}_tests
             DISCOVERY_MODE PRE_TEST
-            PROPERTIES LABELS ${target})
+            PROPERTIES LABELS ${target} ENVIRONMENT OVIX_WINDOW_BACKEND=null)
     endif()
 endfunction()

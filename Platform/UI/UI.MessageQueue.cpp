@@ -1,6 +1,10 @@
 #include "UI.MessageQueue.h"
 
+#include "UI.Input.h"
+#include "UI.NativeWindows.h"
+#include "UI.Painting.h"
 #include "UI.Timers.h"
+#include "UI.WindowBackend.h"
 #include "UI.Windows.h"
 
 #include "RTL.Exceptions.h"
@@ -11,7 +15,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <poll.h>
 #include <vector>
 
 namespace {
@@ -154,6 +160,8 @@ public:
             }
         }
         if ((AMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) && IsSignalled(SyncEvent())) return true;
+        if ((AMask & QS_INPUT) && UIDetail::HasInput()) return true;
+        if ((AMask & QS_PAINT) && AFilter.Admits(WM_PAINT) && UIDetail::HasPaint()) return true;
         return (AMask & QS_TIMER) && AFilter.Admits(WM_TIMER) &&
                UIDetail::TakeDueTimer(AFilter.Wnd, false, nullptr);
     }
@@ -191,6 +199,41 @@ private:
     TEvent FWake{true, false};
 };
 
+// The descriptors of AddFdWatch (GUI thread only).
+std::map<int, std::function<void()>>& Watches()
+{
+    static std::map<int, std::function<void()>> Map;
+    return Map;
+}
+
+// Runs the procedures of the watched descriptors that are readable now.
+void ServeWatches()
+{
+    if (Watches().empty()) return;
+    std::vector<pollfd> Fds;
+    for (const auto& [Fd, Proc] : Watches())
+        Fds.push_back({Fd, POLLIN, 0});
+    if (poll(Fds.data(), Fds.size(), 0) <= 0) return;
+    for (const pollfd& P : Fds)
+        if (P.revents) {
+            auto It = Watches().find(P.fd);
+            if (It != Watches().end()) {
+                const std::function<void()> Proc = It->second;
+                Proc();
+            }
+        }
+}
+
+// Brings the display up to date before a wait: its events into the queue, what was painted onto it.
+void SyncDisplay()
+{
+    IWindowBackend* Backend = CurrentWindowBackend();
+    if (!Backend) return;
+    UIDetail::PresentAll();
+    Backend->Flush();
+    UIDetail::PumpDisplay();
+}
+
 // Milliseconds left of ATimeout since AStart, rounded up; INFINITE stays.
 Cardinal TimeLeft(Cardinal ATimeout, std::chrono::steady_clock::time_point AStart)
 {
@@ -212,6 +255,7 @@ Cardinal WaitForInput(const THandle* AHandles, Cardinal ACount, Cardinal ATimeou
     const auto Start = std::chrono::steady_clock::now();
     for (;;) {
         Queue.ResetWake();
+        SyncDisplay();
         const bool Input = Queue.HasInput(AMask, AFilter);
         Cardinal Timeout = Input ? 0 : TimeLeft(ATimeout, Start);
         const std::optional<UInt64> NextDue =
@@ -231,10 +275,19 @@ Cardinal WaitForInput(const THandle* AHandles, Cardinal ACount, Cardinal ATimeou
                 TimerFirst = true;
             }
         }
-        const Cardinal Result =
-            WaitForObjectsAndFds(Handles.data(), Cardinal(Handles.size()), nullptr, 0, Timeout);
+        std::vector<int> Fds;
+        if (IWindowBackend* Backend = CurrentWindowBackend(); Backend && Backend->ConnectionFd() >= 0)
+            Fds.push_back(Backend->ConnectionFd());
+        for (const auto& [Fd, Proc] : Watches())
+            Fds.push_back(Fd);
+        const Cardinal Result = WaitForObjectsAndFds(Handles.data(), Cardinal(Handles.size()), Fds.data(),
+                                                     Cardinal(Fds.size()), Timeout);
         if (Result < WAIT_OBJECT_0 + ACount || Result == WAIT_FAILED) return Result;
         if (Input) return WAIT_OBJECT_0 + ACount;
+        if (Result >= WAIT_OBJECT_0 + Handles.size() && Result < WAIT_OBJECT_0 + Handles.size() + Fds.size()) {
+            ServeWatches();
+            continue;
+        }
         if (Result == WAIT_TIMEOUT && !TimerFirst) return WAIT_TIMEOUT;
         if (Result == WAIT_TIMEOUT && IsVirtualTimerClock()) UIDetail::AdvanceVirtualTimerClock(Due);
     }
@@ -275,10 +328,16 @@ bool PeekMessage(MSG& lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, 
     TMessageQueue& Queue = TMessageQueue::Instance();
     Queue.DeliverSent();
     CheckSynchronize();
+    UIDetail::PumpDisplay();
     const TFilter Filter{hWnd, wMsgFilterMin, wMsgFilterMax};
     const bool Remove = (wRemoveMsg & PM_REMOVE) != 0;
     if (Queue.TakePosted(lpMsg, Filter, Remove)) return true;
-    return Filter.Admits(WM_TIMER) && UIDetail::TakeDueTimer(hWnd, Remove, &lpMsg);
+    if (UIDetail::TakeInput(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, Remove)) return true;
+    if (Filter.Admits(WM_PAINT) && UIDetail::TakePaint(lpMsg, hWnd, Remove)) return true;
+    if (Filter.Admits(WM_TIMER) && UIDetail::TakeDueTimer(hWnd, Remove, &lpMsg)) return true;
+    UIDetail::PresentAll();
+    ServeWatches();
+    return false;
 }
 
 Integer GetMessage(MSG& lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
@@ -293,11 +352,6 @@ Integer GetMessage(MSG& lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
             return lpMsg.message == WM_QUIT ? 0 : 1;
         if (WaitForInput(nullptr, 0, INFINITE, QS_ALLINPUT, Filter) == WAIT_FAILED) return -1;
     }
-}
-
-bool TranslateMessage(const MSG&)
-{
-    return false;
 }
 
 LRESULT DispatchMessage(const MSG& lpMsg)
@@ -331,6 +385,20 @@ Cardinal MsgWaitForMultipleObjects(Cardinal nCount, const THandle* pHandles, Car
 {
     if (!UIDetail::IsGUIThread()) return WaitForObjectsAndFds(pHandles, nCount, nullptr, 0, dwMilliseconds);
     return WaitForInput(pHandles, nCount, dwMilliseconds, dwWakeMask, {});
+}
+
+bool AddFdWatch(int AFd, std::function<void()> AProc)
+{
+    if (!UIDetail::IsGUIThread() || AFd < 0 || !AProc) {
+        SetLastError(EINVAL);
+        return false;
+    }
+    return Watches().try_emplace(AFd, std::move(AProc)).second;
+}
+
+bool RemoveFdWatch(int AFd)
+{
+    return UIDetail::IsGUIThread() && Watches().erase(AFd) > 0;
 }
 
 void UIDetail::WakeQueue()

@@ -11,15 +11,19 @@
 //      passes out of that call;
 //   3. posted messages, first in first out (PostMessage from any thread), then WM_QUIT once
 //      PostQuitMessage was called;
-//   4. due timers (UI.Timers.h), made into WM_TIMER only when nothing else is pending.
+//   4. mouse and keyboard input (UI.Input.h), routed when it is taken;
+//   5. WM_PAINT for windows whose update region is not empty (UI.Painting.h), made, not queued;
+//   6. due timers (UI.Timers.h), made into WM_TIMER only when nothing else is pending.
 // A post, a send or a main-thread call from another thread signals an eventfd that the wait polls.
 //
-// The wait: GetMessage, WaitMessage and MsgWaitForMultipleObjects all wait in one place, which polls the
-// queue's eventfd, the run-time layer's SyncEvent and any handles of the caller, with the time-out cut
-// to the next due timer. A window backend joins that poll with its own connection, and modal loops and
-// the GUI thread's waits for other threads nest it, so that sent messages, main-thread calls and
-// timers keep being served wherever the GUI thread waits. The wait is level-triggered: it returns at
-// once while the queue holds input of the kinds asked for, whether or not a reader has seen it.
+// The wait: GetMessage, WaitMessage and MsgWaitForMultipleObjects all wait in one place. It reads the
+// display's pending events (UI.WindowBackend.h) into the queue, presents what was painted, flushes the
+// display, and then polls, in one poll(), the display's connection, the queue's eventfd, the run-time
+// layer's SyncEvent, the descriptors of AddFdWatch and any handles of the caller, with the time-out cut
+// to the next due timer. Modal loops and the GUI thread's waits for other threads nest it, so that sent
+// messages, main-thread calls, input, painting and timers keep being served wherever the GUI thread
+// waits. The wait is level-triggered: it returns at once while the queue holds input of the kinds
+// asked for, whether or not a reader has seen it.
 //
 // Other threads have no queue: PeekMessage gives false there, GetMessage -1, and
 // MsgWaitForMultipleObjects waits for the handles alone.
@@ -28,13 +32,20 @@
 
 #include "RTL.SyncObjs.h"
 
+#include <functional>
+
 // PeekMessage options
 inline constexpr UINT PM_NOREMOVE = 0x0000;
 inline constexpr UINT PM_REMOVE = 0x0001;
 
 // Kinds of input for MsgWaitForMultipleObjects
+inline constexpr Cardinal QS_KEY = 0x0001;
+inline constexpr Cardinal QS_MOUSEMOVE = 0x0002;
+inline constexpr Cardinal QS_MOUSEBUTTON = 0x0004;
 inline constexpr Cardinal QS_POSTMESSAGE = 0x0008;
 inline constexpr Cardinal QS_TIMER = 0x0010;
+inline constexpr Cardinal QS_PAINT = 0x0020;
+inline constexpr Cardinal QS_INPUT = 0x0407;
 inline constexpr Cardinal QS_SENDMESSAGE = 0x0040;
 inline constexpr Cardinal QS_ALLPOSTMESSAGE = 0x0100;
 inline constexpr Cardinal QS_ALLINPUT = 0x04FF;
@@ -57,7 +68,8 @@ void PostQuitMessage(Integer nExitCode);
 bool PeekMessage(MSG& lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 // Waits for a message of the filter and removes it: 1, 0 for WM_QUIT, -1 on failure.
 Integer GetMessage(MSG& lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
-// Turns key messages into character messages; there is no keyboard input yet, so nothing to turn.
+// Posts WM_CHAR (WM_SYSCHAR) for the text that the key of a WM_KEYDOWN (WM_SYSKEYDOWN) just taken
+// typed; false for other messages and keys that typed nothing.
 bool TranslateMessage(const MSG& lpMsg);
 // Calls the window procedure for the message (the timer procedure of a WM_TIMER that has one) and gives
 // its answer; 0 for a message without a live window. Exceptions of the procedure pass out.
@@ -72,6 +84,11 @@ bool WaitMessage();
 // on failure. Handles win over input, lower indices over higher ones.
 [[nodiscard]] Cardinal MsgWaitForMultipleObjects(Cardinal nCount, const THandle* pHandles,
                                                  Cardinal dwMilliseconds, Cardinal dwWakeMask);
+
+// Further sources of the loop: AProc runs on the GUI thread, inside the wait or a PeekMessage that
+// finds nothing else, whenever AFd is readable. One watch per descriptor; GUI thread only.
+bool AddFdWatch(int AFd, std::function<void()> AProc);
+bool RemoveFdWatch(int AFd);
 
 namespace UIDetail {
 

@@ -11,6 +11,11 @@
 
 struct HWND__;
 using HWND = HWND__*;
+struct HICON__;
+using HICON = HICON__*;
+using HCURSOR = HICON;
+struct HMONITOR__;
+using HMONITOR = HMONITOR__*;
 
 using UINT = Cardinal;
 using WPARAM = NativeUInt;
@@ -30,17 +35,149 @@ inline const HWND HWND_MESSAGE = reinterpret_cast<HWND>(NativeInt(-3));
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_MOVE = 0x0003;
+inline constexpr UINT WM_SIZE = 0x0005;
+inline constexpr UINT WM_ACTIVATE = 0x0006;
+inline constexpr UINT WM_SETFOCUS = 0x0007;
+inline constexpr UINT WM_KILLFOCUS = 0x0008;
+inline constexpr UINT WM_ENABLE = 0x000A;
+inline constexpr UINT WM_SETREDRAW = 0x000B;
+inline constexpr UINT WM_SETTEXT = 0x000C;
+inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_ERASEBKGND = 0x0014;
+inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
+inline constexpr UINT WM_CANCELMODE = 0x001F;
+inline constexpr UINT WM_SETCURSOR = 0x0020;
+inline constexpr UINT WM_MOUSEACTIVATE = 0x0021;
+inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
+inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+inline constexpr UINT WM_DISPLAYCHANGE = 0x007E;
+inline constexpr UINT WM_NCDESTROY = 0x0082;
+inline constexpr UINT WM_NCCALCSIZE = 0x0083;
+inline constexpr UINT WM_NCHITTEST = 0x0084;
+inline constexpr UINT WM_NCPAINT = 0x0085;
+inline constexpr UINT WM_NCACTIVATE = 0x0086;
+inline constexpr UINT WM_KEYFIRST = 0x0100;
+inline constexpr UINT WM_KEYDOWN = 0x0100;
+inline constexpr UINT WM_KEYUP = 0x0101;
+inline constexpr UINT WM_CHAR = 0x0102;
+inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
+inline constexpr UINT WM_SYSKEYUP = 0x0105;
+inline constexpr UINT WM_SYSCHAR = 0x0106;
+inline constexpr UINT WM_KEYLAST = 0x0109;
 inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_MOUSEFIRST = 0x0200;
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
+inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
+inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
+inline constexpr UINT WM_MBUTTONUP = 0x0208;
+inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr UINT WM_XBUTTONDOWN = 0x020B;
+inline constexpr UINT WM_XBUTTONUP = 0x020C;
+inline constexpr UINT WM_XBUTTONDBLCLK = 0x020D;
+inline constexpr UINT WM_MOUSEHWHEEL = 0x020E;
+inline constexpr UINT WM_MOUSELAST = 0x020E;
+inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
+inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
+inline constexpr UINT WM_DPICHANGED = 0x02E0;
+inline constexpr UINT WM_PRINT = 0x0317;
+inline constexpr UINT WM_PRINTCLIENT = 0x0318;
 // The first number that window classes may give messages of their own; WM_APP the first for the program.
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
 
 // Window styles
+inline constexpr Cardinal WS_OVERLAPPED = 0x00000000;
 inline constexpr Cardinal WS_POPUP = 0x80000000;
+inline constexpr Cardinal WS_CHILD = 0x40000000;
+inline constexpr Cardinal WS_MINIMIZE = 0x20000000;
 inline constexpr Cardinal WS_VISIBLE = 0x10000000;
+inline constexpr Cardinal WS_DISABLED = 0x08000000;
+inline constexpr Cardinal WS_CLIPSIBLINGS = 0x04000000;
+inline constexpr Cardinal WS_CLIPCHILDREN = 0x02000000;
+inline constexpr Cardinal WS_MAXIMIZE = 0x01000000;
+inline constexpr Cardinal WS_CAPTION = 0x00C00000;
+inline constexpr Cardinal WS_BORDER = 0x00800000;
+inline constexpr Cardinal WS_DLGFRAME = 0x00400000;
+inline constexpr Cardinal WS_SYSMENU = 0x00080000;
+inline constexpr Cardinal WS_THICKFRAME = 0x00040000;
+inline constexpr Cardinal WS_TABSTOP = 0x00010000;
+inline constexpr Cardinal WS_OVERLAPPEDWINDOW = 0x00CF0000;
+
+// Extended window styles
+inline constexpr Cardinal WS_EX_TOPMOST = 0x00000008;
+inline constexpr Cardinal WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr Cardinal WS_EX_TOOLWINDOW = 0x00000080;
+inline constexpr Cardinal WS_EX_APPWINDOW = 0x00040000;
+inline constexpr Cardinal WS_EX_LAYERED = 0x00080000;
+inline constexpr Cardinal WS_EX_NOACTIVATE = 0x08000000;
+
+// Class styles
+inline constexpr Cardinal CS_VREDRAW = 0x0001;
+inline constexpr Cardinal CS_HREDRAW = 0x0002;
+inline constexpr Cardinal CS_DBLCLKS = 0x0008;
+// A hint: popups of such a class may get a shadow from the compositor.
+inline constexpr Cardinal CS_DROPSHADOW = 0x00020000;
+
+// WM_NCHITTEST answers
+inline constexpr LRESULT HTERROR = -2;
+inline constexpr LRESULT HTTRANSPARENT = -1;
+inline constexpr LRESULT HTNOWHERE = 0;
+inline constexpr LRESULT HTCLIENT = 1;
+inline constexpr LRESULT HTCAPTION = 2;
+inline constexpr LRESULT HTBORDER = 18;
+
+// WM_ACTIVATE: the low word of wParam
+inline constexpr WPARAM WA_INACTIVE = 0;
+inline constexpr WPARAM WA_ACTIVE = 1;
+inline constexpr WPARAM WA_CLICKACTIVE = 2;
+
+// WM_MOUSEACTIVATE answers
+inline constexpr LRESULT MA_ACTIVATE = 1;
+inline constexpr LRESULT MA_ACTIVATEANDEAT = 2;
+inline constexpr LRESULT MA_NOACTIVATE = 3;
+inline constexpr LRESULT MA_NOACTIVATEANDEAT = 4;
+
+// WM_SIZE: wParam
+inline constexpr WPARAM SIZE_RESTORED = 0;
+inline constexpr WPARAM SIZE_MINIMIZED = 1;
+inline constexpr WPARAM SIZE_MAXIMIZED = 2;
+
+// The words of a message parameter.
+[[nodiscard]] constexpr Word LOWORD(NativeUInt AValue)
+{
+    return Word(AValue & 0xFFFF);
+}
+[[nodiscard]] constexpr Word HIWORD(NativeUInt AValue)
+{
+    return Word((AValue >> 16) & 0xFFFF);
+}
+[[nodiscard]] constexpr LPARAM MAKELPARAM(Integer ALow, Integer AHigh)
+{
+    return LPARAM(Cardinal(Word(ALow)) | (Cardinal(Word(AHigh)) << 16));
+}
+[[nodiscard]] constexpr WPARAM MAKEWPARAM(Integer ALow, Integer AHigh)
+{
+    return WPARAM(MAKELPARAM(ALow, AHigh)) & 0xFFFFFFFF;
+}
+// A point packed into lParam, as mouse messages carry it; both coordinates are signed 16-bit.
+[[nodiscard]] constexpr TPoint PointFromLParam(LPARAM AValue)
+{
+    return {Integer(int16_t(AValue & 0xFFFF)), Integer(int16_t((AValue >> 16) & 0xFFFF))};
+}
+[[nodiscard]] constexpr LPARAM PointToLParam(TPoint APoint)
+{
+    return MAKELPARAM(APoint.X, APoint.Y);
+}
 
 // A message as the queue hands it out; time is the timer clock's 32-bit tick at which it was posted.
 struct MSG
@@ -64,6 +201,27 @@ struct TMessage
 
 // A window procedure that is an object's method.
 using TWndMethod = TDelegate<void(TMessage& Message)>;
+
+// What WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED carry in lParam: the new place of the window (in
+// its parent's client coordinates) and the SetWindowPos flags.
+struct WINDOWPOS
+{
+    HWND hwnd = nullptr;
+    HWND hwndInsertAfter = nullptr;
+    Integer x = 0;
+    Integer y = 0;
+    Integer cx = 0;
+    Integer cy = 0;
+    UINT flags = 0;
+};
+
+// What WM_NCCALCSIZE carries in lParam: rgrc[0] comes in as the window's new rectangle (parent client
+// coordinates) and goes out as its client rectangle.
+struct NCCALCSIZE_PARAMS
+{
+    TRect rgrc[3];
+    WINDOWPOS* lppos = nullptr;
+};
 
 // What WM_CREATE carries in lParam: the arguments of CreateWindowEx.
 struct CREATESTRUCT

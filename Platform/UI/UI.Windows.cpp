@@ -1,16 +1,22 @@
 #include "UI.Windows.h"
 
+#include "UI.Cursors.h"
+#include "UI.Focus.h"
+#include "UI.Input.h"
 #include "UI.MessageQueue.h"
+#include "UI.NativeWindows.h"
+#include "UI.Painting.h"
 #include "UI.Timers.h"
+#include "UI.WindowTree.h"
 
 #include "RTL.Exceptions.h"
 #include "RTL.Strings.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
-#include <mutex>
 #include <unistd.h>
+
+using namespace UIDetail;
 
 namespace {
 
@@ -20,39 +26,12 @@ struct TClassEntry
     Integer Windows = 0;
 };
 
-struct TWindow
+// By upper-case name; under the window table's lock.
+std::map<UnicodeString, TClassEntry>& Classes()
 {
-    UnicodeString ClassName;
-    UnicodeString Text;
-    WNDPROC WndProc;
-    LONG_PTR UserData = 0;
-    bool MessageOnly;
-    TRect Bounds;
-    bool Destroying = false;
-};
-
-// Never destroyed: other threads may still query or post while the program exits.
-struct TWindowTable
-{
-    static TWindowTable& Instance()
-    {
-        static auto* Table = new TWindowTable;
-        return *Table;
-    }
-
-    TWindow* Find(HWND Wnd)
-    {
-        auto It = Windows.find(Wnd);
-        return It == Windows.end() ? nullptr : &It->second;
-    }
-
-    std::mutex Lock;
-    // By upper-case name.
-    std::map<UnicodeString, TClassEntry> Classes;
-    // By handle, which is also the order of creation.
-    std::map<HWND, TWindow> Windows;
-    NativeUInt NextHandle = 0x10000;
-};
+    static auto* Map = new std::map<UnicodeString, TClassEntry>;
+    return *Map;
+}
 
 template <class T> T Fail(int ACode, T AResult = T())
 {
@@ -69,29 +48,115 @@ template <class T, class TQuery> T WithWindow(HWND AWnd, T AFailed, TQuery AQuer
     return Window ? AQuery(*Window) : Fail(EINVAL, AFailed);
 }
 
-// The window's end, also when its WM_DESTROY handler raises.
+// Puts a new window on top of its siblings (a top-level window on top of its layer).
+void InsertOnTop(TWindow& AWindow)
+{
+    std::vector<HWND>& Siblings = SiblingsOf(AWindow);
+    auto At = Siblings.begin();
+    if (!AWindow.IsChild() && !AWindow.HasExStyle(WS_EX_TOPMOST))
+        At = std::find_if(Siblings.begin(), Siblings.end(), [](HWND W) {
+            return !FindWindowRecord(W)->HasExStyle(WS_EX_TOPMOST);
+        });
+    Siblings.insert(At, AWindow.Handle);
+}
+
+// The windows that one DestroyWindow call ends: the window and its descendants that no other call is
+// destroying already, parents first.
+std::vector<HWND> MarkForDestruction(HWND AWnd)
+{
+    std::vector<HWND> Marked;
+    TWindowTable& Table = TWindowTable::Instance();
+    std::lock_guard Lock(Table.Lock);
+    const std::function<void(HWND)> Mark = [&](HWND W) {
+        TWindow* Window = Table.Find(W);
+        if (!Window || Window->Destroying) return;
+        Window->Destroying = true;
+        Marked.push_back(W);
+        for (HWND Child : Window->Children)
+            Mark(Child);
+    };
+    Mark(AWnd);
+    return Marked;
+}
+
+// The end of the marked windows, also when a WM_DESTROY handler raises.
 class TWindowEnd
 {
 public:
-    explicit TWindowEnd(HWND AWnd) : FWnd(AWnd) {}
+    explicit TWindowEnd(std::vector<HWND> AWindows) : FWindows(std::move(AWindows)) {}
     ~TWindowEnd()
     {
         TWindowTable& Table = TWindowTable::Instance();
-        {
-            std::lock_guard Lock(Table.Lock);
-            auto It = Table.Windows.find(FWnd);
-            --Table.Classes[UpperCase(It->second.ClassName)].Windows;
-            Table.Windows.erase(It);
+        for (auto It = FWindows.rbegin(); It != FWindows.rend(); ++It) {
+            {
+                std::lock_guard Lock(Table.Lock);
+                TWindow* Window = Table.Find(*It);
+                if (!Window) continue;
+                std::erase(SiblingsOf(*Window), *It);
+                // Children that an outer DestroyWindow is ending become parentless until it does.
+                for (HWND Child : Window->Children)
+                    if (TWindow* C = Table.Find(Child)) {
+                        C->Parent = nullptr;
+                        C->Style &= ~WS_CHILD;
+                    }
+                --Classes()[UpperCase(Window->ClassName)].Windows;
+            }
+            DestroyNative(*It);
+            {
+                std::lock_guard Lock(Table.Lock);
+                Table.Windows.erase(*It);
+            }
+            KillWindowTimers(*It);
+            ForgetWindow(*It);
         }
-        UIDetail::KillWindowTimers(FWnd);
-        UIDetail::ForgetWindow(FWnd);
     }
     TWindowEnd(const TWindowEnd&) = delete;
     TWindowEnd& operator=(const TWindowEnd&) = delete;
 
 private:
-    HWND FWnd;
+    std::vector<HWND> FWindows;
 };
+
+// The client rectangle (window coordinates) the window procedure makes of the window's rectangle.
+TRect CalcClient(HWND AWnd)
+{
+    TWindow* Window = FindWindowRecord(AWnd);
+    NCCALCSIZE_PARAMS Params;
+    Params.rgrc[0] = Window->Bounds;
+    const TPoint Origin = Window->Bounds.TopLeft();
+    SendMessage(AWnd, WM_NCCALCSIZE, 0, LPARAM(&Params));
+    TRect Client = Params.rgrc[0];
+    Client.Offset(-Origin.X, -Origin.Y);
+    return TRect::Intersect(Client, Rect(0, 0, Window->Bounds.Width(), Window->Bounds.Height()));
+}
+
+LRESULT DefMouseActivate(HWND AWnd, WPARAM AWParam, LPARAM ALParam)
+{
+    const TWindow* Window = FindWindowRecord(AWnd);
+    if (!Window) return MA_ACTIVATE;
+    if (Window->IsChild())
+        if (const LRESULT Answer = SendMessage(Window->Parent, WM_MOUSEACTIVATE, AWParam, ALParam)) return Answer;
+    return Window->HasExStyle(WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
+}
+
+LRESULT DefSetCursor(HWND AWnd, WPARAM AWParam, LPARAM ALParam)
+{
+    const TWindow* Window = FindWindowRecord(AWnd);
+    if (!Window) return 0;
+    if (Window->IsChild() && SendMessage(Window->Parent, WM_SETCURSOR, AWParam, ALParam)) return 1;
+    if (Integer(int16_t(LOWORD(ALParam))) != HTCLIENT || reinterpret_cast<HWND>(AWParam) != AWnd) return 0;
+    if (Window->ClassCursor) SetCursor(Window->ClassCursor);
+    return 0;
+}
+
+LRESULT DefHitTest(HWND AWnd, LPARAM ALParam)
+{
+    const TWindow* Window = FindWindowRecord(AWnd);
+    if (!Window) return HTNOWHERE;
+    const TPoint P = PointFromLParam(ALParam) - WindowOrigin(*Window);
+    if (!Rect(0, 0, Window->Bounds.Width(), Window->Bounds.Height()).Contains(P)) return HTNOWHERE;
+    return Window->Client.Contains(P) ? HTCLIENT : HTBORDER;
+}
 
 } // namespace
 
@@ -102,20 +167,20 @@ ATOM RegisterClass(const WNDCLASS& AClass)
     if (AClass.lpszClassName.empty() || !AClass.lpfnWndProc) return Fail<ATOM>(EINVAL);
     TWindowTable& Table = TWindowTable::Instance();
     std::lock_guard Lock(Table.Lock);
-    if (!Table.Classes.try_emplace(UpperCase(AClass.lpszClassName), TClassEntry{AClass}).second)
+    if (!Classes().try_emplace(UpperCase(AClass.lpszClassName), TClassEntry{AClass}).second)
         return Fail<ATOM>(EEXIST);
     // Atoms are not used to name classes here; any non-zero value reports success.
-    return ATOM(std::max<size_t>(1, Table.Classes.size() & 0xFFFF));
+    return ATOM(std::max<size_t>(1, Classes().size() & 0xFFFF));
 }
 
 bool UnregisterClass(UnicodeStringView AClassName)
 {
     TWindowTable& Table = TWindowTable::Instance();
     std::lock_guard Lock(Table.Lock);
-    auto It = Table.Classes.find(UpperCase(AClassName));
-    if (It == Table.Classes.end()) return Fail(EINVAL, false);
+    auto It = Classes().find(UpperCase(AClassName));
+    if (It == Classes().end()) return Fail(EINVAL, false);
     if (It->second.Windows > 0) return Fail(EBUSY, false);
-    Table.Classes.erase(It);
+    Classes().erase(It);
     return true;
 }
 
@@ -123,8 +188,8 @@ bool GetClassInfo(UnicodeStringView AClassName, WNDCLASS& AClass)
 {
     TWindowTable& Table = TWindowTable::Instance();
     std::lock_guard Lock(Table.Lock);
-    auto It = Table.Classes.find(UpperCase(AClassName));
-    if (It == Table.Classes.end()) return Fail(EINVAL, false);
+    auto It = Classes().find(UpperCase(AClassName));
+    if (It == Classes().end()) return Fail(EINVAL, false);
     AClass = It->second.Class;
     return true;
 }
@@ -135,51 +200,94 @@ HWND CreateWindowEx(Cardinal dwExStyle, UnicodeStringView lpClassName, UnicodeSt
                     Cardinal dwStyle, Integer X, Integer Y, Integer nWidth, Integer nHeight, HWND hWndParent,
                     void* lpParam)
 {
-    if (!UIDetail::IsGUIThread()) return Fail<HWND>(EPERM);
-    if (hWndParent && hWndParent != HWND_MESSAGE) return Fail<HWND>(EINVAL);
+    if (!IsGUIThread()) return Fail<HWND>(EPERM);
+    const bool MessageOnly = hWndParent == HWND_MESSAGE;
+    const bool Child = (dwStyle & WS_CHILD) != 0;
+    if (Child && (!hWndParent || MessageOnly)) return Fail<HWND>(EINVAL);
+    if (hWndParent && !MessageOnly && !IsWindow(hWndParent)) return Fail<HWND>(EINVAL);
     TWindowTable& Table = TWindowTable::Instance();
     HWND Wnd;
     UnicodeString ClassName;
     {
         std::lock_guard Lock(Table.Lock);
-        auto It = Table.Classes.find(UpperCase(lpClassName));
-        if (It == Table.Classes.end()) return Fail<HWND>(EINVAL);
+        auto It = Classes().find(UpperCase(lpClassName));
+        if (It == Classes().end()) return Fail<HWND>(EINVAL);
         ++It->second.Windows;
         ClassName = It->second.Class.lpszClassName;
         Wnd = reinterpret_cast<HWND>(Table.NextHandle++);
-        Table.Windows.emplace(Wnd,
-                              TWindow{ClassName, UnicodeString(lpWindowName), It->second.Class.lpfnWndProc, 0,
-                                      hWndParent == HWND_MESSAGE, Bounds(X, Y, nWidth, nHeight)});
+        TWindow& Window = Table.Windows[Wnd];
+        Window.Handle = Wnd;
+        Window.ClassName = ClassName;
+        Window.ClassStyle = It->second.Class.style;
+        Window.ClassCursor = It->second.Class.hCursor;
+        Window.Text = UnicodeString(lpWindowName);
+        Window.WndProc = It->second.Class.lpfnWndProc;
+        Window.Style = dwStyle & ~WS_VISIBLE;
+        Window.ExStyle = dwExStyle;
+        Window.MessageOnly = MessageOnly;
+        Window.Bounds = Bounds(X, Y, std::max(nWidth, 0), std::max(nHeight, 0));
+        Window.Client = Rect(0, 0, Window.Bounds.Width(), Window.Bounds.Height());
+        Window.NormalBounds = Window.Bounds;
+        if (Child)
+            Window.Parent = hWndParent;
+        else if (hWndParent && !MessageOnly)
+            Window.Owner = RootOf(hWndParent);
+        if (!MessageOnly) InsertOnTop(Window);
     }
     const UnicodeString Name(lpWindowName);
     CREATESTRUCT Create{lpParam, hWndParent,   nHeight,           nWidth,   Y, X,
                         dwStyle, Name.c_str(), ClassName.c_str(), dwExStyle};
-    LRESULT Answer;
     try {
-        Answer = SendMessage(Wnd, WM_CREATE, 0, LPARAM(&Create));
+        if (!MessageOnly) {
+            const TRect Client = CalcClient(Wnd);
+            if (TWindow* Window = FindWindowRecord(Wnd)) Window->Client = Client;
+        }
+        if (!IsWindow(Wnd) || SendMessage(Wnd, WM_CREATE, 0, LPARAM(&Create)) == -1) {
+            DestroyWindow(Wnd);
+            return Fail<HWND>(ECANCELED);
+        }
+        if (!MessageOnly && IsWindow(Wnd)) {
+            TRect Client;
+            GetClientRect(Wnd, Client);
+            SendMessage(Wnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Client.Width(), Client.Height()));
+            TPoint Origin;
+            ClientToScreen(Wnd, Origin);
+            if (HWND Parent = GetAncestor(Wnd, GA_PARENT)) ScreenToClient(Parent, Origin);
+            SendMessage(Wnd, WM_MOVE, 0, PointToLParam(Origin));
+        }
+        if ((dwStyle & WS_VISIBLE) && IsWindow(Wnd)) ShowWindow(Wnd, SW_SHOW);
     } catch (...) {
         DestroyWindow(Wnd);
         throw;
     }
-    if (Answer != -1) return Wnd;
-    DestroyWindow(Wnd);
-    return Fail<HWND>(ECANCELED);
+    if (!IsWindow(Wnd)) return Fail<HWND>(ECANCELED);
+    return Wnd;
 }
 
 bool DestroyWindow(HWND hWnd)
 {
-    if (!UIDetail::IsGUIThread()) return Fail(EPERM, false);
-    {
-        TWindowTable& Table = TWindowTable::Instance();
-        std::lock_guard Lock(Table.Lock);
-        TWindow* Window = Table.Find(hWnd);
-        if (!Window) return Fail(EINVAL, false);
-        // Destroyed from its own WM_DESTROY handler: already on its way.
-        if (Window->Destroying) return true;
-        Window->Destroying = true;
+    if (!IsGUIThread()) return Fail(EPERM, false);
+    TWindow* Window = FindWindowRecord(hWnd);
+    if (!Window) return Fail(EINVAL, false);
+    // Destroyed from its own WM_DESTROY handler, or its parent is: already on its way.
+    if (Window->Destroying) return true;
+    if (IsShown(*Window)) {
+        const TRect Area = RectInRoot(*Window);
+        const HWND Root = RootOf(hWnd);
+        WindowGoing(hWnd);
+        if (Root != hWnd) InvalidateRootArea(Root, Area);
     }
-    TWindowEnd End(hWnd);
-    SendMessage(hWnd, WM_DESTROY, 0, 0);
+    CaptureGoing(hWnd);
+    if (!IsWindow(hWnd)) return true;
+    for (HWND Owned : std::vector<HWND>(TWindowTable::Instance().TopLevels))
+        if (const TWindow* W = FindWindowRecord(Owned); W && W->Owner == hWnd) DestroyWindow(Owned);
+    const std::vector<HWND> Marked = MarkForDestruction(hWnd);
+    if (Marked.empty()) return true;
+    TWindowEnd End(Marked);
+    for (HWND W : Marked)
+        if (IsWindow(W)) SendMessage(W, WM_DESTROY, 0, 0);
+    for (auto It = Marked.rbegin(); It != Marked.rend(); ++It)
+        if (IsWindow(*It) && !FindWindowRecord(*It)->MessageOnly) SendMessage(*It, WM_NCDESTROY, 0, 0);
     return true;
 }
 
@@ -198,6 +306,14 @@ LONG_PTR GetWindowLongPtr(HWND hWnd, Integer nIndex)
             return reinterpret_cast<LONG_PTR>(W.WndProc);
         case GWLP_USERDATA:
             return W.UserData;
+        case GWLP_ID:
+            return W.Id;
+        case GWL_STYLE:
+            return LONG_PTR(W.Style);
+        case GWL_EXSTYLE:
+            return LONG_PTR(W.ExStyle);
+        case GWLP_HWNDPARENT:
+            return reinterpret_cast<LONG_PTR>(W.Owner);
         default:
             return Fail(EINVAL, LONG_PTR(0));
         }
@@ -206,23 +322,99 @@ LONG_PTR GetWindowLongPtr(HWND hWnd, Integer nIndex)
 
 LONG_PTR SetWindowLongPtr(HWND hWnd, Integer nIndex, LONG_PTR dwNewLong)
 {
-    return WithWindow(hWnd, LONG_PTR(0), [&](TWindow& W) {
+    bool LookChanged = false;
+    const LONG_PTR Old = WithWindow(hWnd, LONG_PTR(0), [&](TWindow& W) {
         switch (nIndex) {
         case GWLP_WNDPROC:
             if (!dwNewLong) return Fail(EINVAL, LONG_PTR(0));
             return reinterpret_cast<LONG_PTR>(std::exchange(W.WndProc, reinterpret_cast<WNDPROC>(dwNewLong)));
         case GWLP_USERDATA:
             return std::exchange(W.UserData, dwNewLong);
+        case GWLP_ID:
+            return std::exchange(W.Id, dwNewLong);
+        case GWL_STYLE:
+            // The visibility stays as showing made it.
+            return LONG_PTR(std::exchange(W.Style, (Cardinal(dwNewLong) & ~WS_VISIBLE) | (W.Style & WS_VISIBLE)));
+        case GWL_EXSTYLE:
+            LookChanged = W.Native != 0;
+            return LONG_PTR(std::exchange(W.ExStyle, Cardinal(dwNewLong)));
         default:
             return Fail(EINVAL, LONG_PTR(0));
         }
     });
+    if (LookChanged && IsGUIThread()) SyncNativeLook(hWnd);
+    return Old;
 }
 
-LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM, LPARAM)
+LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
-    if (Msg == WM_CLOSE) DestroyWindow(hWnd);
-    return 0;
+    switch (Msg) {
+    case WM_CLOSE:
+        DestroyWindow(hWnd);
+        return 0;
+    case WM_SETTEXT: {
+        const Char* Text = reinterpret_cast<const Char*>(lParam);
+        bool Native = false;
+        WithWindow(hWnd, false, [&](TWindow& W) {
+            W.Text = Text ? Text : u"";
+            Native = W.Native != 0;
+            return true;
+        });
+        if (Native) SyncNativeLook(hWnd);
+        return 1;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        const auto* Pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!(Pos->flags & SWP_NOMOVE)) {
+            TPoint Origin;
+            ClientToScreen(hWnd, Origin);
+            if (HWND Parent = GetAncestor(hWnd, GA_PARENT)) ScreenToClient(Parent, Origin);
+            SendMessage(hWnd, WM_MOVE, 0, PointToLParam(Origin));
+        }
+        if (!(Pos->flags & SWP_NOSIZE)) {
+            TRect Client;
+            GetClientRect(hWnd, Client);
+            const WPARAM Kind = IsIconic(hWnd) ? SIZE_MINIMIZED : IsZoomed(hWnd) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            SendMessage(hWnd, WM_SIZE, Kind, MAKELPARAM(Client.Width(), Client.Height()));
+        }
+        return 0;
+    }
+    case WM_NCCALCSIZE:
+        return 0;
+    case WM_NCHITTEST:
+        return DefHitTest(hWnd, lParam);
+    case WM_MOUSEACTIVATE:
+        return DefMouseActivate(hWnd, wParam, lParam);
+    case WM_SETCURSOR:
+        return DefSetCursor(hWnd, wParam, lParam);
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+            const HWND Focus = GetFocus();
+            if (!Focus || !(Focus == hWnd || IsChild(hWnd, Focus))) SetFocus(hWnd);
+        }
+        return 0;
+    case WM_NCACTIVATE:
+        return 1;
+    case WM_CANCELMODE:
+        if (GetCapture() == hWnd) ReleaseCapture();
+        return 0;
+    default:
+        return DefPaintProc(hWnd, Msg, wParam, lParam);
+    }
+}
+
+// Text
+
+bool SetWindowText(HWND hWnd, UnicodeStringView lpString)
+{
+    if (!IsWindow(hWnd)) return Fail(EINVAL, false);
+    const UnicodeString Text(lpString);
+    return SendMessage(hWnd, WM_SETTEXT, 0, LPARAM(Text.c_str())) != 0;
+}
+
+UnicodeString GetWindowText(HWND hWnd)
+{
+    return WithWindow(hWnd, UnicodeString(), [](TWindow& W) { return W.Text; });
 }
 
 // Queries
@@ -243,20 +435,12 @@ HWND FindWindow(const Char* lpClassName, const Char* lpWindowName)
     TWindowTable& Table = TWindowTable::Instance();
     std::lock_guard Lock(Table.Lock);
     for (const auto& [Wnd, W] : Table.Windows) {
-        if (W.MessageOnly) continue;
+        if (!W.IsTopLevel()) continue;
         if (lpClassName && !SameText(W.ClassName, lpClassName)) continue;
         if (lpWindowName && W.Text != lpWindowName) continue;
         return Wnd;
     }
     return nullptr;
-}
-
-bool GetWindowRect(HWND hWnd, TRect& lpRect)
-{
-    return WithWindow(hWnd, false, [&](TWindow& W) {
-        lpRect = W.Bounds;
-        return true;
-    });
 }
 
 TThreadID GetWindowThreadProcessId(HWND hWnd, Cardinal* lpdwProcessId)

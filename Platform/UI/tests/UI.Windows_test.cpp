@@ -25,6 +25,8 @@ LRESULT CreateAnswer = 0;
 
 LRESULT RecordingProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
+    // Only creation, destruction and the test's own messages are recorded.
+    if (Msg != WM_CREATE && Msg != WM_DESTROY && Msg < WM_USER) return DefWindowProc(hWnd, Msg, wParam, lParam);
     TSeen Entry{Msg, {}, {}};
     if (Msg == WM_CREATE) {
         Entry.Create = *reinterpret_cast<const CREATESTRUCT*>(lParam);

@@ -1,0 +1,199 @@
+#include "UI.Cursors.h"
+
+#include "UI.Windows.h"
+
+#include "RTL.Exceptions.h"
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct TCursor
+{
+    std::optional<TSystemCursor> System;
+    std::vector<uint32_t> Pixels;
+    Integer Width = 0;
+    Integer Height = 0;
+    TPoint HotSpot;
+    // The backend's cursor and the generation of the backend it belongs to.
+    TNativeCursor Native = 0;
+    UInt64 Generation = 0;
+};
+
+struct TCursorTable
+{
+    std::map<HCURSOR, std::unique_ptr<TCursor>> Cursors;
+    NativeUInt NextHandle = 0x20000;
+    HCURSOR Current = nullptr;
+    TNativeWindow ShownOn = 0;
+
+    HCURSOR Add(std::unique_ptr<TCursor> ACursor)
+    {
+        const auto Handle = reinterpret_cast<HCURSOR>(NextHandle++);
+        Cursors.emplace(Handle, std::move(ACursor));
+        return Handle;
+    }
+};
+
+TCursorTable& Table()
+{
+    static TCursorTable Instance;
+    return Instance;
+}
+
+TNativeCursor NativeOf(TCursor& ACursor)
+{
+    IWindowBackend& Backend = WindowBackend();
+    if (ACursor.Generation != WindowBackendGeneration()) {
+        ACursor.Generation = WindowBackendGeneration();
+        ACursor.Native =
+            ACursor.System ? Backend.LoadSystemCursor(*ACursor.System)
+                           : Backend.CreateImageCursor({ACursor.Pixels.data(), ACursor.Width, ACursor.Height, ACursor.Width},
+                                                       ACursor.HotSpot);
+    }
+    return ACursor.Native;
+}
+
+void Show()
+{
+    TCursorTable& T = Table();
+    if (!T.ShownOn) return;
+    auto It = T.Cursors.find(T.Current);
+    WindowBackend().SetNativeCursor(T.ShownOn, It == T.Cursors.end() ? 0 : NativeOf(*It->second));
+}
+
+std::optional<TSystemCursor> SystemCursorOf(NativeUInt AId)
+{
+    switch (AId) {
+    case 32512:
+        return TSystemCursor::scArrow;
+    case 32513:
+        return TSystemCursor::scIBeam;
+    case 32514:
+        return TSystemCursor::scWait;
+    case 32515:
+        return TSystemCursor::scCross;
+    case 32516:
+        return TSystemCursor::scUpArrow;
+    case 32642:
+        return TSystemCursor::scSizeNWSE;
+    case 32643:
+        return TSystemCursor::scSizeNESW;
+    case 32644:
+        return TSystemCursor::scSizeWE;
+    case 32645:
+        return TSystemCursor::scSizeNS;
+    case 32646:
+        return TSystemCursor::scSizeAll;
+    case 32648:
+        return TSystemCursor::scNo;
+    case 32649:
+        return TSystemCursor::scHand;
+    case 32650:
+        return TSystemCursor::scAppStarting;
+    case 32651:
+        return TSystemCursor::scHelp;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+HCURSOR LoadCursor(void* hInstance, const Char* lpCursorName)
+{
+    const auto Id = reinterpret_cast<NativeUInt>(lpCursorName);
+    const std::optional<TSystemCursor> System = Id <= 0xFFFF ? SystemCursorOf(Id) : std::nullopt;
+    if (hInstance || !System) {
+        SetLastError(EINVAL);
+        return nullptr;
+    }
+    TCursorTable& T = Table();
+    for (const auto& [Handle, Cursor] : T.Cursors)
+        if (Cursor->System == System) return Handle;
+    auto Cursor = std::make_unique<TCursor>();
+    Cursor->System = System;
+    return T.Add(std::move(Cursor));
+}
+
+HCURSOR CreateCursor(void*, Integer xHotSpot, Integer yHotSpot, Integer nWidth, Integer nHeight,
+                     const void* pvANDPlane, const void* pvXORPlane)
+{
+    if (nWidth <= 0 || nHeight <= 0 || !pvANDPlane || !pvXORPlane) {
+        SetLastError(EINVAL);
+        return nullptr;
+    }
+    const auto* And = static_cast<const Byte*>(pvANDPlane);
+    const auto* Xor = static_cast<const Byte*>(pvXORPlane);
+    const Integer RowBytes = (nWidth + 15) / 16 * 2;
+    std::vector<uint32_t> Pixels(size_t(nWidth) * nHeight);
+    for (Integer Y = 0; Y < nHeight; ++Y)
+        for (Integer X = 0; X < nWidth; ++X) {
+            const size_t Byte = size_t(Y) * RowBytes + X / 8;
+            const int Bit = 7 - X % 8;
+            const bool A = (And[Byte] >> Bit) & 1;
+            const bool B = (Xor[Byte] >> Bit) & 1;
+            Pixels[size_t(Y) * nWidth + X] = A && !B ? 0 : (!A && B ? 0xFFFFFFFF : 0xFF000000);
+        }
+    return CreateImageCursor({Pixels.data(), nWidth, nHeight, nWidth}, {xHotSpot, yHotSpot});
+}
+
+HCURSOR CreateImageCursor(const TPixelBuffer& AImage, TPoint AHotSpot)
+{
+    if (!AImage.Bits || AImage.Width <= 0 || AImage.Height <= 0) {
+        SetLastError(EINVAL);
+        return nullptr;
+    }
+    auto Cursor = std::make_unique<TCursor>();
+    Cursor->Width = AImage.Width;
+    Cursor->Height = AImage.Height;
+    Cursor->HotSpot = AHotSpot;
+    Cursor->Pixels.reserve(size_t(AImage.Width) * AImage.Height);
+    for (Integer Y = 0; Y < AImage.Height; ++Y)
+        for (Integer X = 0; X < AImage.Width; ++X)
+            Cursor->Pixels.push_back(AImage.Pixel(X, Y));
+    return Table().Add(std::move(Cursor));
+}
+
+bool DestroyCursor(HCURSOR hCursor)
+{
+    TCursorTable& T = Table();
+    auto It = T.Cursors.find(hCursor);
+    if (It == T.Cursors.end() || It->second->System) {
+        SetLastError(EINVAL);
+        return false;
+    }
+    if (It->second->Native && It->second->Generation == WindowBackendGeneration())
+        WindowBackend().DestroyCursor(It->second->Native);
+    T.Cursors.erase(It);
+    if (T.Current == hCursor) {
+        T.Current = nullptr;
+        Show();
+    }
+    return true;
+}
+
+HCURSOR SetCursor(HCURSOR hCursor)
+{
+    TCursorTable& T = Table();
+    if (hCursor && !T.Cursors.count(hCursor)) hCursor = nullptr;
+    const HCURSOR Old = std::exchange(T.Current, hCursor);
+    if (Old != hCursor) Show();
+    return Old;
+}
+
+HCURSOR GetCursor()
+{
+    return Table().Current;
+}
+
+void UIDetail::ShowCursorOn(TNativeWindow AWindow)
+{
+    TCursorTable& T = Table();
+    if (T.ShownOn == AWindow) return;
+    T.ShownOn = AWindow;
+    Show();
+}

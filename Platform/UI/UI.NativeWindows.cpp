@@ -1,0 +1,211 @@
+#include "UI.NativeWindows.h"
+
+#include "UI.Focus.h"
+#include "UI.Input.h"
+#include "UI.MessageQueue.h"
+#include "UI.Monitors.h"
+#include "UI.Painting.h"
+#include "UI.Windows.h"
+
+namespace UIDetail {
+
+namespace {
+
+// Set while a change that the display made is applied, so that it is not sent back.
+bool FromDisplay = false;
+
+class TFromDisplay
+{
+public:
+    TFromDisplay() { FromDisplay = true; }
+    ~TFromDisplay() { FromDisplay = false; }
+    TFromDisplay(const TFromDisplay&) = delete;
+    TFromDisplay& operator=(const TFromDisplay&) = delete;
+};
+
+// The native windows in the order last given to the backend, topmost first.
+std::vector<TNativeWindow>& SyncedStack()
+{
+    static std::vector<TNativeWindow> Stack;
+    return Stack;
+}
+
+TNativeWindow OwnerNative(const TWindow& AWindow)
+{
+    const TWindow* Owner = FindWindowRecord(AWindow.Owner);
+    return Owner ? Owner->Native : 0;
+}
+
+void ApplyConfigure(HWND AWnd, const TRect& ABounds)
+{
+    TRect Current;
+    if (!GetWindowRect(AWnd, Current) || Current == ABounds) return;
+    TFromDisplay Guard;
+    SetWindowPos(AWnd, nullptr, ABounds.Left, ABounds.Top, ABounds.Width(), ABounds.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ApplyState(HWND AWnd, TNativeState AState)
+{
+    const TWindow* Window = FindWindowRecord(AWnd);
+    if (!Window || Window->State == AState) return;
+    TFromDisplay Guard;
+    ShowWindow(AWnd, AState == TNativeState::nsMinimized   ? SW_SHOWMINNOACTIVE
+                     : AState == TNativeState::nsMaximized ? SW_MAXIMIZE
+                                                           : SW_RESTORE);
+}
+
+void DisplayChanged()
+{
+    for (HWND W : std::vector<HWND>(TWindowTable::Instance().TopLevels)) {
+        CheckWindowDpi(W);
+        if (IsWindow(W)) SendMessage(W, WM_DISPLAYCHANGE, 32, 0);
+    }
+}
+
+} // namespace
+
+TNativeKind NativeKindOf(const TWindow& AWindow)
+{
+    if (AWindow.HasExStyle(WS_EX_TRANSPARENT)) return TNativeKind::nkDragImage;
+    const bool Captionless = (AWindow.Style & WS_CAPTION) != WS_CAPTION;
+    if (!AWindow.HasStyle(WS_POPUP) || !Captionless) return TNativeKind::nkNormal;
+    if (AWindow.HasExStyle(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE) && !AWindow.HasExStyle(WS_EX_APPWINDOW))
+        return TNativeKind::nkPopup;
+    return TNativeKind::nkBorderless;
+}
+
+void ShowNative(HWND AWnd, bool AActivate)
+{
+    TWindow* Window = FindWindowRecord(AWnd);
+    if (!Window || !Window->IsTopLevel()) return;
+    IWindowBackend& Backend = WindowBackend();
+    if (!Window->Native) {
+        TNativeWindowParams Params;
+        Params.Wnd = AWnd;
+        Params.Kind = NativeKindOf(*Window);
+        TRect Bounds;
+        GetWindowRect(AWnd, Bounds);
+        Params.Bounds = Bounds;
+        Params.Title = Window->Text;
+        Params.Owner = OwnerNative(*Window);
+        Params.Layered = Window->HasExStyle(WS_EX_LAYERED);
+        Params.Topmost = Window->HasExStyle(WS_EX_TOPMOST);
+        Params.InTaskbar = Window->HasExStyle(WS_EX_APPWINDOW) || (!Window->Owner && !Window->HasExStyle(WS_EX_TOOLWINDOW));
+        Params.DropShadow = (Window->ClassStyle & CS_DROPSHADOW) != 0;
+        const TNativeWindow Native = Backend.CreateNativeWindow(Params);
+        {
+            std::lock_guard Lock(TWindowTable::Instance().Lock);
+            Window->Native = Native;
+        }
+        Window->Dpi = Integer(GetDpiForWindow(AWnd));
+        SyncNativeLook(AWnd);
+        if (Window->State != TNativeState::nsNormal) SyncNativeState(AWnd);
+        RootResized(AWnd);
+        InvalidateTree(AWnd, true);
+    }
+    Backend.ShowNativeWindow(Window->Native, true, AActivate);
+    SyncNativeStack();
+}
+
+void HideNative(HWND AWnd)
+{
+    if (const TWindow* Window = FindWindowRecord(AWnd); Window && Window->Native)
+        WindowBackend().ShowNativeWindow(Window->Native, false, false);
+}
+
+void DestroyNative(HWND AWnd)
+{
+    TWindow* Window = FindWindowRecord(AWnd);
+    if (!Window || !Window->Native) return;
+    const TNativeWindow Native = Window->Native;
+    {
+        std::lock_guard Lock(TWindowTable::Instance().Lock);
+        Window->Native = 0;
+    }
+    ForgetBuffer(AWnd);
+    std::erase(SyncedStack(), Native);
+    WindowBackend().DestroyNativeWindow(Native);
+}
+
+void SyncNativeBounds(HWND AWnd)
+{
+    const TWindow* Window = FindWindowRecord(AWnd);
+    if (FromDisplay || !Window || !Window->Native) return;
+    WindowBackend().SetNativeBounds(Window->Native, Window->Bounds);
+}
+
+void SyncNativeStack()
+{
+    std::vector<TNativeWindow> Stack;
+    for (HWND W : TWindowTable::Instance().TopLevels)
+        if (const TWindow* Window = FindWindowRecord(W); Window && Window->Native) Stack.push_back(Window->Native);
+    std::vector<TNativeWindow>& Synced = SyncedStack();
+    if (Stack == Synced) return;
+    // From the first place that differs on, each window goes below the one above it.
+    size_t Same = 0;
+    while (Same < Stack.size() && Same < Synced.size() && Stack[Same] == Synced[Same])
+        ++Same;
+    IWindowBackend& Backend = WindowBackend();
+    for (size_t I = Same; I < Stack.size(); ++I)
+        Backend.RestackNativeWindow(Stack[I], I == 0 ? 0 : Stack[I - 1]);
+    Synced = Stack;
+}
+
+void SyncNativeLook(HWND AWnd)
+{
+    const TWindow* Window = FindWindowRecord(AWnd);
+    if (!Window || !Window->Native) return;
+    IWindowBackend& Backend = WindowBackend();
+    Backend.SetNativeTitle(Window->Native, Window->Text);
+    Backend.SetNativeTaskbar(Window->Native, Window->HasExStyle(WS_EX_APPWINDOW) ||
+                                                 (!Window->Owner && !Window->HasExStyle(WS_EX_TOOLWINDOW)));
+    Backend.SetNativeTopmost(Window->Native, Window->HasExStyle(WS_EX_TOPMOST));
+    Backend.SetNativeOpacity(Window->Native, Window->HasExStyle(WS_EX_LAYERED) ? Window->Alpha : 255);
+    Backend.SetNativeInputTransparent(Window->Native, Window->HasExStyle(WS_EX_TRANSPARENT));
+    Backend.SetNativeShape(Window->Native, Window->Shape.get());
+}
+
+void SyncNativeState(HWND AWnd)
+{
+    const TWindow* Window = FindWindowRecord(AWnd);
+    if (FromDisplay || !Window || !Window->Native) return;
+    WindowBackend().SetNativeState(Window->Native, Window->State);
+}
+
+bool PumpDisplay()
+{
+    IWindowBackend* Backend = CurrentWindowBackend();
+    if (!Backend) return false;
+    std::vector<TNativeEvent> Events;
+    Backend->Pump(Events);
+    for (const TNativeEvent& E : Events) {
+        if (E.Wnd && !IsWindow(E.Wnd)) continue;
+        switch (E.Kind) {
+        case TNativeEvent::TKind::neExpose:
+            NativeExposed(E.Wnd, E.Area);
+            break;
+        case TNativeEvent::TKind::neConfigure:
+            ApplyConfigure(E.Wnd, E.Area);
+            break;
+        case TNativeEvent::TKind::neStateChange:
+            ApplyState(E.Wnd, E.State);
+            break;
+        case TNativeEvent::TKind::neClose:
+            PostMessage(E.Wnd, WM_CLOSE, 0, 0);
+            break;
+        case TNativeEvent::TKind::neFocus:
+            DisplayFocusChanged(E.Wnd);
+            break;
+        case TNativeEvent::TKind::neDisplayChange:
+            DisplayChanged();
+            break;
+        default:
+            QueueInput(E);
+            break;
+        }
+    }
+    return !Events.empty();
+}
+
+} // namespace UIDetail

@@ -1,0 +1,233 @@
+#pragma once
+
+// The one narrow interface between the window layer and a display.
+//
+// The window layer owns the window tree, the queue, dispatch, capture, focus and hit testing; a backend
+// only realises the native windows of top-level forms and popups and reports what the display did.
+// Every call is made on the GUI thread. A backend never calls back into the window layer: Pump hands
+// the native events gathered since the last pump to the caller, which turns them into messages.
+//
+// Coordinates are screen pixels. Pixel buffers are 32-bit premultiplied BGRA, top row first.
+//
+// The backend in use is chosen once, at the first call of WindowBackend(): the environment variable
+// OVIX_WINDOW_BACKEND forces "x11" or "null"; otherwise X11 when the display opens, else null.
+
+#include "UI.Messages.h"
+
+#include <memory>
+#include <vector>
+
+// A native window of a backend; 0 is none.
+using TNativeWindow = NativeUInt;
+// A cursor of a backend; 0 is the display's default.
+using TNativeCursor = NativeUInt;
+
+enum class TNativeKind : uint8_t
+{
+    // A managed window with the window manager's frame.
+    nkNormal,
+    // A managed window without decorations (skin forms move and size themselves).
+    nkBorderless,
+    // A menu, hint or drop-down: unmanaged, never takes the display's input focus.
+    nkPopup,
+    // A docking preview or drag image: like a popup, translucent, and clicks go through it.
+    nkDragImage
+};
+
+struct TNativeWindowParams
+{
+    // The window the native window belongs to; events about it name this handle.
+    HWND Wnd = nullptr;
+    TNativeKind Kind = TNativeKind::nkNormal;
+    TRect Bounds;
+    UnicodeString Title;
+    // The native window of the owner form, 0 when none (dialogs stay above their owner).
+    TNativeWindow Owner = 0;
+    // Per-pixel alpha: the buffer's alpha shows (a translucent visual, or a shape cut from the alpha).
+    bool Layered = false;
+    bool Topmost = false;
+    // A button of its own on the task bar.
+    bool InTaskbar = true;
+    bool DropShadow = false;
+};
+
+enum class TNativeState : uint8_t
+{
+    nsNormal,
+    nsMinimized,
+    nsMaximized
+};
+
+struct TPixelBuffer
+{
+    const uint32_t* Bits = nullptr;
+    Integer Width = 0;
+    Integer Height = 0;
+    // Pixels from one row to the next.
+    Integer Stride = 0;
+
+    [[nodiscard]] uint32_t Pixel(Integer X, Integer Y) const { return Bits[size_t(Y) * Stride + X]; }
+};
+
+struct TMonitor
+{
+    TRect Bounds;
+    TRect WorkArea;
+    bool Primary = false;
+    Integer Dpi = 96;
+};
+
+enum class TSystemCursor : uint8_t
+{
+    scArrow,
+    scIBeam,
+    scWait,
+    scAppStarting,
+    scCross,
+    scHand,
+    scNo,
+    scSizeAll,
+    scSizeNESW,
+    scSizeNS,
+    scSizeNWSE,
+    scSizeWE,
+    scUpArrow,
+    scHelp
+};
+
+// Mouse buttons of native events.
+enum class TMouseButton : uint8_t
+{
+    mbLeft,
+    mbRight,
+    mbMiddle,
+    mbX1,
+    mbX2
+};
+
+struct TNativeEvent
+{
+    enum class TKind : uint8_t
+    {
+        // Area (window coordinates) of the native window lost its content and must be presented again.
+        neExpose,
+        // The window manager moved or sized the window to Area (screen).
+        neConfigure,
+        // The window manager changed the window's state (State).
+        neStateChange,
+        // The user asked to close the window.
+        neClose,
+        // The display's input focus went to Wnd, or away from the program (Wnd nullptr).
+        neFocus,
+        // Pointer events at Pos (screen) over Wnd's native window, or grabbed by it.
+        neMouseMove,
+        neButtonDown,
+        neButtonUp,
+        // WheelDelta in multiples of 120, positive away from the user (vertical) or to the right.
+        neWheel,
+        // The pointer left Wnd's native window.
+        nePointerLeave,
+        // Keys of VirtualKey; Text is what the key press types (UTF-16, may be empty).
+        neKeyDown,
+        neKeyUp,
+        // Text typed without a key of its own (an input method's commit).
+        neText,
+        // Monitors, work areas or the DPI changed.
+        neDisplayChange
+    };
+
+    TNativeEvent() = default;
+    explicit TNativeEvent(TKind AKind) : Kind(AKind) {}
+
+    TKind Kind = TKind::neMouseMove;
+    HWND Wnd = nullptr;
+    TRect Area;
+    TNativeState State = TNativeState::nsNormal;
+    TPoint Pos;
+    TMouseButton Button = TMouseButton::mbLeft;
+    Integer WheelDelta = 0;
+    bool Horizontal = false;
+    // MK_ flags of the buttons, Shift and Ctrl after the event; Alt apart.
+    Cardinal Keys = 0;
+    bool Alt = false;
+    Word VirtualKey = 0;
+    Word ScanCode = 0;
+    bool Extended = false;
+    bool Repeat = false;
+    UnicodeString Text;
+    // Milliseconds of the timer clock.
+    Cardinal Time = 0;
+};
+
+class IWindowBackend
+{
+public:
+    virtual ~IWindowBackend() = default;
+    IWindowBackend() = default;
+    IWindowBackend(const IWindowBackend&) = delete;
+    IWindowBackend& operator=(const IWindowBackend&) = delete;
+
+    [[nodiscard]] virtual const char* Name() const = 0;
+
+    // Native windows; created hidden.
+    [[nodiscard]] virtual TNativeWindow CreateNativeWindow(const TNativeWindowParams& AParams) = 0;
+    virtual void DestroyNativeWindow(TNativeWindow AWindow) = 0;
+    // With AActivate a managed window also takes the display's input focus.
+    virtual void ShowNativeWindow(TNativeWindow AWindow, bool AShow, bool AActivate) = 0;
+    virtual void SetNativeBounds(TNativeWindow AWindow, const TRect& ABounds) = 0;
+    // Puts AWindow directly below AAbove, or on top of its layer for 0.
+    virtual void RestackNativeWindow(TNativeWindow AWindow, TNativeWindow AAbove) = 0;
+    virtual void SetNativeTopmost(TNativeWindow AWindow, bool ATopmost) = 0;
+    virtual void SetNativeTaskbar(TNativeWindow AWindow, bool AInTaskbar) = 0;
+    // The visible and clickable part as rectangles in window coordinates; nullptr for all of it.
+    virtual void SetNativeShape(TNativeWindow AWindow, const std::vector<TRect>* AShape) = 0;
+    // Clicks go through the window to what lies below.
+    virtual void SetNativeInputTransparent(TNativeWindow AWindow, bool ATransparent) = 0;
+    // Constant opacity 0..255 over the per-pixel alpha.
+    virtual void SetNativeOpacity(TNativeWindow AWindow, Byte AOpacity) = 0;
+    virtual void SetNativeTitle(TNativeWindow AWindow, const UnicodeString& ATitle) = 0;
+    virtual void SetNativeState(TNativeWindow AWindow, TNativeState AState) = 0;
+    // Gives a managed window the display's input focus.
+    virtual void ActivateNativeWindow(TNativeWindow AWindow) = 0;
+    // Copies the rectangles ADirty (window coordinates) of the window's buffer to the display.
+    virtual void Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer, const std::vector<TRect>& ADirty) = 0;
+
+    // Pointer and cursors
+    //
+    // Every pointer event goes to AWindow until UngrabPointer; false when the display refused.
+    virtual bool GrabPointer(TNativeWindow AWindow) = 0;
+    virtual void UngrabPointer() = 0;
+    [[nodiscard]] virtual TPoint CursorPos() = 0;
+    virtual void SetCursorPos(TPoint APos) = 0;
+    [[nodiscard]] virtual TNativeCursor LoadSystemCursor(TSystemCursor ACursor) = 0;
+    [[nodiscard]] virtual TNativeCursor CreateImageCursor(const TPixelBuffer& AImage, TPoint AHotSpot) = 0;
+    virtual void DestroyCursor(TNativeCursor ACursor) = 0;
+    virtual void SetNativeCursor(TNativeWindow AWindow, TNativeCursor ACursor) = 0;
+    // The size of the cursor images, in pixels.
+    [[nodiscard]] virtual Integer CursorSize() = 0;
+
+    // Screen
+    //
+    // The monitors, primary first.
+    [[nodiscard]] virtual std::vector<TMonitor> Monitors() = 0;
+    // Reads ARect of the screen into ABits (ARect.Width() pixels a row, opaque); false on failure.
+    virtual bool CaptureScreen(const TRect& ARect, uint32_t* ABits) = 0;
+
+    // The loop
+    //
+    // The descriptor that becomes readable when native events arrive; -1 when there is none.
+    [[nodiscard]] virtual int ConnectionFd() = 0;
+    // Sends what is buffered for the display.
+    virtual void Flush() = 0;
+    // Appends the native events that arrived, without waiting.
+    virtual void Pump(std::vector<TNativeEvent>& AEvents) = 0;
+};
+
+// The backend in use (chosen at the first call, see above).
+[[nodiscard]] IWindowBackend& WindowBackend();
+// The backend in use, nullptr while none was chosen.
+[[nodiscard]] IWindowBackend* CurrentWindowBackend();
+// Counts the backends installed, so that what was made with an earlier one is known as stale.
+[[nodiscard]] UInt64 WindowBackendGeneration();
+// Replaces the backend; only while no native window exists (tests install a fresh null backend).
+void SetWindowBackend(std::unique_ptr<IWindowBackend> ABackend);

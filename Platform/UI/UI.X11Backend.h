@@ -1,0 +1,64 @@
+#pragma once
+
+// The X11 backend on Xlib.
+//
+// Managed windows carry the EWMH type, state and transient-for hints of their kind, undecorated ones
+// the Motif hints; popups and drag images are override-redirect. A layered window gets a depth-32 ARGB
+// visual while a compositor runs, else its rows of alpha >= 128 become an XShape region. Input
+// transparency is an empty input shape (XFixes). Buffers are presented with MIT-SHM when the display
+// offers it. Monitors come from XRandR (primary first) with the work area of _NET_WORKAREA, the DPI
+// from the Xft.dpi resource (96 without). Text is read through XIM.
+
+#include "UI.WindowBackend.h"
+
+class TX11Backend final : public IWindowBackend
+{
+public:
+    // Opens ADisplay ($DISPLAY for nullptr); nullptr when it does not open.
+    [[nodiscard]] static std::unique_ptr<TX11Backend> Open(const char* ADisplay);
+    ~TX11Backend() override;
+
+    // The virtual key of a key symbol; 0 for symbols without one.
+    [[nodiscard]] static Word VirtualKeyOf(unsigned long AKeysym);
+    // Whether a compositing manager runs (layered windows are translucent then).
+    [[nodiscard]] bool HasCompositor();
+    // The native window is the X window.
+    [[nodiscard]] unsigned long XWindowOf(TNativeWindow AWindow) const { return AWindow; }
+
+    // IWindowBackend
+    [[nodiscard]] const char* Name() const override { return "x11"; }
+    [[nodiscard]] TNativeWindow CreateNativeWindow(const TNativeWindowParams& AParams) override;
+    void DestroyNativeWindow(TNativeWindow AWindow) override;
+    void ShowNativeWindow(TNativeWindow AWindow, bool AShow, bool AActivate) override;
+    void SetNativeBounds(TNativeWindow AWindow, const TRect& ABounds) override;
+    void RestackNativeWindow(TNativeWindow AWindow, TNativeWindow AAbove) override;
+    void SetNativeTopmost(TNativeWindow AWindow, bool ATopmost) override;
+    void SetNativeTaskbar(TNativeWindow AWindow, bool AInTaskbar) override;
+    void SetNativeShape(TNativeWindow AWindow, const std::vector<TRect>* AShape) override;
+    void SetNativeInputTransparent(TNativeWindow AWindow, bool ATransparent) override;
+    void SetNativeOpacity(TNativeWindow AWindow, Byte AOpacity) override;
+    void SetNativeTitle(TNativeWindow AWindow, const UnicodeString& ATitle) override;
+    void SetNativeState(TNativeWindow AWindow, TNativeState AState) override;
+    void ActivateNativeWindow(TNativeWindow AWindow) override;
+    void Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer, const std::vector<TRect>& ADirty) override;
+    bool GrabPointer(TNativeWindow AWindow) override;
+    void UngrabPointer() override;
+    [[nodiscard]] TPoint CursorPos() override;
+    void SetCursorPos(TPoint APos) override;
+    [[nodiscard]] TNativeCursor LoadSystemCursor(TSystemCursor ACursor) override;
+    [[nodiscard]] TNativeCursor CreateImageCursor(const TPixelBuffer& AImage, TPoint AHotSpot) override;
+    void DestroyCursor(TNativeCursor ACursor) override;
+    void SetNativeCursor(TNativeWindow AWindow, TNativeCursor ACursor) override;
+    [[nodiscard]] Integer CursorSize() override;
+    [[nodiscard]] std::vector<TMonitor> Monitors() override;
+    bool CaptureScreen(const TRect& ARect, uint32_t* ABits) override;
+    [[nodiscard]] int ConnectionFd() override;
+    void Flush() override;
+    void Pump(std::vector<TNativeEvent>& AEvents) override;
+
+private:
+    struct TImpl;
+    explicit TX11Backend(std::unique_ptr<TImpl> AImpl);
+
+    std::unique_ptr<TImpl> FImpl;
+};
