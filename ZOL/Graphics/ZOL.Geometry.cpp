@@ -24,9 +24,7 @@ RTL_PUBLISH(TZOLRect)
     P.Property(u"Left", &TZOLRect::GetSide, &TZOLRect::SetSide).Index(0).Stored(&TZOLRect::IsLeftStored);
     P.Property(u"Top", &TZOLRect::GetSide, &TZOLRect::SetSide).Index(1).Stored(&TZOLRect::IsTopStored);
     P.Property(u"Right", &TZOLRect::GetSide, &TZOLRect::SetSide).Index(2).Stored(&TZOLRect::IsRightStored);
-    P.Property(u"Bottom", &TZOLRect::GetSide, &TZOLRect::SetSide)
-        .Index(3)
-        .Stored(&TZOLRect::IsBottomStored);
+    P.Property(u"Bottom", &TZOLRect::GetSide, &TZOLRect::SetSide).Index(3).Stored(&TZOLRect::IsBottomStored);
 }
 
 // ---- Rectangle routines ----
@@ -320,8 +318,7 @@ void zoCalculateMarginParts(TZOLMarginParts& AParts, const TRect& AMargins, cons
 
 // ---- Auto-size calculator ----
 
-TZOLAutoSizeCalculator::TZOLAutoSizeCalculator(Integer ACapacity) : FItems(size_t(std::max(ACapacity, 0)))
-{}
+TZOLAutoSizeCalculator::TZOLAutoSizeCalculator(Integer ACapacity) : FItems(size_t(std::max(ACapacity, 0))) {}
 
 void TZOLAutoSizeCalculator::Add(Integer ASize, Integer AMaxSize, bool AResizable)
 {
@@ -506,7 +503,8 @@ template <class TAnyRect> auto& SideOf(TAnyRect& R, Integer AIndex)
 
 TZOLRect::TZOLRect(TNotifyEvent AOnChange) : OnChange(AOnChange) {}
 
-TZOLRect::TZOLRect(TNotifyEvent AOnChange, const TRect& ADefault) : OnChange(AOnChange), FDefaultValue(ADefault)
+TZOLRect::TZOLRect(TNotifyEvent AOnChange, const TRect& ADefault)
+    : OnChange(AOnChange), FDefaultValue(ADefault)
 {}
 
 void TZOLRect::Assign(TPersistent* Source)

@@ -24,8 +24,8 @@ inline constexpr TZOLBorders zoAllBorders{TZOLBorder::mLeft, TZOLBorder::mTop, T
 
 RTL_ENUM(TZOLFitMode, afmNormal, afmStretch, afmProportionalStretch, afmFit, afmFill);
 RTL_ENUM(TZOLStretchMode, isStretch, isTile, isCenter);
-RTL_ENUM(TZOLMarginPart, mzLeftTop, mzLeft, mzLeftBottom, mzTop, mzBottom, mzRight, mzRightTop,
-         mzRightBottom, mzClient);
+RTL_ENUM(TZOLMarginPart, mzLeftTop, mzLeft, mzLeftBottom, mzTop, mzBottom, mzRight, mzRightTop, mzRightBottom,
+         mzClient);
 
 // The nine parts, indexed by TZOLMarginPart.
 using TZOLMarginParts = std::array<TRect, EnumCount<TZOLMarginPart>>;
