@@ -258,6 +258,14 @@ void TZOLColors::ApplyColorSchema(TAlphaColor& AColor, const TZOLColorSchema& AS
     AColor = zoPixelToAlphaColor(Pixel);
 }
 
+void TZOLColors::ApplyColorSchema(TColor& AColor, const TZOLColorSchema& ASchema)
+{
+    if (!ASchema.IsAssigned()) return;
+    TZOLPixel32 Pixel = zoColorToPixel(AColor, 255);
+    ApplyColorSchema(&Pixel, 1, ASchema);
+    AColor = zoPixelToColor(Pixel);
+}
+
 void TZOLColors::Tint(TZOLPixel32* AColors, Integer ACount, const TZOLPixel32& AColor)
 {
     const Byte A = AColor.A;
@@ -489,4 +497,44 @@ void TZOLColors::RGBtoHSV(Byte R, Byte G, Byte B, double& H, double& S, double& 
     else
         H = (R - G) / 6.0 / D + 2.0 / 3;
     if (H < 0) H += 1;
+}
+
+// ---- Colour models of platform colours ----
+
+void TZOLColors::RGBtoHSL(TColor AColor, Byte& H, Byte& S, Byte& L)
+{
+    const TZOLPixel32 P = zoColorToPixel(AColor, 255);
+    RGBtoHSL(P.R, P.G, P.B, H, S, L);
+}
+
+TColor TZOLColors::HSLtoRGB(Byte H, Byte S, Byte L)
+{
+    TZOLPixel32 P;
+    HSLtoRGB(H, S, L, P.R, P.G, P.B);
+    return zoPixelToColor(P);
+}
+
+void TZOLColors::RGBtoHSL(TColor AColor, double& H, double& S, double& L)
+{
+    const TZOLPixel32 P = zoColorToPixel(AColor, 255);
+    RGBtoHSL(P.R, P.G, P.B, H, S, L);
+}
+
+TColor TZOLColors::HSLtoRGB(double H, double S, double L)
+{
+    TZOLPixel32 P;
+    HSLtoRGB(H, S, L, P.R, P.G, P.B);
+    return zoPixelToColor(P);
+}
+
+double TZOLColors::Lightness(TColor AColor)
+{
+    double H, S, L;
+    RGBtoHSL(AColor, H, S, L);
+    return L;
+}
+
+bool TZOLColors::IsDark(TColor AColor)
+{
+    return Lightness(AColor) < 0.45;
 }

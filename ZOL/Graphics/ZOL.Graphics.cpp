@@ -1,10 +1,87 @@
-// Alpha colours as text and the colour schema.
+// Platform and alpha colours, their text forms, and the colour schema.
 
 #include "ZOL.Graphics.h"
 
 #include "RTL.Conversions.h"
 #include "RTL.Strings.h"
+#include "ZOL.Generics.Collections.h"
 #include "ZOL.Utils.Math.h"
+
+#include <algorithm>
+
+// ---- Platform colours ----
+
+namespace {
+
+TColor ColorOfBytes(Byte R, Byte G, Byte B)
+{
+    return TColor(Integer(R) | Integer(G) << 8 | Integer(B) << 16);
+}
+
+} // namespace
+
+TZOLPixel32 zoColorToPixel(TColor AColor, Byte AAlpha)
+{
+    const Integer Rgb = ColorToRGB(AColor);
+    return {Byte(Rgb >> 16), Byte(Rgb >> 8), Byte(Rgb), AAlpha};
+}
+
+TColor zoPixelToColor(const TZOLPixel32& APixel)
+{
+    return ColorOfBytes(APixel.R, APixel.G, APixel.B);
+}
+
+TAlphaColor zoColorToAlphaColor(TColor AColor, Byte AAlpha)
+{
+    if (AColor == clDefault) return claDefault;
+    if (AColor == clNone) return claNone;
+    return zoPixelToAlphaColor(zoColorToPixel(AColor, AAlpha));
+}
+
+TColor zoAlphaColorToColor(TAlphaColor AColor)
+{
+    if (AColor == claDefault) return clDefault;
+    if (AColor == claNone) return clNone;
+    return zoPixelToColor(zoAlphaColorToQuad(AColor));
+}
+
+UnicodeString zoColorToString(TColor AColor)
+{
+    if (AColor == clNone) return u"None";
+    if (AColor == clDefault) return u"Default";
+    const Integer Value = Integer(AColor);
+    return IntToHex(Value & 0xFF, 2) + IntToHex(Value >> 8 & 0xFF, 2) + IntToHex(Value >> 16 & 0xFF, 2);
+}
+
+TColor zoStringToColor(UnicodeStringView AText)
+{
+    Integer Color;
+    if (IdentToColor(AText, Color) || IdentToColor(u"cl" + UnicodeString(AText), Color)) return TColor(Color);
+    UnicodeString Digits;
+    for (Char C : AText)
+        if (HexDigitValue(C) >= 0) Digits += C;
+    if (Digits.size() % 2) Digits.insert(0, u"0");
+    if (Digits.size() < 6) Digits.resize(6, u'0');
+    auto Pair = [&Digits](size_t I) {
+        return Byte(HexDigitValue(Digits[I]) * 16 + HexDigitValue(Digits[I + 1]));
+    };
+    return ColorOfBytes(Pair(0), Pair(2), Pair(4));
+}
+
+void zoMakeColorPalette(TZOLListOf<Integer>& AList, TColor ABaseColor)
+{
+    AList.Clear();
+    AList.SetCapacity(21);
+    for (double Shift : {0.0, -0.15, 0.15}) {
+        double H, S, L;
+        TZOLColors::RGBtoHSL(ABaseColor, H, S, L);
+        L = std::clamp(L, 0.4, 0.8);
+        S = std::max(S, 0.4);
+        L = std::clamp(L + Shift, 0.2, 0.9);
+        for (double Hue : {0.61, 0.99, 0.74, 0.35, 0.90, 0.08, 0.55})
+            AList.Add(Integer(TZOLColors::HSLtoRGB(Hue, S, L)));
+    }
+}
 
 // ---- Alpha colours as text ----
 

@@ -15,12 +15,16 @@
 // Per-pixel arithmetic goes through three 256 x 256 byte tables that are built before the program
 // starts and only read afterwards, so every routine here may run on several threads at once.
 
+#include "Graphics.Colors.h"
+
 #include "RTL.Interfaces.h"
 #include "RTL.TypInfo.h"
 
 #include <array>
 #include <bit>
 #include <vector>
+
+template <class T> class TZOLListOf;
 
 // ---- Pixels and alpha colours ----
 
@@ -88,6 +92,35 @@ inline constexpr TAlphaColor claDefault = TAlphaColor(0x00010203);
 {
     return AColor == claDefault ? ADefault : AColor;
 }
+
+// ---- Platform colours ----
+// A TColor is 0x00BBGGRR with the markers clNone and clDefault; system colours are resolved with
+// ColorToRGB wherever the actual colour is needed.
+
+// The resolved colour with AAlpha.
+[[nodiscard]] TZOLPixel32 zoColorToPixel(TColor AColor, Byte AAlpha);
+// The pixel's red, green and blue.
+[[nodiscard]] TColor zoPixelToColor(const TZOLPixel32& APixel);
+// clDefault and clNone become the markers; another colour is resolved and gets AAlpha.
+[[nodiscard]] TAlphaColor zoColorToAlphaColor(TColor AColor, Byte AAlpha = 255);
+// The markers become clDefault and clNone; another colour loses its alpha.
+[[nodiscard]] TColor zoAlphaColorToColor(TAlphaColor AColor);
+[[nodiscard]] constexpr TColor zoColorOrDefault(TColor AColor, TColor ADefault)
+{
+    return AColor == clDefault ? ADefault : AColor;
+}
+// "None", "Default", or six upper-case hexadecimal digits RRGGBB of the low three bytes (system
+// colours unresolved).
+[[nodiscard]] UnicodeString zoColorToString(TColor AColor);
+// A colour identifier ("clRed"), an identifier without its "cl" ("Red", "None"), or hexadecimal RRGGBB
+// read leniently: every character that is not a hexadecimal digit is dropped, an odd count gets a "0"
+// in front, fewer than six are padded with "0" on the right ("#0a0" is green 0xA0). No digit is black.
+[[nodiscard]] TColor zoStringToColor(UnicodeStringView AText);
+// Twenty-one colours around ABaseColor's saturation and lightness: seven hues at its lightness, seven
+// darker and seven lighter. AList is emptied first.
+void zoMakeColorPalette(TZOLListOf<Integer>& AList, TColor ABaseColor);
+
+// ---- Alpha colours as text ----
 
 // "None", "Default", or eight upper-case hexadecimal digits AARRGGBB.
 [[nodiscard]] UnicodeString zoAlphaColorToString(TAlphaColor AColor);
@@ -188,6 +221,7 @@ public:
     // mask-coloured ones keep their colour, alpha is kept.
     static void ApplyColorSchema(TZOLPixel32* AColors, Integer ACount, const TZOLColorSchema& ASchema);
     static void ApplyColorSchema(TAlphaColor& AColor, const TZOLColorSchema& ASchema);
+    static void ApplyColorSchema(TColor& AColor, const TZOLColorSchema& ASchema);
     // Each colour moves towards AColor by AColor's alpha (255 replaces it); alpha bytes stay.
     static void Tint(TZOLPixel32* AColors, Integer ACount, const TZOLPixel32& AColor);
     // Each pixel that is not mask-coloured takes AColor's hue and saturation with its own lightness.
@@ -210,4 +244,12 @@ public:
     static void HSLtoRGB(double H, double S, double L, Byte& R, Byte& G, Byte& B);
     static void HSVtoRGB(double H, double S, double V, Byte& R, Byte& G, Byte& B);
     static void RGBtoHSV(Byte R, Byte G, Byte B, double& H, double& S, double& V);
+    // The same with platform colours (resolved) in and out.
+    static void RGBtoHSL(TColor AColor, Byte& H, Byte& S, Byte& L);
+    [[nodiscard]] static TColor HSLtoRGB(Byte H, Byte S, Byte L);
+    static void RGBtoHSL(TColor AColor, double& H, double& S, double& L);
+    [[nodiscard]] static TColor HSLtoRGB(double H, double S, double L);
+    // The float lightness; dark below 0.45.
+    [[nodiscard]] static double Lightness(TColor AColor);
+    [[nodiscard]] static bool IsDark(TColor AColor);
 };

@@ -1,5 +1,6 @@
 #include "ZOL.Graphics.h"
 
+#include "ZOL.Generics.Collections.h"
 #include "ZOL.Utils.Math.h"
 
 #include <gtest/gtest.h>
@@ -379,6 +380,94 @@ TEST(ColorModels, Floats)
         EXPECT_EQ(G, G0);
         EXPECT_EQ(B, B0);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlatformColors, ConversionsWithAlphaColors)
+{
+    EXPECT_EQ(zoColorToAlphaColor(clNone, 255), claNone);
+    EXPECT_EQ(zoColorToAlphaColor(clDefault), claDefault);
+    EXPECT_EQ(zoAlphaColorToColor(claNone), clNone);
+    EXPECT_EQ(zoAlphaColorToColor(claDefault), clDefault);
+    EXPECT_EQ(zoColorToAlphaColor(clRed), TAlphaColor(0xFFFF0000));
+    EXPECT_EQ(zoColorToAlphaColor(TColor(0x123456), 0x80), TAlphaColor(0x80563412));
+    EXPECT_EQ(zoAlphaColorToColor(TAlphaColor(0x80563412)), TColor(0x123456));
+    // A system colour is resolved.
+    EXPECT_EQ(Integer(zoAlphaColorToColor(zoColorToAlphaColor(clBtnFace))), ColorToRGB(clBtnFace));
+    EXPECT_EQ(zoColorToPixel(clBlue, 7), Bgra(255, 0, 0, 7));
+    EXPECT_EQ(zoPixelToColor(Bgra(255, 0, 0, 7)), clBlue);
+    EXPECT_EQ(zoColorOrDefault(clDefault, clRed), clRed);
+    EXPECT_EQ(zoColorOrDefault(clNone, clRed), clNone);
+}
+
+TEST(PlatformColors, TextForms)
+{
+    EXPECT_EQ(zoColorToString(clNone), u"None");
+    EXPECT_EQ(zoColorToString(clDefault), u"Default");
+    EXPECT_EQ(zoColorToString(clRed), u"FF0000");
+    EXPECT_EQ(zoColorToString(TColor(0x0A0B0C)), u"0C0B0A");
+    EXPECT_EQ(zoColorToString(clBtnFace), u"0F0000");
+
+    struct Case
+    {
+        const char16_t* Text;
+        TColor Expected;
+    };
+    const Case Cases[] = {
+        {u"clRed", clRed},
+        {u"Red", clRed},
+        {u"clbtnface", clBtnFace},
+        {u"None", clNone},
+        {u"Default", clDefault},
+        {u"#0a0", TColor(0x00A000)},
+        {u"", clBlack},
+        {u"xyz", clBlack},
+        {u"FF0000", clRed},
+        {u"12 34 56 78", TColor(0x563412)},
+        {u"f", TColor(0x00000F)},
+        {u"#ABCDEF", TColor(0xEFCDAB)},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(zoStringToColor(C.Text), C.Expected) << std::u16string_view(C.Text).size();
+    for (TColor Color : {clRed, clNone, clDefault, TColor(0x123456)})
+        EXPECT_EQ(zoStringToColor(zoColorToString(Color)), Color);
+}
+
+TEST(PlatformColors, ModelsLightnessAndSchema)
+{
+    Byte H, S, L;
+    TZOLColors::RGBtoHSL(clBlue, H, S, L);
+    EXPECT_EQ(H, 170);
+    EXPECT_EQ(TZOLColors::HSLtoRGB(Byte(170), Byte(255), Byte(128)), clBlue);
+    EXPECT_EQ(TZOLColors::HSLtoRGB(0.0, 1.0, 0.5), clRed);
+    EXPECT_DOUBLE_EQ(TZOLColors::Lightness(clWhite), 1);
+    EXPECT_TRUE(TZOLColors::IsDark(clNavy));
+    EXPECT_FALSE(TZOLColors::IsDark(clYellow));
+
+    TColor Color = TColor(0x0000C8);
+    TZOLColors::ApplyColorSchema(Color, TZOLColorSchema(170, 255, 100));
+    EXPECT_EQ(Color, TColor(0xC80000));
+    TZOLColors::ApplyColorSchema(Color, TZOLColorSchema::Default());
+    EXPECT_EQ(Color, TColor(0xC80000));
+}
+
+TEST(PlatformColors, PaletteHasSevenHuesAtThreeLightnesses)
+{
+    TZOLListOf<Integer>* List = TZOLListOf<Integer>::Create();
+    List->Add(42);
+    zoMakeColorPalette(*List, clRed);
+    ASSERT_EQ(List->Count(), 21);
+    // Red: saturation 1 and lightness 0.5, then 0.35 and 0.65.
+    EXPECT_EQ(TColor(List->Items(0)), TZOLColors::HSLtoRGB(0.61, 1.0, 0.5));
+    EXPECT_EQ(TColor(List->Items(7)), TZOLColors::HSLtoRGB(0.61, 1.0, 0.35));
+    EXPECT_EQ(TColor(List->Items(20)), TZOLColors::HSLtoRGB(0.55, 1.0, 0.65));
+    // Grey: saturation raised to 0.4, lightness kept within 0.4 to 0.8.
+    zoMakeColorPalette(*List, clWhite);
+    EXPECT_EQ(TColor(List->Items(0)), TZOLColors::HSLtoRGB(0.61, 0.4, 0.8));
+    delete List;
 }
 
 } // namespace
