@@ -16,12 +16,16 @@
 // starts and only read afterwards, so every routine here may run on several threads at once.
 
 #include "Graphics.Colors.h"
+#include "Graphics.Types.h"
 
+#include "RTL.Exceptions.h"
+#include "RTL.Geometry.h"
 #include "RTL.Interfaces.h"
 #include "RTL.TypInfo.h"
 
 #include <array>
 #include <bit>
+#include <memory>
 #include <vector>
 
 template <class T> class TZOLListOf;
@@ -253,3 +257,188 @@ public:
     [[nodiscard]] static double Lightness(TColor AColor);
     [[nodiscard]] static bool IsDark(TColor AColor);
 };
+
+// ---- Bitmaps ----
+//
+// A bitmap is Width x Height premultiplied pixels, rows top-down without padding (the stride is
+// Width * 4); empty is 0 x 0 with no pixels. Owners keep one bitmap per control or cache and call
+// Resize or CheckNeedRefresh: memory is reallocated only when the size changes, and a same-size
+// request clears the pixels only while NeedRefresh is set. Pixel routines on an empty bitmap do nothing.
+// Bitmaps and masks are used by one thread at a time.
+
+// Raised when a device context or a DIB section cannot be created.
+class ENotEnoughGraphicResources : public EOutOfMemory
+{
+    RTL_CLASS_INLINE(ENotEnoughGraphicResources, EOutOfMemory)
+public:
+    using EOutOfMemory::EOutOfMemory;
+    // "Failed to create <AKind> (<W>x<H>), <last error>, gdi: <GDI objects>." with the advice to check
+    // memory; read the last error before releasing anything.
+    ENotEnoughGraphicResources(UnicodeStringView AKind, Integer AWidth, Integer AHeight);
+};
+
+class TStream;
+
+// The pixel buffer; descendants decide where it lives. Their constructors size it (Resize) and their
+// destructors release it (FreeHandles), as C++ dispatches no virtual call to a descendant from the
+// base's own constructor or destructor.
+class TZOLBaseDib : public TObject
+{
+    RTL_CLASS(TZOLBaseDib, TObject)
+public:
+    using TVirtualConstructor = TConstructorArgs<Integer, Integer>;
+
+    // Size
+    // True when the size changed: the old pixels are released, a non-empty new size gets cleared
+    // pixels and NeedRefresh. A side below 1 leaves the bitmap empty.
+    bool Resize(Integer AWidth, Integer AHeight);
+    bool Resize(const TRect& R);
+    // Resize to R's size; an unchanged size with NeedRefresh set clears the pixels and answers true.
+    // NeedRefresh stays as it is.
+    bool CheckNeedRefresh(const TRect& R);
+    [[nodiscard]] TRect GetClientRect() const { return {0, 0, FWidth, FHeight}; }
+    [[nodiscard]] TSize Size() const { return {FWidth, FHeight}; }
+    [[nodiscard]] bool Empty() const { return FColorCount == 0; }
+    [[nodiscard]] Integer Width() const noexcept { return FWidth; }
+    [[nodiscard]] Integer Height() const noexcept { return FHeight; }
+    [[nodiscard]] Integer ColorCount() const noexcept { return FColorCount; }
+    [[nodiscard]] TZOLPixel32* Colors() const noexcept { return FColors; }
+
+    // Set by every resize to a non-empty size; owners clear it once they painted the content.
+    bool NeedRefresh = false;
+
+    // Content
+    // Nothing for this bitmap itself; nullptr or an empty source empties it.
+    void Assign(const TZOLBaseDib* ASource);
+    // Resize, then copy AWidth x AHeight pixels.
+    void Assign(const TZOLPixel32* AColors, Integer AWidth, Integer AHeight);
+    // Clear every pixel, or those of R inside the bitmap, to 0.
+    virtual void Reset();
+    virtual void Reset(const TRect& R);
+    // Same size and the same pixel bytes.
+    [[nodiscard]] bool Equals(const TObject* Obj) const override;
+
+    // Pixel routines
+    // Straight-colour work (recolouring, colour change, disabled look) unpremultiplies, works and
+    // premultiplies again.
+    void ApplyColorSchema(const TZOLColorSchema& ASchema);
+    // Every pixel with some alpha takes AColor, keeping its alpha.
+    void ChangeColor(TColor AColor);
+    // Grey at half the opacity; pixels of the mask colour stay unless AIgnoreMaskColor.
+    void MakeDisabled(bool AIgnoreMaskColor);
+    void MakeOpaque();
+    void MakeOpaque(const TRect& R);
+    // Pixels of AKey's colour become 0, every other pixel opaque.
+    void MakeTransparent(TColor AKey);
+    void Premultiply();
+    void Unpremultiply();
+
+    // A 32-bit top-down BMP file of the pixels as they are (premultiplied).
+    void SaveToStream(TStream* AStream) const;
+
+protected:
+    TZOLBaseDib() = default;
+
+    // Allocate Colors for the current size.
+    virtual void CreateHandles() = 0;
+    // Forget the buffer and the size.
+    virtual void FreeHandles();
+    void SetColors(TZOLPixel32* AColors) noexcept { FColors = AColors; }
+
+private:
+    // Runs AWork on each row part of R inside the bitmap.
+    template <class F> void ForEachRowIn(const TRect& R, F AWork);
+
+    Integer FColorCount = 0;
+    Integer FHeight = 0;
+    Integer FWidth = 0;
+    TZOLPixel32* FColors = nullptr;
+};
+
+// The bitmap drawn into everywhere: a top-down 32-bit DIB section selected into its own memory device
+// context.
+class TZOLDib : public TZOLBaseDib
+{
+    RTL_CLASS(TZOLDib, TZOLBaseDib)
+public:
+    TZOLDib();
+    TZOLDib(Integer AWidth, Integer AHeight);
+    explicit TZOLDib(const TRect& R);
+    explicit TZOLDib(const TSize& ASize);
+    ~TZOLDib() override;
+
+    // Clears through the device context with the black stock brush: the whole bitmap at window origin
+    // (0, 0), or R in the current window origin.
+    void Reset() override;
+    void Reset(const TRect& R) override;
+
+    // Drawing onto another device context
+    // The whole bitmap at APoint, at constant opacity AAlpha over the destination.
+    void DrawBlend(HDC ADC, const TPoint& APoint, Byte AAlpha);
+    void DrawBlend(HDC ADC, const TRect& ADestRect, Byte AAlpha, bool ASmooth);
+    // ASourceRect of the bitmap into ADestRect; a smooth stretch interpolates.
+    void DrawBlend(HDC ADC, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha, bool ASmooth);
+    void DrawCopy(HDC ADC, const TPoint& APoint);
+    // Stretched; smooth (HALFTONE during the call) when the size differs and ASmooth is set.
+    void DrawCopy(HDC ADC, const TRect& ADestRect, bool ASmooth);
+    // ASourceRect of ASource's device context stretched into ADestRect of this bitmap.
+    void CopyRect(const TRect& ADestRect, HDC ASource, const TRect& ASourceRect);
+    void CopyRect(const TRect& ADestRect, const TZOLDib* ASource, const TRect& ASourceRect);
+
+    [[nodiscard]] HBITMAP Bitmap() const noexcept { return FBitmap; }
+    [[nodiscard]] HDC Handle() const noexcept { return FHandle; }
+
+protected:
+    void CreateHandles() override;
+    void FreeHandles() override;
+
+private:
+    HBITMAP FBitmap = nullptr;
+    HDC FHandle = nullptr;
+};
+
+// An alpha mask for one bitmap: one value per pixel (per-pixel mode), or one alpha for all (constant
+// mode: any Color but the default marker, whose alpha byte is used).
+class TZOLDibMask : public TObject
+{
+    RTL_CLASS(TZOLDibMask, TObject)
+public:
+    TZOLDibMask() = default;
+
+    // Constant mode with AColor's alpha.
+    void Assign(TAlphaColor AColor);
+    // Per-pixel mode with the bitmap's alpha bytes; a buffer large enough is reused.
+    void Assign(const TZOLBaseDib& ADib);
+    // Multiplies the pixels by the mask, all of them or those from AArea's top-left pixel up to its
+    // bottom-right corner; values 255 leave pixels alone, and the longest run of them is skipped when it
+    // covers at least a third of the bitmap.
+    void Apply(TZOLBaseDib& ADib, const TRect* AArea = nullptr) const;
+    // Back to per-pixel mode without data.
+    void Reset();
+
+    [[nodiscard]] TAlphaColor Color() const noexcept { return FColor; }
+    [[nodiscard]] Integer Count() const noexcept { return FCount; }
+    [[nodiscard]] const Byte* Data() const noexcept { return FData.get(); }
+    // The longest opaque run of the last per-pixel load: the index before its first pixel (-1 when it
+    // starts at pixel 0) and that of its last one; both 0 when none is recorded.
+    [[nodiscard]] Integer OpaqueStart() const noexcept { return FOpaqueStart; }
+    [[nodiscard]] Integer OpaqueEnd() const noexcept { return FOpaqueEnd; }
+
+    // The owner's tag for the image frame the mask was built from; not used by the mask.
+    Integer Frame = -1;
+
+private:
+    void ApplyRange(TZOLBaseDib& ADib, Integer AFirst, Integer ALast) const;
+
+    TAlphaColor FColor = claDefault;
+    Integer FCount = 0;
+    std::unique_ptr<Byte[]> FData;
+    Integer FOpaqueStart = 0;
+    Integer FOpaqueEnd = 0;
+};
+
+// The header of a top-down 32-bit bitmap of that size: biSize 40, biHeight -AHeight, one plane, 32 bits,
+// BI_RGB, biSizeImage AWidth * AHeight * 4.
+[[nodiscard]] BITMAPINFOHEADER zoInitBitmapInfoHeader(Integer AWidth, Integer AHeight);
+// A DIB section of that header; raises ENotEnoughGraphicResources ("DIB") when it gives no pixels.
+void zoCreateDibSection(Integer AWidth, Integer AHeight, TZOLPixel32*& ABits, HBITMAP& AHandle);
