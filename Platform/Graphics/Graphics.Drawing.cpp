@@ -255,6 +255,14 @@ bool MoveToEx(HDC hdc, Integer x, Integer y, POINT* lppt)
     return true;
 }
 
+bool GetCurrentPositionEx(HDC hdc, POINT* lppt)
+{
+    const TDeviceContext* DC = FindDC(hdc);
+    if (!DC || !lppt) return Fail(false, EINVAL);
+    *lppt = DC->State().CurrentPosition;
+    return true;
+}
+
 bool LineTo(HDC hdc, Integer x, Integer y)
 {
     TDeviceContext* DC = FindDC(hdc);

@@ -30,6 +30,7 @@ bool Polyline(HDC hdc, const POINT* apt, Integer cpt);
 
 // The current position, from which LineTo draws and which it moves to its end point.
 bool MoveToEx(HDC hdc, Integer x, Integer y, POINT* lppt);
+bool GetCurrentPositionEx(HDC hdc, POINT* lppt);
 bool LineTo(HDC hdc, Integer x, Integer y);
 
 // The pixel's colour (its alpha byte left out), CLR_INVALID outside the clip.

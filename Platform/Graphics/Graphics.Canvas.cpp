@@ -1,0 +1,337 @@
+#include "Graphics.Canvas.h"
+
+#include "Graphics.Blits.h"
+#include "Graphics.Drawing.h"
+#include "Graphics.Graphic.h"
+#include "Graphics.Pens.h"
+
+RTL_REGISTER_CLASS(TGraphicsObject);
+
+RTL_PUBLISH(TPen)
+{
+    P.Property(u"Color", &TPen::GetColor, &TPen::SetColor).Default(clBlack);
+    P.Property(u"Style", &TPen::GetStyle, &TPen::SetStyle).Default(TPenStyle::psSolid);
+    P.Property(u"Width", &TPen::GetWidth, &TPen::SetWidth).Default(1);
+}
+
+RTL_PUBLISH(TBrush)
+{
+    P.Property(u"Color", &TBrush::GetColor, &TBrush::SetColor).Default(clWhite);
+    P.Property(u"Style", &TBrush::GetStyle, &TBrush::SetStyle).Default(TBrushStyle::bsSolid);
+}
+
+RTL_REGISTER_CLASS(TCanvas);
+
+namespace {
+
+constexpr const char16_t* SNoCanvasHandle = u"Canvas does not allow drawing";
+
+} // namespace
+
+// ---- TGraphicsObject ----
+
+void TGraphicsObject::Changed()
+{
+    if (OnChange) OnChange(this);
+}
+
+// ---- TPen ----
+
+TPen::~TPen()
+{
+    DeleteObject(FHandle);
+}
+
+void TPen::Assign(TPersistent* Source)
+{
+    if (auto* Pen = dynamic_cast<TPen*>(Source)) {
+        FColor = Pen->FColor;
+        FStyle = Pen->FStyle;
+        FWidth = Pen->FWidth;
+        Changed();
+        return;
+    }
+    inherited::Assign(Source);
+}
+
+void TPen::SetColor(TColor Value)
+{
+    if (Value == FColor) return;
+    FColor = Value;
+    Changed();
+}
+
+void TPen::SetStyle(TPenStyle Value)
+{
+    if (Value == FStyle) return;
+    FStyle = Value;
+    Changed();
+}
+
+void TPen::SetWidth(Integer Value)
+{
+    if (Value == FWidth) return;
+    FWidth = Value;
+    Changed();
+}
+
+HPEN TPen::GetHandle()
+{
+    if (!FHandle)
+        FHandle = CreatePen(FStyle == TPenStyle::psClear ? PS_NULL : PS_SOLID, FWidth,
+                            COLORREF(ColorToRGB(FColor)));
+    return FHandle;
+}
+
+void TPen::Changed()
+{
+    // Listeners (the canvas) let go of the old handle before it is deleted.
+    inherited::Changed();
+    DeleteObject(FHandle);
+    FHandle = nullptr;
+}
+
+// ---- TBrush ----
+
+TBrush::~TBrush()
+{
+    DeleteObject(FHandle);
+}
+
+void TBrush::Assign(TPersistent* Source)
+{
+    if (auto* Brush = dynamic_cast<TBrush*>(Source)) {
+        FColor = Brush->FColor;
+        FStyle = Brush->FStyle;
+        Changed();
+        return;
+    }
+    inherited::Assign(Source);
+}
+
+void TBrush::SetColor(TColor Value)
+{
+    if (Value == FColor && FStyle != TBrushStyle::bsClear) return;
+    FColor = Value;
+    FStyle = TBrushStyle::bsSolid;
+    Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle Value)
+{
+    if (Value == FStyle) return;
+    FStyle = Value;
+    Changed();
+}
+
+HBRUSH TBrush::GetHandle()
+{
+    if (!FHandle)
+        FHandle = FStyle == TBrushStyle::bsClear ? static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))
+                                                 : CreateSolidBrush(COLORREF(ColorToRGB(FColor)));
+    return FHandle;
+}
+
+void TBrush::Changed()
+{
+    inherited::Changed();
+    DeleteObject(FHandle);
+    FHandle = nullptr;
+}
+
+// ---- TCanvas ----
+
+template <class TDraw> void TCanvas::Drawing(Byte State, TDraw Draw)
+{
+    Changing();
+    RequiredState(State);
+    Draw();
+    Changed();
+}
+
+TCanvas::TCanvas() : FPen(TPen::Create()), FBrush(TBrush::Create())
+{
+    FPen->OnChange = TNotifyEvent(this, &TCanvas::PenChanged);
+    FBrush->OnChange = TNotifyEvent(this, &TCanvas::BrushChanged);
+}
+
+TCanvas::~TCanvas()
+{
+    SetHandle(nullptr);
+    delete FPen;
+    delete FBrush;
+}
+
+HDC TCanvas::GetHandle()
+{
+    RequiredState(csHandleValid);
+    return FHandle;
+}
+
+void TCanvas::SetHandle(HDC Value)
+{
+    if (Value == FHandle) return;
+    DeselectHandles();
+    FHandle = Value;
+    FState = Value ? csHandleValid : 0;
+}
+
+TRect TCanvas::GetClipRect()
+{
+    RECT Result;
+    GetClipBox(GetHandle(), &Result);
+    return Result;
+}
+
+TPoint TCanvas::GetPenPos()
+{
+    POINT Result;
+    GetCurrentPositionEx(GetHandle(), &Result);
+    return Result;
+}
+
+void TCanvas::SetPenPos(TPoint Value)
+{
+    MoveTo(Value.X, Value.Y);
+}
+
+TColor TCanvas::GetPixels(Integer X, Integer Y)
+{
+    return TColor(GetPixel(GetHandle(), X, Y));
+}
+
+void TCanvas::SetPixels(Integer X, Integer Y, TColor Value)
+{
+    Drawing(csHandleValid, [&] { SetPixel(FHandle, X, Y, COLORREF(ColorToRGB(Value))); });
+}
+
+void TCanvas::MoveTo(Integer X, Integer Y)
+{
+    MoveToEx(GetHandle(), X, Y, nullptr);
+}
+
+void TCanvas::LineTo(Integer X, Integer Y)
+{
+    Drawing(csHandleValid | csPenValid, [&] { ::LineTo(FHandle, X, Y); });
+}
+
+void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2)
+{
+    Drawing(csHandleValid | csPenValid | csBrushValid, [&] { ::Rectangle(FHandle, X1, Y1, X2, Y2); });
+}
+
+void TCanvas::RoundRect(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3)
+{
+    Drawing(csHandleValid | csPenValid | csBrushValid, [&] { ::RoundRect(FHandle, X1, Y1, X2, Y2, X3, Y3); });
+}
+
+void TCanvas::Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2)
+{
+    Drawing(csHandleValid | csPenValid | csBrushValid, [&] { ::Ellipse(FHandle, X1, Y1, X2, Y2); });
+}
+
+void TCanvas::Polygon(std::span<const TPoint> Points)
+{
+    Drawing(csHandleValid | csPenValid | csBrushValid,
+            [&] { ::Polygon(FHandle, Points.data(), Integer(Points.size())); });
+}
+
+void TCanvas::Polyline(std::span<const TPoint> Points)
+{
+    Drawing(csHandleValid | csPenValid, [&] { ::Polyline(FHandle, Points.data(), Integer(Points.size())); });
+}
+
+void TCanvas::FillRect(const TRect& Rect)
+{
+    Drawing(csHandleValid | csBrushValid, [&] { ::FillRect(FHandle, &Rect, FBrush->GetHandle()); });
+}
+
+void TCanvas::FrameRect(const TRect& Rect)
+{
+    Drawing(csHandleValid | csBrushValid, [&] { ::FrameRect(FHandle, &Rect, FBrush->GetHandle()); });
+}
+
+void TCanvas::Draw(Integer X, Integer Y, TGraphic* Graphic)
+{
+    if (!Graphic || Graphic->GetEmpty()) return;
+    StretchDraw(Bounds(X, Y, Graphic->GetWidth(), Graphic->GetHeight()), Graphic);
+}
+
+void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic)
+{
+    if (!Graphic || Graphic->GetEmpty()) return;
+    Drawing(csHandleValid, [&] { Graphic->Draw(this, Rect); });
+}
+
+void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source)
+{
+    HDC SourceDC = Canvas->GetHandle();
+    Drawing(csHandleValid, [&] {
+        StretchBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), SourceDC, Source.Left,
+                   Source.Top, Source.Width(), Source.Height(), Cardinal(FCopyMode));
+    });
+}
+
+void TCanvas::Lock()
+{
+    FLock.lock();
+    ++FLockCount;
+}
+
+void TCanvas::Unlock()
+{
+    --FLockCount;
+    FLock.unlock();
+}
+
+bool TCanvas::TryLock()
+{
+    if (!FLock.try_lock()) return false;
+    ++FLockCount;
+    return true;
+}
+
+void TCanvas::Changing()
+{
+    if (OnChanging) OnChanging(this);
+}
+
+void TCanvas::Changed()
+{
+    if (OnChange) OnChange(this);
+}
+
+void TCanvas::RequiredState(Byte State)
+{
+    if (!FHandle) {
+        CreateHandle();
+        if (!FHandle) throw EInvalidOperation(SNoCanvasHandle);
+        FState |= csHandleValid;
+    }
+    if ((State & csPenValid) && !(FState & csPenValid)) {
+        SelectObject(FHandle, FPen->GetHandle());
+        FState |= csPenValid;
+    }
+    if ((State & csBrushValid) && !(FState & csBrushValid)) {
+        SelectObject(FHandle, FBrush->GetHandle());
+        FState |= csBrushValid;
+    }
+}
+
+void TCanvas::DeselectHandles()
+{
+    PenChanged(nullptr);
+    BrushChanged(nullptr);
+}
+
+void TCanvas::PenChanged(TObject*)
+{
+    if (FHandle && (FState & csPenValid)) SelectObject(FHandle, GetStockObject(BLACK_PEN));
+    FState &= ~csPenValid;
+}
+
+void TCanvas::BrushChanged(TObject*)
+{
+    if (FHandle && (FState & csBrushValid)) SelectObject(FHandle, GetStockObject(WHITE_BRUSH));
+    FState &= ~csBrushValid;
+}
