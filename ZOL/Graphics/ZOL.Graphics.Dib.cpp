@@ -5,6 +5,7 @@
 #include "Graphics.Blits.h"
 #include "Graphics.DC.h"
 #include "Graphics.Drawing.h"
+#include "Graphics.Icon.h"
 #include "RTL.Streams.h"
 
 #include <algorithm>
@@ -12,14 +13,16 @@
 #include <cstring>
 
 RTL_REGISTER_CLASS(TZOLBaseDib);
+RTL_REGISTER_CLASS(TZOLDibCanvas);
 RTL_REGISTER_CLASS(TZOLDib);
 RTL_REGISTER_CLASS(TZOLDibMask);
+RTL_REGISTER_CLASS(TZOLBitmap);
 
 // ---- Errors and DIB sections ----
 
 ENotEnoughGraphicResources::ENotEnoughGraphicResources(UnicodeStringView AKind, Integer AWidth,
                                                        Integer AHeight)
-    : EOutOfMemory(
+    : EOutOfResources(
           Format(u"Failed to create %s (%dx%d), %s.\r\nMaybe not enough memory or swap capacity.",
                  {UnicodeString(AKind), AWidth, AHeight,
                   Format(u"%d, gdi: %d", {GetLastError(), Integer(GetGuiResources(0, GR_GDIOBJECTS))})}))
@@ -50,6 +53,46 @@ void zoCreateDibSection(Integer AWidth, Integer AHeight, TZOLPixel32*& ABits, HB
     if (AHandle) DeleteObject(AHandle);
     AHandle = nullptr;
     throw Error;
+}
+
+// ---- Pixel transfer with class-library bitmaps ----
+
+namespace {
+
+// The class library's change notification, which only graphics may send.
+struct TGraphicNotifier : TGraphic
+{
+    static void Notify(TGraphic* AGraphic) { (AGraphic->*&TGraphicNotifier::Changed)(AGraphic); }
+};
+
+BITMAPINFO BitmapInfoOf(TBitmap* ABitmap)
+{
+    BITMAPINFO Info{};
+    Info.bmiHeader = zoInitBitmapInfoHeader(ABitmap->GetWidth(), ABitmap->GetHeight());
+    return Info;
+}
+
+} // namespace
+
+// The measuring canvas's device context that GetDIBits and SetDIBits are given elsewhere is not needed
+// here: the bitmaps of this platform are device-independent.
+TZOLPixel32DynArray zoGetBitmapColors(TBitmap* ABitmap)
+{
+    TZOLPixel32DynArray Colors(size_t(ABitmap->GetWidth()) * size_t(ABitmap->GetHeight()));
+    if (Colors.empty()) return Colors;
+    BITMAPINFO Info = BitmapInfoOf(ABitmap);
+    GetDIBits(nullptr, ABitmap->GetHandle(), 0, Cardinal(ABitmap->GetHeight()), Colors.data(), &Info,
+              DIB_RGB_COLORS);
+    return Colors;
+}
+
+void zoSetBitmapColors(TBitmap* ABitmap, const TZOLPixel32* AColors, Integer ACount)
+{
+    if (ACount < Int64(ABitmap->GetWidth()) * ABitmap->GetHeight() || ABitmap->GetEmpty()) return;
+    const BITMAPINFO Info = BitmapInfoOf(ABitmap);
+    SetDIBits(nullptr, ABitmap->GetHandle(), 0, Cardinal(ABitmap->GetHeight()), AColors, &Info,
+              DIB_RGB_COLORS);
+    TGraphicNotifier::Notify(ABitmap);
 }
 
 // ---- TZOLBaseDib ----
@@ -108,6 +151,13 @@ void TZOLBaseDib::Assign(const TZOLPixel32* AColors, Integer AWidth, Integer AHe
 {
     Resize(AWidth, AHeight);
     if (!Empty()) std::memcpy(FColors, AColors, size_t(FColorCount) * sizeof(TZOLPixel32));
+}
+
+void TZOLBaseDib::AssignTo(TBitmap* ABitmap) const
+{
+    ABitmap->SetPixelFormat(TPixelFormat::pf32bit);
+    ABitmap->SetSize(FWidth, FHeight);
+    zoSetBitmapColors(ABitmap, FColors, FColorCount);
 }
 
 template <class F> void TZOLBaseDib::ForEachRowIn(const TRect& R, F AWork)
@@ -202,6 +252,18 @@ void TZOLBaseDib::SaveToStream(TStream* AStream) const
     if (!Empty()) AStream->WriteBuffer(FColors, PixelBytes);
 }
 
+// ---- TZOLDibCanvas ----
+
+TZOLDibCanvas::TZOLDibCanvas(TZOLDib* ADib) : ClipRect(ADib->GetClientRect()), FDib(ADib) {}
+
+void TZOLDibCanvas::CreateHandle()
+{
+    const HDC Handle = FDib->Handle();
+    if (Handle && ClipRect != FDib->GetClientRect())
+        IntersectClipRect(Handle, ClipRect.Left, ClipRect.Top, ClipRect.Right, ClipRect.Bottom);
+    SetHandle(Handle);
+}
+
 // ---- TZOLDib ----
 
 TZOLDib::TZOLDib() = default;
@@ -232,11 +294,61 @@ void TZOLDib::CreateHandles()
 
 void TZOLDib::FreeHandles()
 {
+    FreeAndNil(FCanvas);
     if (FHandle) DeleteDC(FHandle);
     if (FBitmap) DeleteObject(FBitmap);
     FHandle = nullptr;
     FBitmap = nullptr;
     inherited::FreeHandles();
+}
+
+TZOLDibCanvas* TZOLDib::GetCanvas()
+{
+    if (!FCanvas) FCanvas = TZOLDibCanvas::Create(this);
+    if (FHandle && !FCanvas->HandleAllocated()) (void)FCanvas->GetHandle();
+    return FCanvas;
+}
+
+void TZOLDib::Assign(TGraphic* AGraphic)
+{
+    if (!AGraphic || AGraphic->GetEmpty()) {
+        Resize(0, 0);
+        return;
+    }
+    // Graphics with alpha are drawn over what the bitmap holds: an unchanged size is cleared too.
+    if (!Resize(AGraphic->GetWidth(), AGraphic->GetHeight())) Reset();
+    if (Empty()) return;
+    if (dynamic_cast<TIcon*>(AGraphic)) {
+        AssignIcon(AGraphic);
+    } else if (AGraphic->SupportsPartialTransparency()) {
+        GetCanvas()->Draw(0, 0, AGraphic);
+    } else if (AGraphic->GetTransparent()) {
+        TZOLPixel32* Colors = this->Colors();
+        std::fill_n(Colors, ColorCount(), TZOLPixel32{255, 0, 255, 0});
+        GetCanvas()->Draw(0, 0, AGraphic);
+        MakeTransparent(clFuchsia);
+    } else {
+        GetCanvas()->Draw(0, 0, AGraphic);
+        MakeOpaque();
+    }
+}
+
+// Icons here are premultiplied images whose alpha is their transparency mask, so of the repairs that
+// icons without alpha need, only one can apply: colour left at alpha 0 beside semi-transparent pixels
+// becomes opaque.
+void TZOLDib::AssignIcon(TGraphic* AIcon)
+{
+    GetCanvas()->StretchDraw(GetClientRect(), AIcon);
+    bool Transparent, SemiTransparent, Opaque;
+    TZOLColors::AnalyzeAlpha(Colors(), ColorCount(), Transparent, SemiTransparent, Opaque);
+    if (SemiTransparent) TZOLColors::FixAlpha(Colors(), ColorCount());
+}
+
+void TZOLDib::AssignTo(TBitmap* ABitmap) const
+{
+    ABitmap->SetPixelFormat(TPixelFormat::pf32bit);
+    ABitmap->SetSize(Width(), Height());
+    if (!Empty()) Copy(ABitmap->GetCanvas()->GetHandle(), GetClientRect(), false);
 }
 
 void TZOLDib::Reset()
@@ -254,19 +366,24 @@ void TZOLDib::Reset(const TRect& R)
     if (FHandle) FillRect(FHandle, &R, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
-void TZOLDib::DrawBlend(HDC ADC, const TPoint& APoint, Byte AAlpha)
+void TZOLDib::DrawBlend(TCanvas* ACanvas, const TPoint& APoint, Byte AAlpha)
 {
-    DrawBlend(ADC, Bounds(APoint.X, APoint.Y, Width(), Height()), GetClientRect(), AAlpha, false);
+    DrawBlend(ACanvas, Bounds(APoint.X, APoint.Y, Width(), Height()), GetClientRect(), AAlpha, false);
 }
 
-void TZOLDib::DrawBlend(HDC ADC, const TRect& ADestRect, Byte AAlpha, bool ASmooth)
+void TZOLDib::DrawBlend(TCanvas* ACanvas, const TRect& ADestRect, Byte AAlpha, bool ASmooth)
 {
-    DrawBlend(ADC, ADestRect, GetClientRect(), AAlpha, ASmooth);
+    DrawBlend(ACanvas, ADestRect, GetClientRect(), AAlpha, ASmooth);
 }
 
-void TZOLDib::DrawBlend(HDC ADC, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha, bool ASmooth)
+void TZOLDib::DrawBlend(TCanvas* ACanvas, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha,
+                        bool ASmooth)
 {
-    if (Empty()) return;
+    if (!Empty()) Blend(ACanvas->GetHandle(), ADestRect, ASourceRect, AAlpha, ASmooth);
+}
+
+void TZOLDib::Blend(HDC ADC, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha, bool ASmooth)
+{
     const BLENDFUNCTION Blend{AC_SRC_OVER, 0, AAlpha, AC_SRC_ALPHA};
     if (!ASmooth || ADestRect.Size() == ASourceRect.Size()) {
         AlphaBlend(ADC, ADestRect.Left, ADestRect.Top, ADestRect.Width(), ADestRect.Height(), FHandle,
@@ -277,35 +394,48 @@ void TZOLDib::DrawBlend(HDC ADC, const TRect& ADestRect, const TRect& ASourceRec
     const std::unique_ptr<TZOLDib> Stretched(TZOLDib::Create(ADestRect.Size()));
     if (!Stretched->FHandle) return;
     SetStretchBltMode(Stretched->FHandle, HALFTONE);
-    Stretched->CopyRect(Stretched->GetClientRect(), this, ASourceRect);
-    Stretched->DrawBlend(ADC, ADestRect.TopLeft(), AAlpha);
+    Stretched->CopyFrom(Stretched->GetClientRect(), FHandle, ASourceRect);
+    Stretched->Blend(ADC, Bounds(ADestRect.Left, ADestRect.Top, ADestRect.Width(), ADestRect.Height()),
+                     Stretched->GetClientRect(), AAlpha, false);
 }
 
-void TZOLDib::DrawCopy(HDC ADC, const TPoint& APoint)
+void TZOLDib::DrawCopy(TCanvas* ACanvas, const TPoint& APoint)
 {
-    if (!Empty()) BitBlt(ADC, APoint.X, APoint.Y, Width(), Height(), FHandle, 0, 0, SRCCOPY);
+    if (!Empty()) Copy(ACanvas->GetHandle(), Bounds(APoint.X, APoint.Y, Width(), Height()), false);
 }
 
-void TZOLDib::DrawCopy(HDC ADC, const TRect& ADestRect, bool ASmooth)
+void TZOLDib::DrawCopy(TCanvas* ACanvas, const TRect& ADestRect, bool ASmooth)
 {
-    if (Empty()) return;
-    const bool Halftone = ASmooth && ADestRect.Size() != Size();
-    const Integer OldMode = Halftone ? SetStretchBltMode(ADC, HALFTONE) : 0;
+    if (!Empty()) Copy(ACanvas->GetHandle(), ADestRect, ASmooth);
+}
+
+void TZOLDib::Copy(HDC ADC, const TRect& ADestRect, bool ASmooth) const
+{
+    if (ADestRect.Size() == Size()) {
+        BitBlt(ADC, ADestRect.Left, ADestRect.Top, Width(), Height(), FHandle, 0, 0, SRCCOPY);
+        return;
+    }
+    const Integer OldMode = ASmooth ? SetStretchBltMode(ADC, HALFTONE) : 0;
     StretchBlt(ADC, ADestRect.Left, ADestRect.Top, ADestRect.Width(), ADestRect.Height(), FHandle, 0, 0,
                Width(), Height(), SRCCOPY);
-    if (Halftone) SetStretchBltMode(ADC, OldMode);
+    if (ASmooth) SetStretchBltMode(ADC, OldMode);
 }
 
-void TZOLDib::CopyRect(const TRect& ADestRect, HDC ASource, const TRect& ASourceRect)
+void TZOLDib::CopyRect(const TRect& ADestRect, TCanvas* ASource, const TRect& ASourceRect)
 {
-    if (FHandle)
-        StretchBlt(FHandle, ADestRect.Left, ADestRect.Top, ADestRect.Width(), ADestRect.Height(), ASource,
-                   ASourceRect.Left, ASourceRect.Top, ASourceRect.Width(), ASourceRect.Height(), SRCCOPY);
+    CopyFrom(ADestRect, ASource->GetHandle(), ASourceRect);
 }
 
 void TZOLDib::CopyRect(const TRect& ADestRect, const TZOLDib* ASource, const TRect& ASourceRect)
 {
-    if (ASource) CopyRect(ADestRect, ASource->FHandle, ASourceRect);
+    if (ASource) CopyFrom(ADestRect, ASource->FHandle, ASourceRect);
+}
+
+void TZOLDib::CopyFrom(const TRect& ADestRect, HDC ASource, const TRect& ASourceRect)
+{
+    if (FHandle && ASource)
+        StretchBlt(FHandle, ADestRect.Left, ADestRect.Top, ADestRect.Width(), ADestRect.Height(), ASource,
+                   ASourceRect.Left, ASourceRect.Top, ASourceRect.Width(), ASourceRect.Height(), SRCCOPY);
 }
 
 // ---- TZOLDibMask ----
@@ -398,4 +528,63 @@ void TZOLDibMask::ApplyRange(TZOLBaseDib& ADib, Integer AFirst, Integer ALast) c
         else if (M != 255)
             Multiply(Colors[I], M);
     }
+}
+
+// ---- TZOLBitmap ----
+
+TZOLBitmap* TZOLBitmap::CreateEx(Integer AWidth, Integer AHeight, TPixelFormat APixelFormat, bool AClear)
+{
+    TZOLBitmap* Bitmap = Create();
+    try {
+        Bitmap->SetPixelFormat(APixelFormat);
+        Bitmap->SetSize(AWidth, AHeight);
+        if (AClear && !Bitmap->GetEmpty()) {
+            const RECT All = Bitmap->GetClientRect();
+            FillRect(Bitmap->GetCanvas()->GetHandle(), &All,
+                     static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        }
+    } catch (...) {
+        delete Bitmap;
+        throw;
+    }
+    return Bitmap;
+}
+
+TZOLBitmap* TZOLBitmap::CreateEx(const TSize& ASize, TPixelFormat APixelFormat, bool AClear)
+{
+    return CreateEx(ASize.cx, ASize.cy, APixelFormat, AClear);
+}
+
+TZOLBitmap* TZOLBitmap::CreateEx(const TRect& R, TPixelFormat APixelFormat, bool AClear)
+{
+    return CreateEx(R.Width(), R.Height(), APixelFormat, AClear);
+}
+
+void TZOLBitmap::SetSize(const TRect& R)
+{
+    SetSize(std::max(R.Width(), 0), std::max(R.Height(), 0));
+}
+
+void TZOLBitmap::ApplyColorSchema(const TZOLColorSchema& ASchema)
+{
+    if (!ASchema.IsAssigned()) return;
+    TZOLPixel32DynArray Colors = zoGetBitmapColors(this);
+    TZOLColors::ApplyColorSchema(Colors.data(), Integer(Colors.size()), ASchema);
+    zoSetBitmapColors(this, Colors.data(), Integer(Colors.size()));
+}
+
+void TZOLBitmap::MakeOpaque()
+{
+    TZOLPixel32DynArray Colors = zoGetBitmapColors(this);
+    TZOLColors::MakeOpaque(Colors.data(), Integer(Colors.size()));
+    zoSetBitmapColors(this, Colors.data(), Integer(Colors.size()));
+}
+
+void TZOLBitmap::MakeTransparent(TColor AKey)
+{
+    if (GetEmpty()) return;
+    TZOLPixel32DynArray Colors = zoGetBitmapColors(this);
+    TZOLColors::MakeTransparent(Colors.data(), Integer(Colors.size()), zoColorToPixel(AKey, 0));
+    SetPixelFormat(TPixelFormat::pf32bit);
+    zoSetBitmapColors(this, Colors.data(), Integer(Colors.size()));
 }

@@ -15,6 +15,7 @@
 // Per-pixel arithmetic goes through three 256 x 256 byte tables that are built before the program
 // starts and only read afterwards, so every routine here may run on several threads at once.
 
+#include "Graphics.Bitmap.h"
 #include "Graphics.Colors.h"
 #include "Graphics.Types.h"
 
@@ -267,11 +268,11 @@ public:
 // Bitmaps and masks are used by one thread at a time.
 
 // Raised when a device context or a DIB section cannot be created.
-class ENotEnoughGraphicResources : public EOutOfMemory
+class ENotEnoughGraphicResources : public EOutOfResources
 {
-    RTL_CLASS_INLINE(ENotEnoughGraphicResources, EOutOfMemory)
+    RTL_CLASS_INLINE(ENotEnoughGraphicResources, EOutOfResources)
 public:
-    using EOutOfMemory::EOutOfMemory;
+    using EOutOfResources::EOutOfResources;
     // "Failed to create <AKind> (<W>x<H>), <last error>, gdi: <GDI objects>." with the advice to check
     // memory; read the last error before releasing anything.
     ENotEnoughGraphicResources(UnicodeStringView AKind, Integer AWidth, Integer AHeight);
@@ -312,6 +313,8 @@ public:
     void Assign(const TZOLBaseDib* ASource);
     // Resize, then copy AWidth x AHeight pixels.
     void Assign(const TZOLPixel32* AColors, Integer AWidth, Integer AHeight);
+    // The bitmap becomes pf32bit of this size with these pixels.
+    virtual void AssignTo(TBitmap* ABitmap) const;
     // Clear every pixel, or those of R inside the bitmap, to 0.
     virtual void Reset();
     virtual void Reset(const TRect& R);
@@ -355,8 +358,31 @@ private:
     TZOLPixel32* FColors = nullptr;
 };
 
+class TZOLDib;
+
+// A canvas whose device context is its bitmap's.
+class TZOLDibCanvas : public TCanvas
+{
+    RTL_CLASS(TZOLDibCanvas, TCanvas)
+public:
+    explicit TZOLDibCanvas(TZOLDib* ADib);
+
+    // The bitmap drawn on; not owned.
+    [[nodiscard]] TZOLDib* Dib() const noexcept { return FDib; }
+
+    // The clip kept while the canvas has no device context; the bitmap's rectangle at first. A
+    // different one narrows the device context's clip when the canvas takes it.
+    TRect ClipRect;
+
+protected:
+    void CreateHandle() override;
+
+private:
+    TZOLDib* FDib;
+};
+
 // The bitmap drawn into everywhere: a top-down 32-bit DIB section selected into its own memory device
-// context.
+// context, with a canvas that draws into it.
 class TZOLDib : public TZOLBaseDib
 {
     RTL_CLASS(TZOLDib, TZOLBaseDib)
@@ -367,24 +393,33 @@ public:
     explicit TZOLDib(const TSize& ASize);
     ~TZOLDib() override;
 
+    // Empty for nil or an empty graphic; else the graphic's size and pixels: drawn as they are when it
+    // carries alpha, keyed on magenta when it is transparent, else made opaque.
+    void Assign(TGraphic* AGraphic);
+    using TZOLBaseDib::Assign;
+    // Copies the pixels onto the bitmap's canvas.
+    void AssignTo(TBitmap* ABitmap) const override;
     // Clears through the device context with the black stock brush: the whole bitmap at window origin
     // (0, 0), or R in the current window origin.
     void Reset() override;
     void Reset(const TRect& R) override;
 
-    // Drawing onto another device context
+    // Drawing onto a canvas
     // The whole bitmap at APoint, at constant opacity AAlpha over the destination.
-    void DrawBlend(HDC ADC, const TPoint& APoint, Byte AAlpha);
-    void DrawBlend(HDC ADC, const TRect& ADestRect, Byte AAlpha, bool ASmooth);
+    void DrawBlend(TCanvas* ACanvas, const TPoint& APoint, Byte AAlpha);
+    void DrawBlend(TCanvas* ACanvas, const TRect& ADestRect, Byte AAlpha, bool ASmooth);
     // ASourceRect of the bitmap into ADestRect; a smooth stretch interpolates.
-    void DrawBlend(HDC ADC, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha, bool ASmooth);
-    void DrawCopy(HDC ADC, const TPoint& APoint);
+    void DrawBlend(TCanvas* ACanvas, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha,
+                   bool ASmooth);
+    void DrawCopy(TCanvas* ACanvas, const TPoint& APoint);
     // Stretched; smooth (HALFTONE during the call) when the size differs and ASmooth is set.
-    void DrawCopy(HDC ADC, const TRect& ADestRect, bool ASmooth);
-    // ASourceRect of ASource's device context stretched into ADestRect of this bitmap.
-    void CopyRect(const TRect& ADestRect, HDC ASource, const TRect& ASourceRect);
+    void DrawCopy(TCanvas* ACanvas, const TRect& ADestRect, bool ASmooth);
+    // ASourceRect of the source stretched into ADestRect of this bitmap.
+    void CopyRect(const TRect& ADestRect, TCanvas* ASource, const TRect& ASourceRect);
     void CopyRect(const TRect& ADestRect, const TZOLDib* ASource, const TRect& ASourceRect);
 
+    // Created on first use; owned.
+    [[nodiscard]] TZOLDibCanvas* GetCanvas();
     [[nodiscard]] HBITMAP Bitmap() const noexcept { return FBitmap; }
     [[nodiscard]] HDC Handle() const noexcept { return FHandle; }
 
@@ -393,8 +428,14 @@ protected:
     void FreeHandles() override;
 
 private:
+    void AssignIcon(TGraphic* AIcon);
+    void Blend(HDC ADC, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha, bool ASmooth);
+    void Copy(HDC ADC, const TRect& ADestRect, bool ASmooth) const;
+    void CopyFrom(const TRect& ADestRect, HDC ASource, const TRect& ASourceRect);
+
     HBITMAP FBitmap = nullptr;
     HDC FHandle = nullptr;
+    TZOLDibCanvas* FCanvas = nullptr;
 };
 
 // An alpha mask for one bitmap: one value per pixel (per-pixel mode), or one alpha for all (constant
@@ -436,6 +477,36 @@ private:
     Integer FOpaqueStart = 0;
     Integer FOpaqueEnd = 0;
 };
+
+// A class-library bitmap with size and pixel-format constructors that can be recoloured.
+class TZOLBitmap : public TImplements<TBitmap, IZOLColorSchema>
+{
+    RTL_CLASS(TZOLBitmap, TBitmap)
+public:
+    TZOLBitmap() = default;
+
+    // With the pixel format and size; Clear fills it with the black stock brush (all bytes 0).
+    [[nodiscard]] static TZOLBitmap* CreateEx(Integer AWidth, Integer AHeight, TPixelFormat APixelFormat,
+                                              bool AClear);
+    [[nodiscard]] static TZOLBitmap* CreateEx(const TSize& ASize, TPixelFormat APixelFormat, bool AClear);
+    [[nodiscard]] static TZOLBitmap* CreateEx(const TRect& R, TPixelFormat APixelFormat, bool AClear);
+
+    [[nodiscard]] TRect GetClientRect() const { return {0, 0, GetWidth(), GetHeight()}; }
+    using TBitmap::SetSize;
+    // R's size; negative sides count as 0.
+    void SetSize(const TRect& R);
+
+    // The pixels as straight colour, recoloured and written back.
+    void ApplyColorSchema(const TZOLColorSchema& ASchema) override;
+    void MakeOpaque();
+    // Pixels of AKey's colour become 0, every other pixel opaque; the bitmap becomes pf32bit.
+    void MakeTransparent(TColor AKey);
+};
+
+// The pixels of a class-library bitmap, read as a top-down 32-bit DIB, and written back (then the
+// bitmap reports its change). AColors holds Width x Height pixels.
+[[nodiscard]] TZOLPixel32DynArray zoGetBitmapColors(TBitmap* ABitmap);
+void zoSetBitmapColors(TBitmap* ABitmap, const TZOLPixel32* AColors, Integer ACount);
 
 // The header of a top-down 32-bit bitmap of that size: biSize 40, biHeight -AHeight, one plane, 32 bits,
 // BI_RGB, biSizeImage AWidth * AHeight * 4.

@@ -1,11 +1,15 @@
 #include "ZOL.Graphics.h"
 
+#include "Graphics.Bitmap.h"
 #include "Graphics.Brushes.h"
 #include "Graphics.DC.h"
 #include "Graphics.Drawing.h"
+#include "Graphics.Icon.h"
 #include "RTL.Streams.h"
 
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 #include <cstdio>
 #include <fstream>
@@ -184,22 +188,22 @@ TEST(Dib, DrawCopyAndBlend)
     for (Integer I = 0; I < 16; ++I)
         Target->Colors()[I] = {100, 0, 0, 255};
 
-    Source->DrawBlend(Target->Handle(), {1, 1}, 255);
+    Source->DrawBlend(Target->GetCanvas(), {1, 1}, 255);
     EXPECT_EQ(PixelAt(*Target, 1, 1), TZOLPixel32({0, 0, 200, 255}));
     EXPECT_EQ(PixelAt(*Target, 2, 2), TZOLPixel32({50, 0, 100, 255}));
     EXPECT_EQ(PixelAt(*Target, 0, 0), TZOLPixel32({100, 0, 0, 255}));
 
-    Source->DrawBlend(Target->Handle(), TRect(0, 0, 4, 4), Source->GetClientRect(), 128, false);
+    Source->DrawBlend(Target->GetCanvas(), TRect(0, 0, 4, 4), Source->GetClientRect(), 128, false);
     EXPECT_EQ(PixelAt(*Target, 0, 0), TZOLPixel32({50, 0, 100, 255}));
 
-    Source->DrawCopy(Target->Handle(), {2, 0});
+    Source->DrawCopy(Target->GetCanvas(), {2, 0});
     EXPECT_EQ(PixelAt(*Target, 3, 1), TZOLPixel32({0, 0, 100, 128}));
-    Source->DrawCopy(Target->Handle(), TRect(0, 0, 4, 4), false);
+    Source->DrawCopy(Target->GetCanvas(), TRect(0, 0, 4, 4), false);
     EXPECT_EQ(PixelAt(*Target, 3, 3), TZOLPixel32({0, 0, 100, 128}));
     EXPECT_EQ(PixelAt(*Target, 1, 1), TZOLPixel32({0, 0, 200, 255}));
     // The smooth copy restores the destination's stretch mode.
-    SetStretchBltMode(Target->Handle(), COLORONCOPY);
-    Source->DrawCopy(Target->Handle(), TRect(0, 0, 4, 4), true);
+    SetStretchBltMode(Target->GetCanvas()->GetHandle(), COLORONCOPY);
+    Source->DrawCopy(Target->GetCanvas(), TRect(0, 0, 4, 4), true);
     EXPECT_EQ(GetStretchBltMode(Target->Handle()), COLORONCOPY);
 }
 
@@ -209,8 +213,8 @@ TEST(Dib, SmoothBlendInterpolatesTheStretch)
     TDibPtr Source = NewDib(2, 1), Sharp = NewDib(8, 1), Smooth = NewDib(8, 1);
     Source->Colors()[0] = {0, 0, 255, 255};
     Source->Colors()[1] = {255, 0, 0, 255};
-    Source->DrawBlend(Sharp->Handle(), Sharp->GetClientRect(), 255, false);
-    Source->DrawBlend(Smooth->Handle(), Smooth->GetClientRect(), 255, true);
+    Source->DrawBlend(Sharp->GetCanvas(), Sharp->GetClientRect(), 255, false);
+    Source->DrawBlend(Smooth->GetCanvas(), Smooth->GetClientRect(), 255, true);
     EXPECT_EQ(PixelAt(*Sharp, 3, 0), TZOLPixel32({0, 0, 255, 255}));
     EXPECT_EQ(PixelAt(*Sharp, 4, 0), TZOLPixel32({255, 0, 0, 255}));
     const TZOLPixel32 Middle = PixelAt(*Smooth, 3, 0);
@@ -344,6 +348,157 @@ TEST(DibHelpers, InfoHeaderAndDibSection)
     EXPECT_TRUE(DeleteObject(Handle));
     EXPECT_THROW(zoCreateDibSection(0, 7, Bits, Handle), ENotEnoughGraphicResources);
     EXPECT_EQ(Handle, nullptr);
+}
+
+TEST(Dib, CanvasDrawsIntoThePixelsWithinItsClipRect)
+{
+    TDibPtr Dib = NewDib(4, 4);
+    TZOLDibCanvas* Canvas = Dib->GetCanvas();
+    EXPECT_EQ(Canvas->Dib(), Dib.get());
+    EXPECT_EQ(Canvas->GetHandle(), Dib->Handle());
+    EXPECT_EQ(Canvas->ClipRect, TRect(0, 0, 4, 4));
+    Canvas->GetBrush()->SetColor(clRed);
+    Canvas->FillRect({0, 0, 1, 1});
+    EXPECT_EQ(PixelAt(*Dib, 0, 0), TZOLPixel32({0, 0, 255, 0}));
+
+    // A new size makes a new canvas; one with a narrower clip keeps its drawing inside it.
+    Dib->Resize(3, 3);
+    Canvas = Dib->GetCanvas();
+    Canvas->SetHandle(nullptr);
+    Canvas->ClipRect = TRect(1, 1, 2, 2);
+    Canvas->GetBrush()->SetColor(clBlue);
+    Canvas->FillRect({0, 0, 3, 3});
+    EXPECT_EQ(PixelAt(*Dib, 1, 1), TZOLPixel32({255, 0, 0, 0}));
+    EXPECT_EQ(PixelAt(*Dib, 0, 0), TZOLPixel32());
+    EXPECT_EQ(PixelAt(*Dib, 2, 2), TZOLPixel32());
+}
+
+// A class-library bitmap of AWidth x 1 with these pixels (B, G, R, A in memory).
+std::unique_ptr<TBitmap> BitmapOf(TPixelFormat AFormat, std::initializer_list<uint32_t> APixels)
+{
+    std::unique_ptr<TBitmap> Bitmap(TBitmap::Create());
+    Bitmap->SetPixelFormat(AFormat);
+    Bitmap->SetSize(Integer(APixels.size()), 1);
+    std::copy(APixels.begin(), APixels.end(), Bitmap->ScanLine(0));
+    return Bitmap;
+}
+
+TEST(Dib, AssignGraphicKeysTransparentBitmapsAndMakesOthersOpaque)
+{
+    TDibPtr Dib = NewDib(1, 1);
+    std::unique_ptr<TBitmap> Keyed = BitmapOf(TPixelFormat::pf24bit, {0x00FF00FF, 0x00FF0000});
+    Keyed->SetTransparent(true);
+    Dib->Assign(Keyed.get());
+    ASSERT_EQ(Dib->Size(), TSize(2, 1));
+    EXPECT_EQ(Dib->Colors()[0], TZOLPixel32());
+    EXPECT_EQ(Dib->Colors()[1], TZOLPixel32({0, 0, 255, 255}));
+
+    std::unique_ptr<TBitmap> Plain = BitmapOf(TPixelFormat::pf24bit, {0x00FF00FF, 0x00000010});
+    Dib->Assign(Plain.get());
+    EXPECT_EQ(Dib->Colors()[0], TZOLPixel32({255, 0, 255, 255}));
+    EXPECT_EQ(Dib->Colors()[1], TZOLPixel32({16, 0, 0, 255}));
+
+    std::unique_ptr<TBitmap> WithAlpha = BitmapOf(TPixelFormat::pf32bit, {0x80400000, 0});
+    WithAlpha->SetAlphaFormat(TAlphaFormat::afPremultiplied);
+    Dib->Assign(WithAlpha.get());
+    EXPECT_EQ(Dib->Colors()[0], TZOLPixel32({0, 0, 64, 128}));
+    EXPECT_EQ(Dib->Colors()[1], TZOLPixel32());
+
+    Dib->Assign(static_cast<TGraphic*>(nullptr));
+    EXPECT_TRUE(Dib->Empty());
+}
+
+cairo_status_t AppendToString(void* AClosure, const unsigned char* AData, unsigned int ALength)
+{
+    static_cast<std::string*>(AClosure)->append(reinterpret_cast<const char*>(AData), ALength);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+TEST(Dib, AssignIconDrawsItAtTheBitmapsSizeAndKeepsItsAlpha)
+{
+    // A 3 x 1 icon: half-transparent blue, transparent, opaque red.
+    cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3, 1);
+    auto* Row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(Surface));
+    Row[0] = 0x80000080;
+    Row[1] = 0;
+    Row[2] = 0xFFFF0000;
+    cairo_surface_mark_dirty(Surface);
+    std::string Png;
+    cairo_surface_write_to_png_stream(Surface, &AppendToString, &Png);
+    cairo_surface_destroy(Surface);
+    TMemoryStream* Stream = TMemoryStream::Create();
+    Stream->WriteBuffer(Png.data(), Int64(Png.size()));
+    Stream->SetPosition(0);
+    std::unique_ptr<TIcon> Icon(TIcon::Create());
+    Icon->LoadFromStream(Stream);
+    delete Stream;
+
+    TDibPtr Dib = NewDib(1, 1);
+    Dib->Assign(Icon.get());
+    ASSERT_EQ(Dib->Size(), TSize(3, 1));
+    EXPECT_EQ(Dib->Colors()[0], TZOLPixel32({128, 0, 0, 128}));
+    EXPECT_EQ(Dib->Colors()[1], TZOLPixel32());
+    EXPECT_EQ(Dib->Colors()[2], TZOLPixel32({0, 0, 255, 255}));
+}
+
+TEST(Dib, AssignToBitmapGivesA32BitCopy)
+{
+    TDibPtr Dib = NewDib(2, 1);
+    Dib->Colors()[0] = {1, 2, 3, 4};
+    Dib->Colors()[1] = {5, 6, 7, 255};
+    std::unique_ptr<TBitmap> Bitmap(TBitmap::Create());
+    Dib->AssignTo(Bitmap.get());
+    EXPECT_EQ(Bitmap->GetPixelFormat(), TPixelFormat::pf32bit);
+    ASSERT_EQ(Bitmap->GetWidth(), 2);
+    EXPECT_EQ(Bitmap->ScanLine(0)[0], 0x04030201u);
+    EXPECT_EQ(Bitmap->ScanLine(0)[1], 0xFF070605u);
+
+    std::unique_ptr<TBitmap> Other(TBitmap::Create());
+    Dib->TZOLBaseDib::AssignTo(Other.get());
+    EXPECT_EQ(Other->ScanLine(0)[1], 0xFF070605u);
+    EXPECT_EQ(zoGetBitmapColors(Other.get())[0], TZOLPixel32({1, 2, 3, 4}));
+}
+
+struct TChangeCount : TObject
+{
+    void Changed(TObject*) { ++Count; }
+    Integer Count = 0;
+};
+
+TEST(ZOLBitmap, ConstructorsPixelsAndRecolouring)
+{
+    std::unique_ptr<TZOLBitmap> Bitmap(TZOLBitmap::CreateEx(TRect(0, 0, 3, 1), TPixelFormat::pf32bit, true));
+    EXPECT_EQ(Bitmap->GetClientRect(), TRect(0, 0, 3, 1));
+    EXPECT_EQ(Bitmap->GetPixelFormat(), TPixelFormat::pf32bit);
+    EXPECT_EQ(Bitmap->ScanLine(0)[0], 0u);
+
+    TChangeCount Changes;
+    Bitmap->OnChange = TNotifyEvent(&Changes, &TChangeCount::Changed);
+    const TZOLPixel32 Pixels[] = {{255, 0, 255, 255}, {0, 0, 200, 255}, {9, 9, 9, 9}};
+    zoSetBitmapColors(Bitmap.get(), Pixels, 3);
+    EXPECT_GE(Changes.Count, 1);
+    EXPECT_EQ(zoGetBitmapColors(Bitmap.get())[1], TZOLPixel32({0, 0, 200, 255}));
+
+    Bitmap->ApplyColorSchema(TZOLColorSchema(170, 255, 100));
+    TZOLPixel32DynArray Colors = zoGetBitmapColors(Bitmap.get());
+    EXPECT_EQ(Colors[0], TZOLPixel32({255, 0, 255, 255}));
+    EXPECT_EQ(Colors[1], TZOLPixel32({200, 0, 0, 255}));
+
+    TInterfacePtr<IZOLColorSchema> Schema;
+    EXPECT_TRUE(Bitmap->GetInterface(IZOLColorSchema::IID, Schema.ReleaseAndGetAddressOf()));
+
+    Bitmap->MakeTransparent(clFuchsia);
+    Colors = zoGetBitmapColors(Bitmap.get());
+    EXPECT_EQ(Colors[0], TZOLPixel32());
+    EXPECT_EQ(Colors[2], TZOLPixel32({9, 9, 9, 255}));
+    Bitmap->MakeOpaque();
+    EXPECT_EQ(zoGetBitmapColors(Bitmap.get())[0].A, 255);
+
+    Bitmap->SetSize(TRect(5, 5, 2, 9));
+    EXPECT_TRUE(Bitmap->GetEmpty());
+    std::unique_ptr<TZOLBitmap> Sized(TZOLBitmap::CreateEx(TSize(2, 2), TPixelFormat::pf24bit, false));
+    EXPECT_EQ(Sized->GetHeight(), 2);
+    EXPECT_EQ(Sized->GetPixelFormat(), TPixelFormat::pf24bit);
 }
 
 // ---- Masks ----
