@@ -2,8 +2,6 @@
 
 #include "ZOL.Graphics.h"
 
-#include "ZOL.Utils.Math.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,10 +14,13 @@
 
 namespace {
 
-// MulDiv for the table ranges (A, B >= 0), rounding half away from zero; -1 for C = 0 as MulDiv gives.
-constexpr Integer TableMulDiv(Integer A, Integer B, Integer C)
+// MulDiv for the byte-sized values of this unit (|A * B| below 2^29, C >= 0), inlined: rounded half
+// away from zero, -1 for C = 0.
+constexpr Integer SmallMulDiv(Integer A, Integer B, Integer C)
 {
-    return C == 0 ? -1 : Integer((2 * Int64(A) * B + C) / (2 * Int64(C)));
+    if (C == 0) return -1;
+    const Integer Product = A * B;
+    return Product >= 0 ? (2 * Product + C) / (2 * C) : -((C - 2 * Product) / (2 * C));
 }
 
 template <class F> constexpr TZOLColors::TTable BuildTable(F AEntry)
@@ -34,20 +35,20 @@ template <class F> constexpr TZOLColors::TTable BuildTable(F AEntry)
 constexpr Integer LightnessEntry(Integer V, Integer P)
 {
     const Integer H = std::min(V, 255 - V) / 2;
-    return std::clamp(V - H + TableMulDiv(H, P, 100), V - H, V + H);
+    return std::clamp(V - H + SmallMulDiv(H, P, 100), V - H, V + H);
 }
 
 } // namespace
 
 constinit const TZOLColors::TTable TZOLColors::PremultiplyTable =
-    BuildTable([](Integer A, Integer C) { return TableMulDiv(A, C, 255); });
+    BuildTable([](Integer A, Integer C) { return SmallMulDiv(A, C, 255); });
 constinit const TZOLColors::TTable TZOLColors::UnpremultiplyTable =
-    BuildTable([](Integer X, Integer Y) { return TableMulDiv(std::min(X, Y), 255, std::max(X, Y)); });
+    BuildTable([](Integer X, Integer Y) { return SmallMulDiv(std::min(X, Y), 255, std::max(X, Y)); });
 constinit const TZOLColors::TTable TZOLColors::LightnessTable = BuildTable(&LightnessEntry);
 
 namespace {
 
-// X * Y / 255.
+// X * Y / 255. Callers put the factor shared by many lookups first, so that they read one row.
 Byte Mul(Byte X, Byte Y)
 {
     return TZOLColors::PremultiplyTable[X][Y];
@@ -59,8 +60,9 @@ Byte Mul(Byte X, Byte Y)
 // premultiply table, without division.
 __m128i Mul255(__m128i X, __m128i Y)
 {
+    // (t + (t >> 8)) >> 8 for t = x * y + 128, as (t * 257) >> 16.
     const __m128i T = _mm_add_epi16(_mm_mullo_epi16(X, Y), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(T, _mm_srli_epi16(T, 8)), 8);
+    return _mm_mulhi_epu16(T, _mm_set1_epi16(257));
 }
 
 // Each pixel's alpha in all four of its lanes.
@@ -98,23 +100,24 @@ void TZOLColors::Premultiply(TZOLPixel32& APixel)
         APixel = {};
         return;
     }
-    APixel.B = Mul(APixel.B, APixel.A);
-    APixel.G = Mul(APixel.G, APixel.A);
-    APixel.R = Mul(APixel.R, APixel.A);
+    APixel.B = Mul(APixel.A, APixel.B);
+    APixel.G = Mul(APixel.A, APixel.G);
+    APixel.R = Mul(APixel.A, APixel.R);
 }
 
 void TZOLColors::Unpremultiply(TZOLPixel32& APixel)
 {
-    if (APixel.A == 0 || APixel.A == 255) return;
-    const TTable& Table = UnpremultiplyTable;
-    APixel.B = Table[APixel.B][APixel.A];
-    APixel.G = Table[APixel.G][APixel.A];
-    APixel.R = Table[APixel.R][APixel.A];
+    // The table is symmetric: the alpha's row serves all three bytes. Row 255 is the identity, which
+    // alpha 0 takes as well (without a branch, for speed on mixed pixels).
+    const auto& Row = UnpremultiplyTable[APixel.A == 0 ? 255 : APixel.A];
+    APixel.B = Row[APixel.B];
+    APixel.G = Row[APixel.G];
+    APixel.R = Row[APixel.R];
 }
 
 void TZOLColors::Grayscale(TZOLPixel32& APixel)
 {
-    const Byte Grey = Byte(Mul(APixel.R, 76) + Mul(APixel.G, 150) + Mul(APixel.B, 29));
+    const Byte Grey = Byte(Mul(76, APixel.R) + Mul(150, APixel.G) + Mul(29, APixel.B));
     APixel.R = APixel.G = APixel.B = Grey;
 }
 
@@ -124,11 +127,11 @@ void TZOLColors::AlphaBlend(TZOLPixel32& ATarget, const TZOLPixel32& ASource, By
         ATarget = ASource;
         return;
     }
-    const Byte K = Byte(255 - Mul(ASource.A, AAlpha));
-    ATarget.B = Byte(Mul(ATarget.B, K) + Mul(ASource.B, AAlpha));
-    ATarget.G = Byte(Mul(ATarget.G, K) + Mul(ASource.G, AAlpha));
-    ATarget.R = Byte(Mul(ATarget.R, K) + Mul(ASource.R, AAlpha));
-    ATarget.A = Byte(Mul(ATarget.A, K) + Mul(ASource.A, AAlpha));
+    const Byte K = Byte(255 - Mul(AAlpha, ASource.A));
+    ATarget.B = Byte(Mul(K, ATarget.B) + Mul(AAlpha, ASource.B));
+    ATarget.G = Byte(Mul(K, ATarget.G) + Mul(AAlpha, ASource.G));
+    ATarget.R = Byte(Mul(K, ATarget.R) + Mul(AAlpha, ASource.R));
+    ATarget.A = Byte(Mul(K, ATarget.A) + Mul(AAlpha, ASource.A));
 }
 
 // ---- Runs ----
@@ -212,9 +215,9 @@ void TZOLColors::MakeDisabled(TZOLPixel32* AColors, Integer ACount, bool AIgnore
         TZOLPixel32& P = AColors[I];
         if (P.A == 0 || (!AIgnoreMaskColor && IsMaskColor(P))) continue;
         Unpremultiply(P);
-        const Byte Alpha = Mul(P.A, 128);
-        const Byte Grey = Byte(Mul(P.R, 76) + Mul(P.G, 150) + Mul(P.B, 29));
-        P.R = P.G = P.B = Mul(Grey, Alpha);
+        const Byte Alpha = Mul(128, P.A);
+        const Byte Grey = Byte(Mul(76, P.R) + Mul(150, P.G) + Mul(29, P.B));
+        P.R = P.G = P.B = Mul(Alpha, Grey);
         P.A = Alpha;
     }
 }
@@ -245,7 +248,7 @@ void TZOLColors::ApplyColorSchema(TZOLPixel32* AColors, Integer ACount, const TZ
         Byte H, S, L;
         RGBtoHSL(P.R, P.G, P.B, H, S, L);
         if (S > 5)
-            HSLtoRGB(ASchema.Hue, Mul(S, ASchema.HueIntensity), LightnessTable[L][ASchema.Lightness], P.R,
+            HSLtoRGB(ASchema.Hue, Mul(ASchema.HueIntensity, S), LightnessTable[L][ASchema.Lightness], P.R,
                      P.G, P.B);
     }
 }
@@ -272,7 +275,7 @@ void TZOLColors::Tint(TZOLPixel32* AColors, Integer ACount, const TZOLPixel32& A
     if (A == 0) return;
     const Byte Keep = Byte(255 - A);
     // The colour's share is the same for every pixel.
-    const Byte B = Mul(AColor.B, A), G = Mul(AColor.G, A), R = Mul(AColor.R, A);
+    const Byte B = Mul(A, AColor.B), G = Mul(A, AColor.G), R = Mul(A, AColor.R);
     for (Integer I = 0; I < ACount; ++I) {
         TZOLPixel32& P = AColors[I];
         if (A == 255) {
@@ -280,9 +283,9 @@ void TZOLColors::Tint(TZOLPixel32* AColors, Integer ACount, const TZOLPixel32& A
             P.G = AColor.G;
             P.R = AColor.R;
         } else {
-            P.B = Byte(Mul(P.B, Keep) + B);
-            P.G = Byte(Mul(P.G, Keep) + G);
-            P.R = Byte(Mul(P.R, Keep) + R);
+            P.B = Byte(Mul(Keep, P.B) + B);
+            P.G = Byte(Mul(Keep, P.G) + G);
+            P.R = Byte(Mul(Keep, P.R) + R);
         }
     }
 }
@@ -307,7 +310,7 @@ void TZOLColors::ChangeHue(TZOLPixel32* AColors, Integer ACount, Byte AHue, Byte
         if (IsMaskColor(P)) continue;
         Byte H, S, L;
         RGBtoHSL(P.R, P.G, P.B, H, S, L);
-        if (S != 0) HSLtoRGB(AHue, Mul(S, AIntensity), L, P.R, P.G, P.B);
+        if (S != 0) HSLtoRGB(AHue, Mul(AIntensity, S), L, P.R, P.G, P.B);
     }
 }
 
@@ -342,20 +345,20 @@ TZOLPixel32DynArray TZOLColors::CloneColors(const TZOLPixel32* AColors, Integer 
 void TZOLColors::RGBtoHSL(Byte R, Byte G, Byte B, Byte& H, Byte& S, Byte& L)
 {
     const Integer Max = std::max({R, G, B}), Min = std::min({R, G, B});
-    L = Byte(MulDiv(255, Max + Min, 510));
+    L = Byte(SmallMulDiv(255, Max + Min, 510));
     if (Max == Min) {
         H = S = 0;
         return;
     }
     const Integer D = Max - Min;
-    S = Byte(L < 128 ? MulDiv(255, D, Max + Min) : MulDiv(255, D, 510 - Max - Min));
+    S = Byte(L < 128 ? SmallMulDiv(255, D, Max + Min) : SmallMulDiv(255, D, 510 - Max - Min));
     Integer Hue;
     if (R == Max)
-        Hue = MulDiv(255, G - B, D);
+        Hue = SmallMulDiv(255, G - B, D);
     else if (G == Max)
-        Hue = 510 + MulDiv(255, B - R, D);
+        Hue = 510 + SmallMulDiv(255, B - R, D);
     else
-        Hue = 1020 + MulDiv(255, R - G, D);
+        Hue = 1020 + SmallMulDiv(255, R - G, D);
     Hue /= 6;
     if (Hue < 0) Hue += 255;
     H = Byte(Hue);

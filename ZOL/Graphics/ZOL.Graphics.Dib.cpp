@@ -200,9 +200,10 @@ void TZOLBaseDib::ChangeColor(TColor AColor)
     for (Integer I = 0; I < FColorCount; ++I) {
         TZOLPixel32& P = FColors[I];
         if (P.A == 0) continue;
-        P.B = Mul[Color.B][P.A];
-        P.G = Mul[Color.G][P.A];
-        P.R = Mul[Color.R][P.A];
+        const auto& Row = Mul[P.A];
+        P.B = Row[Color.B];
+        P.G = Row[Color.G];
+        P.R = Row[Color.R];
     }
 }
 
@@ -511,7 +512,8 @@ void TZOLDibMask::ApplyRange(TZOLBaseDib& ADib, Integer AFirst, Integer ALast) c
     const TZOLColors::TTable& Mul = TZOLColors::PremultiplyTable;
     TZOLPixel32* Colors = ADib.Colors();
     auto Multiply = [&Mul](TZOLPixel32& P, Byte M) {
-        P = {Mul[P.B][M], Mul[P.G][M], Mul[P.R][M], Mul[P.A][M]};
+        const auto& Row = Mul[M];
+        P = {Row[P.B], Row[P.G], Row[P.R], Row[P.A]};
     };
     if (FColor != claDefault) {
         const Byte Alpha = zoAlphaColorComponent(FColor, 3);

@@ -471,3 +471,33 @@ TEST(PlatformColors, PaletteHasSevenHuesAtThreeLightnesses)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Runs, VectorPathsMatchTheTablesForEveryByteAndAlpha)
+{
+    // Every colour byte with every alpha, and every target byte under every source alpha.
+    TZOLPixel32DynArray Straight(65536), Target(65536), Source(65536);
+    for (Integer C = 0; C < 256; ++C)
+        for (Integer A = 0; A < 256; ++A) {
+            const size_t I = size_t(C * 256 + A);
+            Straight[I] = Bgra(Byte(C), Byte(255 - C), Byte(C / 2), Byte(A));
+            Target[I] = Bgra(Byte(C), Byte(C), Byte(C), Byte(C));
+            Source[I] = Bgra(Byte(A / 3), Byte(A / 2), Byte(A), Byte(A));
+        }
+    TZOLPixel32DynArray Expected = Straight;
+    for (TZOLPixel32& P : Expected)
+        TZOLColors::Premultiply(P);
+    TZOLColors::Premultiply(Straight.data(), 65536);
+    EXPECT_EQ(Straight, Expected);
+    for (Byte Alpha : {1, 77, 200, 255}) {
+        TZOLPixel32DynArray Blended = Target;
+        Expected = Target;
+        for (size_t I = 0; I < Expected.size(); ++I)
+            TZOLColors::AlphaBlend(Expected[I], Source[I], Alpha);
+        TZOLColors::AlphaBlend(Blended.data(), Source.data(), 65536, Alpha);
+        EXPECT_EQ(Blended, Expected) << int(Alpha);
+    }
+}
+
+} // namespace
