@@ -60,7 +60,7 @@ TColor zoStringToColor(UnicodeStringView AText)
     UnicodeString Digits;
     for (Char C : AText)
         if (HexDigitValue(C) >= 0) Digits += C;
-    if (Digits.size() % 2) Digits.insert(0, u"0");
+    if (Digits.size() % 2) Digits = u'0' + Digits;
     if (Digits.size() < 6) Digits.resize(6, u'0');
     auto Pair = [&Digits](size_t I) {
         return Byte(HexDigitValue(Digits[I]) * 16 + HexDigitValue(Digits[I + 1]));
@@ -109,9 +109,9 @@ TAlphaColor zoAlphaColorFromHex(UnicodeStringView AText)
     UnicodeString Text(AText);
     if (Text.size() < 6) Text.resize(6, u'0');
     if (Text.size() == 6)
-        Text.insert(0, u"FF");
+        Text = u"FF" + Text;
     else if (Text.size() == 7)
-        Text.insert(0, u"0");
+        Text = u'0' + Text;
     Cardinal Result = 0;
     for (size_t I = 0; I < 8; I += 2)
         Result = Result << 8 | HexPair(Text[I], Text[I + 1]);
