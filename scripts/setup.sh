@@ -10,6 +10,8 @@ packages=(
     libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils
     libcurl4-openssl-dev curl
     libcairo2-dev libpixman-1-dev
+    libpango1.0-dev libfontconfig-dev fonts-dejavu-core
+    libpng-dev libjpeg-dev libgif-dev
 )
 
 missing=()

@@ -17,7 +17,6 @@ constexpr const char16_t* SInvalidBitmap = u"Bitmap image is not valid";
 constexpr const char16_t* SScanLine = u"Scan line index out of range";
 constexpr const char16_t* SBitmapSize = u"Out of system resources for a bitmap of %d x %d pixels";
 
-constexpr Word BitmapSignature = 0x4D42; // "BM"
 constexpr Cardinal BI_BITFIELDS = 3;
 constexpr Cardinal FileHeaderSize = 14;
 
@@ -41,17 +40,20 @@ template <class TConvert> void ConvertPixels(uint32_t* Pixels, size_t Count, TCo
     }
 }
 
-template <class T> T ReadValue(TStream* Stream)
+// The 14 bytes before a BMP file's info header: "BM", the file size, 4 reserved bytes, the offset of
+// the pixels.
+struct TFileHeader
 {
-    T Value;
-    Stream->ReadBuffer(&Value, sizeof(T));
-    return Value;
-}
+    Byte Bytes[14] = {'B', 'M'};
 
-template <class T> void WriteValue(TStream* Stream, T Value)
-{
-    Stream->WriteBuffer(&Value, sizeof(T));
-}
+    [[nodiscard]] Cardinal Field(Integer Offset) const
+    {
+        Cardinal Value;
+        std::memcpy(&Value, Bytes + Offset, 4);
+        return Value;
+    }
+    void SetField(Integer Offset, Cardinal Value) { std::memcpy(Bytes + Offset, &Value, 4); }
+};
 
 // The bytes of a BMP row of Width pixels, padded to four.
 Integer RowBytes(Integer Width, Integer BitCount)
@@ -266,12 +268,11 @@ void TBitmap::CanvasChanged(TObject*)
 
 void TBitmap::LoadFromStream(TStream* Stream)
 {
-    Word Signature = 0;
-    if (Stream->Read(&Signature, 2) == 0) return Assign(nullptr);
-    if (Signature != BitmapSignature) throw EInvalidGraphic(SInvalidBitmap);
-    (void)ReadValue<Cardinal>(Stream); // file size
-    (void)ReadValue<Cardinal>(Stream); // reserved
-    const Cardinal PixelOffset = ReadValue<Cardinal>(Stream);
+    TFileHeader File;
+    if (Stream->Read(File.Bytes, 2) == 0) return Assign(nullptr);
+    if (File.Bytes[0] != 'B' || File.Bytes[1] != 'M') throw EInvalidGraphic(SInvalidBitmap);
+    Stream->ReadBuffer(File.Bytes + 2, FileHeaderSize - 2);
+    const Cardinal PixelOffset = File.Field(10);
     BITMAPINFOHEADER Header;
     Stream->ReadBuffer(&Header, sizeof(Header));
     const bool Standard = Header.biSize >= sizeof(Header) && Header.biSize <= 1024 && Header.biPlanes == 1 &&
@@ -329,10 +330,10 @@ void TBitmap::SaveToStream(TStream* Stream)
     const Word BitCount = FPixelFormat == TPixelFormat::pf24bit ? 24 : 32;
     const Integer Stride = RowBytes(FWidth, BitCount);
     const Cardinal ImageSize = Cardinal(Stride) * FHeight;
-    WriteValue(Stream, BitmapSignature);
-    WriteValue(Stream, FileHeaderSize + Cardinal(sizeof(BITMAPINFOHEADER)) + ImageSize);
-    WriteValue(Stream, Cardinal(0));
-    WriteValue(Stream, FileHeaderSize + Cardinal(sizeof(BITMAPINFOHEADER)));
+    TFileHeader File;
+    File.SetField(2, FileHeaderSize + Cardinal(sizeof(BITMAPINFOHEADER)) + ImageSize);
+    File.SetField(10, FileHeaderSize + Cardinal(sizeof(BITMAPINFOHEADER)));
+    Stream->WriteBuffer(File.Bytes, FileHeaderSize);
     const BITMAPINFOHEADER Header{sizeof(BITMAPINFOHEADER), FWidth, FHeight, 1, BitCount, BI_RGB, ImageSize};
     Stream->WriteBuffer(&Header, sizeof(Header));
     std::vector<Byte> Row(static_cast<size_t>(Stride));

@@ -33,6 +33,17 @@ bool FindSide(HDC hdc, Integer X, Integer Y, Integer W, Integer H, TSide& Side)
     return true;
 }
 
+struct TBlit
+{
+    TSide Dest, Source;
+};
+
+bool FindBlit(HDC DestDC, Integer X, Integer Y, Integer W, Integer H, HDC SourceDC, Integer SX, Integer SY,
+              Integer SW, Integer SH, TBlit& Blit)
+{
+    return FindSide(DestDC, X, Y, W, H, Blit.Dest) && FindSide(SourceDC, SX, SY, SW, SH, Blit.Source);
+}
+
 bool SameBitmap(const TSide& A, const TSide& B)
 {
     return A.DC->Target().Bits == B.DC->Target().Bits;
@@ -124,12 +135,19 @@ void Composite(pixman_op_t Op, const TDeviceContext& Dest, const TArea& D, pixma
     }
 }
 
-bool Copy(const TSide& Dest, const TSide& Source, pixman_filter_t Filter)
+bool IsEmpty(const TBlit& Blit)
 {
-    if (Dest.Area.Width < 0 || Dest.Area.Height < 0 || Source.Area.Width < 0 || Source.Area.Height < 0)
+    return Blit.Dest.Area.Width == 0 || Blit.Dest.Area.Height == 0 || Blit.Source.Area.Width == 0 ||
+           Blit.Source.Area.Height == 0;
+}
+
+bool Copy(const TBlit& Blit, Cardinal Rop, pixman_filter_t Filter)
+{
+    const TSide &Dest = Blit.Dest, &Source = Blit.Source;
+    if (Rop != SRCCOPY || Dest.Area.Width < 0 || Dest.Area.Height < 0 || Source.Area.Width < 0 ||
+        Source.Area.Height < 0)
         return Fail(false, EINVAL);
-    if (Dest.Area.Width == 0 || Dest.Area.Height == 0 || Source.Area.Width == 0 || Source.Area.Height == 0)
-        return true;
+    if (IsEmpty(Blit)) return true;
     const TRect Cut = TRect::Intersect(Source.Area.Clamped(), Source.DC->Target().Bounds());
     if (Cut.IsEmpty()) return true;
     std::vector<uint32_t> Pixels;
@@ -140,17 +158,15 @@ bool Copy(const TSide& Dest, const TSide& Source, pixman_filter_t Filter)
     return true;
 }
 
-// The source rectangle of AlphaBlend and TransparentBlt: inside the source's pixels.
-bool InsideSource(const TSide& Source)
+// What AlphaBlend and TransparentBlt ask of their rectangles: sizes not negative, the source inside the
+// source's pixels, and no overlap within one bitmap.
+bool IsBlendable(const TBlit& Blit)
 {
-    const TArea& S = Source.Area;
-    return S.Width >= 0 && S.Height >= 0 && S.Left >= 0 && S.Top >= 0 &&
-           S.Left + S.Width <= Source.DC->Target().Width && S.Top + S.Height <= Source.DC->Target().Height;
-}
-
-bool Overlap(const TSide& Dest, const TSide& Source)
-{
-    return SameBitmap(Dest, Source) && Dest.Area.Clamped().IntersectsWith(Source.Area.Clamped());
+    const TArea &D = Blit.Dest.Area, &S = Blit.Source.Area;
+    const TPixels& Pixels = Blit.Source.DC->Target();
+    return D.Width >= 0 && D.Height >= 0 && S.Width >= 0 && S.Height >= 0 && S.Left >= 0 && S.Top >= 0 &&
+           S.Left + S.Width <= Pixels.Width && S.Top + S.Height <= Pixels.Height &&
+           !(SameBitmap(Blit.Dest, Blit.Source) && D.Clamped().IntersectsWith(S.Clamped()));
 }
 
 } // namespace
@@ -158,43 +174,39 @@ bool Overlap(const TSide& Dest, const TSide& Source)
 bool BitBlt(HDC hdc, Integer x, Integer y, Integer cx, Integer cy, HDC hdcSrc, Integer x1, Integer y1,
             Cardinal rop)
 {
-    TSide Dest, Source;
-    if (!FindSide(hdc, x, y, cx, cy, Dest) || !FindSide(hdcSrc, x1, y1, cx, cy, Source)) return false;
-    if (rop != SRCCOPY) return Fail(false, EINVAL);
-    return Copy(Dest, Source, PIXMAN_FILTER_NEAREST);
+    TBlit Blit;
+    return FindBlit(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, Blit) &&
+           Copy(Blit, rop, PIXMAN_FILTER_NEAREST);
 }
 
 bool StretchBlt(HDC hdcDest, Integer xDest, Integer yDest, Integer wDest, Integer hDest, HDC hdcSrc,
                 Integer xSrc, Integer ySrc, Integer wSrc, Integer hSrc, Cardinal rop)
 {
-    TSide Dest, Source;
-    if (!FindSide(hdcDest, xDest, yDest, wDest, hDest, Dest) ||
-        !FindSide(hdcSrc, xSrc, ySrc, wSrc, hSrc, Source))
-        return false;
-    if (rop != SRCCOPY) return Fail(false, EINVAL);
-    return Copy(Dest, Source,
-                Dest.DC->State().StretchMode == HALFTONE ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
+    TBlit Blit;
+    if (!FindBlit(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, Blit)) return false;
+    const bool Smooth = Blit.Dest.DC->State().StretchMode == HALFTONE;
+    return Copy(Blit, rop, Smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
 }
 
 bool AlphaBlend(HDC hdcDest, Integer xoriginDest, Integer yoriginDest, Integer wDest, Integer hDest,
                 HDC hdcSrc, Integer xoriginSrc, Integer yoriginSrc, Integer wSrc, Integer hSrc,
                 BLENDFUNCTION ftn)
 {
-    TSide Dest, Source;
-    if (!FindSide(hdcDest, xoriginDest, yoriginDest, wDest, hDest, Dest) ||
-        !FindSide(hdcSrc, xoriginSrc, yoriginSrc, wSrc, hSrc, Source))
+    TBlit Blit;
+    if (!FindBlit(hdcDest, xoriginDest, yoriginDest, wDest, hDest, hdcSrc, xoriginSrc, yoriginSrc, wSrc, hSrc,
+                  Blit))
         return false;
     if (ftn.BlendOp != AC_SRC_OVER || ftn.BlendFlags != 0 || (ftn.AlphaFormat & ~AC_SRC_ALPHA) != 0 ||
-        wDest < 0 || hDest < 0 || !InsideSource(Source) || Overlap(Dest, Source))
+        !IsBlendable(Blit))
         return Fail(false, EINVAL);
-    if (wDest == 0 || hDest == 0 || wSrc == 0 || hSrc == 0 || ftn.SourceConstantAlpha == 0) return true;
-    const TRect Cut = Source.Area.Clamped();
+    if (IsEmpty(Blit) || ftn.SourceConstantAlpha == 0) return true;
+    const TRect Cut = Blit.Source.Area.Clamped();
     const TImage Image(
-        SubImage(Source.DC->Target(), Cut, ftn.AlphaFormat ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8));
+        SubImage(Blit.Source.DC->Target(), Cut, ftn.AlphaFormat ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8));
     pixman_color_t Alpha{0, 0, 0, uint16_t(ftn.SourceConstantAlpha * 0x101)};
     const TImage Mask(ftn.SourceConstantAlpha == 255 ? nullptr : pixman_image_create_solid_fill(&Alpha));
     if (!Image.get() || (ftn.SourceConstantAlpha != 255 && !Mask.get())) return Fail(false, ENOMEM);
-    Composite(PIXMAN_OP_OVER, *Dest.DC, Dest.Area, Image.get(), Source.Area, Cut, Mask.get(),
+    Composite(PIXMAN_OP_OVER, *Blit.Dest.DC, Blit.Dest.Area, Image.get(), Blit.Source.Area, Cut, Mask.get(),
               PIXMAN_FILTER_NEAREST);
     return true;
 }
@@ -203,22 +215,21 @@ bool TransparentBlt(HDC hdcDest, Integer xoriginDest, Integer yoriginDest, Integ
                     HDC hdcSrc, Integer xoriginSrc, Integer yoriginSrc, Integer wSrc, Integer hSrc,
                     COLORREF crTransparent)
 {
-    TSide Dest, Source;
-    if (!FindSide(hdcDest, xoriginDest, yoriginDest, wDest, hDest, Dest) ||
-        !FindSide(hdcSrc, xoriginSrc, yoriginSrc, wSrc, hSrc, Source))
+    TBlit Blit;
+    if (!FindBlit(hdcDest, xoriginDest, yoriginDest, wDest, hDest, hdcSrc, xoriginSrc, yoriginSrc, wSrc, hSrc,
+                  Blit))
         return false;
-    if (wDest < 0 || hDest < 0 || !InsideSource(Source) || Overlap(Dest, Source)) return Fail(false, EINVAL);
-    if (wDest == 0 || hDest == 0 || wSrc == 0 || hSrc == 0) return true;
+    if (!IsBlendable(Blit)) return Fail(false, EINVAL);
+    if (IsEmpty(Blit)) return true;
     const uint32_t Key = PixelOfColor(crTransparent);
-    const TArea& D = Dest.Area;
-    const TArea& S = Source.Area;
-    TPixmanRegion Area(Dest.DC->EffectiveClip());
+    const TArea &D = Blit.Dest.Area, &S = Blit.Source.Area;
+    TPixmanRegion Area(Blit.Dest.DC->EffectiveClip());
     Area.Intersect(D.Clamped());
     for (const pixman_box32_t& Box : Area.Boxes())
         for (Integer Y = Box.y1; Y < Box.y2; ++Y) {
             const uint32_t* From =
-                Source.DC->Target().Row(Integer(S.Top + NearestSample(Y - D.Top, S.Height, D.Height)));
-            uint32_t* To = Dest.DC->Target().Row(Y);
+                Blit.Source.DC->Target().Row(Integer(S.Top + NearestSample(Y - D.Top, S.Height, D.Height)));
+            uint32_t* To = Blit.Dest.DC->Target().Row(Y);
             for (Integer X = Box.x1; X < Box.x2; ++X) {
                 const uint32_t Pixel = From[S.Left + NearestSample(X - D.Left, S.Width, D.Width)];
                 if ((Pixel & 0xFFFFFF) != Key) To[X] = Pixel;

@@ -2,8 +2,10 @@
 
 #include "Graphics.Blits.h"
 #include "Graphics.Drawing.h"
+#include "Graphics.Font.h"
 #include "Graphics.Graphic.h"
 #include "Graphics.Pens.h"
+#include "Graphics.Text.h"
 
 RTL_REGISTER_CLASS(TGraphicsObject);
 
@@ -30,17 +32,19 @@ constexpr const char16_t* SNoCanvasHandle = u"Canvas does not allow drawing";
 
 // ---- TGraphicsObject ----
 
-void TGraphicsObject::Changed()
-{
-    if (OnChange) OnChange(this);
-}
-
-// ---- TPen ----
-
-TPen::~TPen()
+TGraphicsObject::~TGraphicsObject()
 {
     DeleteObject(FHandle);
 }
+
+void TGraphicsObject::Changed()
+{
+    if (OnChange) OnChange(this);
+    DeleteObject(FHandle);
+    FHandle = nullptr;
+}
+
+// ---- TPen ----
 
 void TPen::Assign(TPersistent* Source)
 {
@@ -77,26 +81,13 @@ void TPen::SetWidth(Integer Value)
 
 HPEN TPen::GetHandle()
 {
-    if (!FHandle)
-        FHandle = CreatePen(FStyle == TPenStyle::psClear ? PS_NULL : PS_SOLID, FWidth,
-                            COLORREF(ColorToRGB(FColor)));
-    return FHandle;
-}
-
-void TPen::Changed()
-{
-    // Listeners (the canvas) let go of the old handle before it is deleted.
-    inherited::Changed();
-    DeleteObject(FHandle);
-    FHandle = nullptr;
+    return HandleOf<HPEN>([this] {
+        return CreatePen(FStyle == TPenStyle::psClear ? PS_NULL : PS_SOLID, FWidth,
+                         COLORREF(ColorToRGB(FColor)));
+    });
 }
 
 // ---- TBrush ----
-
-TBrush::~TBrush()
-{
-    DeleteObject(FHandle);
-}
 
 void TBrush::Assign(TPersistent* Source)
 {
@@ -126,17 +117,10 @@ void TBrush::SetStyle(TBrushStyle Value)
 
 HBRUSH TBrush::GetHandle()
 {
-    if (!FHandle)
-        FHandle = FStyle == TBrushStyle::bsClear ? static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))
-                                                 : CreateSolidBrush(COLORREF(ColorToRGB(FColor)));
-    return FHandle;
-}
-
-void TBrush::Changed()
-{
-    inherited::Changed();
-    DeleteObject(FHandle);
-    FHandle = nullptr;
+    return HandleOf<HBRUSH>([this] {
+        return FStyle == TBrushStyle::bsClear ? static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))
+                                              : CreateSolidBrush(COLORREF(ColorToRGB(FColor)));
+    });
 }
 
 // ---- TCanvas ----
@@ -149,10 +133,11 @@ template <class TDraw> void TCanvas::Drawing(Byte State, TDraw Draw)
     Changed();
 }
 
-TCanvas::TCanvas() : FPen(TPen::Create()), FBrush(TBrush::Create())
+TCanvas::TCanvas() : FPen(TPen::Create()), FBrush(TBrush::Create()), FFont(TFont::Create())
 {
     FPen->OnChange = TNotifyEvent(this, &TCanvas::PenChanged);
     FBrush->OnChange = TNotifyEvent(this, &TCanvas::BrushChanged);
+    FFont->OnChange = TNotifyEvent(this, &TCanvas::FontChanged);
 }
 
 TCanvas::~TCanvas()
@@ -160,6 +145,7 @@ TCanvas::~TCanvas()
     SetHandle(nullptr);
     delete FPen;
     delete FBrush;
+    delete FFont;
 }
 
 HDC TCanvas::GetHandle()
@@ -272,6 +258,34 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source)
     });
 }
 
+void TCanvas::SetFont(TFont* Value)
+{
+    FFont->Assign(Value);
+}
+
+void TCanvas::TextOut(Integer X, Integer Y, const UnicodeString& Text)
+{
+    Drawing(csHandleValid | csFontValid | csBrushValid,
+            [&] { ::TextOutW(FHandle, X, Y, Text.data(), Integer(Text.size())); });
+    MoveTo(X + TextWidth(Text), Y);
+}
+
+void TCanvas::TextRect(const TRect& Rect, Integer X, Integer Y, const UnicodeString& Text)
+{
+    const Cardinal Options = ETO_CLIPPED | (FBrush->GetStyle() == TBrushStyle::bsClear ? 0 : ETO_OPAQUE);
+    Drawing(csHandleValid | csFontValid | csBrushValid, [&] {
+        ::ExtTextOutW(FHandle, X, Y, Options, &Rect, Text.data(), Cardinal(Text.size()), nullptr);
+    });
+}
+
+TSize TCanvas::TextExtent(const UnicodeString& Text)
+{
+    RequiredState(csHandleValid | csFontValid);
+    SIZE Size;
+    ::GetTextExtentPoint32W(FHandle, Text.data(), Integer(Text.size()), &Size);
+    return Size;
+}
+
 void TCanvas::Lock()
 {
     FLock.lock();
@@ -314,7 +328,15 @@ void TCanvas::RequiredState(Byte State)
     }
     if ((State & csBrushValid) && !(FState & csBrushValid)) {
         SelectObject(FHandle, FBrush->GetHandle());
+        const bool Clear = FBrush->GetStyle() == TBrushStyle::bsClear;
+        SetBkColor(FHandle, COLORREF(ColorToRGB(FBrush->GetColor())));
+        SetBkMode(FHandle, Clear ? TRANSPARENT : OPAQUE);
         FState |= csBrushValid;
+    }
+    if ((State & csFontValid) && !(FState & csFontValid)) {
+        SelectObject(FHandle, FFont->GetHandle());
+        SetTextColor(FHandle, COLORREF(ColorToRGB(FFont->GetColor())));
+        FState |= csFontValid;
     }
 }
 
@@ -322,6 +344,7 @@ void TCanvas::DeselectHandles()
 {
     PenChanged(nullptr);
     BrushChanged(nullptr);
+    FontChanged(nullptr);
 }
 
 void TCanvas::PenChanged(TObject*)
@@ -334,4 +357,10 @@ void TCanvas::BrushChanged(TObject*)
 {
     if (FHandle && (FState & csBrushValid)) SelectObject(FHandle, GetStockObject(WHITE_BRUSH));
     FState &= ~csBrushValid;
+}
+
+void TCanvas::FontChanged(TObject*)
+{
+    if (FHandle && (FState & csFontValid)) SelectObject(FHandle, GetStockObject(SYSTEM_FONT));
+    FState &= ~csFontValid;
 }

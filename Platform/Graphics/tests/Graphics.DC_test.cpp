@@ -1,10 +1,12 @@
 #include "Graphics.Drawing.h"
 
+#include "Graphics.Raster.h"
 #include "GraphicsTestBitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 TEST(BufferDC, DrawsIntoTheCallersPixelsWithinItsVisibleRegion)
@@ -90,7 +92,9 @@ TEST(DCClipping, TheClipBoxFollowsTheWindowOrigin)
     SetWindowOrgEx(DC, -5, -5, nullptr);
     EXPECT_EQ(IntersectClipRect(DC, 0, 0, 10, 10), SIMPLEREGION);
     EXPECT_EQ(ClipBox(DC), TRect(0, 0, 10, 10));
-    SetWindowOrgEx(DC, 0, 0, nullptr);
+    POINT Previous;
+    EXPECT_TRUE(OffsetWindowOrgEx(DC, 5, 5, &Previous));
+    EXPECT_EQ(Previous, TPoint(-5, -5));
     EXPECT_EQ(ClipBox(DC), TRect(5, 5, 15, 15));
     const RECT Inside(14, 14, 30, 30), Outside(15, 0, 30, 30);
     EXPECT_TRUE(RectVisible(DC, &Inside));
@@ -127,6 +131,11 @@ TEST(DCClipping, GetClipRgnTellsNoClipRegionFromARegion)
     DeleteObject(Hole);
     EXPECT_EQ(ClipBox(DC), TRect(4, 2, 6, 6));
     EXPECT_EQ(ExtSelectClipRgn(DC, nullptr, RGN_AND), ERROR);
+    // Selecting a region sets a copy as the clip region and answers its kind.
+    HRGN Small = CreateRectRgn(3, 3, 4, 4);
+    EXPECT_EQ(SelectObject(DC, Small), reinterpret_cast<HGDIOBJ>(NativeInt(SIMPLEREGION)));
+    EXPECT_TRUE(DeleteObject(Small));
+    EXPECT_EQ(ClipBox(DC), TRect(3, 3, 4, 4));
     DeleteDC(DC);
 }
 
@@ -191,4 +200,23 @@ TEST(DCState, SelectedToolsCannotBeDeletedAndStaleHandlesFail)
     EXPECT_EQ(SaveDC(DC), 0);
     EXPECT_EQ(GetTextColor(DC), CLR_INVALID);
     EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(NativeUInt(0x12345))));
+}
+
+TEST(DCState, ContextsOnSeveralThreadsShareTheStockObjects)
+{
+    std::vector<std::thread> Threads;
+    for (Integer T = 0; T < 4; ++T)
+        Threads.emplace_back([T] {
+            for (Integer I = 0; I < 50; ++I) {
+                TTestBitmap Bitmap(8, 8);
+                HBRUSH Brush = CreateSolidBrush(RGB(Byte(T), Byte(I), 0));
+                const RECT All(0, 0, 8, 8);
+                FillRect(Bitmap.DC(), &All, Brush);
+                Rectangle(Bitmap.DC(), 1, 1, 7, 7);
+                EXPECT_EQ(Bitmap.At(0, 0), GraphicsDetail::PixelOfColor(RGB(Byte(T), Byte(I), 0)));
+                DeleteObject(Brush);
+            }
+        });
+    for (std::thread& Thread : Threads)
+        Thread.join();
 }
