@@ -2,6 +2,8 @@
 
 #include "ZOL.Graphics.h"
 
+#include "Graphics.Font.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -267,6 +269,14 @@ void TZOLColors::ApplyColorSchema(TColor& AColor, const TZOLColorSchema& ASchema
     TZOLPixel32 Pixel = zoColorToPixel(AColor, 255);
     ApplyColorSchema(&Pixel, 1, ASchema);
     AColor = zoPixelToColor(Pixel);
+}
+
+void TZOLColors::ApplyColorSchema(TFont* AFont, const TZOLColorSchema& ASchema)
+{
+    if (!ASchema.IsAssigned()) return;
+    TColor Color = AFont->GetColor();
+    ApplyColorSchema(Color, ASchema);
+    AFont->SetColor(Color);
 }
 
 void TZOLColors::Tint(TZOLPixel32* AColors, Integer ACount, const TZOLPixel32& AColor)

@@ -2,6 +2,7 @@
 
 #include "ZOL.Graphics.h"
 
+#include "Graphics.Font.h"
 #include "RTL.Conversions.h"
 #include "RTL.Strings.h"
 #include "ZOL.Generics.Collections.h"
@@ -43,6 +44,11 @@ TColor zoAlphaColorToColor(TAlphaColor AColor)
     if (AColor == claDefault) return clDefault;
     if (AColor == claNone) return clNone;
     return zoPixelToColor(zoAlphaColorToQuad(AColor));
+}
+
+TColor zoFontColorOrDefault(TFont* AFont, TColor ADefault)
+{
+    return zoColorOrDefault(AFont->GetColor(), ADefault);
 }
 
 UnicodeString zoColorToString(TColor AColor)

@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+class TFont;
 template <class T> class TZOLListOf;
 
 // ---- Pixels and alpha colours ----
@@ -114,6 +115,7 @@ inline constexpr TAlphaColor claDefault = TAlphaColor(0x00010203);
 {
     return AColor == clDefault ? ADefault : AColor;
 }
+[[nodiscard]] TColor zoFontColorOrDefault(TFont* AFont, TColor ADefault);
 // "None", "Default", or six upper-case hexadecimal digits RRGGBB of the low three bytes (system
 // colours unresolved).
 [[nodiscard]] UnicodeString zoColorToString(TColor AColor);
@@ -227,6 +229,7 @@ public:
     static void ApplyColorSchema(TZOLPixel32* AColors, Integer ACount, const TZOLColorSchema& ASchema);
     static void ApplyColorSchema(TAlphaColor& AColor, const TZOLColorSchema& ASchema);
     static void ApplyColorSchema(TColor& AColor, const TZOLColorSchema& ASchema);
+    static void ApplyColorSchema(TFont* AFont, const TZOLColorSchema& ASchema);
     // Each colour moves towards AColor by AColor's alpha (255 replaces it); alpha bytes stay.
     static void Tint(TZOLPixel32* AColors, Integer ACount, const TZOLPixel32& AColor);
     // Each pixel that is not mask-coloured takes AColor's hue and saturation with its own lightness.

@@ -1,5 +1,9 @@
 #include "ZOL.Utils.DPIAware.h"
 
+#include "Graphics.Canvas.h"
+#include "Graphics.DC.h"
+#include "Graphics.Font.h"
+#include "Graphics.Fonts.h"
 #include "RTL.Classes.h"
 #include "UI.Monitors.h"
 #include "UI.Windows.h"
@@ -13,13 +17,31 @@ namespace {
 constexpr Integer DesignDpi = 96;
 
 TZOLControlDpiFunc ControlDpi = nullptr;
-TZOLFontHeightAccess FontAccess;
+TZOLMeasureCanvasFunc MeasureCanvas = nullptr;
 
-const TZOLFontHeightAccess& CheckedFontAccess()
+// tmInternalLeading - tmHeight of the font at ACellHeight and 96 PPI on the measuring canvas, whose
+// font's PixelsPerInch is restored also when measuring fails.
+Integer MeasureEmHeight(TFont* AFont, Integer ACellHeight)
 {
-    if (!FontAccess.LogFontHeight || !FontAccess.MeasureEmHeight || !FontAccess.SetHeight)
-        throw EInvalidOperation(u"zoSetFontHeight: no text platform installed");
-    return FontAccess;
+    TCanvas* Canvas = MeasureCanvas ? MeasureCanvas() : nullptr;
+    if (!Canvas) throw EInvalidOperation(u"zoFontHeightToEmHeight: no measuring canvas");
+    TFont* Font = Canvas->GetFont();
+    const Integer PixelsPerInch = Font->GetPixelsPerInch();
+    TEXTMETRICW Metrics;
+    try {
+        Font->Assign(AFont);
+        Font->SetPixelsPerInch(DesignDpi);
+        Font->SetHeight(ACellHeight);
+        const HDC DC = Canvas->GetHandle();
+        const HGDIOBJ Previous = SelectObject(DC, Font->GetHandle());
+        GetTextMetricsW(DC, &Metrics);
+        SelectObject(DC, Previous);
+    } catch (...) {
+        Font->SetPixelsPerInch(PixelsPerInch);
+        throw;
+    }
+    Font->SetPixelsPerInch(PixelsPerInch);
+    return Metrics.tmInternalLeading - Metrics.tmHeight;
 }
 
 // The monitor's effective DPI, 0 when it cannot be read.
@@ -109,36 +131,54 @@ Integer zoUnscaleByDpi(Integer AValue, Integer ADpi)
     return ADpi == DesignDpi ? AValue : MulDiv(AValue, DesignDpi, ADpi);
 }
 
+namespace {
+
+// Each member of a rectangle, size or point through AMap.
+template <class F> TRect MapRect(const TRect& R, F AMap)
+{
+    return {AMap(R.Left), AMap(R.Top), AMap(R.Right), AMap(R.Bottom)};
+}
+
+template <class F> TSize MapSize(const TSize& ASize, F AMap)
+{
+    return {AMap(ASize.cx), AMap(ASize.cy)};
+}
+
+template <class F> TPoint MapPoint(const TPoint& APoint, F AMap)
+{
+    return {AMap(APoint.X), AMap(APoint.Y)};
+}
+
+} // namespace
+
 TRect zoScaleRectByDpi(const TRect& R, Integer ADpi)
 {
-    return {zoScaleByDpi(R.Left, ADpi), zoScaleByDpi(R.Top, ADpi), zoScaleByDpi(R.Right, ADpi),
-            zoScaleByDpi(R.Bottom, ADpi)};
+    return MapRect(R, [ADpi](Integer V) { return zoScaleByDpi(V, ADpi); });
 }
 
 TSize zoScaleSizeByDpi(const TSize& ASize, Integer ADpi)
 {
-    return {zoScaleByDpi(ASize.cx, ADpi), zoScaleByDpi(ASize.cy, ADpi)};
+    return MapSize(ASize, [ADpi](Integer V) { return zoScaleByDpi(V, ADpi); });
 }
 
 TPoint zoScalePointByDpi(const TPoint& APoint, Integer ADpi)
 {
-    return {zoScaleByDpi(APoint.X, ADpi), zoScaleByDpi(APoint.Y, ADpi)};
+    return MapPoint(APoint, [ADpi](Integer V) { return zoScaleByDpi(V, ADpi); });
 }
 
 TRect zoUnscaleRectByDpi(const TRect& R, Integer ADpi)
 {
-    return {zoUnscaleByDpi(R.Left, ADpi), zoUnscaleByDpi(R.Top, ADpi), zoUnscaleByDpi(R.Right, ADpi),
-            zoUnscaleByDpi(R.Bottom, ADpi)};
+    return MapRect(R, [ADpi](Integer V) { return zoUnscaleByDpi(V, ADpi); });
 }
 
 TSize zoUnscaleSizeByDpi(const TSize& ASize, Integer ADpi)
 {
-    return {zoUnscaleByDpi(ASize.cx, ADpi), zoUnscaleByDpi(ASize.cy, ADpi)};
+    return MapSize(ASize, [ADpi](Integer V) { return zoUnscaleByDpi(V, ADpi); });
 }
 
 TPoint zoUnscalePointByDpi(const TPoint& APoint, Integer ADpi)
 {
-    return {zoUnscaleByDpi(APoint.X, ADpi), zoUnscaleByDpi(APoint.Y, ADpi)};
+    return MapPoint(APoint, [ADpi](Integer V) { return zoUnscaleByDpi(V, ADpi); });
 }
 
 // ---- Fonts ----
@@ -150,23 +190,24 @@ Integer zoFontSizeToHeight(Integer APointSize, Integer ADpi)
 
 Integer zoFontHeightToEmHeight(TFont* AFont, Integer AHeight)
 {
-    const TZOLFontHeightAccess& Access = CheckedFontAccess();
-    if (AHeight == 0) AHeight = -std::abs(Access.LogFontHeight(AFont));
-    if (AHeight > 0) return Access.MeasureEmHeight(AFont, AHeight);
-    return AHeight;
+    if (AHeight == 0) {
+        LOGFONTW LogFont;
+        GetObject(AFont->GetHandle(), sizeof(LogFont), &LogFont);
+        AHeight = -std::abs(LogFont.lfHeight);
+    }
+    return AHeight > 0 ? MeasureEmHeight(AFont, AHeight) : AHeight;
 }
 
 void zoSetFontHeight(TFont* AFont, Integer AHeight, Integer ADpi)
 {
-    const TZOLFontHeightAccess& Access = CheckedFontAccess();
     if (ADpi >= 1 && ADpi != DesignDpi) {
         if (AHeight >= 0) AHeight = zoFontHeightToEmHeight(AFont, AHeight);
         AHeight = MulDiv(AHeight, ADpi, DesignDpi);
     }
-    Access.SetHeight(AFont, AHeight);
+    AFont->SetHeight(AHeight);
 }
 
-void zoSetFontHeightAccess(const TZOLFontHeightAccess& AAccess)
+void zoSetMeasureCanvasFunc(TZOLMeasureCanvasFunc AFunc)
 {
-    FontAccess = AAccess;
+    MeasureCanvas = AFunc;
 }

@@ -9,8 +9,9 @@
 #include "RTL.Interfaces.h"
 #include "UI.Messages.h"
 
-class TObject;
+class TCanvas;
 class TFont;
+class TObject;
 
 // How forms, controls, menus, the tray icon and skin objects report their DPI.
 struct IZOLCurrentDpi : public IInterface
@@ -61,14 +62,7 @@ void zoSetControlDpiFunc(TZOLControlDpiFunc AFunc);
 // height) scaled to ADpi; set unchanged when ADpi is below 1 or exactly 96.
 void zoSetFontHeight(TFont* AFont, Integer AHeight, Integer ADpi);
 
-// What the font routines need of the text platform: a font's own LOGFONT height, the text metrics of
-// the measuring canvas with the font at a cell height and 96 PPI (tmInternalLeading - tmHeight), and
-// setting a font's height. The text layer installs them; until then the font routines raise
-// EInvalidOperation.
-struct TZOLFontHeightAccess
-{
-    Integer (*LogFontHeight)(TFont* AFont) = nullptr;
-    Integer (*MeasureEmHeight)(TFont* AFont, Integer ACellHeight) = nullptr;
-    void (*SetHeight)(TFont* AFont, Integer AHeight) = nullptr;
-};
-void zoSetFontHeightAccess(const TZOLFontHeightAccess& AAccess);
+// The drawing helpers' shared measuring canvas, which lies above this unit: they install the function
+// that gives it. Until then measuring a cell height raises EInvalidOperation.
+using TZOLMeasureCanvasFunc = TCanvas* (*)();
+void zoSetMeasureCanvasFunc(TZOLMeasureCanvasFunc AFunc);

@@ -1,5 +1,6 @@
 #include "ZOL.Graphics.h"
 
+#include "Graphics.Font.h"
 #include "ZOL.Generics.Collections.h"
 #include "ZOL.Utils.Math.h"
 
@@ -452,6 +453,18 @@ TEST(PlatformColors, ModelsLightnessAndSchema)
     EXPECT_EQ(Color, TColor(0xC80000));
     TZOLColors::ApplyColorSchema(Color, TZOLColorSchema::Default());
     EXPECT_EQ(Color, TColor(0xC80000));
+}
+
+TEST(PlatformColors, FontColours)
+{
+    TFont* Font = TFont::Create();
+    Font->SetColor(clDefault);
+    EXPECT_EQ(zoFontColorOrDefault(Font, clRed), clRed);
+    Font->SetColor(TColor(0x0000C8));
+    EXPECT_EQ(zoFontColorOrDefault(Font, clRed), TColor(0x0000C8));
+    TZOLColors::ApplyColorSchema(Font, TZOLColorSchema(170, 255, 100));
+    EXPECT_EQ(Font->GetColor(), TColor(0xC80000));
+    delete Font;
 }
 
 TEST(PlatformColors, PaletteHasSevenHuesAtThreeLightnesses)

@@ -1,5 +1,9 @@
 #include "ZOL.Utils.DPIAware.h"
 
+#include "Graphics.Canvas.h"
+#include "Graphics.DC.h"
+#include "Graphics.Font.h"
+#include "Graphics.Fonts.h"
 #include "RTL.Classes.h"
 #include "UI.NullBackend.h"
 #include "UI.Windows.h"
@@ -29,35 +33,43 @@ TEST(DpiScaling, RoundsHalvesAwayFromZeroAndKeeps96)
     EXPECT_EQ(zoFontSizeToHeight(9, 144), -18);
 }
 
-// A font stand-in for the text platform's seam: a LOGFONT height and a cell-to-em measurement with an
-// internal leading of a quarter of the cell.
-struct TFakeFonts
-{
-    static inline std::map<TFont*, Integer> Heights;
-    static inline Integer Measured = 0;
-
-    static Integer LogFontHeight(TFont* AFont) { return Heights[AFont]; }
-    static Integer MeasureEmHeight(TFont*, Integer ACellHeight)
-    {
-        ++Measured;
-        return ACellHeight / 4 - ACellHeight;
-    }
-    static void SetHeight(TFont* AFont, Integer AHeight) { Heights[AFont] = AHeight; }
-};
-
+// A canvas over a memory device context stands for the drawing helpers' measuring canvas.
 class FontHeights : public testing::Test
 {
 protected:
+    static TCanvas* Measuring() { return MeasuringCanvas; }
+
     void SetUp() override
     {
-        zoSetFontHeightAccess(
-            {&TFakeFonts::LogFontHeight, &TFakeFonts::MeasureEmHeight, &TFakeFonts::SetHeight});
-        TFakeFonts::Heights.clear();
-        TFakeFonts::Measured = 0;
+        DC = CreateCompatibleDC(nullptr);
+        MeasuringCanvas = TCanvas::Create();
+        MeasuringCanvas->SetHandle(DC);
+        MeasuringCanvas->GetFont()->SetPixelsPerInch(120);
+        zoSetMeasureCanvasFunc(&Measuring);
+        Font->SetName(u"DejaVu Sans");
     }
-    void TearDown() override { zoSetFontHeightAccess({}); }
+    void TearDown() override
+    {
+        zoSetMeasureCanvasFunc(nullptr);
+        delete MeasuringCanvas;
+        DeleteDC(DC);
+        delete Font;
+    }
 
-    TFont* Font = reinterpret_cast<TFont*>(&TFakeFonts::Heights);
+    // The cell height (tmHeight) of the font at an em height.
+    Integer CellHeightOf(Integer AEmHeight)
+    {
+        Font->SetHeight(AEmHeight);
+        const HGDIOBJ Previous = SelectObject(DC, Font->GetHandle());
+        TEXTMETRICW Metrics;
+        GetTextMetricsW(DC, &Metrics);
+        SelectObject(DC, Previous);
+        return Metrics.tmHeight;
+    }
+
+    static inline TCanvas* MeasuringCanvas = nullptr;
+    HDC DC = nullptr;
+    TFont* Font = TFont::Create();
 };
 
 TEST_F(FontHeights, SetFontHeightScalesEmHeightsOnlyAwayFrom96)
@@ -66,29 +78,43 @@ TEST_F(FontHeights, SetFontHeightScalesEmHeightsOnlyAwayFrom96)
     {
         Integer Height, Dpi, Expected;
     };
-    const Case Cases[] = {{-12, 192, -24}, {-12, 96, -12}, {-12, 0, -12}, {-12, 144, -18},
-                          {16, 96, 16},    {16, -5, 16},   {16, 192, -24}};
+    const Case Cases[] = {{-12, 192, -24}, {-12, 96, -12}, {-12, 0, -12},
+                          {-12, 144, -18}, {16, 96, 16},   {16, -5, 16}};
     for (const Case& C : Cases) {
         zoSetFontHeight(Font, C.Height, C.Dpi);
-        EXPECT_EQ(TFakeFonts::Heights[Font], C.Expected) << C.Height << " at " << C.Dpi;
+        EXPECT_EQ(Font->GetHeight(), C.Expected) << C.Height << " at " << C.Dpi;
     }
 }
 
-TEST_F(FontHeights, EmHeightOfZeroIsTheFontsOwnAndCellHeightsAreMeasured)
+TEST_F(FontHeights, CellHeightsAreMeasuredAsEmHeights)
 {
-    TFakeFonts::Heights[Font] = 13;
-    EXPECT_EQ(zoFontHeightToEmHeight(Font, 0), -13);
-    EXPECT_EQ(TFakeFonts::Measured, 0);
-    EXPECT_EQ(zoFontHeightToEmHeight(Font, 20), -15);
-    EXPECT_EQ(TFakeFonts::Measured, 1);
+    const Integer Em = zoFontHeightToEmHeight(Font, 20);
+    EXPECT_LT(Em, 0);
+    EXPECT_GT(Em, -20);
+    EXPECT_NEAR(CellHeightOf(Em), 20, 1);
+    // The measuring canvas's font keeps its PixelsPerInch.
+    EXPECT_EQ(MeasuringCanvas->GetFont()->GetPixelsPerInch(), 120);
     EXPECT_EQ(zoFontHeightToEmHeight(Font, -9), -9);
-    zoSetFontHeight(Font, 0, 144);
-    EXPECT_EQ(TFakeFonts::Heights[Font], -20);
+
+    zoSetFontHeight(Font, 20, 192);
+    EXPECT_EQ(Font->GetHeight(), 2 * Em);
 }
 
-TEST(FontHeightsWithoutTextPlatform, Raise)
+TEST_F(FontHeights, HeightZeroIsTheFontsOwn)
 {
-    EXPECT_THROW(zoSetFontHeight(nullptr, -12, 96), EInvalidOperation);
+    Font->SetHeight(-13);
+    EXPECT_EQ(zoFontHeightToEmHeight(Font, 0), -13);
+    zoSetFontHeight(Font, 0, 144);
+    EXPECT_EQ(Font->GetHeight(), -20);
+}
+
+TEST(FontHeightsWithoutMeasuringCanvas, RaiseForCellHeights)
+{
+    TFont* Font = TFont::Create();
+    EXPECT_THROW(zoSetFontHeight(Font, 12, 144), EInvalidOperation);
+    zoSetFontHeight(Font, -12, 144);
+    EXPECT_EQ(Font->GetHeight(), -18);
+    delete Font;
 }
 
 // Two monitors side by side: the primary at 96 DPI, the right one at 144.
