@@ -50,9 +50,11 @@ void TTestDib::WritePng(const std::string& AName, Integer AScale) const
     for (Integer Y = 0; Y < H; ++Y)
         for (Integer X = 0; X < W; ++X) {
             const TZOLPixel32 P = At(X / AScale, Y / AScale);
-            // Premultiplied over the checkerboard; a pixel with colour and no alpha (drawn by GDI) as it is.
+            // Premultiplied over the checkerboard; a pixel whose colour exceeds its alpha (GDI drew it, or
+            // drew under it) as it is, as a window without alpha shows it.
             const Byte Back = ((X / 8 + Y / 8) % 2) ? 0xC0 : 0x80;
-            const auto Over = [&](Byte C) { return P.A == 0 ? C : Byte(C + Back * (255 - P.A) / 255); };
+            const bool Premultiplied = P.R <= P.A && P.G <= P.A && P.B <= P.A;
+            const auto Over = [&](Byte C) { return Premultiplied ? Byte(C + Back * (255 - P.A) / 255) : C; };
             Out[Y * Stride + X] = uint32_t(Over(P.R)) << 16 | uint32_t(Over(P.G)) << 8 | Over(P.B);
         }
     cairo_surface_mark_dirty(Surface);
