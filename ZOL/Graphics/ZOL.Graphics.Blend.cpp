@@ -97,31 +97,44 @@ void GrayscaleChunk(void* AItem)
     }
 }
 
+// The source is unpremultiplied for the formula and premultiplied again through the rows of its alpha
+// (row 255 of either table keeps the value). The formula's pixels go through a small buffer, so that the
+// blend over the target runs on whole blocks; a transparent source pixel stays 0 there, which leaves its
+// target as it is.
 void TableChunk(void* AItem)
 {
+    constexpr Integer BlockSize = 256;
     const TChunk& Chunk = *static_cast<const TChunk*>(AItem);
     const TTable& Table = *State().Table;
-    const Byte Alpha = State().Alpha;
     const auto& Mul = TZOLColors::PremultiplyTable;
-    for (Integer I = 0; I < Chunk.Count; ++I) {
-        TZOLPixel32 S = Chunk.Source[I];
-        if (S.A == 0) continue;
-        TZOLPixel32& D = Chunk.Target[I];
-        TZOLColors::Unpremultiply(S);
-        if (D.A == 255) {
-            S.B = Table[S.B][D.B];
-            S.G = Table[S.G][D.G];
-            S.R = Table[S.R][D.R];
-        } else if (D.A > 0) {
-            // The formula counts as far as the target covers the pixel.
-            const auto& Kept = Mul[255 - D.A];
-            const auto& Blended = Mul[D.A];
-            S.B = Byte(Kept[S.B] + Blended[Table[S.B][D.B]]);
-            S.G = Byte(Kept[S.G] + Blended[Table[S.G][D.G]]);
-            S.R = Byte(Kept[S.R] + Blended[Table[S.R][D.R]]);
+    TZOLPixel32 Block[BlockSize];
+    for (Integer First = 0; First < Chunk.Count; First += BlockSize) {
+        const Integer Count = std::min(BlockSize, Chunk.Count - First);
+        for (Integer I = 0; I < Count; ++I) {
+            const TZOLPixel32 S = Chunk.Source[First + I];
+            if (S.A == 0) {
+                Block[I] = {};
+                continue;
+            }
+            const TZOLPixel32 D = Chunk.Target[First + I];
+            const auto& Straight = TZOLColors::UnpremultiplyTable[S.A];
+            Byte B = Straight[S.B], G = Straight[S.G], R = Straight[S.R];
+            if (D.A == 255) {
+                B = Table[B][D.B];
+                G = Table[G][D.G];
+                R = Table[R][D.R];
+            } else if (D.A > 0) {
+                // The formula counts as far as the target covers the pixel.
+                const auto& Kept = Mul[255 - D.A];
+                const auto& Blended = Mul[D.A];
+                B = Byte(Kept[B] + Blended[Table[B][D.B]]);
+                G = Byte(Kept[G] + Blended[Table[G][D.G]]);
+                R = Byte(Kept[R] + Blended[Table[R][D.R]]);
+            }
+            const auto& Premultiplied = Mul[S.A];
+            Block[I] = {Premultiplied[B], Premultiplied[G], Premultiplied[R], S.A};
         }
-        TZOLColors::Premultiply(S);
-        TZOLColors::AlphaBlend(D, S, Alpha);
+        TZOLColors::AlphaBlend(Chunk.Target + First, Block, Count, State().Alpha);
     }
 }
 

@@ -14,43 +14,13 @@ RTL_REGISTER_CLASS(TZOLBlurFilter);
 
 namespace {
 
-// The four channel sums of a run of pixels.
-struct TChannelSums
-{
-    Integer B = 0;
-    Integer G = 0;
-    Integer R = 0;
-    Integer A = 0;
+// The four channel sums of a run of pixels, one lane each: the compiler adds them as one vector.
+using TChannelSums = Integer __attribute__((vector_size(16)));
 
-    void Add(const TZOLPixel32& P, Integer AWeight = 1)
-    {
-        B += P.B * AWeight;
-        G += P.G * AWeight;
-        R += P.R * AWeight;
-        A += P.A * AWeight;
-    }
-    void Subtract(const TZOLPixel32& P)
-    {
-        B -= P.B;
-        G -= P.G;
-        R -= P.R;
-        A -= P.A;
-    }
-    void Add(const TChannelSums& S)
-    {
-        B += S.B;
-        G += S.G;
-        R += S.R;
-        A += S.A;
-    }
-    void Subtract(const TChannelSums& S)
-    {
-        B -= S.B;
-        G -= S.G;
-        R -= S.R;
-        A -= S.A;
-    }
-};
+TChannelSums Lanes(const TZOLPixel32& P)
+{
+    return TChannelSums{P.B, P.G, P.R, P.A};
+}
 
 } // namespace
 
@@ -78,8 +48,8 @@ void TZOLSoftwareImplStackBlur::Apply(TZOLPixel32* AColors, Integer AWidth, Inte
 // The stack holds the window's pixels; In sums those right of the centre, Out the centre and those left
 // of it, so that moving the window by one pixel updates the weighted Sum with two subtractions and two
 // additions. Each result is written in place: the pixels still to be read lie ahead of it.
-void TZOLSoftwareImplStackBlur::BlurLines(TZOLPixel32* AColors, Integer ALength, Integer ALines, Integer AStep,
-                                          Integer ALineStep, std::vector<Integer>& ANext) const
+void TZOLSoftwareImplStackBlur::BlurLines(TZOLPixel32* AColors, Integer ALength, Integer ALines,
+                                          Integer AStep, Integer ALineStep, std::vector<Integer>& ANext) const
 {
     const Integer R = FRadius;
     const Integer Last = ALength - 1;
@@ -87,28 +57,28 @@ void TZOLSoftwareImplStackBlur::BlurLines(TZOLPixel32* AColors, Integer ALength,
     std::array<TZOLPixel32, 2 * MaxRadius + 1> Stack;
     for (Integer Line = 0; Line < ALines; ++Line) {
         TZOLPixel32* P = AColors + ptrdiff_t(Line) * ALineStep;
-        TChannelSums Sum, In, Out;
+        TChannelSums Sum{}, In{}, Out{};
         for (Integer I = -R; I <= R; ++I) {
             const TZOLPixel32 Pixel = P[ptrdiff_t(std::clamp(I, 0, Last)) * AStep];
             Stack[size_t(I + R)] = Pixel;
-            Sum.Add(Pixel, FWeights[size_t(I + R)]);
-            (I > 0 ? In : Out).Add(Pixel);
+            Sum += Lanes(Pixel) * FWeights[size_t(I + R)];
+            (I > 0 ? In : Out) += Lanes(Pixel);
         }
         Integer StackPointer = R;
         for (Integer X = 0; X < ALength; ++X) {
-            P[ptrdiff_t(X) * AStep] = {Div[Sum.B], Div[Sum.G], Div[Sum.R], Div[Sum.A]};
-            Sum.Subtract(Out);
+            P[ptrdiff_t(X) * AStep] = {Div[Sum[0]], Div[Sum[1]], Div[Sum[2]], Div[Sum[3]]};
+            Sum -= Out;
             TZOLPixel32& Oldest = Stack[size_t(FModTable[size_t(StackPointer - R + FWindowSize)])];
-            Out.Subtract(Oldest);
+            Out -= Lanes(Oldest);
             // The clamped next positions are the same for every line.
             if (Line == 0) ANext[size_t(X)] = std::min(X + R + 1, Last) * AStep;
             Oldest = P[ANext[size_t(X)]];
-            In.Add(Oldest);
-            Sum.Add(In);
+            In += Lanes(Oldest);
+            Sum += In;
             StackPointer = FModTable[size_t(StackPointer + 1)];
             const TZOLPixel32& Centre = Stack[size_t(StackPointer)];
-            Out.Add(Centre);
-            In.Subtract(Centre);
+            Out += Lanes(Centre);
+            In -= Lanes(Centre);
         }
     }
 }

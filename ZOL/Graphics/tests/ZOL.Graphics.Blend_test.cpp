@@ -84,10 +84,10 @@ TEST(Blend, EachTableModeAppliesItsFormulaToOpaquePixels)
         Byte S, D, Expected;
     };
     const TCase Cases[] = {
-        {bmMultiply, 100, 200, 78},    {bmScreen, 100, 200, 222},    {bmOverlay, 100, 200, 189},
-        {bmOverlay, 100, 100, 78},     {bmAddition, 100, 200, 255},  {bmAddition, 100, 50, 150},
-        {bmSubstract, 100, 200, 100},  {bmSubstract, 200, 100, 0},   {bmDifference, 200, 100, 100},
-        {bmDivide, 200, 100, 127},     {bmDivide, 0, 100, 255},      {bmLighten, 100, 200, 200},
+        {bmMultiply, 100, 200, 78},   {bmScreen, 100, 200, 222},   {bmOverlay, 100, 200, 189},
+        {bmOverlay, 100, 100, 78},    {bmAddition, 100, 200, 255}, {bmAddition, 100, 50, 150},
+        {bmSubstract, 100, 200, 100}, {bmSubstract, 200, 100, 0},  {bmDifference, 200, 100, 100},
+        {bmDivide, 200, 100, 127},    {bmDivide, 0, 100, 255},     {bmLighten, 100, 200, 200},
         {bmDarken, 100, 200, 100},
     };
     for (const TCase& C : Cases)

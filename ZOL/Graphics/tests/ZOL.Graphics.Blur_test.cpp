@@ -67,7 +67,8 @@ TEST(StackBlur, GivesTheWeightedSumsWithTheEdgesRepeated)
         Integer Width, Height, Radius;
     };
     // Bitmaps narrower or lower than the window, single rows and columns, and the largest radius.
-    const TCase Cases[] = {{1, 1, 3}, {7, 1, 2}, {1, 9, 4}, {3, 2, 32}, {40, 23, 5}, {70, 66, 32}, {17, 31, 1}};
+    const TCase Cases[] = {{1, 1, 3},   {7, 1, 2},    {1, 9, 4},  {3, 2, 32},
+                           {40, 23, 5}, {70, 66, 32}, {17, 31, 1}};
     std::mt19937 Random(5);
     for (const TCase& C : Cases) {
         std::vector<TZOLPixel32> Pixels(size_t(C.Width * C.Height));
