@@ -435,7 +435,6 @@ protected:
 
 private:
     void AssignIcon(TGraphic* AIcon);
-    void Blend(HDC ADC, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha, bool ASmooth);
     void Copy(HDC ADC, const TRect& ADestRect, bool ASmooth) const;
     void CopyFrom(const TRect& ADestRect, HDC ASource, const TRect& ASourceRect);
 
@@ -508,6 +507,11 @@ public:
     // Pixels of AKey's colour become 0, every other pixel opaque; the bitmap becomes pf32bit.
     void MakeTransparent(TColor AKey);
 };
+
+// ASourceRect of ASource's premultiplied pixels over ADestRect of ADC at the constant opacity AAlpha; a
+// smooth stretch interpolates the pixels first.
+void zoAlphaBlend(HDC ADC, const TRect& ADestRect, HDC ASource, const TRect& ASourceRect, Byte AAlpha,
+                  bool ASmooth);
 
 // The pixels of a class-library bitmap, read as a top-down 32-bit DIB, and written back (then the
 // bitmap reports its change). AColors holds Width x Height pixels.
