@@ -5,6 +5,7 @@
 #include "Graphics.FontFamilies.h"
 #include "Graphics.Graphic.h"
 #include "ZOL.Generics.ValueCache.h"
+#include "ZOL.Graphics.Fonts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,17 +177,6 @@ bool FamilyInstalled(const LOGFONTW& ALog)
     return Found;
 }
 
-// The font's name, charset, height, orientation, pitch and style bits.
-UnicodeString FontKey(TFont* AFont)
-{
-    const TFontStyles Style = AFont->GetStyle();
-    const Integer Bits = (Style.Contains(TFontStyle::fsItalic) ? 1 : 0) | (Style.Contains(TFontStyle::fsBold) ? 2 : 0) |
-                         (Style.Contains(TFontStyle::fsUnderline) ? 4 : 0) |
-                         (Style.Contains(TFontStyle::fsStrikeOut) ? 8 : 0);
-    return Format(u"%s,%d,%d,%d,%d,%d", {AFont->GetName(), Integer(AFont->GetCharset()), AFont->GetHeight(),
-                                          AFont->GetOrientation(), Integer(AFont->GetPitch()), Bits});
-}
-
 } // namespace
 
 cairo_pattern_t* TZOLCairoResourcesCache::GetSolidBrush(TAlphaColor AColor)
@@ -218,7 +208,7 @@ const TZOLCairoPen& TZOLCairoResourcesCache::GetPen(TAlphaColor AColor, float AW
 HFONT TZOLCairoResourcesCache::GetFont(TFont* AFont)
 {
     TCairoCaches::TFonts& Fonts = TCairoCaches::Instance().Fonts();
-    const UnicodeString Key = FontKey(AFont);
+    const UnicodeString Key = zoFontToKey(AFont);
     HFONT Result;
     if (Fonts.TryGetValue(Key, Result)) return Result;
     LOGFONTW Log;
