@@ -322,18 +322,6 @@ TZOLCairoRenderImage::~TZOLCairoRenderImage()
     cairo_surface_destroy(FSurface);
 }
 
-TZOLCairoRenderPath::TZOLCairoRenderPath(TZOL2DRender* AOwner) : TZOL2DRenderPath(AOwner)
-{
-    cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_A1, 1, 1);
-    FBuilder = cairo_create(Surface);
-    cairo_surface_destroy(Surface);
-}
-
-TZOLCairoRenderPath::~TZOLCairoRenderPath()
-{
-    cairo_destroy(FBuilder);
-}
-
 namespace {
 
 // The parameter of the ellipse point that lies at AAngle (radians) from the centre.
@@ -354,42 +342,60 @@ void TZOLCairoRenderPath::AddArc(float ACenterX, float ACenterY, float ARadiusX,
     double T2 = EllipseParameter(Start + Sweep, ARadiusX, ARadiusY);
     // As many turns as the sweep makes, in its direction.
     T2 += Turn * std::round((T1 + Sweep - T2) / Turn);
-    cairo_matrix_t Matrix;
-    cairo_get_matrix(FBuilder, &Matrix);
-    cairo_translate(FBuilder, ACenterX, ACenterY);
-    cairo_scale(FBuilder, ARadiusX, ARadiusY);
-    if (Sweep >= 0)
-        cairo_arc(FBuilder, 0, 0, 1, T1, T2);
-    else
-        cairo_arc_negative(FBuilder, 0, 0, 1, T1, T2);
-    cairo_set_matrix(FBuilder, &Matrix);
+    FSteps.push_back({Sweep >= 0 ? TStep::TKind::Arc : TStep::TKind::ArcNegative,
+                      {ACenterX, ACenterY, ARadiusX, ARadiusY, T1, T2}});
 }
 
 void TZOLCairoRenderPath::AddLine(float X1, float Y1, float X2, float Y2)
 {
-    if (cairo_has_current_point(FBuilder))
-        cairo_line_to(FBuilder, X1, Y1);
-    else
-        cairo_move_to(FBuilder, X1, Y1);
-    cairo_line_to(FBuilder, X2, Y2);
+    FSteps.push_back({TStep::TKind::Line, {X1, Y1, X2, Y2}});
 }
 
 void TZOLCairoRenderPath::FigureClose()
 {
-    if (cairo_has_current_point(FBuilder)) cairo_close_path(FBuilder);
-    cairo_new_sub_path(FBuilder);
+    FSteps.push_back({TStep::TKind::Close});
 }
 
 void TZOLCairoRenderPath::FigureStart()
 {
-    cairo_new_sub_path(FBuilder);
+    FSteps.push_back({TStep::TKind::Start});
 }
 
 void TZOLCairoRenderPath::AppendTo(cairo_t* ACairo) const
 {
-    cairo_path_t* Path = cairo_copy_path(FBuilder);
-    cairo_append_path(ACairo, Path);
-    cairo_path_destroy(Path);
+    for (const TStep& Step : FSteps) {
+        const std::array<double, 6>& V = Step.Values;
+        switch (Step.Kind) {
+        case TStep::TKind::Start:
+            cairo_new_sub_path(ACairo);
+            break;
+        case TStep::TKind::Line:
+            // A line continues the figure from where it stands.
+            if (cairo_has_current_point(ACairo))
+                cairo_line_to(ACairo, V[0], V[1]);
+            else
+                cairo_move_to(ACairo, V[0], V[1]);
+            cairo_line_to(ACairo, V[2], V[3]);
+            break;
+        case TStep::TKind::Arc:
+        case TStep::TKind::ArcNegative: {
+            cairo_matrix_t Matrix;
+            cairo_get_matrix(ACairo, &Matrix);
+            cairo_translate(ACairo, V[0], V[1]);
+            cairo_scale(ACairo, V[2], V[3]);
+            if (Step.Kind == TStep::TKind::Arc)
+                cairo_arc(ACairo, 0, 0, 1, V[4], V[5]);
+            else
+                cairo_arc_negative(ACairo, 0, 0, 1, V[4], V[5]);
+            cairo_set_matrix(ACairo, &Matrix);
+            break;
+        }
+        case TStep::TKind::Close:
+            if (cairo_has_current_point(ACairo)) cairo_close_path(ACairo);
+            cairo_new_sub_path(ACairo);
+            break;
+        }
+    }
 }
 
 // ---- The render ----

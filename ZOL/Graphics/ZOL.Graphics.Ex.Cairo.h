@@ -18,6 +18,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -112,13 +113,12 @@ private:
     cairo_surface_t* FSurface;
 };
 
-// Figures kept as Cairo path data, filled even-odd.
+// Figures kept as the Cairo calls that draw them, filled even-odd.
 class TZOLCairoRenderPath : public TZOL2DRenderPath
 {
     RTL_CLASS(TZOLCairoRenderPath, TZOL2DRenderPath)
 public:
-    explicit TZOLCairoRenderPath(TZOL2DRender* AOwner);
-    ~TZOLCairoRenderPath() override;
+    using TZOL2DRenderPath::TZOL2DRenderPath;
 
     void AddArc(float ACenterX, float ACenterY, float ARadiusX, float ARadiusY, float AStartAngle,
                 float ASweepAngle) override;
@@ -126,12 +126,25 @@ public:
     void FigureClose() override;
     void FigureStart() override;
 
-    // Appends the figures to ACairo's path, in its user space.
+    // Adds the figures to ACairo's path, in its user space.
     void AppendTo(cairo_t* ACairo) const;
 
 private:
-    // The figures are built on a context of their own.
-    cairo_t* FBuilder;
+    struct TStep
+    {
+        enum class TKind : Byte
+        {
+            Start,
+            Line,
+            // Centre, radii and the start and end parameters of the unit circle scaled to the radii.
+            Arc,
+            ArcNegative,
+            Close
+        };
+        TKind Kind;
+        std::array<double, 6> Values{};
+    };
+    std::vector<TStep> FSteps;
 };
 
 // ---- The render ----
