@@ -1,6 +1,7 @@
 #include "ZOL.Graphics.Ex.h"
 
 #include "ZOL.Graphics.Ex.Cairo.h"
+#include "ZOL.Graphics.Images.h"
 
 #include "Graphics.Canvas.h"
 #include "Graphics.DC.h"
@@ -147,9 +148,37 @@ TZOL2DRenderImage* TZOL2DRender::CreateImage(TZOLDib* ADib, TZOL2DRenderImageOwn
     return Result;
 }
 
-TZOL2DRenderImage* TZOL2DRender::CreateImage(TZOLImage*, TZOL2DRenderImageOwnership)
+TZOL2DRenderImage* TZOL2DRender::CreateImage(TZOLImage* AImage, TZOL2DRenderImageOwnership AOwnership)
 {
-    return nullptr;
+    TZOLImageBitmapData Data;
+    if (!AImage || !AImage->LockBits(Data, TZOLImagePixelFormat::PixelFormatUndefined, TZOLImageLockMode::ilmRead))
+        return nullptr;
+    const bool Take = AOwnership == TZOL2DRenderImageOwnership::ioTake;
+    TZOL2DRenderImage* Result = nullptr;
+    try {
+        TAlphaFormat Format;
+        switch (Data.PixelFormat) {
+        case TZOLImagePixelFormat::PixelFormat32bppRGB:
+            Format = TAlphaFormat::afIgnored;
+            break;
+        case TZOLImagePixelFormat::PixelFormat32bppPARGB:
+            Format = TAlphaFormat::afPremultiplied;
+            break;
+        case TZOLImagePixelFormat::PixelFormat32bppARGB:
+            Format = TAlphaFormat::afDefined;
+            break;
+        default:
+            throw EInvalidArgument(u"Unexpected pixel format");
+        }
+        Result = CreateImage(Data.Scan0, Data.Width, Data.Height, Format,
+                             Take ? TZOL2DRenderImageOwnership::ioReference : AOwnership);
+    } catch (...) {
+        AImage->UnlockBits(Data);
+        throw;
+    }
+    AImage->UnlockBits(Data);
+    if (Result && Take) Result->SetSource(AImage);
+    return Result;
 }
 
 TZOL2DRenderImageAttributes* TZOL2DRender::CreateImageAttributes()

@@ -179,6 +179,8 @@ public:
     // nullptr for an empty bitmap; the pixels are premultiplied. ioTake uses the bitmap's pixels and
     // frees the bitmap with the image.
     [[nodiscard]] virtual TZOL2DRenderImage* CreateImage(TZOLDib* ADib, TZOL2DRenderImageOwnership AOwnership);
+    // nullptr for an empty image; the pixels in the image's own format (opaque, straight or premultiplied),
+    // EInvalidArgument "Unexpected pixel format" for another. ioTake frees the image with the image made.
     [[nodiscard]] virtual TZOL2DRenderImage* CreateImage(TZOLImage* AImage, TZOL2DRenderImageOwnership AOwnership);
     // Owned by the caller.
     [[nodiscard]] virtual TZOL2DRenderImageAttributes* CreateImageAttributes();

@@ -1,4 +1,5 @@
 #include "ZOL.Graphics.Ex.Cairo.h"
+#include "ZOL.Graphics.Images.h"
 
 #include "ZOLGraphicsTestDib.h"
 
@@ -172,6 +173,38 @@ TEST(RenderBase, ATakenBitmapBecomesTheImagesSource)
     EXPECT_EQ(Image->Bits(), nullptr);
     EXPECT_EQ(Image->Width(), 2);
     EXPECT_EQ(Image->Height(), 2);
+}
+
+TEST(RenderBase, ImagesDrawFromTheirOwnPixelFormat)
+{
+    struct TCase
+    {
+        TZOLImageAlphaMode Mode;
+        TZOLPixel32 Given, Drawn;
+    };
+    const TCase Cases[] = {
+        {TZOLImageAlphaMode::iamNone, {0, 0, 200, 7}, {0, 0, 200, 255}},
+        {TZOLImageAlphaMode::iamStraight, {0, 0, 200, 128}, {0, 0, 100, 128}},
+        {TZOLImageAlphaMode::iamPremultiplied, {0, 0, 100, 128}, {0, 0, 100, 128}},
+    };
+    const std::unique_ptr<TZOLCairoRender> Render(TZOLCairoRender::Create());
+    for (const TCase& Case : Cases)
+        for (const auto Ownership : {TZOL2DRenderImageOwnership::ioCopy, TZOL2DRenderImageOwnership::ioReference,
+                                     TZOL2DRenderImageOwnership::ioTake}) {
+            auto* Source = TZOLImage::Create();
+            Source->LoadFromBits(&Case.Given, 1, 1, Case.Mode);
+            const std::unique_ptr<TZOL2DRenderImage> Image(Render->CreateImage(Source, Ownership));
+            ASSERT_NE(Image, nullptr);
+            EXPECT_EQ(Image->Source(), Ownership == TZOL2DRenderImageOwnership::ioTake ? Source : nullptr);
+            TTestDib Target(1, 1);
+            Render->BeginPaint(Target.DC());
+            Render->DrawImage(Image.get(), TRect(0, 0, 1, 1), 255);
+            Render->EndPaint();
+            EXPECT_EQ(Target.At(0, 0), Case.Drawn) << int(Case.Mode) << " " << int(Ownership);
+            if (Ownership != TZOL2DRenderImageOwnership::ioTake) delete Source;
+        }
+    const std::unique_ptr<TZOLImage> Empty(TZOLImage::Create());
+    EXPECT_EQ(Render->CreateImage(Empty.get(), TZOL2DRenderImageOwnership::ioCopy), nullptr);
 }
 
 TEST(RenderBase, TheCachedImageIsReusedWhileItBelongsToTheRender)
