@@ -73,7 +73,8 @@ struct TFrame
         std::vector<TZOLPixel32> Pixels(TextureSide * TextureSide);
         for (Integer I = 0; I < TextureSide * TextureSide; ++I) {
             const Byte A = Byte(128 + I % 128);
-            Pixels[size_t(I)] = {Byte(I % 7 * 30 * A / 255), Byte(I % 5 * 40 * A / 255), Byte(I % 3 * 60 * A / 255), A};
+            Pixels[size_t(I)] = {Byte(I % 7 * 30 * A / 255), Byte(I % 5 * 40 * A / 255),
+                                 Byte(I % 3 * 60 * A / 255), A};
         }
         return Pixels;
     }();
@@ -132,9 +133,9 @@ void RenderRoundRects(TZOLDib& ATarget)
 
 cairo_t* NewContext(TZOLDib& ATarget)
 {
-    cairo_surface_t* Surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(ATarget.Colors()), CAIRO_FORMAT_ARGB32,
-                                            ATarget.Width(), ATarget.Height(), ATarget.Width() * 4);
+    cairo_surface_t* Surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(ATarget.Colors()), CAIRO_FORMAT_ARGB32, ATarget.Width(),
+        ATarget.Height(), ATarget.Width() * 4);
     cairo_t* Cairo = cairo_create(Surface);
     cairo_surface_destroy(Surface);
     return Cairo;
@@ -142,9 +143,9 @@ cairo_t* NewContext(TZOLDib& ATarget)
 
 void CairoImages(TZOLDib& ATarget)
 {
-    static cairo_surface_t* const Texture = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(Frame().Texture.data()), CAIRO_FORMAT_ARGB32, TextureSide, TextureSide,
-        TextureSide * 4);
+    static cairo_surface_t* const Texture =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Frame().Texture.data()),
+                                            CAIRO_FORMAT_ARGB32, TextureSide, TextureSide, TextureSide * 4);
     cairo_t* Cairo = NewContext(ATarget);
     for (const TRect& R : ItemRects())
         for (const TPart& Part : NineParts(R)) {
@@ -245,5 +246,7 @@ BENCHMARK_CAPTURE(Frames, NinePartImagesRender, &RenderImages, &CairoImages)->Un
 BENCHMARK_CAPTURE(Frames, NinePartImagesCairo, &CairoImages, &RenderImages)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frames, GradientsRender, &RenderGradients, &CairoGradients)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frames, GradientsCairo, &CairoGradients, &RenderGradients)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Frames, RoundRectsRender, &RenderRoundRects, &CairoRoundRects)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Frames, RoundRectsCairo, &CairoRoundRects, &RenderRoundRects)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frames, RoundRectsRender, &RenderRoundRects, &CairoRoundRects)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frames, RoundRectsCairo, &CairoRoundRects, &RenderRoundRects)
+    ->Unit(benchmark::kMillisecond);

@@ -13,8 +13,8 @@ cairo_t* CreateCairoForDC(HDC hdc)
     const TDeviceContext* DC = FindDC(hdc);
     if (!DC) return nullptr;
     const TPixels& Target = DC->Target();
-    cairo_surface_t* Surface = cairo_image_surface_create_for_data(Target.Bits, CAIRO_FORMAT_ARGB32, Target.Width,
-                                                                   Target.Height, Target.Stride());
+    cairo_surface_t* Surface = cairo_image_surface_create_for_data(
+        Target.Bits, CAIRO_FORMAT_ARGB32, Target.Width, Target.Height, Target.Stride());
     cairo_t* Cairo = cairo_create(Surface);
     cairo_surface_destroy(Surface);
     if (cairo_status(Cairo) != CAIRO_STATUS_SUCCESS) {
@@ -45,7 +45,8 @@ public:
         pango_layout_set_text(FLayout, Utf8.data(), int(Utf8.size()));
         if (Face.Underline || Face.StrikeOut) {
             PangoAttrList* Attributes = pango_attr_list_new();
-            if (Face.Underline) pango_attr_list_insert(Attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            if (Face.Underline)
+                pango_attr_list_insert(Attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
             if (Face.StrikeOut) pango_attr_list_insert(Attributes, pango_attr_strikethrough_new(TRUE));
             pango_layout_set_attributes(FLayout, Attributes);
             pango_attr_list_unref(Attributes);
@@ -100,7 +101,8 @@ PangoAlignment PangoAlignmentOf(TCairoTextAlign Align)
 template <class TWork> bool WithFace(HFONT Font, TWork Work)
 {
     LOGFONTW Log;
-    if (GetObjectType(Font) != OBJ_FONT || GetObject(Font, sizeof Log, &Log) != Integer(sizeof Log)) return false;
+    if (GetObjectType(Font) != OBJ_FONT || GetObject(Font, sizeof Log, &Log) != Integer(sizeof Log))
+        return false;
     TTextEngine& Engine = TTextEngine::Instance();
     const auto Lock = Engine.Lock();
     Work(Engine, *Engine.Face(Log));
@@ -128,7 +130,8 @@ bool CairoShowText(cairo_t* Cairo, HFONT Font, UnicodeStringView Text, const TRe
         // as a block, its lines aligned with each other.
         const double X = pango_layout_get_width(Layout.get()) > 0
                              ? Rect.Left
-                             : Rect.Left + Lead(Format.Horz, Rect.Width() - pango_units_to_double(Logical.width)) -
+                             : Rect.Left +
+                                   Lead(Format.Horz, Rect.Width() - pango_units_to_double(Logical.width)) -
                                    pango_units_to_double(Logical.x);
         const double Y = Rect.Top + Lead(Format.Vert, Rect.Height() - pango_units_to_double(Logical.height));
         cairo_save(Cairo);

@@ -19,7 +19,10 @@ namespace {
 class TSharedRenderPaint
 {
 public:
-    explicit TSharedRenderPaint(TCanvas* ACanvas) : FRender(Default2DRender()) { FRender->BeginPaint(ACanvas); }
+    explicit TSharedRenderPaint(TCanvas* ACanvas) : FRender(Default2DRender())
+    {
+        FRender->BeginPaint(ACanvas);
+    }
     ~TSharedRenderPaint() { FRender->EndPaint(); }
     TSharedRenderPaint(const TSharedRenderPaint&) = delete;
     TSharedRenderPaint& operator=(const TSharedRenderPaint&) = delete;
@@ -87,7 +90,8 @@ void zoFillRectGradient(TCanvas* ACanvas, const TRect& R, TColor AColor1, TColor
     if (AColor1 == clNone)
         zoFillRect(ACanvas, R, AColor2);
     else if (AColor2 != clNone && AColor2 != AColor1)
-        zoFillRectGradientAlpha(ACanvas, R, zoColorToAlphaColor(AColor1), zoColorToAlphaColor(AColor2), AVertical);
+        zoFillRectGradientAlpha(ACanvas, R, zoColorToAlphaColor(AColor1), zoColorToAlphaColor(AColor2),
+                                AVertical);
     else
         zoFillRect(ACanvas, R, AColor1);
 }
@@ -214,8 +218,8 @@ void zoDrawColorPreview(TCanvas* ACanvas, const TRect& R, TAlphaColor AColor, TC
         const TColor FontColor = Font->GetColor();
         Font->SetColor(AOuterFrame);
         try {
-            zoTextDraw(ACanvas, u"?", Inside, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, false,
-                       false, false);
+            zoTextDraw(ACanvas, u"?", Inside, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,
+                       false, false, false);
         } catch (...) {
             Font->SetColor(FontColor);
             throw;
@@ -240,7 +244,8 @@ TSize zoGetArrowSize(TZOLArrowKind AKind, Integer ADpi)
 namespace {
 
 // The arrow's lines, from its base to its tip, one pixel thick, as rectangles.
-template <class TFillLine> void ForEachArrowLine(const TRect& R, TZOLArrowKind AKind, Integer ADpi, TFillLine AFill)
+template <class TFillLine>
+void ForEachArrowLine(const TRect& R, TZOLArrowKind AKind, Integer ADpi, TFillLine AFill)
 {
     const TSize Size = zoGetArrowSize(AKind, ADpi);
     TRect Box = R;
@@ -276,7 +281,8 @@ void zoDrawArrow(TCanvas* ACanvas, const TRect& R, TColor AColor, TZOLArrowKind 
 void zoDrawArrow(TCanvas* ACanvas, const TRect& R, TAlphaColor AColor, TZOLArrowKind AKind, Integer ADpi)
 {
     const TSharedRenderPaint Render(ACanvas);
-    ForEachArrowLine(R, AKind, ADpi, [&Render, AColor](const TRect& Line) { Render->FillRectangle(Line, AColor); });
+    ForEachArrowLine(R, AKind, ADpi,
+                     [&Render, AColor](const TRect& Line) { Render->FillRectangle(Line, AColor); });
 }
 
 // ---- Blits ----
@@ -296,8 +302,8 @@ void zoTileBlt(HDC ADestDC, HDC ASourceDC, const TRect& ADestRect, const TRect& 
     const Integer Columns = zoDivCeil(ADestRect.Width(), W), Rows = zoDivCeil(ADestRect.Height(), H);
     for (Integer Row = 0; Row < Rows; ++Row)
         for (Integer Column = 0; Column < Columns; ++Column)
-            BitBlt(ADestDC, ADestRect.Left + Column * W, ADestRect.Top + Row * H, W, H, ASourceDC, ASourceRect.Left,
-                   ASourceRect.Top, SRCCOPY);
+            BitBlt(ADestDC, ADestRect.Left + Column * W, ADestRect.Top + Row * H, W, H, ASourceDC,
+                   ASourceRect.Left, ASourceRect.Top, SRCCOPY);
 }
 
 void zoUpdateLayeredWindow(HWND AWnd, HDC ASourceDC, const TRect& R, Byte AAlpha)

@@ -190,7 +190,8 @@ cairo_pattern_t* TZOLCairoResourcesCache::GetSolidBrush(TAlphaColor AColor)
     return Result.Pattern;
 }
 
-const TZOLCairoPen& TZOLCairoResourcesCache::GetPen(TAlphaColor AColor, float AWidth, TZOL2DRenderStrokeStyle AStyle)
+const TZOLCairoPen& TZOLCairoResourcesCache::GetPen(TAlphaColor AColor, float AWidth,
+                                                    TZOL2DRenderStrokeStyle AStyle)
 {
     TCairoCaches::TPens& Pens = TCairoCaches::Instance().Pens();
     const TPenKey Key{AColor, AWidth, AStyle};
@@ -212,7 +213,8 @@ HFONT TZOLCairoResourcesCache::GetFont(TFont* AFont)
     HFONT Result;
     if (Fonts.TryGetValue(Key, Result)) return Result;
     LOGFONTW Log;
-    if (GetObject(AFont->GetHandle(), sizeof Log, &Log) != Integer(sizeof Log)) throw ECairoException(CAIRO_STATUS_INVALID_STRING);
+    if (GetObject(AFont->GetHandle(), sizeof Log, &Log) != Integer(sizeof Log))
+        throw ECairoException(CAIRO_STATUS_INVALID_STRING);
     if (!FamilyInstalled(Log)) {
         std::fill(std::begin(Log.lfFaceName), std::end(Log.lfFaceName), 0);
         std::char_traits<Char>::copy(Log.lfFaceName, u"Tahoma", 6);
@@ -233,8 +235,8 @@ void TZOLCairoResourcesCache::Flush()
 cairo_surface_t* zoCairoCreateBitmap(Integer AWidth, Integer AHeight, void* ABits, cairo_format_t AFormat)
 {
     if (!ABits || AWidth < 1 || AHeight < 1) return nullptr;
-    cairo_surface_t* Result =
-        cairo_image_surface_create_for_data(static_cast<unsigned char*>(ABits), AFormat, AWidth, AHeight, AWidth * 4);
+    cairo_surface_t* Result = cairo_image_surface_create_for_data(static_cast<unsigned char*>(ABits), AFormat,
+                                                                  AWidth, AHeight, AWidth * 4);
     if (cairo_surface_status(Result) == CAIRO_STATUS_SUCCESS) return Result;
     cairo_surface_destroy(Result);
     return nullptr;
@@ -303,17 +305,18 @@ void zoCairoDrawImage(cairo_t* ACairo, cairo_surface_t* AImage, const TZOLCairoI
     cairo_pattern_destroy(Pattern);
 }
 
-void zoCairoDrawImage(cairo_t* ACairo, cairo_surface_t* AImage, const TRect& ADestRect, const TRect& ASourceRect,
-                      bool ATile, Byte AAlpha, cairo_filter_t AFilter)
+void zoCairoDrawImage(cairo_t* ACairo, cairo_surface_t* AImage, const TRect& ADestRect,
+                      const TRect& ASourceRect, bool ATile, Byte AAlpha, cairo_filter_t AFilter)
 {
-    zoCairoDrawImage(ACairo, AImage, TZOLCairoAlphaBlendAttributes::Get(AAlpha), ADestRect, ASourceRect, ATile,
-                     AFilter);
+    zoCairoDrawImage(ACairo, AImage, TZOLCairoAlphaBlendAttributes::Get(AAlpha), ADestRect, ASourceRect,
+                     ATile, AFilter);
 }
 
 // ---- Render resources ----
 
 TZOLCairoRenderImage::TZOLCairoRenderImage(TZOL2DRender* AOwner, cairo_surface_t* ASurface)
-    : TZOL2DRenderImage(AOwner, cairo_image_surface_get_width(ASurface), cairo_image_surface_get_height(ASurface)),
+    : TZOL2DRenderImage(AOwner, cairo_image_surface_get_width(ASurface),
+                        cairo_image_surface_get_height(ASurface)),
       FSurface(ASurface)
 {}
 
@@ -332,8 +335,8 @@ double EllipseParameter(double AAngle, double ARadiusX, double ARadiusY)
 
 } // namespace
 
-void TZOLCairoRenderPath::AddArc(float ACenterX, float ACenterY, float ARadiusX, float ARadiusY, float AStartAngle,
-                                 float ASweepAngle)
+void TZOLCairoRenderPath::AddArc(float ACenterX, float ACenterY, float ARadiusX, float ARadiusY,
+                                 float AStartAngle, float ASweepAngle)
 {
     if (!(ARadiusX > 0 && ARadiusY > 0)) return;
     constexpr double Turn = 2 * std::numbers::pi;
@@ -482,7 +485,8 @@ cairo_t* TZOLCairoRender::PrepareShape(TAlphaColor AColor) const
     return zoAlphaColorIsValid(AColor) ? Prepare(TSpace::Shapes) : nullptr;
 }
 
-void TZOLCairoRender::Stroke(cairo_t* ACairo, TAlphaColor AColor, float AWidth, TZOL2DRenderStrokeStyle AStyle) const
+void TZOLCairoRender::Stroke(cairo_t* ACairo, TAlphaColor AColor, float AWidth,
+                             TZOL2DRenderStrokeStyle AStyle) const
 {
     const TZOLCairoPen& Pen = TZOLCairoResourcesCache::GetPen(AColor, AWidth, AStyle);
     cairo_set_source(ACairo, Pen.Source);
@@ -505,7 +509,8 @@ void TZOLCairoRender::AddPolyline(cairo_t* ACairo, std::span<const TPoint> APoin
     if (AClosed) cairo_close_path(ACairo);
 }
 
-void TZOLCairoRender::AddCurve(cairo_t* ACairo, std::span<const TPoint> APoints, float ATension, bool AClosed) const
+void TZOLCairoRender::AddCurve(cairo_t* ACairo, std::span<const TPoint> APoints, float ATension,
+                               bool AClosed) const
 {
     // The cardinal spline through the points: each segment a Bézier curve whose control points follow
     // the tangents through the neighbouring points.
@@ -570,7 +575,8 @@ bool TZOLCairoRender::IsVisible(const TRect& R)
 
 // ---- Curves, ellipses and lines ----
 
-void TZOLCairoRender::DrawCurve(TAlphaColor AColor, std::span<const TPoint> APoints, float ATension, float AWidth)
+void TZOLCairoRender::DrawCurve(TAlphaColor AColor, std::span<const TPoint> APoints, float ATension,
+                                float AWidth)
 {
     cairo_t* Cairo = APoints.size() >= 2 ? PrepareShape(AColor) : nullptr;
     if (!Cairo) return;
@@ -624,8 +630,8 @@ void TZOLCairoRender::DrawLines(const TPoint* APoints, Integer ACount, TAlphaCol
 
 // ---- Images ----
 
-TZOL2DRenderImage* TZOLCairoRender::CreateImage(void* ABits, Integer AWidth, Integer AHeight, TAlphaFormat AFormat,
-                                                TZOL2DRenderImageOwnership AOwnership)
+TZOL2DRenderImage* TZOLCairoRender::CreateImage(void* ABits, Integer AWidth, Integer AHeight,
+                                                TAlphaFormat AFormat, TZOL2DRenderImageOwnership AOwnership)
 {
     if (!ABits || AWidth < 1 || AHeight < 1) return nullptr;
     const Integer Count = AWidth * AHeight;
@@ -641,8 +647,9 @@ TZOL2DRenderImage* TZOLCairoRender::CreateImage(void* ABits, Integer AWidth, Int
         Pixels = Owned;
     }
     if (AFormat == TAlphaFormat::afDefined) TZOLColors::Premultiply(static_cast<TZOLPixel32*>(Pixels), Count);
-    cairo_surface_t* Surface = zoCairoCreateBitmap(
-        AWidth, AHeight, Pixels, AFormat == TAlphaFormat::afIgnored ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32);
+    cairo_surface_t* Surface =
+        zoCairoCreateBitmap(AWidth, AHeight, Pixels,
+                            AFormat == TAlphaFormat::afIgnored ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32);
     if (!Surface) {
         std::free(Owned);
         return nullptr;
@@ -652,8 +659,9 @@ TZOL2DRenderImage* TZOLCairoRender::CreateImage(void* ABits, Integer AWidth, Int
     return Result;
 }
 
-void TZOLCairoRender::DrawImageWith(TZOL2DRenderImage* AImage, const TRect& ATargetRect, const TRect& ASourceRect,
-                                    const TZOLCairoImageAttributes* AAttributes, bool ATile)
+void TZOLCairoRender::DrawImageWith(TZOL2DRenderImage* AImage, const TRect& ATargetRect,
+                                    const TRect& ASourceRect, const TZOLCairoImageAttributes* AAttributes,
+                                    bool ATile)
 {
     // Every image this render makes is a Cairo one.
     cairo_t* Cairo = IsValid(AImage) ? Prepare(TSpace::Images) : nullptr;
@@ -707,7 +715,8 @@ void TZOLCairoRender::DrawRectangle(float X1, float Y1, float X2, float Y2, TAlp
     Stroke(Cairo, AColor, AWidth, AStyle);
 }
 
-void TZOLCairoRender::FillHatchRectangle(const TRect& R, TAlphaColor AColor1, TAlphaColor AColor2, Integer ASize)
+void TZOLCairoRender::FillHatchRectangle(const TRect& R, TAlphaColor AColor1, TAlphaColor AColor2,
+                                         Integer ASize)
 {
     cairo_t* Cairo = ASize > 0 && ASize <= 16384 ? Prepare(TSpace::Images) : nullptr;
     if (!Cairo) return;
@@ -752,7 +761,8 @@ void TZOLCairoRender::FillRectangleByGradient(const TRect& R, TAlphaColor AColor
                                           : cairo_pattern_create_linear(R.Left - 1, 0, R.Right + 1, 0);
     for (const auto& [Offset, Color] : {std::pair(0.0, AColor1), std::pair(1.0, AColor2)}) {
         const TZOLPixel32 C = zoAlphaColorToPixel(Color);
-        cairo_pattern_add_color_stop_rgba(Gradient, Offset, C.R / 255.0, C.G / 255.0, C.B / 255.0, C.A / 255.0);
+        cairo_pattern_add_color_stop_rgba(Gradient, Offset, C.R / 255.0, C.G / 255.0, C.B / 255.0,
+                                          C.A / 255.0);
     }
     cairo_pattern_set_extend(Gradient, CAIRO_EXTEND_REPEAT);
     cairo_rectangle(Cairo, R.Left, R.Top, R.Width(), R.Height());
@@ -767,7 +777,8 @@ void TZOLCairoRender::MeasureText(const UnicodeString& AText, TFont* AFont, TRec
 {
     TSizeF Size;
     if (CairoMeasureText(TZOLCairoResourcesCache::GetFont(AFont), AText, float(R.Width()), AWordWrap, Size))
-        R = TRect(R.Left, R.Top, R.Left + Integer(std::lround(Size.cx)), R.Top + Integer(std::lround(Size.cy)));
+        R = TRect(R.Left, R.Top, R.Left + Integer(std::lround(Size.cx)),
+                  R.Top + Integer(std::lround(Size.cy)));
 }
 
 void TZOLCairoRender::DrawText(const UnicodeString& AText, const TRect& R, TAlphaColor AColor, TFont* AFont,
@@ -776,8 +787,10 @@ void TZOLCairoRender::DrawText(const UnicodeString& AText, const TRect& R, TAlph
     if (!zoAlphaColorIsValid(AColor) || R.IsEmpty() || AText.empty()) return;
     cairo_t* Cairo = Prepare(TSpace::Images);
     if (!Cairo) return;
-    static constexpr TCairoTextAlign Horz[] = {TCairoTextAlign::Near, TCairoTextAlign::Far, TCairoTextAlign::Center};
-    static constexpr TCairoTextAlign Vert[] = {TCairoTextAlign::Near, TCairoTextAlign::Far, TCairoTextAlign::Center};
+    static constexpr TCairoTextAlign Horz[] = {TCairoTextAlign::Near, TCairoTextAlign::Far,
+                                               TCairoTextAlign::Center};
+    static constexpr TCairoTextAlign Vert[] = {TCairoTextAlign::Near, TCairoTextAlign::Far,
+                                               TCairoTextAlign::Center};
     cairo_set_source(Cairo, TZOLCairoResourcesCache::GetSolidBrush(AColor));
     CairoShowText(Cairo, TZOLCairoResourcesCache::GetFont(AFont), AText, TRectF(R),
                   {Horz[size_t(AHorzAlign)], Vert[size_t(AVertAlign)], AWordWrap});
@@ -898,7 +911,8 @@ void TZOLCairoRender::TranslateWorldTransform(float AOffsetX, float AOffsetY)
 
 void TZOLCairoRender::SetGeometrySmoothing(TZOLBoolean AValue)
 {
-    if (FGraphics) FGraphics->Antialias = AValue == TZOLBoolean::True ? CAIRO_ANTIALIAS_GOOD : CAIRO_ANTIALIAS_NONE;
+    if (FGraphics)
+        FGraphics->Antialias = AValue == TZOLBoolean::True ? CAIRO_ANTIALIAS_GOOD : CAIRO_ANTIALIAS_NONE;
 }
 
 void TZOLCairoRender::SetImageInterpolation(TZOLBoolean AValue)

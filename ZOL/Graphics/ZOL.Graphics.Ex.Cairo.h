@@ -73,7 +73,8 @@ public:
     TZOLCairoResourcesCache() = delete;
 
     [[nodiscard]] static cairo_pattern_t* GetSolidBrush(TAlphaColor AColor);
-    [[nodiscard]] static const TZOLCairoPen& GetPen(TAlphaColor AColor, float AWidth, TZOL2DRenderStrokeStyle AStyle);
+    [[nodiscard]] static const TZOLCairoPen& GetPen(TAlphaColor AColor, float AWidth,
+                                                    TZOL2DRenderStrokeStyle AStyle);
     // The font object of the font's LOGFONT; a family that is not installed is replaced by "Tahoma"
     // (which falls back to the default face where that is missing too).
     [[nodiscard]] static HFONT GetFont(TFont* AFont);
@@ -94,8 +95,9 @@ void zoCairoDrawImage(cairo_t* ACairo, cairo_surface_t* AImage, const TZOLCairoI
                       const TRect& ADestRect, const TRect& ASourceRect, bool ATile,
                       cairo_filter_t AFilter = CAIRO_FILTER_BILINEAR);
 // The same at AAlpha, through the shared alpha attributes.
-void zoCairoDrawImage(cairo_t* ACairo, cairo_surface_t* AImage, const TRect& ADestRect, const TRect& ASourceRect,
-                      bool ATile, Byte AAlpha, cairo_filter_t AFilter = CAIRO_FILTER_BILINEAR);
+void zoCairoDrawImage(cairo_t* ACairo, cairo_surface_t* AImage, const TRect& ADestRect,
+                      const TRect& ASourceRect, bool ATile, Byte AAlpha,
+                      cairo_filter_t AFilter = CAIRO_FILTER_BILINEAR);
 
 // ---- Render resources ----
 
@@ -180,7 +182,8 @@ public:
     [[nodiscard]] bool IsVisible(const TRect& R) override;
 
     // Curves, ellipses and lines
-    void DrawCurve(TAlphaColor AColor, std::span<const TPoint> APoints, float ATension, float AWidth) override;
+    void DrawCurve(TAlphaColor AColor, std::span<const TPoint> APoints, float ATension,
+                   float AWidth) override;
     void FillCurve(TAlphaColor AColor, std::span<const TPoint> APoints, float ATension) override;
     void DrawEllipse(float X1, float Y1, float X2, float Y2, TAlphaColor AColor, float AWidth,
                      TZOL2DRenderStrokeStyle AStyle) override;
@@ -192,7 +195,8 @@ public:
 
     // Images: straight-alpha pixels (afDefined) are drawn from a premultiplied copy, also with
     // ioReference.
-    [[nodiscard]] TZOL2DRenderImage* CreateImage(void* ABits, Integer AWidth, Integer AHeight, TAlphaFormat AFormat,
+    [[nodiscard]] TZOL2DRenderImage* CreateImage(void* ABits, Integer AWidth, Integer AHeight,
+                                                 TAlphaFormat AFormat,
                                                  TZOL2DRenderImageOwnership AOwnership) override;
     void DrawImage(TZOL2DRenderImage* AImage, const TRect& ATargetRect, const TRect& ASourceRect,
                    Byte AAlpha) override;
@@ -208,7 +212,8 @@ public:
                        TZOL2DRenderStrokeStyle AStyle) override;
     void FillHatchRectangle(const TRect& R, TAlphaColor AColor1, TAlphaColor AColor2, Integer ASize) override;
     void FillRectangle(float X1, float Y1, float X2, float Y2, TAlphaColor AColor) override;
-    void FillRectangleByGradient(const TRect& R, TAlphaColor AColor1, TAlphaColor AColor2, bool AVertical) override;
+    void FillRectangleByGradient(const TRect& R, TAlphaColor AColor1, TAlphaColor AColor2,
+                                 bool AVertical) override;
 
     // Text
     void MeasureText(const UnicodeString& AText, TFont* AFont, TRect& R, bool AWordWrap) override;
@@ -217,7 +222,8 @@ public:
 
     // Paths and polygons
     [[nodiscard]] TZOL2DRenderPath* CreatePath() override;
-    void DrawPath(TZOL2DRenderPath* APath, TAlphaColor AColor, float AWidth, TZOL2DRenderStrokeStyle AStyle) override;
+    void DrawPath(TZOL2DRenderPath* APath, TAlphaColor AColor, float AWidth,
+                  TZOL2DRenderStrokeStyle AStyle) override;
     void FillPath(TZOL2DRenderPath* APath, TAlphaColor AColor) override;
     void DrawPolygon(std::span<const TPoint> APoints, TAlphaColor AColor, float AWidth,
                      TZOL2DRenderStrokeStyle AStyle) override;

@@ -151,7 +151,8 @@ TZOL2DRenderImage* TZOL2DRender::CreateImage(TZOLDib* ADib, TZOL2DRenderImageOwn
 TZOL2DRenderImage* TZOL2DRender::CreateImage(TZOLImage* AImage, TZOL2DRenderImageOwnership AOwnership)
 {
     TZOLImageBitmapData Data;
-    if (!AImage || !AImage->LockBits(Data, TZOLImagePixelFormat::PixelFormatUndefined, TZOLImageLockMode::ilmRead))
+    if (!AImage ||
+        !AImage->LockBits(Data, TZOLImagePixelFormat::PixelFormatUndefined, TZOLImageLockMode::ilmRead))
         return nullptr;
     const bool Take = AOwnership == TZOL2DRenderImageOwnership::ioTake;
     TZOL2DRenderImage* Result = nullptr;
@@ -189,7 +190,8 @@ TZOL2DRenderImageAttributes* TZOL2DRender::CreateImageAttributes()
 void TZOL2DRender::DrawImage(TZOLDib* ADib, const TRect& ATargetRect, TZOL2DRenderImage** ACache)
 {
     if (!ACache) {
-        const std::unique_ptr<TZOL2DRenderImage> Image(CreateImage(ADib, TZOL2DRenderImageOwnership::ioReference));
+        const std::unique_ptr<TZOL2DRenderImage> Image(
+            CreateImage(ADib, TZOL2DRenderImageOwnership::ioReference));
         if (Image) DrawImage(Image.get(), ATargetRect, 255);
         return;
     }
@@ -259,7 +261,8 @@ void TZOL2DRender::SetImageInterpolation(TZOLBoolean) {}
 
 void TZOL2DRender::SetImagePixelOffset(Integer) {}
 
-void TZOL2DRender::DrawEllipse(const TRect& R, TAlphaColor AColor, float AWidth, TZOL2DRenderStrokeStyle AStyle)
+void TZOL2DRender::DrawEllipse(const TRect& R, TAlphaColor AColor, float AWidth,
+                               TZOL2DRenderStrokeStyle AStyle)
 {
     DrawEllipse(float(R.Left), float(R.Top), float(R.Right), float(R.Bottom), AColor, AWidth, AStyle);
 }
@@ -269,7 +272,8 @@ void TZOL2DRender::FillEllipse(const TRect& R, TAlphaColor AColor)
     FillEllipse(float(R.Left), float(R.Top), float(R.Right), float(R.Bottom), AColor);
 }
 
-void TZOL2DRender::DrawRectangle(const TRect& R, TAlphaColor AColor, float AWidth, TZOL2DRenderStrokeStyle AStyle)
+void TZOL2DRender::DrawRectangle(const TRect& R, TAlphaColor AColor, float AWidth,
+                                 TZOL2DRenderStrokeStyle AStyle)
 {
     DrawRectangle(float(R.Left), float(R.Top), float(R.Right), float(R.Bottom), AColor, AWidth, AStyle);
 }
@@ -285,8 +289,8 @@ void TZOL2DRender::DrawLines(std::span<const TPoint> APoints, TAlphaColor AColor
     if (!APoints.empty()) DrawLines(APoints.data(), Integer(APoints.size()), AColor, AWidth, AStyle);
 }
 
-void TZOL2DRender::Rectangle(const TRect& R, TAlphaColor AFillColor, TAlphaColor AStrokeColor, float AStrokeWidth,
-                             TZOL2DRenderStrokeStyle AStrokeStyle)
+void TZOL2DRender::Rectangle(const TRect& R, TAlphaColor AFillColor, TAlphaColor AStrokeColor,
+                             float AStrokeWidth, TZOL2DRenderStrokeStyle AStrokeStyle)
 {
     FillRectangle(R, AFillColor);
     DrawRectangle(R, AStrokeColor, AStrokeWidth, AStrokeStyle);

@@ -178,10 +178,12 @@ public:
                                                          TZOL2DRenderImageOwnership AOwnership) = 0;
     // nullptr for an empty bitmap; the pixels are premultiplied. ioTake uses the bitmap's pixels and
     // frees the bitmap with the image.
-    [[nodiscard]] virtual TZOL2DRenderImage* CreateImage(TZOLDib* ADib, TZOL2DRenderImageOwnership AOwnership);
+    [[nodiscard]] virtual TZOL2DRenderImage* CreateImage(TZOLDib* ADib,
+                                                         TZOL2DRenderImageOwnership AOwnership);
     // nullptr for an empty image; the pixels in the image's own format (opaque, straight or premultiplied),
     // EInvalidArgument "Unexpected pixel format" for another. ioTake frees the image with the image made.
-    [[nodiscard]] virtual TZOL2DRenderImage* CreateImage(TZOLImage* AImage, TZOL2DRenderImageOwnership AOwnership);
+    [[nodiscard]] virtual TZOL2DRenderImage* CreateImage(TZOLImage* AImage,
+                                                         TZOL2DRenderImageOwnership AOwnership);
     // Owned by the caller.
     [[nodiscard]] virtual TZOL2DRenderImageAttributes* CreateImageAttributes();
     // The whole bitmap into ATargetRect at full opacity. With ACache, the image it holds is reused while
@@ -199,7 +201,8 @@ public:
     virtual void DrawRectangle(float X1, float Y1, float X2, float Y2, TAlphaColor AColor, float AWidth,
                                TZOL2DRenderStrokeStyle AStyle) = 0;
     // A checkerboard of ASize-pixel cells, AColor2 in R's top-left one.
-    virtual void FillHatchRectangle(const TRect& R, TAlphaColor AColor1, TAlphaColor AColor2, Integer ASize) = 0;
+    virtual void FillHatchRectangle(const TRect& R, TAlphaColor AColor1, TAlphaColor AColor2,
+                                    Integer ASize) = 0;
     virtual void FillRectangle(float X1, float Y1, float X2, float Y2, TAlphaColor AColor) = 0;
     virtual void FillRectangleByGradient(const TRect& R, TAlphaColor AColor1, TAlphaColor AColor2,
                                          bool AVertical) = 0;

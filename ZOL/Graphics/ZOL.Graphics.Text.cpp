@@ -159,8 +159,8 @@ Integer zoDrawText(TCanvas* ACanvas, TRect& R, const UnicodeString& AText, Cardi
 
 void zoTextOut(TCanvas* ACanvas, Integer X, Integer Y, UnicodeStringView AText, const TRect* AClip)
 {
-    ExtTextOutW(ACanvas->GetHandle(), X, Y, AClip ? ETO_CLIPPED : 0, AClip, AText.data(), Cardinal(AText.size()),
-                nullptr);
+    ExtTextOutW(ACanvas->GetHandle(), X, Y, AClip ? ETO_CLIPPED : 0, AClip, AText.data(),
+                Cardinal(AText.size()), nullptr);
 }
 
 // ---- Placing and drawing ----
@@ -206,7 +206,8 @@ void zoTextDraw(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R, TA
                        (AEndEllipsis ? DT_END_ELLIPSIS : 0) | (AWordWrap ? DT_WORDBREAK : 0));
         return;
     }
-    if (AHorzAlign == TAlignment::taLeftJustify && AVertAlign == TVerticalAlignment::taAlignTop && !AEndEllipsis) {
+    if (AHorzAlign == TAlignment::taLeftJustify && AVertAlign == TVerticalAlignment::taAlignTop &&
+        !AEndEllipsis) {
         zoTextOut(ACanvas, R.Left, R.Top, AText, &R);
         return;
     }
@@ -224,15 +225,17 @@ Integer zoTextEllipsis(TCanvas* ACanvas, UnicodeString& AText, TSize& ASize, Int
     const Integer Room = std::max(0, AMaxWidth - zoMeasureText(ACanvas, Ellipsis).cx);
     Integer Fit = 0;
     TSize Extent;
-    GetTextExtentExPointW(ACanvas->GetHandle(), AText.data(), Integer(AText.size()), Room, &Fit, nullptr, &Extent);
+    GetTextExtentExPointW(ACanvas->GetHandle(), AText.data(), Integer(AText.size()), Room, &Fit, nullptr,
+                          &Extent);
     AText = AText.substr(0, size_t(Fit)) + UnicodeString(Ellipsis);
     ASize = zoMeasureText(ACanvas, AText);
     return Fit;
 }
 
-void zoTextDrawHighlighted(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R, TAlignment AHorzAlign,
-                           TVerticalAlignment AVertAlign, bool AEndEllipsis, Integer AStart, Integer AFinish,
-                           TColor AHighlightColor, TColor AHighlightTextColor)
+void zoTextDrawHighlighted(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R,
+                           TAlignment AHorzAlign, TVerticalAlignment AVertAlign, bool AEndEllipsis,
+                           Integer AStart, Integer AFinish, TColor AHighlightColor,
+                           TColor AHighlightTextColor)
 {
     if (AFinish <= AStart) {
         zoTextDraw(ACanvas, AText, R, AHorzAlign, AVertAlign, AEndEllipsis, false, false);
@@ -282,7 +285,8 @@ void zoTextDrawVertical(TCanvas* ACanvas, const UnicodeString& AText, const TRec
     // Across the rectangle: top goes to the left side; along it: the text's start at the bottom.
     static constexpr TAlignment Across[] = {TAlignment::taLeftJustify, TAlignment::taRightJustify,
                                             TAlignment::taCenter};
-    static constexpr TVerticalAlignment Along[] = {TVerticalAlignment::taAlignBottom, TVerticalAlignment::taAlignTop,
+    static constexpr TVerticalAlignment Along[] = {TVerticalAlignment::taAlignBottom,
+                                                   TVerticalAlignment::taAlignTop,
                                                    TVerticalAlignment::taVerticalCenter};
     TFont* Font = ACanvas->GetFont();
     Font->SetOrientation(900);
@@ -291,7 +295,8 @@ void zoTextDrawVertical(TCanvas* ACanvas, const UnicodeString& AText, const TRec
         TSize Size = zoMeasureText(ACanvas, Text);
         if (AEndEllipsis) zoTextEllipsis(ACanvas, Text, Size, R.Height());
         std::swap(Size.cx, Size.cy);
-        const TPoint P = zoTextAlignPosition(R, Size, Across[size_t(ALayout)], Along[size_t(AAlignment)], false);
+        const TPoint P =
+            zoTextAlignPosition(R, Size, Across[size_t(ALayout)], Along[size_t(AAlignment)], false);
         zoTextOut(ACanvas, P.X, P.Y + Size.cy, Text);
     } catch (...) {
         Font->SetOrientation(0);
@@ -354,7 +359,8 @@ void zoFixFontHeight(TFont* AFont)
 {
     if (AFont->GetHeight() != 0) return;
     LOGFONTW Log;
-    if (GetObject(AFont->GetHandle(), sizeof Log, &Log) == Integer(sizeof Log)) AFont->SetHeight(Log.lfHeight);
+    if (GetObject(AFont->GetHandle(), sizeof Log, &Log) == Integer(sizeof Log))
+        AFont->SetHeight(Log.lfHeight);
 }
 
 void zoAssignFontToCanvas(TCanvas* ACanvas, TFont* AFont)

@@ -778,7 +778,8 @@ Integer zoCombineRectRegion(HRGN ATarget, const TRect& R, Integer AMode);
 // The window takes the region; ARedraw repaints it at once.
 void zoSetWindowRegion(HWND AWnd, HRGN ARegion, bool ARedraw);
 // The rows of pixels whose colour is not AKey's, as a region; nullptr when every pixel is AKey's.
-[[nodiscard]] HRGN zoRegionFromColors(const TZOLPixel32* AColors, Integer AWidth, Integer AHeight, TColor AKey);
+[[nodiscard]] HRGN zoRegionFromColors(const TZOLPixel32* AColors, Integer AWidth, Integer AHeight,
+                                      TColor AKey);
 // Keyed on magenta.
 [[nodiscard]] HRGN zoRegionFromDib(const TZOLBaseDib& ADib);
 
@@ -826,7 +827,8 @@ void zoFillRectGradient(TCanvas* ACanvas, const TRect& R, TColor AColor1, TColor
 void zoFillRectGradientAlpha(TCanvas* ACanvas, const TRect& R, TAlphaColor AColor1, TAlphaColor AColor2,
                              bool AVertical);
 // AWidth pixels along the sides of R named in ABorders.
-void zoDrawFrameBorders(TCanvas* ACanvas, const TRect& R, TColor AColor, TZOLBorders ABorders, Integer AWidth);
+void zoDrawFrameBorders(TCanvas* ACanvas, const TRect& R, TColor AColor, TZOLBorders ABorders,
+                        Integer AWidth);
 void zoDrawFrameBordersAlpha(TCanvas* ACanvas, const TRect& R, TAlphaColor AColor, TZOLBorders ABorders,
                              Integer AWidth);
 void zoDrawFrame(TCanvas* ACanvas, const TRect& R, TColor AColor, Integer AWidth = 1);
@@ -889,9 +891,10 @@ void zoTextDraw(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R, TA
 // Answers the number of characters kept.
 Integer zoTextEllipsis(TCanvas* ACanvas, UnicodeString& AText, TSize& ASize, Integer AMaxWidth);
 // The characters [AStart, AFinish) on a highlight.
-void zoTextDrawHighlighted(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R, TAlignment AHorzAlign,
-                           TVerticalAlignment AVertAlign, bool AEndEllipsis, Integer AStart, Integer AFinish,
-                           TColor AHighlightColor, TColor AHighlightTextColor);
+void zoTextDrawHighlighted(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R,
+                           TAlignment AHorzAlign, TVerticalAlignment AVertAlign, bool AEndEllipsis,
+                           Integer AStart, Integer AFinish, TColor AHighlightColor,
+                           TColor AHighlightTextColor);
 // Running bottom to top; ALayout places the text across R (top to the left, bottom to the right),
 // AAlignment along it (left at the bottom).
 void zoTextDrawVertical(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R, TAlignment AAlignment,

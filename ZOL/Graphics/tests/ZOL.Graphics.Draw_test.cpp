@@ -79,7 +79,8 @@ TEST_F(Drawing, GradientsFallBackToPlainFills)
     // An alpha gradient with one usable colour fills in that colour.
     zoFillRectGradientAlpha(Canvas(), TRect(0, 2, 16, 3), claNone, RedColor, true);
     zoFillRectGradientAlpha(Canvas(), TRect(0, 3, 16, 4), RedColor, claDefault, true);
-    EXPECT_EQ(Target.Picture(Clear, Red, TRect(0, 2, 16, 4)), (TRows{"################", "################"}));
+    EXPECT_EQ(Target.Picture(Clear, Red, TRect(0, 2, 16, 4)),
+              (TRows{"################", "################"}));
 }
 
 TEST_F(Drawing, FramesPaintOnlyTheirSidesAndLeaveTheClip)
@@ -169,6 +170,25 @@ TEST_F(Drawing, ColourPreviewsFrameAndExcludeTheirSwatch)
     EXPECT_EQ(Big.At(0, 0), GdiPixel(0x80, 0x80, 0x80));
 }
 
+struct TFailingCanvas
+{
+    void Changing(TObject*) { throw EAbort(); }
+};
+
+TEST_F(Drawing, TheClipComesBackWhenDrawingRaises)
+{
+    TFailingCanvas Failing;
+    Canvas()->OnChanging = TNotifyEvent(&Failing, &TFailingCanvas::Changing);
+    EXPECT_THROW(zoDrawFrame(Canvas(), TRect(0, 0, 8, 8), clRed, 2), EAbort);
+    EXPECT_THROW(zoTextDrawHighlighted(Canvas(), u"Hello", TRect(0, 0, 16, 16), TAlignment::taLeftJustify,
+                                       TVerticalAlignment::taAlignTop, false, 1, 3, clBlue, clWhite),
+                 EAbort);
+    Canvas()->OnChanging = nullptr;
+    const HRGN Clip = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(Target.DC(), Clip), 0);
+    DeleteObject(Clip);
+}
+
 TEST(Arrows, HaveTheirSizeAtEveryDpi)
 {
     struct TCase
@@ -194,14 +214,18 @@ TEST(Arrows, PointTheirTipAwayFromTheBase)
         TRows Rows;
     };
     const TCase Cases[] = {
-        {TZOLArrowKind::makLeft, {".........", "......#..", ".....##..", "....###..", "...####..", "....###..", ".....##..",
-                                  "......#..", "........."}},
-        {TZOLArrowKind::makRight, {".........", "..#......", "..##.....", "..###....", "..####...", "..###....",
-                                   "..##.....", "..#......", "........."}},
-        {TZOLArrowKind::makTop, {".........", ".........", ".........", "....#....", "...###...", "..#####..",
-                                 ".#######.", ".........", "........."}},
-        {TZOLArrowKind::makBottom, {".........", ".........", ".#######.", "..#####..", "...###...", "....#....",
-                                    ".........", ".........", "........."}},
+        {TZOLArrowKind::makLeft,
+         {".........", "......#..", ".....##..", "....###..", "...####..", "....###..", ".....##..",
+          "......#..", "........."}},
+        {TZOLArrowKind::makRight,
+         {".........", "..#......", "..##.....", "..###....", "..####...", "..###....", "..##.....",
+          "..#......", "........."}},
+        {TZOLArrowKind::makTop,
+         {".........", ".........", ".........", "....#....", "...###...", "..#####..", ".#######.",
+          ".........", "........."}},
+        {TZOLArrowKind::makBottom,
+         {".........", ".........", ".#######.", "..#####..", "...###...", "....#....", ".........",
+          ".........", "........."}},
     };
     for (const TCase& Case : Cases) {
         TTestDib Target(9, 9);

@@ -65,18 +65,22 @@ TEST_F(CairoRender, RectangleOutlineCoversItsFirstToItsLastPixel)
     Render->EndPaint();
     Target.WritePng("cairo-outline");
     EXPECT_EQ(Target.Picture(Clear, Red, TRect(0, 0, 11, 11)),
-              (std::vector<std::string>{"##########.", "#........#.", "#........#.", "#........#.", "#........#.",
-                                        "#........#.", "#........#.", "#........#.", "#........#.", "##########.",
-                                        "..........."}));
+              (std::vector<std::string>{"##########.", "#........#.", "#........#.", "#........#.",
+                                        "#........#.", "#........#.", "#........#.", "#........#.",
+                                        "#........#.", "##########.", "..........."}));
 }
 
 TEST_F(CairoRender, InvalidColoursDrawNothing)
 {
     const std::vector<std::function<void(TAlphaColor)>> Operations = {
         [&](TAlphaColor C) { Render->FillRectangle(TRect(0, 0, 20, 20), C); },
-        [&](TAlphaColor C) { Render->DrawRectangle(TRect(0, 0, 20, 20), C, 2, TZOL2DRenderStrokeStyle::ssSolid); },
+        [&](TAlphaColor C) {
+            Render->DrawRectangle(TRect(0, 0, 20, 20), C, 2, TZOL2DRenderStrokeStyle::ssSolid);
+        },
         [&](TAlphaColor C) { Render->FillEllipse(TRect(0, 0, 20, 20), C); },
-        [&](TAlphaColor C) { Render->DrawEllipse(TRect(0, 0, 20, 20), C, 2, TZOL2DRenderStrokeStyle::ssSolid); },
+        [&](TAlphaColor C) {
+            Render->DrawEllipse(TRect(0, 0, 20, 20), C, 2, TZOL2DRenderStrokeStyle::ssSolid);
+        },
         [&](TAlphaColor C) { Render->DrawLine(0, 0, 20, 20, C, 3, TZOL2DRenderStrokeStyle::ssSolid); },
         [&](TAlphaColor C) {
             const TPoint Points[] = {{0, 0}, {20, 0}, {0, 20}};
@@ -144,7 +148,8 @@ TEST_F(CairoRender, TilingRepeatsTheSourceAndCutsTheLastRowAndColumn)
     EXPECT_EQ(Target.InkBox(Clear), TRect(2, 2, 12, 12));
     for (Integer Y = 2; Y < 12; ++Y)
         for (Integer X = 2; X < 12; ++X)
-            ASSERT_EQ(Target.At(X, Y), Opaque(Byte(10 + (X - 2) % 3), Byte(10 + (Y - 2) % 3), 0)) << X << ", " << Y;
+            ASSERT_EQ(Target.At(X, Y), Opaque(Byte(10 + (X - 2) % 3), Byte(10 + (Y - 2) % 3), 0))
+                << X << ", " << Y;
 }
 
 TEST_F(CairoRender, TilingThroughTheBaseDrawsTheSameAsOneFill)
@@ -156,11 +161,12 @@ TEST_F(CairoRender, TilingThroughTheBaseDrawsTheSameAsOneFill)
     TTestDib Reference(24, 24);
     const std::unique_ptr<TZOLCairoRender> Other(TZOLCairoRender::Create());
     Other->BeginPaint(Reference.DC());
-    const auto OtherImage = std::unique_ptr<TZOL2DRenderImage>(
-        Other->CreateImage(Pixels, 3, 3, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioReference));
+    const auto OtherImage = std::unique_ptr<TZOL2DRenderImage>(Other->CreateImage(
+        Pixels, 3, 3, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioReference));
     const std::unique_ptr<TZOL2DRenderImageAttributes> OtherAttributes(Other->CreateImageAttributes());
     OtherAttributes->SetAlpha(128);
-    Other->TZOL2DRender::TileImage(OtherImage.get(), TRect(2, 2, 12, 12), TRect(0, 0, 3, 3), OtherAttributes.get());
+    Other->TZOL2DRender::TileImage(OtherImage.get(), TRect(2, 2, 12, 12), TRect(0, 0, 3, 3),
+                                   OtherAttributes.get());
     Other->EndPaint();
     Render->EndPaint();
     EXPECT_TRUE(Target.Dib().Equals(&Reference.Dib()));
@@ -170,8 +176,9 @@ TEST_F(CairoRender, TilingThroughTheBaseDrawsTheSameAsOneFill)
 TEST_F(CairoRender, StretchedEdgesKeepTheirOpacity)
 {
     const TZOLPixel32 Source[4] = {Red, Red, Red, Red};
-    const std::unique_ptr<TZOL2DRenderImage> Image(Render->CreateImage(
-        const_cast<TZOLPixel32*>(Source), 2, 2, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioCopy));
+    const std::unique_ptr<TZOL2DRenderImage> Image(Render->CreateImage(const_cast<TZOLPixel32*>(Source), 2, 2,
+                                                                       TAlphaFormat::afPremultiplied,
+                                                                       TZOL2DRenderImageOwnership::ioCopy));
     Render->DrawImage(Image.get(), TRect(1, 1, 21, 21), 255);
     Render->EndPaint();
     EXPECT_EQ(Target.InkBox(Clear), TRect(1, 1, 21, 21));
@@ -203,8 +210,8 @@ TEST_F(CairoRender, TintKeepsTheImagesAlphaScaledByTheAttributes)
 {
     // Opaque, half and no alpha, premultiplied.
     TZOLPixel32 Source[3] = {Opaque(0, 0, 255), {0, 128, 0, 128}, Clear};
-    const std::unique_ptr<TZOL2DRenderImage> Image(
-        Render->CreateImage(Source, 3, 1, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioReference));
+    const std::unique_ptr<TZOL2DRenderImage> Image(Render->CreateImage(
+        Source, 3, 1, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioReference));
     const std::unique_ptr<TZOL2DRenderImageAttributes> Attributes(Render->CreateImageAttributes());
     Attributes->SetTintColor(zoMakeAlphaColor(10, 255, 0, 0));
     Render->DrawImage(Image.get(), TRect(0, 0, 3, 1), TRect(0, 0, 3, 1), Attributes.get());
@@ -232,11 +239,13 @@ TEST_F(CairoRender, ImagesOfEveryAlphaFormatDrawPremultiplied)
         {TAlphaFormat::afIgnored, {0, 0, 200, 7}, {0, 0, 200, 255}},
     };
     for (const TCase& Case : Cases)
-        for (const auto Ownership : {TZOL2DRenderImageOwnership::ioCopy, TZOL2DRenderImageOwnership::ioReference,
-                                     TZOL2DRenderImageOwnership::ioTake}) {
+        for (const auto Ownership :
+             {TZOL2DRenderImageOwnership::ioCopy, TZOL2DRenderImageOwnership::ioReference,
+              TZOL2DRenderImageOwnership::ioTake}) {
             auto* Bits = static_cast<TZOLPixel32*>(std::malloc(sizeof(TZOLPixel32)));
             *Bits = Case.Given;
-            const std::unique_ptr<TZOL2DRenderImage> Image(Render->CreateImage(Bits, 1, 1, Case.Format, Ownership));
+            const std::unique_ptr<TZOL2DRenderImage> Image(
+                Render->CreateImage(Bits, 1, 1, Case.Format, Ownership));
             Target.At(0, 0) = Clear;
             Render->DrawImage(Image.get(), TRect(0, 0, 1, 1), 255);
             EXPECT_EQ(Target.At(0, 0), Case.Drawn) << int(Case.Format) << " " << int(Ownership);
@@ -247,10 +256,10 @@ TEST_F(CairoRender, ImagesOfEveryAlphaFormatDrawPremultiplied)
 TEST_F(CairoRender, CopiedImagesKeepTheirPixelsReferencedOnesFollowTheCaller)
 {
     TZOLPixel32 Source = Red;
-    const std::unique_ptr<TZOL2DRenderImage> Copy(
-        Render->CreateImage(&Source, 1, 1, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioCopy));
-    const std::unique_ptr<TZOL2DRenderImage> Reference(
-        Render->CreateImage(&Source, 1, 1, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioReference));
+    const std::unique_ptr<TZOL2DRenderImage> Copy(Render->CreateImage(
+        &Source, 1, 1, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioCopy));
+    const std::unique_ptr<TZOL2DRenderImage> Reference(Render->CreateImage(
+        &Source, 1, 1, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioReference));
     Source = Opaque(0, 255, 0);
     Render->DrawImage(Copy.get(), TRect(0, 0, 1, 1), 255);
     Render->DrawImage(Reference.get(), TRect(1, 0, 2, 1), 255);
@@ -438,8 +447,19 @@ TEST_F(CairoRender, ASecondBeginPaintRaises)
     }
 }
 
+TEST_F(CairoRender, OutlinesStayInsideWhenScaled)
+{
+    Render->ScaleWorldTransform(2, 2);
+    Render->DrawRectangle(TRect(0, 0, 10, 10), RedColor, 0.5f, TZOL2DRenderStrokeStyle::ssSolid);
+    Render->EndPaint();
+    EXPECT_EQ(Target.InkBox(Clear), TRect(0, 0, 20, 20));
+    EXPECT_EQ(Target.At(19, 10), Red);
+    EXPECT_EQ(Target.At(18, 10), Clear);
+}
+
 TEST_F(CairoRender, GdiDrawingSeesWhatWasDrawnAndIsSeenAfter)
 {
+    ASSERT_TRUE(Supports(Render.get(), IZOL2DRenderGdiCompatible::IID));
     Render->FillRectangle(TRect(0, 0, 4, 4), RedColor);
     COLORREF Seen = 0;
     Render->DrawWithGdi([&](HDC DC) {
@@ -508,7 +528,8 @@ TEST(CairoResourcesCache, KeepsItsCapacitiesAndDropsTheOldestFirst)
     cairo_pattern_get_rgba(Again, &R, &G, &B, &A);
     EXPECT_DOUBLE_EQ(B, 1 / 255.0);
 
-    const TZOLCairoPen& Pen = TZOLCairoResourcesCache::GetPen(RedColor, 2, TZOL2DRenderStrokeStyle::ssDashDot);
+    const TZOLCairoPen& Pen =
+        TZOLCairoResourcesCache::GetPen(RedColor, 2, TZOL2DRenderStrokeStyle::ssDashDot);
     EXPECT_EQ(Pen.Width, 2);
     EXPECT_EQ(Pen.Dashes, (std::vector<double>{6, 2, 2, 2}));
     EXPECT_EQ(&TZOLCairoResourcesCache::GetPen(RedColor, 2, TZOL2DRenderStrokeStyle::ssDashDot), &Pen);

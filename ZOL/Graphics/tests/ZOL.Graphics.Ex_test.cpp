@@ -47,8 +47,8 @@ TEST(RoundRectPath, FollowsTheEdgesWithQuarterArcs)
     TRecordingPath Path;
     Path.AddRoundRect(TRectF(0, 0, 30, 30), 3, 6);
     EXPECT_EQ(Path.Calls, (TCalls{"start", "line 3 0 27 0", "arc 27 6 3 6 270 90", "line 30 6 30 24",
-                                  "arc 27 24 3 6 0 90", "line 27 30 3 30", "arc 3 24 3 6 90 90", "line 0 24 0 6",
-                                  "arc 3 6 3 6 180 90", "close"}));
+                                  "arc 27 24 3 6 0 90", "line 27 30 3 30", "arc 3 24 3 6 90 90",
+                                  "line 0 24 0 6", "arc 3 6 3 6 180 90", "close"}));
 }
 
 TEST(RoundRectPath, CapsRadiiAtAThirdAndFallsBackToARectangle)
@@ -60,7 +60,9 @@ TEST(RoundRectPath, CapsRadiiAtAThirdAndFallsBackToARectangle)
         TCalls Expected;
     };
     const TCase Cases[] = {
-        {TRectF(0, 0, 9, 12), 100, 100,
+        {TRectF(0, 0, 9, 12),
+         100,
+         100,
          {"start", "line 3 0 6 0", "arc 6 4 3 4 270 90", "line 9 4 9 8", "arc 6 8 3 4 0 90", "line 6 12 3 12",
           "arc 3 8 3 4 90 90", "line 0 8 0 4", "arc 3 4 3 4 180 90", "close"}},
         {TRectF(1, 2, 5, 6), 0, 3, {"start", "line 1 2 5 2", "line 5 2 5 6", "line 5 6 1 6", "close"}},
@@ -100,8 +102,8 @@ TEST(RenderBase, TilesRowByRowAndClipsTheLastOnes)
     const std::unique_ptr<TCountingRender> Render(TCountingRender::Create());
     TZOLPixel32 Source[9];
     std::fill(std::begin(Source), std::end(Source), Opaque(0, 0, 255));
-    const std::unique_ptr<TZOL2DRenderImage> Image(
-        Render->CreateImage(Source, 3, 3, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioReference));
+    const std::unique_ptr<TZOL2DRenderImage> Image(Render->CreateImage(
+        Source, 3, 3, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioReference));
     Render->BeginPaint(Target.DC());
     Render->TileImage(Image.get(), TRect(1, 1, 11, 11), TRect(0, 0, 3, 3), nullptr);
     Render->FillRectangle(TRect(12, 12, 14, 14), zoMakeAlphaColor(255, 0, 0, 255));
@@ -122,8 +124,8 @@ TEST(RenderBase, TilingOutsideTheClipDrawsNothing)
     TTestDib Target(8, 8);
     const std::unique_ptr<TCountingRender> Render(TCountingRender::Create());
     TZOLPixel32 Source[1] = {Opaque(0, 0, 255)};
-    const std::unique_ptr<TZOL2DRenderImage> Image(
-        Render->CreateImage(Source, 1, 1, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioReference));
+    const std::unique_ptr<TZOL2DRenderImage> Image(Render->CreateImage(
+        Source, 1, 1, TAlphaFormat::afPremultiplied, TZOL2DRenderImageOwnership::ioReference));
     Render->BeginPaint(Target.DC());
     Render->TileImage(Image.get(), TRect(20, 20, 30, 30), TRect(0, 0, 1, 1), nullptr);
     Render->EndPaint();
@@ -160,14 +162,16 @@ TEST(RenderBase, AnEmptyBitmapMakesNoImage)
     const std::unique_ptr<TZOLCairoRender> Render(TZOLCairoRender::Create());
     const std::unique_ptr<TZOLDib> Empty(TZOLDib::Create());
     EXPECT_EQ(Render->CreateImage(Empty.get(), TZOL2DRenderImageOwnership::ioCopy), nullptr);
-    EXPECT_EQ(Render->CreateImage(static_cast<TZOLDib*>(nullptr), TZOL2DRenderImageOwnership::ioCopy), nullptr);
+    EXPECT_EQ(Render->CreateImage(static_cast<TZOLDib*>(nullptr), TZOL2DRenderImageOwnership::ioCopy),
+              nullptr);
 }
 
 TEST(RenderBase, ATakenBitmapBecomesTheImagesSource)
 {
     const std::unique_ptr<TZOLCairoRender> Render(TZOLCairoRender::Create());
     TZOLDib* Dib = TZOLDib::Create(2, 2);
-    const std::unique_ptr<TZOL2DRenderImage> Image(Render->CreateImage(Dib, TZOL2DRenderImageOwnership::ioTake));
+    const std::unique_ptr<TZOL2DRenderImage> Image(
+        Render->CreateImage(Dib, TZOL2DRenderImageOwnership::ioTake));
     ASSERT_NE(Image, nullptr);
     EXPECT_EQ(Image->Source(), Dib);
     EXPECT_EQ(Image->Bits(), nullptr);
@@ -189,8 +193,9 @@ TEST(RenderBase, ImagesDrawFromTheirOwnPixelFormat)
     };
     const std::unique_ptr<TZOLCairoRender> Render(TZOLCairoRender::Create());
     for (const TCase& Case : Cases)
-        for (const auto Ownership : {TZOL2DRenderImageOwnership::ioCopy, TZOL2DRenderImageOwnership::ioReference,
-                                     TZOL2DRenderImageOwnership::ioTake}) {
+        for (const auto Ownership :
+             {TZOL2DRenderImageOwnership::ioCopy, TZOL2DRenderImageOwnership::ioReference,
+              TZOL2DRenderImageOwnership::ioTake}) {
             auto* Source = TZOLImage::Create();
             Source->LoadFromBits(&Case.Given, 1, 1, Case.Mode);
             const std::unique_ptr<TZOL2DRenderImage> Image(Render->CreateImage(Source, Ownership));

@@ -124,8 +124,8 @@ TEST_F(Text, EllipsisKeepsWhatFitsBeforeIt)
 TEST_F(Text, DrawsOneLineInItsPlaceClippedToTheRectangle)
 {
     const TRect R(10, 5, 110, 35);
-    zoTextDraw(Canvas(), u"Mm", R, TAlignment::taRightJustify, TVerticalAlignment::taAlignBottom, false, false,
-               false);
+    zoTextDraw(Canvas(), u"Mm", R, TAlignment::taRightJustify, TVerticalAlignment::taAlignBottom, false,
+               false, false);
     Target.WritePng("text-right-bottom", 4);
     const TRect Ink = Target.InkBox(Clear);
     const TSize Size = zoMeasureText(Canvas(), u"Mm");
@@ -137,8 +137,8 @@ TEST_F(Text, DrawsOneLineInItsPlaceClippedToTheRectangle)
 
 TEST_F(Text, ALineFeedWithoutReturnStaysOnOneLine)
 {
-    zoTextDraw(Canvas(), u"ab\ncd", TRect(0, 0, 120, 40), TAlignment::taLeftJustify, TVerticalAlignment::taAlignTop,
-               false, false, false);
+    zoTextDraw(Canvas(), u"ab\ncd", TRect(0, 0, 120, 40), TAlignment::taLeftJustify,
+               TVerticalAlignment::taAlignTop, false, false, false);
     const Integer Height = zoCanvasTextHeight(Canvas());
     EXPECT_LE(Target.InkBox(Clear).Bottom, Height);
     std::fill_n(Target.Dib().Colors(), Target.Dib().ColorCount(), Clear);
@@ -153,23 +153,23 @@ TEST_F(Text, EndEllipsisCutsAndNothingIsDrawnWhereItCannotBeSeen)
                TVerticalAlignment::taAlignTop, false, false, false);
     const TRect Whole = Target.InkBox(Clear);
     std::fill_n(Target.Dib().Colors(), Target.Dib().ColorCount(), Clear);
-    zoTextDraw(Canvas(), u"Hello world", TRect(0, 0, Width(u"Hello" + Ellipsis), 40), TAlignment::taLeftJustify,
-               TVerticalAlignment::taAlignTop, true, false, false);
+    zoTextDraw(Canvas(), u"Hello world", TRect(0, 0, Width(u"Hello" + Ellipsis), 40),
+               TAlignment::taLeftJustify, TVerticalAlignment::taAlignTop, true, false, false);
     Target.WritePng("text-ellipsis", 4);
     EXPECT_LT(Target.InkBox(Clear).Right, Whole.Right);
     std::fill_n(Target.Dib().Colors(), Target.Dib().ColorCount(), Clear);
-    zoTextDraw(Canvas(), u"Hello", TRect(200, 0, 300, 40), TAlignment::taLeftJustify, TVerticalAlignment::taAlignTop,
+    zoTextDraw(Canvas(), u"Hello", TRect(200, 0, 300, 40), TAlignment::taLeftJustify,
+               TVerticalAlignment::taAlignTop, false, false, false);
+    zoTextDraw(Canvas(), u"", TRect(0, 0, 100, 40), TAlignment::taLeftJustify, TVerticalAlignment::taAlignTop,
                false, false, false);
-    zoTextDraw(Canvas(), u"", TRect(0, 0, 100, 40), TAlignment::taLeftJustify, TVerticalAlignment::taAlignTop, false,
-               false, false);
     EXPECT_EQ(Target.InkBox(Clear), TRect());
 }
 
 TEST_F(Text, HighlightsTheGivenCharacters)
 {
     const TRect R(0, 0, 120, 20);
-    zoTextDrawHighlighted(Canvas(), u"Hello world", R, TAlignment::taLeftJustify, TVerticalAlignment::taAlignTop,
-                          false, 6, 11, clBlue, clWhite);
+    zoTextDrawHighlighted(Canvas(), u"Hello world", R, TAlignment::taLeftJustify,
+                          TVerticalAlignment::taAlignTop, false, 6, 11, clBlue, clWhite);
     Target.WritePng("text-highlight", 4);
     const Integer From = Width(u"Hello "), To = Width(u"Hello world");
     const TZOLPixel32 Blue = GdiPixel(0, 0, 255);

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <ostream>
 
-TTestDib::TTestDib(Integer AWidth, Integer AHeight, TZOLPixel32 AFill) : FDib(TZOLDib::Create(AWidth, AHeight))
+TTestDib::TTestDib(Integer AWidth, Integer AHeight, TZOLPixel32 AFill)
+    : FDib(TZOLDib::Create(AWidth, AHeight))
 {
     std::fill_n(FDib->Colors(), FDib->ColorCount(), AFill);
 }

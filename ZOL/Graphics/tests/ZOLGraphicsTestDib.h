@@ -17,10 +17,14 @@ public:
     [[nodiscard]] TZOLDib& Dib() const { return *FDib; }
     [[nodiscard]] TZOLDibCanvas* Canvas() const { return FDib->GetCanvas(); }
     [[nodiscard]] HDC DC() const { return FDib->Handle(); }
-    [[nodiscard]] TZOLPixel32& At(Integer X, Integer Y) const { return FDib->Colors()[Y * FDib->Width() + X]; }
+    [[nodiscard]] TZOLPixel32& At(Integer X, Integer Y) const
+    {
+        return FDib->Colors()[Y * FDib->Width() + X];
+    }
     // '.' for ABackground, '#' for AInk, '+' for any other pixel.
     [[nodiscard]] std::vector<std::string> Picture(TZOLPixel32 ABackground, TZOLPixel32 AInk) const;
-    [[nodiscard]] std::vector<std::string> Picture(TZOLPixel32 ABackground, TZOLPixel32 AInk, const TRect& R) const;
+    [[nodiscard]] std::vector<std::string> Picture(TZOLPixel32 ABackground, TZOLPixel32 AInk,
+                                                   const TRect& R) const;
     // The bounding box of the pixels other than ABackground.
     [[nodiscard]] TRect InkBox(TZOLPixel32 ABackground) const;
     // To $OVIX_TEST_PNG_DIR/<AName>.png when the variable is set, over a grey checkerboard where it is
