@@ -200,7 +200,7 @@ public:
     // Rectangles
     virtual void DrawRectangle(float X1, float Y1, float X2, float Y2, TAlphaColor AColor, float AWidth,
                                TZOL2DRenderStrokeStyle AStyle) = 0;
-    // A checkerboard of ASize-pixel cells, AColor2 in R's top-left one.
+    // A checkerboard of ASize-pixel cells anchored at the coordinate origin, AColor2 in the cell at (0, 0).
     virtual void FillHatchRectangle(const TRect& R, TAlphaColor AColor1, TAlphaColor AColor2,
                                     Integer ASize) = 0;
     virtual void FillRectangle(float X1, float Y1, float X2, float Y2, TAlphaColor AColor) = 0;
