@@ -8,6 +8,7 @@
 #include "ZOL.Graphics.Fonts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -24,17 +25,27 @@ ECairoException::ECairoException(cairo_status_t AStatus)
     : Exception(u"Invalid operation in Cairo (Code: %d)", {Integer(AStatus)}), FErrorCode(Integer(AStatus))
 {}
 
-void CairoCheck(cairo_status_t AStatus)
-{
-    if (AStatus != CAIRO_STATUS_SUCCESS) throw ECairoException(AStatus);
-}
-
 namespace {
+
+// An alpha colour as Cairo takes it: straight components from 0 to 1.
+struct TRgba
+{
+    explicit TRgba(TAlphaColor AColor)
+    {
+        const TZOLPixel32 C = zoAlphaColorToPixel(AColor);
+        R = C.R / 255.0;
+        G = C.G / 255.0;
+        B = C.B / 255.0;
+        A = C.A / 255.0;
+    }
+
+    double R, G, B, A;
+};
 
 void SetSourceColor(cairo_t* ACairo, TAlphaColor AColor, double AAlpha)
 {
-    const TZOLPixel32 C = zoAlphaColorToPixel(AColor);
-    cairo_set_source_rgba(ACairo, C.R / 255.0, C.G / 255.0, C.B / 255.0, AAlpha);
+    const TRgba C(AColor);
+    cairo_set_source_rgba(ACairo, C.R, C.G, C.B, AAlpha);
 }
 
 } // namespace
@@ -143,8 +154,8 @@ private:
 
 cairo_pattern_t* NewSolidPattern(TAlphaColor AColor)
 {
-    const TZOLPixel32 C = zoAlphaColorToPixel(AColor);
-    return cairo_pattern_create_rgba(C.R / 255.0, C.G / 255.0, C.B / 255.0, C.A / 255.0);
+    const TRgba C(AColor);
+    return cairo_pattern_create_rgba(C.R, C.G, C.B, C.A);
 }
 
 // Dash and gap lengths in pen widths.
@@ -437,7 +448,8 @@ TZOLCairoRender::~TZOLCairoRender() = default;
 std::unique_ptr<TZOLCairoRender::TGraphics> TZOLCairoRender::NewGraphics(HDC ADC)
 {
     cairo_t* Cairo = CreateCairoForDC(ADC);
-    if (!Cairo) throw ECairoException(CAIRO_STATUS_NULL_POINTER);
+    if (!Cairo)
+        throw ECairoException(GetLastError() == ENOMEM ? CAIRO_STATUS_NO_MEMORY : CAIRO_STATUS_NULL_POINTER);
     return std::make_unique<TGraphics>(Cairo, ADC);
 }
 
@@ -727,7 +739,7 @@ void TZOLCairoRender::FillHatchRectangle(const TRect& R, TAlphaColor AColor1, TA
             const Integer Column = Cell % 2, Row = Cell / 2;
             const TAlphaColor Color = Column == Row ? AColor2 : AColor1;
             if (!zoAlphaColorIsValid(Color)) continue;
-            SetSourceColor(Painter, Color, zoAlphaColorAlpha(Color) / 255.0);
+            SetSourceColor(Painter, Color, TRgba(Color).A);
             cairo_rectangle(Painter, Column * ASize, Row * ASize, ASize, ASize);
             cairo_fill(Painter);
         }
@@ -760,9 +772,8 @@ void TZOLCairoRender::FillRectangleByGradient(const TRect& R, TAlphaColor AColor
     cairo_pattern_t* Gradient = AVertical ? cairo_pattern_create_linear(0, R.Top - 1, 0, R.Bottom + 1)
                                           : cairo_pattern_create_linear(R.Left - 1, 0, R.Right + 1, 0);
     for (const auto& [Offset, Color] : {std::pair(0.0, AColor1), std::pair(1.0, AColor2)}) {
-        const TZOLPixel32 C = zoAlphaColorToPixel(Color);
-        cairo_pattern_add_color_stop_rgba(Gradient, Offset, C.R / 255.0, C.G / 255.0, C.B / 255.0,
-                                          C.A / 255.0);
+        const TRgba C(Color);
+        cairo_pattern_add_color_stop_rgba(Gradient, Offset, C.R, C.G, C.B, C.A);
     }
     cairo_pattern_set_extend(Gradient, CAIRO_EXTEND_REPEAT);
     cairo_rectangle(Cairo, R.Left, R.Top, R.Width(), R.Height());

@@ -2,7 +2,7 @@
 
 // The 2D render on Cairo: TZOLCairoRender paints through a Cairo context made over a device context's
 // pixels (Graphics.Cairo.h), TZOLCairoPaintCanvas lets one shared instance paint nested. Beside them the
-// Cairo plumbing that images use: the status check and its exception, the shared caches of brushes,
+// plumbing that other Cairo drawing may share: the exception for Cairo failures, the caches of brushes,
 // pens and fonts, the shared alpha attributes and the image drawing with tiling and edge correction.
 //
 // Modes, as the render's quality switches mean them:
@@ -26,7 +26,8 @@ class ECairoException : public Exception
 {
     RTL_CLASS(ECairoException, Exception)
 public:
-    // "Invalid operation in Cairo (Code: <AStatus>)".
+    // "Invalid operation in Cairo (Code: <AStatus>)": no context could be made on a device context
+    // (CAIRO_STATUS_NULL_POINTER for an invalid one), or no font object.
     explicit ECairoException(cairo_status_t AStatus);
 
     [[nodiscard]] Integer ErrorCode() const noexcept { return FErrorCode; }
@@ -34,9 +35,6 @@ public:
 private:
     Integer FErrorCode;
 };
-
-// Raises ECairoException for every status but CAIRO_STATUS_SUCCESS.
-void CairoCheck(cairo_status_t AStatus);
 
 // ---- Shared resources ----
 

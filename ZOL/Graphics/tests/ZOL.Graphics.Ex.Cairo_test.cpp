@@ -510,8 +510,16 @@ TEST(CairoRenderNames, TheSharedRenderIsTheCairoPaintCanvas)
     EXPECT_EQ(Shared->GetName(), u"Cairo");
     EXPECT_EQ(Shared->GetDescription(), u"Cairo");
     EXPECT_EQ(ECairoException(CAIRO_STATUS_NO_MEMORY).Message(), u"Invalid operation in Cairo (Code: 1)");
-    EXPECT_THROW(CairoCheck(CAIRO_STATUS_INVALID_MATRIX), ECairoException);
-    EXPECT_NO_THROW(CairoCheck(CAIRO_STATUS_SUCCESS));
+    const HDC Stale = CreateCompatibleDC(nullptr);
+    DeleteDC(Stale);
+    const std::unique_ptr<TZOLCairoRender> Render(TZOLCairoRender::Create());
+    try {
+        Render->BeginPaint(Stale, TRect(), TRect());
+        FAIL();
+    } catch (const ECairoException& E) {
+        EXPECT_EQ(E.ErrorCode(), CAIRO_STATUS_NULL_POINTER);
+    }
+    EXPECT_FALSE(Render->IsPainting());
 }
 
 TEST(CairoResourcesCache, KeepsItsCapacitiesAndDropsTheOldestFirst)
