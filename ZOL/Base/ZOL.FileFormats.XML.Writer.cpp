@@ -122,7 +122,8 @@ void TZOLXMLWriter::WriteElementString(UnicodeStringView APrefix, UnicodeStringV
 // ---- TZOLXMLRawWriter ----
 
 TZOLXMLRawWriter::TZOLXMLRawWriter(TStream* AStream, const TZOLXMLWriterSettings& ASettings)
-    : FStream(AStream), FBuffer(size_t(BufferSize + 32)), FCheckCharacters(ASettings.CheckCharacters),
+    : FStream(AStream), FBuffer(size_t(BufferSize + 32)), FBytes(FBuffer.size() * 3),
+      FCheckCharacters(ASettings.CheckCharacters),
       FEscapeInvalidCharsAsNames(ASettings.EscapeInvalidCharsAsNames), FIndentChars(ASettings.IndentChars),
       FNewLineChars(ASettings.NewLineChars), FNewLineHandling(ASettings.NewLineHandling),
       FNewLineOnAttributes(ASettings.NewLineOnAttributes), FIndent(ASettings.Indent),
@@ -525,8 +526,8 @@ void TZOLXMLRawWriter::FlushBuffer()
 {
     if (FBufPos <= 1) return;
     try {
-        const UTF8String Bytes = UTF8Encode(UnicodeStringView(&FBuffer[1], size_t(FBufPos - 1)));
-        FStream->WriteBuffer(Bytes.data(), Int64(Bytes.size()));
+        const size_t Count = UTF8EncodeTo(UnicodeStringView(&FBuffer[1], size_t(FBufPos - 1)), FBytes.data());
+        FStream->WriteBuffer(FBytes.data(), Int64(Count));
     } catch (...) {
         FState = TState::Error;
         throw;

@@ -213,6 +213,8 @@ private:
     std::vector<TElement> FElements;
     // Position 0 holds the last character of the previous flush; entities may run into the extra units.
     std::vector<Char> FBuffer;
+    // The buffer encoded for the stream.
+    std::vector<char> FBytes;
     Integer FBufPos = 1;
     Integer FIndentLevel = 0;
     bool FCheckCharacters;
