@@ -128,7 +128,17 @@ UnicodeString TrimRight(UnicodeStringView S)
 
 UnicodeString Trim(UnicodeStringView S)
 {
-    return TrimLeft(TrimRight(S));
+    return UnicodeString(TrimView(S));
+}
+
+UnicodeStringView TrimView(UnicodeStringView S)
+{
+    size_t First = 0, Last = S.size();
+    while (Last > 0 && IsTrimmed(S[Last - 1]))
+        --Last;
+    while (First < Last && IsTrimmed(S[First]))
+        ++First;
+    return S.substr(First, Last - First);
 }
 
 UnicodeString StringOfChar(Char C, size_t Count)

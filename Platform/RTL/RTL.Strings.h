@@ -23,6 +23,8 @@ size_t UTF8EncodeTo(UnicodeStringView S, char* ADest);
 [[nodiscard]] UnicodeString Trim(UnicodeStringView S);
 [[nodiscard]] UnicodeString TrimLeft(UnicodeStringView S);
 [[nodiscard]] UnicodeString TrimRight(UnicodeStringView S);
+// Trim without a copy: the part of S that Trim keeps.
+[[nodiscard]] UnicodeStringView TrimView(UnicodeStringView S);
 
 [[nodiscard]] UnicodeString StringOfChar(Char C, size_t Count);
 
