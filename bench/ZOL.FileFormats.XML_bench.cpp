@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -74,6 +75,11 @@ void Finish(benchmark::State& AState)
 
 // pugixml allocates with malloc unless told otherwise: counted like the rest.
 const bool PugiCounted = (pugi::set_memory_management_functions(CountedMalloc, CountedFree), true);
+
+// The heap keeps what is freed (no block of a document is mapped on its own, the heap is never trimmed),
+// as in a program that loads documents all day: each load row then measures its work, not the first
+// touch of fresh pages, and the order of the rows does not change their figures.
+const bool HeapKept = (mallopt(M_MMAP_THRESHOLD, 32 << 20), mallopt(M_TRIM_THRESHOLD, 1 << 30), true);
 
 // Runs ALoad once per iteration and reports the allocations and the peak bytes held by one iteration.
 template <typename TLoad> void MeasureLoad(benchmark::State& AState, TLoad ALoad)
