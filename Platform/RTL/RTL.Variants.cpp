@@ -412,7 +412,7 @@ UInt64 Variant::AsUInt64() const
     return TVariantOps::ToUInt64(*this);
 }
 
-double Variant::AsDouble() const
+double Variant::ToDouble() const
 {
     return TVariantOps::ToDouble(*this, varDouble);
 }

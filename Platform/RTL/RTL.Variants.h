@@ -141,7 +141,10 @@ public:
     [[nodiscard]] Integer AsInteger() const;
     [[nodiscard]] Int64 AsInt64() const;
     [[nodiscard]] UInt64 AsUInt64() const;
-    [[nodiscard]] double AsDouble() const;
+    [[nodiscard]] double AsDouble() const
+    {
+        return IsIn(FType, PlainIntegers | PlainReals) ? Real() : ToDouble();
+    }
     [[nodiscard]] Currency AsCurrency() const;
     [[nodiscard]] TDateTime AsDateTime() const;
     // Null raises; VarToStr gives '' for it.
@@ -265,6 +268,8 @@ private:
                                     : double(FValue.VInt64);
     }
     static Variant BinaryOp(TOp Op, const Variant& A, const Variant& B);
+    // AsDouble of the kinds that are not plain numbers.
+    [[nodiscard]] double ToDouble() const;
     static TVariantRelationship BinaryCompare(const Variant& A, const Variant& B);
 
     TVarType FType;
