@@ -205,6 +205,26 @@ Integer GrownCapacity(Integer ACapacity)
     return ACapacity < 4 ? 4 : ACapacity * 2;
 }
 
+// Most texts of a document are a few characters long: they are copied in two overlapping moves of a
+// fixed size instead of a call.
+void CopyChars(Char* ADest, const Char* ASource, size_t ACount)
+{
+    const size_t Bytes = ACount * sizeof(Char);
+    auto* Dest = reinterpret_cast<Byte*>(ADest);
+    const auto* Source = reinterpret_cast<const Byte*>(ASource);
+    if (Bytes > 16) {
+        std::memcpy(Dest, Source, Bytes);
+    } else if (Bytes >= 8) {
+        std::memcpy(Dest, Source, 8);
+        std::memcpy(Dest + Bytes - 8, Source + Bytes - 8, 8);
+    } else if (Bytes >= 4) {
+        std::memcpy(Dest, Source, 4);
+        std::memcpy(Dest + Bytes - 4, Source + Bytes - 4, 4);
+    } else if (Bytes == 2) {
+        std::memcpy(Dest, Source, 2);
+    }
+}
+
 } // namespace
 
 // ---- TZOLXMLString ----
@@ -225,7 +245,7 @@ void TZOLXMLString::Assign(UnicodeStringView AText)
     size_t Bytes = AText.size() * sizeof(Char);
     if (FInArena && Bytes <= TZOLXMLArena::MaxSmall) Bytes = (Bytes + 7) & ~size_t(7);
     auto* Data = static_cast<Char*>(AllocateFor(this, FInArena, Bytes));
-    std::memcpy(Data, AText.data(), AText.size() * sizeof(Char));
+    CopyChars(Data, AText.data(), AText.size());
     Release();
     FData = Data;
     FLength = Cardinal(AText.size());
