@@ -7,8 +7,8 @@
 #include <functional>
 #include <random>
 
-RTL_REGISTER_CLASS(TZOLMathFunctionElement);
-RTL_REGISTER_CLASS(TZOLMathOperatorElement);
+RTL_DEFINE_CLASS(TZOLMathFunctionElement);
+RTL_DEFINE_CLASS(TZOLMathOperatorElement);
 RTL_REGISTER_CLASS(TZOLMathExpressionCompiler);
 RTL_REGISTER_CLASS(TZOLMathExpressionFactory);
 
