@@ -2,8 +2,10 @@
 
 #include "Graphics.Blits.h"
 #include "Graphics.Drawing.h"
+#include "Graphics.Font.h"
 #include "Graphics.Graphic.h"
 #include "Graphics.Pens.h"
+#include "Graphics.Text.h"
 
 RTL_REGISTER_CLASS(TGraphicsObject);
 
@@ -131,10 +133,11 @@ template <class TDraw> void TCanvas::Drawing(Byte State, TDraw Draw)
     Changed();
 }
 
-TCanvas::TCanvas() : FPen(TPen::Create()), FBrush(TBrush::Create())
+TCanvas::TCanvas() : FPen(TPen::Create()), FBrush(TBrush::Create()), FFont(TFont::Create())
 {
     FPen->OnChange = TNotifyEvent(this, &TCanvas::PenChanged);
     FBrush->OnChange = TNotifyEvent(this, &TCanvas::BrushChanged);
+    FFont->OnChange = TNotifyEvent(this, &TCanvas::FontChanged);
 }
 
 TCanvas::~TCanvas()
@@ -142,6 +145,7 @@ TCanvas::~TCanvas()
     SetHandle(nullptr);
     delete FPen;
     delete FBrush;
+    delete FFont;
 }
 
 HDC TCanvas::GetHandle()
@@ -254,6 +258,34 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source)
     });
 }
 
+void TCanvas::SetFont(TFont* Value)
+{
+    FFont->Assign(Value);
+}
+
+void TCanvas::TextOut(Integer X, Integer Y, const UnicodeString& Text)
+{
+    Drawing(csHandleValid | csFontValid | csBrushValid,
+            [&] { ::TextOutW(FHandle, X, Y, Text.data(), Integer(Text.size())); });
+    MoveTo(X + TextWidth(Text), Y);
+}
+
+void TCanvas::TextRect(const TRect& Rect, Integer X, Integer Y, const UnicodeString& Text)
+{
+    const Cardinal Options = ETO_CLIPPED | (FBrush->GetStyle() == TBrushStyle::bsClear ? 0 : ETO_OPAQUE);
+    Drawing(csHandleValid | csFontValid | csBrushValid, [&] {
+        ::ExtTextOutW(FHandle, X, Y, Options, &Rect, Text.data(), Cardinal(Text.size()), nullptr);
+    });
+}
+
+TSize TCanvas::TextExtent(const UnicodeString& Text)
+{
+    RequiredState(csHandleValid | csFontValid);
+    SIZE Size;
+    ::GetTextExtentPoint32W(FHandle, Text.data(), Integer(Text.size()), &Size);
+    return Size;
+}
+
 void TCanvas::Lock()
 {
     FLock.lock();
@@ -296,7 +328,15 @@ void TCanvas::RequiredState(Byte State)
     }
     if ((State & csBrushValid) && !(FState & csBrushValid)) {
         SelectObject(FHandle, FBrush->GetHandle());
+        const bool Clear = FBrush->GetStyle() == TBrushStyle::bsClear;
+        SetBkColor(FHandle, COLORREF(ColorToRGB(FBrush->GetColor())));
+        SetBkMode(FHandle, Clear ? TRANSPARENT : OPAQUE);
         FState |= csBrushValid;
+    }
+    if ((State & csFontValid) && !(FState & csFontValid)) {
+        SelectObject(FHandle, FFont->GetHandle());
+        SetTextColor(FHandle, COLORREF(ColorToRGB(FFont->GetColor())));
+        FState |= csFontValid;
     }
 }
 
@@ -304,6 +344,7 @@ void TCanvas::DeselectHandles()
 {
     PenChanged(nullptr);
     BrushChanged(nullptr);
+    FontChanged(nullptr);
 }
 
 void TCanvas::PenChanged(TObject*)
@@ -316,4 +357,10 @@ void TCanvas::BrushChanged(TObject*)
 {
     if (FHandle && (FState & csBrushValid)) SelectObject(FHandle, GetStockObject(WHITE_BRUSH));
     FState &= ~csBrushValid;
+}
+
+void TCanvas::FontChanged(TObject*)
+{
+    if (FHandle && (FState & csFontValid)) SelectObject(FHandle, GetStockObject(SYSTEM_FONT));
+    FState &= ~csFontValid;
 }

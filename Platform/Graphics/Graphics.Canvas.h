@@ -7,7 +7,8 @@
 // a change of the pen or brush selects the new ones on the next drawing call. Every drawing call fires
 // OnChanging before and OnChange after it draws.
 //
-// Text and fonts are not here yet.
+// Text is written with the canvas's font in its colour; a solid brush gives the text an opaque
+// background of the brush's colour, a clear one leaves the background alone.
 
 #include "Graphics.Colors.h"
 
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <span>
 
+class TFont;
 class TGraphic;
 
 RTL_ENUM(TPenStyle, psSolid, psClear);
@@ -116,6 +118,8 @@ public:
     void SetPen(TPen* Value) { FPen->Assign(Value); }
     [[nodiscard]] TBrush* GetBrush() const { return FBrush; }
     void SetBrush(TBrush* Value) { FBrush->Assign(Value); }
+    [[nodiscard]] TFont* GetFont() const { return FFont; }
+    void SetFont(TFont* Value);
     // The raster operation of CopyRect and of drawing graphics.
     [[nodiscard]] Integer GetCopyMode() const { return FCopyMode; }
     void SetCopyMode(Integer Value) { FCopyMode = Value; }
@@ -150,6 +154,14 @@ public:
     // Source of Canvas into Dest of this canvas, stretched, with CopyMode.
     void CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
 
+    // Text: TextOut moves the pen to the text's end; TextRect clips to Rect (and fills it with a solid
+    // brush).
+    void TextOut(Integer X, Integer Y, const UnicodeString& Text);
+    void TextRect(const TRect& Rect, Integer X, Integer Y, const UnicodeString& Text);
+    [[nodiscard]] TSize TextExtent(const UnicodeString& Text);
+    [[nodiscard]] Integer TextWidth(const UnicodeString& Text) { return TextExtent(Text).cx; }
+    [[nodiscard]] Integer TextHeight(const UnicodeString& Text) { return TextExtent(Text).cy; }
+
     // Serialises drawing from several threads: Lock waits for the canvas, Unlock gives it back.
     void Lock();
     void Unlock();
@@ -170,13 +182,15 @@ private:
     {
         csHandleValid = 1,
         csPenValid = 2,
-        csBrushValid = 4
+        csBrushValid = 4,
+        csFontValid = 8
     };
     // Makes sure of a handle and, as asked, of the pen and brush selected into it.
     void RequiredState(Byte State);
     void DeselectHandles();
     void PenChanged(TObject* Sender);
     void BrushChanged(TObject* Sender);
+    void FontChanged(TObject* Sender);
     // Runs one drawing call between Changing and Changed.
     template <class TDraw> void Drawing(Byte State, TDraw Draw);
 
@@ -184,6 +198,7 @@ private:
     Byte FState = 0;
     TPen* FPen;
     TBrush* FBrush;
+    TFont* FFont;
     Integer FCopyMode = cmSrcCopy;
     std::recursive_mutex FLock;
     std::atomic<Integer> FLockCount{0};

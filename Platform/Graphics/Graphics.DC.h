@@ -136,6 +136,8 @@ struct TDCState
     COLORREF BkColor = 0xFFFFFF;
     Integer BkMode = OPAQUE;
     Integer StretchMode = BLACKONWHITE;
+    // SetTextAlign's flags.
+    Cardinal TextAlign = 0;
     // In device coordinates.
     std::optional<TPixmanRegion> Clip;
 };

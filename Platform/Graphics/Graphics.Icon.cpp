@@ -2,11 +2,10 @@
 
 #include "Graphics.Bitmap.h"
 #include "Graphics.Blits.h"
+#include "Graphics.Codecs.h"
 #include "Graphics.DIBSections.h"
 
 #include "RTL.Streams.h"
-
-#include <cairo.h>
 
 #include <cstring>
 
@@ -16,26 +15,6 @@ namespace {
 
 constexpr const char16_t* SInvalidIcon = u"Icon image is not valid";
 constexpr const char16_t* SChangeIconSize = u"Cannot change the size of an icon";
-
-cairo_status_t ReadFromStream(void* Closure, unsigned char* Data, unsigned int Length)
-{
-    try {
-        return static_cast<TStream*>(Closure)->Read(Data, Length) == Int64(Length) ? CAIRO_STATUS_SUCCESS
-                                                                                   : CAIRO_STATUS_READ_ERROR;
-    } catch (const Exception&) {
-        return CAIRO_STATUS_READ_ERROR;
-    }
-}
-
-cairo_status_t WriteToStream(void* Closure, const unsigned char* Data, unsigned int Length)
-{
-    try {
-        static_cast<TStream*>(Closure)->WriteBuffer(Data, Length);
-        return CAIRO_STATUS_SUCCESS;
-    } catch (const Exception&) {
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-}
 
 // The icon's pixels as a bitmap of its own, or nullptr (then the last error says why).
 HBITMAP NewIconBitmap(Integer Width, Integer Height, void** Bits)
@@ -94,45 +73,26 @@ void TIcon::SetHeight(Integer)
 
 void TIcon::LoadFromStream(TStream* Stream)
 {
-    if (Stream->GetPosition() >= Stream->GetSize()) return SetImage(nullptr, 0, 0);
-    cairo_surface_t* Png = cairo_image_surface_create_from_png_stream(ReadFromStream, Stream);
-    const auto Cleanup = [Png] { cairo_surface_destroy(Png); };
-    if (cairo_surface_status(Png) != CAIRO_STATUS_SUCCESS) {
-        const bool Memory = cairo_surface_status(Png) == CAIRO_STATUS_NO_MEMORY;
-        Cleanup();
-        if (Memory) throw EOutOfResources();
-        throw EInvalidGraphic(SInvalidIcon);
-    }
-    const Integer Width = cairo_image_surface_get_width(Png), Height = cairo_image_surface_get_height(Png);
+    const Int64 Remaining = Stream->GetSize() - Stream->GetPosition();
+    if (Remaining <= 0) return SetImage(nullptr, 0, 0);
+    TBytes File(size_t(std::min<Int64>(Remaining, INT32_MAX)));
+    Stream->ReadBuffer(File.data(), Int64(File.size()));
+    if (DetectImageFormat(File) != TImageFormat::PNG) throw EInvalidGraphic(SInvalidIcon);
+    const TRasterImage Image = DecodePNG(File);
     void* Bits = nullptr;
-    HBITMAP Handle = NewIconBitmap(Width, Height, &Bits);
-    if (!Handle) {
-        Cleanup();
-        throw EOutOfResources();
-    }
-    // Cairo gives premultiplied ARGB32, or RGB24 (with an undefined top byte) for files without alpha.
-    const bool Opaque = cairo_image_surface_get_format(Png) != CAIRO_FORMAT_ARGB32;
-    const Byte* From = cairo_image_surface_get_data(Png);
-    auto* To = static_cast<uint32_t*>(Bits);
-    for (Integer Y = 0; Y < Height; ++Y, From += cairo_image_surface_get_stride(Png))
-        for (Integer X = 0; X < Width; ++X) {
-            uint32_t Pixel;
-            std::memcpy(&Pixel, From + size_t(X) * 4, 4);
-            *To++ = Opaque ? Pixel | 0xFF000000 : Pixel;
-        }
-    Cleanup();
-    SetImage(Handle, Width, Height);
+    HBITMAP Handle = NewIconBitmap(Image.Width(), Image.Height(), &Bits);
+    if (!Handle) throw EOutOfResources();
+    std::memcpy(Bits, Image.Bits(), Image.PixelCount() * 4);
+    SetImage(Handle, Image.Width(), Image.Height());
 }
 
 void TIcon::SaveToStream(TStream* Stream)
 {
     if (GetEmpty()) return;
-    cairo_surface_t* Surface = cairo_image_surface_create_for_data(
-        PixelsOf(FHandle).Bits, CAIRO_FORMAT_ARGB32, FWidth, FHeight, FWidth * 4);
-    const cairo_status_t Status = cairo_surface_write_to_png_stream(Surface, WriteToStream, Stream);
-    cairo_surface_destroy(Surface);
-    if (Status == CAIRO_STATUS_WRITE_ERROR) throw EWriteError();
-    if (Status != CAIRO_STATUS_SUCCESS) throw EOutOfResources();
+    TRasterImage Image = TRasterImage::Uninitialized(FWidth, FHeight);
+    std::memcpy(Image.Bits(), PixelsOf(FHandle).Bits, Image.PixelCount() * 4);
+    const TBytes File = EncodePNG(Image);
+    Stream->WriteBuffer(File.data(), Int64(File.size()));
 }
 
 void TIcon::Draw(TCanvas* ACanvas, const TRect& Rect)

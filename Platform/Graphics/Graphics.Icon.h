@@ -26,8 +26,8 @@ public:
     void SetTransparent(bool) override {}
     [[nodiscard]] bool SupportsPartialTransparency() const override { return true; }
 
-    // A PNG file; EInvalidGraphic "Icon image is not valid" for anything else, EOutOfResources for a
-    // picture too large for a bitmap.
+    // A PNG file (Graphics.Codecs.h): EInvalidGraphic "Icon image is not valid" for anything else, the
+    // decoder's EInvalidGraphic for a damaged one or one beyond its limits.
     void LoadFromStream(TStream* Stream) override;
     void SaveToStream(TStream* Stream) override;
 

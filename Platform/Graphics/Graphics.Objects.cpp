@@ -1,6 +1,7 @@
 #include "Graphics.Objects.h"
 
 #include "Graphics.Brushes.h"
+#include "Graphics.Fonts.h"
 #include "Graphics.Pens.h"
 
 #include <cerrno>
@@ -157,6 +158,18 @@ Cardinal GetObjectType(const void* h)
     return Object ? Object->ObjectType() : 0;
 }
 
+namespace {
+
+// The default UI face at the default height.
+HFONT StockFont()
+{
+    LOGFONTW Log;
+    Log.lfHeight = DefaultFontHeight;
+    return CreateFontIndirectW(&Log);
+}
+
+} // namespace
+
 HGDIOBJ GetStockObject(Integer i)
 {
     static const HGDIOBJ Stock[] = {MakeStock(CreateSolidBrush(RGB(255, 255, 255))),
@@ -167,7 +180,16 @@ HGDIOBJ GetStockObject(Integer i)
                                     MakeStock(CreateBrushIndirect(LOGBRUSH{BS_NULL, 0, 0})),
                                     MakeStock(CreatePen(PS_SOLID, 1, RGB(255, 255, 255))),
                                     MakeStock(CreatePen(PS_SOLID, 1, RGB(0, 0, 0))),
-                                    MakeStock(CreatePen(PS_NULL, 0, 0))};
+                                    MakeStock(CreatePen(PS_NULL, 0, 0)),
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    MakeStock(StockFont()),
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    MakeStock(StockFont())};
     return i >= 0 && size_t(i) < std::size(Stock) && Stock[i] ? Stock[i] : Fail(nullptr, EINVAL);
 }
 

@@ -27,7 +27,8 @@ bool DeleteObject(HGDIOBJ ho);
 Integer GetObject(HGDIOBJ h, Integer c, void* pv);
 // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP, OBJ_REGION, OBJ_DC or OBJ_MEMDC; 0 for an invalid handle.
 [[nodiscard]] Cardinal GetObjectType(const void* h);
-// WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN, BLACK_PEN, NULL_PEN; nullptr for other indices.
+// WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN, BLACK_PEN, NULL_PEN, SYSTEM_FONT, DEFAULT_GUI_FONT;
+// nullptr for other indices.
 [[nodiscard]] HGDIOBJ GetStockObject(Integer i);
 // GR_GDIOBJECTS: the number of live objects and device contexts, stock objects included. The process
 // argument is not used: there is only the calling process.

@@ -1,0 +1,351 @@
+#include "Graphics.Text.h"
+
+#include "Graphics.Raster.h"
+
+#include <cerrno>
+#include <cmath>
+#include <numeric>
+
+using namespace GraphicsDetail;
+
+namespace {
+
+// Coverage over a box of target pixels: text is rendered white on clear premultiplied pixels, so each
+// colour byte is that channel's coverage (all three alike unless the antialiasing is subpixel).
+class TCoverage
+{
+public:
+    explicit TCoverage(const TRect& Box) : FBox(Box)
+    {
+        thread_local std::vector<uint32_t> Buffer;
+        Buffer.assign(size_t(Box.Width()) * size_t(Box.Height()), 0);
+        FSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Buffer.data()),
+                                                       CAIRO_FORMAT_ARGB32, Box.Width(), Box.Height(),
+                                                       Box.Width() * 4);
+        FCairo = cairo_create(FSurface);
+        FData = Buffer.data();
+    }
+    ~TCoverage()
+    {
+        cairo_destroy(FCairo);
+        cairo_surface_destroy(FSurface);
+    }
+    TCoverage(const TCoverage&) = delete;
+    TCoverage& operator=(const TCoverage&) = delete;
+
+    [[nodiscard]] cairo_t* Cairo() const { return FCairo; }
+
+    // Blends Color into the covered pixels of Area (target pixels), setting their alpha to 0; clears the
+    // coverage for the next layer.
+    void Composite(const TDeviceContext& DC, const TPixmanRegion& Area, COLORREF Color)
+    {
+        cairo_surface_flush(FSurface);
+        const uint32_t Ink = PixelOfColor(Color);
+        const TPixels& Target = DC.Target();
+        for (const pixman_box32_t& Box : Area.Boxes())
+            for (Integer Y = Box.y1; Y < Box.y2; ++Y) {
+                uint32_t* Row = Target.Row(Y);
+                const uint32_t* Mask = FData + size_t(Y - FBox.Top) * size_t(FBox.Width()) - FBox.Left;
+                for (Integer X = Box.x1; X < Box.x2; ++X)
+                    if (const uint32_t M = Mask[X] & 0xFFFFFF) Row[X] = Blend(Row[X], Ink, M);
+            }
+        std::fill_n(FData, size_t(FBox.Width()) * size_t(FBox.Height()), 0u);
+        cairo_surface_mark_dirty(FSurface);
+    }
+
+private:
+    static uint32_t Blend(uint32_t Pixel, uint32_t Ink, uint32_t Coverage)
+    {
+        uint32_t Out = 0;
+        for (int Shift = 0; Shift < 24; Shift += 8) {
+            const uint32_t C = Coverage >> Shift & 0xFF;
+            const uint32_t T = (Pixel >> Shift & 0xFF) * (255 - C) + (Ink >> Shift & 0xFF) * C + 128;
+            Out |= ((T + (T >> 8)) >> 8) << Shift;
+        }
+        return Out;
+    }
+
+    TRect FBox;
+    cairo_surface_t* FSurface;
+    cairo_t* FCairo;
+    uint32_t* FData;
+};
+
+TRect Union(const TRect& A, const TRect& B)
+{
+    if (A.IsEmpty()) return B;
+    if (B.IsEmpty()) return A;
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+            std::max(A.Bottom, B.Bottom)};
+}
+
+// The glyphs of a run with each cluster's advance set to the sum of Dx over its UTF-16 units.
+PangoGlyphString* WithAdvances(const PangoGlyphItem& Run, const std::string& Utf8, const Integer* Dx,
+                               const std::vector<Integer>& UnitOfByte)
+{
+    PangoGlyphString* Glyphs = pango_glyph_string_copy(Run.glyphs);
+    PangoGlyphItem Copy{Run.item, Glyphs, 0, 0, 0};
+    PangoGlyphItemIter Cluster;
+    for (gboolean More = pango_glyph_item_iter_init_start(&Cluster, &Copy, Utf8.c_str()); More;
+         More = pango_glyph_item_iter_next_cluster(&Cluster)) {
+        const bool Forward = Cluster.start_glyph < Cluster.end_glyph;
+        const int First = Forward ? Cluster.start_glyph : Cluster.end_glyph + 1;
+        const int Last = Forward ? Cluster.end_glyph : Cluster.start_glyph + 1;
+        int Natural = 0;
+        for (int G = First; G < Last; ++G)
+            Natural += Glyphs->glyphs[G].geometry.width;
+        Int64 Wanted = 0;
+        for (Integer U = UnitOfByte[size_t(Cluster.start_index)]; U < UnitOfByte[size_t(Cluster.end_index)];
+             ++U)
+            Wanted += Dx[U];
+        if (Last > First) Glyphs->glyphs[Last - 1].geometry.width += int(Wanted * PANGO_SCALE) - Natural;
+    }
+    return Glyphs;
+}
+
+// Shows the layout's glyphs with the baseline's left end at (Left, Baseline), run by run.
+void ShowGlyphs(cairo_t* Cairo, const TTextLayout& Layout, Integer Left, Integer Baseline, const Integer* Dx)
+{
+    PangoLayoutLine* Line = pango_layout_get_line_readonly(Layout.Layout, 0);
+    const std::vector<Integer> UnitOfByte = Dx ? UnitsOfBytes(Layout) : std::vector<Integer>();
+    double X = Left;
+    for (GSList* Item = Line ? Line->runs : nullptr; Item; Item = Item->next) {
+        const auto* Run = static_cast<const PangoGlyphItem*>(Item->data);
+        PangoGlyphString* Glyphs = Dx ? WithAdvances(*Run, Layout.Utf8, Dx, UnitOfByte) : Run->glyphs;
+        cairo_move_to(Cairo, X, Baseline);
+        pango_cairo_show_glyph_string(Cairo, Run->item->analysis.font, Glyphs);
+        X += double(pango_glyph_string_get_width(Glyphs)) / PANGO_SCALE;
+        if (Dx) pango_glyph_string_free(Glyphs);
+    }
+}
+
+// A turn by tenths of a degree, exact at the right angles.
+struct TTurn
+{
+    explicit TTurn(Integer Tenths)
+    {
+        const Integer Normal = (Tenths % 3600 + 3600) % 3600;
+        static constexpr double Sines[] = {0, 1, 0, -1};
+        if (Normal % 900 == 0) {
+            Sin = Sines[Normal / 900];
+            Cos = Sines[(Normal / 900 + 1) % 4];
+        } else {
+            Sin = std::sin(Normal * M_PI / 1800);
+            Cos = std::cos(Normal * M_PI / 1800);
+        }
+        Angle = Normal * M_PI / 1800;
+    }
+
+    // Text space (U along the baseline, V down from it) to an offset on the target, counter-clockwise.
+    [[nodiscard]] std::pair<double, double> Apply(double U, double V) const
+    {
+        return {U * Cos + V * Sin, V * Cos - U * Sin};
+    }
+    // The target pixels that a rectangle of text space covers, about Origin.
+    [[nodiscard]] TRect Bounds(const TRect& R, Int64 OriginX, Int64 OriginY) const
+    {
+        double Left = INFINITY, Top = INFINITY, Right = -INFINITY, Bottom = -INFINITY;
+        for (const auto& [U, V] :
+             {std::pair(R.Left, R.Top), {R.Right, R.Top}, {R.Left, R.Bottom}, {R.Right, R.Bottom}}) {
+            const auto [X, Y] = Apply(U, V);
+            Left = std::min(Left, X);
+            Right = std::max(Right, X);
+            Top = std::min(Top, Y);
+            Bottom = std::max(Bottom, Y);
+        }
+        return ClampRect(OriginX + Int64(std::floor(Left)), OriginY + Int64(std::floor(Top)),
+                         OriginX + Int64(std::ceil(Right)), OriginY + Int64(std::ceil(Bottom)));
+    }
+
+    double Angle = 0;
+    double Sin = 0;
+    double Cos = 1;
+};
+
+void FillTextRect(cairo_t* Cairo, const TRect& R)
+{
+    cairo_rectangle(Cairo, R.Left, R.Top, R.Width(), R.Height());
+    cairo_fill(Cairo);
+}
+
+} // namespace
+
+// ---- The context of one call ----
+
+namespace GraphicsDetail {
+
+TTextContext::TTextContext(HDC hdc, bool RightToLeft)
+    : FEngine(TTextEngine::Instance()), FLock(FEngine.Lock()), FDC(FindDC(hdc)), FRightToLeft(RightToLeft)
+{
+    if (FDC) FFace = SelectedFace(FEngine, *FDC);
+}
+
+Integer TTextContext::Width(UnicodeStringView Text)
+{
+    return FEngine.Layout(*FFace, Text, FRightToLeft).Width;
+}
+
+std::span<const Integer> TTextContext::Extents(UnicodeStringView Text)
+{
+    return FEngine.Extents(FEngine.Layout(*FFace, Text, FRightToLeft));
+}
+
+Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun& Run)
+{
+    TDeviceContext& DC = *FDC;
+    TDCState& State = DC.MutableState();
+    const TFontFace& Face = *FFace;
+    const TEXTMETRICW& M = Face.Metrics;
+    const TTextLayout& Layout = FEngine.Layout(Face, Text, FRightToLeft);
+    const Integer Width =
+        Run.Dx ? Integer(std::clamp<Int64>(std::accumulate(Run.Dx, Run.Dx + Text.size(), Int64(0)),
+                                           -MaxCoordinate, MaxCoordinate))
+               : Layout.Width;
+
+    // The cell in text space: the reference point at (0, 0), placed by the alignment.
+    const bool UpdateCP = Run.Align & TA_UPDATECP;
+    const TPoint Reference = UpdateCP ? State.CurrentPosition : Point;
+    const Cardinal Horizontal = Run.Align & TA_CENTER, Vertical = Run.Align & TA_BASELINE;
+    const Integer Left = Horizontal == TA_CENTER ? -(Width / 2) : Horizontal == TA_RIGHT ? -Width : 0;
+    const Integer Top = Vertical == TA_BASELINE ? -M.tmAscent : Vertical == TA_BOTTOM ? -M.tmHeight : 0;
+    const Integer Baseline = Top + M.tmAscent;
+    const TRect Cell(Left, Top, Left + Width, Top + M.tmHeight);
+    const bool Background = State.BkMode == OPAQUE && !Run.UnderlineOnly;
+
+    std::vector<TRect> Lines;
+    const auto AddLine = [&](Integer From, Integer To, Integer Offset, Integer Thickness) {
+        Lines.emplace_back(Left + From, Baseline + Offset, Left + To, Baseline + Offset + Thickness);
+    };
+    if (Face.Underline && !Run.UnderlineOnly)
+        AddLine(0, Width, Face.UnderlineOffset, Face.UnderlineThickness);
+    if (Face.StrikeOut && !Run.UnderlineOnly)
+        AddLine(0, Width, Face.StrikeOutOffset, Face.StrikeOutThickness);
+    if (Run.UnderlineEnd > Run.UnderlineStart) {
+        const auto Extent = [&](Integer Units) {
+            if (Units <= 0) return 0;
+            if (Run.Dx) return Integer(std::accumulate(Run.Dx, Run.Dx + Units, Int64(0)));
+            return FEngine.Extents(FEngine.Layout(Face, Text, FRightToLeft))[size_t(Units - 1)];
+        };
+        AddLine(Extent(Run.UnderlineStart), Extent(Run.UnderlineEnd), Face.UnderlineOffset,
+                Face.UnderlineThickness);
+    }
+
+    if (Run.Opaque && !Run.UnderlineOnly)
+        FillArea(DC,
+                 TPixmanRegion(DC.LogicalToTarget(Run.Opaque->Left, Run.Opaque->Top, Run.Opaque->Right,
+                                                  Run.Opaque->Bottom)),
+                 TGdiBrush(LOGBRUSH{BS_SOLID, State.BkColor, 0}));
+
+    TPixmanRegion Area = DC.EffectiveClip();
+    if (Run.Clip)
+        Area.Intersect(DC.LogicalToTarget(Run.Clip->Left, Run.Clip->Top, Run.Clip->Right, Run.Clip->Bottom));
+    TRect Covered = Run.UnderlineOnly
+                        ? TRect()
+                        : TRect(Layout.Ink.Left + Left, Layout.Ink.Top + Baseline - Layout.Baseline,
+                                Layout.Ink.Right + Left, Layout.Ink.Bottom + Baseline - Layout.Baseline);
+    if (Run.Dx && !Run.UnderlineOnly)
+        Covered = Union(Covered, TRect(Cell.Left - M.tmMaxCharWidth, Cell.Top, Cell.Right + M.tmMaxCharWidth,
+                                       Cell.Bottom));
+    if (Background) Covered = Union(Covered, Cell);
+    for (const TRect& Line : Lines)
+        Covered = Union(Covered, Line);
+
+    const TTurn Turn(Face.Escapement);
+    const Int64 OriginX = DC.TargetX(Reference.X), OriginY = DC.TargetY(Reference.Y);
+    const TRect Box = TRect::Intersect(Turn.Bounds(Covered, OriginX, OriginY), Area.Extents());
+    if (!Covered.IsEmpty() && !Box.IsEmpty()) {
+        Area.Intersect(Box);
+        TCoverage Coverage(Box);
+        cairo_t* Cairo = Coverage.Cairo();
+        cairo_translate(Cairo, double(OriginX - Box.Left), double(OriginY - Box.Top));
+        cairo_rotate(Cairo, -Turn.Angle);
+        cairo_set_source_rgb(Cairo, 1, 1, 1);
+        cairo_set_antialias(Cairo, CAIRO_ANTIALIAS_NONE);
+        if (Background) {
+            FillTextRect(Cairo, Cell);
+            Coverage.Composite(DC, Area, State.BkColor);
+        }
+        if (!Run.UnderlineOnly) ShowGlyphs(Cairo, Layout, Left, Baseline, Run.Dx);
+        for (const TRect& Line : Lines)
+            FillTextRect(Cairo, Line);
+        Coverage.Composite(DC, Area, State.TextColor);
+    }
+
+    if (UpdateCP) {
+        const Integer Advance = Horizontal == TA_CENTER ? 0 : Horizontal == TA_RIGHT ? -Width : Width;
+        const auto [DX, DY] = Turn.Apply(Advance, 0);
+        State.CurrentPosition = {
+            Integer(std::clamp<Int64>(Reference.X + std::lround(DX), INT32_MIN, INT32_MAX)),
+            Integer(std::clamp<Int64>(Reference.Y + std::lround(DY), INT32_MIN, INT32_MAX))};
+    }
+    return Width;
+}
+
+} // namespace GraphicsDetail
+
+// ---- Measuring ----
+
+bool GetTextExtentPoint32W(HDC hdc, const Char* lpString, Integer c, SIZE* psizl)
+{
+    if (!psizl || c < 0 || (c > 0 && !lpString)) return Fail(false, EINVAL);
+    TTextContext Text(hdc, false);
+    if (!Text.IsValid()) return false;
+    *psizl = {Text.Width(UnicodeStringView(lpString, size_t(c))), Text.Metrics().tmHeight};
+    return true;
+}
+
+bool GetTextExtentExPointW(HDC hdc, const Char* lpszString, Integer cchString, Integer nMaxExtent,
+                           Integer* lpnFit, Integer* lpnDx, SIZE* lpSize)
+{
+    if (!lpSize || cchString < 0 || (cchString > 0 && !lpszString)) return Fail(false, EINVAL);
+    TTextContext Text(hdc, false);
+    if (!Text.IsValid()) return false;
+    const UnicodeStringView String(lpszString, size_t(cchString));
+    const std::span<const Integer> Extents = Text.Extents(String);
+    const Integer Fit =
+        nMaxExtent < 0
+            ? cchString
+            : Integer(std::upper_bound(Extents.begin(), Extents.end(), nMaxExtent) - Extents.begin());
+    if (lpnFit) *lpnFit = Fit;
+    if (lpnDx) std::copy_n(Extents.begin(), lpnFit ? Fit : cchString, lpnDx);
+    *lpSize = {Extents.empty() ? 0 : Extents.back(), Text.Metrics().tmHeight};
+    return true;
+}
+
+// ---- Writing ----
+
+Cardinal SetTextAlign(HDC hdc, Cardinal align)
+{
+    TDeviceContext* DC = FindDC(hdc);
+    return DC ? std::exchange(DC->MutableState().TextAlign, align) : GDI_ERROR;
+}
+
+Cardinal GetTextAlign(HDC hdc)
+{
+    const TDeviceContext* DC = FindDC(hdc);
+    return DC ? DC->State().TextAlign : GDI_ERROR;
+}
+
+bool TextOutW(HDC hdc, Integer x, Integer y, const Char* lpString, Integer c)
+{
+    if (c < 0) return Fail(false, EINVAL);
+    return ExtTextOutW(hdc, x, y, 0, nullptr, lpString, Cardinal(c), nullptr);
+}
+
+bool ExtTextOutW(HDC hdc, Integer x, Integer y, Cardinal options, const RECT* lprect, const Char* lpString,
+                 Cardinal c, const Integer* lpDx)
+{
+    if ((c > 0 && !lpString) || c > Cardinal(INT32_MAX)) return Fail(false, EINVAL);
+    const TDeviceContext* DC = FindDC(hdc);
+    if (!DC) return false;
+    const Cardinal Align = DC->State().TextAlign;
+    TTextContext Text(hdc, (options & ETO_RTLREADING) || (Align & TA_RTLREADING));
+    if (!Text.IsValid()) return false;
+    TTextRun Run;
+    Run.Align = Align;
+    Run.Clip = options & ETO_CLIPPED ? lprect : nullptr;
+    Run.Opaque = options & ETO_OPAQUE ? lprect : nullptr;
+    Run.Dx = lpDx;
+    Text.Draw({x, y}, UnicodeStringView(lpString, c), Run);
+    return true;
+}

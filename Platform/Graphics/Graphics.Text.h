@@ -1,0 +1,99 @@
+#pragma once
+
+// Measuring and writing text with the font selected into a device context (the default font when none
+// is), on Pango: shaping through HarfBuzz, advances in whole pixels.
+//
+// An extent is the advance width of the text and the font's cell height (tmHeight). The partial extents
+// of GetTextExtentExPointW are given for every UTF-16 unit: the two units of a surrogate pair share
+// their character's extent, and the characters of a ligature share its advance.
+//
+// Writing follows GDI: the reference point (or the current position, with TA_UPDATECP) is placed by
+// the text alignment; in OPAQUE background mode the text's cell is filled with the background colour
+// first; glyph pixels take the text colour by their coverage, and every pixel that text or background
+// touches gets an alpha byte of 0 (Graphics.DC.h). A font with an escapement turns the text, and its
+// cell, about the reference point. Control characters take no room and show nothing.
+
+#include "Graphics.DC.h"
+#include "Graphics.TextEngine.h"
+
+// Text alignment (SetTextAlign)
+inline constexpr Cardinal TA_NOUPDATECP = 0;
+inline constexpr Cardinal TA_UPDATECP = 1;
+inline constexpr Cardinal TA_LEFT = 0;
+inline constexpr Cardinal TA_RIGHT = 2;
+inline constexpr Cardinal TA_CENTER = 6;
+inline constexpr Cardinal TA_TOP = 0;
+inline constexpr Cardinal TA_BOTTOM = 8;
+inline constexpr Cardinal TA_BASELINE = 24;
+inline constexpr Cardinal TA_RTLREADING = 256;
+inline constexpr Cardinal GDI_ERROR = 0xFFFFFFFF;
+
+// ExtTextOutW options
+inline constexpr Cardinal ETO_OPAQUE = 0x0002;
+inline constexpr Cardinal ETO_CLIPPED = 0x0004;
+inline constexpr Cardinal ETO_RTLREADING = 0x0080;
+
+// The width and cell height of c characters.
+bool GetTextExtentPoint32W(HDC hdc, const Char* lpString, Integer c, SIZE* psizl);
+// The extent of cchString characters; with lpnFit, how many fit within nMaxExtent (all when it is
+// negative), and with lpnDx the partial extents of those (of all without lpnFit).
+bool GetTextExtentExPointW(HDC hdc, const Char* lpszString, Integer cchString, Integer nMaxExtent,
+                           Integer* lpnFit, Integer* lpnDx, SIZE* lpSize);
+
+// TA_ flags; answers the previous ones, GDI_ERROR on failure.
+Cardinal SetTextAlign(HDC hdc, Cardinal align);
+[[nodiscard]] Cardinal GetTextAlign(HDC hdc);
+
+bool TextOutW(HDC hdc, Integer x, Integer y, const Char* lpString, Integer c);
+// ETO_OPAQUE fills lprect with the background colour; ETO_CLIPPED keeps the text within lprect (both
+// logical). lpDx, when given, holds each character's advance (c entries), which replace the font's.
+bool ExtTextOutW(HDC hdc, Integer x, Integer y, Cardinal options, const RECT* lprect, const Char* lpString,
+                 Cardinal c, const Integer* lpDx);
+
+namespace GraphicsDetail {
+
+// How TTextContext::Draw writes one run of text.
+struct TTextRun
+{
+    // TA_ flags for placing the run at the point given to Draw.
+    Cardinal Align = 0;
+    // Logical rectangles: what ETO_CLIPPED keeps the run within, what ETO_OPAQUE fills.
+    const TRect* Clip = nullptr;
+    const TRect* Opaque = nullptr;
+    // Advances that replace the font's, one a UTF-16 unit.
+    const Integer* Dx = nullptr;
+    // An underline below the units [UnderlineStart, UnderlineEnd) (the "&" prefix of DrawText).
+    Integer UnderlineStart = 0;
+    Integer UnderlineEnd = 0;
+    // Draw the underline alone, without glyphs or background.
+    bool UnderlineOnly = false;
+};
+
+// The text machinery for one call on a device context: holds the engine's lock while it lives.
+class TTextContext
+{
+public:
+    TTextContext(HDC hdc, bool RightToLeft);
+    TTextContext(const TTextContext&) = delete;
+    TTextContext& operator=(const TTextContext&) = delete;
+
+    // False for an invalid device context (the last error is EINVAL).
+    [[nodiscard]] bool IsValid() const { return FDC != nullptr; }
+    [[nodiscard]] TDeviceContext& DC() const { return *FDC; }
+    [[nodiscard]] const TEXTMETRICW& Metrics() const { return FFace->Metrics; }
+
+    [[nodiscard]] Integer Width(UnicodeStringView Text);
+    // The extent after each UTF-16 unit (Graphics.TextEngine.h); valid until the next call.
+    [[nodiscard]] std::span<const Integer> Extents(UnicodeStringView Text);
+    // Writes Text at the logical point; answers the advance written.
+    Integer Draw(TPoint Point, UnicodeStringView Text, const TTextRun& Run);
+
+private:
+    TTextEngine& FEngine;
+    std::unique_lock<std::mutex> FLock;
+    TDeviceContext* FDC;
+    std::shared_ptr<const TFontFace> FFace;
+    bool FRightToLeft;
+};
+
+} // namespace GraphicsDetail

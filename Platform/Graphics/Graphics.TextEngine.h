@@ -1,0 +1,165 @@
+#pragma once
+
+// The process's text machinery behind the font and text calls: one fontconfig configuration (the
+// installed fonts plus the process's private ones), one Pango font map over it, the faces that font
+// records resolve to, and a cache of shaped texts.
+//
+// Shaping is the costly step of measuring and drawing, so each (face, text, direction) is shaped once
+// and kept, the least recently used dropped beyond LayoutCacheSize; measuring the same label again
+// costs a hash lookup. Changing the private fonts drops every face and layout.
+//
+// Threads: Pango and fontconfig objects are not shared safely between threads, so all of it sits
+// behind one lock. Every call takes it through TTextEngine::Lock (TTextContext in Graphics.Text.h does)
+// and keeps it while it uses what the engine hands out; nothing here may be called without it.
+
+#include "Graphics.DC.h"
+#include "Graphics.Fonts.h"
+
+#include <pango/pangocairo.h>
+
+#include <fontconfig/fontconfig.h>
+
+#include <list>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+namespace GraphicsDetail {
+
+enum class TAntialias : Byte
+{
+    Gray,
+    None,
+    Subpixel
+};
+
+// What a font record resolved to. Immutable once made.
+struct TFontFace
+{
+    TFontFace() = default;
+    TFontFace(const TFontFace&) = delete;
+    TFontFace& operator=(const TFontFace&) = delete;
+    ~TFontFace();
+
+    // Distinct for every face made: the layout cache's key.
+    UInt64 Id = 0;
+    // The family found (after fallback).
+    UnicodeString Family;
+    PangoFontDescription* Description = nullptr;
+    TAntialias Antialias = TAntialias::Gray;
+    // Tenths of a degree, counter-clockwise.
+    Integer Escapement = 0;
+    TEXTMETRICW Metrics;
+    bool Underline = false;
+    bool StrikeOut = false;
+    // The tops of the lines below the baseline (the strike-out's is negative: above it), in pixels.
+    Integer UnderlineOffset = 1;
+    Integer UnderlineThickness = 1;
+    Integer StrikeOutOffset = -3;
+    Integer StrikeOutThickness = 1;
+};
+
+// One shaped text: a single line, laid out from (0, 0) with its baseline at Baseline.
+struct TTextLayout
+{
+    TTextLayout() = default;
+    TTextLayout(const TTextLayout&) = delete;
+    TTextLayout& operator=(const TTextLayout&) = delete;
+    ~TTextLayout();
+
+    PangoLayout* Layout = nullptr;
+    // The advance width, in pixels.
+    Integer Width = 0;
+    Integer Baseline = 0;
+    // The pixels the glyphs touch, relative to the layout's origin.
+    TRect Ink;
+    // UTF-16 unit count of the text.
+    Integer Length = 0;
+    // The extent after each UTF-16 unit (the two units of a surrogate pair share one); made on first
+    // use by Extents().
+    std::vector<Integer> PartialExtents;
+    // The UTF-8 text that was shaped.
+    std::string Utf8;
+};
+
+class TTextEngine
+{
+public:
+    static constexpr size_t LayoutCacheSize = 4096;
+
+    [[nodiscard]] static TTextEngine& Instance();
+    [[nodiscard]] std::unique_lock<std::mutex> Lock() { return std::unique_lock(FMutex); }
+
+    // ---- With the lock held ----
+
+    [[nodiscard]] FcConfig* Config() const { return FConfig; }
+    // Installs a new configuration (the private fonts changed); every face and layout is dropped.
+    // Takes over Config.
+    void ReplaceConfig(FcConfig* Config);
+    // The current configuration gained fonts.
+    void ConfigChanged();
+    [[nodiscard]] PangoContext* Context(TAntialias Antialias, bool RightToLeft);
+
+    [[nodiscard]] std::shared_ptr<const TFontFace> Face(const LOGFONTW& Log);
+    // The face of a DC without a font.
+    [[nodiscard]] std::shared_ptr<const TFontFace> DefaultFace();
+    [[nodiscard]] const UnicodeString& DefaultFamily();
+    // Whether fontconfig knows the family, ignoring case; "" for none.
+    [[nodiscard]] UnicodeString InstalledFamily(const UnicodeString& Name);
+    // The family that fontconfig matches for a pattern name such as "monospace".
+    [[nodiscard]] UnicodeString MatchFamily(const char* Pattern);
+
+    // The shaped text, from the cache or made now; valid until the next call that shapes.
+    [[nodiscard]] TTextLayout& Layout(const TFontFace& Face, UnicodeStringView Text, bool RightToLeft);
+    // The layout's partial extents.
+    [[nodiscard]] std::span<const Integer> Extents(TTextLayout& Layout);
+
+private:
+    TTextEngine();
+    ~TTextEngine();
+
+    struct TLayoutKey
+    {
+        UInt64 FaceId;
+        bool RightToLeft;
+        UnicodeStringView Text;
+        friend bool operator==(const TLayoutKey&, const TLayoutKey&) = default;
+    };
+    struct TLayoutKeyHash
+    {
+        size_t operator()(const TLayoutKey& Key) const noexcept;
+    };
+    struct TLayoutEntry
+    {
+        UInt64 FaceId;
+        bool RightToLeft;
+        UnicodeString Text;
+        TTextLayout Layout;
+    };
+
+    void DropCaches();
+    void Shape(const TFontFace& Face, bool RightToLeft, TLayoutEntry& Entry);
+
+    std::mutex FMutex;
+    FcConfig* FConfig = nullptr;
+    PangoFontMap* FFontMap = nullptr;
+    PangoContext* FContexts[3][2] = {};
+    UInt64 FNextFaceId = 1;
+    std::unordered_map<std::string, std::shared_ptr<const TFontFace>> FFaces;
+    std::unordered_map<UnicodeString, UnicodeString> FFamilies;
+    UnicodeString FDefaultFamily;
+    std::list<TLayoutEntry> FLayouts; // most recently used first
+    std::unordered_map<TLayoutKey, std::list<TLayoutEntry>::iterator, TLayoutKeyHash> FLayoutIndex;
+};
+
+// The UTF-16 unit of each byte of the layout's UTF-8 text, and Length for the byte past its end.
+[[nodiscard]] std::vector<Integer> UnitsOfBytes(const TTextLayout& Layout);
+
+// Resolves a record to a face (Graphics.Fonts.cpp), with the lock held.
+[[nodiscard]] std::unique_ptr<TFontFace> ResolveFace(TTextEngine& Engine, const LOGFONTW& Log, UInt64 Id);
+// The face of the font selected into the context, or the default face; with the lock held.
+[[nodiscard]] std::shared_ptr<const TFontFace> SelectedFace(TTextEngine& Engine, const TDeviceContext& DC);
+
+} // namespace GraphicsDetail

@@ -1,0 +1,153 @@
+#include "Graphics.FontFamilies.h"
+
+#include "Graphics.Text.h"
+#include "GraphicsTestBitmap.h"
+#include "GraphicsTestFonts.h"
+
+#include "RTL.Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+struct TSeen
+{
+    std::vector<std::u16string> Names;
+    std::vector<Cardinal> Types;
+    std::vector<Byte> Pitches;
+    size_t StopAfter = SIZE_MAX;
+};
+
+Integer Collect(const LOGFONTW* Log, const TEXTMETRICW*, Cardinal FontType, LPARAM Param)
+{
+    auto* Seen = reinterpret_cast<TSeen*>(Param);
+    Seen->Names.emplace_back(Log->lfFaceName);
+    Seen->Types.push_back(FontType);
+    Seen->Pitches.push_back(Log->lfPitchAndFamily & 3);
+    return Seen->Names.size() < Seen->StopAfter;
+}
+
+TSeen Families(const char16_t* Face = u"", size_t StopAfter = SIZE_MAX)
+{
+    TSeen Seen;
+    Seen.StopAfter = StopAfter;
+    LOGFONTW Log = LogFontOf({Face});
+    Log.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(nullptr, &Log, Collect, reinterpret_cast<LPARAM>(&Seen), 0);
+    return Seen;
+}
+
+// DejaVu Sans Mono with its family renamed in the name table: a font that no one has installed.
+TBytes RenamedFont(std::string_view From, std::string_view To)
+{
+    std::ifstream File("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
+    TBytes Font{std::istreambuf_iterator<char>(File), {}};
+    const auto U32 = [&](size_t At) {
+        return uint32_t(Font[At]) << 24 | uint32_t(Font[At + 1]) << 16 | uint32_t(Font[At + 2]) << 8 |
+               Font[At + 3];
+    };
+    const size_t Tables = size_t(Font[4]) << 8 | Font[5];
+    for (size_t I = 0; I < Tables; ++I) {
+        const size_t Record = 12 + 16 * I;
+        if (std::memcmp(Font.data() + Record, "name", 4) != 0) continue;
+        const size_t Start = U32(Record + 8), End = Start + U32(Record + 12);
+        // The names are stored as 8-bit and as UTF-16BE text.
+        const auto Replace = [&](const std::string& A, const std::string& B) {
+            for (size_t At = Start; At + A.size() <= End; ++At)
+                if (std::equal(A.begin(), A.end(), Font.begin() + std::ptrdiff_t(At)))
+                    std::copy(B.begin(), B.end(), Font.begin() + std::ptrdiff_t(At));
+        };
+        const auto Wide = [](std::string_view S) {
+            std::string Out;
+            for (const char C : S)
+                Out += {'\0', C};
+            return Out;
+        };
+        Replace(std::string(From), std::string(To));
+        Replace(Wide(From), Wide(To));
+    }
+    return Font;
+}
+
+Integer TextWidth(const char16_t* Face, std::u16string_view Text)
+{
+    TTestBitmap Bitmap(4, 4);
+    const TFontOwner Font = MakeFont({Face, -14});
+    SelectObject(Bitmap.DC(), Font.get());
+    SIZE Size;
+    GetTextExtentPoint32W(Bitmap.DC(), Text.data(), Integer(Text.size()), &Size);
+    SelectObject(Bitmap.DC(), GetStockObject(SYSTEM_FONT));
+    return Size.cx;
+}
+
+} // namespace
+
+TEST(FontFamilies, EveryFamilyComesOnceInNameOrder)
+{
+    const TSeen All = Families();
+    ASSERT_FALSE(All.Names.empty());
+    EXPECT_TRUE(std::is_sorted(All.Names.begin(), All.Names.end()));
+    EXPECT_EQ(std::adjacent_find(All.Names.begin(), All.Names.end()), All.Names.end());
+    for (const char16_t* Face : {u"DejaVu Sans", u"DejaVu Serif", u"DejaVu Sans Mono"}) {
+        const auto It = std::find(All.Names.begin(), All.Names.end(), Face);
+        ASSERT_NE(It, All.Names.end()) << UTF8Encode(Face);
+        const size_t I = size_t(It - All.Names.begin());
+        EXPECT_EQ(All.Types[I], TRUETYPE_FONTTYPE);
+        EXPECT_EQ(All.Pitches[I],
+                  std::u16string_view(Face).ends_with(u"Mono") ? FIXED_PITCH : VARIABLE_PITCH);
+    }
+    for (const std::u16string& Name : All.Names)
+        EXPECT_NE(Name.front(), u'@');
+
+    const TSeen One = Families(u"dejavu serif");
+    ASSERT_EQ(One.Names.size(), 1u);
+    EXPECT_EQ(One.Names[0], u"DejaVu Serif");
+    EXPECT_TRUE(Families(u"No Such Family").Names.empty());
+    EXPECT_EQ(Families(u"", 2).Names.size(), 2u);
+}
+
+TEST(FontFamilies, APrivateFontIsUsableByNameUntilRemoved)
+{
+    const TBytes Font = RenamedFont("DejaVu", "Ovixia");
+    ASSERT_GT(Font.size(), 10000u);
+    const auto Listed = [] { return !Families(u"Ovixia Sans Mono").Names.empty(); };
+    // Unknown at first: the default (proportional) face stands in.
+    EXPECT_FALSE(Listed());
+    EXPECT_NE(TextWidth(u"Ovixia Sans Mono", u"iiii"), TextWidth(u"Ovixia Sans Mono", u"MMMM"));
+
+    Cardinal Count = 0;
+    const THandle Handle = AddFontMemResourceEx(Font.data(), Cardinal(Font.size()), nullptr, &Count);
+    ASSERT_NE(Handle, 0u);
+    EXPECT_EQ(Count, 1u);
+    EXPECT_TRUE(Listed());
+    EXPECT_EQ(TextWidth(u"Ovixia Sans Mono", u"iiii"), TextWidth(u"Ovixia Sans Mono", u"MMMM"));
+    EXPECT_EQ(TextWidth(u"Ovixia Sans Mono", u"Private"), TextWidth(u"DejaVu Sans Mono", u"Private"));
+
+    EXPECT_TRUE(RemoveFontMemResourceEx(Handle));
+    EXPECT_FALSE(Listed());
+    EXPECT_NE(TextWidth(u"Ovixia Sans Mono", u"iiii"), TextWidth(u"Ovixia Sans Mono", u"MMMM"));
+    EXPECT_FALSE(RemoveFontMemResourceEx(Handle));
+    EXPECT_FALSE(RemoveFontMemResourceEx(0));
+}
+
+TEST(FontFamilies, DataThatIsNoFontAddsNothing)
+{
+    const Byte Junk[] = "this is not a font at all, only some text";
+    Cardinal Count = 7;
+    EXPECT_EQ(AddFontMemResourceEx(Junk, sizeof Junk, nullptr, &Count), 0u);
+    EXPECT_EQ(Count, 0u);
+    EXPECT_EQ(AddFontMemResourceEx(nullptr, 10, nullptr, &Count), 0u);
+    EXPECT_EQ(AddFontMemResourceEx(Junk, sizeof Junk, nullptr, nullptr), 0u);
+}
+
+TEST(FontFamilies, EnumeratingOnAnotherThreadWhileMeasuring)
+{
+    std::thread Loader([] { EXPECT_FALSE(Families().Names.empty()); });
+    for (int I = 0; I < 50; ++I)
+        EXPECT_GT(TextWidth(u"DejaVu Sans", u"measured meanwhile " + UTF8ToString(std::to_string(I))), 0);
+    Loader.join();
+}

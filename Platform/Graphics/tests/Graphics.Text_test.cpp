@@ -1,0 +1,383 @@
+#include "Graphics.Text.h"
+
+#include "Graphics.Drawing.h"
+#include "Graphics.Regions.h"
+#include "GraphicsTestBitmap.h"
+#include "GraphicsTestFonts.h"
+
+#include "RTL.Strings.h"
+
+#include <gtest/gtest.h>
+
+using namespace GraphicsDetail;
+
+namespace {
+
+constexpr uint32_t White = 0xFFFFFFFF;
+
+// A bitmap with a font selected, black text on white, transparent background unless asked.
+class TTextBitmap : public TTestBitmap
+{
+public:
+    TTextBitmap(Integer Width, Integer Height, const TFontSpec& Spec = {})
+        : TTestBitmap(Width, Height, White), Font(MakeFont(Spec))
+    {
+        SelectObject(DC(), Font.get());
+        SetBkMode(DC(), TRANSPARENT);
+    }
+    ~TTextBitmap() { SelectObject(DC(), GetStockObject(SYSTEM_FONT)); }
+
+    void Out(Integer X, Integer Y, std::u16string_view Text)
+    {
+        EXPECT_TRUE(TextOutW(DC(), X, Y, Text.data(), Integer(Text.size())));
+    }
+
+    TFontOwner Font;
+};
+
+SIZE Extent(HDC DC, std::u16string_view Text)
+{
+    SIZE Size{};
+    EXPECT_TRUE(GetTextExtentPoint32W(DC, Text.data(), Integer(Text.size()), &Size));
+    return Size;
+}
+
+TEXTMETRICW Metrics(HDC DC)
+{
+    TEXTMETRICW M;
+    EXPECT_TRUE(GetTextMetricsW(DC, &M));
+    return M;
+}
+
+} // namespace
+
+// ---- Metrics and extents ----
+
+TEST(TextMetrics, MatchPangosMetricsOfTheDejaVuFaces)
+{
+    const TFontSpec Specs[] = {
+        {u"DejaVu Sans", -11},
+        {u"DejaVu Sans", -16},
+        {u"DejaVu Sans", -32, FW_BOLD},
+        {u"DejaVu Serif", -13},
+        {u"DejaVu Serif", -20, FW_NORMAL, true},
+        {u"DejaVu Sans Mono", -12},
+        {u"DejaVu Sans Mono", -24, FW_BOLD, true},
+    };
+    for (const TFontSpec& Spec : Specs) {
+        SCOPED_TRACE(UTF8Encode(Spec.Face) + " " + std::to_string(Spec.Height));
+        TTextBitmap Bitmap(4, 4, Spec);
+        const TEXTMETRICW M = Metrics(Bitmap.DC());
+        const TPangoReference Pango(UTF8Encode(Spec.Face), -Spec.Height, Spec.Weight, Spec.Italic);
+        EXPECT_EQ(M.tmAscent, Pango.Ascent());
+        EXPECT_EQ(M.tmDescent, Pango.Descent());
+        EXPECT_EQ(M.tmHeight, M.tmAscent + M.tmDescent);
+        EXPECT_EQ(M.tmInternalLeading, M.tmHeight + Spec.Height);
+        EXPECT_EQ(M.tmExternalLeading, 0);
+        EXPECT_EQ(M.tmWeight, Spec.Weight);
+        EXPECT_EQ(M.tmItalic != 0, Spec.Italic);
+        const bool Mono = std::u16string_view(Spec.Face).ends_with(u"Mono");
+        EXPECT_EQ((M.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0, Mono);
+        // The average is the font's own figure; a monospaced face's is its one advance.
+        if (Mono) {
+            EXPECT_EQ(M.tmAveCharWidth, Pango.Width("M"));
+        }
+        EXPECT_GT(M.tmAveCharWidth, 0);
+        EXPECT_GE(M.tmMaxCharWidth, Pango.Width("W"));
+    }
+}
+
+TEST(TextMetrics, APositiveHeightIsTheCellHeight)
+{
+    for (Integer Height = 8; Height <= 48; Height += 5) {
+        TTextBitmap Bitmap(4, 4, {u"DejaVu Sans", Height});
+        const TEXTMETRICW M = Metrics(Bitmap.DC());
+        EXPECT_LE(M.tmHeight, Height);
+        EXPECT_GE(M.tmHeight, Height - 1);
+        // The em is what is left once the internal leading is taken off the cell.
+        TTextBitmap Em(4, 4, {u"DejaVu Sans", -(M.tmHeight - M.tmInternalLeading)});
+        EXPECT_NEAR(Metrics(Em.DC()).tmHeight, M.tmHeight, 1) << Height;
+    }
+}
+
+TEST(TextExtents, MatchPangoForTheSameText)
+{
+    const char* Texts[] = {"Hello, World", "AVAT Wolf",    "office ffi", "Привет мир",
+                           "naïve café",   "a\U0001F600b", "שלום",       "1234567890"};
+    for (const char16_t* Face : {u"DejaVu Sans", u"DejaVu Serif", u"DejaVu Sans Mono"})
+        for (const Integer Height : {-11, -17}) {
+            TTextBitmap Bitmap(4, 4, {Face, Height});
+            const TPangoReference Pango(UTF8Encode(Face), -Height);
+            const Integer CellHeight = Metrics(Bitmap.DC()).tmHeight;
+            for (const char* Text : Texts) {
+                const SIZE Size = Extent(Bitmap.DC(), UTF8ToString(Text));
+                EXPECT_EQ(Size.cx, Pango.Width(Text)) << Text;
+                EXPECT_EQ(Size.cy, CellHeight);
+            }
+        }
+}
+
+TEST(TextExtents, PartialExtentsFollowPangosBoundariesAndShareSurrogatePairs)
+{
+    TTextBitmap Bitmap(4, 4, {u"DejaVu Sans", -15});
+    const TPangoReference Pango("DejaVu Sans", 15);
+    const std::string Utf8 = "AVAT Wolf";
+    const UnicodeString Text = UTF8ToString(Utf8);
+    Integer Dx[16], Fit = -1;
+    SIZE Size;
+    ASSERT_TRUE(
+        GetTextExtentExPointW(Bitmap.DC(), Text.data(), Integer(Text.size()), -1, nullptr, Dx, &Size));
+    for (size_t I = 0; I < Text.size(); ++I)
+        EXPECT_EQ(Dx[I], Pango.Boundary(Utf8, Integer(I + 1))) << I;
+    EXPECT_EQ(Size.cx, Dx[Text.size() - 1]);
+
+    // What fits: every character whose extent is within the limit.
+    ASSERT_TRUE(
+        GetTextExtentExPointW(Bitmap.DC(), Text.data(), Integer(Text.size()), Dx[3], &Fit, Dx, &Size));
+    EXPECT_EQ(Fit, 4);
+    ASSERT_TRUE(GetTextExtentExPointW(Bitmap.DC(), Text.data(), Integer(Text.size()), Dx[3] - 1, &Fit,
+                                      nullptr, &Size));
+    EXPECT_EQ(Fit, 3);
+    ASSERT_TRUE(
+        GetTextExtentExPointW(Bitmap.DC(), Text.data(), Integer(Text.size()), 0, &Fit, nullptr, &Size));
+    EXPECT_EQ(Fit, 0);
+
+    // A surrogate pair: both units have the extent after the character; a ligature shares its advance.
+    const UnicodeString Pair = u"a\U0001F600b";
+    ASSERT_TRUE(GetTextExtentExPointW(Bitmap.DC(), Pair.data(), 4, -1, nullptr, Dx, &Size));
+    EXPECT_LT(Dx[0], Dx[1]);
+    EXPECT_EQ(Dx[1], Dx[2]);
+    EXPECT_LT(Dx[2], Dx[3]);
+    const UnicodeString Ligature = u"\uFB03x"; // one "ffi" character, then x
+    ASSERT_TRUE(GetTextExtentExPointW(Bitmap.DC(), Ligature.data(), 2, -1, nullptr, Dx, &Size));
+    EXPECT_EQ(Dx[1], Size.cx);
+}
+
+TEST(TextExtents, EmptyControlAndBadArguments)
+{
+    TTextBitmap Bitmap(4, 4);
+    EXPECT_EQ(Extent(Bitmap.DC(), u"").cx, 0);
+    EXPECT_EQ(Extent(Bitmap.DC(), u"\t\r\n").cx, 0);
+    EXPECT_EQ(Extent(Bitmap.DC(), u"a\nb").cx, Extent(Bitmap.DC(), u"ab").cx);
+    SIZE Size;
+    EXPECT_FALSE(GetTextExtentPoint32W(Bitmap.DC(), nullptr, 3, &Size));
+    EXPECT_FALSE(GetTextExtentPoint32W(nullptr, u"a", 1, &Size));
+    EXPECT_FALSE(GetTextExtentPoint32W(Bitmap.DC(), u"a", -1, &Size));
+    // A lone surrogate is measured as a replacement character.
+    EXPECT_GT(Extent(Bitmap.DC(), u"\xD800").cx, 0);
+}
+
+TEST(TextFonts, UnknownFamiliesFallBackAsGdiDoes)
+{
+    const std::u16string Sample = u"Fallback sample 123";
+    const auto Width = [&](const LOGFONTW& Log) {
+        TTextBitmap Bitmap(4, 4);
+        HFONT Font = CreateFontIndirectW(&Log);
+        SelectObject(Bitmap.DC(), Font);
+        const Integer W = Extent(Bitmap.DC(), Sample).cx;
+        SelectObject(Bitmap.DC(), Bitmap.Font.get());
+        DeleteObject(Font);
+        return W;
+    };
+    LOGFONTW Unknown = LogFontOf({u"No Such Family", -14});
+    const Integer Sans = Width(LogFontOf({u"DejaVu Sans", -14}));
+    EXPECT_EQ(Width(Unknown), Sans);
+    EXPECT_EQ(Width(LogFontOf({u"", -14})), Sans);
+    EXPECT_EQ(Width(LogFontOf({u"dejavu sans", -14})), Sans);
+    Unknown.lfPitchAndFamily = FIXED_PITCH;
+    EXPECT_EQ(Width(Unknown), Width(LogFontOf({u"DejaVu Sans Mono", -14})));
+    Unknown.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
+    EXPECT_EQ(Width(Unknown), Width(LogFontOf({u"DejaVu Serif", -14})));
+    EXPECT_EQ(UTF8Encode(DefaultFontName()), "DejaVu Sans");
+
+    // The record comes back as it was given; a context without a font measures with the default one.
+    const TFontOwner Font = MakeFont({u"No Such Family", -14, FW_BOLD});
+    LOGFONTW Back;
+    ASSERT_EQ(GetObject(Font.get(), sizeof Back, &Back), Integer(sizeof Back));
+    EXPECT_EQ(std::u16string(Back.lfFaceName), u"No Such Family");
+    EXPECT_EQ(Back.lfWeight, FW_BOLD);
+    EXPECT_EQ(GetObjectType(Font.get()), OBJ_FONT);
+    TTestBitmap Plain(4, 4);
+    const TFontOwner Default = MakeFont({u"DejaVu Sans", DefaultFontHeight});
+    TTextBitmap WithDefault(4, 4, {u"DejaVu Sans", DefaultFontHeight});
+    EXPECT_EQ(Extent(Plain.DC(), Sample).cx, Extent(WithDefault.DC(), Sample).cx);
+}
+
+TEST(TextFonts, RepeatedTextIsShapedOnce)
+{
+    TTextEngine& Engine = TTextEngine::Instance();
+    const auto Lock = Engine.Lock();
+    const std::shared_ptr<const TFontFace> Face = Engine.Face(LogFontOf({u"DejaVu Sans", -13}));
+    EXPECT_EQ(Engine.Face(LogFontOf({u"DejaVu Sans", -13})), Face);
+    const TTextLayout* First = &Engine.Layout(*Face, u"Cached label", false);
+    const Integer Width = First->Width;
+    EXPECT_EQ(&Engine.Layout(*Face, u"Cached label", false), First);
+    EXPECT_NE(&Engine.Layout(*Face, u"Cached label", true), First);
+    // Beyond the cache's size the least recently used goes, and comes back shaped alike.
+    for (size_t I = 0; I < TTextEngine::LayoutCacheSize; ++I)
+        (void)Engine.Layout(*Face, UTF8ToString(std::to_string(I)), false);
+    const TTextLayout& Again = Engine.Layout(*Face, u"Cached label", false);
+    EXPECT_EQ(Again.Width, Width);
+    EXPECT_EQ(&Engine.Layout(*Face, u"Cached label", false), &Again);
+}
+
+// ---- Writing ----
+
+TEST(TextOut, GlyphsTakeTheTextColourWithinTheCellAndAlphaZero)
+{
+    TTextBitmap Bitmap(120, 40, {u"DejaVu Sans", -20, FW_BOLD});
+    SetTextColor(Bitmap.DC(), RGB(200, 0, 0));
+    Bitmap.Out(10, 5, u"Hello");
+    const SIZE Size = Extent(Bitmap.DC(), u"Hello");
+    const TRect Ink = Bitmap.InkBox(White);
+    EXPECT_GE(Ink.Left, 10);
+    EXPECT_LE(Ink.Right, 10 + Size.cx + 1);
+    EXPECT_GE(Ink.Top, 5);
+    EXPECT_LE(Ink.Bottom, 5 + Size.cy);
+    Integer Solid = 0, Partial = 0;
+    for (Integer Y = 0; Y < Bitmap.Height; ++Y)
+        for (Integer X = 0; X < Bitmap.Width; ++X) {
+            const uint32_t P = Bitmap.At(X, Y);
+            if (P == White) continue;
+            EXPECT_EQ(P >> 24, 0u);
+            Solid += P == 0x00C80000;
+            Partial += P != 0x00C80000;
+        }
+    EXPECT_GT(Solid, 50);
+    EXPECT_GT(Partial, 10);
+    Bitmap.WritePng("TextOut");
+}
+
+TEST(TextOut, AlignmentPlacesTheOpaqueCell)
+{
+    struct TCase
+    {
+        Cardinal Align;
+        Integer Left,
+            Top; // the cell's corner, relative to the reference point: W = width, H = height, A = ascent
+    };
+    const TCase Cases[] = {
+        {TA_LEFT | TA_TOP, 0, 0},     {TA_RIGHT | TA_TOP, -1, 0},     {TA_CENTER | TA_TOP, -2, 0},
+        {TA_LEFT | TA_BOTTOM, 0, -1}, {TA_LEFT | TA_BASELINE, 0, -2}, {TA_RIGHT | TA_BASELINE, -1, -2},
+    };
+    for (const TCase& Case : Cases) {
+        TTextBitmap Bitmap(160, 80, {u"DejaVu Sans", -16});
+        SetBkMode(Bitmap.DC(), OPAQUE);
+        SetBkColor(Bitmap.DC(), RGB(0, 0, 255));
+        EXPECT_EQ(SetTextAlign(Bitmap.DC(), Case.Align), 0u);
+        EXPECT_EQ(GetTextAlign(Bitmap.DC()), Case.Align);
+        Bitmap.Out(80, 40, u"Cell");
+        const SIZE Size = Extent(Bitmap.DC(), u"Cell");
+        const TEXTMETRICW M = Metrics(Bitmap.DC());
+        const Integer Left = 80 + (Case.Left == -1 ? -Size.cx : Case.Left == -2 ? -(Size.cx / 2) : 0);
+        const Integer Top = 40 + (Case.Top == -1 ? -M.tmHeight : Case.Top == -2 ? -M.tmAscent : 0);
+        EXPECT_EQ(Bitmap.InkBox(White), TRect(Left, Top, Left + Size.cx, Top + M.tmHeight)) << Case.Align;
+        EXPECT_EQ(Bitmap.At(Left, Top), 0x000000FFu);
+    }
+}
+
+TEST(TextOut, ClippingOpaqueRectanglesAndTheClipRegion)
+{
+    TTextBitmap Bitmap(100, 40, {u"DejaVu Sans", -20});
+    SetBkColor(Bitmap.DC(), RGB(0, 255, 0));
+    const RECT Box(20, 5, 50, 30);
+    const std::u16string Text = u"Clipped text";
+    ASSERT_TRUE(ExtTextOutW(Bitmap.DC(), 10, 8, ETO_CLIPPED | ETO_OPAQUE, &Box, Text.data(),
+                            Cardinal(Text.size()), nullptr));
+    EXPECT_EQ(Bitmap.InkBox(White), Box);
+    EXPECT_EQ(Bitmap.At(20, 5), 0x0000FF00u);
+
+    TTextBitmap Clipped(100, 40, {u"DejaVu Sans", -20});
+    IntersectClipRect(Clipped.DC(), 0, 0, 30, 40);
+    SetBkMode(Clipped.DC(), OPAQUE);
+    Clipped.Out(5, 5, Text);
+    EXPECT_EQ(Clipped.InkBox(White).Right, 30);
+    // An empty text still fills the opaque rectangle.
+    TTextBitmap Empty(40, 40);
+    ASSERT_TRUE(ExtTextOutW(Empty.DC(), 0, 0, ETO_OPAQUE, &Box, nullptr, 0, nullptr));
+    EXPECT_EQ(Empty.InkBox(White), TRect(20, 5, 40, 30));
+}
+
+TEST(TextOut, AdvancesGivenByDxPlaceEachCharacter)
+{
+    TTextBitmap Natural(120, 30, {u"DejaVu Sans Mono", -16});
+    Natural.Out(0, 0, u"l");
+    const TRect One = Natural.InkBox(White);
+    TTextBitmap Spread(120, 30, {u"DejaVu Sans Mono", -16});
+    const Integer Dx[] = {30, 30, 30};
+    ASSERT_TRUE(ExtTextOutW(Spread.DC(), 0, 0, 0, nullptr, u"lll", 3, Dx));
+    const std::vector<std::string> Rows = Spread.Picture(White, 0);
+    for (const Integer Offset : {0, 30, 60}) {
+        const Integer Column = One.Left + Offset + One.Width() / 2;
+        bool Inked = false;
+        for (Integer Y = One.Top; Y < One.Bottom; ++Y)
+            Inked |= Rows[size_t(Y)][size_t(Column)] != '.';
+        EXPECT_TRUE(Inked) << Offset;
+    }
+    EXPECT_LT(Spread.InkBox(White).Right, 60 + One.Right + 1);
+    EXPECT_GT(Spread.InkBox(White).Right, 60 + One.Left);
+}
+
+TEST(TextOut, AnEscapementOf900TurnsTheTextUpwards)
+{
+    TFontSpec Spec{u"DejaVu Sans", -16};
+    LOGFONTW Log = LogFontOf(Spec);
+    Log.lfEscapement = Log.lfOrientation = 900;
+    TTextBitmap Bitmap(60, 120, Spec);
+    HFONT Turned = CreateFontIndirectW(&Log);
+    SelectObject(Bitmap.DC(), Turned);
+    SetBkMode(Bitmap.DC(), OPAQUE);
+    SetBkColor(Bitmap.DC(), RGB(255, 255, 0));
+    Bitmap.Out(20, 110, u"Upwards");
+    const SIZE Size = Extent(Bitmap.DC(), u"Upwards");
+    // The cell turns about the reference point: its top edge now runs up the left side.
+    EXPECT_EQ(Bitmap.InkBox(White), TRect(20, 110 - Size.cx, 20 + Size.cy, 110));
+    Bitmap.WritePng("TextOutUpwards", 4);
+    SelectObject(Bitmap.DC(), Bitmap.Font.get());
+    DeleteObject(Turned);
+}
+
+TEST(TextOut, QualityUnderlineStrikeOutAndTheCurrentPosition)
+{
+    const auto Draw = [](LOGFONTW Log) {
+        auto Bitmap = std::make_unique<TTestBitmap>(100, 30, White);
+        HFONT Font = CreateFontIndirectW(&Log);
+        SelectObject(Bitmap->DC(), Font);
+        SetBkMode(Bitmap->DC(), TRANSPARENT);
+        TextOutW(Bitmap->DC(), 2, 2, u"Quality", 7);
+        SelectObject(Bitmap->DC(), GetStockObject(SYSTEM_FONT));
+        DeleteObject(Font);
+        return Bitmap;
+    };
+    LOGFONTW Log = LogFontOf({u"DejaVu Serif", -18});
+    const auto GreyLevels = [](const TTestBitmap& B) {
+        Integer Grey = 0;
+        for (Integer I = 0; I < B.Width * B.Height; ++I)
+            Grey += B.Bits()[I] != White && B.Bits()[I] != 0;
+        return Grey;
+    };
+    EXPECT_GT(GreyLevels(*Draw(Log)), 0);
+    Log.lfQuality = NONANTIALIASED_QUALITY;
+    EXPECT_EQ(GreyLevels(*Draw(Log)), 0);
+    Log.lfQuality = DEFAULT_QUALITY;
+    const TRect Plain = Draw(Log)->InkBox(White);
+    Log.lfUnderline = 1;
+    const TRect Underlined = Draw(Log)->InkBox(White);
+    EXPECT_GT(Underlined.Bottom, Plain.Bottom - 3);
+    EXPECT_LE(Underlined.Left, Plain.Left);
+    Log.lfUnderline = 0;
+    Log.lfStrikeOut = 1;
+    const auto Struck = Draw(Log);
+    Struck->WritePng("TextOutStruck", 4);
+    // The line crosses the gap between two letters at mid-height.
+    EXPECT_NE(Struck->Picture(White, 0)[size_t(2 + 16 - 5)].find('#'), std::string::npos);
+
+    TTextBitmap Moving(200, 30);
+    SetTextAlign(Moving.DC(), TA_UPDATECP);
+    MoveToEx(Moving.DC(), 5, 3, nullptr);
+    Moving.Out(0, 0, u"One");
+    POINT At;
+    GetCurrentPositionEx(Moving.DC(), &At);
+    EXPECT_EQ(At, POINT(5 + Extent(Moving.DC(), u"One").cx, 3));
+    EXPECT_EQ(SetTextAlign(nullptr, 0), GDI_ERROR);
+}
