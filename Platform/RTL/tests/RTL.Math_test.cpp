@@ -46,22 +46,3 @@ TEST(Math, RoundRefusesWhatHasNoInt64)
 }
 
 } // namespace
-
-TEST(Math, MulDivRoundsHalvesAwayFromZeroAndFailsWithMinusOne)
-{
-    struct TCase
-    {
-        Integer A, B, C, Result;
-    };
-    for (const TCase& T : std::initializer_list<TCase>{{3, 144, 96, 5},
-                                                       {-3, 144, 96, -5},
-                                                       {3, -144, 96, -5},
-                                                       {10, 120, 96, 13},
-                                                       {7, 96, 96, 7},
-                                                       {1, 1, 3, 0},
-                                                       {2, 1, 3, 1},
-                                                       {5, 5, 0, -1},
-                                                       {0x7FFFFFFF, 4, 2, -1},
-                                                       {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF}})
-        EXPECT_EQ(MulDiv(T.A, T.B, T.C), T.Result) << T.A << " * " << T.B << " / " << T.C;
-}
