@@ -1,6 +1,7 @@
 // The XML reader beside libxml2's text reader, expat and pugixml on two generated 20 MB documents: one of
 // many small elements with attributes, one of long texts. Each reader visits every node with its name and
-// the length of every value (pugixml only parses).
+// the length of every value (pugixml only parses). Beside them, the two text readers on documents of
+// 100,000 and 1,000,000 elements with distinct names, whose time per name must not grow with the count.
 
 #include "ZOL.FileFormats.XML.Reader.h"
 
@@ -60,45 +61,54 @@ void Finish(benchmark::State& AState, const std::string& ADocument)
     AState.SetLabel(AState.range(0) == 0 ? "small elements" : "long texts");
 }
 
+// Each text reader visits every node and attribute: the sum of their name and value lengths.
+size_t ReadWithZOL(const std::string& AText)
+{
+    std::unique_ptr<TCustomMemoryStream> Stream(
+        TCustomMemoryStream::Create(AText.data(), Int64(AText.size())));
+    std::unique_ptr<TZOLXMLTextReader> Reader(
+        TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
+    size_t Sum = 0;
+    while (Reader->Read()) {
+        TZOLXMLNodeData& Node = Reader->CurrentNode();
+        Sum += Node.LocalName->size() + size_t(Node.ValueLength());
+        while (Reader->MoveToNextAttribute())
+            Sum += Reader->CurrentNode().LocalName->size() + size_t(Reader->CurrentNode().ValueLength());
+    }
+    return Sum;
+}
+
+size_t ReadWithLibXml2(const std::string& AText)
+{
+    xmlTextReaderPtr Reader = xmlReaderForMemory(AText.data(), int(AText.size()), nullptr, nullptr, 0);
+    size_t Sum = 0;
+    while (xmlTextReaderRead(Reader) == 1) {
+        const xmlChar* Name = xmlTextReaderConstLocalName(Reader);
+        Sum += Name ? std::strlen(reinterpret_cast<const char*>(Name)) : 0;
+        if (const xmlChar* Value = xmlTextReaderConstValue(Reader))
+            Sum += std::strlen(reinterpret_cast<const char*>(Value));
+        while (xmlTextReaderMoveToNextAttribute(Reader) == 1) {
+            Sum += std::strlen(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(Reader)));
+            Sum += std::strlen(reinterpret_cast<const char*>(xmlTextReaderConstValue(Reader)));
+        }
+    }
+    xmlFreeTextReader(Reader);
+    return Sum;
+}
+
 void ZOLReader(benchmark::State& AState)
 {
     const std::string& Text = Document(int(AState.range(0)));
-    for (auto _ : AState) {
-        std::unique_ptr<TCustomMemoryStream> Stream(
-            TCustomMemoryStream::Create(Text.data(), Int64(Text.size())));
-        std::unique_ptr<TZOLXMLTextReader> Reader(
-            TZOLXMLTextReader::Create(TZOLXMLReaderSettings::Default(), Stream.get()));
-        size_t Sum = 0;
-        while (Reader->Read()) {
-            TZOLXMLNodeData& Node = Reader->CurrentNode();
-            Sum += Node.LocalName->size() + size_t(Node.ValueLength());
-            while (Reader->MoveToNextAttribute())
-                Sum += Reader->CurrentNode().LocalName->size() + size_t(Reader->CurrentNode().ValueLength());
-        }
-        benchmark::DoNotOptimize(Sum);
-    }
+    for (auto _ : AState)
+        benchmark::DoNotOptimize(ReadWithZOL(Text));
     Finish(AState, Text);
 }
 
 void LibXml2Reader(benchmark::State& AState)
 {
     const std::string& Text = Document(int(AState.range(0)));
-    for (auto _ : AState) {
-        xmlTextReaderPtr Reader = xmlReaderForMemory(Text.data(), int(Text.size()), nullptr, nullptr, 0);
-        size_t Sum = 0;
-        while (xmlTextReaderRead(Reader) == 1) {
-            const xmlChar* Name = xmlTextReaderConstLocalName(Reader);
-            Sum += Name ? std::strlen(reinterpret_cast<const char*>(Name)) : 0;
-            if (const xmlChar* Value = xmlTextReaderConstValue(Reader))
-                Sum += std::strlen(reinterpret_cast<const char*>(Value));
-            while (xmlTextReaderMoveToNextAttribute(Reader) == 1) {
-                Sum += std::strlen(reinterpret_cast<const char*>(xmlTextReaderConstLocalName(Reader)));
-                Sum += std::strlen(reinterpret_cast<const char*>(xmlTextReaderConstValue(Reader)));
-            }
-        }
-        xmlFreeTextReader(Reader);
-        benchmark::DoNotOptimize(Sum);
-    }
+    for (auto _ : AState)
+        benchmark::DoNotOptimize(ReadWithLibXml2(Text));
     Finish(AState, Text);
 }
 
@@ -148,7 +158,42 @@ void PugiXml(benchmark::State& AState)
     Finish(AState, Text);
 }
 
+// A document of AState.range(0) empty elements, each with a name of its own: the name table's growth.
+const std::string& DistinctNames(Int64 ACount)
+{
+    static std::string Document;
+    static Int64 Count = -1;
+    if (Count != ACount) {
+        Count = ACount;
+        Document = "<r>";
+        for (Int64 I = 0; I < ACount; ++I)
+            Document += "<n" + std::to_string(I) + "/>";
+        Document += "</r>";
+    }
+    return Document;
+}
+
+template <size_t (*Read)(const std::string&)> void DistinctNamesWith(benchmark::State& AState)
+{
+    const std::string& Text = DistinctNames(AState.range(0));
+    for (auto _ : AState)
+        benchmark::DoNotOptimize(Read(Text));
+    AState.SetItemsProcessed(Int64(AState.iterations()) * AState.range(0));
+}
+
+void ZOLReaderDistinctNames(benchmark::State& AState)
+{
+    DistinctNamesWith<ReadWithZOL>(AState);
+}
+
+void LibXml2ReaderDistinctNames(benchmark::State& AState)
+{
+    DistinctNamesWith<ReadWithLibXml2>(AState);
+}
+
 BENCHMARK(ZOLReader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZOLReaderDistinctNames)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibXml2ReaderDistinctNames)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibXml2Reader)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Expat)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PugiXml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -10,10 +10,10 @@ packages=(
     libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils
     libcurl4-openssl-dev curl
     libcairo2-dev libpixman-1-dev
-    libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxfixes-dev libxrender-dev
-    xvfb xdotool xclip xcompmgr openbox x11-utils
     libpango1.0-dev libfontconfig-dev fonts-dejavu-core
     libpng-dev libjpeg-dev libgif-dev
+    libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxfixes-dev libxrender-dev
+    xvfb xdotool xclip xcompmgr openbox x11-utils
 )
 
 missing=()

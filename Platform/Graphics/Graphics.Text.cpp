@@ -88,17 +88,14 @@ PangoGlyphString* WithAdvances(const PangoGlyphItem& Run, const std::string& Utf
     PangoGlyphItemIter Cluster;
     for (gboolean More = pango_glyph_item_iter_init_start(&Cluster, &Copy, Utf8.c_str()); More;
          More = pango_glyph_item_iter_next_cluster(&Cluster)) {
-        const bool Forward = Cluster.start_glyph < Cluster.end_glyph;
-        const int First = Forward ? Cluster.start_glyph : Cluster.end_glyph + 1;
-        const int Last = Forward ? Cluster.end_glyph : Cluster.start_glyph + 1;
-        int Natural = 0;
-        for (int G = First; G < Last; ++G)
-            Natural += Glyphs->glyphs[G].geometry.width;
+        const TClusterGlyphs Range(Cluster);
+        const int Natural = Range.Width(Glyphs);
         Int64 Wanted = 0;
         for (Integer U = UnitOfByte[size_t(Cluster.start_index)]; U < UnitOfByte[size_t(Cluster.end_index)];
              ++U)
             Wanted += Dx[U];
-        if (Last > First) Glyphs->glyphs[Last - 1].geometry.width += int(Wanted * PANGO_SCALE) - Natural;
+        if (Range.Last > Range.First)
+            Glyphs->glyphs[Range.Last - 1].geometry.width += int(Wanted * PANGO_SCALE) - Natural;
     }
     return Glyphs;
 }

@@ -289,13 +289,7 @@ std::span<const Integer> TTextEngine::Extents(TTextLayout& Layout)
         PangoGlyphItemIter Cluster;
         for (gboolean More = pango_glyph_item_iter_init_start(&Cluster, Item, Utf8.c_str()); More;
              More = pango_glyph_item_iter_next_cluster(&Cluster)) {
-            // Right-to-left runs are walked from their last glyph: the cluster is (end, start].
-            const bool Forward = Cluster.start_glyph < Cluster.end_glyph;
-            const int First = Forward ? Cluster.start_glyph : Cluster.end_glyph + 1;
-            const int Last = Forward ? Cluster.end_glyph : Cluster.start_glyph + 1;
-            Int64 Width = 0;
-            for (int G = First; G < Last; ++G)
-                Width += Item->glyphs->glyphs[G].geometry.width;
+            const Int64 Width = TClusterGlyphs(Cluster).Width(Item->glyphs);
             const Int64 Characters = std::max(1, Cluster.end_char - Cluster.start_char);
             Int64 Index = 0;
             for (int Byte = Cluster.start_index; Byte < Cluster.end_index; ++Byte) {

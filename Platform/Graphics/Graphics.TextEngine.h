@@ -154,6 +154,28 @@ private:
     std::unordered_map<TLayoutKey, std::list<TLayoutEntry>::iterator, TLayoutKeyHash> FLayoutIndex;
 };
 
+// The glyphs [First, Last) of the cluster at which a glyph-item iterator stands; right-to-left runs are
+// walked from their last glyph, so their cluster is (end_glyph, start_glyph].
+struct TClusterGlyphs
+{
+    explicit TClusterGlyphs(const PangoGlyphItemIter& Cluster)
+        : First(Cluster.start_glyph < Cluster.end_glyph ? Cluster.start_glyph : Cluster.end_glyph + 1),
+          Last(Cluster.start_glyph < Cluster.end_glyph ? Cluster.end_glyph : Cluster.start_glyph + 1)
+    {}
+
+    // The sum of their advances, in Pango units.
+    [[nodiscard]] int Width(const PangoGlyphString* Glyphs) const
+    {
+        int Sum = 0;
+        for (int G = First; G < Last; ++G)
+            Sum += Glyphs->glyphs[G].geometry.width;
+        return Sum;
+    }
+
+    int First;
+    int Last;
+};
+
 // The UTF-16 unit of each byte of the layout's UTF-8 text, and Length for the byte past its end.
 [[nodiscard]] std::vector<Integer> UnitsOfBytes(const TTextLayout& Layout);
 

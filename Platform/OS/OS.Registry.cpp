@@ -174,9 +174,11 @@ TRegValue ValueFromJson(const UTF8String& AName, const TJson& AJson)
     return Value;
 }
 
-void KeyFromJson(const TJson& AJson, TRegKey& AKey)
+// ADepth counts the keys from the top of the file: 1 for a root.
+void KeyFromJson(const TJson& AJson, TRegKey& AKey, size_t ADepth)
 {
     if (!AJson.is_object()) throw std::invalid_argument("a key is not an object");
+    if (ADepth > RegistryMaxKeyDepth + 1) throw std::invalid_argument("keys nest too deep");
     if (AJson.contains("values"))
         for (const auto& [Name, Json] : AJson["values"].items()) {
             TRegValue Value = ValueFromJson(Name, Json);
@@ -187,7 +189,7 @@ void KeyFromJson(const TJson& AJson, TRegKey& AKey)
         }
     if (AJson.contains("keys"))
         for (const auto& [Name, Json] : AJson["keys"].items())
-            KeyFromJson(Json, *AKey.AddKey(UTF8ToString(Name)));
+            KeyFromJson(Json, *AKey.AddKey(UTF8ToString(Name)), ADepth + 1);
 }
 
 // The store
@@ -350,7 +352,7 @@ void TRegistryStore::Sync(const std::string& AFileName)
     }
     close(Handle);
     try {
-        KeyFromJson(TJson::parse(Text), FTree);
+        KeyFromJson(TJson::parse(Text), FTree, 0);
     } catch (const std::exception&) {
         FTree = TRegKey();
         FCorrupt = true;
@@ -404,6 +406,9 @@ LSTATUS TRegistryStore::Open(HKEY AKey, UnicodeStringView ASubKey, REGSAM AAcces
     if (!Base) return ERROR_INVALID_HANDLE;
     TKeyHandle Handle{Base->Path, AAccess};
     const std::vector<UnicodeString> Steps = SplitPath(ASubKey);
+    // The path holds the root; no deeper key exists.
+    if (Base->Path.size() + Steps.size() > RegistryMaxKeyDepth + 1)
+        return ACreate ? ERROR_BADKEY : ERROR_FILE_NOT_FOUND;
     auto Find = [&](bool& AChanged) -> LSTATUS {
         TRegKey* Key = Resolve(Base->Path);
         if (!Key) return ERROR_KEY_DELETED;

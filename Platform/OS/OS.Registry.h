@@ -11,6 +11,10 @@
 // old or the new store. A store file that cannot be parsed is left alone: it reads as empty, and
 // changes fail with ERROR_REGISTRY_CORRUPT.
 //
+// Keys nest at most RegistryMaxKeyDepth deep below their root, as in the system registry: creating a
+// deeper key fails with ERROR_BADKEY, and a store file nested deeper is left alone as one that cannot be
+// parsed. The store is read and written by recursion, which the limit bounds.
+//
 // A key handle names its key by path: it sees a key created again under the same path after a deletion.
 // Calls report their result as a system error code (ERROR_SUCCESS on success) and may run on any thread.
 
@@ -39,6 +43,8 @@ inline constexpr Cardinal REG_SZ = 1;
 inline constexpr Cardinal REG_EXPAND_SZ = 2;
 inline constexpr Cardinal REG_DWORD = 4;
 
+inline constexpr size_t RegistryMaxKeyDepth = 512;
+
 inline constexpr Cardinal REG_OPTION_NON_VOLATILE = 0;
 inline constexpr Cardinal REG_CREATED_NEW_KEY = 1;
 inline constexpr Cardinal REG_OPENED_EXISTING_KEY = 2;
@@ -50,6 +56,7 @@ inline constexpr LSTATUS ERROR_INVALID_HANDLE = 6;
 inline constexpr LSTATUS ERROR_INVALID_PARAMETER = 87;
 inline constexpr LSTATUS ERROR_MORE_DATA = 234;
 inline constexpr LSTATUS ERROR_NO_MORE_ITEMS = 259;
+inline constexpr LSTATUS ERROR_BADKEY = 1010;
 inline constexpr LSTATUS ERROR_CANTWRITE = 1013;
 inline constexpr LSTATUS ERROR_REGISTRY_CORRUPT = 1015;
 inline constexpr LSTATUS ERROR_KEY_DELETED = 1018;

@@ -7,7 +7,6 @@
 #include <unicode/ucnv.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string>
 
@@ -19,22 +18,130 @@ RTL_REGISTER_CLASS(TBigEndianUnicodeEncoding);
 
 namespace {
 
-// Code pages whose ICU converter has no "windows-<number>" alias.
+// The system's table of code-page identifiers and their names, for every code page of it that ICU can
+// convert. Icu names the converter when the system's name is not an ICU alias of the right one; a
+// code page without a name of its own shares it with the one listed under that name.
 struct TNamedCodePage
 {
     Cardinal CodePage;
-    const char* IcuName;
+    const char* Name;
+    const char* Icu = nullptr;
 };
 
-constexpr std::array<TNamedCodePage, 7> NamedCodePages{{
-    {1200, "UTF-16LE"},
-    {1200, "UTF-16"},
-    {1201, "UTF-16BE"},
-    {28591, "ISO-8859-1"},
-    {50220, "ISO-2022-JP"},
-    {51932, "EUC-JP"},
-    {65001, "UTF-8"},
-}};
+constexpr TNamedCodePage NamedCodePages[] = {
+    {37, "IBM037"},
+    {437, "IBM437"},
+    {500, "IBM500"},
+    {708, "ASMO-708"},
+    {720, "DOS-720"},
+    {737, "ibm737"},
+    {775, "ibm775"},
+    {850, "ibm850"},
+    {852, "ibm852"},
+    {855, "IBM855"},
+    {857, "ibm857"},
+    {858, "IBM00858"},
+    {860, "IBM860"},
+    {861, "ibm861"},
+    {862, "DOS-862"},
+    {863, "IBM863"},
+    {864, "IBM864"},
+    {865, "IBM865"},
+    {866, "cp866"},
+    {869, "ibm869"},
+    {870, "IBM870"},
+    {874, "windows-874"},
+    {875, "cp875"},
+    {932, "shift_jis"},
+    {936, "gb2312", "windows-936"},
+    {949, "ks_c_5601-1987"},
+    {950, "big5"},
+    {1026, "IBM1026"},
+    {1047, "IBM01047"},
+    {1140, "IBM01140"},
+    {1141, "IBM01141"},
+    {1142, "IBM01142"},
+    {1143, "IBM01143"},
+    {1144, "IBM01144"},
+    {1145, "IBM01145"},
+    {1146, "IBM01146"},
+    {1147, "IBM01147"},
+    {1148, "IBM01148"},
+    {1149, "IBM01149"},
+    {1200, "utf-16", "UTF-16LE"},
+    {1201, "unicodeFFFE", "UTF-16BE"},
+    {1250, "windows-1250"},
+    {1251, "windows-1251"},
+    {1252, "windows-1252"},
+    {1253, "windows-1253"},
+    {1254, "windows-1254"},
+    {1255, "windows-1255"},
+    {1256, "windows-1256"},
+    {1257, "windows-1257"},
+    {1258, "windows-1258"},
+    {10000, "macintosh"},
+    {10006, "x-mac-greek"},
+    {10007, "x-mac-cyrillic"},
+    {10029, "x-mac-ce"},
+    {10081, "x-mac-turkish"},
+    {12000, "utf-32", "UTF-32LE"},
+    {12001, "utf-32BE"},
+    {20127, "us-ascii"},
+    {20273, "IBM273"},
+    {20277, "IBM277"},
+    {20278, "IBM278"},
+    {20280, "IBM280"},
+    {20284, "IBM284"},
+    {20285, "IBM285"},
+    {20290, "IBM290"},
+    {20297, "IBM297"},
+    {20420, "IBM420"},
+    {20424, "IBM424"},
+    {20838, "IBM-Thai"},
+    {20866, "koi8-r"},
+    {20871, "IBM871"},
+    {20932, nullptr, "EUC-JP"},
+    {21025, "cp1025"},
+    {21866, "koi8-u"},
+    {28591, "iso-8859-1"},
+    {28592, "iso-8859-2"},
+    {28593, "iso-8859-3"},
+    {28594, "iso-8859-4"},
+    {28595, "iso-8859-5"},
+    {28596, "iso-8859-6"},
+    {28597, "iso-8859-7"},
+    {28598, "iso-8859-8"},
+    {28599, "iso-8859-9"},
+    {28603, "iso-8859-13"},
+    {28605, "iso-8859-15"},
+    {38598, "iso-8859-8-i"},
+    {50220, "iso-2022-jp"},
+    {50221, "csISO2022JP"},
+    {50222, nullptr, "iso-2022-jp"},
+    {50225, "iso-2022-kr"},
+    {51932, "euc-jp"},
+    {51936, "EUC-CN"},
+    {51949, "euc-kr"},
+    {52936, "hz-gb-2312"},
+    {54936, "GB18030"},
+    {57002, "x-iscii-de"},
+    {57003, "x-iscii-be"},
+    {57004, "x-iscii-ta"},
+    {57005, "x-iscii-te"},
+    {57006, "x-iscii-as"},
+    {57007, "x-iscii-or"},
+    {57008, "x-iscii-ka"},
+    {57009, "x-iscii-ma"},
+    {57010, "x-iscii-gu"},
+    {57011, "x-iscii-pa"},
+    {65000, "utf-7"},
+    {65001, "utf-8"},
+};
+
+const char* IcuNameOf(const TNamedCodePage& Named)
+{
+    return Named.Icu ? Named.Icu : Named.Name;
+}
 
 using TIcuConverter = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
 
@@ -50,11 +157,19 @@ TIcuConverter OpenIcu(const char* Name)
 TIcuConverter OpenCodePage(Cardinal CodePage)
 {
     for (const auto& Named : NamedCodePages)
-        if (Named.CodePage == CodePage) return OpenIcu(Named.IcuName);
+        if (Named.CodePage == CodePage) return OpenIcu(IcuNameOf(Named));
     for (const char* Prefix : {"windows-", "ibm-"}) {
         if (auto Converter = OpenIcu((Prefix + std::to_string(CodePage)).c_str())) return Converter;
     }
     return {nullptr, ucnv_close};
+}
+
+// The code page the system's table gives a name, 0 when it lists none.
+Cardinal CodePageOfName(const char* Name)
+{
+    for (const auto& Named : NamedCodePages)
+        if (Named.Name && ucnv_compareNames(Name, Named.Name) == 0) return Named.CodePage;
+    return 0;
 }
 
 // The Windows code page number of an ICU converter, 0 when it has none.
@@ -67,10 +182,9 @@ Cardinal CodePageOf(const UConverter* Converter)
     if (U_SUCCESS(Status) && Windows && std::strncmp(Windows, "windows-", 8) == 0)
         return Cardinal(std::strtoul(Windows + 8, nullptr, 10));
     for (const auto& Named : NamedCodePages) {
-        auto Candidate = OpenIcu(Named.IcuName);
         Status = U_ZERO_ERROR;
-        if (Candidate && ucnv_compareNames(Name, ucnv_getName(Candidate.get(), &Status)) == 0)
-            return Named.CodePage;
+        const char* Canonical = ucnv_getAlias(IcuNameOf(Named), 0, &Status);
+        if (U_SUCCESS(Status) && Canonical && ucnv_compareNames(Name, Canonical) == 0) return Named.CodePage;
     }
     return 0;
 }
@@ -161,8 +275,11 @@ std::unique_ptr<TEncoding> TEncoding::GetEncoding(Cardinal CodePage)
 std::unique_ptr<TEncoding> TEncoding::GetEncoding(UnicodeStringView EncodingName)
 {
     UTF8String Name = UTF8Encode(EncodingName);
-    auto Converter = OpenIcu(Name.c_str());
-    Cardinal CodePage = Converter ? CodePageOf(Converter.get()) : 0;
+    Cardinal CodePage = CodePageOfName(Name.c_str());
+    if (CodePage == 0) {
+        auto Converter = OpenIcu(Name.c_str());
+        CodePage = Converter ? CodePageOf(Converter.get()) : 0;
+    }
     if (CodePage == 0) throw EEncodingError(SInvalidEncodingName, {EncodingName});
     return GetEncoding(CodePage);
 }

@@ -25,6 +25,9 @@ Int64 TVarRec::AsInt64() const
 
 namespace {
 
+// The largest width, precision or index a specifier takes, written or given by "*".
+constexpr Int64 MaxSpecifierNumber = 1 << 20;
+
 class TFormatter
 {
 public:
@@ -64,13 +67,14 @@ int TFormatter::ReadNumber(size_t& I)
         const TVarRec& Arg = NextArg();
         if (!Arg.IsInteger())
             InvalidFormat();
-        return int(Arg.AsInt64());
+        // A negative number counts as none.
+        return int(std::clamp<Int64>(Arg.AsInt64(), -1, MaxSpecifierNumber));
     }
     if (I >= FFormat.size() || FFormat[I] < u'0' || FFormat[I] > u'9')
         return -1;
     int Value = 0;
     while (I < FFormat.size() && FFormat[I] >= u'0' && FFormat[I] <= u'9') {
-        Value = std::min(Value * 10 + (FFormat[I] - u'0'), 1 << 20);
+        Value = int(std::min<Int64>(Value * 10 + (FFormat[I] - u'0'), MaxSpecifierNumber));
         ++I;
     }
     return Value;

@@ -87,7 +87,15 @@ TZOLBufferedStream::TZOLBufferedStream(TStream* AStream, bool AOwnsStream, Integ
     FillBuffer();
 }
 
-TZOLBufferedStream::~TZOLBufferedStream() = default;
+TZOLBufferedStream::~TZOLBufferedStream()
+{
+    // An object held by value skips BeforeDestruction; a destructor cannot raise, so a failing
+    // write-back is dropped here (Free and delete have already written back and reported it).
+    try {
+        FlushBuffer();
+    } catch (const std::exception&) {
+    }
+}
 
 void TZOLBufferedStream::BeforeDestruction()
 {

@@ -44,8 +44,9 @@ private:
 
 // A read/write buffer in front of a slower stream. Its position is its own: the wrapped stream's
 // position is set before every transfer. Written bytes reach the wrapped stream when the buffer is
-// refilled for a position outside it, at FlushBuffer, at SetSize and when the stream is freed; a failing
-// write-back at that point raises from Free, and the buffer counts as written. Not thread-safe.
+// refilled for a position outside it, at FlushBuffer, at SetSize and when the stream ends, however it
+// ends; a failing write-back at that point raises from Free (and is lost when an object held by value
+// goes out of scope), and the buffer counts as written. Not thread-safe.
 class TZOLBufferedStream : public TZOLStreamWrapper
 {
     RTL_CLASS(TZOLBufferedStream, TZOLStreamWrapper)

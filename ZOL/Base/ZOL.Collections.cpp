@@ -119,8 +119,9 @@ Integer TZOLStringComparer::GetHashCode(const UnicodeString& S)
 {
     if (S.empty()) return 0;
     if (!FIgnoreCase) return BobJenkinsOf(S.data(), S.size());
-    const UnicodeString Upper = zoUpperCase(S);
-    return BobJenkinsOf(Upper.data(), Upper.size());
+    // The hash must agree with the locale comparison that Equals applies.
+    const UnicodeString Folded = zoCollationFold(S);
+    return BobJenkinsOf(Folded.data(), Folded.size());
 }
 
 // ---- TZOLStringSharedTable ----

@@ -35,6 +35,15 @@ UnicodeString ValueOnOneLine(UnicodeStringView AValue)
     return Result;
 }
 
+// The ELF hash of a section or key name, folded as zoSameText compares names, so that equal names hash
+// alike.
+Integer NameHashOf(UnicodeStringView AName)
+{
+    Cardinal Hash = 0;
+    zoCollationFold(AName, [&Hash](Char C) { Hash = zoElfHashStep(Hash, C); });
+    return Integer(Hash);
+}
+
 // The name of a line: the text before its first "="; false for a line without one.
 bool LineName(const UnicodeString& ALine, UnicodeStringView& AName)
 {
@@ -76,7 +85,7 @@ void TZOLIniFileSection::SetName(const UnicodeString& Value)
 
 Integer TZOLIniFileSection::NameHash()
 {
-    if (FNameHash == 0) FNameHash = zoElfHashOfString(FName, true);
+    if (FNameHash == 0) FNameHash = NameHashOf(FName);
     return FNameHash;
 }
 
@@ -85,8 +94,7 @@ Integer TZOLIniFileSection::LineHash(Integer AIndex)
     TZOLStringListItem& Line = Item(AIndex);
     if (!Line.FObject) {
         UnicodeStringView Name;
-        if (LineName(Line.FString, Name))
-            Line.FObject = zoTagToObject(Cardinal(zoElfHash(Name.data(), Integer(Name.size()), true)));
+        if (LineName(Line.FString, Name)) Line.FObject = zoTagToObject(Cardinal(NameHashOf(Name)));
     }
     return Integer(zoObjectToTag(Line.FObject));
 }
@@ -94,7 +102,7 @@ Integer TZOLIniFileSection::LineHash(Integer AIndex)
 Integer TZOLIniFileSection::IndexOfKey(UnicodeStringView AKey)
 {
     if (Count() == 0) return -1;
-    const Integer Hash = zoElfHashOfString(AKey, true);
+    const Integer Hash = NameHashOf(AKey);
     for (Integer I = 0; I < Count(); ++I) {
         UnicodeStringView Name;
         if (LineHash(I) == Hash && LineName(Item(I).FString, Name) && zoSameText(Name, AKey)) return I;
@@ -353,7 +361,7 @@ TZOLIniFileSection* TZOLIniFile::GetSection(UnicodeStringView AName, bool ACreat
 {
     if (FSections->Count() > 0 && FLastSection && zoSameText(FLastSection->Name(), AName))
         return FLastSection;
-    const Integer Hash = zoElfHashOfString(AName, true);
+    const Integer Hash = NameHashOf(AName);
     for (TZOLIniFileSection* Section : *FSections) {
         if (Section->NameHash() == Hash && zoSameText(Section->Name(), AName)) {
             FLastSection = Section;

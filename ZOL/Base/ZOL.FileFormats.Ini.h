@@ -68,7 +68,7 @@ public:
 
     [[nodiscard]] const UnicodeString& Name() const noexcept { return FName; }
     void SetName(const UnicodeString& Value);
-    // The case-insensitive ELF hash of the name.
+    // The ELF hash of the name as names compare (zoCollationFold).
     [[nodiscard]] Integer NameHash();
     // The first line of the key, or -1.
     [[nodiscard]] Integer IndexOfKey(UnicodeStringView AKey);

@@ -19,6 +19,8 @@ constexpr const char16_t* SCommentDashes =
 constexpr const char16_t* SExpectingExternalId = u"Expecting external ID, '[' or '&gt;'.";
 constexpr const char16_t* SExpectingSubsetOrEnd =
     u"Expecting an internal subset or the end of the DOCTYPE declaration.";
+constexpr const char16_t* SEncodingAgainstByteOrderMark =
+    u"The encoding '%s' in the XML declaration does not match the document's byte-order mark.";
 
 struct TDeclAttribute
 {
@@ -53,6 +55,8 @@ bool TZOLXMLTextReader::ParseXmlDeclaration()
     Integer ValueEnd = -1;
     UnicodeString EncodingName;
     bool HasEncoding = false;
+    Integer EncodingLine = 0;
+    Integer EncodingLinePos = 0;
     for (;;) {
         bool Spaced = false;
         Pos = EatWhitespace(Pos, &Spaced);
@@ -102,6 +106,8 @@ bool TZOLXMLTextReader::ParseXmlDeclaration()
         if (Attribute->Turn == 1) {
             EncodingName = Value;
             HasEncoding = true;
+            EncodingLine = Attr.ValueLineNumber;
+            EncodingLinePos = Attr.ValueLinePosition;
         } else if (Attribute->Turn == 2) {
             FStandalone = Value == u"yes";
         }
@@ -122,12 +128,22 @@ bool TZOLXMLTextReader::ParseXmlDeclaration()
             FReadState = TZOLXMLReadState::Error;
             throw;
         }
+        CheckEncodingAgainstByteOrderMark(Encoding, EncodingName, EncodingLine, EncodingLinePos);
     } else if (FDecoderKind == TDecoderKind::ProvisionalASCII) {
         Encoding = TEncoding::UTF8();
     }
     if (Encoding) SwitchEncoding(Encoding);
     EndStartupMode();
     return true;
+}
+
+// A byte-order mark fixes the encoding: a declaration may name it again, but not another.
+void TZOLXMLTextReader::CheckEncodingAgainstByteOrderMark(TEncoding* AEncoding, const UnicodeString& AName,
+                                                          Integer ALine, Integer ALinePos)
+{
+    const bool HasByteOrderMark = FDocumentStartBytePos > 0;
+    if (HasByteOrderMark && AEncoding->CodePage() != FDocumentEncoding->CodePage())
+        ThrowAt(ALine, ALinePos, SEncodingAgainstByteOrderMark, {AName});
 }
 
 // ---- Processing instructions ----

@@ -2,7 +2,9 @@
 
 #include "ZOL.FileFormats.XML.Reader.h"
 
-#include <bit>
+#include "ZOL.Hashes.h"
+
+#include <random>
 
 RTL_REGISTER_CLASS(TZOLXMLNameTable);
 RTL_REGISTER_CLASS(TZOLXMLNamespaceManager);
@@ -12,6 +14,8 @@ namespace {
 constexpr const char16_t* SXmlPrefixReserved =
     u"Prefix 'xml' is reserved for use by XML and can be mapped only to namespace name '%s'.";
 constexpr const char16_t* SXmlnsPrefixReserved = u"Prefix 'xmlns' is reserved for use by XML.";
+
+constexpr size_t InitialSlotCount = 256;
 
 // Names are short: a loop beats a call of memcmp.
 bool SameChars(const UnicodeString& AName, const Char* AChars, Integer ALength)
@@ -27,25 +31,24 @@ bool SameChars(const UnicodeString& AName, const Char* AChars, Integer ALength)
 
 // ---- TZOLXMLNameTable ----
 
-TZOLXMLNameTable::TZOLXMLNameTable() : FEmpty(Add(UnicodeStringView())) {}
-
-TZOLXMLNameTable::~TZOLXMLNameTable()
-{
-    for (TItem* Item : FBuckets) {
-        while (Item) {
-            TItem* Next = Item->Next;
-            delete Item;
-            Item = Next;
-        }
-    }
-}
+TZOLXMLNameTable::TZOLXMLNameTable() : FSlots(InitialSlotCount), FEmpty(Add(UnicodeStringView())) {}
 
 Cardinal TZOLXMLNameTable::HashOf(const Char* AChars, Integer ALength)
 {
-    Cardinal Hash = 0;
-    for (Integer I = 0; I < ALength; ++I)
-        Hash = std::rotl(Hash, 2) ^ (AChars[I] & 0xFF);
-    return Hash;
+    static const Cardinal Seed = std::random_device()();
+    TZOLHashState State = Seed;
+    TZOLHashBobJenkins::Update(State, AChars, Cardinal(ALength) * Cardinal(sizeof(Char)));
+    return Cardinal(State);
+}
+
+size_t TZOLXMLNameTable::SlotOf(Cardinal AHash, const Char* AChars, Integer ALength) const
+{
+    const size_t Mask = FSlots.size() - 1;
+    size_t Slot = AHash & Mask;
+    while (FSlots[Slot].Name &&
+           !(FSlots[Slot].Hash == AHash && SameChars(*FSlots[Slot].Name, AChars, ALength)))
+        Slot = (Slot + 1) & Mask;
+    return Slot;
 }
 
 TZOLXMLAtom TZOLXMLNameTable::Add(UnicodeStringView AName)
@@ -57,17 +60,15 @@ TZOLXMLAtom TZOLXMLNameTable::Add(const Char* ABuffer, Integer AStart, Integer A
 {
     const Char* Chars = ABuffer + AStart;
     const Cardinal Hash = HashOf(Chars, ALength);
-    for (const TItem* Item = FBuckets[Hash & 0xFF]; Item; Item = Item->Next)
-        if (Item->Hash == Hash && SameChars(Item->Name, Chars, ALength)) return &Item->Name;
-    return Append(Hash, UnicodeStringView(Chars, size_t(ALength)));
+    const size_t Slot = SlotOf(Hash, Chars, ALength);
+    if (FSlots[Slot].Name) return FSlots[Slot].Name;
+    return Insert(Slot, Hash, UnicodeStringView(Chars, size_t(ALength)));
 }
 
 TZOLXMLAtom TZOLXMLNameTable::Find(UnicodeStringView AName) const
 {
-    const Cardinal Hash = HashOf(AName.data(), Integer(AName.size()));
-    for (const TItem* Item = FBuckets[Hash & 0xFF]; Item; Item = Item->Next)
-        if (Item->Hash == Hash && Item->Name == AName) return &Item->Name;
-    return nullptr;
+    const Integer Length = Integer(AName.size());
+    return FSlots[SlotOf(HashOf(AName.data(), Length), AName.data(), Length)].Name;
 }
 
 TZOLXMLAtom TZOLXMLNameTable::Get(UnicodeStringView AName) const
@@ -76,13 +77,27 @@ TZOLXMLAtom TZOLXMLNameTable::Get(UnicodeStringView AName) const
     return Atom ? Atom : FEmpty;
 }
 
-TZOLXMLAtom TZOLXMLNameTable::Append(Cardinal AHash, UnicodeStringView AName)
+TZOLXMLAtom TZOLXMLNameTable::Insert(size_t ASlot, Cardinal AHash, UnicodeStringView AName)
 {
-    TItem** Link = &FBuckets[AHash & 0xFF];
-    while (*Link)
-        Link = &(*Link)->Next;
-    *Link = new TItem{AHash, UnicodeString(AName), nullptr};
-    return &(*Link)->Name;
+    const UnicodeString* Name = &FNames.emplace_back(AName);
+    FSlots[ASlot] = {AHash, Name};
+    if (FNames.size() * 2 > FSlots.size()) Grow();
+    return Name;
+}
+
+// Doubles the slots and puts every name into its slot of the new size; the names stay where they are.
+void TZOLXMLNameTable::Grow()
+{
+    std::vector<TSlot> Slots(FSlots.size() * 2);
+    const size_t Mask = Slots.size() - 1;
+    for (const TSlot& Old : FSlots) {
+        if (!Old.Name) continue;
+        size_t Slot = Old.Hash & Mask;
+        while (Slots[Slot].Name)
+            Slot = (Slot + 1) & Mask;
+        Slots[Slot] = Old;
+    }
+    FSlots.swap(Slots);
 }
 
 // ---- TZOLXMLNamespaceManager ----

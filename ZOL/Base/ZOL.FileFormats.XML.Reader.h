@@ -23,8 +23,10 @@
 #include "ZOL.Generics.Dictionary.h"
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TEncoding;
 class TStream;
@@ -38,19 +40,15 @@ inline constexpr UnicodeStringView ZOLXMLReservedNsXmlNs = u"http://www.w3.org/2
 
 // ---- Name table ----
 
+// Every distinct name is stored once and its atom (the stored string's address) never moves, so names
+// compare by identity. The names live in an open-addressed table of (hash, name) slots that doubles
+// before it is half full; the hash is seeded once per process, so that no document can choose names
+// that all land on one run of slots.
 class TZOLXMLNameTable : public TObject
 {
     RTL_CLASS(TZOLXMLNameTable, TObject)
 public:
-    struct TItem
-    {
-        Cardinal Hash;
-        UnicodeString Name;
-        TItem* Next;
-    };
-
     TZOLXMLNameTable();
-    ~TZOLXMLNameTable() override;
     TZOLXMLNameTable(const TZOLXMLNameTable&) = delete;
     TZOLXMLNameTable& operator=(const TZOLXMLNameTable&) = delete;
 
@@ -62,13 +60,25 @@ public:
     // The atom of a known name, else nullptr.
     [[nodiscard]] TZOLXMLAtom Find(UnicodeStringView AName) const;
 
-    // Rotates left by 2 and XORs in the low 8 bits of each code unit; the bucket is the low 8 bits.
+    // The hash of the code units; a name's first slot is its low bits.
     [[nodiscard]] static Cardinal HashOf(const Char* AChars, Integer ALength);
+    [[nodiscard]] Integer SlotCount() const { return Integer(FSlots.size()); }
 
 private:
-    TZOLXMLAtom Append(Cardinal AHash, UnicodeStringView AName);
+    struct TSlot
+    {
+        Cardinal Hash = 0;
+        const UnicodeString* Name = nullptr;
+    };
 
-    std::array<TItem*, 256> FBuckets{};
+    // The slot that holds the name, or the empty slot where it would go.
+    [[nodiscard]] size_t SlotOf(Cardinal AHash, const Char* AChars, Integer ALength) const;
+    TZOLXMLAtom Insert(size_t ASlot, Cardinal AHash, UnicodeStringView AName);
+    void Grow();
+
+    // A deque keeps every name where it was put and allocates them in blocks.
+    std::deque<UnicodeString> FNames;
+    std::vector<TSlot> FSlots;
     TZOLXMLAtom FEmpty;
 };
 
@@ -435,6 +445,8 @@ private:
 
     // Declarations, processing instructions, comments, CDATA (Reader.Declarations.cpp)
     bool ParseXmlDeclaration();
+    void CheckEncodingAgainstByteOrderMark(TEncoding* AEncoding, const UnicodeString& AName, Integer ALine,
+                                           Integer ALinePos);
     bool ParsePI();
     // At the '<' of "<!-" and "<![".
     bool ParseComment(Integer ALtPos);

@@ -230,6 +230,25 @@ private:
     Integer FDigits = 0;
 };
 
+// A fraction that rounds to 1000 ms is the next second. Fields that form no date-time stay as they are,
+// for ToDateTime to refuse.
+void CarryIntoTheSeconds(TZOLXMLDateTime& ADateTime)
+{
+    ADateTime.Millisecond = 0;
+    TDateTime Date = 0, Time = 0;
+    if (!TryEncodeDate(ADateTime.Year, ADateTime.Month, ADateTime.Day, Date) ||
+        !TryEncodeTime(ADateTime.Hour, ADateTime.Minute, ADateTime.Second, 0, Time))
+        return;
+    Integer Seconds = ADateTime.Hour * 3600 + ADateTime.Minute * 60 + ADateTime.Second + 1;
+    if (Seconds == SecsPerDay) {
+        DecodeDate(Date + 1, ADateTime.Year, ADateTime.Month, ADateTime.Day);
+        Seconds = 0;
+    }
+    ADateTime.Hour = Word(Seconds / 3600);
+    ADateTime.Minute = Word(Seconds / 60 % 60);
+    ADateTime.Second = Word(Seconds % 60);
+}
+
 } // namespace
 
 void TZOLXMLDateTime::Parse(UnicodeStringView AText)
@@ -250,6 +269,7 @@ void TZOLXMLDateTime::Parse(UnicodeStringView AText)
         if (Scanner.Delimiter() == u'.') {
             const double Fraction = Scanner.ReadRun();
             Millisecond = Word(std::nearbyint(Fraction * 1000 / std::pow(10.0, Scanner.Digits())));
+            if (Millisecond == 1000) CarryIntoTheSeconds(*this);
         }
     }
     if (Scanner.Delimiter() == u'Z') {

@@ -35,6 +35,9 @@ constexpr const char16_t* SEmptyName = u"The empty string is not a valid name.";
 constexpr const char16_t* SNoStartTag = u"There was no XML start tag open.";
 constexpr const char16_t* SInvalidLocalName = u"The %s is invalid for local name";
 constexpr const char16_t* SExpectedButSpecified = u"The %s expected, but %s specified.";
+constexpr const char16_t* SPrefixForEmptyNamespace = u"Cannot use a prefix with an empty namespace.";
+constexpr const char16_t* SReservedNamespace =
+    u"Prefix '%s' cannot be mapped to namespace name reserved for 'xml' or 'xmlns'.";
 
 constexpr Char CR = u'\r';
 constexpr Char LF = u'\n';
@@ -686,10 +689,21 @@ void TZOLXMLWellFormedWriter::WriteStartAttribute(UnicodeStringView APrefix, Uni
     });
 }
 
+// Refuses what the reader refuses: a prefix bound to no namespace, and the reserved namespace names bound
+// to other prefixes ("xml" and "xmlns" cannot be declared at all).
+void TZOLXMLWellFormedWriter::CheckNamespaceDeclaration() const
+{
+    if (FDeclaredValue.empty() && !FDeclaredPrefix.empty())
+        throw EZOLXMLArgumentException(UnicodeString(SPrefixForEmptyNamespace));
+    if (FDeclaredValue == ZOLXMLReservedNsXml || FDeclaredValue == ZOLXMLReservedNsXmlNs)
+        throw EZOLXMLArgumentException(Format(SReservedNamespace, {FDeclaredPrefix}));
+}
+
 void TZOLXMLWellFormedWriter::WriteEndAttribute()
 {
     Guarded([&] {
         if (FInNamespaceDecl) {
+            CheckNamespaceDeclaration();
             ++FNamespaceTop;
             TNamespace Declaration{FDeclaredValue, FDeclaredPrefix};
             if (size_t(FNamespaceTop) == FNamespaces.size())

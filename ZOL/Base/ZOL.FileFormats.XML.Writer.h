@@ -283,6 +283,7 @@ private:
     void EndElement(bool AFull);
     // Inside a namespace declaration's value, raises "The Namespace expected, but %s specified.".
     void RefuseInDeclaration(UnicodeStringView AOperation) const;
+    void CheckNamespaceDeclaration() const;
     [[nodiscard]] const UnicodeString& LookupNamespace(const UnicodeString& APrefix) const;
 
     std::unique_ptr<TZOLXMLWriter> FInner;

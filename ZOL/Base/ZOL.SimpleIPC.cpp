@@ -105,9 +105,10 @@ void TZOLIPCHub::Receive(Integer AId, const UnicodeString& AText)
     if ((AId == 0 && AText.empty()) || !Receivers) return;
     TZOLListOf<TReceiver>* List = Receivers->LockList();
     try {
-        // By index with a fresh count: a receiver may change the list while it runs.
-        for (Integer I = 0; I < List->Count(); ++I)
-            List->Items(I)(AId, AText);
+        // A receiver may register or unregister receivers while it runs: the message goes to those
+        // registered when delivery began that are still registered when their turn comes.
+        for (const TReceiver& Receiver : List->ToArray())
+            if (List->Contains(Receiver)) Receiver(AId, AText);
     } catch (...) {
         Receivers->UnlockList();
         throw;

@@ -58,7 +58,8 @@ public:
     // On the main thread the receivers run at once; another thread waits until they have run there, so
     // it must not call this while the main thread waits for it.
     static void SendLocal(Integer AId, const UnicodeString& AText);
-    // On the main thread: calls the receivers under the receiver list's lock.
+    // On the main thread: calls the receivers under the receiver list's lock; those that a receiver
+    // registers while it runs get the next message, those it unregisters are not called.
     static void Receive(Integer AId, const UnicodeString& AText);
 
     // The hook for a transport: the hub owns AOwner and frees it at shutdown; while one is set, Send

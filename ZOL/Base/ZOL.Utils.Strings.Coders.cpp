@@ -457,9 +457,9 @@ AnsiString TZOLPunycode::EncodeDomain(UnicodeStringView ADomain)
         First = false;
         const UnicodeStringView Label(AStart, size_t(AEnd - AStart));
         Integer Length = 0;
-        // A label of basic code units only encodes to itself and the delimiter.
-        if (!Label.empty() && Encode(Label, Length, nullptr) == TZOLPunycodeStatus::Success &&
-            size_t(Length) != Label.size() + 1) {
+        // A label of basic code units only (below 128) stays as it is.
+        const bool Basic = std::all_of(Label.begin(), Label.end(), [](Char C) { return C < 0x80; });
+        if (!Basic && Encode(Label, Length, nullptr) == TZOLPunycodeStatus::Success) {
             std::string Code(size_t(Length), '\0');
             (void)Encode(Label, Length, Code.data());
             Result += "xn--" + Code;
@@ -483,9 +483,9 @@ UnicodeString TZOLPunycode::DecodeDomain(std::string_view ADomain)
                 Label[2] == '-' && Label[3] == '-') {
                 const std::string_view Code = Label.substr(4);
                 Integer Length = 0;
-                if (Decode(Code.data(), Integer(Code.size()), Length, nullptr) ==
-                        TZOLPunycodeStatus::Success &&
-                    size_t(Length) != Code.size()) {
+                // "xn--" alone encodes nothing.
+                if (!Code.empty() && Decode(Code.data(), Integer(Code.size()), Length, nullptr) ==
+                                         TZOLPunycodeStatus::Success) {
                     UnicodeString Text(size_t(Length), u'\0');
                     (void)Decode(Code.data(), Integer(Code.size()), Length, Text.data());
                     Result += Text;

@@ -6,6 +6,8 @@
 
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
+#include <unicode/uset.h>
 
 #include <algorithm>
 #include <array>
@@ -68,6 +70,124 @@ private:
 const TCollators& Collators()
 {
     static const TCollators Instance;
+    return Instance;
+}
+
+// Folding for hashes (zoCollationFold). Texts that the comparison calls equal, with or without case, have
+// the same primary collation weights: a text folds to the ASCII characters that stand for its weights,
+// or, when some weight stands for no ASCII character, to the weights themselves behind U+FFFF.
+class TCollationFolder
+{
+public:
+    explicit TCollationFolder(const UCollator* ACollator) : FCollator(ACollator)
+    {
+        UErrorCode Status = U_ZERO_ERROR;
+        if (ucol_getAttribute(ACollator, UCOL_ALTERNATE_HANDLING, &Status) == UCOL_SHIFTED)
+            FVariableTop = ucol_getVariableTop(ACollator, &Status);
+        bool OnePrimaryEach = true;
+        std::vector<uint32_t> Weights;
+        for (Char C = 0; C < 0x80; ++C) {
+            Weights.clear();
+            AddPrimaries(UnicodeStringView(&C, 1), Weights);
+            OnePrimaryEach = OnePrimaryEach && Weights.size() <= 1;
+            if (Weights.size() != 1) continue;
+            const auto Known = std::find_if(FAsciiOfPrimary.begin(), FAsciiOfPrimary.end(),
+                                            [&](const auto& Entry) { return Entry.first == Weights[0]; });
+            FAsciiFold[C] = Known == FAsciiOfPrimary.end() ? C : Known->second;
+            if (Known == FAsciiOfPrimary.end()) FAsciiOfPrimary.emplace_back(Weights[0], C);
+        }
+        std::sort(FAsciiOfPrimary.begin(), FAsciiOfPrimary.end());
+        if (OnePrimaryEach && !HasAsciiContraction()) FAsciiTable = &FAsciiFold;
+    }
+
+    // Null when ASCII text has to be folded through the collator: an ASCII character with more than
+    // one weight, or a run of ASCII characters with a weight of its own.
+    [[nodiscard]] const std::array<Char, 0x80>* AsciiTable() const { return FAsciiTable; }
+
+    [[nodiscard]] UnicodeString Fold(UnicodeStringView S) const
+    {
+        std::vector<uint32_t> Weights;
+        AddPrimaries(S, Weights);
+        UnicodeString Result;
+        Result.reserve(Weights.size());
+        for (const uint32_t Weight : Weights) {
+            const auto Entry = std::lower_bound(FAsciiOfPrimary.begin(), FAsciiOfPrimary.end(),
+                                                std::pair<uint32_t, Char>(Weight, 0));
+            if (Entry == FAsciiOfPrimary.end() || Entry->first != Weight) return WeightsText(Weights);
+            Result += Entry->second;
+        }
+        return Result;
+    }
+
+private:
+    // ICU hands a collation element with a long weight on as two, the second marked like this and
+    // holding the low 16 bits of the primary weight in its high 16 bits.
+    static constexpr uint32_t ContinuationMark = 0xC0;
+
+    void AddPrimaries(UnicodeStringView S, std::vector<uint32_t>& AWeights) const
+    {
+        UErrorCode Status = U_ZERO_ERROR;
+        UCollationElements* Elements = ucol_openElements(FCollator, S.data(), int32_t(S.size()), &Status);
+        if (U_FAILURE(Status)) throw EOutOfMemory();
+        uint32_t Primary = 0;
+        for (int32_t Element;
+             (Element = ucol_next(Elements, &Status)) != UCOL_NULLORDER && U_SUCCESS(Status);) {
+            if ((uint32_t(Element) & ContinuationMark) == ContinuationMark) {
+                Primary |= uint32_t(Element) >> 16;
+                continue;
+            }
+            AddPrimary(Primary, AWeights);
+            Primary = uint32_t(Element) & 0xFFFF0000;
+        }
+        AddPrimary(Primary, AWeights);
+        ucol_closeElements(Elements);
+    }
+
+    // Weights of 0, and with shifted handling the variable ones, do not count at these strengths.
+    void AddPrimary(uint32_t APrimary, std::vector<uint32_t>& AWeights) const
+    {
+        if (APrimary > FVariableTop) AWeights.push_back(APrimary);
+    }
+
+    bool HasAsciiContraction() const
+    {
+        UErrorCode Status = U_ZERO_ERROR;
+        USet* Contractions = uset_openEmpty();
+        ucol_getContractionsAndExpansions(FCollator, Contractions, nullptr, true, &Status);
+        bool Found = U_FAILURE(Status);
+        UChar32 Start, End;
+        std::array<UChar, 64> Text;
+        for (int32_t I = 0, Count = uset_getItemCount(Contractions); I < Count && !Found; ++I) {
+            Status = U_ZERO_ERROR;
+            const int32_t Length =
+                uset_getItem(Contractions, I, &Start, &End, Text.data(), Text.size(), &Status);
+            Found = Length > 0 && std::all_of(Text.begin(), Text.begin() + std::min<int32_t>(Length, 64),
+                                              [](UChar C) { return C < 0x80; });
+        }
+        uset_close(Contractions);
+        return Found;
+    }
+
+    static UnicodeString WeightsText(const std::vector<uint32_t>& AWeights)
+    {
+        UnicodeString Result(1, Char(0xFFFF));
+        for (const uint32_t Weight : AWeights) {
+            Result += Char(Weight >> 16);
+            Result += Char(Weight & 0xFFFF);
+        }
+        return Result;
+    }
+
+    const UCollator* FCollator;
+    uint32_t FVariableTop = 0;
+    std::array<Char, 0x80> FAsciiFold{};
+    const std::array<Char, 0x80>* FAsciiTable = nullptr;
+    std::vector<std::pair<uint32_t, Char>> FAsciiOfPrimary;
+};
+
+const TCollationFolder& CollationFolder()
+{
+    static const TCollationFolder Instance(Collators().Get(true));
     return Instance;
 }
 
@@ -273,6 +393,32 @@ Char RemoveAccent(Char C)
 int zoCompareStringBuffers(const Char* A, int ALength, const Char* B, int BLength, bool AIgnoreCase)
 {
     return ucol_strcoll(Collators().Get(AIgnoreCase), A, std::max(ALength, 0), B, std::max(BLength, 0));
+}
+
+const std::array<Char, 0x80>* ZOLDetail::AsciiCollationFold()
+{
+    return CollationFolder().AsciiTable();
+}
+
+UnicodeString ZOLDetail::CollationFold(UnicodeStringView S)
+{
+    return CollationFolder().Fold(S);
+}
+
+UnicodeString zoCollationFold(UnicodeStringView S)
+{
+    // Most folds are no longer than the text.
+    UnicodeString Result(S.size(), Char(0));
+    size_t Count = 0;
+    zoCollationFold(S, [&](Char C) {
+        if (Count < Result.size())
+            Result[Count] = C;
+        else
+            Result += C;
+        ++Count;
+    });
+    Result.resize(Count);
+    return Result;
 }
 
 bool zoSameText(UnicodeStringView A, UnicodeStringView B)

@@ -13,6 +13,7 @@
 #include "RTL.Objects.h"
 #include "RTL.Sets.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -28,6 +29,31 @@
     return zoCompareStringBuffers(A.data(), int(A.size()), B.data(), int(B.size()), AIgnoreCase);
 }
 [[nodiscard]] bool zoSameText(UnicodeStringView A, UnicodeStringView B);
+
+namespace ZOLDetail {
+// The folded character of each ASCII character (0 for one the comparison ignores); null when ASCII text
+// cannot be folded character by character in the user's locale.
+[[nodiscard]] const std::array<Char, 0x80>* AsciiCollationFold();
+[[nodiscard]] UnicodeString CollationFold(UnicodeStringView S);
+} // namespace ZOLDetail
+
+// Calls AStep with each character of a folded form of S that is the same for any two texts that
+// zoCompareStrings calls equal, with or without case, so that hashes of it agree with the comparison.
+// Text that equals text of ASCII characters folds to that text upper-cased, without the characters the
+// comparison ignores (so "key", "KEY", "k\x01ey" and fullwidth "\uFF4B\uFF45\uFF59" fold to "KEY"); ASCII
+// text takes a table, not the collator.
+template <class TStep> void zoCollationFold(UnicodeStringView S, TStep&& AStep)
+{
+    static const std::array<Char, 0x80>* const Table = ZOLDetail::AsciiCollationFold();
+    if (Table && std::all_of(S.begin(), S.end(), [](Char C) { return C < 0x80; })) {
+        for (const Char C : S)
+            if (const Char Folded = (*Table)[C]) AStep(Folded);
+        return;
+    }
+    for (const Char C : ZOLDetail::CollationFold(S))
+        AStep(C);
+}
+[[nodiscard]] UnicodeString zoCollationFold(UnicodeStringView S);
 [[nodiscard]] bool zoBeginsWith(UnicodeStringView AText, UnicodeStringView APrefix, bool AIgnoreCase);
 [[nodiscard]] bool zoEndsWith(UnicodeStringView AText, UnicodeStringView ASuffix, bool AIgnoreCase);
 [[nodiscard]] bool zoIsOneOf(UnicodeStringView S, std::initializer_list<UnicodeStringView> AItems,

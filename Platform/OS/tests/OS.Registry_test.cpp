@@ -107,6 +107,48 @@ TEST_F(OSRegistry, AStoreThatCannotBeReadIsLeftAlone)
     EXPECT_EQ(Content(Home() / ".config/OVIX/Registry.json"), "{ not json");
 }
 
+// A store file whose HKEY_CURRENT_USER holds keys nested ADepth deep.
+std::string NestedStore(size_t ADepth)
+{
+    std::string Text = R"({"keys": {"HKEY_CURRENT_USER": )";
+    for (size_t I = 0; I < ADepth; ++I)
+        Text += R"({"keys": {"k": )";
+    Text += "{}";
+    for (size_t I = 0; I < ADepth; ++I)
+        Text += "}}";
+    return Text + "}}";
+}
+
+TEST_F(OSRegistry, KeysNestAtMostTheLimitDeep)
+{
+    UnicodeString Path = u"k";
+    for (size_t I = 1; I < RegistryMaxKeyDepth; ++I)
+        Path += u"\\k";
+    RegCloseKey(Create(Path));
+    const std::string Store = Content(Home() / ".config/OVIX/Registry.json");
+    HKEY Key = 0;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, Path + u"\\k", 0, KEY_ALL_ACCESS, Key), ERROR_BADKEY);
+    EXPECT_EQ(Key, 0u);
+    EXPECT_EQ(Content(Home() / ".config/OVIX/Registry.json"), Store);
+    // A store written with the deepest keys reads back and takes changes.
+    Put(Home() / ".config/OVIX/Registry.json", NestedStore(RegistryMaxKeyDepth));
+    RegCloseKey(Create(u"Software"));
+}
+
+TEST_F(OSRegistry, AStoreNestedDeeperIsLeftAlone)
+{
+    for (const size_t Depth : {RegistryMaxKeyDepth + 1, size_t(128000)}) {
+        const std::string Store = NestedStore(Depth);
+        Put(Home() / ".config/OVIX/Registry.json", Store);
+        HKEY Key = 0;
+        EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"k", 0, KEY_READ, Key), ERROR_FILE_NOT_FOUND) << Depth;
+        EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software", 0, KEY_ALL_ACCESS, Key),
+                  ERROR_REGISTRY_CORRUPT)
+            << Depth;
+        EXPECT_EQ(Content(Home() / ".config/OVIX/Registry.json"), Store) << Depth;
+    }
+}
+
 TEST_F(OSRegistry, AnotherProcessesChangeIsSeen)
 {
     RegCloseKey(Create(u"Software\\Old"));

@@ -214,6 +214,32 @@ TEST(DateTime, StrToDateTimeFollowsTheSettings)
     EXPECT_THROW((void)StrToDateTime(u"x", Invariant()), EConvertError);
 }
 
+TEST(DateTime, TextsReadBackUnderTheSettingsThatWroteThem)
+{
+    const TDateTime Values[] = {At(2024, 3, 5, 14, 7, 9), At(1999, 12, 31, 0, 0, 1), At(2024, 11, 28, 12, 30),
+                                At(2000, 1, 2, 9, 5, 59)};
+    // The last four write words, a marker before the hour or bidi marks around the separators.
+    for (const char* Locale :
+         {"en_US", "en_GB", "de_DE", "fr_FR", "ja_JP", "ru_RU", "", "bg_BG", "fr_CA", "as_IN", "ar_EG"}) {
+        const TFormatSettings Settings =
+            *Locale ? TFormatSettings::Create(Locale) : TFormatSettings::Invariant();
+        for (const TDateTime Value : Values) {
+            const UnicodeString Time = TimeToStr(Value, Settings);
+            const UnicodeString Date = DateToStr(Value, Settings);
+            const UnicodeString Both = DateTimeToStr(Value, Settings);
+            TDateTime Back = 0;
+            ASSERT_TRUE(TryStrToTime(Time, Back, Settings)) << Locale << " " << testing::PrintToString(Time);
+            EXPECT_NEAR(Back, Value - std::floor(Value), 1e-9)
+                << Locale << " " << testing::PrintToString(Time);
+            ASSERT_TRUE(TryStrToDate(Date, Back, Settings)) << Locale << " " << testing::PrintToString(Date);
+            EXPECT_EQ(Back, std::floor(Value)) << Locale << " " << testing::PrintToString(Date);
+            ASSERT_TRUE(TryStrToDateTime(Both, Back, Settings))
+                << Locale << " " << testing::PrintToString(Both);
+            EXPECT_NEAR(Back, Value, 1e-9) << Locale << " " << testing::PrintToString(Both);
+        }
+    }
+}
+
 // Runs a test in a fixed time zone, given as a POSIX TZ rule so that no zone database is needed.
 class TimeZone : public testing::Test
 {

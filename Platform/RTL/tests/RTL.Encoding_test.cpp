@@ -138,6 +138,40 @@ TEST(Encoding, ByName)
     EXPECT_THROW((void)TEncoding::GetEncoding(4242u), EEncodingError);
 }
 
+TEST(Encoding, NamesOfTheSystemCodePageTableResolveByNameAndNumber)
+{
+    struct Case
+    {
+        const char16_t* Name;
+        Cardinal CodePage;
+        TBytes Bytes;
+        UnicodeString Text;
+    };
+    const Case Cases[] = {
+        {u"gb2312", 936, {0xD6, 0xD0, 0x81, 0x40}, u"\u4E2D\u4E02"}, // GBK beyond GB 2312
+        {u"EUC-CN", 51936, {0xD6, 0xD0}, u"\u4E2D"},
+        {u"hz-gb-2312", 52936, {'~', '{', 'V', 'P', '~', '}'}, u"\u4E2D"},
+        {u"iso-2022-kr", 50225, {0x1B, '$', ')', 'C', 0x0E, 0x30, 0x21, 0x0F}, u"\uAC00"},
+        {u"csISO2022JP", 50221, {0x1B, '$', 'B', 0x46, 0x7C, 0x1B, '(', 'B'}, u"\u65E5"},
+        {u"unicodeFFFE", 1201, {0x00, 0x41}, u"A"},
+        {u"utf-32", 12000, {0x41, 0x00, 0x00, 0x00}, u"A"},
+        {u"IBM273", 20273, {0xC1}, u"A"},
+        {u"IBM037", 37, {0xC1}, u"A"},
+        {u"ASMO-708", 708, {0xC7}, u"\u0627"},
+        {u"iso-8859-8-i", 38598, {0xE0}, u"\u05D0"},
+        {u"x-iscii-as", 57006, {0xA4}, u"\u0985"},
+        {u"euc-jp", 51932, {0xC6, 0xFC}, u"\u65E5"},
+    };
+    for (const auto& C : Cases) {
+        const UnicodeString What = C.Name;
+        ASSERT_EQ(TEncoding::GetEncoding(C.Name)->CodePage(), C.CodePage) << testing::PrintToString(What);
+        EXPECT_EQ(TEncoding::GetEncoding(C.CodePage)->GetString(C.Bytes), C.Text)
+            << testing::PrintToString(What);
+    }
+    // ICU has no converter for it.
+    EXPECT_THROW((void)TEncoding::GetEncoding(u"Johab"), EEncodingError);
+}
+
 TEST(Encoding, GetBufferEncodingDetectsPreambles)
 {
     struct Case

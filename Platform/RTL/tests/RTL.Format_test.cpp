@@ -53,6 +53,15 @@ TEST(Format, IntegersStringsAndLayout)
         EXPECT_EQ(C.Actual, C.Expected) << "format " << testing::PrintToString(UnicodeString(C.Fmt));
 }
 
+TEST(Format, WidthsAndPrecisionsAreCappedWrittenOrGivenByStar)
+{
+    constexpr size_t Cap = 1 << 20;
+    EXPECT_EQ(Format(u"%300000000d", {1}, Invariant()).size(), Cap);
+    EXPECT_EQ(Format(u"%*d", {300000000, 1}, Invariant()).size(), Cap);
+    EXPECT_EQ(Format(u"%.*d", {Int64(1) << 40, 1}, Invariant()).size(), Cap);
+    EXPECT_EQ(Format(u"%*d", {-5, 1}, Invariant()), u"1");
+}
+
 TEST(Format, FloatsFollowTheSettings)
 {
     EXPECT_EQ(Format(u"%f", {3.14159}, Invariant()), u"3.14");

@@ -80,6 +80,16 @@ TEST(ZOLBufferedStream, APartialOverwriteKeepsTheBytesAround)
     EXPECT_EQ(Contents(Inner), (TBytes{0, 1, 0xAA, 0xBB, 0xCC, 5, 6, 7, 8, 9}));
 }
 
+TEST(ZOLBufferedStream, AStreamHeldByValueWritesBackWhenItGoesOutOfScope)
+{
+    TBytesStream Inner(Iota(4));
+    {
+        TZOLBufferedStream Stream(&Inner, false);
+        Stream.WriteBuffer("x", 1);
+    }
+    EXPECT_EQ(Contents(Inner), (TBytes{'x', 1, 2, 3}));
+}
+
 TEST(ZOLBufferedStream, WritingAtTheEndGrowsBeforeTheWrappedStreamSeesIt)
 {
     TCountingStream Inner(Iota(4));

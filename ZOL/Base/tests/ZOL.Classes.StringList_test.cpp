@@ -176,6 +176,10 @@ TEST(ZOLStringList, RemoveDuplicatesKeepsTheLastOfEqualStrings)
     List->SetIgnoreCase(false);
     List->RemoveDuplicates();
     EXPECT_EQ(List->ToArray(), (TStrings{u"A", u"b", u"a"}));
+    // Equal as the comparison has it: fullwidth A and a.
+    List = ListOf({u"\uFF21", u"a"});
+    List->RemoveDuplicates();
+    EXPECT_EQ(List->ToArray(), TStrings{u"a"});
 }
 
 TEST(ZOLStringList, TrimAllAndSearchIgnoringCase)

@@ -242,6 +242,11 @@ TEST(StringComparer, CaseModeDecidesEqualityAndHash)
     EXPECT_EQ(Exact->GetHashCode(u"Hello"),
               TZOLHash::Calculate<TZOLHashBobJenkins>(u"Hello", nullptr).AsInteger());
     EXPECT_EQ(IgnoreCase->GetHashCode(u"Hello"), Exact->GetHashCode(u"HELLO"));
+    // Equal as the locale comparison has it: fullwidth H, and U+0001, which it ignores.
+    for (const auto& [A, B] : {std::pair(u"Hello", u"\uFF28ello"), std::pair(u"H\u0001ello", u"He\x01llo")}) {
+        ASSERT_TRUE(IgnoreCase->Equals(A, B));
+        EXPECT_EQ(IgnoreCase->GetHashCode(A), IgnoreCase->GetHashCode(B));
+    }
     EXPECT_EQ(Exact->GetHashCode(u""), 0);
 
     TInterfacePtr<IComparer<UnicodeString>> Order(TZOLStringComparer::Create(true));

@@ -94,6 +94,16 @@ TEST(ZOLIniFile, ParsesSectionsAndLines)
     EXPECT_TRUE(Ini->ExistsSection(u""));
 }
 
+TEST(ZOLIniFile, NamesThatCompareEqualAreOneName)
+{
+    // Fullwidth A compares equal to A; U+0001 is ignored by the comparison.
+    std::unique_ptr<TZOLIniFile> Ini =
+        FromText(u"[A]\r\nx=1\r\n[\uFF21]\r\ny=2\r\n[S]\r\nk\u0001ey=1\r\nke\x01y=2");
+    EXPECT_EQ(Ini->GetSectionCount(), 2);
+    EXPECT_EQ(SectionLines(*Ini, u"\uFF21"), (TStrings{u"x=1", u"y=2"}));
+    EXPECT_EQ(Ini->ReadInteger(u"S", u"ke\x01y", 0), 1);
+}
+
 TEST(ZOLIniFile, FirstLineOfAKeyIsReadAndRewritten)
 {
     std::unique_ptr<TZOLIniFile> Ini = FromText(u"[S]\nKey=1\nkey=2\n");

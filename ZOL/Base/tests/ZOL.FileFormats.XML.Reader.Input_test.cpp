@@ -74,6 +74,29 @@ TEST(XMLReaderInput, SwitchesToTheDeclaredEncoding)
     EXPECT_EQ(XMLTrace("<a>\x80</a>", Settings), "<a> | T:\xE2\x82\xAC | </a>");
 }
 
+TEST(XMLReaderInput, AByteOrderMarkFixesTheEncodingAgainstTheDeclaration)
+{
+    struct TCase
+    {
+        std::string Bytes;
+        std::string Expected;
+    };
+    const TCase Cases[] = {
+        {"\xEF\xBB\xBF<?xml version='1.0' encoding='iso-8859-1'?><a>\xC3\xA9</a>",
+         "!The encoding 'iso-8859-1' in the XML declaration does not match the document's byte-order mark. "
+         "Line 1, position 31"},
+        {"\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><a>\xC3\xA9</a>",
+         "X:version='1.0' encoding='UTF-8' | <a> | T:\xC3\xA9 | </a>"},
+        {"\xFF\xFE" + UTF16LE("<?xml version='1.0'\n encoding='utf-8'?><a/>"),
+         "!The encoding 'utf-8' in the XML declaration does not match the document's byte-order mark. "
+         "Line 2, position 12"},
+        {"\xFF\xFE" + UTF16LE("<?xml version='1.0' encoding='UTF-16'?><a>\xE2\x82\xAC</a>"),
+         "X:version='1.0' encoding='UTF-16' | <a> | T:\xE2\x82\xAC | </a>"},
+    };
+    for (const TCase& Case : Cases)
+        EXPECT_EQ(XMLTrace(Case.Bytes), Case.Expected) << testing::PrintToString(Case.Bytes);
+}
+
 TEST(XMLReaderInput, RefusesBytesTheEncodingCannotDecode)
 {
     for (const char* Bytes : {"<a>\xFF</a>", "<a>\xC0\xAF</a>", "<a>\xED\xA0\x80</a>", "<a>\xC3"})

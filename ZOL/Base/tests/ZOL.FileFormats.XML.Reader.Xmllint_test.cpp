@@ -48,6 +48,8 @@ const TIntendedDifference IntendedDifferences[] = {
     {"<a:b:c/>", false, "nor hold two colons"},
     {"<\xC4\xB2/>", false, "names follow the fourth edition's letters, which leave out U+0132"},
     {"<a\xF0\x90\x80\x80/>", false, "and hold no characters beyond U+FFFF"},
+    {"\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?><a/>", false,
+     "a declaration cannot name another encoding than the byte-order mark's"},
 };
 
 // Documents both readers must judge alike.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 namespace {
 
 struct TTraceCase
@@ -41,22 +44,44 @@ TEST(XMLNameTable, AtomisesEveryNameOnce)
     EXPECT_EQ(Table->Find(u"never"), nullptr);
     EXPECT_EQ(Table->Get(u""), Table->Add(u""));
 
-    EXPECT_EQ(TZOLXMLNameTable::HashOf(u"ab", 2), 0x1E6u);
-    // "ab" and "ag" differ only above the low 8 bits of the hash: (0x61 << 2) ^ 0x62 vs ^ 0x67 share
-    // nothing; "ai" and "bQ" share a bucket: 0x184 ^ 0x69 = 0x1ED, 0x188 ^ 0x51 = 0x1D9... so search one.
+    EXPECT_EQ(TZOLXMLNameTable::HashOf(u"xabcx" + 1, 3), TZOLXMLNameTable::HashOf(u"abc", 3));
+    // A fresh table has 256 slots: find a name whose first slot is that of "ab".
+    const Cardinal AbSlot = TZOLXMLNameTable::HashOf(u"ab", 2) & 0xFF;
+    ASSERT_EQ(Table->SlotCount(), 256);
     UnicodeString Other;
     for (Char C1 = u'a'; C1 <= u'z' && Other.empty(); ++C1)
-        for (Char C2 = u'A'; C2 <= u'z' && Other.empty(); ++C2) {
-            const Char Name[] = {C1, C2};
-            if (UnicodeStringView(Name, 2) != u"ab" && (TZOLXMLNameTable::HashOf(Name, 2) & 0xFF) == 0xE6)
-                Other.assign(Name, 2);
-        }
+        for (Char C2 = u'a'; C2 <= u'z' && Other.empty(); ++C2)
+            for (Char C3 = u'a'; C3 <= u'z' && Other.empty(); ++C3) {
+                const Char Name[] = {C1, C2, C3};
+                if ((TZOLXMLNameTable::HashOf(Name, 3) & 0xFF) == AbSlot) Other.assign(Name, 3);
+            }
     ASSERT_FALSE(Other.empty());
     TZOLXMLAtom Ab = Table->Add(u"ab");
     TZOLXMLAtom Collision = Table->Add(Other);
     EXPECT_NE(Ab, Collision);
     EXPECT_EQ(Table->Get(u"ab"), Ab);
     EXPECT_EQ(Table->Get(Other), Collision);
+}
+
+TEST(XMLNameTable, GrowsWithItsNamesAndKeepsTheirAtoms)
+{
+    // Numbered names are what a document with many distinct names holds; their hashes must differ, or
+    // the runs of taken slots grow with the names however many slots there are.
+    constexpr Integer Count = 100000;
+    std::unique_ptr<TZOLXMLNameTable> Table(TZOLXMLNameTable::Create());
+    std::vector<TZOLXMLAtom> Atoms;
+    std::set<Cardinal> Hashes;
+    for (Integer I = 0; I < Count; ++I) {
+        const UnicodeString Name = u"n" + IntToStr(I);
+        Atoms.push_back(Table->Add(Name));
+        Hashes.insert(TZOLXMLNameTable::HashOf(Name.data(), Integer(Name.size())));
+    }
+    EXPECT_GE(Table->SlotCount(), 2 * Count);
+    EXPECT_GT(Integer(Hashes.size()), Count - 100);
+    for (Integer I = 0; I < Count; I += 997) {
+        EXPECT_EQ(Table->Get(u"n" + IntToStr(I)), Atoms[size_t(I)]);
+        EXPECT_EQ(*Atoms[size_t(I)], u"n" + IntToStr(I));
+    }
 }
 
 TEST(XMLNamespaceManager, ResolvesPrefixesByScope)

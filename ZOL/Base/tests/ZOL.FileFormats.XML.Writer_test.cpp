@@ -2,6 +2,7 @@
 
 #include "RTL.Strings.h"
 #include "TestStreams.h"
+#include "XMLTestReader.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +407,41 @@ TEST(XMLWellFormedWriter, ChecksNamespacePrefixes)
                   },
                   Checked),
               "");
+}
+
+TEST(XMLWellFormedWriter, RefusesTheNamespaceDeclarationsTheReaderRefuses)
+{
+    struct TCase
+    {
+        UnicodeStringView Prefix, LocalName, Value;
+        std::string Message;
+    };
+    const TCase Cases[] = {
+        {u"xmlns", u"p", u"urn:p", ""},
+        {u"", u"xmlns", u"urn:d", ""},
+        {u"", u"xmlns", u"", ""},
+        {u"xmlns", u"p", u"", "Cannot use a prefix with an empty namespace."},
+        {u"xmlns", u"p", ZOLXMLReservedNsXml,
+         "Prefix 'p' cannot be mapped to namespace name reserved for 'xml' or 'xmlns'."},
+        {u"xmlns", u"p", ZOLXMLReservedNsXmlNs,
+         "Prefix 'p' cannot be mapped to namespace name reserved for 'xml' or 'xmlns'."},
+        {u"", u"xmlns", ZOLXMLReservedNsXml,
+         "Prefix '' cannot be mapped to namespace name reserved for 'xml' or 'xmlns'."},
+    };
+    const TZOLXMLWriterSettings Checked = Omitting(TZOLXMLWriterSettings::Default());
+    for (const TCase& Case : Cases) {
+        const TWriteSteps Steps = [&](TZOLXMLWriter& W) {
+            W.WriteStartElement(u"r");
+            W.WriteAttributeString(Case.Prefix, Case.LocalName, Case.Value);
+            W.WriteEndElement();
+        };
+        EXPECT_EQ(Raised<EZOLXMLException>(Steps, Checked), Case.Message) << Case.Message;
+        if (Case.Message.empty()) {
+            const std::string Document = Written(Steps, Checked);
+            EXPECT_EQ(XMLTrace(Document).find('!'), std::string::npos) << Document;
+        }
+    }
+    EXPECT_NE(XMLTrace("<r xmlns:p=''/>").find("!Invalid namespace declaration."), std::string::npos);
 }
 
 TEST(XMLWellFormedWriter, RefusesDuplicateAttributes)

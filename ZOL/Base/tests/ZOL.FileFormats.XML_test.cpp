@@ -348,6 +348,14 @@ TEST(XMLDateTime, ParsesZonesFractionsAndDelimiters)
     Value.Parse(u"2020-01-05T10:00:00.1234");
     EXPECT_EQ(Value.Millisecond, 123);
     EXPECT_FALSE(Value.IsUTC);
+    // A fraction that rounds to 1000 ms carries into the seconds, up to the year.
+    for (const auto& [Text, Written] : {std::pair(u"2020-01-05T10:00:00.9995", u"2020-01-05T10:00:01.000"),
+                                        std::pair(u"2020-12-31T23:59:59.99999Z", u"2021-01-01T00:00:00.000Z"),
+                                        std::pair(u"1850-06-30T23:59:59.9999", u"1850-07-01T00:00:00.000")}) {
+        Value.Parse(Text);
+        EXPECT_EQ(Value.ToString(), Written);
+        EXPECT_NO_THROW((void)Value.ToDateTime());
+    }
 
     const auto Unexpected = [&](UnicodeStringView AText) {
         try {

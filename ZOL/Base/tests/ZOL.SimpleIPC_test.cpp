@@ -170,8 +170,15 @@ TEST_F(Hub, AReceiverMayRegisterAndUnregisterWhileItRuns)
     TZOLIPCHub::SendLocal(1, u"m");
     A.FOnReceive = nullptr;
     TZOLIPCHub::SendLocal(2, u"n");
-    // B moved into A's place when A left; C came last.
-    EXPECT_EQ(Log, (std::vector<UnicodeString>{u"A:1:m", u"C:1:m", u"B:2:n", u"C:2:n"}));
+    // B still gets the message A left during; C, registered during it, gets the next one.
+    EXPECT_EQ(Log, (std::vector<UnicodeString>{u"A:1:m", u"B:1:m", u"B:2:n", u"C:2:n"}));
+}
+
+TEST_F(Hub, AReceiverUnregisteredByAnEarlierOneIsNotCalled)
+{
+    A.FOnReceive = [this] { TZOLIPCHub::UnregisterReceiver(B.Receiver()); };
+    TZOLIPCHub::SendLocal(1, u"m");
+    EXPECT_EQ(Log, (std::vector<UnicodeString>{u"A:1:m"}));
 }
 
 TEST_F(Hub, SendDeliversOnTheMainThreadThenRaises)

@@ -31,6 +31,7 @@ TEST(ZOLEncodings, CodePagesAndNamesGiveSharedCachedEncodings)
     EXPECT_EQ(TZOLEncodings::Get(u"utf-8"), TEncoding::UTF8());
     EXPECT_EQ(TZOLEncodings::Get(u"UTF-16"), TEncoding::Unicode());
     EXPECT_EQ(TZOLEncodings::Get(u"utf-16BE"), TEncoding::BigEndianUnicode());
+    EXPECT_EQ(TZOLEncodings::Get(u"gb2312"), TZOLEncodings::Get(936));
     EXPECT_EQ(TZOLEncodings::Get(0), TZOLEncodings::Default());
     EXPECT_THROW((void)TZOLEncodings::Get(u"no-such-charset"), EEncodingError);
     EXPECT_THROW((void)TZOLEncodings::Get(987654), EEncodingError);

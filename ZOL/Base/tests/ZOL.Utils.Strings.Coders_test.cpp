@@ -323,6 +323,8 @@ TEST(PunycodeDomain, CodesLabelByLabel)
         {u"b\u00FCcher.example", "xn--bcher-kva.example"},
         {u"www.m\u00FCnchen.de", "www.xn--mnchen-3ya.de"},
         {u"my-b\u00FCcher", "xn--my-bcher-95a"},
+        {u"\u0080`", "xn--`-a"}, // encodes to as many units as a basic label and its delimiter
+        {u"\u0080", "xn--a"},    // decodes to as many units as its code
         {u"plain.example.com", "plain.example.com"},
         {u"a..b.", "a..b."},
         {u"", ""},

@@ -175,6 +175,55 @@ TEST(StringLogicalCompare, AgreesWithThePlainRuleOnRandomTexts)
     }
 }
 
+TEST(StringCollationFold, TextsTheComparisonCallsEqualFoldAlike)
+{
+    struct Case
+    {
+        UnicodeStringView A, B;
+        UnicodeStringView Folded;
+    };
+    const Case Cases[] = {
+        {u"key", u"KEY", u"KEY"},           {u"key", u"\uFF4B\uFF45\uFF59", u"KEY"}, // fullwidth
+        {u"k\u0001ey", u"ke\x01y", u"KEY"},                                          // U+0001 is ignored
+        {u"a b", u"A B", u"A B"},           {u"\u0436x", u"\u0416X", u""}, // not ASCII: folded to weights
+    };
+    for (const Case& C : Cases) {
+        const UnicodeString What = UnicodeString(C.A) + u" / " + UnicodeString(C.B);
+        ASSERT_EQ(zoCompareStrings(C.A, C.B, true), 0) << testing::PrintToString(What);
+        EXPECT_EQ(zoCollationFold(C.A), zoCollationFold(C.B)) << testing::PrintToString(What);
+        if (!C.Folded.empty()) {
+            EXPECT_EQ(zoCollationFold(C.A), C.Folded) << testing::PrintToString(What);
+        }
+    }
+    EXPECT_NE(zoCollationFold(u"\u0436"), zoCollationFold(u"\u0437"));
+}
+
+TEST(StringCollationFold, AgreesWithTheComparisonOnRandomTexts)
+{
+    // Each character with variants the comparison calls equal to it, ignoring case.
+    const std::vector<std::vector<UnicodeString>> Variants = {
+        {u"a", u"A", u"\uFF41", u"\uFF21"}, {u"b", u"B", u"\uFF42"}, {u"1", u"\uFF11"}, {u"-"},  {u" "},
+        {u"\u00E9", u"\u00C9", u"e\u0301"}, {u"\u0436", u"\u0416"},  {u"\u00B7"},       {u"\t"},
+    };
+    const std::vector<UnicodeString> Ignorables = {u"", u"\x01", u"\x02"};
+    std::mt19937 Random(11);
+    auto Pick = [&](size_t ACount) { return std::uniform_int_distribution<size_t>(0, ACount - 1)(Random); };
+    int Compared = 0;
+    for (int Round = 0; Round < 5000; ++Round) {
+        UnicodeString A, B;
+        for (size_t N = Pick(8); N > 0; --N) {
+            const std::vector<UnicodeString>& Forms = Variants[Pick(Variants.size())];
+            A += Forms[Pick(Forms.size())] + Ignorables[Pick(Ignorables.size())];
+            B += Ignorables[Pick(Ignorables.size())] + Forms[Pick(Forms.size())];
+        }
+        if (zoCompareStrings(A, B, true) != 0) continue;
+        ++Compared;
+        ASSERT_EQ(zoCollationFold(A), zoCollationFold(B))
+            << testing::PrintToString(A) << " " << testing::PrintToString(B);
+    }
+    EXPECT_GT(Compared, 4000);
+}
+
 // Search
 
 TEST(StringSearch, PosFindsFromTheStartPosition)

@@ -1,0 +1,518 @@
+#pragma once
+
+// Colours and pixels, and the 32-bit bitmaps that everything paints into.
+//
+// A pixel is four bytes in memory order blue, green, red, alpha (a 32-bit DIB pixel). Bitmaps hold
+// premultiplied pixels (each colour byte at most the alpha byte; alpha 0 means all four bytes 0)
+// unless a routine says that it takes straight colour. An alpha colour is the 32-bit value 0xAARRGGBB,
+// whose bytes lie in memory in the same order as a pixel's. Two of its values are markers: 0, no colour
+// ("None", transparent), and 0x00010203, the default colour ("Default", whose alpha reads as 255);
+// neither is a usable colour.
+//
+// Magenta (red 255, green 0, blue 255) is the mask colour: recolouring leaves pixels of exactly that
+// colour, whatever their alpha, untouched.
+//
+// Per-pixel arithmetic goes through three 256 x 256 byte tables that are built before the program
+// starts and only read afterwards, so every routine here may run on several threads at once.
+
+#include "Graphics.Bitmap.h"
+#include "Graphics.Colors.h"
+#include "Graphics.Types.h"
+
+#include "RTL.Exceptions.h"
+#include "RTL.Geometry.h"
+#include "RTL.Interfaces.h"
+#include "RTL.TypInfo.h"
+
+#include <array>
+#include <bit>
+#include <memory>
+#include <vector>
+
+class TFont;
+template <class T> class TZOLListOf;
+
+// ---- Pixels and alpha colours ----
+
+struct TZOLPixel32
+{
+    Byte B = 0;
+    Byte G = 0;
+    Byte R = 0;
+    Byte A = 0;
+
+    friend constexpr bool operator==(const TZOLPixel32&, const TZOLPixel32&) = default;
+};
+static_assert(sizeof(TZOLPixel32) == 4);
+
+using TZOLPixel32DynArray = std::vector<TZOLPixel32>;
+
+// 0xAARRGGBB.
+enum class TAlphaColor : Cardinal
+{
+};
+RTL_ORDINAL_TYPE(TAlphaColor);
+
+inline constexpr TAlphaColor claNone = TAlphaColor(0);
+inline constexpr TAlphaColor claDefault = TAlphaColor(0x00010203);
+
+[[nodiscard]] constexpr TAlphaColor zoMakeAlphaColor(Byte A, Byte R, Byte G, Byte B)
+{
+    return TAlphaColor(Cardinal(A) << 24 | Cardinal(R) << 16 | Cardinal(G) << 8 | B);
+}
+[[nodiscard]] constexpr TAlphaColor zoPixelToAlphaColor(const TZOLPixel32& APixel)
+{
+    return std::bit_cast<TAlphaColor>(APixel);
+}
+// The same bytes as a pixel; zoAlphaColorToPixel also gives the default marker alpha 255.
+[[nodiscard]] constexpr TZOLPixel32 zoAlphaColorToQuad(TAlphaColor AColor)
+{
+    return std::bit_cast<TZOLPixel32>(AColor);
+}
+[[nodiscard]] constexpr TZOLPixel32 zoAlphaColorToPixel(TAlphaColor AColor)
+{
+    TZOLPixel32 Result = zoAlphaColorToQuad(AColor);
+    if (AColor == claDefault) Result.A = 255;
+    return Result;
+}
+// Byte AIndex: 0 blue, 1 green, 2 red, 3 alpha.
+[[nodiscard]] constexpr Byte zoAlphaColorComponent(TAlphaColor AColor, Integer AIndex)
+{
+    return Byte(Cardinal(AColor) >> (8 * (AIndex & 3)));
+}
+// 255 for the default marker.
+[[nodiscard]] constexpr Byte zoAlphaColorAlpha(TAlphaColor AColor)
+{
+    return AColor == claDefault ? 255 : zoAlphaColorComponent(AColor, 3);
+}
+[[nodiscard]] constexpr bool zoAlphaColorIsDefault(TAlphaColor AColor)
+{
+    return AColor == claDefault;
+}
+// Neither marker: an alpha of 0 with some colour is usable.
+[[nodiscard]] constexpr bool zoAlphaColorIsValid(TAlphaColor AColor)
+{
+    return AColor != claNone && AColor != claDefault;
+}
+[[nodiscard]] constexpr TAlphaColor zoAlphaColorOrDefault(TAlphaColor AColor, TAlphaColor ADefault)
+{
+    return AColor == claDefault ? ADefault : AColor;
+}
+
+// ---- Platform colours ----
+// A TColor is 0x00BBGGRR with the markers clNone and clDefault; system colours are resolved with
+// ColorToRGB wherever the actual colour is needed.
+
+// The resolved colour with AAlpha.
+[[nodiscard]] TZOLPixel32 zoColorToPixel(TColor AColor, Byte AAlpha);
+// The pixel's red, green and blue.
+[[nodiscard]] TColor zoPixelToColor(const TZOLPixel32& APixel);
+// clDefault and clNone become the markers; another colour is resolved and gets AAlpha.
+[[nodiscard]] TAlphaColor zoColorToAlphaColor(TColor AColor, Byte AAlpha = 255);
+// The markers become clDefault and clNone; another colour loses its alpha.
+[[nodiscard]] TColor zoAlphaColorToColor(TAlphaColor AColor);
+[[nodiscard]] constexpr TColor zoColorOrDefault(TColor AColor, TColor ADefault)
+{
+    return AColor == clDefault ? ADefault : AColor;
+}
+[[nodiscard]] TColor zoFontColorOrDefault(TFont* AFont, TColor ADefault);
+// "None", "Default", or six upper-case hexadecimal digits RRGGBB of the low three bytes (system
+// colours unresolved).
+[[nodiscard]] UnicodeString zoColorToString(TColor AColor);
+// A colour identifier ("clRed"), an identifier without its "cl" ("Red", "None"), or hexadecimal RRGGBB
+// read leniently: every character that is not a hexadecimal digit is dropped, an odd count gets a "0"
+// in front, fewer than six are padded with "0" on the right ("#0a0" is green 0xA0). No digit is black.
+[[nodiscard]] TColor zoStringToColor(UnicodeStringView AText);
+// Twenty-one colours around ABaseColor's saturation and lightness: seven hues at its lightness, seven
+// darker and seven lighter. AList is emptied first.
+void zoMakeColorPalette(TZOLListOf<Integer>& AList, TColor ABaseColor);
+
+// ---- Alpha colours as text ----
+
+// "None", "Default", or eight upper-case hexadecimal digits AARRGGBB.
+[[nodiscard]] UnicodeString zoAlphaColorToString(TAlphaColor AColor);
+// Hexadecimal AARRGGBB, read leniently: the empty text is the default marker; a text shorter than six
+// characters is padded with "0" on the right, six get "FF" (opaque) in front, seven one "0"; each
+// character pair that is not a hexadecimal number reads as 0 ("zz112233" is 0x00112233). "ABC" is
+// 0xFFABC000.
+[[nodiscard]] TAlphaColor zoAlphaColorFromHex(UnicodeStringView AText);
+
+// ---- Colour schema ----
+
+// A recolouring of a whole look: every coloured pixel takes Hue, its saturation scaled by HueIntensity
+// out of 255, its lightness shifted by Lightness (100 keeps it; below darkens, above lightens, up to
+// 200). A Hue of 0 means no schema.
+struct TZOLColorSchema
+{
+    Byte Hue = 0;
+    Byte HueIntensity = 255;
+    Byte Lightness = 100;
+
+    constexpr TZOLColorSchema() = default;
+    constexpr TZOLColorSchema(Byte AHue, Byte AHueIntensity, Byte ALightness)
+        : Hue(AHue), HueIntensity(AHueIntensity), Lightness(ALightness)
+    {}
+    // The schema that recolours towards a colour; the default for either marker.
+    [[nodiscard]] static TZOLColorSchema Create(TAlphaColor AColor);
+    // The stored integer form: 0 is the default; below 0x10000 a hue (bits 0-7) and an intensity in
+    // percent (bits 8-15); above, hue, intensity and lightness in bits 16-23, 8-15 and 0-7.
+    [[nodiscard]] static TZOLColorSchema Create(Integer AValue);
+    [[nodiscard]] static constexpr TZOLColorSchema Default() { return {}; }
+
+    // 0 when not assigned.
+    [[nodiscard]] Integer ToInteger() const;
+    [[nodiscard]] constexpr bool IsAssigned() const { return Hue > 0; }
+    friend constexpr bool operator==(const TZOLColorSchema&, const TZOLColorSchema&) = default;
+};
+
+// Implemented by what can be recoloured: bitmaps, skin images, styles, resources and controls.
+struct IZOLColorSchema : public IInterface
+{
+    RTL_INTERFACE(IZOLColorSchema, IInterface, "{19F1214B-9BE2-4E0A-B70C-28771671ABAF}")
+    virtual void ApplyColorSchema(const TZOLColorSchema& ASchema) = 0;
+};
+
+// The colour with the schema applied, keeping its alpha; the markers and an unassigned schema leave it.
+[[nodiscard]] TAlphaColor zoApplyColorSchema(TAlphaColor AColor, const TZOLColorSchema& ASchema);
+
+// ---- Colour arithmetic ----
+
+// Class-level tables and routines only. The run routines take a pixel pointer and a count (nothing for
+// a count below 1), touch each pixel once and allocate nothing, except Flip (one row) and CloneColors.
+class TZOLColors
+{
+public:
+    TZOLColors() = delete;
+
+    using TTable = std::array<std::array<Byte, 256>, 256>;
+
+    // [a][c] = MulDiv(a, c, 255), symmetric: every product x * y / 255.
+    static const TTable PremultiplyTable;
+    // [c][a] = MulDiv(c, 255, a) for c <= a, stored symmetrically.
+    static const TTable UnpremultiplyTable;
+    // [v][p]: lightness v shifted by a schema lightness p: with h = min(v, 255 - v) div 2, p = 0 gives
+    // v - h, 100 gives v, 200 and more give v + h, in proportion between.
+    static const TTable LightnessTable;
+
+    // ---- One pixel ----
+
+    static void Premultiply(TZOLPixel32& APixel);
+    static void Unpremultiply(TZOLPixel32& APixel);
+    // Red, green and blue become the pixel's weighted grey (76, 150 and 29 out of 255).
+    static void Grayscale(TZOLPixel32& APixel);
+    // ASource over ATarget at the constant opacity AAlpha, both premultiplied.
+    static void AlphaBlend(TZOLPixel32& ATarget, const TZOLPixel32& ASource, Byte AAlpha);
+    [[nodiscard]] static constexpr bool IsMaskColor(const TZOLPixel32& APixel)
+    {
+        return APixel.R == 255 && APixel.G == 0 && APixel.B == 255;
+    }
+
+    // ---- Runs ----
+
+    static void Premultiply(TZOLPixel32* AColors, Integer ACount);
+    static void Unpremultiply(TZOLPixel32* AColors, Integer ACount);
+    // AlphaBlend of each source pixel over its target.
+    static void AlphaBlend(TZOLPixel32* ATarget, const TZOLPixel32* ASource, Integer ACount, Byte AAlpha);
+    static void MakeOpaque(TZOLPixel32* AColors, Integer ACount);
+    // Pixels of the key's colour become 0; all others get alpha 255.
+    static void MakeTransparent(TZOLPixel32* AColors, Integer ACount, const TZOLPixel32& AKey);
+    // Pixels with some colour but alpha 0 get alpha 255.
+    static void FixAlpha(TZOLPixel32* AColors, Integer ACount);
+    // The disabled look of premultiplied pixels: grey at half the opacity. Mask-coloured pixels are
+    // left unless AIgnoreMaskColor.
+    static void MakeDisabled(TZOLPixel32* AColors, Integer ACount, bool AIgnoreMaskColor);
+    // Scans in order until a semi-transparent pixel is found.
+    static void AnalyzeAlpha(const TZOLPixel32* AColors, Integer ACount, bool& AHasTransparent,
+                             bool& AHasSemiTransparent, bool& AHasOpaque);
+    // Recolours straight (not premultiplied) pixels; grey ones (byte saturation up to 5) and
+    // mask-coloured ones keep their colour, alpha is kept.
+    static void ApplyColorSchema(TZOLPixel32* AColors, Integer ACount, const TZOLColorSchema& ASchema);
+    static void ApplyColorSchema(TAlphaColor& AColor, const TZOLColorSchema& ASchema);
+    static void ApplyColorSchema(TColor& AColor, const TZOLColorSchema& ASchema);
+    static void ApplyColorSchema(TFont* AFont, const TZOLColorSchema& ASchema);
+    // Each colour moves towards AColor by AColor's alpha (255 replaces it); alpha bytes stay.
+    static void Tint(TZOLPixel32* AColors, Integer ACount, const TZOLPixel32& AColor);
+    // Each pixel that is not mask-coloured takes AColor's hue and saturation with its own lightness.
+    static void Colorize(TZOLPixel32* AColors, Integer ACount, TAlphaColor AColor);
+    // Each pixel that is not mask-coloured and not grey takes AHue, its saturation scaled by AIntensity.
+    static void ChangeHue(TZOLPixel32* AColors, Integer ACount, Byte AHue, Byte AIntensity);
+    // Rows (AColors holds AWidth x AHeight pixels, top row first).
+    static void Flip(TZOLPixel32* AColors, Integer AWidth, Integer AHeight, bool AHorizontally,
+                     bool AVertically);
+    // A new copy of AWidth x AHeight pixels.
+    [[nodiscard]] static TZOLPixel32DynArray CloneColors(const TZOLPixel32* AColors, Integer AWidth,
+                                                         Integer AHeight);
+
+    // ---- Colour models ----
+    // Bytes are 0 to 255 (the hue circle has 255 steps); floats 0 to 1.
+
+    static void RGBtoHSL(Byte R, Byte G, Byte B, Byte& H, Byte& S, Byte& L);
+    static void HSLtoRGB(Byte H, Byte S, Byte L, Byte& R, Byte& G, Byte& B);
+    static void RGBtoHSL(Byte R, Byte G, Byte B, double& H, double& S, double& L);
+    static void HSLtoRGB(double H, double S, double L, Byte& R, Byte& G, Byte& B);
+    static void HSVtoRGB(double H, double S, double V, Byte& R, Byte& G, Byte& B);
+    static void RGBtoHSV(Byte R, Byte G, Byte B, double& H, double& S, double& V);
+    // The same with platform colours (resolved) in and out.
+    static void RGBtoHSL(TColor AColor, Byte& H, Byte& S, Byte& L);
+    [[nodiscard]] static TColor HSLtoRGB(Byte H, Byte S, Byte L);
+    static void RGBtoHSL(TColor AColor, double& H, double& S, double& L);
+    [[nodiscard]] static TColor HSLtoRGB(double H, double S, double L);
+    // The float lightness; dark below 0.45.
+    [[nodiscard]] static double Lightness(TColor AColor);
+    [[nodiscard]] static bool IsDark(TColor AColor);
+};
+
+// ---- Bitmaps ----
+//
+// A bitmap is Width x Height premultiplied pixels, rows top-down without padding (the stride is
+// Width * 4); empty is 0 x 0 with no pixels. Owners keep one bitmap per control or cache and call
+// Resize or CheckNeedRefresh: memory is reallocated only when the size changes, and a same-size
+// request clears the pixels only while NeedRefresh is set. Pixel routines on an empty bitmap do nothing.
+// Bitmaps and masks are used by one thread at a time.
+
+// Raised when a device context or a DIB section cannot be created.
+class ENotEnoughGraphicResources : public EOutOfResources
+{
+    RTL_CLASS_INLINE(ENotEnoughGraphicResources, EOutOfResources)
+public:
+    using EOutOfResources::EOutOfResources;
+    // "Failed to create <AKind> (<W>x<H>), <last error>, gdi: <GDI objects>." with the advice to check
+    // memory; read the last error before releasing anything.
+    ENotEnoughGraphicResources(UnicodeStringView AKind, Integer AWidth, Integer AHeight);
+};
+
+class TStream;
+
+// The pixel buffer; descendants decide where it lives. Their constructors size it (Resize) and their
+// destructors release it (FreeHandles), as C++ dispatches no virtual call to a descendant from the
+// base's own constructor or destructor.
+class TZOLBaseDib : public TObject
+{
+    RTL_CLASS(TZOLBaseDib, TObject)
+public:
+    using TVirtualConstructor = TConstructorArgs<Integer, Integer>;
+
+    // Size
+    // True when the size changed: the old pixels are released, a non-empty new size gets cleared
+    // pixels and NeedRefresh. A side below 1 leaves the bitmap empty.
+    bool Resize(Integer AWidth, Integer AHeight);
+    bool Resize(const TRect& R);
+    // Resize to R's size; an unchanged size with NeedRefresh set clears the pixels and answers true.
+    // NeedRefresh stays as it is.
+    bool CheckNeedRefresh(const TRect& R);
+    [[nodiscard]] TRect GetClientRect() const { return {0, 0, FWidth, FHeight}; }
+    [[nodiscard]] TSize Size() const { return {FWidth, FHeight}; }
+    [[nodiscard]] bool Empty() const { return FColorCount == 0; }
+    [[nodiscard]] Integer Width() const noexcept { return FWidth; }
+    [[nodiscard]] Integer Height() const noexcept { return FHeight; }
+    [[nodiscard]] Integer ColorCount() const noexcept { return FColorCount; }
+    [[nodiscard]] TZOLPixel32* Colors() const noexcept { return FColors; }
+
+    // Set by every resize to a non-empty size; owners clear it once they painted the content.
+    bool NeedRefresh = false;
+
+    // Content
+    // Nothing for this bitmap itself; nullptr or an empty source empties it.
+    void Assign(const TZOLBaseDib* ASource);
+    // Resize, then copy AWidth x AHeight pixels.
+    void Assign(const TZOLPixel32* AColors, Integer AWidth, Integer AHeight);
+    // The bitmap becomes pf32bit of this size with these pixels.
+    virtual void AssignTo(TBitmap* ABitmap) const;
+    // Clear every pixel, or those of R inside the bitmap, to 0.
+    virtual void Reset();
+    virtual void Reset(const TRect& R);
+    // Same size and the same pixel bytes.
+    [[nodiscard]] bool Equals(const TObject* Obj) const override;
+
+    // Pixel routines
+    // Straight-colour work (recolouring, colour change, disabled look) unpremultiplies, works and
+    // premultiplies again.
+    void ApplyColorSchema(const TZOLColorSchema& ASchema);
+    // Every pixel with some alpha takes AColor, keeping its alpha.
+    void ChangeColor(TColor AColor);
+    // Grey at half the opacity; pixels of the mask colour stay unless AIgnoreMaskColor.
+    void MakeDisabled(bool AIgnoreMaskColor);
+    void MakeOpaque();
+    void MakeOpaque(const TRect& R);
+    // Pixels of AKey's colour become 0, every other pixel opaque.
+    void MakeTransparent(TColor AKey);
+    void Premultiply();
+    void Unpremultiply();
+
+    // A 32-bit top-down BMP file of the pixels as they are (premultiplied).
+    void SaveToStream(TStream* AStream) const;
+
+protected:
+    TZOLBaseDib() = default;
+
+    // Allocate Colors for the current size.
+    virtual void CreateHandles() = 0;
+    // Forget the buffer and the size.
+    virtual void FreeHandles();
+    void SetColors(TZOLPixel32* AColors) noexcept { FColors = AColors; }
+
+private:
+    // Runs AWork on each row part of R inside the bitmap.
+    template <class F> void ForEachRowIn(const TRect& R, F AWork);
+
+    Integer FColorCount = 0;
+    Integer FHeight = 0;
+    Integer FWidth = 0;
+    TZOLPixel32* FColors = nullptr;
+};
+
+class TZOLDib;
+
+// A canvas whose device context is its bitmap's.
+class TZOLDibCanvas : public TCanvas
+{
+    RTL_CLASS(TZOLDibCanvas, TCanvas)
+public:
+    explicit TZOLDibCanvas(TZOLDib* ADib);
+
+    // The bitmap drawn on; not owned.
+    [[nodiscard]] TZOLDib* Dib() const noexcept { return FDib; }
+
+    // The clip kept while the canvas has no device context; the bitmap's rectangle at first. A
+    // different one narrows the device context's clip when the canvas takes it.
+    TRect ClipRect;
+
+protected:
+    void CreateHandle() override;
+
+private:
+    TZOLDib* FDib;
+};
+
+// The bitmap drawn into everywhere: a top-down 32-bit DIB section selected into its own memory device
+// context, with a canvas that draws into it.
+class TZOLDib : public TZOLBaseDib
+{
+    RTL_CLASS(TZOLDib, TZOLBaseDib)
+public:
+    TZOLDib();
+    TZOLDib(Integer AWidth, Integer AHeight);
+    explicit TZOLDib(const TRect& R);
+    explicit TZOLDib(const TSize& ASize);
+    ~TZOLDib() override;
+
+    // Empty for nil or an empty graphic; else the graphic's size and pixels: drawn as they are when it
+    // carries alpha, keyed on magenta when it is transparent, else made opaque.
+    void Assign(TGraphic* AGraphic);
+    using TZOLBaseDib::Assign;
+    // Copies the pixels onto the bitmap's canvas.
+    void AssignTo(TBitmap* ABitmap) const override;
+    // Clears through the device context with the black stock brush: the whole bitmap at window origin
+    // (0, 0), or R in the current window origin.
+    void Reset() override;
+    void Reset(const TRect& R) override;
+
+    // Drawing onto a canvas
+    // The whole bitmap at APoint, at constant opacity AAlpha over the destination.
+    void DrawBlend(TCanvas* ACanvas, const TPoint& APoint, Byte AAlpha);
+    void DrawBlend(TCanvas* ACanvas, const TRect& ADestRect, Byte AAlpha, bool ASmooth);
+    // ASourceRect of the bitmap into ADestRect; a smooth stretch interpolates.
+    void DrawBlend(TCanvas* ACanvas, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha,
+                   bool ASmooth);
+    void DrawCopy(TCanvas* ACanvas, const TPoint& APoint);
+    // Stretched; smooth (HALFTONE during the call) when the size differs and ASmooth is set.
+    void DrawCopy(TCanvas* ACanvas, const TRect& ADestRect, bool ASmooth);
+    // ASourceRect of the source stretched into ADestRect of this bitmap.
+    void CopyRect(const TRect& ADestRect, TCanvas* ASource, const TRect& ASourceRect);
+    void CopyRect(const TRect& ADestRect, const TZOLDib* ASource, const TRect& ASourceRect);
+
+    // Created on first use; owned.
+    [[nodiscard]] TZOLDibCanvas* GetCanvas();
+    [[nodiscard]] HBITMAP Bitmap() const noexcept { return FBitmap; }
+    [[nodiscard]] HDC Handle() const noexcept { return FHandle; }
+
+protected:
+    void CreateHandles() override;
+    void FreeHandles() override;
+
+private:
+    void AssignIcon(TGraphic* AIcon);
+    void Blend(HDC ADC, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha, bool ASmooth);
+    void Copy(HDC ADC, const TRect& ADestRect, bool ASmooth) const;
+    void CopyFrom(const TRect& ADestRect, HDC ASource, const TRect& ASourceRect);
+
+    HBITMAP FBitmap = nullptr;
+    HDC FHandle = nullptr;
+    TZOLDibCanvas* FCanvas = nullptr;
+};
+
+// An alpha mask for one bitmap: one value per pixel (per-pixel mode), or one alpha for all (constant
+// mode: any Color but the default marker, whose alpha byte is used).
+class TZOLDibMask : public TObject
+{
+    RTL_CLASS(TZOLDibMask, TObject)
+public:
+    TZOLDibMask() = default;
+
+    // Constant mode with AColor's alpha.
+    void Assign(TAlphaColor AColor);
+    // Per-pixel mode with the bitmap's alpha bytes; a buffer large enough is reused.
+    void Assign(const TZOLBaseDib& ADib);
+    // Multiplies the pixels by the mask, all of them or those from AArea's top-left pixel up to its
+    // bottom-right corner; values 255 leave pixels alone, and the longest run of them is skipped when it
+    // covers at least a third of the bitmap.
+    void Apply(TZOLBaseDib& ADib, const TRect* AArea = nullptr) const;
+    // Back to per-pixel mode without data.
+    void Reset();
+
+    [[nodiscard]] TAlphaColor Color() const noexcept { return FColor; }
+    [[nodiscard]] Integer Count() const noexcept { return FCount; }
+    [[nodiscard]] const Byte* Data() const noexcept { return FData.get(); }
+    // The longest opaque run of the last per-pixel load: the index before its first pixel (-1 when it
+    // starts at pixel 0) and that of its last one; both 0 when none is recorded.
+    [[nodiscard]] Integer OpaqueStart() const noexcept { return FOpaqueStart; }
+    [[nodiscard]] Integer OpaqueEnd() const noexcept { return FOpaqueEnd; }
+
+    // The owner's tag for the image frame the mask was built from; not used by the mask.
+    Integer Frame = -1;
+
+private:
+    void ApplyRange(TZOLBaseDib& ADib, Integer AFirst, Integer ALast) const;
+
+    TAlphaColor FColor = claDefault;
+    Integer FCount = 0;
+    std::unique_ptr<Byte[]> FData;
+    Integer FOpaqueStart = 0;
+    Integer FOpaqueEnd = 0;
+};
+
+// A class-library bitmap with size and pixel-format constructors that can be recoloured.
+class TZOLBitmap : public TImplements<TBitmap, IZOLColorSchema>
+{
+    RTL_CLASS(TZOLBitmap, TBitmap)
+public:
+    TZOLBitmap() = default;
+
+    // With the pixel format and size; Clear fills it with the black stock brush (all bytes 0).
+    [[nodiscard]] static TZOLBitmap* CreateEx(Integer AWidth, Integer AHeight, TPixelFormat APixelFormat,
+                                              bool AClear);
+    [[nodiscard]] static TZOLBitmap* CreateEx(const TSize& ASize, TPixelFormat APixelFormat, bool AClear);
+    [[nodiscard]] static TZOLBitmap* CreateEx(const TRect& R, TPixelFormat APixelFormat, bool AClear);
+
+    [[nodiscard]] TRect GetClientRect() const { return {0, 0, GetWidth(), GetHeight()}; }
+    using TBitmap::SetSize;
+    // R's size; negative sides count as 0.
+    void SetSize(const TRect& R);
+
+    // The pixels as straight colour, recoloured and written back.
+    void ApplyColorSchema(const TZOLColorSchema& ASchema) override;
+    void MakeOpaque();
+    // Pixels of AKey's colour become 0, every other pixel opaque; the bitmap becomes pf32bit.
+    void MakeTransparent(TColor AKey);
+};
+
+// The pixels of a class-library bitmap, read as a top-down 32-bit DIB, and written back (then the
+// bitmap reports its change). AColors holds Width x Height pixels.
+[[nodiscard]] TZOLPixel32DynArray zoGetBitmapColors(TBitmap* ABitmap);
+void zoSetBitmapColors(TBitmap* ABitmap, const TZOLPixel32* AColors, Integer ACount);
+
+// The header of a top-down 32-bit bitmap of that size: biSize 40, biHeight -AHeight, one plane, 32 bits,
+// BI_RGB, biSizeImage AWidth * AHeight * 4.
+[[nodiscard]] BITMAPINFOHEADER zoInitBitmapInfoHeader(Integer AWidth, Integer AHeight);
+// A DIB section of that header; raises ENotEnoughGraphicResources ("DIB") when it gives no pixels.
+void zoCreateDibSection(Integer AWidth, Integer AHeight, TZOLPixel32*& ABits, HBITMAP& AHandle);
