@@ -414,18 +414,18 @@ void TWinControl::AlignControlStep(TControl* Control, TRect& ARect, TPoint APare
     }
     }
     if (WithMargins) R = Control->Margins()->InsideOf(R);
-    const bool WasMoving = std::exchange(Control->FAnchorMove, true);
-    const bool WasAligning = Control->FControlState.Contains(TControlStateItem::csAligning);
-    Control->FControlState.Include(TControlStateItem::csAligning);
-    try {
-        Control->SetBounds(R.Left, R.Top, R.Width(), R.Height());
-    } catch (...) {
+    {
+        // The anchor rules stay as they are: the parent moves the child, the child does not move itself.
+        const bool WasMoving = std::exchange(Control->FAnchorMove, true);
+        const UIDetail::TControlStateFlag Aligning(Control, TControlStateItem::csAligning);
+        try {
+            Control->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+        } catch (...) {
+            Control->FAnchorMove = WasMoving;
+            throw;
+        }
         Control->FAnchorMove = WasMoving;
-        if (!WasAligning) Control->FControlState.Exclude(TControlStateItem::csAligning);
-        throw;
     }
-    Control->FAnchorMove = WasMoving;
-    if (!WasAligning) Control->FControlState.Exclude(TControlStateItem::csAligning);
     // The part of the rectangle the child takes, as its size rules let it be.
     const TRect Placed = PlacedBounds(Control);
     switch (A) {

@@ -50,28 +50,6 @@ private:
     Integer FSaved;
 };
 
-// Sets a control-state flag for as long as it lives (when it was not set already).
-class TStateFlag
-{
-public:
-    TStateFlag(TControl* AControl, TControlStateItem AFlag) : FControl(AControl), FFlag(AFlag)
-    {
-        FWasSet = AControl->ControlState().Contains(AFlag);
-        if (!FWasSet) AControl->SetControlState(AControl->ControlState() + TControlState{AFlag});
-    }
-    ~TStateFlag()
-    {
-        if (!FWasSet) FControl->SetControlState(FControl->ControlState() - TControlState{FFlag});
-    }
-    TStateFlag(const TStateFlag&) = delete;
-    TStateFlag& operator=(const TStateFlag&) = delete;
-
-private:
-    TControl* FControl;
-    TControlStateItem FFlag;
-    bool FWasSet;
-};
-
 } // namespace
 
 // ---- Invalidation ----
@@ -155,7 +133,7 @@ void TWinControl::WMPaint(TMessage& Message)
     if (Message.WParam) return PaintHandler(HDC(Message.WParam));
     if (!FHandle) return;
     FreeDeviceContexts();
-    const TStateFlag Painting(this, TControlStateItem::csCustomPaint);
+    const UIDetail::TControlStateFlag Painting(this, TControlStateItem::csCustomPaint);
     if (FDoubleBuffered) return BufferedPaint();
     PAINTSTRUCT Paint;
     const HDC DC = BeginPaint(FHandle, Paint);
@@ -222,7 +200,7 @@ void TWinControl::PaintControls(HDC DC, TControl* First)
         const TSavedDC Saved(DC);
         MoveOriginAndClip(DC, R.Left, R.Top, R.Width(), R.Height());
         if (Copy) {
-            const TStateFlag PaintCopy(C, TControlStateItem::csPaintCopy);
+            const UIDetail::TControlStateFlag PaintCopy(C, TControlStateItem::csPaintCopy);
             C->Perform(WM_PAINT, WPARAM(DC));
         } else
             C->Perform(WM_PAINT, WPARAM(DC));
@@ -249,13 +227,13 @@ void TWinControl::WMEraseBkgnd(TMessage& Message)
 void TWinControl::WMPrintClient(TMessage& Message)
 {
     if ((Message.LParam & PRF_CHECKVISIBLE) && !Visible()) return;
-    const TStateFlag PaintCopy(this, TControlStateItem::csPaintCopy);
+    const UIDetail::TControlStateFlag PaintCopy(this, TControlStateItem::csPaintCopy);
     PaintHandler(HDC(Message.WParam));
 }
 
 void TWinControl::PaintTo(HDC DC, Integer X, Integer Y)
 {
-    const TStateFlag PaintCopy(this, TControlStateItem::csPaintCopy);
+    const UIDetail::TControlStateFlag PaintCopy(this, TControlStateItem::csPaintCopy);
     const TSavedDC Saved(DC);
     MoveOriginAndClip(DC, X, Y, Width(), Height());
     Perform(WM_ERASEBKGND, WPARAM(DC), LPARAM(DC));

@@ -126,13 +126,20 @@ void TWinControl::CreateWnd()
         Params.WindowClass.lpszClassName = Params.WinClassName;
         if (!RegisterClass(Params.WindowClass)) RaiseLastOSError();
     }
-    CreationControl() = this;
-    FControlState.Include(TControlStateItem::csCreating);
-    const HWND Wnd =
-        CreateWindowEx(Params.ExStyle, Params.WinClassName, Params.Caption, Params.Style & ~WS_VISIBLE,
-                       Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr);
-    FControlState.Exclude(TControlStateItem::csCreating);
-    CreationControl() = nullptr;
+    HWND Wnd;
+    {
+        const UIDetail::TControlStateFlag Creating(this, TControlStateItem::csCreating);
+        CreationControl() = this;
+        try {
+            Wnd = CreateWindowEx(Params.ExStyle, Params.WinClassName, Params.Caption,
+                                 Params.Style & ~WS_VISIBLE, Params.X, Params.Y, Params.Width, Params.Height,
+                                 Params.WndParent, nullptr);
+        } catch (...) {
+            CreationControl() = nullptr;
+            throw;
+        }
+        CreationControl() = nullptr;
+    }
     if (!Wnd) RaiseLastOSError();
 }
 
@@ -151,14 +158,8 @@ void TWinControl::CreateHandle()
 void TWinControl::DestroyHandle()
 {
     if (!FHandle) return;
-    FControlState.Include(TControlStateItem::csDestroyingHandle);
-    try {
-        DestroyWnd();
-    } catch (...) {
-        FControlState.Exclude(TControlStateItem::csDestroyingHandle);
-        throw;
-    }
-    FControlState.Exclude(TControlStateItem::csDestroyingHandle);
+    const UIDetail::TControlStateFlag Destroying(this, TControlStateItem::csDestroyingHandle);
+    DestroyWnd();
 }
 
 void TWinControl::WMNCDestroy(TMessage& Message)

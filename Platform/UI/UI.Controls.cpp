@@ -540,15 +540,11 @@ void TControl::CMMouseLeave(TMessage&)
 
 void TControl::ReadState(TReader* Reader)
 {
-    FControlState.Include(TControlStateItem::csReadingState);
-    if (auto* Parent = dynamic_cast<TWinControl*>(Reader->Parent())) SetParent(Parent);
-    try {
+    {
+        const UIDetail::TControlStateFlag Reading(this, TControlStateItem::csReadingState);
+        if (auto* Parent = dynamic_cast<TWinControl*>(Reader->Parent())) SetParent(Parent);
         inherited::ReadState(Reader);
-    } catch (...) {
-        FControlState.Exclude(TControlStateItem::csReadingState);
-        throw;
     }
-    FControlState.Exclude(TControlStateItem::csReadingState);
     if (FParent) {
         Perform(CM_PARENTCOLORCHANGED);
         Perform(CM_PARENTFONTCHANGED);

@@ -841,4 +841,26 @@ namespace UIDetail {
 // The control goes: the capture and the pointer's control forget it.
 void ControlGoing(TControl* AControl);
 
+// Sets a control-state flag for as long as it lives (when it was not set already).
+class TControlStateFlag
+{
+public:
+    TControlStateFlag(TControl* AControl, TControlStateItem AFlag)
+        : FControl(AControl), FFlag(AFlag), FWasSet(AControl->ControlState().Contains(AFlag))
+    {
+        if (!FWasSet) AControl->SetControlState(AControl->ControlState() + TControlState{AFlag});
+    }
+    ~TControlStateFlag()
+    {
+        if (!FWasSet) FControl->SetControlState(FControl->ControlState() - TControlState{FFlag});
+    }
+    TControlStateFlag(const TControlStateFlag&) = delete;
+    TControlStateFlag& operator=(const TControlStateFlag&) = delete;
+
+private:
+    TControl* FControl;
+    TControlStateItem FFlag;
+    bool FWasSet;
+};
+
 } // namespace UIDetail

@@ -4,6 +4,8 @@
 #include "UI.Input.h"
 #include "UI.Windows.h"
 
+#include <optional>
+
 RTL_PUBLISH(TCustomForm)
 {
     P.Property(u"KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
@@ -81,6 +83,8 @@ void TCustomForm::SetActiveControl(TWinControl* Control)
 void TCustomForm::FocusControl(TWinControl* Control)
 {
     const bool WasActive = FActive;
+    std::optional<UIDetail::TControlStateFlag> Focusing;
+    if (Control) Focusing.emplace(Control, TControlStateItem::csFocusing);
     SetActiveControl(Control);
     if (!WasActive) SetFocus();
 }
