@@ -27,22 +27,22 @@ void TWinControl::KeyPress(Char& Key)
 
 bool TWinControl::DoKeyDown(TMessage& Message)
 {
-    TCustomForm* Form = GetParentForm(this);
-    if (Form && Form != this && Form->KeyPreview() && Form->DoKeyDown(Message)) return true;
-    if (FControlStyle.Contains(TControlStyleItem::csNoStdEvents)) return false;
-    Word Key = Word(Message.WParam);
-    KeyDown(Key, KeyDataToShiftState(Message.LParam));
-    Message.WParam = Key;
-    return Key == 0;
+    return DoKey(Message, &TWinControl::DoKeyDown, &TWinControl::KeyDown);
 }
 
 bool TWinControl::DoKeyUp(TMessage& Message)
 {
+    return DoKey(Message, &TWinControl::DoKeyUp, &TWinControl::KeyUp);
+}
+
+bool TWinControl::DoKey(TMessage& Message, bool (TWinControl::*APreview)(TMessage&),
+                        void (TWinControl::*AEvent)(Word&, TShiftState))
+{
     TCustomForm* Form = GetParentForm(this);
-    if (Form && Form != this && Form->KeyPreview() && Form->DoKeyUp(Message)) return true;
+    if (Form && Form != this && Form->KeyPreview() && (Form->*APreview)(Message)) return true;
     if (FControlStyle.Contains(TControlStyleItem::csNoStdEvents)) return false;
     Word Key = Word(Message.WParam);
-    KeyUp(Key, KeyDataToShiftState(Message.LParam));
+    (this->*AEvent)(Key, KeyDataToShiftState(Message.LParam));
     Message.WParam = Key;
     return Key == 0;
 }

@@ -244,35 +244,12 @@ void TWinControl::PaintTo(HDC DC, Integer X, Integer Y)
 
 void TCustomControl::PaintWindow(HDC DC)
 {
-    FCanvas->Lock();
-    FCanvas->FreeHandle();
-    FCanvas->SetHandle(DC);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        FCanvas->Unlock();
-        throw;
-    }
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
+    FCanvas->PaintOn(DC, [this] { Paint(); });
 }
 
 void TGraphicControl::WMPaint(TMessage& Message)
 {
-    if (!Message.WParam) return;
-    FCanvas->Lock();
-    FCanvas->FreeHandle();
-    FCanvas->SetHandle(HDC(Message.WParam));
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        FCanvas->Unlock();
-        throw;
-    }
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
+    if (Message.WParam) FCanvas->PaintOn(HDC(Message.WParam), [this] { Paint(); });
 }
 
 // ---- Device contexts outside painting ----
@@ -304,6 +281,22 @@ void TControlCanvas::CreateHandle()
     FDeviceContext = FControl->GetDeviceContext(FWindow);
     SetHandle(FDeviceContext);
     CanvasesWithContexts().push_back(this);
+}
+
+void TControlCanvas::PaintOn(HDC DC, const std::function<void()>& APaint)
+{
+    Lock();
+    FreeHandle();
+    SetHandle(DC);
+    try {
+        APaint();
+    } catch (...) {
+        SetHandle(nullptr);
+        Unlock();
+        throw;
+    }
+    SetHandle(nullptr);
+    Unlock();
 }
 
 void TControlCanvas::FreeHandle()

@@ -40,6 +40,7 @@
 
 #include "RTL.Classes.h"
 
+#include <functional>
 #include <vector>
 
 class TWinControl;
@@ -232,6 +233,8 @@ public:
     ~TControlCanvas() override;
 
     [[nodiscard]] TControl* Control() const { return FControl; }
+    // Runs APaint with the canvas drawing on DC (a paint's context), under the canvas's lock.
+    void PaintOn(HDC DC, const std::function<void()>& APaint);
     void FreeHandle();
 
 protected:
@@ -769,6 +772,8 @@ private:
     bool IsControlMouseMsg(TMessage& Message);
     void BufferedPaint();
     void PaddingChanged(TObject* Sender);
+    bool DoKey(TMessage& Message, bool (TWinControl::*APreview)(TMessage&),
+               void (TWinControl::*AEvent)(Word&, TShiftState));
     // Puts the window in its place among its siblings' windows.
     void SetZOrderPosition();
     void FixupTabList();

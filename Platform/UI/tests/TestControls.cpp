@@ -62,47 +62,9 @@ std::vector<TControl*> TControlLog::Receivers(UINT AMsg)
 
 // ---- The controls ----
 
-TTestPanel::TTestPanel(TComponent* AOwner) : TCustomControl(AOwner)
+TTestPanel::TTestPanel(TComponent* AOwner) : TRecordingControl(AOwner)
 {
     FControlStyle.Include(TControlStyleItem::csAcceptsControls);
-}
-
-void TTestPanel::WndProc(TMessage& Message)
-{
-    if (!LogMessage(this, Message)) inherited::WndProc(Message);
-}
-
-void TTestPanel::Paint()
-{
-    ++Paints;
-    Canvas()->GetBrush()->SetColor(Color());
-    Canvas()->FillRect(ClientRect());
-}
-
-void TTestPanel::Loaded()
-{
-    inherited::Loaded();
-    ++LoadedCalls;
-}
-
-TTestShape::TTestShape(TComponent* AOwner) : TGraphicControl(AOwner) {}
-
-void TTestShape::WndProc(TMessage& Message)
-{
-    if (!LogMessage(this, Message)) inherited::WndProc(Message);
-}
-
-void TTestShape::Paint()
-{
-    ++Paints;
-    Canvas()->GetBrush()->SetColor(Color());
-    Canvas()->FillRect(ClientRect());
-}
-
-void TTestShape::Loaded()
-{
-    inherited::Loaded();
-    ++LoadedCalls;
 }
 
 void TTestForm::WndProc(TMessage& Message)

@@ -8,6 +8,8 @@
 #include "UI.Controls.h"
 #include "UI.Forms.h"
 
+#include "RTL.Strings.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -36,6 +38,12 @@ struct TControlLog
     static std::vector<TControl*> Receivers(UINT AMsg);
 };
 
+// The name of the control that sent an event.
+inline std::string NameOf(TObject* Sender)
+{
+    return UTF8Encode(static_cast<TControl*>(Sender)->Name());
+}
+
 // Records and answers for a test control, then hands the message on.
 template <class TBase> bool LogMessage(TBase* Self, TMessage& Message)
 {
@@ -49,36 +57,48 @@ template <class TBase> bool LogMessage(TBase* Self, TMessage& Message)
     return false;
 }
 
-// A windowed control that accepts children and paints its client area with its Color.
-class TTestPanel : public TCustomControl
+// A control that records and answers messages, counts its paints and Loaded calls, and paints its
+// client area with its Color.
+template <class TBase> class TRecordingControl : public TBase
 {
-    RTL_CLASS(TTestPanel, TCustomControl)
+    RTL_CLASS_INLINE(TRecordingControl, TBase)
 public:
-    explicit TTestPanel(TComponent* AOwner);
+    using TBase::TBase;
 
     Integer Paints = 0;
     Integer LoadedCalls = 0;
 
 protected:
-    void WndProc(TMessage& Message) override;
-    void Paint() override;
-    void Loaded() override;
+    void WndProc(TMessage& Message) override
+    {
+        if (!LogMessage(this, Message)) TBase::WndProc(Message);
+    }
+    void Paint() override
+    {
+        ++Paints;
+        this->Canvas()->GetBrush()->SetColor(this->Color());
+        this->Canvas()->FillRect(this->ClientRect());
+    }
+    void Loaded() override
+    {
+        TBase::Loaded();
+        ++LoadedCalls;
+    }
 };
 
-// A graphic control that paints itself with its Color.
-class TTestShape : public TGraphicControl
+// A windowed control that accepts children.
+class TTestPanel : public TRecordingControl<TCustomControl>
 {
-    RTL_CLASS(TTestShape, TGraphicControl)
+    RTL_CLASS(TTestPanel, TRecordingControl<TCustomControl>)
 public:
-    explicit TTestShape(TComponent* AOwner);
+    explicit TTestPanel(TComponent* AOwner);
+};
 
-    Integer Paints = 0;
-    Integer LoadedCalls = 0;
-
-protected:
-    void WndProc(TMessage& Message) override;
-    void Paint() override;
-    void Loaded() override;
+class TTestShape : public TRecordingControl<TGraphicControl>
+{
+    RTL_CLASS(TTestShape, TRecordingControl<TGraphicControl>)
+public:
+    using TRecordingControl::TRecordingControl;
 };
 
 class TTestForm : public TCustomForm

@@ -18,14 +18,10 @@ struct TKeys
 
     void Down(TObject* Sender, Word& Key, TShiftState)
     {
-        Lines.push_back(UTF8Encode(static_cast<TControl*>(Sender)->Name()) + ":Down(" + std::to_string(Key) +
-                        ")");
+        Lines.push_back(NameOf(Sender) + ":Down(" + std::to_string(Key) + ")");
         if (Key == Eaten && static_cast<TControl*>(Sender)->Parent() == nullptr) Key = 0;
     }
-    void Press(TObject* Sender, Char& Key)
-    {
-        Lines.push_back(UTF8Encode(static_cast<TControl*>(Sender)->Name()) + ":Press(" + char(Key) + ")");
-    }
+    void Press(TObject* Sender, Char& Key) { Lines.push_back(NameOf(Sender) + ":Press(" + char(Key) + ")"); }
 };
 
 // A shown form with, in tab order: Group (no tab stop) holding A and B, then C, D (disabled), E

@@ -11,7 +11,6 @@ struct TEvents
 {
     std::vector<std::string> Lines;
 
-    static std::string NameOf(TObject* Sender) { return UTF8Encode(static_cast<TControl*>(Sender)->Name()); }
     void Add(TObject* Sender, const std::string& What) { Lines.push_back(NameOf(Sender) + ":" + What); }
 
     void Down(TObject* S, TMouseButton, TShiftState Shift, Integer X, Integer Y)
