@@ -99,19 +99,6 @@ TShiftState KeyDataToShiftState(LPARAM KeyData)
     return Result;
 }
 
-TShiftState KeyboardStateToShiftState()
-{
-    TShiftState Result;
-    const auto Down = [](Word AKey) { return GetKeyState(AKey) < 0; };
-    if (Down(VK_SHIFT)) Result.Include(TShiftStateItem::ssShift);
-    if (Down(VK_CONTROL)) Result.Include(TShiftStateItem::ssCtrl);
-    if (Down(VK_MENU)) Result.Include(TShiftStateItem::ssAlt);
-    if (Down(VK_LBUTTON)) Result.Include(TShiftStateItem::ssLeft);
-    if (Down(VK_RBUTTON)) Result.Include(TShiftStateItem::ssRight);
-    if (Down(VK_MBUTTON)) Result.Include(TShiftStateItem::ssMiddle);
-    return Result;
-}
-
 // ---- Capture ----
 
 TControl* GetCaptureControl()

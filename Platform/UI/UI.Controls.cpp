@@ -372,17 +372,6 @@ void TControl::SetParentComponent(TComponent* Value)
     if (auto* Parent = dynamic_cast<TWinControl*>(Value)) SetParent(Parent);
 }
 
-TPoint TControl::ClientToParent(TPoint Point, TWinControl* AParent)
-{
-    if (!AParent) AParent = FParent;
-    if (!AParent) throw EInvalidOperation(SParentRequired, {Name()});
-    for (TControl* C = this; C != AParent; C = C->FParent) {
-        if (!C->FParent) throw EInvalidOperation(SParentRequired, {Name()});
-        Point = Point + C->BoundsRect().TopLeft();
-    }
-    return Point;
-}
-
 // ---- Properties ----
 
 void TControl::SetText(const UnicodeString& Value)

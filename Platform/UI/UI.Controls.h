@@ -64,7 +64,7 @@ inline constexpr TAnchors AnchorAlign[] = {
     {TAnchorKind::akLeft, TAnchorKind::akTop}};                                             // alCustom
 
 RTL_ENUM(TControlStyleItem, csAcceptsControls, csCaptureMouse, csClickEvents, csOpaque, csDoubleClicks,
-         csFixedWidth, csFixedHeight, csReplicatable, csNoStdEvents, csMenuEvents, csParentBackground);
+         csReplicatable, csNoStdEvents, csMenuEvents);
 using TControlStyle = TSet<TControlStyleItem>;
 
 // csAligning: the parent is placing the control; csPaintCopy: the control paints into a context that
@@ -120,11 +120,10 @@ using TKeyEvent = TDelegate<void(TObject* Sender, Word& Key, TShiftState Shift)>
 using TKeyPressEvent = TDelegate<void(TObject* Sender, Char& Key)>;
 using TContextPopupEvent = TDelegate<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
 
-// The shift state of mouse messages' MK_ flags, of a key message's key data (Alt from its bit 29, the
-// rest from GetKeyState), and of the keyboard now.
+// The shift state of mouse messages' MK_ flags, and of a key message's key data (Alt from its bit 29,
+// the rest from GetKeyState).
 [[nodiscard]] TShiftState KeysToShiftState(Cardinal Keys);
 [[nodiscard]] TShiftState KeyDataToShiftState(LPARAM KeyData);
-[[nodiscard]] TShiftState KeyboardStateToShiftState();
 
 // What CreateParams gives CreateWnd: the window's class, name, styles, place and parent.
 struct TCreateParams
@@ -301,7 +300,6 @@ public:
     [[nodiscard]] TPoint ClientOrigin() { return GetClientOrigin(); }
     [[nodiscard]] TPoint ClientToScreen(TPoint Point) { return Point + GetClientOrigin(); }
     [[nodiscard]] TPoint ScreenToClient(TPoint Point) { return Point - GetClientOrigin(); }
-    [[nodiscard]] TPoint ClientToParent(TPoint Point, TWinControl* AParent = nullptr);
 
     // Alignment and size rules
     [[nodiscard]] TAlign Align() const { return FAlign; }
@@ -378,7 +376,11 @@ public:
     virtual void Invalidate();
     // Paints what is invalid now.
     virtual void Update();
-    void Repaint() { Invalidate(), Update(); }
+    void Repaint()
+    {
+        Invalidate();
+        Update();
+    }
     void Refresh() { Repaint(); }
     void BringToFront() { SetZOrder(true); }
     void SendToBack() { SetZOrder(false); }
@@ -386,7 +388,7 @@ public:
     // Mouse
     [[nodiscard]] bool MouseCapture() const;
     void SetMouseCapture(bool Value);
-    // The control is told when the user presses a button over another control of its form.
+    // Each form the control is in sends CM_CANCELMODE to its active control: Sender (pressed) is busy now.
     void SendCancelMode(TControl* Sender);
 
     // DPI
