@@ -216,6 +216,35 @@ TEST_F(Controls, WindowsAreMadeWhenShowingAndFollowTheControl)
     EXPECT_FALSE(IsWindow(Old));
 }
 
+TEST_F(Controls, AControlWithoutAParentControlLivesInAParentWindow)
+{
+    const HWND Host = Form(Bounds(50, 50, 200, 100), WS_POPUP | WS_VISIBLE);
+    TTestPanel* Panel = New<TTestPanel>(nullptr, u"Panel", Bounds(10, 20, 50, 30));
+    EXPECT_THROW((void)Panel->Handle(), EInvalidOperation);
+    Panel->SetColor(clRed);
+    Panel->SetParentWindow(Host);
+    ASSERT_TRUE(Panel->HandleAllocated());
+    EXPECT_EQ(GetParent(Panel->Handle()), Host);
+    EXPECT_TRUE(Panel->Showing());
+    EXPECT_EQ(Panel->ClientOrigin(), Point(60, 70));
+    PumpMessages();
+    EXPECT_EQ(ScreenAt(65, 75), 0xFF0000u);
+    // Without a form it focuses its own window.
+    Panel->SetFocus();
+    EXPECT_TRUE(Panel->Focused());
+    delete Panel;
+}
+
+TEST_F(Controls, APopupMenuThatGoesAwayIsForgotten)
+{
+    TTestShape* Shape = New<TTestShape>(nullptr, u"Shape", Bounds(0, 0, 10, 10));
+    TComponent* Menu = TComponent::Create(nullptr);
+    Shape->SetPopupMenu(Menu);
+    EXPECT_EQ(Shape->PopupMenu(), Menu);
+    delete Menu;
+    EXPECT_EQ(Shape->PopupMenu(), nullptr);
+}
+
 // A control tree written by TWriter and read back by TReader: children, parents, properties, the
 // tab order, Loaded once each, and anchors laid out for the size the stream gave.
 TEST_F(Controls, ATreeStreamsThroughTheFilerAndBack)
