@@ -36,6 +36,7 @@ HGLOBAL GlobalFree(HGLOBAL AHandle);
 // Clipboard formats
 
 inline constexpr Word CF_TEXT = 1;
+inline constexpr Word CF_BITMAP = 2;
 inline constexpr Word CF_UNICODETEXT = 13;
 inline constexpr Word CF_HDROP = 15;
 

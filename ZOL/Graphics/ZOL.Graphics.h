@@ -27,6 +27,7 @@
 #include <array>
 #include <bit>
 #include <memory>
+#include <span>
 #include <vector>
 
 class TFont;
@@ -338,6 +339,8 @@ public:
     void MakeTransparent(TColor AKey);
     void Premultiply();
     void Unpremultiply();
+    // A stack blur of all four bytes (TZOLBlurFilter); nothing for an empty bitmap or a radius below 1.
+    void Blur(Integer ARadius);
 
     // A 32-bit top-down BMP file of the pixels as they are (premultiplied).
     void SaveToStream(TStream* AStream) const;
@@ -432,7 +435,6 @@ protected:
 
 private:
     void AssignIcon(TGraphic* AIcon);
-    void Blend(HDC ADC, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha, bool ASmooth);
     void Copy(HDC ADC, const TRect& ADestRect, bool ASmooth) const;
     void CopyFrom(const TRect& ADestRect, HDC ASource, const TRect& ASourceRect);
 
@@ -506,6 +508,11 @@ public:
     void MakeTransparent(TColor AKey);
 };
 
+// ASourceRect of ASource's premultiplied pixels over ADestRect of ADC at the constant opacity AAlpha; a
+// smooth stretch interpolates the pixels first.
+void zoAlphaBlend(HDC ADC, const TRect& ADestRect, HDC ASource, const TRect& ASourceRect, Byte AAlpha,
+                  bool ASmooth);
+
 // The pixels of a class-library bitmap, read as a top-down 32-bit DIB, and written back (then the
 // bitmap reports its change). AColors holds Width x Height pixels.
 [[nodiscard]] TZOLPixel32DynArray zoGetBitmapColors(TBitmap* ABitmap);
@@ -516,3 +523,117 @@ void zoSetBitmapColors(TBitmap* ABitmap, const TZOLPixel32* AColors, Integer ACo
 [[nodiscard]] BITMAPINFOHEADER zoInitBitmapInfoHeader(Integer AWidth, Integer AHeight);
 // A DIB section of that header; raises ENotEnoughGraphicResources ("DIB") when it gives no pixels.
 void zoCreateDibSection(Integer AWidth, Integer AHeight, TZOLPixel32*& ABits, HBITMAP& AHandle);
+
+// ---- Software blending and blur ----
+//
+// Pixel processors on the premultiplied pixels of bitmaps, with table lookups only per pixel.
+
+RTL_ENUM(TZOLBlendMode, bmNormal, bmMultiply, bmScreen, bmOverlay, bmAddition, bmSubstract, bmDifference,
+         bmDivide, bmLighten, bmDarken, bmGrayscale);
+
+// The layer blends: a source bitmap combined into a target of the same size by one formula, at a
+// constant opacity. bmNormal draws the source over the target; bmGrayscale greys the target where the
+// source covers it; the other modes take each colour channel of the source (straight) and of the target
+// through the mode's 256 x 256 operation table, in proportion to the target's coverage, and draw the
+// result over the target.
+//
+// One blend runs at a time in the process (a recursive lock). Below Threshold pixels it runs in the
+// calling thread; from Threshold on the pixels are split into one chunk per processor, run on the
+// thread pool, and the call returns when every chunk is done.
+class TZOLSoftwareImplBlendMode
+{
+public:
+    // Raises EInvalidOperation "Cannot blend DIBs with different sizes" when the sizes differ.
+    using TBlendProc = void (*)(TZOLBaseDib& ATarget, const TZOLBaseDib& ASource, Byte AAlpha);
+
+    // Consecutive pixels at the same place in both bitmaps.
+    struct TChunk
+    {
+        Integer Count = 0;
+        const TZOLPixel32* Source = nullptr;
+        TZOLPixel32* Target = nullptr;
+    };
+
+    static constexpr Integer Threshold = 640000;
+
+    TZOLSoftwareImplBlendMode() = delete;
+
+    [[nodiscard]] static TBlendProc Funcs(TZOLBlendMode AMode);
+    // Splits ACount pixels of both buffers into the chunks in order, ACount div the chunk count each; the
+    // last also takes the remainder.
+    static void SplitIntoChunks(std::span<TChunk> AChunks, TZOLPixel32* ATarget, const TZOLPixel32* ASource,
+                                Integer ACount);
+};
+
+// A blur implementation of one radius; implementations can be exchanged (TZOLBlurFilter's factory).
+struct IZOLBlurFilterCore : public IInterface
+{
+    RTL_INTERFACE(IZOLBlurFilterCore, IInterface, "{89DD6E84-C6CB-4367-90EC-3943D5593372}")
+    // Blurs AWidth x AHeight pixels in place.
+    virtual void Apply(TZOLPixel32* AColors, Integer AWidth, Integer AHeight) = 0;
+    // The radius it blurs with; nothing is blurred below 1.
+    [[nodiscard]] virtual Integer GetSize() = 0;
+};
+
+// The stack blur of all four bytes of each pixel: weights R + 1 - |i| over the window -R to R, applied
+// along the rows, then along the columns, dividing by (R + 1)^2 through a table. Its cost per pixel does
+// not depend on the radius. Only its tables are kept, so one core may serve several threads at once.
+class TZOLSoftwareImplStackBlur : public TImplements<TInterfacedObject, IZOLBlurFilterCore>
+{
+    RTL_CLASS(TZOLSoftwareImplStackBlur, TInterfacedObject)
+public:
+    static constexpr Integer MaxRadius = 32;
+
+    // ARadius from 0 to MaxRadius.
+    explicit TZOLSoftwareImplStackBlur(Integer ARadius);
+
+    void Apply(TZOLPixel32* AColors, Integer AWidth, Integer AHeight) override;
+    [[nodiscard]] Integer GetSize() override { return FRadius; }
+
+private:
+    // One pass over ALines lines of ALength pixels, AStep apart, the lines ALineStep apart.
+    void BlurLines(TZOLPixel32* AColors, Integer ALength, Integer ALines, Integer AStep, Integer ALineStep,
+                   std::vector<Integer>& ANext) const;
+
+    Integer FRadius;
+    Integer FWindowSize;
+    Integer FDivSum;
+    // [i] = i div DivSum, for every sum below 256 x DivSum; bytes, to keep it in the cache.
+    std::vector<Byte> FDivTable;
+    // [i] = i mod WindowSize, for i below 2 x WindowSize.
+    std::vector<Integer> FModTable;
+    // [i + R] = R + 1 - |i|.
+    std::vector<Integer> FWeights;
+};
+
+// Blurs bitmaps with the core of its radius. Cores come from a process-wide cache of 8 radii, filled by
+// the core factory (the stack blur unless replaced); the cache may be used from any thread.
+class TZOLBlurFilter : public TObject
+{
+    RTL_CLASS(TZOLBlurFilter, TObject)
+public:
+    using TCoreFactory = TInterfacePtr<IZOLBlurFilterCore> (*)(Integer ARadius);
+
+    static constexpr Integer DefaultRadius = 20;
+
+    // Radius 20.
+    TZOLBlurFilter();
+
+    // Nothing while Size is 0.
+    void Apply(TZOLBaseDib& ADib);
+
+    [[nodiscard]] Integer Radius() const noexcept { return FRadius; }
+    // Limited to 0..32 (values below 1 are 0); a new radius takes the core of that radius.
+    void SetRadius(Integer AValue);
+    // The core's radius.
+    [[nodiscard]] Integer Size() const noexcept { return FSize; }
+    [[nodiscard]] const TInterfacePtr<IZOLBlurFilterCore>& Core() const noexcept { return FCore; }
+
+    // Cores made from now on come from AFactory; the cache is emptied. Filters keep their cores.
+    static void SetCoreFactory(TCoreFactory AFactory);
+
+private:
+    TInterfacePtr<IZOLBlurFilterCore> FCore;
+    Integer FRadius = 0;
+    Integer FSize = 0;
+};
