@@ -1,23 +1,70 @@
 #include "AllocationCounter.h"
 
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 std::atomic<size_t> Allocations = 0;
+std::atomic<size_t> AllocatedBytes = 0;
+std::atomic<size_t> PeakAllocatedBytes = 0;
+
+namespace {
+
+void* Counted(void* Memory)
+{
+    if (!Memory) return nullptr;
+    ++Allocations;
+    const size_t Size = malloc_usable_size(Memory);
+    const size_t Held = AllocatedBytes.fetch_add(Size, std::memory_order_relaxed) + Size;
+    size_t Peak = PeakAllocatedBytes.load(std::memory_order_relaxed);
+    while (Held > Peak && !PeakAllocatedBytes.compare_exchange_weak(Peak, Held, std::memory_order_relaxed)) {
+    }
+    return Memory;
+}
+
+} // namespace
+
+void* CountedMalloc(size_t Size)
+{
+    return Counted(std::malloc(Size ? Size : 1));
+}
+
+void CountedFree(void* Memory) noexcept
+{
+    if (!Memory) return;
+    AllocatedBytes.fetch_sub(malloc_usable_size(Memory), std::memory_order_relaxed);
+    std::free(Memory);
+}
 
 void* operator new(size_t Size)
 {
-    ++Allocations;
-    if (void* Memory = std::malloc(Size ? Size : 1)) return Memory;
+    if (void* Memory = CountedMalloc(Size)) return Memory;
+    throw std::bad_alloc();
+}
+
+void* operator new(size_t Size, std::align_val_t Alignment)
+{
+    const size_t Align = size_t(Alignment);
+    if (void* Memory = Counted(std::aligned_alloc(Align, (Size + Align - 1) & ~(Align - 1)))) return Memory;
     throw std::bad_alloc();
 }
 
 void operator delete(void* Memory) noexcept
 {
-    std::free(Memory);
+    CountedFree(Memory);
 }
 
 void operator delete(void* Memory, size_t) noexcept
 {
-    std::free(Memory);
+    CountedFree(Memory);
+}
+
+void operator delete(void* Memory, std::align_val_t) noexcept
+{
+    CountedFree(Memory);
+}
+
+void operator delete(void* Memory, size_t, std::align_val_t) noexcept
+{
+    CountedFree(Memory);
 }

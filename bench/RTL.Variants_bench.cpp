@@ -1,5 +1,5 @@
-// Variant arithmetic and comparison on numbers, and string concatenation, beside plain double and
-// std::u16string doing the same work. Numbers must not allocate.
+// Variant arithmetic and comparison on numbers, and string concatenation, beside plain double,
+// std::variant<int, double> and std::u16string doing the same work. Numbers must not allocate.
 
 #include "RTL.Variants.h"
 
@@ -7,7 +7,39 @@
 
 #include <benchmark/benchmark.h>
 
+#include <variant>
+
 namespace {
+
+// The peer of the integer and mixed rows: the value is an int or a double, arithmetic visits both, an int
+// meeting a double becomes a double, and "/" always divides as reals (as Variant does).
+using TStdNumber = std::variant<int, double>;
+
+TStdNumber operator+(const TStdNumber& A, const TStdNumber& B)
+{
+    return std::visit([](auto X, auto Y) -> TStdNumber { return X + Y; }, A, B);
+}
+
+TStdNumber operator-(const TStdNumber& A, const TStdNumber& B)
+{
+    return std::visit([](auto X, auto Y) -> TStdNumber { return X - Y; }, A, B);
+}
+
+TStdNumber operator*(const TStdNumber& A, const TStdNumber& B)
+{
+    return std::visit([](auto X, auto Y) -> TStdNumber { return X * Y; }, A, B);
+}
+
+TStdNumber operator/(const TStdNumber& A, const TStdNumber& B)
+{
+    return std::visit([](auto X, auto Y) -> TStdNumber { return double(X) / double(Y); }, A, B);
+}
+
+// Both as integers, the quotient truncated.
+TStdNumber IntDivide(const TStdNumber& A, const TStdNumber& B)
+{
+    return std::visit([](auto X, auto Y) -> TStdNumber { return int(X) / int(Y); }, A, B);
+}
 
 // Runs Body once per iteration and reports the allocations it made.
 template <typename TBody> void Measure(benchmark::State& State, TBody Body)
@@ -55,7 +87,19 @@ void BM_VariantArithmeticInteger(benchmark::State& State)
 }
 BENCHMARK(BM_VariantArithmeticInteger);
 
-// Integer and double operands together take the general path.
+void BM_StdVariantArithmeticInteger(benchmark::State& State)
+{
+    TStdNumber A = 7, B = 3, C = 5;
+    Measure(State, [&] {
+        benchmark::DoNotOptimize(A);
+        benchmark::DoNotOptimize(B);
+        TStdNumber R = (A + B) * C - IntDivide(A, B);
+        benchmark::DoNotOptimize(R);
+    });
+}
+BENCHMARK(BM_StdVariantArithmeticInteger);
+
+// Integer and double operands together.
 void BM_VariantArithmeticMixed(benchmark::State& State)
 {
     Variant A = 7, B = 2.5, C = static_cast<signed char>(3);
@@ -67,6 +111,18 @@ void BM_VariantArithmeticMixed(benchmark::State& State)
     });
 }
 BENCHMARK(BM_VariantArithmeticMixed);
+
+void BM_StdVariantArithmeticMixed(benchmark::State& State)
+{
+    TStdNumber A = 7, B = 2.5, C = 3;
+    Measure(State, [&] {
+        benchmark::DoNotOptimize(A);
+        benchmark::DoNotOptimize(B);
+        TStdNumber R = (A + B) * C - A / B;
+        benchmark::DoNotOptimize(R);
+    });
+}
+BENCHMARK(BM_StdVariantArithmeticMixed);
 
 void BM_DoubleCompare(benchmark::State& State)
 {

@@ -1,6 +1,8 @@
-// A math expression with three variables compiled once and evaluated 1,000,000 times, beside the same
-// expression in muparser; a format string of five macros rendered for 100,000 rows, compiled once and
-// through the factory's cache, beside the same line concatenated by hand.
+// Three math expressions over three variables, each compiled once (with folding) and evaluated 1,000,000
+// times, beside the same expressions in muparser: arithmetic with calls, arithmetic with constant
+// sub-expressions to fold, and a condition with comparisons and calls. A format string of five macros
+// rendered for 100,000 rows, compiled once and through the factory's cache, beside the same line
+// concatenated by hand.
 
 #include "ZOL.Expressions.Math.h"
 #include "ZOL.FormatString.h"
@@ -53,38 +55,61 @@ private:
     }
 };
 
+// The same expression in both languages, by the row's argument.
+struct TMathCase
+{
+    const char16_t* Ours;
+    const char* MuParser;
+    const char* Label;
+};
+
+constexpr TMathCase MathCases[] = {
+    {u"a * 2 + b / 3 - c ^ 2 + Sin(a) * Max(b, c)", "a * 2 + b / 3 - c ^ 2 + sin(a) * max(b, c)", "calls"},
+    {u"(a + 2 * 3) * (b - 10 / 4) + 2 ^ 8 / 16 - c * (1 + 1)",
+     "(a + 2 * 3) * (b - 10 / 4) + 2 ^ 8 / 16 - c * (1 + 1)", "constants"},
+    {u"If(a > b, Min(a, c), Abs(b - c)) + Cos(c) / (1 + a)", "(a > b ? min(a, c) : abs(b - c)) + cos(c) / (1 + a)",
+     "condition"},
+};
+
 void OurMath(benchmark::State& State)
 {
+    const TMathCase& Case = MathCases[State.range(0)];
     const std::unique_ptr<TPointFactory> Factory(TPointFactory::Create());
-    const std::unique_ptr<TZOLExpression> Expression(
-        Factory->Compile(u"a * 2 + b / 3 - c ^ 2 + Sin(a) * Max(b, c)", true));
+    const std::unique_ptr<TZOLExpression> Expression(Factory->Compile(Case.Ours, true));
     TPoint Point;
+    double Sum = 0;
     for (auto _ : State)
         for (int I = 0; I < Evaluations; ++I) {
             Point.A = I * 0.001;
             Point.B = 2.5;
             Point.C = I * 0.0005;
-            benchmark::DoNotOptimize(Expression->Evaluate(&Point).AsDouble());
+            Sum += Expression->Evaluate(&Point).AsDouble();
         }
     State.SetItemsProcessed(State.iterations() * Evaluations);
+    State.SetLabel(Case.Label);
+    State.counters["sum"] = Sum / double(State.iterations());
 }
 
 void MuParser(benchmark::State& State)
 {
+    const TMathCase& Case = MathCases[State.range(0)];
     double A = 0, B = 0, C = 0;
     mu::Parser Parser;
     Parser.DefineVar("a", &A);
     Parser.DefineVar("b", &B);
     Parser.DefineVar("c", &C);
-    Parser.SetExpr("a * 2 + b / 3 - c ^ 2 + sin(a) * max(b, c)");
+    Parser.SetExpr(Case.MuParser);
+    double Sum = 0;
     for (auto _ : State)
         for (int I = 0; I < Evaluations; ++I) {
             A = I * 0.001;
             B = 2.5;
             C = I * 0.0005;
-            benchmark::DoNotOptimize(Parser.Eval());
+            Sum += Parser.Eval();
         }
     State.SetItemsProcessed(State.iterations() * Evaluations);
+    State.SetLabel(Case.Label);
+    State.counters["sum"] = Sum / double(State.iterations());
 }
 
 class TRow : public TObject
@@ -170,8 +195,8 @@ void HandWrittenLine(benchmark::State& State)
 
 } // namespace
 
-BENCHMARK(OurMath)->Unit(benchmark::kMillisecond);
-BENCHMARK(MuParser)->Unit(benchmark::kMillisecond);
+BENCHMARK(OurMath)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(MuParser)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurFormatString)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurFormatStringThroughTheCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(HandWrittenLine)->Unit(benchmark::kMillisecond);

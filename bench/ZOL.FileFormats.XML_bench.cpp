@@ -1,9 +1,12 @@
 // The document model loading and saving a generated 20 MB document, as text XML and as "SXML", beside
-// pugixml (load_buffer, save_file) and libxml2 (xmlReadMemory, xmlSaveFile). Loading reads from memory;
-// saving writes a file in the temporary folder, so each writer pays for its own file output.
+// pugixml (load_buffer, save_file) and libxml2 (xmlReadMemory, xmlSaveFile). Loading reads from memory and
+// frees the document in the same iteration; each load row reports its allocations per iteration and the
+// peak of the memory it held. Saving writes indented text to memory (growing a buffer kept across
+// iterations), or a file in the temporary folder, so that each writer pays for its own file output.
 
 #include "ZOL.FileFormats.XML.h"
 
+#include "AllocationCounter.h"
 #include "RTL.Streams.h"
 #include "RTL.Strings.h"
 
@@ -12,7 +15,9 @@
 #include <libxml/tree.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -68,45 +73,102 @@ void Finish(benchmark::State& AState)
     std::remove(OutputFile().c_str());
 }
 
+// pugixml allocates with malloc unless told otherwise: counted like the rest.
+const bool PugiCounted = (pugi::set_memory_management_functions(CountedMalloc, CountedFree), true);
+
+// The heap keeps what is freed (no block of a document is mapped on its own, the heap is never trimmed),
+// as in a program that loads documents all day: each load row then measures its work, not the first
+// touch of fresh pages, and the order of the rows does not change their figures.
+const bool HeapKept = (mallopt(M_MMAP_THRESHOLD, 32 << 20), mallopt(M_TRIM_THRESHOLD, 1 << 30), true);
+
+// Runs ALoad once per iteration and reports the allocations and the peak bytes held by one iteration.
+template <typename TLoad> void MeasureLoad(benchmark::State& AState, TLoad ALoad)
+{
+    const size_t AllocationsBefore = Allocations;
+    size_t Peak = 0;
+    for (auto _ : AState) {
+        const size_t Held = AllocatedBytes;
+        ResetPeakAllocatedBytes();
+        ALoad();
+        Peak = std::max(Peak, PeakAllocatedBytes - Held);
+    }
+    AState.counters["allocs"] =
+        benchmark::Counter(double(Allocations - AllocationsBefore), benchmark::Counter::kAvgIterations);
+    AState.counters["peak_MB"] = double(Peak) / double(1 << 20);
+    Finish(AState);
+}
+
 // ---- Loading ----
 
 void ZOLLoadText(benchmark::State& AState)
 {
-    for (auto _ : AState)
-        benchmark::DoNotOptimize(LoadedDocument(TextDocument())->Count());
-    Finish(AState);
+    MeasureLoad(AState, [] { benchmark::DoNotOptimize(LoadedDocument(TextDocument())->Count()); });
 }
 
 void ZOLLoadSXML(benchmark::State& AState)
 {
     const std::string& Bytes = BinaryDocument();
-    for (auto _ : AState)
-        benchmark::DoNotOptimize(LoadedDocument(Bytes)->Count());
-    Finish(AState);
+    MeasureLoad(AState, [&] { benchmark::DoNotOptimize(LoadedDocument(Bytes)->Count()); });
     AState.SetLabel(std::to_string(Bytes.size() >> 20) + " MB of SXML");
 }
 
 void PugiLoad(benchmark::State& AState)
 {
-    for (auto _ : AState) {
+    MeasureLoad(AState, [] {
         pugi::xml_document Document;
         benchmark::DoNotOptimize(Document.load_buffer(TextDocument().data(), TextDocument().size()));
-    }
-    Finish(AState);
+    });
 }
 
+// libxml2 allocates with malloc: its peak is not seen.
 void LibXml2Load(benchmark::State& AState)
 {
-    for (auto _ : AState) {
+    MeasureLoad(AState, [] {
         xmlDocPtr Document = xmlReadMemory(TextDocument().data(), int(TextDocument().size()), nullptr,
                                            nullptr, XML_PARSE_HUGE);
         benchmark::DoNotOptimize(Document);
         xmlFreeDoc(Document);
+    });
+}
+
+// ---- Saving ----
+
+void ZOLSaveTextToMemory(benchmark::State& AState)
+{
+    std::unique_ptr<TZOLXMLDocument> Document = LoadedDocument(TextDocument());
+    std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
+    for (auto _ : AState) {
+        Stream->SetPosition(0);
+        Document->SaveToStream(Stream.get(), TZOLXMLDocumentSettings::Default());
+        benchmark::DoNotOptimize(Stream->Memory());
     }
     Finish(AState);
 }
 
-// ---- Saving ----
+// Appends to a string that keeps its capacity across iterations.
+class TPugiStringWriter final : public pugi::xml_writer
+{
+public:
+    void write(const void* AData, size_t ASize) override
+    {
+        Text.append(static_cast<const char*>(AData), ASize);
+    }
+
+    std::string Text;
+};
+
+void PugiSaveToMemory(benchmark::State& AState)
+{
+    pugi::xml_document Document;
+    Document.load_buffer(TextDocument().data(), TextDocument().size());
+    TPugiStringWriter Writer;
+    for (auto _ : AState) {
+        Writer.Text.clear();
+        Document.save(Writer, "\t", pugi::format_default);
+        benchmark::DoNotOptimize(Writer.Text.data());
+    }
+    Finish(AState);
+}
 
 void ZOLSave(benchmark::State& AState, const TZOLXMLDocumentSettings& ASettings)
 {
@@ -152,6 +214,8 @@ BENCHMARK(ZOLLoadText)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZOLLoadSXML)->Unit(benchmark::kMillisecond);
 BENCHMARK(PugiLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibXml2Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZOLSaveTextToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(PugiSaveToMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZOLSaveText)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZOLSaveSXML)->Unit(benchmark::kMillisecond);
 BENCHMARK(PugiSave)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // CRC-32, MD5 and SHA-1 of the hash unit over 64 MiB, beside zlib's crc32 (a reflected CRC of the same
 // polynomial with its own initial and final XOR, so the values differ; the work is the same) and
-// OpenSSL's digests called directly.
+// OpenSSL's digests called directly. Then MD5 and SHA-1 of one 64-byte block per call (as the keys of a
+// cache are made), beside OpenSSL digesting the block with one context reused for every call.
 
 #include "ZOL.Hashes.h"
 
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr size_t DataSize = 64 << 20;
+constexpr Cardinal BlockSize = 64;
 
 const std::vector<Byte>& Data()
 {
@@ -57,6 +59,39 @@ void OpenSSLDigest(benchmark::State& State, const EVP_MD* AMD)
     State.SetBytesProcessed(State.iterations() * Int64(Bytes.size()));
 }
 
+const Byte* Block()
+{
+    return Data().data();
+}
+
+template <class THash> void OursPerCall(benchmark::State& State)
+{
+    const Byte* Bytes = Block();
+    for (auto _ : State)
+        benchmark::DoNotOptimize(TZOLHash::Calculate<THash>(Bytes, BlockSize));
+    State.SetBytesProcessed(State.iterations() * Int64(BlockSize));
+}
+
+// The digest fetched once, as a program that digests often does: an EVP_md5() passed to every
+// initialization is fetched again each time.
+void OpenSSLPerCall(benchmark::State& State, const char* AName)
+{
+    const Byte* Bytes = Block();
+    EVP_MD* MD = EVP_MD_fetch(nullptr, AName, nullptr);
+    EVP_MD_CTX* Context = EVP_MD_CTX_new();
+    unsigned char Digest[EVP_MAX_MD_SIZE];
+    unsigned Size = 0;
+    for (auto _ : State) {
+        EVP_DigestInit_ex2(Context, MD, nullptr);
+        EVP_DigestUpdate(Context, Bytes, BlockSize);
+        EVP_DigestFinal_ex(Context, Digest, &Size);
+        benchmark::DoNotOptimize(Digest);
+    }
+    EVP_MD_CTX_free(Context);
+    EVP_MD_free(MD);
+    State.SetBytesProcessed(State.iterations() * Int64(BlockSize));
+}
+
 } // namespace
 
 BENCHMARK(Ours<TZOLHashCRC32>)->Name("CRC32/ours")->Unit(benchmark::kMillisecond);
@@ -65,3 +100,7 @@ BENCHMARK(Ours<TZOLHashMD5>)->Name("MD5/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSSLDigest, openssl, EVP_md5())->Name("MD5/openssl")->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours<TZOLHashSHA1>)->Name("SHA1/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSSLDigest, openssl, EVP_sha1())->Name("SHA1/openssl")->Unit(benchmark::kMillisecond);
+BENCHMARK(OursPerCall<TZOLHashMD5>)->Name("MD5/64 bytes per call/ours");
+BENCHMARK_CAPTURE(OpenSSLPerCall, openssl, "MD5")->Name("MD5/64 bytes per call/openssl reused context");
+BENCHMARK(OursPerCall<TZOLHashSHA1>)->Name("SHA1/64 bytes per call/ours");
+BENCHMARK_CAPTURE(OpenSSLPerCall, openssl, "SHA1")->Name("SHA1/64 bytes per call/openssl reused context");

@@ -1,6 +1,6 @@
 #include "Graphics.Font.h"
 
-#include <cstdlib>
+#include "RTL.Math.h"
 
 RTL_PUBLISH(TFont)
 {
@@ -16,15 +16,6 @@ RTL_PUBLISH(TFont)
 }
 
 namespace {
-
-// A * B / C rounded to the nearest, halves away from zero, as the platform's MulDiv.
-Integer MulDiv(Integer A, Integer B, Integer C)
-{
-    const Int64 Product = Int64(A) * B;
-    const Int64 Quotient = Product / C, Remainder = Product % C;
-    if (2 * std::llabs(Remainder) < std::llabs(Int64(C))) return Integer(Quotient);
-    return Integer(Quotient + ((Product < 0) != (C < 0) ? -1 : 1));
-}
 
 Byte PitchBits(TFontPitch Pitch)
 {

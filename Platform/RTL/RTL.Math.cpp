@@ -3,6 +3,8 @@
 #include "RTL.Exceptions.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -28,4 +30,16 @@ Int64 Trunc(double Value)
 double Frac(double Value)
 {
     return Value - std::trunc(Value);
+}
+
+Integer MulDiv(Integer A, Integer B, Integer C)
+{
+    if (C == 0) return -1;
+    const Int64 Product = Int64(A) * B;
+    Int64 Quotient = Product / C;
+    const Int64 Remainder = Product % C;
+    if (2 * std::llabs(Remainder) >= std::llabs(Int64(C))) Quotient += (Product < 0) != (C < 0) ? -1 : 1;
+    if (Quotient < std::numeric_limits<Integer>::min() || Quotient > std::numeric_limits<Integer>::max())
+        return -1;
+    return Integer(Quotient);
 }

@@ -9,3 +9,6 @@
 [[nodiscard]] Int64 Trunc(double Value);
 // The fractional part, with the sign of Value.
 [[nodiscard]] double Frac(double Value);
+// A * B / C with a 64-bit intermediate, rounded to the nearest, halves away from zero; -1 when C is 0
+// or the result does not fit 32 bits (the platform's MulDiv).
+[[nodiscard]] Integer MulDiv(Integer A, Integer B, Integer C);

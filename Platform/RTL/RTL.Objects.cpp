@@ -99,8 +99,13 @@ void TObject::operator delete(TObject* Obj, std::destroying_delete_t) noexcept
 
 void TObject::Destroy(TObject* Obj) noexcept
 {
-    void* Memory = dynamic_cast<void*>(Obj);
-    Obj->~TObject();
+    Obj->DestroyInstance();
+}
+
+void TObject::DestroyInstance() noexcept
+{
+    void* Memory = dynamic_cast<void*>(this);
+    this->~TObject();
     TObject::operator delete(Memory);
 }
 

@@ -31,7 +31,8 @@
 //
 // Destruction: `delete Obj` and Free(Obj) run BeforeDestruction, then the destructors. Free lets an
 // exception from BeforeDestruction reach the caller (the object stays alive); with `delete` it terminates
-// the program, since deallocation cannot raise.
+// the program, since deallocation cannot raise. The destructors and the release of the memory are the
+// virtual DestroyInstance, so that a class can place its instances elsewhere than on the heap.
 //
 // Virtual constructors: a hierarchy names the arguments of its constructor that creation by class uses,
 // `using TVirtualConstructor = TConstructorArgs<TComponent*>;`; TClassOf<TComponent>(...).Create(AOwner)
@@ -118,6 +119,9 @@ public:
 
 protected:
     template <class T, class... A> [[nodiscard]] static T* Construct(A&&... Args);
+    // Runs the destructors and gives the memory back; every way of freeing an object ends here. A class
+    // whose instances may live in memory of its own (an arena) overrides it to run the destructors alone.
+    virtual void DestroyInstance() noexcept;
 
 private:
     friend class TClassRecord;

@@ -4,6 +4,10 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsTrimmed(Char C)
@@ -32,17 +36,42 @@ UnicodeString UTF8ToString(std::string_view S)
 
 UTF8String UTF8Encode(UnicodeStringView S)
 {
-    UTF8String Result;
-    Result.reserve(S.size() + S.size() / 2);
-    for (size_t I = 0; I < S.size();) {
-        UChar32 C;
-        U16_NEXT_OR_FFFD(S.data(), I, S.size(), C);
-        char Bytes[U8_MAX_LENGTH];
-        size_t Count = 0;
-        U8_APPEND_UNSAFE(Bytes, Count, C);
-        Result.append(Bytes, Count);
-    }
+    UTF8String Result(S.size() * 3, '\0');
+    Result.resize(UTF8EncodeTo(S, Result.data()));
     return Result;
+}
+
+size_t UTF8EncodeTo(UnicodeStringView S, char* ADest)
+{
+    const Char* P = S.data();
+    const Char* const End = P + S.size();
+    auto* Out = reinterpret_cast<uint8_t*>(ADest);
+    while (P < End) {
+#if defined(__SSE2__)
+        // Runs of ASCII, the bulk of markup, eight units at a time.
+        const __m128i NotASCII = _mm_set1_epi16(short(0xFF80));
+        while (End - P >= 8) {
+            const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(Units, NotASCII), _mm_setzero_si128())) !=
+                0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(Out), _mm_packus_epi16(Units, Units));
+            P += 8;
+            Out += 8;
+        }
+#endif
+        for (; P < End && *P < 0x80; ++P)
+            *Out++ = uint8_t(*P);
+        if (P == End) break;
+        size_t I = 0;
+        UChar32 C;
+        U16_NEXT_OR_FFFD(P, I, size_t(End - P), C);
+        P += I;
+        size_t Count = 0;
+        U8_APPEND_UNSAFE(Out, Count, C);
+        Out += Count;
+    }
+    return size_t(Out - reinterpret_cast<uint8_t*>(ADest));
 }
 
 UnicodeString UpperCase(UnicodeStringView S)
@@ -99,7 +128,17 @@ UnicodeString TrimRight(UnicodeStringView S)
 
 UnicodeString Trim(UnicodeStringView S)
 {
-    return TrimLeft(TrimRight(S));
+    return UnicodeString(TrimView(S));
+}
+
+UnicodeStringView TrimView(UnicodeStringView S)
+{
+    size_t First = 0, Last = S.size();
+    while (Last > 0 && IsTrimmed(S[Last - 1]))
+        --Last;
+    while (First < Last && IsTrimmed(S[First]))
+        ++First;
+    return S.substr(First, Last - First);
 }
 
 UnicodeString StringOfChar(Char C, size_t Count)

@@ -9,6 +9,8 @@
 // surrogates in UTF-16) becomes U+FFFD; nothing is dropped silently.
 [[nodiscard]] UnicodeString UTF8ToString(std::string_view S);
 [[nodiscard]] UTF8String UTF8Encode(UnicodeStringView S);
+// UTF8Encode into ADest, which has room for three bytes per code unit of S; the bytes written.
+size_t UTF8EncodeTo(UnicodeStringView S, char* ADest);
 
 // ASCII-only case mapping and comparison, as the platform's non-locale routines do.
 [[nodiscard]] UnicodeString UpperCase(UnicodeStringView S);
@@ -21,6 +23,8 @@
 [[nodiscard]] UnicodeString Trim(UnicodeStringView S);
 [[nodiscard]] UnicodeString TrimLeft(UnicodeStringView S);
 [[nodiscard]] UnicodeString TrimRight(UnicodeStringView S);
+// Trim without a copy: the part of S that Trim keeps.
+[[nodiscard]] UnicodeStringView TrimView(UnicodeStringView S);
 
 [[nodiscard]] UnicodeString StringOfChar(Char C, size_t Count);
 

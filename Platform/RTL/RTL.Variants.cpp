@@ -74,7 +74,11 @@ public:
 
     static void Destroy(Variant& V) noexcept
     {
-        if (V.FValue.VShared->RefCount.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        // The last holder needs no atomic decrement: no one else can take a reference any more.
+        std::atomic<int>& RefCount = V.FValue.VShared->RefCount;
+        if (RefCount.load(std::memory_order_acquire) != 1 &&
+            RefCount.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
         if (V.FType & varArray) {
             delete static_cast<TArray*>(V.FValue.VShared);
             return;
@@ -103,15 +107,6 @@ public:
     static bool IsText(TVarType T) { return IsUnicodeText(T) || T == varString; }
     static bool IsFloat(TVarType T) { return T == varSingle || T == varDouble || T == varDate; }
     static bool IsNarrowInteger(TVarType T);
-    // Integers of up to 32 bits and reals: the common operands of expressions, read without conversion.
-    static bool IsPlainNumber(TVarType T) { return T < 32 && ((PlainIntegers | PlainReals) >> T) & 1; }
-    static bool IsPlainInteger(TVarType T) { return T < 32 && (PlainIntegers >> T) & 1; }
-    static double PlainReal(const Variant& V)
-    {
-        return V.FType == varDouble   ? V.FValue.VDouble
-               : V.FType == varSingle ? V.FValue.VSingle
-                                      : double(V.FValue.VInt64);
-    }
     static bool IsInteger(TVarType T) { return IsNarrowInteger(T) || T == varInt64 || T == varUInt64; }
 
     [[noreturn]] static void CastError(const Variant& V, TVarType To)
@@ -134,10 +129,6 @@ public:
     static bool ToBoolean(const Variant& V);
     static TDateTime ToDate(const Variant& V);
 
-    static constexpr uint32_t PlainIntegers = (1u << varSmallint) | (1u << varInteger) | (1u << varShortInt) |
-                                              (1u << varByte) | (1u << varWord) | (1u << varLongWord);
-    static constexpr uint32_t PlainReals = (1u << varSingle) | (1u << varDouble);
-
     // Operations
     static double RealOp(Variant::TOp Op, double X, double Y);
     static Variant FromInt128(Int128 Value, bool Narrow, bool Unsigned);
@@ -145,10 +136,6 @@ public:
     static Variant Concatenate(const Variant& A, const Variant& B);
     static Variant Binary(Variant::TOp Op, const Variant& A, const Variant& B);
     static TVariantRelationship Compare(const Variant& A, const Variant& B);
-    static Variant IntDivide(const Variant& A, const Variant& B)
-    {
-        return Binary(Variant::TOp::opIntDivide, A, B);
-    }
 };
 
 namespace {
@@ -203,6 +190,22 @@ Int128 RoundedDivide(Int128 X, Int128 Y)
 bool FitsInt64(Int128 V)
 {
     return V >= std::numeric_limits<Int64>::min() && V <= std::numeric_limits<Int64>::max();
+}
+
+// Division of 128-bit values is a library call: values that fit 64 bits (nearly all) divide as such.
+bool Divides64(Int128 X, Int128 Y)
+{
+    return FitsInt64(X) && FitsInt64(Y) && !(X == std::numeric_limits<Int64>::min() && Y == -1);
+}
+
+Int128 Quotient(Int128 X, Int128 Y)
+{
+    return Divides64(X, Y) ? Int64(X) / Int64(Y) : X / Y;
+}
+
+Int128 Remainder(Int128 X, Int128 Y)
+{
+    return Divides64(X, Y) ? Int64(X) % Int64(Y) : X % Y;
 }
 
 } // namespace
@@ -410,7 +413,7 @@ UInt64 Variant::AsUInt64() const
     return TVariantOps::ToUInt64(*this);
 }
 
-double Variant::AsDouble() const
+double Variant::ToDouble() const
 {
     return TVariantOps::ToDouble(*this, varDouble);
 }
@@ -487,18 +490,17 @@ double TVariantOps::RealOp(Variant::TOp Op, double X, double Y)
 Variant TVariantOps::Binary(Variant::TOp Op, const Variant& A, const Variant& B)
 {
     using TOp = Variant::TOp;
-    if (IsPlainInteger(A.FType) && IsPlainInteger(B.FType) && Op != TOp::opDivide) {
-        Int128 X = A.FValue.VInt64, Y = B.FValue.VInt64;
+    if (Variant::AreIntegers(A, B) && Op != TOp::opDivide) {
+        // Only a product of two 32-bit values may leave 64 bits.
+        if (Op == TOp::opMultiply) return FromInt128(Int128(A.FValue.VInt64) * B.FValue.VInt64, true, false);
+        const Int64 X = A.FValue.VInt64, Y = B.FValue.VInt64;
         if ((Op == TOp::opIntDivide || Op == TOp::opModulus) && Y == 0) throw EDivByZero();
-        Int128 Result = Op == TOp::opAdd         ? X + Y
-                        : Op == TOp::opSubtract  ? X - Y
-                        : Op == TOp::opMultiply  ? X * Y
-                        : Op == TOp::opIntDivide ? X / Y
-                                                 : X % Y;
-        return FromInt128(Result, true, false);
+        return Variant::FromInt64(Op == TOp::opAdd         ? X + Y
+                                  : Op == TOp::opSubtract  ? X - Y
+                                  : Op == TOp::opIntDivide ? X / Y
+                                                           : X % Y);
     }
-    if (IsPlainNumber(A.FType) && IsPlainNumber(B.FType) && Op <= TOp::opDivide)
-        return RealOp(Op, PlainReal(A), PlainReal(B));
+    if (Variant::AreNumbers(A, B) && Op <= TOp::opDivide) return RealOp(Op, A.Real(), B.Real());
     if ((A.FType | B.FType) & varArray) InvalidOp();
     if (A.FType == varNull || B.FType == varNull) return Null();
     // Empty takes the part of an empty string beside a string and of 0 beside anything else.
@@ -513,7 +515,7 @@ Variant TVariantOps::Binary(Variant::TOp Op, const Variant& A, const Variant& B)
         if (Y == 0) throw EDivByZero();
         // Reals and strings become integers first; only 64-bit operands make a 64-bit result.
         bool Wide = L.FType == varInt64 || R.FType == varInt64 || Unsigned;
-        return FromInt128(Op == TOp::opIntDivide ? X / Y : X % Y, !Wide, Unsigned);
+        return FromInt128(Op == TOp::opIntDivide ? Quotient(X, Y) : Remainder(X, Y), !Wide, Unsigned);
     }
     bool AnyDate = L.FType == varDate || R.FType == varDate;
     if (Op == TOp::opDivide || IsText(L.FType) || IsText(R.FType) || IsFloat(L.FType) || IsFloat(R.FType)) {
@@ -538,8 +540,8 @@ Variant TVariantOps::Binary(Variant::TOp Op, const Variant& A, const Variant& B)
 TVariantRelationship TVariantOps::Compare(const Variant& A, const Variant& B)
 {
     using R = TVariantRelationship;
-    if (IsPlainInteger(A.FType) && IsPlainInteger(B.FType)) return Relation(A.FValue.VInt64, B.FValue.VInt64);
-    if (IsPlainNumber(A.FType) && IsPlainNumber(B.FType)) return Relation(PlainReal(A), PlainReal(B));
+    if (Variant::AreIntegers(A, B)) return Relation(A.FValue.VInt64, B.FValue.VInt64);
+    if (Variant::AreNumbers(A, B)) return Relation(A.Real(), B.Real());
     if ((A.FType | B.FType) & varArray) InvalidOp();
     if (A.FType == varNull || B.FType == varNull) return A.FType == B.FType ? R::vrEqual : R::vrNotEqual;
     if (A.FType == varEmpty && B.FType == varEmpty) return R::vrEqual;
@@ -591,11 +593,6 @@ Variant operator-(const Variant& A)
         if (Ops::IsText(T)) return -Ops::ToDouble(A, varDouble);
         return Ops::FromInt128(-Ops::ToInt128(A, varInt64), Ops::IsNarrowInteger(T), false);
     }
-}
-
-Variant VarIntDivide(const Variant& A, const Variant& B)
-{
-    return TVariantOps::IntDivide(A, B);
 }
 
 bool VarSameValue(const Variant& A, const Variant& B)

@@ -143,53 +143,62 @@ public:
     [[nodiscard]] Integer AsInteger() const;
     [[nodiscard]] Int64 AsInt64() const;
     [[nodiscard]] UInt64 AsUInt64() const;
-    [[nodiscard]] double AsDouble() const;
+    [[nodiscard]] double AsDouble() const
+    {
+        return IsIn(FType, PlainIntegers | PlainReals) ? Real() : ToDouble();
+    }
     [[nodiscard]] Currency AsCurrency() const;
     [[nodiscard]] TDateTime AsDateTime() const;
     // Null raises; VarToStr gives '' for it.
     [[nodiscard]] UnicodeString AsString() const;
 
+    // Integers of up to 32 bits and reals, the operands of nearly every calculation, are handled here;
+    // anything else, and a result that overflows or is not a number, goes the general way (which raises).
     friend Variant operator+(const Variant& A, const Variant& B)
     {
-        if (A.FType == varDouble && B.FType == varDouble) {
-            double R = A.FValue.VDouble + B.FValue.VDouble;
-            if (std::isfinite(R)) return R;
-        } else if (A.FType == varInteger && B.FType == varInteger) {
-            return FromInt64(A.FValue.VInt64 + B.FValue.VInt64);
-        }
+        if (A.FType == varDouble && B.FType == varDouble)
+            return RealResult(TOp::opAdd, A.FValue.VDouble + B.FValue.VDouble, A, B);
+        if (AreIntegers(A, B)) return FromInt64(A.FValue.VInt64 + B.FValue.VInt64);
+        if (AreNumbers(A, B)) return RealResult(TOp::opAdd, A.Real() + B.Real(), A, B);
         return BinaryOp(TOp::opAdd, A, B);
     }
     friend Variant operator-(const Variant& A, const Variant& B)
     {
-        if (A.FType == varDouble && B.FType == varDouble) {
-            double R = A.FValue.VDouble - B.FValue.VDouble;
-            if (std::isfinite(R)) return R;
-        } else if (A.FType == varInteger && B.FType == varInteger) {
-            return FromInt64(A.FValue.VInt64 - B.FValue.VInt64);
-        }
+        if (A.FType == varDouble && B.FType == varDouble)
+            return RealResult(TOp::opSubtract, A.FValue.VDouble - B.FValue.VDouble, A, B);
+        if (AreIntegers(A, B)) return FromInt64(A.FValue.VInt64 - B.FValue.VInt64);
+        if (AreNumbers(A, B)) return RealResult(TOp::opSubtract, A.Real() - B.Real(), A, B);
         return BinaryOp(TOp::opSubtract, A, B);
     }
     friend Variant operator*(const Variant& A, const Variant& B)
     {
-        if (A.FType == varDouble && B.FType == varDouble) {
-            double R = A.FValue.VDouble * B.FValue.VDouble;
-            if (std::isfinite(R)) return R;
-        } else if (A.FType == varInteger && B.FType == varInteger) {
-            return FromInt64(A.FValue.VInt64 * B.FValue.VInt64);
-        }
+        if (A.FType == varDouble && B.FType == varDouble)
+            return RealResult(TOp::opMultiply, A.FValue.VDouble * B.FValue.VDouble, A, B);
+        Int64 Product;
+        if (AreIntegers(A, B) && !__builtin_mul_overflow(A.FValue.VInt64, B.FValue.VInt64, &Product))
+            return FromInt64(Product);
+        if (AreNumbers(A, B) && !AreIntegers(A, B))
+            return RealResult(TOp::opMultiply, A.Real() * B.Real(), A, B);
         return BinaryOp(TOp::opMultiply, A, B);
     }
     // Always a real division.
     friend Variant operator/(const Variant& A, const Variant& B)
     {
-        if (A.FType == varDouble && B.FType == varDouble && B.FValue.VDouble != 0) {
-            double R = A.FValue.VDouble / B.FValue.VDouble;
-            if (std::isfinite(R)) return R;
-        }
+        if (AreNumbers(A, B) && B.Real() != 0) return RealResult(TOp::opDivide, A.Real() / B.Real(), A, B);
         return BinaryOp(TOp::opDivide, A, B);
     }
     // The platform's mod: integer remainder with the sign of the dividend.
-    friend Variant operator%(const Variant& A, const Variant& B) { return BinaryOp(TOp::opModulus, A, B); }
+    friend Variant operator%(const Variant& A, const Variant& B)
+    {
+        if (AreIntegers(A, B) && B.FValue.VInt64 != 0) return FromInt64(A.FValue.VInt64 % B.FValue.VInt64);
+        return BinaryOp(TOp::opModulus, A, B);
+    }
+    // The platform's div: both operands as integers, the quotient truncated.
+    [[nodiscard]] friend Variant VarIntDivide(const Variant& A, const Variant& B)
+    {
+        if (AreIntegers(A, B) && B.FValue.VInt64 != 0) return FromInt64(A.FValue.VInt64 / B.FValue.VInt64);
+        return BinaryOp(TOp::opIntDivide, A, B);
+    }
     [[nodiscard]] friend TVariantRelationship VarCompareValue(const Variant& A, const Variant& B)
     {
         using R = TVariantRelationship;
@@ -197,9 +206,13 @@ public:
             double X = A.FValue.VDouble, Y = B.FValue.VDouble;
             return X == Y ? R::vrEqual : X < Y ? R::vrLessThan : X > Y ? R::vrGreaterThan : R::vrNotEqual;
         }
-        if (A.FType == varInteger && B.FType == varInteger) {
+        if (AreIntegers(A, B)) {
             Int64 X = A.FValue.VInt64, Y = B.FValue.VInt64;
             return X == Y ? R::vrEqual : X < Y ? R::vrLessThan : R::vrGreaterThan;
+        }
+        if (AreNumbers(A, B)) {
+            double X = A.Real(), Y = B.Real();
+            return X == Y ? R::vrEqual : X < Y ? R::vrLessThan : X > Y ? R::vrGreaterThan : R::vrNotEqual;
         }
         return BinaryCompare(A, B);
     }
@@ -230,7 +243,35 @@ private:
     }
     // Integer if the value fits 32 bits, else Int64.
     static Variant FromInt64(Int64 V) noexcept { return V == Integer(V) ? Variant(Integer(V)) : Variant(V); }
+    // The plain numbers: the integer types of up to 32 bits, whose payload holds the value as an Int64,
+    // and Single and Double.
+    static constexpr uint32_t PlainIntegers = (1u << varSmallint) | (1u << varInteger) | (1u << varShortInt) |
+                                              (1u << varByte) | (1u << varWord) | (1u << varLongWord);
+    static constexpr uint32_t PlainReals = (1u << varSingle) | (1u << varDouble);
+    static bool IsIn(TVarType T, uint32_t ATypes) { return T < 32 && ((ATypes >> T) & 1) != 0; }
+    static bool AreIntegers(const Variant& A, const Variant& B)
+    {
+        return IsIn(A.FType, PlainIntegers) && IsIn(B.FType, PlainIntegers);
+    }
+    static bool AreNumbers(const Variant& A, const Variant& B)
+    {
+        return IsIn(A.FType, PlainIntegers | PlainReals) && IsIn(B.FType, PlainIntegers | PlainReals);
+    }
+    // R computed from two plain numbers, which the general way raises for unless it is finite.
+    static Variant RealResult(TOp Op, double R, const Variant& A, const Variant& B)
+    {
+        return std::isfinite(R) ? Variant(R) : BinaryOp(Op, A, B);
+    }
+    // The value of a plain number.
+    double Real() const
+    {
+        return FType == varDouble   ? FValue.VDouble
+               : FType == varSingle ? FValue.VSingle
+                                    : double(FValue.VInt64);
+    }
     static Variant BinaryOp(TOp Op, const Variant& A, const Variant& B);
+    // AsDouble of the kinds that are not plain numbers.
+    [[nodiscard]] double ToDouble() const;
     static TVariantRelationship BinaryCompare(const Variant& A, const Variant& B);
 
     TVarType FType;

@@ -27,6 +27,8 @@ public:
     bool Internal = false;
     bool Frame = false;
     bool RedrawOff = false;
+    // Some window below may need painting: the search for WM_PAINT looks only into such subtrees.
+    bool ChildrenNeedPaint = false;
     // A top-level window's back buffer and what of it is to be presented (window coordinates).
     std::vector<uint32_t> Bits;
     Integer Width = 0;
@@ -75,6 +77,18 @@ TUpdateState& StateOf(TWindow& AWindow)
 {
     if (!AWindow.Update) AWindow.Update.reset(new TUpdateState);
     return *AWindow.Update;
+}
+
+// The window has something to paint (with AChildren: a window below it may have): the search for
+// WM_PAINT is to look there.
+void PaintPending(TWindow& AWindow, bool AChildren = false)
+{
+    if (AChildren) StateOf(AWindow).ChildrenNeedPaint = true;
+    for (TWindow* W = &AWindow; W->IsChild();) {
+        W = FindWindowRecord(W->Parent);
+        if (!W) break;
+        StateOf(*W).ChildrenNeedPaint = true;
+    }
 }
 
 // The part of the rectangle (top-level coordinates) that the window's region leaves.
@@ -144,6 +158,7 @@ void InvalidateWindow(TWindow& AWindow, TPixmanRegion ARegion, bool AErase, bool
     TUpdateState& S = StateOf(AWindow);
     S.Update.Unite(ARegion);
     S.Erase = S.Erase || AErase;
+    PaintPending(AWindow);
     if (AChildren || !AWindow.HasStyle(WS_CLIPCHILDREN))
         for (HWND Child : AWindow.Children)
             if (TWindow* C = FindWindowRecord(Child); C && C->HasStyle(WS_VISIBLE))
@@ -177,14 +192,17 @@ void ValidateWindow(TWindow& AWindow, const TPixmanRegion* ARegion)
 }
 
 // The first window of the tree that needs WM_PAINT: parents before children, children bottom first.
+// A subtree found to need nothing is not looked into again until something in it is invalidated.
 HWND FindPaint(HWND AWnd, HWND AFilter)
 {
     TWindow* Window = FindWindowRecord(AWnd);
-    if (!Window || !Window->HasStyle(WS_VISIBLE) || (Window->Update && Window->Update->RedrawOff))
+    if (!Window || !Window->HasStyle(WS_VISIBLE) || !Window->Update || Window->Update->RedrawOff)
         return nullptr;
     if (NeedsPaint(*Window) && (!AFilter || AFilter == AWnd)) return AWnd;
+    if (!Window->Update->ChildrenNeedPaint) return nullptr;
     for (auto It = Window->Children.rbegin(); It != Window->Children.rend(); ++It)
         if (HWND Found = FindPaint(*It, AFilter)) return Found;
+    if (!AFilter) Window->Update->ChildrenNeedPaint = false;
     return nullptr;
 }
 
@@ -352,9 +370,15 @@ bool RedrawWindow(HWND hWnd, const TRect* lprcUpdate, HRGN hrgnUpdate, UINT flag
             InvalidateWindow(*Window, Area, (flags & RDW_ERASE) != 0, false);
             Window->Style = Style;
         }
-        if ((flags & RDW_FRAME) && !RedrawOff(*Window)) StateOf(*Window).Frame = true;
+        if ((flags & RDW_FRAME) && !RedrawOff(*Window)) {
+            StateOf(*Window).Frame = true;
+            PaintPending(*Window);
+        }
     }
-    if ((flags & RDW_INTERNALPAINT) && !RedrawOff(*Window)) StateOf(*Window).Internal = true;
+    if ((flags & RDW_INTERNALPAINT) && !RedrawOff(*Window)) {
+        StateOf(*Window).Internal = true;
+        PaintPending(*Window);
+    }
     if (flags & RDW_NOINTERNALPAINT) StateOf(*Window).Internal = false;
     if (flags & RDW_VALIDATE) {
         ValidateWindow(*Window, Whole ? nullptr : &Area);
@@ -510,7 +534,10 @@ LRESULT UIDetail::DefPaintProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALPa
         return FillRect(HDC(AWParam), &Client, Window->ClassBrush) ? 1 : 0;
     }
     case WM_SETREDRAW:
-        if (TWindow* Window = FindWindowRecord(AWnd)) StateOf(*Window).RedrawOff = AWParam == 0;
+        if (TWindow* Window = FindWindowRecord(AWnd)) {
+            StateOf(*Window).RedrawOff = AWParam == 0;
+            if (AWParam) PaintPending(*Window, true);
+        }
         return 0;
     case WM_PRINT: {
         const TWindow* Window = FindWindowRecord(AWnd);
@@ -540,13 +567,15 @@ void UIDetail::InvalidateTree(HWND AWnd, bool AErase, bool AFrame)
         S.Update = TPixmanRegion(ClientRectOf(W));
         S.Erase = S.Erase || AErase;
         S.Frame = S.Frame || AFrame;
+        PaintPending(W);
     });
 }
 
-void UIDetail::InvalidateRootArea(HWND ARoot, const TRect& ARect)
+void UIDetail::InvalidateRootArea(HWND ARoot, const TRect& ARect, HWND ASkip)
 {
-    ForEachInTree(ARoot, [&](TWindow& W) {
-        if (!IsShown(W)) return;
+    // A window outside the area has its children outside it too: they lie in its rectangle.
+    const std::function<void(TWindow&)> Invalidate = [&](TWindow& W) {
+        if (W.Handle == ASkip || !W.HasStyle(WS_VISIBLE) || !RectInRoot(W).IntersectsWith(ARect)) return;
         TPixmanRegion R = VisibleInRoot(W, false);
         R.Intersect(ARect);
         const TRect Client = ClientInRoot(W);
@@ -554,7 +583,10 @@ void UIDetail::InvalidateRootArea(HWND ARoot, const TRect& ARect)
         const Cardinal Style = std::exchange(W.Style, W.Style | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
         InvalidateWindow(W, std::move(R), true, false);
         W.Style = Style;
-    });
+        for (HWND Child : W.Children)
+            if (TWindow* C = FindWindowRecord(Child)) Invalidate(*C);
+    };
+    if (TWindow* Root = FindWindowRecord(ARoot); Root && IsShown(*Root)) Invalidate(*Root);
 }
 
 void UIDetail::NativeExposed(HWND ARoot, const TRect& ARect)

@@ -113,8 +113,9 @@ LRESULT DefPaintProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
 
 // The whole of the window and its children is to be painted again; with AFrame their frames too.
 void InvalidateTree(HWND AWnd, bool AErase, bool AFrame = false);
-// The part ARect (the top-level window's coordinates) of every shown window of ARoot.
-void InvalidateRootArea(HWND ARoot, const TRect& ARect);
+// The part ARect (the top-level window's coordinates) of every shown window of ARoot but the tree of
+// ASkip (which is invalidated whole).
+void InvalidateRootArea(HWND ARoot, const TRect& ARect, HWND ASkip = nullptr);
 // The native window lost ARect (window coordinates) of its content.
 void NativeExposed(HWND ARoot, const TRect& ARect);
 // The top-level window's buffer follows its size.

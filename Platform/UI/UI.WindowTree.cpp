@@ -55,8 +55,13 @@ TPoint ClientOrigin(const TWindow& AWindow)
 
 TRect RectInRoot(const TWindow& AWindow)
 {
-    const TWindow* Root = FindWindowRecord(RootOf(AWindow.Handle));
-    const TPoint Origin = WindowOrigin(AWindow) - (Root ? WindowOrigin(*Root) : TPoint());
+    TPoint Origin;
+    for (const TWindow* W = &AWindow; W->IsChild();) {
+        const TWindow* Parent = FindWindowRecord(W->Parent);
+        if (!Parent) break;
+        Origin = Origin + W->Bounds.TopLeft() + Parent->Client.TopLeft();
+        W = Parent;
+    }
     return Bounds(Origin.X, Origin.Y, AWindow.Bounds.Width(), AWindow.Bounds.Height());
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace UIDetail {
@@ -87,8 +88,8 @@ public:
     [[nodiscard]] TWindow* Find(HWND AWnd);
 
     std::mutex Lock;
-    // By handle, which is also the order of creation.
-    std::map<HWND, TWindow> Windows;
+    // By handle; records stay where they are while others come and go.
+    std::unordered_map<HWND, TWindow> Windows;
     // Top-level windows (not message-only), topmost first.
     std::vector<HWND> TopLevels;
     NativeUInt NextHandle = 0x10000;

@@ -269,8 +269,9 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, Integer X, Integer Y, Integer
     }
     if (!(uFlags & SWP_NOREDRAW) &&
         (Moved || Sized || Restacked || Showing || Hiding || (uFlags & SWP_FRAMECHANGED))) {
+        // What the window uncovered; the window itself is painted whole when it shows.
         if (!TopLevel && WasShown && (Moved || Sized || Hiding || Restacked))
-            InvalidateRootArea(Root, OldArea);
+            InvalidateRootArea(Root, OldArea, Shown ? hWnd : nullptr);
         if (Shown && (!TopLevel || Sized || Showing || (uFlags & SWP_FRAMECHANGED)))
             InvalidateTree(hWnd, true, Sized || Showing || (uFlags & SWP_FRAMECHANGED));
     }

@@ -4,8 +4,11 @@
 #include "ZOL.Utils.Strings.h"
 
 #include <cmath>
+#include <functional>
 #include <random>
 
+RTL_DEFINE_CLASS(TZOLMathFunctionElement);
+RTL_DEFINE_CLASS(TZOLMathOperatorElement);
 RTL_REGISTER_CLASS(TZOLMathExpressionCompiler);
 RTL_REGISTER_CLASS(TZOLMathExpressionFactory);
 
@@ -56,16 +59,161 @@ double Smaller(double A, double B)
 {
     return A < B ? A : B;
 }
+// A square, the most frequent power, is the product: the exact square rounded once.
 double Raise(double A, double B)
 {
-    return std::pow(A, B);
+    return B == 2 ? A * A : std::pow(A, B);
 }
 
 using R = TVariantRelationship;
 
+// Every relation but equal.
+constexpr TZOLRelations RelNotEqualOrOrdered = RelLess | RelGreater | RelNotEqual;
+
+// ---- The operations ----
+//
+// Each procedure of the factory is one of these functions, which a node calls directly. Arguments are
+// evaluated left to right and only when needed, as by the procedures.
+
+using TArgs = const TZOLExpressionElements&;
+
+// The value of an argument; a constant's is read in place.
+Variant Arg(TArgs AParams, Integer AIndex, TObject* AContext)
+{
+    const TZOLExpressionElement* Element = AParams.Items(AIndex);
+    if (const Variant* Value = Element->ConstantValue()) return *Value;
+    return Element->Evaluate(AContext);
+}
+
+// An argument converted to Double, without a Variant for a constant or a Real element.
+double RealArg(TArgs AParams, Integer AIndex, TObject* AContext)
+{
+    const TZOLExpressionElement* Element = AParams.Items(AIndex);
+    if (const Variant* Value = Element->ConstantValue()) return Value->AsDouble();
+    return Element->IsReal() ? Element->EvaluateReal(AContext) : Element->Evaluate(AContext).AsDouble();
+}
+
+Integer IntegerArg(TArgs AParams, Integer AIndex, TObject* AContext)
+{
+    return Arg(AParams, AIndex, AContext).AsInteger();
+}
+
+// The value of an operation whose value is a Double.
+template <TZOLMathOperation::TEvaluateReal F> Variant ViaReal(TArgs AParams, TObject* AContext)
+{
+    return F(AParams, AContext);
+}
+
+template <double (*F)(double)> double Real1(TArgs AParams, TObject* AContext)
+{
+    const double X = RealArg(AParams, 0, AContext);
+    return Checked(F(X), X);
+}
+
+template <double (*F)(double, double)> double Real2(TArgs AParams, TObject* AContext)
+{
+    const double A = RealArg(AParams, 0, AContext);
+    const double B = RealArg(AParams, 1, AContext);
+    return Checked(F(A, B), A, B);
+}
+
+// The arithmetic operators: as variants, or on Doubles when both arguments are Real (a result that is not
+// a finite number is left to the variants, which raise as the platform does).
+template <class TOp> Variant Arithmetic(TArgs AParams, TObject* AContext)
+{
+    constexpr TOp Op;
+    const TZOLExpressionElement* Left = AParams.Items(0);
+    const TZOLExpressionElement* Right = AParams.Items(1);
+    if (Left->IsReal() && Right->IsReal()) {
+        const double X = Left->EvaluateReal(AContext);
+        const double Y = Right->EvaluateReal(AContext);
+        const double Result = Op(X, Y);
+        return std::isfinite(Result) ? Variant(Result) : Op(Variant(X), Variant(Y));
+    }
+    const Variant X = Arg(AParams, 0, AContext);
+    return Op(X, Arg(AParams, 1, AContext));
+}
+
+Variant IntDivide(TArgs AParams, TObject* AContext)
+{
+    const Variant X = Arg(AParams, 0, AContext);
+    return VarIntDivide(X, Arg(AParams, 1, AContext));
+}
+
+Variant Modulus(TArgs AParams, TObject* AContext)
+{
+    const Variant X = Arg(AParams, 0, AContext);
+    return X % Arg(AParams, 1, AContext);
+}
+
+Variant Negate(TArgs AParams, TObject* AContext)
+{
+    return -Arg(AParams, 0, AContext);
+}
+
 Variant Flag(bool AValue)
 {
     return Variant(static_cast<signed char>(AValue ? 1 : 0));
+}
+
+template <TZOLRelations ARelations> Variant Relation(TArgs AParams, TObject* AContext)
+{
+    const Variant A = Arg(AParams, 0, AContext);
+    return Flag(zoRelationIn(TZOLMathExpressionFactory::Compare(A, Arg(AParams, 1, AContext)), ARelations));
+}
+
+Variant Not(TArgs AParams, TObject* AContext)
+{
+    const Variant Value = Arg(AParams, 0, AContext);
+    if (VarIsStr(Value)) return VarToStr(Value).empty();
+    return Flag(Value.AsInteger() == 0);
+}
+
+Variant And(TArgs AParams, TObject* AContext)
+{
+    const Integer A = IntegerArg(AParams, 0, AContext);
+    if (A == 0) return Variant(static_cast<unsigned char>(0));
+    return A & IntegerArg(AParams, 1, AContext);
+}
+
+Variant Or(TArgs AParams, TObject* AContext)
+{
+    const Integer A = IntegerArg(AParams, 0, AContext);
+    return A | IntegerArg(AParams, 1, AContext);
+}
+
+Variant Xor(TArgs AParams, TObject* AContext)
+{
+    const Integer A = IntegerArg(AParams, 0, AContext);
+    return A ^ IntegerArg(AParams, 1, AContext);
+}
+
+Variant If(TArgs AParams, TObject* AContext)
+{
+    return Arg(AParams, Arg(AParams, 0, AContext).AsBoolean() ? 1 : 2, AContext);
+}
+
+double LogN(TArgs AParams, TObject* AContext)
+{
+    const double Base = RealArg(AParams, 0, AContext);
+    const double Value = RealArg(AParams, 1, AContext);
+    return (Variant(Checked(std::log(Value), Value)) / Variant(Checked(std::log(Base), Base))).AsDouble();
+}
+
+Variant Random(TArgs, TObject*)
+{
+    thread_local std::mt19937 Generator{std::random_device{}()};
+    return double(Generator()) * 0x1p-32;
+}
+
+Variant RoundArg(TArgs AParams, TObject* AContext)
+{
+    return Round(RealArg(AParams, 0, AContext));
+}
+
+Variant TruncArg(TArgs AParams, TObject* AContext)
+{
+    return Trunc(RealArg(AParams, 0, AContext));
 }
 
 // The classes of the number automaton, in the order they are tested.
@@ -100,6 +248,8 @@ TZOLMathExpressionCompiler::TZOLMathExpressionCompiler(TZOLCustomExpressionFacto
                                                        UnicodeStringView AQuotes, UnicodeStringView ASpaces)
     : TZOLExpressionCompiler(AFactory, ADelimiters, AQuotes, ASpaces)
 {
+    FFunctionElementClass = ClassOf<TZOLMathFunctionElement>();
+    FOperatorElementClass = ClassOf<TZOLMathOperatorElement>();
     for (const TZOLExpressionFunctionInfo* Info : *Operators()) {
         FLongestOperator = std::max(FLongestOperator, Integer(Info->Name.size()));
         if (!Info->Name.empty() && FOperatorStarts.find(Info->Name[0]) == UnicodeString::npos)
@@ -188,62 +338,94 @@ TZOLMathExpressionFactory* TZOLMathExpressionFactory::Instance()
     return Shared.Get();
 }
 
+// The functions, then the operators, in the order of registration; a function has no priority.
+struct TZOLMathExpressionFactory::TRegistration
+{
+    UnicodeStringView Name;
+    Integer ParamCount;
+    bool Fold;
+    Integer Priority;
+    TProc Proc;
+    TZOLMathOperation Operation;
+};
+
+template <TZOLMathOperation::TEvaluate E, TZOLMathOperation::TEvaluateReal R>
+constexpr TZOLMathExpressionFactory::TRegistration
+TZOLMathExpressionFactory::Entry(UnicodeStringView AName, Integer AParamCount, bool AFold, Integer APriority)
+{
+    return {AName, AParamCount, AFold, APriority, &TZOLMathExpressionFactory::Call<E>, {E, R}};
+}
+
+template <TZOLMathOperation::TEvaluateReal R>
+constexpr TZOLMathExpressionFactory::TRegistration
+TZOLMathExpressionFactory::RealEntry(UnicodeStringView AName, Integer AParamCount, Integer APriority)
+{
+    return Entry<&ViaReal<R>, R>(AName, AParamCount, true, APriority);
+}
+
+namespace {
+
+constexpr Integer Function = -1;
+
+} // namespace
+
+const TZOLMathExpressionFactory::TRegistration TZOLMathExpressionFactory::Registrations[] = {
+    RealEntry<&Real1<Absolute>>(u"Abs", 1, Function),
+    RealEntry<&Real1<Cosine>>(u"Cos", 1, Function),
+    RealEntry<&Real1<Exponential>>(u"Exp", 1, Function),
+    Entry<&If>(u"If", 3, true, Function),
+    RealEntry<&Real1<NaturalLog>>(u"Ln", 1, Function),
+    RealEntry<&Real1<DecimalLog>>(u"Log10", 1, Function),
+    RealEntry<&LogN>(u"LogN", 2, Function),
+    RealEntry<&Real2<Larger>>(u"Max", 2, Function),
+    RealEntry<&Real2<Smaller>>(u"Min", 2, Function),
+    RealEntry<&Real2<Raise>>(u"Power", 2, Function),
+    Entry<&Random>(u"Random", 0, false, Function),
+    Entry<&RoundArg>(u"Round", 1, true, Function),
+    RealEntry<&Real1<Sine>>(u"Sin", 1, Function),
+    Entry<&TruncArg>(u"Trunc", 1, true, Function),
+    Entry<&Arithmetic<std::multiplies<>>>(u"*", 2, true, 10),
+    Entry<&Arithmetic<std::divides<>>>(u"/", 2, true, 10),
+    RealEntry<&Real2<Raise>>(u"^", 2, 10),
+    Entry<&IntDivide>(u"div", 2, true, 10),
+    Entry<&Modulus>(u"mod", 2, true, 10),
+    Entry<&Negate>(u"-", 1, true, 9),
+    Entry<&Arithmetic<std::minus<>>>(u"-", 2, true, 9),
+    Entry<&Arithmetic<std::plus<>>>(u"+", 2, true, 9),
+    Entry<&Relation<RelGreater>>(u">", 2, true, 9),
+    Entry<&Relation<RelGreater | RelEqual>>(u">=", 2, true, 9),
+    Entry<&Relation<RelLess>>(u"<", 2, true, 9),
+    Entry<&Relation<RelLess | RelEqual>>(u"<=", 2, true, 9),
+    Entry<&Relation<RelNotEqualOrOrdered>>(u"<>", 2, true, 9),
+    Entry<&Relation<RelNotEqualOrOrdered>>(u"!=", 2, true, 9),
+    Entry<&Relation<RelEqual>>(u"=", 2, true, 9),
+    Entry<&Not>(u"not", 1, true, 8),
+    Entry<&Not>(u"!", 1, true, 8),
+    Entry<&And>(u"and", 2, true, 7),
+    Entry<&Or>(u"or", 2, true, 6),
+    Entry<&Xor>(u"xor", 2, true, 6),
+};
+
 void TZOLMathExpressionFactory::AfterConstruction()
 {
     inherited::AfterConstruction();
-    struct TFunction
-    {
-        UnicodeStringView Name;
-        Integer ParamCount;
-        bool Fold;
-        TProc Proc;
-    };
-    using F = TZOLMathExpressionFactory;
-    static constexpr TFunction Functions[] = {
-        {u"Abs", 1, true, &F::Real<Absolute>},    {u"Cos", 1, true, &F::Real<Cosine>},
-        {u"Exp", 1, true, &F::Real<Exponential>}, {u"If", 3, true, &F::DoIf},
-        {u"Ln", 1, true, &F::Real<NaturalLog>},   {u"Log10", 1, true, &F::Real<DecimalLog>},
-        {u"LogN", 2, true, &F::DoLogN},           {u"Max", 2, true, &F::Real2<Larger>},
-        {u"Min", 2, true, &F::Real2<Smaller>},    {u"Power", 2, true, &F::Real2<Raise>},
-        {u"Random", 0, false, &F::DoRandom},      {u"Round", 1, true, &F::DoRound},
-        {u"Sin", 1, true, &F::Real<Sine>},        {u"Trunc", 1, true, &F::DoTrunc},
-    };
-    for (const TFunction& Function : Functions)
-        RegisterFunction(Function.Name, TZOLExpressionFunctionProc(this, Function.Proc), Function.ParamCount,
-                         Function.Fold, 0);
+    for (const TRegistration& Entry : Registrations) {
+        const TZOLExpressionFunctionProc Proc(this, Entry.Proc);
+        if (Entry.Priority == Function)
+            RegisterFunction(Entry.Name, Proc, Entry.ParamCount, Entry.Fold, 0);
+        else
+            RegisterOperator(Entry.Name, Proc, Entry.ParamCount, Entry.Priority);
+    }
+}
 
-    struct TOperator
-    {
-        UnicodeStringView Name;
-        Integer ParamCount;
-        Integer Priority;
-        TProc Proc;
-    };
-    static constexpr TOperator Operators[] = {
-        {u"*", 2, 10, &F::DoMultiply},
-        {u"/", 2, 10, &F::DoDivide},
-        {u"^", 2, 10, &F::Real2<Raise>},
-        {u"div", 2, 10, &F::DoIntDivide},
-        {u"mod", 2, 10, &F::DoModulus},
-        {u"-", 1, 9, &F::DoNegate},
-        {u"-", 2, 9, &F::DoSubtract},
-        {u"+", 2, 9, &F::DoAdd},
-        {u">", 2, 9, &F::Relation<RelGreater>},
-        {u">=", 2, 9, &F::Relation<RelGreater | RelEqual>},
-        {u"<", 2, 9, &F::Relation<RelLess>},
-        {u"<=", 2, 9, &F::Relation<RelLess | RelEqual>},
-        {u"<>", 2, 9, &F::Relation<RelLess | RelGreater | RelNotEqual>},
-        {u"!=", 2, 9, &F::Relation<RelLess | RelGreater | RelNotEqual>},
-        {u"=", 2, 9, &F::Relation<RelEqual>},
-        {u"not", 1, 8, &F::DoNot},
-        {u"!", 1, 8, &F::DoNot},
-        {u"and", 2, 7, &F::DoAnd},
-        {u"or", 2, 6, &F::DoOr},
-        {u"xor", 2, 6, &F::DoXor},
-    };
-    for (const TOperator& Operator : Operators)
-        RegisterOperator(Operator.Name, TZOLExpressionFunctionProc(this, Operator.Proc), Operator.ParamCount,
-                         Operator.Priority);
+TZOLMathOperation TZOLMathExpressionFactory::OperationOf(const TZOLExpressionFunctionInfo& AInfo)
+{
+    // The code of a procedure names it whatever the factory it is bound to: none reads the factory.
+    for (const TRegistration& Entry : Registrations)
+        if (AInfo.Proc.Code() ==
+            TZOLExpressionFunctionProc(static_cast<TZOLMathExpressionFactory*>(nullptr), Entry.Proc).Code())
+            return Entry.Operation;
+    return {};
 }
 
 TZOLExpressionCompiler* TZOLMathExpressionFactory::CreateCompiler()
@@ -258,117 +440,4 @@ TVariantRelationship TZOLMathExpressionFactory::Compare(const Variant& A, const 
     if (!VarIsStr(A) && !VarIsStr(B)) return VarCompareValue(A, B);
     const int Order = zoLogicalCompare(VarToStr(A), VarToStr(B), false);
     return Order < 0 ? R::vrLessThan : Order > 0 ? R::vrGreaterThan : R::vrEqual;
-}
-
-// Functions
-
-template <double (*F)(double)>
-Variant TZOLMathExpressionFactory::Real(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    const double X = AParams.Evaluate(0, AContext).AsDouble();
-    return Checked(F(X), X);
-}
-
-template <double (*F)(double, double)>
-Variant TZOLMathExpressionFactory::Real2(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    const double A = AParams.Evaluate(0, AContext).AsDouble();
-    const double B = AParams.Evaluate(1, AContext).AsDouble();
-    return Checked(F(A, B), A, B);
-}
-
-Variant TZOLMathExpressionFactory::DoIf(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    return AParams.Evaluate(AParams.Evaluate(0, AContext).AsBoolean() ? 1 : 2, AContext);
-}
-
-Variant TZOLMathExpressionFactory::DoLogN(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    const double Base = AParams.Evaluate(0, AContext).AsDouble();
-    const double Value = AParams.Evaluate(1, AContext).AsDouble();
-    return Variant(Checked(std::log(Value), Value)) / Variant(Checked(std::log(Base), Base));
-}
-
-Variant TZOLMathExpressionFactory::DoRandom(TObject*, const TZOLExpressionElements&) const
-{
-    thread_local std::mt19937 Generator{std::random_device{}()};
-    return double(Generator()) * 0x1p-32;
-}
-
-Variant TZOLMathExpressionFactory::DoRound(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    return Round(AParams.Evaluate(0, AContext).AsDouble());
-}
-
-Variant TZOLMathExpressionFactory::DoTrunc(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    return Trunc(AParams.Evaluate(0, AContext).AsDouble());
-}
-
-// Operators
-
-Variant TZOLMathExpressionFactory::DoMultiply(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    return AParams.Evaluate(0, AContext) * AParams.Evaluate(1, AContext);
-}
-
-Variant TZOLMathExpressionFactory::DoDivide(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    return AParams.Evaluate(0, AContext) / AParams.Evaluate(1, AContext);
-}
-
-Variant TZOLMathExpressionFactory::DoIntDivide(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    return VarIntDivide(AParams.Evaluate(0, AContext), AParams.Evaluate(1, AContext));
-}
-
-Variant TZOLMathExpressionFactory::DoModulus(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    return AParams.Evaluate(0, AContext) % AParams.Evaluate(1, AContext);
-}
-
-Variant TZOLMathExpressionFactory::DoNegate(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    return -AParams.Evaluate(0, AContext);
-}
-
-Variant TZOLMathExpressionFactory::DoSubtract(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    return AParams.Evaluate(0, AContext) - AParams.Evaluate(1, AContext);
-}
-
-Variant TZOLMathExpressionFactory::DoAdd(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    return AParams.Evaluate(0, AContext) + AParams.Evaluate(1, AContext);
-}
-
-template <TZOLRelations ARelations>
-Variant TZOLMathExpressionFactory::Relation(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    const Variant A = AParams.Evaluate(0, AContext);
-    return Flag(zoRelationIn(Compare(A, AParams.Evaluate(1, AContext)), ARelations));
-}
-
-Variant TZOLMathExpressionFactory::DoNot(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    const Variant Value = AParams.Evaluate(0, AContext);
-    if (VarIsStr(Value)) return VarToStr(Value).empty();
-    return Flag(Value.AsInteger() == 0);
-}
-
-Variant TZOLMathExpressionFactory::DoAnd(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    const Integer A = AParams.Evaluate(0, AContext).AsInteger();
-    if (A == 0) return Variant(static_cast<unsigned char>(0));
-    return A & AParams.Evaluate(1, AContext).AsInteger();
-}
-
-Variant TZOLMathExpressionFactory::DoOr(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    return AParams.Evaluate(0, AContext).AsInteger() | AParams.Evaluate(1, AContext).AsInteger();
-}
-
-Variant TZOLMathExpressionFactory::DoXor(TObject* AContext, const TZOLExpressionElements& AParams) const
-{
-    return AParams.Evaluate(0, AContext).AsInteger() ^ AParams.Evaluate(1, AContext).AsInteger();
 }

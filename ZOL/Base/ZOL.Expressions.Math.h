@@ -13,7 +13,8 @@
 //
 // Comparisons give the ShortInt 1 or 0; two strings, or a string and another value, compare as strings in
 // logical order with case respected. "and" skips its second operand when the first is 0 and is otherwise
-// bitwise, like "or" and "xor". Floating-point failures raise the platform's EInvalidOp, EZeroDivide or
+// bitwise, like "or" and "xor". A power with the exponent 2 is the product of the base with itself (the
+// exact square, rounded once). Floating-point failures raise the platform's EInvalidOp, EZeroDivide or
 // EOverflow, and variant failures their variant errors, out of Evaluate.
 
 #include "ZOL.Expressions.Compiler.h"
@@ -31,6 +32,60 @@ inline constexpr TZOLRelations RelNotEqual = 1 << Byte(TVariantRelationship::vrN
     return (ARelations & (1 << Byte(ARelation))) != 0;
 }
 
+// How a node computes a procedure of the math factory itself: the value, and for a procedure whose value is
+// always a Double (or an error), that Double without a Variant. Empty for any other procedure.
+struct TZOLMathOperation
+{
+    using TEvaluate = Variant (*)(const TZOLExpressionElements& AParams, TObject* AContext);
+    using TEvaluateReal = double (*)(const TZOLExpressionElements& AParams, TObject* AContext);
+
+    TEvaluate Evaluate = nullptr;
+    TEvaluateReal EvaluateReal = nullptr;
+
+    explicit operator bool() const noexcept { return Evaluate != nullptr; }
+};
+
+// The nodes the math compiler makes. A node whose info is a procedure of the math factory computes it
+// without calling the procedure: constant arguments are read in place, and arithmetic between Real
+// arguments runs on Doubles. Any other node calls its procedure. The result, its type and every error are
+// the procedure's.
+template <class TNode> class TZOLMathElement : public TNode
+{
+public:
+    explicit TZOLMathElement(TZOLExpressionFunctionInfo* AInfo);
+
+    void SetInfo(TZOLExpressionFunctionInfo* AInfo) override;
+    [[nodiscard]] Variant Evaluate(TObject* AContext) const override
+    {
+        return FOperation ? FOperation.Evaluate(this->Params(), AContext) : TNode::Evaluate(AContext);
+    }
+    [[nodiscard]] double EvaluateReal(TObject* AContext) const override
+    {
+        return FOperation.EvaluateReal ? FOperation.EvaluateReal(this->Params(), AContext)
+                                       : TNode::EvaluateReal(AContext);
+    }
+
+private:
+    void TakeOperation(const TZOLExpressionFunctionInfo* AInfo);
+
+    TZOLMathOperation FOperation;
+};
+
+class TZOLMathFunctionElement : public TZOLMathElement<TZOLExpressionElementFunction>
+{
+    RTL_CLASS(TZOLMathFunctionElement, TZOLExpressionElementFunction)
+public:
+    using TZOLMathElement::TZOLMathElement;
+};
+
+class TZOLMathOperatorElement : public TZOLMathElement<TZOLExpressionElementOperator>
+{
+    RTL_CLASS(TZOLMathOperatorElement, TZOLExpressionElementOperator)
+public:
+    using TZOLMathElement::TZOLMathElement;
+};
+
+// Makes its nodes of TZOLMathFunctionElement and TZOLMathOperatorElement.
 class TZOLMathExpressionCompiler : public TZOLExpressionCompiler
 {
     RTL_CLASS(TZOLMathExpressionCompiler, TZOLExpressionCompiler)
@@ -71,29 +126,42 @@ public:
     // How the comparison operators relate two values: as variants unless one is a string, then both as
     // strings in logical order, case respected.
     [[nodiscard]] static TVariantRelationship Compare(const Variant& A, const Variant& B);
+    // How a node computes the procedure of AInfo, when it is one that this class registers.
+    [[nodiscard]] static TZOLMathOperation OperationOf(const TZOLExpressionFunctionInfo& AInfo);
 
 private:
-    template <double (*F)(double)>
-    Variant Real(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    template <double (*F)(double, double)>
-    Variant Real2(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoIf(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoLogN(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoRandom(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoRound(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoTrunc(TObject* AContext, const TZOLExpressionElements& AParams) const;
+    struct TRegistration;
+    static const TRegistration Registrations[];
 
-    Variant DoMultiply(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoDivide(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoIntDivide(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoModulus(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoNegate(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoSubtract(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoAdd(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    template <TZOLRelations ARelations>
-    Variant Relation(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoNot(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoAnd(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoOr(TObject* AContext, const TZOLExpressionElements& AParams) const;
-    Variant DoXor(TObject* AContext, const TZOLExpressionElements& AParams) const;
+    // A procedure is its operation.
+    template <TZOLMathOperation::TEvaluate E>
+    Variant Call(TObject* AContext, const TZOLExpressionElements& AParams) const
+    {
+        return E(AParams, AContext);
+    }
+    template <TZOLMathOperation::TEvaluate E, TZOLMathOperation::TEvaluateReal R = nullptr>
+    static constexpr TRegistration Entry(UnicodeStringView AName, Integer AParamCount, bool AFold,
+                                         Integer APriority);
+    // A function or operator whose value is always a Double.
+    template <TZOLMathOperation::TEvaluateReal R>
+    static constexpr TRegistration RealEntry(UnicodeStringView AName, Integer AParamCount, Integer APriority);
 };
+
+template <class TNode>
+TZOLMathElement<TNode>::TZOLMathElement(TZOLExpressionFunctionInfo* AInfo) : TNode(AInfo)
+{
+    TakeOperation(AInfo);
+}
+
+template <class TNode> void TZOLMathElement<TNode>::SetInfo(TZOLExpressionFunctionInfo* AInfo)
+{
+    TNode::SetInfo(AInfo);
+    TakeOperation(AInfo);
+}
+
+template <class TNode> void TZOLMathElement<TNode>::TakeOperation(const TZOLExpressionFunctionInfo* AInfo)
+{
+    // The base refuses a nil info before this runs.
+    FOperation = AInfo ? TZOLMathExpressionFactory::OperationOf(*AInfo) : TZOLMathOperation{};
+    this->FIsReal = FOperation.EvaluateReal != nullptr;
+}

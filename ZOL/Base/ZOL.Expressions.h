@@ -168,6 +168,21 @@ public:
     // The levels of the tree from this element down (1 for a leaf). Evaluating, folding, printing and
     // freeing a tree recurse through its levels, so the compilers refuse trees deeper than they allow.
     [[nodiscard]] virtual Integer Depth() const { return 1; }
+
+    // Typed evaluation, for parents that compute with their arguments themselves: an element that IsReal
+    // gives a Double (or raises) whatever the context, and EvaluateReal gives that Double without a
+    // Variant; for any other element EvaluateReal converts what Evaluate gives.
+    [[nodiscard]] bool IsReal() const noexcept { return FIsReal; }
+    [[nodiscard]] virtual double EvaluateReal(TObject* AContext) const
+    {
+        return Evaluate(AContext).AsDouble();
+    }
+    // The value of a constant, read without evaluating it; nil for every other element.
+    [[nodiscard]] const Variant* ConstantValue() const noexcept { return FConstantValue; }
+
+protected:
+    bool FIsReal = false;
+    const Variant* FConstantValue = nullptr;
 };
 
 // Folds the tree in AElement: the children first, then the element itself, which, when it has become
@@ -230,9 +245,14 @@ class TZOLExpressionElementConstant : public TZOLExpressionElement
 {
     RTL_CLASS(TZOLExpressionElementConstant, TZOLExpressionElement)
 public:
-    explicit TZOLExpressionElementConstant(Variant AValue) : FValue(std::move(AValue)) {}
+    explicit TZOLExpressionElementConstant(Variant AValue) : FValue(std::move(AValue))
+    {
+        FConstantValue = &FValue;
+        FIsReal = VarType(FValue) == varDouble;
+    }
 
     [[nodiscard]] Variant Evaluate(TObject*) const override { return FValue; }
+    [[nodiscard]] double EvaluateReal(TObject*) const override { return FValue.AsDouble(); }
     [[nodiscard]] bool IsConstant() const override { return true; }
     // The value as text; a string without quotes.
     void ToString(TZOLStringBuilder& ABuilder, TZOLCustomExpressionFactory* AFactory) const override;
@@ -265,8 +285,9 @@ public:
     [[nodiscard]] Integer Depth() const override { return 1 + FParams.Depth(); }
 
     [[nodiscard]] TZOLExpressionFunctionInfo* Info() const noexcept { return FInfo; }
-    // Raises EZOLExpressionCompiler "Info cannot be nil".
-    void SetInfo(TZOLExpressionFunctionInfo* AInfo);
+    // Raises EZOLExpressionCompiler "Info cannot be nil". A node that computes its function itself
+    // takes the function from the new info.
+    virtual void SetInfo(TZOLExpressionFunctionInfo* AInfo);
     [[nodiscard]] TZOLExpressionElements& Params() noexcept { return FParams; }
     [[nodiscard]] const TZOLExpressionElements& Params() const noexcept { return FParams; }
 

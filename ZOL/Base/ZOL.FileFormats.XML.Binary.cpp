@@ -21,7 +21,7 @@ namespace ZOLXMLDetail {
 
 struct TNodeAccess
 {
-    static void ReserveChildren(TZOLXMLNode& ANode, Integer ACount) { ANode.ChildList().SetCapacity(ACount); }
+    static void ReserveChildren(TZOLXMLNode& ANode, Integer ACount) { ANode.Reserve(ACount); }
 };
 
 } // namespace ZOLXMLDetail
@@ -118,14 +118,15 @@ public:
             if ((B & 0x80) == 0) return Integer(Value);
         }
     }
-    // ACount UTF-16LE code units; none for a count below 1.
-    UnicodeString ReadChars(Integer ACount)
+    // ACount UTF-16LE code units, none for a count below 1; valid until the next ReadChars.
+    UnicodeStringView ReadChars(Integer ACount)
     {
         if (ACount < 1) return {};
         Need(Int64(ACount) * 2);
-        UnicodeString Result(size_t(ACount), u'\0');
-        std::memcpy(Result.data(), Take(size_t(ACount) * 2), size_t(ACount) * 2);
-        return Result;
+        // The bytes may lie at any address, so they are aligned in one buffer kept for every text.
+        FChars.resize(size_t(ACount));
+        std::memcpy(FChars.data(), Take(size_t(ACount) * 2), size_t(ACount) * 2);
+        return FChars;
     }
     // A name of ACount bytes in the default ANSI code page.
     UnicodeString ReadAnsiName(Integer ACount)
@@ -158,6 +159,7 @@ private:
     const Byte* FData;
     const Byte* FEnd;
     Int64 FOffset;
+    UnicodeString FChars;
 };
 
 // The child lists being read, innermost last, with the number of children still to come in each.
@@ -217,7 +219,7 @@ public:
         Bytes(Encoded, Count);
     }
     // A length in code units, then the code units.
-    void Text(const UnicodeString& AText)
+    void Text(UnicodeStringView AText)
     {
         Varint(Cardinal(AText.size()));
         Bytes(AText.data(), AText.size() * sizeof(Char));
@@ -243,12 +245,14 @@ TZOLBinaryXMLBuilder::TZOLBinaryXMLBuilder(TStream* AStream, TZOLXMLDocumentSett
 
 TZOLBinaryXMLBuilder::~TZOLBinaryXMLBuilder() = default;
 
-Integer TZOLBinaryXMLBuilder::NameIndex(const UnicodeString& AName)
+Integer TZOLBinaryXMLBuilder::NameIndex(UnicodeStringView AName)
 {
+    // The key is looked up in one string kept for every name, so that known names cost no allocation.
+    FKey = AName;
     Integer Index;
-    if (FIndexes->TryGetValue(AName, Index)) return Index;
+    if (FIndexes->TryGetValue(FKey, Index)) return Index;
     Index = FIndexes->Count();
-    FIndexes->Add(AName, Index);
+    FIndexes->Add(FKey, Index);
     return Index;
 }
 
@@ -337,7 +341,7 @@ void TZOLBinaryXMLParser::Parse(TZOLXMLDocument* ADocument, TStream* AStream)
         if (Index < 0 || size_t(Index) >= Names.size())
             RaiseDamaged(Offset, u"the name index %d is outside the string table of %d names",
                          {Index, Integer(Names.size())});
-        return Names[size_t(Index)];
+        return UnicodeStringView(Names[size_t(Index)]);
     };
     TOpenLists Lists;
     // A node takes at least its name index and its flags; an attribute its name index and value length.

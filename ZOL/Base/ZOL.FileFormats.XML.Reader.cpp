@@ -2,6 +2,7 @@
 
 #include "RTL.Conversions.h"
 #include "RTL.Encoding.h"
+#include "RTL.Strings.h"
 #include "ZOL.Utils.Strings.h"
 
 #include <cstring>
@@ -664,9 +665,14 @@ void TZOLXMLTextReader::ResetAttributes()
 
 UnicodeString TZOLXMLTextReader::GetValue()
 {
+    return UnicodeString(GetValueView());
+}
+
+UnicodeStringView TZOLXMLTextReader::GetValueView()
+{
     if (FParseState == TParseState::PartialText) FinishPartialText();
-    const UnicodeString& Value = FCurrentNode->GetValue();
-    return Context().XmlSpace == 2 ? Value : zoTrim(Value);
+    const UnicodeStringView Value = FCurrentNode->ValueView();
+    return Context().XmlSpace == 2 ? Value : TrimView(Value);
 }
 
 TZOLXMLNodeData* TZOLXMLTextReader::FindAttribute(TZOLXMLAtom ALocalName, TZOLXMLAtom ANamespaceURI,

@@ -167,6 +167,11 @@ public:
 
     // The node's own value, never trimmed; a slice becomes a string here.
     [[nodiscard]] const UnicodeString& GetValue();
+    // The same in place, valid until the reader moves on.
+    [[nodiscard]] UnicodeStringView ValueView() const
+    {
+        return FValueChars ? UnicodeStringView(FValueChars, size_t(FValueLength)) : UnicodeStringView(FValue);
+    }
     [[nodiscard]] bool ValueIsSlice() const { return FValueChars != nullptr; }
     // Turns a slice into a string before the buffer under it changes.
     void DetachValue();
@@ -276,6 +281,8 @@ public:
     ~TZOLXMLTextReader() override;
 
     [[nodiscard]] UnicodeString GetValue() override;
+    // GetValue without a copy, valid until the reader moves on.
+    [[nodiscard]] UnicodeStringView GetValueView();
     [[nodiscard]] UnicodeString GetAttribute(UnicodeStringView ALocalName,
                                              UnicodeStringView ANamespaceURI) override;
     [[nodiscard]] UnicodeString LookupNamespace(UnicodeStringView APrefix) override;

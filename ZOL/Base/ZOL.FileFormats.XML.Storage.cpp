@@ -77,7 +77,7 @@ void TZOLXMLDocument::LoadText(TStream* AStream, TEncoding* AEncoding)
                 Current = Current->Add(*Node.GetQualifiedName(Names));
                 while (FromReader([&] { return Reader->MoveToNextAttribute(); })) {
                     TZOLXMLNodeData& Attribute = Reader->CurrentNode();
-                    Current->Attributes()->Add(*Attribute.GetQualifiedName(Names), Attribute.GetValue());
+                    Current->Attributes()->Add(*Attribute.GetQualifiedName(Names), Attribute.ValueView());
                 }
                 if (Empty) Current = Current->Parent();
             }
@@ -86,8 +86,8 @@ void TZOLXMLDocument::LoadText(TStream* AStream, TEncoding* AEncoding)
         case TZOLXMLNodeType::CDATA:
         case TZOLXMLNodeType::SignificantWhitespace:
             if (Current) {
-                UnicodeString Value = FromReader([&] { return Reader->GetValue(); });
-                if (!Failed) Current->SetNodeValue(std::move(Value));
+                const UnicodeStringView Value = FromReader([&] { return Reader->GetValueView(); });
+                if (!Failed) Current->SetNodeValue(Value);
             }
             break;
         case TZOLXMLNodeType::EndElement:
@@ -168,14 +168,14 @@ TZOLTextXMLBuilder::TZOLTextXMLBuilder(TStream* AStream, TZOLXMLDocumentSettings
     Settings.CheckWellFormed = false;
     Settings.NewLineOnAttributes = ASettings.NewLineOnAttributes;
     Settings.Indent = ASettings.Indent;
-    FWriter.reset(TZOLXMLWriter::CreateWriter(AStream, Settings));
+    FWriter.reset(TZOLXMLRawWriter::Create(AStream, Settings));
 }
 
 TZOLTextXMLBuilder::~TZOLTextXMLBuilder() = default;
 
 void TZOLTextXMLBuilder::Build(TZOLXMLDocument* ADocument)
 {
-    TZOLXMLWriter& Writer = *FWriter;
+    TZOLXMLRawWriter& Writer = *FWriter;
     Writer.WriteStartDocument(TZOLXMLStandalone::xsOmit);
     // Depth first without recursion: each entry is a node and the index of its next child.
     std::vector<std::pair<const TZOLXMLNode*, Integer>> Open{{ADocument, 0}};

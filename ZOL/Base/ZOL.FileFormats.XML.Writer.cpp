@@ -7,6 +7,7 @@
 #include "ZOL.Utils.Strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 RTL_REGISTER_CLASS(TZOLXMLWriter);
@@ -42,6 +43,23 @@ constexpr const char16_t* SReservedNamespace =
 constexpr Char CR = u'\r';
 constexpr Char LF = u'\n';
 constexpr Char TAB = u'\t';
+
+// The entity that stands for a character of element or attribute text, by code unit.
+using TEscapes = std::array<UnicodeStringView, u'>' + 1>;
+
+constexpr TEscapes ElementTextEscapes = [] {
+    TEscapes Escapes{};
+    Escapes[u'<'] = u"&lt;";
+    Escapes[u'>'] = u"&gt;";
+    Escapes[u'&'] = u"&amp;";
+    return Escapes;
+}();
+
+constexpr TEscapes AttributeTextEscapes = [] {
+    TEscapes Escapes = ElementTextEscapes;
+    Escapes[u'"'] = u"&quot;";
+    return Escapes;
+}();
 
 void Require(bool ACondition)
 {
@@ -90,19 +108,6 @@ TZOLXMLWriter* TZOLXMLWriter::CreateWriter(TStream* AStream, const TZOLXMLWriter
     return TZOLXMLWellFormedWriter::Create(Raw, ASettings);
 }
 
-void TZOLXMLWriter::WriteAttributeString(UnicodeStringView ALocalName, UnicodeStringView AValue)
-{
-    WriteAttributeString({}, ALocalName, AValue);
-}
-
-void TZOLXMLWriter::WriteAttributeString(UnicodeStringView APrefix, UnicodeStringView ALocalName,
-                                         UnicodeStringView AValue)
-{
-    WriteStartAttribute(APrefix, ALocalName);
-    WriteString(AValue);
-    WriteEndAttribute();
-}
-
 void TZOLXMLWriter::WriteAttributeInteger(UnicodeStringView ALocalName, Integer AValue)
 {
     WriteAttributeString(ALocalName, IntToStr(AValue));
@@ -125,7 +130,8 @@ void TZOLXMLWriter::WriteElementString(UnicodeStringView APrefix, UnicodeStringV
 // ---- TZOLXMLRawWriter ----
 
 TZOLXMLRawWriter::TZOLXMLRawWriter(TStream* AStream, const TZOLXMLWriterSettings& ASettings)
-    : FStream(AStream), FBuffer(size_t(BufferSize + 32)), FCheckCharacters(ASettings.CheckCharacters),
+    : FStream(AStream), FBuffer(size_t(BufferSize + 32)), FBytes(FBuffer.size() * 3),
+      FCheckCharacters(ASettings.CheckCharacters),
       FEscapeInvalidCharsAsNames(ASettings.EscapeInvalidCharsAsNames), FIndentChars(ASettings.IndentChars),
       FNewLineChars(ASettings.NewLineChars), FNewLineHandling(ASettings.NewLineHandling),
       FNewLineOnAttributes(ASettings.NewLineOnAttributes), FIndent(ASettings.Indent),
@@ -149,42 +155,33 @@ TZOLXMLWriteState TZOLXMLRawWriter::GetWriteState()
 
 // State machine
 
+void TZOLXMLRawWriter::RaiseInvalidState(TToken AToken)
+{
+    const TState Old = FState;
+    FState = TState::Error;
+    throw Exception(Format(SInvalidState, {Integer(Old), Integer(AToken)}));
+}
+
 void TZOLXMLRawWriter::Advance(TToken AToken)
 {
-    const TState EndOfElement = FElements.size() == 1 ? TState::AfterRoot : TState::Content;
-    TState Next = TState::Error;
-    switch (FState) {
-    case TState::Start:
-        if (AToken == TToken::StartDocument) Next = TState::Prolog;
-        if (AToken == TToken::StartElement) Next = TState::StartTag;
-        break;
-    case TState::Prolog:
-        if (AToken == TToken::StartElement) Next = TState::StartTag;
-        break;
-    case TState::StartTag:
-        if (AToken == TToken::StartElement) Next = TState::StartTag;
-        if (AToken == TToken::EndElement) Next = EndOfElement;
-        if (AToken == TToken::StartAttribute) Next = TState::AttributeStarted;
-        if (AToken == TToken::Content) Next = TState::Content;
-        break;
-    case TState::Content:
-        if (AToken == TToken::StartElement) Next = TState::StartTag;
-        if (AToken == TToken::EndElement) Next = EndOfElement;
-        if (AToken == TToken::Content) Next = TState::Content;
-        break;
-    case TState::AttributeStarted:
-    case TState::AttributeValue:
-        if (AToken == TToken::EndAttribute) Next = TState::StartTag;
-        if (AToken == TToken::Content) Next = TState::AttributeValue;
-        break;
-    default:
-        break;
-    }
-    if (Next == TState::Error) {
-        const TState Old = FState;
-        FState = TState::Error;
-        throw Exception(Format(SInvalidState, {Integer(Old), Integer(AToken)}));
-    }
+    using S = TState;
+    constexpr S E = S::Error;
+    // The state each token leads to, by state and token number (Error: refused). The end of an element
+    // leads to AfterRoot, which below the root is Content.
+    static constexpr S Transitions[9][7] = {
+        {S::Prolog, E, S::StartTag, E, E, E, E},                               // Start
+        {E, E, E, E, E, E, E},                                                 // AfterRoot
+        {E, E, S::StartTag, E, E, E, E},                                       // Prolog
+        {E, E, S::StartTag, S::AfterRoot, S::AttributeStarted, E, S::Content}, // StartTag
+        {E, E, S::StartTag, S::AfterRoot, E, E, S::Content},                   // Content
+        {E, E, E, E, E, S::StartTag, S::AttributeValue},                       // AttributeStarted
+        {E, E, E, E, E, S::StartTag, S::AttributeValue},                       // AttributeValue
+        {E, E, E, E, E, E, E},                                                 // Closed
+        {E, E, E, E, E, E, E},                                                 // Error
+    };
+    TState Next = Transitions[Byte(FState)][Byte(AToken)];
+    if (Next == TState::Error) RaiseInvalidState(AToken);
+    if (Next == TState::AfterRoot && FElements.size() != 1) Next = TState::Content;
     if (FState == TState::StartTag && (AToken == TToken::StartElement || AToken == TToken::Content))
         PutChar(u'>');
     FState = Next;
@@ -192,23 +189,33 @@ void TZOLXMLRawWriter::Advance(TToken AToken)
 
 void TZOLXMLRawWriter::WriteIndent()
 {
-    WriteNewLine();
-    for (Integer I = 0; I < FIndentLevel; ++I)
-        WriteText<TTextKind::Name>(FIndentChars.data(), FIndentChars.data() + FIndentChars.size());
+    // The new line and the indentation of each level, made once as the levels are reached.
+    const size_t Length = FNewLineChars.size() + FIndentChars.size() * size_t(FIndentLevel);
+    if (FIndentText.size() < Length) {
+        if (FIndentText.empty()) FIndentText = FNewLineChars;
+        while (FIndentText.size() < Length)
+            FIndentText += FIndentChars;
+    }
+    WriteName(UnicodeStringView(FIndentText).substr(0, Length));
 }
 
 void TZOLXMLRawWriter::WriteNewLine()
 {
-    WriteText<TTextKind::Name>(FNewLineChars.data(), FNewLineChars.data() + FNewLineChars.size());
+    WriteName(FNewLineChars);
+}
+
+void TZOLXMLRawWriter::WriteNameWithRule(UnicodeStringView AName, size_t ACopied)
+{
+    WriteText<TTextKind::Name>(AName.data() + ACopied, AName.data() + AName.size());
 }
 
 void TZOLXMLRawWriter::WriteQualifiedName(UnicodeStringView APrefix, UnicodeStringView ALocalName)
 {
     if (!APrefix.empty()) {
-        WriteText<TTextKind::Name>(APrefix.data(), APrefix.data() + APrefix.size());
+        WriteName(APrefix);
         PutChar(u':');
     }
-    WriteText<TTextKind::Name>(ALocalName.data(), ALocalName.data() + ALocalName.size());
+    WriteName(ALocalName);
 }
 
 // Operations
@@ -233,7 +240,10 @@ void TZOLXMLRawWriter::WriteStartElement(UnicodeStringView APrefix, UnicodeStrin
     ++FIndentLevel;
     PutChar(u'<');
     WriteQualifiedName(APrefix, ALocalName);
-    FElements.push_back({UnicodeString(APrefix), UnicodeString(ALocalName)});
+    // The names of the open elements follow each other in one buffer.
+    FElements.push_back({Integer(FElementNames.size()), Integer(APrefix.size()), Integer(ALocalName.size())});
+    FElementNames.insert(FElementNames.end(), APrefix.begin(), APrefix.end());
+    FElementNames.insert(FElementNames.end(), ALocalName.begin(), ALocalName.end());
 }
 
 void TZOLXMLRawWriter::WriteEndElement()
@@ -251,16 +261,20 @@ void TZOLXMLRawWriter::EndElement(bool AFull)
     if (AFull && FState == TState::StartTag) PutChar(u'>');
     Advance(TToken::EndElement);
     --FIndentLevel;
-    const TElement Element = std::move(FElements.back());
+    const TElement Element = FElements.back();
     FElements.pop_back();
-    if (!AFull) {
+    if (AFull) {
+        if (FIndent && LastChar() == u'>') WriteIndent();
+        PutMarkup(u"</");
+        const UnicodeStringView Names(FElementNames.data() + Element.Start,
+                                      size_t(Element.PrefixLength + Element.LocalNameLength));
+        WriteQualifiedName(Names.substr(0, size_t(Element.PrefixLength)),
+                           Names.substr(size_t(Element.PrefixLength)));
+        PutChar(u'>');
+    } else {
         PutMarkup(u"/>");
-        return;
     }
-    if (FIndent && LastChar() == u'>') WriteIndent();
-    PutMarkup(u"</");
-    WriteQualifiedName(Element.Prefix, Element.LocalName);
-    PutChar(u'>');
+    FElementNames.resize(size_t(Element.Start));
 }
 
 void TZOLXMLRawWriter::WriteStartAttribute(UnicodeStringView APrefix, UnicodeStringView ALocalName)
@@ -319,7 +333,7 @@ void TZOLXMLRawWriter::WriteEntityRef(UnicodeStringView AName)
     Require(!AName.empty());
     Advance(TToken::Content);
     PutChar(u'&');
-    WriteText<TTextKind::Name>(AName.data(), AName.data() + AName.size());
+    WriteName(AName);
     PutChar(u';');
 }
 
@@ -382,21 +396,20 @@ void TZOLXMLRawWriter::WriteText(const Char* AChars, const Char* AEnd)
     const Char* const Start = AChars;
     const Char* P = AChars;
     while (P < AEnd) {
+        // The run is copied as it is tested: most runs are a few characters long.
         const Char* RunEnd = P + std::min<ptrdiff_t>(AEnd - P, BufferSize - FBufPos);
-        const Char* Q = P;
+        Char* Out = &FBuffer[size_t(FBufPos)];
         if constexpr (AKind == TTextKind::Name) {
-            while (Q < RunEnd && *Q < 0xD800)
-                ++Q;
+            while (P < RunEnd && *P < 0xD800)
+                *Out++ = *P++;
         } else if constexpr (AKind == TTextKind::Comment) {
-            while (Q < RunEnd && zoXMLCharIs(*Q, Plain) && *Q != u'-')
-                ++Q;
+            while (P < RunEnd && zoXMLCharIs(*P, Plain) && *P != u'-')
+                *Out++ = *P++;
         } else {
-            while (Q < RunEnd && zoXMLCharIs(*Q, Plain))
-                ++Q;
+            while (P < RunEnd && zoXMLCharIs(*P, Plain))
+                *Out++ = *P++;
         }
-        std::memcpy(&FBuffer[size_t(FBufPos)], P, size_t(Q - P) * sizeof(Char));
-        FBufPos += Integer(Q - P);
-        P = Q;
+        FBufPos = Integer(Out - FBuffer.data());
         if (FBufPos >= BufferSize) {
             FlushBuffer();
         } else if (P < AEnd) {
@@ -432,29 +445,17 @@ const Char* TZOLXMLRawWriter::WriteSpecial(const Char* AStart, const Char* AChar
         return AChars + 1;
     }
     if constexpr (AKind == K::ElementText || AKind == K::AttributeText) {
-        switch (C) {
-        case u'<':
-            PutMarkup(u"&lt;");
+        constexpr const TEscapes& Escapes =
+            AKind == K::ElementText ? ElementTextEscapes : AttributeTextEscapes;
+        if (C < Escapes.size() && !Escapes[C].empty()) {
+            PutMarkup(Escapes[C]);
             return AChars + 1;
-        case u'>':
-            PutMarkup(u"&gt;");
-            return AChars + 1;
-        case u'&':
-            PutMarkup(u"&amp;");
-            return AChars + 1;
-        case u'"':
-            if (AKind == K::AttributeText) {
-                PutMarkup(u"&quot;");
-                return AChars + 1;
-            }
-            [[fallthrough]];
-        case u'\'':
-        case TAB:
+        }
+        if (C == u'"' || C == u'\'' || C == TAB) {
             Put(C);
             return AChars + 1;
-        default:
-            return WriteOther(AChars, AEnd, true);
         }
+        return WriteOther(AChars, AEnd, true);
     } else if constexpr (AKind == K::CData) {
         if (C == u'>' && AChars - AStart >= 2 && AChars[-1] == u']' && AChars[-2] == u']')
             PutMarkup(u"]]><![CDATA[");
@@ -505,7 +506,7 @@ const Char* TZOLXMLRawWriter::WriteOther(const Char* AChars, const Char* AEnd, b
     return AChars + 1;
 }
 
-void TZOLXMLRawWriter::PutMarkup(UnicodeStringView AMarkup)
+void TZOLXMLRawWriter::PutMarkupInPieces(UnicodeStringView AMarkup)
 {
     while (!AMarkup.empty()) {
         const size_t Count = std::min(AMarkup.size(), size_t(BufferSize + 32 - FBufPos));
@@ -528,8 +529,8 @@ void TZOLXMLRawWriter::FlushBuffer()
 {
     if (FBufPos <= 1) return;
     try {
-        const UTF8String Bytes = UTF8Encode(UnicodeStringView(&FBuffer[1], size_t(FBufPos - 1)));
-        FStream->WriteBuffer(Bytes.data(), Int64(Bytes.size()));
+        const size_t Count = UTF8EncodeTo(UnicodeStringView(&FBuffer[1], size_t(FBufPos - 1)), FBytes.data());
+        FStream->WriteBuffer(FBytes.data(), Int64(Count));
     } catch (...) {
         FState = TState::Error;
         throw;

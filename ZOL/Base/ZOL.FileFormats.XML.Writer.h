@@ -90,9 +90,17 @@ public:
     // Helpers on the operations above
     void WriteStartElement(UnicodeStringView ALocalName) { WriteStartElement({}, ALocalName); }
     void WriteString(UnicodeStringView AText) { WriteChars(AText.data(), Integer(AText.size())); }
-    void WriteAttributeString(UnicodeStringView ALocalName, UnicodeStringView AValue);
+    void WriteAttributeString(UnicodeStringView ALocalName, UnicodeStringView AValue)
+    {
+        WriteAttributeString({}, ALocalName, AValue);
+    }
     void WriteAttributeString(UnicodeStringView APrefix, UnicodeStringView ALocalName,
-                              UnicodeStringView AValue);
+                              UnicodeStringView AValue)
+    {
+        WriteStartAttribute(APrefix, ALocalName);
+        WriteString(AValue);
+        WriteEndAttribute();
+    }
     void WriteAttributeInteger(UnicodeStringView ALocalName, Integer AValue);
     void WriteElementString(UnicodeStringView ALocalName, UnicodeStringView AValue);
     // An xmlns attribute when ANamespace is not empty, the text when AValue is not empty.
@@ -173,14 +181,38 @@ private:
         Raw,
         Name
     };
+    // An open element: its prefix and local name in FElementNames from Start.
     struct TElement
     {
-        UnicodeString Prefix;
-        UnicodeString LocalName;
+        Integer Start;
+        Integer PrefixLength;
+        Integer LocalNameLength;
     };
 
     void Advance(TToken AToken);
+    [[noreturn]] void RaiseInvalidState(TToken AToken);
     void WriteIndent();
+    // Names, prefixes and the pieces of layout, through the raw-text rule of names. A piece that fits
+    // before the end of the buffer is copied in one pass up to a character the encoding rule must see
+    // (none in nearly every name).
+    void WriteName(UnicodeStringView AName)
+    {
+        size_t Copied = 0;
+        if (FBufPos + Integer(AName.size()) <= BufferSize) {
+            Char* Out = FBuffer.data() + FBufPos;
+            while (Copied < AName.size() && AName[Copied] < 0xD800) {
+                Out[Copied] = AName[Copied];
+                ++Copied;
+            }
+            FBufPos += Integer(Copied);
+            if (Copied == AName.size()) {
+                FlushIfFull();
+                return;
+            }
+        }
+        WriteNameWithRule(AName, Copied);
+    }
+    void WriteNameWithRule(UnicodeStringView AName, size_t ACopied);
     void WriteQualifiedName(UnicodeStringView APrefix, UnicodeStringView ALocalName);
     void EndElement(bool AFull);
 
@@ -192,7 +224,22 @@ private:
     // The character-encoding rule at a character no class test let through; returns what follows it.
     const Char* WriteOther(const Char* AChars, const Char* AEnd, bool AAllowReferences);
     void WriteNewLine();
-    void PutMarkup(UnicodeStringView AMarkup);
+    // A piece of markup is a few characters long, and nearly always fits whole.
+    void PutMarkup(UnicodeStringView AMarkup)
+    {
+        if (FBufPos + Integer(AMarkup.size()) > BufferSize + 32) return PutMarkupInPieces(AMarkup);
+        Char* Out = FBuffer.data() + FBufPos;
+        for (Char C : AMarkup)
+            *Out++ = C;
+        FBufPos += Integer(AMarkup.size());
+        FlushIfFull();
+    }
+    // A literal, whose length is known where it is written.
+    template <size_t N> void PutMarkup(const Char (&AMarkup)[N])
+    {
+        PutMarkup(UnicodeStringView(AMarkup, N - 1));
+    }
+    void PutMarkupInPieces(UnicodeStringView AMarkup);
     void PutHexEntity(UnicodeStringView APrefix, Char ACh, UnicodeStringView ASuffix);
     void Put(Char C) { FBuffer[FBufPos++] = C; }
     void PutChar(Char C)
@@ -211,14 +258,19 @@ private:
     TState FState = TState::Start;
     bool FDeclarationWritten = false;
     std::vector<TElement> FElements;
+    std::vector<Char> FElementNames;
     // Position 0 holds the last character of the previous flush; entities may run into the extra units.
     std::vector<Char> FBuffer;
+    // The buffer encoded for the stream.
+    std::vector<char> FBytes;
     Integer FBufPos = 1;
     Integer FIndentLevel = 0;
     bool FCheckCharacters;
     bool FEscapeInvalidCharsAsNames;
     UnicodeString FIndentChars;
     UnicodeString FNewLineChars;
+    // NewLineChars followed by IndentChars as often as the deepest level written so far needed.
+    UnicodeString FIndentText;
     TZOLXMLNewLineHandling FNewLineHandling;
     bool FNewLineOnAttributes;
     bool FIndent;

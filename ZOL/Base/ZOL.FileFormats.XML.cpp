@@ -4,6 +4,9 @@
 #include "ZOL.Classes.StringList.h"
 #include "ZOL.Parsers.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <utility>
 
 RTL_REGISTER_CLASS(TZOLXMLAttribute);
@@ -16,12 +19,246 @@ namespace {
 constexpr const char16_t* SUnexpectedToken = u"Unexpected token was found (\"%s\" in \"%s\")";
 constexpr const char16_t* SOnlyOneRoot = u"Only one Root available";
 
+// Memory of a text or list: from the arena of the page that holds the owner, or from the heap.
+void* AllocateFor(const void* AOwner, bool AInArena, size_t ASize);
+void FreeFor(const void* AOwner, bool AInArena, void* AMemory, size_t ASize) noexcept;
+
 } // namespace
 
 EZOLXMLUnexpectedToken::EZOLXMLUnexpectedToken(Char AToken, UnicodeStringView AText)
     : EZOLXMLDocument(
           Format(SUnexpectedToken, {AToken == 0 ? UnicodeString(u"#0") : UnicodeString(1, AToken), AText}))
 {}
+
+// ---- TZOLXMLArena ----
+
+// The memory of one document's nodes. Blocks of pages aligned to their size; every page starts with the
+// address of its arena, so that an object in a page finds its arena from its own address (TZOLXMLString
+// and the lists need nothing more). Requests up to MaxSmall bytes are carved from pages and never cross
+// one; larger ones (long texts, long lists) are separate chunks, freed as soon as they are replaced. Freed
+// small pieces are kept in free lists by size. The arena lives while its document has it, and after that
+// while nodes of it live elsewhere (NodesAway).
+class TZOLXMLArena
+{
+public:
+    static constexpr size_t PageSize = 4096;
+    static constexpr size_t MaxSmall = 512;
+
+    explicit TZOLXMLArena(TZOLXMLDocument* AOwner) : FOwner(AOwner) {}
+    ~TZOLXMLArena();
+    TZOLXMLArena(const TZOLXMLArena&) = delete;
+    TZOLXMLArena& operator=(const TZOLXMLArena&) = delete;
+
+    // The arena of an object that lies in one of its pages.
+    [[nodiscard]] static TZOLXMLArena* Of(const void* AObject)
+    {
+        return *reinterpret_cast<TZOLXMLArena* const*>(reinterpret_cast<uintptr_t>(AObject) &
+                                                       ~uintptr_t(PageSize - 1));
+    }
+    // ASize bytes, 8-aligned; ASize must not be 0.
+    [[nodiscard]] void* Allocate(size_t ASize);
+    // ASize is what was asked of Allocate.
+    void Free(void* AMemory, size_t ASize) noexcept;
+
+    [[nodiscard]] TZOLXMLDocument* Owner() const noexcept { return FOwner; }
+    // The document lets go; the arena goes now, or with the last of its nodes living elsewhere.
+    void Disown() noexcept;
+    // Nodes of the arena that are alive outside its document's tree.
+    void NodeLeft() noexcept { ++FNodesAway; }
+    void NodeReturned() noexcept { --FNodesAway; }
+    // A node away from the document was freed.
+    void NodeDied() noexcept;
+
+private:
+    struct TPage
+    {
+        TZOLXMLArena* Arena;
+    };
+    struct TChunk
+    {
+        TChunk* Prev;
+        TChunk* Next;
+    };
+    struct TFreePiece
+    {
+        TFreePiece* Next;
+    };
+
+    static constexpr size_t Granule = 8;
+    static constexpr size_t FirstBlockPages = 4;
+    static constexpr size_t LastBlockPages = 256;
+
+    static size_t Rounded(size_t ASize) { return (ASize + Granule - 1) & ~(Granule - 1); }
+    void* AllocatePage();
+
+    TZOLXMLDocument* FOwner;
+    Integer FNodesAway = 0;
+    Byte* FNext = nullptr;
+    Byte* FPageEnd = nullptr;
+    Byte* FBlockEnd = nullptr;
+    size_t FBlockPages = FirstBlockPages;
+    std::vector<void*> FBlocks;
+    TChunk FChunks{&FChunks, &FChunks};
+    TFreePiece* FFree[MaxSmall / Granule] = {};
+};
+
+TZOLXMLArena::~TZOLXMLArena()
+{
+    for (TChunk* Chunk = FChunks.Next; Chunk != &FChunks;)
+        ::operator delete(std::exchange(Chunk, Chunk->Next));
+    for (void* Block : FBlocks)
+        ::operator delete(Block, std::align_val_t(PageSize));
+}
+
+void* TZOLXMLArena::Allocate(size_t ASize)
+{
+    if (ASize > MaxSmall) {
+        auto* Chunk = static_cast<TChunk*>(::operator new(sizeof(TChunk) + ASize));
+        Chunk->Prev = &FChunks;
+        Chunk->Next = FChunks.Next;
+        FChunks.Next->Prev = Chunk;
+        FChunks.Next = Chunk;
+        return Chunk + 1;
+    }
+    ASize = Rounded(ASize);
+    if (TFreePiece*& Free = FFree[ASize / Granule - 1]) return std::exchange(Free, Free->Next);
+    if (size_t(FPageEnd - FNext) < ASize) FNext = static_cast<Byte*>(AllocatePage());
+    return std::exchange(FNext, FNext + ASize);
+}
+
+void* TZOLXMLArena::AllocatePage()
+{
+    if (FPageEnd == FBlockEnd) {
+        const size_t Size = FBlockPages * PageSize;
+        auto* Block = static_cast<Byte*>(::operator new(Size, std::align_val_t(PageSize)));
+        try {
+            FBlocks.push_back(Block);
+        } catch (...) {
+            ::operator delete(Block, std::align_val_t(PageSize));
+            throw;
+        }
+        FPageEnd = Block;
+        FBlockEnd = Block + Size;
+        FBlockPages = std::min(FBlockPages * 2, LastBlockPages);
+    }
+    auto* Page = reinterpret_cast<TPage*>(FPageEnd);
+    Page->Arena = this;
+    FPageEnd += PageSize;
+    return reinterpret_cast<Byte*>(Page) + Granule;
+}
+
+void TZOLXMLArena::Free(void* AMemory, size_t ASize) noexcept
+{
+    if (ASize > MaxSmall) {
+        TChunk* Chunk = static_cast<TChunk*>(AMemory) - 1;
+        Chunk->Prev->Next = Chunk->Next;
+        Chunk->Next->Prev = Chunk->Prev;
+        ::operator delete(Chunk);
+        return;
+    }
+    auto* Piece = static_cast<TFreePiece*>(AMemory);
+    TFreePiece*& Free = FFree[Rounded(ASize) / Granule - 1];
+    Piece->Next = Free;
+    Free = Piece;
+}
+
+void TZOLXMLArena::Disown() noexcept
+{
+    FOwner = nullptr;
+    if (FNodesAway == 0) delete this;
+}
+
+void TZOLXMLArena::NodeDied() noexcept
+{
+    if (--FNodesAway == 0 && !FOwner) delete this;
+}
+
+namespace {
+
+void* AllocateFor(const void* AOwner, bool AInArena, size_t ASize)
+{
+    return AInArena ? TZOLXMLArena::Of(AOwner)->Allocate(ASize) : ::operator new(ASize);
+}
+
+void FreeFor(const void* AOwner, bool AInArena, void* AMemory, size_t ASize) noexcept
+{
+    if (AInArena)
+        TZOLXMLArena::Of(AOwner)->Free(AMemory, ASize);
+    else
+        ::operator delete(AMemory);
+}
+
+// A list of ACapacity pointers in place of AItems (of which ACount are kept), in the owner's memory.
+template <class T>
+void Resize(const void* AOwner, bool AInArena, T**& AItems, Integer ACount, Integer& ACapacity, Integer ANew)
+{
+    T** Items =
+        ANew > 0 ? static_cast<T**>(AllocateFor(AOwner, AInArena, size_t(ANew) * sizeof(T*))) : nullptr;
+    if (ACount > 0) std::memcpy(Items, AItems, size_t(ACount) * sizeof(T*));
+    if (AItems) FreeFor(AOwner, AInArena, AItems, size_t(ACapacity) * sizeof(T*));
+    AItems = Items;
+    ACapacity = ANew;
+}
+
+Integer GrownCapacity(Integer ACapacity)
+{
+    return ACapacity < 4 ? 4 : ACapacity * 2;
+}
+
+// Most texts of a document are a few characters long: they are copied in two overlapping moves of a
+// fixed size instead of a call.
+void CopyChars(Char* ADest, const Char* ASource, size_t ACount)
+{
+    const size_t Bytes = ACount * sizeof(Char);
+    auto* Dest = reinterpret_cast<Byte*>(ADest);
+    const auto* Source = reinterpret_cast<const Byte*>(ASource);
+    if (Bytes > 16) {
+        std::memcpy(Dest, Source, Bytes);
+    } else if (Bytes >= 8) {
+        std::memcpy(Dest, Source, 8);
+        std::memcpy(Dest + Bytes - 8, Source + Bytes - 8, 8);
+    } else if (Bytes >= 4) {
+        std::memcpy(Dest, Source, 4);
+        std::memcpy(Dest + Bytes - 4, Source + Bytes - 4, 4);
+    } else if (Bytes == 2) {
+        std::memcpy(Dest, Source, 2);
+    }
+}
+
+} // namespace
+
+// ---- TZOLXMLString ----
+
+TZOLXMLString::~TZOLXMLString()
+{
+    Release();
+}
+
+void TZOLXMLString::Assign(UnicodeStringView AText)
+{
+    if (AText.size() <= FCapacity) {
+        if (!AText.empty()) std::memmove(FData, AText.data(), AText.size() * sizeof(Char));
+        FLength = Cardinal(AText.size());
+        return;
+    }
+    // Small texts in an arena take whole granules; the text may lie in the memory it replaces.
+    size_t Bytes = AText.size() * sizeof(Char);
+    if (FInArena && Bytes <= TZOLXMLArena::MaxSmall) Bytes = (Bytes + 7) & ~size_t(7);
+    auto* Data = static_cast<Char*>(AllocateFor(this, FInArena, Bytes));
+    CopyChars(Data, AText.data(), AText.size());
+    Release();
+    FData = Data;
+    FLength = Cardinal(AText.size());
+    FCapacity = Cardinal(Bytes / sizeof(Char));
+}
+
+void TZOLXMLString::Release() noexcept
+{
+    if (FCapacity > 0) FreeFor(this, FInArena, FData, size_t(FCapacity) * sizeof(Char));
+    FData = nullptr;
+    FLength = 0;
+    FCapacity = 0;
+}
 
 // ---- TZOLXMLAttribute ----
 
@@ -36,22 +273,78 @@ Integer TZOLXMLAttribute::GetValueAsInteger(Integer ADefault) const
     return StrToIntDef(Value, ADefault);
 }
 
+void TZOLXMLAttribute::DestroyInstance() noexcept
+{
+    if (!Name.FInArena) {
+        inherited::DestroyInstance();
+        return;
+    }
+    TZOLXMLArena* Arena = TZOLXMLArena::Of(this);
+    this->~TZOLXMLAttribute();
+    Arena->Free(this, sizeof(TZOLXMLAttribute));
+}
+
 // ---- TZOLXMLAttributes ----
+
+TZOLXMLAttributes::~TZOLXMLAttributes()
+{
+    Clear();
+}
+
+void TZOLXMLAttributes::SetCapacity(Integer ACapacity)
+{
+    if (ACapacity < FCount) throw EListError(SListCapacityError, {ACapacity});
+    if (ACapacity != FCapacity) Resize(this, FInArena, FItems, FCount, FCapacity, ACapacity);
+}
+
+void TZOLXMLAttributes::Clear()
+{
+    while (FCount > 0)
+        delete FItems[--FCount];
+    if (FItems) Resize(this, FInArena, FItems, 0, FCapacity, 0);
+}
+
+void TZOLXMLAttributes::Delete(Integer AIndex)
+{
+    if (Cardinal(AIndex) >= Cardinal(FCount)) throw EListError(SListIndexError, {AIndex});
+    TZOLXMLAttribute* Attribute = FItems[AIndex];
+    std::memmove(FItems + AIndex, FItems + AIndex + 1, size_t(FCount - AIndex - 1) * sizeof(*FItems));
+    --FCount;
+    delete Attribute;
+}
+
+Integer TZOLXMLAttributes::IndexOf(const TZOLXMLAttribute* AAttribute) const
+{
+    const auto* Found = std::find(FItems, FItems + FCount, AAttribute);
+    return Found == FItems + FCount ? -1 : Integer(Found - FItems);
+}
+
+TZOLXMLAttribute* TZOLXMLAttributes::Append()
+{
+    if (FCount == FCapacity) Resize(this, FInArena, FItems, FCount, FCapacity, GrownCapacity(FCapacity));
+    TZOLXMLAttribute* Attribute;
+    if (FInArena) {
+        Attribute = ::new (TZOLXMLArena::Of(this)->Allocate(sizeof(TZOLXMLAttribute)))
+            TZOLXMLAttribute(TZOLXMLString::TInArena{});
+        Attribute->AfterConstruction();
+    } else
+        Attribute = TZOLXMLAttribute::Create();
+    FItems[FCount++] = Attribute;
+    return Attribute;
+}
 
 TZOLXMLAttribute* TZOLXMLAttributes::AddNew()
 {
-    TZOLXMLAttribute* Attribute = TZOLXMLAttribute::Create();
-    Add(Attribute);
-    return Attribute;
+    return Append();
 }
 
 TZOLXMLAttribute* TZOLXMLAttributes::Add(UnicodeStringView AName, UnicodeStringView AValue)
 {
-    TZOLXMLAttribute* Attribute = TZOLXMLAttribute::Create(UnicodeString(AName), UnicodeString(AValue));
-    Add(static_cast<TObject*>(Attribute));
+    TZOLXMLAttribute* Attribute = Append();
+    Attribute->Name = AName;
+    Attribute->Value = AValue;
     return Attribute;
 }
-
 TZOLXMLAttribute* TZOLXMLAttributes::AddInteger(UnicodeStringView AName, Integer AValue)
 {
     return Add(AName, IntToStr(AValue));
@@ -64,7 +357,9 @@ TZOLXMLAttribute* TZOLXMLAttributes::AddBoolean(UnicodeStringView AName, bool AV
 
 void TZOLXMLAttributes::Assign(const TZOLXMLAttributes* ASource)
 {
+    if (ASource == this) return;
     Clear();
+    SetCapacity(ASource->Count());
     for (Integer I = 0; I < ASource->Count(); ++I) {
         const TZOLXMLAttribute* Source = ASource->Items(I);
         Add(Source->Name, Source->Value);
@@ -85,10 +380,8 @@ bool TZOLXMLAttributes::Equals(const TObject* Obj) const
 
 TZOLXMLAttribute* TZOLXMLAttributes::FindAttribute(UnicodeStringView AName) const
 {
-    for (Integer I = 0; I < Count(); ++I) {
-        auto* Attribute = static_cast<TZOLXMLAttribute*>(Get(I));
-        if (zoCompareTokens(Attribute->Name, AName)) return Attribute;
-    }
+    for (Integer I = 0; I < FCount; ++I)
+        if (zoCompareTokens(FItems[I]->Name, AName)) return FItems[I];
     return nullptr;
 }
 
@@ -101,11 +394,6 @@ bool TZOLXMLAttributes::Find(UnicodeStringView AName, TZOLXMLAttribute*& AAttrib
 {
     AAttribute = FindAttribute(AName);
     return AAttribute != nullptr;
-}
-
-TZOLXMLAttribute* TZOLXMLAttributes::Items(Integer AIndex) const
-{
-    return IsValid(AIndex) ? static_cast<TZOLXMLAttribute*>(Get(AIndex)) : nullptr;
 }
 
 bool TZOLXMLAttributes::Remove(UnicodeStringView AName)
@@ -134,7 +422,7 @@ bool TZOLXMLAttributes::Rename(UnicodeStringView AOldName, UnicodeStringView ANe
 UnicodeString TZOLXMLAttributes::GetValue(UnicodeStringView AName, UnicodeStringView ADefault) const
 {
     const TZOLXMLAttribute* Attribute = FindAttribute(AName);
-    return UnicodeString(Attribute ? UnicodeStringView(Attribute->Value) : ADefault);
+    return UnicodeString(Attribute ? Attribute->Value.View() : ADefault);
 }
 
 void TZOLXMLAttributes::SetValue(UnicodeStringView AName, UnicodeStringView AValue)
@@ -147,50 +435,159 @@ void TZOLXMLAttributes::SetValue(UnicodeStringView AName, UnicodeStringView AVal
 
 // ---- TZOLXMLNode ----
 
-TZOLXMLNode::TZOLXMLNode(TZOLXMLNode* AParent) : FAttributes(TZOLXMLAttributes::Create()), FParent(AParent) {}
+TZOLXMLNode::TZOLXMLNode(TZOLXMLString::TInArena AInArena, TZOLXMLNode* AParent)
+    : FParent(AParent), FAttributes(AInArena), FNodeName(AInArena), FNodeValue(AInArena), FFlags(fInArena)
+{}
 
 TZOLXMLNode::~TZOLXMLNode()
 {
-    if (FParent && FParent->FNodes) FParent->FNodes->Extract(this);
-    FreeChildren();
-    delete FAttributes;
+    TZOLXMLDocument* Place = nullptr;
+    if (FFlags & fLinked) {
+        Place = PlaceOf(FParent);
+        FParent->RemoveChild(
+            Integer(std::find(FParent->FNodes, FParent->FNodes + FParent->FCount, this) - FParent->FNodes));
+    }
+    FreeChildren(Place);
+    DropChildList();
+    Leave(this, Place);
 }
 
-TZOLObjectList& TZOLXMLNode::ChildList()
+void TZOLXMLNode::DestroyInstance() noexcept
 {
-    if (!FNodes) FNodes = TZOLObjectList::Create(true);
-    return *FNodes;
+    if (!(FFlags & fInArena)) {
+        inherited::DestroyInstance();
+        return;
+    }
+    // A node freed on its own has left its tree: it counts as away until it is gone.
+    TZOLXMLArena* Arena = TZOLXMLArena::Of(this);
+    this->~TZOLXMLNode();
+    Arena->Free(this, sizeof(TZOLXMLNode));
+    Arena->NodeDied();
 }
 
-void TZOLXMLNode::FreeChildren() noexcept
+// Placement
+
+TZOLXMLDocument* TZOLXMLNode::PlaceOf(const TZOLXMLNode* ANode)
+{
+    for (;; ANode = ANode->FParent) {
+        if (ANode->FFlags & fHome) return TZOLXMLArena::Of(ANode)->Owner();
+        if (ANode->FFlags & fDocument) return static_cast<TZOLXMLDocument*>(const_cast<TZOLXMLNode*>(ANode));
+        if (!(ANode->FFlags & fLinked)) return nullptr;
+    }
+}
+
+void TZOLXMLNode::Leave(TZOLXMLNode* ANode, TZOLXMLDocument* AFrom) noexcept
+{
+    if (ANode->FFlags & fHome) {
+        ANode->FFlags &= Byte(~fHome);
+        TZOLXMLArena::Of(ANode)->NodeLeft();
+    } else if (AFrom) {
+        --AFrom->FGuests;
+    }
+}
+
+void TZOLXMLNode::Enter(TZOLXMLNode* ANode, TZOLXMLDocument* ATo) noexcept
+{
+    if (!ATo) return;
+    if ((ANode->FFlags & fInArena) && TZOLXMLArena::Of(ANode) == ATo->FArena) {
+        ANode->FFlags |= fHome;
+        ATo->FArena->NodeReturned();
+    } else {
+        ++ATo->FGuests;
+    }
+}
+
+void TZOLXMLNode::Move(TZOLXMLNode* ANode, TZOLXMLDocument* AFrom, TZOLXMLDocument* ATo)
+{
+    if (AFrom == ATo) return;
+    // Gathered first, so that nothing is counted when the list cannot be made. A document in the subtree
+    // keeps its own tree.
+    std::vector<TZOLXMLNode*> Nodes{ANode};
+    for (size_t I = 0; I < Nodes.size(); ++I)
+        if (!(Nodes[I]->FFlags & fDocument))
+            Nodes.insert(Nodes.end(), Nodes[I]->FNodes, Nodes[I]->FNodes + Nodes[I]->FCount);
+    for (TZOLXMLNode* Node : Nodes) {
+        Leave(Node, AFrom);
+        Enter(Node, ATo);
+    }
+}
+
+// The child list
+
+void TZOLXMLNode::Reserve(Integer ACapacity)
+{
+    if (ACapacity > FCapacity) Resize(this, FFlags & fInArena, FNodes, FCount, FCapacity, ACapacity);
+}
+
+void TZOLXMLNode::MakeRoom()
+{
+    if (FCount == FCapacity) Reserve(GrownCapacity(FCapacity));
+}
+
+void TZOLXMLNode::AppendChild(TZOLXMLNode* ANode)
+{
+    FNodes[FCount++] = ANode;
+    ANode->FFlags |= fLinked;
+}
+
+void TZOLXMLNode::RemoveChild(Integer AIndex)
+{
+    TZOLXMLNode* Child = FNodes[AIndex];
+    std::memmove(FNodes + AIndex, FNodes + AIndex + 1, size_t(FCount - AIndex - 1) * sizeof(*FNodes));
+    --FCount;
+    Child->FFlags &= Byte(~fLinked);
+}
+
+void TZOLXMLNode::DropChildList() noexcept
+{
+    if (FNodes) FreeFor(this, FFlags & fInArena, FNodes, size_t(FCapacity) * sizeof(*FNodes));
+    FNodes = nullptr;
+    FCount = 0;
+    FCapacity = 0;
+}
+
+void TZOLXMLNode::FreeChildren(TZOLXMLDocument* APlace) noexcept
 {
     // Down through the tree itself, newest child first, then back up by the parent links: no depth needs
-    // stack, and nothing is allocated.
+    // stack, and nothing is allocated. A document below keeps its own tree, which it frees itself.
     TZOLXMLNode* Node = this;
     for (;;) {
-        if (Node->FNodes && Node->FNodes->Count() > 0) {
-            Node = static_cast<TZOLXMLNode*>(Node->FNodes->ExtractByIndex(Node->FNodes->Count() - 1));
+        if (Node->FCount > 0 && (Node == this || !(Node->FFlags & fDocument))) {
+            Node = Node->FNodes[--Node->FCount];
+            Node->FFlags &= Byte(~fLinked);
             continue;
         }
         if (Node == this) break;
         TZOLXMLNode* Parent = std::exchange(Node->FParent, nullptr);
+        Leave(Node, APlace);
         delete Node;
         Node = Parent;
     }
-    delete std::exchange(FNodes, nullptr);
 }
+
+// Operations
 
 TZOLXMLNode* TZOLXMLNode::Add(UnicodeStringView AName)
 {
-    TZOLXMLNode* Node = TZOLXMLNode::Create(this);
+    MakeRoom();
+    TZOLXMLNode* Node;
+    if (TZOLXMLDocument* Place = PlaceOf(this)) {
+        Node =
+            ::new (Place->Arena().Allocate(sizeof(TZOLXMLNode))) TZOLXMLNode(TZOLXMLString::TInArena{}, this);
+        Node->FFlags |= fHome;
+        Node->AfterConstruction();
+    } else {
+        Node = TZOLXMLNode::Create(this);
+    }
+    AppendChild(Node);
     Node->FNodeName = AName;
-    ChildList().Add(Node);
     return Node;
 }
 
 void TZOLXMLNode::Clear()
 {
-    FreeChildren();
+    FreeChildren(PlaceOf(this));
+    DropChildList();
 }
 
 void TZOLXMLNode::Assign(const TZOLXMLNode* ASource)
@@ -208,7 +605,7 @@ void TZOLXMLNode::Assign(const TZOLXMLNode* ASource)
         auto [Target, Source] = Pending.back();
         Pending.pop_back();
         Target->Clear();
-        Target->FAttributes->Assign(Source->FAttributes);
+        Target->FAttributes.Assign(&Source->FAttributes);
         for (Integer I = 0; I < Source->Count(); ++I)
             Pending.emplace_back(Target->Add(u""), Source->Nodes(I));
         Target->FNodeName = Source->FNodeName;
@@ -219,38 +616,39 @@ void TZOLXMLNode::Assign(const TZOLXMLNode* ASource)
 void TZOLXMLNode::AssignAttributes(const TZOLStringList* AStrings)
 {
     Clear();
-    const Integer Needed = FAttributes->Count() + AStrings->Count();
-    if (FAttributes->Capacity() < Needed) FAttributes->SetCapacity(Needed);
+    const Integer Needed = FAttributes.Count() + AStrings->Count();
+    if (FAttributes.Capacity() < Needed) FAttributes.SetCapacity(Needed);
     for (Integer I = 0; I < AStrings->Count(); ++I)
-        FAttributes->Add(AStrings->GetName(I), AStrings->GetValueFromIndex(I));
-}
-
-Integer TZOLXMLNode::Count() const
-{
-    return FNodes ? FNodes->Count() : 0;
-}
-
-TZOLXMLNode* TZOLXMLNode::Nodes(Integer AIndex) const
-{
-    return FNodes && FNodes->IsValid(AIndex) ? static_cast<TZOLXMLNode*>(FNodes->Items(AIndex)) : nullptr;
+        FAttributes.Add(AStrings->GetName(I), AStrings->GetValueFromIndex(I));
 }
 
 Integer TZOLXMLNode::Index() const
 {
-    return FParent && FParent->FNodes ? FParent->FNodes->IndexOf(this) : -1;
+    if (!(FFlags & fLinked)) return -1;
+    return Integer(std::find(FParent->FNodes, FParent->FNodes + FParent->FCount, this) - FParent->FNodes);
 }
 
 void TZOLXMLNode::SetIndex(Integer ANewIndex)
 {
-    if (FParent && FParent->FNodes) FParent->FNodes->MoveItem(Index(), ANewIndex);
+    const Integer Current = Index();
+    if (Current < 0 || Cardinal(ANewIndex) >= Cardinal(FParent->FCount) || ANewIndex == Current) return;
+    TZOLXMLNode** Nodes = FParent->FNodes;
+    if (ANewIndex < Current)
+        std::rotate(Nodes + ANewIndex, Nodes + Current, Nodes + Current + 1);
+    else
+        std::rotate(Nodes + Current, Nodes + Current + 1, Nodes + ANewIndex + 1);
 }
 
 void TZOLXMLNode::SetParent(TZOLXMLNode* ANewParent)
 {
     if (ANewParent && (ANewParent == this || ANewParent == FParent || IsChild(ANewParent))) return;
-    if (FParent && FParent->FNodes) FParent->FNodes->Extract(this);
+    TZOLXMLDocument* From = (FFlags & fLinked) ? PlaceOf(FParent) : nullptr;
+    TZOLXMLDocument* To = ANewParent ? PlaceOf(ANewParent) : nullptr;
+    if (ANewParent) ANewParent->MakeRoom();
+    Move(this, From, To);
+    if (FFlags & fLinked) FParent->RemoveChild(Index());
     FParent = ANewParent;
-    if (ANewParent) ANewParent->ChildList().Add(this);
+    if (ANewParent) ANewParent->AppendChild(this);
 }
 
 bool TZOLXMLNode::FindNode(UnicodeStringView AName, TZOLXMLNode*& ANode) const
@@ -298,7 +696,7 @@ TZOLXMLNode* TZOLXMLNode::NodeByPath(const TZOLXMLPath& APath, bool ACanCreate)
 UnicodeString TZOLXMLNode::GetChildValue(UnicodeStringView AName) const
 {
     const TZOLXMLNode* Child = FindNode(AName);
-    return Child ? Child->FNodeValue : UnicodeString();
+    return Child ? UnicodeString(Child->FNodeValue) : UnicodeString();
 }
 
 void TZOLXMLNode::Enum(const TZOLXMLNodeProc& AProc, bool ARecursive)
@@ -335,7 +733,7 @@ bool TZOLXMLNode::Equals(const TObject* Obj) const
         Pending.pop_back();
         if (!OtherObject || OtherObject->ClassType() != Mine->ClassType()) return false;
         const auto* Other = static_cast<const TZOLXMLNode*>(OtherObject);
-        if (!Mine->FAttributes->Equals(Other->FAttributes) || Mine->FNodeName != Other->FNodeName ||
+        if (!Mine->FAttributes.Equals(&Other->FAttributes) || Mine->FNodeName != Other->FNodeName ||
             Mine->FNodeValue != Other->FNodeValue || Mine->Count() != Other->Count())
             return false;
         for (Integer I = 0; I < Mine->Count(); ++I)
@@ -369,4 +767,19 @@ TZOLXMLNode* TZOLXMLDocument::Add(UnicodeStringView AName)
 {
     if (Count() > 0 && !FAllowMultipleRoots) throw EZOLXMLDocument(UnicodeString(SOnlyOneRoot));
     return inherited::Add(AName);
+}
+
+void TZOLXMLDocument::Clear()
+{
+    if (FGuests > 0)
+        inherited::Clear();
+    else
+        DropChildList();
+    if (FArena) std::exchange(FArena, nullptr)->Disown();
+}
+
+TZOLXMLArena& TZOLXMLDocument::Arena()
+{
+    if (!FArena) FArena = new TZOLXMLArena(this);
+    return *FArena;
 }

@@ -7,6 +7,16 @@
 // and owns the whole of it (its own name, value and attributes are never stored). A node freed directly
 // leaves its parent's list first.
 //
+// Memory: a document keeps its nodes, their attribute lists, attributes, child lists and texts in an arena
+// of its own (TZOLXMLArena): pages carved from a few large blocks, so that a load makes a few hundred
+// allocations and freeing the document releases the blocks without visiting a node. What is freed before
+// the document (a node deleted, a text replaced, a list grown) goes to the arena's free lists for reuse.
+// Nodes and attribute lists made on their own (Create) and what is added below them use the heap, as
+// before. A node keeps the memory it was made in for its whole life, wherever it moves: a node that leaves
+// its document's tree (SetParent to another tree, or to nil) keeps the arena alive until it is freed, and
+// a document holding nodes of other arenas or of the heap frees its tree node by node. The arena counts
+// both, so that the common case, a tree of its own nodes only, is the single release.
+//
 // Names: lookups by name (attributes, children, paths) take the first match in list order, comparing
 // with ASCII letters folded (zoCompareTokens); nothing else folds. Adding never checks for an existing
 // name.
@@ -27,7 +37,6 @@
 
 #include "RTL.Geometry.h"
 #include "RTL.Variants.h"
-#include "ZOL.Collections.h"
 #include "ZOL.Utils.Common.h"
 
 #include <functional>
@@ -38,7 +47,9 @@ class TEncoding;
 class TStream;
 class TZOLStringIndexes;
 class TZOLStringList;
-class TZOLXMLWriter;
+class TZOLXMLArena;
+class TZOLXMLDocument;
+class TZOLXMLRawWriter;
 class TZOLXMLNode;
 
 RTL_DECLARE_EXCEPTION(EZOLXMLDocument, Exception);
@@ -56,6 +67,57 @@ public:
 using TZOLXMLPath = std::vector<UnicodeString>;
 using TZOLXMLNodeProc = std::function<void(TZOLXMLNode* ANode)>;
 
+// ---- Texts ----
+
+// The text of a name or value of the model: UTF-16 code units kept in the arena of the object it belongs
+// to, or on the heap for an object of no document. It reads as a UnicodeStringView or a UnicodeString and
+// compares with both; assigning copies the characters into the text's own memory, and a copy made from it
+// lives on the heap.
+class TZOLXMLString
+{
+public:
+    TZOLXMLString() = default;
+    TZOLXMLString(const TZOLXMLString& AOther) { Assign(AOther.View()); }
+    TZOLXMLString& operator=(const TZOLXMLString& AOther)
+    {
+        Assign(AOther.View());
+        return *this;
+    }
+    TZOLXMLString& operator=(UnicodeStringView AText)
+    {
+        Assign(AText);
+        return *this;
+    }
+    ~TZOLXMLString();
+
+    [[nodiscard]] UnicodeStringView View() const noexcept { return {FData, FLength}; }
+    operator UnicodeStringView() const noexcept { return View(); }
+    operator UnicodeString() const { return UnicodeString(View()); }
+    [[nodiscard]] const Char* data() const noexcept { return FData; }
+    [[nodiscard]] size_t size() const noexcept { return FLength; }
+    [[nodiscard]] bool empty() const noexcept { return FLength == 0; }
+
+    friend bool operator==(const TZOLXMLString& A, const TZOLXMLString& B) { return A.View() == B.View(); }
+    friend bool operator==(const TZOLXMLString& A, UnicodeStringView B) { return A.View() == B; }
+
+private:
+    friend class TZOLXMLAttribute;
+    friend class TZOLXMLAttributes;
+    friend class TZOLXMLNode;
+    struct TInArena
+    {};
+
+    // A text whose memory comes from the arena of the page it lies in.
+    explicit TZOLXMLString(TInArena) : FInArena(true) {}
+    void Assign(UnicodeStringView AText);
+    void Release() noexcept;
+
+    Char* FData = nullptr;
+    Cardinal FLength = 0;
+    Cardinal FCapacity : 31 = 0;
+    Cardinal FInArena : 1 = 0;
+};
+
 // ---- Attributes ----
 
 class TZOLXMLAttribute : public TObject
@@ -63,28 +125,58 @@ class TZOLXMLAttribute : public TObject
     RTL_CLASS(TZOLXMLAttribute, TObject)
 public:
     TZOLXMLAttribute() = default;
-    TZOLXMLAttribute(UnicodeString AName, UnicodeString AValue)
-        : Name(std::move(AName)), Value(std::move(AValue))
-    {}
+    TZOLXMLAttribute(UnicodeStringView AName, UnicodeStringView AValue)
+    {
+        Name = AName;
+        Value = AValue;
+    }
 
     void Assign(const TZOLXMLAttribute* ASource);
     // ADefault when Value is not a number.
     [[nodiscard]] Integer GetValueAsInteger(Integer ADefault) const;
 
-    UnicodeString Name;
-    UnicodeString Value;
+    TZOLXMLString Name;
+    TZOLXMLString Value;
+
+protected:
+    void DestroyInstance() noexcept override;
+
+private:
+    friend class TZOLXMLAttributes;
+
+    explicit TZOLXMLAttribute(TZOLXMLString::TInArena AInArena) : Name(AInArena), Value(AInArena) {}
 };
 
-// Owns its attributes. The getters never raise, except GetValueAsFloat (EConvertError for malformed text)
-// and GetValueAsDateTime (EZOLXMLUnexpectedToken for a misplaced delimiter, EConvertError for impossible
-// fields); every setter replaces the first match or appends.
-class TZOLXMLAttributes : public TZOLObjectList
+// Owns its attributes, in insertion order. The getters never raise, except GetValueAsFloat (EConvertError
+// for malformed text) and GetValueAsDateTime (EZOLXMLUnexpectedToken for a misplaced delimiter,
+// EConvertError for impossible fields); every setter replaces the first match or appends. The list
+// operations raise EListError as the platform's lists do.
+class TZOLXMLAttributes : public TObject
 {
-    RTL_CLASS(TZOLXMLAttributes, TZOLObjectList)
+    RTL_CLASS(TZOLXMLAttributes, TObject)
 public:
-    TZOLXMLAttributes() : TZOLObjectList(true) {}
+    TZOLXMLAttributes() = default;
+    ~TZOLXMLAttributes() override;
+    TZOLXMLAttributes(const TZOLXMLAttributes&) = delete;
+    TZOLXMLAttributes& operator=(const TZOLXMLAttributes&) = delete;
 
-    using TZOLObjectList::Add;
+    // List operations
+    [[nodiscard]] Integer Count() const noexcept { return FCount; }
+    [[nodiscard]] Integer Capacity() const noexcept { return FCapacity; }
+    // Exactly ACapacity; below Count raises "List capacity out of bounds (%d)".
+    void SetCapacity(Integer ACapacity);
+    // Frees every attribute.
+    void Clear();
+    // Frees the attribute at AIndex; outside the list raises "List index out of bounds (%d)".
+    void Delete(Integer AIndex);
+    // -1 when not in the list.
+    [[nodiscard]] Integer IndexOf(const TZOLXMLAttribute* AAttribute) const;
+    // Nil outside the list.
+    [[nodiscard]] TZOLXMLAttribute* Items(Integer AIndex) const
+    {
+        return Cardinal(AIndex) < Cardinal(FCount) ? FItems[AIndex] : nullptr;
+    }
+
     TZOLXMLAttribute* AddNew();
     TZOLXMLAttribute* Add(UnicodeStringView AName, UnicodeStringView AValue);
     TZOLXMLAttribute* AddInteger(UnicodeStringView AName, Integer AValue);
@@ -95,8 +187,6 @@ public:
 
     [[nodiscard]] bool Contains(UnicodeStringView AName) const;
     bool Find(UnicodeStringView AName, TZOLXMLAttribute*& AAttribute) const;
-    // Nil outside the list.
-    [[nodiscard]] TZOLXMLAttribute* Items(Integer AIndex) const;
     bool Remove(UnicodeStringView AName);
     bool Remove(TZOLXMLAttribute* AAttribute);
     // False, and nothing changes, when ANewName already matches an attribute.
@@ -130,7 +220,17 @@ public:
     void SetValueAsVariant(UnicodeStringView AName, const Variant& AValue);
 
 private:
+    friend class TZOLXMLNode;
+
+    // The attributes of a node in an arena.
+    explicit TZOLXMLAttributes(TZOLXMLString::TInArena) : FInArena(true) {}
     [[nodiscard]] TZOLXMLAttribute* FindAttribute(UnicodeStringView AName) const;
+    TZOLXMLAttribute* Append();
+
+    TZOLXMLAttribute** FItems = nullptr;
+    Integer FCount = 0;
+    Integer FCapacity = 0;
+    bool FInArena = false;
 };
 
 // ---- Nodes ----
@@ -144,7 +244,7 @@ class TZOLXMLNode : public TObject
     RTL_CLASS(TZOLXMLNode, TObject)
 public:
     // Sets Parent without entering the parent's list; only Add and SetParent insert.
-    explicit TZOLXMLNode(TZOLXMLNode* AParent);
+    explicit TZOLXMLNode(TZOLXMLNode* AParent) : FParent(AParent) {}
     ~TZOLXMLNode() override;
     TZOLXMLNode(const TZOLXMLNode&) = delete;
     TZOLXMLNode& operator=(const TZOLXMLNode&) = delete;
@@ -158,9 +258,12 @@ public:
     // Clear, then one attribute per line (its name and value parts); existing attributes stay.
     void AssignAttributes(const TZOLStringList* AStrings);
 
-    [[nodiscard]] Integer Count() const;
+    [[nodiscard]] Integer Count() const noexcept { return FCount; }
     // Nil outside the list.
-    [[nodiscard]] TZOLXMLNode* Nodes(Integer AIndex) const;
+    [[nodiscard]] TZOLXMLNode* Nodes(Integer AIndex) const noexcept
+    {
+        return Cardinal(AIndex) < Cardinal(FCount) ? FNodes[AIndex] : nullptr;
+    }
     // -1 without a parent.
     [[nodiscard]] Integer Index() const;
     // Nothing happens for an index outside the parent's list or without a parent.
@@ -188,25 +291,57 @@ public:
     // Same class, equal attributes, name and value, and pairwise equal children.
     [[nodiscard]] bool Equals(const TObject* Obj) const override;
 
-    [[nodiscard]] TZOLXMLAttributes* Attributes() const noexcept { return FAttributes; }
+    [[nodiscard]] TZOLXMLAttributes* Attributes() const noexcept { return &FAttributes; }
     // The element name as written, prefix and colon included.
-    [[nodiscard]] const UnicodeString& NodeName() const noexcept { return FNodeName; }
-    void SetNodeName(UnicodeString AValue) { FNodeName = std::move(AValue); }
-    [[nodiscard]] const UnicodeString& NodeValue() const noexcept { return FNodeValue; }
-    void SetNodeValue(UnicodeString AValue) { FNodeValue = std::move(AValue); }
+    [[nodiscard]] const TZOLXMLString& NodeName() const noexcept { return FNodeName; }
+    void SetNodeName(UnicodeStringView AValue) { FNodeName = AValue; }
+    [[nodiscard]] const TZOLXMLString& NodeValue() const noexcept { return FNodeValue; }
+    void SetNodeValue(UnicodeStringView AValue) { FNodeValue = AValue; }
+
+protected:
+    void DestroyInstance() noexcept override;
 
 private:
     friend struct ZOLXMLDetail::TNodeAccess;
+    friend class TZOLXMLDocument;
 
-    TZOLObjectList& ChildList();
-    // Frees the whole subtree without recursion, so that no depth exhausts the stack.
-    void FreeChildren() noexcept;
+    enum TFlag : Byte
+    {
+        // The node's memory is in an arena.
+        fInArena = 1,
+        // The node is in its parent's list.
+        fLinked = 2,
+        // In an arena, and in the tree of the arena's document.
+        fHome = 4,
+        fDocument = 8,
+    };
 
-    TZOLObjectList* FNodes = nullptr;
-    TZOLXMLAttributes* FAttributes;
-    UnicodeString FNodeName;
-    UnicodeString FNodeValue;
+    TZOLXMLNode(TZOLXMLString::TInArena AInArena, TZOLXMLNode* AParent);
+    // The document whose tree holds ANode (a document holds itself), or nil.
+    [[nodiscard]] static TZOLXMLDocument* PlaceOf(const TZOLXMLNode* ANode);
+    // The counts of the arenas and documents as ANode leaves AFrom's tree or enters ATo's (either may be
+    // nil); Move does both for a whole subtree.
+    static void Leave(TZOLXMLNode* ANode, TZOLXMLDocument* AFrom) noexcept;
+    static void Enter(TZOLXMLNode* ANode, TZOLXMLDocument* ATo) noexcept;
+    static void Move(TZOLXMLNode* ANode, TZOLXMLDocument* AFrom, TZOLXMLDocument* ATo);
+    void Reserve(Integer ACapacity);
+    // Room for one more child, so that AppendChild cannot fail.
+    void MakeRoom();
+    void AppendChild(TZOLXMLNode* ANode);
+    void RemoveChild(Integer AIndex);
+    // Frees the subtree without recursion, so that no depth exhausts the stack, counting each node out of
+    // APlace; the list stays allocated.
+    void FreeChildren(TZOLXMLDocument* APlace) noexcept;
+    void DropChildList() noexcept;
+
     TZOLXMLNode* FParent;
+    TZOLXMLNode** FNodes = nullptr;
+    Integer FCount = 0;
+    Integer FCapacity = 0;
+    mutable TZOLXMLAttributes FAttributes;
+    TZOLXMLString FNodeName;
+    TZOLXMLString FNodeValue;
+    Byte FFlags = 0;
 };
 
 // ---- Saving settings ----
@@ -232,7 +367,7 @@ class TZOLXMLDocument : public TZOLXMLNode
 {
     RTL_CLASS(TZOLXMLDocument, TZOLXMLNode)
 public:
-    TZOLXMLDocument() : TZOLXMLNode(nullptr) {}
+    TZOLXMLDocument() : TZOLXMLNode(nullptr) { FFlags = fDocument; }
     ~TZOLXMLDocument() override;
 
     // A file that cannot be opened gives an empty document and raises nothing.
@@ -241,6 +376,8 @@ public:
 
     // Raises EZOLXMLDocument "Only one Root available" for a second root unless AllowMultipleRoots.
     TZOLXMLNode* Add(UnicodeStringView AName) override;
+    // A tree of the document's own nodes only is released with the arena, without visiting its nodes.
+    void Clear() override;
 
     // Loading: Clear, then the form named by the first four bytes from the stream's position; fewer than
     // four bytes give an empty document. AEncoding (nil: detected) applies to text XML only. Binary errors
@@ -270,11 +407,18 @@ public:
     void SetAllowMultipleRoots(bool AValue) { FAllowMultipleRoots = AValue; }
 
 private:
+    friend class TZOLXMLNode;
+
     void LoadText(TStream* AStream, TEncoding* AEncoding);
     void KeepLoadError(const Exception& AError, TStream* AStream);
+    // The arena of the nodes added to the tree, made on first use.
+    TZOLXMLArena& Arena();
 
     bool FAllowMultipleRoots = false;
     std::optional<EZOLXMLException> FLoadError;
+    TZOLXMLArena* FArena = nullptr;
+    // The nodes in the tree that are not of FArena.
+    Integer FGuests = 0;
 };
 
 // ---- Date-time text form ----
@@ -329,7 +473,8 @@ public:
     void Build(TZOLXMLDocument* ADocument) override;
 
 private:
-    std::unique_ptr<TZOLXMLWriter> FWriter;
+    // Held by its own class, so that every call of the walk goes straight to it.
+    std::unique_ptr<TZOLXMLRawWriter> FWriter;
 };
 
 // "SXML": the signature, a 64-bit tree size, the tree with LEB128 counts and lengths and names as
@@ -345,10 +490,11 @@ public:
     void Build(TZOLXMLDocument* ADocument) override;
 
 private:
-    [[nodiscard]] Integer NameIndex(const UnicodeString& AName);
+    [[nodiscard]] Integer NameIndex(UnicodeStringView AName);
 
     TStream* FStream;
     std::unique_ptr<TZOLStringIndexes> FIndexes;
+    UnicodeString FKey;
 };
 
 // Read "SXML" from just after the signature into a cleared document; the stream ends at the end of the

@@ -152,13 +152,78 @@ EVP_MD_CTX* ContextOf(TZOLHashState AState)
     return Context;
 }
 
-// The digest; the context is released whether or not that succeeds.
+// The contexts of finished digests, kept per thread and algorithm for the next ones: a context made and
+// freed per digest costs more than digesting a short key. A kept context still holds the algorithm's
+// state, so initializing it again for the same algorithm allocates nothing. The store itself has no
+// destructor, so that a digest made while the thread ends (after TRelease ran) still works: it then keeps
+// nothing.
+class TSpareContexts
+{
+public:
+    static TSpareContexts& OfThread()
+    {
+        thread_local constinit TSpareContexts Contexts;
+        return Contexts;
+    }
+
+    // A context used for ADigest before, nil when none is kept.
+    EVP_MD_CTX* Take(const EVP_MD* ADigest)
+    {
+        TSpares& Spares = FSpares[SlotOf(ADigest)];
+        return Spares.Count > 0 ? Spares.Items[--Spares.Count] : nullptr;
+    }
+    // Keeps the context of a digest that finished, or frees it.
+    void Give(EVP_MD_CTX* AContext)
+    {
+        thread_local TRelease Release;
+        TSpares& Spares = FSpares[SlotOf(EVP_MD_CTX_get0_md(AContext))];
+        if (!FClosed && Spares.Count < MaxSpares)
+            Spares.Items[Spares.Count++] = AContext;
+        else
+            EVP_MD_CTX_free(AContext);
+    }
+
+private:
+    // Frees what is kept when the thread ends, and keeps nothing from then on.
+    struct TRelease
+    {
+        ~TRelease()
+        {
+            TSpareContexts& Contexts = OfThread();
+            Contexts.FClosed = true;
+            for (TSpares& Spares : Contexts.FSpares)
+                while (Spares.Count > 0)
+                    EVP_MD_CTX_free(Spares.Items[--Spares.Count]);
+        }
+    };
+    // A few per algorithm: the digests of one thread are seldom interleaved more deeply.
+    static constexpr size_t MaxSpares = 4;
+    struct TSpares
+    {
+        EVP_MD_CTX* Items[MaxSpares] = {};
+        size_t Count = 0;
+    };
+
+    static size_t SlotOf(const EVP_MD* ADigest)
+    {
+        return ADigest == DigestOf(TZOLHashSHA1::GetAlgorithmId()) ? 1 : 0;
+    }
+
+    TSpares FSpares[2] = {};
+    bool FClosed = false;
+};
+
+// The digest; the context goes back to the thread's spares, or is freed when the digest failed.
 Integer FinalizeDigest(TZOLHashState& AState, Byte (&ADigest)[EVP_MAX_MD_SIZE])
 {
+    EVP_MD_CTX* Context = ContextOf(AState);
+    AState = 0;
     unsigned Size = 0;
-    const bool Done = EVP_DigestFinal_ex(ContextOf(AState), ADigest, &Size) == 1;
-    TZOLHashCryptoApiBased::ReleaseContext(AState);
-    if (!Done) RaiseCryptoError();
+    if (EVP_DigestFinal_ex(Context, ADigest, &Size) != 1) {
+        EVP_MD_CTX_free(Context);
+        RaiseCryptoError();
+    }
+    TSpareContexts::OfThread().Give(Context);
     return Integer(Size);
 }
 
@@ -238,7 +303,8 @@ void TZOLHashCRC32::Update(TZOLHashState& AState, const void* AData, Cardinal AS
 void TZOLHashCryptoApiBased::Initialize(TZOLHashState& AState, Cardinal AAlgorithmId)
 {
     const EVP_MD* Digest = DigestOf(AAlgorithmId);
-    EVP_MD_CTX* Context = EVP_MD_CTX_new();
+    EVP_MD_CTX* Context = TSpareContexts::OfThread().Take(Digest);
+    if (!Context) Context = EVP_MD_CTX_new();
     if (!Context) RaiseCryptoError();
     if (EVP_DigestInit_ex2(Context, Digest, nullptr) != 1) {
         EVP_MD_CTX_free(Context);
@@ -262,7 +328,9 @@ Variant TZOLHashCryptoApiBased::Finalize(TZOLHashState& AState)
 {
     Byte Digest[EVP_MAX_MD_SIZE];
     const Integer Size = FinalizeDigest(AState, Digest);
-    return Variant(TZOLHexcode::Encode(Digest, Size));
+    // The text is made in place: a digest is made for a short key as often as for a file.
+    Char Text[EVP_MAX_MD_SIZE * 2];
+    return Variant(UnicodeStringView(Text, size_t(TZOLHexcode::Encode(Digest, Size, Text) - Text)));
 }
 
 void TZOLHashCryptoApiBased::FinalizeToDigest(TZOLHashState& AState, std::array<Byte, 16>& ADigest)
@@ -275,7 +343,7 @@ void TZOLHashCryptoApiBased::FinalizeToDigest(TZOLHashState& AState, std::array<
 
 void TZOLHashCryptoApiBased::ReleaseContext(TZOLHashState& AState)
 {
-    EVP_MD_CTX_free(reinterpret_cast<EVP_MD_CTX*>(AState));
+    if (AState) TSpareContexts::OfThread().Give(reinterpret_cast<EVP_MD_CTX*>(AState));
     AState = 0;
 }
 

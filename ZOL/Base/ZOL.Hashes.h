@@ -16,8 +16,9 @@
 //   Cardinal Crc = TZOLHashCRC32::Finalize(State).AsUInt64();
 //
 // The 32-bit families keep the value in the state itself, so hashing allocates nothing; they cannot fail.
-// A digest family allocates its context in Initialize and frees it in Finalize; an OpenSSL failure raises
-// EOSError, after which the state is unusable.
+// A digest family takes an OpenSSL context in Initialize (one that its thread kept from an earlier digest,
+// else a new one) and gives it back in Finalize; an OpenSSL failure raises EOSError, after which the state
+// is unusable.
 
 #include "RTL.Variants.h"
 #include "ZOL.Classes.h"
@@ -127,7 +128,7 @@ public:
     [[nodiscard]] static Variant Finalize(TZOLHashState& AState);
     // As Finalize, but the raw bytes of a 16-byte digest (MD5); another size is a programming error.
     static void FinalizeToDigest(TZOLHashState& AState, std::array<Byte, 16>& ADigest);
-    // Frees the context; the state is then empty.
+    // Gives the context up (the thread keeps it for a later digest); the state is then empty.
     static void ReleaseContext(TZOLHashState& AState);
 
 protected:

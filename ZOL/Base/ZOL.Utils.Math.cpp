@@ -21,18 +21,6 @@ void zoMaskFPUExceptions()
 #endif
 }
 
-Integer MulDiv(Integer A, Integer B, Integer C)
-{
-    if (C == 0) return -1;
-    const Int64 Product = Int64(A) * B;
-    Int64 Quotient = Product / C;
-    const Int64 Remainder = Product % C;
-    if (2 * std::abs(Remainder) >= std::abs(Int64(C))) Quotient += ((Product < 0) != (C < 0)) ? -1 : 1;
-    if (Quotient < std::numeric_limits<Integer>::min() || Quotient > std::numeric_limits<Integer>::max())
-        return -1;
-    return Integer(Quotient);
-}
-
 Int64 MulDiv64(Int64 A, Int64 B, Int64 C)
 {
     if (C == 0) return 0;

@@ -2,6 +2,7 @@
 
 // Small numeric helpers: byte order, 64-bit halves, scaled multiplication and the FPU exception mask.
 
+#include "RTL.Math.h"
 #include "RTL.Types.h"
 
 // Masks the six floating-point exceptions (invalid operation, denormal, divide by zero, overflow,
@@ -39,9 +40,7 @@ void zoMaskFPUExceptions();
     return Int64((UInt64(AHigh) << 32) | ALow);
 }
 
-// A * B / C with a 64-bit intermediate, rounded half away from zero; -1 when C is 0 or the result does
-// not fit in 32 bits. All DPI scaling goes through it.
-[[nodiscard]] Integer MulDiv(Integer A, Integer B, Integer C);
+// MulDiv (RTL.Math.h): all DPI scaling goes through it.
 // A * (B / C) in double precision, rounded half to even; 0 when C is 0. Results beyond the 64-bit range
 // saturate.
 [[nodiscard]] Int64 MulDiv64(Int64 A, Int64 B, Int64 C);

@@ -166,6 +166,13 @@ UnicodeString TZOLHexcode::Encode(const void* ABytes, Integer ACount)
     return Result;
 }
 
+Char* TZOLHexcode::Encode(const void* ABytes, Integer ACount, Char* ADest)
+{
+    if (ACount <= 0) return ADest;
+    EncodeHex(static_cast<const Byte*>(ABytes), size_t(ACount), ADest);
+    return ADest + 2 * ACount;
+}
+
 UnicodeString TZOLHexcode::EncodeStream(TStream* AStream)
 {
     if (!AStream) return {};

@@ -327,6 +327,8 @@ public:
 
     // Two lower-case digits per byte, high nibble first.
     [[nodiscard]] static UnicodeString Encode(const void* ABytes, Integer ACount);
+    // The same into ADest, which has room for 2 * ACount characters; returns the address behind them.
+    static Char* Encode(const void* ABytes, Integer ACount, Char* ADest);
     // The whole content from position 0. A memory stream is read in place and keeps its position;
     // another stream is left at its end.
     [[nodiscard]] static UnicodeString EncodeStream(TStream* AStream);

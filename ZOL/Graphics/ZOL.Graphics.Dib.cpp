@@ -510,10 +510,9 @@ void TZOLDibMask::Apply(TZOLBaseDib& ADib, const TRect* AArea) const
 
 void TZOLDibMask::ApplyRange(TZOLBaseDib& ADib, Integer AFirst, Integer ALast) const
 {
-    const TZOLColors::TTable& Mul = TZOLColors::PremultiplyTable;
     TZOLPixel32* Colors = ADib.Colors();
-    auto Multiply = [&Mul](TZOLPixel32& P, Byte M) {
-        const auto& Row = Mul[M];
+    auto Multiply = [](TZOLPixel32& P, Byte M) {
+        const auto& Row = TZOLColors::PremultiplyTable[M];
         P = {Row[P.B], Row[P.G], Row[P.R], Row[P.A]};
     };
     if (FColor != claDefault) {

@@ -3,7 +3,6 @@
 #include "ZOL.Graphics.Images.h"
 
 #include "Graphics.Bitmap.h"
-#include "Graphics.Blits.h"
 #include "Graphics.DC.h"
 #include "Graphics.DIBSections.h"
 #include "Graphics.Picture.h"

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -103,6 +104,53 @@ TEST(ZOLMathExpressions, EvaluateOnlyTheArgumentsTheyNeed)
     EXPECT_EQ(Evaluate(u"If(0, 1 / 0, 5)", false).AsInteger(), 5);
     EXPECT_EQ(Evaluate(u"0 and 1 / 0", false).AsInteger(), 0);
     EXPECT_THROW((void)Evaluate(u"1 and 1 / 0", false), EZeroDivide);
+}
+
+// The arithmetic operators compute Real arguments on Doubles; whatever they give or raise must be what
+// the variants give for the arguments' values.
+TEST(ZOLMathExpressions, ArithmeticIsTheVariants)
+{
+    const auto Outcome = [](auto ACall) -> std::string {
+        try {
+            const Variant Value = ACall();
+            return UTF8Encode(VarTypeAsText(VarType(Value)) + u" " + VarToStr(Value));
+        } catch (const Exception& E) {
+            return UTF8Encode(E.ClassName() + u": " + E.Message());
+        }
+    };
+    const auto ByVariants = [](UnicodeStringView AOperator, const Variant& A, const Variant& B) {
+        return AOperator == u"+" ? A + B : AOperator == u"-" ? A - B : AOperator == u"*" ? A * B : A / B;
+    };
+    const UnicodeString Texts[] = {
+        u"1.5 * 2 + 3 / 4 - 2 ^ 2 + Sin(1) * Max(2, 3.5) - Cos(1) / Min(0.5, 1)",
+        u"(1 + 2 * 3) * (2.5 - 10 / 4) - 7 * (1 + 1) + Abs(-3) * 2",
+        u"2147483647 + 1 - 2147483647 * 2 - -2147483647 - 1 + Round(2.5) * 3",
+        u"Exp(700) * Exp(700) + Max(1E308, 1) * 10 - Sin(0) / Sin(0) + 1 / Min(0, 1)",
+        u"'10' + Sin(0) - '2.5' * Max(1, 2) + Cos(0) / '4' - ('a' + 'b')",
+        u"(1 < 2) + Sin(0.5) * (3 <> 3) - If(1, 2.5, 3) / If(0, 1, 4)",
+    };
+    for (const UnicodeString& Text : Texts) {
+        const std::unique_ptr<TZOLExpression> Expression(
+            TZOLMathExpressionFactory::Instance()->Compile(Text, false));
+        std::vector<const TZOLExpressionElement*> Pending{Expression->Root()};
+        while (!Pending.empty()) {
+            const auto* Node = dynamic_cast<const TZOLExpressionElementFunction*>(Pending.back());
+            Pending.pop_back();
+            if (!Node) continue;
+            const UnicodeString& Name = Node->Info()->Name;
+            const TZOLExpressionElements& Params = Node->Params();
+            if (Params.Count() == 2 && (Name == u"+" || Name == u"-" || Name == u"*" || Name == u"/")) {
+                const std::string Expected = Outcome([&] {
+                    const Variant A = Params.Evaluate(0, nullptr);
+                    return ByVariants(Name, A, Params.Evaluate(1, nullptr));
+                });
+                EXPECT_EQ(Outcome([&] { return Node->Evaluate(nullptr); }), Expected)
+                    << UTF8Encode(Text) << ": " << UTF8Encode(Name);
+            }
+            for (Integer I = 0; I < Params.Count(); ++I)
+                Pending.push_back(Params.Items(I));
+        }
+    }
 }
 
 TEST(ZOLMathExpressions, DrawRandomNumbersEveryTime)

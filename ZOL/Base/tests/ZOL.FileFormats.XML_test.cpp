@@ -114,6 +114,75 @@ TEST(XMLDocument, MovesNodesBetweenParents)
     EXPECT_EQ(B->Count(), 0);
 }
 
+// A node keeps the memory of the document it was made in; moving it must not tie it to that document's
+// life, whichever way it goes.
+TEST(XMLDocument, MovedAndDetachedNodesOutliveTheirDocument)
+{
+    TXMLDocumentPtr Source = NewXMLDocument();
+    TZOLXMLNode* Root = Source->Add(u"root");
+    TZOLXMLNode* Moved = Root->Add(u"moved");
+    Moved->SetNodeValue(u"a value longer than a few characters");
+    Moved->Attributes()->Add(u"name", u"value");
+    Moved->Add(u"child")->Add(u"grandchild");
+    TZOLXMLNode* Detached = Root->Add(u"detached");
+    Detached->Add(u"inner");
+
+    TXMLDocumentPtr Target = NewXMLDocument();
+    Moved->SetParent(Target->Add(u"target"));
+    Detached->SetParent(nullptr);
+    Source.reset();
+
+    EXPECT_EQ(Moved->NodeValue(), u"a value longer than a few characters");
+    EXPECT_EQ(Moved->Attributes()->GetValue(u"name"), u"value");
+    EXPECT_EQ(Moved->Nodes(0)->Nodes(0)->NodeName(), u"grandchild");
+    // What grows on a moved node after its first document is gone.
+    Moved->SetNodeValue(std::u16string(1000, u'v'));
+    Moved->Attributes()->SetValue(u"name", u"another value");
+    Moved->Nodes(0)->Add(u"late");
+    Detached->Add(u"late")->Attributes()->Add(u"a", u"b");
+    Detached->Nodes(0)->SetNodeName(u"renamed inner node");
+    EXPECT_EQ(Target->Nodes(0)->Nodes(0)->Nodes(0)->Count(), 2);
+    EXPECT_EQ(Detached->Nodes(0)->NodeName(), u"renamed inner node");
+
+    // Back into a document, then freed with it.
+    Detached->SetParent(Target->Nodes(0));
+    EXPECT_EQ(Detached->Index(), 1);
+    Target.reset();
+}
+
+TEST(XMLDocument, FreesNodesOfOtherOrigins)
+{
+    TXMLDocumentPtr First = NewXMLDocument();
+    TXMLDocumentPtr Second = NewXMLDocument(true);
+    TZOLXMLNode* Visitor = First->Add(u"visitor");
+    Visitor->Add(u"v")->SetNodeValue(u"from the first document");
+    TZOLXMLNode* Plain = TZOLXMLNode::Create(nullptr);
+    Plain->SetNodeName(u"plain");
+    Plain->Add(u"p")->Attributes()->Add(u"on", u"the heap");
+
+    Visitor->SetParent(Second.get());
+    Plain->SetParent(Second.get());
+    Second->Add(u"own")->Add(u"o");
+    EXPECT_EQ(First->Count(), 0);
+    EXPECT_EQ(Second->Count(), 3);
+    EXPECT_EQ(Second->Nodes(0)->Nodes(0)->NodeValue(), u"from the first document");
+
+    // A node comes back home and the other document clears around it.
+    Visitor->SetParent(First.get());
+    Second->Clear();
+    EXPECT_EQ(Second->Count(), 0);
+    EXPECT_EQ(First->Nodes(0)->Nodes(0)->NodeValue(), u"from the first document");
+    First.reset();
+
+    // A node of a document that is gone, freed directly.
+    TXMLDocumentPtr Third = NewXMLDocument();
+    TZOLXMLNode* Orphan = Third->Add(u"orphan");
+    Orphan->SetParent(nullptr);
+    Third.reset();
+    Orphan->Add(u"child");
+    delete Orphan;
+}
+
 TEST(XMLDocument, AssignsAndComparesDeepCopies)
 {
     TXMLDocumentPtr Source = NewXMLDocument(true);

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -166,6 +169,40 @@ TEST(HashDigests, ResetStartsOverAndFinalizeToDigestGivesTheBytes)
     TZOLHashSHA1::Update(State, "zzz", 3);
     TZOLHashSHA1::Reset(State);
     EXPECT_EQ(TZOLHashSHA1::Finalize(State).AsString(), u"da39a3ee5e6b4b0d3255bfef95601890afd80709");
+}
+
+// Contexts are kept per thread and handed to the next digests: digests in flight at the same time, one
+// abandoned half way and ones made on threads that end must not see each other's state (or leak).
+TEST(HashDigests, KeptContextsStartEveryDigestAfresh)
+{
+    TZOLHashState First, Second, Abandoned;
+    TZOLHashMD5::Initialize(Abandoned);
+    TZOLHashMD5::Update(Abandoned, "xyz", 3);
+    TZOLHashCryptoApiBased::ReleaseContext(Abandoned);
+    EXPECT_EQ(Abandoned, 0u);
+    TZOLHashMD5::Initialize(First);
+    TZOLHashMD5::Initialize(Second);
+    TZOLHashMD5::Update(First, "a", 1);
+    TZOLHashMD5::Update(Second, "ab", 2);
+    TZOLHashMD5::Update(First, "bc", 2);
+    TZOLHashMD5::Update(Second, "c", 1);
+    EXPECT_EQ(TZOLHashMD5::Finalize(Second).AsString(), u"900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(TZOLHashMD5::Finalize(First).AsString(), u"900150983cd24fb0d6963f7d28e17f72");
+    for (int I = 0; I < 10; ++I)
+        EXPECT_EQ(zoHashContentKey("abc", 3),
+                  u"900150983cd24fb0d6963f7d28e17f72a9993e364706816aba3e25717850c26c9cd0d89d");
+
+    std::vector<std::thread> Threads;
+    std::atomic<int> Right = 0;
+    for (int T = 0; T < 4; ++T)
+        Threads.emplace_back([&] {
+            for (int I = 0; I < 100; ++I)
+                if (HashOf<TZOLHashSHA1>("abc").AsString() == u"a9993e364706816aba3e25717850c26c9cd0d89d")
+                    ++Right;
+        });
+    for (std::thread& Thread : Threads)
+        Thread.join();
+    EXPECT_EQ(Right, 400);
 }
 
 TEST(HashDigests, ContentKeyIsMD5ThenSHA1)

@@ -420,7 +420,7 @@ TEST(Image, EqualImagesHaveTheSameSizeAndBytes)
     EXPECT_TRUE(A->Equals(B.get()));
     EXPECT_FALSE(A->Equals(Uniform(3, 3, {1, 2, 3, 5}).get()));
     EXPECT_FALSE(A->Equals(Uniform(9, 1, {1, 2, 3, 4}).get()));
-    EXPECT_FALSE(A->Equals(TZOLDib::Create(3, 3)));
+    EXPECT_FALSE(A->Equals(std::unique_ptr<TZOLDib>(TZOLDib::Create(3, 3)).get()));
     EXPECT_FALSE(TZOLImage().Equals(TImagePtr(TZOLImage::Create()).get()));
 }
 

@@ -1,0 +1,179 @@
+// A form of 2,011 controls in nested aligned panels, on the null backend: a client panel holding 10
+// left-aligned columns of 10 top-aligned rows, each row holding 19 left-aligned leaves. The leaves are
+// graphic controls (painted by their row) or windowed ones (a window each), as the argument says.
+//   Realign: the form resized, every control placed again (items: controls).
+//   Repaint: the whole form invalidated and painted into its buffer (items: controls).
+//   RealignAndRepaint: both, the figure to keep under 16 ms.
+//   MouseMoves: 10,000 pointer moves over the leaves, each hit-tested and routed with enter and leave
+//   (items: moves).
+
+#include "UI.Controls.h"
+#include "UI.Forms.h"
+#include "UI.MessageQueue.h"
+#include "UI.NullBackend.h"
+#include "UI.Painting.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr Integer Columns = 10;
+constexpr Integer Rows = 10;
+constexpr Integer Leaves = 19;
+constexpr Integer ControlCount = 1 + Columns + Columns * Rows + Columns * Rows * Leaves;
+
+class TBenchPanel final : public TCustomControl
+{
+    RTL_CLASS_INLINE(TBenchPanel, TCustomControl)
+public:
+    explicit TBenchPanel(TComponent* AOwner) : TCustomControl(AOwner)
+    {
+        FControlStyle.Include(TControlStyleItem::csAcceptsControls);
+    }
+
+protected:
+    void Paint() override
+    {
+        Canvas()->GetBrush()->SetColor(Color());
+        Canvas()->FillRect(ClientRect());
+    }
+};
+
+class TBenchShape final : public TGraphicControl
+{
+    RTL_CLASS_INLINE(TBenchShape, TGraphicControl)
+public:
+    using TGraphicControl::TGraphicControl;
+
+protected:
+    void Paint() override
+    {
+        Canvas()->GetBrush()->SetColor(Color());
+        Canvas()->FillRect(ClientRect());
+    }
+};
+
+void PumpAll()
+{
+    MSG Msg;
+    while (PeekMessage(Msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(Msg);
+}
+
+class TBenchForm
+{
+public:
+    explicit TBenchForm(bool AWindowedLeaves)
+    {
+        auto Backend = std::make_unique<TNullBackend>();
+        Null = Backend.get();
+        SetWindowBackend(std::move(Backend));
+        Form = TCustomForm::Create(nullptr);
+        Form->SetBounds(0, 0, 1600, 1000);
+        Form->DisableAlign();
+        TBenchPanel* Client = Add<TBenchPanel>(Form, TAlign::alClient, clWhite);
+        for (Integer C = 0; C < Columns; ++C) {
+            TBenchPanel* Column = Add<TBenchPanel>(Client, TAlign::alLeft, clSilver);
+            Column->SetWidth(160);
+            for (Integer R = 0; R < Rows; ++R) {
+                TBenchPanel* Row = Add<TBenchPanel>(Column, TAlign::alTop, clGray);
+                Row->SetHeight(96);
+                for (Integer L = 0; L < Leaves; ++L) {
+                    TControl* Leaf =
+                        AWindowedLeaves ? static_cast<TControl*>(Add<TBenchPanel>(Row, TAlign::alLeft, clRed))
+                                        : Add<TBenchShape>(Row, TAlign::alLeft, clBlue);
+                    Leaf->SetWidth(8);
+                    LeafCentres.push_back(Point(C * 160 + L * 8 + 4, R * 96 + 48));
+                }
+            }
+        }
+        Form->EnableAlign();
+        Form->Show();
+        PumpAll();
+    }
+    ~TBenchForm()
+    {
+        delete Form;
+        SetWindowBackend(nullptr);
+    }
+    TBenchForm(const TBenchForm&) = delete;
+    TBenchForm& operator=(const TBenchForm&) = delete;
+
+    void Resize()
+    {
+        Wide = !Wide;
+        Form->SetBounds(0, 0, Wide ? 1600 : 1590, Wide ? 1000 : 990);
+    }
+    void Repaint()
+    {
+        RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        PumpAll();
+    }
+
+    TNullBackend* Null = nullptr;
+    TCustomForm* Form = nullptr;
+    std::vector<TPoint> LeafCentres;
+
+private:
+    template <class T> T* Add(TWinControl* AParent, TAlign AAlign, TColor AColor)
+    {
+        T* Control = T::Create(Form);
+        Control->SetAlign(AAlign);
+        Control->SetColor(AColor);
+        Control->SetParent(AParent);
+        return Control;
+    }
+
+    bool Wide = true;
+};
+
+void Realign(benchmark::State& State)
+{
+    TBenchForm Bench(State.range(0) != 0);
+    for (auto _ : State) {
+        Bench.Resize();
+        benchmark::ClobberMemory();
+    }
+    State.SetItemsProcessed(State.iterations() * ControlCount);
+}
+
+void Repaint(benchmark::State& State)
+{
+    TBenchForm Bench(State.range(0) != 0);
+    for (auto _ : State)
+        Bench.Repaint();
+    State.SetItemsProcessed(State.iterations() * ControlCount);
+}
+
+void RealignAndRepaint(benchmark::State& State)
+{
+    TBenchForm Bench(State.range(0) != 0);
+    for (auto _ : State) {
+        Bench.Resize();
+        Bench.Repaint();
+    }
+    State.SetItemsProcessed(State.iterations() * ControlCount);
+}
+
+void MouseMoves(benchmark::State& State)
+{
+    TBenchForm Bench(State.range(0) != 0);
+    constexpr size_t Moves = 10000;
+    for (auto _ : State)
+        for (size_t I = 0; I < Moves; ++I) {
+            // Across the leaves in a stride that changes control on every move.
+            Bench.Null->MouseMove(Bench.LeafCentres[(I * 37) % Bench.LeafCentres.size()]);
+            PumpAll();
+        }
+    State.SetItemsProcessed(State.iterations() * Moves);
+}
+
+BENCHMARK(Realign)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Repaint)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RealignAndRepaint)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MouseMoves)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
