@@ -1017,6 +1017,19 @@ bool TX11Backend::CaptureScreen(const TRect& ARect, uint32_t* ABits)
     return true;
 }
 
+// Clipboard and drag and drop
+
+void TX11Backend::SetClipboard(std::shared_ptr<IDisplayData>) {}
+std::shared_ptr<IDisplayData> TX11Backend::Clipboard() { return nullptr; }
+void TX11Backend::AnswerDrag(Cardinal) {}
+std::shared_ptr<IDisplayData> TX11Backend::DragData() { return nullptr; }
+TDragPlace TX11Backend::DragTo(TPoint, Cardinal, Cardinal, const std::shared_ptr<IDisplayData>&, Cardinal& AEffect)
+{
+    AEffect = 0;
+    return TDragPlace::dpOwnWindow;
+}
+Cardinal TX11Backend::EndDrag(bool) { return 0; }
+
 // The loop
 
 int TX11Backend::ConnectionFd()
