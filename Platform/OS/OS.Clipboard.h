@@ -63,6 +63,8 @@ struct TFormatEtc
     Cardinal dwAspect = 0;
     Integer lindex = 0;
     Cardinal tymed = TYMED_NULL;
+
+    friend bool operator==(const TFormatEtc&, const TFormatEtc&) = default;
 };
 
 // A medium owns its block (TYMED_HGLOBAL) or one reference to its stream (TYMED_ISTREAM) unless

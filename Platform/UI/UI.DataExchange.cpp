@@ -170,8 +170,10 @@ TBytes BlockOfUriList(const std::string& AList)
         size_t End = AList.find('\n', Start);
         if (End == std::string::npos) End = AList.size();
         std::string_view Line(AList.data() + Start, End - Start);
-        while (!Line.empty() && (Line.back() == '\r' || Line.back() == ' ')) Line.remove_suffix(1);
-        while (!Line.empty() && Line.front() == ' ') Line.remove_prefix(1);
+        while (!Line.empty() && (Line.back() == '\r' || Line.back() == ' '))
+            Line.remove_suffix(1);
+        while (!Line.empty() && Line.front() == ' ')
+            Line.remove_prefix(1);
         if (UnicodeString Name = NameOfUri(Line); !Name.empty()) Names.push_back(std::move(Name));
         Start = End + 1;
     }
@@ -317,7 +319,8 @@ std::vector<std::string> TDisplayDataList::Targets()
 
 bool TDisplayDataList::Get(const std::string& ATarget, std::string& AData)
 {
-    const auto It = std::find_if(FItems.begin(), FItems.end(), [&](const auto& I) { return I.first == ATarget; });
+    const auto It =
+        std::find_if(FItems.begin(), FItems.end(), [&](const auto& I) { return I.first == ATarget; });
     if (It == FItems.end()) return false;
     AData = It->second;
     return true;

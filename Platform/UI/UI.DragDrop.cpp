@@ -34,9 +34,9 @@ TInterfacePtr<IDropTarget> TargetAt(TPoint APos)
 
 Cardinal CurrentKeys()
 {
-    static constexpr std::pair<Integer, Cardinal> Keys[] = {{VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON},
-                                                            {VK_MBUTTON, MK_MBUTTON}, {VK_SHIFT, MK_SHIFT},
-                                                            {VK_CONTROL, MK_CONTROL}, {VK_MENU, MK_ALT}};
+    static constexpr std::pair<Integer, Cardinal> Keys[] = {
+        {VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_MBUTTON, MK_MBUTTON},
+        {VK_SHIFT, MK_SHIFT},     {VK_CONTROL, MK_CONTROL}, {VK_MENU, MK_ALT}};
     Cardinal Result = 0;
     for (const auto& [Key, Flag] : Keys)
         if (GetKeyState(Key) < 0) Result |= Flag;
@@ -125,8 +125,8 @@ protected:
     {
         TStgMedium Medium;
         if (!FData || FData->GetData(HGlobalFormat(AFormat), Medium) != S_OK) return false;
-        const Byte* Memory = Medium.tymed == TYMED_HGLOBAL ? static_cast<const Byte*>(GlobalLock(Medium.hGlobal))
-                                                           : nullptr;
+        const Byte* Memory =
+            Medium.tymed == TYMED_HGLOBAL ? static_cast<const Byte*>(GlobalLock(Medium.hGlobal)) : nullptr;
         if (Memory) {
             AData.assign(Memory, Memory + GlobalSize(Medium.hGlobal));
             GlobalUnlock(Medium.hGlobal);
@@ -229,14 +229,16 @@ public:
         FWindow = CreateWindow();
         SetCapture(FWindow);
         SetTimer(FWindow, TickTimer, TickInterval, nullptr);
-        GetCursorPos(FPos);
+        // Where the input that started the drag left the pointer.
+        FPos = UIDetail::LastPointerPos();
         FKeys = CurrentKeys();
         HRESULT Result = DRAGDROP_S_CANCEL;
         AEffect = 0;
         try {
-            Move();
-            for (;;) {
-                const HRESULT Answer = FCancelled ? DRAGDROP_S_CANCEL : FSource->QueryContinueDrag(FEscape, FKeys);
+            // The source decides on every change before the target hears of it.
+            for (bool Changed = true;; Changed = NextMessage()) {
+                const HRESULT Answer =
+                    FCancelled ? DRAGDROP_S_CANCEL : FSource->QueryContinueDrag(FEscape, FKeys);
                 if (Answer == DRAGDROP_S_DROP) {
                     AEffect = End(true);
                     if (AEffect) Result = DRAGDROP_S_DROP;
@@ -246,7 +248,7 @@ public:
                     End(false);
                     break;
                 }
-                if (NextMessage()) Move();
+                if (Changed) Move();
             }
         } catch (...) {
             Close(OldCursor);
@@ -260,7 +262,8 @@ private:
     static LRESULT WindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     {
         auto* Loop = reinterpret_cast<TDragLoop*>(GetWindowLongPtr(hWnd, GWLP_USERDATA));
-        if (Msg == WM_CAPTURECHANGED && Loop && reinterpret_cast<HWND>(lParam) != hWnd) Loop->FCancelled = true;
+        if (Msg == WM_CAPTURECHANGED && Loop && reinterpret_cast<HWND>(lParam) != hWnd)
+            Loop->FCancelled = true;
         if (Msg == WM_NCHITTEST) return HTTRANSPARENT;
         return DefWindowProc(hWnd, Msg, wParam, lParam);
     }

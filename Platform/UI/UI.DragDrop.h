@@ -22,6 +22,7 @@
 // Key states (grfKeyState) are the MK_ flags of the mouse buttons, Shift and Ctrl (UI.Input.h), and
 // MK_ALT. GUI thread only.
 
+#include "UI.Input.h"
 #include "UI.WindowBackend.h"
 
 #include "OS.Clipboard.h"
@@ -106,15 +107,16 @@ struct IDropTarget : public IInterface
     virtual HRESULT Drop(IDataObject* dataObj, Cardinal grfKeyState, TPoint pt, Cardinal& pdwEffect) = 0;
 };
 
-// DRAGDROP_E_INVALIDHWND for an invalid window, DRAGDROP_E_ALREADYREGISTERED when it has a target, E_INVALIDARG
-// without a target. The registration holds a reference to the target until it is revoked or the window
-// is destroyed.
+// DRAGDROP_E_INVALIDHWND for an invalid window, DRAGDROP_E_ALREADYREGISTERED when it has a target,
+// E_INVALIDARG without a target. The registration holds a reference to the target until it is revoked or the
+// window is destroyed.
 HRESULT RegisterDragDrop(HWND hwnd, IDropTarget* pDropTarget);
 // DRAGDROP_E_NOTREGISTERED when the window has no target.
 HRESULT RevokeDragDrop(HWND hwnd);
 // The drag (see above): DRAGDROP_S_DROP with the effect performed, DRAGDROP_S_CANCEL (pdwEffect 0), or
 // E_INVALIDARG without a data object or source, E_UNEXPECTED off the GUI thread or within another drag.
-HRESULT DoDragDrop(IDataObject* pDataObj, IDropSource* pDropSource, Cardinal dwOKEffects, Cardinal& pdwEffect);
+HRESULT DoDragDrop(IDataObject* pDataObj, IDropSource* pDropSource, Cardinal dwOKEffects,
+                   Cardinal& pdwEffect);
 // Whether the data object stands for another program's data (its drag over the program's windows).
 [[nodiscard]] bool DataObjectFromOtherProgram(IDataObject* AData);
 

@@ -120,7 +120,8 @@ std::vector<std::string> TNullBackend::OtherProgramClipboardTargets()
 
 void TNullBackend::OtherProgramDragTo(TPoint APos, Cardinal AEffects, TTargets AData)
 {
-    if (!FIncomingDrag || !AData.empty()) FIncomingDrag = std::make_shared<TDisplayDataList>(std::move(AData));
+    if (!FIncomingDrag || !AData.empty())
+        FIncomingDrag = std::make_shared<TDisplayDataList>(std::move(AData));
     const TNative* Over = Find(TopmostAt(APos));
     const HWND Wnd = Over ? Over->Params.Wnd : nullptr;
     if (FIncomingWnd && FIncomingWnd != Wnd) PostDrag(TNativeEvent::TKind::neDragLeave, FIncomingWnd);
@@ -423,7 +424,8 @@ Cardinal TNullBackend::EndDrag(bool ADrop)
     FPeerSeen.Dropped = true;
     FPeerSeen.Data.clear();
     for (const std::string& Target : Data->Targets())
-        if (std::string Bytes; Data->Get(Target, Bytes)) FPeerSeen.Data.emplace_back(Target, std::move(Bytes));
+        if (std::string Bytes; Data->Get(Target, Bytes))
+            FPeerSeen.Data.emplace_back(Target, std::move(Bytes));
     FPeerSeen.Effect = FPeerAnswer;
     return FPeerAnswer;
 }

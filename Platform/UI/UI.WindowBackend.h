@@ -248,7 +248,8 @@ public:
     // there. Another program's window there that takes drops is told of the drag with the DROPEFFECT_
     // flags AEffects and AData; AEffect is its last answer (0 until it answers).
     [[nodiscard]] virtual TDragPlace DragTo(TPoint APos, Cardinal AKeys, Cardinal AEffects,
-                                            const std::shared_ptr<IDisplayData>& AData, Cardinal& AEffect) = 0;
+                                            const std::shared_ptr<IDisplayData>& AData,
+                                            Cardinal& AEffect) = 0;
     // The program's drag ends. With ADrop over another program's window that accepted the drag, the data
     // is dropped there and the answer is the effect that program performed (0 when it does not tell
     // within 2 s of its last request); otherwise that window is left and the answer is 0.
