@@ -141,6 +141,18 @@ protected:
         });
         DragThrough(APath);
     }
+    // On a drop, the files the target reads and whether it read any.
+    void ReadFilesOnDrop(std::vector<UnicodeString>& AFiles, bool& AGot)
+    {
+        Listener.OnDropped = [&AFiles, &AGot](TZOLDropTarget* ADrop) {
+            TZOLStringList* List = nullptr;
+            AGot = ADrop->GetFiles(List);
+            for (Integer I = 0; List && I < List->Count(); ++I)
+                AFiles.push_back(List->GetString(I));
+            delete List;
+        };
+    }
+
     TListener Listener;
 };
 
@@ -247,13 +259,7 @@ TEST_F(DropTarget, DroppedFilesFollowTheShortcutAndUrlOptions)
         T->Options()->SetAllowURLsInFiles(C.AllowURLs);
         std::vector<UnicodeString> Files;
         bool Got = false;
-        Listener.OnDropped = [&](TZOLDropTarget* ADrop) {
-            TZOLStringList* List = nullptr;
-            Got = ADrop->GetFiles(List);
-            for (Integer I = 0; List && I < List->Count(); ++I)
-                Files.push_back(List->GetString(I));
-            delete List;
-        };
+        ReadFilesOnDrop(Files, Got);
         DragFiles(Names, {OnTarget({5, 5})});
         EXPECT_TRUE(Got);
         EXPECT_EQ(Files, C.Files) << C.ExpandShortcuts << C.AllowURLs;
@@ -268,13 +274,7 @@ TEST_F(DropTarget, AUrlTextIsAFileOnlyWhereUrlsAre)
         T->Options()->SetAllowURLsInFiles(Allow);
         bool Got = !Allow;
         std::vector<UnicodeString> Files;
-        Listener.OnDropped = [&](TZOLDropTarget* ADrop) {
-            TZOLStringList* List = nullptr;
-            Got = ADrop->GetFiles(List);
-            for (Integer I = 0; List && I < List->Count(); ++I)
-                Files.push_back(List->GetString(I));
-            delete List;
-        };
+        ReadFilesOnDrop(Files, Got);
         DragText(u"https://host/radio", {OnTarget({5, 5})});
         EXPECT_EQ(Got, Allow);
         EXPECT_EQ(Files,
@@ -282,11 +282,8 @@ TEST_F(DropTarget, AUrlTextIsAFileOnlyWhereUrlsAre)
     }
     // A text that is no URL names no files.
     bool Got = true;
-    Listener.OnDropped = [&](TZOLDropTarget* ADrop) {
-        TZOLStringList* List = nullptr;
-        Got = ADrop->GetFiles(List);
-        delete List;
-    };
+    std::vector<UnicodeString> Files;
+    ReadFilesOnDrop(Files, Got);
     T->Options()->SetAllowURLsInFiles(true);
     DragText(u"just words", {OnTarget({5, 5})});
     EXPECT_FALSE(Got);
@@ -368,18 +365,14 @@ TEST_F(DropTarget, FilesDroppedByAnotherProgramArriveAsPaths)
     TZOLDropTarget* T = NewTarget(u"T", Target);
     T->Options()->SetAllowURLsInFiles(false);
     std::vector<UnicodeString> Files;
-    Listener.OnDropped = [&](TZOLDropTarget* ADrop) {
-        TZOLStringList* List = nullptr;
-        ASSERT_TRUE(ADrop->GetFiles(List));
-        for (Integer I = 0; I < List->Count(); ++I)
-            Files.push_back(List->GetString(I));
-        delete List;
-    };
+    bool Got = false;
+    ReadFilesOnDrop(Files, Got);
     Null->OtherProgramDragTo(
         OnTarget({5, 5}), DROPEFFECT_COPY | DROPEFFECT_MOVE,
         {{"text/uri-list", "file:///music/a%20b.mp3\r\nhttp://host/x\r\nfile:///music/c.ogg\r\n"}});
     Null->OtherProgramDrop();
     PumpMessages();
+    EXPECT_TRUE(Got);
     EXPECT_EQ(Files, (std::vector<UnicodeString>{u"/music/a b.mp3", u"/music/c.ogg"}));
     EXPECT_EQ(Null->DragAnswers(), (std::vector<Cardinal>{DROPEFFECT_COPY, DROPEFFECT_COPY}));
 }

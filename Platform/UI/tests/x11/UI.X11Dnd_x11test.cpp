@@ -1,5 +1,6 @@
 // XDND on a real X server, with a scripted peer program (xdnd_peer) on the other side.
 
+#include "TestDragDrop.h"
 #include "X11Commands.h"
 
 #include "UI.DragDrop.h"
@@ -78,68 +79,6 @@ public:
     std::vector<std::string> Files;
 };
 
-// A text as CF_UNICODETEXT.
-class TTextData final : public TImplements<TInterfacedObject, IDataObject, IEnumFORMATETC>
-{
-    RTL_CLASS_INLINE(TTextData, TInterfacedObject)
-public:
-    HRESULT GetData(const TFormatEtc& formatetcIn, TStgMedium& medium) override
-    {
-        medium = TStgMedium();
-        if (formatetcIn.cfFormat != CF_UNICODETEXT) return DV_E_FORMATETC;
-        const UnicodeString Text = u"dragged out";
-        medium.tymed = TYMED_HGLOBAL;
-        medium.hGlobal = GlobalAlloc(GMEM_MOVEABLE, (Text.size() + 1) * 2);
-        std::memcpy(GlobalLock(medium.hGlobal), Text.c_str(), (Text.size() + 1) * 2);
-        GlobalUnlock(medium.hGlobal);
-        return S_OK;
-    }
-    HRESULT GetDataHere(const TFormatEtc&, TStgMedium&) override { return E_NOTIMPL; }
-    HRESULT QueryGetData(const TFormatEtc&) override { return E_NOTIMPL; }
-    HRESULT GetCanonicalFormatEtc(const TFormatEtc&, TFormatEtc&) override { return E_NOTIMPL; }
-    HRESULT SetData(const TFormatEtc&, TStgMedium&, bool) override { return E_NOTIMPL; }
-    HRESULT EnumFormatEtc(Cardinal, TInterfacePtr<IEnumFORMATETC>& enumFormatEtc) override
-    {
-        FNext = 0;
-        enumFormatEtc = this;
-        return S_OK;
-    }
-    HRESULT DAdvise(const TFormatEtc&, Cardinal, IAdviseSink*, Cardinal&) override { return E_NOTIMPL; }
-    HRESULT DUnadvise(Cardinal) override { return E_NOTIMPL; }
-    HRESULT EnumDAdvise(TInterfacePtr<IEnumSTATDATA>&) override { return E_NOTIMPL; }
-    HRESULT Next(Cardinal celt, TFormatEtc* rgelt, Cardinal* pceltFetched) override
-    {
-        const Cardinal N = celt > 0 && FNext == 0 ? 1 : 0;
-        if (N) rgelt[0] = {CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-        FNext += N;
-        if (pceltFetched) *pceltFetched = N;
-        return N == celt ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(Cardinal) override { return E_NOTIMPL; }
-    HRESULT Reset() override { return E_NOTIMPL; }
-    HRESULT Clone(TInterfacePtr<IEnumFORMATETC>&) override { return E_NOTIMPL; }
-
-private:
-    Cardinal FNext = 0;
-};
-
-class TSource final : public TImplements<TInterfacedObject, IDropSource>
-{
-    RTL_CLASS_INLINE(TSource, TInterfacedObject)
-public:
-    HRESULT QueryContinueDrag(bool fEscapePressed, Cardinal grfKeyState) override
-    {
-        if (fEscapePressed) return DRAGDROP_S_CANCEL;
-        return grfKeyState & MK_LBUTTON ? S_OK : DRAGDROP_S_DROP;
-    }
-    HRESULT GiveFeedback(Cardinal dwEffect) override
-    {
-        Effects.push_back(dwEffect);
-        return DRAGDROP_S_USEDEFAULTCURSORS;
-    }
-    std::vector<Cardinal> Effects;
-};
-
 class X11Dnd : public testing::Test
 {
 protected:
@@ -200,13 +139,14 @@ TEST_F(X11Dnd, ADragOutReachesAnotherProgramsWindow)
     // The pointer moves on while the drag runs.
     TCommand Moves("sleep 0.3; xdotool mousemove 650 150; sleep 0.3; xdotool mousemove 660 160; sleep 0.3; "
                    "xdotool mouseup 1");
-    const TInterfacePtr<TTextData> Data(TTextData::Create());
-    const TInterfacePtr<TSource> Source(TSource::Create());
+    const TInterfacePtr<TTestData> Data(
+        TTestData::Create(std::vector<std::pair<Word, TBytes>>{{CF_UNICODETEXT, TextBytes(u"dragged out")}}));
+    const TInterfacePtr<TTestSource> Source(TTestSource::Create());
     Cardinal Effect = 0;
     EXPECT_EQ(DoDragDrop(Data.get(), Source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, Effect),
               DRAGDROP_S_DROP);
     EXPECT_EQ(Effect, DROPEFFECT_COPY);
-    EXPECT_EQ(Source->Effects.back(), DROPEFFECT_COPY);
+    EXPECT_EQ(Source->Feedback.back(), DROPEFFECT_COPY);
     ASSERT_TRUE(Moves.Finish());
     ASSERT_TRUE(Peer.Finish());
     EXPECT_EQ(Peer.Output(), "ready\nUTF8_STRING=dragged out\n");
