@@ -43,17 +43,7 @@ void PutCardinal(Byte* AAt, Cardinal AValue)
     std::memcpy(AAt, &AValue, sizeof(AValue));
 }
 
-bool MediumOfBlock(HGLOBAL ABlock, TStgMedium& AMedium)
-{
-    if (!ABlock) return false;
-    AMedium.tymed = TYMED_HGLOBAL;
-    AMedium.hGlobal = ABlock;
-    return true;
-}
-
-} // namespace
-
-Cardinal zoDropEffectsOf(TZOLDropSourceActions AActions)
+Cardinal EffectsOf(TZOLDropSourceActions AActions)
 {
     Cardinal Result = 0;
     for (const TActionEffect& A : ActionEffects)
@@ -61,13 +51,15 @@ Cardinal zoDropEffectsOf(TZOLDropSourceActions AActions)
     return Result;
 }
 
-TZOLDropSourceActions zoDropActionsOf(Cardinal AEffects)
+TZOLDropSourceActions ActionsOf(Cardinal AEffects)
 {
     TZOLDropSourceActions Result;
     for (const TActionEffect& A : ActionEffects)
         if (AEffects & A.Effect) Result.Include(A.Action);
     return Result;
 }
+
+} // namespace
 
 // ---- Data providers ----
 
@@ -98,7 +90,7 @@ bool TZOLDragDropDataProviderConfig::GetData(TStgMedium& AMedium, const TFormatE
 {
     const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
     FConfig->SaveToStream(Stream.get());
-    return MediumOfBlock(TZOLGlobalMemory::Alloc(Stream->Memory(), size_t(Stream->GetSize())), AMedium);
+    return zoMediumFromData(Stream->Memory(), size_t(Stream->GetSize()), AMedium);
 }
 
 void TZOLDragDropDataProviderFiles::GetFormat(TFormatEtc& AFormat)
@@ -116,7 +108,9 @@ bool TZOLDragDropDataProviderFiles::GetData(TStgMedium& AMedium, const TFormatEt
 
 bool TZOLDragDropDataProviderFiles::FillMedium(const TZOLStringList* AFiles, TStgMedium& AMedium)
 {
-    return MediumOfBlock(TZOLGlobalMemory::FromFileList(AFiles), AMedium);
+    AMedium.hGlobal = TZOLGlobalMemory::FromFileList(AFiles);
+    AMedium.tymed = AMedium.hGlobal ? TYMED_HGLOBAL : TYMED_NULL;
+    return AMedium.hGlobal != 0;
 }
 
 void TZOLDragDropDataProviderFileURIs::GetFormat(TFormatEtc& AFormat)
@@ -145,7 +139,7 @@ bool TZOLDragDropDataProviderFileStreamDescriptor::FillMedium(const TZOLStringLi
             zoExtractFileName(AFiles->GetString(Integer(I))).substr(0, MaxDescriptorName);
         std::memcpy(Descriptor + DescriptorNameOffset, Name.data(), Name.size() * sizeof(Char));
     }
-    return MediumOfBlock(TZOLGlobalMemory::Alloc(Block.data(), Block.size()), AMedium);
+    return zoMediumFromData(Block.data(), Block.size(), AMedium);
 }
 
 void TZOLDragDropDataProviderFileStream::GetFormat(TFormatEtc& AFormat)
@@ -305,8 +299,8 @@ void TZOLDropSource::Execute()
 void TZOLDropSourceImpl::DoDragDrop()
 {
     Cardinal Effect = DROPEFFECT_NONE;
-    if (::DoDragDrop(this, this, zoDropEffectsOf(AllowedActions()), Effect) == DRAGDROP_S_DROP)
-        SetPerformedActions(zoDropActionsOf(Effect));
+    if (::DoDragDrop(this, this, EffectsOf(AllowedActions()), Effect) == DRAGDROP_S_DROP)
+        SetPerformedActions(ActionsOf(Effect));
 }
 
 HRESULT TZOLDropSourceImpl::GetData(const TFormatEtc& formatetcIn, TStgMedium& medium)

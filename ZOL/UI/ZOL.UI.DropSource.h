@@ -27,10 +27,6 @@ class TZOLStringList;
 RTL_ENUM(TZOLDropSourceAction, dsaCopy, dsaMove, dsaLink);
 using TZOLDropSourceActions = TSet<TZOLDropSourceAction>;
 
-// The DROPEFFECT_ flags of actions, and the actions of flags.
-[[nodiscard]] Cardinal zoDropEffectsOf(TZOLDropSourceActions AActions);
-[[nodiscard]] TZOLDropSourceActions zoDropActionsOf(Cardinal AEffects);
-
 // The requester's callbacks, on the GUI thread.
 struct IZOLDropSourceOperation : public IInterface
 {
