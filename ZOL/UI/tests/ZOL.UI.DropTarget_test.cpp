@@ -390,3 +390,33 @@ TEST_F(DropTarget, ATargetLetsGoOfAControlThatIsFreed)
 }
 
 } // namespace
+
+namespace {
+
+// The published classes of drop targets: each property holds its default and takes its value back.
+TEST(DropTargetClasses, PropertiesHoldTheirDefaultsAndWriteBackUnchanged)
+{
+    for (TClass Class : {TZOLDropTargetOptions::StaticClass(), TZOLDropTarget::StaticClass()}) {
+        SCOPED_TRACE(UTF8Encode(Class->ClassName()));
+        ASSERT_TRUE(Class->CanCreate());
+        TObject* Instance = Class->CreateDefault();
+        for (const TPropInfo* Prop : Class->Properties()) {
+            SCOPED_TRACE(UTF8Encode(Prop->Name()));
+            if (Prop->HasDefault()) {
+                EXPECT_TRUE(Prop->IsDefaultValue(Instance));
+            }
+            if (Prop->Kind() == TTypeKind::tkClass) {
+                Prop->SetObject(Instance, Prop->GetObject(Instance));
+            } else if (Prop->Kind() == TTypeKind::tkMethod) {
+                EXPECT_FALSE(Prop->GetMethod(Instance).Assigned());
+            } else {
+                const UnicodeString Text = GetPropText(Instance, Prop);
+                SetPropText(Instance, Prop, Text);
+                EXPECT_EQ(GetPropText(Instance, Prop), Text);
+            }
+        }
+        delete Instance;
+    }
+}
+
+} // namespace
