@@ -317,10 +317,10 @@ void TZOLSkinImage::ReadPixelChunk(TStream* AStream, Integer ASize, bool ACompre
                 throw EZOLSkinImageException(
                     Format(u"The compressed pixels are too few for %dx%d pixels", {W, H}));
             }
+            FWidth = W;
+            FHeight = H;
+            FPixelCount = W * H;
         }
-        FWidth = W;
-        FHeight = H;
-        FPixelCount = W * H;
     }
     FHasAlpha = BooleanToTZOLBoolean(Flags & PixelFlagAlpha);
     FPremultiplied = Flags & PixelFlagPremultiplied;

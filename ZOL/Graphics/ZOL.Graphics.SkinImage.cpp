@@ -330,12 +330,12 @@ Integer TZOLSkinImage::GetHashCode() const
 void TZOLSkinImage::SetSize(Integer AWidth, Integer AHeight)
 {
     ClearData();
-    const Integer W = std::max(AWidth, 0), H = std::max(AHeight, 0);
-    // A buffer that cannot be had raises and leaves the image empty.
-    if (W > 0 && H > 0) zoCreateDibSection(W, H, FPixels, FBitmap);
-    FWidth = W;
-    FHeight = H;
-    FPixelCount = W * H;
+    // Without pixels the image is 0 x 0; a buffer that cannot be had raises and leaves it so.
+    if (AWidth < 1 || AHeight < 1) return;
+    zoCreateDibSection(AWidth, AHeight, FPixels, FBitmap);
+    FWidth = AWidth;
+    FHeight = AHeight;
+    FPixelCount = AWidth * AHeight;
 }
 
 void TZOLSkinImage::ClearData()
