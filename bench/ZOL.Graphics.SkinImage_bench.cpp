@@ -1,7 +1,7 @@
 // Loading a "bitz" skin image of 512 x 512 and 2048 x 2048 pixels up to its expanded pixels, beside
-// zlib's own inflate of the same block into a buffer that is already there: the difference is the
-// container's cost (chunk table, the block's copy, the pixel buffer). And drawing a nine-part button
-// 1,000 times into a 1920 x 1080 bitmap, translucent (blended) and opaque (copied).
+// zlib's own inflate of the same block into a buffer that is already there and into a new one: the
+// difference is the container's cost (chunk table, the block's copy, the pixel buffer). And drawing a
+// nine-part button 1,000 times into a 1920 x 1080 bitmap, translucent (blended) and opaque (copied).
 
 #include "ZOL.Graphics.SkinImage.h"
 
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -85,19 +86,25 @@ void SkinImage_LoadBitz(benchmark::State& AState)
     AState.SetBytesProcessed(AState.iterations() * Int64(Size) * Size * 4);
 }
 
+// Into a buffer that is already there, or into a new one each time as a load has: the first writes to
+// a new buffer fault its pages in.
 void Zlib_Inflate(benchmark::State& AState)
 {
     const auto Size = Integer(AState.range(0));
+    const bool Fresh = AState.range(1) != 0;
     const TContainer& Data = Container(Size);
-    std::vector<Byte> Pixels(size_t(Size) * Size * 4);
+    const size_t Bytes = size_t(Size) * Size * 4;
+    std::unique_ptr<Byte, decltype(&std::free)> Kept(static_cast<Byte*>(std::calloc(Bytes, 1)), &std::free);
     for (auto _ : AState) {
-        uLongf Length = uLongf(Pixels.size());
-        if (uncompress(Pixels.data(), &Length, Data.Bytes.data() + Data.BlockOffset, uLong(Data.BlockSize)) !=
-            Z_OK)
+        std::unique_ptr<Byte, decltype(&std::free)> New(
+            Fresh ? static_cast<Byte*>(std::calloc(Bytes, 1)) : nullptr, &std::free);
+        Byte* Pixels = Fresh ? New.get() : Kept.get();
+        uLongf Length = uLongf(Bytes);
+        if (uncompress(Pixels, &Length, Data.Bytes.data() + Data.BlockOffset, uLong(Data.BlockSize)) != Z_OK)
             AState.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(Pixels.data());
+        benchmark::DoNotOptimize(Pixels);
     }
-    AState.SetBytesProcessed(AState.iterations() * Int64(Pixels.size()));
+    AState.SetBytesProcessed(AState.iterations() * Int64(Bytes));
 }
 
 constexpr Integer TargetWidth = 1920;
@@ -131,7 +138,11 @@ void SkinImage_DrawNineParts(benchmark::State& AState)
 } // namespace
 
 BENCHMARK(SkinImage_LoadBitz)->Name("LoadBitz/SkinImage")->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
-BENCHMARK(Zlib_Inflate)->Name("LoadBitz/zlib")->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(Zlib_Inflate)
+    ->Name("LoadBitz/zlib")
+    ->ArgNames({"", "fresh"})
+    ->ArgsProduct({{512, 2048}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SkinImage_DrawNineParts)
     ->Name("DrawNineParts1000")
     ->ArgName("opaque")
