@@ -296,8 +296,10 @@ void TBitmap::LoadFromStream(TStream* Stream)
             throw EInvalidGraphic(SInvalidBitmap);
     }
     if (PixelOffset < Consumed) throw EInvalidGraphic(SInvalidBitmap);
-    std::vector<Byte> Skipped(PixelOffset - Consumed);
-    Stream->ReadBuffer(Skipped.data(), Int64(Skipped.size()));
+    // The gap before the pixels is skipped, not read into a buffer of the size the header claims.
+    const Int64 Gap = PixelOffset - Consumed;
+    if (Gap > Stream->GetSize() - Stream->GetPosition()) throw EReadError();
+    Stream->Seek(Gap, TSeekOrigin::soCurrent);
 
     const Integer Width = Header.biWidth, Height = std::abs(Header.biHeight);
     TBitmap* Loaded = TBitmap::Create();
