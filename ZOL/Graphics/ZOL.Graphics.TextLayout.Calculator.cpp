@@ -40,6 +40,25 @@ bool IsSurrogatePair(const Char* P, Integer ALength)
     return ALength >= 2 && P[0] >= 0xD800 && P[0] <= 0xDBFF && P[1] >= 0xDC00 && P[1] <= 0xDFFF;
 }
 
+// The characters of ABlock after its visible ones, with their advances, which ABlock gives up: the word
+// is not measured again for every row it is broken into, and the widths of a long word are held once.
+TZOLTextLayoutBlockText* NewCarryOver(TZOLTextLayoutBlockText* ABlock, Integer AFullWidth)
+{
+    const Integer Visible = ABlock->LengthVisible;
+    TZOLTextLayoutBlockText* Result =
+        TZOLTextLayoutBlockText::Create(ABlock->PositionInText + Visible, ABlock->Length - Visible);
+    Result->CharWidths.reserve(size_t(Result->Length) + 1);
+    Result->CharWidths.push_back(Result->Length);
+    Result->CharWidths.insert(Result->CharWidths.end(), ABlock->CharWidths.begin() + 1 + Visible,
+                              ABlock->CharWidths.begin() + 1 + ABlock->Length);
+    Result->LengthVisible = Result->Length;
+    Result->Width = AFullWidth - ABlock->Width;
+    Result->Height = ABlock->Height;
+    ABlock->CharWidths.resize(size_t(Visible) + 1);
+    ABlock->CharWidths.shrink_to_fit();
+    return Result;
+}
+
 // A block broken between characters keeps at least its first character.
 void KeepFirstChar(TZOLTextLayoutBlockText* ABlock)
 {
@@ -260,13 +279,13 @@ bool TZOLTextLayoutCalculator::OnText(TZOLTextLayoutBlockText* ABlock)
     // rather than a call per row, as a long word may make many.
     TZOLTextLayoutBlockText* Block = ABlock;
     while (FRow && FCharBreak && Block->Width > FMaxWidth) {
+        const Integer FullWidth = Block->Width;
         Block->Shrink(FRender, Integer(std::min<Int64>(Unlimited, Int64(Block->Position.X) + FMaxWidth)));
         KeepFirstChar(Block);
         if (Block->LengthVisible >= Block->Length) break;
         FRow->TextEnd = Block->PositionInText + Block->LengthVisible;
         if (!OnLineBreak(nullptr)) return false;
-        TZOLTextLayoutBlockText* Rest = TZOLTextLayoutBlockText::Create(
-            Block->PositionInText + Block->LengthVisible, Block->Length - Block->LengthVisible);
+        TZOLTextLayoutBlockText* Rest = NewCarryOver(Block, FullWidth);
         FRow->SetCarryOver(Rest);
         Result = PlaceText(Rest);
         Block = Rest;

@@ -51,17 +51,18 @@ Integer MeasuredCount(const TZOLTextLayoutBlockText* ABlock)
 
 void TZOLTextLayoutRender::Shrink(TZOLTextLayoutBlockText* ABlock, Integer AMaxWidth)
 {
-    Integer Count = std::min(ABlock->LengthVisible, MeasuredCount(ABlock));
-    Integer Width = ABlock->Width;
-    do {
-        if (Count == 0) break;
-        const Integer Units = Count >= 2 && IsLowSurrogate(ABlock->PositionInText[Count - 1]) &&
-                                      IsHighSurrogate(ABlock->PositionInText[Count - 2])
-                                  ? 2
-                                  : 1;
-        Count -= Units;
-        Width -= WidthOf(ABlock, Count, Units);
-    } while (Width > AMaxWidth);
+    // The longest start that fits, one character shorter at least: the same as dropping characters
+    // from the end, without walking back over a long word.
+    const Integer Visible = std::min(ABlock->LengthVisible, MeasuredCount(ABlock));
+    Integer Count = 0;
+    Integer Width = 0;
+    while (Count < Visible) {
+        const Integer Units = CharUnits(ABlock, Count, Visible);
+        const Integer Next = Width + WidthOf(ABlock, Count, Units);
+        if (Count + Units >= Visible || Next > AMaxWidth) break;
+        Count += Units;
+        Width = Next;
+    }
     ABlock->Width = std::max(0, Width);
     ABlock->LengthVisible = Count;
     if (!ABlock->CharWidths.empty()) ABlock->CharWidths[0] = Count;
