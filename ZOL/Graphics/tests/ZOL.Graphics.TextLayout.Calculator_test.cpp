@@ -44,17 +44,6 @@ protected:
             Result.push_back(Utf8(ALayout.Layout()->Items(I)->ToString()));
         return Result;
     }
-    // The first block of the rows showing AText.
-    [[nodiscard]] static TZOLTextLayoutBlock* BlockOf(const TZOLTextLayout& ALayout, UnicodeStringView AText)
-    {
-        for (Integer R = 0; R < ALayout.Layout()->Count(); ++R) {
-            const TZOLTextLayoutRow* Row = ALayout.Layout()->Items(R);
-            for (Integer I = 0; I < Row->Count(); ++I)
-                if (dynamic_cast<TZOLTextLayoutBlockText*>(Row->Items(I)) && Row->Items(I)->ToString() == AText)
-                    return Row->Items(I);
-        }
-        return nullptr;
-    }
 
     const std::unique_ptr<TZOLFont> Font = DejaVu(-13);
 };
@@ -81,7 +70,8 @@ TEST_F(Calculation, WrapsAtBlockBoundaries)
     EXPECT_FALSE(Layout->IsTruncated());
     EXPECT_EQ(Layout->ToString(), u"one two \r\nthree");
     // Without wrapping everything stays on one row, beyond the width.
-    EXPECT_EQ(Rows(*Lay(u"one two three", {0, 0, MaxWidth, 200})), (std::vector<std::string>{"one two three"}));
+    EXPECT_EQ(Rows(*Lay(u"one two three", {0, 0, MaxWidth, 200})),
+              (std::vector<std::string>{"one two three"}));
 }
 
 TEST_F(Calculation, KeepsLineBreaksAndEmptyLines)
@@ -134,7 +124,8 @@ TEST_F(Calculation, SingleLine)
     const Integer Space = Width(u" ");
     EXPECT_EQ(BlockOf(*Layout, u"b")->Position.X, Width(u"a") + Space);
     // With an ellipsis the walk stops at the first text beyond the width.
-    const auto Cut = Lay(u"one\ntwo three four", {0, 0, Width(u"one two"), 100}, {tloSingleLine, tloEndEllipsis});
+    const auto Cut =
+        Lay(u"one\ntwo three four", {0, 0, Width(u"one two"), 100}, {tloSingleLine, tloEndEllipsis});
     ASSERT_EQ(Cut->GetRowCount(), 1);
     const TZOLTextLayoutRow* Row = Cut->Layout()->Items(0);
     ASSERT_NE(Row->EndEllipsis(), nullptr);
@@ -177,7 +168,9 @@ TEST_F(Calculation, MixedSizesShareOneBaseline)
 
 TEST_F(Calculation, SizeTagsCompound)
 {
-    auto HeightOf = [&](UnicodeStringView AText) { return BlockOf(*Lay(AText, {0, 0, 300, 100}), u"x")->Height; };
+    auto HeightOf = [&](UnicodeStringView AText) {
+        return BlockOf(*Lay(AText, {0, 0, 300, 100}), u"x")->Height;
+    };
     auto LineHeightOf = [&](Integer AHeight) {
         const TEXTMETRICW M = Metrics(DejaVu(AHeight).get());
         return M.tmHeight + M.tmExternalLeading;

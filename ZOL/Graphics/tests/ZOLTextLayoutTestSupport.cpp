@@ -41,7 +41,28 @@ std::string Describe(TZOLTextLayoutBlock* ABlock)
     return "?";
 }
 
+TZOLTextLayoutBlockText* BlockOf(const TZOLTextLayoutBlockList& ABlocks, UnicodeStringView AText)
+{
+    for (Integer I = 0; I < ABlocks.Count(); ++I) {
+        TZOLTextLayoutBlock* Block = ABlocks.Items(I);
+        if (auto* Span = dynamic_cast<TZOLTextLayoutBlockSpan*>(Block)) {
+            if (TZOLTextLayoutBlockText* Found = BlockOf(*Span->Blocks, AText)) return Found;
+        } else if (auto* Text = dynamic_cast<TZOLTextLayoutBlockText*>(Block);
+                   Text && Text->ToString() == AText) {
+            return Text;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+TZOLTextLayoutBlockText* BlockOf(const TZOLTextLayout& ALayout, UnicodeStringView AText)
+{
+    for (Integer R = 0; R < ALayout.Layout()->Count(); ++R)
+        if (TZOLTextLayoutBlockText* Found = BlockOf(*ALayout.Layout()->Items(R), AText)) return Found;
+    return nullptr;
+}
 
 std::string Describe(const TZOLTextLayoutBlockList& ABlocks)
 {

@@ -20,5 +20,7 @@
 // A layout of AText (markup on) on AFont, calculated on the measuring canvas.
 [[nodiscard]] std::unique_ptr<TZOLTextLayout>
 LaidOut(TFont* AFont, UnicodeStringView AText, const TRect& ABounds, TZOLTextLayoutOptions AOptions = {});
+// The first text block of the rows showing AText (span children included), or nullptr.
+[[nodiscard]] TZOLTextLayoutBlockText* BlockOf(const TZOLTextLayout& ALayout, UnicodeStringView AText);
 // The width of AText in AFont.
 [[nodiscard]] Integer TextWidth(TFont* AFont, UnicodeStringView AText);
