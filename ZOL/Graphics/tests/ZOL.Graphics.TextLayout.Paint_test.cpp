@@ -209,6 +209,87 @@ TEST_F(Painting, DrawsOnlyTheRowsInTheClipBox)
     EXPECT_EQ(Moved.Picture(White, {}, {30, 20, 130, 50}), Plain.Picture(White, {}, {0, 0, 100, 30}));
 }
 
+// Several faces, links, a shadow, the three alignments and a right-to-left run in one picture; every
+// layout stays inside its bounds.
+TEST_F(Painting, ASampleOfLabels)
+{
+    TTestDib Sample(360, 230, White);
+    struct TLabel
+    {
+        const char16_t* Name;
+        Integer Height;
+        TAlignment Alignment;
+        TRect Bounds;
+        const char16_t* Text;
+    };
+    using enum TAlignment;
+    const TLabel Labels[] = {
+        {u"DejaVu Serif", -22, taCenter, {10, 5, 350, 40}, u"[b]Now playing[/b] [i]live[/i]"},
+        {u"DejaVu Sans",
+         -13,
+         taLeftJustify,
+         {10, 45, 350, 95},
+         u"Visit [url=http://example.org]the site[/url] or www.example.org, jump to (1:23), "
+         u"and [color=red]red[/color] [big]big[/big] [small]small[/small] "
+         u"[backcolor=FFFF00]marked[/backcolor] text"},
+        {u"DejaVu Sans",
+         -14,
+         taRightJustify,
+         {10, 100, 350, 140},
+         u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD right aligned, "
+         u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 wrapped"},
+        {u"DejaVu Sans Mono",
+         -13,
+         taLeftJustify,
+         {10, 145, 170, 185},
+         u"Mono text cut at the end of a narrow box with an ellipsis"},
+    };
+    for (const TLabel& L : Labels) {
+        Font->SetName(L.Name);
+        Font->SetHeight(L.Height);
+        const std::unique_ptr<TZOLTextLayout> Layout(TZOLTextLayout::Create(Font.get()));
+        TZOLTextImportSettings Settings = TZOLTextImporter::DefaultSettings();
+        Settings.DetectTimeCodes = true;
+        Layout->SetText(L.Text, Settings);
+        Layout->SetBounds(L.Bounds);
+        Layout->SetHorzAlignment(L.Alignment);
+        Layout->SetOptions({tloWordWrap, tloEndEllipsis, tloEditControl});
+        Layout->Draw(Sample.Canvas());
+    }
+    // The shadowed title, drawn in 32 bits over a dark band.
+    zoFillRectAlpha(Sample.Canvas(), {190, 150, 350, 220}, zoMakeAlphaColor(255, 40, 40, 60));
+    const std::unique_ptr<TZOLFont> Title = DejaVu(-20, {TFontStyle::fsBold});
+    Title->SetColor(clWhite);
+    Title->GetShadow()->SetColor(zoMakeAlphaColor(255, 0, 160, 255));
+    Title->GetShadow()->SetSize(2);
+    Title->GetShadow()->SetBlur(20);
+    const std::unique_ptr<TZOLTextLayout> Layout(TZOLTextLayout32::Create(Title.get()));
+    Layout->SetText(u"Shadow [color=FFD000]glow[/color]", TZOLTextImporter::MarkupOnlySettings());
+    Layout->SetBounds({190, 150, 350, 220});
+    Layout->SetHorzAlignment(taCenter);
+    Layout->SetVertAlignment(TVerticalAlignment::taVerticalCenter);
+    Layout->Draw(Sample.Canvas());
+    {
+        // As an opaque window shows it: the canvas render's text has no alpha.
+        TTestDib Shown(360, 230);
+        for (Integer I = 0; I < Sample.Dib().ColorCount(); ++I) {
+            Shown.Dib().Colors()[I] = Sample.Dib().Colors()[I];
+            Shown.Dib().Colors()[I].A = 255;
+        }
+        Shown.WritePng("TextLayout_Sample", 2);
+    }
+
+    TTestDib Outside(360, 230, White);
+    for (const TLabel& L : Labels)
+        zoFillRectAlpha(Outside.Canvas(), L.Bounds, zoMakeAlphaColor(255, 0, 0, 0));
+    zoFillRectAlpha(Outside.Canvas(), {190, 150, 350, 220}, zoMakeAlphaColor(255, 0, 0, 0));
+    for (Integer Y = 0; Y < 230; ++Y)
+        for (Integer X = 0; X < 360; ++X)
+            if (Outside.At(X, Y) == White) {
+                ASSERT_EQ(Sample.At(X, Y), White) << X << ", " << Y;
+            }
+}
+
 // ---- Hit testing ----
 
 class HitTesting : public testing::Test
