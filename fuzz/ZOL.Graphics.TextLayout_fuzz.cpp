@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Result->SetHeight(-12);
         return Result;
     }();
-    Font->GetShadow()->SetColor(Choice & 0x80 ? zoMakeAlphaColor(255, 0, 0, 0) : 0);
+    Font->GetShadow()->SetColor(Choice & 0x80 ? zoMakeAlphaColor(255, 0, 0, 0) : claNone);
 
     const TZOLTextImportSettings Settings{(Choice & 1) != 0, (Choice & 2) != 0, (Choice & 4) != 0,
                                           (Choice & 8) != 0, true};
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     const std::unique_ptr<TZOLTextLayoutHitTest> HitTest(TZOLTextLayoutHitTest::Create(Layout.get()));
     for (const TPoint& P :
-         {TPoint(0, 0), TPoint(Width / 2, 7), TPoint(Width - 1, 30), TPoint(Width + 5, 500)}) {
+         {TPoint{0, 0}, TPoint{Width / 2, 7}, TPoint{Width - 1, 30}, TPoint{Width + 5, 500}}) {
         HitTest->Calculate(P, true);
         if (HitTest->CharIndex() > Integer(Layout->Text().size())) std::abort();
         (void)HitTest->GetRowText();

@@ -45,17 +45,17 @@ private:
 
 TZOLTextLayoutPainter::TZOLTextLayoutPainter(TZOLTextLayout* AOwner, TZOLTextLayoutRender* ARender,
                                              bool ADrawBackground, bool ADrawContent)
-    : TZOLTextLayoutVisualExporter(AOwner, ARender), FDefaultTextColor(AOwner->GetDefaultTextColor()),
-      FDrawBackground(ADrawBackground), FDrawContent(ADrawContent)
-{
-    constexpr Integer Min = std::numeric_limits<Integer>::min();
-    constexpr Integer Max = std::numeric_limits<Integer>::max();
-    if (!ARender->GetClipBox(FClipBox)) FClipBox = {Min, Min, Max, Max};
-}
+    : TZOLTextLayoutVisualExporter(AOwner, ARender), FDrawBackground(ADrawBackground),
+      FDrawContent(ADrawContent)
+{}
 
 void TZOLTextLayoutPainter::AfterConstruction()
 {
     inherited::AfterConstruction();
+    constexpr Integer Min = std::numeric_limits<Integer>::min();
+    constexpr Integer Max = std::numeric_limits<Integer>::max();
+    if (!FRender->GetClipBox(FClipBox)) FClipBox = {Min, Min, Max, Max};
+    FDefaultTextColor = FOwner->GetDefaultTextColor();
     UpdateTextColor();
     FRender->SetFill(clNone);
 }

@@ -659,7 +659,7 @@ public:
 
 private:
     TRect FClipBox;
-    TColor FDefaultTextColor;
+    TColor FDefaultTextColor = clDefault;
     bool FDrawBackground;
     bool FDrawContent;
     bool FHasFill = false;
