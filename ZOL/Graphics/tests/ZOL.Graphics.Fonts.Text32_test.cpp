@@ -72,8 +72,9 @@ struct TExtentsCase
 TEST(FontShadow, Extents)
 {
     const TExtentsCase Cases[] = {
-        {mzRightBottom, 2, 0, {0, 0, 2, 2}},   {mzRightBottom, 2, 15, {2, 2, 6, 6}}, {mzClient, 1, 0, {1, 1, 1, 1}},
-        {mzLeftTop, 1, 0, {1, 1, 0, 0}},       {mzTop, 3, 0, {0, 3, 0, 0}},         {mzLeft, 1, 1, {3, 1, 1, 1}},
+        {mzRightBottom, 2, 0, {0, 0, 2, 2}}, {mzRightBottom, 2, 15, {2, 2, 6, 6}},
+        {mzClient, 1, 0, {1, 1, 1, 1}},      {mzLeftTop, 1, 0, {1, 1, 0, 0}},
+        {mzTop, 3, 0, {0, 3, 0, 0}},         {mzLeft, 1, 1, {3, 1, 1, 1}},
         {mzRightTop, 1, 50, {5, 7, 7, 5}},   {mzBottom, 2, 10, {1, 1, 1, 5}},
     };
     const std::unique_ptr<TZOLFontShadow> Shadow(TZOLFontShadow::Create(nullptr));
@@ -83,7 +84,8 @@ TEST(FontShadow, Extents)
         Shadow->SetDirection(Case.Direction);
         Shadow->SetSize(Case.Size);
         Shadow->SetBlur(Case.Blur);
-        EXPECT_EQ(Shadow->GetExtends(), Case.Extents) << int(Case.Direction) << " " << Case.Size << " " << Case.Blur;
+        EXPECT_EQ(Shadow->GetExtends(), Case.Extents)
+            << int(Case.Direction) << " " << Case.Size << " " << Case.Blur;
     }
 }
 
@@ -145,10 +147,7 @@ TEST(Font, OpacityAndShadowAreFontChanges)
 class Text32 : public testing::Test
 {
 protected:
-    Text32() : Target(80, 40)
-    {
-        Font->SetColor(clRed);
-    }
+    Text32() : Target(80, 40) { Font->SetColor(clRed); }
     // The pixels with any alpha, and those with colour but no alpha (which GDI-style drawing leaves).
     [[nodiscard]] Integer CountIf(bool (*APredicate)(const TZOLPixel32&)) const
     {
