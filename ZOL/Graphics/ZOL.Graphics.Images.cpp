@@ -399,20 +399,6 @@ struct TDCDeleter
     void operator()(HDC__* ADC) const { DeleteDC(ADC); }
 };
 
-// Puts the device context's state back, the clip included, when it goes.
-class TSavedDC
-{
-public:
-    explicit TSavedDC(HDC ADC) : FDC(ADC), FSaved(SaveDC(ADC)) {}
-    ~TSavedDC() { RestoreDC(FDC, FSaved); }
-    TSavedDC(const TSavedDC&) = delete;
-    TSavedDC& operator=(const TSavedDC&) = delete;
-
-private:
-    HDC FDC;
-    Integer FSaved;
-};
-
 } // namespace
 
 TZOLImage::TZOLImage(HBITMAP ABitmap)

@@ -354,6 +354,23 @@ private:
     TZOLImageFormatClass FFormat = nullptr;
 };
 
+// ---- The clipboard ----
+
+// Images on the clipboard, as a bitmap (CF_BITMAP) and as PNG (the registered format "PNG"). Main thread
+// only, as the clipboard is.
+class TZOLImageTools
+{
+public:
+    TZOLImageTools() = delete;
+
+    // Replaces the clipboard's content by the image as a premultiplied bitmap, then as PNG.
+    static void CopyToClipboard(const TZOLImage* AImage);
+    [[nodiscard]] static bool HasClipboardImage();
+    // The clipboard's image as PNG: the "PNG" bytes as they are, else the bitmap encoded; nil without an
+    // image.
+    static void GetFromClipboard(TInterfacePtr<IZOLDataContainer>& AData);
+};
+
 // Lends an image through a reference-counted interface.
 struct IZOLImage : public IInterface
 {
