@@ -59,13 +59,6 @@ private:
     std::vector<HWND> FWindows;
 };
 
-// The forms placed by poDefault so far: each next one goes a little further down and right.
-Integer& DefaultPlacements()
-{
-    static Integer Count = 0;
-    return Count;
-}
-
 // AInner centred in AOuter, not above or left of ALimit's top-left corner.
 TPoint Centred(const TRect& AOuter, TSize AInner, const TRect& ALimit)
 {
@@ -159,14 +152,17 @@ void TCustomForm::ApplyPosition()
     case TPosition::poDefault:
     case TPosition::poDefaultPosOnly:
     case TPosition::poDefaultSizeOnly: {
-        // Chosen once, as the window system would when making the window: a cascade down the primary
-        // work area, and three quarters of it as the size.
+        // Chosen once, as the window system would when making the window: a step down the primary work
+        // area for each form shown already, and three quarters of it as the size.
         const TRect Area = S->WorkAreaRect();
         TRect R = BoundsRect();
         if (FPosition != TPosition::poDefaultPosOnly)
             R = Bounds(R.Left, R.Top, Area.Width() * 3 / 4, Area.Height() * 3 / 4);
         if (FPosition != TPosition::poDefaultSizeOnly) {
-            const Integer Step = 24 * (DefaultPlacements()++ % 8);
+            Integer Shown = 0;
+            for (Integer I = 0; I < S->CustomFormCount(); ++I)
+                if (TCustomForm* Other = S->CustomForms(I); Other != this && Other->Visible()) ++Shown;
+            const Integer Step = 24 * (Shown % 8);
             R = Bounds(Area.Left + Step, Area.Top + Step, R.Width(), R.Height());
         }
         SetBoundsRect(R);

@@ -66,8 +66,20 @@ void TCustomForm::AfterConstruction()
 void TCustomForm::BeforeDestruction()
 {
     Destroying();
-    // The forms that this one is the popup parent of take another owner while its window still exists.
-    RemoveFreeNotifications();
+    // The forms this one owns take another owner while its window still exists: the window system
+    // would destroy their windows with it.
+    if (HandleAllocated() && !Parent()) {
+        const HWND Own = Handle();
+        TScreen* S = Screen();
+        std::vector<TCustomForm*> Forms;
+        for (Integer I = 0; I < S->CustomFormCount(); ++I)
+            Forms.push_back(S->CustomForms(I));
+        for (TCustomForm* Form : Forms)
+            if (Form->FPopupParent == this)
+                Form->SetPopupParent(nullptr);
+            else if (Form != this && Form->HandleAllocated() && GetWindow(Form->Handle(), GW_OWNER) == Own)
+                Form->RecreateWnd();
+    }
     if (Visible()) Hide();
     DoDestroy();
     Screen()->RemoveForm(this);
@@ -159,7 +171,10 @@ HWND TCustomForm::OwnerWindow()
     TCustomForm* Main = App->MainForm();
     if (Main == this) return nullptr;
     const auto WindowOf = [this](TCustomForm* Form) -> HWND {
-        return Form && Form != this && Form->HandleAllocated() ? Form->Handle() : nullptr;
+        if (!Form || Form == this || !Form->HandleAllocated() ||
+            Form->ComponentState().Contains(TComponentStateItem::csDestroying))
+            return nullptr;
+        return Form->Handle();
     };
     switch (FPopupMode) {
     case TPopupMode::pmAuto:
