@@ -347,8 +347,8 @@ bool TranslateMessage(const MSG& lpMsg)
     if (lpMsg.message != WM_KEYDOWN && lpMsg.message != WM_SYSKEYDOWN) return false;
     const TRoutedMsg& Last = State().LastKeyDown;
     const MSG& K = Last.Msg;
-    if (K.hwnd != lpMsg.hwnd || K.message != lpMsg.message || K.wParam != lpMsg.wParam ||
-        K.lParam != lpMsg.lParam || K.time != lpMsg.time || Last.Text.empty())
+    if (K.hwnd != lpMsg.hwnd || K.message != lpMsg.message || K.wParam != lpMsg.wParam || K.lParam != lpMsg.lParam ||
+        K.time != lpMsg.time || Last.Text.empty())
         return false;
     const UINT Char = lpMsg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     for (::Char C : Last.Text)
