@@ -28,14 +28,8 @@ void TControl::SetAction(TBasicAction* Value)
     }
     if (!FActionLink) FActionLink = GetActionLinkClass().Create(this);
     FActionLink->SetAction(Value);
-    FActionLink->OnChange = TNotifyEvent(this, &TControl::DoActionChange);
     ActionChange(Value, Value->ComponentState().Contains(TComponentStateItem::csLoading));
     Value->FreeNotification(this);
-}
-
-void TControl::DoActionChange(TObject* Sender)
-{
-    if (Sender == Action()) ActionChange(Sender, false);
 }
 
 void TControl::ActionChange(TObject* Sender, bool CheckDefaults)

@@ -601,7 +601,6 @@ private:
     void FontChanged(TObject* Sender);
     void ConstraintsChanged(TObject* Sender);
     void MarginsChanged(TObject* Sender);
-    void DoActionChange(TObject* Sender);
     // Mouse button messages: cancel mode, capture, click state, then the events.
     void ButtonDown(TMessage& Message, TMouseButton Button, TShiftState Extra);
     void ButtonUp(TMessage& Message, TMouseButton Button);

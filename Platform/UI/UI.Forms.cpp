@@ -124,6 +124,14 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation)
     }
 }
 
+void TCustomForm::GetChildren(TGetChildProc Proc, TComponent* Root)
+{
+    if (Root == this)
+        for (Integer I = 0; I < ComponentCount(); ++I)
+            if (TComponent* C = Components(I); !C->HasParent()) Proc(C);
+    inherited::GetChildren(Proc, Root);
+}
+
 // ---- The window ----
 
 void TCustomForm::CreateParams(TCreateParams& Params)

@@ -194,6 +194,9 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The components the form owns that have no parent (menus, action lists, image lists), then its
+    // controls.
+    void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
     void WMClose(TMessage& Message) override;
     void WMActivate(TMessage& Message) override;

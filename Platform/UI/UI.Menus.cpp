@@ -570,14 +570,8 @@ void TMenuItem::SetAction(TBasicAction* Value)
     else if (TBasicAction* Old = Action())
         Old->RemoveFreeNotification(this);
     FActionLink->SetAction(Value);
-    FActionLink->OnChange = TNotifyEvent(this, &TMenuItem::DoActionChange);
     ActionChange(Value, Value->ComponentState().Contains(TComponentStateItem::csLoading));
     Value->FreeNotification(this);
-}
-
-void TMenuItem::DoActionChange(TObject* Sender)
-{
-    if (Sender == Action()) ActionChange(Sender, false);
 }
 
 void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults)

@@ -183,7 +183,6 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    void DoActionChange(TObject* Sender);
     void TurnSiblingsOff();
     void BitmapChanged(TObject* Sender);
 
