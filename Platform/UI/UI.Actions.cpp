@@ -5,6 +5,7 @@
 #include "UI.Menus.h"
 
 #include "RTL.Consts.h"
+#include "RTL.Filer.h"
 
 #include <algorithm>
 
@@ -66,6 +67,30 @@ Integer TShortCutList::IndexOfShortCut(TShortCut Value) const
 {
     const auto It = std::find(FItems.begin(), FItems.end(), Value);
     return It == FItems.end() ? -1 : Integer(It - FItems.begin());
+}
+
+void TShortCutList::DefineProperties(TFiler* Filer)
+{
+    inherited::DefineProperties(Filer);
+    Filer->DefineProperty(u"Strings", TReaderProc(this, &TShortCutList::ReadStrings),
+                          TWriterProc(this, &TShortCutList::WriteStrings), !FItems.empty());
+}
+
+void TShortCutList::ReadStrings(TReader* Reader)
+{
+    Clear();
+    Reader->ReadListBegin();
+    while (!Reader->EndOfList())
+        Add(Reader->ReadString());
+    Reader->ReadListEnd();
+}
+
+void TShortCutList::WriteStrings(TWriter* Writer)
+{
+    Writer->WriteListBegin();
+    for (TShortCut Item : FItems)
+        Writer->WriteString(ShortCutToText(Item));
+    Writer->WriteListEnd();
 }
 
 // ---- TContainedAction ----

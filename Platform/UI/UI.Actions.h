@@ -29,7 +29,7 @@ RTL_ENUM(TActionListState, asNormal, asSuspended, asSuspendedEnabled);
 // Handled: the handler did the work.
 using TActionEvent = TDelegate<void(TBasicAction* Action, bool& Handled)>;
 
-// The further short-cuts of an action.
+// The further short-cuts of an action. Streamed as the list of their texts ("Strings").
 class TShortCutList final : public TPersistent
 {
     RTL_CLASS(TShortCutList, TPersistent)
@@ -47,7 +47,14 @@ public:
     // -1 when absent.
     [[nodiscard]] Integer IndexOfShortCut(TShortCut Value) const;
 
+protected:
+    void DefineProperties(TFiler* Filer) override;
+
 private:
+    // A text that names no key raises EConvertError.
+    void ReadStrings(TReader* Reader);
+    void WriteStrings(TWriter* Writer);
+
     std::vector<TShortCut> FItems;
 };
 
