@@ -177,15 +177,19 @@ TEST_F(Menus, RadioItemsAutoCheckAndTheActionOfAnItem)
     Action->SetCaption(u"&Save");
     Action->SetShortCut(TextToShortCut(u"Ctrl+S"));
     Action->SetHint(u"Saves");
-    TClicks Runs;
-    Action->SetOnExecute(TNotifyEvent(&Runs, &TClicks::Fire));
+    struct TRuns
+    {
+        std::vector<TObject*> Senders;
+        void Fire(TObject* Sender) { Senders.push_back(Sender); }
+    } Runs;
+    Action->SetOnExecute(TNotifyEvent(&Runs, &TRuns::Fire));
     TMenuItem* Save = TMenuItem::Create(Owner);
     Save->SetAction(Action);
     EXPECT_EQ(Save->Caption(), u"&Save");
     EXPECT_EQ(Save->ShortCut(), TextToShortCut(u"Ctrl+S"));
     EXPECT_EQ(Save->Hint(), u"Saves");
     Save->Click();
-    EXPECT_EQ(Runs.States.size(), 1u);
+    EXPECT_EQ(Runs.Senders, (std::vector<TObject*>{Action}));
     Action->SetEnabled(false);
     EXPECT_FALSE(Save->Enabled());
     Action->SetCaption(u"Save &As");
