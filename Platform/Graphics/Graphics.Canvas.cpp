@@ -150,7 +150,7 @@ TCanvas::~TCanvas()
 
 HDC TCanvas::GetHandle()
 {
-    RequiredState(csHandleValid);
+    RequiredState(csHandleValid | csPenValid | csBrushValid | csFontValid);
     return FHandle;
 }
 

@@ -105,8 +105,10 @@ public:
     TCanvas();
     ~TCanvas() override;
 
-    // The device context; CreateHandle makes one when there is none, and a canvas that still has none
-    // raises EInvalidOperation "Canvas does not allow drawing".
+    // The device context with the canvas's pen, brush and font selected (and the brush's and font's
+    // colours and background mode set), so that calls on it draw as the canvas would; CreateHandle makes
+    // one when there is none, and a canvas that still has none raises EInvalidOperation "Canvas does not
+    // allow drawing".
     [[nodiscard]] HDC GetHandle();
     // Takes a device context the caller keeps (nullptr lets the current one go: the canvas's objects
     // are deselected from it first).

@@ -101,6 +101,20 @@ Integer SaveDC(HDC hdc);
 // context's default one.
 bool RestoreDC(HDC hdc, Integer nSavedDC);
 
+// Saves the state on construction and restores it, the clip included, on the way out.
+class TSavedDC
+{
+public:
+    explicit TSavedDC(HDC DC) : FDC(DC), FSaved(SaveDC(DC)) {}
+    ~TSavedDC() { RestoreDC(FDC, FSaved); }
+    TSavedDC(const TSavedDC&) = delete;
+    TSavedDC& operator=(const TSavedDC&) = delete;
+
+private:
+    HDC FDC;
+    Integer FSaved;
+};
+
 // ---- Clipping ----
 
 // 1 and the clip region copied into hrgn, 0 when there is no clip region, -1 on failure.

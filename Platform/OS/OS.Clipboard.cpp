@@ -198,6 +198,8 @@ void ReleaseStgMedium(TStgMedium& AMedium)
         AMedium.pUnkForRelease->_Release();
     else if (AMedium.tymed == TYMED_HGLOBAL)
         GlobalFree(AMedium.hGlobal);
+    else if (AMedium.tymed == TYMED_ISTREAM && AMedium.pstm)
+        AMedium.pstm->_Release();
     AMedium = TStgMedium();
 }
 

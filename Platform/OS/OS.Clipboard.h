@@ -6,6 +6,7 @@
 // The clipboard keeps one byte string per format in a store. The store of this unit lives in the
 // process; the window layer installs its own (the display's selections) with SetClipboardStore.
 
+#include "OS.Com.h"
 #include "RTL.Interfaces.h"
 #include "RTL.Objects.h"
 
@@ -36,6 +37,8 @@ HGLOBAL GlobalFree(HGLOBAL AHandle);
 // Clipboard formats
 
 inline constexpr Word CF_TEXT = 1;
+// A bitmap as the BMP file that TBitmap.SaveToStream writes.
+inline constexpr Word CF_BITMAP = 2;
 inline constexpr Word CF_UNICODETEXT = 13;
 inline constexpr Word CF_HDROP = 15;
 
@@ -60,17 +63,21 @@ struct TFormatEtc
     Cardinal dwAspect = 0;
     Integer lindex = 0;
     Cardinal tymed = TYMED_NULL;
+
+    friend bool operator==(const TFormatEtc&, const TFormatEtc&) = default;
 };
 
-// A medium owns its block unless pUnkForRelease is set (the block then belongs to that object).
+// A medium owns its block (TYMED_HGLOBAL) or one reference to its stream (TYMED_ISTREAM) unless
+// pUnkForRelease is set (the data then belongs to that object).
 struct TStgMedium
 {
     Cardinal tymed = TYMED_NULL;
     HGLOBAL hGlobal = 0;
     IInterface* pUnkForRelease = nullptr;
+    IStream* pstm = nullptr;
 };
 
-// Frees the medium's block (or releases its owner) and empties the medium.
+// Frees the medium's block or releases its stream (or releases its owner) and empties the medium.
 void ReleaseStgMedium(TStgMedium& AMedium);
 
 // The clipboard's store: one byte string per format. Called on the main thread only.

@@ -33,6 +33,9 @@ RTL_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csD
 using TComponentState = TSet<TComponentStateItem>;
 RTL_ENUM(TListNotification, lnAdded, lnExtracted, lnDeleted);
 RTL_ENUM(TCollectionNotification, cnAdding, cnAdded, cnExtracting, cnExtracted, cnDeleting, cnRemoved);
+// Text placement along a line and across lines.
+RTL_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
+RTL_ENUM(TVerticalAlignment, taAlignTop, taAlignBottom, taVerticalCenter);
 
 class TFiler;
 class TReader;

@@ -106,3 +106,42 @@ struct TRect
 {
     return {Left, Top, Left + Width, Top + Height};
 }
+
+// Points and rectangles in floating-point units, for drawing that is not bound to whole pixels.
+struct TPointF
+{
+    float X = 0;
+    float Y = 0;
+
+    friend constexpr bool operator==(const TPointF&, const TPointF&) = default;
+};
+
+struct TSizeF
+{
+    float cx = 0;
+    float cy = 0;
+
+    friend constexpr bool operator==(const TSizeF&, const TSizeF&) = default;
+};
+
+struct TRectF
+{
+    float Left = 0;
+    float Top = 0;
+    float Right = 0;
+    float Bottom = 0;
+
+    constexpr TRectF() = default;
+    constexpr TRectF(float ALeft, float ATop, float ARight, float ABottom)
+        : Left(ALeft), Top(ATop), Right(ARight), Bottom(ABottom)
+    {}
+    constexpr explicit TRectF(const TRect& R)
+        : TRectF(float(R.Left), float(R.Top), float(R.Right), float(R.Bottom))
+    {}
+
+    [[nodiscard]] constexpr float Width() const { return Right - Left; }
+    [[nodiscard]] constexpr float Height() const { return Bottom - Top; }
+    [[nodiscard]] constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+
+    friend constexpr bool operator==(const TRectF&, const TRectF&) = default;
+};

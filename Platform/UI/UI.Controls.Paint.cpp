@@ -36,20 +36,6 @@ void MoveOriginAndClip(HDC DC, Integer X, Integer Y, Integer AWidth, Integer AHe
     IntersectClipRect(DC, 0, 0, AWidth, AHeight);
 }
 
-// Restores a context state on the way out.
-class TSavedDC
-{
-public:
-    explicit TSavedDC(HDC DC) : FDC(DC), FSaved(SaveDC(DC)) {}
-    ~TSavedDC() { RestoreDC(FDC, FSaved); }
-    TSavedDC(const TSavedDC&) = delete;
-    TSavedDC& operator=(const TSavedDC&) = delete;
-
-private:
-    HDC FDC;
-    Integer FSaved;
-};
-
 } // namespace
 
 // ---- Invalidation ----

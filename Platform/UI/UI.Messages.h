@@ -75,6 +75,7 @@ inline constexpr UINT WM_COMMAND = 0x0111;
 // wParam: an SC_ command (the low four bits are the system's own).
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT WM_MOUSEFIRST = 0x0200;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
@@ -100,6 +101,11 @@ inline constexpr UINT WM_DPICHANGED = 0x02E0;
 inline constexpr UINT WM_PRINT = 0x0317;
 inline constexpr UINT WM_PRINTCLIENT = 0x0318;
 inline constexpr UINT WM_APPCOMMAND = 0x0319;
+
+// Scroll requests (the low word of WM_VSCROLL's wParam)
+inline constexpr Word SB_LINEUP = 0;
+inline constexpr Word SB_LINEDOWN = 1;
+
 // The first number that window classes may give messages of their own; WM_APP the first for the program.
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;

@@ -1,5 +1,6 @@
 #include "UI.NativeWindows.h"
 
+#include "UI.DragDrop.h"
 #include "UI.Focus.h"
 #include "UI.Input.h"
 #include "UI.MessageQueue.h"
@@ -208,6 +209,11 @@ bool PumpDisplay()
             break;
         case TNativeEvent::TKind::neDisplayChange:
             DisplayChanged();
+            break;
+        case TNativeEvent::TKind::neDragOver:
+        case TNativeEvent::TKind::neDragLeave:
+        case TNativeEvent::TKind::neDrop:
+            ExternalDrag(E);
             break;
         default:
             QueueInput(E);

@@ -100,6 +100,56 @@ void TNullBackend::UserMove(HWND AWnd, const TRect& ABounds)
     Post(E);
 }
 
+// Another program
+
+void TNullBackend::OtherProgramCopies(TTargets AData)
+{
+    FClipboard = std::make_shared<TDisplayDataList>(std::move(AData));
+    FProgramClipboard = false;
+}
+
+bool TNullBackend::OtherProgramPastes(const std::string& ATarget, std::string& AData)
+{
+    return FClipboard && FClipboard->Get(ATarget, AData);
+}
+
+std::vector<std::string> TNullBackend::OtherProgramClipboardTargets()
+{
+    return FClipboard ? FClipboard->Targets() : std::vector<std::string>();
+}
+
+void TNullBackend::OtherProgramDragTo(TPoint APos, Cardinal AEffects, TTargets AData)
+{
+    if (!FIncomingDrag || !AData.empty())
+        FIncomingDrag = std::make_shared<TDisplayDataList>(std::move(AData));
+    const TNative* Over = Find(TopmostAt(APos));
+    const HWND Wnd = Over ? Over->Params.Wnd : nullptr;
+    if (FIncomingWnd && FIncomingWnd != Wnd) PostDrag(TNativeEvent::TKind::neDragLeave, FIncomingWnd);
+    FIncomingWnd = Wnd;
+    FIncomingPos = APos;
+    FIncomingEffects = AEffects;
+    if (Wnd) PostDrag(TNativeEvent::TKind::neDragOver, Wnd);
+}
+
+void TNullBackend::OtherProgramDragAway()
+{
+    if (FIncomingWnd) PostDrag(TNativeEvent::TKind::neDragLeave, FIncomingWnd);
+    FIncomingWnd = nullptr;
+}
+
+void TNullBackend::OtherProgramDrop()
+{
+    if (FIncomingWnd) PostDrag(TNativeEvent::TKind::neDrop, FIncomingWnd);
+    FIncomingWnd = nullptr;
+}
+
+void TNullBackend::SetOtherProgramWindow(const TRect& AArea, Cardinal AAnswer)
+{
+    FPeerArea = AArea;
+    FPeerAnswer = AAnswer;
+    FPeerSeen = TDropSeen();
+}
+
 // What the display shows
 
 const TNullBackend::TNative* TNullBackend::Native(TNativeWindow AWindow) const
@@ -122,7 +172,11 @@ const TNullBackend::TNative* TNullBackend::NativeOf(HWND AWnd) const
 
 TNativeWindow TNullBackend::NativeAt(TPoint APos) const
 {
-    if (FGrab) return FGrab;
+    return FGrab ? FGrab : TopmostAt(APos);
+}
+
+TNativeWindow TNullBackend::TopmostAt(TPoint APos) const
+{
     for (TNativeWindow W : FStack) {
         const TNative& N = FWindows.at(W);
         if (!N.Visible || N.State == TNativeState::nsMinimized || N.InputTransparent ||
@@ -340,6 +394,42 @@ bool TNullBackend::CaptureScreen(const TRect& ARect, uint32_t* ABits)
     return true;
 }
 
+void TNullBackend::SetClipboard(std::shared_ptr<IDisplayData> AData)
+{
+    if (!AData && !FProgramClipboard) return;
+    FClipboard = std::move(AData);
+    FProgramClipboard = FClipboard != nullptr;
+}
+
+TDragPlace TNullBackend::DragTo(TPoint APos, Cardinal, Cardinal AEffects,
+                                const std::shared_ptr<IDisplayData>& AData, Cardinal& AEffect)
+{
+    AEffect = 0;
+    if (!FPeerArea.Contains(APos)) {
+        FPeerData = nullptr;
+        return TopmostAt(APos) ? TDragPlace::dpOwnWindow : TDragPlace::dpNone;
+    }
+    FPeerData = AData;
+    FPeerEffects = AEffects;
+    FPeerSeen.Offered = AData->Targets();
+    FPeerSeen.Positions.push_back(APos);
+    if (AEffects & FPeerAnswer) AEffect = FPeerAnswer;
+    return TDragPlace::dpOtherProgram;
+}
+
+Cardinal TNullBackend::EndDrag(bool ADrop)
+{
+    const std::shared_ptr<IDisplayData> Data = std::exchange(FPeerData, nullptr);
+    if (!ADrop || !Data || !(FPeerEffects & FPeerAnswer)) return 0;
+    FPeerSeen.Dropped = true;
+    FPeerSeen.Data.clear();
+    for (const std::string& Target : Data->Targets())
+        if (std::string Bytes; Data->Get(Target, Bytes))
+            FPeerSeen.Data.emplace_back(Target, std::move(Bytes));
+    FPeerSeen.Effect = FPeerAnswer;
+    return FPeerAnswer;
+}
+
 void TNullBackend::Pump(std::vector<TNativeEvent>& AEvents)
 {
     AEvents.insert(AEvents.end(), FEvents.begin(), FEvents.end());
@@ -378,6 +468,16 @@ void TNullBackend::Post(TNativeEvent AEvent)
 {
     AEvent.Time = Cardinal(GetTimerClock());
     FEvents.push_back(std::move(AEvent));
+}
+
+void TNullBackend::PostDrag(TNativeEvent::TKind AKind, HWND AWnd)
+{
+    TNativeEvent E{AKind};
+    E.Wnd = AWnd;
+    E.Pos = FIncomingPos;
+    E.Keys = Keys();
+    E.Effects = FIncomingEffects;
+    Post(E);
 }
 
 void TNullBackend::PointerEvent(TNativeEvent::TKind AKind, TPoint APos, TMouseButton AButton)

@@ -10,12 +10,18 @@
 // gets it; pressing a button over a managed window that does not have the focus gives it the focus first,
 // as a window manager does. Injected events reach the program at its next pump, like a display's.
 // The compositor paints the visible windows into one image for pixel checks.
+//
+// The clipboard is kept in memory. Another program is played by hooks: it takes the clipboard with data
+// of its own or reads the program's, drags data over the program's windows, and has a window that takes
+// the program's drags, lying above the program's windows.
 
 #include "UI.WindowBackend.h"
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
 class TNullBackend final : public IWindowBackend
 {
@@ -46,6 +52,21 @@ public:
         TPoint HotSpot;
     };
 
+    using TTargets = std::vector<std::pair<std::string, std::string>>;
+
+    // What the other program's window saw of a drag of the program's.
+    struct TDropSeen
+    {
+        // The targets offered at the last place over the window.
+        std::vector<std::string> Offered;
+        // The positions the drag was told of.
+        std::vector<TPoint> Positions;
+        // After a drop: every target with its bytes, and the effect performed.
+        bool Dropped = false;
+        TTargets Data;
+        Cardinal Effect = 0;
+    };
+
     TNullBackend();
 
     // The fake screen
@@ -65,6 +86,22 @@ public:
     void ActivateOtherProgram();
     void UserClose(HWND AWnd);
     void UserMove(HWND AWnd, const TRect& ABounds);
+
+    // Another program: the clipboard
+    void OtherProgramCopies(TTargets AData);
+    // What it gets of the clipboard for ATarget; false when there is none.
+    [[nodiscard]] bool OtherProgramPastes(const std::string& ATarget, std::string& AData);
+    [[nodiscard]] std::vector<std::string> OtherProgramClipboardTargets();
+    // Another program: its drag over the program's windows. AData (given when the drag comes in) and the
+    // DROPEFFECT_ flags AEffects allowed; the program's answers are kept in order.
+    void OtherProgramDragTo(TPoint APos, Cardinal AEffects, TTargets AData = {});
+    void OtherProgramDragAway();
+    void OtherProgramDrop();
+    [[nodiscard]] const std::vector<Cardinal>& DragAnswers() const { return FDragAnswers; }
+    // Another program: its window at AArea that takes the program's drags and answers AAnswer (a
+    // DROPEFFECT_ flag, performed when dropped; 0 refuses).
+    void SetOtherProgramWindow(const TRect& AArea, Cardinal AAnswer);
+    [[nodiscard]] const TDropSeen& OtherProgramSaw() const { return FPeerSeen; }
 
     // What the display shows
     [[nodiscard]] const TNative* Native(TNativeWindow AWindow) const;
@@ -109,12 +146,22 @@ public:
     [[nodiscard]] Integer CursorSize() override { return 32; }
     [[nodiscard]] std::vector<TMonitor> Monitors() override { return FMonitors; }
     bool CaptureScreen(const TRect& ARect, uint32_t* ABits) override;
+    void SetClipboard(std::shared_ptr<IDisplayData> AData) override;
+    [[nodiscard]] std::shared_ptr<IDisplayData> Clipboard() override { return FClipboard; }
+    void AnswerDrag(Cardinal AEffect) override { FDragAnswers.push_back(AEffect); }
+    [[nodiscard]] std::shared_ptr<IDisplayData> DragData() override { return FIncomingDrag; }
+    [[nodiscard]] TDragPlace DragTo(TPoint APos, Cardinal AKeys, Cardinal AEffects,
+                                    const std::shared_ptr<IDisplayData>& AData, Cardinal& AEffect) override;
+    Cardinal EndDrag(bool ADrop) override;
     [[nodiscard]] int ConnectionFd() override { return -1; }
     void Flush() override {}
     void Pump(std::vector<TNativeEvent>& AEvents) override;
 
 private:
     TNative* Find(TNativeWindow AWindow);
+    // The topmost window that takes input at APos, grab or not.
+    [[nodiscard]] TNativeWindow TopmostAt(TPoint APos) const;
+    void PostDrag(TNativeEvent::TKind AKind, HWND AWnd);
     [[nodiscard]] bool IsManaged(const TNative& ANative) const;
     void Raise(TNativeWindow AWindow);
     void SetFocus(TNativeWindow AWindow);
@@ -136,4 +183,19 @@ private:
     TNativeWindow FFocus = 0;
     bool FButtons[5] = {};
     bool FKeys[256] = {};
+    // The clipboard, and whether it is the program's.
+    std::shared_ptr<IDisplayData> FClipboard;
+    bool FProgramClipboard = false;
+    // Another program's drag: its data, where it is and what it allows; the program's answers.
+    std::shared_ptr<IDisplayData> FIncomingDrag;
+    HWND FIncomingWnd = nullptr;
+    TPoint FIncomingPos;
+    Cardinal FIncomingEffects = 0;
+    std::vector<Cardinal> FDragAnswers;
+    // Another program's window that takes drops, and the program's drag over it.
+    TRect FPeerArea;
+    Cardinal FPeerAnswer = 0;
+    std::shared_ptr<IDisplayData> FPeerData;
+    Cardinal FPeerEffects = 0;
+    TDropSeen FPeerSeen;
 };

@@ -34,6 +34,8 @@ inline constexpr Cardinal DCX_CLIPSIBLINGS = 0x00000010;
 inline constexpr Cardinal DCX_EXCLUDERGN = 0x00000040;
 inline constexpr Cardinal DCX_INTERSECTRGN = 0x00000080;
 inline constexpr Cardinal DCX_INTERSECTUPDATE = 0x00000200;
+// Draws through a window-update lock; there is no such lock here, so the flag changes nothing.
+inline constexpr Cardinal DCX_LOCKWINDOWUPDATE = 0x00000400;
 inline constexpr Cardinal DCX_VALIDATE = 0x00200000;
 
 // WM_PRINT and WM_PRINTCLIENT flags

@@ -1,5 +1,6 @@
 #include "UI.WindowBackend.h"
 
+#include "UI.ClipboardStore.h"
 #include "UI.NullBackend.h"
 #include "UI.X11Backend.h"
 
@@ -41,6 +42,7 @@ IWindowBackend& WindowBackend()
     if (!S.Backend) {
         S.Backend = CreateDefaultBackend();
         ++S.Generation;
+        SetClipboardStore(std::make_unique<TDisplayClipboardStore>(*S.Backend));
     }
     return *S.Backend;
 }
@@ -58,6 +60,8 @@ UInt64 WindowBackendGeneration()
 void SetWindowBackend(std::unique_ptr<IWindowBackend> ABackend)
 {
     TBackendSlot& S = Slot();
+    SetClipboardStore(nullptr);
     S.Backend = std::move(ABackend);
     ++S.Generation;
+    if (S.Backend) SetClipboardStore(std::make_unique<TDisplayClipboardStore>(*S.Backend));
 }

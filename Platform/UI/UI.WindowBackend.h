@@ -12,6 +12,7 @@
 // The backend in use is chosen once, at the first call of WindowBackend(): the environment variable
 // OVIX_WINDOW_BACKEND forces "x11" or "null"; otherwise X11 when the display opens, else null.
 
+#include "UI.DataExchange.h"
 #include "UI.Messages.h"
 
 #include <memory>
@@ -133,7 +134,12 @@ struct TNativeEvent
         // Text typed without a key of its own (an input method's commit).
         neText,
         // Monitors, work areas or the DPI changed.
-        neDisplayChange
+        neDisplayChange,
+        // Another program's drag is at Pos (screen) over Wnd's native window, with Keys and the
+        // DROPEFFECT_ flags Effects it allows; it left the window; it is dropped at Pos.
+        neDragOver,
+        neDragLeave,
+        neDrop
     };
 
     TNativeEvent() = default;
@@ -157,6 +163,17 @@ struct TNativeEvent
     UnicodeString Text;
     // Milliseconds of the timer clock.
     Cardinal Time = 0;
+    Cardinal Effects = 0;
+};
+
+// What lies under a drag of the program's.
+enum class TDragPlace : uint8_t
+{
+    // Nothing that takes drops: the desktop, or a window of a program that does not.
+    dpNone,
+    // A window of the program's own: the drag stays in the program.
+    dpOwnWindow,
+    dpOtherProgram
 };
 
 class IWindowBackend
@@ -213,6 +230,30 @@ public:
     [[nodiscard]] virtual std::vector<TMonitor> Monitors() = 0;
     // Reads ARect of the screen into ABits (ARect.Width() pixels a row, opaque); false on failure.
     virtual bool CaptureScreen(const TRect& ARect, uint32_t* ABits) = 0;
+
+    // Clipboard and drag and drop with other programs (UI.DataExchange.h)
+    //
+    // The program takes the clipboard with AData, which is served until another program takes the
+    // clipboard; nullptr gives it up.
+    virtual void SetClipboard(std::shared_ptr<IDisplayData> AData) = 0;
+    // The clipboard's data: the program's own while it holds the clipboard, else another program's (each
+    // Get waits for that program at most 2 s), nullptr when nobody holds it.
+    [[nodiscard]] virtual std::shared_ptr<IDisplayData> Clipboard() = 0;
+    // Another program's drag over the program's windows comes as neDragOver, neDragLeave and neDrop
+    // events. The program answers each neDragOver and the neDrop with the DROPEFFECT_ flag it takes (0 for
+    // none), and may read the dragged data until it answered the drop.
+    virtual void AnswerDrag(Cardinal AEffect) = 0;
+    [[nodiscard]] virtual std::shared_ptr<IDisplayData> DragData() = 0;
+    // A drag of the program's (its pointer grabbed) is at APos with the keys AKeys (MK_ flags): what lies
+    // there. Another program's window there that takes drops is told of the drag with the DROPEFFECT_
+    // flags AEffects and AData; AEffect is its last answer (0 until it answers).
+    [[nodiscard]] virtual TDragPlace DragTo(TPoint APos, Cardinal AKeys, Cardinal AEffects,
+                                            const std::shared_ptr<IDisplayData>& AData,
+                                            Cardinal& AEffect) = 0;
+    // The program's drag ends. With ADrop over another program's window that accepted the drag, the data
+    // is dropped there and the answer is the effect that program performed (0 when it does not tell
+    // within 2 s of its last request); otherwise that window is left and the answer is 0.
+    virtual Cardinal EndDrag(bool ADrop) = 0;
 
     // The loop
     //

@@ -1,6 +1,7 @@
 #include "UI.Windows.h"
 
 #include "UI.Cursors.h"
+#include "UI.DragDrop.h"
 #include "UI.Focus.h"
 #include "UI.Input.h"
 #include "UI.MessageQueue.h"
@@ -107,6 +108,7 @@ public:
             }
             KillWindowTimers(*It);
             ForgetWindow(*It);
+            ForgetDropTarget(*It);
         }
     }
     TWindowEnd(const TWindowEnd&) = delete;

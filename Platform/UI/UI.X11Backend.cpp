@@ -2,6 +2,8 @@
 
 #include "UI.Input.h"
 #include "UI.Timers.h"
+#include "UI.X11Dnd.h"
+#include "UI.X11Selections.h"
 
 #include "RTL.Strings.h"
 
@@ -93,6 +95,10 @@ struct TX11Backend::TImpl
     bool X2Down = false;
     std::vector<TMonitor> MonitorCache;
     bool MonitorsValid = false;
+    std::unique_ptr<TX11Selections> Selections;
+    std::unique_ptr<TX11Dnd> Dnd;
+    // Events that came while the exchange waited, for the next pump.
+    std::vector<TNativeEvent> Pending;
 
     Atom Atom_(const char* AName) { return XInternAtom(Dpy, AName, False); }
 
@@ -578,6 +584,22 @@ std::unique_ptr<TX11Backend> TX11Backend::Open(const char* ADisplay)
     Bool Supported;
     XkbSetDetectableAutoRepeat(Dpy, True, &Supported);
     Impl->Im = XOpenIM(Dpy, nullptr, nullptr, nullptr);
+    TImpl* I = Impl.get();
+    I->Selections = std::make_unique<TX11Selections>(Dpy, I->Root);
+    const auto WindowOf = [I](Window AWindow) {
+        const TXWindow* W = I->Find(AWindow);
+        return W ? W->Wnd : nullptr;
+    };
+    const auto SetKeys = [I](TNativeEvent& AEvent) {
+        Window RootReturn, Child;
+        int X, Y, WX, WY;
+        unsigned Mask = 0;
+        XQueryPointer(I->Dpy, I->Root, &RootReturn, &Child, &X, &Y, &WX, &WY, &Mask);
+        AEvent.Keys = I->KeysOf(Mask);
+        AEvent.Alt = (Mask & Mod1Mask) != 0;
+    };
+    I->Dnd = std::make_unique<TX11Dnd>(*I->Selections, I->Root, TX11Dnd::THost{WindowOf, SetKeys});
+    I->Selections->SetMessageHandler([I](XEvent& AEvent) { I->Dnd->Handle(AEvent, I->Pending); });
     return std::unique_ptr<TX11Backend>(new TX11Backend(std::move(Impl)));
 }
 
@@ -587,6 +609,8 @@ TX11Backend::~TX11Backend()
 {
     while (!FImpl->Windows.empty())
         DestroyNativeWindow(FImpl->Windows.begin()->first);
+    FImpl->Dnd.reset();
+    FImpl->Selections.reset();
     if (FImpl->Im) XCloseIM(FImpl->Im);
     if (FImpl->ArgbColormap) XFreeColormap(FImpl->Dpy, FImpl->ArgbColormap);
     XCloseDisplay(FImpl->Dpy);
@@ -663,6 +687,7 @@ TNativeWindow TX11Backend::CreateNativeWindow(const TNativeWindowParams& AParams
         W.Ic = XCreateIC(I.Im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, X,
                          XNFocusWindow, X, nullptr);
     I.Windows.emplace(X, W);
+    if (W.Managed()) I.Dnd->MakeAware(X);
     I.SetWmState(X, "_NET_WM_STATE_ABOVE", W.Topmost);
     SetNativeTitle(X, AParams.Title);
     if (AParams.Kind == TNativeKind::nkDragImage) SetNativeInputTransparent(X, true);
@@ -1017,6 +1042,43 @@ bool TX11Backend::CaptureScreen(const TRect& ARect, uint32_t* ABits)
     return true;
 }
 
+// Clipboard and drag and drop
+
+void TX11Backend::SetClipboard(std::shared_ptr<IDisplayData> AData)
+{
+    const Atom Clipboard = FImpl->Atom_("CLIPBOARD");
+    if (AData)
+        FImpl->Selections->Own(Clipboard, std::move(AData));
+    else
+        FImpl->Selections->Disown(Clipboard);
+}
+
+std::shared_ptr<IDisplayData> TX11Backend::Clipboard()
+{
+    return FImpl->Selections->Current(FImpl->Atom_("CLIPBOARD"), CurrentTime);
+}
+
+void TX11Backend::AnswerDrag(Cardinal AEffect)
+{
+    FImpl->Dnd->Answer(AEffect);
+}
+
+std::shared_ptr<IDisplayData> TX11Backend::DragData()
+{
+    return FImpl->Dnd->Data();
+}
+
+TDragPlace TX11Backend::DragTo(TPoint APos, Cardinal AKeys, Cardinal AEffects,
+                               const std::shared_ptr<IDisplayData>& AData, Cardinal& AEffect)
+{
+    return FImpl->Dnd->DragTo(APos, AKeys, AEffects, AData, AEffect);
+}
+
+Cardinal TX11Backend::EndDrag(bool ADrop)
+{
+    return FImpl->Dnd->EndDrag(ADrop);
+}
+
 // The loop
 
 int TX11Backend::ConnectionFd()
@@ -1032,10 +1094,13 @@ void TX11Backend::Flush()
 void TX11Backend::Pump(std::vector<TNativeEvent>& AEvents)
 {
     TImpl& I = *FImpl;
+    AEvents.insert(AEvents.end(), I.Pending.begin(), I.Pending.end());
+    I.Pending.clear();
     while (XPending(I.Dpy) > 0) {
         XEvent Event;
         XNextEvent(I.Dpy, &Event);
-        if (XFilterEvent(&Event, None)) continue;
+        if (XFilterEvent(&Event, None) || I.Selections->Handle(Event) || I.Dnd->Handle(Event, AEvents))
+            continue;
         I.Translate(Event, AEvents);
     }
 }

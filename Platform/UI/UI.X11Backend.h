@@ -54,6 +54,13 @@ public:
     [[nodiscard]] Integer CursorSize() override;
     [[nodiscard]] std::vector<TMonitor> Monitors() override;
     bool CaptureScreen(const TRect& ARect, uint32_t* ABits) override;
+    void SetClipboard(std::shared_ptr<IDisplayData> AData) override;
+    [[nodiscard]] std::shared_ptr<IDisplayData> Clipboard() override;
+    void AnswerDrag(Cardinal AEffect) override;
+    [[nodiscard]] std::shared_ptr<IDisplayData> DragData() override;
+    [[nodiscard]] TDragPlace DragTo(TPoint APos, Cardinal AKeys, Cardinal AEffects,
+                                    const std::shared_ptr<IDisplayData>& AData, Cardinal& AEffect) override;
+    Cardinal EndDrag(bool ADrop) override;
     [[nodiscard]] int ConnectionFd() override;
     void Flush() override;
     void Pump(std::vector<TNativeEvent>& AEvents) override;

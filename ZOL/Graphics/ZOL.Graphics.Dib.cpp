@@ -380,24 +380,25 @@ void TZOLDib::DrawBlend(TCanvas* ACanvas, const TRect& ADestRect, Byte AAlpha, b
 void TZOLDib::DrawBlend(TCanvas* ACanvas, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha,
                         bool ASmooth)
 {
-    if (!Empty()) Blend(ACanvas->GetHandle(), ADestRect, ASourceRect, AAlpha, ASmooth);
+    if (!Empty()) zoAlphaBlend(ACanvas->GetHandle(), ADestRect, FHandle, ASourceRect, AAlpha, ASmooth);
 }
 
-void TZOLDib::Blend(HDC ADC, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha, bool ASmooth)
+void zoAlphaBlend(HDC ADC, const TRect& ADestRect, HDC ASource, const TRect& ASourceRect, Byte AAlpha,
+                  bool ASmooth)
 {
     const BLENDFUNCTION Blend{AC_SRC_OVER, 0, AAlpha, AC_SRC_ALPHA};
     if (!ASmooth || ADestRect.Size() == ASourceRect.Size()) {
-        AlphaBlend(ADC, ADestRect.Left, ADestRect.Top, ADestRect.Width(), ADestRect.Height(), FHandle,
+        AlphaBlend(ADC, ADestRect.Left, ADestRect.Top, ADestRect.Width(), ADestRect.Height(), ASource,
                    ASourceRect.Left, ASourceRect.Top, ASourceRect.Width(), ASourceRect.Height(), Blend);
         return;
     }
     // The smooth stretch interpolates the premultiplied pixels first, then blends them unstretched.
     const std::unique_ptr<TZOLDib> Stretched(TZOLDib::Create(ADestRect.Size()));
-    if (!Stretched->FHandle) return;
-    SetStretchBltMode(Stretched->FHandle, HALFTONE);
-    Stretched->CopyFrom(Stretched->GetClientRect(), FHandle, ASourceRect);
-    Stretched->Blend(ADC, Bounds(ADestRect.Left, ADestRect.Top, ADestRect.Width(), ADestRect.Height()),
-                     Stretched->GetClientRect(), AAlpha, false);
+    if (!Stretched->Handle()) return;
+    SetStretchBltMode(Stretched->Handle(), HALFTONE);
+    StretchBlt(Stretched->Handle(), 0, 0, ADestRect.Width(), ADestRect.Height(), ASource, ASourceRect.Left,
+               ASourceRect.Top, ASourceRect.Width(), ASourceRect.Height(), SRCCOPY);
+    zoAlphaBlend(ADC, ADestRect, Stretched->Handle(), Stretched->GetClientRect(), AAlpha, false);
 }
 
 void TZOLDib::DrawCopy(TCanvas* ACanvas, const TPoint& APoint)
@@ -509,10 +510,9 @@ void TZOLDibMask::Apply(TZOLBaseDib& ADib, const TRect* AArea) const
 
 void TZOLDibMask::ApplyRange(TZOLBaseDib& ADib, Integer AFirst, Integer ALast) const
 {
-    const TZOLColors::TTable& Mul = TZOLColors::PremultiplyTable;
     TZOLPixel32* Colors = ADib.Colors();
-    auto Multiply = [&Mul](TZOLPixel32& P, Byte M) {
-        const auto& Row = Mul[M];
+    auto Multiply = [](TZOLPixel32& P, Byte M) {
+        const auto& Row = TZOLColors::PremultiplyTable[M];
         P = {Row[P.B], Row[P.G], Row[P.R], Row[P.A]};
     };
     if (FColor != claDefault) {

@@ -23,10 +23,13 @@
 #include "RTL.Geometry.h"
 #include "RTL.Interfaces.h"
 #include "RTL.TypInfo.h"
+#include "UI.Messages.h"
+#include "ZOL.Geometry.h"
 
 #include <array>
 #include <bit>
 #include <memory>
+#include <span>
 #include <vector>
 
 class TFont;
@@ -338,6 +341,8 @@ public:
     void MakeTransparent(TColor AKey);
     void Premultiply();
     void Unpremultiply();
+    // A stack blur of all four bytes (TZOLBlurFilter); nothing for an empty bitmap or a radius below 1.
+    void Blur(Integer ARadius);
 
     // A 32-bit top-down BMP file of the pixels as they are (premultiplied).
     void SaveToStream(TStream* AStream) const;
@@ -432,7 +437,6 @@ protected:
 
 private:
     void AssignIcon(TGraphic* AIcon);
-    void Blend(HDC ADC, const TRect& ADestRect, const TRect& ASourceRect, Byte AAlpha, bool ASmooth);
     void Copy(HDC ADC, const TRect& ADestRect, bool ASmooth) const;
     void CopyFrom(const TRect& ADestRect, HDC ASource, const TRect& ASourceRect);
 
@@ -506,6 +510,11 @@ public:
     void MakeTransparent(TColor AKey);
 };
 
+// ASourceRect of ASource's premultiplied pixels over ADestRect of ADC at the constant opacity AAlpha; a
+// smooth stretch interpolates the pixels first.
+void zoAlphaBlend(HDC ADC, const TRect& ADestRect, HDC ASource, const TRect& ASourceRect, Byte AAlpha,
+                  bool ASmooth);
+
 // The pixels of a class-library bitmap, read as a top-down 32-bit DIB, and written back (then the
 // bitmap reports its change). AColors holds Width x Height pixels.
 [[nodiscard]] TZOLPixel32DynArray zoGetBitmapColors(TBitmap* ABitmap);
@@ -516,3 +525,392 @@ void zoSetBitmapColors(TBitmap* ABitmap, const TZOLPixel32* AColors, Integer ACo
 [[nodiscard]] BITMAPINFOHEADER zoInitBitmapInfoHeader(Integer AWidth, Integer AHeight);
 // A DIB section of that header; raises ENotEnoughGraphicResources ("DIB") when it gives no pixels.
 void zoCreateDibSection(Integer AWidth, Integer AHeight, TZOLPixel32*& ABits, HBITMAP& AHandle);
+
+// ---- Software blending and blur ----
+//
+// Pixel processors on the premultiplied pixels of bitmaps, with table lookups only per pixel.
+
+RTL_ENUM(TZOLBlendMode, bmNormal, bmMultiply, bmScreen, bmOverlay, bmAddition, bmSubstract, bmDifference,
+         bmDivide, bmLighten, bmDarken, bmGrayscale);
+
+// The layer blends: a source bitmap combined into a target of the same size by one formula, at a
+// constant opacity. bmNormal draws the source over the target; bmGrayscale greys the target where the
+// source covers it; the other modes take each colour channel of the source (straight) and of the target
+// through the mode's 256 x 256 operation table, in proportion to the target's coverage, and draw the
+// result over the target.
+//
+// One blend runs at a time in the process (a recursive lock). Below Threshold pixels it runs in the
+// calling thread; from Threshold on the pixels are split into one chunk per processor, run on the
+// thread pool, and the call returns when every chunk is done.
+class TZOLSoftwareImplBlendMode
+{
+public:
+    // Raises EInvalidOperation "Cannot blend DIBs with different sizes" when the sizes differ.
+    using TBlendProc = void (*)(TZOLBaseDib& ATarget, const TZOLBaseDib& ASource, Byte AAlpha);
+
+    // Consecutive pixels at the same place in both bitmaps.
+    struct TChunk
+    {
+        Integer Count = 0;
+        const TZOLPixel32* Source = nullptr;
+        TZOLPixel32* Target = nullptr;
+    };
+
+    static constexpr Integer Threshold = 640000;
+
+    TZOLSoftwareImplBlendMode() = delete;
+
+    [[nodiscard]] static TBlendProc Funcs(TZOLBlendMode AMode);
+    // Splits ACount pixels of both buffers into the chunks in order, ACount div the chunk count each; the
+    // last also takes the remainder.
+    static void SplitIntoChunks(std::span<TChunk> AChunks, TZOLPixel32* ATarget, const TZOLPixel32* ASource,
+                                Integer ACount);
+};
+
+// A blur implementation of one radius; implementations can be exchanged (TZOLBlurFilter's factory).
+struct IZOLBlurFilterCore : public IInterface
+{
+    RTL_INTERFACE(IZOLBlurFilterCore, IInterface, "{89DD6E84-C6CB-4367-90EC-3943D5593372}")
+    // Blurs AWidth x AHeight pixels in place.
+    virtual void Apply(TZOLPixel32* AColors, Integer AWidth, Integer AHeight) = 0;
+    // The radius it blurs with; nothing is blurred below 1.
+    [[nodiscard]] virtual Integer GetSize() = 0;
+};
+
+// The stack blur of all four bytes of each pixel: weights R + 1 - |i| over the window -R to R, applied
+// along the rows, then along the columns, dividing by (R + 1)^2 through a table. Its cost per pixel does
+// not depend on the radius. Only its tables are kept, so one core may serve several threads at once.
+class TZOLSoftwareImplStackBlur : public TImplements<TInterfacedObject, IZOLBlurFilterCore>
+{
+    RTL_CLASS(TZOLSoftwareImplStackBlur, TInterfacedObject)
+public:
+    static constexpr Integer MaxRadius = 32;
+
+    // ARadius from 0 to MaxRadius.
+    explicit TZOLSoftwareImplStackBlur(Integer ARadius);
+
+    void Apply(TZOLPixel32* AColors, Integer AWidth, Integer AHeight) override;
+    [[nodiscard]] Integer GetSize() override { return FRadius; }
+
+private:
+    // One pass over ALines lines of ALength pixels, AStep apart, the lines ALineStep apart.
+    void BlurLines(TZOLPixel32* AColors, Integer ALength, Integer ALines, Integer AStep, Integer ALineStep,
+                   std::vector<Integer>& ANext) const;
+
+    Integer FRadius;
+    Integer FWindowSize;
+    Integer FDivSum;
+    // [i] = i div DivSum, for every sum below 256 x DivSum; bytes, to keep it in the cache.
+    std::vector<Byte> FDivTable;
+    // [i] = i mod WindowSize, for i below 2 x WindowSize.
+    std::vector<Integer> FModTable;
+    // [i + R] = R + 1 - |i|.
+    std::vector<Integer> FWeights;
+};
+
+// Blurs bitmaps with the core of its radius. Cores come from a process-wide cache of 8 radii, filled by
+// the core factory (the stack blur unless replaced); the cache may be used from any thread.
+class TZOLBlurFilter : public TObject
+{
+    RTL_CLASS(TZOLBlurFilter, TObject)
+public:
+    using TCoreFactory = TInterfacePtr<IZOLBlurFilterCore> (*)(Integer ARadius);
+
+    static constexpr Integer DefaultRadius = 20;
+
+    // Radius 20.
+    TZOLBlurFilter();
+
+    // Nothing while Size is 0.
+    void Apply(TZOLBaseDib& ADib);
+
+    [[nodiscard]] Integer Radius() const noexcept { return FRadius; }
+    // Limited to 0..32 (values below 1 are 0); a new radius takes the core of that radius.
+    void SetRadius(Integer AValue);
+    // The core's radius.
+    [[nodiscard]] Integer Size() const noexcept { return FSize; }
+    [[nodiscard]] const TInterfacePtr<IZOLBlurFilterCore>& Core() const noexcept { return FCore; }
+
+    // Cores made from now on come from AFactory; the cache is emptied. Filters keep their cores.
+    static void SetCoreFactory(TCoreFactory AFactory);
+
+private:
+    TInterfacePtr<IZOLBlurFilterCore> FCore;
+    Integer FRadius = 0;
+    Integer FSize = 0;
+};
+
+// ---- Drawing and text helpers ----
+//
+// Free routines that hide the device-context bookkeeping of painting: clip regions saved, narrowed and
+// restored around a piece of drawing, the window origin moved, fills and frames in opaque or alpha
+// colours, checkerboards, colour swatches, arrow glyphs, blits, and single-line, wrapped, ellipsized,
+// highlighted and rotated text. Opaque fills go through the canvas, alpha fills through the shared 2D
+// render (Default2DRender). A TColor of clNone and an alpha colour that is not usable draw nothing in
+// the fill and frame routines. Whatever narrows the clip region, moves an origin or changes a font
+// puts it back on the way out, also when drawing raises.
+//
+// The shared canvases belong to the GUI thread; the region pool may be used from any thread.
+
+// ---- Shared canvases ----
+
+// A canvas on a memory device context with a 1 x 1 bitmap selected, both deleted with the canvas: text
+// is measured on it when there is no target canvas.
+class TZOLMeasureCanvas : public TCanvas
+{
+    RTL_CLASS(TZOLMeasureCanvas, TCanvas)
+public:
+    TZOLMeasureCanvas() = default;
+    ~TZOLMeasureCanvas() override;
+
+protected:
+    void CreateHandle() override;
+
+private:
+    void FreeContext();
+
+    HDC FContext = nullptr;
+    HGDIOBJ FOldBitmap = nullptr;
+};
+
+// A canvas on the screen's device context (GetDCEx with no window), given back when the canvas goes or
+// by Release. This window system has no screen context, so it cannot draw.
+class TZOLScreenCanvas : public TCanvas
+{
+    RTL_CLASS(TZOLScreenCanvas, TCanvas)
+public:
+    TZOLScreenCanvas() = default;
+    ~TZOLScreenCanvas() override;
+
+    // Gives the device context back unless the canvas is locked.
+    void Release();
+
+protected:
+    void CreateHandle() override;
+
+private:
+    void FreeContext();
+
+    HDC FContext = nullptr;
+};
+
+// Made on first use, freed when the process ends. The measuring canvas is also the one that font
+// heights are measured on (zoSetMeasureCanvasFunc).
+[[nodiscard]] TZOLMeasureCanvas* zoMeasureCanvas();
+[[nodiscard]] TZOLScreenCanvas* zoScreenCanvas();
+
+// ---- Regions ----
+
+RTL_ENUM(TZOLRegionCombineFunc, rcmOr, rcmAnd, rcmXor, rcmDiff, rcmCopy);
+
+// An owned region handle.
+class TZOLRegion : public TObject
+{
+    RTL_CLASS(TZOLRegion, TObject)
+public:
+    // An empty rectangular region.
+    TZOLRegion();
+    explicit TZOLRegion(const TRect& R);
+    ~TZOLRegion() override;
+
+    [[nodiscard]] HRGN Handle() const noexcept { return FHandle; }
+    void FreeHandle();
+    // The bounding box; empty for an empty region.
+    [[nodiscard]] TRect GetBox() const;
+    [[nodiscard]] bool IsEmpty() const;
+    // rcmCopy replaces the region by one of R.
+    void CombineRect(const TRect& R, TZOLRegionCombineFunc AFunc);
+    // Empties the region.
+    void Reset();
+
+private:
+    HRGN FHandle;
+};
+
+// A region made from many rectangles: a RGNDATA block of Count rectangles, filled through Rects.
+class TZOLRegionData : public TObject
+{
+    RTL_CLASS(TZOLRegionData, TObject)
+public:
+    explicit TZOLRegionData(Integer ACount = 0);
+    ~TZOLRegionData() override;
+
+    [[nodiscard]] Integer Count() const noexcept { return FCount; }
+    // A negative count is 0; another count than the current one allocates a new block (the rectangles are
+    // lost).
+    void SetCount(Integer AValue);
+    [[nodiscard]] RGNDATA* Data() const noexcept { return FData; }
+    // The header and the rectangles: 36 + 16 * Count bytes.
+    [[nodiscard]] Integer DataSize() const noexcept { return FDataSize; }
+    [[nodiscard]] TRect* Rects() const noexcept { return FRects; }
+    // Frees the block; every field becomes 0.
+    void Release();
+    // The union of the rectangles; empty for none.
+    [[nodiscard]] TRect Bounds() const;
+    // A new region: empty for no rectangle, the rectangle for one, all of them for more.
+    [[nodiscard]] HRGN CreateHandle() const;
+    [[nodiscard]] HRGN CreateHandle(const TRect& ABounds) const;
+
+private:
+    Integer FCount = 0;
+    RGNDATA* FData = nullptr;
+    Integer FDataSize = 0;
+    TRect* FRects = nullptr;
+};
+
+// A process-wide pool of 8 region handles, each slot taken and filled with an atomic exchange. A region
+// taken from the pool belongs to the caller until it is released.
+class TZOLRegionManager
+{
+public:
+    TZOLRegionManager() = delete;
+
+    // From the first slot that holds one, else a new empty region.
+    [[nodiscard]] static HRGN Get();
+    // Into the first slot; what a slot held moves on to the next, and what leaves the eighth is deleted.
+    // ARegion becomes nullptr.
+    static void Release(HRGN& ARegion);
+};
+
+[[nodiscard]] HRGN zoCloneRegion(HRGN ARegion);
+Integer zoCombineRegion(HRGN ATarget, HRGN ASource, Integer AMode);
+Integer zoCombineRectRegion(HRGN ATarget, const TRect& R, Integer AMode);
+// The window takes the region; ARedraw repaints it at once.
+void zoSetWindowRegion(HWND AWnd, HRGN ARegion, bool ARedraw);
+// The rows of pixels whose colour is not AKey's, as a region; nullptr when every pixel is AKey's.
+[[nodiscard]] HRGN zoRegionFromColors(const TZOLPixel32* AColors, Integer AWidth, Integer AHeight,
+                                      TColor AKey);
+// Keyed on magenta.
+[[nodiscard]] HRGN zoRegionFromDib(const TZOLBaseDib& ADib);
+
+// ---- Clipping and the window origin ----
+
+// A pool region holding the clip region, or nullptr when the device context has none. False only when
+// the clip region cannot be read.
+bool zoGetClipRegion(HDC ADC, HRGN& ARegion);
+// The clip region as zoGetClipRegion gives it; an empty pool region when it cannot be read (which
+// clips everything when it is put back).
+[[nodiscard]] HRGN zoSaveClipRegion(HDC ADC);
+// Selects ARegion (nullptr: no clipping) and releases it to the pool.
+void zoRestoreClipRegion(HDC ADC, HRGN ARegion);
+// The clip region (no clip region counts as everything) combined with ARegion in logical coordinates by
+// AMode (RGN_...). Whether the result is not empty; false when the clip cannot be read.
+bool zoCombineClipRegion(HDC ADC, HRGN ARegion, Integer AMode);
+void zoExcludeClipRect(HDC ADC, const TRect& R);
+// Whether the clip still reaches something.
+bool zoIntersectClipRect(HDC ADC, const TRect& R);
+// Whether drawing reaches some of R; on a bitmap canvas without a device context, its ClipRect does.
+[[nodiscard]] bool zoRectVisible(TCanvas* ACanvas, const TRect& R);
+// Narrows the clip to R when drawing reaches some of it; zoEndClippedDraw(ASaved) puts the clip back
+// after true. After false nothing is to be put back.
+[[nodiscard]] bool zoBeginClippedDraw(TCanvas* ACanvas, const TRect& R, HRGN& ASaved);
+void zoEndClippedDraw(TCanvas* ACanvas, HRGN ASaved);
+// Drawing at (0, 0) lands at (DX, DY) afterwards; answers the previous window origin.
+TPoint zoMoveWindowOrg(HDC ADC, Integer DX, Integer DY);
+TPoint zoMoveWindowOrg(HDC ADC, const TPoint& AOffset);
+void zoRestoreWindowOrg(HDC ADC, const TPoint& AOrigin);
+// Moves a region in logical coordinates to device coordinates.
+void zoOffsetRegionByWindowOrg(HDC ADC, HRGN ARegion);
+
+// ---- Fills, frames and small glyphs ----
+
+RTL_ENUM(TZOLArrowKind, makLeft, makRight, makTop, makBottom);
+
+void zoFillRect(TCanvas* ACanvas, const TRect& R, TColor AColor);
+// All bytes 0 on 32-bit targets.
+void zoFillRectBlack(HDC ADC, const TRect& R);
+// Through the shared render; rounded corners for a radius of 1 and more.
+void zoFillRectAlpha(TCanvas* ACanvas, const TRect& R, TAlphaColor AColor, Integer ARadius = 0);
+// From AColor1 to AColor2, left to right or top to bottom; a plain fill when only one is a colour or
+// they are equal.
+void zoFillRectGradient(TCanvas* ACanvas, const TRect& R, TColor AColor1, TColor AColor2, bool AVertical);
+void zoFillRectGradientAlpha(TCanvas* ACanvas, const TRect& R, TAlphaColor AColor1, TAlphaColor AColor2,
+                             bool AVertical);
+// AWidth pixels along the sides of R named in ABorders.
+void zoDrawFrameBorders(TCanvas* ACanvas, const TRect& R, TColor AColor, TZOLBorders ABorders,
+                        Integer AWidth);
+void zoDrawFrameBordersAlpha(TCanvas* ACanvas, const TRect& R, TAlphaColor AColor, TZOLBorders ABorders,
+                             Integer AWidth);
+void zoDrawFrame(TCanvas* ACanvas, const TRect& R, TColor AColor, Integer AWidth = 1);
+void zoDrawFrameAlpha(TCanvas* ACanvas, const TRect& R, TAlphaColor AColor, Integer AWidth = 1);
+// A one-pixel frame in AOuter on those sides, and one in AInner just inside it.
+void zoDrawDoubleFrame(TCanvas* ACanvas, const TRect& R, TColor AOuter, TColor AInner,
+                       TZOLBorders ABorders = zoAllBorders);
+void zoDrawDoubleFrameAlpha(TCanvas* ACanvas, const TRect& R, TAlphaColor AOuter, TAlphaColor AInner,
+                            TZOLBorders ABorders = zoAllBorders);
+// A translucent fill (alpha 100) framed in the colour, opaque.
+void zoDrawSelectionRect(TCanvas* ACanvas, const TRect& R, TAlphaColor AColor);
+// A one-pixel border of alternating pixels, the first one in AColor (clDefault: the font's colour, else
+// clWindowText).
+void zoDrawFocusRect(TCanvas* ACanvas, const TRect& R, TColor AColor = clDefault);
+// Cells of ACellSize pixels, AColor2 in R's top-left one.
+void zoDrawChecker(HDC ADC, const TRect& R, TColor AColor1, TColor AColor2, Integer ACellSize);
+// 8-pixel cells of white and 0xBFBFBF.
+void zoDrawChecker(HDC ADC, const TRect& R);
+// A swatch of the colour over a checkerboard inside a double frame ("?" for the default colour); R is
+// then excluded from the clip region.
+void zoDrawColorPreview(TCanvas* ACanvas, const TRect& R, TAlphaColor AColor);
+void zoDrawColorPreview(TCanvas* ACanvas, const TRect& R, TAlphaColor AColor, TColor AOuterFrame,
+                        TColor AInnerFrame, TColor ACheckerColor);
+// With h = MulDiv(3, ADpi, 96): (h + 1) x (2h + 1) pointing left or right, (2h + 1) x (h + 1) up or down.
+[[nodiscard]] TSize zoGetArrowSize(TZOLArrowKind AKind, Integer ADpi);
+// The arrow glyph of that size centred in R, its tip towards AKind.
+void zoDrawArrow(TCanvas* ACanvas, const TRect& R, TColor AColor, TZOLArrowKind AKind, Integer ADpi);
+void zoDrawArrow(TCanvas* ACanvas, const TRect& R, TAlphaColor AColor, TZOLArrowKind AKind, Integer ADpi);
+void zoStretchBlt(HDC ADestDC, HDC ASourceDC, const TRect& ADestRect, const TRect& ASourceRect);
+// ASourceRect repeated from ADestRect's top-left corner, clipped to ADestRect.
+void zoTileBlt(HDC ADestDC, HDC ASourceDC, const TRect& ADestRect, const TRect& ASourceRect);
+// The window becomes layered and shows ASourceDC's pixels at R at the constant opacity AAlpha.
+void zoUpdateLayeredWindow(HWND AWnd, HDC ASourceDC, const TRect& R, Byte AAlpha);
+
+// ---- Text ----
+// Text is measured and written with the canvas's font in its colour; under Wine and for italic fonts
+// measured widths grow by half an average character.
+
+[[nodiscard]] TSize zoMeasureText(TCanvas* ACanvas, const Char* AText, Integer ALength);
+[[nodiscard]] TSize zoMeasureText(TCanvas* ACanvas, UnicodeStringView AText);
+// On the measuring canvas.
+[[nodiscard]] TSize zoMeasureText(TFont* AFont, UnicodeStringView AText);
+// The height of "Qq".
+[[nodiscard]] Integer zoCanvasTextHeight(TCanvas* ACanvas);
+[[nodiscard]] Integer zoFontTextHeight(TFont* AFont);
+// Word-wrapped at AMaxWidth (below 1: 65535).
+[[nodiscard]] TSize zoMeasureTextWrapped(TCanvas* ACanvas, const UnicodeString& AText, Integer AMaxWidth);
+// DrawTextW with AFlags (DT_...).
+Integer zoDrawText(TCanvas* ACanvas, TRect& R, const UnicodeString& AText, Cardinal AFlags);
+// Clipped to AClip when one is given.
+void zoTextOut(TCanvas* ACanvas, Integer X, Integer Y, UnicodeStringView AText, const TRect* AClip = nullptr);
+// Where text of ATextSize starts in R; with AKeepInside not left of or above R.
+[[nodiscard]] TPoint zoTextAlignPosition(const TRect& R, const TSize& ATextSize, TAlignment AHorzAlign,
+                                         TVerticalAlignment AVertAlign, bool AKeepInside);
+// One line placed in R, or through DrawText when the text breaks lines or AWordWrap; nothing when R
+// cannot be seen.
+void zoTextDraw(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R, TAlignment AHorzAlign,
+                TVerticalAlignment AVertAlign, bool AEndEllipsis, bool AKeepInside, bool AWordWrap);
+// When wider than AMaxWidth: as many characters as fit with "…" after them; ASize becomes the new size.
+// Answers the number of characters kept.
+Integer zoTextEllipsis(TCanvas* ACanvas, UnicodeString& AText, TSize& ASize, Integer AMaxWidth);
+// The characters [AStart, AFinish) on a highlight.
+void zoTextDrawHighlighted(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R,
+                           TAlignment AHorzAlign, TVerticalAlignment AVertAlign, bool AEndEllipsis,
+                           Integer AStart, Integer AFinish, TColor AHighlightColor,
+                           TColor AHighlightTextColor);
+// Running bottom to top; ALayout places the text across R (top to the left, bottom to the right),
+// AAlignment along it (left at the bottom).
+void zoTextDrawVertical(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R, TAlignment AAlignment,
+                        TVerticalAlignment ALayout, bool AEndEllipsis);
+// Path components after the first "\" become "..." until the text fits or none is left.
+void zoShortenPathText(TCanvas* ACanvas, Integer AMaxWidth, UnicodeString& AText);
+
+// ---- Fonts ----
+
+// ATarget takes ASource's values (unless both are one font object) and AColor.
+void zoAssignFont(TFont* ATarget, TFont* ASource, TColor AColor);
+// With the height scaled from ASourceDpi to ATargetDpi.
+void zoAssignFontScaled(TFont* ATarget, TFont* ASource, Integer ASourceDpi, Integer ATargetDpi);
+// A new font, owned by the caller.
+[[nodiscard]] TFont* zoCloneFont(TFont* AFont);
+// A height of 0 becomes the one of the font's object.
+void zoFixFontHeight(TFont* AFont);
+// The canvas's font takes the font's values with its pixel height.
+void zoAssignFontToCanvas(TCanvas* ACanvas, TFont* AFont);

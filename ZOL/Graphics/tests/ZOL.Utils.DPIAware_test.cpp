@@ -1,5 +1,7 @@
 #include "ZOL.Utils.DPIAware.h"
 
+#include "ZOL.Graphics.h"
+
 #include "Graphics.Canvas.h"
 #include "Graphics.DC.h"
 #include "Graphics.Font.h"
@@ -33,6 +35,12 @@ TEST(DpiScaling, RoundsHalvesAwayFromZeroAndKeeps96)
     EXPECT_EQ(zoFontSizeToHeight(9, 144), -18);
 }
 
+// The one the drawing helpers install.
+TCanvas* SharedMeasuringCanvas()
+{
+    return zoMeasureCanvas();
+}
+
 // A canvas over a memory device context stands for the drawing helpers' measuring canvas.
 class FontHeights : public testing::Test
 {
@@ -50,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        zoSetMeasureCanvasFunc(nullptr);
+        zoSetMeasureCanvasFunc(&SharedMeasuringCanvas);
         delete MeasuringCanvas;
         DeleteDC(DC);
         delete Font;
@@ -110,11 +118,13 @@ TEST_F(FontHeights, HeightZeroIsTheFontsOwn)
 
 TEST(FontHeightsWithoutMeasuringCanvas, RaiseForCellHeights)
 {
+    zoSetMeasureCanvasFunc(nullptr);
     TFont* Font = TFont::Create();
     EXPECT_THROW(zoSetFontHeight(Font, 12, 144), EInvalidOperation);
     zoSetFontHeight(Font, -12, 144);
     EXPECT_EQ(Font->GetHeight(), -18);
     delete Font;
+    zoSetMeasureCanvasFunc(&SharedMeasuringCanvas);
 }
 
 // Two monitors side by side: the primary at 96 DPI, the right one at 144.
