@@ -171,7 +171,7 @@ void TZOLHintWindow::ActivateHintAtDpi(TRect Rect, const UnicodeString& AHint, T
     const Integer W = Rect.Width(), H = Rect.Height();
     const Integer X = std::max(std::min(Rect.Left, M.Right - W), M.Left);
     Integer Y = Rect.Top;
-    if (Rect.Top + H > M.Bottom) Y = MouseCursorPos().Y - GetSystemMetrics(SM_CYCURSOR) / 2 - H;
+    if (Rect.Top + H > M.Bottom) Y = MouseCursorPos().Y - GetCursorSize().cy / 2 - H;
     Y = std::max(Y, M.Top);
 
     SetBounds(X, Y, W, H);

@@ -4,33 +4,15 @@
 
 #include "UI.Focus.h"
 #include "UI.Input.h"
+#include "UI.Monitors.h"
+#include "UI.Screen.h"
 #include "UI.Windows.h"
 
 #include "RTL.Strings.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
-
-std::vector<HMONITOR> MonitorList()
-{
-    std::vector<HMONITOR> Result;
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR AMonitor, HDC, TRect*, LPARAM AData) {
-            reinterpret_cast<std::vector<HMONITOR>*>(AData)->push_back(AMonitor);
-            return true;
-        },
-        LPARAM(&Result));
-    return Result;
-}
-
-Integer IndexOf(const std::vector<HMONITOR>& AList, HMONITOR AMonitor)
-{
-    const auto It = std::find(AList.begin(), AList.end(), AMonitor);
-    return It == AList.end() ? -1 : Integer(It - AList.begin());
-}
 
 Int64 Area(const TRect& R)
 {
@@ -41,16 +23,16 @@ Int64 Area(const TRect& R)
 
 // ---- Monitors ----
 
-void MonitorGetInfo(TZOLMonitorInfo& AInfo, HMONITOR AMonitor)
+void MonitorGetInfo(TZOLMonitorInfo& AInfo, TScreenMonitor* AMonitor)
 {
     if (!AMonitor) {
         MonitorGetDefault(AInfo);
         return;
     }
     AInfo = {};
-    AInfo.Index = IndexOf(MonitorList(), AMonitor);
+    AInfo.Index = AMonitor->MonitorNum();
     MONITORINFO Info;
-    if (!GetMonitorInfo(AMonitor, Info)) return;
+    if (!GetMonitorInfo(AMonitor->Handle(), Info)) return;
     AInfo.Bounds = Info.rcMonitor;
     AInfo.WorkArea = Info.rcWork;
 }
@@ -61,36 +43,29 @@ void MonitorGetByWindow(TZOLMonitorInfo& AInfo, HWND AWindow)
         MonitorGetDefault(AInfo);
         return;
     }
-    MonitorGetInfo(AInfo, MonitorFromWindow(AWindow, MONITOR_DEFAULTTONEAREST));
+    MonitorGetInfo(AInfo, Screen()->MonitorFromWindow(AWindow, TMonitorDefaultTo::mdNearest));
 }
 
 void MonitorGetByPoint(TZOLMonitorInfo& AInfo, const TPoint& APoint)
 {
-    MonitorGetInfo(AInfo, MonitorFromPoint(APoint, MONITOR_DEFAULTTONEAREST));
+    MonitorGetInfo(AInfo, Screen()->MonitorFromPoint(APoint, TMonitorDefaultTo::mdNearest));
 }
 
 void MonitorGetDefault(TZOLMonitorInfo& AInfo)
 {
     AInfo = {};
-    const std::vector<HMONITOR> List = MonitorList();
-    if (List.empty()) return;
-    HMONITOR Chosen = List.front();
-    if (List.size() > 1) {
-        MONITORINFO Info;
-        for (HMONITOR M : List)
-            if (GetMonitorInfo(M, Info) && (Info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
-                Chosen = M;
-                break;
-            }
-    }
-    MonitorGetInfo(AInfo, Chosen);
+    TScreen* S = Screen();
+    const Integer Count = S->MonitorCount();
+    if (Count == 0) return;
+    // The screen's primary monitor is the first one when it names none.
+    MonitorGetInfo(AInfo, Count > 1 ? S->PrimaryMonitor() : S->Monitors(0));
 }
 
 void MonitorGetByIndex(TZOLMonitorInfo& AInfo, Integer AIndex)
 {
-    const std::vector<HMONITOR> List = MonitorList();
-    if (AIndex >= 0 && AIndex < Integer(List.size()))
-        MonitorGetInfo(AInfo, List[size_t(AIndex)]);
+    TScreen* S = Screen();
+    if (AIndex >= 0 && AIndex < S->MonitorCount())
+        MonitorGetInfo(AInfo, S->Monitors(AIndex));
     else
         MonitorGetDefault(AInfo);
 }
@@ -134,11 +109,10 @@ void zoFitRectToMonitorBounds(TRect& ARect)
 void TaskbarGetInfo(TZOLTaskbarInfo& AInfo)
 {
     AInfo = {};
-    MONITORINFO Info;
-    for (HMONITOR M : MonitorList()) {
-        if (!GetMonitorInfo(M, Info)) continue;
-        const TRect& B = Info.rcMonitor;
-        const TRect& W = Info.rcWork;
+    TScreen* S = Screen();
+    for (Integer I = 0; I < S->MonitorCount(); ++I) {
+        const TRect B = S->Monitors(I)->BoundsRect();
+        const TRect W = S->Monitors(I)->WorkareaRect();
         if (W == B || W.IsEmpty()) continue;
         struct TBand
         {

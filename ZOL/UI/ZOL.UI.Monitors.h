@@ -1,6 +1,6 @@
 #pragma once
 
-// Where windows go: the monitor records filled from the window layer's monitor list (primary first),
+// Where windows go: the monitor records filled from the screen's monitor list (primary first),
 // the taskbar, the part of a monitor that a visible taskbar leaves free, the full-screen test and the
 // cursor queries. No routine raises: a missing monitor, taskbar or cursor gives the zero record or
 // (-1, -1). Every call reads the current monitors. GUI thread only.
@@ -10,14 +10,15 @@
 // on several sides). Panels never hide themselves as far as the program can tell.
 
 #include "UI.Messages.h"
-#include "UI.Monitors.h"
 
 #include "RTL.Geometry.h"
+
+class TScreenMonitor;
 
 struct TZOLMonitorInfo
 {
     TRect Bounds;
-    // The place in the monitor list; -1 for a monitor that is not listed.
+    // The place in the screen's monitor list.
     Integer Index = 0;
     TRect WorkArea;
 
@@ -45,7 +46,7 @@ struct TZOLTaskbarInfo
 // ---- Monitors ----
 
 // The monitor's record; for nullptr, MonitorGetDefault's.
-void MonitorGetInfo(TZOLMonitorInfo& AInfo, HMONITOR AMonitor);
+void MonitorGetInfo(TZOLMonitorInfo& AInfo, TScreenMonitor* AMonitor);
 // The monitor nearest to the window; for nullptr, the default monitor.
 void MonitorGetByWindow(TZOLMonitorInfo& AInfo, HWND AWindow);
 void MonitorGetByPoint(TZOLMonitorInfo& AInfo, const TPoint& APoint);

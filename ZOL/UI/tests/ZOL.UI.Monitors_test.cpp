@@ -3,6 +3,7 @@
 #include "TestWindows.h"
 
 #include "UI.Focus.h"
+#include "UI.Screen.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ TEST_F(Monitors, RecordsComeByWindowPointAndIndexWithTheDefaultAsFallback)
     EXPECT_EQ(Info, First);
     MonitorGetInfo(Info, nullptr);
     EXPECT_EQ(Info, First);
+    MonitorGetInfo(Info, Screen()->Monitors(1));
+    EXPECT_EQ(Info, Second);
     MonitorGetByWindow(Info, nullptr);
     EXPECT_EQ(Info, First);
     MonitorGetByWindow(Info, Form(Bounds(2100, 100, 300, 200), WS_POPUP | WS_VISIBLE));
