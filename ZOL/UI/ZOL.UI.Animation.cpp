@@ -104,12 +104,13 @@ TZOLAnimation::~TZOLAnimation()
 
 void TZOLAnimation::Run()
 {
-    if (!CanAnimate()) {
+    TZOLAnimationManager* Manager = AnimationManager();
+    if (!Manager || !CanAnimate()) {
         Finish();
         return;
     }
     Reset();
-    AnimationManager()->Add(this);
+    Manager->Add(this);
 }
 
 void TZOLAnimation::RunImmediate()

@@ -57,10 +57,11 @@ public:
     // Takes the animation off the manager's list.
     ~TZOLAnimation() override;
 
-    // Animates on the manager's timer; an animation that cannot animate finishes at once. A running
-    // animation run again goes on from the time it has run.
+    // Animates on the manager's timer; an animation that cannot animate (or runs after the program's end)
+    // finishes at once. A running animation run again goes on from the time it has run.
     void Run();
-    // Animates to the end before it returns, then finishes.
+    // Animates to the end before it returns, then finishes. It waits for the real clock: a virtual timer
+    // clock stands still meanwhile.
     void RunImmediate();
     // Ends now (once): the control paints the final state, and the animation is freed when
     // FreeOnTerminate is set.

@@ -17,8 +17,8 @@
 
 namespace {
 
-// A cursor file: its first picture (PNG, or the file's own DIB form read as BMP) with the hot spot of
-// its directory entry; nullptr when the data is no cursor.
+// A cursor file: its first picture, a PNG, with the hot spot of its directory entry; nullptr when the
+// data is no such cursor.
 HCURSOR CursorFromFile(std::span<const Byte> AData)
 {
     constexpr size_t HeaderSize = 6, EntrySize = 16;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 RTL_DEFINE_CLASS(TZOLStyleHint);
 RTL_REGISTER_CLASS(TZOLHintWindow);
@@ -74,13 +75,18 @@ HRGN TZOLStyleHint::CreateRegion(const TRect& R) const
 // ---- TZOLHintWindow ----
 
 TZOLHintWindow::TZOLHintWindow(TComponent* AOwner)
-    : THintWindow(AOwner), FTextLayout(TZOLTextLayout::Create(Canvas()->GetFont())),
-      FStyle(TZOLStyleHint::Create())
+    : THintWindow(AOwner), FTextLayout(NewTextLayout()), FStyle(TZOLStyleHint::Create())
 {
     SetDoubleBuffered(true);
-    FTextLayout->SetOptions({TZOLTextLayoutOption::tloAutoHeight, TZOLTextLayoutOption::tloWordWrap});
     SetTargetDPI(Screen()->PixelsPerInch());
     UpdateFont({});
+}
+
+TZOLTextLayout* TZOLHintWindow::NewTextLayout()
+{
+    TZOLTextLayout* Layout = TZOLTextLayout::Create(Canvas()->GetFont());
+    Layout->SetOptions({TZOLTextLayoutOption::tloAutoHeight, TZOLTextLayoutOption::tloWordWrap});
+    return Layout;
 }
 
 TZOLHintWindow::~TZOLHintWindow()
@@ -113,14 +119,26 @@ void TZOLHintWindow::UpdateFont(const UnicodeString& AFont)
         Font()->SetStyle(Style);
     } else
         zoAssignFontScaled(Font(), Screen()->HintFont(), zoGetSystemDpi(), CurrentPPI());
-    Canvas()->GetFont()->Assign(Font());
+    AssignCanvasFont();
+}
+
+void TZOLHintWindow::AssignCanvasFont()
+{
+    // At the window font's DPI, so that the assignment keeps its pixel height.
+    TFont* CanvasFont = Canvas()->GetFont();
+    CanvasFont->SetPixelsPerInch(Font()->GetPixelsPerInch());
+    CanvasFont->Assign(Font());
 }
 
 void TZOLHintWindow::SetTargetDPI(Integer ADpi)
 {
     if (ADpi == CurrentPPI()) return;
     ChangeScale(ADpi, CurrentPPI());
-    FTextLayout->FlushCalculatedValues();
+    AssignCanvasFont();
+    // A layout takes its DPI from its font when it is made.
+    TZOLTextLayout* Layout = NewTextLayout();
+    Layout->SetText(FTextLayout->Text(), TZOLTextImporter::MarkupOnlySettings());
+    delete std::exchange(FTextLayout, Layout);
     FStyle->SetTargetDPI(ADpi);
 }
 
@@ -249,7 +267,7 @@ void TZOLHintWindow::Paint()
     TRect R = ClientRect();
     FStyle->DrawBackground(Canvas(), R);
     R.Inflate(-Scaled(TextInsetX), -Scaled(TextInsetY));
-    Canvas()->GetFont()->Assign(Font());
+    AssignCanvasFont();
     Canvas()->GetFont()->SetColor(FStyle->ColorText());
     FTextLayout->SetBounds(R);
     FTextLayout->Draw(Canvas());

@@ -120,8 +120,10 @@ protected:
 
 private:
     void HideTimer(TObject*) { Hide(); }
+    [[nodiscard]] TZOLTextLayout* NewTextLayout();
     // Sets the window's and the canvas's font from a description, else from the screen's hint font.
     void UpdateFont(const UnicodeString& AFont);
+    void AssignCanvasFont();
     [[nodiscard]] Integer Scaled(Integer AValue) const;
     // The width a hint takes at most: a third of the screen.
     [[nodiscard]] static Integer MaxHintWidth();

@@ -60,6 +60,7 @@ TEST_F(HintWindows, InsetsAndGapScaleWithTheMonitorsDpi)
     };
     // At 150 %: 8 and 5 become 12 and 8 (7.5 rounded away from zero), the gap 9.
     const TCase Cases[] = {{Bounds(200, 200, 100, 20), 8, 5, 6}, {Bounds(2200, 200, 100, 20), 12, 8, 9}};
+    std::vector<Integer> TextWidths;
     for (const TCase& C : Cases) {
         Hint->ShowHintNear(u"", C.Target, 0, 2, 0);
         const Integer Dpi = zoGetMonitorDpi(C.Target.TopLeft());
@@ -80,7 +81,10 @@ TEST_F(HintWindows, InsetsAndGapScaleWithTheMonitorsDpi)
         Data.Reset();
         EXPECT_EQ(Data.TextRect, TRect());
         EXPECT_EQ(Hint->CalcHintRect(500, u"Text", &Data).TopLeft(), (TPoint{0, 0})) << Dpi;
+        TextWidths.push_back(Hint->CalcHintRect(500, u"A longer hint text", nullptr).Width() - 2 * C.InsetX);
     }
+    // The text grows with the DPI too.
+    EXPECT_NEAR(TextWidths[1], TextWidths[0] * 3 / 2, TextWidths[0] / 10);
 }
 
 TEST_F(HintWindows, HintsArePlacedBesideTheirTargetAndInsideTheMonitor)
