@@ -196,6 +196,7 @@ TEST_F(Animations, RemoveOwnerFinishesOnlyTheAnimationsOfTagZero)
     EXPECT_EQ(Found, nullptr);
     EXPECT_TRUE(AnimationManager()->Find(&Control, Found, 7));
     EXPECT_EQ(Found, Tagged);
+    Control.Watched = Tagged;
     RunOut(TaggedFreed);
 }
 
