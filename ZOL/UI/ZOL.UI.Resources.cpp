@@ -16,7 +16,7 @@ RTL_PUBLISH(TZOLResourceColor)
                &TZOLResourceColor::SetAllowColoration)
         .Default(TZOLBoolean::Default);
     P.Property(u"Opacity", &TZOLResourceColor::Opacity, &TZOLResourceColor::SetOpacity).Default(Byte(255));
-    P.Property(u"Value", &TZOLResourceColor::GetValue, &TZOLResourceColor::SetValue)
+    P.Property(u"Value", &TZOLResourceColor::GetStoredValue, &TZOLResourceColor::SetValue)
         .Stored(&TZOLResourceColor::IsValueStored);
     P.Property(u"ID", &TZOLResource::ID, &TZOLResource::SetID).Stored(&TZOLResource::IsIDStored);
 }
@@ -382,8 +382,7 @@ void TZOLResourceColor::DoAssignValue(TZOLResource* ASource, bool AAssignValue)
     SetAllowColoration(Source->FAllowColoration);
     SetOpacity(Source->FOpacity);
     FColorSchema = Source->FColorSchema;
-    // The value before opacity and schema, which this resource applies again.
-    if (AAssignValue) SetValue(Source->TZOLResourceSimple::GetValue());
+    if (AAssignValue) SetValue(Source->GetStoredValue());
 }
 
 bool TZOLResourceColor::DoIsEqual(TZOLResource* AOther)

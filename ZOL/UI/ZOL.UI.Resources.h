@@ -212,6 +212,9 @@ public:
 
     // Computed once until the cache is flushed: opacity applied, an own value recoloured by the schema.
     [[nodiscard]] TAlphaColor GetValue() override;
+    // The value before opacity and schema, which streams and copies carry: applying them again to the
+    // effective value would change the colour.
+    [[nodiscard]] TAlphaColor GetStoredValue() { return TZOLResourceSimple::GetValue(); }
     using TZOLResourceSimple::InitializeDefaults;
     void InitializeDefaults(const UnicodeString& AID, const TAlphaColor& AValue) override;
     void InitializeDefaults(const UnicodeString& AID, bool AAlphaSupported);
