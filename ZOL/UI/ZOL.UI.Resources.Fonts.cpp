@@ -109,7 +109,7 @@ void TZOLResourceFont::SetPart(TZOLResourceFontAssignedValue APart, T& AField, c
         if (AField == AValue) return;
         AField = AValue;
         FlushCache();
-        Changed(TZOLChanges::FromBits(1));
+        Changed(zoResourceValueChange);
     });
 }
 
@@ -166,7 +166,7 @@ void TZOLResourceFont::SetAssignedValues(TZOLResourceFontAssignedValues AValue)
         if (Has(rfavColor) && !AValue.Contains(rfavColor)) FColor->Reset();
         FAssignedValues = AValue;
         FlushCache();
-        Changed(TZOLChanges::FromBits(1));
+        Changed(zoResourceValueChange);
     });
 }
 
@@ -280,7 +280,7 @@ void TZOLResourceFont::DoAssignValue(TZOLResource* ASource, bool)
     FColor->Assign(Source->FColor);
     SetAssignedValues(Source->FAssignedValues);
     FlushCache();
-    Changed(TZOLChanges::FromBits(1));
+    Changed(zoResourceValueChange);
 }
 
 bool TZOLResourceFont::DoIsEqual(TZOLResource* AOther)
@@ -303,5 +303,5 @@ void TZOLResourceFont::DoResourceChanged(TObject* ASender, TZOLResource* AResour
     if (!AResource) FColor->UpdateMaster();
     if (AResource == FColor && !FColor->IsIDStored() && !FColor->IsValueStored())
         FAssignedValues.Exclude(rfavColor);
-    Changed(TZOLChanges::FromBits(1));
+    Changed(zoResourceValueChange);
 }

@@ -22,12 +22,6 @@ RTL_PUBLISH(TZOLGlyph)
     P.Property(u"FrameIndex", &TZOLGlyph::FrameIndex, &TZOLGlyph::SetFrameIndex).Default(0);
 }
 
-namespace {
-
-constexpr TZOLChanges ValueChange = TZOLChanges::FromBits(1);
-
-} // namespace
-
 TZOLResourceTexture::~TZOLResourceTexture()
 {
     zoSkinImageSetItemRef(FImage, nullptr);
@@ -126,7 +120,7 @@ void TZOLResourceTexture::SetImage(TZOLSkinImageSetItem* AItem)
     zoUpdating(*this, [&] {
         if (AItem != FImage) {
             zoSkinImageSetItemRef(FImage, AItem);
-            Changed(ValueChange);
+            Changed(zoResourceValueChange);
         }
         UpdateImageDPI();
     });
@@ -185,21 +179,21 @@ void TZOLResourceTexture::ApplyColorSchema(const TZOLColorSchema& ASchema)
 
 void TZOLResourceTexture::MasterChanged()
 {
-    Changed(ValueChange);
+    Changed(zoResourceValueChange);
     if (Master())
         FreeAndNil(FOwnImages);
     else if (!FOwnImages && !IsDestroying()) {
         FOwnImages = TZOLSkinImageSet::Create();
-        FOwnImages->OnChanged = TNotifyEvent(this, &TZOLResourceTexture::ImagesChanged);
+        FOwnImages->OnChanged = TNotifyEvent(this, &TZOLResourceTexture::OnImagesChanged);
     }
     UpdateImage();
 }
 
-void TZOLResourceTexture::ImagesChanged(TObject*)
+void TZOLResourceTexture::OnImagesChanged(TObject*)
 {
     zoUpdating(*this, [&] {
         UpdateImage();
-        Changed(ValueChange);
+        Changed(zoResourceValueChange);
     });
 }
 
@@ -371,7 +365,7 @@ void TZOLGlyph::SetFrameIndex(Integer AValue)
     if (AImage && !AImage->IsEmpty()) AValue = std::min(AValue, AImage->FrameCount() - 1);
     if (AValue == FFrameIndex) return;
     FFrameIndex = AValue;
-    Changed(TZOLChanges::FromBits(4));
+    Changed(zoResourceLookChange);
 }
 
 TZOLResourceClass TZOLGlyph::GetResourceClass() const

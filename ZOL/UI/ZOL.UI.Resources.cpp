@@ -41,13 +41,6 @@ RTL_PUBLISH(TZOLResourceInteger)
 
 namespace {
 
-template <class I> TInterfacePtr<I> InterfaceOf(TObject* AObject)
-{
-    TInterfacePtr<I> Result;
-    if (!Supports(AObject, Result)) Result = nullptr;
-    return Result;
-}
-
 Integer& SideOf(TRect& R, Integer AIndex)
 {
     Integer* Sides[] = {&R.Left, &R.Top, &R.Right, &R.Bottom};
@@ -74,14 +67,14 @@ void TZOLResource::AfterConstruction()
     Initialize();
     UpdateMaster();
     CancelUpdate();
-    if (auto Notifier = InterfaceOf<IZOLResourceChangeNotifier>(FOwner)) Notifier->ListenerAdd(this);
+    if (auto Notifier = zoGetInterface<IZOLResourceChangeNotifier>(FOwner)) Notifier->ListenerAdd(this);
 }
 
 void TZOLResource::BeforeDestruction()
 {
     inherited::BeforeDestruction();
     BeginUpdate();
-    if (auto Notifier = InterfaceOf<IZOLResourceChangeNotifier>(FOwner)) Notifier->ListenerRemove(this);
+    if (auto Notifier = zoGetInterface<IZOLResourceChangeNotifier>(FOwner)) Notifier->ListenerRemove(this);
     zoForEachListener<IZOLObjectRemoveNotify>(FListeners,
                                               [&](IZOLObjectRemoveNotify* L) { L->Removing(this); });
     SetMaster(nullptr);
@@ -115,7 +108,7 @@ void TZOLResource::SetMaster(TZOLResource* AValue)
 TZOLResource* TZOLResource::FindMaster()
 {
     if (FID.empty()) return nullptr;
-    auto Provider = InterfaceOf<IZOLResourceProvider>(FOwner);
+    auto Provider = zoGetInterface<IZOLResourceProvider>(FOwner);
     if (!Provider) return nullptr;
     TZOLResource* Answer = Provider->GetResource(FID, GetResourceClass(), this);
     if (Answer == this) return nullptr;
@@ -256,7 +249,7 @@ void TZOLResource::DoChanged(TZOLChanges)
     FlushCache();
     zoForEachListener<IZOLResourceChangeListener>(
         FListeners, [&](IZOLResourceChangeListener* L) { L->ResourceChanged(this, this); });
-    if (auto Listener = InterfaceOf<IZOLResourceChangeListener>(FOwner))
+    if (auto Listener = zoGetInterface<IZOLResourceChangeListener>(FOwner))
         Listener->ResourceChanged(this, this);
 }
 
@@ -270,12 +263,12 @@ void TZOLResource::DoResourceChanged(TObject*, TZOLResource* AResource)
     if (!AResource)
         UpdateMaster();
     else if (AResource == FMaster)
-        Changed(TZOLChanges::FromBits(1));
+        Changed(zoResourceValueChange);
 }
 
 void TZOLResource::MasterChanged()
 {
-    Changed(TZOLChanges::FromBits(1));
+    Changed(zoResourceValueChange);
 }
 
 void TZOLResource::TargetDPIChanged()
@@ -287,7 +280,7 @@ void TZOLResource::ValueChanged()
 {
     FlushCache();
     SetID(UnicodeString());
-    Changed(TZOLChanges::FromBits(1));
+    Changed(zoResourceValueChange);
 }
 
 // ---- TZOLResourceColor ----
@@ -336,7 +329,7 @@ void TZOLResourceColor::SetAllowColoration(TZOLBoolean AValue)
     if (AValue == FAllowColoration) return;
     FAllowColoration = AValue;
     FlushCache();
-    Changed(TZOLChanges::FromBits(1));
+    Changed(zoResourceValueChange);
 }
 
 void TZOLResourceColor::SetOpacity(Byte AValue)
@@ -344,7 +337,7 @@ void TZOLResourceColor::SetOpacity(Byte AValue)
     if (AValue == FOpacity) return;
     FOpacity = AValue;
     FlushCache();
-    Changed(TZOLChanges::FromBits(1));
+    Changed(zoResourceValueChange);
 }
 
 bool TZOLResourceColor::IsColorationAllowed() const
@@ -359,7 +352,7 @@ void TZOLResourceColor::ApplyColorSchema(const TZOLColorSchema& ASchema)
     if (ASchema == FColorSchema) return;
     FColorSchema = ASchema;
     FlushCache();
-    if (IsValueStored()) Changed(TZOLChanges::FromBits(4));
+    if (IsValueStored()) Changed(zoResourceLookChange);
 }
 
 UnicodeString TZOLResourceColor::ValueToString()

@@ -35,6 +35,12 @@ class TZOLResource;
 
 using TZOLResourceClass = TClassOf<TZOLResource>;
 
+// Change flags of resources and styles.
+inline constexpr TZOLChanges zoResourceValueChange = TZOLChanges::FromBits(1);
+inline constexpr TZOLChanges zoResourceDpiChange = TZOLChanges::FromBits(2);
+// A colour's schema, a glyph's frame.
+inline constexpr TZOLChanges zoResourceLookChange = TZOLChanges::FromBits(4);
+
 // ---- Interfaces ----
 
 struct IZOLResourceProvider : public IInterface
@@ -84,6 +90,14 @@ class TZOLResourceListenerList : public TZOLListenerList
 public:
     TZOLResourceListenerList() = default;
 };
+
+// The object's interface I, or nil.
+template <class I> [[nodiscard]] TInterfacePtr<I> zoGetInterface(TObject* AObject)
+{
+    TInterfacePtr<I> Result;
+    (void)Supports(AObject, Result);
+    return Result;
+}
 
 // Calls AProc for every listener of AList that answers I, in registration order.
 template <class I, class TProc> void zoForEachListener(TZOLListenerList* AList, TProc&& AProc)
@@ -463,7 +477,7 @@ private:
     [[nodiscard]] bool OwnColorationAllowed(TZOLBoolean AAllowColoration) const;
     void SetImage(TZOLSkinImageSetItem* AItem);
     void UpdateImageDPI();
-    void ImagesChanged(TObject* Sender);
+    void OnImagesChanged(TObject* Sender);
     void ReadData(TStream* AStream);
     void WriteData(TStream* AStream);
 

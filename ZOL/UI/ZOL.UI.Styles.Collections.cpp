@@ -28,17 +28,6 @@ RTL_PUBLISH(TZOLResourceCollection)
 
 RTL_DEFINE_CLASS(TZOLRootResourceCollectionImpl);
 
-namespace {
-
-template <class I> TInterfacePtr<I> InterfaceOf(TObject* AObject)
-{
-    TInterfacePtr<I> Result;
-    if (!Supports(AObject, Result)) Result = nullptr;
-    return Result;
-}
-
-} // namespace
-
 // ---- TZOLResourceCollectionItem ----
 
 void TZOLResourceCollectionItem::BeforeDestruction()
@@ -280,7 +269,7 @@ void TZOLCustomResourceCollection::ApplyColorSchema(const TZOLColorSchema& ASche
 {
     zoUpdating(*this, [&] {
         FItems->Enum([&](TZOLResource* Resource) {
-            if (auto Schema = InterfaceOf<IZOLColorSchema>(Resource)) Schema->ApplyColorSchema(ASchema);
+            if (auto Schema = zoGetInterface<IZOLColorSchema>(Resource)) Schema->ApplyColorSchema(ASchema);
         });
     });
 }

@@ -10,20 +10,6 @@ RTL_PUBLISH(TZOLStyle)
     P.Property(u"Collection", &TZOLStyle::GetCollection, &TZOLStyle::SetCollection);
 }
 
-namespace {
-
-constexpr TZOLChanges ValueChange = TZOLChanges::FromBits(1);
-constexpr TZOLChanges DpiChange = TZOLChanges::FromBits(2);
-
-template <class I> TInterfacePtr<I> InterfaceOf(TObject* AObject)
-{
-    TInterfacePtr<I> Result;
-    if (!Supports(AObject, Result)) Result = nullptr;
-    return Result;
-}
-
-} // namespace
-
 // ---- TZOLStyle ----
 
 TZOLStyle::TZOLStyle(TPersistent* AOwner)
@@ -86,7 +72,7 @@ void TZOLStyle::SetTargetDPI(Integer AValue)
     zoUpdating(*this, [&] {
         FTargetDPI = AValue;
         SetResourcesDPI(AValue);
-        Changed(DpiChange);
+        Changed(zoResourceDpiChange);
     });
 }
 
@@ -111,14 +97,14 @@ TZOLResource* TZOLStyle::GetResource(const UnicodeString& AID, TZOLResourceClass
 {
     TZOLCustomResourceCollection* Collection = FCollection;
     if (!Collection)
-        if (auto Offered = InterfaceOf<IZOLResourceCollection>(FOwner)) Collection = Offered->GetCollection();
+        if (auto Offered = zoGetInterface<IZOLResourceCollection>(FOwner)) Collection = Offered->GetCollection();
     if (Collection) return Collection->GetResource(AID, AResourceClass, ASender);
     return TZOLRootResourceCollection::GetResource(AID, AResourceClass, ASender);
 }
 
 void TZOLStyle::ResourceChanged(TObject* ASender, TZOLResource* AResource)
 {
-    if (AResource && AResource->Owner() == this) return Changed(ValueChange);
+    if (AResource && AResource->Owner() == this) return Changed(zoResourceValueChange);
     zoUpdating(*this, [&] { RefreshResources(ASender); });
 }
 
@@ -126,7 +112,7 @@ void TZOLStyle::ApplyColorSchema(const TZOLColorSchema& ASchema)
 {
     zoUpdating(*this, [&] {
         EnumResources([&](TZOLResource* AResource) {
-            if (auto Schema = InterfaceOf<IZOLColorSchema>(AResource)) Schema->ApplyColorSchema(ASchema);
+            if (auto Schema = zoGetInterface<IZOLColorSchema>(AResource)) Schema->ApplyColorSchema(ASchema);
         });
     });
 }
@@ -143,12 +129,12 @@ void TZOLStyle::DoAssign(TPersistent* Source)
     SetCollection(Style->FCollection);
     DoAssignResources(Style);
     SetResourcesDPI(FTargetDPI);
-    Changed(ValueChange);
+    Changed(zoResourceValueChange);
 }
 
 void TZOLStyle::DoChanged(TZOLChanges)
 {
-    auto Listener = InterfaceOf<IZOLResourceChangeListener>(FOwner);
+    auto Listener = zoGetInterface<IZOLResourceChangeListener>(FOwner);
     if (!Listener) return;
     BeginUpdate();
     try {
@@ -210,7 +196,7 @@ void zoApplyColorSchemaToProperties(TObject* AObject, const TZOLColorSchema& ASc
     TRTTI::EnumClassProperties<TObject>(
         AObject,
         [&](TObject* AValue) {
-            if (auto Schema = InterfaceOf<IZOLColorSchema>(AValue))
+            if (auto Schema = zoGetInterface<IZOLColorSchema>(AValue))
                 Schema->ApplyColorSchema(ASchema);
             else
                 zoApplyColorSchemaToProperties(AValue, ASchema);

@@ -46,6 +46,9 @@ private:
     TZOLStyle* FOwner;
 };
 
+using TZOLStyleColorsMap = TZOLStyleMap<TZOLResourceColor>;
+using TZOLStyleFontsMap = TZOLStyleMap<TZOLResourceFont>;
+
 // ---- Style ----
 
 class TZOLStyle : public TImplements<TZOLLockablePersistent, IZOLResourceProvider,
@@ -147,8 +150,8 @@ private:
     void ClearMaps();
 
     TZOLCustomResourceCollection* FCollection = nullptr;
-    TZOLStyleMap<TZOLResourceColor>* FColors;
-    TZOLStyleMap<TZOLResourceFont>* FFonts;
+    TZOLStyleColorsMap* FColors;
+    TZOLStyleFontsMap* FFonts;
     TZOLStyleMap<TZOLResourceInteger>* FIntegers;
     TZOLStyleMap<TZOLResourceMargins>* FMargins;
     TPersistent* FOwner;

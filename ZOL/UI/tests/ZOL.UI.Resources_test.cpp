@@ -6,6 +6,7 @@
 #include "RTL.Math.h"
 #include "RTL.Resources.h"
 #include "TestPng.h"
+#include "TestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -46,22 +47,12 @@ public:
     }
 };
 
-template <class T> struct TFree
-{
-    void operator()(T* AObject) const { delete AObject; }
-};
-template <class T> using TOwned = std::unique_ptr<T, TFree<T>>;
-template <class T> TOwned<T> Make(TPersistent* AOwner)
-{
-    return TOwned<T>(T::Create(AOwner));
-}
-
 class ResourcesTest : public ::testing::Test
 {
 protected:
     ~ResourcesTest() override { delete FProvider; }
     // A master colour of the provider under AID.
-    TOwned<TZOLResourceColor> AddMasterColor(const UnicodeString& AID, TAlphaColor AValue)
+    std::unique_ptr<TZOLResourceColor> AddMasterColor(const UnicodeString& AID, TAlphaColor AValue)
     {
         auto Master = Make<TZOLResourceColor>(nullptr);
         Master->SetValue(AValue);
@@ -234,7 +225,7 @@ TEST_F(ResourcesTest, AssignCopiesIDAndOwnValueAndCloneMakesAnEqualResource)
     auto Source = Make<TZOLResourceColor>(nullptr);
     Source->SetValue(TAlphaColor(0xFF445566));
     Source->SetOpacity(200);
-    TOwned<TZOLResource> Copy(Source->Clone());
+    std::unique_ptr<TZOLResource> Copy(Source->Clone());
     EXPECT_TRUE(Copy->IsEqual(Source.get()));
     EXPECT_FALSE(Copy->IsEqual(Make<TZOLResourceInteger>(nullptr).get()));
     EXPECT_FALSE(Copy->IsEqual(nullptr));
@@ -356,9 +347,9 @@ constexpr TZOLPixel32 FrameColor(Integer AFrame)
 }
 constexpr TZOLPixel32 Red{0, 0, 0xFF, 0xFF};
 
-TOwned<TZOLSkinImage> MakeImage(Integer AFrames, Integer ASize = 4, Integer ABorder = 0)
+std::unique_ptr<TZOLSkinImage> MakeImage(Integer AFrames, Integer ASize = 4, Integer ABorder = 0)
 {
-    TOwned<TZOLSkinImage> Image(TZOLSkinImage::Create());
+    std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
     Image->SetSize(ASize * AFrames, ASize);
     TZOLPixel32* Pixels = Image->Pixels();
     for (Integer Y = 0; Y < ASize; ++Y)
@@ -460,7 +451,7 @@ TEST_F(ResourcesTest, DrawBorderedPushesTheBordersOfMissingSidesOutOfSight)
 {
     auto Texture = Make<TZOLResourceTexture>(nullptr);
     Texture->ImportImage(MakeImage(1, 10, 3).get(), 96);
-    TOwned<TZOLDib> Dib(TZOLDib::Create(80, 80));
+    std::unique_ptr<TZOLDib> Dib(TZOLDib::Create(80, 80));
     const TRect R(10, 10, 70, 70);
     Texture->DrawBordered(Dib->GetCanvas(), R, 0, {TZOLBorder::mLeft, TZOLBorder::mRight});
     Look("TextureDrawBordered", Dib.get());
@@ -489,7 +480,7 @@ TEST_F(ResourcesTest, GlyphFramesStayWithinTheImage)
         EXPECT_EQ(Glyph->FrameIndex(), Out) << In;
     }
     Glyph->SetFrameIndex(3);
-    TOwned<TZOLDib> Dib(TZOLDib::Create(40, 40));
+    std::unique_ptr<TZOLDib> Dib(TZOLDib::Create(40, 40));
     Glyph->Draw(Dib->GetCanvas(), TRect(4, 4, 36, 36), true, 255);
     Look("GlyphFrame3", Dib.get());
     EXPECT_EQ(PixelAt(Dib.get(), 20, 20), FrameColor(3));

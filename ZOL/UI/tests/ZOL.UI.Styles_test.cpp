@@ -2,6 +2,7 @@
 
 #include "RTL.Filer.h"
 #include "RTL.Streams.h"
+#include "TestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -92,26 +93,6 @@ RTL_PUBLISH(TTestStyleHolder)
 
 namespace {
 
-template <class T> struct TFree
-{
-    void operator()(T* AObject) const { delete AObject; }
-};
-template <class T> using TOwned = std::unique_ptr<T, TFree<T>>;
-template <class T, class... A> TOwned<T> Make(A... AArgs)
-{
-    return TOwned<T>(T::Create(AArgs...));
-}
-
-template <class E> UnicodeString MessageOf(auto&& AAction)
-{
-    try {
-        AAction();
-    } catch (const E& Error) {
-        return Error.Message();
-    }
-    return u"<no error>";
-}
-
 TZOLResourceColor* AddColor(TZOLCustomResourceCollection* ACollection, const UnicodeString& AID,
                             Cardinal AValue)
 {
@@ -122,9 +103,9 @@ TZOLResourceColor* AddColor(TZOLCustomResourceCollection* ACollection, const Uni
 }
 
 // A skin image of AFrames frames of 4 x 4 pixels side by side, each filled with its own colour.
-TOwned<TZOLSkinImage> MakeImage(Integer AFrames, const TRect& AContentOffsets = {})
+std::unique_ptr<TZOLSkinImage> MakeImage(Integer AFrames, const TRect& AContentOffsets = {})
 {
-    TOwned<TZOLSkinImage> Image(TZOLSkinImage::Create());
+    std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
     Image->SetSize(4 * AFrames, 4);
     TZOLPixel32* Pixels = Image->Pixels();
     for (Integer I = 0; I < 16 * AFrames; ++I)

@@ -2,6 +2,7 @@
 
 #include "RTL.DateTime.h"
 #include "RTL.Strings.h"
+#include "TestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -107,16 +108,6 @@ RTL_PUBLISH(TRttiSampleDerived)
 }
 
 namespace {
-
-template <class E> UnicodeString MessageOf(auto&& AAction)
-{
-    try {
-        AAction();
-    } catch (const E& Error) {
-        return Error.Message();
-    }
-    return u"<no error>";
-}
 
 class RTTITest : public ::testing::Test
 {
