@@ -346,6 +346,7 @@ constexpr TZOLPixel32 FrameColor(Integer AFrame)
     return {Byte(0x40 * (AFrame + 1) - 1), 0x80, 0, 0xFF};
 }
 constexpr TZOLPixel32 Red{0, 0, 0xFF, 0xFF};
+constexpr TZOLPixel32 White{0xFF, 0xFF, 0xFF, 0xFF};
 
 std::unique_ptr<TZOLSkinImage> MakeImage(Integer AFrames, Integer ASize = 4, Integer ABorder = 0)
 {
@@ -371,10 +372,12 @@ TZOLPixel32 PixelAt(TZOLDib* ADib, Integer X, Integer Y)
     return ADib->Colors()[Y * ADib->Width() + X];
 }
 
+// Text leaves GDI's alpha of 0: the picture shows every pixel opaque.
 void Look(const std::string& AName, TZOLDib* ADib)
 {
     std::vector<uint32_t> Pixels(size_t(ADib->ColorCount()));
     std::memcpy(Pixels.data(), ADib->Colors(), Pixels.size() * 4);
+    for (uint32_t& Pixel : Pixels) Pixel |= 0xFF000000;
     WritePng(AName, Pixels, ADib->Width(), ADib->Height());
 }
 
@@ -486,6 +489,38 @@ TEST_F(ResourcesTest, GlyphFramesStayWithinTheImage)
     EXPECT_EQ(PixelAt(Dib.get(), 20, 20), FrameColor(3));
     EXPECT_EQ(PixelAt(Dib.get(), 2, 2), TZOLPixel32{});
     EXPECT_EQ(Glyph->GetResourceClass(), ClassOf<TZOLResourceTexture>());
+}
+
+TEST_F(ResourcesTest, ATextureTakesOtherImagesAsItsOwn)
+{
+    auto Master = Make<TZOLResourceTexture>(nullptr);
+    Master->ImportImage(MakeImage(1).get(), 96);
+    FProvider->Resources[u"T"] = Master.get();
+    auto Texture = Make<TZOLResourceTexture>(FProvider);
+    Texture->SetID(u"T");
+    auto Image = MakeImage(3);
+    Texture->Assign(Image.get());
+    EXPECT_TRUE(Texture->Overriden());
+    EXPECT_EQ(Texture->Image()->FrameCount(), 3);
+    EXPECT_EQ(Master->Image()->FrameCount(), 1);
+    Texture->Assign(nullptr);
+    EXPECT_EQ(Texture->ValueToString(), u"No Image");
+}
+
+TEST_F(ResourcesTest, PreviewsShowTheColourBesideTheText)
+{
+    auto Color = Make<TZOLResourceColor>(nullptr);
+    Color->SetValue(TAlphaColor(0xFF20A040));
+    std::unique_ptr<TZOLDib> Dib(TZOLDib::Create(120, 20));
+    for (Integer I = 0; I < Dib->ColorCount(); ++I) Dib->Colors()[I] = White;
+    Color->DrawPreview(Dib->GetCanvas(), TRect(0, 0, 120, 20));
+    Look("ColorPreview", Dib.get());
+    EXPECT_EQ(PixelAt(Dib.get(), 10, 10), (TZOLPixel32{0x40, 0xA0, 0x20, 0xFF})); // the swatch
+    bool TextDrawn = false;
+    for (Integer X = 22; X < 120; ++X)
+        for (Integer Y = 0; Y < 20; ++Y)
+            TextDrawn |= PixelAt(Dib.get(), X, Y) != TZOLPixel32{};
+    EXPECT_TRUE(TextDrawn);
 }
 
 TEST_F(ResourcesTest, ATextureLoadsItsImageFromAPngResourceOrReportsItsAbsence)

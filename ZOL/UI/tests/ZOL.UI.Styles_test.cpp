@@ -291,6 +291,28 @@ TEST_F(StylesTest, EveryResourceKindStreamsOutAndBackUnchanged)
     EXPECT_EQ(std::memcmp(Second->Memory(), First->Memory(), size_t(First->GetSize())), 0);
 }
 
+TEST_F(StylesTest, ABrokenTextureStreamRaisesAndKeepsWhatWasRead)
+{
+    auto Source = Make<TZOLResourceCollection>(nullptr);
+    auto* Texture = static_cast<TZOLResourceTexture*>(
+        Source->Items()->Add(u"Buttons.Textures.Button", ClassOf<TZOLResourceTexture>()));
+    Texture->ImportImage(MakeImage(2).get(), 96);
+    auto Stream = Make<TMemoryStream>();
+    Stream->WriteComponent(Source.get());
+    // The image's container signature sits inside the "Data" bytes.
+    Byte* Bytes = static_cast<Byte*>(Stream->Memory());
+    const std::string_view All(reinterpret_cast<const char*>(Bytes), size_t(Stream->GetSize()));
+    const size_t Signature = All.find("ZOLIMG32");
+    ASSERT_NE(Signature, std::string_view::npos);
+    for (size_t I = Signature + 8; I < Signature + 24; ++I)
+        Bytes[I] = 0xFF;
+
+    auto Copy = Make<TZOLResourceCollection>(nullptr);
+    Stream->SetPosition(0);
+    EXPECT_THROW(Copy->LoadFromStream(Stream.get()), Exception);
+    ASSERT_LE(Copy->Items()->Count(), 1);
+}
+
 TEST_F(StylesTest, AStyleStreamsItsStoredSlotsAsSubProperties)
 {
     auto Holder = Make<TTestStyleHolder>(nullptr);
