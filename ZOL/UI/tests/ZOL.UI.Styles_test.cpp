@@ -282,7 +282,9 @@ TEST_F(StylesTest, EveryResourceKindStreamsOutAndBackUnchanged)
         EXPECT_EQ(Copy->Items()->Items(I)->ID(), Source->Items()->Items(I)->ID());
         // A read texture's pixels stay packed, and packed images compare by their packed form: the
         // texture's image is compared through the bytes written again below.
-        if (!dynamic_cast<TZOLResourceTexture*>(Read)) EXPECT_TRUE(Read->IsEqual(Original)) << I;
+        if (!dynamic_cast<TZOLResourceTexture*>(Read)) {
+            EXPECT_TRUE(Read->IsEqual(Original)) << I;
+        }
         EXPECT_EQ(Read->ToString(), Original->ToString());
     }
     auto Second = Make<TMemoryStream>();
