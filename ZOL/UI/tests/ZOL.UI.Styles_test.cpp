@@ -422,3 +422,37 @@ TEST(RootResourceCollection, AfterFinalizationLookupsAnswerNilAndStylesKeepTheir
 }
 
 } // namespace
+
+namespace {
+
+// The published classes of resources, styles and collections: each property holds its default and takes
+// its value back.
+TEST(ResourceClasses, PropertiesHoldTheirDefaultsAndWriteBackUnchanged)
+{
+    for (TClass Class :
+         {TZOLResourceColor::StaticClass(), TZOLResourceMargins::StaticClass(),
+          TZOLResourceInteger::StaticClass(), TZOLResourceFont::StaticClass(),
+          TZOLResourceTexture::StaticClass(), TZOLGlyph::StaticClass(), TZOLStyle::StaticClass(),
+          TZOLResourceCollectionItem::StaticClass(), TZOLCustomResourceCollection::StaticClass(),
+          TZOLResourceCollection::StaticClass()}) {
+        SCOPED_TRACE(UTF8Encode(Class->ClassName()));
+        ASSERT_TRUE(Class->CanCreate());
+        TObject* Instance = Class->CreateDefault();
+        for (const TPropInfo* Prop : Class->Properties()) {
+            SCOPED_TRACE(UTF8Encode(Prop->Name()));
+            if (Prop->HasDefault()) {
+                EXPECT_TRUE(Prop->IsDefaultValue(Instance));
+            }
+            if (Prop->Kind() == TTypeKind::tkClass) {
+                if (Prop->IsWritable()) Prop->SetObject(Instance, Prop->GetObject(Instance));
+            } else {
+                const UnicodeString Text = GetPropText(Instance, Prop);
+                if (Prop->IsWritable()) SetPropText(Instance, Prop, Text);
+                EXPECT_EQ(GetPropText(Instance, Prop), Text);
+            }
+        }
+        delete Instance;
+    }
+}
+
+} // namespace
