@@ -377,7 +377,8 @@ void Look(const std::string& AName, TZOLDib* ADib)
 {
     std::vector<uint32_t> Pixels(size_t(ADib->ColorCount()));
     std::memcpy(Pixels.data(), ADib->Colors(), Pixels.size() * 4);
-    for (uint32_t& Pixel : Pixels) Pixel |= 0xFF000000;
+    for (uint32_t& Pixel : Pixels)
+        Pixel |= 0xFF000000;
     WritePng(AName, Pixels, ADib->Width(), ADib->Height());
 }
 
@@ -512,7 +513,8 @@ TEST_F(ResourcesTest, PreviewsShowTheColourBesideTheText)
     auto Color = Make<TZOLResourceColor>(nullptr);
     Color->SetValue(TAlphaColor(0xFF20A040));
     std::unique_ptr<TZOLDib> Dib(TZOLDib::Create(120, 20));
-    for (Integer I = 0; I < Dib->ColorCount(); ++I) Dib->Colors()[I] = White;
+    for (Integer I = 0; I < Dib->ColorCount(); ++I)
+        Dib->Colors()[I] = White;
     Color->DrawPreview(Dib->GetCanvas(), TRect(0, 0, 120, 20));
     Look("ColorPreview", Dib.get());
     EXPECT_EQ(PixelAt(Dib.get(), 10, 10), (TZOLPixel32{0x40, 0xA0, 0x20, 0xFF})); // the swatch

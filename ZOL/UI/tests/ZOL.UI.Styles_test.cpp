@@ -1,6 +1,7 @@
 #include "ZOL.UI.Styles.h"
 
 #include "RTL.Filer.h"
+#include "RTL.Resources.h"
 #include "RTL.Streams.h"
 #include "TestUtils.h"
 
@@ -252,6 +253,8 @@ TEST_F(StylesTest, ALoadedCollectionTellsEachStyleOwnerOnce)
     EXPECT_EQ(Control->Heard, 2);
     EXPECT_EQ(Control->Style->GetColor(0)->GetValue(), TAlphaColor(0xFF123456));
     EXPECT_EQ(Target->Items()->Count(), 2);
+    EXPECT_THROW(Target->LoadFromResource(u"NO_SUCH_SET"), EResNotFound);
+    EXPECT_EQ(Target->Items()->Count(), 2);
 }
 
 TEST_F(StylesTest, EveryResourceKindStreamsOutAndBackUnchanged)
@@ -373,6 +376,35 @@ TEST_F(StylesTest, StylesOfAnObjectRefreshThroughItsPublishedProperties)
     TZOLStyle::Refresh(Holder.get());
     EXPECT_NE(Border->Master(), nullptr);
     Root()->Items()->EndUpdate();
+}
+
+TEST_F(StylesTest, TheRootRecoloursOnASchemaChangeAndKeepsItsItemsWithoutABuiltInSet)
+{
+    TZOLResourceColor* Text = AddColor(Root(), u"Common.Colors.Text", 0xFF2040C0);
+    auto Control = Make<TTestControl>(nullptr);
+    Control->Heard = 0;
+    const TZOLColorSchema Schema(100, 255, 100);
+    Root()->ApplicationChanged(8, false, Schema);
+    EXPECT_EQ(Text->ColorSchema(), Schema);
+    Root()->ApplicationChanged(1, true, Schema);
+    EXPECT_TRUE(Root()->DarkMode());
+    EXPECT_EQ(Root()->Items()->FindResource(u"Common.Colors.Text", ClassOf<TZOLResourceColor>()), Text);
+    Root()->ApplicationChanged(1, false, TZOLColorSchema::Default());
+}
+
+TEST_F(StylesTest, TheDesignerHearsOfChangesOutsideLoading)
+{
+    static std::vector<TComponent*> Modified;
+    zoSetDesignerModifiedHook([](TComponent* AComponent) { Modified.push_back(AComponent); });
+    auto Collection = Make<TZOLResourceCollection>(nullptr);
+    AddColor(Collection.get(), u"A", 1);
+    EXPECT_FALSE(Modified.empty());
+    EXPECT_EQ(Modified.back(), Collection.get());
+    Modified.clear();
+    Collection->Loading();
+    AddColor(Collection.get(), u"B", 2);
+    EXPECT_TRUE(Modified.empty());
+    zoSetDesignerModifiedHook(nullptr);
 }
 
 TEST_F(StylesTest, ResourcesEnumerateInLogicalOrder)
