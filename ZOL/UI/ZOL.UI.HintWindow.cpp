@@ -18,7 +18,21 @@
 #include <memory>
 #include <utility>
 
-RTL_DEFINE_CLASS(TZOLStyleHint);
+RTL_PUBLISH(TZOLStyleHint)
+{
+    P.Property(u"ColorBorder", &TZOLStyleHint::GetColor, &TZOLStyleHint::SetColor)
+        .Index(0)
+        .Stored(&TZOLStyleHint::IsColorStored);
+    P.Property(u"ColorContent1", &TZOLStyleHint::GetColor, &TZOLStyleHint::SetColor)
+        .Index(1)
+        .Stored(&TZOLStyleHint::IsColorStored);
+    P.Property(u"ColorContent2", &TZOLStyleHint::GetColor, &TZOLStyleHint::SetColor)
+        .Index(2)
+        .Stored(&TZOLStyleHint::IsColorStored);
+    P.Property(u"ColorText", &TZOLStyleHint::GetColor, &TZOLStyleHint::SetColor)
+        .Index(3)
+        .Stored(&TZOLStyleHint::IsColorStored);
+}
 RTL_REGISTER_CLASS(TZOLHintWindow);
 
 namespace {
@@ -52,14 +66,22 @@ private:
 
 // ---- TZOLStyleHint ----
 
+void TZOLStyleHint::InitializeResources()
+{
+    GetColor(0)->InitializeDefaultsFromColor(u"Hint.Colors.Border", TColor(0x969696));
+    GetColor(1)->InitializeDefaultsFromColor(u"Hint.Colors.Background1", TColor(0xFFFFFF));
+    GetColor(2)->InitializeDefaultsFromColor(u"Hint.Colors.Background2", TColor(0xE6E6E6));
+    GetColor(3)->InitializeDefaultsFromColor(u"Hint.Colors.Text", TColor(0x000000));
+}
+
 void TZOLStyleHint::DrawBackground(TCanvas* ACanvas, const TRect& R) const
 {
-    zoFillRectGradient(ACanvas, R, FColorContent1, FColorContent2, true);
+    zoFillRectGradient(ACanvas, R, ColorContent1(), ColorContent2(), true);
     if (CornerRadius < 1) {
-        zoDrawFrame(ACanvas, R, FColorBorder);
+        zoDrawFrame(ACanvas, R, ColorBorder());
         return;
     }
-    ACanvas->GetPen()->SetColor(FColorBorder);
+    ACanvas->GetPen()->SetColor(ColorBorder());
     ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
     const TRect Inner(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
     ACanvas->RoundRect(Inner, 2 * CornerRadius, 2 * CornerRadius);
@@ -75,7 +97,7 @@ HRGN TZOLStyleHint::CreateRegion(const TRect& R) const
 // ---- TZOLHintWindow ----
 
 TZOLHintWindow::TZOLHintWindow(TComponent* AOwner)
-    : THintWindow(AOwner), FTextLayout(NewTextLayout()), FStyle(TZOLStyleHint::Create())
+    : THintWindow(AOwner), FTextLayout(NewTextLayout()), FStyle(TZOLStyleHint::Create(this))
 {
     SetDoubleBuffered(true);
     SetTargetDPI(Screen()->PixelsPerInch());

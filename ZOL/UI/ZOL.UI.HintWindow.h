@@ -8,6 +8,8 @@
 // Metrics, designed for 96 DPI and scaled to the window's current PPI: the text sits 8 pixels from the
 // sides and 5 from the top and bottom; a hint placed next to a target area keeps 6 pixels from it.
 
+#include "ZOL.UI.Styles.h"
+
 #include "UI.HintWindow.h"
 
 #include "RTL.Classes.h"
@@ -17,41 +19,29 @@ class TZOLTextLayout;
 class TZOLTimer;
 
 // The look of a hint: a vertical gradient from ColorContent1 to ColorContent2 inside a one-pixel frame in
-// ColorBorder (a rounded one with a corner radius), and the text in ColorText.
-//
-// The colours are the light set's values of the resources "Hint.Colors.Border", "Hint.Colors.Background1",
-// "Hint.Colors.Background2" and "Hint.Colors.Text" until the style base resolves them by those IDs.
-class TZOLStyleHint final : public TPersistent
+// ColorBorder (a rounded one with a corner radius), and the text in ColorText. The colours are the
+// resources "Hint.Colors.Border", "Hint.Colors.Background1", "Hint.Colors.Background2" and
+// "Hint.Colors.Text", opaque, with the light set's values as their own defaults.
+class TZOLStyleHint final : public TZOLStyle
 {
-    RTL_CLASS(TZOLStyleHint, TPersistent)
+    RTL_CLASS(TZOLStyleHint, TZOLStyle)
 public:
-    TZOLStyleHint() = default;
+    explicit TZOLStyleHint(TPersistent* AOwner) : TZOLStyle(AOwner) {}
 
     // 0 (square corners, no window region) after construction.
     Integer CornerRadius = 0;
 
-    [[nodiscard]] TColor ColorBorder() const { return FColorBorder; }
-    void SetColorBorder(TColor Value) { FColorBorder = Value; }
-    [[nodiscard]] TColor ColorContent1() const { return FColorContent1; }
-    void SetColorContent1(TColor Value) { FColorContent1 = Value; }
-    [[nodiscard]] TColor ColorContent2() const { return FColorContent2; }
-    void SetColorContent2(TColor Value) { FColorContent2 = Value; }
-    [[nodiscard]] TColor ColorText() const { return FColorText; }
-    void SetColorText(TColor Value) { FColorText = Value; }
-
-    [[nodiscard]] Integer TargetDPI() const { return FTargetDPI; }
-    void SetTargetDPI(Integer Value) { FTargetDPI = Value; }
+    [[nodiscard]] TColor ColorBorder() const { return GetColor(0)->GetAsColor(); }
+    [[nodiscard]] TColor ColorContent1() const { return GetColor(1)->GetAsColor(); }
+    [[nodiscard]] TColor ColorContent2() const { return GetColor(2)->GetAsColor(); }
+    [[nodiscard]] TColor ColorText() const { return GetColor(3)->GetAsColor(); }
 
     void DrawBackground(TCanvas* ACanvas, const TRect& R) const;
     // The window region for a window of R's size; nullptr (a plain rectangle) without a corner radius.
     [[nodiscard]] HRGN CreateRegion(const TRect& R) const;
 
-private:
-    TColor FColorBorder = TColor(0x969696);
-    TColor FColorContent1 = TColor(0xFFFFFF);
-    TColor FColorContent2 = TColor(0xE6E6E6);
-    TColor FColorText = TColor(0x000000);
-    Integer FTargetDPI = 96;
+protected:
+    void InitializeResources() override;
 };
 
 // What a control hands a hint window with its hint.

@@ -3,6 +3,7 @@
 #include "TestWindows.h"
 
 #include "ZOL.UI.DropTarget.h"
+#include "ZOL.UI.Styles.h"
 
 #include "ZOL.Graphics.TextLayout.h"
 #include "ZOL.Utils.DPIAware.h"
@@ -204,6 +205,30 @@ TEST_F(HintWindows, ACornerRadiusRoundsTheWindow)
     EXPECT_EQ(Pixels[0] & 0xFFFFFF, 0u);
     EXPECT_EQ(Pixels[size_t(R.Width() / 2)] & 0xFFFFFF, 0u);
     EXPECT_EQ(Pixels[size_t(R.Width() + R.Width() / 2)] & 0xFFFFFF, 0x969696u);
+}
+
+TEST_F(HintWindows, TheColoursFollowTheResourceCollections)
+{
+    TZOLRootResourceCollectionImpl* Root = TZOLRootResourceCollection::GetInstance();
+    for (const auto& [ID, Value] : {std::pair{u"Hint.Colors.Border", 0xFFFF0000u},
+                                    {u"Hint.Colors.Background1", 0xFF0000FFu},
+                                    {u"Hint.Colors.Background2", 0xFF0000FFu}})
+        static_cast<TZOLResourceColor*>(Root->Items()->Add(ID, ClassOf<TZOLResourceColor>()))
+            ->SetValue(TAlphaColor(Value));
+    TZOLHintWindow* Styled = TZOLHintWindow::Create(Owner);
+    Styled->ShowHintAt(u"Blue", {1000, 700}, 0);
+    PumpMessages();
+    Root->Items()->Clear();
+    const std::vector<uint32_t> Pixels = Null->Compose(Bounds(1000, 700, 3, 3));
+    EXPECT_EQ(Pixels[0] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Pixels[4] & 0xFFFFFF, 0x0000FFu);
+    // The text keeps its own default.
+    EXPECT_EQ(Styled->Style()->ColorText(), TColor(0));
+
+    // The published colours are the style's slots.
+    const TPropInfo* Prop = TZOLStyleHint::StaticClass()->FindProperty(u"ColorBorder");
+    ASSERT_NE(Prop, nullptr);
+    EXPECT_EQ(Prop->GetObject(Styled->Style()), Styled->Style()->GetColor(0));
 }
 
 TEST_F(HintWindows, DropTargetsShowTheirHintsInIt)
