@@ -34,7 +34,9 @@ public:
     {}
 
     [[nodiscard]] T* GetOrCreate(Integer AIndex);
-    // The same slots as ASource, each assigned from ASource's resource.
+    // The same slots as ASource, each assigned from ASource's resource. A slot both maps have keeps its
+    // resource, and with it the default ID that the style's initialisation gave it, so that a copied
+    // resource still resets to its slot's default.
     void Assign(TZOLStyleMap& ASource);
     template <class TProc> void Enum(TProc&& AProc) const
     {
@@ -392,7 +394,11 @@ template <class T> T* TZOLStyleMap<T>::GetOrCreate(Integer AIndex)
 
 template <class T> void TZOLStyleMap<T>::Assign(TZOLStyleMap& ASource)
 {
-    this->Clear();
+    std::vector<Integer> Gone;
+    for (const auto& Item : *this)
+        if (!ASource.ContainsKey(Item.Key)) Gone.push_back(Item.Key);
+    for (Integer Key : Gone)
+        this->Remove(Key);
     for (const auto& Item : ASource)
         GetOrCreate(Item.Key)->Assign(Item.Value);
 }

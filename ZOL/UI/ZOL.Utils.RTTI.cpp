@@ -99,7 +99,7 @@ bool TRTTI::TryGetPropValueAsString(TObject* AObj, const TPropInfo* AProp, Unico
 
 Variant TRTTI::GetPropValueAsVariant(TObject* AObj, const TPropInfo* AProp, bool APreferStrings)
 {
-    if (!AObj) return {};
+    if (!AObj || !AProp) return {};
     if (IsCardinalType(AProp->PropType())) return Variant(Cardinal(AProp->GetOrd(AObj)));
     return ::GetPropValue(AObj, AProp, APreferStrings);
 }
@@ -130,6 +130,7 @@ void TRTTI::SetPropValueFromString(TObject* AObj, const TPropInfo* AProp, Unicod
 
 void TRTTI::SetPropValueFromVariant(TObject* AObj, const TPropInfo* AProp, const Variant& AValue)
 {
+    if (!AProp) return;
     CheckWritable(AProp);
     if (IsBooleanProp(AProp) && VarIsNumeric(AValue) && VarType(AValue) != varBoolean)
         SetBoolProp(AObj, AProp, std::trunc(AValue.AsDouble()) != 0);

@@ -63,7 +63,7 @@ public:
     [[nodiscard]] static UnicodeString GetPropValueAsString(TObject* AObj, const TPropInfo* AProp);
     // Enumerations and sets by their names, dates by the user's date-time format; false for nil AProp.
     static bool TryGetPropValueAsString(TObject* AObj, const TPropInfo* AProp, UnicodeString& AText);
-    // Unassigned for nil AObj; an unsigned 32-bit property keeps values above 2147483647 positive.
+    // Unassigned for nil AObj or AProp; an unsigned 32-bit property keeps values above 2147483647 positive.
     [[nodiscard]] static Variant GetPropValueAsVariant(TObject* AObj, const TPropInfo* AProp,
                                                        bool APreferStrings);
 
@@ -71,7 +71,8 @@ public:
     static void SetPropValue(TObject* AObj, UnicodeStringView AName, UnicodeStringView AText);
     // Nothing for nil AProp; floats are read with the user's number format.
     static void SetPropValueFromString(TObject* AObj, const TPropInfo* AProp, UnicodeStringView AText);
-    // A Boolean property given a number is True when the number truncated toward zero is not 0.
+    // Nothing for nil AProp. A Boolean property given a number is True when the number truncated toward
+    // zero is not 0.
     static void SetPropValueFromVariant(TObject* AObj, const TPropInfo* AProp, const Variant& AValue);
     // An identifier of the type, else a number in its range; else EPropertyConvertError
     // "Can't set "%s" to "%s"" (the text, the property's name).

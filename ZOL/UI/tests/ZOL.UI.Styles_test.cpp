@@ -354,6 +354,10 @@ TEST_F(StylesTest, StylesPassTheirDPIAndSchemaToTheirResourcesAndCopyEachOther)
     Control->Other->Assign(Control->Style);
     EXPECT_EQ(Control->Other->GetColor(0)->GetValue(), TAlphaColor(0xFF2040C0));
     EXPECT_EQ(Control->Other->GetFont(0)->TargetDPI(), 96); // the copy keeps its own DPI
+    EXPECT_EQ(Control->Other->GetColor(0)->DefaultID(), u"EditBox.Colors.Border");
+    EXPECT_FALSE(Control->Other->IsFontStored(0));
+    Control->Other->GetColor(0)->Reset(); // back to the slot's default, not to no ID at all
+    EXPECT_EQ(Control->Other->GetColor(0)->ID(), u"EditBox.Colors.Border");
 
     const TZOLColorSchema Schema(100, 255, 100);
     zoApplyColorSchemaToProperties(Make<TTestStyleHolder>(nullptr).get(), Schema); // walks without harm
