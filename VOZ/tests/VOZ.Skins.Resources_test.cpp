@@ -32,6 +32,16 @@ TBytes FileBytes(TVOZSkinResources& AResources, UnicodeStringView AName, TVOZSki
     return Bytes;
 }
 
+// A seed of the skin fuzz target: its file-list reader (first byte 0) on the files.
+void WriteFileListSeed(const std::string& AName, const TVOZSkinResources& AResources)
+{
+    const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
+    const Byte FileListReader = 0;
+    Stream->WriteBuffer(&FileListReader, 1);
+    AResources.Files()->SaveToStream(Stream.get());
+    WriteFuzzSeed(AName, BytesOf(Stream.get()));
+}
+
 std::vector<UnicodeString> FileNames(const TVOZSkinResources& AResources)
 {
     std::vector<UnicodeString> Names;
@@ -149,7 +159,7 @@ TEST(SkinResources, OptimizedImagesAreStoredNormalisedAndTheCallersImageStaysAsI
     EXPECT_TRUE(Stored->Premultiplied());
     EXPECT_EQ(Stored->FrameCount(), 2);
     EXPECT_EQ(Stored->GetFrameWidth(), 20);
-    WriteFuzzSeed("skin-resources-image", FileBytes(*Resources, u"Wide", sfkImage));
+    WriteFileListSeed("file-list-image", *Resources);
 }
 
 TEST(SkinResources, ImageSetsOfOneItemAreASingleImage)
@@ -188,7 +198,7 @@ TEST(SkinResources, ImageSetsListTheirItemsUnderNameAndDPI)
         EXPECT_EQ(Loaded->Items(I)->DPI(), Set->Items(I)->DPI());
         EXPECT_TRUE(SamePixels(Loaded->Items(I), Set->Items(I)));
     }
-    WriteFuzzSeed("skin-resources-imageset", FileBytes(*Resources, u"N", sfkImageSet));
+    WriteFileListSeed("file-list-imageset", *Resources);
 }
 
 TEST(SkinResources, ImageSetListsFromOutsideAreReadWithCare)
@@ -243,6 +253,8 @@ TEST(SkinResources, SchemasAreTextOrCompactBinary)
     const TBytes BinaryBytes = FileBytes(*Binary, u"Schema", sfkXML);
     EXPECT_EQ(std::string(BinaryBytes.begin(), BinaryBytes.begin() + 4), "SXML");
     EXPECT_NE(std::string(TextBytes.begin(), TextBytes.end()).find("<form name=\"Main\""), std::string::npos);
+    WriteFileListSeed("file-list-schema-text", *Text);
+    WriteFileListSeed("file-list-schema-binary", *Binary);
 
     Text->Files()->Add(u"Bad", sfkXML, StreamOf(TFixture().Raw("<skin><form></skin>").Bytes).get(), -1);
     EXPECT_THROW(delete Text->LoadSchema(u"Bad"), EZOLXMLException);
