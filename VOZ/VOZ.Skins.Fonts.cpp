@@ -17,7 +17,8 @@ TVOZSkinFont::TVOZSkinFont(TStream* AData, UnicodeString AFileName, bool AKeepDa
     : FData(StreamCreateMemoryCopy(AData)), FFileName(std::move(AFileName))
 {
     FHandle = TZOLFontRepository::RegisterFont(FData, FFileName);
-    if (!TVOZSkinStreamHelper::ReadFontFamilyName(FData, FName)) FName = zoExtractFileNameWithoutExt(FFileName);
+    if (!TVOZSkinStreamHelper::ReadFontFamilyName(FData, FName))
+        FName = zoExtractFileNameWithoutExt(FFileName);
     if (!AKeepData) FreeAndNil(FData);
 }
 
@@ -76,7 +77,8 @@ void TVOZSkinFonts::SaveToSkin(TVOZSkin* ASkin) const
         TStream* Data = Font->GetData();
         if (!Data) throw Exception(u"Cannot save font, TVOZSkinFont.Data is nil");
         UnicodeString Name = Font->GetFileName();
-        if (TVOZSkinFileKindFromFileName(Name) == TVOZSkinFileKind::sfkFont) Name = zoChangeFileExt(Name, u"");
+        if (TVOZSkinFileKindFromFileName(Name) == TVOZSkinFileKind::sfkFont)
+            Name = zoChangeFileExt(Name, u"");
         ASkin->Files()->Add(Name, TVOZSkinFileKind::sfkFont, Data, -1);
     }
 }

@@ -61,7 +61,8 @@ void TVOZSkinResources::Save(const UnicodeString& AName, TVOZSkinFileKind AKind,
     Save(AName, AKind, TVOZSkinFileWriter([&AWriter](TStream* AStream) { AWriter(AStream); }));
 }
 
-bool TVOZSkinResources::Load(UnicodeStringView AName, TVOZSkinFileKind AKind, const TVOZSkinFileReader& AReader)
+bool TVOZSkinResources::Load(UnicodeStringView AName, TVOZSkinFileKind AKind,
+                             const TVOZSkinFileReader& AReader)
 {
     TVOZSkinFile* File;
     if (AName.empty() || !FFiles->Find(AName, AKind, File)) return false;
@@ -110,7 +111,8 @@ void TVOZSkinResources::SaveBitmap(const UnicodeString& AName, const TZOLDib* AD
 bool TVOZSkinResources::LoadImageFile(UnicodeStringView AName, TZOLSkinImage* AImage)
 {
     const auto Reader = [AImage](TStream* AStream) { AImage->LoadFromStream(AStream); };
-    return Load(AName, TVOZSkinFileKind::sfkImage, Reader) || Load(AName, TVOZSkinFileKind::sfkBitmap, Reader);
+    return Load(AName, TVOZSkinFileKind::sfkImage, Reader) ||
+           Load(AName, TVOZSkinFileKind::sfkBitmap, Reader);
 }
 
 void TVOZSkinResources::LoadImage(UnicodeStringView AName, TZOLSkinImage* AImage)
@@ -121,7 +123,8 @@ void TVOZSkinResources::LoadImage(UnicodeStringView AName, TZOLSkinImage* AImage
 void TVOZSkinResources::SaveImage(const UnicodeString& AName, TZOLSkinImage* AImage)
 {
     const auto Write = [&] {
-        Save(AName, TVOZSkinFileKind::sfkImage, [AImage](TStream* AStream) { AImage->SaveToStream(AStream); });
+        Save(AName, TVOZSkinFileKind::sfkImage,
+             [AImage](TStream* AStream) { AImage->SaveToStream(AStream); });
     };
     zoUpdating(*AImage, [&] {
         // Drops the cached alpha analysis; listeners hear nothing inside the update.
@@ -193,8 +196,7 @@ void TVOZSkinResources::SaveImageSet(const UnicodeString& AName, TZOLSkinImageSe
     for (Integer I = 0; I < AImageSet->Count(); ++I) {
         TZOLSkinImageSetItem* Item = AImageSet->Items(I);
         if (!CanStoreImageSetItem(Item)) continue;
-        const UnicodeString FileName =
-            Item->DPI() == BaseDPI ? AName : AName + u"-" + IntToStr(Item->DPI());
+        const UnicodeString FileName = Item->DPI() == BaseDPI ? AName : AName + u"-" + IntToStr(Item->DPI());
         TZOLXMLNode* Node = Root->Add(u"image");
         Node->Attributes()->SetValueAsInteger(u"dpi", Item->DPI());
         Node->SetNodeValue(FileName);
@@ -207,12 +209,14 @@ void TVOZSkinResources::SaveImageSet(const UnicodeString& AName, TZOLSkinImageSe
 
 void TVOZSkinResources::LoadLocalization(UnicodeStringView AName, TZOLIniFile* AIniFile)
 {
-    Load(AName, TVOZSkinFileKind::sfkLocalization, [AIniFile](TStream* AStream) { AIniFile->LoadFromStream(AStream); });
+    Load(AName, TVOZSkinFileKind::sfkLocalization,
+         [AIniFile](TStream* AStream) { AIniFile->LoadFromStream(AStream); });
 }
 
 void TVOZSkinResources::SaveLocalization(const UnicodeString& AName, const TZOLIniFile* AIniFile)
 {
-    Save(AName, TVOZSkinFileKind::sfkLocalization, [AIniFile](TStream* AStream) { AIniFile->SaveToStream(AStream); });
+    Save(AName, TVOZSkinFileKind::sfkLocalization,
+         [AIniFile](TStream* AStream) { AIniFile->SaveToStream(AStream); });
 }
 
 UnicodeString TVOZSkinResources::LoadPlainText(UnicodeStringView AName)
@@ -231,7 +235,8 @@ void TVOZSkinResources::SavePlainText(const UnicodeString& AName, const UnicodeS
         FFiles->Delete(AName, TVOZSkinFileKind::sfkText);
         return;
     }
-    Save(AName, TVOZSkinFileKind::sfkText, [&AText](TStream* AStream) { zoSaveString(AStream, AText, nullptr, true); });
+    Save(AName, TVOZSkinFileKind::sfkText,
+         [&AText](TStream* AStream) { zoSaveString(AStream, AText, nullptr, true); });
 }
 
 // ---- Schemas ----
@@ -258,9 +263,11 @@ void TVOZSkinResources::LoadSchema(UnicodeStringView AName, TZOLXMLDocument* ADo
     LoadDocument(AName, TVOZSkinFileKind::sfkXML, ADocument);
 }
 
-void TVOZSkinResources::SaveSchema(const UnicodeString& AName, TZOLXMLDocument* ADocument, TVOZSkinFileKind AKind)
+void TVOZSkinResources::SaveSchema(const UnicodeString& AName, TZOLXMLDocument* ADocument,
+                                   TVOZSkinFileKind AKind)
 {
     const TZOLXMLDocumentSettings Settings =
         FOptimized ? TZOLXMLDocumentSettings::Binary() : TZOLXMLDocumentSettings::Default();
-    Save(AName, AKind, [ADocument, &Settings](TStream* AStream) { ADocument->SaveToStream(AStream, Settings); });
+    Save(AName, AKind,
+         [ADocument, &Settings](TStream* AStream) { ADocument->SaveToStream(AStream, Settings); });
 }

@@ -52,10 +52,7 @@ void CheckUnpackedSizeLimit(Int64 ASize)
 class TInflater
 {
 public:
-    TInflater()
-    {
-        TVOZSkinStreamHelper::CheckZLibResult(inflateInit(&Stream));
-    }
+    TInflater() { TVOZSkinStreamHelper::CheckZLibResult(inflateInit(&Stream)); }
     ~TInflater() { inflateEnd(&Stream); }
     TInflater(const TInflater&) = delete;
     TInflater& operator=(const TInflater&) = delete;
@@ -66,10 +63,7 @@ public:
 class TDeflater
 {
 public:
-    TDeflater()
-    {
-        TVOZSkinStreamHelper::CheckZLibResult(deflateInit(&Stream, Z_BEST_COMPRESSION));
-    }
+    TDeflater() { TVOZSkinStreamHelper::CheckZLibResult(deflateInit(&Stream, Z_BEST_COMPRESSION)); }
     ~TDeflater() { deflateEnd(&Stream); }
     TDeflater(const TDeflater&) = delete;
     TDeflater& operator=(const TDeflater&) = delete;
@@ -175,8 +169,7 @@ TMemoryStream* TVOZSkinStreamHelper::Inflate(TStream* ASource, const TZOLProgres
         CheckUnpackedSizeLimit(AUnpackedSize);
         const Int64 Packed = StreamGetRemainingSize(ASource);
         if (AUnpackedSize < 0 || AUnpackedSize > Packed * MaxInflateRatio + MaxInflateSlack)
-            throw EVOZException(u"%d packed bytes cannot unpack to %d bytes",
-                                {Packed, AUnpackedSize});
+            throw EVOZException(u"%d packed bytes cannot unpack to %d bytes", {Packed, AUnpackedSize});
     }
 
     TInflater Inflater;

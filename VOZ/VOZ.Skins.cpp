@@ -123,7 +123,8 @@ bool TVOZSkinFiles::Find(UnicodeStringView AName, TVOZSkinFileKind AKind, TVOZSk
     return Found;
 }
 
-TVOZSkinFile* TVOZSkinFiles::Add(const UnicodeString& AName, TVOZSkinFileKind AKind, IZOLStreamContainer* AData)
+TVOZSkinFile* TVOZSkinFiles::Add(const UnicodeString& AName, TVOZSkinFileKind AKind,
+                                 IZOLStreamContainer* AData)
 {
     Integer Index;
     if (Find(AName, AKind, Index)) {

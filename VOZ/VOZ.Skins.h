@@ -72,7 +72,10 @@ class TVOZSkinFiles : public TZOLObjectList
 public:
     TVOZSkinFiles() : TZOLObjectList(true) {}
 
-    [[nodiscard]] TVOZSkinFile* Items(Integer AIndex) const { return static_cast<TVOZSkinFile*>(Get(AIndex)); }
+    [[nodiscard]] TVOZSkinFile* Items(Integer AIndex) const
+    {
+        return static_cast<TVOZSkinFile*>(Get(AIndex));
+    }
 
     // True and the file's index, else false and the index where it would be inserted.
     bool Find(UnicodeStringView AName, TVOZSkinFileKind AKind, Integer& AIndex) const;

@@ -19,7 +19,8 @@ UnicodeString voCompatibilityModeToString(TVOZCompatibilityMode AMode)
 TVOZCompatibilityMode voCompatibilityModeFromVersion(Integer AVersion)
 {
     for (Byte Mode = Byte(cmvLatest); Mode > Byte(cmvFirst); --Mode)
-        if (voCompatibilityModeVersion(TVOZCompatibilityMode(Mode)) <= AVersion) return TVOZCompatibilityMode(Mode);
+        if (voCompatibilityModeVersion(TVOZCompatibilityMode(Mode)) <= AVersion)
+            return TVOZCompatibilityMode(Mode);
     return cmvFirst;
 }
 

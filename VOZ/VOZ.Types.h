@@ -134,7 +134,8 @@ struct IVOZErrorHandler : public IInterface
 {
     RTL_INTERFACE(IVOZErrorHandler, IInterface, "{DBC8C06D-0F26-4ABB-8597-5F9994E4D8F5}")
     // An expression that does not compile.
-    virtual void ReportInvalidExpression(const UnicodeString& AExpression, const UnicodeString& AErrorText) = 0;
+    virtual void ReportInvalidExpression(const UnicodeString& AExpression,
+                                         const UnicodeString& AErrorText) = 0;
     // A reference or binding source that cannot be found; AObject is the binding link for a source.
     virtual void ReportNotFound(TObject* AObject, const UnicodeString& APropertyName,
                                 const UnicodeString& AName) = 0;

@@ -75,7 +75,8 @@ void ReadPacked(TCustomMemoryStream* AInput, bool AKeyed)
     const Cardinal Key = 0x5EED5EED;
     const Cardinal* KeyIfAny = AKeyed ? &Key : nullptr;
     Quietly([&] {
-        const std::unique_ptr<TMemoryStream> Unpacked(TVOZSkinStreamHelper::Inflate(AInput, nullptr, KeyIfAny));
+        const std::unique_ptr<TMemoryStream> Unpacked(
+            TVOZSkinStreamHelper::Inflate(AInput, nullptr, KeyIfAny));
         // What inflates deflates and inflates back to the same bytes.
         const std::unique_ptr<TMemoryStream> Packed(TMemoryStream::Create());
         TVOZSkinStreamHelper::Deflate(Unpacked.get(), Packed.get(), nullptr, KeyIfAny);

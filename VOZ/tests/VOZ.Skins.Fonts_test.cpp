@@ -58,7 +58,8 @@ TEST(SkinFonts, FontsGoToAndComeFromTheSkinsFontFiles)
     ASSERT_EQ(Skin->Files()->Count(), 1);
     EXPECT_EQ(Skin->Files()->Items(0)->GetFileName(), u"DejaVuSans.ttf");
     // A file that is no font registers nothing and is named after its file.
-    Skin->Files()->Add(u"Broken", TVOZSkinFileKind::sfkFont, StreamOf(TFixture().Raw("not a font").Bytes).get(), -1);
+    Skin->Files()->Add(u"Broken", TVOZSkinFileKind::sfkFont,
+                       StreamOf(TFixture().Raw("not a font").Bytes).get(), -1);
     Skin->Files()->Add(u"Other", TVOZSkinFileKind::sfkText, StreamOf(TFixture().Raw("x").Bytes).get(), -1);
 
     TVOZSkinFonts Loaded;

@@ -211,7 +211,8 @@ TEST(SkinResources, ImageSetListsFromOutsideAreReadWithCare)
     };
     const std::unique_ptr<TZOLSkinImageSet> Loaded(TZOLSkinImageSet::Create());
     // Missing images are skipped, other elements ignored, names and attributes found ignoring case.
-    List("<ImageSet><IMAGE DPI=\"192\">N-192</IMAGE><image dpi=\"144\">gone</image><other>N</other></ImageSet>");
+    List("<ImageSet><IMAGE DPI=\"192\">N-192</IMAGE><image "
+         "dpi=\"144\">gone</image><other>N</other></ImageSet>");
     Resources->LoadImageSet(u"N", Loaded.get());
     ASSERT_EQ(Loaded->Count(), 2);
     EXPECT_TRUE(Loaded->Items(0)->IsEmpty());

@@ -106,7 +106,8 @@ TEST(SkinStreamHelper, MeasureKeepsThePositionAndReadsFromIt)
     Source->SetPosition(3);
     EXPECT_EQ(TVOZSkinStreamHelper::MeasureUnpackedSize(Source.get(), &Key), 200000);
     EXPECT_EQ(Source->GetPosition(), 3);
-    const std::unique_ptr<TMemoryStream> Result(TVOZSkinStreamHelper::Inflate(Source.get(), nullptr, &Key, 0));
+    const std::unique_ptr<TMemoryStream> Result(
+        TVOZSkinStreamHelper::Inflate(Source.get(), nullptr, &Key, 0));
     EXPECT_EQ(BytesOf(Result.get()), Data);
 }
 
@@ -152,8 +153,7 @@ TEST(SkinStreamHelper, DamagedDataGivesClearErrors)
     // The wrong key gives zlib's own complaint.
     EXPECT_EQ(MessageOf<EZLibDecompressError>([&] { Inflated(Deflated(Data, &Key), nullptr, 0); }),
               u"data error");
-    EXPECT_EQ(MessageOf<EZLibDecompressError>([&] { Inflated(Garbled, nullptr, 50000); }),
-              u"data error");
+    EXPECT_EQ(MessageOf<EZLibDecompressError>([&] { Inflated(Garbled, nullptr, 50000); }), u"data error");
     EXPECT_THROW(TVOZSkinStreamHelper::CheckZLibResult(Z_DATA_ERROR), EZLibDecompressError);
     TVOZSkinStreamHelper::CheckZLibResult(Z_STREAM_END);
 }

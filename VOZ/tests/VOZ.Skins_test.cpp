@@ -101,10 +101,21 @@ TEST(SkinFiles, FileListRoundTripsByteForByte)
 {
     const TBytes Fixture = TFixture()
                                .U32(4)
-                               .Text(u"Main.ini").U32(3).U8(0).Raw("ini")
-                               .Text(u"Button").U32(0).U8(1)
-                               .Text(u"Кнопка").U32(2).U8(1).Raw("\x01\x02")
-                               .Text(u"Schema").U32(5).U8(3).Raw("<a/>\n")
+                               .Text(u"Main.ini")
+                               .U32(3)
+                               .U8(0)
+                               .Raw("ini")
+                               .Text(u"Button")
+                               .U32(0)
+                               .U8(1)
+                               .Text(u"Кнопка")
+                               .U32(2)
+                               .U8(1)
+                               .Raw("\x01\x02")
+                               .Text(u"Schema")
+                               .U32(5)
+                               .U8(3)
+                               .Raw("<a/>\n")
                                .Bytes;
     const std::unique_ptr<TVOZSkinFiles> Files(TVOZSkinFiles::Create());
     Files->Add(u"stale", TVOZSkinFileKind::sfkText, ContainerOf("x").get());
@@ -121,7 +132,9 @@ TEST(SkinFiles, FileListRoundTripsByteForByte)
 TEST(SkinFiles, DamagedFileListsGiveClearErrors)
 {
     const std::unique_ptr<TVOZSkinFiles> Files(TVOZSkinFiles::Create());
-    const auto Load = [&](const TFixture& AFixture) { Files->LoadFromStream(StreamOf(AFixture.Bytes).get()); };
+    const auto Load = [&](const TFixture& AFixture) {
+        Files->LoadFromStream(StreamOf(AFixture.Bytes).get());
+    };
     // Counts and sizes that the data cannot hold are refused before anything is allocated.
     EXPECT_THROW(Load(TFixture().U32(0xFFFFFFFF)), EReadError);
     EXPECT_THROW(Load(TFixture().U32(1).Text(u"a").U32(0xFFFFFFF0).U8(1).Raw("abc")), EReadError);
@@ -156,8 +169,8 @@ TEST(SkinDetails, RoundTripByteForByteAndTrimmedWhenRead)
 {
     const TBytes Fixture = TFixture().Text(u"Cinder").Text(u"Me").Text(u"A dark skin").U8(0).Bytes;
     const std::unique_ptr<TVOZSkinDetails> Details(TVOZSkinDetails::Create());
-    Details->LoadFromStream(StreamOf(TFixture().Text(u" Cinder ").Text(u"\t Me \r\n")
-                                         .Text(u"  A dark skin ").U8(0).Bytes).get());
+    Details->LoadFromStream(
+        StreamOf(TFixture().Text(u" Cinder ").Text(u"\t Me \r\n").Text(u"  A dark skin ").U8(0).Bytes).get());
     EXPECT_EQ(Details->Name(), u" Cinder ");
     EXPECT_EQ(Details->Author(), u"Me");
     EXPECT_EQ(Details->Description(), u"A dark skin");

@@ -31,8 +31,10 @@ TEST(VOZTypes, SizeConstraintsClamp)
         TVOZSizeConstraints Constraints;
         Integer Value;
         Integer Width;
-    } Cases[] = {{{80, 0, 60, 0}, 50, 80}, {{}, -5, 0}, {{0, 0, 60, 0}, 70, 60}, {{10, 0, 60, 0}, 30, 30},
-                 {{10, 0, 0, 0}, 10, 10}, {{10, 0, 0, 0}, 5, 10}, {{}, 1000, 1000}};
+    } Cases[] = {{{80, 0, 60, 0}, 50, 80}, {{}, -5, 0},
+                 {{0, 0, 60, 0}, 70, 60},  {{10, 0, 60, 0}, 30, 30},
+                 {{10, 0, 0, 0}, 10, 10},  {{10, 0, 0, 0}, 5, 10},
+                 {{}, 1000, 1000}};
     for (const auto& Case : Cases) {
         EXPECT_EQ(Case.Constraints.ClampWidth(Case.Value), Case.Width) << Case.Value;
         const TVOZSizeConstraints Swapped{0, Case.Constraints.MinWidth, 0, Case.Constraints.MaxWidth};
