@@ -17,6 +17,7 @@ TVOZSkinFont::TVOZSkinFont(TStream* AData, UnicodeString AFileName, bool AKeepDa
     : FData(StreamCreateMemoryCopy(AData)), FFileName(std::move(AFileName))
 {
     FHandle = TZOLFontRepository::RegisterFont(FData, FFileName);
+    FData->SetPosition(0);
     if (!TVOZSkinStreamHelper::ReadFontFamilyName(FData, FName))
         FName = zoExtractFileNameWithoutExt(FFileName);
     if (!AKeepData) FreeAndNil(FData);
@@ -60,14 +61,7 @@ void TVOZSkinFonts::LoadFromSkin(TVOZSkin* ASkin)
     for (Integer I = 0; I < Files->Count(); ++I) {
         TVOZSkinFile* File = Files->Items(I);
         if (File->Kind != TVOZSkinFileKind::sfkFont) continue;
-        TStream* Stream = File->Data->LockData();
-        try {
-            Add(Stream, File->GetFileName());
-        } catch (...) {
-            File->Data->UnlockData();
-            throw;
-        }
-        File->Data->UnlockData();
+        File->ReadData([&](TStream* AStream) { Add(AStream, File->GetFileName()); });
     }
 }
 

@@ -58,7 +58,7 @@ void TVOZSkinResources::Save(const UnicodeString& AName, TVOZSkinFileKind AKind,
 void TVOZSkinResources::Save(const UnicodeString& AName, TVOZSkinFileKind AKind,
                              const TVOZSkinFileWriterMethod& AWriter)
 {
-    Save(AName, AKind, TVOZSkinFileWriter([&AWriter](TStream* AStream) { AWriter(AStream); }));
+    Save(AName, AKind, TVOZSkinFileWriter([AWriter](TStream* AStream) { AWriter(AStream); }));
 }
 
 bool TVOZSkinResources::Load(UnicodeStringView AName, TVOZSkinFileKind AKind,
@@ -66,23 +66,14 @@ bool TVOZSkinResources::Load(UnicodeStringView AName, TVOZSkinFileKind AKind,
 {
     TVOZSkinFile* File;
     if (AName.empty() || !FFiles->Find(AName, AKind, File)) return false;
-    // The reader may replace the file; its data lives until it is given back.
-    const TInterfacePtr<IZOLStreamContainer> Data = File->Data;
-    TStream* Stream = Data->LockData();
-    try {
-        AReader(Stream);
-    } catch (...) {
-        Data->UnlockData();
-        throw;
-    }
-    Data->UnlockData();
+    File->ReadData(AReader);
     return true;
 }
 
 bool TVOZSkinResources::Load(UnicodeStringView AName, TVOZSkinFileKind AKind,
                              const TVOZSkinFileReaderMethod& AReader)
 {
-    return Load(AName, AKind, TVOZSkinFileReader([&AReader](TStream* AStream) { AReader(AStream); }));
+    return Load(AName, AKind, TVOZSkinFileReader([AReader](TStream* AStream) { AReader(AStream); }));
 }
 
 // ---- Bitmaps and images ----

@@ -49,26 +49,29 @@ void CheckUnpackedSizeLimit(Int64 ASize)
                             {Integer(TVOZSkinStreamHelper::MaxUnpackedSize)});
 }
 
-class TInflater
+// A zlib stream from its initialisation to its end.
+template <int (*AEnd)(z_streamp)> class TZLibStream
 {
 public:
-    TInflater() { TVOZSkinStreamHelper::CheckZLibResult(inflateInit(&Stream)); }
-    ~TInflater() { inflateEnd(&Stream); }
-    TInflater(const TInflater&) = delete;
-    TInflater& operator=(const TInflater&) = delete;
+    template <class TInit> explicit TZLibStream(TInit AInit)
+    {
+        TVOZSkinStreamHelper::CheckZLibResult(AInit(&Z));
+    }
+    ~TZLibStream() { AEnd(&Z); }
+    TZLibStream(const TZLibStream&) = delete;
+    TZLibStream& operator=(const TZLibStream&) = delete;
 
-    z_stream Stream{};
+    z_stream Z{};
 };
 
-class TDeflater
+struct TInflater : TZLibStream<inflateEnd>
 {
-public:
-    TDeflater() { TVOZSkinStreamHelper::CheckZLibResult(deflateInit(&Stream, Z_BEST_COMPRESSION)); }
-    ~TDeflater() { deflateEnd(&Stream); }
-    TDeflater(const TDeflater&) = delete;
-    TDeflater& operator=(const TDeflater&) = delete;
+    TInflater() : TZLibStream([](z_streamp AStream) { return inflateInit(AStream); }) {}
+};
 
-    z_stream Stream{};
+struct TDeflater : TZLibStream<deflateEnd>
+{
+    TDeflater() : TZLibStream([](z_streamp AStream) { return deflateInit(AStream, Z_BEST_COMPRESSION); }) {}
 };
 
 // The positions of a stream come back when the scope ends, however it ends.
@@ -132,7 +135,7 @@ void TVOZSkinStreamHelper::Deflate(TStream* ASource, TStream* ATarget, const TZO
         Pending -= Count;
     };
     TDeflater Deflater;
-    z_stream& Z = Deflater.Stream;
+    z_stream& Z = Deflater.Z;
     const auto Run = [&](int AFlush) {
         Z.next_out = Output.data() + Pending;
         Z.avail_out = uInt(DeflateBlockSize - Pending);
@@ -173,7 +176,7 @@ TMemoryStream* TVOZSkinStreamHelper::Inflate(TStream* ASource, const TZOLProgres
     }
 
     TInflater Inflater;
-    z_stream& Z = Inflater.Stream;
+    z_stream& Z = Inflater.Z;
     std::unique_ptr<TMemoryStream> Target(TMemoryStream::Create());
     Target->SetSize(AUnpackedSize);
     // zlib refuses a nil output even when it has nothing to write.
@@ -205,7 +208,7 @@ Int64 TVOZSkinStreamHelper::MeasureUnpackedSize(TStream* ASource, const Cardinal
 {
     const TPositionKeeper Keeper(ASource);
     TInflater Inflater;
-    z_stream& Z = Inflater.Stream;
+    z_stream& Z = Inflater.Z;
     std::array<Byte, InflateBlockSize> Input;
     const auto Scratch = std::make_unique<std::array<Byte, MeasureBlockSize>>();
     int Result = Z_OK;

@@ -193,7 +193,9 @@ void TVOZSkinFiles::Rename(UnicodeStringView AOldName, const UnicodeString& ANew
 void TVOZSkinFiles::CheckFileName(UnicodeStringView AName)
 {
     const auto IsSeparator = [](Char C) { return C == u'/' || C == u'\\'; };
-    bool Refused = (!AName.empty() && IsSeparator(AName[0])) || (AName.size() >= 2 && AName[1] == u':');
+    const bool HasDrive = AName.size() >= 2 && AName[1] == u':' &&
+                          ((AName[0] >= u'A' && AName[0] <= u'Z') || (AName[0] >= u'a' && AName[0] <= u'z'));
+    bool Refused = HasDrive || (!AName.empty() && IsSeparator(AName[0]));
     for (size_t Start = 0; !Refused && Start <= AName.size();) {
         size_t End = Start;
         while (End < AName.size() && !IsSeparator(AName[End]))
@@ -234,14 +236,7 @@ void TVOZSkinFiles::SaveToStream(TStream* AStream) const
         WriteCardinal(AStream, Cardinal(Size));
         const Byte Kind = Byte(File->Kind);
         AStream->WriteBuffer(&Kind, 1);
-        TStream* Data = File->Data->LockData();
-        try {
-            StreamCopy(AStream, Data, Size);
-        } catch (...) {
-            File->Data->UnlockData();
-            throw;
-        }
-        File->Data->UnlockData();
+        File->ReadData([&](TStream* AData) { StreamCopy(AStream, AData, Size); });
     }
 }
 

@@ -52,6 +52,20 @@ public:
     // The name followed by the kind's extension.
     [[nodiscard]] UnicodeString GetFileName() const;
     [[nodiscard]] Int64 GetSize() const { return Data->GetSize(); }
+    // Runs AReader on the data's stream between LockData and UnlockData. The data lives until it is
+    // given back, even when the reader replaces or removes the file.
+    template <class F> void ReadData(F&& AReader) const
+    {
+        const TInterfacePtr<IZOLStreamContainer> Holder = Data;
+        TStream* Stream = Holder->LockData();
+        try {
+            AReader(Stream);
+        } catch (...) {
+            Holder->UnlockData();
+            throw;
+        }
+        Holder->UnlockData();
+    }
 
     UnicodeString Name;
     TVOZSkinFileKind Kind;
@@ -105,8 +119,8 @@ public:
     // Raises EVOZException for a name longer than 65535 code units or a file of 4 GiB or more.
     void SaveToStream(TStream* AStream) const;
 
-    // EVOZException unless the name stays inside a folder: not absolute, no drive, no ".." part with
-    // either separator.
+    // EVOZException unless the name stays inside a folder: it does not start with a separator or a drive
+    // ("C:") and has no ".." part between separators of either kind.
     static void CheckFileName(UnicodeStringView AName);
 };
 

@@ -17,10 +17,11 @@ TInterfacePtr<IZOLStreamContainer> ContainerOf(std::string_view ABytes)
 
 std::string ContentOf(const TVOZSkinFile* AFile)
 {
-    TStream* Stream = AFile->Data->LockData();
-    std::string Result(size_t(Stream->GetSize()), '\0');
-    Stream->ReadBuffer(Result.data(), Int64(Result.size()));
-    AFile->Data->UnlockData();
+    std::string Result;
+    AFile->ReadData([&](TStream* AStream) {
+        Result.resize(size_t(AStream->GetSize()));
+        AStream->ReadBuffer(Result.data(), Int64(Result.size()));
+    });
     return Result;
 }
 
@@ -145,13 +146,13 @@ TEST(SkinFiles, DamagedFileListsGiveClearErrors)
 
 TEST(SkinFiles, NamesThatLeaveTheSkinAreRefusedWhenRead)
 {
-    for (const UnicodeString Name : {u"/etc/passwd", u"\\share", u"C:evil", u"..", u"../up", u"a/../../b",
-                                     u"a\\..\\b", u"a/..", u"..\\x"}) {
+    for (const UnicodeString Name : {u"/etc/passwd", u"\\share", u"C:evil", u"z:\\x", u"..", u"../up",
+                                     u"a/../../b", u"a\\..\\b", u"a/..", u"..\\x"}) {
         const TBytes Fixture = TFixture().U32(1).Text(Name).U32(0).U8(0).Bytes;
         const std::unique_ptr<TVOZSkinFiles> Files(TVOZSkinFiles::Create());
         EXPECT_THROW(Files->LoadFromStream(StreamOf(Fixture).get()), EVOZException) << UTF8Encode(Name);
     }
-    for (const UnicodeString Name : {u"a..b", u"..a", u"Fonts/x", u"a\\b", u"a./.b", u""})
+    for (const UnicodeString Name : {u"a..b", u"..a", u"Fonts/x", u"a\\b", u"a./.b", u"", u"1:x"})
         EXPECT_NO_THROW(TVOZSkinFiles::CheckFileName(Name)) << UTF8Encode(Name);
 }
 
