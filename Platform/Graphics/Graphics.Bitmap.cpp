@@ -58,7 +58,7 @@ struct TFileHeader
 // The bytes of a BMP row of Width pixels, padded to four.
 Integer RowBytes(Integer Width, Integer BitCount)
 {
-    return (Width * BitCount + 31) / 32 * 4;
+    return Integer((Int64(Width) * BitCount + 31) / 32 * 4);
 }
 
 } // namespace
@@ -302,6 +302,10 @@ void TBitmap::LoadFromStream(TStream* Stream)
     Stream->Seek(Gap, TSeekOrigin::soCurrent);
 
     const Integer Width = Header.biWidth, Height = std::abs(Header.biHeight);
+    // A header may not claim more rows than the file holds: nothing is allocated for them.
+    if (GraphicsDetail::CheckBitmapSize(Width, Height)) throw EOutOfResources(SBitmapSize, {Width, Height});
+    if (Int64(RowBytes(Width, Header.biBitCount)) * Height > Stream->GetSize() - Stream->GetPosition())
+        throw EReadError();
     TBitmap* Loaded = TBitmap::Create();
     try {
         Loaded->NewImage(Width, Height);

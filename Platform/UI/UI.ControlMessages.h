@@ -23,6 +23,11 @@
 //                            was removed
 //   CM_CONTROLCHANGE         wParam: the child, lParam: 1 after it was inserted, 0 before it is removed
 //   CM_HINTSHOW              lParam: the THintInfo to fill in; a non-zero answer shows no hint
+//   CM_DRAG                  wParam: the TDragMessage, lParam: the TDragRec; the answer of
+//                            dmDragEnter, dmDragLeave and dmDragMove is whether a drop is accepted
+//   CM_ACTIVATE, CM_DEACTIVATE
+//                            the form gets or loses the focus among the program's forms
+//   CM_RELEASE               posted by a form to itself: it frees itself when the message comes
 //   CM_INVALIDATE            wParam 0: the control itself, 1: a child told its parent
 //   CM_MOUSEWHEEL            wParam: the MK_ key flags in the low word, the wheel delta in the high
 //                            word; lParam: the screen point
@@ -38,6 +43,8 @@
 class TControl;
 
 inline constexpr UINT CM_BASE = 0xB000;
+inline constexpr UINT CM_ACTIVATE = CM_BASE + 0;
+inline constexpr UINT CM_DEACTIVATE = CM_BASE + 1;
 inline constexpr UINT CM_CANCELMODE = CM_BASE + 4;
 inline constexpr UINT CM_DIALOGKEY = CM_BASE + 5;
 inline constexpr UINT CM_DIALOGCHAR = CM_BASE + 6;
@@ -57,10 +64,12 @@ inline constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 25;
 inline constexpr UINT CM_ENTER = CM_BASE + 26;
 inline constexpr UINT CM_EXIT = CM_BASE + 27;
 inline constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 30;
+inline constexpr UINT CM_RELEASE = CM_BASE + 33;
 inline constexpr UINT CM_SHOWHINTCHANGED = CM_BASE + 34;
 inline constexpr UINT CM_PARENTSHOWHINTCHANGED = CM_BASE + 35;
 inline constexpr UINT CM_CONTROLLISTCHANGE = CM_BASE + 44;
 inline constexpr UINT CM_CHILDKEY = CM_BASE + 46;
+inline constexpr UINT CM_DRAG = CM_BASE + 47;
 inline constexpr UINT CM_HINTSHOW = CM_BASE + 48;
 inline constexpr UINT CM_RECREATEWND = CM_BASE + 51;
 inline constexpr UINT CM_INVALIDATE = CM_BASE + 52;

@@ -2,9 +2,11 @@
 
 #include "UI.Controls.h"
 
+#include "UI.Application.h"
 #include "UI.Focus.h"
 #include "UI.Forms.h"
 #include "UI.Input.h"
+#include "UI.Menus.h"
 
 #include <algorithm>
 
@@ -89,6 +91,7 @@ void TWinControl::WMChar(TMessage& Message)
 void TWinControl::CNKeyDown(TMessage& Message)
 {
     Message.Result = 1;
+    if (IsMenuKey(Message)) return;
     if (Perform(CM_CHILDKEY, Message.WParam, LPARAM(this)) != 0) return;
     LRESULT Mask = 0;
     switch (Message.WParam) {
@@ -114,6 +117,21 @@ void TWinControl::CNKeyDown(TMessage& Message)
             Form && Form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0)
             return;
     Message.Result = 0;
+}
+
+void TWinControl::CNSysKeyDown(TMessage& Message)
+{
+    Message.Result = IsMenuKey(Message) ? 1 : 0;
+}
+
+bool TWinControl::IsMenuKey(TMessage& Message)
+{
+    if (ComponentState().Contains(TComponentStateItem::csDesigning)) return false;
+    for (TControl* C = this; C; C = C->Parent())
+        if (TPopupMenu* Menu = C->PopupMenu(); Menu && Menu->IsShortCut(Message)) return true;
+    TCustomForm* Form = GetParentForm(this);
+    if (Form && Form->IsShortCut(Message)) return true;
+    return Application()->IsShortCut(Message);
 }
 
 void TWinControl::CMChildKey(TMessage& Message)

@@ -3,10 +3,13 @@
 
 #include "UI.Controls.h"
 
+#include "UI.Application.h"
 #include "UI.Cursors.h"
 #include "UI.Focus.h"
 #include "UI.Forms.h"
 #include "UI.Input.h"
+#include "UI.Menus.h"
+#include "UI.Screen.h"
 #include "UI.Windows.h"
 
 namespace {
@@ -310,9 +313,16 @@ void TControl::WMMouseMove(TMessage& Message)
     MouseMove(KeysToShiftState(Cardinal(Message.WParam)), P.X, P.Y);
 }
 
+// With an action, OnClick runs when it is a handler of its own, else the action does.
 void TControl::Click()
 {
-    if (OnClick) OnClick(this);
+    TBasicAction* A = Action();
+    if (OnClick && A && OnClick != A->OnExecute())
+        OnClick(this);
+    else if (FActionLink && !ComponentState().Contains(TComponentStateItem::csDesigning))
+        FActionLink->Execute(this);
+    else if (OnClick)
+        OnClick(this);
 }
 
 void TControl::DblClick()
@@ -394,6 +404,13 @@ void TControl::WMContextMenu(TMessage& Message)
     const TPoint Local = Screen == Point(-1, -1) ? Screen : ScreenToClient(Screen);
     bool Handled = false;
     DoContextPopup(Local, Handled);
+    if (!Handled && FPopupMenu && FPopupMenu->AutoPopup()) {
+        SendCancelMode(nullptr);
+        FPopupMenu->SetPopupComponent(this);
+        const TPoint At = Screen == Point(-1, -1) ? ClientToScreen(Point(0, 0)) : Screen;
+        FPopupMenu->Popup(At.X, At.Y);
+        Handled = true;
+    }
     Message.Result = Handled ? 1 : 0;
     if (!Handled) DefaultHandler(Message);
 }
@@ -425,9 +442,11 @@ void TWinControl::WMSetCursor(TMessage& Message)
             GetCursorPos(P);
             Control = ControlAtPos(ScreenToClient(P), false);
         }
-        TCursor Shown = Control && Control != this ? Control->Cursor() : crDefault;
+        // The screen's cursor (a busy cursor, say) wins over the controls'.
+        TCursor Shown = ::Screen()->Cursor();
+        if (Shown == crDefault) Shown = Control && Control != this ? Control->Cursor() : crDefault;
         if (Shown == crDefault) Shown = Cursor();
-        if (const HCURSOR Handle = CursorHandle(Shown)) {
+        if (const HCURSOR Handle = Shown == crDefault ? nullptr : ::Screen()->Cursors(Integer(Shown))) {
             ::SetCursor(Handle);
             Message.Result = 1;
             return;
@@ -453,4 +472,67 @@ HCURSOR CursorHandle(TCursor ACursor)
     for (const TEntry& E : Entries)
         if (E.Cursor == ACursor) return LoadCursor(nullptr, E.Name);
     return nullptr;
+}
+
+// ---- Drag and drop ----
+
+void TControl::CMDrag(TMessage& Message)
+{
+    auto* Rec = reinterpret_cast<TDragRec*>(Message.LParam);
+    const TPoint P = ScreenToClient(Rec->Pos);
+    switch (TDragMessage(Message.WParam)) {
+    case TDragMessage::dmDragEnter:
+    case TDragMessage::dmDragLeave:
+    case TDragMessage::dmDragMove: {
+        const auto State = TDragState(Integer(Message.WParam) - Integer(TDragMessage::dmDragEnter));
+        bool Accept = false;
+        DragOver(Rec->Source, P.X, P.Y, State, Accept);
+        Message.Result = Accept ? 1 : 0;
+        break;
+    }
+    case TDragMessage::dmDragDrop:
+        DragDrop(Rec->Source, P.X, P.Y);
+        break;
+    case TDragMessage::dmFindTarget:
+        Message.Result = LRESULT(this);
+        break;
+    default:
+        break;
+    }
+}
+
+void TControl::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)
+{
+    Accept = bool(OnDragOver);
+    if (OnDragOver) OnDragOver(this, Source, X, Y, State, Accept);
+}
+
+void TControl::DragDrop(TObject* Source, Integer X, Integer Y)
+{
+    if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+}
+
+void TControl::DoStartDrag(TDragObject*& DragObject)
+{
+    if (OnStartDrag) OnStartDrag(this, DragObject);
+}
+
+void TControl::DoEndDrag(TObject* Target, Integer X, Integer Y)
+{
+    if (OnEndDrag) OnEndDrag(this, Target, X, Y);
+}
+
+TWinControl* FindVCLWindow(TPoint Pos)
+{
+    for (HWND W = WindowFromPoint(Pos); W; W = GetParent(W))
+        if (TWinControl* Control = FindControl(W)) return Control;
+    return nullptr;
+}
+
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled)
+{
+    TWinControl* Window = FindVCLWindow(Pos);
+    if (!Window) return nullptr;
+    if (TControl* Control = Window->ControlAtPos(Window->ScreenToClient(Pos), AllowDisabled)) return Control;
+    return Window;
 }

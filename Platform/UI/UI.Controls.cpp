@@ -2,7 +2,9 @@
 
 #include "UI.Controls.h"
 
+#include "UI.Application.h"
 #include "UI.Forms.h"
+#include "UI.Menus.h"
 
 #include "RTL.Filer.h"
 
@@ -154,6 +156,7 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl()
 {
+    delete FActionLink;
     delete FFont;
     delete FMargins;
     delete FConstraints;
@@ -164,6 +167,7 @@ void TControl::BeforeDestruction()
     Destroying();
     if (GetCaptureControl() == this) SetCaptureControl(nullptr);
     UIDetail::ControlGoing(this);
+    UIDetail::ControlDestroyed(this);
     SetParent(nullptr);
     inherited::BeforeDestruction();
 }
@@ -190,8 +194,12 @@ void TControl::Dispatch(TMessage& Message)
         return WMSize(Message);
     case WM_WINDOWPOSCHANGED:
         return WMWindowPosChanged(Message);
+    case WM_CLOSE:
+        return WMClose(Message);
     case WM_ACTIVATE:
         return WMActivate(Message);
+    case WM_ACTIVATEAPP:
+        return WMActivateApp(Message);
     case WM_SETFOCUS:
         return WMSetFocus(Message);
     case WM_KILLFOCUS:
@@ -254,6 +262,14 @@ void TControl::Dispatch(TMessage& Message)
         return WMCaptureChanged(Message);
     case WM_MOUSELEAVE:
         return WMMouseLeave(Message);
+    case WM_SYSCOMMAND:
+        return WMSysCommand(Message);
+    case WM_DPICHANGED:
+        return WMDpiChanged(Message);
+    case CM_ACTIVATE:
+        return CMActivate(Message);
+    case CM_DEACTIVATE:
+        return CMDeactivate(Message);
     case CM_CANCELMODE:
         return CMCancelMode(Message);
     case CM_DIALOGKEY:
@@ -300,6 +316,8 @@ void TControl::Dispatch(TMessage& Message)
         return CMControlListChange(Message);
     case CM_CHILDKEY:
         return CMChildKey(Message);
+    case CM_DRAG:
+        return CMDrag(Message);
     case CM_HINTSHOW:
         return CMHintShow(Message);
     case CM_RECREATEWND:
@@ -314,8 +332,14 @@ void TControl::Dispatch(TMessage& Message)
         return CMParentBiDiModeChanged(Message);
     case CM_MOUSEWHEEL:
         return CMMouseWheel(Message);
+    case CM_RELEASE:
+        return CMRelease(Message);
+    case CM_UPDATEACTIONS:
+        return CMUpdateActions(Message);
     case CN_KEYDOWN:
         return CNKeyDown(Message);
+    case CN_SYSKEYDOWN:
+        return CNSysKeyDown(Message);
     case CN_CHAR:
         return CNChar(Message);
     case CN_SYSCHAR:
@@ -341,6 +365,8 @@ void TControl::WndProc(TMessage& Message)
             FControlState.Include(TControlStateItem::csLButtonDown);
         else if (Message.Msg == WM_LBUTTONUP)
             FControlState.Exclude(TControlStateItem::csLButtonDown);
+        if (Message.Msg == WM_MOUSEMOVE && !ComponentState().Contains(TComponentStateItem::csDesigning))
+            Application()->HintMouseMessage(this, Message);
     }
     Dispatch(Message);
 }
@@ -501,7 +527,7 @@ void TControl::CMParentShowHintChanged(TMessage&)
     FParentShowHint = true;
 }
 
-void TControl::SetPopupMenu(TComponent* Value)
+void TControl::SetPopupMenu(TPopupMenu* Value)
 {
     if (FPopupMenu == Value) return;
     if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
@@ -512,7 +538,9 @@ void TControl::SetPopupMenu(TComponent* Value)
 void TControl::Notification(TComponent* AComponent, TOperation Operation)
 {
     inherited::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+    if (Operation != TOperation::opRemove) return;
+    if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+    if (AComponent == Action()) SetAction(nullptr);
 }
 
 void TControl::CMMouseEnter(TMessage&)

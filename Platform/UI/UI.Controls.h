@@ -30,6 +30,7 @@
 //
 // GUI thread only.
 
+#include "UI.Actions.h"
 #include "UI.ControlMessages.h"
 #include "UI.Messages.h"
 #include "UI.WindowBackend.h"
@@ -45,6 +46,8 @@
 
 class TWinControl;
 class TCustomForm;
+class TControlActionLink;
+class TPopupMenu;
 
 inline constexpr const char16_t* SCannotFocus = u"Cannot focus a disabled or invisible window";
 inline constexpr const char16_t* SParentRequired = u"Control '%s' has no parent window";
@@ -79,6 +82,8 @@ using TShiftState = TSet<TShiftStateItem>;
 
 RTL_ENUM(TDragMode, dmManual, dmAutomatic);
 RTL_ENUM(TDragKind, dkDrag, dkDock);
+RTL_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove);
+RTL_ENUM(TDragMessage, dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget);
 
 // Cursors by the class library's numbers: 0 is the default (the parent's or the class's), negative
 // numbers are the standard cursors.
@@ -119,6 +124,32 @@ using TMouseWheelUpDownEvent =
 using TKeyEvent = TDelegate<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = TDelegate<void(TObject* Sender, Char& Key)>;
 using TContextPopupEvent = TDelegate<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+
+// ---- Drag and drop of controls ----
+
+// What a drag carries past the controls: its source (a control or an object of the drag's own).
+class TDragObject : public TObject
+{
+    RTL_CLASS(TDragObject, TObject)
+public:
+    TDragObject() = default;
+};
+
+// What CM_DRAG carries in lParam (wParam: the TDragMessage): Pos in screen coordinates.
+struct TDragRec
+{
+    TPoint Pos;
+    TObject* Source = nullptr;
+    TControl* Target = nullptr;
+};
+
+// Accept: whether a drop here would be taken (starts true when there is a handler).
+using TDragOverEvent =
+    TDelegate<void(TObject* Sender, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = TDelegate<void(TObject* Sender, TObject* Source, Integer X, Integer Y)>;
+using TStartDragEvent = TDelegate<void(TObject* Sender, TDragObject*& DragObject)>;
+// Target: the control the drop went to, nullptr for a drag that ended without one.
+using TEndDragEvent = TDelegate<void(TObject* Sender, TObject* Target, Integer X, Integer Y)>;
 
 // The shift state of mouse messages' MK_ flags, and of a key message's key data (Alt from its bit 29,
 // the rest from GetKeyState).
@@ -361,10 +392,10 @@ public:
     void SetShowHint(bool Value);
     [[nodiscard]] bool ParentShowHint() const { return FParentShowHint; }
     void SetParentShowHint(bool Value);
-    // The menu component shown on a context-menu request that OnContextPopup leaves unhandled; the menu
-    // layer shows it. Cleared when the component is freed.
-    [[nodiscard]] TComponent* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(TComponent* Value);
+    // The menu shown on a context-menu request that OnContextPopup leaves unhandled, when its AutoPopup
+    // is set. Cleared when the menu is freed.
+    [[nodiscard]] TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
     [[nodiscard]] TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode Value) { FDragMode = Value; }
     [[nodiscard]] TDragKind DragKind() const { return FDragKind; }
@@ -391,6 +422,18 @@ public:
     // Each form the control is in sends CM_CANCELMODE to its active control: Sender (pressed) is busy now.
     void SendCancelMode(TControl* Sender);
 
+    // Actions: the control shows its action's caption, hint, enabled and visible state, and a click runs
+    // the action (see UI.Actions.h). Cleared when the action is freed.
+    [[nodiscard]] TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+    [[nodiscard]] TControlActionLink* ActionLink() const { return FActionLink; }
+    // Lets the action update what the control shows (the application's idle pass calls it).
+    virtual void InitiateAction();
+
+    // Drag and drop: what the drag messages (CM_DRAG) ask of the control under the pointer.
+    virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
+    virtual void DragDrop(TObject* Source, Integer X, Integer Y);
+
     // DPI
     [[nodiscard]] Integer CurrentPPI() const { return FCurrentPPI; }
     // Scales the control (and a windowed one's children) from CurrentPPI to NewPPI.
@@ -410,10 +453,15 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TContextPopupEvent OnContextPopup;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
 
 protected:
     friend class TWinControl;
     friend class TControlCanvas;
+    friend class TControlActionLink;
 
     virtual void WndProc(TMessage& Message);
     void Loaded() override;
@@ -454,12 +502,24 @@ protected:
     virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
     virtual void DoContextPopup(TPoint MousePos, bool& Handled);
 
+    // Actions
+    [[nodiscard]] virtual TClassOf<TControlActionLink> GetActionLinkClass() const;
+    // The action's properties become the control's; with CheckDefaults only those the control still
+    // has at their defaults.
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+
+    // Drag and drop
+    virtual void DoStartDrag(TDragObject*& DragObject);
+    virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
+
     // Message handlers, in the order of Dispatch's switch
     virtual void WMNCDestroy(TMessage& Message) { DefaultHandler(Message); }
     virtual void WMMove(TMessage& Message) { DefaultHandler(Message); }
     virtual void WMSize(TMessage& Message) { DefaultHandler(Message); }
     virtual void WMWindowPosChanged(TMessage& Message) { DefaultHandler(Message); }
+    virtual void WMClose(TMessage& Message) { DefaultHandler(Message); }
     virtual void WMActivate(TMessage& Message) { DefaultHandler(Message); }
+    virtual void WMActivateApp(TMessage& Message) { DefaultHandler(Message); }
     virtual void WMSetFocus(TMessage& Message) { DefaultHandler(Message); }
     virtual void WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
     virtual void WMSetText(TMessage& Message);
@@ -491,6 +551,10 @@ protected:
     virtual void WMMouseHWheel(TMessage& Message) { DefaultHandler(Message); }
     virtual void WMCaptureChanged(TMessage& Message) { DefaultHandler(Message); }
     virtual void WMMouseLeave(TMessage& Message) { DefaultHandler(Message); }
+    virtual void WMSysCommand(TMessage& Message) { DefaultHandler(Message); }
+    virtual void WMDpiChanged(TMessage& Message) { DefaultHandler(Message); }
+    virtual void CMActivate(TMessage& Message) { DefaultHandler(Message); }
+    virtual void CMDeactivate(TMessage& Message) { DefaultHandler(Message); }
     virtual void CMCancelMode(TMessage& Message) { DefaultHandler(Message); }
     virtual void CMDialogKey(TMessage& Message) { DefaultHandler(Message); }
     virtual void CMDialogChar(TMessage& Message) { DefaultHandler(Message); }
@@ -514,6 +578,7 @@ protected:
     virtual void CMParentShowHintChanged(TMessage& Message);
     virtual void CMControlListChange(TMessage& Message) { DefaultHandler(Message); }
     virtual void CMChildKey(TMessage& Message) { DefaultHandler(Message); }
+    virtual void CMDrag(TMessage& Message);
     virtual void CMHintShow(TMessage& Message) { DefaultHandler(Message); }
     virtual void CMRecreateWnd(TMessage& Message) { DefaultHandler(Message); }
     virtual void CMInvalidate(TMessage& Message) { DefaultHandler(Message); }
@@ -521,7 +586,10 @@ protected:
     virtual void CMControlChange(TMessage& Message) { DefaultHandler(Message); }
     virtual void CMParentBiDiModeChanged(TMessage& Message) { DefaultHandler(Message); }
     virtual void CMMouseWheel(TMessage& Message);
+    virtual void CMRelease(TMessage& Message) { DefaultHandler(Message); }
+    virtual void CMUpdateActions(TMessage& Message) { DefaultHandler(Message); }
     virtual void CNKeyDown(TMessage& Message) { DefaultHandler(Message); }
+    virtual void CNSysKeyDown(TMessage& Message) { DefaultHandler(Message); }
     virtual void CNChar(TMessage& Message) { DefaultHandler(Message); }
     virtual void CNSysChar(TMessage& Message) { DefaultHandler(Message); }
 
@@ -566,7 +634,8 @@ private:
     UnicodeString FHint;
     bool FShowHint = false;
     bool FParentShowHint = true;
-    TComponent* FPopupMenu = nullptr;
+    TPopupMenu* FPopupMenu = nullptr;
+    TControlActionLink* FActionLink = nullptr;
     TDragMode FDragMode = TDragMode::dmManual;
     TDragKind FDragKind = TDragKind::dkDrag;
     TCursor FDragCursor = crDrag;
@@ -761,8 +830,12 @@ protected:
     void CMRecreateWnd(TMessage&) override { RecreateWnd(); }
     void CMInvalidate(TMessage& Message) override;
     void CNKeyDown(TMessage& Message) override;
+    void CNSysKeyDown(TMessage& Message) override;
     void CNChar(TMessage& Message) override;
     void CNSysChar(TMessage& Message) override;
+    // A short-cut of the popup menus of the control and its parents, of its form or of the application
+    // takes the key message.
+    bool IsMenuKey(TMessage& Message);
 
 private:
     friend TWinControl* FindControl(HWND hWnd);
@@ -833,10 +906,43 @@ private:
     TControlCanvas* FCanvas;
 };
 
+// ---- Action links of controls ----
+
+// Hands a custom action's caption, enabled and visible state, hint and OnExecute (as OnClick) to the
+// control while the control shows the action's old value.
+class TControlActionLink : public TActionLink
+{
+    RTL_CLASS(TControlActionLink, TActionLink)
+public:
+    explicit TControlActionLink(TObject* AClient)
+        : TActionLink(AClient), FClient(static_cast<TControl*>(AClient))
+    {}
+
+    [[nodiscard]] bool IsCaptionLinked() override;
+    [[nodiscard]] bool IsEnabledLinked() override;
+    [[nodiscard]] bool IsHintLinked() override;
+    [[nodiscard]] bool IsVisibleLinked() override;
+    [[nodiscard]] bool IsOnExecuteLinked() override;
+
+protected:
+    void SetCaption(const UnicodeString& Value) override;
+    void SetEnabled(bool Value) override;
+    void SetHint(const UnicodeString& Value) override;
+    void SetVisible(bool Value) override;
+    void SetOnExecute(TNotifyEvent Value) override;
+
+    TControl* FClient;
+};
+
 // ---- Finding controls ----
 
 // The control whose window hWnd is, or nullptr.
 [[nodiscard]] TWinControl* FindControl(HWND hWnd);
+// The windowed control of the window under the screen point (or of the nearest window above it that has
+// one), or nullptr.
+[[nodiscard]] TWinControl* FindVCLWindow(TPoint Pos);
+// The control under the screen point: that windowed control's child there, else the windowed control.
+[[nodiscard]] TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
 // The control that holds the mouse capture (a graphic control through its parent's window), or nullptr.
 [[nodiscard]] TControl* GetCaptureControl();
 void SetCaptureControl(TControl* Control);

@@ -70,6 +70,10 @@ inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr UINT WM_SYSKEYUP = 0x0105;
 inline constexpr UINT WM_SYSCHAR = 0x0106;
 inline constexpr UINT WM_KEYLAST = 0x0109;
+// wParam: the command in the low word (a menu item's Command, say).
+inline constexpr UINT WM_COMMAND = 0x0111;
+// wParam: an SC_ command (the low four bits are the system's own).
+inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT WM_MOUSEFIRST = 0x0200;
@@ -121,16 +125,29 @@ inline constexpr Cardinal WS_BORDER = 0x00800000;
 inline constexpr Cardinal WS_DLGFRAME = 0x00400000;
 inline constexpr Cardinal WS_SYSMENU = 0x00080000;
 inline constexpr Cardinal WS_THICKFRAME = 0x00040000;
+inline constexpr Cardinal WS_MINIMIZEBOX = 0x00020000;
+inline constexpr Cardinal WS_MAXIMIZEBOX = 0x00010000;
 inline constexpr Cardinal WS_TABSTOP = 0x00010000;
 inline constexpr Cardinal WS_OVERLAPPEDWINDOW = 0x00CF0000;
 
 // Extended window styles
+inline constexpr Cardinal WS_EX_DLGMODALFRAME = 0x00000001;
 inline constexpr Cardinal WS_EX_TOPMOST = 0x00000008;
 inline constexpr Cardinal WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr Cardinal WS_EX_TOOLWINDOW = 0x00000080;
+inline constexpr Cardinal WS_EX_CONTEXTHELP = 0x00000400;
 inline constexpr Cardinal WS_EX_APPWINDOW = 0x00040000;
 inline constexpr Cardinal WS_EX_LAYERED = 0x00080000;
 inline constexpr Cardinal WS_EX_NOACTIVATE = 0x08000000;
+
+// WM_SYSCOMMAND commands
+inline constexpr WPARAM SC_SIZE = 0xF000;
+inline constexpr WPARAM SC_MOVE = 0xF010;
+inline constexpr WPARAM SC_MINIMIZE = 0xF020;
+inline constexpr WPARAM SC_MAXIMIZE = 0xF030;
+inline constexpr WPARAM SC_CLOSE = 0xF060;
+inline constexpr WPARAM SC_KEYMENU = 0xF100;
+inline constexpr WPARAM SC_RESTORE = 0xF120;
 
 // Class styles
 inline constexpr Cardinal CS_VREDRAW = 0x0001;

@@ -90,7 +90,7 @@ void ShowNative(HWND AWnd, bool AActivate)
         Params.Bounds = Bounds;
         Params.Title = Window->Text;
         Params.Owner = OwnerNative(*Window);
-        Params.Layered = Window->HasExStyle(WS_EX_LAYERED);
+        Params.Layered = Window->HasExStyle(WS_EX_LAYERED) && !Window->AlphaByAttributes;
         Params.Topmost = Window->HasExStyle(WS_EX_TOPMOST);
         Params.InTaskbar =
             Window->HasExStyle(WS_EX_APPWINDOW) || (!Window->Owner && !Window->HasExStyle(WS_EX_TOOLWINDOW));

@@ -482,7 +482,7 @@ bool UpdateLayeredWindow(HWND hWnd, HDC, const TPoint* pptDst, const TSize* psiz
 {
     TWindow* Window = FindWindowRecord(hWnd);
     if (!IsGUIThread() || !Window || Window->IsChild() || !Window->HasExStyle(WS_EX_LAYERED) ||
-        (dwFlags & ULW_COLORKEY)) {
+        Window->AlphaByAttributes || (dwFlags & ULW_COLORKEY)) {
         SetLastError(EINVAL);
         return false;
     }

@@ -64,6 +64,8 @@ struct TWindow
 
     // Look
     Byte Alpha = 255;
+    // SetLayeredWindowAttributes gave the window its opacity: its pixels' alpha does not show.
+    bool AlphaByAttributes = false;
     // The window region (window coordinates), when set.
     std::optional<GraphicsDetail::TPixmanRegion> Shape;
 

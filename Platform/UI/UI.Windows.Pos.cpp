@@ -530,13 +530,12 @@ bool SetLayeredWindowAttributes(HWND hWnd, COLORREF, Byte bAlpha, Cardinal dwFla
     if (!IsGUIThread()) return Fail(EPERM, false);
     TWindow* Window = FindWindowRecord(hWnd);
     if (!Window || !Window->HasExStyle(WS_EX_LAYERED)) return Fail(EINVAL, false);
-    if (dwFlags & LWA_ALPHA) {
-        {
-            std::lock_guard Lock(TWindowTable::Instance().Lock);
-            Window->Alpha = bAlpha;
-        }
-        SyncNativeLook(hWnd);
+    {
+        std::lock_guard Lock(TWindowTable::Instance().Lock);
+        Window->AlphaByAttributes = true;
+        if (dwFlags & LWA_ALPHA) Window->Alpha = bAlpha;
     }
+    SyncNativeLook(hWnd);
     return true;
 }
 

@@ -341,6 +341,7 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, Integer nIndex, LONG_PTR dwNewLong)
                 std::exchange(W.Style, (Cardinal(dwNewLong) & ~WS_VISIBLE) | (W.Style & WS_VISIBLE)));
         case GWL_EXSTYLE:
             LookChanged = W.Native != 0;
+            if (!(dwNewLong & WS_EX_LAYERED)) W.AlphaByAttributes = false;
             return LONG_PTR(std::exchange(W.ExStyle, Cardinal(dwNewLong)));
         default:
             return Fail(EINVAL, LONG_PTR(0));
@@ -462,6 +463,17 @@ HWND FindWindow(const Char* lpClassName, const Char* lpWindowName)
         return Wnd;
     }
     return nullptr;
+}
+
+bool EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam)
+{
+    if (!lpEnumFunc) {
+        SetLastError(EINVAL);
+        return false;
+    }
+    for (HWND W : std::vector<HWND>(TWindowTable::Instance().TopLevels))
+        if (IsWindow(W) && !lpEnumFunc(W, lParam)) break;
+    return true;
 }
 
 TThreadID GetWindowThreadProcessId(HWND hWnd, Cardinal* lpdwProcessId)

@@ -215,7 +215,9 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent);
 bool SetWindowText(HWND hWnd, UnicodeStringView lpString);
 [[nodiscard]] UnicodeString GetWindowText(HWND hWnd);
 // LWA_ALPHA: the window's constant opacity bAlpha; LWA_COLORKEY is accepted and not applied (no
-// window of this system keys out a colour). Only for WS_EX_LAYERED windows.
+// window of this system keys out a colour). Only for WS_EX_LAYERED windows. As on the platform, a
+// window so set is painted as usual and opaque under that opacity: its pixels' alpha does not show,
+// and UpdateLayeredWindow fails for it until WS_EX_LAYERED is cleared.
 bool SetLayeredWindowAttributes(HWND hWnd, COLORREF crKey, Byte bAlpha, Cardinal dwFlags);
 
 // Queries
@@ -226,6 +228,9 @@ Integer GetClassName(HWND hWnd, Char* lpClassName, Integer nMaxCount);
 // The first top-level window (not message-only) of the class and caption; nullptr for either matches
 // any. The caption compares exactly.
 [[nodiscard]] HWND FindWindow(const Char* lpClassName, const Char* lpWindowName);
+// Calls lpEnumFunc for each top-level window (not message-only), topmost first, until it answers false.
+using WNDENUMPROC = bool (*)(HWND hWnd, LPARAM lParam);
+bool EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 // The window under the screen point: the deepest visible, enabled window whose WM_NCHITTEST does not
 // answer HTTRANSPARENT, searched through the top-level windows from the top; nullptr over none.
 [[nodiscard]] HWND WindowFromPoint(TPoint Point);

@@ -53,6 +53,8 @@ struct TXWindow
     TRect Bounds;
     // The last bounds asked for, to tell the window manager's changes from the echo of our own.
     std::vector<TRect> Requested;
+    // The bounds the window tree holds: those it asked for last, or those it was told of since.
+    TRect Known;
     TNativeState State = TNativeState::nsNormal;
     bool Topmost = false;
     bool InTaskbar = true;
@@ -468,9 +470,13 @@ void TX11Backend::TImpl::Translate(XEvent& AEvent, std::vector<TNativeEvent>& AE
         }
         const TRect Now = Bounds(X, Y, AEvent.xconfigure.width, AEvent.xconfigure.height);
         if (Now.Size() != W->Bounds.Size()) FreeShm(*W);
-        const bool Echo = std::find(W->Requested.begin(), W->Requested.end(), Now) != W->Requested.end();
+        // An echo of a request is news only when the tree was told of other bounds since it asked (the
+        // window manager's reparenting may report a passing place before the one it settles on).
+        const bool Echo = std::find(W->Requested.begin(), W->Requested.end(), Now) != W->Requested.end() &&
+                          W->Known == W->Requested.back();
         W->Bounds = Now;
         if (!Echo) {
+            W->Known = Now;
             E.Kind = TNativeEvent::TKind::neConfigure;
             E.Area = Now;
             AEvents.push_back(E);
@@ -633,6 +639,7 @@ TNativeWindow TX11Backend::CreateNativeWindow(const TNativeWindowParams& AParams
     W.Argb = AParams.Layered && I.ArgbVisual && I.HasCompositor();
     W.Bounds = AParams.Bounds;
     W.Requested = {AParams.Bounds};
+    W.Known = AParams.Bounds;
     W.Topmost = AParams.Topmost;
     W.InTaskbar = AParams.InTaskbar;
     XSetWindowAttributes A{};
@@ -733,6 +740,7 @@ void TX11Backend::SetNativeBounds(TNativeWindow AWindow, const TRect& ABounds)
     W->Bounds = ABounds;
     W->Requested.push_back(ABounds);
     if (W->Requested.size() > 4) W->Requested.erase(W->Requested.begin());
+    W->Known = ABounds;
     XMoveResizeWindow(I.Dpy, Window(AWindow), ABounds.Left, ABounds.Top,
                       unsigned(std::max(1, ABounds.Width())), unsigned(std::max(1, ABounds.Height())));
 }

@@ -1,13 +1,20 @@
 #pragma once
 
-// Font services: the installed font families, fonts private to the process, the text key of a font, and
-// the reading direction of characters.
+// Font services: the installed font families, fonts private to the process, the text key of a font, the
+// reading direction of characters, and the font with an opacity and a shadow with its 32-bit text
+// routines.
 
 #include "ZOL.Generics.Collections.h"
+#include "ZOL.Geometry.h"
+#include "ZOL.Graphics.h"
 
+#include "Graphics.Font.h"
+#include "RTL.Delegates.h"
 #include "RTL.Types.h"
 
-class TFont;
+#include <functional>
+#include <vector>
+
 class TMemoryStream;
 
 // Class-level only. The family names are loaded once per process by a loader task on the thread pool,
@@ -75,3 +82,112 @@ enum class TZOLBidiClass : Byte
 [[nodiscard]] TZOLBidiClass zoGetCharBidiClass(Char AChar);
 // 1 (left to right) for L, LRE and LRO; 2 (right to left) for R, AL, RLE and RLO; 0 for all others.
 [[nodiscard]] Integer zoGetCharDirection(Char AChar);
+
+// ---- Fonts with shadow ----
+
+// A shadow behind text: a colour with alpha (0: no shadow), the direction it falls in (mzClient: all
+// around), its offset Size (1..3 pixels) and its Blur (0..50, in tenths of a pixel). The four values are
+// reached only through the virtual getters and setters, so that a descendant may publish and store them
+// itself. A setter that changes its value calls Changed, which tells OnChange.
+class TZOLFontShadow : public TPersistent
+{
+    RTL_CLASS(TZOLFontShadow, TPersistent)
+public:
+    // Starts reset; construction notifies nobody.
+    explicit TZOLFontShadow(TNotifyEvent AOnChange);
+
+    // From another shadow: color, direction, size and blur, in this order.
+    void Assign(TPersistent* ASource) override;
+    // The same class and equal values.
+    [[nodiscard]] bool Equals(const TObject* Obj) const override;
+
+    virtual void Changed();
+    [[nodiscard]] virtual Integer GetBlur() const;
+    [[nodiscard]] virtual TAlphaColor GetColor() const;
+    [[nodiscard]] virtual TZOLMarginPart GetDirection() const;
+    [[nodiscard]] virtual Integer GetSize() const;
+    // Clamped to 0..50.
+    virtual void SetBlur(Integer AValue);
+    virtual void SetColor(TAlphaColor AValue);
+    virtual void SetDirection(TZOLMarginPart AValue);
+    // Clamped to 1..3.
+    virtual void SetSize(Integer AValue);
+    // No colour, mzRightBottom, size 1, no blur; then Changed.
+    virtual void Reset();
+
+    // Blur in whole pixels, rounded up.
+    [[nodiscard]] Integer BlurRadius() const { return (GetBlur() + 9) / 10; }
+    // Size at least 1 and a usable colour.
+    [[nodiscard]] bool IsAssigned() const;
+    // The room the shadow needs around text, as four margins; all 0 when not assigned.
+    [[nodiscard]] TRect GetExtends() const;
+    // The one-pixel step of the direction ((0, 0) for mzClient).
+    [[nodiscard]] TPoint GetDirectionStep() const;
+    // Where the text is drawn to make the shadow: the direction's step taken 1 to Size times, or all
+    // around every offset within Size but those of the diagonal dx = dy.
+    [[nodiscard]] std::vector<TPoint> GetOffsets() const;
+
+    TNotifyEvent OnChange;
+
+private:
+    Integer FBlur = 0;
+    TAlphaColor FColor = claNone;
+    TZOLMarginPart FDirection = TZOLMarginPart::mzRightBottom;
+    Integer FSize = 1;
+};
+
+// The font of the system's own text: a TFont with an opacity for its colour and an owned shadow. A change
+// of the shadow is a change of the font.
+class TZOLFont : public TFont
+{
+    RTL_CLASS(TZOLFont, TFont)
+public:
+    TZOLFont();
+    ~TZOLFont() override;
+
+    // TFont's values, and from a TZOLFont also the opacity and the shadow.
+    void Assign(TPersistent* ASource) override;
+    // ASize grown by the shadow's extents when both of its sides are at least 1.
+    [[nodiscard]] TSize AppendShadowExtends(const TSize& ASize) const;
+
+    [[nodiscard]] Byte GetColorAlpha() const { return FColorAlpha; }
+    void SetColorAlpha(Byte AValue);
+    [[nodiscard]] TZOLFontShadow* GetShadow() const { return FShadow; }
+    // Copies AValue into the owned shadow.
+    void SetShadow(TZOLFontShadow* AValue);
+    // Color from the colour part, ColorAlpha from the alpha byte.
+    void SetAlphaColor(TAlphaColor AValue);
+    // Color (clDefault read as black, system colours resolved) with ColorAlpha.
+    [[nodiscard]] TAlphaColor GetAlphaColor() const;
+
+private:
+    void ShadowChanged(TObject* Sender);
+
+    Byte FColorAlpha = 255;
+    TZOLFontShadow* FShadow;
+};
+
+// ---- 32-bit text ----
+//
+// Text with shadow and alpha on premultiplied 32-bit bitmaps. The text is drawn in white into one
+// process-wide buffer, its coverage becomes alpha through a gamma table and the layer is coloured; the
+// shadow (all its copies drawn into the buffer, then blurred) and the text are each handed out as one
+// layer. The buffer, the blur filter and the table belong to the GUI thread.
+
+using TZOLDrawText32Output = std::function<void(TZOLDib& ABuffer)>;
+
+// One line of text aligned in ARect, shortened with "…" to the width when AEndEllipsis. Nothing for an
+// empty text or rectangle, a hidden rectangle, or invisible text without a shadow.
+void DrawText32(TCanvas* ACanvas, const TRect& ARect, const UnicodeString& AText, TZOLFont* AFont,
+                TAlignment AHorzAlignment, TVerticalAlignment AVertAlignment, bool AEndEllipsis);
+// The text at ATextOffset inside ARect, and again ADuplicateOffset pixels to the right when that is
+// positive.
+void DrawText32Duplicated(TCanvas* ACanvas, const TRect& ARect, const UnicodeString& AText,
+                          const TPoint& ATextOffset, Integer ADuplicateOffset, TZOLFont* AFont);
+// Renders ALength characters at AOrigin in a buffer of AWidth x AHeight and hands out the shadow layer
+// (when the shadow is assigned), then the text layer (when the text's alpha is not 0).
+void DrawText32Core(const Char* AText, Integer ALength, Integer AWidth, Integer AHeight, TZOLFont* AFont,
+                    const TPoint& AOrigin, Integer ADuplicateOffset, const TZOLDrawText32Output& AOutput);
+// Blurs text drawn in white into a cleared bitmap by the shadow's blur and colours it with the shadow's
+// colour.
+void DrawText32Shadow(TZOLBaseDib& AMask, const TZOLFontShadow& AShadow);

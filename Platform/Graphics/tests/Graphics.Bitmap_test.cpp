@@ -213,6 +213,7 @@ TEST(Bitmap, BadFilesRaiseClearErrors)
     TBytes FarPixels = BmpFile(1, 1, 32, BI_RGB, {}, {0, 0, 0, 0});
     FarPixels[13] = 0xFF; // pixels 4 GB on
     EXPECT_THROW(Load(FarPixels), EReadError);
+    EXPECT_THROW(Load(BmpFile(8000, 8000, 32, BI_RGB, {}, {1, 2, 3, 4})), EReadError); // 256 MB claimed
     EXPECT_THROW(Load(BmpFile(30000, 30000, 32, BI_RGB, {}, {})), EOutOfResources);
     EXPECT_THROW(Load(BmpFile(1, INT32_MIN + 1, 32, BI_RGB, {}, {})), EOutOfResources);
     // A failed load leaves the bitmap as it was.

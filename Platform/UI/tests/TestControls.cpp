@@ -1,5 +1,7 @@
 #include "TestControls.h"
 
+#include "UI.Application.h"
+
 #include "Graphics.Colors.h"
 
 #include "RTL.Strings.h"
@@ -88,6 +90,8 @@ void TControlTest::TearDown()
     TControlLog::Answers.clear();
     delete Owner;
     PumpMessages();
+    // The next test starts with an application of its own.
+    delete Application();
     TWindowTest::TearDown();
 }
 
@@ -108,4 +112,17 @@ void TControlTest::ShowAndPaint(TTestForm* AForm)
 uint32_t TControlTest::ScreenAt(Integer X, Integer Y) const
 {
     return Null->Compose(Bounds(X, Y, 1, 1))[0] & 0xFFFFFF;
+}
+
+bool RunApplicationUntil(const std::function<bool()>& ADone, Integer AMaxPasses)
+{
+    // A far timer: a wait with nothing else to do jumps the virtual clock to it instead of blocking.
+    const UINT_PTR Guard = SetTimer(nullptr, 0, 3600000, [](HWND, UINT, UINT_PTR, Cardinal) {});
+    bool Done = ADone();
+    for (Integer Pass = 0; !Done && Pass < AMaxPasses; ++Pass) {
+        Application()->HandleMessage();
+        Done = ADone();
+    }
+    KillTimer(nullptr, Guard);
+    return Done;
 }

@@ -7,6 +7,7 @@
 
 #include "UI.Controls.h"
 #include "UI.Forms.h"
+#include "UI.Timer.h"
 
 #include "RTL.Strings.h"
 
@@ -110,6 +111,37 @@ public:
 protected:
     void WndProc(TMessage& Message) override;
 };
+
+// Runs a procedure once from the message loop after a delay, as the user's next action would.
+class TLater final : public TComponent
+{
+    RTL_CLASS_INLINE(TLater, TComponent)
+public:
+    explicit TLater(TComponent* AOwner) : TComponent(AOwner), FTimer(TTimer::Create(this)) {}
+
+    // Freed with AOwner.
+    static void Run(TComponent* AOwner, Cardinal ADelay, std::function<void()> AProc)
+    {
+        TLater* Later = TLater::Create(AOwner);
+        Later->FProc = std::move(AProc);
+        Later->FTimer->SetInterval(ADelay);
+        Later->FTimer->SetOnTimer(TNotifyEvent(Later, &TLater::Fire));
+    }
+
+private:
+    void Fire(TObject*)
+    {
+        FTimer->SetEnabled(false);
+        FProc();
+    }
+
+    TTimer* FTimer;
+    std::function<void()> FProc;
+};
+
+// Runs the application's loop (HandleMessage) until ADone holds; false when it still does not after
+// AMaxPasses messages and idle waits.
+bool RunApplicationUntil(const std::function<bool()>& ADone, Integer AMaxPasses = 1000);
 
 // A null backend, a recording log and helpers to build trees.
 class TControlTest : public TWindowTest

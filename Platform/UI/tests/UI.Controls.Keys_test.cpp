@@ -77,10 +77,14 @@ using Lines = std::vector<std::string>;
 
 TEST_F(Keys, TabMovesThroughTheTabStopsAndFocusMessagesComeInOrder)
 {
-    Form->SelectFirst();
+    // Activating the form focused its first tab stop.
     EXPECT_EQ(Form->ActiveControl(), A);
     EXPECT_TRUE(A->Focused());
-    EXPECT_EQ(Focus(), (Lines{"Form:KillFocus", "A:SetFocus", "Group:Enter", "A:Enter"}));
+    C->SetFocus();
+    (void)Focus();
+    Form->SelectFirst();
+    EXPECT_EQ(Form->ActiveControl(), A);
+    EXPECT_EQ(Focus(), (Lines{"C:KillFocus", "A:SetFocus", "C:Exit", "Group:Enter", "A:Enter"}));
     Press(VK_TAB);
     EXPECT_EQ(Focus(), (Lines{"A:KillFocus", "B:SetFocus", "A:Exit", "B:Enter"}));
     Press(VK_TAB);

@@ -1,5 +1,7 @@
 #include "TestControls.h"
 
+#include "UI.Menus.h"
+
 #include "RTL.Filer.h"
 #include "RTL.Strings.h"
 
@@ -238,7 +240,7 @@ TEST_F(Controls, AControlWithoutAParentControlLivesInAParentWindow)
 TEST_F(Controls, APopupMenuThatGoesAwayIsForgotten)
 {
     TTestShape* Shape = New<TTestShape>(nullptr, u"Shape", Bounds(0, 0, 10, 10));
-    TComponent* Menu = TComponent::Create(nullptr);
+    TPopupMenu* Menu = TPopupMenu::Create(nullptr);
     Shape->SetPopupMenu(Menu);
     EXPECT_EQ(Shape->PopupMenu(), Menu);
     delete Menu;

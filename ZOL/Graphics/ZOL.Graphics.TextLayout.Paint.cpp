@@ -1,0 +1,424 @@
+// Painting the rows (backgrounds, shadow, content), hit testing, the layout's drawing operations and
+// the DrawText-style entry point.
+
+#include "ZOL.Graphics.TextLayout.h"
+
+#include "Graphics.DrawText.h"
+#include "RTL.Math.h"
+
+#include <functional>
+#include <limits>
+#include <memory>
+
+RTL_DEFINE_CLASS(TZOLTextLayoutPainter);
+RTL_DEFINE_CLASS(TZOLTextLayoutShadowPainter);
+RTL_DEFINE_CLASS(TZOLTextLayoutHitTest);
+
+namespace {
+
+// The canvas's font and brush as they were before drawing, put back when it ends.
+class TCanvasStateKeeper
+{
+public:
+    explicit TCanvasStateKeeper(TCanvas* ACanvas)
+        : FCanvas(ACanvas), FFont(zoCloneFont(ACanvas->GetFont())), FBrush(TBrush::Create())
+    {
+        FBrush->Assign(ACanvas->GetBrush());
+    }
+    TCanvasStateKeeper(const TCanvasStateKeeper&) = delete;
+    TCanvasStateKeeper& operator=(const TCanvasStateKeeper&) = delete;
+    ~TCanvasStateKeeper()
+    {
+        zoAssignFontToCanvas(FCanvas, FFont.get());
+        FCanvas->GetBrush()->Assign(FBrush.get());
+    }
+
+private:
+    TCanvas* FCanvas;
+    const std::unique_ptr<TFont> FFont;
+    const std::unique_ptr<TBrush> FBrush;
+};
+
+} // namespace
+
+// ---- TZOLTextLayoutPainter ----
+
+TZOLTextLayoutPainter::TZOLTextLayoutPainter(TZOLTextLayout* AOwner, TZOLTextLayoutRender* ARender,
+                                             bool ADrawBackground, bool ADrawContent)
+    : TZOLTextLayoutVisualExporter(AOwner, ARender), FDrawBackground(ADrawBackground),
+      FDrawContent(ADrawContent)
+{}
+
+void TZOLTextLayoutPainter::AfterConstruction()
+{
+    inherited::AfterConstruction();
+    constexpr Integer Min = std::numeric_limits<Integer>::min();
+    constexpr Integer Max = std::numeric_limits<Integer>::max();
+    if (!FRender->GetClipBox(FClipBox)) FClipBox = {Min, Min, Max, Max};
+    FDefaultTextColor = FOwner->GetDefaultTextColor();
+    UpdateTextColor();
+    FRender->SetFill(clNone);
+}
+
+bool TZOLTextLayoutPainter::OnFillColor(TZOLTextLayoutBlockFillColor* ABlock)
+{
+    const TClass Tag = TZOLTextLayoutBlockFillColor::StaticClass();
+    if (ABlock->Include)
+        FFillColors.Push(ABlock->Color, Tag);
+    else
+        FFillColors.Pop(Tag);
+    if (FDrawBackground) {
+        FHasFill = FFillColors.Count() > 0;
+        FRender->SetFill(FHasFill ? FFillColors.Peek() : clNone);
+    }
+    return true;
+}
+
+bool TZOLTextLayoutPainter::OnFontColor(TZOLTextLayoutBlockFontColor* ABlock)
+{
+    const TClass Tag = TZOLTextLayoutBlockFontColor::StaticClass();
+    if (ABlock->Include)
+        FTextColors.Push(ABlock->Color, Tag);
+    else
+        FTextColors.Pop(Tag);
+    UpdateTextColor();
+    return true;
+}
+
+bool TZOLTextLayoutPainter::OnHyperlink(TZOLTextLayoutBlockHyperlink* ABlock)
+{
+    inherited::OnFontStyle(ABlock);
+    const TClass Tag = TZOLTextLayoutBlockHyperlink::StaticClass();
+    if (ABlock->Include)
+        FTextColors.Push(FOwner->GetDefaultHyperlinkColor(), Tag);
+    else
+        FTextColors.Pop(Tag);
+    UpdateTextColor();
+    return true;
+}
+
+bool TZOLTextLayoutPainter::OnSpace(TZOLTextLayoutBlockSpace* ABlock)
+{
+    const TRect R = ABlock->Bounds();
+    if (ABlock->Width == 0 || !R.IntersectsWith(FClipBox)) return true;
+    if (FDrawContent && FFont->GetStyle().Contains(TFontStyle::fsUnderline))
+        FRender->DrawUnderline(R);
+    else if (FHasFill)
+        FRender->FillBackground(R);
+    return true;
+}
+
+bool TZOLTextLayoutPainter::OnText(TZOLTextLayoutBlockText* ABlock)
+{
+    if (ABlock->LengthVisible > 0 && ABlock->Bounds().IntersectsWith(FClipBox)) {
+        if (FDrawContent)
+            FRender->DrawText(ABlock, ABlock->Position.X, ABlock->Position.Y);
+        else if (FHasFill)
+            FRender->FillBackground(ABlock->Bounds());
+    }
+    // Rows run downwards: below the clip box nothing more can be seen.
+    return ABlock->Position.Y < FClipBox.Bottom;
+}
+
+void TZOLTextLayoutPainter::UpdateTextColor()
+{
+    const TColor Color = FTextColors.Count() > 0 ? FTextColors.Peek() : clDefault;
+    FFont->SetColor(Color == clDefault ? FDefaultTextColor : Color);
+}
+
+// ---- TZOLTextLayoutShadowPainter ----
+
+TZOLTextLayoutShadowPainter::TBuffer TZOLTextLayoutShadowPainter::CreateBuffer(TZOLTextLayout* AOwner,
+                                                                               TZOLTextLayoutRender* ARender)
+{
+    const TRect E = AOwner->ShadowFont()->GetShadow()->GetExtends();
+    TRect R = AOwner->Layout()->BoundingRect();
+    R = {R.Left - E.Left, R.Top - E.Top, R.Right + E.Right, R.Bottom + E.Bottom};
+    TRect Clip;
+    if (ARender->GetClipBox(Clip)) R = TRect::Intersect(R, Clip);
+    if (R.IsEmpty()) R = {0, 0, 1, 1};
+    TBuffer Result;
+    Result.Origin = R.TopLeft();
+    Result.Dib.reset(TZOLDib::Create(R.Size()));
+    Result.Render.reset(ARender->CreateCompatibleRender(Result.Dib.get()));
+    return Result;
+}
+
+TZOLTextLayoutShadowPainter::TZOLTextLayoutShadowPainter(TZOLTextLayout* AOwner,
+                                                         TZOLTextLayoutRender* ARender)
+    : TZOLTextLayoutShadowPainter(AOwner, ARender, CreateBuffer(AOwner, ARender))
+{}
+
+TZOLTextLayoutShadowPainter::TZOLTextLayoutShadowPainter(TZOLTextLayout* AOwner,
+                                                         TZOLTextLayoutRender* ATargetRender, TBuffer ABuffer)
+    : TZOLTextLayoutVisualExporter(AOwner, ABuffer.Render.get()), FBuffer(std::move(ABuffer.Dib)),
+      FBufferOrigin(ABuffer.Origin), FBufferRender(std::move(ABuffer.Render)),
+      FShadow(AOwner->ShadowFont()->GetShadow()), FShadowOffsets(FShadow->GetOffsets()),
+      FTargetRender(ATargetRender)
+{}
+
+TZOLTextLayoutShadowPainter::~TZOLTextLayoutShadowPainter() = default;
+
+void TZOLTextLayoutShadowPainter::AfterConstruction()
+{
+    inherited::AfterConstruction();
+    FFont->SetColor(TColor(0xFFFFFF));
+    FRender->SetFill(clNone);
+}
+
+void TZOLTextLayoutShadowPainter::BeforeDestruction()
+{
+    FBufferRender.reset();
+    DrawText32Shadow(*FBuffer, *FShadow);
+    FTargetRender->DrawImage(FBuffer.get(),
+                             Bounds(FBufferOrigin.X, FBufferOrigin.Y, FBuffer->Width(), FBuffer->Height()));
+    FBuffer.reset();
+    inherited::BeforeDestruction();
+}
+
+bool TZOLTextLayoutShadowPainter::OnText(TZOLTextLayoutBlockText* ABlock)
+{
+    if (ABlock->Width <= 0) return true;
+    for (const TPoint& Offset : FShadowOffsets)
+        FRender->DrawText(ABlock, ABlock->Position.X + Offset.X - FBufferOrigin.X,
+                          ABlock->Position.Y + Offset.Y - FBufferOrigin.Y);
+    return true;
+}
+
+// ---- TZOLTextLayoutHitTest ----
+
+void TZOLTextLayoutHitTest::Calculate(const TPoint& APoint, bool ASnapToNearest)
+{
+    FHitObject = nullptr;
+    FHitSpan = nullptr;
+    FHyperlinks.clear();
+    FHitPoint = APoint;
+    FPositionInText = nullptr;
+    FCharIndex = -1;
+    FIsRowEnd = false;
+    FRowIndex = -1;
+    FRowIndexKnown = false;
+    FOwner->Layout()->Export(this, false);
+    if (!FHitObject) {
+        FHyperlinks.clear();
+        if (ASnapToNearest) SnapToRows();
+        return;
+    }
+    // A wrapped row ends where the next begins: a position at its end stays on it.
+    const Integer Row = GetRowIndex();
+    if (Row < 0 || !FPositionInText) return;
+    const Char* End = FOwner->Layout()->Items(Row)->GetEnd(false);
+    if (End && FPositionInText >= End) {
+        SetResult(FHitObject, End);
+        FIsRowEnd = true;
+    }
+}
+
+void TZOLTextLayoutHitTest::SnapToRows()
+{
+    const TZOLTextLayoutRows* Rows = FOwner->Layout();
+    const UnicodeString& Text = FOwner->Text();
+    const TRect R = Rows->BoundingRect();
+    FRowIndexKnown = true;
+    if (FHitPoint.Y < R.Top) {
+        SetResult(nullptr, Text.data());
+        FRowIndex = Rows->Count() > 0 ? 0 : -1;
+    } else if (FHitPoint.Y >= R.Bottom) {
+        SetResult(nullptr, Text.data() + Text.size());
+        FRowIndex = Rows->Count() - 1;
+    } else {
+        for (Integer I = 0; I < Rows->Count(); ++I) {
+            const TZOLTextLayoutRow* Row = Rows->Items(I);
+            if (FHitPoint.Y < Row->Bounds.Top || FHitPoint.Y >= Row->Bounds.Bottom) continue;
+            FRowIndex = I;
+            if (FHitPoint.X < Row->Bounds.Left) {
+                SetResult(nullptr, Row->PositionInText);
+            } else {
+                SetResult(nullptr, Row->GetEnd(false));
+                FIsRowEnd = Row->Count() > 0 && !Row->GetLineBreak();
+            }
+            return;
+        }
+    }
+}
+
+void TZOLTextLayoutHitTest::SetResult(TZOLTextLayoutBlock* ABlock, const Char* APosition)
+{
+    FHitObject = ABlock;
+    const UnicodeString& Text = FOwner->Text();
+    const std::less_equal<const Char*> NotAfter;
+    if (APosition && NotAfter(Text.data(), APosition) && NotAfter(APosition, Text.data() + Text.size())) {
+        FPositionInText = APosition;
+        FCharIndex = Integer(APosition - Text.data());
+    } else {
+        FPositionInText = nullptr;
+        FCharIndex = -1;
+    }
+}
+
+bool TZOLTextLayoutHitTest::OnHyperlink(TZOLTextLayoutBlockHyperlink* ABlock)
+{
+    if (ABlock->Include)
+        FHyperlinks.push_back(ABlock);
+    else if (!FHyperlinks.empty())
+        FHyperlinks.pop_back();
+    return true;
+}
+
+bool TZOLTextLayoutHitTest::OnSpace(TZOLTextLayoutBlockSpace* ABlock)
+{
+    if (!ABlock->Bounds().Contains(FHitPoint)) return true;
+    const bool RightHalf = MulDiv(1, FHitPoint.X - ABlock->Position.X, ABlock->Width) >= 1;
+    SetResult(ABlock, ABlock->PositionInText + (RightHalf ? 1 : 0));
+    return false;
+}
+
+bool TZOLTextLayoutHitTest::OnSpan(TZOLTextLayoutBlockSpan* ABlock)
+{
+    const bool Outermost = !FHitSpan;
+    if (Outermost) FHitSpan = ABlock;
+    const bool Result = inherited::OnSpan(ABlock);
+    if (Outermost && !FHitObject) FHitSpan = nullptr;
+    return Result;
+}
+
+bool TZOLTextLayoutHitTest::OnText(TZOLTextLayoutBlockText* ABlock)
+{
+    if (!ABlock->Bounds().Contains(FHitPoint)) return true;
+    Integer Offset = FHitPoint.X - ABlock->Position.X;
+    SetResult(ABlock, TZOLTextLayoutRender::HitTest(ABlock, Offset));
+    FHitPoint.X = ABlock->Position.X + Offset;
+    return false;
+}
+
+TZOLTextLayoutBlockHyperlink* TZOLTextLayoutHitTest::GetHyperlink() const
+{
+    return FHyperlinks.empty() ? nullptr : FHyperlinks.back();
+}
+
+Integer TZOLTextLayoutHitTest::GetRowIndex()
+{
+    if (!FRowIndexKnown) {
+        FRowIndex = FHitObject ? FOwner->FindRowIndex(FHitObject) : -1;
+        FRowIndexKnown = true;
+    }
+    return FRowIndex;
+}
+
+UnicodeString TZOLTextLayoutHitTest::GetRowText()
+{
+    const Integer Index = GetRowIndex();
+    if (Index < 0) return {};
+    const TZOLTextLayoutRow* Row = FOwner->Layout()->Items(Index);
+    if (!Row->PositionInText || !Row->TextEnd || Row->TextEnd < Row->PositionInText) return {};
+    return UnicodeString(Row->PositionInText, size_t(Row->TextEnd - Row->PositionInText));
+}
+
+// ---- TZOLTextLayout: drawing ----
+
+void TZOLTextLayout::DrawCore(TZOLTextLayoutRender* ARender)
+{
+    CalculateCore(ARender);
+    const TZOLFont* Font = ShadowFont();
+    if (Font && Font->GetShadow()->IsAssigned()) {
+        // The shadow painter draws onto the target only when it is freed: the passes run one by one.
+        FLayout->Export(TZOLTextLayoutPainter::Create(this, ARender, true, false), true);
+        FLayout->Export(TZOLTextLayoutShadowPainter::Create(this, ARender), true);
+        FLayout->Export(TZOLTextLayoutPainter::Create(this, ARender, false, true), true);
+    } else {
+        FLayout->Export(TZOLTextLayoutPainter::Create(this, ARender), true);
+    }
+}
+
+void TZOLTextLayout::Draw(TCanvas* ACanvas)
+{
+    if (!FOptions.Contains(TZOLTextLayoutOption::tloNoClip)) return Draw(ACanvas, FBounds);
+    const TCanvasStateKeeper Keeper(ACanvas);
+    const std::unique_ptr<TZOLTextLayoutRender> Render(GetDefaultRender().Create(ACanvas));
+    DrawCore(Render.get());
+}
+
+void TZOLTextLayout::Draw(TCanvas* ACanvas, const TRect& AClipRect)
+{
+    HRGN Saved;
+    if (!zoBeginClippedDraw(ACanvas, AClipRect, Saved)) return;
+    try {
+        const TCanvasStateKeeper Keeper(ACanvas);
+        const std::unique_ptr<TZOLTextLayoutRender> Render(GetDefaultRender().Create(ACanvas));
+        DrawCore(Render.get());
+    } catch (...) {
+        zoEndClippedDraw(ACanvas, Saved);
+        throw;
+    }
+    zoEndClippedDraw(ACanvas, Saved);
+}
+
+void TZOLTextLayout::DrawTo(TCanvas* ACanvas, const TRect& AClipRect, const TPoint& AOrigin)
+{
+    if (AOrigin == TPoint()) return Draw(ACanvas, AClipRect);
+    const HDC DC = ACanvas->GetHandle();
+    const TPoint Previous = zoMoveWindowOrg(DC, AOrigin);
+    try {
+        Draw(ACanvas, zoRectOffsetNegative(AClipRect, AOrigin));
+    } catch (...) {
+        zoRestoreWindowOrg(DC, Previous);
+        throw;
+    }
+    zoRestoreWindowOrg(DC, Previous);
+}
+
+bool TZOLTextLayout::FindHyperlink(const TPoint& APoint, TZOLTextLayoutBlockHyperlink*& AHyperlink)
+{
+    const std::unique_ptr<TZOLTextLayoutHitTest> HitTest(TZOLTextLayoutHitTest::Create(this));
+    HitTest->Calculate(APoint, false);
+    AHyperlink = HitTest->GetHyperlink();
+    return AHyperlink != nullptr;
+}
+
+// ---- zoDrawTextLayout ----
+
+void zoDrawTextLayout(TCanvas* ACanvas, const UnicodeString& AText, TRect& ARect, Cardinal AFlags,
+                      Cardinal AOptions)
+{
+    using enum TZOLTextLayoutOption;
+    const TCanvasStateKeeper Keeper(ACanvas);
+    const std::unique_ptr<TFont> Font(zoCloneFont(ACanvas->GetFont()));
+    const std::unique_ptr<TZOLTextLayout> Layout(AOptions & zoTextLayoutUse32
+                                                     ? TZOLTextLayout32::Create(Font.get())
+                                                     : TZOLTextLayout::Create(Font.get()));
+    UnicodeString Text = AText;
+    if (!(AFlags & DT_NOPREFIX)) zoPrefixToMarkup(Text, AOptions, (AFlags & DT_HIDEPREFIX) != 0);
+    Layout->SetText(Text, AOptions & zoTextLayoutMarkup ? TZOLTextImporter::MarkupOnlySettings()
+                                                        : TZOLTextImporter::PlainTextSettings());
+    if (!(AFlags & DT_CALCRECT)) {
+        if (AFlags & DT_CENTER)
+            Layout->SetHorzAlignment(TAlignment::taCenter);
+        else if (AFlags & DT_RIGHT)
+            Layout->SetHorzAlignment(TAlignment::taRightJustify);
+        if (AFlags & DT_VCENTER)
+            Layout->SetVertAlignment(TVerticalAlignment::taVerticalCenter);
+        else if (AFlags & DT_BOTTOM)
+            Layout->SetVertAlignment(TVerticalAlignment::taAlignBottom);
+    }
+    TZOLTextLayoutOptions Options;
+    auto Set = [&](TZOLTextLayoutOption AOption, bool AOn) {
+        if (AOn) Options.Include(AOption);
+    };
+    Set(tloAutoHeight, !(AFlags & (DT_EDITCONTROL | DT_END_ELLIPSIS)));
+    Set(tloEditControl, AFlags & DT_EDITCONTROL);
+    Set(tloEndEllipsis, AFlags & DT_END_ELLIPSIS);
+    Set(tloCharBreak, (AFlags & DT_EDITCONTROL) && (AFlags & DT_WORDBREAK));
+    Set(tloNoClip, AFlags & DT_NOCLIP);
+    Set(tloSingleLine, AFlags & DT_SINGLELINE);
+    Set(tloWordWrap, AFlags & DT_WORDBREAK);
+    Layout->SetOptions(Options);
+    Layout->SetBounds(ARect);
+    if (AFlags & DT_CALCRECT) {
+        Layout->Calculate(ACanvas);
+        const TSize Size = Layout->MeasureSize();
+        ARect.Right = ARect.Left + Size.cx;
+        ARect.Bottom = ARect.Top + Size.cy;
+    } else {
+        Layout->Draw(ACanvas);
+    }
+}
