@@ -77,6 +77,11 @@ UnicodeString TVOZSkinFile::GetFileName() const
 
 // ---- TVOZSkinFiles ----
 
+void voReportFileProgress(const TZOLProgressEvent& AProgress, Integer AIndex, Integer ACount)
+{
+    if (AProgress) AProgress(nullptr, float(double(AIndex + 1) / double(ACount) * 100));
+}
+
 namespace {
 
 int CompareFile(const TVOZSkinFile* AFile, UnicodeStringView AName, TVOZSkinFileKind AKind)
@@ -207,7 +212,7 @@ void TVOZSkinFiles::CheckFileName(UnicodeStringView AName)
         throw EVOZException(u"The skin file name \"%s\" points outside the skin", {UnicodeString(AName)});
 }
 
-void TVOZSkinFiles::LoadFromStream(TStream* AStream)
+void TVOZSkinFiles::LoadFromStream(TStream* AStream, const TZOLProgressEvent& AProgress)
 {
     Clear();
     const Cardinal FileCount = ReadCardinal(AStream);
@@ -221,10 +226,11 @@ void TVOZSkinFiles::LoadFromStream(TStream* AStream)
         if (Kind >= EnumCount<TVOZSkinFileKind>)
             throw EVOZException(u"The skin file \"%s\" has the unknown kind %d", {Name, Integer(Kind)});
         Add(Name, TVOZSkinFileKind(Kind), AStream, Size);
+        voReportFileProgress(AProgress, Integer(I), Integer(FileCount));
     }
 }
 
-void TVOZSkinFiles::SaveToStream(TStream* AStream) const
+void TVOZSkinFiles::SaveToStream(TStream* AStream, const TZOLProgressEvent& AProgress) const
 {
     WriteCardinal(AStream, Cardinal(Count()));
     for (Integer I = 0; I < Count(); ++I) {
@@ -237,6 +243,7 @@ void TVOZSkinFiles::SaveToStream(TStream* AStream) const
         const Byte Kind = Byte(File->Kind);
         AStream->WriteBuffer(&Kind, 1);
         File->ReadData([&](TStream* AData) { StreamCopy(AStream, AData, Size); });
+        voReportFileProgress(AProgress, I, Count());
     }
 }
 
