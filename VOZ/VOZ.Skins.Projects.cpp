@@ -1,5 +1,6 @@
 #include "VOZ.Skins.Projects.h"
 
+#include "VOZ.Skins.StreamHelper.h"
 #include "VOZ.Skins.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Graphics.h"
@@ -23,18 +24,6 @@ constexpr Word CurrentSkinVersion = 600;
 constexpr Cardinal MaxDetailsLength = 262140;
 // The smallest file entry of versions 1 to 4: an empty name and a size.
 constexpr Int64 MinNamedEntrySize = 2 + 4;
-
-Cardinal ReadCardinal(TStream* AStream)
-{
-    Cardinal Value;
-    AStream->ReadBuffer(&Value, 4);
-    return Value;
-}
-
-void WriteCardinal(TStream* AStream, Cardinal AValue)
-{
-    AStream->WriteBuffer(&AValue, 4);
-}
 
 // Feeds a stage of the calculator from a progress event.
 class TStageProgress
@@ -84,7 +73,7 @@ void TOVIXSEProjectFormatJUX6::Load(TStream* AStream, TVOZSkin* ASkin,
 {
     const std::unique_ptr<TZOLProgressCalculator> Calculator = CreateCalculator(AProgress);
     ASkin->Details()->Version = ReadTargetVersion(AStream);
-    const Cardinal StoredCRC = ReadCardinal(AStream);
+    const Cardinal StoredCRC = TVOZSkinStreamHelper::ReadCardinal(AStream);
     const Int64 Start = AStream->GetPosition();
     if (CalculateCRC(AStream, Calculator.get()) != StoredCRC) throw Exception(u"CRC32 not matchs");
     Calculator->NextStage();
@@ -104,9 +93,9 @@ void TOVIXSEProjectFormatJUX6::Save(TStream* AStream, TVOZSkin* ASkin,
 {
     const std::unique_ptr<TZOLProgressCalculator> Calculator = CreateCalculator(AProgress);
     GetSignature().Write(AStream);
-    WriteCardinal(AStream, ASkin->Details()->Version.ToCardinal());
+    TVOZSkinStreamHelper::WriteCardinal(AStream, ASkin->Details()->Version.ToCardinal());
     const Int64 CRCPosition = AStream->GetPosition();
-    WriteCardinal(AStream, 0);
+    TVOZSkinStreamHelper::WriteCardinal(AStream, 0);
     WriteDetails(AStream, ASkin->Details());
     TStageProgress Stage(Calculator.get());
     ASkin->Files()->SaveToStream(AStream, Stage.Event());
@@ -115,7 +104,7 @@ void TOVIXSEProjectFormatJUX6::Save(TStream* AStream, TVOZSkin* ASkin,
     AStream->SetPosition(CRCPosition + 4);
     const Cardinal CRC = CalculateCRC(AStream, Calculator.get());
     AStream->SetPosition(CRCPosition);
-    WriteCardinal(AStream, CRC);
+    TVOZSkinStreamHelper::WriteCardinal(AStream, CRC);
     AStream->Seek(0, TSeekOrigin::soEnd);
     Calculator->EndProcess();
 }
@@ -139,7 +128,8 @@ void TOVIXSEProjectFormatJUX6::WriteDetails(TStream* AStream, TVOZSkinDetails* A
 
 TVOZSkinVersion TOVIXSEProjectFormatJUX6::ReadTargetVersion(TStream* AStream) const
 {
-    const TVOZSkinVersion Version = TVOZSkinVersion::FromCardinal(ReadCardinal(AStream));
+    const TVOZSkinVersion Version =
+        TVOZSkinVersion::FromCardinal(TVOZSkinStreamHelper::ReadCardinal(AStream));
     if (Version.Version > CurrentSkinVersion) voRaiseUnsupportedVersion(Version.Version);
     if (Version.Version < OldestSkinVersion)
         throw EVOZException(u"The project's skin version %d is older than any skin engine",
@@ -171,13 +161,13 @@ void TOVIXSEProjectFormatJUX4::ReadFiles(TStream* AStream, TVOZSkin* ASkin,
 {
     TVOZSkinFiles* Files = ASkin->Files();
     Files->Clear();
-    const Cardinal Count = ReadCardinal(AStream);
+    const Cardinal Count = TVOZSkinStreamHelper::ReadCardinal(AStream);
     StreamCheckRemaining(AStream, Int64(Count) * MinNamedEntrySize);
     TStageProgress Stage(AProgress);
     for (Cardinal I = 0; I < Count; ++I) {
         const UnicodeString FileName = StreamReadWideStringWithLength(AStream);
         TVOZSkinFiles::CheckFileName(FileName);
-        const Cardinal Size = ReadCardinal(AStream);
+        const Cardinal Size = TVOZSkinStreamHelper::ReadCardinal(AStream);
         Files->Add(FileName, AStream, Size);
         voReportFileProgress(Stage.Event(), Integer(I), Integer(Count));
     }
@@ -185,7 +175,7 @@ void TOVIXSEProjectFormatJUX4::ReadFiles(TStream* AStream, TVOZSkin* ASkin,
 
 void TOVIXSEProjectFormatJUX4::ReadDetails(TStream* AStream, TVOZSkinDetails* ADetails) const
 {
-    const Cardinal Length = ReadCardinal(AStream);
+    const Cardinal Length = TVOZSkinStreamHelper::ReadCardinal(AStream);
     if (Length < 1 || Length >= MaxDetailsLength) throw Exception(u"TVOZSkinFormatJUX4.DetailsLoad fails");
     const std::unique_ptr<TMemoryStream> Block(StreamCreateMemoryStream(AStream, Length));
     ADetails->LoadFromStream(Block.get());

@@ -32,38 +32,14 @@ constexpr Byte KeyLength = 16;
 // The smallest file entry: an empty name, kind, size and storage.
 constexpr Int64 MinEntrySize = 2 + 1 + 4 + 1;
 
-Cardinal ReadCardinal(TStream* AStream)
-{
-    Cardinal Value;
-    AStream->ReadBuffer(&Value, 4);
-    return Value;
-}
-
-void WriteCardinal(TStream* AStream, Cardinal AValue)
-{
-    AStream->WriteBuffer(&AValue, 4);
-}
-
-Byte ReadByte(TStream* AStream)
-{
-    Byte Value;
-    AStream->ReadBuffer(&Value, 1);
-    return Value;
-}
-
-void WriteByte(TStream* AStream, Byte AValue)
-{
-    AStream->WriteBuffer(&AValue, 1);
-}
-
 // Reads the version record and the key and answers the body as a stream that unscrambles it, over the
 // package stream. The key travels in plain beside the data it scrambles: it hides the bytes from a casual
 // look and protects nothing.
 std::unique_ptr<TXORStream> OpenBody(TStream* AStream, TVOZSkinDetails* ADetails)
 {
-    ADetails->Version = TVOZSkinVersion::FromCardinal(ReadCardinal(AStream));
-    if (ReadByte(AStream) != 0) voRaiseStreamCorrupted();
-    const Byte Length = ReadByte(AStream);
+    ADetails->Version = TVOZSkinVersion::FromCardinal(TVOZSkinStreamHelper::ReadCardinal(AStream));
+    if (TVOZSkinStreamHelper::ReadByte(AStream) != 0) voRaiseStreamCorrupted();
+    const Byte Length = TVOZSkinStreamHelper::ReadByte(AStream);
     // An empty key scrambles nothing; no writer makes one.
     if (Length == 0) voRaiseStreamCorrupted();
     TBytes Key(Length);
@@ -73,7 +49,7 @@ std::unique_ptr<TXORStream> OpenBody(TStream* AStream, TVOZSkinDetails* ADetails
 
 void ReadDetails(TStream* ABody, TVOZSkinDetails* ADetails)
 {
-    const Cardinal Length = ReadCardinal(ABody);
+    const Cardinal Length = TVOZSkinStreamHelper::ReadCardinal(ABody);
     const std::unique_ptr<TMemoryStream> Block(StreamCreateMemoryStream(ABody, Length));
     ADetails->LoadFromStream(Block.get());
 }
@@ -82,15 +58,15 @@ void ReadFile(TStream* ABody, TVOZSkinFiles* AFiles)
 {
     const UnicodeString Name = StreamReadWideStringWithLength(ABody);
     TVOZSkinFiles::CheckFileName(Name);
-    const Byte Kind = ReadByte(ABody);
+    const Byte Kind = TVOZSkinStreamHelper::ReadByte(ABody);
     if (Kind >= EnumCount<TVOZSkinFileKind>)
         throw EVOZException(u"The skin file \"%s\" has the unknown kind %d", {Name, Integer(Kind)});
-    const Cardinal Size = ReadCardinal(ABody);
-    const Byte Storage = ReadByte(ABody);
+    const Cardinal Size = TVOZSkinStreamHelper::ReadCardinal(ABody);
+    const Byte Storage = TVOZSkinStreamHelper::ReadByte(ABody);
     if (Storage == Byte(TStorage::Stored)) {
         AFiles->Add(Name, TVOZSkinFileKind(Kind), ABody, Size);
     } else if (Storage == Byte(TStorage::ZLib)) {
-        const Cardinal PackedSize = ReadCardinal(ABody);
+        const Cardinal PackedSize = TVOZSkinStreamHelper::ReadCardinal(ABody);
         StreamCheckRemaining(ABody, PackedSize);
         TBytes Packed(PackedSize);
         ABody->ReadBuffer(Packed.data(), PackedSize);
@@ -106,22 +82,22 @@ void WriteFile(TStream* ABody, TVOZSkinFile* AFile)
     if (Size > Int64(0xFFFFFFFF))
         throw EVOZException(u"The skin file \"%s\" is too large to be stored", {AFile->GetFileName()});
     TVOZSkinStreamHelper::WriteText(ABody, AFile->Name);
-    WriteByte(ABody, Byte(AFile->Kind));
-    WriteCardinal(ABody, Cardinal(Size));
+    TVOZSkinStreamHelper::WriteByte(ABody, Byte(AFile->Kind));
+    TVOZSkinStreamHelper::WriteCardinal(ABody, Cardinal(Size));
     AFile->ReadData([&](TStream* AData) {
         // An image's container has compressed its pixels already.
         if (AFile->Kind == TVOZSkinFileKind::sfkImage) {
-            WriteByte(ABody, Byte(TStorage::Stored));
+            TVOZSkinStreamHelper::WriteByte(ABody, Byte(TStorage::Stored));
             StreamCopy(ABody, AData, Size);
             return;
         }
-        WriteByte(ABody, Byte(TStorage::ZLib));
+        TVOZSkinStreamHelper::WriteByte(ABody, Byte(TStorage::ZLib));
         const Int64 SizePosition = ABody->GetPosition();
-        WriteCardinal(ABody, 0);
+        TVOZSkinStreamHelper::WriteCardinal(ABody, 0);
         TVOZSkinStreamHelper::Deflate(AData, ABody, nullptr);
         const Int64 End = ABody->GetPosition();
         ABody->SetPosition(SizePosition);
-        WriteCardinal(ABody, Cardinal(End - SizePosition - 4));
+        TVOZSkinStreamHelper::WriteCardinal(ABody, Cardinal(End - SizePosition - 4));
         ABody->SetPosition(End);
     });
 }
@@ -144,7 +120,7 @@ void TVOZSkinFormatJUX6::Load(TStream* AStream, TVOZSkin* ASkin, const TVOZSkinP
 
     TVOZSkinFiles* Files = ASkin->Files();
     Files->Clear();
-    const Cardinal Count = ReadCardinal(Body.get());
+    const Cardinal Count = TVOZSkinStreamHelper::ReadCardinal(Body.get());
     StreamCheckRemaining(Body.get(), Int64(Count) * MinEntrySize);
     for (Cardinal I = 0; I < Count; ++I) {
         ReadFile(Body.get(), Files);
@@ -164,24 +140,24 @@ void TVOZSkinFormatJUX6::LoadDetails(TStream* AStream, TVOZSkinDetails* ADetails
 void TVOZSkinFormatJUX6::Save(TStream* AStream, TVOZSkin* ASkin, const TVOZSkinProgressEvent& AProgress) const
 {
     GetSignature().Write(AStream);
-    WriteCardinal(AStream, ASkin->Details()->Version.ToCardinal());
+    TVOZSkinStreamHelper::WriteCardinal(AStream, ASkin->Details()->Version.ToCardinal());
     const TGUID Guid = TGUID::NewGuid();
     static_assert(sizeof(TGUID) == KeyLength);
     TBytes Key(KeyLength);
     std::memcpy(Key.data(), &Guid, KeyLength);
-    WriteByte(AStream, 0);
-    WriteByte(AStream, KeyLength);
+    TVOZSkinStreamHelper::WriteByte(AStream, 0);
+    TVOZSkinStreamHelper::WriteByte(AStream, KeyLength);
     AStream->WriteBuffer(Key.data(), KeyLength);
 
     const std::unique_ptr<TXORStream> Body(TXORStream::Create(std::move(Key), AStream, false));
     const std::unique_ptr<TMemoryStream> Details(TMemoryStream::Create());
     ASkin->Details()->SaveToStream(Details.get());
-    WriteCardinal(Body.get(), Cardinal(Details->GetSize()));
+    TVOZSkinStreamHelper::WriteCardinal(Body.get(), Cardinal(Details->GetSize()));
     Body->WriteBuffer(Details->Memory(), Details->GetSize());
 
     TVOZSkinFiles* Files = ASkin->Files();
     const Cardinal Count = Cardinal(Files->Count());
-    WriteCardinal(Body.get(), Count);
+    TVOZSkinStreamHelper::WriteCardinal(Body.get(), Count);
     for (Cardinal I = 0; I < Count; ++I) {
         WriteFile(Body.get(), Files->Items(Integer(I)));
         voReportFileProgress(AProgress, Integer(I), Integer(Count));

@@ -1,6 +1,8 @@
 #include "VOZ.Skins.Manager.h"
 
+#include "TestFolder.h"
 #include "VOZ.Skins.h"
+#include "VOZTestSkins.h"
 #include "VOZTestStreams.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
@@ -74,18 +76,16 @@ public:
     }
 };
 
-class SkinManager : public testing::Test
+class SkinManager : public TTestFolder
 {
 protected:
     void SetUp() override
     {
-        std::string Template = (std::filesystem::temp_directory_path() / "vozmanager-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Template.data()), nullptr);
-        FRoot = Template;
+        TTestFolder::SetUp();
         std::filesystem::create_directories(FRoot / "profile");
         std::filesystem::create_directories(FRoot / "program");
         FSavedFolders = VOZSkinFolders();
-        VOZSkinFolders() = {Path("profile/"), Path("program/")};
+        VOZSkinFolders() = {Root() + u"profile/", Root() + u"program/"};
         VOZSkinFormats()->Add(TVOZSkinFormat::Of<TTestSkinFormat>());
         VOZSkinFormats()->Add(TVOZSkinFormat::Of<TTestSkinFormat2>());
         for (const TVOZSkinConverterClass Step : Steps)
@@ -99,35 +99,20 @@ protected:
         for (const TVOZSkinConverterClass Step : Steps)
             (void)VOZSkinConverters()->Remove(Step);
         VOZSkinFolders() = FSavedFolders;
-        std::filesystem::remove_all(FRoot);
+        TTestFolder::TearDown();
     }
 
-    UnicodeString Path(std::string_view ARelative) const
-    {
-        return UTF8ToString((FRoot.string() + "/").append(ARelative));
-    }
+    UnicodeString Path(std::string_view ARelative) const { return At(ARelative); }
     void WriteFile(std::string_view ARelative, const TBytes& ABytes) const
     {
-        std::ofstream(FRoot / ARelative, std::ios::binary)
-            .write(reinterpret_cast<const char*>(ABytes.data()), std::streamsize(ABytes.size()));
+        Put(ARelative, std::string_view(reinterpret_cast<const char*>(ABytes.data()), ABytes.size()));
     }
     static TBytes TestSkin(Word AVersion) { return TFixture().Raw("TEST").U8(1).U16(AVersion).Bytes; }
 
     const TVOZSkinConverterClass Steps[2] = {TVOZSkinConverter::Of<TTestConverter<2100, 2200>>(),
                                              TVOZSkinConverter::Of<TTestConverter<2200, 2300>>()};
-    std::filesystem::path FRoot;
     TVOZSkinFolders FSavedFolders;
 };
-
-template <class E, class F> void ExpectRaises(F AStep, const UnicodeString& AMessage)
-{
-    try {
-        AStep();
-        ADD_FAILURE() << "nothing raised, expected " << UTF8Encode(AMessage);
-    } catch (const E& Error) {
-        EXPECT_EQ(Error.Message(), AMessage);
-    }
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "VOZ.Skins.Projects.h"
 
 #include "VOZ.Skins.h"
+#include "VOZTestSkins.h"
 #include "VOZTestStreams.h"
 #include "ZOL.Graphics.h"
 
@@ -47,12 +48,7 @@ std::string ContentOf(TVOZSkin* ASkin, UnicodeStringView AName, TVOZSkinFileKind
 {
     TVOZSkinFile* File;
     if (!ASkin->Files()->Find(AName, AKind, File)) return "<missing>";
-    std::string Result;
-    File->ReadData([&](TStream* AStream) {
-        Result.resize(size_t(AStream->GetSize()));
-        AStream->ReadBuffer(Result.data(), Int64(Result.size()));
-    });
-    return Result;
+    return ContentOf(File);
 }
 
 class ProgressLog
@@ -97,16 +93,6 @@ protected:
         TVOZSkinFormat::Of<TOVIXSEProjectFormatJUX4>(),   TVOZSkinFormat::Of<TOVIXSEProjectFormatJUX3v1>(),
         TVOZSkinFormat::Of<TOVIXSEProjectFormatJUX3v2>(), TVOZSkinFormat::Of<TOVIXSEProjectFormatJUX3v3>()};
 };
-
-template <class E, class F> void ExpectRaises(F AStep, const UnicodeString& AMessage)
-{
-    try {
-        AStep();
-        ADD_FAILURE() << "nothing raised, expected " << UTF8Encode(AMessage);
-    } catch (const E& Error) {
-        EXPECT_EQ(Error.Message(), AMessage);
-    }
-}
 
 } // namespace
 

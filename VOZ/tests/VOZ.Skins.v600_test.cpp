@@ -1,6 +1,7 @@
 #include "VOZ.Skins.v600.h"
 
 #include "VOZ.Skins.h"
+#include "VOZTestSkins.h"
 #include "VOZTestStreams.h"
 #include "ZOL.Graphics.SkinImage.h"
 #include "ZOL.Graphics.h"
@@ -14,16 +15,6 @@ namespace {
 using enum TVOZSkinFileKind;
 
 constexpr size_t BodyStart = 27;
-
-std::string ContentOf(const TVOZSkinFile* AFile)
-{
-    std::string Result;
-    AFile->ReadData([&](TStream* AStream) {
-        Result.resize(size_t(AStream->GetSize()));
-        AStream->ReadBuffer(Result.data(), Int64(Result.size()));
-    });
-    return Result;
-}
 
 std::unique_ptr<TVOZSkin> SampleSkin()
 {
@@ -99,12 +90,7 @@ size_t FirstEntry(const TBytes& ABytes)
 
 template <class E> void ExpectLoadRaises(const TBytes& ABytes, const UnicodeString& AMessage)
 {
-    try {
-        (void)Load(ABytes);
-        ADD_FAILURE() << "nothing raised, expected " << UTF8Encode(AMessage);
-    } catch (const E& Error) {
-        EXPECT_EQ(Error.Message(), AMessage);
-    }
+    ExpectRaises<E>([&] { (void)Load(ABytes); }, AMessage);
 }
 
 } // namespace
