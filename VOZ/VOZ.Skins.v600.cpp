@@ -114,9 +114,7 @@ TVOZSkinFormatSignature TVOZSkinFormatJUX6::GetSignature() const
 void TVOZSkinFormatJUX6::Load(TStream* AStream, TVOZSkin* ASkin, const TVOZSkinProgressEvent& AProgress) const
 {
     const std::unique_ptr<TXORStream> Body = OpenBody(AStream, ASkin->Details());
-    const TVOZSkinVersion Version = ASkin->Details()->Version;
     ReadDetails(Body.get(), ASkin->Details());
-    ASkin->Details()->Version = Version;
 
     TVOZSkinFiles* Files = ASkin->Files();
     Files->Clear();
@@ -132,9 +130,7 @@ void TVOZSkinFormatJUX6::LoadDetails(TStream* AStream, TVOZSkinDetails* ADetails
 {
     ADetails->Clear();
     const std::unique_ptr<TXORStream> Body = OpenBody(AStream, ADetails);
-    const TVOZSkinVersion Version = ADetails->Version;
     ReadDetails(Body.get(), ADetails);
-    ADetails->Version = Version;
 }
 
 void TVOZSkinFormatJUX6::Save(TStream* AStream, TVOZSkin* ASkin, const TVOZSkinProgressEvent& AProgress) const
