@@ -40,7 +40,7 @@ std::unique_ptr<TVOZSkin> SampleSkin()
     return Skin;
 }
 
-const TMemoryStream& Package()
+TMemoryStream& Package()
 {
     static const std::unique_ptr<TMemoryStream> Stream = [] {
         std::unique_ptr<TMemoryStream> Result(TMemoryStream::Create());
@@ -52,7 +52,7 @@ const TMemoryStream& Package()
 
 std::unique_ptr<TVOZSkin> LoadPackage()
 {
-    const TMemoryStream& Stream = Package();
+    TMemoryStream& Stream = Package();
     const std::unique_ptr<TCustomMemoryStream> View(
         TCustomMemoryStream::Create(Stream.Memory(), Stream.GetSize()));
     std::unique_ptr<TVOZSkin> Skin(TVOZSkin::Create());
