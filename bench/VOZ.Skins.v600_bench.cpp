@@ -70,6 +70,7 @@ Int64 UnpackedSize(TVOZSkin* ASkin)
 
 void Package_Load(benchmark::State& AState)
 {
+    (void)Package();
     for (auto _ : AState)
         benchmark::DoNotOptimize(LoadPackage());
     AState.SetBytesProcessed(AState.iterations() * Package().GetSize());
