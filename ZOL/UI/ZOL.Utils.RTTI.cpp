@@ -1,0 +1,215 @@
+#include "ZOL.Utils.RTTI.h"
+
+#include "RTL.Conversions.h"
+#include "RTL.DateTime.h"
+
+#include <cmath>
+
+namespace {
+
+bool IsPublishedVisible(TMemberVisibilities AVisibility)
+{
+    return AVisibility.Contains(TMemberVisibility::mvPublished);
+}
+
+void CheckWritable(const TPropInfo* AProp)
+{
+    if (!AProp->IsWritable()) throw EPropReadOnly(u"The %s is read only", {AProp->Name()});
+}
+
+} // namespace
+
+ERttiError::ERttiError(const TPropInfo* AProp)
+    : EPropertyError(u"The %s property has unsupported type (%d)", {AProp->Name(), Integer(AProp->Kind())})
+{}
+
+// ---- Lookup ----
+
+bool TRTTI::GetProperties(TObject* AObj, std::span<const TPropInfo* const>& AList)
+{
+    return GetProperties(AObj ? AObj->ClassType() : nullptr, AList);
+}
+
+bool TRTTI::GetProperties(TClass AClass, std::span<const TPropInfo* const>& AList)
+{
+    AList = AClass ? AClass->Properties() : std::span<const TPropInfo* const>();
+    return !AList.empty();
+}
+
+const TPropInfo* TRTTI::FindProperty(TObject* AObj, UnicodeStringView AName, TMemberVisibilities AVisibility)
+{
+    if (!AObj || !IsPublishedVisible(AVisibility)) return nullptr;
+    return AObj->ClassType()->FindProperty(AName);
+}
+
+const TPropInfo* TRTTI::GetPropInfoOrRaise(TObject* AObj, UnicodeStringView AName,
+                                           TMemberVisibilities AVisibility)
+{
+    const TPropInfo* Prop = FindProperty(AObj, AName, AVisibility);
+    if (!Prop)
+        throw EPropertyError(u"Unknown property %s.%s",
+                             {AObj ? AObj->ClassName() : UnicodeString(u"nil"), UnicodeString(AName)});
+    return Prop;
+}
+
+const TPropInfo* TRTTI::FindPropertyByPath(TObject*& AObj, UnicodeStringView APath,
+                                           TMemberVisibilities AVisibility)
+{
+    for (size_t Dot; (Dot = APath.find(u'.')) != UnicodeStringView::npos; APath.remove_prefix(Dot + 1)) {
+        const TPropInfo* Prop = GetPropInfoOrRaise(AObj, APath.substr(0, Dot), AVisibility);
+        if (Prop->Kind() != TTypeKind::tkClass)
+            throw EPropertyError(u"Invalid property type: %s.%s", {AObj->ClassName(), Prop->Name()});
+        AObj = Prop->GetObject(AObj);
+    }
+    return GetPropInfoOrRaise(AObj, APath, AVisibility);
+}
+
+TClass TRTTI::GetRttiType(TObject* AObj)
+{
+    return AObj ? AObj->ClassType() : nullptr;
+}
+
+// ---- Reading ----
+
+UnicodeString TRTTI::GetPropValue(TObject* AObj, UnicodeStringView AName)
+{
+    if (!AObj) return {};
+    return GetPropValueAsString(
+        AObj, FindProperty(AObj, AName, TMemberVisibilities{TMemberVisibility::mvPublished}));
+}
+
+UnicodeString TRTTI::GetPropValueAsString(TObject* AObj, const TPropInfo* AProp)
+{
+    UnicodeString Text;
+    TryGetPropValueAsString(AObj, AProp, Text);
+    return Text;
+}
+
+bool TRTTI::TryGetPropValueAsString(TObject* AObj, const TPropInfo* AProp, UnicodeString& AText)
+{
+    AText.clear();
+    if (!AProp) return false;
+    const Variant Value = GetPropValueAsVariant(AObj, AProp, true);
+    if (IsDateTimeType(AProp->PropType()))
+        AText = DateTimeToStr(VarToDateTime(Value));
+    else
+        AText = VarToStr(Value);
+    return true;
+}
+
+Variant TRTTI::GetPropValueAsVariant(TObject* AObj, const TPropInfo* AProp, bool APreferStrings)
+{
+    if (!AObj || !AProp) return {};
+    if (IsCardinalType(AProp->PropType())) return Variant(Cardinal(AProp->GetOrd(AObj)));
+    return ::GetPropValue(AObj, AProp, APreferStrings);
+}
+
+// ---- Writing ----
+
+void TRTTI::SetPropValue(TObject* AObj, UnicodeStringView AName, UnicodeStringView AText)
+{
+    SetPropValueFromString(
+        AObj, FindProperty(AObj, AName, TMemberVisibilities{TMemberVisibility::mvPublished}), AText);
+}
+
+void TRTTI::SetPropValueFromString(TObject* AObj, const TPropInfo* AProp, UnicodeStringView AText)
+{
+    if (!AProp) return;
+    CheckWritable(AProp);
+    switch (AProp->Kind()) {
+    case TTypeKind::tkEnumeration:
+        SetEnumPropFromString(AObj, AProp, AText);
+        break;
+    case TTypeKind::tkFloat:
+        AProp->SetFloat(AObj, StrToFloat(AText));
+        break;
+    default:
+        ::SetPropValue(AObj, AProp, Variant(AText));
+    }
+}
+
+void TRTTI::SetPropValueFromVariant(TObject* AObj, const TPropInfo* AProp, const Variant& AValue)
+{
+    if (!AProp) return;
+    CheckWritable(AProp);
+    if (IsBooleanProp(AProp) && VarIsNumeric(AValue) && VarType(AValue) != varBoolean)
+        SetBoolProp(AObj, AProp, std::trunc(AValue.AsDouble()) != 0);
+    else
+        ::SetPropValue(AObj, AProp, AValue);
+}
+
+void TRTTI::SetEnumPropFromString(TObject* AObj, const TPropInfo* AProp, UnicodeStringView AText)
+{
+    const TTypeInfo* Type = AProp->PropType();
+    Int64 Value = GetEnumValue(Type, AText);
+    if (Value < 0) {
+        Integer Number;
+        if (!TryStrToInt(AText, Number) || Number < Type->MinValue || Number > Type->MaxValue)
+            throw EPropertyConvertError(u"Can't set \"%s\" to \"%s\"", {UnicodeString(AText), AProp->Name()});
+        Value = Number;
+    }
+    AProp->SetOrd(AObj, Value);
+}
+
+void TRTTI::SetBoolProp(TObject* AObj, const TPropInfo* AProp, bool AValue)
+{
+    AProp->SetOrd(AObj, AValue ? 1 : 0);
+}
+
+// ---- Objects ----
+
+TObject* TRTTI::GetObjectProp(TObject* AObj, UnicodeStringView AName, TClass AMinClass)
+{
+    const TPropInfo* Prop = FindProperty(AObj, AName, TMemberVisibilities{TMemberVisibility::mvPublished});
+    if (!Prop || Prop->Kind() != TTypeKind::tkClass) return nullptr;
+    TObject* Result = Prop->GetObject(AObj);
+    if (Result && AMinClass && !Result->InheritsFrom(AMinClass)) return nullptr;
+    return Result;
+}
+
+TObject* TRTTI::ClassPropertyObject(TObject* AObj, const TPropInfo* AProp, TMemberVisibilities AVisibility)
+{
+    if (!IsPublishedVisible(AVisibility) || AProp->Kind() != TTypeKind::tkClass) return nullptr;
+    TObject* Value = AProp->GetObject(AObj);
+    return dynamic_cast<TComponent*>(Value) ? nullptr : Value;
+}
+
+// ---- Types ----
+
+bool TRTTI::IsBooleanProp(const TPropInfo* AProp)
+{
+    return AProp->PropType() == TypeInfo<bool>();
+}
+
+bool TRTTI::IsPropType(const TPropInfo* AProp, const TTypeInfo* ATypeInfo)
+{
+    return AProp->PropType() == ATypeInfo;
+}
+
+bool TRTTI::IsCardinalType(const TTypeInfo* ATypeInfo)
+{
+    // Read as signed 32-bit values, the unsigned range's bounds 0 and 0xFFFFFFFF become 0 and -1.
+    return ATypeInfo->Kind == TTypeKind::tkInteger &&
+           Integer(Cardinal(ATypeInfo->MinValue)) > Integer(Cardinal(ATypeInfo->MaxValue));
+}
+
+bool TRTTI::IsPropertyStored(TObject* AObj, const TPropInfo* AProp)
+{
+    if (AProp->Kind() == TTypeKind::tkMethod || !AProp->IsStored(AObj)) return false;
+    return !AProp->IsDefaultValue(AObj);
+}
+
+const TCustomAttribute* TRTTI::GetAttribute(TObject* AObj, const TPropInfo* AProp, TClass AAttributeClass,
+                                            bool AInherited)
+{
+    if (!AObj || !AProp || AObj->ClassType()->FindProperty(AProp->Name()) != AProp) return nullptr;
+    for (TClass Type = AObj->ClassType(); Type; Type = Type->ClassParent()) {
+        for (const std::unique_ptr<TPropInfo>& Declared : Type->DeclaredProperties())
+            if (SameText(Declared->Name(), AProp->Name())) {
+                if (const TCustomAttribute* Attribute = Declared->FindAttribute(AAttributeClass))
+                    return Attribute;
+                if (!AInherited) return nullptr;
+            }
+    }
+    return nullptr;
+}
