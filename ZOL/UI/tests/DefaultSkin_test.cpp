@@ -4,6 +4,7 @@
 
 #include "DefaultSkinItems.h"
 
+#include "ZOL.Graphics.Images.h"
 #include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.Utils.DPIAware.h"
 
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -237,6 +241,32 @@ TEST_F(DefaultSkin, TheWindowGlyphsAndIconsAreTheSameInBothSets)
     EXPECT_EQ(Pixels("Labels.Textures.Icons"), Icons);
     EXPECT_EQ(Pixels("Form.Textures.Glyphs"), Glyphs);
     EXPECT_NE(Pixels("Buttons.Textures.Button"), Button);
+}
+
+// Drawn nine-part sliced over a wider rectangle, a button keeps its one-pixel border and rounded corners.
+TEST_F(DefaultSkin, ButtonsDrawWithTheirFrameAndFace)
+{
+    for (bool Dark : {false, true}) {
+        Load(Dark);
+        std::unique_ptr<TZOLDib> Dib(TZOLDib::Create(80, 24));
+        auto* Texture = static_cast<TZOLResourceTexture*>(Find("Buttons.Textures.Button"));
+        Texture->Draw(Dib->GetCanvas(), TRect(0, 0, 80, 24), 0);
+        const auto At = [&](Integer X, Integer Y) { return Dib->Colors()[Y * 80 + X]; };
+        const TZOLPixel32 Face =
+            Dark ? TZOLPixel32{0x2B, 0x2B, 0x2B, 255} : TZOLPixel32{0xFD, 0xFD, 0xFD, 255};
+        const TZOLPixel32 Border =
+            Dark ? TZOLPixel32{0x50, 0x50, 0x50, 255} : TZOLPixel32{0xBC, 0xBC, 0xBC, 255};
+        EXPECT_EQ(std::make_tuple(At(40, 12).R, At(40, 12).A), std::make_tuple(Face.R, Face.A)) << Dark;
+        EXPECT_EQ(std::make_tuple(At(40, 0).R, At(40, 0).A), std::make_tuple(Border.R, Border.A)) << Dark;
+        EXPECT_EQ(std::make_tuple(At(0, 12).R, At(79, 12).R), std::make_tuple(Border.R, Border.R)) << Dark;
+        EXPECT_LT(At(0, 0).A, 128) << Dark;
+        if (const char* Folder = std::getenv("OVIX_TEST_PNG_DIR")) {
+            std::unique_ptr<TZOLImage> Image(TZOLImage::Create(Dib->Colors(), 80, 24));
+            Image->SaveToFile(UTF8ToString(std::string(Folder) + (Dark ? "/DefaultSkinButtonDark.png"
+                                                                       : "/DefaultSkinButtonLight.png")),
+                              TZOLImageFormat::Of<TZOLImageFormatPNG>());
+        }
+    }
 }
 
 } // namespace
