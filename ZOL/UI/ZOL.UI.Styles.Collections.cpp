@@ -2,6 +2,7 @@
 
 #include "RTL.Filer.h"
 #include "RTL.Resources.h"
+#include "ZOL.UI.Cursors.h"
 
 RTL_PUBLISH(TZOLResourceCollectionItem)
 {
@@ -388,6 +389,9 @@ TZOLRootResourceCollectionImpl* TZOLRootResourceCollection::GetInstance()
     if (!RootInstance && !RootFinalized) {
         RootInstance = TZOLRootResourceCollectionImpl::Create();
         RootInstance->LoadDefaultSkin();
+        zoSetScreenCursor(-31, zoResourceModule(), u"CR_DRAGREMOVE");
+        zoSetScreenCursor(-32, zoResourceModule(), u"CR_DRAGLINK");
+        zoInstallSystemCursors();
     }
     return RootInstance;
 }

@@ -87,13 +87,14 @@ protected:
         Target = NewPanel(Bounds(200, 10, 150, 150));
         Form->SetVisible(true);
         Operation = TTestOperation::Create();
+        SavedHintWindowFactory = TZOLDropTargetHook::HintWindowFactory;
         TZOLDropTargetHook::HintWindowFactory = [this] { return std::make_unique<THintLog::TWindow>(Hints); };
         PumpMessages();
     }
     void TearDown() override
     {
         delete Owner;
-        TZOLDropTargetHook::HintWindowFactory = nullptr;
+        TZOLDropTargetHook::HintWindowFactory = SavedHintWindowFactory;
         TWindowTest::TearDown();
     }
 
@@ -134,4 +135,5 @@ protected:
     TDragPanel* Target = nullptr;
     TInterfacePtr<TTestOperation> Operation;
     THintLog Hints;
+    TZOLDropHintWindowFactory SavedHintWindowFactory;
 };

@@ -3,6 +3,7 @@
 #include "RTL.Filer.h"
 #include "RTL.Resources.h"
 #include "RTL.Streams.h"
+#include "UI.Screen.h"
 #include "TestUtils.h"
 
 #include <gtest/gtest.h>
@@ -436,6 +437,18 @@ TEST_F(StylesTest, CollectionRefsMoveListenerAndFreeNotification)
     EXPECT_TRUE(zoSetCollectionRef(Field, Receiver.get(), Receiver.get(), B.get()));
     EXPECT_EQ(Field, B.get());
     EXPECT_TRUE(zoSetCollectionRef(Field, Receiver.get(), Receiver.get(), nullptr));
+}
+
+TEST(RootResourceCollection, ItsCreationInstallsTheProgramsDragCursors)
+{
+    EXPECT_EXIT(
+        {
+            const bool Before = Screen()->Cursors(-31) == nullptr && Screen()->Cursors(-32) == nullptr;
+            const bool Created = TZOLRootResourceCollection::GetInstance() != nullptr;
+            const bool After = Created && Screen()->Cursors(-31) && Screen()->Cursors(-32);
+            std::exit(Before && After ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(RootResourceCollection, AfterFinalizationLookupsAnswerNilAndStylesKeepTheirValues)
