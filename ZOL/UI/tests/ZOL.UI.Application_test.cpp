@@ -6,11 +6,14 @@
 #include "ZOL.Utils.DPIAware.h"
 
 #include "UI.Application.h"
+#include "UI.Forms.h"
 #include "UI.Timers.h"
+#include "UI.Windows.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -178,6 +181,36 @@ TEST_F(ApplicationSettings, AListenerMayLeaveWhileItIsTold)
     TZOLApplication::SetTargetDPI(120);
     EXPECT_EQ(Leaving->Flags.size(), 1u);
     TZOLApplication::ListenerAdd(Listener.get());
+}
+
+TEST(ApplicationWindows, ModalBracketsAndTheProgramsWindow)
+{
+    std::unique_ptr<TForm> Form(TForm::Create(nullptr));
+    Form->Show();
+    ASSERT_TRUE(IsWindowEnabled(Form->Handle()));
+    TZOLModalWindowList Disabled;
+    const Integer Level = Application()->ModalLevel();
+    TZOLApplication::BeginModal(Disabled);
+    EXPECT_FALSE(IsWindowEnabled(Form->Handle()));
+    EXPECT_EQ(Application()->ModalLevel(), Level + 1);
+    TZOLApplication::EndModal(Disabled);
+    EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+    EXPECT_TRUE(Disabled.empty());
+    EXPECT_EQ(Application()->ModalLevel(), Level);
+
+    // Without a main form on the task bar the application's own window stands for the program.
+    EXPECT_EQ(TZOLApplication::GetHandle(), Application()->Handle());
+    EXPECT_FALSE(TZOLApplication::IsMinimized());
+    EXPECT_FALSE(TZOLApplication::IsTerminating());
+}
+
+TEST(ApplicationWindows, TheDefaultFontIsScaledToTheSystemDpi)
+{
+    const TFontData Saved = DefFontData();
+    TZOLApplication::SetDefaultFont(u"DejaVu Sans", -11);
+    EXPECT_EQ(DefFontData().Name, u"DejaVu Sans");
+    EXPECT_EQ(DefFontData().Height, zoScaleByDpi(-11, zoGetSystemDpi()));
+    DefFontData() = Saved;
 }
 
 class DesktopPortal : public ApplicationSettings
