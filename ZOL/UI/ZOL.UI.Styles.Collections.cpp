@@ -258,12 +258,20 @@ void TZOLCustomResourceCollection::ResourceChanged(TObject*, TZOLResource* AReso
 
 void TZOLCustomResourceCollection::ResourceChanged(TZOLResource* AResource)
 {
-    zoUpdating(*this, [&] {
-        FItems->Enum([](TZOLResource* Resource) { Resource->Refresh(); });
-        zoForEachListener<IZOLResourceChangeListener>(
-            FListeners, [&](IZOLResourceChangeListener* L) { L->ResourceChanged(this, AResource); });
-        zoDesignerModified(this);
-    });
+    if (FNotifying) return;
+    FNotifying = true;
+    try {
+        zoUpdating(*this, [&] {
+            FItems->Enum([](TZOLResource* Resource) { Resource->Refresh(); });
+            zoForEachListener<IZOLResourceChangeListener>(
+                FListeners, [&](IZOLResourceChangeListener* L) { L->ResourceChanged(this, AResource); });
+            zoDesignerModified(this);
+        });
+    } catch (...) {
+        FNotifying = false;
+        throw;
+    }
+    FNotifying = false;
 }
 
 void TZOLCustomResourceCollection::ApplyColorSchema(const TZOLColorSchema& ASchema)
@@ -362,7 +370,22 @@ bool RootFinalized = false;
 
 } // namespace
 
-TZOLRootResourceCollectionImpl::TZOLRootResourceCollectionImpl() : TZOLCustomResourceCollection(nullptr) {}
+TZOLRootResourceCollectionImpl::TZOLRootResourceCollectionImpl()
+    : TImplements(nullptr), FDarkMode(TZOLApplication::IsDarkMode()), FColorSchema(TZOLApplication::ColorSchema())
+{
+    TZOLApplication::ListenerAdd(this);
+}
+
+void TZOLRootResourceCollectionImpl::BeforeDestruction()
+{
+    TZOLApplication::ListenerRemove(this);
+    inherited::BeforeDestruction();
+}
+
+void TZOLRootResourceCollectionImpl::Changed(Byte AChanges)
+{
+    ApplicationChanged(AChanges, TZOLApplication::IsDarkMode(), TZOLApplication::ColorSchema());
+}
 
 void TZOLRootResourceCollectionImpl::LoadDefaultSkin()
 {

@@ -13,6 +13,7 @@
 // master) when resources change, and holds their updates while it changes as a whole; a style tells its
 // owner (the control) ResourceChanged(style, nil) once per completed update.
 
+#include "ZOL.UI.Application.h"
 #include "ZOL.UI.Resources.h"
 
 #include "ZOL.Classes.StringList.h"
@@ -297,6 +298,9 @@ protected:
 private:
     TZOLResourceCollectionItems* FItems;
     TZOLResourceListenerList* FListeners;
+    // Set while the listeners hear of a change: the items' own report of the refresh it causes is the same
+    // change, not a second one.
+    bool FNotifying = false;
 };
 
 class TZOLResourceCollection final : public TZOLCustomResourceCollection
@@ -330,11 +334,14 @@ private:
 
 // The application-wide collection of the built-in resource set ("ZOLDEFAULTSKIN", or "ZOLDEFAULTSKIN_DARK"
 // in dark mode, from the program's resources).
-class TZOLRootResourceCollectionImpl final : public TZOLCustomResourceCollection
+// Listens to the application's look settings from its creation on.
+class TZOLRootResourceCollectionImpl final
+    : public TImplements<TZOLCustomResourceCollection, IZOLApplicationListener>
 {
     RTL_CLASS(TZOLRootResourceCollectionImpl, TZOLCustomResourceCollection)
 public:
     TZOLRootResourceCollectionImpl();
+    void BeforeDestruction() override;
 
     [[nodiscard]] bool DarkMode() const noexcept { return FDarkMode; }
     // Loads the set of the mode, then applies the schema when it is assigned, in one update. A program
@@ -343,6 +350,8 @@ public:
     // How the application's look changes reach the set: flag 1 (dark mode) reloads it, else flag 8 (colour
     // schema) recolours it.
     void ApplicationChanged(Integer AFlags, bool ADarkMode, const TZOLColorSchema& ASchema);
+    // IZOLApplicationListener: ApplicationChanged with the application's settings.
+    void Changed(Byte AChanges) override;
 
 private:
     bool FDarkMode = false;

@@ -121,6 +121,8 @@ std::unique_ptr<TZOLSkinImage> MakeImage(Integer AFrames, const TRect& AContentO
 class StylesTest : public ::testing::Test
 {
 protected:
+    // The root starts with the built-in set; these tests give it their own items.
+    StylesTest() { TZOLRootResourceCollection::GetInstance()->Items()->Clear(); }
     ~StylesTest() override { TZOLRootResourceCollection::GetInstance()->Items()->Clear(); }
 
     TZOLRootResourceCollectionImpl* Root() { return TZOLRootResourceCollection::GetInstance(); }
@@ -383,7 +385,7 @@ TEST_F(StylesTest, StylesOfAnObjectRefreshThroughItsPublishedProperties)
     Root()->Items()->EndUpdate();
 }
 
-TEST_F(StylesTest, TheRootRecoloursOnASchemaChangeAndKeepsItsItemsWithoutABuiltInSet)
+TEST_F(StylesTest, TheRootRecoloursOnASchemaChangeAndReloadsOnADarkModeChange)
 {
     TZOLResourceColor* Text = AddColor(Root(), u"Common.Colors.Text", 0xFF2040C0);
     auto Control = Make<TTestControl>(nullptr);
@@ -393,8 +395,24 @@ TEST_F(StylesTest, TheRootRecoloursOnASchemaChangeAndKeepsItsItemsWithoutABuiltI
     EXPECT_EQ(Text->ColorSchema(), Schema);
     Root()->ApplicationChanged(1, true, Schema);
     EXPECT_TRUE(Root()->DarkMode());
-    EXPECT_EQ(Root()->Items()->FindResource(u"Common.Colors.Text", ClassOf<TZOLResourceColor>()), Text);
+    TZOLResource* Reloaded = Root()->Items()->FindResource(u"Common.Colors.Text", ClassOf<TZOLResourceColor>());
+    ASSERT_NE(Reloaded, nullptr);
+    EXPECT_EQ(static_cast<TZOLResourceColor*>(Reloaded)->ColorSchema(), Schema);
     Root()->ApplicationChanged(1, false, TZOLColorSchema::Default());
+}
+
+// The application's own settings reach the root: a dark-mode change there reloads the dark set.
+TEST_F(StylesTest, TheRootFollowsTheApplicationsDarkMode)
+{
+    EXPECT_EXIT(
+        {
+            const bool Light = !Root()->DarkMode();
+            TZOLApplication::SetDarkMode(TZOLBoolean::True);
+            const bool Dark = Root()->DarkMode() && Root()->Items()->Count() > 0;
+            TZOLApplication::SetDarkMode(TZOLBoolean::False);
+            std::exit(Light && Dark && !Root()->DarkMode() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StylesTest, TheDesignerHearsOfChangesOutsideLoading)
