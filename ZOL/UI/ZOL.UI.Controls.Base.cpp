@@ -5,10 +5,12 @@
 #include "ZOL.Utils.DPIAware.h"
 #include "ZOL.Utils.Shell.h"
 
+#include "UI.Cursors.h"
 #include "UI.Focus.h"
 #include "UI.Input.h"
 #include "UI.Monitors.h"
 #include "UI.Painting.h"
+#include "UI.Screen.h"
 
 #include "Graphics.DC.h"
 #include "Graphics.Objects.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include <unistd.h>
 
@@ -28,11 +31,224 @@ bool TZOLControls::IsControlVisible(TControl* Control)
     if (!Control) return false;
     if (auto* Win = dynamic_cast<TWinControl*>(Control))
         return Win->HandleAllocated() && IsWindowVisible(Win->Handle());
-    for (TControl* C = Control; C; C = C->Parent()) {
-        if (auto* Win = dynamic_cast<TWinControl*>(C)) return IsControlVisible(Win);
-        if (!C->Visible()) return false;
+    return Control->Visible() && IsControlVisible(Control->Parent());
+}
+
+bool TZOLControls::IsMouseAtControl(TControl* Control, TWinControl* WindowControl)
+{
+    if (!WindowControl || !WindowControl->HandleAllocated()) return false;
+    if (GetCaptureControl() == Control) return true;
+    if (!IsControlVisible(Control)) return false;
+    const TPoint P = ControlCursorPos(Control);
+    return Control->ClientRect().Contains(P) &&
+           Control->Perform(CM_HITTEST, 0, MAKELPARAM(Word(P.X), Word(P.Y))) != 0;
+}
+
+bool TZOLControls::GetMargins(TControl* Control, TZOLMargins*& Margins)
+{
+    if (auto* Custom = dynamic_cast<TZOLCustomControl*>(Control))
+        Margins = Custom->Margins();
+    else if (auto* Graphic = dynamic_cast<TZOLGraphicControl*>(Control))
+        Margins = Graphic->Margins();
+    else
+        Margins = nullptr;
+    return Margins != nullptr;
+}
+
+void TZOLControls::ApplyMargins(TControl* Control, const TRect& R)
+{
+    Control->TControl::Margins()->SetMargins(R.Left, R.Top, R.Right, R.Bottom);
+    Control->SetAlignWithMargins(R != TRect());
+}
+
+void TZOLControls::SetBoundsLocked(TControl* Control, const TRect& R)
+{
+    const UIDetail::TControlStateFlag Aligning(Control, TControlStateItem::csAligning);
+    Control->SetBoundsRect(R);
+}
+
+void TZOLControls::BeginScaling(TWinControl* Control, bool& SavedAutoSize)
+{
+    Control->DisableAlign();
+    SavedAutoSize = Control->AutoSize();
+    Control->SetAutoSize(false);
+    for (Integer I = 0; I < Control->ControlCount(); ++I)
+        Control->Controls(I)->SetAnchorMove(true);
+}
+
+void TZOLControls::EndScaling(TWinControl* Control, bool SavedAutoSize)
+{
+    for (Integer I = 0; I < Control->ControlCount(); ++I) {
+        TControl* Child = Control->Controls(I);
+        Child->SetAnchorMove(false);
+        Child->UpdateAnchorRules();
     }
-    return false;
+    Control->SetAutoSize(SavedAutoSize);
+    Control->EnableAlign();
+}
+
+bool TZOLControls::HandleSetCursor(TWinControl* Control, TMessage& Message)
+{
+    if (Message.Msg != WM_SETCURSOR || Control->ComponentState().Contains(TComponentStateItem::csDesigning) ||
+        Integer(int16_t(LOWORD(Message.LParam))) != HTCLIENT || !Control->HandleAllocated() ||
+        HWND(Message.WParam) != Control->Handle())
+        return false;
+    const auto CursorOf = [](TControl* C) {
+        if (auto Provider = zoGetInterface<IZOLCursorProvider>(C))
+            return Provider->GetCursor(ControlCursorPos(C));
+        return C->Cursor();
+    };
+    TCursor Cursor = Screen()->Cursor();
+    if (Cursor == crDefault) {
+        TControl* Child = GetCaptureControl();
+        if (!Child) Child = Control->ControlAtPos(ControlCursorPos(Control), false);
+        if (Child) Cursor = CursorOf(Child);
+        if (Cursor == crDefault) Cursor = CursorOf(Control);
+    }
+    SetCursor(Screen()->Cursors(Integer(Cursor)));
+    Message.Result = 1;
+    return true;
+}
+
+void TZOLControls::PaintTo(TControl* Control, TCanvas* Canvas, Integer X, Integer Y)
+{
+    if (auto* Win = dynamic_cast<TWinControl*>(Control)) return Win->PaintTo(Canvas, X, Y);
+    const HDC DC = Canvas->GetHandle();
+    POINT Origin;
+    OffsetWindowOrgEx(DC, -X, -Y, &Origin);
+    const UIDetail::TControlStateFlag PaintCopy(Control, TControlStateItem::csPaintCopy);
+    try {
+        Control->Perform(WM_PAINT, WPARAM(DC));
+    } catch (...) {
+        SetWindowOrgEx(DC, Origin.X, Origin.Y, nullptr);
+        throw;
+    }
+    SetWindowOrgEx(DC, Origin.X, Origin.Y, nullptr);
+}
+
+void TZOLControls::SetChildrenEnabled(TWinControl* Control, bool Value)
+{
+    for (Integer I = 0; I < Control->ControlCount(); ++I)
+        Control->Controls(I)->SetEnabled(Value);
+}
+
+// ---- TZOLMouseTracker ----
+
+namespace {
+
+class TZOLMouseTrackerTimer final : public TZOLTimerListOf<IZOLMouseTracking*>
+{
+    RTL_CLASS_INLINE(TZOLMouseTrackerTimer, TZOLTimerListOf<IZOLMouseTracking*>)
+public:
+    TZOLMouseTrackerTimer() : TZOLTimerListOf(nullptr) { SetInterval(50); }
+
+protected:
+    void DoTimer(IZOLMouseTracking* const& AItem) override
+    {
+        if (AItem->IsMouseAtControl()) return;
+        Remove(AItem);
+        AItem->MouseLeave();
+    }
+};
+
+std::unique_ptr<TZOLMouseTrackerTimer> MouseTracker;
+
+} // namespace
+
+void TZOLMouseTracker::Start(IZOLMouseTracking* Item)
+{
+    if (!MouseTracker) MouseTracker.reset(TZOLMouseTrackerTimer::Create());
+    if (MouseTracker->Items().Contains(Item) || !Item->IsMouseAtControl()) return;
+    MouseTracker->Add(Item);
+    Item->MouseEnter();
+}
+
+void TZOLMouseTracker::Stop(TObject* Object)
+{
+    if (!MouseTracker) return;
+    if (auto Item = zoGetInterface<IZOLMouseTracking>(Object)) MouseTracker->Remove(Item.get());
+}
+
+TZOLTimer* TZOLMouseTracker::Timer()
+{
+    return MouseTracker.get();
+}
+
+// ---- TZOLMouseWheel ----
+
+Integer TZOLMouseWheel::GetScrollLines(TShiftState Shift)
+{
+    Integer Lines = Shift.Contains(TShiftStateItem::ssCtrl)  ? ScrollLinesCtrl
+                    : Shift.Contains(TShiftStateItem::ssAlt) ? ScrollLinesAlt
+                                                             : ScrollLines;
+    if (Lines <= 0) {
+        UINT System = 3;
+        SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &System, 0);
+        Lines = Integer(System);
+    }
+    return Lines;
+}
+
+void TZOLMouseWheel::HWheelToWheel(TMessage& Message)
+{
+    const Word Keys = Word(LOWORD(Message.WParam) | MK_SHIFT);
+    const auto Delta = Word(-int16_t(HIWORD(Message.WParam)));
+    Message.Msg = WM_MOUSEWHEEL;
+    Message.WParam = MAKEWPARAM(Keys, Delta);
+}
+
+// ---- Parent background ----
+
+namespace {
+
+void PaintCopyOf(TWinControl* Control, HDC DC, const TRect& R)
+{
+    if (!Control->HandleAllocated() || !IsWindowVisible(Control->Handle()) || !RectVisible(DC, &R)) return;
+    const UIDetail::TControlStateFlag PaintCopy(Control, TControlStateItem::csPaintCopy);
+    Control->Perform(WM_ERASEBKGND, WPARAM(DC), LPARAM(DC));
+    Control->Perform(WM_PAINT, WPARAM(DC), 0);
+}
+
+// The visible windowed children of Parent below Control, each with its own children.
+void PaintSiblingsBelow(TWinControl* Parent, TControl* Control, HDC DC, const TRect& R)
+{
+    for (Integer I = 0; I < Parent->ControlCount(); ++I) {
+        TControl* Child = Parent->Controls(I);
+        if (Child == Control && Child->Visible()) return;
+        auto* Sibling = dynamic_cast<TWinControl*>(Child);
+        if (!Sibling || !Sibling->Visible()) continue;
+        const Integer Saved = SaveDC(DC);
+        OffsetWindowOrgEx(DC, -Sibling->Left(), -Sibling->Top(), nullptr);
+        PaintCopyOf(Sibling, DC,
+                    Bounds(R.Left - Sibling->Left(), R.Top - Sibling->Top(), R.Width(), R.Height()));
+        RestoreDC(DC, Saved);
+    }
+}
+
+} // namespace
+
+void zoDrawParentBackground(TControl* Control, HDC DC, const TRect& R, bool WithSiblings)
+{
+    TWinControl* Parent = Control->Parent();
+    if (!Parent) {
+        auto* Win = dynamic_cast<TWinControl*>(Control);
+        Parent = Win && Win->ParentWindow() ? FindControl(Win->ParentWindow()) : nullptr;
+        WithSiblings = false;
+    }
+    if (!Parent) return;
+    const Integer Saved = SaveDC(DC);
+    try {
+        IntersectClipRect(DC, R.Left, R.Top, R.Right, R.Bottom);
+        OffsetWindowOrgEx(DC, Control->Left(), Control->Top(), nullptr);
+        const TRect InParent =
+            Bounds(R.Left + Control->Left(), R.Top + Control->Top(), R.Width(), R.Height());
+        PaintCopyOf(Parent, DC, InParent);
+        if (WithSiblings) PaintSiblingsBelow(Parent, Control, DC, InParent);
+    } catch (...) {
+        RestoreDC(DC, Saved);
+        throw;
+    }
+    RestoreDC(DC, Saved);
 }
 
 // ---- Focus and windows ----

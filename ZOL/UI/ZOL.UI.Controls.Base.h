@@ -8,8 +8,14 @@
 #include "RTL.Geometry.h"
 #include "RTL.TypInfo.h"
 #include "ZOL.Classes.h"
+#include "ZOL.Collections.h"
 #include "ZOL.Generics.Dictionary.h"
+#include "ZOL.Graphics.h"
+#include "ZOL.ObjectLinks.h"
+#include "ZOL.Timers.h"
+#include "ZOL.UI.Styles.h"
 #include "ZOL.Utils.Common.h"
+#include "ZOL.Utils.DPIAware.h"
 
 RTL_ENUM(TZOLMouseWheelDirection, mwdDown, mwdUp);
 
@@ -133,7 +139,403 @@ RTL_ENUM(TMsgDlgType, mtWarning, mtError, mtInformation, mtConfirmation, mtCusto
 
 using TZOLHyperlinkEvent = TDelegate<void(TObject* Sender, const UnicodeString& URL, bool& Handled)>;
 
-class TZOLResourceColor;
+// ---- Control interfaces ----
+
+// What an engine object asks of the control that hosts it.
+struct IZOLControl : public IZOLCurrentDpi
+{
+    RTL_INTERFACE(IZOLControl, IZOLCurrentDpi, "{D41EBD0F-D2EE-4517-AD7E-EEE8FC0ACFD4}")
+    [[nodiscard]] virtual TFont* GetFont() = 0;
+    [[nodiscard]] virtual bool GetEnabled() = 0;
+    virtual void InvalidateRect(const TRect& R) = 0;
+    virtual void Update() = 0;
+    [[nodiscard]] virtual TPoint ClientToScreen(TPoint P) = 0;
+    [[nodiscard]] virtual TPoint ScreenToClient(TPoint P) = 0;
+};
+
+struct IZOLMouseTracking : public IInterface
+{
+    RTL_INTERFACE(IZOLMouseTracking, IInterface, "{38A56452-B7C5-4B72-B872-84BAC2163EC7}")
+    [[nodiscard]] virtual bool IsMouseAtControl() = 0;
+    virtual void MouseEnter() = 0;
+    virtual void MouseLeave() = 0;
+};
+
+struct IZOLFocusableControl : public IInterface
+{
+    RTL_INTERFACE(IZOLFocusableControl, IInterface, "{789F1399-A5A1-4096-9DEE-8A788489F75E}")
+    [[nodiscard]] virtual bool CanFocus() = 0;
+    virtual void SetFocus() = 0;
+};
+
+// A control that takes the focus a search box hands over.
+struct IZOLFocusableControl2 : public IInterface
+{
+    RTL_INTERFACE(IZOLFocusableControl2, IInterface, "{AB5AF65A-6996-48AF-A881-F3A3CC1CB662}")
+    virtual void TakeSearchFocus() = 0;
+};
+
+struct IZOLCursorProvider : public IInterface
+{
+    RTL_INTERFACE(IZOLCursorProvider, IInterface, "{2FCA84BF-1DFE-40AC-88C8-893791B1AB8F}")
+    // P: in the control's client coordinates.
+    [[nodiscard]] virtual TCursor GetCursor(TPoint P) = 0;
+};
+
+struct IZOLPopup : public IInterface
+{
+    RTL_INTERFACE(IZOLPopup, IInterface, "{EDDF3E8C-C4DA-4AE7-9CED-78F068DDB8AE}")
+    // AControlRect: the invoking control's screen rectangle.
+    virtual void Popup(const TRect& AControlRect) = 0;
+};
+
+struct IZOLInplaceControl : public IInterface
+{
+    RTL_INTERFACE(IZOLInplaceControl, IInterface, "{494D7949-6E70-6C61-6365-436F6E74726F}")
+    [[nodiscard]] virtual UnicodeString GetValueAsText() = 0;
+    [[nodiscard]] virtual bool IsFocused() = 0;
+    virtual void SetFocus() = 0;
+    virtual void SetValueAsText(const UnicodeString& Value) = 0;
+};
+
+// What the tree list gives an in-place editor; the controls read these fields, the others are the tree
+// list's.
+struct TZOLInplaceInfo
+{
+    TRect Bounds;
+    TWinControl* Parent = nullptr;
+    // Only its left edge is used.
+    TRect TextBounds;
+    TNotifyEvent OnApply;
+    TKeyEvent OnKeyDown;
+    void* Data = nullptr;
+
+    void Reset() { *this = TZOLInplaceInfo(); }
+};
+
+// The scaling bracket a control and its form send around a DPI change.
+inline constexpr UINT CM_SCALECHANGING = 0xBF00;
+inline constexpr UINT CM_SCALECHANGED = 0xBF01;
+
+// ---- Engine objects ----
+
+// One visual part of a control: its state, layout and drawing. The host forwards input to it and is asked
+// back through IZOLControl; when the host is a component it owns the engine.
+class TZOLControlSubClass : public TComponent
+{
+    RTL_CLASS(TZOLControlSubClass, TComponent)
+public:
+    explicit TZOLControlSubClass(IZOLControl* AOwner);
+
+    [[nodiscard]] IZOLControl* OwnerControl() const { return FOwnerControl; }
+    // In the host's client coordinates.
+    [[nodiscard]] const TRect& Bounds() const { return FBounds; }
+
+    virtual void Calculate(const TRect& R) { FBounds = R; }
+    virtual void Draw(TCanvas*) {}
+    virtual void KeyChar(Char&) {}
+    virtual void KeyDown(Word&, TShiftState) {}
+    virtual void KeyUp(Word&, TShiftState) {}
+    virtual void MouseDown(TMouseButton, TShiftState, TPoint) {}
+    // A move to (-1, -1): hot states clear on the path that sets them.
+    virtual void MouseLeave() { MouseMove({}, {-1, -1}); }
+    virtual void MouseMove(TShiftState, TPoint) {}
+    virtual void MouseUp(TMouseButton, TShiftState, TPoint) {}
+    // Control messages forwarded by the host (CM_CANCELMODE, CM_ENABLEDCHANGED).
+    virtual void Dispatch(TMessage&) {}
+
+    void Invalidate();
+    // Calculate with the same bounds, then Invalidate.
+    void Refresh();
+    // Refresh, then the auto-sized host sizes itself again.
+    void FullRefresh();
+
+private:
+    IZOLControl* FOwnerControl;
+    TRect FBounds;
+};
+
+// The registered engines of a control, owned, in registration order.
+class TZOLControlSubClasses : public TZOLObjectList
+{
+    RTL_CLASS(TZOLControlSubClasses, TZOLObjectList)
+public:
+    TZOLControlSubClasses() : TZOLObjectList(true) {}
+
+    [[nodiscard]] TZOLControlSubClass* Items(Integer Index) const
+    {
+        return static_cast<TZOLControlSubClass*>(Get(Index));
+    }
+    // The last registered engine whose bounds hold P, or nullptr.
+    [[nodiscard]] TZOLControlSubClass* FindAt(TPoint P) const;
+
+    void Draw(TCanvas* Canvas);
+    void KeyChar(Char& Key);
+    void KeyDown(Word& Key, TShiftState Shift);
+    void KeyUp(Word& Key, TShiftState Shift);
+    void MouseDown(TMouseButton Button, TShiftState Shift, TPoint P);
+    void MouseLeave();
+    void MouseMove(TShiftState Shift, TPoint P);
+    void MouseUp(TMouseButton Button, TShiftState Shift, TPoint P);
+    void Dispatch(TMessage& Message);
+
+private:
+    template <class F> void ForEach(F&& AProc) const
+    {
+        for (Integer I = 0; I < Count(); ++I)
+            AProc(Items(I));
+    }
+};
+
+// ---- Control bases ----
+
+using TZOLGetHintEvent = TDelegate<void(TObject* Sender, Integer X, Integer Y, UnicodeString& AHint)>;
+
+// A windowed control whose ScaleForPPI is bracketed by CM_SCALECHANGING and CM_SCALECHANGED.
+class TCustomScalableControl : public TCustomControl
+{
+    RTL_CLASS(TCustomScalableControl, TCustomControl)
+public:
+    explicit TCustomScalableControl(TComponent* AOwner) : TCustomControl(AOwner) {}
+
+    void ScaleForPPI(Integer NewPPI) override;
+};
+
+// The windowed base of the library's controls: margins at the control's DPI, a resource collection for
+// its styles, mouse enter and leave without capture, one resource refresh per DPI change, and engines
+// that see the control's input in registration order.
+class TZOLCustomControl
+    : public TImplements<TCustomScalableControl, IZOLResourceCollection, IZOLResourceChangeListener,
+                         IZOLObjectLinksSupport, IZOLMouseTracking, IZOLFocusableControl, IZOLControl,
+                         IZOLColorSchema>
+{
+    RTL_CLASS(TZOLCustomControl, TCustomScalableControl)
+public:
+    explicit TZOLCustomControl(TComponent* AOwner);
+    ~TZOLCustomControl() override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    // Properties
+    [[nodiscard]] Integer AlignOrder() const { return FAlignOrder; }
+    // Negative values are stored as 0; a change realigns the parent.
+    void SetAlignOrder(Integer Value);
+    [[nodiscard]] bool FocusOnClick() const { return FFocusOnClick; }
+    void SetFocusOnClick(bool Value) { FFocusOnClick = Value; }
+    [[nodiscard]] TZOLMargins* Margins() const { return FMargins; }
+    void SetMargins(TZOLMargins* Value) { FMargins->Assign(Value); }
+    [[nodiscard]] bool IsMarginsStored() const { return FMargins->IsStored(); }
+    [[nodiscard]] TZOLPadding* Padding() const { return FPadding; }
+    void SetPadding(TZOLPadding* Value) { FPadding->Assign(Value); }
+    [[nodiscard]] bool IsPaddingStored() const { return FPadding->IsStored(); }
+    // Read from older streams only: on gives margins of 3, off of 0.
+    void SetLegacyAlignWithMargins(bool Value) { FMargins->SetAll(Value ? 3 : 0); }
+    [[nodiscard]] bool MouseInControl() const { return FMouseInControl; }
+    [[nodiscard]] TZOLCustomResourceCollection* ResourceCollection() const { return FResourceCollection; }
+    void SetResourceCollection(TZOLCustomResourceCollection* Value);
+    [[nodiscard]] bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    [[nodiscard]] TZOLControlSubClasses* SubClasses() const { return FSubClasses; }
+    [[nodiscard]] static constexpr TSize DefaultSize() { return {200, 150}; }
+
+    // Operations
+    // Calculates, auto-sizes and repaints; nothing while loading or being destroyed.
+    void FullRefresh();
+    void UpdateCursor();
+    // While a scaling bracket is open or the platform scales the control.
+    [[nodiscard]] bool IsScaleChanging() const { return FScaleChangeCount > 0 || IsScaling(); }
+    // The platform margins follow Margins at the current DPI.
+    void UpdateMargins();
+    virtual void Localize(const UnicodeString&) {}
+
+    // Interfaces
+    [[nodiscard]] Integer GetCurrentDpi() override { return CurrentPPI(); }
+    [[nodiscard]] TFont* GetFont() override { return Font(); }
+    [[nodiscard]] bool GetEnabled() override { return Enabled(); }
+    void InvalidateRect(const TRect& R) override;
+    void Update() override { TCustomScalableControl::Update(); }
+    [[nodiscard]] TPoint ClientToScreen(TPoint P) override { return TControl::ClientToScreen(P); }
+    [[nodiscard]] TPoint ScreenToClient(TPoint P) override { return TControl::ScreenToClient(P); }
+    [[nodiscard]] bool CanFocus() override { return TCustomScalableControl::CanFocus(); }
+    void SetFocus() override { TCustomScalableControl::SetFocus(); }
+    [[nodiscard]] bool IsMouseAtControl() override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    [[nodiscard]] TZOLCustomResourceCollection* GetCollection() override { return FResourceCollection; }
+    // A change in the control's collection refreshes its styles first.
+    void ResourceChanged(TObject* Sender, TZOLResource* Resource) override;
+    void ApplyColorSchema(const TZOLColorSchema& Schema) override;
+    void Invalidate() override { InvalidateRect(ClientRect()); }
+
+    TNotifyEvent OnBoundsChanged;
+    TZOLGetHintEvent OnGetHint;
+
+protected:
+    // Registers an engine once, from the descendant's constructor; the list owns it.
+    template <class T> void RegisterSubClass(T*& Field, T* SubClass)
+    {
+        if (!FSubClasses) FSubClasses = TZOLControlSubClasses::Create();
+        FSubClasses->Add(SubClass);
+        Field = SubClass;
+    }
+
+    // Own operations
+    // Fires OnBoundsChanged; descendants lay their engines out in the client rectangle.
+    virtual void BoundsChanged();
+    [[nodiscard]] virtual TZOLPadding* CreatePadding();
+    // An accelerator of CM_DIALOGCHAR.
+    virtual bool DialogChar(TMessage&) { return false; }
+    // Inner offsets of drawn borders.
+    [[nodiscard]] virtual TRect GetContentOffset() { return {}; }
+    virtual void DoFullRefresh() {}
+    virtual void DoGetHint(TPoint P, UnicodeString& AHint);
+    virtual void DoLoaded() {}
+    virtual void FocusChanged() {}
+    // Whether the control has the focus after a click.
+    virtual bool SetFocusOnClick();
+    virtual void SetTargetDPI(Integer) {}
+    // Opaque unless Transparent.
+    virtual void UpdateTransparency();
+    virtual void KeyChar(Char& Key);
+    virtual bool MouseWheel(TZOLMouseWheelDirection Direction, TShiftState Shift, TPoint MousePos);
+    // Nothing while destroying or scaling; else transparency, FullRefresh and a realignment.
+    virtual void ResourceChanged();
+    virtual void RefreshStyles() { TZOLStyle::Refresh(this); }
+
+    // Platform operations
+    void WndProc(TMessage& Message) override;
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    [[nodiscard]] TRect GetClientRect() override;
+    void AdjustClientRect(TRect& R) override;
+    void AlignControls(TControl* AControl, TRect& R) override;
+    void PaintWindow(HDC DC) override;
+    void Paint() override;
+    void AdjustSize() override;
+    void ChangeScale(Integer M, Integer D) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyUp(Word& Key, TShiftState Shift) override;
+    void KeyPress(Char& Key) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+
+    void CMCancelMode(TMessage& Message) override;
+    void CMDialogChar(TMessage& Message) override;
+    void CMEnabledChanged(TMessage& Message) override;
+    void CMFontChanged(TMessage& Message) override;
+    void CMHintShow(TMessage& Message) override;
+    void WMCaptureChanged(TMessage& Message) override;
+    void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
+    void WMKillFocus(TMessage& Message) override;
+    void WMSetFocus(TMessage& Message) override;
+    void WMLButtonDown(TMessage& Message) override;
+    void WMLButtonUp(TMessage& Message) override;
+    void WMRButtonDown(TMessage& Message) override;
+    void WMRButtonUp(TMessage& Message) override;
+    void WMMButtonUp(TMessage& Message) override;
+    void WMMouseMove(TMessage& Message) override;
+    void WMMouseHWheel(TMessage& Message) override;
+    // The bounds changed: BoundsChanged, OnResize, then an auto-sized parent sizes itself again.
+    void Resize() override;
+
+private:
+    void ScaleChanging();
+    void ScaleChanged();
+    // The engines finish the release before the platform's handler fires OnMouseUp and OnClick.
+    void ButtonReleased(TMessage& Message, TMouseButton Button);
+    void MarginsChanged(TObject*) { UpdateMargins(); }
+    void PaddingChanged(TObject*) { ResourceChanged(); }
+
+    Integer FAlignOrder = 0;
+    bool FFocusOnClick = false;
+    TZOLMargins* FMargins;
+    bool FMouseInControl = false;
+    TZOLPadding* FPadding = nullptr;
+    TZOLCustomResourceCollection* FResourceCollection = nullptr;
+    Integer FScaleChangeCount = 0;
+    bool FSavedAutoSize = false;
+    bool FProcessingLeftButtonUp = false;
+    TZOLControlSubClasses* FSubClasses = nullptr;
+    bool FTransparent = false;
+};
+
+// The non-windowed base: labels, image boxes and progress bars that paint on their parent.
+class TZOLGraphicControl
+    : public TImplements<TGraphicControl, IZOLResourceCollection, IZOLResourceChangeListener,
+                         IZOLObjectLinksSupport, IZOLMouseTracking, IZOLControl, IZOLColorSchema>
+{
+    RTL_CLASS(TZOLGraphicControl, TGraphicControl)
+public:
+    explicit TZOLGraphicControl(TComponent* AOwner);
+    ~TZOLGraphicControl() override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    [[nodiscard]] Integer AlignOrder() const { return FAlignOrder; }
+    void SetAlignOrder(Integer Value);
+    [[nodiscard]] TZOLMargins* Margins() const { return FMargins; }
+    void SetMargins(TZOLMargins* Value) { FMargins->Assign(Value); }
+    [[nodiscard]] bool IsMarginsStored() const { return FMargins->IsStored(); }
+    void SetLegacyAlignWithMargins(bool Value) { FMargins->SetAll(Value ? 3 : 0); }
+    [[nodiscard]] bool MouseInControl() const { return FMouseInControl; }
+    [[nodiscard]] TZOLCustomResourceCollection* ResourceCollection() const { return FResourceCollection; }
+    void SetResourceCollection(TZOLCustomResourceCollection* Value);
+    [[nodiscard]] static constexpr TSize DefaultSize() { return {200, 30}; }
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+    void UpdateMargins();
+
+    [[nodiscard]] Integer GetCurrentDpi() override { return CurrentPPI(); }
+    [[nodiscard]] TFont* GetFont() override { return Font(); }
+    [[nodiscard]] bool GetEnabled() override { return Enabled(); }
+    // R: in the control's coordinates, invalidated in the parent's window.
+    void InvalidateRect(const TRect& R) override;
+    void Update() override { TGraphicControl::Update(); }
+    [[nodiscard]] TPoint ClientToScreen(TPoint P) override { return TControl::ClientToScreen(P); }
+    [[nodiscard]] TPoint ScreenToClient(TPoint P) override { return TControl::ScreenToClient(P); }
+    [[nodiscard]] bool IsMouseAtControl() override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    [[nodiscard]] TZOLCustomResourceCollection* GetCollection() override { return FResourceCollection; }
+    void ResourceChanged(TObject* Sender, TZOLResource* Resource) override;
+    void ApplyColorSchema(const TZOLColorSchema& Schema) override;
+
+    // OnMouseEnter and OnMouseLeave fire when the mouse tracker says so.
+    TNotifyEvent OnBoundsChanged;
+    TZOLGetHintEvent OnGetHint;
+
+protected:
+    virtual void BoundsChanged();
+    virtual void DoGetHint(TPoint P, UnicodeString& AHint);
+    virtual void SetTargetDPI(Integer) {}
+    virtual void UpdateTransparency() {}
+    virtual void ResourceChanged();
+    virtual void RefreshStyles() { TZOLStyle::Refresh(this); }
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void AdjustSize() override;
+    void ChangeScale(Integer M, Integer D) override;
+    void Resize() override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void CMFontChanged(TMessage& Message) override;
+    void CMHintShow(TMessage& Message) override;
+    void CMTextChanged(TMessage& Message) override;
+    void CMMouseEnter(TMessage& Message) override { DefaultHandler(Message); }
+    void CMMouseLeave(TMessage& Message) override { DefaultHandler(Message); }
+    void WMEraseBkgnd(TMessage& Message) override { Message.Result = 1; }
+
+private:
+    void MarginsChanged(TObject*) { UpdateMargins(); }
+
+    Integer FAlignOrder = 0;
+    TZOLMargins* FMargins;
+    bool FMouseInControl = false;
+    TZOLCustomResourceCollection* FResourceCollection = nullptr;
+};
+
+// ---- Control helpers ----
 
 // Class functions on controls of either base.
 class TZOLControls
@@ -143,7 +545,64 @@ public:
 
     // A windowed control: its window exists and is visible; another: it and its parents are visible.
     [[nodiscard]] static bool IsControlVisible(TControl* Control);
+    // Control holds the capture, or the pointer is over its client area and it answers CM_HITTEST there;
+    // false when WindowControl has no window.
+    [[nodiscard]] static bool IsMouseAtControl(TControl* Control, TWinControl* WindowControl);
+    // The margins of a library control.
+    static bool GetMargins(TControl* Control, TZOLMargins*& Margins);
+    // The platform margins := R, aligned with margins unless R is empty.
+    static void ApplyMargins(TControl* Control, const TRect& R);
+    // BoundsRect := R as the parent's aligning would set it.
+    static void SetBoundsLocked(TControl* Control, const TRect& R);
+    // Alignment off, AutoSize off (kept in SavedAutoSize), the children's anchor rules held.
+    static void BeginScaling(TWinControl* Control, bool& SavedAutoSize);
+    static void EndScaling(TWinControl* Control, bool SavedAutoSize);
+    // WM_SETCURSOR of the control's own window: the screen's cursor, else the capturing control's or the
+    // child's under the pointer, else the control's own. True when handled.
+    static bool HandleSetCursor(TWinControl* Control, TMessage& Message);
+    // A windowed control paints with its children; another paints through WM_PAINT at (X, Y).
+    static void PaintTo(TControl* Control, TCanvas* Canvas, Integer X, Integer Y);
+    static void SetChildrenEnabled(TWinControl* Control, bool Value);
 };
+
+// The controls the pointer is in: every 50 ms each is asked whether the pointer is still there, and the
+// ones it left hear MouseLeave. GUI thread only.
+class TZOLMouseTracker
+{
+public:
+    TZOLMouseTracker() = delete;
+
+    // Listed, with MouseEnter, when the pointer is at the item.
+    static void Start(IZOLMouseTracking* Item);
+    // Off the list without MouseLeave.
+    static void Stop(TObject* Object);
+    // The tracker's timer, nullptr before the first Start.
+    [[nodiscard]] static TZOLTimer* Timer();
+};
+
+class TZOLMouseWheel
+{
+public:
+    TZOLMouseWheel() = delete;
+
+    [[nodiscard]] static TZOLMouseWheelDirection GetDirection(Integer WheelDelta)
+    {
+        return WheelDelta >= 0 ? TZOLMouseWheelDirection::mwdUp : TZOLMouseWheelDirection::mwdDown;
+    }
+    // Lines per notch: with Ctrl ScrollLinesCtrl, with Alt ScrollLinesAlt, else ScrollLines; 0 or less
+    // means the system's setting.
+    [[nodiscard]] static Integer GetScrollLines(TShiftState Shift);
+    // A horizontal wheel message as a vertical one with Shift held and the opposite sign.
+    static void HWheelToWheel(TMessage& Message);
+
+    static inline Integer ScrollLines = 1;
+    static inline Integer ScrollLinesAlt = 2;
+    static inline Integer ScrollLinesCtrl = 4;
+};
+
+// Paints the parent of Control (or the control of its parent window) into DC under R of Control's
+// coordinates; with WithSiblings also the visible windowed siblings below Control.
+void zoDrawParentBackground(TControl* Control, HDC DC, const TRect& R, bool WithSiblings);
 
 // Focus and windows
 // Focuses a visible control that can take the focus; false otherwise, also when focusing raises.
