@@ -535,6 +535,104 @@ private:
     TZOLCustomResourceCollection* FResourceCollection = nullptr;
 };
 
+// ---- Containers and background styles ----
+
+// Borders and a background in two colours: a solid fill of the first, or a vertical gradient when either
+// has alpha.
+class TZOLStyleBackground : public TZOLStyle
+{
+    RTL_CLASS(TZOLStyleBackground, TZOLStyle)
+public:
+    explicit TZOLStyleBackground(TPersistent* AOwner) : TZOLStyle(AOwner) {}
+
+    [[nodiscard]] TZOLResourceColor* ColorBorder1() const { return GetColor(0); }
+    [[nodiscard]] TZOLResourceColor* ColorBorder2() const { return GetColor(1); }
+    [[nodiscard]] TZOLResourceColor* ColorContent1() const { return GetColor(2); }
+    [[nodiscard]] TZOLResourceColor* ColorContent2() const { return GetColor(3); }
+
+    // The content unless Transparent, then the borders.
+    void Draw(TCanvas* Canvas, const TRect& R, bool Transparent, TZOLBorders Borders);
+    // A double frame on those sides: ColorBorder1 outside, ColorBorder2 inside.
+    void DrawBorder(TCanvas* Canvas, const TRect& R, TZOLBorders Borders);
+    void DrawContent(TCanvas* Canvas, const TRect& R);
+    // Whether the content colours are translucent.
+    [[nodiscard]] bool IsTransparent();
+
+protected:
+    void InitializeResources() override;
+};
+
+class TZOLStyleContent : public TZOLStyleBackground
+{
+    RTL_CLASS(TZOLStyleContent, TZOLStyleBackground)
+public:
+    explicit TZOLStyleContent(TPersistent* AOwner) : TZOLStyleBackground(AOwner) {}
+
+    [[nodiscard]] TZOLResourceColor* ColorText() const { return GetColor(4); }
+    [[nodiscard]] TZOLResourceColor* ColorTextDisabled() const { return GetColor(5); }
+    [[nodiscard]] TColor GetTextColor(bool Enabled);
+
+protected:
+    void InitializeResources() override;
+};
+
+// A checkerboard in two colours with a frame, the ground of colour swatches and transparent images.
+class TZOLStyleHatch : public TZOLStyle
+{
+    RTL_CLASS(TZOLStyleHatch, TZOLStyle)
+public:
+    explicit TZOLStyleHatch(TPersistent* AOwner) : TZOLStyle(AOwner) {}
+
+    [[nodiscard]] TZOLResourceColor* ColorBorder() const { return GetColor(0); }
+    [[nodiscard]] TZOLResourceColor* ColorContent1() const { return GetColor(1); }
+    [[nodiscard]] TZOLResourceColor* ColorContent2() const { return GetColor(2); }
+
+    // Cells of CellSize pixels anchored at R's top-left corner.
+    void Draw(TCanvas* Canvas, const TRect& R, Integer CellSize);
+    // The same with a one-pixel ColorBorder frame on those sides.
+    void DrawWithBorders(TCanvas* Canvas, const TRect& R, TZOLBorders Borders, Integer CellSize);
+    void DrawColorPreview(TCanvas* Canvas, const TRect& R, TAlphaColor Color);
+
+protected:
+    void InitializeResources() override;
+};
+
+using TAlignControlsEvent = TDelegate<void(TObject* Sender, TRect& Rect)>;
+
+// A windowed control that holds others on its background and borders.
+class TZOLContainer : public TZOLCustomControl
+{
+    RTL_CLASS(TZOLContainer, TZOLCustomControl)
+public:
+    explicit TZOLContainer(TComponent* AOwner);
+    ~TZOLContainer() override;
+
+    [[nodiscard]] TZOLBorders Borders() const { return FBorders; }
+    void SetBorders(TZOLBorders Value);
+    [[nodiscard]] TZOLStyleBackground* Style() const { return FStyle; }
+    void SetStyle(TZOLStyleBackground* Value) { FStyle->Assign(Value); }
+    void SetAutoSize(bool Value) override;
+
+    // Replaces the ordered alignment of the children.
+    TAlignControlsEvent OnAlignControls;
+
+protected:
+    [[nodiscard]] virtual TZOLStyleBackground* CreateStyle();
+
+    // 2 pixels on each side with a border.
+    [[nodiscard]] TRect GetContentOffset() override;
+    void SetTargetDPI(Integer Value) override { FStyle->SetTargetDPI(Value); }
+    // Opaque only when neither Transparent nor translucent.
+    void UpdateTransparency() override;
+    void AlignControls(TControl* AControl, TRect& R) override;
+    void Paint() override;
+    void CMShowingChanged(TMessage& Message) override;
+
+private:
+    TZOLBorders FBorders = zoAllBorders;
+    TZOLStyleBackground* FStyle = nullptr;
+};
+
 // ---- Control helpers ----
 
 // Class functions on controls of either base.
