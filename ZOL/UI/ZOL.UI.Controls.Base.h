@@ -310,6 +310,8 @@ class TZOLCustomControl
                          IZOLColorSchema>
 {
     RTL_CLASS(TZOLCustomControl, TCustomScalableControl)
+    friend class TZOLSubControlOptions;
+
 public:
     explicit TZOLCustomControl(TComponent* AOwner);
     ~TZOLCustomControl() override;
@@ -467,6 +469,8 @@ class TZOLGraphicControl
                          IZOLObjectLinksSupport, IZOLMouseTracking, IZOLControl, IZOLColorSchema>
 {
     RTL_CLASS(TZOLGraphicControl, TGraphicControl)
+    friend class TZOLSubControlOptions;
+
 public:
     explicit TZOLGraphicControl(TComponent* AOwner);
     ~TZOLGraphicControl() override;
@@ -631,6 +635,70 @@ protected:
 private:
     TZOLBorders FBorders = zoAllBorders;
     TZOLStyleBackground* FStyle = nullptr;
+};
+
+// ---- Sub-control attachment ----
+
+inline constexpr const char16_t* SZOLInvalidSubControl = u"The control cannot be set as sub-control";
+
+// A control of the owner's parent that sits on one side of the owner (a label or a check box): the owner
+// gives up a strip with an indent there, and the two stay together when either moves, resizes or hides.
+// The owner calls AlignControls from its layout, ExcludeSize and IncludeSize around its auto size,
+// Notification and UpdateVisibility.
+class TZOLSubControlOptions : public TPersistent
+{
+    RTL_CLASS(TZOLSubControlOptions, TPersistent)
+public:
+    explicit TZOLSubControlOptions(TControl* AOwner);
+    ~TZOLSubControlOptions() override;
+
+    // Whether the control stretches along the owner's side; Default: centred on the left and right,
+    // stretched on the top and bottom.
+    [[nodiscard]] TZOLBoolean Align() const { return FAlign; }
+    void SetAlign(TZOLBoolean Value);
+    [[nodiscard]] TControl* Control() const { return FControl; }
+    // EInvalidArgument for the owner, one of its parents, or a control that cannot join the owner's parent.
+    void SetControl(TControl* Value);
+    // -1: automatic (5 on the left and right, 2 on the top and bottom).
+    [[nodiscard]] Integer Indent() const { return FIndent; }
+    void SetIndent(Integer Value);
+    [[nodiscard]] TZOLBorder Position() const { return FPosition; }
+    void SetPosition(TZOLBorder Value);
+    [[nodiscard]] TControl* Owner() const { return FOwner; }
+
+    // The indent at the owner's DPI.
+    [[nodiscard]] Integer GetIndent() const;
+    // The owner's size without and with the control's share.
+    void ExcludeSize(Integer& W, Integer& H);
+    void IncludeSize(Integer& W, Integer& H);
+    // Places the control in its strip of R (the owner's content rectangle), which keeps the rest.
+    virtual void AlignControls(TRect& R);
+    virtual void UpdateVisibility();
+    // Focuses a windowed control that can take the focus.
+    bool TrySetFocus();
+    void Notification(TComponent* AComponent, TOperation Operation);
+
+    // The options in the control's published "SubControl", or nullptr.
+    [[nodiscard]] static TZOLSubControlOptions* FromControl(TControl* Control);
+
+protected:
+    void AssignTo(TPersistent* Dest) override;
+    // The owner sizes, lays out and paints itself again.
+    virtual void Changed();
+    virtual void WindowProc(TMessage& Message);
+
+private:
+    // Keeps the control only while it shares the owner's parent; takes its alignment and margins.
+    bool Prepare();
+    void Detach();
+
+    TZOLBoolean FAlign = TZOLBoolean::Default;
+    TRect FLastAutoSize;
+    TControl* FControl = nullptr;
+    Integer FIndent = -1;
+    TControl* FOwner;
+    TZOLBorder FPosition = TZOLBorder::mRight;
+    TWndMethod FPreviousWindowProc;
 };
 
 // ---- Control helpers ----
