@@ -169,11 +169,6 @@ void TZOLMouseTracker::Stop(TObject* Object)
     if (auto Item = zoGetInterface<IZOLMouseTracking>(Object)) MouseTracker->Remove(Item.get());
 }
 
-TZOLTimer* TZOLMouseTracker::Timer()
-{
-    return MouseTracker.get();
-}
-
 // ---- TZOLMouseWheel ----
 
 Integer TZOLMouseWheel::GetScrollLines(TShiftState Shift)

@@ -742,8 +742,6 @@ public:
     static void Start(IZOLMouseTracking* Item);
     // Off the list without MouseLeave.
     static void Stop(TObject* Object);
-    // The tracker's timer, nullptr before the first Start.
-    [[nodiscard]] static TZOLTimer* Timer();
 };
 
 class TZOLMouseWheel

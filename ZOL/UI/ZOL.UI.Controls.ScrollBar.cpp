@@ -9,7 +9,7 @@
 
 #include <memory>
 
-RTL_DEFINE_CLASS(TZOLScrollBarViewInfoItem);
+RTL_REGISTER_CLASS(TZOLScrollBarViewInfoItem);
 RTL_DEFINE_CLASS(TZOLScrollBarSubClass);
 
 RTL_PUBLISH(TZOLStyleScrollBox)
@@ -75,11 +75,59 @@ TScrollCode CodeOfPart(TZOLScrollBarPart Part)
 
 // ---- TZOLScrollBarViewInfoItem ----
 
+void TZOLScrollBarViewInfoItem::BeforeDestruction()
+{
+    if (TZOLAnimationManager* Manager = AnimationManager()) Manager->RemoveOwner(this);
+    inherited::BeforeDestruction();
+}
+
 void TZOLScrollBarViewInfoItem::SetState(TZOLScrollBarPartState Value)
 {
     if (FState == Value) return;
+    const bool Fades = FState == TZOLScrollBarPartState::sbsHot &&
+                       Value == TZOLScrollBarPartState::sbsNormal && !FBounds.IsEmpty() &&
+                       FOwner->Host()->AllowFading();
+    if (Fades) AnimationBegin();
     FState = Value;
-    if (IZOLControl* Host = FOwner->OwnerControl()) Host->InvalidateRect(GetDisplayBounds());
+    if (FFade) {
+        TZOLBitmapAnimation* Fade = std::exchange(FFade, nullptr);
+        AnimationEnd(Fade);
+    }
+    FOwner->Host()->InvalidateRect(GetDisplayBounds());
+}
+
+void TZOLScrollBarViewInfoItem::AnimationBegin()
+{
+    const TRect R = GetDisplayBounds();
+    FFade =
+        TZOLBitmapAnimation::Create(this, Rect(0, 0, R.Width(), R.Height()), TZOLAnimatorFadeOut::Create());
+    FFade->RenderFrame1(TZOLRenderFrameProc(this, &TZOLScrollBarViewInfoItem::DrawState));
+}
+
+void TZOLScrollBarViewInfoItem::AnimationEnd(TZOLBitmapAnimation* Animation)
+{
+    Animation->RenderFrame2(TZOLRenderFrameProc(this, &TZOLScrollBarViewInfoItem::DrawState));
+    Animation->Run();
+}
+
+void TZOLScrollBarViewInfoItem::DrawState(TCanvas* Canvas, const TRect& R)
+{
+    FOwner->Appearance()->DrawPart(Canvas->GetHandle(), R, FOwner->Kind(), FPart, FState);
+}
+
+void TZOLScrollBarViewInfoItem::Draw(TCanvas* Canvas)
+{
+    const TRect R = GetDisplayBounds();
+    if (R.IsEmpty()) return;
+    TZOLAnimationManager* Manager = AnimationManager();
+    if (!Manager || !Manager->Draw(this, Canvas, R)) DrawState(Canvas, R);
+}
+
+void TZOLScrollBarViewInfoItem::Animate()
+{
+    IZOLScrollBar* Host = FOwner->Host();
+    Host->InvalidateRect(GetDisplayBounds());
+    Host->Update();
 }
 
 TRect TZOLScrollBarViewInfoItem::GetDisplayBounds()
@@ -287,8 +335,7 @@ void TZOLScrollBarSubClass::Draw(TCanvas* Canvas)
     const HDC DC = Canvas->GetHandle();
     FAppearance->DrawPart(DC, Bounds(), FKind, TZOLScrollBarPart::sbpNone, TZOLScrollBarPartState::sbsNormal);
     for (TZOLScrollBarViewInfoItem* Item : {FButtonUp, FButtonDown, FThumb})
-        if (!Item->Bounds().IsEmpty())
-            FAppearance->DrawPart(DC, Item->GetDisplayBounds(), FKind, Item->Part(), Item->State());
+        Item->Draw(Canvas);
 }
 
 void TZOLScrollBarSubClass::MouseDown(TMouseButton Button, TShiftState Shift, TPoint P)

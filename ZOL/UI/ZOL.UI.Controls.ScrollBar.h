@@ -4,6 +4,7 @@
 // handles clicks, thumb drags, auto-repeat and the wheel, and reports each step to its host as a scroll
 // code; the stand-alone control and its textured style.
 
+#include "ZOL.UI.Animation.h"
 #include "ZOL.UI.Controls.Base.h"
 
 RTL_ENUM(TScrollBarKind, sbHorizontal, sbVertical);
@@ -37,8 +38,8 @@ struct IZOLScrollBar : public IZOLControl
 
 class TZOLScrollBarSubClass;
 
-// One part of the bar as it is shown.
-class TZOLScrollBarViewInfoItem : public TObject
+// One part of the bar as it is shown; a hot part that cools down fades out.
+class TZOLScrollBarViewInfoItem : public TImplements<TObject, IZOLAnimateControl>
 {
     RTL_CLASS(TZOLScrollBarViewInfoItem, TObject)
 public:
@@ -46,6 +47,8 @@ public:
     TZOLScrollBarViewInfoItem(TZOLScrollBarSubClass* AOwner, TZOLScrollBarPart APart)
         : FOwner(AOwner), FPart(APart)
     {}
+    // Its animation ends with it.
+    void BeforeDestruction() override;
 
     [[nodiscard]] const TRect& Bounds() const { return FBounds; }
     void SetBounds(const TRect& Value) { FBounds = Value; }
@@ -55,12 +58,24 @@ public:
     void SetState(TZOLScrollBarPartState Value);
     // Where the item is drawn: the thumb grows by its texture's content offsets.
     [[nodiscard]] virtual TRect GetDisplayBounds();
+    // Through its running fade, else as its state looks.
+    void Draw(TCanvas* Canvas);
+    void Animate() override;
+
+protected:
+    // The fade starts from the current look...
+    virtual void AnimationBegin();
+    // ...and runs to the new one.
+    virtual void AnimationEnd(TZOLBitmapAnimation* Animation);
 
 private:
+    void DrawState(TCanvas* Canvas, const TRect& R);
+
     TRect FBounds;
     TZOLScrollBarSubClass* FOwner;
     TZOLScrollBarPart FPart;
     TZOLScrollBarPartState FState = TZOLScrollBarPartState::sbsNormal;
+    TZOLBitmapAnimation* FFade = nullptr;
 };
 
 class TZOLScrollBarSubClass : public TZOLControlSubClass
@@ -192,7 +207,7 @@ public:
     void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
     // The host's side of the engine
-    [[nodiscard]] bool AllowFading() override { return false; }
+    [[nodiscard]] bool AllowFading() override { return true; }
     void Scroll(TScrollCode ScrollCode, Integer& ScrollPos) override;
     [[nodiscard]] Integer GetCurrentDpi() override { return CurrentPPI(); }
     [[nodiscard]] TFont* GetFont() override { return Font(); }

@@ -109,6 +109,58 @@ TEST_F(Containers, AnAlignEventTakesOverThePlacement)
     EXPECT_EQ(Child->BoundsRect(), Rect(7, 7, 27, 27));
 }
 
+TEST_F(Containers, NestedContainersLayOutAndPaintWithAnAttachedControl)
+{
+    // A top bar, a left column with a container inside, the rest for the client.
+    auto* Bar = TZOLContainer::Create(Form.get());
+    Bar->SetHeight(20);
+    Bar->SetParent(Box);
+    Bar->SetAlign(TAlign::alTop);
+    Paint(Bar->Style(), 0xFF000000, 0xFF000000, 0xFF00FF00, 0xFF00FF00);
+    auto* Column = TZOLContainer::Create(Form.get());
+    Column->SetWidth(50);
+    Column->SetParent(Box);
+    Column->SetAlign(TAlign::alLeft);
+    Column->Margins()->SetAll(2);
+    Column->SetBorders({});
+    Paint(Column->Style(), 0, 0, 0xFF0000FF, 0xFF0000FF);
+    auto* Inner = TZOLContainer::Create(Form.get());
+    Inner->SetParent(Column);
+    Inner->SetAlign(TAlign::alClient);
+    Inner->SetBorders({});
+    Paint(Inner->Style(), 0, 0, 0xFFFFFF00, 0xFFFFFF00);
+    Inner->Padding()->SetAll(0);
+    Column->Padding()->SetAll(5);
+    auto* Client = TZOLContainer::Create(Form.get());
+    Client->SetParent(Box);
+    Client->SetAlign(TAlign::alClient);
+    Client->SetBorders({});
+    Paint(Client->Style(), 0, 0, 0xFF808080, 0xFF808080);
+    auto* Attached = TZOLContainer::Create(Form.get());
+    Attached->SetBounds(0, 0, 30, 10);
+    Attached->SetBorders({});
+    Paint(Attached->Style(), 0, 0, 0xFFFF00FF, 0xFFFF00FF);
+    std::unique_ptr<TZOLSubControlOptions> SubControl(TZOLSubControlOptions::Create(Box));
+    SubControl->SetControl(Attached);
+    TRect Area = Box->ClientRect();
+    SubControl->AlignControls(Area);
+
+    EXPECT_EQ(Bar->BoundsRect(), Rect(2, 2, 198, 22));
+    EXPECT_EQ(Column->BoundsRect(), Rect(4, 24, 54, 96));
+    EXPECT_EQ(Inner->BoundsRect(), Rect(5, 5, 45, 67));
+    EXPECT_EQ(Client->BoundsRect(), Rect(56, 22, 198, 98));
+    EXPECT_EQ(Attached->BoundsRect(), Rect(210 - 30, 55, 210, 65));
+    Show();
+    WritePng("nested-containers",
+             Null->Compose(Bounds(Form->ClientOrigin().X, Form->ClientOrigin().Y, 240, 120)), 240, 120);
+    EXPECT_EQ(PixelAt(Bar, {50, 10}), 0x00FF00u);
+    EXPECT_EQ(PixelAt(Column, {2, 30}), 0x0000FFu) << "the column's padding";
+    EXPECT_EQ(PixelAt(Inner, {10, 10}), 0xFFFF00u);
+    EXPECT_EQ(PixelAt(Client, {70, 40}), 0x808080u);
+    EXPECT_EQ(PixelAt(Attached, {5, 5}), 0xFF00FFu);
+    EXPECT_EQ(PixelAt(Box, {1, 50}), 0x405060u) << "the box's inner border";
+}
+
 TEST_F(Containers, HatchesAreCheckerboardsInTheirFrame)
 {
     std::unique_ptr<TZOLStyleHatch> Hatch(TZOLStyleHatch::Create(Box));

@@ -211,6 +211,29 @@ TEST_F(ScrollBars, ShiftAndMiddleClicksJumpTheThumbThere)
     }
 }
 
+TEST_F(ScrollBars, AButtonLeftByThePointerFadesOut)
+{
+    Null->MouseMove(At({5, 10}));
+    PumpMessages();
+    TZOLScrollBarViewInfoItem* Button = Engine()->ButtonUp();
+    EXPECT_EQ(Button->State(), TZOLScrollBarPartState::sbsHot);
+    Null->MouseMove(At({100, 10}));
+    PumpMessages();
+    EXPECT_EQ(Button->State(), TZOLScrollBarPartState::sbsNormal);
+    TZOLAnimation* Fade = nullptr;
+    EXPECT_TRUE(AnimationManager()->Find(Button, Fade));
+    Wait(TZOLBitmapAnimation::DefaultDuration + 20);
+    EXPECT_FALSE(AnimationManager()->Find(Button, Fade));
+    // Pressing is no fade.
+    Null->MouseMove(At({5, 10}));
+    Null->MouseDown(TMouseButton::mbLeft, At({5, 10}));
+    PumpMessages();
+    EXPECT_EQ(Button->State(), TZOLScrollBarPartState::sbsPressed);
+    EXPECT_FALSE(AnimationManager()->Find(Button, Fade));
+    Null->MouseUp(TMouseButton::mbLeft, At({5, 10}));
+    PumpMessages();
+}
+
 TEST_F(ScrollBars, TheHostsPositionIsClampedAndTheWheelScrollsLines)
 {
     Bar->SetScrollParams(0, 100, 50, 10);
