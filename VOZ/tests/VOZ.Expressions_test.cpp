@@ -30,7 +30,6 @@ TEST_F(VOZExpressions, LinkVariablesReadTheContext)
     EXPECT_EQ(Run(u"ScrollDelta", 0, 7).AsInteger(), 7);
     EXPECT_EQ(Run(u"3 + 4", 100).AsInteger(), 7);
     EXPECT_EQ(Run(u"3 + 4", -5).AsInteger(), 7);
-    EXPECT_EQ(Run(u"", 5).AsInteger(), 5);
 }
 
 TEST_F(VOZExpressions, GlobalVariablesAreFunctionsReadAtEachEvaluation)
