@@ -123,7 +123,7 @@ void TVOZTestForm::Load(TZOLXMLNode* ANode, TVOZSchema* ASchema)
     for (Integer I = 0; I < ANode->Count(); ++I) {
         TZOLXMLNode* Node = ANode->Nodes(I);
         TClass Class;
-        if (!TVOZSchema::GetClass(Node, TVOZTestControl::StaticClass(), Class)) continue;
+        if (!TVOZSchema::GetClass(Node, TComponent::StaticClass(), Class)) continue;
         TComponent* Child = TClassOf<TComponent>(Class).Create(this);
         Child->SetName(ASchema->ReadObjectName(Node));
         ASchema->LoadObject(Child, Node);
