@@ -162,6 +162,9 @@ TVOZBindingLinkExpression* TVOZBindingLinkExpressionFactory::Compile(const Unico
 
 TVOZBindingLinkExpressionFactory* TVOZBindingLinkExpressionFactory::Instance()
 {
+    // The store is made before the factory's variable, so that it is freed after the factory, which leaves
+    // its listeners on the way.
+    TVOZExpressionGlobalVariables::Enum([](const UnicodeString&, const Variant&) {});
     static TZOLSharedExpressionFactory<TVOZBindingLinkExpressionFactory> Shared;
     return Shared.Get();
 }
