@@ -16,17 +16,6 @@ RTL_DEFINE_CLASS(TVOZBindingProviderIntegerPropertyBasedService);
 
 namespace {
 
-Char FoldAscii(Char C)
-{
-    return C >= u'a' && C <= u'z' ? Char(C - 32) : C;
-}
-
-bool LessIgnoringAsciiCase(UnicodeStringView A, UnicodeStringView B)
-{
-    return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(),
-                                        [](Char X, Char Y) { return FoldAscii(X) < FoldAscii(Y); });
-}
-
 // The owners of the binding sides that exist, in the order they were made.
 std::vector<TComponent*>& Providers()
 {
@@ -66,7 +55,7 @@ void TVOZBindingProvider::RegisterService(const UnicodeString& APinName, TObject
 {
     const auto Position = std::upper_bound(FServices.begin(), FServices.end(), APinName,
                                            [](const UnicodeString& AName, const TService& AItem) {
-                                               return LessIgnoringAsciiCase(AName, AItem.first);
+                                               return CompareText(AName, AItem.first) < 0;
                                            });
     AService->_AddRef();
     FServices.insert(Position, {APinName, AService});
@@ -115,10 +104,9 @@ void TVOZBindingProvider::GetServiceNames(TZOLStringList* AList)
 
 Integer TVOZBindingProvider::IndexOfService(UnicodeStringView APinName) const
 {
-    const auto Found = std::lower_bound(FServices.begin(), FServices.end(), APinName,
-                                        [](const TService& AItem, UnicodeStringView AName) {
-                                            return LessIgnoringAsciiCase(AItem.first, AName);
-                                        });
+    const auto Found = std::lower_bound(
+        FServices.begin(), FServices.end(), APinName,
+        [](const TService& AItem, UnicodeStringView AName) { return CompareText(AItem.first, AName) < 0; });
     if (Found == FServices.end() || !zoCompareTokens(Found->first, APinName)) return -1;
     return Integer(Found - FServices.begin());
 }

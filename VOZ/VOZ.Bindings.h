@@ -162,6 +162,32 @@ struct IVOZBindingServiceEvent : public IInterface
     RTL_INTERFACE(IVOZBindingServiceEvent, IInterface, "{B2E85F3D-07C4-4A96-9D1B-E6A3C8F54027}")
 };
 
+// Client-side interfaces of the skin engine's controls; the controls give them their operations.
+struct IVOZBindingClientDisplay : public IInterface
+{
+    RTL_INTERFACE(IVOZBindingClientDisplay, IInterface, "{4A7E1C93-B06D-4F28-9E35-C81D2B6F0A47}")
+};
+struct IVOZBindingClientImage : public IInterface
+{
+    RTL_INTERFACE(IVOZBindingClientImage, IInterface, "{D0B3F6A2-5E19-4C84-A7D1-3F9E28C5B610}")
+};
+struct IVOZBindingClientSearchEdit : public IInterface
+{
+    RTL_INTERFACE(IVOZBindingClientSearchEdit, IInterface, "{87C2E05B-1A4F-4D93-B6E8-0C5D7A39F2E1}")
+};
+struct IVOZBindingClientTabControl : public IInterface
+{
+    RTL_INTERFACE(IVOZBindingClientTabControl, IInterface, "{2F6D9A14-C3B8-4E07-95A2-E7B14D08C6F3}")
+};
+struct IVOZBindingClientVisual : public IInterface
+{
+    RTL_INTERFACE(IVOZBindingClientVisual, IInterface, "{B95A3E78-4D2C-4F61-8B07-16E9C2D5A3F4}")
+};
+struct IVOZBindingClientVisualFullScreen : public IInterface
+{
+    RTL_INTERFACE(IVOZBindingClientVisualFullScreen, IInterface, "{61E8C4D7-9F3A-4B25-A0C6-D2B57E1F8934}")
+};
+
 // ---- Links ----
 
 // One link from a provider's pin to a target pin of the client.

@@ -21,17 +21,6 @@ namespace {
 
 constexpr UnicodeStringView ClassPrefixes[] = {u"TVOZ", u"TVOZLayout"};
 
-Char FoldAscii(Char C)
-{
-    return C >= u'a' && C <= u'z' ? Char(C - 32) : C;
-}
-
-bool LessIgnoringAsciiCase(UnicodeStringView A, UnicodeStringView B)
-{
-    return std::lexicographical_compare(A.begin(), A.end(), B.begin(), B.end(),
-                                        [](Char X, Char Y) { return FoldAscii(X) < FoldAscii(Y); });
-}
-
 bool StartsWithIgnoringAsciiCase(UnicodeStringView S, UnicodeStringView APrefix)
 {
     return S.size() >= APrefix.size() && zoCompareTokens(S.substr(0, APrefix.size()), APrefix);
@@ -225,9 +214,7 @@ void TVOZSchema::LoadProperties(TObject* AObject, TZOLXMLNode* ANode)
             if (ANode->Nodes(I)->Attributes()->Find(u"name", Name))
                 Index.emplace_back(Name->Value.View(), ANode->Nodes(I));
         }
-        const auto Less = [](const TEntry& A, const TEntry& B) {
-            return LessIgnoringAsciiCase(A.first, B.first);
-        };
+        const auto Less = [](const TEntry& A, const TEntry& B) { return CompareText(A.first, B.first) < 0; };
         std::stable_sort(Index.begin(), Index.end(), Less);
         for (const TPropInfo* Prop : List) {
             if (IsEventProperty(Prop)) continue;
