@@ -84,7 +84,7 @@ TZOLSkinImageSet* TZOLResourceTexture::GetImage() const
 TSize TZOLResourceTexture::GetFrameSize() const
 {
     if (!FImage) return {};
-    return zoScaleSizeByDpi(TSize(FImage->GetFrameWidth(), FImage->GetFrameHeight()), FImageDPI);
+    return zoScaleSizeByDpi(TSize{FImage->GetFrameWidth(), FImage->GetFrameHeight()}, FImageDPI);
 }
 
 bool TZOLResourceTexture::OwnColorationAllowed(TZOLBoolean AAllowColoration) const

@@ -1,0 +1,153 @@
+#include "VOZ.Bindings.Provider.h"
+
+#include "ZOL.Classes.StringList.h"
+#include "ZOL.Parsers.h"
+#include "ZOL.Utils.RTTI.h"
+
+#include "RTL.Format.h"
+
+#include <algorithm>
+
+RTL_DEFINE_CLASS(TVOZBindingProvider);
+RTL_DEFINE_CLASS(TVOZBindingProviderCustomService);
+RTL_DEFINE_CLASS(TVOZBindingProviderCustomPropertyBasedService);
+RTL_DEFINE_CLASS(TVOZBindingProviderBooleanPropertyBasedService);
+RTL_DEFINE_CLASS(TVOZBindingProviderIntegerPropertyBasedService);
+
+namespace {
+
+// The owners of the binding sides that exist, in the order they were made.
+std::vector<TComponent*>& Providers()
+{
+    static std::vector<TComponent*> List;
+    return List;
+}
+
+} // namespace
+
+// ---- TVOZBindingProvider ----
+
+TVOZBindingProvider::TVOZBindingProvider(TComponent* AOwner) : FOwner(AOwner)
+{
+    Providers().push_back(FOwner);
+}
+
+TVOZBindingProvider::~TVOZBindingProvider()
+{
+    while (!FServices.empty()) {
+        TObject* Service = FServices.back().second;
+        FServices.pop_back();
+        Service->_Release();
+    }
+    std::vector<TComponent*>& List = Providers();
+    if (const auto Found = std::find(List.begin(), List.end(), FOwner); Found != List.end())
+        List.erase(Found);
+}
+
+TComponent* TVOZBindingProvider::FindProvider(UnicodeStringView AName)
+{
+    for (TComponent* Provider : Providers())
+        if (SameText(Provider->Name(), AName)) return Provider;
+    return nullptr;
+}
+
+void TVOZBindingProvider::RegisterService(const UnicodeString& APinName, TObject* AService)
+{
+    const auto Position = std::upper_bound(FServices.begin(), FServices.end(), APinName,
+                                           [](const UnicodeString& AName, const TService& AItem) {
+                                               return CompareText(AName, AItem.first) < 0;
+                                           });
+    AService->_AddRef();
+    FServices.insert(Position, {APinName, AService});
+}
+
+void TVOZBindingProvider::Changed(const UnicodeString& APinName)
+{
+    EnumClients([&](IVOZBindingClient* AClient) { AClient->ProviderChanged(FOwner, APinName); });
+}
+
+void TVOZBindingProvider::ChangedAll()
+{
+    std::vector<UnicodeString> Names;
+    for (const TService& Service : FServices)
+        Names.push_back(Service.first);
+    for (const UnicodeString& Name : Names)
+        Changed(Name);
+}
+
+void TVOZBindingProvider::ChangedByService(TObject* AService)
+{
+    Changed(GetServiceName(AService));
+}
+
+UnicodeString TVOZBindingProvider::GetServiceName(TObject* AService) const
+{
+    for (const TService& Service : FServices)
+        if (Service.second == AService) return Service.first;
+    return {};
+}
+
+void TVOZBindingProvider::EnumClients(const TVOZBindingClientEnumProc& AProc)
+{
+    if (!FClients) return;
+    // A client may leave while it is told; the copy keeps the walk whole.
+    const std::vector<TInterfacePtr<IVOZBindingClient>> Clients = *FClients;
+    for (const TInterfacePtr<IVOZBindingClient>& Client : Clients)
+        AProc(Client.get());
+}
+
+void TVOZBindingProvider::GetServiceNames(TZOLStringList* AList)
+{
+    for (const TService& Service : FServices)
+        AList->Add(Service.first);
+}
+
+Integer TVOZBindingProvider::IndexOfService(UnicodeStringView APinName) const
+{
+    const auto Found = std::lower_bound(
+        FServices.begin(), FServices.end(), APinName,
+        [](const TService& AItem, UnicodeStringView AName) { return CompareText(AItem.first, AName) < 0; });
+    if (Found == FServices.end() || !zoCompareTokens(Found->first, APinName)) return -1;
+    return Integer(Found - FServices.begin());
+}
+
+bool TVOZBindingProvider::QueryService(const UnicodeString& APinName, const TGUID& AIID, void** AService)
+{
+    *AService = nullptr;
+    const Integer Index = IndexOfService(APinName);
+    return Index >= 0 && Supports(FServices[size_t(Index)].second, AIID, AService);
+}
+
+void TVOZBindingProvider::RegisterClient(IVOZBindingClient* AClient)
+{
+    if (!FClients) FClients = std::make_unique<std::vector<TInterfacePtr<IVOZBindingClient>>>();
+    FClients->emplace_back(AClient);
+    ClientsChanged();
+}
+
+void TVOZBindingProvider::UnregisterClient(IVOZBindingClient* AClient)
+{
+    if (!FClients) return;
+    const auto Found =
+        std::find(FClients->begin(), FClients->end(), TInterfacePtr<IVOZBindingClient>(AClient));
+    if (Found == FClients->end()) return;
+    FClients->erase(Found);
+    if (FClients->empty()) FClients.reset();
+    ClientsChanged();
+}
+
+// ---- Services ----
+
+TVOZBindingProviderCustomPropertyBasedService::TVOZBindingProviderCustomPropertyBasedService(
+    TObject* AOwner, const UnicodeString& APropertyName)
+    : FOwner(AOwner), FPropInfo(TRTTI::FindProperty(AOwner, APropertyName))
+{
+    if (!FPropInfo)
+        throw EArgumentException(
+            Format(u"Cannot register service because of the \"%s\" property was not found", {APropertyName}));
+}
+
+Int64 TVOZBindingProviderCustomPropertyBasedService::OrdinalValue() const
+{
+    return FPropInfo->GetOrd(FOwner);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// The provider side of bindings: a data provider's binding side keeps its services by source-pin name,
+// the clients (bindings) that link to it, and tells them when the value behind a pin changed. Every
+// provider whose binding side exists is in one process-wide list, in which links find providers by name.
+//
+// Ownership: the binding side holds a counted reference to each service it registers (the provider owns
+// them); a provider that registers itself is not counted. Threads: the GUI thread only.
+
+#include "VOZ.Bindings.h"
+
+#include <utility>
+#include <vector>
+
+class TVOZBindingProvider : public TImplements<TInterfacedObject, IVOZBindingProvider>
+{
+    RTL_CLASS(TVOZBindingProvider, TInterfacedObject)
+public:
+    using TVirtualConstructor = TConstructorArgs<TComponent*>;
+
+    // AOwner enters the list of providers.
+    explicit TVOZBindingProvider(TComponent* AOwner);
+    ~TVOZBindingProvider() override;
+
+    // The first provider of the list whose name equals AName ignoring case, or nil.
+    [[nodiscard]] static TComponent* FindProvider(UnicodeStringView AName);
+
+    // Takes a reference to AService (and so owns a counted service) under APinName.
+    void RegisterService(const UnicodeString& APinName, TObject* AService);
+    // Tells every client ProviderChanged(Owner, APinName), in registration order.
+    void Changed(const UnicodeString& APinName);
+    void ChangedAll();
+    void ChangedByService(TObject* AService);
+    // "" for a service that is not registered.
+    [[nodiscard]] UnicodeString GetServiceName(TObject* AService) const;
+
+    [[nodiscard]] TComponent* Owner() const noexcept { return FOwner; }
+    [[nodiscard]] Integer ClientCount() const noexcept { return FClients ? Integer(FClients->size()) : 0; }
+
+    // IVOZBindingProvider
+    void EnumClients(const TVOZBindingClientEnumProc& AProc) override;
+    void GetServiceNames(TZOLStringList* AList) override;
+    bool QueryService(const UnicodeString& APinName, const TGUID& AIID, void** AService) override;
+    void RegisterClient(IVOZBindingClient* AClient) override;
+    // Nothing for a client that is not registered.
+    void UnregisterClient(IVOZBindingClient* AClient) override;
+
+protected:
+    // After every registration and removal of a client.
+    virtual void ClientsChanged() {}
+
+private:
+    using TService = std::pair<UnicodeString, TObject*>;
+
+    [[nodiscard]] Integer IndexOfService(UnicodeStringView APinName) const;
+
+    TComponent* FOwner;
+    std::unique_ptr<std::vector<TInterfacePtr<IVOZBindingClient>>> FClients;
+    // Sorted by name ignoring ASCII case.
+    std::vector<TService> FServices;
+};
+
+// ---- Services ----
+
+class TVOZBindingProviderCustomService : public TInterfacedObject
+{
+    RTL_CLASS(TVOZBindingProviderCustomService, TInterfacedObject)
+public:
+    using TVirtualConstructor = TConstructorArgs<TObject*>;
+
+    explicit TVOZBindingProviderCustomService(TObject* AOwner) : FOwner(AOwner) {}
+
+    [[nodiscard]] TObject* Owner() const noexcept { return FOwner; }
+
+private:
+    TObject* FOwner;
+};
+
+// A service that answers from a published property of its owner.
+class TVOZBindingProviderCustomPropertyBasedService : public TInterfacedObject
+{
+    RTL_CLASS(TVOZBindingProviderCustomPropertyBasedService, TInterfacedObject)
+public:
+    // Raises EArgumentException "Cannot register service because of the "%s" property was not found".
+    TVOZBindingProviderCustomPropertyBasedService(TObject* AOwner, const UnicodeString& APropertyName);
+
+    [[nodiscard]] TObject* Owner() const noexcept { return FOwner; }
+
+protected:
+    [[nodiscard]] Int64 OrdinalValue() const;
+
+private:
+    TObject* FOwner;
+    const TPropInfo* FPropInfo;
+};
+
+class TVOZBindingProviderBooleanPropertyBasedService
+    : public TImplements<TVOZBindingProviderCustomPropertyBasedService, IVOZBindingServiceDataBoolean>
+{
+    RTL_CLASS(TVOZBindingProviderBooleanPropertyBasedService, TVOZBindingProviderCustomPropertyBasedService)
+public:
+    using TImplements::TImplements;
+
+    [[nodiscard]] bool GetValue() override { return OrdinalValue() != 0; }
+};
+
+class TVOZBindingProviderIntegerPropertyBasedService
+    : public TImplements<TVOZBindingProviderCustomPropertyBasedService, IVOZBindingServiceDataInteger>
+{
+    RTL_CLASS(TVOZBindingProviderIntegerPropertyBasedService, TVOZBindingProviderCustomPropertyBasedService)
+public:
+    using TImplements::TImplements;
+
+    [[nodiscard]] Integer GetValue() override { return Integer(OrdinalValue()); }
+};

@@ -1,0 +1,804 @@
+#include "VOZ.Bindings.h"
+
+#include "VOZ.Bindings.Provider.h"
+
+#include "ZOL.Classes.StringList.h"
+#include "ZOL.FileFormats.XML.h"
+#include "ZOL.Parsers.h"
+#include "ZOL.Utils.RTTI.h"
+#include "ZOL.Utils.Strings.h"
+
+#include "RTL.Conversions.h"
+#include "RTL.Format.h"
+#include "RTL.Math.h"
+
+#include <memory>
+
+RTL_PUBLISH(TVOZBindingLink)
+{
+    P.Property(u"Expression", &TVOZBindingLink::Expression, &TVOZBindingLink::SetExpression);
+    P.Property(u"Source", &TVOZBindingLink::Source, &TVOZBindingLink::SetSource);
+    P.Property(u"SourcePin", &TVOZBindingLink::SourcePin, &TVOZBindingLink::SetSourcePin);
+    P.Property(u"TargetPin", &TVOZBindingLink::TargetPin, &TVOZBindingLink::SetTargetPin);
+    P.Property(u"TextFormat", &TVOZBindingLink::TextFormat, &TVOZBindingLink::SetTextFormat);
+}
+RTL_DEFINE_CLASS(TVOZCustomBindings);
+RTL_REGISTER_CLASS(TVOZBindings);
+RTL_PUBLISH(TVOZBindingClient)
+{
+    P.Property(u"Bindings", &TVOZBindingClient::Bindings);
+}
+RTL_REGISTER_CLASS(TVOZComponent);
+RTL_PUBLISH(TVOZMouseEventArguments)
+{
+    P.Property(u"X", &TVOZMouseEventArguments::X, &TVOZMouseEventArguments::X).Default(0);
+    P.Property(u"Y", &TVOZMouseEventArguments::Y, &TVOZMouseEventArguments::Y).Default(0);
+}
+RTL_DEFINE_CLASS(TVOZEventHandler);
+
+namespace {
+
+constexpr UnicodeStringView LineBreak = u"\r\n";
+constexpr UnicodeStringView Wildcard = u"!";
+
+bool SamePin(UnicodeStringView A, UnicodeStringView B)
+{
+    return zoCompareTokens(A, B);
+}
+
+template <class I>
+bool QueryLinkService(const TVOZBindingLink* ALink, const UnicodeString& APinName, TInterfacePtr<I>& AService)
+{
+    return ALink->QueryService(APinName, I::IID, AService.ReleaseAndGetAddressOf()) && AService;
+}
+
+// Floats round, Booleans are 0 or 1, texts their number or else their length.
+Integer VariantToInteger(const Variant& AValue)
+{
+    if (VarIsFloat(AValue)) return Integer(Round(AValue.AsDouble()));
+    if (VarType(AValue) == varBoolean) return AValue.AsBoolean() ? 1 : 0;
+    if (VarIsStr(AValue)) {
+        const UnicodeString Text = AValue.AsString();
+        Integer Value;
+        return TryStrToInt(Text, Value) ? Value : Integer(Text.size());
+    }
+    if (VarIsEmpty(AValue) || VarIsNull(AValue)) return 0;
+    return AValue.AsInteger();
+}
+
+UnicodeString ApplyFormat(const UnicodeString& AFormat, const UnicodeString& AText)
+{
+    return AFormat.empty() ? AText : zoStringReplace(AFormat, u"%v", AText, false, false);
+}
+
+// The value of the link's number service as a Variant: integer first or Boolean first, then the text.
+bool ReadNumber(const TVOZBindingLink* ALink, const UnicodeString& APinName, bool ABooleanFirst,
+                Variant& AValue)
+{
+    const auto ReadInteger = [&] {
+        TInterfacePtr<IVOZBindingServiceDataInteger> Service;
+        if (!QueryLinkService(ALink, APinName, Service)) return false;
+        AValue = Service->GetValue();
+        return true;
+    };
+    const auto ReadBoolean = [&] {
+        TInterfacePtr<IVOZBindingServiceDataBoolean> Service;
+        if (QueryLinkService(ALink, APinName, Service)) {
+            AValue = Integer(Service->GetValue() ? 1 : 0);
+            return true;
+        }
+        TInterfacePtr<IVOZBindingServiceAccessibility> Accessibility;
+        if (!QueryLinkService(ALink, APinName, Accessibility)) return false;
+        AValue = Integer(Accessibility->GetEnabled() ? 1 : 0);
+        return true;
+    };
+    return ABooleanFirst ? ReadBoolean() || ReadInteger() : ReadInteger() || ReadBoolean();
+}
+
+bool ReadText(const TVOZBindingLink* ALink, const UnicodeString& APinName, Variant& AValue)
+{
+    TInterfacePtr<IVOZBindingServiceDataTextEx> TextEx;
+    if (QueryLinkService(ALink, APinName, TextEx)) {
+        AValue = TextEx->GetText(ALink->TextFormat());
+        return true;
+    }
+    TInterfacePtr<IVOZBindingServiceDataText> Text;
+    if (!QueryLinkService(ALink, APinName, Text)) return false;
+    AValue = Text->GetText();
+    return true;
+}
+
+Variant CurrentValueOrZero(const Variant& ACurrentValue)
+{
+    return VarIsEmpty(ACurrentValue) ? Variant(Integer(0)) : ACurrentValue;
+}
+
+} // namespace
+
+// ---- TVOZBindingLink ----
+
+TVOZBindingLink::TVOZBindingLink(TVOZCustomBindings* AOwner) : FOwner(AOwner) {}
+
+TVOZBindingLink::~TVOZBindingLink()
+{
+    FreeCompiled();
+}
+
+void TVOZBindingLink::BeforeDestruction()
+{
+    DropSource();
+    FreeCompiled();
+    TZOLUnknownPersistent::BeforeDestruction();
+}
+
+void TVOZBindingLink::Assign(TPersistent* ASource)
+{
+    auto* Other = dynamic_cast<TVOZBindingLink*>(ASource);
+    if (!Other) {
+        TZOLUnknownPersistent::Assign(ASource);
+        return;
+    }
+    zoUpdating(*FOwner, [&] {
+        SetExpression(Other->Expression());
+        SetSource(Other->Source());
+        SetSourcePin(Other->SourcePin());
+        SetTargetPin(Other->TargetPin());
+        SetTextFormat(Other->TextFormat());
+    });
+}
+
+UnicodeString TVOZBindingLink::ToString() const
+{
+    if (!FSource) return {};
+    UnicodeString Result;
+    if (FOwner->Owner() && !FOwner->Owner()->Name().empty()) Result = FOwner->Owner()->Name() + u".";
+    Result += FTargetPin + u" <-> " + FSource->Name() + u"." + FSourcePin + UnicodeString(LineBreak);
+    if (!FExpression.empty()) Result += u"      Expression: " + FExpression + UnicodeString(LineBreak);
+    if (!FTextFormat.empty()) Result += u"      Format Line: " + FTextFormat + UnicodeString(LineBreak);
+    return zoTrim(Result);
+}
+
+void TVOZBindingLink::SetExpression(const UnicodeString& AValue)
+{
+    FExpression = AValue;
+    FreeCompiled();
+    if (!FExpression.empty()) {
+        try {
+            FCompiled = TVOZBindingLinkExpressionFactory::Instance()->Compile(FExpression);
+        } catch (const Exception&) {
+            // The validator reports it; values pass unchanged meanwhile.
+        }
+        if (FCompiled && FCompiled->UsesGlobalVariables()) TVOZExpressionGlobalVariables::AddListener(this);
+    }
+    LinkChanged();
+}
+
+void TVOZBindingLink::SetSource(TComponent* AValue)
+{
+    if (AValue == FSource) return;
+    DropSource();
+    FSource = AValue;
+    if (FSource) {
+        TZOLObjectLinks::RegisterRemoveListener(FSource, this);
+        if (TInterfacePtr<IVOZBindingProvider> Provider; Supports(FSource, Provider))
+            Provider->RegisterClient(FOwner);
+    }
+    LinkChanged();
+}
+
+void TVOZBindingLink::SetSourcePin(const UnicodeString& AValue)
+{
+    if (AValue == FSourcePin) return;
+    FSourcePin = AValue;
+    if (FSource) LinkChanged();
+}
+
+void TVOZBindingLink::SetTargetPin(const UnicodeString& AValue)
+{
+    if (AValue == FTargetPin) return;
+    FTargetPin = AValue;
+    if (FSource) LinkChanged();
+}
+
+void TVOZBindingLink::SetTextFormat(const UnicodeString& AValue)
+{
+    if (AValue == FTextFormat) return;
+    FTextFormat = AValue;
+    if (FSource) LinkChanged();
+}
+
+bool TVOZBindingLink::QueryService(const UnicodeString& APinName, const TGUID& AIID, void** AService) const
+{
+    *AService = nullptr;
+    TInterfacePtr<IVOZBindingProvider> Provider;
+    if (!Supports(FSource, Provider)) return false;
+    return Provider->QueryService(FSourcePin.empty() ? APinName : FSourcePin, AIID, AService) && *AService;
+}
+
+Variant TVOZBindingLink::Evaluate(const Variant& AValue, const Variant& ACurrentValue) const
+{
+    if (!FCompiled) return AValue;
+    Variant Result;
+    FCompiled->Evaluate(Result, AValue, CurrentValueOrZero(ACurrentValue));
+    return Result;
+}
+
+void TVOZBindingLink::Changed(const UnicodeString& AName)
+{
+    if (FCompiled && FCompiled->UsesVariable(AName)) LinkChanged();
+}
+
+void TVOZBindingLink::Removing(TObject* AObject)
+{
+    if (AObject != FSource) return;
+    // The provider goes with its client list; it is not asked any more.
+    FSource = nullptr;
+    LinkChanged();
+}
+
+void TVOZBindingLink::LinkChanged()
+{
+    FOwner->LinksChanged();
+}
+
+void TVOZBindingLink::DropSource()
+{
+    if (!FSource) return;
+    TComponent* Source = std::exchange(FSource, nullptr);
+    TZOLObjectLinks::UnregisterRemoveListener(this, Source);
+    if (TInterfacePtr<IVOZBindingProvider> Provider; Supports(Source, Provider))
+        Provider->UnregisterClient(FOwner);
+}
+
+void TVOZBindingLink::FreeCompiled()
+{
+    if (!FCompiled) return;
+    TVOZExpressionGlobalVariables::RemoveListener(this);
+    FreeAndNil(FCompiled);
+}
+
+// ---- TVOZCustomBindings ----
+
+TVOZCustomBindings::TVOZCustomBindings(TComponent* AOwner) : FOwner(AOwner) {}
+
+TVOZCustomBindings::~TVOZCustomBindings()
+{
+    ClearLinks();
+}
+
+void TVOZCustomBindings::BeforeDestruction()
+{
+    FDestroying = true;
+    ++FUpdateCount;
+    ResetState();
+    ClearLinks();
+    TZOLUnknownPersistent::BeforeDestruction();
+}
+
+void TVOZCustomBindings::Assign(TPersistent* ASource)
+{
+    auto* Other = dynamic_cast<TVOZCustomBindings*>(ASource);
+    if (!Other) {
+        TZOLUnknownPersistent::Assign(ASource);
+        return;
+    }
+    zoUpdating(*this, [&] {
+        Clear();
+        for (TVOZBindingLink* Link : Other->FLinks)
+            AddLink()->Assign(Link);
+    });
+}
+
+HRESULT TVOZCustomBindings::QueryInterface(const TGUID& AIID, void** Obj)
+{
+    const HRESULT Result = TImplements::QueryInterface(AIID, Obj);
+    if (Result == E_NOINTERFACE && FOwner) return FOwner->QueryInterface(AIID, Obj);
+    return Result;
+}
+
+void TVOZCustomBindings::PinChanged(const UnicodeString&) {}
+
+void TVOZCustomBindings::EnumPins(const TVOZBindingPinEnumProc&) {}
+
+void TVOZCustomBindings::FullRefresh()
+{
+    if (FRefreshing) return;
+    FRefreshing = true;
+    try {
+        ResetState();
+        if (!FOwner || !FOwner->ComponentState().Contains(TComponentStateItem::csDestroying)) {
+            std::vector<UnicodeString> Pins;
+            EnumPins([&](const UnicodeString& AName, Cardinal AFlags) {
+                if (!(AFlags & vbpfEvent)) Pins.push_back(AName);
+            });
+            for (const UnicodeString& Pin : Pins)
+                PinChanged(Pin);
+        }
+        RefreshDone();
+    } catch (...) {
+        FRefreshing = false;
+        throw;
+    }
+    FRefreshing = false;
+}
+
+bool TVOZCustomBindings::FindActionLink(const UnicodeString& APinName, TVOZBindingLink*& ALink,
+                                        TInterfacePtr<IInterface>& AService)
+{
+    AService.Reset();
+    if (!FindLink(APinName, ALink)) return false;
+    for (const TGUID& IID : {IVOZBindingServiceAction::IID, IVOZBindingServiceActionScroll::IID,
+                             IVOZBindingServiceActionSlider::IID})
+        if (ALink->QueryService(APinName, IID, AService.ReleaseAndGetAddressOf())) return true;
+    return false;
+}
+
+bool TVOZCustomBindings::HasAction()
+{
+    TVOZBindingLink* Link;
+    TInterfacePtr<IInterface> Service;
+    return FindActionLink(u"Action", Link, Service) || FindActionLink(u"ActionOnHold", Link, Service);
+}
+
+// ---- Links ----
+
+bool TVOZCustomBindings::FindLink(const UnicodeString& APinName, TVOZBindingLink*& ALink) const
+{
+    for (TVOZBindingLink* Link : FLinks)
+        if (SamePin(Link->TargetPin(), APinName)) {
+            ALink = Link;
+            return true;
+        }
+    ALink = nullptr;
+    return false;
+}
+
+bool TVOZCustomBindings::HasLink(const UnicodeString& APinName) const
+{
+    TVOZBindingLink* Link;
+    return FindLink(APinName, Link);
+}
+
+TVOZBindingLink* TVOZCustomBindings::AddLink()
+{
+    TVOZBindingLink* Link = TVOZBindingLink::Create(this);
+    FLinks.push_back(Link);
+    LinksChanged();
+    return Link;
+}
+
+TVOZBindingLink* TVOZCustomBindings::AddLink(TComponent* AProvider, const UnicodeString& ASourcePin,
+                                             const UnicodeString& ATargetPin)
+{
+    TVOZBindingLink* Link = nullptr;
+    zoUpdating(*this, [&] {
+        Link = AddLink();
+        Link->SetSourcePin(ASourcePin);
+        Link->SetTargetPin(ATargetPin);
+        Link->SetSource(AProvider);
+    });
+    return Link;
+}
+
+TVOZBindingLink* TVOZCustomBindings::AddLink(const UnicodeString& AProviderName,
+                                             const UnicodeString& ASourcePin, const UnicodeString& ATargetPin)
+{
+    return AddLink(TVOZBindingProvider::FindProvider(AProviderName), ASourcePin, ATargetPin);
+}
+
+bool TVOZCustomBindings::RemoveLink(TVOZBindingLink* ALink)
+{
+    const auto Found = std::find(FLinks.begin(), FLinks.end(), ALink);
+    if (Found == FLinks.end()) return false;
+    return RemoveLink(Integer(Found - FLinks.begin()));
+}
+
+bool TVOZCustomBindings::RemoveLink(Integer AIndex)
+{
+    if (AIndex < 0 || AIndex >= LinkCount()) return false;
+    TVOZBindingLink* Link = FLinks[size_t(AIndex)];
+    FLinks.erase(FLinks.begin() + AIndex);
+    zoUpdating(*this, [&] {
+        delete Link;
+        LinksChanged();
+    });
+    return true;
+}
+
+void TVOZCustomBindings::Clear()
+{
+    zoUpdating(*this, [&] {
+        ClearLinks();
+        LinksChanged();
+    });
+}
+
+void TVOZCustomBindings::ClearLinks()
+{
+    while (!FLinks.empty()) {
+        TVOZBindingLink* Link = FLinks.back();
+        FLinks.pop_back();
+        delete Link;
+    }
+}
+
+void TVOZCustomBindings::LinksChanged()
+{
+    if (FDestroying) return;
+    zoUpdating(*this, [&] { ExpandWildcard(); });
+}
+
+void TVOZCustomBindings::ExpandWildcard()
+{
+    if (FLinks.size() != 1) return;
+    TVOZBindingLink* Link = FLinks.front();
+    TComponent* Source = Link->Source();
+    TInterfacePtr<IVOZBindingProvider> Provider;
+    if (!Source || Link->SourcePin() != Wildcard || Link->TargetPin() != Wildcard ||
+        !Supports(Source, Provider))
+        return;
+    const std::unique_ptr<TZOLStringList> Services(TZOLStringList::Create());
+    Provider->GetServiceNames(Services.get());
+    std::vector<UnicodeString> Pins;
+    EnumPins([&](const UnicodeString& AName, Cardinal) { Pins.push_back(AName); });
+    ClearLinks();
+    for (const UnicodeString& Pin : Pins)
+        for (Integer I = 0; I < Services->Count(); ++I)
+            if (SamePin(Services->GetString(I), Pin)) {
+                AddLink(Source, Services->GetString(I), Pin);
+                break;
+            }
+}
+
+// ---- Values ----
+
+bool TVOZCustomBindings::PullInteger(TVOZBindingLink* ALink, const UnicodeString& APinName,
+                                     const Variant& ACurrentValue, Integer& AValue)
+{
+    Variant Value;
+    if (!ReadNumber(ALink, APinName, false, Value) && !ReadText(ALink, APinName, Value)) return false;
+    AValue = VariantToInteger(ALink->Evaluate(Value, ACurrentValue));
+    return true;
+}
+
+bool TVOZCustomBindings::PullBoolean(TVOZBindingLink* ALink, const UnicodeString& APinName,
+                                     const Variant& ACurrentValue, bool& AValue)
+{
+    Variant Value;
+    if (!ReadNumber(ALink, APinName, true, Value) && !ReadText(ALink, APinName, Value)) return false;
+    AValue = VariantToInteger(ALink->Evaluate(Value, ACurrentValue)) != 0;
+    return true;
+}
+
+bool TVOZCustomBindings::GetValueAsBoolean(const UnicodeString& APinName, bool& AValue)
+{
+    TVOZBindingLink* Link;
+    return FindLink(APinName, Link) && PullBoolean(Link, APinName, Variant(), AValue);
+}
+
+bool TVOZCustomBindings::GetValueAsBooleanDef(const UnicodeString& APinName, bool ADefault)
+{
+    bool Value;
+    return GetValueAsBoolean(APinName, Value) ? Value : ADefault;
+}
+
+bool TVOZCustomBindings::GetValueAsInteger(const UnicodeString& APinName, Integer& AValue)
+{
+    TVOZBindingLink* Link;
+    return FindLink(APinName, Link) && PullInteger(Link, APinName, Variant(), AValue);
+}
+
+Integer TVOZCustomBindings::GetValueAsIntegerDef(const UnicodeString& APinName, Integer ADefault)
+{
+    Integer Value;
+    return GetValueAsInteger(APinName, Value) ? Value : ADefault;
+}
+
+bool TVOZCustomBindings::GetValueAsText(const UnicodeString& APinName, const UnicodeString& AFormat,
+                                        UnicodeString& AText)
+{
+    TVOZBindingLink* Link;
+    if (!FindLink(APinName, Link)) return false;
+    const UnicodeString Format = AFormat.empty() ? Link->TextFormat() : AFormat;
+    TInterfacePtr<IVOZBindingServiceDataTextEx> TextEx;
+    if (QueryLinkService(Link, APinName, TextEx)) {
+        AText = VarToStr(Link->Evaluate(TextEx->GetText(Format), Variant()));
+        return true;
+    }
+    TInterfacePtr<IVOZBindingServiceDataText> Text;
+    if (QueryLinkService(Link, APinName, Text)) {
+        AText = ApplyFormat(Format, VarToStr(Link->Evaluate(Text->GetText(), Variant())));
+        return true;
+    }
+    Variant Value;
+    if (!ReadNumber(Link, APinName, false, Value)) return false;
+    AText = ApplyFormat(AFormat, VarToStr(Link->Evaluate(Value, Variant())));
+    return true;
+}
+
+UnicodeString TVOZCustomBindings::GetValueAsText(const UnicodeString& APinName, const UnicodeString& AFormat)
+{
+    UnicodeString Text;
+    return GetValueAsText(APinName, AFormat, Text) ? Text : UnicodeString();
+}
+
+bool TVOZCustomBindings::GetAccessibility(bool& AEnabled)
+{
+    if (GetValueAsBoolean(u"Accessibility", AEnabled)) return true;
+    TVOZBindingLink* Link;
+    TInterfacePtr<IInterface> Action;
+    TInterfacePtr<IVOZBindingServiceAccessibility> Accessibility;
+    if (!FindActionLink(u"Action", Link, Action) || !Supports(Action, Accessibility)) return false;
+    AEnabled = Accessibility->GetEnabled();
+    return true;
+}
+
+bool TVOZCustomBindings::QueryService(const UnicodeString& APinName, const TGUID& AIID,
+                                      TVOZBindingLink*& ALink, TInterfacePtr<IInterface>& AService)
+{
+    AService.Reset();
+    return FindLink(APinName, ALink) &&
+           ALink->QueryService(APinName, AIID, AService.ReleaseAndGetAddressOf());
+}
+
+bool TVOZCustomBindings::GetMenu(TInterfacePtr<IVOZBindingServiceMenu>& AService)
+{
+    for (const UnicodeString Pin : {u"ContextMenu", u"Action"}) {
+        TVOZBindingLink* Link;
+        if (FindLink(Pin, Link) && QueryLinkService(Link, Pin, AService)) return true;
+    }
+    AService.Reset();
+    return false;
+}
+
+bool TVOZCustomBindings::ExecuteAction(const UnicodeString& APinName)
+{
+    TVOZBindingLink* Link;
+    TInterfacePtr<IInterface> Service;
+    if (!FindActionLink(APinName, Link, Service)) return false;
+    TInterfacePtr<IVOZBindingServiceAction> Action;
+    TInterfacePtr<IVOZBindingServiceActionSlider> Slider;
+    TInterfacePtr<IVOZBindingServiceActionScroll> Scroll;
+    if (Supports(Service, Action))
+        Action->Execute();
+    else if (Supports(Service, Slider))
+        Slider->SetPosition(Link->Evaluate(Slider->GetPosition(), Slider->GetCurrentPosition()).AsDouble());
+    else if (Supports(Service, Scroll)) {
+        Integer Min, Max, Page, Delta, Value;
+        Scroll->GetScrollInfo(Min, Max, Page, Delta, Value);
+        Scroll->Scroll(VariantToInteger(Link->Evaluate(Value, Delta)));
+    }
+    return true;
+}
+
+bool TVOZCustomBindings::IsAbsoluteLink(const UnicodeString& APinName) const
+{
+    TVOZBindingLink* Link;
+    return FindLink(APinName, Link) &&
+           UpperCase(Link->Expression()).find(u"CURRENTVALUE") == UnicodeString::npos;
+}
+
+UnicodeString TVOZCustomBindings::ToString() const
+{
+    UnicodeString Result;
+    for (TVOZBindingLink* Link : FLinks)
+        Result += Link->ToString() + UnicodeString(LineBreak);
+    return zoTrim(Result);
+}
+
+// ---- Interfaces ----
+
+void TVOZCustomBindings::BeginUpdate()
+{
+    ++FUpdateCount;
+}
+
+void TVOZCustomBindings::EndUpdate()
+{
+    if (--FUpdateCount == 0) FullRefresh();
+}
+
+void TVOZCustomBindings::Load(TZOLXMLNode* ANode, TVOZSchema* ASchema)
+{
+    zoUpdating(*this, [&] {
+        Clear();
+        for (Integer I = 0; I < ANode->Count(); ++I) {
+            TZOLXMLAttributes* Attributes = ANode->Nodes(I)->Attributes();
+            TVOZBindingLink* Link = AddLink();
+            if (!Attributes->Contains(u"Source")) continue;
+            ASchema->AddLink(Link, u"Source", Attributes->GetValue(u"Source"));
+            Link->SetExpression(Attributes->GetValue(u"Expression"));
+            UnicodeString SourcePin = Attributes->GetValue(u"SourcePin");
+            UnicodeString TargetPin = Attributes->GetValue(u"TargetPin");
+            if (SourcePin.empty() && TargetPin.empty()) SourcePin = TargetPin = Wildcard;
+            Link->SetSourcePin(SourcePin);
+            Link->SetTargetPin(TargetPin);
+            Link->SetTextFormat(Attributes->GetValue(u"TextFormat"));
+        }
+    });
+}
+
+void TVOZCustomBindings::Save(TZOLXMLNode* ANode, TVOZSchema* ASchema)
+{
+    ANode->Clear();
+    for (TVOZBindingLink* Link : FLinks) {
+        if (!Link->Source()) continue;
+        TZOLXMLAttributes* Attributes = ANode->Add(u"link")->Attributes();
+        Attributes->SetValue(u"Source", Link->Source()->Name());
+        const std::pair<UnicodeStringView, const UnicodeString*> Texts[] = {
+            {u"SourcePin", &Link->SourcePin()},
+            {u"TargetPin", &Link->TargetPin()},
+            {u"Expression", &Link->Expression()},
+            {u"TextFormat", &Link->TextFormat()}};
+        for (const auto& [Name, Value] : Texts)
+            if (!Value->empty()) Attributes->SetValue(Name, *Value);
+        if (ASchema->StoreAll()) ASchema->AddLink(Link, u"Source", Link->Source()->Name());
+    }
+}
+
+void TVOZCustomBindings::ProviderChanged(TObject* AProvider, const UnicodeString& ASourcePin)
+{
+    std::vector<UnicodeString> Pins;
+    for (TVOZBindingLink* Link : FLinks)
+        if (Link->Source() == AProvider && SamePin(Link->SourcePin(), ASourcePin))
+            Pins.push_back(Link->TargetPin());
+    for (const UnicodeString& Pin : Pins)
+        PinChanged(Pin);
+}
+
+// ---- TVOZBindings ----
+
+void TVOZBindings::PinChanged(const UnicodeString& APinName)
+{
+    TPinInfo* Pin = FindPin(APinName);
+    if (!Pin) return;
+    // Handlers may register pins; the copy stays valid.
+    const TPinInfo Info = *Pin;
+    TVOZBindingLink* Link;
+    if (FindLink(APinName, Link)) {
+        if (Info.PropInfo) ApplyProperty(Info, Link);
+        if (Info.SourceChangeHandler) Info.SourceChangeHandler(Link->Source());
+    }
+    if (Info.ChangeHandler) Info.ChangeHandler();
+}
+
+void TVOZBindings::EnumPins(const TVOZBindingPinEnumProc& AProc)
+{
+    for (const TPinInfo& Pin : FPins)
+        AProc(Pin.Name, Pin.Flags);
+}
+
+void TVOZBindings::ApplyProperty(const TPinInfo& APin, TVOZBindingLink* ALink)
+{
+    TComponent* Target = Owner();
+    Variant Current;
+    if (APin.Flags & vbpfCurrentValue)
+        Current =
+            Refreshing() ? Variant(Integer(0)) : TRTTI::GetPropValueAsVariant(Target, APin.PropInfo, false);
+    if (TRTTI::IsBooleanProp(APin.PropInfo)) {
+        bool Value;
+        if (PullBoolean(ALink, APin.Name, Current, Value)) APin.PropInfo->SetOrd(Target, Value ? 1 : 0);
+        return;
+    }
+    Integer Value;
+    if (!PullInteger(ALink, APin.Name, Current, Value)) return;
+    if (APin.PropInfo->Kind() == TTypeKind::tkFloat)
+        APin.PropInfo->SetFloat(Target, double(Value));
+    else
+        APin.PropInfo->SetOrd(Target, Value);
+}
+
+void TVOZBindings::AddPin(TPinInfo APin)
+{
+    if (TPinInfo* Existing = FindPin(APin.Name))
+        *Existing = std::move(APin);
+    else
+        FPins.push_back(std::move(APin));
+}
+
+TVOZBindings::TPinInfo* TVOZBindings::FindPin(const UnicodeString& AName)
+{
+    for (TPinInfo& Pin : FPins)
+        if (SamePin(Pin.Name, AName)) return &Pin;
+    return nullptr;
+}
+
+void TVOZBindings::RegisterPin(const UnicodeString& AName, Cardinal AFlags)
+{
+    AddPin({AName, AFlags, nullptr, nullptr, nullptr});
+}
+
+void TVOZBindings::RegisterPin(const UnicodeString& AName, TChangeHandler AHandler, Cardinal AFlags)
+{
+    AddPin({AName, AFlags, nullptr, std::move(AHandler), nullptr});
+}
+
+void TVOZBindings::RegisterPin(const UnicodeString& AName, TSourceChangeHandler AHandler, Cardinal AFlags)
+{
+    AddPin({AName, AFlags, nullptr, nullptr, std::move(AHandler)});
+}
+
+void TVOZBindings::RegisterPropertyPin(const UnicodeString& AName, const UnicodeString& APropertyName,
+                                       Cardinal AFlags)
+{
+    const TPropInfo* Prop = TRTTI::FindProperty(Owner(), APropertyName);
+    if (!Prop) throw EVOZException(Format(u"The %s was not found in Owner class", {APropertyName}));
+    switch (Prop->Kind()) {
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+    case TTypeKind::tkEnumeration:
+    case TTypeKind::tkFloat:
+        break;
+    default:
+        throw EVOZException(Format(u"Handler for the %s was not registered", {APropertyName}));
+    }
+    AddPin({AName, AFlags, Prop, nullptr, nullptr});
+}
+
+void TVOZBindings::UnregisterPin(const UnicodeString& AName)
+{
+    std::erase_if(FPins, [&](const TPinInfo& APin) { return SamePin(APin.Name, AName); });
+}
+
+// ---- TVOZBindingClient ----
+
+TVOZBindingClient::TVOZBindingClient(TComponent* AOwner)
+    : TZOLComponent(AOwner), FAnnotations(TVOZAnnotations::Create())
+{}
+
+TVOZBindingClient::~TVOZBindingClient()
+{
+    delete FBindings;
+}
+
+void TVOZBindingClient::AfterConstruction()
+{
+    TZOLComponent::AfterConstruction();
+    // Made here rather than in the constructor, so that a descendant's CreateBindings is called.
+    FBindings = CreateBindings();
+    RegisterPins();
+}
+
+HRESULT TVOZBindingClient::QueryInterface(const TGUID& AIID, void** Obj)
+{
+    if (AIID == IVOZAnnotations::IID) return FAnnotations->QueryInterface(AIID, Obj);
+    return TZOLComponent::QueryInterface(AIID, Obj);
+}
+
+TVOZBindings* TVOZBindingClient::CreateBindings()
+{
+    return TVOZBindings::Create(this);
+}
+
+// ---- TVOZComponent ----
+
+void TVOZComponent::SetName(const UnicodeString& ANewName)
+{
+    TVOZBindingClient::SetName(ANewName);
+    TVOZDesigner::NotifyComponentsChanged(this);
+}
+
+// ---- TVOZEventHandler ----
+
+void TVOZEventHandler::RegisterPins()
+{
+    Bindings()->RegisterPin(
+        u"Handler", TVOZBindings::TSourceChangeHandler([this](TComponent* ASource) { Execute(ASource); }),
+        vbpfEvent);
+}
+
+void TVOZEventHandler::Execute(TObject* ASender)
+{
+    DoExecute(ASender, nullptr, true);
+}
+
+void TVOZEventHandler::Execute(TObject* ASender, TMouseButton AButton, const TPoint& APoint)
+{
+    const std::unique_ptr<TVOZMouseEventArguments> Arguments(TVOZMouseEventArguments::Create());
+    Arguments->Button = AButton;
+    Arguments->X = APoint.X;
+    Arguments->Y = APoint.Y;
+    DoExecute(ASender, Arguments.get(), false);
+}

@@ -1,0 +1,430 @@
+#include "VOZ.Schema.h"
+
+#include "VOZ.Skins.h"
+
+#include "ZOL.FileFormats.XML.h"
+#include "ZOL.Generics.ClassMap.h"
+#include "ZOL.Parsers.h"
+#include "ZOL.Utils.RTTI.h"
+
+#include "RTL.Conversions.h"
+#include "RTL.Format.h"
+
+#include <algorithm>
+#include <memory>
+
+RTL_REGISTER_CLASS(TVOZAnnotations);
+RTL_DEFINE_CLASS(TVOZSchemaClassAdapter);
+RTL_REGISTER_CLASS(TVOZSchema);
+
+namespace {
+
+constexpr UnicodeStringView ClassPrefixes[] = {u"TVOZ", u"TVOZLayout"};
+
+bool StartsWithIgnoringAsciiCase(UnicodeStringView S, UnicodeStringView APrefix)
+{
+    return S.size() >= APrefix.size() && zoCompareTokens(S.substr(0, APrefix.size()), APrefix);
+}
+
+bool IsEventProperty(const TPropInfo* AProp)
+{
+    return AProp->Kind() == TTypeKind::tkMethod;
+}
+
+bool IsHiddenProperty(TObject* AObject, const TPropInfo* AProp)
+{
+    return TRTTI::GetAttribute(AObject, AProp, HiddenAttribute::StaticClass(), true) != nullptr;
+}
+
+// "skin/properties/property[Font]": where a failing element sits in its document.
+UnicodeString ElementPath(const TZOLXMLNode* ANode)
+{
+    UnicodeString Result;
+    for (const TZOLXMLNode* Node = ANode; Node && Node->Parent(); Node = Node->Parent()) {
+        UnicodeString Part(Node->NodeName().View());
+        const UnicodeString Name = Node->Attributes()->GetValue(u"name");
+        if (!Name.empty()) Part += u"[" + Name + u"]";
+        Result = Result.empty() ? Part : Part + u"/" + Result;
+    }
+    return Result;
+}
+
+UnicodeString DescribeObject(TObject* AObject)
+{
+    if (auto* Component = dynamic_cast<TComponent*>(AObject); Component && !Component->Name().empty())
+        return Component->Name() + u": " + Component->ClassName();
+    return AObject->ClassName();
+}
+
+// The object's published "Name", else a text that identifies the instance.
+UnicodeString PathPrefixOf(TObject* AObject)
+{
+    if (const TPropInfo* Prop = TRTTI::FindProperty(AObject, u"Name");
+        Prop && Prop->Kind() == TTypeKind::tkUString) {
+        UnicodeString Name = Prop->GetStr(AObject);
+        if (!Name.empty()) return Name;
+    }
+    const auto Address = UInt64(reinterpret_cast<uintptr_t>(AObject));
+    return IntToHex(Cardinal(Address >> 32), 8) + IntToHex(Cardinal(Address), 8);
+}
+
+struct TAdapterRegistry
+{
+    TZOLClassMap<const TVOZSchemaClassAdapter*> Map;
+    std::vector<std::unique_ptr<TVOZSchemaClassAdapter>> Adapters;
+
+    TAdapterRegistry()
+    {
+        Add(TVOZSchemaRectAdapter::Create());
+        Add(TVOZSchemaSizeAdapter::Create());
+        Add(TVOZSchemaResourceAdapter::Create());
+        Add(TVOZSchemaResourceCollectionAdapter::Create());
+        Add(TVOZSchemaResourceColorAdapter::Create());
+        Add(TVOZSchemaResourceFontAdapter::Create());
+        Add(TVOZSchemaResourceTextureAdapter::Create());
+    }
+
+    void Add(TVOZSchemaClassAdapter* AAdapter)
+    {
+        std::unique_ptr<TVOZSchemaClassAdapter> Owned(AAdapter);
+        Map.Add(AAdapter->GetClass(), AAdapter);
+        Adapters.push_back(std::move(Owned));
+    }
+};
+
+// Made with the built-in adapters on first use, freed at exit.
+TAdapterRegistry& AdapterRegistry()
+{
+    static TAdapterRegistry Registry;
+    return Registry;
+}
+
+} // namespace
+
+// ---- TVOZAnnotations ----
+
+void TVOZAnnotations::Load(TZOLXMLNode* ANode)
+{
+    FItems.clear();
+    if (!ANode) return;
+    for (Integer I = 0; I < ANode->Count(); ++I) {
+        TZOLXMLNode* Item = ANode->Nodes(I);
+        SetValue(Item->Attributes()->GetValue(u"name"), UnicodeString(Item->NodeValue().View()));
+    }
+}
+
+void TVOZAnnotations::Save(TZOLXMLNode* ANode)
+{
+    for (const auto& [Name, Value] : FItems) {
+        TZOLXMLNode* Item = ANode->Add(u"item");
+        Item->Attributes()->SetValue(u"name", Name);
+        Item->SetNodeValue(Value);
+    }
+}
+
+UnicodeString TVOZAnnotations::GetValue(const UnicodeString& AName)
+{
+    const auto Found = FItems.find(AName);
+    return Found == FItems.end() ? UnicodeString() : Found->second;
+}
+
+Integer TVOZAnnotations::GetValueAsInteger(const UnicodeString& AName)
+{
+    const UnicodeString Text = GetValue(AName);
+    Int64 Value = 0;
+    if (Text.empty() || !TryStrToInt64(Text, Value) || Value < 0 || Value > 0xFFFFFFFFll) return NoColor;
+    return Integer(Cardinal(Value));
+}
+
+void TVOZAnnotations::SetValue(const UnicodeString& AName, const UnicodeString& AValue)
+{
+    if (AValue.empty())
+        FItems.erase(AName);
+    else
+        FItems[AName] = AValue;
+}
+
+void TVOZAnnotations::SetValue(const UnicodeString& AName, Integer AValue)
+{
+    SetValue(AName, IntToStr(AValue));
+}
+
+// ---- TVOZSchemaClassAdapter ----
+
+bool TVOZSchemaClassAdapter::IsStored(TObject*) const
+{
+    return true;
+}
+
+void TVOZSchemaClassAdapter::Load(TObject*, TZOLXMLNode*, TVOZSchema*) const {}
+
+void TVOZSchemaClassAdapter::Save(TObject*, TZOLXMLNode*, TVOZSchema*, const UnicodeString&) const {}
+
+// ---- TVOZSchema ----
+
+TVOZSchema::TVOZSchema(TVOZSkinResources* AResources) : FResources(AResources) {}
+
+UnicodeString TVOZSchema::ReadObjectName(TZOLXMLNode* ANode)
+{
+    return ANode->Attributes()->GetValue(u"name");
+}
+
+void TVOZSchema::LoadObject(TObject* AObject, TZOLXMLNode* ANode)
+{
+    if (TInterfacePtr<IVOZAnnotations> Annotations; Supports(AObject, Annotations))
+        Annotations->Load(ANode->FindNode(u"annotations"));
+    if (TInterfacePtr<IVOZSchemaCustomStoring> Storing; Supports(AObject, Storing)) {
+        Storing->Load(ANode, this);
+        return;
+    }
+    if (TZOLXMLNode* Properties = ANode->FindNode(u"properties")) LoadProperties(AObject, Properties);
+}
+
+void TVOZSchema::SaveObject(TObject* AObject, TZOLXMLNode* ANode)
+{
+    if (!FResources || !FResources->Optimized())
+        if (TInterfacePtr<IVOZAnnotations> Annotations; Supports(AObject, Annotations))
+            Annotations->Save(ANode->Add(u"annotations"));
+    if (TInterfacePtr<IVOZSchemaCustomStoring> Storing; Supports(AObject, Storing)) {
+        if (FStoreAll || Storing->NeedsStoring()) Storing->Save(ANode, this);
+        return;
+    }
+    TZOLXMLNode* Properties = ANode->Add(u"properties");
+    SaveProperties(AObject, Properties, PathPrefixOf(AObject) + u".");
+    RemoveIfEmpty(Properties, true);
+}
+
+void TVOZSchema::LoadProperties(TObject* AObject, TZOLXMLNode* ANode)
+{
+    if (!AObject) return;
+    TInterfacePtr<IVOZSchemaLoaderListener> Listener;
+    (void)Supports(AObject, Listener);
+    if (Listener) Listener->SchemaLoadBegin();
+    if (!FStoreAll)
+        if (TInterfacePtr<IVOZSchemaDefaults> Defaults; Supports(AObject, Defaults))
+            Defaults->ResetToDefaults();
+
+    std::span<const TPropInfo* const> List;
+    if (TRTTI::GetProperties(AObject, List)) {
+        using TEntry = std::pair<UnicodeStringView, TZOLXMLNode*>;
+        std::vector<TEntry> Index;
+        Index.reserve(size_t(ANode->Count()));
+        for (Integer I = 0; I < ANode->Count(); ++I) {
+            TZOLXMLAttribute* Name;
+            if (ANode->Nodes(I)->Attributes()->Find(u"name", Name))
+                Index.emplace_back(Name->Value.View(), ANode->Nodes(I));
+        }
+        const auto Less = [](const TEntry& A, const TEntry& B) { return CompareText(A.first, B.first) < 0; };
+        std::stable_sort(Index.begin(), Index.end(), Less);
+        for (const TPropInfo* Prop : List) {
+            if (IsEventProperty(Prop)) continue;
+            const auto Found =
+                std::lower_bound(Index.begin(), Index.end(), TEntry(Prop->Name(), nullptr), Less);
+            if (Found != Index.end() && zoCompareTokens(Found->first, Prop->Name()))
+                LoadProperty(AObject, Found->second, Prop);
+        }
+    }
+    if (Listener) Listener->SchemaLoadEnd();
+}
+
+void TVOZSchema::LoadProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp)
+{
+    try {
+        if (AProp->Kind() != TTypeKind::tkClass) {
+            TRTTI::SetPropValueFromString(AObject, AProp, ANode->Attributes()->GetValue(u"value"));
+            return;
+        }
+        TObject* Value = AProp->GetObject(AObject);
+        if (const TVOZSchemaClassAdapter* Adapter = FindClassAdapter(Value))
+            Adapter->Load(Value, ANode, this);
+        else if (AProp->IsWritable() && AProp->PropType()->ClassType &&
+                 AProp->PropType()->ClassType->InheritsFrom(TComponent::StaticClass()))
+            AddLink(AObject, AProp->Name(), ANode->Attributes()->GetValue(u"value"));
+        else if (TInterfacePtr<IVOZSchemaCustomStoring> Storing; Supports(Value, Storing))
+            Storing->Load(ANode, this);
+        else
+            LoadProperties(Value, ANode);
+    } catch (const EVOZSchemaError&) {
+        throw;
+    } catch (const Exception& E) {
+        throw EVOZSchemaError(
+            Format(u"Cannot load the property \"%s\" of %s at %s: %s",
+                   {AProp->Name(), DescribeObject(AObject), ElementPath(ANode), E.Message()}));
+    }
+}
+
+void TVOZSchema::SaveProperties(TObject* AObject, TZOLXMLNode* ANode, const UnicodeString& APath)
+{
+    std::span<const TPropInfo* const> List;
+    if (!TRTTI::GetProperties(AObject, List)) return;
+    for (const TPropInfo* Prop : List) {
+        if (IsEventProperty(Prop) || IsHiddenProperty(AObject, Prop)) continue;
+        if (!FStoreAll && !Prop->IsStored(AObject)) continue;
+        SaveProperty(AObject, ANode, Prop, APath);
+    }
+}
+
+void TVOZSchema::SaveProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp,
+                              const UnicodeString& APath)
+{
+    if (AProp->Kind() != TTypeKind::tkClass) {
+        if (!FStoreAll && !TRTTI::IsPropertyStored(AObject, AProp)) return;
+        UnicodeString Text;
+        if (TRTTI::TryGetPropValueAsString(AObject, AProp, Text)) AddProperty(ANode, AProp->Name(), Text);
+        return;
+    }
+    TObject* Value = AProp->GetObject(AObject);
+    if (!Value) return;
+    if (const TVOZSchemaClassAdapter* Adapter = FindClassAdapter(Value)) {
+        if (!FStoreAll && !Adapter->IsStored(Value)) return;
+        Adapter->Save(Value, AddProperty(ANode, AProp->Name()), this, APath + AProp->Name());
+        return;
+    }
+    if (auto* Component = dynamic_cast<TComponent*>(Value); Component && AProp->IsWritable()) {
+        if (Component->Name().empty()) return;
+        AddProperty(ANode, AProp->Name(), UnicodeStringView(Component->Name()));
+        if (FStoreAll) AddLink(AObject, AProp->Name(), Component->Name());
+        return;
+    }
+    if (TInterfacePtr<IVOZSchemaCustomStoring> Storing; Supports(Value, Storing)) {
+        if (FStoreAll || Storing->NeedsStoring()) Storing->Save(AddProperty(ANode, AProp->Name()), this);
+        return;
+    }
+    TZOLXMLNode* Child = AddProperty(ANode, AProp->Name());
+    SaveProperties(Value, Child, APath + AProp->Name() + u".");
+    RemoveIfEmpty(Child, false);
+}
+
+// ---- References ----
+
+void TVOZSchema::AddLink(TObject* AObject, const UnicodeString& APropertyName,
+                         const UnicodeString& AReferencedName)
+{
+    if (!AReferencedName.empty()) FLinks.push_back({AObject, APropertyName, AReferencedName});
+}
+
+void TVOZSchema::ResolveLinks(const TResolver& AResolver)
+{
+    for (auto Link = FLinks.rbegin(); Link != FLinks.rend(); ++Link) {
+        const TPropInfo* Prop = TRTTI::FindProperty(Link->Object, Link->PropertyName);
+        if (!Prop || Prop->Kind() != TTypeKind::tkClass) continue;
+        TObject* Target = AResolver ? AResolver(Link->ReferencedName) : nullptr;
+        const TClass Expected = Prop->PropType()->ClassType;
+        if (Target && Expected && !Target->InheritsFrom(Expected)) Target = nullptr;
+        Prop->SetObject(Link->Object, Target);
+        if (!Target && VOZErrorHandler)
+            VOZErrorHandler->ReportNotFound(Link->Object, Link->PropertyName, Link->ReferencedName);
+    }
+    FLinks.clear();
+}
+
+// ---- Classes ----
+
+UnicodeString TVOZSchema::GetClassShortName(TClass AClass)
+{
+    const UnicodeString& Name = AClass->ClassName();
+    for (UnicodeStringView Prefix : ClassPrefixes)
+        if (StartsWithIgnoringAsciiCase(Name, Prefix)) return Name.substr(Prefix.size());
+    return Name;
+}
+
+bool TVOZSchema::GetClass(TZOLXMLNode* ANode, TClass ABaseClass, TClass& AClass)
+{
+    AClass = nullptr;
+    const UnicodeString ShortName = ANode->Attributes()->GetValue(u"class");
+    if (ShortName.empty()) return false;
+    for (UnicodeStringView Prefix : ClassPrefixes) {
+        TClass Found = nullptr;
+        try {
+            Found = ::GetClass(UnicodeString(Prefix) + ShortName);
+        } catch (const EFilerError&) {
+            // A name that two classes claim names neither.
+        }
+        if (Found && (!ABaseClass || Found->InheritsFrom(ABaseClass))) {
+            AClass = Found;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TVOZSchema::RegisterClassAdapter(TVOZSchemaClassAdapter* AAdapter)
+{
+    AdapterRegistry().Add(AAdapter);
+}
+
+const TVOZSchemaClassAdapter* TVOZSchema::FindClassAdapter(const TObject* AObject)
+{
+    if (!AObject) return nullptr;
+    const TVOZSchemaClassAdapter* Adapter = nullptr;
+    return AdapterRegistry().Map.TryGetValue(AObject, Adapter) ? Adapter : nullptr;
+}
+
+// ---- Node helpers ----
+
+TZOLXMLNode* TVOZSchema::AddProperty(TZOLXMLNode* ANode, UnicodeStringView AName)
+{
+    TZOLXMLNode* Child = ANode->Add(u"property");
+    Child->Attributes()->SetValue(u"name", AName);
+    return Child;
+}
+
+TZOLXMLNode* TVOZSchema::AddProperty(TZOLXMLNode* ANode, UnicodeStringView AName, UnicodeStringView AValue)
+{
+    TZOLXMLNode* Child = AddProperty(ANode, AName);
+    Child->Attributes()->SetValue(u"value", AValue);
+    return Child;
+}
+
+TZOLXMLNode* TVOZSchema::AddProperty(TZOLXMLNode* ANode, UnicodeStringView AName, bool AValue)
+{
+    return AddProperty(ANode, AName, AValue ? UnicodeStringView(u"True") : UnicodeStringView(u"False"));
+}
+
+TZOLXMLNode* TVOZSchema::AddProperty(TZOLXMLNode* ANode, UnicodeStringView AName, Integer AValue)
+{
+    return AddProperty(ANode, AName, UnicodeStringView(IntToStr(AValue)));
+}
+
+bool TVOZSchema::FindProperty(TZOLXMLNode* ANode, UnicodeStringView AName, TZOLXMLNode*& AChild)
+{
+    for (Integer I = 0; I < ANode->Count(); ++I) {
+        TZOLXMLAttribute* Name;
+        if (ANode->Nodes(I)->Attributes()->Find(u"name", Name) &&
+            zoCompareTokens(Name->Value.View(), AName)) {
+            AChild = ANode->Nodes(I);
+            return true;
+        }
+    }
+    AChild = nullptr;
+    return false;
+}
+
+TZOLXMLNode* TVOZSchema::FindOrAddProperty(TZOLXMLNode* ANode, UnicodeStringView AName)
+{
+    TZOLXMLNode* Child;
+    return FindProperty(ANode, AName, Child) ? Child : AddProperty(ANode, AName);
+}
+
+bool TVOZSchema::RenameProperty(TZOLXMLNode* ANode, UnicodeStringView AOldName, UnicodeStringView ANewName)
+{
+    TZOLXMLNode* Child;
+    if (!FindProperty(ANode, AOldName, Child)) return false;
+    Child->Attributes()->SetValue(u"name", ANewName);
+    return true;
+}
+
+void TVOZSchema::RemoveIfEmpty(TZOLXMLNode*& ANode, bool ACheckAttributes)
+{
+    if (!ANode || ANode->Count() > 0) return;
+    if (ACheckAttributes && ANode->Attributes()->Count() > 0) return;
+    FreeAndNil(ANode);
+}
+
+UnicodeString TVOZSchema::GenerateID()
+{
+    UnicodeString Text = GUIDToString(TGUID::NewGuid());
+    for (Char& C : Text)
+        if (C == u'{' || C == u'-' || C == u'}') C = u'Q';
+    return u"D" + Text;
+}
