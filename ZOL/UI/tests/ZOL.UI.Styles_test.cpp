@@ -405,15 +405,14 @@ TEST_F(StylesTest, TheRootRecoloursOnASchemaChangeAndReloadsOnADarkModeChange)
 // The application's own settings reach the root: a dark-mode change there reloads the dark set.
 TEST_F(StylesTest, TheRootFollowsTheApplicationsDarkMode)
 {
-    EXPECT_EXIT(
-        {
-            const bool Light = !Root()->DarkMode();
-            TZOLApplication::SetDarkMode(TZOLBoolean::True);
-            const bool Dark = Root()->DarkMode() && Root()->Items()->Count() > 0;
-            TZOLApplication::SetDarkMode(TZOLBoolean::False);
-            std::exit(Light && Dark && !Root()->DarkMode() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    TZOLApplication::SetDarkMode(TZOLBoolean::False);
+    EXPECT_FALSE(Root()->DarkMode());
+    TZOLApplication::SetDarkMode(TZOLBoolean::True);
+    EXPECT_TRUE(Root()->DarkMode());
+    EXPECT_GT(Root()->Items()->Count(), 0);
+    TZOLApplication::SetDarkMode(TZOLBoolean::False);
+    EXPECT_FALSE(Root()->DarkMode());
+    TZOLApplication::SetDarkMode(TZOLBoolean::Default);
 }
 
 TEST_F(StylesTest, TheDesignerHearsOfChangesOutsideLoading)
