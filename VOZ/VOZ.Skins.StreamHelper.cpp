@@ -104,6 +104,30 @@ void TVOZSkinStreamHelper::ScrambleBlock(void* ABuffer, Int64 ASize, Cardinal AK
     }
 }
 
+Byte TVOZSkinStreamHelper::ReadByte(TStream* AStream)
+{
+    Byte Value;
+    AStream->ReadBuffer(&Value, 1);
+    return Value;
+}
+
+Cardinal TVOZSkinStreamHelper::ReadCardinal(TStream* AStream)
+{
+    Cardinal Value;
+    AStream->ReadBuffer(&Value, 4);
+    return Value;
+}
+
+void TVOZSkinStreamHelper::WriteByte(TStream* AStream, Byte AValue)
+{
+    AStream->WriteBuffer(&AValue, 1);
+}
+
+void TVOZSkinStreamHelper::WriteCardinal(TStream* AStream, Cardinal AValue)
+{
+    AStream->WriteBuffer(&AValue, 4);
+}
+
 void TVOZSkinStreamHelper::WriteText(TStream* AStream, UnicodeStringView AText)
 {
     if (AText.size() > 65535)

@@ -49,6 +49,12 @@ public:
     // is kept.
     [[nodiscard]] static bool ReadFontFamilyName(TStream* AStream, UnicodeString& AName);
 
+    // Little-endian numbers of the formats; a stream that ends early raises EReadError.
+    [[nodiscard]] static Byte ReadByte(TStream* AStream);
+    [[nodiscard]] static Cardinal ReadCardinal(TStream* AStream);
+    static void WriteByte(TStream* AStream, Byte AValue);
+    static void WriteCardinal(TStream* AStream, Cardinal AValue);
+
     // A u16 count of UTF-16 code units, then the code units. A text longer than 65535 code units, which
     // the form cannot hold, raises EVOZException and writes nothing.
     static void WriteText(TStream* AStream, UnicodeStringView AText);

@@ -32,18 +32,6 @@ namespace {
 constexpr std::array<UnicodeStringView, EnumCount<TVOZSkinFileKind>> KindExtensions = {
     u"", u".img", u".imgset", u".xml", u".ttf", u".bmp", u".lng", u".script", u".txt"};
 
-Cardinal ReadCardinal(TStream* AStream)
-{
-    Cardinal Value;
-    AStream->ReadBuffer(&Value, 4);
-    return Value;
-}
-
-void WriteCardinal(TStream* AStream, Cardinal AValue)
-{
-    AStream->WriteBuffer(&AValue, 4);
-}
-
 // The smallest entry of the file list: an empty name, a size and a kind.
 constexpr Int64 MinFileListEntrySize = 2 + 4 + 1;
 
@@ -76,6 +64,11 @@ UnicodeString TVOZSkinFile::GetFileName() const
 }
 
 // ---- TVOZSkinFiles ----
+
+void voReportFileProgress(const TZOLProgressEvent& AProgress, Integer AIndex, Integer ACount)
+{
+    if (AProgress) AProgress(nullptr, float(double(AIndex + 1) / double(ACount) * 100));
+}
 
 namespace {
 
@@ -207,36 +200,38 @@ void TVOZSkinFiles::CheckFileName(UnicodeStringView AName)
         throw EVOZException(u"The skin file name \"%s\" points outside the skin", {UnicodeString(AName)});
 }
 
-void TVOZSkinFiles::LoadFromStream(TStream* AStream)
+void TVOZSkinFiles::LoadFromStream(TStream* AStream, const TZOLProgressEvent& AProgress)
 {
     Clear();
-    const Cardinal FileCount = ReadCardinal(AStream);
+    const Cardinal FileCount = TVOZSkinStreamHelper::ReadCardinal(AStream);
     StreamCheckRemaining(AStream, Int64(FileCount) * MinFileListEntrySize);
     for (Cardinal I = 0; I < FileCount; ++I) {
         const UnicodeString Name = StreamReadWideStringWithLength(AStream);
         CheckFileName(Name);
-        const Cardinal Size = ReadCardinal(AStream);
+        const Cardinal Size = TVOZSkinStreamHelper::ReadCardinal(AStream);
         Byte Kind;
         AStream->ReadBuffer(&Kind, 1);
         if (Kind >= EnumCount<TVOZSkinFileKind>)
             throw EVOZException(u"The skin file \"%s\" has the unknown kind %d", {Name, Integer(Kind)});
         Add(Name, TVOZSkinFileKind(Kind), AStream, Size);
+        voReportFileProgress(AProgress, Integer(I), Integer(FileCount));
     }
 }
 
-void TVOZSkinFiles::SaveToStream(TStream* AStream) const
+void TVOZSkinFiles::SaveToStream(TStream* AStream, const TZOLProgressEvent& AProgress) const
 {
-    WriteCardinal(AStream, Cardinal(Count()));
+    TVOZSkinStreamHelper::WriteCardinal(AStream, Cardinal(Count()));
     for (Integer I = 0; I < Count(); ++I) {
         TVOZSkinFile* File = Items(I);
         const Int64 Size = File->GetSize();
         if (Size > Int64(0xFFFFFFFF))
             throw EVOZException(u"The skin file \"%s\" is too large to be stored", {File->GetFileName()});
         TVOZSkinStreamHelper::WriteText(AStream, File->Name);
-        WriteCardinal(AStream, Cardinal(Size));
+        TVOZSkinStreamHelper::WriteCardinal(AStream, Cardinal(Size));
         const Byte Kind = Byte(File->Kind);
         AStream->WriteBuffer(&Kind, 1);
         File->ReadData([&](TStream* AData) { StreamCopy(AStream, AData, Size); });
+        voReportFileProgress(AProgress, I, Count());
     }
 }
 

@@ -15,6 +15,7 @@
 // that is absolute or has a ".." part is refused, so that nothing read can name a place outside a folder.
 
 #include "ZOL.Classes.Streams.h"
+#include "ZOL.Classes.h"
 #include "ZOL.Collections.h"
 #include "ZOL.ObjectLinks.h"
 
@@ -79,6 +80,10 @@ using TVOZSkinFileWriterMethod = TDelegate<void(TStream*)>;
 using TVOZSkinFileReader = TProc<TStream*>;
 using TVOZSkinFileReaderMethod = TDelegate<void(TStream*)>;
 
+// The progress of a reader or writer after file AIndex of ACount: (AIndex + 1) / ACount * 100 to AProgress
+// when it is assigned.
+void voReportFileProgress(const TZOLProgressEvent& AProgress, Integer AIndex, Integer ACount);
+
 // Owns its files, sorted by kind, then by name in the user's locale ignoring case.
 class TVOZSkinFiles : public TZOLObjectList
 {
@@ -114,10 +119,11 @@ public:
     void Rename(UnicodeStringView AOldName, const UnicodeString& ANewName, TVOZSkinFileKind AKind);
 
     // Replaces every file by those of the file list form. Raises EReadError when the data ends early and
-    // EVOZException for a refused name or kind.
-    void LoadFromStream(TStream* AStream);
+    // EVOZException for a refused name or kind. AProgress (when assigned) hears (index + 1) / count * 100
+    // after each file.
+    void LoadFromStream(TStream* AStream, const TZOLProgressEvent& AProgress = nullptr);
     // Raises EVOZException for a name longer than 65535 code units or a file of 4 GiB or more.
-    void SaveToStream(TStream* AStream) const;
+    void SaveToStream(TStream* AStream, const TZOLProgressEvent& AProgress = nullptr) const;
 
     // EVOZException unless the name stays inside a folder: it does not start with a separator or a drive
     // ("C:") and has no ".." part between separators of either kind.

@@ -1,11 +1,12 @@
 #pragma once
 
 // The skin engine's shared types: its exception, the compatibility modes of older skin versions, the
-// content sizes and size constraints of layout items, the schema form of a set of sides, and the two
-// process-wide hooks that the editor installs: the design desktop (asked through TVOZDesigner) and the
-// handler of binding problems. Without them the engine runs as it does in the player.
+// content sizes and size constraints of layout items, the schema form of a set of sides, the hint record,
+// and the two process-wide hooks that the editor installs: the design desktop (asked through TVOZDesigner)
+// and the handler of binding problems. Without them the engine runs as it does in the player.
 
 #include "ZOL.Geometry.h"
+#include "ZOL.UI.HintWindow.h"
 
 #include "RTL.Exceptions.h"
 #include "RTL.Interfaces.h"
@@ -70,6 +71,27 @@ private:
 [[nodiscard]] TRect voBordersToRect(TZOLBorders ABorders);
 // Every non-zero field gives its side.
 [[nodiscard]] TZOLBorders voRectToBorders(const TRect& R);
+
+// ---- Hints ----
+
+// The engine's hint record: the hint window's record, two extra texts for the advanced hint window, where
+// the hint shows and who filled it.
+struct TVOZHintData : TZOLHintData
+{
+    UnicodeString FirstExtraText;
+    UnicodeString SecondExtraText;
+    // Non-zero: the hint is shown again at every new mouse point.
+    Integer Follow = 0;
+    // In the filling item's coordinates; (0, 0) for none.
+    TPoint Position;
+    // The item that filled the record last.
+    TObject* Item = nullptr;
+    Integer Dpi = 0;
+
+    void Reset() { *this = {}; }
+    [[nodiscard]] bool IsEmpty() const { return Text.empty(); }
+    [[nodiscard]] bool HasExtraText() const { return !FirstExtraText.empty() || !SecondExtraText.empty(); }
+};
 
 // ---- Design desktop ----
 

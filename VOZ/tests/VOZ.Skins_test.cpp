@@ -1,6 +1,7 @@
 #include "VOZ.Skins.h"
 
 #include "VOZ.Types.h"
+#include "VOZTestSkins.h"
 #include "VOZTestStreams.h"
 #include "ZOL.Graphics.h"
 
@@ -13,16 +14,6 @@ namespace {
 TInterfacePtr<IZOLStreamContainer> ContainerOf(std::string_view ABytes)
 {
     return TZOLStreamContainer::Create(StreamOf(TFixture().Raw(ABytes).Bytes).release());
-}
-
-std::string ContentOf(const TVOZSkinFile* AFile)
-{
-    std::string Result;
-    AFile->ReadData([&](TStream* AStream) {
-        Result.resize(size_t(AStream->GetSize()));
-        AStream->ReadBuffer(Result.data(), Int64(Result.size()));
-    });
-    return Result;
 }
 
 std::vector<UnicodeString> FileNames(const TVOZSkinFiles& AFiles)

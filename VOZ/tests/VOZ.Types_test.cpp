@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(VOZTypes, CompatibilityModes)
 {
     using enum TVOZCompatibilityMode;
@@ -90,6 +92,33 @@ public:
 };
 
 } // namespace
+
+TEST(VOZTypes, HintDataResetClearsTheWindowsPartAndTheEnginesOwn)
+{
+    TVOZHintData Data;
+    EXPECT_TRUE(Data.IsEmpty());
+    Data.SecondExtraText = u"Ctrl+P";
+    EXPECT_TRUE(Data.IsEmpty()); // only the main text makes a hint
+    EXPECT_TRUE(Data.HasExtraText());
+    Data.Text = u"Play";
+    Data.Rect = TRect(1, 2, 3, 4);
+    Data.Font = u"Sans,9";
+    Data.Position = TPoint(5, 6);
+    Data.Follow = 1;
+    std::unique_ptr<TObject> Item(TObject::Create());
+    Data.Item = Item.get();
+    Data.Dpi = 144;
+    EXPECT_FALSE(Data.IsEmpty());
+    Data.Reset();
+    EXPECT_TRUE(Data.IsEmpty());
+    EXPECT_FALSE(Data.HasExtraText());
+    EXPECT_EQ(Data.Rect, TRect());
+    EXPECT_TRUE(Data.Font.empty());
+    EXPECT_EQ(Data.Position, TPoint());
+    EXPECT_EQ(Data.Follow, 0);
+    EXPECT_EQ(Data.Item, nullptr);
+    EXPECT_EQ(Data.Dpi, 0);
+}
 
 TEST(VOZTypes, DesignerAnswersAsThePlayerWithoutADesktop)
 {
