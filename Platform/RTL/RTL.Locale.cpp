@@ -1,7 +1,10 @@
 #include "RTL.Locale.h"
 
+#include <unicode/uloc.h>
+
 #include <array>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -64,4 +67,34 @@ Cardinal GetACP()
 {
     static const Cardinal CodePage = AnsiCodePageForLocale(UserLocaleName());
     return CodePage;
+}
+
+Word LanguageIdForLocale(std::string_view LocaleName)
+{
+    const std::string Name = NormalizeLocaleName(std::string(LocaleName));
+    Cardinal Lcid = uloc_getLCID(Name.c_str());
+    if (Lcid != 0 && Lcid < 0x400) {
+        // A bare language: the identifier of its likely country, "de" -> "de_DE".
+        char Likely[ULOC_FULLNAME_CAPACITY];
+        char Language[ULOC_LANG_CAPACITY];
+        char Country[ULOC_COUNTRY_CAPACITY];
+        UErrorCode Status = U_ZERO_ERROR;
+        uloc_addLikelySubtags(Name.c_str(), Likely, sizeof(Likely), &Status);
+        uloc_getLanguage(Likely, Language, sizeof(Language), &Status);
+        uloc_getCountry(Likely, Country, sizeof(Country), &Status);
+        if (U_SUCCESS(Status) && *Country)
+            if (const Cardinal Full = uloc_getLCID((std::string(Language) + "_" + Country).c_str()))
+                Lcid = Full;
+    }
+    return Word(Lcid & 0xFFFF);
+}
+
+Word GetUserDefaultUILanguage()
+{
+    if (const char* Languages = std::getenv("LANGUAGE"); Languages && *Languages) {
+        const std::string_view List(Languages);
+        if (const Word Id = LanguageIdForLocale(List.substr(0, List.find(':'))))
+            return Id;
+    }
+    return LanguageIdForLocale(UserLocaleName());
 }

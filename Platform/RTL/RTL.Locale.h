@@ -14,3 +14,12 @@
 
 // The system ANSI code page: AnsiCodePageForLocale(UserLocaleName()), fixed for the process.
 [[nodiscard]] Cardinal GetACP();
+
+// The Windows language identifier (the low word of the locale identifier) of a locale name such as
+// "en_GB" (2057) or "de_DE.UTF-8"; a bare language takes its likely country ("de" is 1031). 0 for names
+// that have none.
+[[nodiscard]] Word LanguageIdForLocale(std::string_view LocaleName);
+
+// The user's language for texts: the first entry of LANGUAGE, else the locale of UserLocaleName, as
+// LanguageIdForLocale gives it. LANGUAGE is read at every call.
+[[nodiscard]] Word GetUserDefaultUILanguage();

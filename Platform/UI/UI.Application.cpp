@@ -40,6 +40,11 @@ TApplication* Application()
     return Instance();
 }
 
+bool ApplicationAssigned()
+{
+    return Instance() != nullptr;
+}
+
 void UIDetail::ControlDestroyed(TControl* Control)
 {
     if (TApplication* App = Instance()) App->ControlDestroyed(Control);

@@ -198,6 +198,8 @@ private:
 };
 
 [[nodiscard]] TApplication* Application();
+// Whether the application exists, without making one.
+[[nodiscard]] bool ApplicationAssigned();
 
 namespace UIDetail {
 

@@ -30,27 +30,12 @@ private:
     TFormStateItem FItem;
 };
 
-// Disables every shown, enabled top-level window and gives them back in Enable.
+// Disables the task windows for as long as it lives, or until Enable.
 class TTaskWindows
 {
 public:
-    TTaskWindows()
-    {
-        EnumWindows(
-            [](HWND W, LPARAM Data) {
-                if (IsWindowVisible(W) && IsWindowEnabled(W))
-                    reinterpret_cast<std::vector<HWND>*>(Data)->push_back(W);
-                return true;
-            },
-            LPARAM(&FWindows));
-        for (HWND W : FWindows)
-            EnableWindow(W, false);
-    }
-    void Enable()
-    {
-        for (HWND W : std::exchange(FWindows, {}))
-            if (IsWindow(W)) EnableWindow(W, true);
-    }
+    TTaskWindows() : FWindows(DisableTaskWindows()) {}
+    void Enable() { EnableTaskWindows(FWindows); }
     ~TTaskWindows() { Enable(); }
     TTaskWindows(const TTaskWindows&) = delete;
     TTaskWindows& operator=(const TTaskWindows&) = delete;
@@ -67,6 +52,27 @@ TPoint Centred(const TRect& AOuter, TSize AInner, const TRect& ALimit)
 }
 
 } // namespace
+
+std::vector<HWND> DisableTaskWindows()
+{
+    std::vector<HWND> Windows;
+    EnumWindows(
+        [](HWND W, LPARAM Data) {
+            if (IsWindowVisible(W) && IsWindowEnabled(W))
+                reinterpret_cast<std::vector<HWND>*>(Data)->push_back(W);
+            return true;
+        },
+        LPARAM(&Windows));
+    for (HWND W : Windows)
+        EnableWindow(W, false);
+    return Windows;
+}
+
+void EnableTaskWindows(std::vector<HWND>& AList)
+{
+    for (HWND W : std::exchange(AList, {}))
+        if (IsWindow(W)) EnableWindow(W, true);
+}
 
 // ---- Showing ----
 

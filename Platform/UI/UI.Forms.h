@@ -254,3 +254,8 @@ public:
 
 // The form a control is in (the control itself for a form), or nullptr.
 [[nodiscard]] TCustomForm* GetParentForm(TControl* Control);
+
+// A modal window's start: disables every shown, enabled top-level window and gives them.
+[[nodiscard]] std::vector<HWND> DisableTaskWindows();
+// Enables the windows of AList that still exist and empties it.
+void EnableTaskWindows(std::vector<HWND>& AList);

@@ -7,6 +7,7 @@
 #include "ZOL.Utils.Strings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -24,9 +25,13 @@ TEncodingCache& EncodingCache()
     return Cache;
 }
 
-// The encoding of a code page for the conversions (0 or negative: ANSI), nil when it is unknown.
+std::atomic<Integer> DefaultCodePage{0};
+
+// The encoding of a code page for the conversions (0 or negative: the default code page, else ANSI), nil
+// when it is unknown.
 TEncoding* CodePageEncoding(Integer ACodePage)
 {
+    if (ACodePage <= 0) ACodePage = DefaultCodePage.load(std::memory_order_relaxed);
     try {
         return ACodePage <= 0 ? TZOLEncodings::ANSI() : TZOLEncodings::Get(ACodePage);
     } catch (const EEncodingError&) {
@@ -188,6 +193,16 @@ UnicodeString zoDecodeUTF8(std::string_view ABytes)
 UTF8String zoEncodeUTF8(UnicodeStringView AText)
 {
     return UTF8Encode(AText);
+}
+
+Integer zoDefaultCodePage()
+{
+    return DefaultCodePage.load(std::memory_order_relaxed);
+}
+
+void zoSetDefaultCodePage(Integer ACodePage)
+{
+    DefaultCodePage.store(ACodePage, std::memory_order_relaxed);
 }
 
 AnsiString zoStringToAnsiString(UnicodeStringView AText, Integer ACodePage)

@@ -65,7 +65,11 @@ void zoSaveString(TStream* AStream, UnicodeStringView AText, TEncoding* AEncodin
 // Empty for invalid input: use zoIsUTF8 to tell an empty text from a broken one.
 [[nodiscard]] UnicodeString zoDecodeUTF8(std::string_view ABytes);
 [[nodiscard]] UTF8String zoEncodeUTF8(UnicodeStringView AText);
-// In the code page (0 or negative: the system ANSI code page); characters it lacks become "?". An
+// The code page that the conversions below use when given 0 or a negative one; 0 (at start) stands for
+// the system ANSI code page. The language files set it. Any thread may read it.
+[[nodiscard]] Integer zoDefaultCodePage();
+void zoSetDefaultCodePage(Integer ACodePage);
+// In the code page (0 or negative: zoDefaultCodePage); characters it lacks become "?". An
 // unknown code page gives an empty result.
 [[nodiscard]] AnsiString zoStringToAnsiString(UnicodeStringView AText, Integer ACodePage = -1);
 [[nodiscard]] UnicodeString zoStringFromAnsiString(std::string_view ABytes, Integer ACodePage = 0);

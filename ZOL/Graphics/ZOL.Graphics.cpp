@@ -4,6 +4,7 @@
 
 #include "Graphics.Font.h"
 #include "RTL.Conversions.h"
+#include "RTL.Filer.h"
 #include "RTL.Strings.h"
 #include "ZOL.Generics.Collections.h"
 #include "ZOL.Utils.Math.h"
@@ -122,6 +123,60 @@ TAlphaColor zoAlphaColorFromHex(UnicodeStringView AText)
     for (size_t I = 0; I < 8; I += 2)
         Result = Result << 8 | HexPair(Text[I], Text[I + 1]);
     return TAlphaColor(Result);
+}
+
+namespace {
+
+constexpr TIdentMapEntry AlphaColorNames[] = {
+    {Integer(0xFF000000), u"claBlack"}, {Integer(0xFFFFFFFF), u"claWhite"},
+    {Integer(0xFF000080), u"claNavy"},  {Integer(0xFF808080), u"claGray"},
+    {Integer(0xFFC0C0C0), u"claSilver"}, {Integer(0x00000000), u"claNull"},
+    {Integer(0xFFFFFF00), u"claYellow"}, {Integer(0xFFD3D3D3), u"claLightgray"},
+    {Integer(0xFFF5F5F5), u"claWhitesmoke"},
+};
+
+bool IdentToAlphaColorConst(UnicodeStringView AIdent, Integer& AValue)
+{
+    TAlphaColor Color;
+    if (!zoIdentToAlphaColor(AIdent, Color)) return false;
+    AValue = Integer(Cardinal(Color));
+    return true;
+}
+
+// Streams keep writing alpha colours as numbers.
+bool AlphaColorToIdentConst(Integer, UnicodeString&)
+{
+    return false;
+}
+
+[[maybe_unused]] const bool AlphaColorConstsRegistered =
+    (RegisterIntegerConsts(TypeInfo<TAlphaColor>(), IdentToAlphaColorConst, AlphaColorToIdentConst), true);
+
+} // namespace
+
+bool zoIdentToAlphaColor(UnicodeStringView AIdent, TAlphaColor& AColor)
+{
+    if (AIdent.size() == 9 && (AIdent[0] == u'x' || AIdent[0] == u'X')) {
+        Cardinal Value = 0;
+        for (Char C : AIdent.substr(1)) {
+            const int Digit = HexDigitValue(C);
+            if (Digit < 0) return false;
+            Value = Value << 4 | Cardinal(Digit);
+        }
+        AColor = TAlphaColor(Value);
+        return true;
+    }
+    Integer Value;
+    if (!IdentToInt(AIdent, Value, AlphaColorNames)) return false;
+    AColor = TAlphaColor(Cardinal(Value));
+    return true;
+}
+
+UnicodeString zoAlphaColorToIdent(TAlphaColor AColor)
+{
+    UnicodeString Name;
+    if (IntToIdent(Integer(Cardinal(AColor)), Name, AlphaColorNames)) return Name;
+    return u"x" + IntToHex(Cardinal(AColor), 8);
 }
 
 // ---- Colour schema ----

@@ -139,6 +139,12 @@ void zoMakeColorPalette(TZOLListOf<Integer>& AList, TColor ABaseColor);
 // character pair that is not a hexadecimal number reads as 0 ("zz112233" is 0x00112233). "ABC" is
 // 0xFFABC000.
 [[nodiscard]] TAlphaColor zoAlphaColorFromHex(UnicodeStringView AText);
+// Alpha colours as identifiers in component streams: "x" and exactly eight hexadecimal digits AARRGGBB,
+// or "cla" and a colour name (claBlack, claWhite, claNavy, claGray, claSilver, claNull, claYellow,
+// claLightgray, claWhitesmoke), names ignoring case. Streams read both forms into alpha colour properties;
+// writing gives the name where there is one.
+[[nodiscard]] bool zoIdentToAlphaColor(UnicodeStringView AIdent, TAlphaColor& AColor);
+[[nodiscard]] UnicodeString zoAlphaColorToIdent(TAlphaColor AColor);
 
 // ---- Colour schema ----
 

@@ -22,6 +22,15 @@ TEST(AnsiCodePage, DerivedFromTheLocaleLanguage)
         EXPECT_EQ(AnsiCodePageForLocale(C.Locale), C.CodePage) << C.Locale;
 }
 
+TEST(LanguageIds, FromLocaleNames)
+{
+    const std::pair<const char*, Word> Cases[] = {{"en_US", 1033}, {"en_GB", 2057}, {"de_DE.UTF-8", 1031},
+                                                  {"de", 1031},    {"ru", 1049},    {"pt_BR", 1046},
+                                                  {"zh_TW", 1028}, {"C", 1033},     {"xx_YY", 0}};
+    for (const auto& [Locale, Id] : Cases)
+        EXPECT_EQ(LanguageIdForLocale(Locale), Id) << Locale;
+}
+
 TEST(FormatSettings, InvariantCulture)
 {
     TFormatSettings S = TFormatSettings::Invariant();

@@ -117,6 +117,28 @@ TEST(AlphaColors, ParseAnyTextWithoutFailing)
     }
 }
 
+TEST(AlphaColors, StreamIdentifiers)
+{
+    const struct
+    {
+        const char16_t* Ident;
+        bool Valid;
+        Cardinal Color;
+    } Cases[] = {{u"xFF999999", true, 0xFF999999}, {u"x00010203", true, 0x00010203}, {u"claBlack", true, 0xFF000000},
+                 {u"CLAWHITESMOKE", true, 0xFFF5F5F5}, {u"claNull", true, 0},   {u"claLightgray", true, 0xFFD3D3D3},
+                 {u"xFF99999", false, 0},            {u"xFF99999G", false, 0}, {u"claPink", false, 0},
+                 {u"FF999999", false, 0},            {u"", false, 0}};
+    for (const auto& Case : Cases) {
+        TAlphaColor Color = claDefault;
+        EXPECT_EQ(zoIdentToAlphaColor(Case.Ident, Color), Case.Valid) << std::u16string_view(Case.Ident).size();
+        if (Case.Valid) {
+            EXPECT_EQ(Color, TAlphaColor(Case.Color));
+        }
+    }
+    EXPECT_EQ(zoAlphaColorToIdent(TAlphaColor(0xFF000080)), u"claNavy");
+    EXPECT_EQ(zoAlphaColorToIdent(TAlphaColor(0x80ABCDEF)), u"x80ABCDEF");
+}
+
 TEST(ColorSchema, CreateFromIntegersAndColors)
 {
     EXPECT_EQ(TZOLColorSchema::Create(0), TZOLColorSchema::Default());

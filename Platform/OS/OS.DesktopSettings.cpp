@@ -1,0 +1,193 @@
+// The desktop portal's appearance settings over GDBus, on a thread with its own main context.
+
+#include "OS.DesktopSettings.h"
+
+#include <gio/gio.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr const char* SPortalName = "org.freedesktop.portal.Desktop";
+constexpr const char* SPortalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* SSettingsInterface = "org.freedesktop.portal.Settings";
+constexpr const char* SAppearance = "org.freedesktop.appearance";
+constexpr gint SCallTimeout = 2000;
+
+std::string SessionBusAddress()
+{
+    if (const char* Address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); Address && *Address) return Address;
+    const char* RuntimeDir = std::getenv("XDG_RUNTIME_DIR");
+    if (!RuntimeDir || !*RuntimeDir) return {};
+    const std::string Socket = std::string(RuntimeDir) + "/bus";
+    std::error_code Error;
+    if (!std::filesystem::is_socket(Socket, Error)) return {};
+    gchar* Escaped = g_dbus_address_escape_value(Socket.c_str());
+    std::string Address = std::string("unix:path=") + Escaped;
+    g_free(Escaped);
+    return Address;
+}
+
+bool ReadChannel(double AValue, Byte& AChannel)
+{
+    if (!(AValue >= 0.0 && AValue <= 1.0)) return false;
+    AChannel = Byte(std::lround(AValue * 255.0));
+    return true;
+}
+
+// The appearance namespace of a ReadAll answer, a{sa{sv}}.
+TDesktopAppearance ParseReadAll(GVariant* AReply)
+{
+    TDesktopAppearance Result;
+    Result.PortalFound = true;
+    GVariant* Namespaces = g_variant_get_child_value(AReply, 0);
+    if (GVariant* Values = g_variant_lookup_value(Namespaces, SAppearance, G_VARIANT_TYPE("a{sv}"))) {
+        guint32 Scheme = 0;
+        if (g_variant_lookup(Values, "color-scheme", "u", &Scheme)) Result.PreferDark = Scheme == 1;
+        double R = -1, G = -1, B = -1;
+        if (g_variant_lookup(Values, "accent-color", "(ddd)", &R, &G, &B))
+            Result.HasAccent = ReadChannel(R, Result.AccentRed) && ReadChannel(G, Result.AccentGreen) &&
+                               ReadChannel(B, Result.AccentBlue);
+        if (!Result.HasAccent) Result.AccentRed = Result.AccentGreen = Result.AccentBlue = 0;
+        g_variant_unref(Values);
+    }
+    g_variant_unref(Namespaces);
+    return Result;
+}
+
+} // namespace
+
+struct TDesktopSettingsWatcher::TImpl
+{
+    std::string BusAddress;
+    TChangedProc OnChanged;
+
+    mutable std::mutex Lock;
+    mutable std::condition_variable FirstReadDone;
+    bool Read = false;
+    TDesktopAppearance Values;
+
+    GMainContext* Context = g_main_context_new();
+    GMainLoop* Loop = g_main_loop_new(Context, false);
+    GCancellable* Cancellable = g_cancellable_new();
+    GDBusConnection* Connection = nullptr;
+    std::thread Thread;
+
+    void Run();
+    void Connect();
+    void ReadValues();
+    void Publish(const TDesktopAppearance& AValues);
+
+    static void SettingChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                               GVariant*, gpointer AData)
+    {
+        static_cast<TImpl*>(AData)->ReadValues();
+    }
+    static gboolean Quit(gpointer AData)
+    {
+        g_main_loop_quit(static_cast<TImpl*>(AData)->Loop);
+        return G_SOURCE_REMOVE;
+    }
+};
+
+void TDesktopSettingsWatcher::TImpl::Run()
+{
+    g_main_context_push_thread_default(Context);
+    Connect();
+    {
+        std::lock_guard Guard(Lock);
+        Read = true;
+    }
+    FirstReadDone.notify_all();
+    g_main_loop_run(Loop);
+    if (Connection) {
+        g_dbus_connection_close_sync(Connection, nullptr, nullptr);
+        g_object_unref(Connection);
+    }
+    g_main_context_pop_thread_default(Context);
+}
+
+void TDesktopSettingsWatcher::TImpl::Connect()
+{
+    const std::string Address = BusAddress.empty() ? SessionBusAddress() : BusAddress;
+    if (Address.empty()) return;
+    Connection = g_dbus_connection_new_for_address_sync(
+        Address.c_str(),
+        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, Cancellable, nullptr);
+    if (!Connection) return;
+    g_dbus_connection_set_exit_on_close(Connection, false);
+    // Subscribed before the first read, so that no change between the two is missed. The subscription
+    // lives as long as the connection.
+    g_dbus_connection_signal_subscribe(Connection, SPortalName, SSettingsInterface, "SettingChanged",
+                                       SPortalPath, SAppearance, G_DBUS_SIGNAL_FLAGS_NONE,
+                                       &TImpl::SettingChanged, this, nullptr);
+    ReadValues();
+}
+
+void TDesktopSettingsWatcher::TImpl::ReadValues()
+{
+    const gchar* Namespaces[] = {SAppearance, nullptr};
+    GVariant* Reply =
+        g_dbus_connection_call_sync(Connection, SPortalName, SPortalPath, SSettingsInterface, "ReadAll",
+                                    g_variant_new("(^as)", Namespaces), G_VARIANT_TYPE("(a{sa{sv}})"),
+                                    G_DBUS_CALL_FLAGS_NONE, SCallTimeout, Cancellable, nullptr);
+    if (!Reply) {
+        if (!g_cancellable_is_cancelled(Cancellable)) Publish({});
+        return;
+    }
+    Publish(ParseReadAll(Reply));
+    g_variant_unref(Reply);
+}
+
+void TDesktopSettingsWatcher::TImpl::Publish(const TDesktopAppearance& AValues)
+{
+    {
+        std::lock_guard Guard(Lock);
+        if (Values == AValues) return;
+        Values = AValues;
+    }
+    if (OnChanged) OnChanged();
+}
+
+TDesktopSettingsWatcher::TDesktopSettingsWatcher(std::string ABusAddress, TChangedProc AOnChanged)
+    : FImpl(std::make_unique<TImpl>())
+{
+    FImpl->BusAddress = std::move(ABusAddress);
+    FImpl->OnChanged = std::move(AOnChanged);
+    FImpl->Thread = std::thread([Impl = FImpl.get()] { Impl->Run(); });
+}
+
+TDesktopSettingsWatcher::~TDesktopSettingsWatcher()
+{
+    g_cancellable_cancel(FImpl->Cancellable);
+    // A source rather than g_main_loop_quit: a quit before the loop runs would be lost.
+    GSource* Source = g_idle_source_new();
+    g_source_set_callback(Source, &TImpl::Quit, FImpl.get(), nullptr);
+    g_source_attach(Source, FImpl->Context);
+    g_source_unref(Source);
+    FImpl->Thread.join();
+    g_object_unref(FImpl->Cancellable);
+    g_main_loop_unref(FImpl->Loop);
+    g_main_context_unref(FImpl->Context);
+}
+
+TDesktopAppearance TDesktopSettingsWatcher::Appearance() const
+{
+    std::lock_guard Guard(FImpl->Lock);
+    return FImpl->Values;
+}
+
+bool TDesktopSettingsWatcher::WaitForFirstRead(Cardinal ATimeout) const
+{
+    std::unique_lock Guard(FImpl->Lock);
+    return FImpl->FirstReadDone.wait_for(Guard, std::chrono::milliseconds(ATimeout),
+                                         [this] { return FImpl->Read; });
+}

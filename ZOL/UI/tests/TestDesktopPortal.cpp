@@ -1,0 +1,222 @@
+#include "TestDesktopPortal.h"
+
+#include <gio/gio.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr const char* SIntrospection = R"(<node>
+  <interface name="org.freedesktop.portal.Settings">
+    <method name="ReadAll">
+      <arg type="as" name="namespaces" direction="in"/>
+      <arg type="a{sa{sv}}" name="value" direction="out"/>
+    </method>
+    <signal name="SettingChanged">
+      <arg type="s" name="namespace"/>
+      <arg type="s" name="key"/>
+      <arg type="v" name="value"/>
+    </signal>
+  </interface>
+</node>)";
+
+// The bus's configuration, around its listening address.
+constexpr const char* SConfigHead =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>)";
+constexpr const char* SConfigTail = R"(</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>)";
+
+GDBusConnection* Connect(const std::string& AAddress)
+{
+    return g_dbus_connection_new_for_address_sync(
+        AAddress.c_str(),
+        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+struct TTestDesktopPortal::TImpl
+{
+    std::filesystem::path Folder;
+    std::string Address;
+    GSubprocess* Daemon = nullptr;
+    GDBusConnection* Portal = nullptr;
+    GDBusConnection* Stranger = nullptr;
+    GMainContext* Context = g_main_context_new();
+    GMainLoop* Loop = g_main_loop_new(Context, false);
+    std::thread Thread;
+    bool Ready = false;
+
+    std::mutex Lock;
+    unsigned ColorScheme = 0;
+    double Accent[3] = {-1, -1, -1};
+    unsigned Reads = 0;
+
+    static void MethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                           GVariant*, GDBusMethodInvocation* AInvocation, gpointer AData)
+    {
+        auto* Self = static_cast<TImpl*>(AData);
+        std::lock_guard Guard(Self->Lock);
+        ++Self->Reads;
+        GVariantBuilder Values;
+        g_variant_builder_init(&Values, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&Values, "{sv}", "color-scheme", g_variant_new_uint32(Self->ColorScheme));
+        g_variant_builder_add(&Values, "{sv}", "accent-color",
+                              g_variant_new("(ddd)", Self->Accent[0], Self->Accent[1], Self->Accent[2]));
+        GVariantBuilder Namespaces;
+        g_variant_builder_init(&Namespaces, G_VARIANT_TYPE("a{sa{sv}}"));
+        g_variant_builder_add(&Namespaces, "{sa{sv}}", "org.freedesktop.appearance", &Values);
+        g_dbus_method_invocation_return_value(AInvocation, g_variant_new("(a{sa{sv}})", &Namespaces));
+    }
+
+    void Serve()
+    {
+        g_main_context_push_thread_default(Context);
+        Portal = Connect(Address);
+        if (Portal) {
+            GDBusNodeInfo* Info = g_dbus_node_info_new_for_xml(SIntrospection, nullptr);
+            static const GDBusInterfaceVTable VTable = {&TImpl::MethodCall, nullptr, nullptr, {}};
+            g_dbus_connection_register_object(Portal, "/org/freedesktop/portal/desktop", Info->interfaces[0],
+                                              &VTable, this, nullptr, nullptr);
+            g_dbus_node_info_unref(Info);
+            GVariant* Reply = g_dbus_connection_call_sync(
+                Portal, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "RequestName", g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u),
+                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+            Ready = Reply != nullptr;
+            if (Reply) g_variant_unref(Reply);
+        }
+        {
+            std::lock_guard Guard(Lock);
+            Started = true;
+        }
+        g_main_loop_run(Loop);
+        if (Portal) g_object_unref(Portal);
+        g_main_context_pop_thread_default(Context);
+    }
+    bool Started = false;
+
+    void Emit(GDBusConnection* AConnection, const char* AKey, GVariant* AValue)
+    {
+        g_dbus_connection_emit_signal(
+            AConnection, nullptr, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+            "SettingChanged", g_variant_new("(ssv)", "org.freedesktop.appearance", AKey, AValue), nullptr);
+        g_dbus_connection_flush_sync(AConnection, nullptr, nullptr);
+    }
+};
+
+TTestDesktopPortal::TTestDesktopPortal() : FImpl(std::make_unique<TImpl>())
+{
+    char Template[] = "/tmp/ovix-portal-XXXXXX";
+    if (!mkdtemp(Template)) return;
+    FImpl->Folder = Template;
+    const std::string Socket = (FImpl->Folder / "bus").string();
+    FImpl->Address = "unix:path=" + Socket;
+    std::ofstream(FImpl->Folder / "bus.conf") << SConfigHead << FImpl->Address << SConfigTail;
+    const std::string Config = "--config-file=" + (FImpl->Folder / "bus.conf").string();
+    FImpl->Daemon = g_subprocess_new(
+        GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE), nullptr,
+        "dbus-daemon", "--nofork", Config.c_str(), nullptr);
+    if (!FImpl->Daemon) return;
+    for (int I = 0; I < 500 && !std::filesystem::exists(Socket); ++I)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    FImpl->Thread = std::thread([Impl = FImpl.get()] { Impl->Serve(); });
+    for (int I = 0; I < 500; ++I) {
+        {
+            std::lock_guard Guard(FImpl->Lock);
+            if (FImpl->Started) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FImpl->Stranger = Connect(FImpl->Address);
+}
+
+TTestDesktopPortal::~TTestDesktopPortal()
+{
+    if (FImpl->Thread.joinable()) {
+        GSource* Source = g_idle_source_new();
+        g_source_set_callback(
+            Source,
+            [](gpointer Loop) {
+                g_main_loop_quit(static_cast<GMainLoop*>(Loop));
+                return G_SOURCE_REMOVE;
+            },
+            FImpl->Loop, nullptr);
+        g_source_attach(Source, FImpl->Context);
+        g_source_unref(Source);
+        FImpl->Thread.join();
+    }
+    if (FImpl->Stranger) g_object_unref(FImpl->Stranger);
+    if (FImpl->Daemon) {
+        g_subprocess_force_exit(FImpl->Daemon);
+        g_subprocess_wait(FImpl->Daemon, nullptr, nullptr);
+        g_object_unref(FImpl->Daemon);
+    }
+    g_main_loop_unref(FImpl->Loop);
+    g_main_context_unref(FImpl->Context);
+    std::error_code Error;
+    if (!FImpl->Folder.empty()) std::filesystem::remove_all(FImpl->Folder, Error);
+}
+
+bool TTestDesktopPortal::Available() const
+{
+    return FImpl->Ready && FImpl->Stranger;
+}
+
+const std::string& TTestDesktopPortal::Address() const
+{
+    return FImpl->Address;
+}
+
+void TTestDesktopPortal::SetColorScheme(unsigned AScheme)
+{
+    {
+        std::lock_guard Guard(FImpl->Lock);
+        FImpl->ColorScheme = AScheme;
+    }
+    FImpl->Emit(FImpl->Portal, "color-scheme", g_variant_new_uint32(AScheme));
+}
+
+void TTestDesktopPortal::SetAccentColor(double ARed, double AGreen, double ABlue)
+{
+    {
+        std::lock_guard Guard(FImpl->Lock);
+        FImpl->Accent[0] = ARed;
+        FImpl->Accent[1] = AGreen;
+        FImpl->Accent[2] = ABlue;
+    }
+    FImpl->Emit(FImpl->Portal, "accent-color", g_variant_new("(ddd)", ARed, AGreen, ABlue));
+}
+
+bool TTestDesktopPortal::WaitForReads(unsigned ACount, unsigned ATimeout)
+{
+    for (unsigned Waited = 0;; Waited += 5) {
+        {
+            std::lock_guard Guard(FImpl->Lock);
+            if (FImpl->Reads >= ACount) return true;
+        }
+        if (Waited >= ATimeout) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void TTestDesktopPortal::SpoofColorSchemeChange(unsigned AScheme)
+{
+    FImpl->Emit(FImpl->Stranger, "color-scheme", g_variant_new_uint32(AScheme));
+}
