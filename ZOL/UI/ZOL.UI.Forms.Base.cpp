@@ -1,0 +1,254 @@
+#include "ZOL.UI.Forms.Base.h"
+
+#include "RTL.Math.h"
+#include "UI.Input.h"
+#include "UI.MessageQueue.h"
+#include "UI.Painting.h"
+#include "UI.Screen.h"
+#include "UI.Windows.h"
+#include "ZOL.Threading.h"
+#include "ZOL.UI.Controls.Base.h"
+#include "ZOL.UI.ImageList.h"
+#include "ZOL.UI.Monitors.h"
+
+#include <vector>
+
+RTL_DEFINE_CLASS(TZOLBasicForm);
+RTL_DEFINE_CLASS(TZOLCustomForm);
+
+namespace {
+
+constexpr UINT RedrawAllFlags = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN;
+static_assert(RedrawAllFlags == 133);
+
+// The control and, depth first, every control inside it.
+void CollectControls(TControl* AControl, std::vector<TControl*>& AList)
+{
+    AList.push_back(AControl);
+    if (auto* Windowed = dynamic_cast<TWinControl*>(AControl))
+        for (Integer I = 0; I < Windowed->ControlCount(); ++I)
+            CollectControls(Windowed->Controls(I), AList);
+}
+
+[[nodiscard]] bool IsSizeable(TCustomForm* AForm)
+{
+    return AForm->BorderStyle() == TFormBorderStyle::bsSizeable ||
+           AForm->BorderStyle() == TFormBorderStyle::bsSizeToolWin;
+}
+
+} // namespace
+
+// ---- TZOLBasicForm ----
+
+void TZOLBasicForm::AfterConstruction()
+{
+    TZOLApplication::ListenerAdd(this);
+    inherited::AfterConstruction();
+    if (TZOLApplication::ColorSchema().IsAssigned()) ApplyColorSchema();
+}
+
+void TZOLBasicForm::BeforeDestruction()
+{
+    inherited::BeforeDestruction();
+    TZOLMainThread::Unsubscribe(this);
+    TZOLApplication::ListenerRemove(this);
+}
+
+void TZOLBasicForm::ApplyColorSchema()
+{
+    const TZOLColorSchema Schema = TZOLApplication::ColorSchema();
+    for (Integer I = 0; I < ComponentCount(); ++I)
+        if (TInterfacePtr<IZOLColorSchema> Target; Supports(Components(I), Target))
+            Target->ApplyColorSchema(Schema);
+}
+
+void TZOLBasicForm::AppSettingsChanged(Byte AChanges)
+{
+    if ((AChanges & zoAppChangedTargetDPI) && Scaled() &&
+        !ComponentState().Contains(TComponentStateItem::csDesigning))
+        ScaleForCurrentDPI();
+    if (AChanges & zoAppChangedColorSchema) ApplyColorSchema();
+}
+
+void TZOLBasicForm::ChangeDpi(Integer ANewDpi, const TRect* ASuggestedRect)
+{
+    if (IsScaling() || ANewDpi < 48) return;
+    HandleNeeded();
+    // Painting lock: every control hears of the batch, the window stops redrawing.
+    std::vector<TControl*> Batch;
+    CollectControls(this, Batch);
+    for (TControl* Control : Batch)
+        Control->Perform(CM_SCALECHANGING, 0, 0);
+    const bool StopRedraw = Visible() && !ComponentState().Contains(TComponentStateItem::csDesigning);
+    if (StopRedraw) SendMessage(Handle(), WM_SETREDRAW, 0, 0);
+    DisableAlign();
+
+    const Integer OldDpi = CurrentPPI();
+    const TRect OldClient = GetClientRect();
+    const TRect OldBounds = BoundsRect();
+    const bool WasParentFont = ParentFont();
+    const bool WasScaled = Scaled();
+    SetScaled(true);
+    // The platform's scaling itself: this form's ChangeScale would come back here.
+    TForm::ChangeScale(ANewDpi, OldDpi);
+    SetScaled(WasScaled);
+    SetParentFont(WasParentFont);
+    if (ASuggestedRect)
+        SetBoundsRect(*ASuggestedRect);
+    else if (WindowState() == TWindowState::wsMaximized)
+        SetBoundsRect(OldBounds);
+    else
+        // The frame keeps its size; the client area scales.
+        SetBounds(OldBounds.Left, OldBounds.Top,
+                  OldBounds.Width() - OldClient.Width() + MulDiv(OldClient.Width(), ANewDpi, OldDpi),
+                  OldBounds.Height() - OldClient.Height() + MulDiv(OldClient.Height(), ANewDpi, OldDpi));
+
+    DpiChanged();
+    EnableAlign();
+    Realign();
+    if (StopRedraw) SendMessage(Handle(), WM_SETREDRAW, 1, 0);
+    for (auto It = Batch.rbegin(); It != Batch.rend(); ++It)
+        (*It)->Perform(CM_SCALECHANGED, 0, 0);
+    RedrawWindow(Handle(), nullptr, nullptr, RedrawAllFlags);
+}
+
+void TZOLBasicForm::ScaleForPPI(Integer ANewPPI)
+{
+    ChangeDpi(ANewPPI, nullptr);
+}
+
+void TZOLBasicForm::ChangeScale(Integer M, Integer D)
+{
+    if (D != 0) ScaleForPPI(MulDiv(CurrentPPI(), M, D));
+}
+
+void TZOLBasicForm::ScaleForCurrentDPI()
+{
+    DisableAlign();
+    if (Scaled() && !ComponentState().Contains(TComponentStateItem::csDesigning) && !Parent())
+        ScaleForPPI(TZOLApplication::GetTargetDPI(this));
+    EnableAlign();
+}
+
+void TZOLBasicForm::DoShow()
+{
+    inherited::DoShow();
+    ScaleForCurrentDPI();
+}
+
+bool TZOLBasicForm::DialogKey(TMessage&)
+{
+    return false;
+}
+
+void TZOLBasicForm::CMDialogKey(TMessage& AMessage)
+{
+    if (DialogKey(AMessage))
+        AMessage.Result = 1;
+    else
+        inherited::CMDialogKey(AMessage);
+}
+
+void TZOLBasicForm::WMDpiChanged(TMessage& AMessage)
+{
+    AMessage.Result = 0;
+    const Integer NewDpi = LOWORD(AMessage.WParam);
+    const TComponentState State = ComponentState();
+    if (NewDpi == 0 || !Scaled() || State.Contains(TComponentStateItem::csLoading) ||
+        State.Contains(TComponentStateItem::csDesigning))
+        return;
+    if (NewDpi == CurrentPPI() || TZOLApplication::TargetDPI() != 0) return;
+    const Integer OldDpi = CurrentPPI();
+    if (OnBeforeMonitorDpiChanged) OnBeforeMonitorDpiChanged(this, OldDpi, NewDpi);
+    ChangeDpi(NewDpi, reinterpret_cast<const TRect*>(AMessage.LParam));
+    if (OnAfterMonitorDpiChanged) OnAfterMonitorDpiChanged(this, OldDpi, NewDpi);
+}
+
+// ---- TZOLCustomForm ----
+
+void TZOLCustomForm::AfterConstruction()
+{
+    inherited::AfterConstruction();
+    UpdateImageLists();
+}
+
+bool TZOLCustomForm::DialogKey(TMessage& AMessage)
+{
+    const TShiftState Shift = KeyDataToShiftState(AMessage.LParam);
+    const bool Modal = FormState().Contains(TFormStateItem::fsModal);
+    if (AMessage.WParam == VK_RETURN && Shift == TShiftState{TShiftStateItem::ssCtrl} && Modal) {
+        SetModalResult(mrOk);
+        return true;
+    }
+    if (AMessage.WParam == VK_ESCAPE && Shift.IsEmpty()) {
+        if (Modal) {
+            SetModalResult(mrCancel);
+            return true;
+        }
+        if (CanCloseByEscape()) {
+            Close();
+            return true;
+        }
+    }
+    return inherited::DialogKey(AMessage);
+}
+
+void TZOLCustomForm::UpdateImageLists()
+{
+    TZOLImageListReplacer::Execute(CurrentPPI(), this);
+}
+
+void TZOLCustomForm::DpiChanged()
+{
+    inherited::DpiChanged();
+    UpdateImageLists();
+}
+
+void TZOLCustomForm::AppSettingsChanged(Byte AChanges)
+{
+    inherited::AppSettingsChanged(AChanges);
+    if (AChanges & zoAppChangedDarkMode) UpdateImageLists();
+}
+
+UnicodeString TZOLCustomForm::ConfigSection()
+{
+    return Name();
+}
+
+void TZOLCustomForm::SavePosition(TZOLIniFile* AConfig)
+{
+    WINDOWPLACEMENT Placement;
+    if (!HandleAllocated() || !GetWindowPlacement(Handle(), Placement)) return;
+    const UnicodeString Section = ConfigSection();
+    const bool Maximized =
+        WindowState() == TWindowState::wsMaximized ||
+        (WindowState() == TWindowState::wsMinimized && (Placement.flags & WPF_RESTORETOMAXIMIZED) != 0);
+    const TRect& Normal = Placement.rcNormalPosition;
+    const TRect R = Bounds(Normal.Left, Normal.Top, zoUnscaleByDpi(Normal.Width(), CurrentPPI()),
+                           zoUnscaleByDpi(Normal.Height(), CurrentPPI()));
+    AConfig->WriteBool(Section, u"WindowMaximized", Maximized);
+    AConfig->WriteRect(Section, u"WindowRect", R);
+}
+
+void TZOLCustomForm::LoadPosition(TZOLIniFile* AConfig)
+{
+    const UnicodeString Section = ConfigSection();
+    if (AConfig->ExistsKey(Section, u"WindowRect")) {
+        const TRect Stored = AConfig->ReadRect(Section, u"WindowRect");
+        const TSize Size =
+            IsSizeable(this) ? zoScaleSizeByDpi(Stored.Size(), CurrentPPI()) : TSize(Width(), Height());
+        WINDOWPLACEMENT Placement;
+        Placement.rcNormalPosition = Bounds(Stored.Left, Stored.Top, Size.cx, Size.cy);
+        SetWindowPlacement(Handle(), Placement);
+        SetPosition(TPosition::poDesigned);
+        SetDefaultMonitor(TDefaultMonitor::dmDesktop);
+        TZOLMonitorInfo Monitor;
+        MonitorGetByPoint(Monitor, BoundsRect().TopLeft());
+        const TRect Form = BoundsRect();
+        if (!Monitor.Bounds.Contains(Form.TopLeft()) ||
+            !Monitor.Bounds.Contains(Form.BottomRight() - TPoint(1, 1)))
+            MakeFullyVisible(Screen()->Monitors(Monitor.Index));
+    }
+    if (IsSizeable(this) && AConfig->ReadBool(Section, u"WindowMaximized", false))
+        SetWindowState(TWindowState::wsMaximized);
+}

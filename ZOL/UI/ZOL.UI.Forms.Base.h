@@ -1,0 +1,78 @@
+#pragma once
+
+// The bases of every window of the program. TZOLBasicForm follows the DPI of its monitor and of the
+// application's settings, rescaling itself in one batch (its controls hear CM_SCALECHANGING before and
+// CM_SCALECHANGED after), and hears the application's settings changes. TZOLCustomForm adds the
+// Ctrl+Enter and Escape dialog keys, the image-list variants for its DPI and dark mode, and the save and
+// restore of its placement in a settings file. GUI thread only.
+
+#include "UI.Forms.h"
+#include "ZOL.FileFormats.Ini.h"
+#include "ZOL.UI.Application.h"
+#include "ZOL.Utils.DPIAware.h"
+
+class TZOLBasicForm : public TImplements<TForm, IZOLCurrentDpi, IZOLApplicationListener>
+{
+    RTL_CLASS(TZOLBasicForm, TForm)
+public:
+    explicit TZOLBasicForm(TComponent* AOwner) : TImplements(AOwner) {}
+    // Registers the form with the application's settings, and gives it their colour schema.
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    // Rescales the form and its controls to ANewDpi; nothing below 48 or while scaling already. With
+    // ASuggestedRect the form takes it; else, unless maximized, it keeps its place and frame and its
+    // client area scales.
+    virtual void ChangeDpi(Integer ANewDpi, const TRect* ASuggestedRect);
+    // To the application's target DPI for the form, when Scaled, not designed and without parent.
+    void ScaleForCurrentDPI();
+    void ScaleForPPI(Integer ANewPPI) override;
+
+    [[nodiscard]] Integer GetCurrentDpi() override { return CurrentPPI(); }
+    void Changed(Byte AChanges) override { AppSettingsChanged(AChanges); }
+
+protected:
+    // True when the key was consumed; the base consumes none.
+    virtual bool DialogKey(TMessage& AMessage);
+    // After a rescale, before the realignment.
+    virtual void DpiChanged() {}
+    // AChanges: the application's change flags (zoAppChange...).
+    virtual void AppSettingsChanged(Byte AChanges);
+
+    void ChangeScale(Integer M, Integer D) override;
+    void DoShow() override;
+    void CMDialogKey(TMessage& AMessage) override;
+    // A monitor change does not rescale the form while the application's target DPI is fixed.
+    void WMDpiChanged(TMessage& AMessage) override;
+
+private:
+    void ApplyColorSchema();
+};
+
+class TZOLCustomForm : public TZOLBasicForm
+{
+    RTL_CLASS(TZOLCustomForm, TZOLBasicForm)
+public:
+    explicit TZOLCustomForm(TComponent* AOwner) : TZOLBasicForm(AOwner) {}
+    void AfterConstruction() override;
+
+    // The section of the settings file with the form's placement: its Name.
+    [[nodiscard]] virtual UnicodeString ConfigSection();
+    // "WindowRect" (the normal rectangle, its size at 96 DPI) and "WindowMaximized"; nothing without a
+    // window.
+    virtual void SavePosition(TZOLIniFile* AConfig);
+    // A sizeable form takes the stored size scaled to its DPI, other forms keep theirs; the stored place
+    // is moved onto the nearest monitor when it lies outside. A sizeable form stored maximized is
+    // maximized again.
+    virtual void LoadPosition(TZOLIniFile* AConfig);
+
+protected:
+    // Ctrl+Enter in a modal form answers mrOk; Escape answers mrCancel in a modal form and closes a
+    // modeless one that CanCloseByEscape.
+    bool DialogKey(TMessage& AMessage) override;
+    [[nodiscard]] virtual bool CanCloseByEscape() { return false; }
+    // The image lists of the form's components become their variants for its DPI and dark mode.
+    virtual void UpdateImageLists();
+    void DpiChanged() override;
+    void AppSettingsChanged(Byte AChanges) override;
+};
