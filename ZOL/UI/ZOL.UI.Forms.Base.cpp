@@ -15,6 +15,21 @@
 
 RTL_DEFINE_CLASS(TZOLBasicForm);
 RTL_DEFINE_CLASS(TZOLCustomForm);
+RTL_PUBLISH(TZOLStyleForm)
+{
+    Integer Index = 0;
+    for (const char16_t* Name : {u"ColorBorder1", u"ColorBorder2", u"", u"ColorContent", u"ColorCaption",
+                                 u"ColorCaptionInactive", u"ColorText"}) {
+        if (*Name)
+            P.Property(Name, &TZOLStyleForm::GetColor, &TZOLStyleForm::SetColor)
+                .Index(Index)
+                .Stored(&TZOLStyleForm::IsColorStored);
+        ++Index;
+    }
+    P.Property(u"Glyphs", &TZOLStyleForm::GetTexture, &TZOLStyleForm::SetTexture)
+        .Index(0)
+        .Stored(&TZOLStyleForm::IsTextureStored);
+}
 
 namespace {
 
@@ -164,12 +179,51 @@ void TZOLBasicForm::WMDpiChanged(TMessage& AMessage)
     if (OnAfterMonitorDpiChanged) OnAfterMonitorDpiChanged(this, OldDpi, NewDpi);
 }
 
+// ---- TZOLStyleForm ----
+
+void TZOLStyleForm::InitializeResources()
+{
+    GetColor(0)->InitializeDefaults(u"Form.Colors.Border", false);
+    GetColor(1)->InitializeDefaults(u"Form.Colors.BorderInactive", false);
+    GetColor(3)->InitializeDefaults(u"Form.Colors.Background", true);
+    GetColor(4)->InitializeDefaults(u"Form.Colors.CaptionText", true);
+    GetColor(5)->InitializeDefaults(u"Form.Colors.CaptionTextInactive", true);
+    GetColor(6)->InitializeDefaults(u"Form.Colors.Text", true);
+    GetTexture(0)->InitializeDefaults(u"Form.Textures.Glyphs");
+}
+
 // ---- TZOLCustomForm ----
+
+TZOLCustomForm::TZOLCustomForm(TComponent* AOwner) : TImplements(AOwner), FStyle(TZOLStyleForm::Create(this))
+{}
+
+TZOLCustomForm::~TZOLCustomForm()
+{
+    delete FStyle;
+}
 
 void TZOLCustomForm::AfterConstruction()
 {
     inherited::AfterConstruction();
+    FConstructed = true;
+    UpdateColors();
     UpdateImageLists();
+}
+
+void TZOLCustomForm::ResourceChanged(TObject*, TZOLResource*)
+{
+    if (FConstructed && !ComponentState().Contains(TComponentStateItem::csDestroying)) UpdateColors();
+}
+
+void TZOLCustomForm::UpdateColors()
+{
+    SetColor(FStyle->ColorContent()->GetAsColor());
+}
+
+void TZOLCustomForm::CMFontChanged(TMessage& AMessage)
+{
+    if (FConstructed) UpdateColors();
+    inherited::CMFontChanged(AMessage);
 }
 
 bool TZOLCustomForm::DialogKey(TMessage& AMessage)
@@ -201,6 +255,8 @@ void TZOLCustomForm::UpdateImageLists()
 void TZOLCustomForm::DpiChanged()
 {
     inherited::DpiChanged();
+    FStyle->SetTargetDPI(CurrentPPI());
+    if (FConstructed) UpdateColors();
     UpdateImageLists();
 }
 

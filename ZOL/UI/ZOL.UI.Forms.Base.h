@@ -9,6 +9,7 @@
 #include "UI.Forms.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.UI.Application.h"
+#include "ZOL.UI.Styles.h"
 #include "ZOL.Utils.DPIAware.h"
 
 class TZOLBasicForm : public TImplements<TForm, IZOLCurrentDpi, IZOLApplicationListener>
@@ -49,12 +50,36 @@ private:
     void ApplyColorSchema();
 };
 
-class TZOLCustomForm : public TZOLBasicForm
+// The resources of a form's look.
+class TZOLStyleForm : public TZOLStyle
+{
+    RTL_CLASS(TZOLStyleForm, TZOLStyle)
+public:
+    explicit TZOLStyleForm(TPersistent* AOwner) : TZOLStyle(AOwner) {}
+
+    [[nodiscard]] TZOLResourceColor* ColorBorder1() const { return GetColor(0); }
+    [[nodiscard]] TZOLResourceColor* ColorBorder2() const { return GetColor(1); }
+    [[nodiscard]] TZOLResourceColor* ColorContent() const { return GetColor(3); }
+    [[nodiscard]] TZOLResourceColor* ColorCaption() const { return GetColor(4); }
+    [[nodiscard]] TZOLResourceColor* ColorCaptionInactive() const { return GetColor(5); }
+    [[nodiscard]] TZOLResourceColor* ColorText() const { return GetColor(6); }
+    [[nodiscard]] TZOLResourceTexture* Glyphs() const { return GetTexture(0); }
+
+protected:
+    void InitializeResources() override;
+};
+
+class TZOLCustomForm : public TImplements<TZOLBasicForm, IZOLResourceChangeListener>
 {
     RTL_CLASS(TZOLCustomForm, TZOLBasicForm)
 public:
-    explicit TZOLCustomForm(TComponent* AOwner) : TZOLBasicForm(AOwner) {}
+    explicit TZOLCustomForm(TComponent* AOwner);
+    ~TZOLCustomForm() override;
     void AfterConstruction() override;
+
+    [[nodiscard]] TZOLStyleForm* Style() const noexcept { return FStyle; }
+    // The form's colours follow its style once it is constructed.
+    void ResourceChanged(TObject* ASender, TZOLResource* AResource) override;
 
     // The section of the settings file with the form's placement: its Name.
     [[nodiscard]] virtual UnicodeString ConfigSection();
@@ -75,4 +100,11 @@ protected:
     virtual void UpdateImageLists();
     void DpiChanged() override;
     void AppSettingsChanged(Byte AChanges) override;
+    // Color becomes the style's ColorContent.
+    virtual void UpdateColors();
+    void CMFontChanged(TMessage& AMessage) override;
+
+private:
+    bool FConstructed = false;
+    TZOLStyleForm* FStyle;
 };

@@ -149,3 +149,18 @@ TEST_F(FormsBase, EscapeClosesOnlyModelessFormsThatAllowItAndCtrlEnterNeedsAModa
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormsBase, TheFormsColourFollowsItsStyle)
+{
+    TZOLStyleForm* Style = Form->Style();
+    EXPECT_EQ(Style->ColorContent()->ID(), u"Form.Colors.Background");
+    EXPECT_EQ(Style->ColorBorder2()->ID(), u"Form.Colors.BorderInactive");
+    EXPECT_EQ(Style->Glyphs()->ID(), u"Form.Textures.Glyphs");
+    EXPECT_EQ(Form->Color(), Style->ColorContent()->GetAsColor());
+    Style->ColorContent()->SetValue(TAlphaColor(0xFF102030));
+    EXPECT_EQ(Form->Color(), TColor(0x302010));
+}
+
+} // namespace
