@@ -1,6 +1,7 @@
 #include "ZOL.UI.Forms.Base.h"
 
 #include "RTL.Math.h"
+#include "UI.Application.h"
 #include "UI.Input.h"
 #include "UI.MessageQueue.h"
 #include "UI.Painting.h"
@@ -307,4 +308,90 @@ void TZOLCustomForm::LoadPosition(TZOLIniFile* AConfig)
     }
     if (IsSizeable(this) && AConfig->ReadBool(Section, u"WindowMaximized", false))
         SetWindowState(TWindowState::wsMaximized);
+}
+
+void TZOLCustomForm::SetStayOnTop(bool AValue)
+{
+    if (AValue == FStayOnTop) return;
+    FStayOnTop = AValue;
+    TZOLStayOnTopHelper::Refresh();
+    StayOnTopChanged();
+}
+
+bool TZOLCustomForm::IsStayOnTop()
+{
+    if (FStayOnTop) return true;
+    if (!HandleAllocated()) return false;
+    auto* Owner = dynamic_cast<TZOLCustomForm*>(FindControl(GetWindow(Handle(), GW_OWNER)));
+    return Owner && Owner != this && Owner->IsStayOnTop();
+}
+
+void TZOLCustomForm::CMShowingChanged(TMessage& AMessage)
+{
+    const bool CenteredOnForm =
+        Position() == TPosition::poMainFormCenter || Position() == TPosition::poOwnerFormCenter;
+    inherited::CMShowingChanged(AMessage);
+    if (!Visible()) return;
+    if (IsStayOnTop()) TZOLStayOnTopHelper::Update(this);
+    if (CenteredOnForm) MakeFullyVisible();
+}
+
+void TZOLCustomForm::WndProc(TMessage& AMessage)
+{
+    inherited::WndProc(AMessage);
+    if (AMessage.Msg == WM_ACTIVATE || AMessage.Msg == WM_SHOWWINDOW ||
+        (AMessage.Msg == WM_WINDOWPOSCHANGED && Visible()))
+        TZOLStayOnTopHelper::Refresh();
+}
+
+// ---- TZOLStayOnTopHelper ----
+
+namespace {
+
+// Refreshes the forms when a modal form starts and when the last one ends; made with the first
+// top-most form, owned by the application.
+class TModalWatch : public TObject
+{
+    RTL_CLASS_INLINE(TModalWatch, TObject)
+public:
+    void Changed(TObject*) { TZOLStayOnTopHelper::Refresh(); }
+};
+
+TModalWatch ModalWatch;
+TApplicationEvents* ModalEvents = nullptr;
+TApplication* ModalEventsOwner = nullptr;
+bool Refreshing = false;
+
+void WatchModalLoops()
+{
+    if (ModalEvents && ModalEventsOwner == Application()) return;
+    ModalEventsOwner = Application();
+    ModalEvents = TApplicationEvents::Create(ModalEventsOwner);
+    ModalEvents->OnModalBegin = TNotifyEvent(&ModalWatch, &TModalWatch::Changed);
+    ModalEvents->OnModalEnd = TNotifyEvent(&ModalWatch, &TModalWatch::Changed);
+}
+
+} // namespace
+
+void TZOLStayOnTopHelper::Refresh()
+{
+    if (Refreshing) return;
+    Refreshing = true;
+    for (Integer I = Screen()->CustomFormCount() - 1; I >= 0; --I)
+        if (auto* Form = dynamic_cast<TZOLCustomForm*>(Screen()->CustomForms(I))) Update(Form);
+    Refreshing = false;
+}
+
+void TZOLStayOnTopHelper::Update(TZOLCustomForm* AForm)
+{
+    if (AForm->ComponentState().Contains(TComponentStateItem::csDesigning) || !AForm->HandleAllocated() ||
+        !TZOLControls::IsControlVisible(AForm))
+        return;
+    const bool TopMost = AForm->FormStyle() == TFormStyle::fsStayOnTop ||
+                         (Application()->ModalLevel() == 0 && AForm->IsStayOnTop());
+    if (TopMost) WatchModalLoops();
+    const bool IsTopMost = (GetWindowLongPtr(AForm->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (IsTopMost != TopMost)
+        SetWindowPos(AForm->Handle(), TopMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }

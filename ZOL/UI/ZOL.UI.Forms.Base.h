@@ -78,6 +78,11 @@ public:
     void AfterConstruction() override;
 
     [[nodiscard]] TZOLStyleForm* Style() const noexcept { return FStyle; }
+    // A stay-on-top form is top-most while no modal form runs.
+    [[nodiscard]] bool StayOnTop() const noexcept { return FStayOnTop; }
+    void SetStayOnTop(bool AValue);
+    // StayOnTop, or that of the library form that owns the window.
+    [[nodiscard]] virtual bool IsStayOnTop();
     // The form's colours follow its style once it is constructed.
     void ResourceChanged(TObject* ASender, TZOLResource* AResource) override;
 
@@ -103,8 +108,26 @@ protected:
     // Color becomes the style's ColorContent.
     virtual void UpdateColors();
     void CMFontChanged(TMessage& AMessage) override;
+    virtual void StayOnTopChanged() {}
+    void CMShowingChanged(TMessage& AMessage) override;
+    void WndProc(TMessage& AMessage) override;
 
 private:
     bool FConstructed = false;
+    bool FStayOnTop = false;
     TZOLStyleForm* FStyle;
+};
+
+// Keeps the library forms that ask for it top-most, without activating them, and lets them drop the
+// top-most state while a modal form runs.
+class TZOLStayOnTopHelper
+{
+public:
+    TZOLStayOnTopHelper() = delete;
+
+    // Every library form of the screen, the last one first.
+    static void Refresh();
+    // Top-most when its FormStyle says so, or when it IsStayOnTop and no modal form runs; nothing for a
+    // form designed or not shown.
+    static void Update(TZOLCustomForm* AForm);
 };

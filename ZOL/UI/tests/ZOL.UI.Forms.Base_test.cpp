@@ -2,6 +2,7 @@
 
 #include "TestWindows.h"
 
+#include "UI.Application.h"
 #include "UI.Input.h"
 #include "ZOL.UI.Controls.Base.h"
 
@@ -161,6 +162,37 @@ TEST_F(FormsBase, TheFormsColourFollowsItsStyle)
     EXPECT_EQ(Form->Color(), Style->ColorContent()->GetAsColor());
     Style->ColorContent()->SetValue(TAlphaColor(0xFF102030));
     EXPECT_EQ(Form->Color(), TColor(0x302010));
+}
+
+} // namespace
+
+namespace {
+
+bool IsTopMost(TWinControl* AForm)
+{
+    return (GetWindowLongPtr(AForm->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+TEST_F(FormsBase, StayOnTopFormsLeaveTheTopWhileAModalFormRuns)
+{
+    Form->SetBounds(10, 10, 300, 200);
+    Form->Show();
+    EXPECT_FALSE(IsTopMost(Form.get()));
+    Form->SetStayOnTop(true);
+    EXPECT_TRUE(IsTopMost(Form.get()));
+    // A form owned by it stays on top too.
+    const std::unique_ptr<TFramedForm> Owned(TFramedForm::Create(nullptr));
+    Owned->SetPopupParent(Form.get());
+    Owned->Show();
+    EXPECT_TRUE(Owned->IsStayOnTop());
+    EXPECT_TRUE(IsTopMost(Owned.get()));
+    Application()->ModalStarted();
+    EXPECT_FALSE(IsTopMost(Form.get()));
+    EXPECT_FALSE(IsTopMost(Owned.get()));
+    Application()->ModalFinished();
+    EXPECT_TRUE(IsTopMost(Form.get()));
+    Form->SetStayOnTop(false);
+    EXPECT_FALSE(IsTopMost(Form.get()));
 }
 
 } // namespace
