@@ -198,6 +198,11 @@ public:
     void SetKind(TScrollBarKind Value);
     [[nodiscard]] Word SmallChange() const { return Word(FSubClass->SmallChange()); }
     void SetSmallChange(Word Value) { FSubClass->SetSmallChange(Value); }
+    void GetScrollInfo(Integer& AMax, Integer& AMin, Integer& APage, Integer& APosition) const
+    {
+        AMax = FSubClass->Max(), AMin = FSubClass->Min(), APage = FSubClass->Page();
+        APosition = FSubClass->Position();
+    }
     [[nodiscard]] Integer Position() const { return FSubClass->Position(); }
     void SetPosition(Integer Value);
     bool SetScrollParams(Integer AMin, Integer AMax, Integer APosition, Integer APage, bool ARedraw = true)

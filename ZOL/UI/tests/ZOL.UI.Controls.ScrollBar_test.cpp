@@ -10,6 +10,7 @@
 #include "RTL.Math.h"
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -111,6 +112,11 @@ TEST_F(ScrollBars, TheRangeClampsAndPlacesTheThumb)
         EXPECT_EQ(Engine()->Max(), C.ExpectedMax) << C.Max;
         EXPECT_EQ(Engine()->Page(), C.ExpectedPage) << C.Page;
         EXPECT_EQ(Bar->Position(), C.ExpectedPosition) << C.Position;
+        Integer Max, Min, Page, Position;
+        Bar->GetScrollInfo(Max, Min, Page, Position);
+        EXPECT_EQ(
+            std::tuple(Max, Min, Page, Position),
+            std::tuple(C.ExpectedMax, std::min(C.Min, C.ExpectedMax), C.ExpectedPage, C.ExpectedPosition));
     }
 
     // A thumb picture that cannot stretch turns any page into 0 and shortens the range by it.
