@@ -2,6 +2,7 @@
 
 #include "RTL.Math.h"
 #include "UI.Application.h"
+#include "UI.Focus.h"
 #include "UI.Input.h"
 #include "UI.MessageQueue.h"
 #include "UI.Painting.h"
@@ -150,6 +151,39 @@ void TZOLBasicForm::DoShow()
 {
     inherited::DoShow();
     ScaleForCurrentDPI();
+}
+
+void TZOLBasicForm::ShowAndActivate(Byte AMode)
+{
+    if (AMode == 2) {
+        const LONG_PTR ExStyle = GetWindowLongPtr(Handle(), GWL_EXSTYLE);
+        SetWindowLongPtr(Handle(), GWL_EXSTYLE, ExStyle | WS_EX_NOACTIVATE);
+        ShowAndActivate(0);
+        SetWindowLongPtr(Handle(), GWL_EXSTYLE, ExStyle);
+        return;
+    }
+    if (AMode == 1) {
+        if (Application()->MainForm() == this)
+            TZOLApplication::RestoreIfMinimized();
+        else if (WindowState() == TWindowState::wsMinimized)
+            SetWindowState(TWindowState::wsNormal);
+    }
+    if (!Visible() || TZOLControls::IsControlVisible(this))
+        Show();
+    else
+        Perform(CM_SHOWINGCHANGED, 0, 0);
+    if (AMode == 1) {
+        zoForceForegroundWindow(Handle());
+        DoShow();
+    }
+}
+
+void TZOLBasicForm::CMShowingChanged(TMessage& AMessage)
+{
+    if (!HandleAllocated() || (GetWindowLongPtr(Handle(), GWL_EXSTYLE) & WS_EX_NOACTIVATE) == 0)
+        return inherited::CMShowingChanged(AMessage);
+    const UINT Flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, Flags | (Showing() ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
 bool TZOLBasicForm::DialogKey(TMessage&)
@@ -310,6 +344,24 @@ void TZOLCustomForm::LoadPosition(TZOLIniFile* AConfig)
         SetWindowState(TWindowState::wsMaximized);
 }
 
+void TZOLCustomForm::SetShowInTaskBar(TShowInTaskbar AValue)
+{
+    if (AValue == FShowInTaskBar) return;
+    FShowInTaskBar = AValue;
+    if (!HandleAllocated() || ComponentState().Contains(TComponentStateItem::csDesigning)) return;
+    const LONG_PTR ExStyle = GetWindowLongPtr(Handle(), GWL_EXSTYLE);
+    SetWindowLongPtr(Handle(), GWL_EXSTYLE,
+                     AValue == TShowInTaskbar::stAlways ? ExStyle | WS_EX_APPWINDOW
+                                                        : ExStyle & ~LONG_PTR(WS_EX_APPWINDOW));
+}
+
+void TZOLCustomForm::CreateParams(TCreateParams& AParams)
+{
+    inherited::CreateParams(AParams);
+    if (!Parent() && !ParentWindow() && FShowInTaskBar == TShowInTaskbar::stAlways)
+        AParams.ExStyle |= WS_EX_APPWINDOW;
+}
+
 void TZOLCustomForm::SetStayOnTop(bool AValue)
 {
     if (AValue == FStayOnTop) return;
@@ -394,4 +446,10 @@ void TZOLStayOnTopHelper::Update(TZOLCustomForm* AForm)
     if (IsTopMost != TopMost)
         SetWindowPos(AForm->Handle(), TopMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+void zoForceForegroundWindow(HWND AWindow)
+{
+    SetForegroundWindow(AWindow);
+    SetFocus(AWindow);
 }

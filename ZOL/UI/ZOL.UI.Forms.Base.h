@@ -12,6 +12,8 @@
 #include "ZOL.UI.Styles.h"
 #include "ZOL.Utils.DPIAware.h"
 
+RTL_ENUM(TShowInTaskbar, stDefault, stAlways, stNever);
+
 class TZOLBasicForm : public TImplements<TForm, IZOLCurrentDpi, IZOLApplicationListener>
 {
     RTL_CLASS(TZOLBasicForm, TForm)
@@ -25,6 +27,9 @@ public:
     // ASuggestedRect the form takes it; else, unless maximized, it keeps its place and frame and its
     // client area scales.
     virtual void ChangeDpi(Integer ANewDpi, const TRect* ASuggestedRect);
+    // 0 shows the form (a shown one comes to the front); 1 also restores it from minimized and brings it
+    // to the foreground; 2 shows it without activating it.
+    void ShowAndActivate(Byte AMode);
     // To the application's target DPI for the form, when Scaled, not designed and without parent.
     void ScaleForCurrentDPI();
     void ScaleForPPI(Integer ANewPPI) override;
@@ -43,6 +48,8 @@ protected:
     void ChangeScale(Integer M, Integer D) override;
     void DoShow() override;
     void CMDialogKey(TMessage& AMessage) override;
+    // A window that takes no activation is shown and hidden without it.
+    void CMShowingChanged(TMessage& AMessage) override;
     // A monitor change does not rescale the form while the application's target DPI is fixed.
     void WMDpiChanged(TMessage& AMessage) override;
 
@@ -83,6 +90,9 @@ public:
     void SetStayOnTop(bool AValue);
     // StayOnTop, or that of the library form that owns the window.
     [[nodiscard]] virtual bool IsStayOnTop();
+    // stAlways gives the form a taskbar button of its own.
+    [[nodiscard]] TShowInTaskbar ShowInTaskBar() const noexcept { return FShowInTaskBar; }
+    void SetShowInTaskBar(TShowInTaskbar AValue);
     // The form's colours follow its style once it is constructed.
     void ResourceChanged(TObject* ASender, TZOLResource* AResource) override;
 
@@ -111,12 +121,17 @@ protected:
     virtual void StayOnTopChanged() {}
     void CMShowingChanged(TMessage& AMessage) override;
     void WndProc(TMessage& AMessage) override;
+    void CreateParams(TCreateParams& AParams) override;
 
 private:
     bool FConstructed = false;
     bool FStayOnTop = false;
+    TShowInTaskbar FShowInTaskBar = TShowInTaskbar::stDefault;
     TZOLStyleForm* FStyle;
 };
+
+// The window comes to the foreground with the focus.
+void zoForceForegroundWindow(HWND AWindow);
 
 // Keeps the library forms that ask for it top-most, without activating them, and lets them drop the
 // top-most state while a modal form runs.

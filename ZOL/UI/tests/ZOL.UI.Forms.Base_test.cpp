@@ -3,6 +3,7 @@
 #include "TestWindows.h"
 
 #include "UI.Application.h"
+#include "UI.Focus.h"
 #include "UI.Input.h"
 #include "ZOL.UI.Controls.Base.h"
 
@@ -193,6 +194,27 @@ TEST_F(FormsBase, StayOnTopFormsLeaveTheTopWhileAModalFormRuns)
     EXPECT_TRUE(IsTopMost(Form.get()));
     Form->SetStayOnTop(false);
     EXPECT_FALSE(IsTopMost(Form.get()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormsBase, ShowModesAndTheTaskbarButton)
+{
+    Form->SetBounds(10, 10, 300, 200);
+    Form->ShowAndActivate(2);
+    EXPECT_TRUE(IsWindowVisible(Form->Handle()));
+    EXPECT_NE(GetActiveWindow(), Form->Handle());
+    EXPECT_EQ(GetWindowLongPtr(Form->Handle(), GWL_EXSTYLE) & WS_EX_NOACTIVATE, 0);
+    Form->ShowAndActivate(1);
+    EXPECT_EQ(GetActiveWindow(), Form->Handle());
+
+    EXPECT_EQ(GetWindowLongPtr(Form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    Form->SetShowInTaskBar(TShowInTaskbar::stAlways);
+    EXPECT_NE(GetWindowLongPtr(Form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    Form->SetShowInTaskBar(TShowInTaskbar::stNever);
+    EXPECT_EQ(GetWindowLongPtr(Form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
 }
 
 } // namespace
