@@ -229,12 +229,24 @@ void TZOLStyleForm::InitializeResources()
 
 // ---- TZOLCustomForm ----
 
-TZOLCustomForm::TZOLCustomForm(TComponent* AOwner) : TImplements(AOwner), FStyle(TZOLStyleForm::Create(this))
-{}
+TZOLCustomForm::TZOLCustomForm(TComponent* AOwner)
+    : TImplements(AOwner), FStyle(TZOLStyleForm::Create(this)), FPadding(TZOLPadding::Create(0))
+{
+    FPadding->OnChanged = TNotifyEvent(this, &TZOLCustomForm::PaddingChanged);
+}
 
 TZOLCustomForm::~TZOLCustomForm()
 {
+    delete FPadding;
     delete FStyle;
+}
+
+void TZOLCustomForm::AdjustClientRect(TRect& ARect)
+{
+    inherited::AdjustClientRect(ARect);
+    const TRect Margins = FPadding->GetScaledMargins(CurrentPPI());
+    ARect = TRect(ARect.Left + Margins.Left, ARect.Top + Margins.Top, ARect.Right - Margins.Right,
+                  ARect.Bottom - Margins.Bottom);
 }
 
 void TZOLCustomForm::AfterConstruction()

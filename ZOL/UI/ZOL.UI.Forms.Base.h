@@ -9,6 +9,7 @@
 #include "UI.Forms.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.UI.Application.h"
+#include "ZOL.UI.Controls.Base.h"
 #include "ZOL.UI.Styles.h"
 #include "ZOL.Utils.DPIAware.h"
 
@@ -85,6 +86,8 @@ public:
     void AfterConstruction() override;
 
     [[nodiscard]] TZOLStyleForm* Style() const noexcept { return FStyle; }
+    // Space kept free inside the client area, scaled to the form's DPI.
+    [[nodiscard]] TZOLPadding* Padding() const noexcept { return FPadding; }
     // A stay-on-top form is top-most while no modal form runs.
     [[nodiscard]] bool StayOnTop() const noexcept { return FStayOnTop; }
     void SetStayOnTop(bool AValue);
@@ -122,12 +125,16 @@ protected:
     void CMShowingChanged(TMessage& AMessage) override;
     void WndProc(TMessage& AMessage) override;
     void CreateParams(TCreateParams& AParams) override;
+    void AdjustClientRect(TRect& ARect) override;
 
 private:
+    void PaddingChanged(TObject*) { Realign(); }
+
     bool FConstructed = false;
     bool FStayOnTop = false;
     TShowInTaskbar FShowInTaskBar = TShowInTaskbar::stDefault;
     TZOLStyleForm* FStyle;
+    TZOLPadding* FPadding;
 };
 
 // The window comes to the foreground with the focus.

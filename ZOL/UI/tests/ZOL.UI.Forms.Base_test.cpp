@@ -218,3 +218,20 @@ TEST_F(FormsBase, ShowModesAndTheTaskbarButton)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormsBase, ThePaddingIsKeptFreeAtTheFormsDpi)
+{
+    Form->SetBounds(0, 0, 216, 239);
+    auto* Child = TBatchPanel::Create(Form.get());
+    Child->SetParent(Form.get());
+    Child->SetAlign(TAlign::alClient);
+    EXPECT_EQ(Child->BoundsRect(), TRect(0, 0, 200, 200));
+    Form->Padding()->SetAll(10);
+    EXPECT_EQ(Child->BoundsRect(), TRect(10, 10, 190, 190));
+    Form->ChangeDpi(144, nullptr);
+    EXPECT_EQ(Child->BoundsRect(), TRect(15, 15, 285, 285));
+}
+
+} // namespace
