@@ -221,9 +221,10 @@ TEST(ZOLImageList, StreamsRoundTripCompressedAndPlainDataStillLoads)
         EXPECT_EQ(PixelOf(Read.get(), I, 15, 9), PixelOf(List.get(), I, 15, 9));
 
     // Outside a component stream the data is the plain form, and ReadData takes it.
-    const std::unique_ptr<TOpenList> Open(TOpenList::Create(nullptr));
+    const std::unique_ptr<TOpenList> Writer(TOpenList::Create(nullptr)), Open(TOpenList::Create(nullptr));
+    ImageListAddBitmap(Writer.get(), Source.get());
     TMemoryStream Plain;
-    static_cast<TOpenList*>(static_cast<TZOLImageList*>(List.get()))->WriteData(&Plain);
+    Writer->WriteData(&Plain);
     ASSERT_EQ(std::string(static_cast<const char*>(Plain.Memory()), 4), "IL32");
     Plain.SetPosition(0);
     Open->ReadData(&Plain);
