@@ -11,6 +11,7 @@
 #include "ZOL.Collections.h"
 #include "ZOL.Generics.Dictionary.h"
 #include "ZOL.Graphics.h"
+#include "ZOL.MUI.h"
 #include "ZOL.ObjectLinks.h"
 #include "ZOL.Timers.h"
 #include "ZOL.UI.Styles.h"
@@ -306,8 +307,8 @@ public:
 // that see the control's input in registration order.
 class TZOLCustomControl
     : public TImplements<TCustomScalableControl, IZOLResourceCollection, IZOLResourceChangeListener,
-                         IZOLObjectLinksSupport, IZOLMouseTracking, IZOLFocusableControl, IZOLControl,
-                         IZOLColorSchema>
+                         IZOLObjectLinksSupport, IZOLMouseTracking, IZOLLocalizableComponent,
+                         IZOLFocusableControl, IZOLControl, IZOLColorSchema>
 {
     RTL_CLASS(TZOLCustomControl, TCustomScalableControl)
     friend class TZOLSubControlOptions;
@@ -348,9 +349,11 @@ public:
     [[nodiscard]] bool IsScaleChanging() const { return FScaleChangeCount > 0 || IsScaling(); }
     // The platform margins follow Margins at the current DPI.
     void UpdateMargins();
+    // Reads the control's texts from the language file's section; nothing here.
     virtual void Localize(const UnicodeString&) {}
 
     // Interfaces
+    void Localize(const UnicodeString& ASection, const UnicodeString&) override { Localize(ASection); }
     [[nodiscard]] Integer GetCurrentDpi() override { return CurrentPPI(); }
     [[nodiscard]] TFont* GetFont() override { return Font(); }
     [[nodiscard]] bool GetEnabled() override { return Enabled(); }

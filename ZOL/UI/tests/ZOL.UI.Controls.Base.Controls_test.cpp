@@ -260,6 +260,31 @@ TEST_F(ControlBase, ATransparentControlShowsItsParentNotItsSiblings)
     EXPECT_EQ(Panel->Copies, 0);
 }
 
+// A control localizes itself when a language is applied to it: it hears its section, and what it owns
+// is left to it.
+class TLocalizingControl : public TZOLCustomControl
+{
+    RTL_CLASS(TLocalizingControl, TZOLCustomControl)
+public:
+    explicit TLocalizingControl(TComponent* AOwner) : TZOLCustomControl(AOwner) {}
+    std::vector<UnicodeString> Sections;
+
+protected:
+    void Localize(const UnicodeString& ASection) override { Sections.push_back(ASection); }
+};
+
+RTL_DEFINE_CLASS(TLocalizingControl);
+
+TEST(ControlLocalization, TheLanguageReachesTheControlsOwnLocalize)
+{
+    std::unique_ptr<TLocalizingControl> Control(TLocalizingControl::Create(nullptr));
+    TInterfacePtr<IZOLLocalizableComponent> Localizable =
+        zoGetInterface<IZOLLocalizableComponent>(Control.get());
+    ASSERT_TRUE(Localizable);
+    Localizable->Localize(u"Main", u"Control");
+    EXPECT_EQ(Control->Sections, (std::vector<UnicodeString>{u"Main"}));
+}
+
 TEST(MouseWheel, DirectionsLinesAndTheHorizontalWheel)
 {
     using enum TShiftStateItem;
