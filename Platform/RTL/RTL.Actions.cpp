@@ -121,3 +121,14 @@ void TBasicAction::Notification(TComponent* AComponent, TOperation Operation)
     inherited::Notification(AComponent, Operation);
     if (Operation == TOperation::opRemove && AComponent == FActionComponent) FActionComponent = nullptr;
 }
+
+void ExecuteClick(TComponent* AClient, const TNotifyEvent& AOnClick, TBasicActionLink* ALink)
+{
+    TBasicAction* Action = ALink ? ALink->Action() : nullptr;
+    if (AOnClick && Action && AOnClick != Action->OnExecute())
+        AOnClick(AClient);
+    else if (ALink && !AClient->ComponentState().Contains(TComponentStateItem::csDesigning))
+        ALink->Execute(AClient);
+    else if (AOnClick)
+        AOnClick(AClient);
+}

@@ -98,3 +98,7 @@ private:
     TComponent* FActionComponent = nullptr;
     TNotifyEvent FOnExecute;
 };
+
+// A client's click: its own OnClick when that is not the linked action's handler, else the action (not
+// while designing), else OnClick.
+void ExecuteClick(TComponent* AClient, const TNotifyEvent& AOnClick, TBasicActionLink* ALink);

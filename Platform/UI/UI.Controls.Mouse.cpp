@@ -316,13 +316,7 @@ void TControl::WMMouseMove(TMessage& Message)
 // With an action, OnClick runs when it is a handler of its own, else the action does.
 void TControl::Click()
 {
-    TBasicAction* A = Action();
-    if (OnClick && A && OnClick != A->OnExecute())
-        OnClick(this);
-    else if (FActionLink && !ComponentState().Contains(TComponentStateItem::csDesigning))
-        FActionLink->Execute(this);
-    else if (OnClick)
-        OnClick(this);
+    ExecuteClick(this, OnClick, FActionLink);
 }
 
 void TControl::DblClick()

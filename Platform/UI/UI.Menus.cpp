@@ -593,13 +593,7 @@ void TMenuItem::Click()
 {
     if (!FEnabled) return;
     if (FAutoCheck && !(FActionLink && FActionLink->IsAutoCheckLinked())) SetChecked(!FChecked);
-    TBasicAction* A = Action();
-    if (OnClick && A && OnClick != A->OnExecute())
-        OnClick(this);
-    else if (FActionLink && !ComponentState().Contains(TComponentStateItem::csDesigning))
-        FActionLink->Execute(this);
-    else if (OnClick)
-        OnClick(this);
+    ExecuteClick(this, OnClick, FActionLink);
 }
 
 void TMenuItem::InitiateAction()
