@@ -1,6 +1,5 @@
 #include "CompoundControlTest.h"
 
-#include "ZOL.UI.CompoundControl.ScrollBars.h"
 
 namespace {
 
