@@ -200,11 +200,8 @@ void TZOLCompoundControlDragAndDropController::Cancel()
                 TZOLMainThread::Unsubscribe(this);
                 delete FDropSource;
             }
-            FDropSource = nullptr;
-        }
-        if (FDropSourceOperation)
             DropSourceEnd({}, {});
-        else
+        } else
             Finish(true);
     }
     FIsPressed = false;

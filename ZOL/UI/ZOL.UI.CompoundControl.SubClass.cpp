@@ -415,7 +415,8 @@ void TZOLCompoundControlSubClass::ContextPopup(TPoint P, bool& Handled)
 
 void TZOLCompoundControlSubClass::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == CM_CANCELMODE)
+    // A drop source's drag loop takes the mouse: that loss of the capture is no cancel.
+    if (Message.Msg == CM_CANCELMODE && !FDragAndDropController->DropSource())
         FDragAndDropController->Cancel();
     else if (Message.Msg == CM_HINTSHOW && Message.LParam)
         ShowHint(*reinterpret_cast<THintInfo*>(Message.LParam));
