@@ -34,6 +34,36 @@ public:
     // Stored in the engine, for descendants to publish
     [[nodiscard]] TZOLStyleScrollBox* StyleScrollBox() const { return FSubClass->StyleScrollBox(); }
     void SetStyleScrollBox(TZOLStyleScrollBox* Value) { FSubClass->SetStyleScrollBox(Value); }
+    [[nodiscard]] TNotifyEvent OnCalculated() const { return FSubClass->OnCalculated; }
+    void SetOnCalculated(TNotifyEvent Value) { FSubClass->OnCalculated = Value; }
+    [[nodiscard]] TZOLCompoundControlDropSourceDataEvent OnDropSourceData() const
+    {
+        return FSubClass->OnDropSourceData;
+    }
+    void SetOnDropSourceData(TZOLCompoundControlDropSourceDataEvent Value)
+    {
+        FSubClass->OnDropSourceData = Value;
+    }
+    [[nodiscard]] TZOLCompoundControlDropSourceFinishEvent OnDropSourceFinish() const
+    {
+        return FSubClass->OnDropSourceFinish;
+    }
+    void SetOnDropSourceFinish(TZOLCompoundControlDropSourceFinishEvent Value)
+    {
+        FSubClass->OnDropSourceFinish = Value;
+    }
+    [[nodiscard]] TZOLCompoundControlDropSourceStartEvent OnDropSourceStart() const
+    {
+        return FSubClass->OnDropSourceStart;
+    }
+    void SetOnDropSourceStart(TZOLCompoundControlDropSourceStartEvent Value)
+    {
+        FSubClass->OnDropSourceStart = Value;
+    }
+    [[nodiscard]] TZOLCompoundControlGetCursorEvent OnGetCursor() const { return FSubClass->OnGetCursor; }
+    void SetOnGetCursor(TZOLCompoundControlGetCursorEvent Value) { FSubClass->OnGetCursor = Value; }
+    [[nodiscard]] TNotifyEvent OnUpdateState() const { return FSubClass->OnUpdateState; }
+    void SetOnUpdateState(TNotifyEvent Value) { FSubClass->OnUpdateState = Value; }
 
     // IZOLCompoundControlSubClassContainer
     [[nodiscard]] Integer GetCurrentDpi() override { return CurrentPPI(); }
