@@ -151,15 +151,15 @@ protected:
     }
 };
 
-// A fresh null backend, a mock host and an engine of 200 x 100.
-class TCompoundControlTest : public TWindowTest
+// A fresh null backend, a mock host and an engine of T, 200 x 100 unless a test sizes it again.
+template <class T> class TEngineTest : public TWindowTest
 {
 protected:
     void SetUp() override
     {
         TWindowTest::SetUp();
         Host = TMockHost::Create();
-        Engine = TTestSubClass::Create(Host);
+        Engine = T::Create(Host);
         Engine->Calculate(Rect(0, 0, 200, 100));
         Null->MouseMove({0, 0});
     }
@@ -172,6 +172,8 @@ protected:
     void Wait(Cardinal Ms) { UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + Ms); }
 
     TMockHost* Host = nullptr;
-    TTestSubClass* Engine = nullptr;
+    T* Engine = nullptr;
     std::vector<std::string> Log;
 };
+
+using TCompoundControlTest = TEngineTest<TTestSubClass>;
