@@ -87,13 +87,13 @@ protected:
     [[nodiscard]] virtual TCursor DoGetCursor(TPoint P) { return FSubClass->GetCursor(P); }
 
     void BoundsChanged() override;
+    // Also after loading: the base's Loaded refreshes in full.
     void DoFullRefresh() override { FSubClass->FullRefresh(); }
     void FocusChanged() override;
     void SetTargetDPI(Integer Value) override;
     void ResourceChanged() override;
     void Localize(const UnicodeString& Section) override;
     bool MouseWheel(TZOLMouseWheelDirection Direction, TShiftState Shift, TPoint MousePos) override;
-    void Loaded() override;
     void Paint() override;
     bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
     void DoContextPopup(TPoint MousePos, bool& Handled) override;
