@@ -236,6 +236,25 @@ TEST_F(TScrollBars, DraggingTheThumbSnapsBackFarAwayAndEscapeRestores)
     EXPECT_EQ((Jumped.Top + Jumped.Bottom) / 2, 100);
 }
 
+TEST_F(TScrollBars, PartsLightUpUnderTheMouseAndFadeWhenItLeaves)
+{
+    SetContent(180, 1000);
+    TZOLCompoundControlScrollBarPartViewInfo* Thumb = VBar()->Thumb();
+    const TPoint Over = Thumb->Bounds().CenterPoint();
+    Engine->MouseMove({}, Over);
+    EXPECT_EQ(Thumb->State(), 1);
+    EXPECT_TRUE(Engine->HitTest()->GetHitObjectFlag(cchtScrollBar));
+    Press(Over);
+    EXPECT_EQ(Thumb->State(), 2);
+    Release(Over);
+    Engine->MouseMove({}, {50, 50});
+    EXPECT_EQ(Thumb->State(), 0);
+    TZOLAnimation* Fade = nullptr;
+    EXPECT_TRUE(AnimationManager()->Find(Thumb, Fade)) << "from hover to normal";
+    Wait(1000);
+    EXPECT_FALSE(AnimationManager()->Find(Thumb, Fade));
+}
+
 TEST_F(TScrollBars, AThumbThatCannotStretchKeepsItsSizeAndTheRangeLosesThePage)
 {
     VBar()
