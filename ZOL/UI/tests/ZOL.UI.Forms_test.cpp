@@ -214,6 +214,9 @@ TEST_F(Forms, APopupKeepsTheWheelAndContextMenuFromItsForm)
 
 TEST_F(Forms, TheDragImageIsATranslucentTopMostWindowThatClicksGoThrough)
 {
+    // Over a popup, to look at.
+    Popup->SetCaptureMode(true);
+    Popup->Popup(Rect(250, 120, 350, 280));
     TZOLDragImage* Image = TZOLDragImage::Create(Owner.get());
     Image->SetBounds(100, 100, 200, 100);
     Image->ShowNoActivate();
