@@ -28,12 +28,14 @@ public:
         if (AMessage.Msg == WM_EXITMENULOOP) --MenuLoops;
         if (AMessage.Msg == WM_NCACTIVATE) CaptionActive = AMessage.WParam != 0;
         if (AMessage.Msg == CM_DIALOGKEY || AMessage.Msg == WM_KEYDOWN) ++KeysSeen;
+        if (AMessage.Msg == CN_KEYDOWN) ++KeysHandedOn;
         inherited::Dispatch(AMessage);
     }
 
     Integer MenuLoops = 0;
     bool CaptionActive = true;
     Integer KeysSeen = 0;
+    Integer KeysHandedOn = 0;
 };
 
 class TTestPopup : public TZOLPopupWindow
@@ -210,6 +212,28 @@ TEST_F(Forms, APopupKeepsTheWheelAndContextMenuFromItsForm)
     EXPECT_EQ(Popup->PassedOn, 0);
     EXPECT_EQ(Popup->Perform(WM_GETDLGCODE, 0, 0), 135);
     EXPECT_TRUE(Popup->Visible());
+}
+
+TEST_F(Forms, APopupOfAControlTakesItsDpiFontAndFormAndHandsItTheTabKey)
+{
+    auto* Edit = TWinControl::Create(Main);
+    Edit->SetParent(Main);
+    Edit->SetBounds(10, 10, 100, 20);
+    Main->ChangeDpi(144, nullptr);
+    Edit->Font()->SetHeight(-30);
+    TTestPopup* Drop = TTestPopup::Create(Edit);
+    EXPECT_EQ(Drop->PopupParent(), Main);
+    Drop->SetCaptureMode(true);
+    Drop->Popup(Rect(100, 100, 300, 300));
+    EXPECT_EQ(Drop->CurrentPPI(), 144);
+    EXPECT_EQ(Drop->Font()->GetHeight(), -30);
+    // In capture mode the keys end at the popup, Tab after the popup parent has seen it.
+    Drop->Perform(CN_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(Main->KeysHandedOn, 1);
+    Drop->Perform(CN_KEYDOWN, 'A', 0);
+    EXPECT_EQ(Main->KeysHandedOn, 1);
+    Drop->Perform(CN_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(Drop->Visible());
 }
 
 TEST_F(Forms, TheDragImageIsATranslucentTopMostWindowThatClicksGoThrough)
