@@ -214,14 +214,6 @@ void TZOLBasicForm::AdjustSize()
         inherited::AdjustSize();
 }
 
-void TZOLBasicForm::WndProc(TMessage& AMessage)
-{
-    inherited::WndProc(AMessage);
-    if (AMessage.Msg == WM_APPCOMMAND && AMessage.Result == 0 && Application()->Handle())
-        AMessage.Result =
-            SendMessage(Application()->Handle(), WM_APPCOMMAND, AMessage.WParam, AMessage.LParam);
-}
-
 void TZOLBasicForm::WMSysKeyUp(TMessage& AMessage)
 {
     if (AMessage.WParam != VK_MENU) return inherited::WMSysKeyUp(AMessage);

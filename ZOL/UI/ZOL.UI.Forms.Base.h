@@ -61,8 +61,6 @@ protected:
     void ChangeScale(Integer M, Integer D) override;
     void DoShow() override;
     void ReadState(TReader* AReader) override;
-    // WM_APPCOMMAND that nobody answered goes on to the application's window.
-    void WndProc(TMessage& AMessage) override;
     // Alt released: the key-up event only.
     void WMSysKeyUp(TMessage& AMessage) override;
     // Nothing is erased while the window is being destroyed.
