@@ -102,13 +102,13 @@ class TZOLCustomForm : public TImplements<TZOLBasicForm, IZOLResourceProvider, I
 {
     RTL_CLASS(TZOLCustomForm, TZOLBasicForm)
 public:
-    // Reads the program's form resource (RCDATA) named after the form's class, when it has one, once the
-    // form is constructed.
+    // Create: reads the program's form resource (RCDATA) named after the form's class, when it has one,
+    // once the form is constructed.
     explicit TZOLCustomForm(TComponent* AOwner);
-    // Without a form resource.
+    // CreateNew: without a form resource.
     TZOLCustomForm(TComponent* AOwner, Integer ADummy);
-    // A dialog of AOwnerWindow, whose window it is owned by: the form of the library control of that
-    // window owns it (the application when there is none) and is its popup parent.
+    // CreateDialog: a dialog of AOwnerWindow, whose window it is owned by: the form of the library
+    // control of that window owns it (the application when there is none) and is its popup parent.
     TZOLCustomForm(HWND AOwnerWindow, bool ACreateWithoutResource);
     ~TZOLCustomForm() override;
     void AfterConstruction() override;

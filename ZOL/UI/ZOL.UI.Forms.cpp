@@ -63,6 +63,23 @@ void TZOLLocalizableForm::WndProc(TMessage& AMessage)
 
 // ---- TZOLPopupWindow ----
 
+namespace {
+
+// Holds a flag set for its lifetime.
+class TFlagScope
+{
+public:
+    explicit TFlagScope(bool& AFlag) : FFlag(AFlag) { FFlag = true; }
+    ~TFlagScope() { FFlag = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+} // namespace
+
 TZOLPopupWindow::TZOLPopupWindow(TComponent* AOwner) : TZOLBasicForm(AOwner)
 {
     SetDoubleBuffered(true);
@@ -188,12 +205,7 @@ void TZOLPopupWindow::ShowAt(const TRect& ARect)
             SendMessage(FOwnerWindow, WM_ENTERMENULOOP, 0, 0);
         }
     }
-    FShowing = true;
-    struct TShown
-    {
-        bool& Showing;
-        ~TShown() { Showing = false; }
-    } const Shown{FShowing};
+    const TFlagScope Showing(FShowing);
     SetVisible(true);
     if (FCaptureMode) SetCapture(Handle());
 }
@@ -202,12 +214,7 @@ void TZOLPopupWindow::ClosePopup()
 {
     // Releasing the capture comes back here through WM_CAPTURECHANGED.
     if (FClosing) return;
-    FClosing = true;
-    struct TClosed
-    {
-        bool& Closing;
-        ~TClosed() { Closing = false; }
-    } const Closed{FClosing};
+    const TFlagScope Closing(FClosing);
     if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
     if (Visible()) Hide();
     if (const HWND Owner = std::exchange(FOwnerWindow, nullptr); Owner && IsWindow(Owner))
