@@ -222,11 +222,6 @@ void TZOLPopupWindow::ClosePopup()
     DoClosePopup();
 }
 
-bool TZOLPopupWindow::IsEscape(const TMessage& AMessage) const
-{
-    return AMessage.WParam == VK_ESCAPE && Visible();
-}
-
 bool TZOLPopupWindow::HandlePopupMessage(TMessage& AMessage)
 {
     switch (AMessage.Msg) {
@@ -267,7 +262,7 @@ bool TZOLPopupWindow::HandlePopupMessage(TMessage& AMessage)
     case WM_KEYDOWN:
     case CM_DIALOGKEY:
     case CM_WANTSPECIALKEY:
-        if (!IsEscape(AMessage)) return false;
+        if (AMessage.WParam != VK_ESCAPE || !Visible()) return false;
         ClosePopup();
         AMessage.WParam = 0;
         AMessage.Result = 1;

@@ -95,7 +95,6 @@ private:
     // Answers the messages that close the popup or that it keeps from its form; true when AMessage is
     // done.
     bool HandlePopupMessage(TMessage& AMessage);
-    [[nodiscard]] bool IsEscape(const TMessage& AMessage) const;
 
     bool FCaptureMode = false;
     // The window of the form that was active when the popup was shown, nullptr for none.
