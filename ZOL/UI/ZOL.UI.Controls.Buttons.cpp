@@ -526,7 +526,13 @@ void TZOLCustomButton::BeforeDestruction()
             if (auto* Engine = dynamic_cast<TZOLSimpleButtonSubClass*>(Engines->Items(I));
                 Engine && Engine->HasFlag(TZOLSimpleButtonSubClass::FlagInClick))
                 throw EInvalidOperation(SZOLDestroyInClick);
+    ForgetSubClasses();
     inherited::BeforeDestruction();
+}
+
+void TZOLCustomButton::ForgetSubClasses()
+{
+    FSubClass = nullptr;
 }
 
 void TZOLCustomButton::SetShowCaption(bool Value)
@@ -549,7 +555,7 @@ void TZOLCustomButton::BoundsChanged()
 
 bool TZOLCustomButton::DialogChar(TMessage& Message)
 {
-    if (!IsAccel(Word(Message.WParam), Caption()) || !CanFocus()) return false;
+    if (!FSubClass || !IsAccel(Word(Message.WParam), Caption()) || !CanFocus()) return false;
     SetFocusOnClick();
     FSubClass->Click();
     return true;
@@ -563,6 +569,7 @@ void TZOLCustomButton::DoGetHint(TPoint P, UnicodeString& AHint)
 
 void TZOLCustomButton::FocusChanged()
 {
+    if (!FSubClass) return;
     FSubClass->SetFlag(TZOLSimpleButtonSubClass::FlagFocused,
                        !ComponentState().Contains(TComponentStateItem::csDesigning) && Focused());
 }
@@ -571,7 +578,7 @@ void TZOLCustomButton::WMKillFocus(TMessage& Message)
 {
     inherited::WMKillFocus(Message);
     // The window still holds the focus while it is told it loses it.
-    FSubClass->SetFlag(TZOLSimpleButtonSubClass::FlagFocused, false);
+    if (FSubClass) FSubClass->SetFlag(TZOLSimpleButtonSubClass::FlagFocused, false);
 }
 
 void TZOLCustomButton::UpdateTransparency()
@@ -591,7 +598,7 @@ void TZOLCustomButton::Paint()
 
 void TZOLCustomButton::CMHintShow(TMessage& Message)
 {
-    if (FSubClass->HasFlag(TZOLSimpleButtonSubClass::FlagPressed)) {
+    if (FSubClass && FSubClass->HasFlag(TZOLSimpleButtonSubClass::FlagPressed)) {
         Message.Result = 1;
         return;
     }
@@ -600,7 +607,7 @@ void TZOLCustomButton::CMHintShow(TMessage& Message)
 
 void TZOLCustomButton::CMTextChanged(TMessage& Message)
 {
-    FSubClass->SetCaption(FShowCaption ? Caption() : UnicodeString());
+    if (FSubClass) FSubClass->SetCaption(FShowCaption ? Caption() : UnicodeString());
     inherited::CMTextChanged(Message);
 }
 
@@ -726,6 +733,7 @@ void TZOLSimpleButton::SetTargetDPI(Integer Value)
 
 void TZOLSimpleButton::CMDialogKey(TMessage& Message)
 {
+    if (!Engine()) return TZOLCustomButton::CMDialogKey(Message);
     const TShiftState Modifiers =
         KeyDataToShiftState(Message.LParam) *
         TShiftState{TShiftStateItem::ssShift, TShiftStateItem::ssCtrl, TShiftStateItem::ssAlt};
@@ -743,8 +751,9 @@ void TZOLSimpleButton::CMDialogKey(TMessage& Message)
 void TZOLSimpleButton::CMFocusChanged(TMessage& Message)
 {
     auto* Focused = dynamic_cast<TZOLSimpleButton*>(reinterpret_cast<TControl*>(Message.LParam));
-    Engine()->SetFlag(TZOLSimpleButtonSubClass::FlagDefault,
-                      Focused ? FDefault && Focused == this : FDefault);
+    if (Engine())
+        Engine()->SetFlag(TZOLSimpleButtonSubClass::FlagDefault,
+                          Focused ? FDefault && Focused == this : FDefault);
     TZOLCustomButton::CMFocusChanged(Message);
 }
 
@@ -779,6 +788,12 @@ void TZOLButton::SetDropDownMenu(TPopupMenu* Value)
     if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
     FDropDownMenu = Value;
     if (Value) Value->FreeNotification(this);
+}
+
+void TZOLButton::ForgetSubClasses()
+{
+    TZOLSimpleButton::ForgetSubClasses();
+    FDropDownSubClass = nullptr;
 }
 
 Integer TZOLButton::ArrowPartWidth() const

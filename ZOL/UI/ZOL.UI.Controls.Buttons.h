@@ -219,6 +219,9 @@ protected:
     virtual void Calculate(const TRect& R);
     [[nodiscard]] virtual TZOLStyleButton* CreateStyle() = 0;
     [[nodiscard]] virtual TZOLSimpleButtonSubClass* CreateSubClass() = 0;
+    // The base frees the engines before anything else is destroyed, while focus and text messages may
+    // still come: the control lets go of its references to them first.
+    virtual void ForgetSubClasses();
 
     void BoundsChanged() override;
     bool DialogChar(TMessage& Message) override;
@@ -343,6 +346,7 @@ protected:
     // default item when it has one).
     void PerformClick() override;
     bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
+    void ForgetSubClasses() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Paint() override;
     void UpdateTransparency() override;
