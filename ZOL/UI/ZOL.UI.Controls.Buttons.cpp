@@ -76,6 +76,16 @@ TRect Deflated(const TRect& R, const TRect& Offsets)
                 R.Bottom - Offsets.Bottom);
 }
 
+void SetOpaque(TControl* Control, bool Opaque)
+{
+    TControlStyle Style = Control->ControlStyle();
+    if (Opaque)
+        Style.Include(TControlStyleItem::csOpaque);
+    else
+        Style.Exclude(TControlStyleItem::csOpaque);
+    Control->SetControlStyle(Style);
+}
+
 bool HoldsImage(const TZOLResourceTexture* Texture)
 {
     return Texture->Image() && !Texture->Image()->IsEmpty();
@@ -583,12 +593,7 @@ void TZOLCustomButton::WMKillFocus(TMessage& Message)
 
 void TZOLCustomButton::UpdateTransparency()
 {
-    TControlStyle Style = ControlStyle();
-    if (FSubClass && FSubClass->IsTransparent())
-        Style.Exclude(TControlStyleItem::csOpaque);
-    else
-        Style.Include(TControlStyleItem::csOpaque);
-    SetControlStyle(Style);
+    SetOpaque(this, !FSubClass || !FSubClass->IsTransparent());
 }
 
 void TZOLCustomButton::Paint()
@@ -891,13 +896,7 @@ void TZOLButton::Paint()
 
 void TZOLButton::UpdateTransparency()
 {
-    TControlStyle Style = ControlStyle();
     const bool Split = FKind == TZOLButtonKind::sbkDropDownButton;
-    const bool Transparent = (ButtonSubClass() && ButtonSubClass()->IsTransparent()) ||
-                             (Split && FDropDownSubClass && FDropDownSubClass->IsTransparent());
-    if (Transparent)
-        Style.Exclude(TControlStyleItem::csOpaque);
-    else
-        Style.Include(TControlStyleItem::csOpaque);
-    SetControlStyle(Style);
+    SetOpaque(this, !(ButtonSubClass() && ButtonSubClass()->IsTransparent()) &&
+                        !(Split && FDropDownSubClass && FDropDownSubClass->IsTransparent()));
 }

@@ -1,7 +1,7 @@
 #include "ZOL.UI.Controls.Buttons.h"
 
-#include "TestControlPictures.h"
 #include "TestWindows.h"
+#include "TestZOLControls.h"
 
 #include "UI.Forms.h"
 #include "UI.Input.h"
@@ -120,13 +120,7 @@ protected:
         Null->MouseUp(B, C->ClientToScreen(P));
         PumpMessages();
     }
-    // A click of its own, not the second half of a double click.
-    void ClickAt(TControl* C, TPoint P)
-    {
-        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
-        Null->Click(TMouseButton::mbLeft, C->ClientToScreen(P));
-        PumpMessages();
-    }
+    void ClickAt(TControl* C, TPoint P) { ClickOnce(Null, C, P); }
     void Key(Word AKey, bool ADown)
     {
         ADown ? Null->KeyDown(AKey) : Null->KeyUp(AKey);

@@ -3,8 +3,8 @@
 #include "ZOL.UI.Controls.Labels.h"
 #include "ZOL.UI.Controls.ProgressBar.h"
 
-#include "TestControlPictures.h"
 #include "TestWindows.h"
+#include "TestZOLControls.h"
 
 #include "UI.Forms.h"
 #include "UI.Input.h"
@@ -52,13 +52,7 @@ protected:
         Result->OnClick = TNotifyEvent(&Log, &TEventLog::Click);
         return Result;
     }
-    // A click of its own, not the second half of a double click.
-    void ClickAt(TControl* C, TPoint P)
-    {
-        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
-        Null->Click(TMouseButton::mbLeft, C->ClientToScreen(P));
-        PumpMessages();
-    }
+    void ClickAt(TControl* C, TPoint P) { ClickOnce(Null, C, P); }
     void ClickMark(TZOLCustomCheckBox* C) { ClickAt(C, C->Engine()->ButtonRect().CenterPoint()); }
 
     std::unique_ptr<TForm> Form;

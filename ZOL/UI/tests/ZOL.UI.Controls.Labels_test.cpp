@@ -1,8 +1,8 @@
 #include "ZOL.UI.Controls.Labels.h"
 
-#include "TestControlPictures.h"
 #include "TestProfile.h"
 #include "TestWindows.h"
+#include "TestZOLControls.h"
 
 #include "UI.Forms.h"
 #include "UI.Timers.h"
@@ -60,13 +60,7 @@ protected:
         return Result;
     }
     TSize TextSize(const UnicodeString& AText) { return zoMeasureText(Label->Font(), AText); }
-    // A click of its own, not the second half of a double click.
-    void ClickAt(TControl* C, TPoint P)
-    {
-        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
-        Null->Click(TMouseButton::mbLeft, C->ClientToScreen(P));
-        PumpMessages();
-    }
+    void ClickAt(TControl* C, TPoint P) { ClickOnce(Null, C, P); }
 
     std::unique_ptr<TForm> Form;
     TZOLLabel* Label = nullptr;

@@ -1,7 +1,7 @@
 #include "ZOL.UI.Controls.ProgressBar.h"
 
-#include "TestControlPictures.h"
 #include "TestWindows.h"
+#include "TestZOLControls.h"
 
 #include "UI.Forms.h"
 #include "UI.Timers.h"

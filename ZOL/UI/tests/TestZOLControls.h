@@ -1,18 +1,28 @@
 #pragma once
 
-// What the null display shows of controls: single pixels, the extreme pixel of an area, pictures for a
-// look, and the built-in look switched between the light and the dark set.
+// Controls on the null display: clicks of their own, single pixels, the extreme pixel of an area,
+// pictures for a look, and the built-in look switched between the light and the dark set.
 
 #include "ZOL.UI.Styles.h"
 
+#include "TestLoop.h"
 #include "TestPng.h"
 
 #include "UI.Controls.h"
 #include "UI.NullBackend.h"
+#include "UI.Timers.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+// A left click at P (client coordinates) a second after the last, so that it is no double click.
+inline void ClickOnce(TNullBackend* ANull, TControl* AControl, TPoint P)
+{
+    UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+    ANull->Click(TMouseButton::mbLeft, AControl->ClientToScreen(P));
+    PumpMessages();
+}
 
 // The screen pixel at P of the control's client area, as 0xRRGGBB.
 inline uint32_t PixelAt(TNullBackend* ANull, TControl* AControl, TPoint P)
