@@ -349,6 +349,22 @@ TEST_F(Buttons, AutoSizeFitsTheCaptionAndTheArrowPart)
     EXPECT_EQ(Button->Height(), 25);
 }
 
+TEST_F(Buttons, AGlyphStandsBeforeTheCaptionOrAloneInTheMiddle)
+{
+    TZOLButtonSubClass* E = Button->ButtonSubClass();
+    EXPECT_FALSE(E->HasImage()) << "an empty glyph is no image";
+    Button->Glyph()->ImportImage(NumberedFrames(1).get(), 96);
+    Button->FullRefresh();
+    ASSERT_TRUE(E->HasImage());
+    const TRect Offsets = Button->Style()->GetContentOffsets();
+    const Integer Left = Offsets.Left + 1;
+    EXPECT_EQ(E->ImageRect(), Bounds(Left, (25 - 4) / 2, 4, 4));
+    EXPECT_EQ(E->TextRect().Left, Left + 4 + 5 + 1);
+    Button->SetCaption(u"");
+    EXPECT_EQ(E->ImageRect().CenterPoint().X, 50);
+    EXPECT_TRUE(Button->IsGlyphStored());
+}
+
 TEST_F(Buttons, AnActionGivesItsCaptionAndRunsOnClick)
 {
     Button->OnClick = nullptr;
@@ -374,9 +390,12 @@ TEST_F(Buttons, PicturesOfTheStates)
     Off->SetEnabled(false);
     Engine(Button)->SetFlag(TEngine::FlagHover, true);
     Engine(Split)->SetFlag(TEngine::FlagDown, true);
-    Form->Repaint();
-    PumpMessages();
-    WriteControlPng("buttons", Null, Form.get());
+    for (bool Dark : {true, false}) {
+        TDefaultLook Look(Dark);
+        Form->Repaint();
+        PumpMessages();
+        WriteControlPng(Dark ? "buttons-dark" : "buttons", Null, Form.get());
+    }
     EXPECT_EQ(State(Off), TZOLButtonState::absDisabled);
     // The face colours of the frames differ between the states.
     EXPECT_NE(PixelAt(Null, Button, {50, 20}), PixelAt(Null, Off, {50, 20}));
