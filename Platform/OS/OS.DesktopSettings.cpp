@@ -1,14 +1,13 @@
 // The desktop portal's appearance settings over GDBus, on a thread with its own main context.
 
 #include "OS.DesktopSettings.h"
+#include "OS.SessionBus.h"
 
 #include <gio/gio.h>
 
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -19,20 +18,6 @@ constexpr const char* SPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* SSettingsInterface = "org.freedesktop.portal.Settings";
 constexpr const char* SAppearance = "org.freedesktop.appearance";
 constexpr gint SCallTimeout = 2000;
-
-std::string SessionBusAddress()
-{
-    if (const char* Address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); Address && *Address) return Address;
-    const char* RuntimeDir = std::getenv("XDG_RUNTIME_DIR");
-    if (!RuntimeDir || !*RuntimeDir) return {};
-    const std::string Socket = std::string(RuntimeDir) + "/bus";
-    std::error_code Error;
-    if (!std::filesystem::is_socket(Socket, Error)) return {};
-    gchar* Escaped = g_dbus_address_escape_value(Socket.c_str());
-    std::string Address = std::string("unix:path=") + Escaped;
-    g_free(Escaped);
-    return Address;
-}
 
 bool ReadChannel(double AValue, Byte& AChannel)
 {
@@ -115,15 +100,8 @@ void TDesktopSettingsWatcher::TImpl::Run()
 
 void TDesktopSettingsWatcher::TImpl::Connect()
 {
-    const std::string Address = BusAddress.empty() ? SessionBusAddress() : BusAddress;
-    if (Address.empty()) return;
-    Connection = g_dbus_connection_new_for_address_sync(
-        Address.c_str(),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, Cancellable, nullptr);
+    Connection = ConnectToBus(BusAddress, Cancellable);
     if (!Connection) return;
-    g_dbus_connection_set_exit_on_close(Connection, false);
     // Subscribed before the first read, so that no change between the two is missed. The subscription
     // lives as long as the connection.
     g_dbus_connection_signal_subscribe(Connection, SPortalName, SSettingsInterface, "SettingChanged",
