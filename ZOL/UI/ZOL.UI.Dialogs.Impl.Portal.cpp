@@ -1,10 +1,10 @@
 #include "ZOL.UI.Dialogs.Impl.Portal.h"
 
-#include "ZOL.Threading.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
 
 #include "UI.Application.h"
+#include "UI.MessageQueue.h"
 
 #include "OS.FileChooser.h"
 
@@ -51,9 +51,10 @@ bool TZOLFileDialogPortalImpl::Execute(HWND)
     }
     Request.CurrentFolder = UTF8Encode(Folder);
 
-    // The answer wakes the loop with an empty call.
-    TFileChooserCall Call(Request, [] { TZOLMainThread::RunPostponedProc([] {}); });
+    // The answer wakes the loop with a message.
     TApplication* App = Application();
+    const HWND Wake = App->Handle();
+    TFileChooserCall Call(Request, [Wake] { PostMessage(Wake, WM_NULL, 0, 0); });
     while (Call.Result().Status == TFileChooserStatus::fcsPending && !App->Terminated())
         App->HandleMessage();
     const TFileChooserResult Result = Call.Result();
