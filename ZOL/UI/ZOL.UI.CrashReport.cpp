@@ -433,6 +433,7 @@ protected:
     {
         TRect R = ClientRect();
         R.Inflate(-12, -12);
+        Canvas()->GetBrush()->SetStyle(TBrushStyle::bsClear);
         zoTextDraw(Canvas(), FText, R, TAlignment::taLeftJustify, TVerticalAlignment::taAlignTop, false,
                    false, true);
     }
