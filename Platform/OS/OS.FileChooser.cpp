@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -56,14 +55,12 @@ struct TFileChooserCall::TImpl
     mutable std::mutex Lock;
     TFileChooserResult Result;
 
-    GMainContext* Context = g_main_context_new();
-    GMainLoop* Loop = g_main_loop_new(Context, false);
-    GCancellable* Cancellable = g_cancellable_new();
     GDBusConnection* Connection = nullptr;
     std::string PortalOwner;
     std::string Handle;
     guint Subscription = 0;
-    std::thread Thread;
+    // Last: it stops before the rest goes.
+    TBusThread Thread;
 
     void Run();
     void Ask();
@@ -78,18 +75,12 @@ struct TFileChooserCall::TImpl
 
     static void Response(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                          GVariant* AParameters, gpointer AData);
-    static gboolean Quit(gpointer AData)
-    {
-        g_main_loop_quit(static_cast<TImpl*>(AData)->Loop);
-        return G_SOURCE_REMOVE;
-    }
 };
 
 void TFileChooserCall::TImpl::Run()
 {
-    g_main_context_push_thread_default(Context);
     Ask();
-    if (Pending()) g_main_loop_run(Loop);
+    if (Pending()) Thread.RunLoop();
     if (Connection) {
         // Freed before the answer: the dialog goes away with the request.
         if (Pending() && !Handle.empty())
@@ -100,20 +91,19 @@ void TFileChooserCall::TImpl::Run()
         g_dbus_connection_close_sync(Connection, nullptr, nullptr);
         g_object_unref(Connection);
     }
-    g_main_context_pop_thread_default(Context);
 }
 
 void TFileChooserCall::TImpl::Ask()
 {
-    Connection = ConnectToBus(BusAddress, Cancellable);
+    Connection = ConnectToBus(BusAddress, Thread.Cancellable());
     if (!Connection) {
         Finish({TFileChooserStatus::fcsNoPortal, {}, -1, "there is no session bus"});
         return;
     }
-    GVariant* Owner = g_dbus_connection_call_sync(Connection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "GetNameOwner",
-                                                  g_variant_new("(s)", SPortalName), G_VARIANT_TYPE("(s)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, SCallTimeout, Cancellable, nullptr);
+    GVariant* Owner = g_dbus_connection_call_sync(
+        Connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+        g_variant_new("(s)", SPortalName), G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, SCallTimeout,
+        Thread.Cancellable(), nullptr);
     if (!Owner) {
         Finish({TFileChooserStatus::fcsNoPortal, {}, -1, "no desktop portal runs on the session bus"});
         return;
@@ -134,7 +124,7 @@ void TFileChooserCall::TImpl::Ask()
     GVariant* Reply = g_dbus_connection_call_sync(
         Connection, PortalOwner.c_str(), SPortalPath, SFileChooser, Request.Save ? "SaveFile" : "OpenFile",
         g_variant_new("(ss@a{sv})", Request.ParentWindow.c_str(), Request.Title.c_str(), Options(Token)),
-        G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, SCallTimeout, Cancellable, &Error);
+        G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, SCallTimeout, Thread.Cancellable(), &Error);
     if (!Reply) {
         const bool NoChooser = g_error_matches(Error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD) ||
                                g_error_matches(Error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_INTERFACE) ||
@@ -229,7 +219,7 @@ void TFileChooserCall::TImpl::Finish(TFileChooserResult AResult)
         if (Result.Status != TFileChooserStatus::fcsPending) return;
         Result = std::move(AResult);
     }
-    g_main_loop_quit(Loop);
+    Thread.Quit();
     if (OnDone) OnDone();
 }
 
@@ -240,21 +230,13 @@ TFileChooserCall::TFileChooserCall(TFileChooserRequest ARequest, std::function<v
     FImpl->Request = std::move(ARequest);
     FImpl->OnDone = std::move(AOnDone);
     FImpl->BusAddress = std::move(ABusAddress);
-    FImpl->Thread = std::thread([Impl = FImpl.get()] { Impl->Run(); });
+    FImpl->Thread.Start([Impl = FImpl.get()] { Impl->Run(); });
 }
 
 TFileChooserCall::~TFileChooserCall()
 {
-    // Ends a wait for the bus or the portal; the request's Close still goes out.
-    g_cancellable_cancel(FImpl->Cancellable);
-    GSource* Source = g_idle_source_new();
-    g_source_set_callback(Source, &TImpl::Quit, FImpl.get(), nullptr);
-    g_source_attach(Source, FImpl->Context);
-    g_source_unref(Source);
-    FImpl->Thread.join();
-    g_object_unref(FImpl->Cancellable);
-    g_main_loop_unref(FImpl->Loop);
-    g_main_context_unref(FImpl->Context);
+    // Ends a wait for the bus or the portal; the request's Close still goes out (it is not cancellable).
+    FImpl->Thread.Stop();
 }
 
 TFileChooserResult TFileChooserCall::Result() const

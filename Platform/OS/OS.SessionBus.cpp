@@ -31,3 +31,55 @@ GDBusConnection* ConnectToBus(const std::string& ABusAddress, GCancellable* ACan
     if (Connection) g_dbus_connection_set_exit_on_close(Connection, false);
     return Connection;
 }
+
+// ---- TBusThread ----
+
+TBusThread::TBusThread()
+    : FContext(g_main_context_new()), FLoop(g_main_loop_new(FContext, false)),
+      FCancellable(g_cancellable_new())
+{}
+
+TBusThread::~TBusThread()
+{
+    Stop();
+    g_object_unref(FCancellable);
+    g_main_loop_unref(FLoop);
+    g_main_context_unref(FContext);
+}
+
+void TBusThread::Start(std::function<void()> ABody)
+{
+    FThread = std::thread([this, Body = std::move(ABody)] {
+        g_main_context_push_thread_default(FContext);
+        Body();
+        g_main_context_pop_thread_default(FContext);
+    });
+}
+
+void TBusThread::Stop()
+{
+    if (!FThread.joinable()) return;
+    g_cancellable_cancel(FCancellable);
+    // A source rather than g_main_loop_quit: a quit before the loop runs would be lost.
+    GSource* Source = g_idle_source_new();
+    g_source_set_callback(
+        Source,
+        [](gpointer ALoop) {
+            g_main_loop_quit(static_cast<GMainLoop*>(ALoop));
+            return G_SOURCE_REMOVE;
+        },
+        FLoop, nullptr);
+    g_source_attach(Source, FContext);
+    g_source_unref(Source);
+    FThread.join();
+}
+
+void TBusThread::RunLoop()
+{
+    g_main_loop_run(FLoop);
+}
+
+void TBusThread::Quit()
+{
+    g_main_loop_quit(FLoop);
+}

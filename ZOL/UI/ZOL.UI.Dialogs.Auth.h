@@ -27,8 +27,10 @@ public:
 
     static constexpr const char16_t* SCaption = u"Authorization Master";
     static constexpr const char16_t* SDefaultMessage =
-        u"Waiting for authorization...\r\nPlease complete authorization request in your browser.\r\n\r\nTo "
-        u"cancel the operation just close the window.";
+        u"Waiting for authorization...\r\n"
+        u"Please complete authorization request in your browser.\r\n"
+        u"\r\n"
+        u"To cancel the operation just close the window.";
 
     // Starts the receiver. Raises EInvalidOperation "Unable to create socket".
     explicit TZOLAuthDialog(TComponent* AOwner);

@@ -62,19 +62,10 @@ struct TTestDesktopPortal::TImpl
     {
         g_main_context_push_thread_default(Context);
         Portal = Bus.Connect();
-        if (Portal) {
-            GDBusNodeInfo* Info = g_dbus_node_info_new_for_xml(SIntrospection, nullptr);
-            static const GDBusInterfaceVTable VTable = {&TImpl::MethodCall, nullptr, nullptr, {}};
-            g_dbus_connection_register_object(Portal, "/org/freedesktop/portal/desktop", Info->interfaces[0],
-                                              &VTable, this, nullptr, nullptr);
-            g_dbus_node_info_unref(Info);
-            GVariant* Reply = g_dbus_connection_call_sync(
-                Portal, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                "RequestName", g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u),
-                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-            Ready = Reply != nullptr;
-            if (Reply) g_variant_unref(Reply);
-        }
+        static const GDBusInterfaceVTable VTable = {&TImpl::MethodCall, nullptr, nullptr, {}};
+        Ready = Portal &&
+                TTestSessionBus::Serve(Portal, SIntrospection, &VTable, this,
+                                       "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Desktop");
         {
             std::lock_guard Guard(Lock);
             Started = true;

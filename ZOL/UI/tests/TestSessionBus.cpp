@@ -67,3 +67,21 @@ GDBusConnection* TTestSessionBus::Connect() const
                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, nullptr);
 }
+
+bool TTestSessionBus::Serve(GDBusConnection* AConnection, const char* AIntrospection,
+                            const GDBusInterfaceVTable* AVTable, void* AData, const char* APath,
+                            const char* AName)
+{
+    GDBusNodeInfo* Info = g_dbus_node_info_new_for_xml(AIntrospection, nullptr);
+    const guint Registration = g_dbus_connection_register_object(AConnection, APath, Info->interfaces[0],
+                                                                 AVTable, AData, nullptr, nullptr);
+    g_dbus_node_info_unref(Info);
+    if (!Registration) return false;
+    GVariant* Reply =
+        g_dbus_connection_call_sync(AConnection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", AName, 4u),
+                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (!Reply) return false;
+    g_variant_unref(Reply);
+    return true;
+}

@@ -7,6 +7,7 @@
 #include <string>
 
 struct _GDBusConnection;
+struct _GDBusInterfaceVTable;
 struct _GSubprocess;
 
 class TTestSessionBus
@@ -22,6 +23,11 @@ public:
     [[nodiscard]] const std::string& Address() const noexcept { return FAddress; }
     // A new connection to the bus, nullptr when it does not answer; the caller unrefs it.
     [[nodiscard]] _GDBusConnection* Connect() const;
+    // Serves the first interface of AIntrospection at APath through AVTable with AData, and takes the bus
+    // name AName for AConnection; false when either fails.
+    static bool Serve(_GDBusConnection* AConnection, const char* AIntrospection,
+                      const _GDBusInterfaceVTable* AVTable, void* AData, const char* APath,
+                      const char* AName);
 
 private:
     std::filesystem::path FFolder;

@@ -134,20 +134,10 @@ private:
     {
         g_main_context_push_thread_default(FContext);
         GDBusConnection* Portal = FBus.Connect();
-        bool Ready = false;
-        if (Portal) {
-            GDBusNodeInfo* Info = g_dbus_node_info_new_for_xml(SFileChooserXml, nullptr);
-            static const GDBusInterfaceVTable VTable = {&TTestFileChooser::MethodCall, nullptr, nullptr, {}};
-            g_dbus_connection_register_object(Portal, "/org/freedesktop/portal/desktop", Info->interfaces[0],
-                                              &VTable, this, nullptr, nullptr);
-            g_dbus_node_info_unref(Info);
-            GVariant* Reply = g_dbus_connection_call_sync(
-                Portal, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                "RequestName", g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u),
-                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-            Ready = Reply != nullptr;
-            if (Reply) g_variant_unref(Reply);
-        }
+        static const GDBusInterfaceVTable VTable = {&TTestFileChooser::MethodCall, nullptr, nullptr, {}};
+        const bool Ready = Portal && TTestSessionBus::Serve(Portal, SFileChooserXml, &VTable, this,
+                                                            "/org/freedesktop/portal/desktop",
+                                                            "org.freedesktop.portal.Desktop");
         {
             std::lock_guard Guard(FLock);
             FReady = Ready;
