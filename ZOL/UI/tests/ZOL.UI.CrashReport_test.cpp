@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/mman.h>
 #include <thread>
 
 namespace {
@@ -214,9 +215,11 @@ void Install(const std::filesystem::path& AFolder)
     TZOLCrashReporter::Install(UTF8ToString((AFolder / "record/LastCrash.txt").string()));
 }
 
-[[gnu::noinline]] void WriteThroughNull()
+// A write to a page that may not be written: a fault in this program's own code.
+[[gnu::noinline]] void WriteToAProtectedPage()
 {
-    *static_cast<volatile int*>(nullptr) = 1;
+    void* Page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(Page) = 1;
 }
 
 class CrashReportDeathTest : public testing::Test
@@ -244,7 +247,7 @@ TEST_F(CrashReportDeathTest, ASegmentationFaultWritesItsLogEntryWithABacktraceAn
     EXPECT_EXIT(
         {
             Install(FFolder);
-            WriteThroughNull();
+            WriteToAProtectedPage();
         },
         testing::KilledBySignal(SIGSEGV), "");
     const std::string Text = Log();
