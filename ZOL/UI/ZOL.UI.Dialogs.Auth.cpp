@@ -65,7 +65,7 @@ private:
 // ---- TZOLAuthDialog ----
 
 TZOLAuthDialog::TZOLAuthDialog(TComponent* AOwner)
-    : TZOLCustomForm(AOwner), FURLEdit(TZOLAuthURLView::Create(this)), FCanvas(TControlCanvas::Create(this))
+    : TZOLCustomForm(AOwner), FURLEdit(TZOLAuthURLView::Create(this))
 {
     FURLEdit->SetAlign(TAlign::alBottom);
     FURLEdit->Margins()->SetAll(12);
@@ -77,6 +77,7 @@ TZOLAuthDialog::TZOLAuthDialog(TComponent* AOwner)
     const TZOLWebURL Endpoint = TZOLWebURL::Parse(zoAuthRedirectEndpoint);
     FServer = TAuthServer::Create(
         Endpoint.Port, TAuthServer::THandler(this, &TZOLAuthDialog::RequestReceived), RedirectURL());
+    FCanvas = TControlCanvas::Create(this);
 }
 
 TZOLAuthDialog::~TZOLAuthDialog()

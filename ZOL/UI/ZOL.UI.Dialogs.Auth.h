@@ -67,7 +67,7 @@ private:
     UnicodeString FMessage;
     TAuthServer* FServer = nullptr;
     TZOLAuthURLView* FURLEdit;
-    TControlCanvas* FCanvas;
+    TControlCanvas* FCanvas = nullptr;
     // Set by the first request or by closing: later requests only get the page.
     std::atomic<bool> FAnswered{false};
 };
