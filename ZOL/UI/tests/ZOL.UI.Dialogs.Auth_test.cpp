@@ -11,11 +11,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +58,10 @@ protected:
     void SetUp() override
     {
         TWindowTest::SetUp();
+        // The tests run as processes side by side, and the receiver's port is fixed: one at a time.
+        FPortLock = open("/tmp/ovix-auth-8090.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        ASSERT_GE(FPortLock, 0);
+        ASSERT_EQ(flock(FPortLock, LOCK_EX), 0);
         if (!PortIsFree()) GTEST_SKIP() << "port 8090 is taken";
         // The browser: a stub that notes what it was asked to open.
         std::string Template = (std::filesystem::temp_directory_path() / "ovixauth-XXXXXX").string();
@@ -76,6 +83,7 @@ protected:
             std::filesystem::remove_all(FFolder, Error);
         }
         if (ApplicationAssigned()) delete Application();
+        if (FPortLock >= 0) close(FPortLock);
         TWindowTest::TearDown();
     }
 
@@ -90,6 +98,7 @@ protected:
 
     std::filesystem::path FFolder;
     std::string FSavedPath;
+    int FPortLock = -1;
 };
 
 TEST_F(AuthDialog, TheRedirectCompletesTheAuthorization)
