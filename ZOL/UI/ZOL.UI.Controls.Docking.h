@@ -1,0 +1,347 @@
+#pragma once
+
+// Docking: a tree of dockable panes. Panels (TZOLDockPanel) are the leaves and hold ordinary controls;
+// groups (TZOLDockGroup) arrange their children side by side, one above the other, or as tabs; the root
+// is a dock site (TZOLDockSite), itself a group, placed on a form.
+//
+// A group places its children by their Align class: start (alTop, alLeft), fill (alNone, alClient) and
+// end (alBottom, alRight) children share its area along its layout's axis by their CustomWidth or
+// CustomHeight; the group links each child to its neighbours, and dragging the edge between two of them
+// moves size from one to the other. The tree keeps itself tidy through posted notifications
+// (CM_DOCKING_PACK and friends): an emptied nested group frees itself, a group of one child gives the child
+// to its parent. Sides are numbered 0 left, 1 top, 2 right, 3 bottom throughout. GUI thread only.
+
+#include "ZOL.UI.Controls.Category.h"
+
+#include <array>
+#include <vector>
+
+class TZOLDockGroup;
+class TZOLDockSite;
+
+// A control placed where its parent does not take it.
+RTL_DECLARE_EXCEPTION(EInvalidInsert, EInvalidOperation);
+
+inline constexpr UINT CM_DOCKING_PACK = 0xB065;
+inline constexpr UINT CM_DOCKING_UPDATEACTIVE = 0xB066;
+inline constexpr UINT CM_DOCKING_UPDATETEXT = 0xB067;
+// WParam: the new visibility, LParam: the dock control.
+inline constexpr UINT CM_DOCKING_VISIBILITYCHANGED = 0xB068;
+
+RTL_ENUM(TZOLDockGroupLayout, Horizontal, Vertical, Tabbed);
+
+// ---- Styles ----
+
+// The category header, the tabs of tabbed groups and the panels' header buttons.
+class TZOLStyleDocking : public TZOLStyleCategory
+{
+    RTL_CLASS(TZOLStyleDocking, TZOLStyleCategory)
+public:
+    explicit TZOLStyleDocking(TPersistent* AOwner) : TZOLStyleCategory(AOwner, TAlignment::taLeftJustify) {}
+
+    [[nodiscard]] TZOLResourceColor* TabArea() const { return GetColor(10); }
+    [[nodiscard]] TZOLResourceTexture* HeaderButton() const { return GetTexture(0); }
+    [[nodiscard]] TZOLResourceTexture* HeaderButtonGlyphs() const { return GetTexture(1); }
+    [[nodiscard]] TZOLResourceFont* TabFont() const { return GetFont(1); }
+    [[nodiscard]] TZOLResourceFont* TabFontActive() const { return GetFont(2); }
+
+    // 4 pixels on each side.
+    [[nodiscard]] TRect GetTabContentMargins() const;
+    // "Qq" in TabFontActive plus the margins' top and bottom plus 2 pixels.
+    [[nodiscard]] Integer GetTabHeight();
+    // The wider of the caption in TabFont and TabFontActive, plus the margins' left and right.
+    [[nodiscard]] Integer MeasureTab(const UnicodeString& ACaption);
+
+protected:
+    void InitializeResources() override;
+};
+
+// Adds the side bars' strip, tabs and fonts.
+class TZOLStyleDockSite : public TZOLStyleDocking
+{
+    RTL_CLASS(TZOLStyleDockSite, TZOLStyleDocking)
+public:
+    explicit TZOLStyleDockSite(TPersistent* AOwner) : TZOLStyleDocking(AOwner) {}
+
+    [[nodiscard]] TZOLResourceColor* SideBar() const { return GetColor(11); }
+    [[nodiscard]] TZOLResourceTexture* SideBarTab() const { return GetTexture(2); }
+    [[nodiscard]] TZOLResourceFont* SideBarTabFont() const { return GetFont(3); }
+    [[nodiscard]] TZOLResourceFont* SideBarTabFontActive() const { return GetFont(4); }
+
+    [[nodiscard]] Integer MeasureSideBarTab(const UnicodeString& ACaption);
+
+protected:
+    void InitializeResources() override;
+};
+
+// ---- Dock control ----
+
+// The common base of panels and groups: preferred sizes, neighbours, and sizing and moving with the mouse.
+class TZOLDockControl : public TImplements<TZOLCustomControl, IZOLCursorProvider>
+{
+    RTL_CLASS(TZOLDockControl, TZOLCustomControl)
+public:
+    explicit TZOLDockControl(TComponent* AOwner);
+    ~TZOLDockControl() override;
+    // The style comes from the most derived CreateStyle.
+    void AfterConstruction() override;
+
+    // The preferred sizes; inside a group a change moves the control's right or bottom edge.
+    [[nodiscard]] Integer CustomWidth() const { return FCustomWidth; }
+    void SetCustomWidth(Integer AValue);
+    [[nodiscard]] Integer CustomHeight() const { return FCustomHeight; }
+    void SetCustomHeight(Integer AValue);
+    // Without resizing the neighbours (layout loading).
+    void SetCustomSize(Integer AWidth, Integer AHeight);
+    // Both become the current size, not below the header height and content margins.
+    void TakeCurrentSizeAsCustom();
+    [[nodiscard]] TZOLStyleDocking* Style() const { return FStyle; }
+    void SetStyle(TZOLStyleDocking* AValue) { FStyle->Assign(AValue); }
+    [[nodiscard]] TZOLDockControl* Neighbour(Integer ASide) const { return FNeighbours[size_t(ASide & 3)]; }
+    [[nodiscard]] bool AligningByParent() const { return FAligningByParent; }
+    [[nodiscard]] Integer DragState() const { return FDragState; }
+    [[nodiscard]] TPoint DragStartPos() const { return FDragStartPos; }
+    [[nodiscard]] bool SizingAllowed() const { return FSizingAllowed; }
+    void SetSizingAllowed(bool AValue) { FSizingAllowed = AValue; }
+    // The dock control's parent when it is a group.
+    [[nodiscard]] TZOLDockGroup* ParentGroup() const;
+    // The nearest dock site among the control and its ancestors.
+    [[nodiscard]] TZOLDockSite* FindSite();
+
+    // Dock-control operations
+    virtual void EndAlignment();
+    virtual void BeginAlignment();
+    virtual void BeginAlignChildren() {}
+    [[nodiscard]] TCursor GetCursor(TPoint P) override;
+    // P: client coordinates. AControl: the control that owns the edge, which may be a group above.
+    [[nodiscard]] virtual bool HitTestSizingEdge(TPoint P, TZOLDockControl*& AControl, Integer& ASide);
+    [[nodiscard]] virtual bool IsBoundsStored() const { return false; }
+    [[nodiscard]] virtual bool IsPinned() { return false; }
+    // The sizing border: 3 pixels on every side.
+    [[nodiscard]] virtual TRect GetContentMargins();
+    // Whether the edge at that side can be dragged.
+    [[nodiscard]] bool CanSize(Integer ASide);
+    [[nodiscard]] Integer GetHeaderHeight() { return FStyle->GetHeaderHeight(); }
+    // The smallest size a resize leaves: 3 x (header height + top and bottom content margins).
+    [[nodiscard]] Integer GetMinimalSize();
+
+    // The styles follow the new parent.
+    void SetParent(TWinControl* AParent) override;
+    void StartMoving(TPoint P);
+    // P: client coordinates; kept in screen coordinates.
+    void StartSizing(TPoint P, Integer ASide);
+    void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+
+protected:
+    [[nodiscard]] virtual TZOLStyleDocking* CreateStyle();
+    void SetTargetDPI(Integer AValue) override
+    {
+        if (FStyle) FStyle->SetTargetDPI(AValue);
+    }
+    void ChangeScale(Integer M, Integer D) override;
+    void Paint() override;
+    // Ends a move or a resize; with ADrop the drag finishes, else it is dropped.
+    virtual void StopDragging(bool ADrop);
+    // A move past the drag threshold; the docking drag is not part of this control yet.
+    virtual void DragMove(TPoint) {}
+
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void CMCancelMode(TMessage& Message) override;
+    void CMVisibleChanged(TMessage& Message) override;
+
+private:
+    friend class TZOLDockGroup;
+
+    TZOLDockControl* FNeighbours[4] = {};
+    bool FAligningByParent = false;
+    TPoint FDragStartPos = {-1, -1};
+    // 0 none, 1 moving, 2 sizing.
+    Integer FDragState = 0;
+    bool FDragStarted = false;
+    Integer FSizingSide = 0;
+    TZOLStyleDocking* FStyle = nullptr;
+    Integer FCustomWidth = 100;
+    Integer FCustomHeight = 100;
+    bool FSizingAllowed = false;
+};
+
+// ---- Group ----
+
+class TZOLDockGroup : public TZOLDockControl
+{
+    RTL_CLASS(TZOLDockGroup, TZOLDockControl)
+public:
+    struct TTab
+    {
+        TZOLDockControl* Control = nullptr;
+        TRect Bounds;
+    };
+
+    explicit TZOLDockGroup(TComponent* AOwner);
+    // Named after the class without its "TZOL" prefix and the first free number.
+    void AfterConstruction() override;
+
+    [[nodiscard]] Integer ActiveControlIndex() const { return FActiveControlIndex; }
+    // Clamped; a hidden child gives way to the next visible one, else to the last visible one before it.
+    void SetActiveControlIndex(Integer AValue);
+    [[nodiscard]] TZOLDockGroupLayout Layout() const { return FLayout; }
+    void SetLayout(TZOLDockGroupLayout AValue);
+    [[nodiscard]] const TRect& AlignRect() const { return FAlignRect; }
+    [[nodiscard]] const TRect& ContentRect() const { return FContentRect; }
+    [[nodiscard]] const TRect& TabsRect() const { return FTabsRect; }
+    [[nodiscard]] const std::vector<TTab>& Tabs() const { return FTabs; }
+    [[nodiscard]] Integer ActiveTab() const { return FActiveTab; }
+    [[nodiscard]] Integer PinnedTabs() const { return FPinnedTabs; }
+    void SetPinnedTabs(Integer AValue) { FPinnedTabs = AValue; }
+    // The dock children, in child order.
+    [[nodiscard]] Integer DockControlCount() const;
+    [[nodiscard]] TZOLDockControl* DockControls(Integer AIndex) const;
+    [[nodiscard]] Integer IndexOf(TZOLDockControl* AControl) const;
+    // Moves a child to that place among the children and realigns.
+    void SetDockChildOrder(TZOLDockControl* AControl, Integer AIndex);
+    [[nodiscard]] TZOLDockControl* ActiveControl() const;
+    [[nodiscard]] Integer VisibleDockControlCount() const;
+    // The visible children's texts joined with " / ".
+    [[nodiscard]] UnicodeString ToString() const override;
+
+    // Moves AControl's edge at ASide by ADelta, taking the size from its neighbour there; answers the
+    // applied delta.
+    Integer ResizeChild(TZOLDockControl* AControl, Integer ASide, Integer ADelta);
+    [[nodiscard]] TCursor GetCursor(TPoint P) override;
+    void BeginAlignChildren() override;
+    // The first number from 1 that makes AName + number unused under AOwner's root.
+    [[nodiscard]] static UnicodeString UniqueName(TComponent* AOwner, const UnicodeString& AName);
+
+protected:
+    void RefreshStyles() override;
+    void AlignControls(TControl* AControl, TRect& R) override;
+    void ControlsAligned() override;
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void CMCancelMode(TMessage& Message) override;
+    void CMControlListChange(TMessage& Message) override;
+    void CMControlChange(TMessage& Message) override;
+    void Dispatch(TMessage& Message) override;
+
+    // Docking notifications
+    virtual void DockingPack();
+    virtual void DockingUpdateActive();
+    virtual void DockingUpdateText(TZOLDockControl* AControl);
+    virtual void DockingVisibilityChanged(bool AVisible, TZOLDockControl* AControl);
+    // The group shows when a child shows that is not alCustom.
+    virtual void UpdateVisibility();
+    // Moves every child of ASource into this group, in order.
+    void TakeChildren(TZOLDockGroup* ASource);
+
+private:
+    // R keeps what the children leave.
+    void AlignLinear(TRect& R, TZOLDeferPlacementUpdate* AUpdate, bool AVertical);
+    void AlignTabbed(TRect& R, TZOLDeferPlacementUpdate* AUpdate);
+    void CalculateTabs();
+    void DrawTabs(TCanvas* ACanvas);
+    [[nodiscard]] Integer TabAt(TPoint P) const;
+    [[nodiscard]] Integer ValidActiveIndex(Integer AValue) const;
+    [[nodiscard]] bool IsDesigning() const;
+    [[nodiscard]] bool TakesPart(TControl* AControl) const;
+
+    Integer FActiveControlIndex = -1;
+    TRect FAlignRect;
+    TZOLDockGroupLayout FLayout = TZOLDockGroupLayout::Horizontal;
+    Integer FActiveTab = -1;
+    TZOLDockControl* FTabDrag = nullptr;
+    std::vector<TTab> FTabs;
+    TRect FTabsRect;
+    Integer FPinnedTabs = 0;
+    TRect FContentRect;
+};
+
+// ---- Panel ----
+
+// A leaf of the tree: a caption header that drags the panel, a close and a pin button, and the pane's
+// own controls below.
+class TZOLDockPanel : public TZOLDockControl
+{
+    RTL_CLASS(TZOLDockPanel, TZOLDockControl)
+public:
+    static constexpr Integer CloseButton = 0;
+    static constexpr Integer PinButton = 2;
+
+    explicit TZOLDockPanel(TComponent* AOwner);
+
+    [[nodiscard]] bool ShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool AValue);
+    [[nodiscard]] bool ShowFrame() const { return FShowFrame; }
+    void SetShowFrame(bool AValue);
+    [[nodiscard]] const TRect& HeaderRect() const { return FHeaderRect; }
+    [[nodiscard]] const TRect& CaptionRect() const { return FCaptionRect; }
+    [[nodiscard]] const TRect& ButtonRect(Integer AIndex) const { return FButtonRects[size_t(AIndex)]; }
+    [[nodiscard]] Integer HotButton() const { return FHotButton; }
+    [[nodiscard]] Integer PressedButton() const { return FPressedButton; }
+    [[nodiscard]] UnicodeString ToString() const override { return Caption(); }
+    void SetName(const UnicodeString& NewName) override;
+
+    [[nodiscard]] virtual bool CanPin();
+    [[nodiscard]] virtual bool CanDrag() { return !IsPinned(); }
+    // Whether the header shows: a lone panel in a floating form has none.
+    [[nodiscard]] bool HasHeader() const;
+    void EndAlignment() override;
+    [[nodiscard]] TCursor GetCursor(TPoint P) override;
+    [[nodiscard]] TRect GetContentMargins() override;
+    // EInvalidInsert for a parent that is not a group.
+    void SetParent(TWinControl* AParent) override;
+    // A button's click: close hides the panel.
+    virtual void ButtonClick(Integer AIndex);
+    void MouseLeave() override;
+
+protected:
+    [[nodiscard]] TRect GetContentOffset() override;
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void CMControlListChange(TMessage& Message) override;
+    void CMTextChanged(TMessage& Message) override;
+
+private:
+    void CalculateHeader();
+    [[nodiscard]] Integer ButtonAt(TPoint P) const;
+    void SetHotButton(Integer AValue);
+    void SetPressedButton(Integer AValue);
+    [[nodiscard]] Integer ButtonState(Integer AIndex);
+
+    Integer FHotButton = -1;
+    Integer FPressedButton = -1;
+    std::array<TRect, 3> FButtonRects;
+    TRect FHeaderRect;
+    TRect FCaptionRect;
+    TZOLDockControl* FSizingTarget = nullptr;
+    bool FShowCaption = true;
+    bool FShowFrame = true;
+};
+
+// ---- Site ----
+
+// The root group on a form.
+class TZOLDockSite : public TZOLDockGroup
+{
+    RTL_CLASS(TZOLDockSite, TZOLDockGroup)
+public:
+    explicit TZOLDockSite(TComponent* AOwner);
+
+    [[nodiscard]] TZOLStyleDockSite* Style() const
+    {
+        return static_cast<TZOLStyleDockSite*>(TZOLDockGroup::Style());
+    }
+    void SetStyle(TZOLStyleDockSite* AValue) { TZOLDockGroup::SetStyle(AValue); }
+    [[nodiscard]] bool HitTestSizingEdge(TPoint, TZOLDockControl*&, Integer&) override { return false; }
+    [[nodiscard]] bool IsBoundsStored() const override { return true; }
+
+protected:
+    [[nodiscard]] TZOLStyleDocking* CreateStyle() override;
+    // The site stays where its form put it, also with no child shown.
+    void UpdateVisibility() override {}
+};

@@ -1,0 +1,349 @@
+#include "ZOL.UI.Controls.Docking.h"
+
+#include "TestUtils.h"
+#include "TestWindows.h"
+
+#include "UI.Forms.h"
+
+#include "RTL.Math.h"
+
+#include <memory>
+
+namespace {
+
+class Docking : public TWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TWindowTest::SetUp();
+        Form.reset(TForm::Create(nullptr));
+        Form->SetBounds(100, 100, 300, 200);
+        Form->SetClientWidth(300);
+        Form->SetClientHeight(200);
+        Site = TZOLDockSite::Create(Form.get());
+        Site->SetParent(Form.get());
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        PumpMessages();
+        TWindowTest::TearDown();
+    }
+    TZOLDockPanel* Panel(TZOLDockGroup* AParent, const UnicodeString& AName, TAlign AAlign,
+                         Integer ASize = 100)
+    {
+        auto* P = TZOLDockPanel::Create(Form.get());
+        P->SetName(AName);
+        P->SetAlign(AAlign);
+        P->SetCustomSize(ASize, ASize);
+        P->SetParent(AParent);
+        return P;
+    }
+    TZOLDockGroup* Group(TZOLDockGroup* AParent, TZOLDockGroupLayout ALayout,
+                         TAlign AAlign = TAlign::alClient)
+    {
+        auto* G = TZOLDockGroup::Create(Form.get());
+        G->SetLayout(ALayout);
+        G->SetAlign(AAlign);
+        G->SetParent(AParent);
+        return G;
+    }
+    void Show()
+    {
+        Form->Show();
+        Form->Repaint();
+        PumpMessages();
+    }
+    TPoint At(TControl* C, TPoint P) { return C->ClientToScreen(P); }
+
+    std::unique_ptr<TForm> Form;
+    TZOLDockSite* Site = nullptr;
+};
+
+TEST_F(Docking, FixedChildrenShrinkSoThatTheFillChildKeeps120Pixels)
+{
+    ASSERT_EQ(Site->Width(), 300);
+    TZOLDockPanel* Right = Panel(Site, u"Right", TAlign::alRight, 200);
+    TZOLDockPanel* Middle = Panel(Site, u"Middle", TAlign::alClient, 100);
+    TZOLDockPanel* Left = Panel(Site, u"Left", TAlign::alLeft, 200);
+    Site->Realign();
+    EXPECT_EQ(Left->BoundsRect(), Rect(0, 0, 90, 200));
+    EXPECT_EQ(Middle->BoundsRect(), Rect(90, 0, 210, 200));
+    EXPECT_EQ(Right->BoundsRect(), Rect(210, 0, 300, 200));
+    EXPECT_EQ(Site->IndexOf(Left), 0) << "start, fill, end";
+    EXPECT_EQ(Site->IndexOf(Right), 2);
+    EXPECT_EQ(Left->Neighbour(2), Middle);
+    EXPECT_EQ(Middle->Neighbour(0), Left);
+    EXPECT_EQ(Middle->Neighbour(2), Right);
+    EXPECT_EQ(Right->Neighbour(0), Middle);
+    EXPECT_EQ(Left->Neighbour(0), nullptr);
+    EXPECT_EQ(Site->ToString(), u"Left / Middle / Right");
+
+    // Vertically the fill child keeps its header and margins instead.
+    Site->SetLayout(TZOLDockGroupLayout::Vertical);
+    Left->SetAlign(TAlign::alTop);
+    Right->SetAlign(TAlign::alBottom);
+    const TRect M = Middle->GetContentMargins();
+    const Integer Kept = Middle->GetHeaderHeight() + M.Top + M.Bottom;
+    EXPECT_EQ(Left->Height(), MulDiv(200, MulDiv(100, 200 - Kept, 400), 100));
+    EXPECT_EQ(Middle->Top(), Left->Height());
+    EXPECT_EQ(Middle->Neighbour(1), Left);
+    EXPECT_EQ(Middle->Neighbour(3), Right);
+}
+
+TEST_F(Docking, ATabbedGroupShowsItsStripOnlyWithTwoVisibleChildren)
+{
+    TZOLDockGroup* Tabs = Group(Site, TZOLDockGroupLayout::Tabbed);
+    TZOLDockPanel* One = Panel(Tabs, u"One", TAlign::alClient);
+    Site->Realign();
+    EXPECT_EQ(Tabs->ActiveControlIndex(), 0);
+    EXPECT_TRUE(Tabs->TabsRect().IsEmpty());
+    EXPECT_EQ(One->BoundsRect(), Tabs->ClientRect());
+
+    TZOLDockPanel* Two = Panel(Tabs, u"Two", TAlign::alClient);
+    Tabs->Realign();
+    ASSERT_FALSE(Tabs->TabsRect().IsEmpty());
+    EXPECT_EQ(Tabs->Tabs().size(), 2u);
+    EXPECT_EQ(One->Top() + One->Height(), Tabs->TabsRect().Top) << "the active child sits on the strip";
+    EXPECT_LT(Two->Top(), -30000) << "the others are out of sight";
+    EXPECT_EQ(One->GetContentMargins().Bottom, -2) << "the panel overlaps the strip";
+    EXPECT_EQ(Tabs->Tabs()[0].Control, One);
+    EXPECT_LT(Tabs->Tabs()[0].Bounds.Top, Tabs->Tabs()[1].Bounds.Top) << "the active tab stands up";
+
+    Show();
+    Null->Click(TMouseButton::mbLeft, At(Tabs, Tabs->Tabs()[1].Bounds.CenterPoint()));
+    PumpMessages();
+    EXPECT_EQ(Tabs->ActiveControlIndex(), 1);
+    EXPECT_EQ(Tabs->ActiveControl(), Two);
+    WritePng("docking-tabs", Null->Compose(Bounds(Site->ClientOrigin().X, Site->ClientOrigin().Y, 300, 200)),
+             300, 200);
+}
+
+TEST_F(Docking, TheActiveIndexSkipsHiddenChildren)
+{
+    TZOLDockGroup* Tabs = Group(Site, TZOLDockGroupLayout::Tabbed);
+    TZOLDockPanel* P[4];
+    for (Integer I = 0; I < 4; ++I)
+        P[I] = Panel(Tabs, u"P" + IntToStr(I), TAlign::alClient);
+    P[1]->Hide();
+    P[3]->Hide();
+    struct TCase
+    {
+        Integer Asked, Expected;
+    };
+    // A tabbed group always shows a child: -1 is taken as 0 when it aligns.
+    for (const TCase& C : {TCase{1, 2}, TCase{3, 2}, TCase{0, 0}, TCase{9, 2}, TCase{-5, 0}}) {
+        Tabs->SetActiveControlIndex(C.Asked);
+        EXPECT_EQ(Tabs->ActiveControlIndex(), C.Expected) << C.Asked;
+    }
+}
+
+TEST_F(Docking, HidingChildrenResetsTheActiveIndexAndHidesTheGroup)
+{
+    TZOLDockGroup* Row = Group(Site, TZOLDockGroupLayout::Horizontal);
+    TZOLDockPanel* A = Panel(Row, u"A", TAlign::alLeft);
+    TZOLDockPanel* B = Panel(Row, u"B", TAlign::alClient);
+    Show();
+    Row->SetActiveControlIndex(1);
+    B->Hide();
+    EXPECT_EQ(Row->ActiveControlIndex(), -1);
+    EXPECT_TRUE(Row->Visible());
+    A->Hide();
+    EXPECT_FALSE(Row->Visible());
+    A->Show();
+    EXPECT_TRUE(Row->Visible());
+}
+
+TEST_F(Docking, GroupsAreNamedWithTheFirstFreeNumber)
+{
+    auto* Taken = TComponent::Create(Form.get());
+    Taken->SetName(u"DockGroup2");
+    TZOLDockGroup* First = Group(Site, TZOLDockGroupLayout::Horizontal);
+    TZOLDockGroup* Second = Group(Site, TZOLDockGroupLayout::Horizontal);
+    EXPECT_EQ(First->Name(), u"DockGroup1");
+    EXPECT_EQ(Second->Name(), u"DockGroup3");
+    EXPECT_EQ(Site->Name(), u"DockSite1");
+}
+
+TEST_F(Docking, PlacesAreCheckedOnInsert)
+{
+    auto* Other = TZOLContainer::Create(Form.get());
+    EXPECT_EQ(MessageOf<EInvalidInsert>([&] { Other->SetParent(Site); }),
+              u"Only DockPanel and DockGroup are allowed here");
+    TZOLDockPanel* P = Panel(Site, u"P", TAlign::alClient);
+    EXPECT_EQ(MessageOf<EInvalidInsert>([&] { P->SetParent(Form.get()); }),
+              u"DockPanel can be hosted on DockGroup only");
+    EXPECT_EQ(P->Parent(), Site);
+    auto* Inner = TZOLDockGroup::Create(Form.get());
+    EXPECT_EQ(MessageOf<EInvalidInsert>([&] { Inner->SetParent(P); }), u"DockControls are not allowed here");
+    Other->SetParent(P);
+    EXPECT_EQ(Other->Parent(), P) << "ordinary controls go into panels";
+}
+
+TEST_F(Docking, TidyingGivesTheLastChildOfANestedGroupToItsParent)
+{
+    TZOLDockPanel* Left = Panel(Site, u"Left", TAlign::alLeft);
+    TZOLDockGroup* Column = Group(Site, TZOLDockGroupLayout::Vertical, TAlign::alRight);
+    TZOLDockPanel* Top = Panel(Column, u"Top", TAlign::alTop);
+    TZOLDockPanel* Rest = Panel(Column, u"Rest", TAlign::alClient);
+    Show();
+    Top->SetParent(Site);
+    Top->SetAlign(TAlign::alClient);
+    Site->SetDockChildOrder(Top, 1);
+    Column->Perform(CM_DOCKING_PACK);
+    PumpMessages();
+    EXPECT_EQ(Rest->Parent(), Site);
+    EXPECT_EQ(Rest->Align(), TAlign::alRight);
+    EXPECT_EQ(Site->DockControlCount(), 3);
+    EXPECT_EQ(Site->IndexOf(Rest), 2) << "at the group's place";
+    EXPECT_EQ(Site->IndexOf(Left), 0);
+
+    // A site with one group takes the group's children and layout.
+    TZOLDockGroup* Only = TZOLDockGroup::Create(Form.get());
+    Only->SetParent(Site);
+    Only->SetLayout(TZOLDockGroupLayout::Vertical);
+    for (TZOLDockPanel* P : {Left, Top, Rest})
+        P->SetParent(Only);
+    Site->Perform(CM_DOCKING_PACK);
+    PumpMessages();
+    EXPECT_EQ(Site->Layout(), TZOLDockGroupLayout::Vertical);
+    EXPECT_EQ(Left->Parent(), Site);
+    EXPECT_EQ(Site->DockControlCount(), 3);
+}
+
+TEST_F(Docking, DraggingTheEdgeBetweenTwoPanelsMovesSize)
+{
+    TZOLDockPanel* Left = Panel(Site, u"Left", TAlign::alLeft, 100);
+    TZOLDockPanel* Rest = Panel(Site, u"Rest", TAlign::alClient, 100);
+    Show();
+    ASSERT_EQ(Left->Width(), 100);
+    TZOLDockControl* Owner = nullptr;
+    Integer Side = -1;
+    EXPECT_TRUE(Left->HitTestSizingEdge({99, 100}, Owner, Side));
+    EXPECT_EQ(std::make_pair(Owner, Side), std::make_pair(static_cast<TZOLDockControl*>(Left), 2));
+    EXPECT_FALSE(Left->HitTestSizingEdge({1, 100}, Owner, Side)) << "the site's edge";
+    EXPECT_EQ(Left->GetCursor({99, 100}), crHSplit);
+    EXPECT_EQ(Left->GetCursor({50, 100}), crDefault);
+    EXPECT_EQ(Rest->GetCursor({1, 100}), crHSplit) << "the neighbour's edge";
+
+    Null->MouseMove(At(Left, {99, 100}));
+    Null->MouseDown(TMouseButton::mbLeft, At(Left, {99, 100}));
+    PumpMessages();
+    EXPECT_EQ(Left->DragState(), 2);
+    EXPECT_EQ(GetCaptureControl(), Left);
+    EXPECT_EQ(Left->GetCursor({99, 100}), crHSplit);
+    Null->MouseMove(At(Left, {129, 100}));
+    PumpMessages();
+    EXPECT_EQ(Left->Width(), 130);
+    EXPECT_EQ(Rest->Left(), 130);
+    // The fill child keeps its 120 pixels.
+    Null->MouseMove(At(Left, {400, 100}));
+    PumpMessages();
+    EXPECT_GE(Rest->Width(), 120);
+    EXPECT_EQ(Left->Width() + Rest->Width(), 300);
+    Null->MouseUp(TMouseButton::mbLeft, At(Left, {400, 100}));
+    PumpMessages();
+    EXPECT_EQ(Left->DragState(), 0);
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+
+    // Escape ends a resize where it is.
+    Null->MouseDown(TMouseButton::mbLeft, At(Left, {Left->Width() - 1, 100}));
+    PumpMessages();
+    EXPECT_EQ(Left->DragState(), 2);
+    Null->KeyDown(VK_ESCAPE);
+    PumpMessages();
+    EXPECT_EQ(Left->DragState(), 0);
+}
+
+TEST_F(Docking, CustomSizesInAGroupMoveTheFarEdge)
+{
+    TZOLDockPanel* Left = Panel(Site, u"Left", TAlign::alLeft, 100);
+    Panel(Site, u"Rest", TAlign::alClient, 100);
+    Show();
+    Left->SetCustomWidth(150);
+    EXPECT_EQ(Left->Width(), 150);
+    Left->SetCustomWidth(5000);
+    EXPECT_LT(Left->Width(), 300) << "the neighbour keeps its minimum";
+}
+
+TEST_F(Docking, APanelHeaderHasCloseAndPinButtons)
+{
+    TZOLDockPanel* A = Panel(Site, u"A", TAlign::alLeft, 150);
+    TZOLDockPanel* B = Panel(Site, u"B", TAlign::alClient);
+    B->SetCaption(u"Object inspector");
+    Show();
+    EXPECT_EQ(A->Caption(), u"A");
+    ASSERT_FALSE(A->HeaderRect().IsEmpty());
+    EXPECT_EQ(A->HeaderRect().Height(), A->GetHeaderHeight());
+    const TRect Close = A->ButtonRect(TZOLDockPanel::CloseButton);
+    const TRect Pin = A->ButtonRect(TZOLDockPanel::PinButton);
+    EXPECT_FALSE(Close.IsEmpty());
+    EXPECT_FALSE(Pin.IsEmpty()) << "a horizontal site pins";
+    EXPECT_TRUE(A->ButtonRect(1).IsEmpty());
+    EXPECT_LT(Pin.Right, Close.Left);
+    EXPECT_EQ(A->CaptionRect().Right, Pin.Left - MulDiv(2, A->CurrentPPI(), 96));
+    EXPECT_EQ(A->GetCursor(Close.CenterPoint()), crHandPoint);
+    WritePng("docking-panels",
+             Null->Compose(Bounds(Site->ClientOrigin().X, Site->ClientOrigin().Y, 300, 200)), 300, 200);
+
+    // Pressed, moved off and released: no click.
+    Null->MouseMove(At(A, Close.CenterPoint()));
+    Null->MouseDown(TMouseButton::mbLeft, At(A, Close.CenterPoint()));
+    PumpMessages();
+    EXPECT_EQ(A->PressedButton(), TZOLDockPanel::CloseButton);
+    Null->MouseMove(At(A, {20, 100}));
+    Null->MouseUp(TMouseButton::mbLeft, At(A, {20, 100}));
+    PumpMessages();
+    EXPECT_TRUE(A->Visible());
+    EXPECT_EQ(A->PressedButton(), -1);
+    Null->Click(TMouseButton::mbLeft, At(A, Close.CenterPoint()));
+    PumpMessages();
+    EXPECT_FALSE(A->Visible());
+    EXPECT_EQ(B->Left(), 0) << "the other panel takes the room";
+
+    // Directly in a tabbed site a panel cannot pin.
+    Site->SetLayout(TZOLDockGroupLayout::Tabbed);
+    Site->Realign();
+    EXPECT_TRUE(B->ButtonRect(TZOLDockPanel::PinButton).IsEmpty());
+}
+
+TEST_F(Docking, WithoutACaptionAPanelHasNoHeaderToDrag)
+{
+    TZOLDockPanel* A = Panel(Site, u"A", TAlign::alLeft, 150);
+    Panel(Site, u"B", TAlign::alClient);
+    Show();
+    Null->MouseDown(TMouseButton::mbLeft, At(A, {20, A->HeaderRect().CenterPoint().Y}));
+    PumpMessages();
+    EXPECT_EQ(A->DragState(), 1) << "the header starts a move";
+    Null->MouseUp(TMouseButton::mbLeft, At(A, {20, 10}));
+    PumpMessages();
+    A->SetShowCaption(false);
+    EXPECT_TRUE(A->HeaderRect().IsEmpty());
+    Null->MouseDown(TMouseButton::mbLeft, At(A, {20, 10}));
+    PumpMessages();
+    EXPECT_EQ(A->DragState(), 0);
+    Null->MouseUp(TMouseButton::mbLeft, At(A, {20, 10}));
+    PumpMessages();
+}
+
+TEST_F(Docking, AResizeLeavesTheNeighbourItsMinimum)
+{
+    TZOLDockGroup* Column = Group(Site, TZOLDockGroupLayout::Vertical);
+    TZOLDockPanel* Top = Panel(Column, u"Top", TAlign::alTop, 60);
+    TZOLDockPanel* Rest = Panel(Column, u"Rest", TAlign::alClient, 100);
+    Show();
+    ASSERT_EQ(Top->Neighbour(3), Rest);
+    EXPECT_EQ(Column->ResizeChild(Top, 3, 20), 20);
+    EXPECT_EQ(Top->Height(), 80);
+    EXPECT_EQ(Column->ResizeChild(Top, 3, 1000), 120 - Rest->GetMinimalSize());
+    EXPECT_EQ(Rest->Height(), Rest->GetMinimalSize());
+    EXPECT_EQ(Column->ResizeChild(Top, 3, 10), 0) << "nothing left to take";
+    EXPECT_EQ(Column->ResizeChild(Top, 3, -10), -10) << "growing the neighbour back";
+    EXPECT_EQ(Top->CustomHeight(), Top->Height());
+    // Without a neighbour the size stays between the minimum and the group's size.
+    const Integer Before = Rest->Height();
+    EXPECT_EQ(Column->ResizeChild(Rest, 3, -1000), Rest->GetMinimalSize() - Before);
+}
+
+} // namespace
