@@ -109,8 +109,16 @@ void TZOLDockPanel::CMTextChanged(TMessage& Message)
 
 bool TZOLDockPanel::CanPin()
 {
+    if (SideBar()) return true;
     TZOLDockSite* Site = FindSite();
     return Site && !(Site == Parent() && Site->Layout() == TZOLDockGroupLayout::Tabbed);
+}
+
+bool TZOLDockPanel::IsPinned()
+{
+    if (SideBar()) return true;
+    TZOLDockGroup* Group = ParentGroup();
+    return Group && Group->Layout() == TZOLDockGroupLayout::Tabbed && Group->SideBar();
 }
 
 bool TZOLDockPanel::HasHeader() const
@@ -251,7 +259,17 @@ void TZOLDockPanel::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, I
 
 void TZOLDockPanel::ButtonClick(Integer AIndex)
 {
-    if (AIndex == CloseButton) Hide();
+    if (AIndex == CloseButton) return Hide();
+    if (AIndex != PinButton) return;
+    TZOLDockGroup* Group = ParentGroup();
+    TZOLDockControl* Target = Group && Group->Layout() == TZOLDockGroupLayout::Tabbed && Group != FindSite()
+                                  ? static_cast<TZOLDockControl*>(Group)
+                                  : this;
+    if (Target->SideBar()) return Target->SetSideBar(nullptr);
+    TZOLDockSite* Site = FindSite();
+    if (!Site) return;
+    Target->TakeCurrentSizeAsCustom();
+    Target->SetSideBar(Site->SideBars()->GetSideBarFor(Target));
 }
 
 void TZOLDockPanel::Paint()
@@ -277,7 +295,57 @@ void TZOLDockPanel::Paint()
 
 // ---- TZOLDockSite ----
 
-TZOLDockSite::TZOLDockSite(TComponent* AOwner) : TZOLDockGroup(AOwner) {}
+TZOLDockSite::TZOLDockSite(TComponent* AOwner) : TZOLDockGroup(AOwner)
+{
+    FSideBars = TZOLDockSiteSideBars::Create(this);
+}
+
+TZOLDockSite::~TZOLDockSite()
+{
+    delete FSideBars;
+}
+
+void TZOLDockSite::AlignControls(TControl* AControl, TRect& R)
+{
+    FSideBars->Calculate(R);
+    inherited::AlignControls(AControl, R);
+    TZOLDockSiteSideBarTab* Tab = FSideBars->ActiveTab();
+    if (!Tab) return;
+    TZOLDockControl* Popup = Tab->Control();
+    Popup->BeginAlignment();
+    Popup->SetBoundsRect(FSideBars->PopupBounds(AlignRect()));
+    Popup->EndAlignment();
+}
+
+void TZOLDockSite::Paint()
+{
+    inherited::Paint();
+    FSideBars->Draw(Canvas());
+}
+
+void TZOLDockSite::MouseMove(TShiftState Shift, Integer X, Integer Y)
+{
+    inherited::MouseMove(Shift, X, Y);
+    FSideBars->MouseMove({X, Y});
+}
+
+void TZOLDockSite::DockingUpdateText(TZOLDockControl* AControl)
+{
+    inherited::DockingUpdateText(AControl);
+    FSideBars->Changed();
+}
+
+void TZOLDockSite::DockingVisibilityChanged(bool AVisible, TZOLDockControl* AControl)
+{
+    TZOLDockSiteSideBarTab* Tab = nullptr;
+    if (AControl && AControl->SideBar()) Tab = AControl->SideBar()->FindTab(AControl);
+    if (!Tab) return inherited::DockingVisibilityChanged(AVisible, AControl);
+    if (AVisible && FSideBars->ActiveTab() != Tab) {
+        FSideBars->SetActiveTab(Tab, false);
+        SafeSetFocus(AControl);
+    } else if (!AVisible && FSideBars->ActiveTab() == Tab)
+        FSideBars->SetActiveTab(nullptr, false);
+}
 
 TZOLStyleDocking* TZOLDockSite::CreateStyle()
 {

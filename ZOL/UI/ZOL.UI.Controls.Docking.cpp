@@ -223,6 +223,7 @@ TRect TZOLDockControl::GetContentMargins()
 bool TZOLDockControl::CanSize(Integer ASide)
 {
     if (FNeighbours[ASide]) return true;
+    if (FSideBar) return ASide == (FSideBar->Side() + 2) % 4;
     TZOLDockGroup* Group = ParentGroup();
     if (!Group || IsPinned()) return false;
     const bool AlignFits = ASide < 2 ? IsEndAlign(Align()) : IsStartAlign(Align());
@@ -291,6 +292,13 @@ void TZOLDockControl::StopDragging(bool)
     FDragState = 0;
     FDragStarted = false;
     if (MouseCapture()) SetMouseCapture(false);
+}
+
+void TZOLDockControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
+{
+    inherited::MouseDown(Button, Shift, X, Y);
+    if (TZOLDockSite* Site = FindSite())
+        Site->SideBars()->MouseDown(this, MapPointBetweenControls(this, Site, {X, Y}));
 }
 
 void TZOLDockControl::MouseMove(TShiftState Shift, Integer X, Integer Y)

@@ -11,6 +11,7 @@
 // (CM_DOCKING_PACK and friends): an emptied nested group frees itself, a group of one child gives the child
 // to its parent. Sides are numbered 0 left, 1 top, 2 right, 3 bottom throughout. GUI thread only.
 
+#include "ZOL.UI.Animation.h"
 #include "ZOL.UI.Controls.Category.h"
 
 #include <array>
@@ -18,6 +19,9 @@
 
 class TZOLDockGroup;
 class TZOLDockSite;
+class TZOLDockSiteSideBar;
+class TZOLDockSiteSideBars;
+class TZOLTimer;
 
 // A control placed where its parent does not take it.
 RTL_DECLARE_EXCEPTION(EInvalidInsert, EInvalidOperation);
@@ -85,6 +89,8 @@ public:
     ~TZOLDockControl() override;
     // The style comes from the most derived CreateStyle.
     void AfterConstruction() override;
+    // A pinned control is unpinned first.
+    void BeforeDestruction() override;
 
     // The preferred sizes; inside a group a change moves the control's right or bottom edge.
     [[nodiscard]] Integer CustomWidth() const { return FCustomWidth; }
@@ -101,6 +107,9 @@ public:
     [[nodiscard]] bool AligningByParent() const { return FAligningByParent; }
     [[nodiscard]] Integer DragState() const { return FDragState; }
     [[nodiscard]] TPoint DragStartPos() const { return FDragStartPos; }
+    [[nodiscard]] TZOLDockSiteSideBar* SideBar() const { return FSideBar; }
+    // Unpins from the old bar, pins to the new one (EInvalidArgument when already pinned there).
+    void SetSideBar(TZOLDockSiteSideBar* AValue);
     [[nodiscard]] bool SizingAllowed() const { return FSizingAllowed; }
     void SetSizingAllowed(bool AValue) { FSizingAllowed = AValue; }
     // The dock control's parent when it is a group.
@@ -116,7 +125,7 @@ public:
     // P: client coordinates. AControl: the control that owns the edge, which may be a group above.
     [[nodiscard]] virtual bool HitTestSizingEdge(TPoint P, TZOLDockControl*& AControl, Integer& ASide);
     [[nodiscard]] virtual bool IsBoundsStored() const { return false; }
-    [[nodiscard]] virtual bool IsPinned() { return false; }
+    [[nodiscard]] virtual bool IsPinned() { return FSideBar != nullptr; }
     // The sizing border: 3 pixels on every side.
     [[nodiscard]] virtual TRect GetContentMargins();
     // Whether the edge at that side can be dragged.
@@ -145,6 +154,8 @@ protected:
     // A move past the drag threshold; the docking drag is not part of this control yet.
     virtual void DragMove(TPoint) {}
 
+    // The site's side bars see every mouse down after the control's own handling.
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
@@ -153,8 +164,10 @@ protected:
 
 private:
     friend class TZOLDockGroup;
+    friend class TZOLDockSiteSideBar;
 
     TZOLDockControl* FNeighbours[4] = {};
+    TZOLDockSiteSideBar* FSideBar = nullptr;
     bool FAligningByParent = false;
     TPoint FDragStartPos = {-1, -1};
     // 0 none, 1 moving, 2 sizing.
@@ -285,6 +298,8 @@ public:
     void SetName(const UnicodeString& NewName) override;
 
     [[nodiscard]] virtual bool CanPin();
+    // Pinned itself, or a tab of a pinned tabbed group.
+    [[nodiscard]] bool IsPinned() override;
     [[nodiscard]] virtual bool CanDrag() { return !IsPinned(); }
     // Whether the header shows: a lone panel in a floating form has none.
     [[nodiscard]] bool HasHeader() const;
@@ -323,14 +338,130 @@ private:
     bool FShowFrame = true;
 };
 
+// ---- Side bars ----
+
+// A pinned control's tab: where the control came from, so that unpinning puts it back.
+class TZOLDockSiteSideBarTab : public TComponent
+{
+    RTL_CLASS(TZOLDockSiteSideBarTab, TComponent)
+public:
+    explicit TZOLDockSiteSideBarTab(TZOLDockControl* AControl);
+    ~TZOLDockSiteSideBarTab() override;
+
+    // In the site's client coordinates.
+    TRect Bounds;
+    [[nodiscard]] TZOLDockControl* Control() const { return FControl; }
+    // The control's Align and index in its home before pinning.
+    TAlign Align = TAlign::alClient;
+    Integer Index = 0;
+    // The home group; while set, its PinnedTabs counts this tab. A freed group is cleared.
+    [[nodiscard]] TZOLDockGroup* Group() const { return FGroup; }
+    void SetGroup(TZOLDockGroup* AValue);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TZOLDockControl* FControl;
+    TZOLDockGroup* FGroup = nullptr;
+};
+
+// The strip at one side of the site with the tabs of the controls pinned there.
+class TZOLDockSiteSideBar : public TComponent
+{
+    RTL_CLASS(TZOLDockSiteSideBar, TComponent)
+public:
+    TZOLDockSiteSideBar(TZOLDockSiteSideBars* ASideBars, Integer ASide);
+    ~TZOLDockSiteSideBar() override;
+
+    // In the site's client coordinates.
+    TRect Bounds;
+    [[nodiscard]] Integer Side() const { return FSide; }
+    [[nodiscard]] TZOLDockSiteSideBars* SideBars() const { return FSideBars; }
+    [[nodiscard]] Integer TabCount() const { return Integer(FTabs.size()); }
+    [[nodiscard]] TZOLDockSiteSideBarTab* Tabs(Integer AIndex) const { return FTabs[size_t(AIndex)]; }
+    [[nodiscard]] TZOLDockSiteSideBarTab* FindTab(TZOLDockControl* AControl) const;
+    [[nodiscard]] TZOLDockSiteSideBarTab* TabAt(TPoint P) const;
+
+    // EInvalidArgument for the site itself and for a control pinned here already.
+    void Pin(TZOLDockControl* AControl);
+    // Puts the control back in its home group (or the site); during destruction only the tab goes.
+    void Unpin(TZOLDockControl* AControl);
+    // Tabs along the bar, each next one sharing a border pixel with the previous one.
+    void CalculateTabs(Integer AThickness);
+    void Draw(TCanvas* ACanvas);
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    [[nodiscard]] TZOLStyleDockSite* Style() const;
+
+    TZOLDockSiteSideBars* FSideBars;
+    Integer FSide;
+    std::vector<TZOLDockSiteSideBarTab*> FTabs;
+};
+
+// The four side bars of a site and the popup that slides a pinned control out over the site: a tab
+// hovered for 300 ms (or clicked) slides out over 200 ms; every 500 ms the popup hides unless the
+// mouse or the focus is inside it, a capture runs or the cursor is over a bar.
+class TZOLDockSiteSideBars : public TImplements<TZOLUnknownObject, IZOLAnimateControl>
+{
+    RTL_CLASS(TZOLDockSiteSideBars, TZOLUnknownObject)
+public:
+    static constexpr Cardinal HideInterval = 500;
+    static constexpr Cardinal ShowInterval = 300;
+    static constexpr Cardinal SlideDuration = 200;
+
+    explicit TZOLDockSiteSideBars(TZOLDockSite* ASite);
+    ~TZOLDockSiteSideBars() override;
+
+    [[nodiscard]] TZOLDockSite* Site() const { return FSite; }
+    [[nodiscard]] TZOLDockSiteSideBar* Bars(Integer ASide) const { return FBars[size_t(ASide & 3)]; }
+    [[nodiscard]] TZOLDockSiteSideBarTab* ActiveTab() const { return FActiveTab; }
+    [[nodiscard]] bool Sliding() const { return FAnimation != nullptr; }
+    [[nodiscard]] TZOLTimer* HideTimer() const { return FHideTimer; }
+    [[nodiscard]] TZOLTimer* ShowTimer() const { return FShowTimer; }
+    // The bar a control is pinned to, by its parent's layout and its Align.
+    [[nodiscard]] TZOLDockSiteSideBar* GetSideBarFor(TZOLDockControl* AControl) const;
+    [[nodiscard]] TZOLDockSiteSideBarTab* TabAt(TPoint P) const;
+
+    // The bars take their strips from R (bottom, left, right, top), which keeps the rest.
+    void Calculate(TRect& R);
+    // Where the active tab's control shows within A, the area the bars left.
+    [[nodiscard]] TRect PopupBounds(const TRect& A) const;
+    void Changed();
+    void SetActiveTab(TZOLDockSiteSideBarTab* ATab, bool AAnimate);
+    void Draw(TCanvas* ACanvas);
+    // P: in the site's client coordinates. AControl: the dock control that was clicked.
+    void MouseDown(TControl* AControl, TPoint P);
+    void MouseMove(TPoint P);
+    void Animate() override;
+
+private:
+    void HideTimerTick(TObject*);
+    void ShowTimerTick(TObject*);
+
+    TZOLDockSiteSideBarTab* FActiveTab = nullptr;
+    TZOLTimer* FHideTimer;
+    TZOLTimer* FShowTimer;
+    std::array<TZOLDockSiteSideBar*, 4> FBars{};
+    TPoint FHoverPoint = {-1, -1};
+    TZOLDockSite* FSite;
+    TZOLAnimation* FAnimation = nullptr;
+};
+
 // ---- Site ----
 
-// The root group on a form.
+// The root group on a form: it also reserves the side bars at its edges.
 class TZOLDockSite : public TZOLDockGroup
 {
     RTL_CLASS(TZOLDockSite, TZOLDockGroup)
 public:
     explicit TZOLDockSite(TComponent* AOwner);
+    ~TZOLDockSite() override;
+
+    [[nodiscard]] TZOLDockSiteSideBars* SideBars() const { return FSideBars; }
 
     [[nodiscard]] TZOLStyleDockSite* Style() const
     {
@@ -342,6 +473,15 @@ public:
 
 protected:
     [[nodiscard]] TZOLStyleDocking* CreateStyle() override;
+    // The side bars first, then the group's layout, then the shown popup.
+    void AlignControls(TControl* AControl, TRect& R) override;
+    void Paint() override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void DockingUpdateText(TZOLDockControl* AControl) override;
+    void DockingVisibilityChanged(bool AVisible, TZOLDockControl* AControl) override;
     // The site stays where its form put it, also with no child shown.
     void UpdateVisibility() override {}
+
+private:
+    TZOLDockSiteSideBars* FSideBars = nullptr;
 };

@@ -56,6 +56,12 @@ protected:
         PumpMessages();
     }
     TPoint At(TControl* C, TPoint P) { return C->ClientToScreen(P); }
+    void Wait(Cardinal AMs)
+    {
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + AMs);
+        PumpMessages();
+    }
+    TZOLDockSiteSideBars* Bars() { return Site->SideBars(); }
 
     std::unique_ptr<TForm> Form;
     TZOLDockSite* Site = nullptr;
@@ -344,6 +350,143 @@ TEST_F(Docking, AResizeLeavesTheNeighbourItsMinimum)
     // Without a neighbour the size stays between the minimum and the group's size.
     const Integer Before = Rest->Height();
     EXPECT_EQ(Column->ResizeChild(Rest, 3, -1000), Rest->GetMinimalSize() - Before);
+}
+
+TEST_F(Docking, ControlsPinToTheBarOfTheirPlace)
+{
+    TZOLDockGroup* Column = Group(Site, TZOLDockGroupLayout::Vertical, TAlign::alRight);
+    TZOLDockPanel* Top = Panel(Column, u"Top", TAlign::alTop);
+    TZOLDockPanel* Rest = Panel(Column, u"Rest", TAlign::alClient);
+    TZOLDockPanel* Left = Panel(Site, u"Left", TAlign::alLeft);
+    TZOLDockPanel* Middle = Panel(Site, u"Middle", TAlign::alClient);
+    struct TCase
+    {
+        TZOLDockControl* Control;
+        Integer Side;
+    };
+    for (const TCase& C : {TCase{Top, 1}, TCase{Rest, 3}, TCase{Left, 0}, TCase{Middle, 3}, TCase{Column, 2}})
+        EXPECT_EQ(Bars()->GetSideBarFor(C.Control)->Side(), C.Side) << C.Side;
+    Site->SetLayout(TZOLDockGroupLayout::Horizontal);
+}
+
+TEST_F(Docking, PinningMovesAControlToATabAndUnpinningBringsItBack)
+{
+    TZOLDockGroup* Column = Group(Site, TZOLDockGroupLayout::Vertical, TAlign::alRight);
+    TZOLDockPanel* Top = Panel(Column, u"Top", TAlign::alTop);
+    TZOLDockPanel* Rest = Panel(Column, u"Rest", TAlign::alClient);
+    TZOLDockPanel* Main = Panel(Site, u"Main", TAlign::alClient);
+    Show();
+    TZOLDockSiteSideBar* Bar = Bars()->Bars(1);
+    Top->SetSideBar(Bar);
+    EXPECT_EQ(Top->Parent(), Site);
+    EXPECT_EQ(Top->Align(), TAlign::alCustom);
+    EXPECT_FALSE(Top->Visible());
+    EXPECT_TRUE(Top->IsPinned());
+    EXPECT_EQ(Column->PinnedTabs(), 1);
+    ASSERT_EQ(Bar->TabCount(), 1);
+    const Integer Thickness = Site->Style()->GetTabHeight();
+    EXPECT_EQ(Bar->Bounds, Rect(0, 0, 300, Thickness));
+    EXPECT_EQ(Bar->Tabs(0)->Bounds.Left, Thickness) << "clear of the corner";
+    EXPECT_TRUE(Bars()->Bars(0)->Bounds.IsEmpty()) << "an empty bar takes no room";
+    EXPECT_EQ(Main->Top(), Thickness);
+    EXPECT_EQ(MessageOf<EInvalidArgument>([&] { Bar->Pin(Top); }), u"The controls is already pinned");
+    EXPECT_EQ(MessageOf<EInvalidArgument>([&] { Bar->Pin(Site); }), u"Unable to pin DockSite to side bar");
+
+    Top->SetSideBar(nullptr);
+    EXPECT_EQ(Top->Parent(), Column);
+    EXPECT_EQ(Column->IndexOf(Top), 0);
+    EXPECT_EQ(Top->Align(), TAlign::alTop);
+    EXPECT_TRUE(Top->Visible());
+    EXPECT_EQ(Column->PinnedTabs(), 0);
+    EXPECT_EQ(Bar->TabCount(), 0);
+
+    // A tab whose home group went returns its control to the site.
+    Rest->SetSideBar(Bars()->Bars(3));
+    Top->SetParent(Site);
+    Column->Perform(CM_DOCKING_PACK);
+    EXPECT_EQ(Column->Parent(), Site) << "a group with pinned tabs stays";
+    delete Column;
+    Rest->SetSideBar(nullptr);
+    EXPECT_EQ(Rest->Parent(), Site);
+    EXPECT_TRUE(Rest->Visible());
+}
+
+TEST_F(Docking, HoveringATabSlidesItsControlOutAndLeavingHidesIt)
+{
+    TZOLDockPanel* Main = Panel(Site, u"Main", TAlign::alClient);
+    TZOLDockPanel* Tool = Panel(Site, u"Tool", TAlign::alLeft, 1000);
+    Show();
+    Tool->SetSideBar(Bars()->Bars(0));
+    TZOLDockSiteSideBarTab* Tab = Bars()->Bars(0)->Tabs(0);
+    const TPoint OnTab = At(Site, Tab->Bounds.CenterPoint());
+    Null->MouseMove(OnTab);
+    PumpMessages();
+    Wait(200);
+    Null->MouseMove(OnTab + TPoint{0, 1});
+    PumpMessages();
+    Wait(200);
+    EXPECT_EQ(Bars()->ActiveTab(), nullptr) << "the move restarted the wait";
+    Wait(150);
+    ASSERT_EQ(Bars()->ActiveTab(), Tab);
+    EXPECT_TRUE(Bars()->Sliding());
+    EXPECT_TRUE(Tool->Visible());
+    Wait(100);
+    const Integer Half = Tool->Width();
+    Wait(150);
+    EXPECT_FALSE(Bars()->Sliding());
+    const TRect Area = Site->AlignRect();
+    EXPECT_EQ(Tool->Width(), MulDiv(80, Area.Width(), 100)) << "at most 80 % of the site";
+    EXPECT_LT(Half, Tool->Width());
+    EXPECT_EQ(Tool->Left(), Area.Left);
+    WritePng("docking-side-bar",
+             Null->Compose(Bounds(Site->ClientOrigin().X, Site->ClientOrigin().Y, 300, 200)), 300, 200);
+
+    // Without the focus inside, the hide timer closes it once the mouse has left.
+    Null->MouseMove(At(Main, {Main->Width() - 10, 100}));
+    PumpMessages();
+    Wait(600);
+    EXPECT_EQ(Bars()->ActiveTab(), nullptr);
+    EXPECT_FALSE(Tool->Visible());
+
+    // Clicked, the tab shows again; a click inside keeps it, also when the mouse leaves with the focus
+    // inside; a click elsewhere on the site hides it.
+    Null->Click(TMouseButton::mbLeft, OnTab);
+    PumpMessages();
+    EXPECT_EQ(Bars()->ActiveTab(), Tab);
+    Wait(300);
+    Null->Click(TMouseButton::mbLeft, At(Tool, {Tool->Width() / 2, 100}));
+    PumpMessages();
+    Null->MouseMove(At(Main, {Main->Width() - 10, 100}));
+    PumpMessages();
+    Wait(600);
+    EXPECT_EQ(Bars()->ActiveTab(), Tab);
+    Null->Click(TMouseButton::mbLeft, At(Main, {Main->Width() - 10, 100}));
+    PumpMessages();
+    EXPECT_EQ(Bars()->ActiveTab(), nullptr);
+
+    // Made visible, a pinned control opens at once.
+    Tool->Show();
+    EXPECT_EQ(Bars()->ActiveTab(), Tab);
+    EXPECT_FALSE(Bars()->Sliding());
+    Tool->Hide();
+    EXPECT_EQ(Bars()->ActiveTab(), nullptr);
+}
+
+TEST_F(Docking, ThePinButtonPinsThePanelOrItsTabbedGroup)
+{
+    TZOLDockGroup* Tabs = Group(Site, TZOLDockGroupLayout::Tabbed, TAlign::alRight);
+    TZOLDockPanel* One = Panel(Tabs, u"One", TAlign::alClient);
+    Panel(Tabs, u"Two", TAlign::alClient);
+    TZOLDockPanel* Main = Panel(Site, u"Main", TAlign::alClient);
+    Show();
+    Null->Click(TMouseButton::mbLeft, At(One, One->ButtonRect(TZOLDockPanel::PinButton).CenterPoint()));
+    PumpMessages();
+    EXPECT_EQ(Tabs->SideBar(), Bars()->Bars(2)) << "the whole group";
+    EXPECT_TRUE(One->IsPinned());
+    Tabs->SetSideBar(nullptr);
+    Null->Click(TMouseButton::mbLeft, At(Main, Main->ButtonRect(TZOLDockPanel::PinButton).CenterPoint()));
+    PumpMessages();
+    EXPECT_EQ(Main->SideBar(), Bars()->Bars(3));
 }
 
 } // namespace
