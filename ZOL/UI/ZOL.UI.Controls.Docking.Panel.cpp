@@ -123,7 +123,11 @@ bool TZOLDockPanel::IsPinned()
 
 bool TZOLDockPanel::HasHeader() const
 {
-    return true;
+    TZOLDockGroup* Group = ParentGroup();
+    if (!Group) return true;
+    if (Group->Layout() == TZOLDockGroupLayout::Tabbed && !Group->TabsRect().IsEmpty()) return true;
+    // A lone panel in a floating form: the form's caption serves instead.
+    return Group->VisibleDockControlCount() != 1 || !dynamic_cast<TZOLFloatDockForm*>(Group->Parent());
 }
 
 TRect TZOLDockPanel::GetContentMargins()
@@ -302,6 +306,8 @@ TZOLDockSite::TZOLDockSite(TComponent* AOwner) : TZOLDockGroup(AOwner)
 
 TZOLDockSite::~TZOLDockSite()
 {
+    while (!FFloatForms.empty())
+        delete FFloatForms.back();
     delete FSideBars;
 }
 

@@ -879,7 +879,12 @@ void TZOLDockGroup::DockingPack()
             delete this;
         return;
     }
-    if (DockControlCount() != 1) return;
+    if (DockControlCount() == 1) PackRoot();
+    if (auto* Form = dynamic_cast<TZOLFloatDockForm*>(Parent())) Form->Perform(CM_DOCKING_PACK);
+}
+
+void TZOLDockGroup::PackRoot()
+{
     if (FLayout == TZOLDockGroupLayout::Tabbed) SetLayout(TZOLDockGroupLayout::Horizontal);
     if (auto* Inner = dynamic_cast<TZOLDockGroup*>(DockControls(0)); Inner && Inner->FPinnedTabs == 0) {
         const TZOLDockGroupLayout InnerLayout = Inner->Layout();

@@ -13,6 +13,7 @@
 
 #include "ZOL.UI.Animation.h"
 #include "ZOL.UI.Controls.Category.h"
+#include "ZOL.UI.Forms.Base.h"
 
 #include <array>
 #include <vector>
@@ -21,7 +22,10 @@ class TZOLDockGroup;
 class TZOLDockSite;
 class TZOLDockSiteSideBar;
 class TZOLDockSiteSideBars;
+class TZOLFloatDockForm;
 class TZOLTimer;
+class TZOLXMLDocument;
+class TZOLXMLNode;
 
 // A control placed where its parent does not take it.
 RTL_DECLARE_EXCEPTION(EInvalidInsert, EInvalidOperation);
@@ -125,6 +129,9 @@ public:
     // P: client coordinates. AControl: the control that owns the edge, which may be a group above.
     [[nodiscard]] virtual bool HitTestSizingEdge(TPoint P, TZOLDockControl*& AControl, Integer& ASide);
     [[nodiscard]] virtual bool IsBoundsStored() const { return false; }
+    // The control's node of a docking layout: "align", and "h" and "w" at 96 DPI when above 0.
+    virtual void LayoutLoad(TZOLXMLNode* ANode);
+    virtual void LayoutSave(TZOLXMLNode* ANode);
     [[nodiscard]] virtual bool IsPinned() { return FSideBar != nullptr; }
     // The sizing border: 3 pixels on every side.
     [[nodiscard]] virtual TRect GetContentMargins();
@@ -224,6 +231,10 @@ public:
     Integer ResizeChild(TZOLDockControl* AControl, Integer ASide, Integer ADelta);
     [[nodiscard]] TCursor GetCursor(TPoint P) override;
     void BeginAlignChildren() override;
+    // "layout", the dock control's part, "id", "idx", then an "item" per child. Loading recreates the
+    // groups and finds the panels by name among the owner's components; unknown names are skipped.
+    void LayoutLoad(TZOLXMLNode* ANode) override;
+    void LayoutSave(TZOLXMLNode* ANode) override;
     // The first number from 1 that makes AName + number unused under AOwner's root.
     [[nodiscard]] static UnicodeString UniqueName(TComponent* AOwner, const UnicodeString& AName);
 
@@ -256,6 +267,8 @@ private:
     void AlignTabbed(TRect& R, TZOLDeferPlacementUpdate* AUpdate);
     void CalculateTabs();
     void DrawTabs(TCanvas* ACanvas);
+    // A group of one child at the root: a child group's children move up into this one.
+    void PackRoot();
     [[nodiscard]] Integer TabAt(TPoint P) const;
     [[nodiscard]] Integer ValidActiveIndex(Integer AValue) const;
     [[nodiscard]] bool IsDesigning() const;
@@ -310,6 +323,9 @@ public:
     void SetParent(TWinControl* AParent) override;
     // A button's click: close hides the panel.
     virtual void ButtonClick(Integer AIndex);
+    // "name", the dock control's part and "visible" 0 when hidden; EInvalidOperation without a name.
+    void LayoutLoad(TZOLXMLNode* ANode) override;
+    void LayoutSave(TZOLXMLNode* ANode) override;
     void MouseLeave() override;
 
 protected:
@@ -390,6 +406,10 @@ public:
     // Tabs along the bar, each next one sharing a border pixel with the previous one.
     void CalculateTabs(Integer AThickness);
     void Draw(TCanvas* ACanvas);
+    // One "item" per tab: "idx" of the control among the site's children, and a "pos" child with the
+    // home group's "id", the control's "idx" and "align" there.
+    void LayoutLoad(TZOLXMLNode* ANode);
+    void LayoutSave(TZOLXMLNode* ANode);
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -462,6 +482,18 @@ public:
     ~TZOLDockSite() override;
 
     [[nodiscard]] TZOLDockSiteSideBars* SideBars() const { return FSideBars; }
+    [[nodiscard]] Integer FloatFormCount() const { return Integer(FFloatForms.size()); }
+    [[nodiscard]] TZOLFloatDockForm* FloatForms(Integer AIndex) const { return FFloatForms[size_t(AIndex)]; }
+
+    // The whole arrangement as a "docking" document: "embedded", "float" (when there are floating
+    // forms) and "sideBar". Loading a document without "docking" changes nothing; panels that the
+    // document does not name stay hidden children of the site.
+    void LayoutSave(TZOLXMLDocument* ADocument);
+    void LayoutLoad(TZOLXMLDocument* ADocument);
+    void LayoutSave(const UnicodeString& AFileName);
+    void LayoutLoad(const UnicodeString& AFileName);
+    using TZOLDockGroup::LayoutLoad;
+    using TZOLDockGroup::LayoutSave;
 
     [[nodiscard]] TZOLStyleDockSite* Style() const
     {
@@ -483,5 +515,42 @@ protected:
     void UpdateVisibility() override {}
 
 private:
+    friend class TZOLFloatDockForm;
+
+    // Every panel of the site and its floating forms becomes a hidden child of the site; the groups
+    // and the floating forms go.
+    void ResetLayout();
+
+    std::vector<TZOLFloatDockForm*> FFloatForms;
     TZOLDockSiteSideBars* FSideBars = nullptr;
+};
+
+// ---- Floating form ----
+
+// A tool window that holds one group, owned by its site. It releases itself once its group is empty.
+class TZOLFloatDockForm : public TZOLCustomForm
+{
+    RTL_CLASS(TZOLFloatDockForm, TZOLCustomForm)
+public:
+    explicit TZOLFloatDockForm(TZOLDockSite* ASite);
+    ~TZOLFloatDockForm() override;
+
+    [[nodiscard]] TZOLDockGroup* Group() const { return FGroup; }
+    [[nodiscard]] TZOLDockSite* DockSite() const { return FDockSite; }
+    // The group's node with "pos" (the bounds at 96 DPI) and "visible".
+    void LayoutLoad(TZOLXMLNode* ANode);
+    void LayoutSave(TZOLXMLNode* ANode);
+
+protected:
+    void CreateWnd() override;
+    // Closing hides the panels; the form follows its group.
+    void DoClose(TCloseAction& Action) override;
+    void Dispatch(TMessage& Message) override;
+    void CMControlChange(TMessage& Message) override;
+
+private:
+    void UpdateCaption();
+
+    TZOLDockGroup* FGroup = nullptr;
+    TZOLDockSite* FDockSite;
 };

@@ -5,6 +5,9 @@
 
 #include "UI.Forms.h"
 
+#include "ZOL.Classes.Streams.h"
+#include "ZOL.FileFormats.XML.h"
+
 #include "RTL.Math.h"
 
 #include <memory>
@@ -62,6 +65,47 @@ protected:
         PumpMessages();
     }
     TZOLDockSiteSideBars* Bars() { return Site->SideBars(); }
+    std::string Save()
+    {
+        std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
+        Site->LayoutSave(Document.get());
+        return Text(Document.get());
+    }
+    static std::string Text(TZOLXMLDocument* ADocument)
+    {
+        std::unique_ptr<TZOLMemoryStream> Stream(TZOLMemoryStream::Create());
+        ADocument->SaveToStream(Stream.get());
+        return std::string(static_cast<const char*>(Stream->Memory()), size_t(Stream->GetSize()));
+    }
+    void Load(const std::string& AText)
+    {
+        std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
+        std::unique_ptr<TZOLMemoryStream> Stream(TZOLMemoryStream::Create());
+        Stream->WriteBuffer(AText.data(), Integer(AText.size()));
+        Stream->SetPosition(0);
+        Document->LoadFromStream(Stream.get());
+        Site->LayoutLoad(Document.get());
+        PumpMessages();
+    }
+    // Where each panel is: its parent, place, Align, sizes, visibility and side bar.
+    std::string Arrangement()
+    {
+        std::string Result;
+        for (Integer I = 0; I < Form->ComponentCount(); ++I) {
+            auto* P = dynamic_cast<TZOLDockPanel*>(Form->Components(I));
+            if (!P) continue;
+            auto* Parent = dynamic_cast<TZOLDockGroup*>(P->Parent());
+            Result += UTF8Encode(P->Name()) + ":";
+            for (TZOLDockGroup* G = Parent; G; G = dynamic_cast<TZOLDockGroup*>(G->Parent()))
+                Result += UTF8Encode(G->Name()) + "." + std::to_string(Integer(G->Layout())) + "." +
+                          std::to_string(Integer(G->Align())) + "/";
+            Result += std::to_string(Parent ? Parent->IndexOf(P) : -1) + "," +
+                      std::to_string(Integer(P->Align())) + "," + std::to_string(P->CustomWidth()) + "x" +
+                      std::to_string(P->CustomHeight()) + "," + (P->Visible() ? "v" : "h") + "," +
+                      std::to_string(P->SideBar() ? P->SideBar()->Side() : -1) + ";";
+        }
+        return Result + "floats=" + std::to_string(Site->FloatFormCount());
+    }
 
     std::unique_ptr<TForm> Form;
     TZOLDockSite* Site = nullptr;
@@ -487,6 +531,118 @@ TEST_F(Docking, ThePinButtonPinsThePanelOrItsTabbedGroup)
     Null->Click(TMouseButton::mbLeft, At(Main, Main->ButtonRect(TZOLDockPanel::PinButton).CenterPoint()));
     PumpMessages();
     EXPECT_EQ(Main->SideBar(), Bars()->Bars(3));
+}
+
+TEST_F(Docking, AFloatingFormShowsItsPanelsAndHidesThemOnClose)
+{
+    auto* Float = TZOLFloatDockForm::Create(Site);
+    EXPECT_EQ(Site->FloatFormCount(), 1);
+    TZOLDockPanel* A = Panel(Float->Group(), u"A", TAlign::alClient);
+    Float->SetBounds(500, 100, 200, 150);
+    Float->Show();
+    PumpMessages();
+    EXPECT_EQ(Float->Caption(), u"A");
+    EXPECT_FALSE(A->HasHeader()) << "the form's caption serves instead";
+    TZOLDockPanel* B = Panel(Float->Group(), u"B", TAlign::alLeft);
+    PumpMessages();
+    EXPECT_EQ(Float->Caption(), u"B / A");
+    EXPECT_TRUE(A->HasHeader());
+
+    Float->Close();
+    PumpMessages();
+    EXPECT_FALSE(A->Visible());
+    EXPECT_FALSE(B->Visible());
+    EXPECT_FALSE(Float->Visible());
+    EXPECT_EQ(Site->FloatFormCount(), 1) << "closing only hides";
+    A->SetParent(Site);
+    B->SetParent(Site);
+    Float->Group()->Perform(CM_DOCKING_PACK);
+    PumpMessages();
+    EXPECT_EQ(Site->FloatFormCount(), 0) << "an emptied form releases itself";
+}
+
+TEST_F(Docking, ALayoutSavedAndLoadedGivesTheSameArrangement)
+{
+    TZOLDockPanel* Left = Panel(Site, u"Left", TAlign::alLeft, 120);
+    TZOLDockGroup* Column = Group(Site, TZOLDockGroupLayout::Vertical, TAlign::alClient);
+    Panel(Column, u"Top", TAlign::alTop, 80);
+    TZOLDockGroup* Tabs = Group(Column, TZOLDockGroupLayout::Tabbed, TAlign::alClient);
+    Panel(Tabs, u"Tab1", TAlign::alClient);
+    Panel(Tabs, u"Tab2", TAlign::alClient)->Hide();
+    Panel(Tabs, u"Tab3", TAlign::alClient);
+    Tabs->SetActiveControlIndex(2);
+    TZOLDockPanel* Tool = Panel(Site, u"Tool", TAlign::alRight, 90);
+    auto* Float = TZOLFloatDockForm::Create(Site);
+    Panel(Float->Group(), u"Floating", TAlign::alClient, 150);
+    Float->SetBounds(600, 300, 220, 180);
+    Float->Show();
+    Show();
+    Tool->SetSideBar(Bars()->GetSideBarFor(Tool));
+    Left->Hide();
+
+    const std::string Before = Arrangement(), Document = Save();
+    EXPECT_NE(Document.find("<docking>"), std::string::npos) << Document;
+    EXPECT_NE(Document.find("name=\"Left\" align=\"alLeft\" h=\"120\" w=\"120\" visible=\"0\""),
+              std::string::npos)
+        << Document;
+    for (Integer Round = 0; Round < 2; ++Round) {
+        Load(Document);
+        EXPECT_EQ(Arrangement(), Before) << Round;
+        EXPECT_EQ(Save(), Document) << Round;
+    }
+    ASSERT_EQ(Site->FloatFormCount(), 1);
+    EXPECT_EQ(Site->FloatForms(0)->BoundsRect(), Rect(600, 300, 820, 480));
+    EXPECT_TRUE(Site->FloatForms(0)->Visible());
+    EXPECT_EQ(Bars()->Bars(2)->TabCount(), 1);
+}
+
+TEST_F(Docking, SizesAreStoredAt96Dpi)
+{
+    TZOLDockPanel* A = Panel(Site, u"A", TAlign::alLeft);
+    TZOLDockPanel* B = Panel(Site, u"B", TAlign::alClient);
+    Form->ScaleForPPI(144);
+    ASSERT_EQ(A->CurrentPPI(), 144);
+    A->SetCustomSize(150, 0);
+    B->SetCustomSize(0, 30);
+    const std::string Document = Save();
+    EXPECT_NE(Document.find("name=\"A\" align=\"alLeft\" w=\"100\""), std::string::npos) << Document;
+    EXPECT_NE(Document.find("name=\"B\" align=\"alClient\" h=\"20\""), std::string::npos) << Document;
+    A->SetCustomSize(1, 1);
+    Load(Document);
+    EXPECT_EQ(A->CustomWidth(), 150);
+    EXPECT_EQ(A->CustomHeight(), 0);
+    EXPECT_EQ(B->CustomWidth(), 0);
+}
+
+TEST_F(Docking, LayoutDocumentsFromOutsideAreReadWithCare)
+{
+    TZOLDockPanel* A = Panel(Site, u"A", TAlign::alLeft);
+    TZOLDockPanel* B = Panel(Site, u"B", TAlign::alClient);
+    const std::string Before = Arrangement();
+    Load("<other/>");
+    EXPECT_EQ(Arrangement(), Before) << "no docking root: nothing changes";
+
+    EXPECT_EQ(MessageOf<EInvalidOperation>([&] {
+                  auto* Nameless = TZOLDockPanel::Create(Form.get());
+                  Nameless->SetParent(Site);
+                  Save();
+              }),
+              u"TZOLDockPanel.Name must be set!");
+    delete Site->DockControls(2);
+
+    Load("<docking><embedded layout=\"Diagonal\" align=\"alBogus\" idx=\"x\">"
+         "<item name=\"Nobody\"/><item name=\"DockSite1\"/><item name=\"A\" w=\"-5\" h=\"99999999\"/>"
+         "<item layout=\"Vertical\" id=\"1 bad name\"><item name=\"A\"/></item>"
+         "<item id=\"DockSite1\"/></embedded>"
+         "<float><item pos=\"1,2\"/><item pos=\"-99999999,0,99999999,5\"><item name=\"Zed\"/></item></float>"
+         "<sideBar><item><item idx=\"99\"/><item/><item idx=\"0\"><pos id=\"A\" idx=\"-7\" "
+         "align=\"?\"/></item>"
+         "</item></sideBar></docking>");
+    EXPECT_TRUE(A->Visible()) << "\"visible\" absent means visible";
+    EXPECT_FALSE(B->Visible()) << "a panel the document does not name stays hidden";
+    EXPECT_EQ(B->Parent(), Site);
+    EXPECT_EQ(Site->FloatFormCount(), 0) << "forms without panels go";
+    Site->Realign();
 }
 
 } // namespace
