@@ -3,6 +3,7 @@
 #include "ZOL.UI.Controls.Docking.h"
 
 #include "ZOL.FileFormats.XML.h"
+#include "ZOL.UI.Monitors.h"
 #include "ZOL.Utils.DPIAware.h"
 
 #include "RTL.Math.h"
@@ -156,7 +157,13 @@ void TZOLFloatDockForm::LayoutLoad(TZOLXMLNode* ANode)
     R = Rect(Clamped(R.Left), Clamped(R.Top), Clamped(R.Right), Clamped(R.Bottom));
     const Integer DPI = zoGetMonitorDpi(R.CenterPoint());
     if (DPI != CurrentPPI()) ChangeDpi(DPI, nullptr);
-    SetBoundsRect(zoScaleRectByDpi(R, DPI));
+    R = zoScaleRectByDpi(R, DPI);
+    // A form is never larger than its monitor, whatever the document says.
+    TZOLMonitorInfo Monitor;
+    MonitorGetByPoint(Monitor, R.CenterPoint());
+    R.Right = R.Left + std::clamp(R.Width(), 0, Monitor.Bounds.Width());
+    R.Bottom = R.Top + std::clamp(R.Height(), 0, Monitor.Bounds.Height());
+    SetBoundsRect(R);
     FGroup->LayoutLoad(ANode);
     FGroup->SetAlign(TAlign::alClient);
     FGroup->SetVisible(true);

@@ -82,19 +82,19 @@ void TZOLDockPanel::CMControlListChange(TMessage& Message)
 
 void TZOLDockPanel::SetShowCaption(bool AValue)
 {
-    if (FShowCaption == AValue) return;
-    BeginAlignment();
-    FShowCaption = AValue;
-    EndAlignment();
-    if (ComponentState().Contains(TComponentStateItem::csDesigning)) Realign();
-    Invalidate();
+    SetHeaderOption(FShowCaption, AValue);
 }
 
 void TZOLDockPanel::SetShowFrame(bool AValue)
 {
-    if (FShowFrame == AValue) return;
+    SetHeaderOption(FShowFrame, AValue);
+}
+
+void TZOLDockPanel::SetHeaderOption(bool& AField, bool AValue)
+{
+    if (AField == AValue) return;
     BeginAlignment();
-    FShowFrame = AValue;
+    AField = AValue;
     EndAlignment();
     if (ComponentState().Contains(TComponentStateItem::csDesigning)) Realign();
     Invalidate();

@@ -338,6 +338,8 @@ protected:
     void CMTextChanged(TMessage& Message) override;
 
 private:
+    // The header is laid out again for the new value.
+    void SetHeaderOption(bool& AField, bool AValue);
     void CalculateHeader();
     [[nodiscard]] Integer ButtonAt(TPoint P) const;
     void SetHotButton(Integer AValue);
