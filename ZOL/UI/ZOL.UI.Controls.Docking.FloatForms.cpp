@@ -4,7 +4,7 @@
 
 RTL_DEFINE_CLASS(TZOLFloatDockForm);
 
-TZOLFloatDockForm::TZOLFloatDockForm(TZOLDockSite* ASite) : TZOLCustomForm(nullptr), FDockSite(ASite)
+TZOLFloatDockForm::TZOLFloatDockForm(TZOLDockSite* ASite) : TZOLForm(nullptr), FDockSite(ASite)
 {
     SetBorderStyle(TFormBorderStyle::bsSizeToolWin);
     SetPosition(TPosition::poDesigned);

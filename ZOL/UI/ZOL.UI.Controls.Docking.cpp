@@ -142,6 +142,7 @@ TZOLDockControl::TZOLDockControl(TComponent* AOwner) : TImplements(AOwner)
 
 TZOLDockControl::~TZOLDockControl()
 {
+    delete FEngine;
     delete FStyle;
 }
 
@@ -287,11 +288,26 @@ void TZOLDockControl::StartSizing(TPoint P, Integer ASide)
     FSizingSide = ASide;
 }
 
-void TZOLDockControl::StopDragging(bool)
+void TZOLDockControl::StopDragging(bool ADrop)
 {
     FDragState = 0;
     FDragStarted = false;
+    std::unique_ptr<TZOLDockEngine> Engine(std::exchange(FEngine, nullptr));
     if (MouseCapture()) SetMouseCapture(false);
+    if (Engine && ADrop) Engine->Drop();
+}
+
+void TZOLDockControl::DragMove(TPoint APos)
+{
+    if (!FEngine) FEngine = TZOLDockEngine::Create(this);
+    FEngine->MouseMove(APos);
+}
+
+TRect TZOLDockControl::GetClientInsets()
+{
+    TRect R;
+    AdjustClientRect(R);
+    return Rect(R.Left, R.Top, -R.Right, -R.Bottom);
 }
 
 void TZOLDockControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)

@@ -13,15 +13,18 @@
 
 #include "ZOL.UI.Animation.h"
 #include "ZOL.UI.Controls.Category.h"
-#include "ZOL.UI.Forms.Base.h"
+#include "ZOL.UI.Forms.h"
 
 #include <array>
 #include <vector>
 
 class TZOLDockGroup;
 class TZOLDockSite;
+class TZOLDockEngine;
 class TZOLDockSiteSideBar;
 class TZOLDockSiteSideBars;
+class TZOLDockZone;
+class TZOLSkinImage;
 class TZOLFloatDockForm;
 class TZOLTimer;
 class TZOLXMLDocument;
@@ -111,6 +114,8 @@ public:
     [[nodiscard]] bool AligningByParent() const { return FAligningByParent; }
     [[nodiscard]] Integer DragState() const { return FDragState; }
     [[nodiscard]] TPoint DragStartPos() const { return FDragStartPos; }
+    // The running docking drag, or nullptr.
+    [[nodiscard]] TZOLDockEngine* Engine() const { return FEngine; }
     [[nodiscard]] TZOLDockSiteSideBar* SideBar() const { return FSideBar; }
     // Unpins from the old bar, pins to the new one (EInvalidArgument when already pinned there).
     void SetSideBar(TZOLDockSiteSideBar* AValue);
@@ -129,6 +134,10 @@ public:
     // P: client coordinates. AControl: the control that owns the edge, which may be a group above.
     [[nodiscard]] virtual bool HitTestSizingEdge(TPoint P, TZOLDockControl*& AControl, Integer& ASide);
     [[nodiscard]] virtual bool IsBoundsStored() const { return false; }
+    // Adds the control's drop zones: four client-side zones around a client zone.
+    virtual void CreateDockZones(TZOLDockControl* AControl, std::vector<TZOLDockZone*>& AZones);
+    // What the client-rectangle adjustment takes from an empty rectangle, per side.
+    [[nodiscard]] TRect GetClientInsets();
     // The control's node of a docking layout: "align", and "h" and "w" at 96 DPI when above 0.
     virtual void LayoutLoad(TZOLXMLNode* ANode);
     virtual void LayoutSave(TZOLXMLNode* ANode);
@@ -158,8 +167,8 @@ protected:
     void Paint() override;
     // Ends a move or a resize; with ADrop the drag finishes, else it is dropped.
     virtual void StopDragging(bool ADrop);
-    // A move past the drag threshold; the docking drag is not part of this control yet.
-    virtual void DragMove(TPoint) {}
+    // A move past the drag threshold, in screen coordinates: the docking drag.
+    virtual void DragMove(TPoint APos);
 
     // The site's side bars see every mouse down after the control's own handling.
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
@@ -174,6 +183,7 @@ private:
     friend class TZOLDockSiteSideBar;
 
     TZOLDockControl* FNeighbours[4] = {};
+    TZOLDockEngine* FEngine = nullptr;
     TZOLDockSiteSideBar* FSideBar = nullptr;
     bool FAligningByParent = false;
     TPoint FDragStartPos = {-1, -1};
@@ -504,6 +514,8 @@ public:
     void SetStyle(TZOLStyleDockSite* AValue) { TZOLDockGroup::SetStyle(AValue); }
     [[nodiscard]] bool HitTestSizingEdge(TPoint, TZOLDockControl*&, Integer&) override { return false; }
     [[nodiscard]] bool IsBoundsStored() const override { return true; }
+    // Four side zones, and a client zone unless a visible child is alClient.
+    void CreateDockZones(TZOLDockControl* AControl, std::vector<TZOLDockZone*>& AZones) override;
 
 protected:
     [[nodiscard]] TZOLStyleDocking* CreateStyle() override;
@@ -527,12 +539,145 @@ private:
     TZOLDockSiteSideBars* FSideBars = nullptr;
 };
 
+// ---- Dock zones and the docking drag ----
+
+// A drop target shown while a dock control is dragged; its component owner is the dock control it
+// belongs to. Its image holds two frames one above the other: normal and active.
+class TZOLDockZone : public TZOLDragImage
+{
+    RTL_CLASS(TZOLDockZone, TZOLDragImage)
+public:
+    explicit TZOLDockZone(TZOLDockControl* AOwner);
+    ~TZOLDockZone() override;
+
+    [[nodiscard]] TZOLDockControl* DockOwner() const;
+    [[nodiscard]] TZOLSkinImage* Image() const { return FImage; }
+    [[nodiscard]] bool Active() const { return FActive; }
+    void SetActive(bool AValue);
+    // At CalculateBounds, shown without activation.
+    void ShowZone();
+
+    // In screen coordinates.
+    virtual void CalculateBounds(TRect& ARect) = 0;
+    [[nodiscard]] virtual bool CanDock(TZOLDockControl*) { return false; }
+    // The preview rectangle, in screen coordinates.
+    virtual void GetDockRect(TZOLDockControl* AControl, TRect& ARect);
+    virtual void Dock(TZOLDockControl*) {}
+
+protected:
+    void LoadImage(const UnicodeString& AResourceName);
+    // The image's frame size at the owner's DPI, with 5 pixels around it.
+    [[nodiscard]] TSize ZoneSize() const;
+    void PaintWindow(HDC ADC) override;
+    // Zones take the mouse, unlike the selection window.
+    void WndProc(TMessage& AMessage) override;
+
+private:
+    TZOLSkinImage* FImage;
+    bool FActive = false;
+};
+
+// At the middle of one side of its owner: docks into the owner group at that side.
+class TZOLDockZoneSide : public TZOLDockZone
+{
+    RTL_CLASS(TZOLDockZoneSide, TZOLDockZone)
+public:
+    TZOLDockZoneSide(TZOLDockControl* AOwner, Integer ASide);
+
+    [[nodiscard]] Integer Side() const { return FSide; }
+    void CalculateBounds(TRect& ARect) override;
+    [[nodiscard]] bool CanDock(TZOLDockControl*) override { return true; }
+    void GetDockRect(TZOLDockControl* AControl, TRect& ARect) override;
+    void Dock(TZOLDockControl* AControl) override;
+
+private:
+    Integer FSide;
+};
+
+// At the centre of its owner's content: panels dropped here become tabs.
+class TZOLDockZoneClient : public TZOLDockZone
+{
+    RTL_CLASS(TZOLDockZoneClient, TZOLDockZone)
+public:
+    explicit TZOLDockZoneClient(TZOLDockControl* AOwner);
+
+    void CalculateBounds(TRect& ARect) override;
+    [[nodiscard]] bool CanDock(TZOLDockControl* AControl) override;
+    void GetDockRect(TZOLDockControl* AControl, TRect& ARect) override;
+    void Dock(TZOLDockControl* AControl) override;
+};
+
+// Around a client zone: docks beside the owner panel in its group.
+class TZOLDockZoneClientSide : public TZOLDockZoneSide
+{
+    RTL_CLASS(TZOLDockZoneClientSide, TZOLDockZoneSide)
+public:
+    TZOLDockZoneClientSide(TZOLDockZoneClient* AClientZone, Integer ASide);
+
+    void CalculateBounds(TRect& ARect) override;
+    [[nodiscard]] bool CanDock(TZOLDockControl* AControl) override;
+    void Dock(TZOLDockControl* AControl) override;
+
+private:
+    TZOLDockZoneClient* FClientZone;
+};
+
+// The translucent preview of where the dragged control lands; the zones stay above it.
+class TZOLDragSelection : public TZOLDragImage
+{
+    RTL_CLASS(TZOLDragSelection, TZOLDragImage)
+public:
+    explicit TZOLDragSelection(TComponent* AOwner);
+
+protected:
+    void CreateParams(TCreateParams& AParams) override;
+};
+
+// A running docking drag: the zones of the site and of the dock control under the cursor, the
+// selection window, and on the drop the docking or floating of the control. Freed without Drop, it
+// leaves the layout as it was.
+class TZOLDockEngine : public TObject
+{
+    RTL_CLASS(TZOLDockEngine, TObject)
+public:
+    explicit TZOLDockEngine(TZOLDockControl* AControl);
+    ~TZOLDockEngine() override;
+
+    [[nodiscard]] TZOLDockControl* Control() const { return FControl; }
+    [[nodiscard]] const std::vector<TZOLDockZone*>& Zones() const { return FZones; }
+    [[nodiscard]] TZOLDockZone* ActiveZone() const { return FActiveZone; }
+    [[nodiscard]] TZOLDragSelection* Selection() const { return FSelection; }
+    [[nodiscard]] TZOLDockControl* Target() const { return FTarget; }
+    [[nodiscard]] TZOLDockControl* TargetSite() const { return FTargetSite; }
+
+    // APos: the cursor, in screen coordinates.
+    void MouseMove(TPoint APos);
+    // Docks at the active zone when it takes the control, floats it without one.
+    void Drop();
+
+private:
+    // A new value replaces the old one's zones with its own; false when nothing changed.
+    bool Follow(TZOLDockControl*& AField, TZOLDockControl* AValue);
+    void RemoveZonesOf(TZOLDockControl* AOwner);
+    [[nodiscard]] TRect SelectionRect(TPoint APos);
+    void Float();
+
+    std::vector<TZOLDockZone*> FZones;
+    TZOLDragSelection* FSelection;
+    TZOLDockControl* FTarget = nullptr;
+    TZOLDockControl* FTargetSite = nullptr;
+    TZOLDockZone* FActiveZone = nullptr;
+    TZOLDockControl* FControl;
+    TPoint FStartPos;
+    TRect FFrameOffsets;
+};
+
 // ---- Floating form ----
 
 // A tool window that holds one group, owned by its site. It releases itself once its group is empty.
-class TZOLFloatDockForm : public TZOLCustomForm
+class TZOLFloatDockForm : public TZOLForm
 {
-    RTL_CLASS(TZOLFloatDockForm, TZOLCustomForm)
+    RTL_CLASS(TZOLFloatDockForm, TZOLForm)
 public:
     explicit TZOLFloatDockForm(TZOLDockSite* ASite);
     ~TZOLFloatDockForm() override;

@@ -65,6 +65,35 @@ protected:
         PumpMessages();
     }
     TZOLDockSiteSideBars* Bars() { return Site->SideBars(); }
+    // Presses the panel's header and drags it to APos (screen), leaving the button down.
+    TZOLDockEngine* DragHeader(TZOLDockPanel* APanel, TPoint APos)
+    {
+        const TPoint Start = At(APanel, {10, APanel->HeaderRect().CenterPoint().Y});
+        Null->MouseMove(Start);
+        Null->MouseDown(TMouseButton::mbLeft, Start);
+        Null->MouseMove(Start + TPoint{20, 20});
+        PumpMessages();
+        Null->MouseMove(APos);
+        PumpMessages();
+        return APanel->Engine();
+    }
+    TZOLDockZone* ZoneOf(TZOLDockEngine* AEngine, TZOLDockControl* AOwner, TClass AClass, Integer ASide = -1)
+    {
+        for (TZOLDockZone* Z : AEngine->Zones()) {
+            if (Z->DockOwner() != AOwner || Z->ClassType() != AClass) continue;
+            auto* Side = dynamic_cast<TZOLDockZoneSide*>(Z);
+            if (ASide < 0 || (Side && Side->Side() == ASide)) return Z;
+        }
+        return nullptr;
+    }
+    TPoint CentreOf(TZOLDockZone* AZone) { return AZone->BoundsRect().CenterPoint(); }
+    void DropAt(TPoint APos)
+    {
+        Null->MouseMove(APos);
+        PumpMessages();
+        Null->MouseUp(TMouseButton::mbLeft, APos);
+        PumpMessages();
+    }
     std::string Save()
     {
         std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
@@ -643,6 +672,144 @@ TEST_F(Docking, LayoutDocumentsFromOutsideAreReadWithCare)
     EXPECT_EQ(B->Parent(), Site);
     EXPECT_EQ(Site->FloatFormCount(), 0) << "forms without panels go";
     Site->Realign();
+}
+
+TEST_F(Docking, ADraggedPanelSeesTheZonesOfTheSiteAndOfThePanelUnderTheCursor)
+{
+    TZOLDockPanel* Left = Panel(Site, u"Left", TAlign::alClient, 120);
+    TZOLDockPanel* Rest = Panel(Site, u"Rest", TAlign::alClient, 180);
+    Show();
+    TZOLDockEngine* Engine = DragHeader(Left, At(Left, {60, 100}));
+    ASSERT_NE(Engine, nullptr);
+    EXPECT_EQ(Engine->TargetSite(), Site);
+    EXPECT_EQ(Engine->Target(), nullptr) << "no zones over the dragged panel itself";
+    EXPECT_EQ(Engine->Zones().size(), 4u) << "a child with alClient: no client zone of the site";
+    EXPECT_TRUE(Engine->Selection()->Visible());
+
+    Null->MouseMove(At(Rest, {90, 100}));
+    PumpMessages();
+    EXPECT_EQ(Engine->Target(), Rest);
+    ASSERT_EQ(Engine->Zones().size(), 9u);
+    TZOLDockZone* Client = ZoneOf(Engine, Rest, TZOLDockZoneClient::StaticClass());
+    ASSERT_NE(Client, nullptr);
+    EXPECT_TRUE(Client->Enabled());
+    EXPECT_TRUE(Client->Visible());
+    // The left client-side zone would drop the panel where it already is.
+    EXPECT_FALSE(ZoneOf(Engine, Rest, TZOLDockZoneClientSide::StaticClass(), 0)->Enabled());
+    EXPECT_TRUE(ZoneOf(Engine, Rest, TZOLDockZoneClientSide::StaticClass(), 2)->Enabled());
+    Null->MouseMove(CentreOf(Client));
+    PumpMessages();
+    EXPECT_EQ(Engine->ActiveZone(), Client);
+    EXPECT_TRUE(Client->Active());
+    TRect Preview;
+    Client->GetDockRect(Left, Preview);
+    EXPECT_EQ(Engine->Selection()->BoundsRect(), Preview);
+    WritePng("docking-zones", Null->Compose(Bounds(Form->Left(), Form->Top(), 320, 240)), 320, 240);
+
+    // Escape drops nothing.
+    Null->KeyDown(VK_ESCAPE);
+    PumpMessages();
+    EXPECT_EQ(Left->Engine(), nullptr);
+    EXPECT_EQ(Left->Parent(), Site);
+    Null->MouseUp(TMouseButton::mbLeft, CentreOf(Client));
+    PumpMessages();
+}
+
+TEST_F(Docking, DroppingOnAPanelsClientZoneMakesTabs)
+{
+    TZOLDockPanel* Left = Panel(Site, u"Left", TAlign::alLeft, 120);
+    TZOLDockPanel* Rest = Panel(Site, u"Rest", TAlign::alClient);
+    Panel(Site, u"Other", TAlign::alRight, 60);
+    Show();
+    TZOLDockEngine* Engine = DragHeader(Left, At(Rest, {90, 100}));
+    DropAt(CentreOf(ZoneOf(Engine, Rest, TZOLDockZoneClient::StaticClass())));
+    auto* Tabs = dynamic_cast<TZOLDockGroup*>(Rest->Parent());
+    ASSERT_NE(Tabs, nullptr);
+    EXPECT_EQ(Tabs->Layout(), TZOLDockGroupLayout::Tabbed);
+    EXPECT_EQ(Left->Parent(), Tabs);
+    EXPECT_EQ(Tabs->ActiveControl(), Left) << "the dropped panel shows";
+    EXPECT_NE(Tabs, Site);
+    EXPECT_EQ(Site->DockControlCount(), 2);
+    // Tabs take no client-side drops, and a group is no tab.
+    Engine = DragHeader(Left, At(Left, {90, 100}));
+    for (TZOLDockZone* Z : Engine->Zones())
+        EXPECT_TRUE(Z->DockOwner() == Site || !Z->Enabled());
+    Null->KeyDown(VK_ESCAPE);
+    Null->MouseUp(TMouseButton::mbLeft, At(Left, {90, 100}));
+    PumpMessages();
+}
+
+TEST_F(Docking, DroppingBesideTheOtherPanelOfAPairTurnsThePair)
+{
+    TZOLDockGroup* Column = Group(Site, TZOLDockGroupLayout::Vertical);
+    TZOLDockPanel* Top = Panel(Column, u"Top", TAlign::alTop, 90);
+    TZOLDockPanel* Bottom = Panel(Column, u"Bottom", TAlign::alClient);
+    Show();
+    TZOLDockEngine* Engine = DragHeader(Top, At(Bottom, {150, 50}));
+    DropAt(CentreOf(ZoneOf(Engine, Bottom, TZOLDockZoneClientSide::StaticClass(), 2)));
+    TZOLDockGroup* Pair = Top->ParentGroup();
+    EXPECT_EQ(Pair, Bottom->ParentGroup());
+    EXPECT_EQ(Pair->Layout(), TZOLDockGroupLayout::Horizontal);
+    EXPECT_LT(Pair->IndexOf(Bottom), Pair->IndexOf(Top)) << "the dragged panel on the right";
+    EXPECT_GT(Top->Left(), Bottom->Left());
+}
+
+TEST_F(Docking, DroppingOnTheSitesSideWrapsTheOldContent)
+{
+    Site->SetLayout(TZOLDockGroupLayout::Vertical);
+    TZOLDockPanel* Top = Panel(Site, u"Top", TAlign::alTop, 80);
+    TZOLDockPanel* Bottom = Panel(Site, u"Bottom", TAlign::alClient);
+    TZOLDockPanel* Moved = Panel(Site, u"Moved", TAlign::alBottom, 60);
+    Show();
+    TZOLDockEngine* Engine = DragHeader(Moved, At(Top, {150, 40}));
+    DropAt(CentreOf(ZoneOf(Engine, Site, TZOLDockZoneSide::StaticClass(), 2)));
+    PumpMessages();
+    EXPECT_EQ(Site->Layout(), TZOLDockGroupLayout::Horizontal);
+    EXPECT_EQ(Moved->Parent(), Site);
+    EXPECT_EQ(Moved->Align(), TAlign::alRight);
+    auto* Inner = dynamic_cast<TZOLDockGroup*>(Top->Parent());
+    ASSERT_NE(Inner, nullptr);
+    EXPECT_EQ(Inner->Parent(), Site);
+    EXPECT_EQ(Inner->Layout(), TZOLDockGroupLayout::Vertical);
+    EXPECT_EQ(Bottom->Parent(), Inner);
+}
+
+TEST_F(Docking, ReleasedOverNothingAPanelFloatsAndDocksBack)
+{
+    TZOLDockPanel* Left = Panel(Site, u"Left", TAlign::alLeft, 120);
+    TZOLDockPanel* Rest = Panel(Site, u"Rest", TAlign::alClient);
+    Show();
+    DragHeader(Left, {700, 500});
+    const TRect Selection = Left->Engine()->Selection()->BoundsRect();
+    const TRect Insets = Left->GetClientInsets();
+    DropAt({700, 500});
+    ASSERT_EQ(Site->FloatFormCount(), 1);
+    TZOLFloatDockForm* Float = Site->FloatForms(0);
+    EXPECT_EQ(Left->Parent(), Float->Group());
+    EXPECT_TRUE(Float->Visible());
+    EXPECT_EQ(Float->Caption(), u"Left");
+    // The panel's content stays where it was; the form's caption takes the header's place.
+    TRect Window;
+    GetWindowRect(Float->Handle(), Window);
+    const TPoint Content = Selection.TopLeft() + TPoint{Insets.Left, Insets.Top};
+    EXPECT_EQ(Float->Group()->ClientOrigin(), Content)
+        << Window.Left << "," << Window.Top << " " << Insets.Left << "," << Insets.Top;
+    EXPECT_EQ(Rest->Left(), 0);
+
+    // The lone panel of the form is dragged back onto the site's left side.
+    Float->Group()->StartMoving(Float->Group()->ScreenToClient({720, 520}));
+    Null->MouseMove({740, 540});
+    PumpMessages();
+    Null->MouseMove(At(Rest, {90, 100}));
+    PumpMessages();
+    TZOLDockEngine* Engine = Float->Group()->Engine();
+    ASSERT_NE(Engine, nullptr);
+    EXPECT_EQ(Engine->Control(), Left);
+    DropAt(CentreOf(ZoneOf(Engine, Site, TZOLDockZoneSide::StaticClass(), 0)));
+    PumpMessages();
+    EXPECT_EQ(Left->Parent(), Site);
+    EXPECT_EQ(Left->Align(), TAlign::alLeft);
+    EXPECT_EQ(Site->FloatFormCount(), 0) << "the emptied form went";
 }
 
 } // namespace
