@@ -834,7 +834,8 @@ void TZOLDockGroup::CMControlChange(TMessage& Message)
     if (HasState(this, TComponentStateItem::csDestroying) || !HandleAllocated()) return;
     PostMessage(Handle(), CM_DOCKING_UPDATEACTIVE, 0, 0);
     PostMessage(Handle(), CM_DOCKING_UPDATETEXT, 0, 0);
-    if (!Message.LParam) PostMessage(Handle(), CM_DOCKING_VISIBILITYCHANGED, 0, LPARAM(Message.WParam));
+    // The lost child may be gone by the time the message comes: it is not named.
+    if (!Message.LParam) PostMessage(Handle(), CM_DOCKING_VISIBILITYCHANGED, 0, 0);
 }
 
 // ---- Notifications ----
@@ -934,9 +935,9 @@ void TZOLDockGroup::DockingUpdateText(TZOLDockControl*)
 
 void TZOLDockGroup::DockingVisibilityChanged(bool AVisible, TZOLDockControl* AControl)
 {
-    if (!AVisible && AControl && FLayout != TZOLDockGroupLayout::Tabbed) {
-        const Integer Index = IndexOf(AControl);
-        if (Index < 0 || Index == FActiveControlIndex) FActiveControlIndex = -1;
+    // A child that was hidden or lost (none named) was perhaps the active one.
+    if (!AVisible && FLayout != TZOLDockGroupLayout::Tabbed) {
+        if (!AControl || IndexOf(AControl) == FActiveControlIndex) FActiveControlIndex = -1;
     }
     if (FLayout == TZOLDockGroupLayout::Tabbed) FActiveControlIndex = ValidActiveIndex(FActiveControlIndex);
     UpdateVisibility();
