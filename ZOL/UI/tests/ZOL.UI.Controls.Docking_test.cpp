@@ -812,4 +812,46 @@ TEST_F(Docking, ReleasedOverNothingAPanelFloatsAndDocksBack)
     EXPECT_EQ(Site->FloatFormCount(), 0) << "the emptied form went";
 }
 
+TEST_F(Docking, AFloatingFormOfTwoPanelsDraggedOverNothingJustMoves)
+{
+    auto* Float = TZOLFloatDockForm::Create(Site);
+    Panel(Float->Group(), u"A", TAlign::alLeft);
+    Panel(Float->Group(), u"B", TAlign::alClient);
+    Panel(Site, u"Main", TAlign::alClient);
+    Float->SetBounds(500, 400, 240, 160);
+    Float->Show();
+    Show();
+    TZOLDockGroup* Group = Float->Group();
+    Group->StartMoving({50, 50});
+    Null->MouseMove(Group->ClientToScreen({70, 70}));
+    PumpMessages();
+    ASSERT_NE(Group->Engine(), nullptr);
+    EXPECT_EQ(Group->Engine()->Control(), Group) << "the whole group moves";
+    DropAt(Group->ClientToScreen({150, 110}));
+    EXPECT_EQ(Site->FloatFormCount(), 1);
+    EXPECT_EQ(Group->Parent(), Float);
+    // Moved by the cursor's way since the drag began past the threshold.
+    EXPECT_EQ(Float->Left(), 580);
+    EXPECT_EQ(Float->Top(), 440);
+}
+
+TEST_F(Docking, ASelectionCrossingToAMonitorOfOtherDpiIsResizedAroundTheCursor)
+{
+    Null->SetMonitors({{Rect(0, 0, 1000, 800), Rect(0, 0, 1000, 800), true, 96},
+                       {Rect(1000, 0, 2000, 800), Rect(1000, 0, 2000, 800), false, 192}});
+    TZOLDockPanel* Left = Panel(Site, u"Left", TAlign::alLeft, 100);
+    Panel(Site, u"Rest", TAlign::alClient);
+    Show();
+    ASSERT_EQ(Left->CurrentPPI(), 96);
+    TZOLDockEngine* Engine = DragHeader(Left, {1500, 400});
+    ASSERT_NE(Engine, nullptr);
+    const TRect R = Engine->Selection()->BoundsRect();
+    EXPECT_EQ(R.Width(), 2 * Left->Width());
+    EXPECT_EQ(R.Height(), 2 * Left->Height());
+    EXPECT_TRUE(R.Contains({1500, 400}));
+    Null->KeyDown(VK_ESCAPE);
+    Null->MouseUp(TMouseButton::mbLeft, {1500, 400});
+    PumpMessages();
+}
+
 } // namespace
