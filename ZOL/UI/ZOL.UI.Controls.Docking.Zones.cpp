@@ -18,6 +18,7 @@ RTL_DEFINE_CLASS(TZOLDockZone);
 RTL_DEFINE_CLASS(TZOLDockZoneSide);
 RTL_DEFINE_CLASS(TZOLDockZoneClient);
 RTL_DEFINE_CLASS(TZOLDockZoneClientSide);
+RTL_DEFINE_CLASS(TZOLDockZones);
 RTL_DEFINE_CLASS(TZOLDragSelection);
 RTL_DEFINE_CLASS(TZOLDockEngine);
 
@@ -394,6 +395,28 @@ void TZOLDockZoneClientSide::Dock(TZOLDockControl* AControl)
     SendPack(Group);
 }
 
+// ---- TZOLDockZones ----
+
+TZOLDockZones::~TZOLDockZones()
+{
+    for (TZOLDockZone* Zone : FItems)
+        delete Zone;
+}
+
+void TZOLDockZones::RemoveOwnedBy(TZOLDockControl* AOwner)
+{
+    std::erase_if(FItems, [&](TZOLDockZone* Zone) {
+        if (Zone->DockOwner() != AOwner) return false;
+        delete Zone;
+        return true;
+    });
+}
+
+bool TZOLDockZones::Contains(const TZOLDockZone* AZone) const
+{
+    return std::find(FItems.begin(), FItems.end(), AZone) != FItems.end();
+}
+
 // ---- TZOLDragSelection ----
 
 TZOLDragSelection::TZOLDragSelection(TComponent* AOwner) : TZOLDragImage(AOwner)
@@ -410,7 +433,8 @@ void TZOLDragSelection::CreateParams(TCreateParams& AParams)
 // ---- TZOLDockEngine ----
 
 TZOLDockEngine::TZOLDockEngine(TZOLDockControl* AControl)
-    : FSelection(TZOLDragSelection::Create(nullptr)), FControl(AControl), FStartPos(MouseCursorPos())
+    : FZones(TZOLDockZones::Create()), FSelection(TZOLDragSelection::Create(nullptr)), FControl(AControl),
+      FStartPos(MouseCursorPos())
 {
     auto* Form = dynamic_cast<TZOLFloatDockForm*>(AControl->Parent());
     if (!Form) return;
@@ -426,25 +450,17 @@ TZOLDockEngine::TZOLDockEngine(TZOLDockControl* AControl)
 
 TZOLDockEngine::~TZOLDockEngine()
 {
-    for (TZOLDockZone* Zone : FZones)
-        delete Zone;
+    delete FZones;
     delete FSelection;
-}
-
-void TZOLDockEngine::RemoveZonesOf(TZOLDockControl* AOwner)
-{
-    std::erase_if(FZones, [&](TZOLDockZone* Zone) {
-        if (Zone->DockOwner() != AOwner) return false;
-        if (Zone == FActiveZone) FActiveZone = nullptr;
-        delete Zone;
-        return true;
-    });
 }
 
 bool TZOLDockEngine::Follow(TZOLDockControl*& AField, TZOLDockControl* AValue)
 {
     if (AField == AValue) return false;
-    if (AField) RemoveZonesOf(AField);
+    if (AField) {
+        if (FActiveZone && FActiveZone->DockOwner() == AField) FActiveZone = nullptr;
+        FZones->RemoveOwnedBy(AField);
+    }
     AField = AValue && !IsChildOrSelf(FControl, AValue) ? AValue : nullptr;
     if (AField) AField->CreateDockZones(FControl, FZones);
     return true;
@@ -454,7 +470,7 @@ void TZOLDockEngine::MouseMove(TPoint APos)
 {
     TControl* Under = FindDragTarget(APos, true);
     TZOLDockZone* Hit = nullptr;
-    for (TZOLDockZone* Zone : FZones)
+    for (TZOLDockZone* Zone : *FZones)
         if (Under == Zone) Hit = Zone;
     if (Hit) Under = Hit->DockOwner();
     TZOLDockControl* NewSite = nullptr;
@@ -466,13 +482,13 @@ void TZOLDockEngine::MouseMove(TPoint APos)
     const bool SiteChanged = Follow(FTargetSite, NewSite);
     const bool TargetChanged = Follow(FTarget, NewTarget);
     if (SiteChanged || TargetChanged)
-        for (TZOLDockZone* Zone : FZones) {
+        for (TZOLDockZone* Zone : *FZones) {
             Zone->SetEnabled(Zone->CanDock(FControl));
             Zone->ShowZone();
         }
     if (Hit != FActiveZone) {
         if (FActiveZone) FActiveZone->SetActive(false);
-        FActiveZone = std::find(FZones.begin(), FZones.end(), Hit) != FZones.end() ? Hit : nullptr;
+        FActiveZone = FZones->Contains(Hit) ? Hit : nullptr;
         if (FActiveZone) FActiveZone->SetActive(true);
     }
     FSelection->SetBoundsRect(SelectionRect(APos));
@@ -551,21 +567,21 @@ void TZOLDockEngine::Float()
 
 // ---- Zones of dock controls ----
 
-void TZOLDockControl::CreateDockZones(TZOLDockControl*, std::vector<TZOLDockZone*>& AZones)
+void TZOLDockControl::CreateDockZones(TZOLDockControl*, TZOLDockZones* AZones)
 {
     auto* Client = TZOLDockZoneClient::Create(this);
     for (Integer Side = 0; Side < 4; ++Side)
-        AZones.push_back(TZOLDockZoneClientSide::Create(Client, Side));
-    AZones.push_back(Client);
+        AZones->Add(TZOLDockZoneClientSide::Create(Client, Side));
+    AZones->Add(Client);
 }
 
-void TZOLDockSite::CreateDockZones(TZOLDockControl*, std::vector<TZOLDockZone*>& AZones)
+void TZOLDockSite::CreateDockZones(TZOLDockControl*, TZOLDockZones* AZones)
 {
     for (Integer Side = 0; Side < 4; ++Side)
-        AZones.push_back(TZOLDockZoneSide::Create(this, Side));
+        AZones->Add(TZOLDockZoneSide::Create(this, Side));
     for (Integer I = 0, Count = DockControlCount(); I < Count; ++I) {
         TZOLDockControl* C = DockControls(I);
         if (C->Visible() && C->Align() == TAlign::alClient) return;
     }
-    AZones.push_back(TZOLDockZoneClient::Create(this));
+    AZones->Add(TZOLDockZoneClient::Create(this));
 }

@@ -24,6 +24,7 @@ class TZOLDockEngine;
 class TZOLDockSiteSideBar;
 class TZOLDockSiteSideBars;
 class TZOLDockZone;
+class TZOLDockZones;
 class TZOLSkinImage;
 class TZOLFloatDockForm;
 class TZOLTimer;
@@ -135,7 +136,7 @@ public:
     [[nodiscard]] virtual bool HitTestSizingEdge(TPoint P, TZOLDockControl*& AControl, Integer& ASide);
     [[nodiscard]] virtual bool IsBoundsStored() const { return false; }
     // Adds the control's drop zones: four client-side zones around a client zone.
-    virtual void CreateDockZones(TZOLDockControl* AControl, std::vector<TZOLDockZone*>& AZones);
+    virtual void CreateDockZones(TZOLDockControl* AControl, TZOLDockZones* AZones);
     // What the client-rectangle adjustment takes from an empty rectangle, per side.
     [[nodiscard]] TRect GetClientInsets();
     // The control's node of a docking layout: "align", and "h" and "w" at 96 DPI when above 0.
@@ -515,7 +516,7 @@ public:
     [[nodiscard]] bool HitTestSizingEdge(TPoint, TZOLDockControl*&, Integer&) override { return false; }
     [[nodiscard]] bool IsBoundsStored() const override { return true; }
     // Four side zones, and a client zone unless a visible child is alClient.
-    void CreateDockZones(TZOLDockControl* AControl, std::vector<TZOLDockZone*>& AZones) override;
+    void CreateDockZones(TZOLDockControl* AControl, TZOLDockZones* AZones) override;
 
 protected:
     [[nodiscard]] TZOLStyleDocking* CreateStyle() override;
@@ -622,6 +623,26 @@ private:
     TZOLDockZoneClient* FClientZone;
 };
 
+// The zones of a docking drag, owned: removing a zone frees it.
+class TZOLDockZones : public TObject
+{
+    RTL_CLASS(TZOLDockZones, TObject)
+public:
+    TZOLDockZones() = default;
+    ~TZOLDockZones() override;
+
+    void Add(TZOLDockZone* AZone) { FItems.push_back(AZone); }
+    // Frees the zones that AOwner's CreateDockZones added.
+    void RemoveOwnedBy(TZOLDockControl* AOwner);
+    [[nodiscard]] bool Contains(const TZOLDockZone* AZone) const;
+    [[nodiscard]] Integer Count() const { return Integer(FItems.size()); }
+    [[nodiscard]] auto begin() const { return FItems.begin(); }
+    [[nodiscard]] auto end() const { return FItems.end(); }
+
+private:
+    std::vector<TZOLDockZone*> FItems;
+};
+
 // The translucent preview of where the dragged control lands; the zones stay above it.
 class TZOLDragSelection : public TZOLDragImage
 {
@@ -644,7 +665,7 @@ public:
     ~TZOLDockEngine() override;
 
     [[nodiscard]] TZOLDockControl* Control() const { return FControl; }
-    [[nodiscard]] const std::vector<TZOLDockZone*>& Zones() const { return FZones; }
+    [[nodiscard]] const TZOLDockZones* Zones() const { return FZones; }
     [[nodiscard]] TZOLDockZone* ActiveZone() const { return FActiveZone; }
     [[nodiscard]] TZOLDragSelection* Selection() const { return FSelection; }
     [[nodiscard]] TZOLDockControl* Target() const { return FTarget; }
@@ -658,11 +679,10 @@ public:
 private:
     // A new value replaces the old one's zones with its own; false when nothing changed.
     bool Follow(TZOLDockControl*& AField, TZOLDockControl* AValue);
-    void RemoveZonesOf(TZOLDockControl* AOwner);
     [[nodiscard]] TRect SelectionRect(TPoint APos);
     void Float();
 
-    std::vector<TZOLDockZone*> FZones;
+    TZOLDockZones* FZones;
     TZOLDragSelection* FSelection;
     TZOLDockControl* FTarget = nullptr;
     TZOLDockControl* FTargetSite = nullptr;

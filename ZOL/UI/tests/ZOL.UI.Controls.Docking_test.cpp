@@ -79,7 +79,7 @@ protected:
     }
     TZOLDockZone* ZoneOf(TZOLDockEngine* AEngine, TZOLDockControl* AOwner, TClass AClass, Integer ASide = -1)
     {
-        for (TZOLDockZone* Z : AEngine->Zones()) {
+        for (TZOLDockZone* Z : *AEngine->Zones()) {
             if (Z->DockOwner() != AOwner || Z->ClassType() != AClass) continue;
             auto* Side = dynamic_cast<TZOLDockZoneSide*>(Z);
             if (ASide < 0 || (Side && Side->Side() == ASide)) return Z;
@@ -683,13 +683,13 @@ TEST_F(Docking, ADraggedPanelSeesTheZonesOfTheSiteAndOfThePanelUnderTheCursor)
     ASSERT_NE(Engine, nullptr);
     EXPECT_EQ(Engine->TargetSite(), Site);
     EXPECT_EQ(Engine->Target(), nullptr) << "no zones over the dragged panel itself";
-    EXPECT_EQ(Engine->Zones().size(), 4u) << "a child with alClient: no client zone of the site";
+    EXPECT_EQ(Engine->Zones()->Count(), 4) << "a child with alClient: no client zone of the site";
     EXPECT_TRUE(Engine->Selection()->Visible());
 
     Null->MouseMove(At(Rest, {90, 100}));
     PumpMessages();
     EXPECT_EQ(Engine->Target(), Rest);
-    ASSERT_EQ(Engine->Zones().size(), 9u);
+    ASSERT_EQ(Engine->Zones()->Count(), 9);
     TZOLDockZone* Client = ZoneOf(Engine, Rest, TZOLDockZoneClient::StaticClass());
     ASSERT_NE(Client, nullptr);
     EXPECT_TRUE(Client->Enabled());
@@ -732,7 +732,7 @@ TEST_F(Docking, DroppingOnAPanelsClientZoneMakesTabs)
     EXPECT_EQ(Site->DockControlCount(), 2);
     // Tabs take no client-side drops, and a group is no tab.
     Engine = DragHeader(Left, At(Left, {90, 100}));
-    for (TZOLDockZone* Z : Engine->Zones())
+    for (TZOLDockZone* Z : *Engine->Zones())
         EXPECT_TRUE(Z->DockOwner() == Site || !Z->Enabled());
     Null->KeyDown(VK_ESCAPE);
     Null->MouseUp(TMouseButton::mbLeft, At(Left, {90, 100}));

@@ -69,7 +69,7 @@ TEST(DockingX11, APanelFloatsAndDocksBack)
     ASSERT_TRUE(
         PumpUntil([&] { return Float->Group()->Engine() && Float->Group()->Engine()->TargetSite(); }, 5000));
     TZOLDockZone* LeftZone = nullptr;
-    for (TZOLDockZone* Zone : Float->Group()->Engine()->Zones())
+    for (TZOLDockZone* Zone : *Float->Group()->Engine()->Zones())
         if (auto* Side = dynamic_cast<TZOLDockZoneSide*>(Zone);
             Side && Zone->DockOwner() == Site && Side->Side() == 0)
             LeftZone = Zone;
