@@ -707,11 +707,12 @@ TEST_F(Docking, ADraggedPanelSeesTheZonesOfTheSiteAndOfThePanelUnderTheCursor)
     WritePng("docking-zones", Null->Compose(Bounds(Form->Left(), Form->Top(), 320, 240)), 320, 240);
 
     // Escape drops nothing.
+    const TPoint OnClient = CentreOf(Client);
     Null->KeyDown(VK_ESCAPE);
     PumpMessages();
     EXPECT_EQ(Left->Engine(), nullptr);
     EXPECT_EQ(Left->Parent(), Site);
-    Null->MouseUp(TMouseButton::mbLeft, CentreOf(Client));
+    Null->MouseUp(TMouseButton::mbLeft, OnClient);
     PumpMessages();
 }
 
