@@ -60,14 +60,16 @@ TEST(DockingX11, APanelFloatsAndDocksBack)
     EXPECT_EQ(Rest->Left(), 0);
     ASSERT_TRUE(PumpUntil([&] { return IsMapped(Float->Handle()); }, 5000));
 
-    // From the floating form back onto the site's left side zone.
+    // From the floating form back onto the site's left side zone, once the window manager placed it.
+    PumpUntil([] { return false; }, 300);
     const TPoint Start = Float->Group()->ClientToScreen({40, 40});
     RunPumping("xdotool mousemove " + XY(Start) + " mousedown 1");
+    PumpUntil([] { return false; }, 100);
     Float->Group()->StartMoving({40, 40});
     RunPumping("xdotool mousemove " + XY(Start + TPoint{30, 30}));
+    ASSERT_TRUE(PumpUntil([&] { return Float->Group()->Engine() != nullptr; }, 5000));
     RunPumping("xdotool mousemove " + XY(Rest->ClientToScreen({100, 100})));
-    ASSERT_TRUE(
-        PumpUntil([&] { return Float->Group()->Engine() && Float->Group()->Engine()->TargetSite(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return Float->Group()->Engine()->TargetSite() != nullptr; }, 5000));
     TZOLDockZone* LeftZone = nullptr;
     for (TZOLDockZone* Zone : *Float->Group()->Engine()->Zones())
         if (auto* Side = dynamic_cast<TZOLDockZoneSide*>(Zone);
