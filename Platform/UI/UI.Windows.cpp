@@ -409,7 +409,10 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         // Alt pressed alone, and released before any other key, opens the window's menu.
-        AltPressedAlone() = IsAltKey(wParam) && !(lParam & (1 << 30));
+        if (!IsAltKey(wParam))
+            AltPressedAlone() = false;
+        else if (!(lParam & (1 << 30)))
+            AltPressedAlone() = true;
         return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:

@@ -207,6 +207,7 @@ void TZOLMainMenu::Rebuild()
     FItemIndex = -1;
     if (!ComponentState().Contains(TComponentStateItem::csDestroying) && FMenu) {
         FMenu->SetTargetDpi(CurrentPPI());
+        FStyle->SetTargetDPI(CurrentPPI());
         TMenuItem* Root = FMenu->Items();
         for (Integer I = 0; I < Root->Count(); ++I)
             AddMenuItem(Root->Items(I));

@@ -561,6 +561,7 @@ void TZOLMenuPopupWindow::WndProc(TMessage& Message)
 
 void TZOLMenuPopupWindow::KeyDown(Word& Key, TShiftState Shift)
 {
+    if (!FLooper) return;
     switch (Key) {
     case VK_RIGHT:
         if (FItemIndex >= 0 && HasSubMenu(FItemIndex) && ItemInfos(FItemIndex)->MenuItem->Enabled())

@@ -12,6 +12,7 @@
 #include "UI.Screen.h"
 
 #include "RTL.Conversions.h"
+#include "RTL.TypInfo.h"
 
 #include <functional>
 #include <string>
@@ -362,6 +363,48 @@ TEST_F(MenuWindows, ALongMenuScrollsByItsButtons)
     RunMenu(Script, [&] { Menu->PopupAtPoint({300, 10}); });
 }
 
+TEST_F(MenuWindows, NearTheRightEdgeTheMenuAndItsSubmenuStayOnTheScreen)
+{
+    TScript Script;
+    TRect Root, Sub;
+    Script.Then(20, [&] { Key(VK_DOWN); })
+        .Then(20, [&] { Key(VK_DOWN); })
+        .Then(20, [&] { Key(VK_RIGHT); })
+        .Then(20, [&] {
+            ASSERT_EQ(Levels(), 2);
+            Root = Top()->ParentPopup()->BoundsRect();
+            Sub = Top()->BoundsRect();
+            // Showing the menu again while it shows does nothing.
+            Menu->PopupAtPoint({10, 10});
+            Key(VK_ESCAPE);
+            Key(VK_ESCAPE);
+        });
+    RunMenu(Script, [&] { Menu->PopupAtPoint({1900, 200}); });
+    EXPECT_EQ(Root.Right, 1920);
+    // To the left, its right edge at its parent entry's left edge.
+    EXPECT_EQ(Sub.Right, Root.Left + Menu->Style()->Borders()->GetValue().Left);
+    EXPECT_EQ(Events, (std::vector<UnicodeString>{u"Popup", u"Click Recent", u"Close"}));
+}
+
+TEST_F(MenuWindows, TheStyleTakesTheDpiOfThePlaceTheMenuOpensAt)
+{
+    Null->SetMonitors({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true, 96},
+                       {Rect(1920, 0, 3840, 1080), Rect(1920, 0, 3840, 1080), false, 144}});
+    PumpMessages();
+    Integer Dpi = 0;
+    TScript Script;
+    Script.Then(20, [&] {
+        Dpi = Top()->GetCurrentDpi();
+        Key(VK_ESCAPE);
+    });
+    RunMenu(Script, [&] { Menu->PopupAtPoint({2200, 200}); });
+    EXPECT_EQ(Dpi, 144);
+    EXPECT_EQ(Menu->Style()->TargetDPI(), 144);
+    Menu->SetTargetDpi(72);
+    EXPECT_EQ(Menu->CurrentDpi(), 96);
+    EXPECT_EQ(Menu->Style()->TargetDPI(), 96);
+}
+
 TEST_F(MenuWindows, AMenuWithoutVisibleItemsShowsNothing)
 {
     for (Integer I = 0; I < Menu->Items()->Count(); ++I)
@@ -419,6 +462,33 @@ TEST_F(MenuWindows, WithACompositorTheMenuIsLayeredWithAShadow)
     const auto At = [&](Integer X, Integer Y) { return Pixels[size_t(Y * Area.Width() + X)] & 0xFF; };
     const uint32_t Form = At(Area.Width() - 1, Area.Height() - 1);
     EXPECT_LT(At(Area.Width() - 2, Area.Height() / 2), Form);
+}
+
+// The published classes of menus: each property holds its default and takes its value back.
+TEST_F(MenuWindows, PublishedPropertiesHoldTheirDefaultsAndWriteBackUnchanged)
+{
+    for (TClass Class :
+         {TZOLMenuItem::StaticClass(), TZOLMenuItemLink::StaticClass(), TZOLMenuListItem::StaticClass(),
+          TZOLStyleMenu::StaticClass(), TZOLStylePopupMenu::StaticClass(),
+          TZOLPopupMenuOptions::StaticClass(), TZOLPopupMenu::StaticClass(), TZOLMainMenu::StaticClass()}) {
+        SCOPED_TRACE(UTF8Encode(Class->ClassName()));
+        ASSERT_TRUE(Class->CanCreate());
+        TObject* Instance = Class->CreateDefault();
+        for (const TPropInfo* Prop : Class->Properties()) {
+            SCOPED_TRACE(UTF8Encode(Prop->Name()));
+            if (Prop->HasDefault()) {
+                EXPECT_TRUE(Prop->IsDefaultValue(Instance));
+            }
+            if (Prop->Kind() == TTypeKind::tkClass) {
+                if (Prop->IsWritable()) Prop->SetObject(Instance, Prop->GetObject(Instance));
+            } else if (Prop->Kind() != TTypeKind::tkMethod) {
+                const UnicodeString Text = GetPropText(Instance, Prop);
+                SetPropText(Instance, Prop, Text);
+                EXPECT_EQ(GetPropText(Instance, Prop), Text);
+            }
+        }
+        delete Instance;
+    }
 }
 
 // ---- The menu bar ----
