@@ -282,7 +282,6 @@ void TZOLMenuPopupWindow::CreateParams(TCreateParams& Params)
     Params.Style = WS_POPUP;
     Params.ExStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
     Params.WindowClass.style |= CS_DROPSHADOW;
-    Params.WinClassName = u"TZOLMenuPopupWindow";
 }
 
 Integer TZOLMenuPopupWindow::GetCurrentDpi()
@@ -744,7 +743,6 @@ void TZOLMenuPopupLayeredWindow::CreateParams(TCreateParams& Params)
     inherited::CreateParams(Params);
     Params.WindowClass.style &= ~CS_DROPSHADOW;
     Params.ExStyle |= WS_EX_LAYERED;
-    Params.WinClassName = u"TZOLMenuPopupLayeredWindow";
 }
 
 void TZOLMenuPopupLayeredWindow::InvalidateRect(const TRect&)
