@@ -163,23 +163,27 @@ TZOLMainMenu::TZOLMainMenu(TComponent* AOwner) : TImplements(AOwner), FStyle(TZO
 TZOLMainMenu::~TZOLMainMenu()
 {
     TZOLMainThread::Unsubscribe(this);
-    SetMenu(nullptr);
+    LeaveMenu();
     delete FStyle;
 }
 
 void TZOLMainMenu::SetMenu(TZOLPopupMenu* Value)
 {
     if (Value == FMenu) return;
-    if (FMenu) {
-        FMenu->RemoveFreeNotification(this);
-        FMenu->OnChange = {};
-    }
+    LeaveMenu();
     FMenu = Value;
     if (FMenu) {
         FMenu->FreeNotification(this);
         FMenu->OnChange = TMenuChangeEvent(this, &TZOLMainMenu::MenuChange);
     }
     Rebuild();
+}
+
+void TZOLMainMenu::LeaveMenu()
+{
+    if (!FMenu) return;
+    FMenu->RemoveFreeNotification(this);
+    FMenu->OnChange = {};
 }
 
 void TZOLMainMenu::Notification(TComponent* AComponent, TOperation Operation)

@@ -140,6 +140,8 @@ protected:
     void ScaleForPPI(Integer NewPPI) override;
 
 private:
+    // The menu forgets the bar.
+    void LeaveMenu();
     void MenuChange(TObject* Sender, TMenuItem* Source, bool ARebuild);
     void OpenDropDown();
     void AdjustHeight();

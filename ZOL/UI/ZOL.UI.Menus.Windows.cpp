@@ -638,12 +638,7 @@ void TZOLMenuPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, Intege
 {
     const TPoint P(X, Y);
     const TPoint Screen = TControl::ClientToScreen(P);
-    if (!(FPressedButtons & ButtonBit(Button))) {
-        // Pressed in another menu window: the release belongs to that one.
-        if (TZOLMenuWindow* Target = TargetAt(Screen); Target && Target != this)
-            Target->ForwardMouseUp(Button, Shift, Target->TControl::ScreenToClient(Screen));
-        return;
-    }
+    if (!(FPressedButtons & ButtonBit(Button))) return;
     FPressedButtons &= Byte(~ButtonBit(Button));
     if (FScrollBar && FScrollBar->PressedPart() != TZOLScrollBarPart::sbpNone) {
         FScrollBar->MouseUp(Button, Shift, P);
