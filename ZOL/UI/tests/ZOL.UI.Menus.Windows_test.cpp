@@ -75,6 +75,10 @@ protected:
         Host->SetBounds(100, 100, 600, 400);
         Host->SetVisible(true);
         PumpMessages();
+        // A test before may have ended with a modifier still down in the window layer's key state.
+        for (Word Key : {VK_LSHIFT, VK_LCONTROL, VK_LMENU})
+            Null->KeyUp(Key);
+        PumpMessages();
         Menu = TZOLPopupMenu::Create(Owner);
         Menu->OnPopup = TNotifyEvent(this, &MenuWindows::Popped);
         Menu->OnClose = TNotifyEvent(this, &MenuWindows::Closed);
