@@ -13,6 +13,7 @@
 #include "ZOL.Threading.h"
 #include "ZOL.UI.Controls.Base.h"
 #include "ZOL.UI.ImageList.h"
+#include "ZOL.UI.Menus.Windows.h"
 #include "ZOL.UI.Monitors.h"
 
 #include <vector>
@@ -613,8 +614,8 @@ void TZOLStayOnTopHelper::Refresh()
 
 void TZOLStayOnTopHelper::Update(TZOLCustomForm* AForm)
 {
-    if (AForm->ComponentState().Contains(TComponentStateItem::csDesigning) || !AForm->HandleAllocated() ||
-        !TZOLControls::IsControlVisible(AForm))
+    if (zoMenuLoopCount() > 0 || AForm->ComponentState().Contains(TComponentStateItem::csDesigning) ||
+        !AForm->HandleAllocated() || !TZOLControls::IsControlVisible(AForm))
         return;
     const bool TopMost = AForm->FormStyle() == TFormStyle::fsStayOnTop ||
                          (Application()->ModalLevel() == 0 && AForm->IsStayOnTop());

@@ -2,6 +2,7 @@
 
 #include "TestWindows.h"
 
+#include "ZOL.UI.Forms.h"
 #include "ZOL.UI.Menus.Popup.h"
 
 #include "ZOL.Threading.h"
@@ -276,6 +277,23 @@ TEST_F(MenuWindows, TheLoopKeepsServingMainThreadCallsAndTimers)
     });
     RunMenu(Script, [&] { Menu->PopupAtPoint({300, 200}); });
     EXPECT_TRUE(Served);
+}
+
+TEST_F(MenuWindows, StayOnTopFormsAreLeftAloneWhileTheLoopRuns)
+{
+    auto* Form = TZOLForm::Create(Owner, 0);
+    Form->SetBounds(10, 10, 200, 100);
+    Form->Show();
+    const auto TopMost = [&] { return (GetWindowLongPtr(Form->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    TScript Script;
+    Script.Then(20, [&] {
+        Form->SetStayOnTop(true);
+        EXPECT_FALSE(TopMost());
+        Key(VK_ESCAPE);
+    });
+    RunMenu(Script, [&] { Menu->PopupAtPoint({300, 200}); });
+    TZOLStayOnTopHelper::Refresh();
+    EXPECT_TRUE(TopMost());
 }
 
 TEST_F(MenuWindows, AnAutoCheckItemTogglesWhileTheMenuStaysOpen)
