@@ -178,7 +178,8 @@ void TZOLEditContextMenu::Popup(TControl* Control, TComponent* Editor, TPoint Mo
     if (Handled || Control->PopupMenu()) return;
     for (TWinControl* Parent = Control->Parent(); Parent; Parent = Parent->Parent())
         if (dynamic_cast<TCustomForm*>(Parent)) Parent->Perform(CM_CANCELMODE, 0, 0);
-    if (auto* Windowed = dynamic_cast<TWinControl*>(Control)) SafeSetFocus(Windowed);
+    if (auto* Windowed = dynamic_cast<TWinControl*>(Control); Windowed && !Windowed->Focused())
+        SafeSetFocus(Windowed);
     TPopupMenu* Menu = GetMenu(Editor, ClassOf<TPopupMenu>());
     Menu->SetPopupComponent(Control);
     const TPoint At = Control->ClientToScreen(MousePos == TPoint{-1, -1} ? TPoint{0, 0} : MousePos);
