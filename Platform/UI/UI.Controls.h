@@ -466,6 +466,8 @@ protected:
     virtual void WndProc(TMessage& Message);
     void Loaded() override;
     void ReadState(TReader* Reader) override;
+    // The PPI the control's values stand for, none of them scaled (a form's stream tells its own).
+    void SetCurrentPPI(Integer Value) { FCurrentPPI = Value; }
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // Layout

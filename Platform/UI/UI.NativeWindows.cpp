@@ -102,6 +102,8 @@ void ShowNative(HWND AWnd, bool AActivate)
         }
         Window->Dpi = Integer(GetDpiForWindow(AWnd));
         SyncNativeLook(AWnd);
+        for (const auto& [Name, Value] : Window->DisplayProperties)
+            Backend.SetNativeProperty(Native, Name, Value);
         if (Window->State != TNativeState::nsNormal) SyncNativeState(AWnd);
         RootResized(AWnd);
         InvalidateTree(AWnd, true);

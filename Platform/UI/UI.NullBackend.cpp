@@ -307,6 +307,17 @@ void TNullBackend::SetNativeTitle(TNativeWindow AWindow, const UnicodeString& AT
     if (TNative* N = Find(AWindow)) N->Title = ATitle;
 }
 
+void TNullBackend::SetNativeProperty(TNativeWindow AWindow, const std::string& AName,
+                                     const std::string& AValue)
+{
+    TNative* N = Find(AWindow);
+    if (!N) return;
+    if (AValue.empty())
+        N->Properties.erase(AName);
+    else
+        N->Properties[AName] = AValue;
+}
+
 void TNullBackend::SetNativeState(TNativeWindow AWindow, TNativeState AState)
 {
     TNative* N = Find(AWindow);

@@ -38,6 +38,7 @@ public:
         bool Topmost = false;
         bool InTaskbar = true;
         UnicodeString Title;
+        std::map<std::string, std::string> Properties;
         TNativeCursor Cursor = 0;
         // What was presented, Bounds' size.
         std::vector<uint32_t> Pixels;
@@ -131,6 +132,8 @@ public:
     void SetNativeInputTransparent(TNativeWindow AWindow, bool ATransparent) override;
     void SetNativeOpacity(TNativeWindow AWindow, Byte AOpacity) override;
     void SetNativeTitle(TNativeWindow AWindow, const UnicodeString& ATitle) override;
+    void SetNativeProperty(TNativeWindow AWindow, const std::string& AName,
+                           const std::string& AValue) override;
     void SetNativeState(TNativeWindow AWindow, TNativeState AState) override;
     void ActivateNativeWindow(TNativeWindow AWindow) override;
     void Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer,

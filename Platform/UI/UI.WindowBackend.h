@@ -16,6 +16,7 @@
 #include "UI.Messages.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // A native window of a backend; 0 is none.
@@ -203,6 +204,9 @@ public:
     // Constant opacity 0..255 over the per-pixel alpha.
     virtual void SetNativeOpacity(TNativeWindow AWindow, Byte AOpacity) = 0;
     virtual void SetNativeTitle(TNativeWindow AWindow, const UnicodeString& ATitle) = 0;
+    // A text property of the window for the desktop (UTF-8); an empty AValue removes it.
+    virtual void SetNativeProperty(TNativeWindow AWindow, const std::string& AName,
+                                   const std::string& AValue) = 0;
     virtual void SetNativeState(TNativeWindow AWindow, TNativeState AState) = 0;
     // Gives a managed window the display's input focus.
     virtual void ActivateNativeWindow(TNativeWindow AWindow) = 0;

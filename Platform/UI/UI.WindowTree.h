@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +69,8 @@ struct TWindow
     bool AlphaByAttributes = false;
     // The window region (window coordinates), when set.
     std::optional<GraphicsDetail::TPixmanRegion> Shape;
+    // The desktop's text properties of a top-level window, given to each native window it gets.
+    std::map<std::string, std::string> DisplayProperties;
 
     // Painting: update region, back buffer and what is to be presented (UI.Painting).
     std::unique_ptr<TUpdateState, TUpdateStateDeleter> Update;

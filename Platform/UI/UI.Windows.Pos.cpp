@@ -539,6 +539,22 @@ bool SetLayeredWindowAttributes(HWND hWnd, COLORREF, Byte bAlpha, Cardinal dwFla
     return true;
 }
 
+bool SetWindowDisplayProperty(HWND hWnd, const std::string& AName, const std::string& AValue)
+{
+    if (!IsGUIThread()) return Fail(EPERM, false);
+    TWindow* Window = FindWindowRecord(hWnd);
+    if (!Window || !Window->IsTopLevel() || AName.empty()) return Fail(EINVAL, false);
+    {
+        std::lock_guard Lock(TWindowTable::Instance().Lock);
+        if (AValue.empty())
+            Window->DisplayProperties.erase(AName);
+        else
+            Window->DisplayProperties[AName] = AValue;
+    }
+    if (Window->Native) WindowBackend().SetNativeProperty(Window->Native, AName, AValue);
+    return true;
+}
+
 // Hit testing
 
 HWND UIDetail::HitTestFrom(HWND AFrom, TPoint APoint, LRESULT& ACode)

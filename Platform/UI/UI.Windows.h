@@ -31,6 +31,8 @@
 
 #include "RTL.Threads.h"
 
+#include <string>
+
 // Indices of GetWindowLongPtr and SetWindowLongPtr
 inline constexpr Integer GWLP_WNDPROC = -4;
 inline constexpr Integer GWLP_HWNDPARENT = -8;
@@ -219,6 +221,9 @@ bool SetWindowText(HWND hWnd, UnicodeStringView lpString);
 // window so set is painted as usual and opaque under that opacity: its pixels' alpha does not show,
 // and UpdateLayeredWindow fails for it until WS_EX_LAYERED is cleared.
 bool SetLayeredWindowAttributes(HWND hWnd, COLORREF crKey, Byte bAlpha, Cardinal dwFlags);
+// A text property (UTF-8) that the desktop reads from a top-level window, such as the theme variant of
+// its frame; an empty AValue removes it. Kept while the window lives. False for a child window.
+bool SetWindowDisplayProperty(HWND hWnd, const std::string& AName, const std::string& AValue);
 
 // Queries
 //

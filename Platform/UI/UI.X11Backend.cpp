@@ -829,6 +829,19 @@ void TX11Backend::SetNativeTitle(TNativeWindow AWindow, const UnicodeString& ATi
                          nullptr);
 }
 
+void TX11Backend::SetNativeProperty(TNativeWindow AWindow, const std::string& AName,
+                                    const std::string& AValue)
+{
+    TImpl& I = *FImpl;
+    if (!I.Find(Window(AWindow))) return;
+    const Atom Property = I.Atom_(AName.c_str());
+    if (AValue.empty())
+        XDeleteProperty(I.Dpy, Window(AWindow), Property);
+    else
+        XChangeProperty(I.Dpy, Window(AWindow), Property, I.Atom_("UTF8_STRING"), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(AValue.data()), int(AValue.size()));
+}
+
 void TX11Backend::SetNativeState(TNativeWindow AWindow, TNativeState AState)
 {
     TImpl& I = *FImpl;

@@ -39,6 +39,9 @@ public:
     void SetNativeInputTransparent(TNativeWindow AWindow, bool ATransparent) override;
     void SetNativeOpacity(TNativeWindow AWindow, Byte AOpacity) override;
     void SetNativeTitle(TNativeWindow AWindow, const UnicodeString& ATitle) override;
+    // A UTF8_STRING property.
+    void SetNativeProperty(TNativeWindow AWindow, const std::string& AName,
+                           const std::string& AValue) override;
     void SetNativeState(TNativeWindow AWindow, TNativeState AState) override;
     void ActivateNativeWindow(TNativeWindow AWindow) override;
     void Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer,

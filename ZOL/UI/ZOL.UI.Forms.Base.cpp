@@ -1,6 +1,8 @@
 #include "ZOL.UI.Forms.Base.h"
 
+#include "RTL.Filer.h"
 #include "RTL.Math.h"
+#include "RTL.Resources.h"
 #include "UI.Application.h"
 #include "UI.Focus.h"
 #include "UI.Input.h"
@@ -15,8 +17,22 @@
 
 #include <vector>
 
-RTL_DEFINE_CLASS(TZOLBasicForm);
-RTL_DEFINE_CLASS(TZOLCustomForm);
+RTL_PUBLISH(TZOLBasicForm)
+{
+    P.Property(u"ClientHeight", &TZOLBasicForm::ClientHeight, &TZOLBasicForm::SetClientHeight);
+    P.Property(u"ClientWidth", &TZOLBasicForm::ClientWidth, &TZOLBasicForm::SetClientWidth);
+    P.Property(u"ParentFont", &TZOLBasicForm::ParentFont, &TZOLBasicForm::SetParentFont).Default(false);
+    P.Property(u"PixelsPerInch", &TZOLBasicForm::PixelsPerInch, &TZOLBasicForm::SetPixelsPerInch);
+}
+RTL_PUBLISH(TZOLCustomForm)
+{
+    P.Property(u"Color", &TZOLCustomForm::Color, &TZOLCustomForm::SetColor);
+    P.Property(u"DoubleBuffered", &TZOLCustomForm::DoubleBuffered, &TZOLCustomForm::SetDoubleBuffered)
+        .Default(true);
+    P.Property(u"ParentColor", &TZOLCustomForm::ParentColor, &TZOLCustomForm::SetParentColor).Default(true);
+    P.Property(u"PopupMode", &TZOLCustomForm::PopupMode, &TZOLCustomForm::SetPopupMode)
+        .Default(TPopupMode::pmAuto);
+}
 RTL_PUBLISH(TZOLStyleForm)
 {
     Integer Index = 0;
@@ -153,6 +169,63 @@ void TZOLBasicForm::DoShow()
     ScaleForCurrentDPI();
 }
 
+void TZOLBasicForm::SetClientHeight(Integer AValue)
+{
+    if (ControlState().Contains(TControlStateItem::csReadingState))
+        FDeferredClientHeight = AValue;
+    else
+        inherited::SetClientHeight(AValue);
+}
+
+void TZOLBasicForm::SetClientWidth(Integer AValue)
+{
+    if (ControlState().Contains(TControlStateItem::csReadingState))
+        FDeferredClientWidth = AValue;
+    else
+        inherited::SetClientWidth(AValue);
+}
+
+void TZOLBasicForm::SetPixelsPerInch(Integer AValue)
+{
+    if (ControlState().Contains(TControlStateItem::csReadingState) && AValue > 0) SetCurrentPPI(AValue);
+}
+
+void TZOLBasicForm::ReadState(TReader* AReader)
+{
+    FDeferredClientHeight = 0;
+    FDeferredClientWidth = 0;
+    DisableAlign();
+    try {
+        inherited::ReadState(AReader);
+    } catch (...) {
+        EnableAlign();
+        throw;
+    }
+    if (FDeferredClientWidth > 0) inherited::SetClientWidth(std::exchange(FDeferredClientWidth, 0));
+    if (FDeferredClientHeight > 0) inherited::SetClientHeight(std::exchange(FDeferredClientHeight, 0));
+    EnableAlign();
+}
+
+void TZOLBasicForm::AdjustSize()
+{
+    if (WindowState() == TWindowState::wsMaximized && !ParentWindow() && !AutoSize())
+        RequestAlign();
+    else
+        inherited::AdjustSize();
+}
+
+void TZOLBasicForm::WMSysKeyUp(TMessage& AMessage)
+{
+    if (AMessage.WParam != VK_MENU) return inherited::WMSysKeyUp(AMessage);
+    (void)DoKeyUp(AMessage);
+    AMessage.WParam = 0;
+}
+
+void TZOLBasicForm::WMEraseBkgnd(TMessage& AMessage)
+{
+    if (!ControlState().Contains(TControlStateItem::csDestroyingHandle)) inherited::WMEraseBkgnd(AMessage);
+}
+
 void TZOLBasicForm::ShowAndActivate(Byte AMode)
 {
     if (AMode == 2) {
@@ -229,10 +302,44 @@ void TZOLStyleForm::InitializeResources()
 
 // ---- TZOLCustomForm ----
 
-TZOLCustomForm::TZOLCustomForm(TComponent* AOwner)
-    : TImplements(AOwner), FStyle(TZOLStyleForm::Create(this)), FPadding(TZOLPadding::Create(0))
+namespace {
+
+// The library control of the window, else nullptr.
+TWinControl* ControlOfWindow(HWND AWindow)
+{
+    return AWindow ? FindControl(AWindow) : nullptr;
+}
+
+TComponent* DialogOwnerOf(HWND AOwnerWindow)
+{
+    if (TCustomForm* Form = GetParentForm(ControlOfWindow(AOwnerWindow))) return Form;
+    return Application();
+}
+
+} // namespace
+
+TZOLCustomForm::TZOLCustomForm(TComponent* AOwner) : TZOLCustomForm(AOwner, true, nullptr) {}
+
+TZOLCustomForm::TZOLCustomForm(TComponent* AOwner, Integer) : TZOLCustomForm(AOwner, false, nullptr) {}
+
+TZOLCustomForm::TZOLCustomForm(HWND AOwnerWindow, bool ACreateWithoutResource)
+    : TZOLCustomForm(DialogOwnerOf(AOwnerWindow), !ACreateWithoutResource, AOwnerWindow)
+{
+    TCustomForm* Parent = GetParentForm(ControlOfWindow(AOwnerWindow));
+    if (!Parent)
+        SetPopupMode(TPopupMode::pmNone);
+    else if (Parent == this)
+        SetPopupMode(TPopupMode::pmAuto);
+    else
+        SetPopupParent(Parent);
+}
+
+TZOLCustomForm::TZOLCustomForm(TComponent* AOwner, bool AReadsResource, HWND AOwnerWindow)
+    : TImplements(AOwner), FReadsResource(AReadsResource), FStyle(TZOLStyleForm::Create(this)),
+      FPadding(TZOLPadding::Create(0)), FOwnerWindow(AOwnerWindow)
 {
     FPadding->OnChanged = TNotifyEvent(this, &TZOLCustomForm::PaddingChanged);
+    SetPopupMode(TPopupMode::pmAuto);
 }
 
 TZOLCustomForm::~TZOLCustomForm()
@@ -251,10 +358,24 @@ void TZOLCustomForm::AdjustClientRect(TRect& ARect)
 
 void TZOLCustomForm::AfterConstruction()
 {
+    const UnicodeString Resource = ClassName();
+    if (FReadsResource && FindResource(Resource, RT_RCDATA)) ReadComponentRes(Resource, this);
+    AfterCreate();
     inherited::AfterConstruction();
     FConstructed = true;
     UpdateColors();
     UpdateImageLists();
+}
+
+void TZOLCustomForm::AfterCreate()
+{
+    SetDoubleBuffered(true);
+}
+
+TZOLResource* TZOLCustomForm::GetResource(const UnicodeString& AID, TZOLResourceClass AResourceClass,
+                                          TObject* ASender)
+{
+    return TZOLRootResourceCollection::GetResource(AID, AResourceClass, ASender);
 }
 
 void TZOLCustomForm::ResourceChanged(TObject*, TZOLResource*)
@@ -310,7 +431,17 @@ void TZOLCustomForm::DpiChanged()
 void TZOLCustomForm::AppSettingsChanged(Byte AChanges)
 {
     inherited::AppSettingsChanged(AChanges);
-    if (AChanges & zoAppChangedDarkMode) UpdateImageLists();
+    if (AChanges & zoAppChangedDarkMode) {
+        UpdateTitleBar();
+        UpdateImageLists();
+    }
+}
+
+void TZOLCustomForm::UpdateTitleBar()
+{
+    // Desktops of the GTK family draw the frame of a window with this property in their dark variant.
+    if (HandleAllocated() && !Parent())
+        SetWindowDisplayProperty(Handle(), "_GTK_THEME_VARIANT", TZOLApplication::IsDarkMode() ? "dark" : "");
 }
 
 UnicodeString TZOLCustomForm::ConfigSection()
@@ -335,6 +466,12 @@ void TZOLCustomForm::SavePosition(TZOLIniFile* AConfig)
 
 void TZOLCustomForm::LoadPosition(TZOLIniFile* AConfig)
 {
+    ++FPositionLoading;
+    struct TDone
+    {
+        Integer& Depth;
+        ~TDone() { --Depth; }
+    } const Done{FPositionLoading};
     const UnicodeString Section = ConfigSection();
     if (AConfig->ExistsKey(Section, u"WindowRect")) {
         const TRect Stored = AConfig->ReadRect(Section, u"WindowRect");
@@ -370,8 +507,20 @@ void TZOLCustomForm::SetShowInTaskBar(TShowInTaskbar AValue)
 void TZOLCustomForm::CreateParams(TCreateParams& AParams)
 {
     inherited::CreateParams(AParams);
-    if (!Parent() && !ParentWindow() && FShowInTaskBar == TShowInTaskbar::stAlways)
-        AParams.ExStyle |= WS_EX_APPWINDOW;
+    if (Parent() || ParentWindow()) return;
+    if (FShowInTaskBar == TShowInTaskbar::stAlways) AParams.ExStyle |= WS_EX_APPWINDOW;
+    if (FOwnerWindow && IsWindow(FOwnerWindow)) AParams.WndParent = FOwnerWindow;
+}
+
+void TZOLCustomForm::CreateWnd()
+{
+    inherited::CreateWnd();
+    UpdateTitleBar();
+}
+
+void TZOLCustomForm::CMRecreateWnd(TMessage& AMessage)
+{
+    if (FPositionLoading == 0) inherited::CMRecreateWnd(AMessage);
 }
 
 void TZOLCustomForm::SetStayOnTop(bool AValue)
@@ -402,6 +551,22 @@ void TZOLCustomForm::CMShowingChanged(TMessage& AMessage)
 
 void TZOLCustomForm::WndProc(TMessage& AMessage)
 {
+    switch (AMessage.Msg) {
+    case WM_SETCURSOR:
+        if (TZOLControls::HandleSetCursor(this, AMessage)) return;
+        break;
+    case WM_ENTERMENULOOP:
+        ++FMenuLoopDepth;
+        break;
+    case WM_EXITMENULOOP:
+        --FMenuLoopDepth;
+        break;
+    case WM_NCACTIVATE:
+        if (AMessage.WParam == 0 && FMenuLoopDepth > 0) AMessage.WParam = WPARAM(-1);
+        break;
+    default:
+        break;
+    }
     inherited::WndProc(AMessage);
     if (AMessage.Msg == WM_ACTIVATE || AMessage.Msg == WM_SHOWWINDOW ||
         (AMessage.Msg == WM_WINDOWPOSCHANGED && Visible()))
@@ -464,4 +629,9 @@ void zoForceForegroundWindow(HWND AWindow)
 {
     SetForegroundWindow(AWindow);
     SetFocus(AWindow);
+}
+
+bool zoSetWindowCornerPreference(HWND, Integer)
+{
+    return false;
 }

@@ -3,13 +3,15 @@
 // The bases of every window of the program. TZOLBasicForm follows the DPI of its monitor and of the
 // application's settings, rescaling itself in one batch (its controls hear CM_SCALECHANGING before and
 // CM_SCALECHANGED after), and hears the application's settings changes. TZOLCustomForm adds the
-// Ctrl+Enter and Escape dialog keys, the image-list variants for its DPI and dark mode, and the save and
+// Ctrl+Enter and Escape dialog keys, the resources of the built-in look for its controls, a title bar
+// that follows the dark mode, the image-list variants for its DPI and dark mode, and the save and
 // restore of its placement in a settings file. GUI thread only.
 
 #include "UI.Forms.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.UI.Application.h"
 #include "ZOL.UI.Controls.Base.h"
+#include "ZOL.UI.Resources.h"
 #include "ZOL.UI.Styles.h"
 #include "ZOL.Utils.DPIAware.h"
 
@@ -38,6 +40,16 @@ public:
     [[nodiscard]] Integer GetCurrentDpi() override { return CurrentPPI(); }
     void Changed(Byte AChanges) override { AppSettingsChanged(AChanges); }
 
+    // While the form's state is read the client size waits until the rest is read (the frame it adds
+    // to is known only then).
+    virtual void SetClientHeight(Integer AValue);
+    virtual void SetClientWidth(Integer AValue);
+    // While the form's state is read: the PPI its values stand for. Otherwise the form's PPI follows
+    // its rescaling alone.
+    void SetPixelsPerInch(Integer AValue);
+    // A maximized form without parent window only realigns; an AutoSize one sizes itself.
+    void AdjustSize() override;
+
 protected:
     // True when the key was consumed; the base consumes none.
     virtual bool DialogKey(TMessage& AMessage);
@@ -48,6 +60,11 @@ protected:
 
     void ChangeScale(Integer M, Integer D) override;
     void DoShow() override;
+    void ReadState(TReader* AReader) override;
+    // Alt released: the key-up event only.
+    void WMSysKeyUp(TMessage& AMessage) override;
+    // Nothing is erased while the window is being destroyed.
+    void WMEraseBkgnd(TMessage& AMessage) override;
     void CMDialogKey(TMessage& AMessage) override;
     // A window that takes no activation is shown and hidden without it.
     void CMShowingChanged(TMessage& AMessage) override;
@@ -56,6 +73,10 @@ protected:
 
 private:
     void ApplyColorSchema();
+
+    // The client size set while the state was read, 0 for none.
+    Integer FDeferredClientHeight = 0;
+    Integer FDeferredClientWidth = 0;
 };
 
 // The resources of a form's look.
@@ -77,11 +98,18 @@ protected:
     void InitializeResources() override;
 };
 
-class TZOLCustomForm : public TImplements<TZOLBasicForm, IZOLResourceChangeListener>
+class TZOLCustomForm : public TImplements<TZOLBasicForm, IZOLResourceProvider, IZOLResourceChangeListener>
 {
     RTL_CLASS(TZOLCustomForm, TZOLBasicForm)
 public:
+    // Create: reads the program's form resource (RCDATA) named after the form's class, when it has one,
+    // once the form is constructed.
     explicit TZOLCustomForm(TComponent* AOwner);
+    // CreateNew: without a form resource.
+    TZOLCustomForm(TComponent* AOwner, Integer ADummy);
+    // CreateDialog: a dialog of AOwnerWindow, whose window it is owned by: the form of the library
+    // control of that window owns it (the application when there is none) and is its popup parent.
+    TZOLCustomForm(HWND AOwnerWindow, bool ACreateWithoutResource);
     ~TZOLCustomForm() override;
     void AfterConstruction() override;
 
@@ -98,6 +126,9 @@ public:
     void SetShowInTaskBar(TShowInTaskbar AValue);
     // The form's colours follow its style once it is constructed.
     void ResourceChanged(TObject* ASender, TZOLResource* AResource) override;
+    // The controls of the form find their resources in the root collection.
+    [[nodiscard]] TZOLResource* GetResource(const UnicodeString& AID, TZOLResourceClass AResourceClass,
+                                            TObject* ASender) override;
 
     // The section of the settings file with the form's placement: its Name.
     [[nodiscard]] virtual UnicodeString ConfigSection();
@@ -110,6 +141,8 @@ public:
     virtual void LoadPosition(TZOLIniFile* AConfig);
 
 protected:
+    // Before the platform's construction ends (OnCreate).
+    virtual void AfterCreate();
     // Ctrl+Enter in a modal form answers mrOk; Escape answers mrCancel in a modal form and closes a
     // modeless one that CanCloseByEscape.
     bool DialogKey(TMessage& AMessage) override;
@@ -123,22 +156,37 @@ protected:
     void CMFontChanged(TMessage& AMessage) override;
     virtual void StayOnTopChanged() {}
     void CMShowingChanged(TMessage& AMessage) override;
+    // Not while the placement is being loaded.
+    void CMRecreateWnd(TMessage& AMessage) override;
+    // Counts the menu loops of the form's menus and popups: while one runs the caption stays active.
     void WndProc(TMessage& AMessage) override;
     void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
     void AdjustClientRect(TRect& ARect) override;
 
 private:
+    TZOLCustomForm(TComponent* AOwner, bool AReadsResource, HWND AOwnerWindow);
     void PaddingChanged(TObject*) { Realign(); }
+    // The desktop draws the frame dark while the application is in dark mode.
+    void UpdateTitleBar();
 
     bool FConstructed = false;
+    bool FReadsResource;
+    Integer FMenuLoopDepth = 0;
     bool FStayOnTop = false;
     TShowInTaskbar FShowInTaskBar = TShowInTaskbar::stDefault;
     TZOLStyleForm* FStyle;
     TZOLPadding* FPadding;
+    // The window given to the dialog constructor, nullptr for other forms.
+    HWND FOwnerWindow;
+    Integer FPositionLoading = 0;
 };
 
 // The window comes to the foreground with the focus.
 void zoForceForegroundWindow(HWND AWindow);
+// AMode 0 default, 1 square, 2 round, 3 small round corners; true when the desktop took it. No desktop
+// of this system lets a program choose its windows' corners, so the answer is always false.
+bool zoSetWindowCornerPreference(HWND AWindow, Integer AMode);
 
 // Keeps the library forms that ask for it top-most, without activating them, and lets them drop the
 // top-most state while a modal form runs.

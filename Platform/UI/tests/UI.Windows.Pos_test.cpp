@@ -116,6 +116,20 @@ TEST_F(WindowTree, NativeWindowsOnlyForShownTopLevelWindowsOfTheKindTheirStylesA
     EXPECT_FALSE(IsWindow(Inner));
 }
 
+TEST_F(WindowTree, DisplayPropertiesReachEveryNativeWindowOfTheirWindow)
+{
+    HWND Top = Form(Bounds(10, 20, 200, 100));
+    HWND Inner = Child(Top, Bounds(0, 0, 10, 10));
+    // Kept before the window is shown, sent once it is, changed and removed while it shows.
+    EXPECT_TRUE(SetWindowDisplayProperty(Top, "_GTK_THEME_VARIANT", "dark"));
+    EXPECT_FALSE(SetWindowDisplayProperty(Inner, "_GTK_THEME_VARIANT", "dark"));
+    ShowWindow(Top, SW_SHOW);
+    using TProperties = std::map<std::string, std::string>;
+    EXPECT_EQ(Null->NativeOf(Top)->Properties, (TProperties{{"_GTK_THEME_VARIANT", "dark"}}));
+    EXPECT_TRUE(SetWindowDisplayProperty(Top, "_GTK_THEME_VARIANT", ""));
+    EXPECT_TRUE(Null->NativeOf(Top)->Properties.empty());
+}
+
 TEST_F(WindowTree, SetWindowPosSendsChangingAndChangedAndTheirMoveAndSize)
 {
     Recorded = {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE, WM_NCCALCSIZE};

@@ -5,13 +5,18 @@
 #include "UI.Application.h"
 #include "UI.Focus.h"
 #include "UI.Input.h"
+#include "UI.Timer.h"
 #include "ZOL.UI.Controls.Base.h"
 
+#include "RTL.Filer.h"
+#include "RTL.Streams.h"
+
 #include <memory>
+#include <string_view>
 
 namespace {
 
-// A form whose window has a frame of 16 x 39 around its client area.
+// A form whose window has a frame of 16 x 39 around its client area, none without border.
 class TFramedForm : public TZOLCustomForm
 {
     RTL_CLASS_INLINE(TFramedForm, TZOLCustomForm)
@@ -19,7 +24,11 @@ public:
     using TZOLCustomForm::DialogKey;
     using TZOLCustomForm::TZOLCustomForm;
 
-    TRect GetClientRect() override { return {0, 0, Width() - 16, Height() - 39}; }
+    TRect GetClientRect() override
+    {
+        if (BorderStyle() == TFormBorderStyle::bsNone) return {0, 0, Width(), Height()};
+        return {0, 0, Width() - 16, Height() - 39};
+    }
     bool CanCloseByEscape() override { return ClosesByEscape; }
 
     bool ClosesByEscape = false;
@@ -232,6 +241,145 @@ TEST_F(FormsBase, ThePaddingIsKeptFreeAtTheFormsDpi)
     EXPECT_EQ(Child->BoundsRect(), TRect(10, 10, 190, 190));
     Form->ChangeDpi(144, nullptr);
     EXPECT_EQ(Child->BoundsRect(), TRect(15, 15, 285, 285));
+}
+
+} // namespace
+
+namespace {
+
+// Ends a modal loop that the keys did not end, so that a failing test does not hang.
+class TWatchdog : public TObject
+{
+    RTL_CLASS_INLINE(TWatchdog, TObject)
+public:
+    explicit TWatchdog(TCustomForm* AForm) : FForm(AForm), FTimer(TTimer::Create(nullptr))
+    {
+        FTimer->SetInterval(5000);
+        FTimer->SetOnTimer(TNotifyEvent(this, &TWatchdog::Fire));
+    }
+    ~TWatchdog() override { delete FTimer; }
+
+private:
+    void Fire(TObject*) { FForm->SetModalResult(mrAbort); }
+
+    TCustomForm* FForm;
+    TTimer* FTimer;
+};
+
+TEST_F(FormsBase, CtrlEnterAndEscapeEndAModalForm)
+{
+    Form->SetBounds(10, 10, 300, 200);
+    const std::unique_ptr<TWatchdog> Watchdog(TWatchdog::Create(Form.get()));
+    // Typed into another form before the modal one shows: they reach it from inside its loop.
+    const std::unique_ptr<TFramedForm> Other(TFramedForm::Create(nullptr));
+    Other->Show();
+    const auto Press = [&](Word AKey) {
+        Null->KeyDown(AKey);
+        Null->KeyUp(AKey);
+    };
+    // Ctrl+Shift+Enter does nothing; Escape cancels.
+    Null->KeyDown(VK_LCONTROL);
+    Null->KeyDown(VK_LSHIFT);
+    Press(VK_RETURN);
+    Null->KeyUp(VK_LSHIFT);
+    Null->KeyUp(VK_LCONTROL);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Form->ShowModal(), mrCancel);
+    EXPECT_FALSE(Form->Visible());
+    Null->KeyDown(VK_LCONTROL);
+    Press(VK_RETURN);
+    Null->KeyUp(VK_LCONTROL);
+    EXPECT_EQ(Form->ShowModal(), mrOk);
+}
+
+TEST_F(FormsBase, TheTitleBarFollowsTheDarkMode)
+{
+    const auto Variant = [&](TZOLCustomForm* AForm) {
+        const auto& Properties = Null->NativeOf(AForm->Handle())->Properties;
+        const auto It = Properties.find("_GTK_THEME_VARIANT");
+        return It == Properties.end() ? std::string("none") : It->second;
+    };
+    Form->Show();
+    EXPECT_EQ(Variant(Form.get()), "none");
+    TZOLApplication::SetDarkMode(TZOLBoolean::True);
+    EXPECT_EQ(Variant(Form.get()), "dark");
+    const std::unique_ptr<TFramedForm> Later(TFramedForm::Create(nullptr));
+    Later->Show();
+    EXPECT_EQ(Variant(Later.get()), "dark");
+    TZOLApplication::SetDarkMode(TZOLBoolean::False);
+    EXPECT_EQ(Variant(Form.get()), "none");
+    TZOLApplication::SetDarkMode(TZOLBoolean::Default);
+}
+
+void ReadForm(TComponent* AForm, std::string_view AText)
+{
+    TBytesStream Text(TBytes(AText.begin(), AText.end()));
+    TBytesStream Binary;
+    ObjectTextToBinary(&Text, &Binary);
+    Binary.SetPosition(0);
+    (void)Binary.ReadComponent(AForm);
+}
+
+TEST_F(FormsBase, TheClientSizeReadWaitsForTheRestOfTheFormAndThePpiIsTakenAsRead)
+{
+    // Read at once, the client size would count the frame that bsNone then takes away.
+    ReadForm(Form.get(), "object MainWindow: TFramedForm\n"
+                         "  ClientWidth = 300\n"
+                         "  ClientHeight = 200\n"
+                         "  BorderStyle = bsNone\n"
+                         "  PixelsPerInch = 144\n"
+                         "end\n");
+    EXPECT_EQ(Form->Width(), 300);
+    EXPECT_EQ(Form->Height(), 200);
+    EXPECT_EQ(Form->CurrentPPI(), 144);
+    // Outside reading the size applies at once and the PPI follows rescaling alone.
+    Form->SetBorderStyle(TFormBorderStyle::bsSizeable);
+    Form->SetClientWidth(400);
+    EXPECT_EQ(Form->Width(), 416);
+    Form->SetPixelsPerInch(96);
+    EXPECT_EQ(Form->CurrentPPI(), 144);
+}
+
+// Its form resource is compiled into the tests (tests/resources/RCDATA).
+class TResourcedForm : public TZOLCustomForm
+{
+    RTL_CLASS_INLINE(TResourcedForm, TZOLCustomForm)
+public:
+    using TZOLCustomForm::TZOLCustomForm;
+};
+
+TEST_F(FormsBase, CreateReadsTheFormResourceAndCreateNewDoesNot)
+{
+    const std::unique_ptr<TResourcedForm> Read(TResourcedForm::Create(nullptr));
+    EXPECT_EQ(Read->Caption(), u"From the resource");
+    EXPECT_TRUE(Read->DoubleBuffered());
+    const std::unique_ptr<TResourcedForm> Built(TResourcedForm::Create(nullptr, 0));
+    EXPECT_EQ(Built->Caption(), u"");
+    EXPECT_EQ(Built->PopupMode(), TPopupMode::pmAuto);
+}
+
+TEST_F(FormsBase, ADialogBelongsToTheFormOfItsOwnerWindow)
+{
+    auto* Panel = TBatchPanel::Create(Form.get());
+    Panel->SetParent(Form.get());
+    Panel->SetBounds(0, 0, 50, 50);
+    Form->Show();
+    TFramedForm* Dialog = TFramedForm::Create(Panel->Handle(), true);
+    EXPECT_EQ(Dialog->Owner(), Form.get());
+    EXPECT_EQ(Dialog->PopupParent(), Form.get());
+    Dialog->Show();
+    EXPECT_EQ(GetWindow(Dialog->Handle(), GW_OWNER), Form->Handle());
+    // Without a library control behind the window it belongs to the application.
+    const std::unique_ptr<TFramedForm> Lone(TFramedForm::Create(static_cast<HWND>(nullptr), true));
+    EXPECT_EQ(Lone->Owner(), Application());
+    EXPECT_EQ(Lone->PopupMode(), TPopupMode::pmNone);
+}
+
+TEST_F(FormsBase, TheFormsControlsResolveAgainstTheRootCollection)
+{
+    EXPECT_EQ(Form->GetResource(u"Form.Colors.Background", ClassOf<TZOLResourceColor>(), nullptr),
+              TZOLRootResourceCollection::GetResource(u"Form.Colors.Background", ClassOf<TZOLResourceColor>(),
+                                                      nullptr));
 }
 
 } // namespace
