@@ -19,6 +19,8 @@ RTL_PUBLISH(TZOLStyleEdit)
         P.Property(Name, &C::GetColor, &C::SetColor).Index(Index++).Stored(&C::IsColorStored);
 }
 
+RTL_REGISTER_CLASS(TZOLStyleEditButton);
+
 RTL_PUBLISH(TZOLCustomEdit)
 {
     using C = TZOLCustomEdit;
@@ -27,6 +29,7 @@ RTL_PUBLISH(TZOLCustomEdit)
     P.Property(u"FocusOnClick", &C::FocusOnClick, static_cast<void (C::*)(bool)>(&C::SetFocusOnClick))
         .Default(true);
     P.Property(u"Style", &C::Style, &C::SetStyle);
+    P.Property(u"StyleButton", &C::StyleButton, &C::SetStyleButton);
 }
 
 namespace {
@@ -77,6 +80,22 @@ TColor TZOLStyleEdit::GetTextColor(bool Enabled)
 void TZOLStyleEdit::DrawBorder(TCanvas* Canvas, const TRect& R, bool Hovered, bool Focused)
 {
     zoDrawFrame(Canvas, R, GetBorderColor(Hovered, Focused));
+}
+
+// ---- TZOLStyleEditButton ----
+
+void TZOLStyleEditButton::InitializeResources()
+{
+    GetColor(0)->InitializeDefaults(u"EditBox.Colors.ButtonText", false);
+    GetColor(1)->InitializeDefaults(u"EditBox.Colors.ButtonTextHover", false);
+    GetColor(2)->InitializeDefaults(u"EditBox.Colors.ButtonTextPressed", false);
+    GetColor(3)->InitializeDefaults(u"EditBox.Colors.ButtonTextDisabled", false);
+    InitializeTextures();
+}
+
+void TZOLStyleEditButton::InitializeTextures()
+{
+    GetTexture(0)->InitializeDefaults(u"EditBox.Textures.Button");
 }
 
 // ---- TZOLEditContextMenu ----
@@ -197,7 +216,8 @@ TZOLCustomEdit::TZOLCustomEdit(const TZOLInplaceInfo& AParams)
 
 TZOLCustomEdit::TZOLCustomEdit(TComponent* AOwner, const TParts& AParts, const TZOLInplaceInfo* AInplace)
     : TImplements(AOwner), FInplace(AInplace != nullptr),
-      FStyle(AParts.Style.Create(static_cast<TPersistent*>(this)))
+      FStyle(AParts.Style.Create(static_cast<TPersistent*>(this))),
+      FStyleButton(AParts.StyleButton.Create(static_cast<TPersistent*>(this)))
 {
     TControlStyle ControlStyle = this->ControlStyle();
     ControlStyle.Include(TControlStyleItem::csOpaque);
@@ -222,6 +242,7 @@ TZOLCustomEdit::TZOLCustomEdit(TComponent* AOwner, const TParts& AParts, const T
 
 TZOLCustomEdit::~TZOLCustomEdit()
 {
+    delete FStyleButton;
     delete FStyle;
 }
 
@@ -287,6 +308,7 @@ void TZOLCustomEdit::SetTargetDPI(Integer Value)
 {
     if (!FInplace) FTextIndent = zoScaleRectByDpi(Rect(2, 2, 2, 2), Value);
     FStyle->SetTargetDPI(Value);
+    FStyleButton->SetTargetDPI(Value);
 }
 
 void TZOLCustomEdit::InvalidateBorders()
@@ -304,6 +326,8 @@ void TZOLCustomEdit::TextChanged()
 void TZOLCustomEdit::WMKillFocus(TMessage& Message)
 {
     TZOLCustomControl::WMKillFocus(Message);
+    // The engines went first.
+    if (HasState(this, TComponentStateItem::csDestroying)) return;
     FEditor->SetFocused(false);
     InvalidateBorders();
 }
@@ -311,6 +335,8 @@ void TZOLCustomEdit::WMKillFocus(TMessage& Message)
 void TZOLCustomEdit::WMSetFocus(TMessage& Message)
 {
     TZOLCustomControl::WMSetFocus(Message);
+    // The engines went first.
+    if (HasState(this, TComponentStateItem::csDestroying)) return;
     FEditor->SetFocused(true);
     InvalidateBorders();
 }
