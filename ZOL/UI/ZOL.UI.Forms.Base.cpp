@@ -476,7 +476,7 @@ void TZOLCustomForm::LoadPosition(TZOLIniFile* AConfig)
     if (AConfig->ExistsKey(Section, u"WindowRect")) {
         const TRect Stored = AConfig->ReadRect(Section, u"WindowRect");
         const TSize Size =
-            IsSizeable(this) ? zoScaleSizeByDpi(Stored.Size(), CurrentPPI()) : TSize(Width(), Height());
+            IsSizeable(this) ? zoScaleSizeByDpi(Stored.Size(), CurrentPPI()) : TSize{Width(), Height()};
         WINDOWPLACEMENT Placement;
         Placement.rcNormalPosition = Bounds(Stored.Left, Stored.Top, Size.cx, Size.cy);
         SetWindowPlacement(Handle(), Placement);
@@ -486,7 +486,7 @@ void TZOLCustomForm::LoadPosition(TZOLIniFile* AConfig)
         MonitorGetByPoint(Monitor, BoundsRect().TopLeft());
         const TRect Form = BoundsRect();
         if (!Monitor.Bounds.Contains(Form.TopLeft()) ||
-            !Monitor.Bounds.Contains(Form.BottomRight() - TPoint(1, 1)))
+            !Monitor.Bounds.Contains(Form.BottomRight() - TPoint{1, 1}))
             MakeFullyVisible(Screen()->Monitors(Monitor.Index));
     }
     if (IsSizeable(this) && AConfig->ReadBool(Section, u"WindowMaximized", false))
