@@ -1,6 +1,7 @@
 #include "ZOL.UI.Controls.Edit.h"
 
 #include "ZOL.Classes.h"
+#include "ZOL.UI.Menus.h"
 #include "ZOL.Utils.DPIAware.h"
 
 #include "UI.Forms.h"
@@ -117,11 +118,11 @@ public:
         delete FNotifier;
     }
 
-    TPopupMenu* GetMenu(TComponent* Editor, TClassOf<TPopupMenu> MenuClass)
+    TZOLPopupMenu* GetMenu(TComponent* Editor, TClassOf<TZOLPopupMenu> MenuClass)
     {
         if (FMenu && FMenu->Owner() == Editor) return FMenu;
         delete std::exchange(FMenu, nullptr);
-        FMenu = static_cast<TPopupMenu*>(TClassOf<TComponent>(MenuClass).Create(Editor));
+        FMenu = static_cast<TZOLPopupMenu*>(TClassOf<TComponent>(MenuClass).Create(Editor));
         FMenu->FreeNotification(FNotifier);
         FMenu->OnPopup = TNotifyEvent(this, &TEditMenuCache::MenuPopup);
         return FMenu;
@@ -142,18 +143,11 @@ private:
         TMenuItem* Root = Menu->Items();
         Root->Clear();
         const auto Add = [&](TZOLEditAction Action) {
-            TMenuItem* Item = TMenuItem::Create(Menu);
-            Item->SetCaption(Captions[Integer(Action)]);
-            Item->SetTag(Integer(Action));
-            Item->OnClick = TNotifyEvent(this, &TEditMenuCache::ItemClick);
-            Item->SetEnabled(Actions->CanExecute(Action));
-            Root->Add(Item);
+            MenuItemAddTagged(Root, Captions[Integer(Action)], Integer(Action),
+                              TNotifyEvent(this, &TEditMenuCache::ItemClick))
+                ->SetEnabled(Actions->CanExecute(Action));
         };
-        const auto AddSeparator = [&] {
-            TMenuItem* Item = TMenuItem::Create(Menu);
-            Item->SetCaption(cLineCaption);
-            Root->Add(Item);
-        };
+        const auto AddSeparator = [&] { MenuItemAddSeparator(Root); };
         Add(TZOLEditAction::eaUndo);
         AddSeparator();
         Add(TZOLEditAction::eaCut);
@@ -175,7 +169,7 @@ private:
     static constexpr const char16_t* Captions[] = {u"Copy", u"Cut",       u"Paste",
                                                    u"Undo", u"SelectAll", u"Delete"};
 
-    TPopupMenu* FMenu = nullptr;
+    TZOLPopupMenu* FMenu = nullptr;
     TZOLComponentFreeNotifier* FNotifier;
 };
 
@@ -187,7 +181,7 @@ TEditMenuCache& MenuCache()
 
 } // namespace
 
-TPopupMenu* TZOLEditContextMenu::GetMenu(TComponent* Editor, TClassOf<TPopupMenu> MenuClass)
+TZOLPopupMenu* TZOLEditContextMenu::GetMenu(TComponent* Editor, TClassOf<TZOLPopupMenu> MenuClass)
 {
     return MenuCache().GetMenu(Editor, MenuClass);
 }
@@ -199,10 +193,9 @@ void TZOLEditContextMenu::Popup(TControl* Control, TComponent* Editor, TPoint Mo
         if (dynamic_cast<TCustomForm*>(Parent)) Parent->Perform(CM_CANCELMODE, 0, 0);
     if (auto* Windowed = dynamic_cast<TWinControl*>(Control); Windowed && !Windowed->Focused())
         SafeSetFocus(Windowed);
-    TPopupMenu* Menu = GetMenu(Editor, ClassOf<TPopupMenu>());
+    TZOLPopupMenu* Menu = GetMenu(Editor, ClassOf<TZOLPopupMenu>());
     Menu->SetPopupComponent(Control);
-    const TPoint At = Control->ClientToScreen(MousePos == TPoint{-1, -1} ? TPoint{0, 0} : MousePos);
-    Menu->Popup(At.X, At.Y);
+    Menu->PopupAtPoint(Control->ClientToScreen(MousePos == TPoint{-1, -1} ? TPoint{0, 0} : MousePos));
     Handled = true;
 }
 

@@ -10,7 +10,7 @@
 #include "ZOL.UI.Controls.Base.h"
 #include "ZOL.UI.Controls.Buttons.h"
 
-#include "UI.Menus.h"
+#include "ZOL.UI.Menus.Popup.h"
 
 #include <functional>
 #include <utility>
@@ -301,7 +301,7 @@ public:
     // keyboard) unless Handled or Control has a menu of its own; Handled becomes true.
     static void Popup(TControl* Control, TComponent* Editor, TPoint MousePos, bool& Handled);
     // The cached menu when Editor owns it; else a new one of MenuClass owned by Editor replaces it.
-    [[nodiscard]] static TPopupMenu* GetMenu(TComponent* Editor, TClassOf<TPopupMenu> MenuClass);
+    [[nodiscard]] static TZOLPopupMenu* GetMenu(TComponent* Editor, TClassOf<TZOLPopupMenu> MenuClass);
 };
 
 // ---- The host control ----
