@@ -481,6 +481,11 @@ TZOLResourceTexture* TZOLStyleScrollBox::TextureThumb(TScrollBarKind Kind) const
     return GetTexture(Kind == TScrollBarKind::sbHorizontal ? 4 : 5);
 }
 
+TRect TZOLStyleScrollBox::ThumbContentOffsets(TScrollBarKind Kind) const
+{
+    return ScaledContentOffsets(TextureThumb(Kind));
+}
+
 TZOLResourceTexture* TZOLStyleScrollBox::GetTexture(TScrollBarKind Kind, TZOLScrollBarPart Part)
 {
     switch (Part) {

@@ -166,6 +166,8 @@ public:
     [[nodiscard]] TZOLResourceTexture* TextureButtons(TScrollBarKind Kind) const;
     [[nodiscard]] TZOLResourceTexture* TextureThumb(TScrollBarKind Kind) const;
     [[nodiscard]] TZOLResourceTexture* TextureSizeGripArea() const { return GetTexture(6); }
+    // The margins by which the thumb picture is drawn larger than the thumb, at the texture's DPI.
+    [[nodiscard]] TRect ThumbContentOffsets(TScrollBarKind Kind) const;
 
     // Page parts are not drawn: the background shows.
     void DrawPart(HDC DC, const TRect& R, TScrollBarKind Kind, TZOLScrollBarPart Part,
