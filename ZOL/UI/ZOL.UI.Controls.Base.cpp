@@ -4,6 +4,7 @@
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.DPIAware.h"
 #include "ZOL.Utils.Shell.h"
+#include "ZOL.Utils.Strings.h"
 
 #include "UI.Cursors.h"
 #include "UI.Focus.h"
@@ -402,13 +403,16 @@ void zoCallHyperlinkEvent(TObject* Sender, const TZOLHyperlinkEvent& Event, cons
 {
     bool Handled = false;
     if (Event) Event(Sender, URL, Handled);
-    if (Handled || URL == u"_") return;
+    if (Handled) return;
     size_t First = 0, Last = URL.size();
     while (First < Last && URL[First] < 33)
         ++First;
     while (Last > First && URL[Last - 1] < 33)
         --Last;
-    ShellExecute(URL.substr(First, Last - First));
+    const UnicodeString Address = URL.substr(First, Last - First);
+    const bool Openable = zoBeginsWith(Address, u"http://", true) ||
+                          zoBeginsWith(Address, u"https://", true) || zoBeginsWith(Address, u"mailto:", true);
+    if (Openable) ShellExecute(Address);
 }
 
 // ---- Drag and scroll calculations ----

@@ -810,7 +810,9 @@ T* CreateControlTo(T*& Variable, TWinControl* Parent, const TRect& R, TAlign Ali
 // Handled of the event, false when it is not assigned.
 bool CallMouseWheelUpDownEvent(TObject* Sender, const TMouseWheelUpDownEvent& Event, TShiftState Shift,
                                TPoint MousePos);
-// Unless the event handles it, the URL ("_" is no address) opens later on the main thread.
+// Unless the event handles it, the URL opens later on the main thread: only an http, https or mailto
+// address (trimmed of blanks and control characters); other schemes, "time:" links and paths are left to
+// the event, since a link's text may come from a skin or a file.
 void zoCallHyperlinkEvent(TObject* Sender, const TZOLHyperlinkEvent& Event, const UnicodeString& URL);
 
 // Drag and scroll calculations
