@@ -1,5 +1,7 @@
 #include "ZOL.UI.CompoundControl.ContentCells.h"
 
+#include "ZOL.Geometry.h"
+
 RTL_DEFINE_CLASS(TZOLCompoundControlBaseContentCellViewInfo);
 RTL_DEFINE_CLASS(TZOLCompoundControlBaseCheckableContentCellViewInfo);
 RTL_DEFINE_CLASS(TZOLCompoundControlBaseContentCell);
@@ -64,9 +66,7 @@ TRect TZOLCompoundControlBaseContentCell::GetBounds() const
 
 TRect TZOLCompoundControlBaseContentCell::GetAbsoluteBounds() const
 {
-    const TRect R = GetBounds();
-    const TPoint Origin = FViewInfo->Owner()->GetViewItemsOrigin();
-    return Rect(R.Left + Origin.X, R.Top + Origin.Y, R.Right + Origin.X, R.Bottom + Origin.Y);
+    return zoRectOffset(GetBounds(), FViewInfo->Owner()->GetViewItemsOrigin());
 }
 
 void TZOLCompoundControlBaseContentCell::CalculateHitTest(TZOLHitTestInfo* HitTest)

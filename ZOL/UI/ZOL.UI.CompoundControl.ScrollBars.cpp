@@ -1,5 +1,6 @@
 #include "ZOL.UI.CompoundControl.ScrollBars.h"
 
+#include "ZOL.Geometry.h"
 #include "ZOL.Graphics.h"
 #include "ZOL.Timers.h"
 
@@ -24,17 +25,6 @@ constexpr Cardinal FirstRepeatDelay = 400;
 constexpr Cardinal RepeatInterval = 60;
 // How far a dragged thumb may leave the bar before it goes back to where the drag began.
 constexpr Integer SnapBackDistance = 120;
-
-TPoint CentreOf(const TRect& R)
-{
-    return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-}
-
-TRect Deflated(const TRect& R, const TRect& Margins)
-{
-    return Rect(R.Left + Margins.Left, R.Top + Margins.Top, R.Right - Margins.Right,
-                R.Bottom - Margins.Bottom);
-}
 
 TRect Inflated(const TRect& R, const TRect& Margins)
 {
@@ -159,7 +149,7 @@ void TZOLCompoundControlScrollBarViewInfo::DoDrawCells(TCanvas* Canvas)
 
 TPoint TZOLCompoundControlScrollBarViewInfo::ThumbCentre() const
 {
-    return CentreOf(Deflated(FThumb->Bounds(), FThumbnailExtends));
+    return zoRectContent(FThumb->Bounds(), FThumbnailExtends).CenterPoint();
 }
 
 Integer TZOLCompoundControlScrollBarViewInfo::PageDelta(TPoint P) const
@@ -346,7 +336,7 @@ void TZOLCompoundControlScrollBarThumbnailDragObject::DragMove(TPoint P, Integer
     const bool H = Bar->Horizontal();
     const TRect& Extends = Bar->ThumbnailExtends();
     const TRect& Track = Bar->TrackArea();
-    TRect R = Deflated(FThumb->Bounds(), Extends);
+    TRect R = zoRectContent(FThumb->Bounds(), Extends);
     const Integer TrackStart = H ? Track.Left : Track.Top;
     const Integer TrackEnd = H ? Track.Right : Track.Bottom;
     const Integer Start = H ? R.Left : R.Top;

@@ -23,6 +23,8 @@ void TZOLCompoundControl::AfterConstruction()
 {
     RegisterSubClass(FSubClass, CreateSubClass());
     inherited::AfterConstruction();
+    // The bounds set while constructing found no engine yet.
+    BoundsChanged();
     FSubClass->FullRefresh();
 }
 
@@ -102,12 +104,6 @@ bool TZOLCompoundControl::MouseWheel(TZOLMouseWheelDirection Direction, TShiftSt
     if (!inherited::MouseWheel(Direction, Shift, MousePos) && FSubClass)
         FSubClass->MouseWheel(Direction, Shift);
     return true;
-}
-
-void TZOLCompoundControl::Loaded()
-{
-    inherited::Loaded();
-    if (FSubClass) FSubClass->FullRefresh();
 }
 
 void TZOLCompoundControl::Paint()

@@ -34,6 +34,36 @@ public:
     // Stored in the engine, for descendants to publish
     [[nodiscard]] TZOLStyleScrollBox* StyleScrollBox() const { return FSubClass->StyleScrollBox(); }
     void SetStyleScrollBox(TZOLStyleScrollBox* Value) { FSubClass->SetStyleScrollBox(Value); }
+    [[nodiscard]] TNotifyEvent OnCalculated() const { return FSubClass->OnCalculated; }
+    void SetOnCalculated(TNotifyEvent Value) { FSubClass->OnCalculated = Value; }
+    [[nodiscard]] TZOLCompoundControlDropSourceDataEvent OnDropSourceData() const
+    {
+        return FSubClass->OnDropSourceData;
+    }
+    void SetOnDropSourceData(TZOLCompoundControlDropSourceDataEvent Value)
+    {
+        FSubClass->OnDropSourceData = Value;
+    }
+    [[nodiscard]] TZOLCompoundControlDropSourceFinishEvent OnDropSourceFinish() const
+    {
+        return FSubClass->OnDropSourceFinish;
+    }
+    void SetOnDropSourceFinish(TZOLCompoundControlDropSourceFinishEvent Value)
+    {
+        FSubClass->OnDropSourceFinish = Value;
+    }
+    [[nodiscard]] TZOLCompoundControlDropSourceStartEvent OnDropSourceStart() const
+    {
+        return FSubClass->OnDropSourceStart;
+    }
+    void SetOnDropSourceStart(TZOLCompoundControlDropSourceStartEvent Value)
+    {
+        FSubClass->OnDropSourceStart = Value;
+    }
+    [[nodiscard]] TZOLCompoundControlGetCursorEvent OnGetCursor() const { return FSubClass->OnGetCursor; }
+    void SetOnGetCursor(TZOLCompoundControlGetCursorEvent Value) { FSubClass->OnGetCursor = Value; }
+    [[nodiscard]] TNotifyEvent OnUpdateState() const { return FSubClass->OnUpdateState; }
+    void SetOnUpdateState(TNotifyEvent Value) { FSubClass->OnUpdateState = Value; }
 
     // IZOLCompoundControlSubClassContainer
     [[nodiscard]] Integer GetCurrentDpi() override { return CurrentPPI(); }
@@ -57,13 +87,13 @@ protected:
     [[nodiscard]] virtual TCursor DoGetCursor(TPoint P) { return FSubClass->GetCursor(P); }
 
     void BoundsChanged() override;
+    // Also after loading: the base's Loaded refreshes in full.
     void DoFullRefresh() override { FSubClass->FullRefresh(); }
     void FocusChanged() override;
     void SetTargetDPI(Integer Value) override;
     void ResourceChanged() override;
     void Localize(const UnicodeString& Section) override;
     bool MouseWheel(TZOLMouseWheelDirection Direction, TShiftState Shift, TPoint MousePos) override;
-    void Loaded() override;
     void Paint() override;
     bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
     void DoContextPopup(TPoint MousePos, bool& Handled) override;

@@ -231,11 +231,12 @@ void TZOLCustomControl::AfterConstruction()
 
 void TZOLCustomControl::BeforeDestruction()
 {
+    // The focus leaves while the engines still live: its messages reach them.
+    if (Parent()) RemoveFocus(true);
     // The engines go before the owned components, which they are among.
     delete std::exchange(FSubClasses, nullptr);
     inherited::BeforeDestruction();
     SetResourceCollection(nullptr);
-    if (Parent()) RemoveFocus(true);
     ReleaseControl(this);
 }
 

@@ -4,6 +4,8 @@
 // coloured boxes that record what happens to them.
 
 #include "ZOL.UI.CompoundControl.DragAndDrop.h"
+
+#include "CompoundControlMockHost.h"
 #include "ZOL.UI.CompoundControl.SubClass.h"
 
 #include "TestWindows.h"
@@ -27,28 +29,6 @@ inline void WriteDibPng(const std::string& AName, const TZOLDib* ADib)
         P |= 0xFF000000;
     WritePng(AName, Pixels, ADib->Width(), ADib->Height());
 }
-
-// Keeps what the engine asks of it; its client area sits at (100, 100) on the screen.
-class TMockHost final : public TImplements<TZOLUnknownObject, IZOLCompoundControlSubClassContainer>
-{
-    RTL_CLASS_INLINE(TMockHost, TZOLUnknownObject)
-public:
-    [[nodiscard]] Integer GetCurrentDpi() override { return 96; }
-    [[nodiscard]] TFont* GetFont() override { return nullptr; }
-    [[nodiscard]] bool GetEnabled() override { return true; }
-    void InvalidateRect(const TRect& R) override { Invalidated.push_back(R); }
-    void Update() override { ++Updates; }
-    [[nodiscard]] TPoint ClientToScreen(TPoint P) override { return {P.X + 100, P.Y + 100}; }
-    [[nodiscard]] TPoint ScreenToClient(TPoint P) override { return {P.X - 100, P.Y - 100}; }
-    [[nodiscard]] TWinControl* GetControl() override { return nullptr; }
-    [[nodiscard]] bool GetFocused() override { return false; }
-    void SetFocus() override {}
-    void UpdateCursor() override { ++CursorUpdates; }
-
-    std::vector<TRect> Invalidated;
-    Integer Updates = 0;
-    Integer CursorUpdates = 0;
-};
 
 // A box that logs its hot-track, press, check and expand notifications into the shared log.
 class TTestBox : public TImplements<TZOLCompoundControlCustomViewInfo, IZOLHotTrackObject,
@@ -171,15 +151,15 @@ protected:
     }
 };
 
-// A fresh null backend, a mock host and an engine of 200 x 100.
-class TCompoundControlTest : public TWindowTest
+// A fresh null backend, a mock host and an engine of T, 200 x 100 unless a test sizes it again.
+template <class T> class TEngineTest : public TWindowTest
 {
 protected:
     void SetUp() override
     {
         TWindowTest::SetUp();
         Host = TMockHost::Create();
-        Engine = TTestSubClass::Create(Host);
+        Engine = T::Create(Host);
         Engine->Calculate(Rect(0, 0, 200, 100));
         Null->MouseMove({0, 0});
     }
@@ -192,6 +172,8 @@ protected:
     void Wait(Cardinal Ms) { UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + Ms); }
 
     TMockHost* Host = nullptr;
-    TTestSubClass* Engine = nullptr;
+    T* Engine = nullptr;
     std::vector<std::string> Log;
 };
+
+using TCompoundControlTest = TEngineTest<TTestSubClass>;

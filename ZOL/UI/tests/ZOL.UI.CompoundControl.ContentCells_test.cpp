@@ -6,23 +6,9 @@
 
 namespace {
 
-class TContentCells : public TWindowTest
+class TContentCells : public TEngineTest<TTestCellEngine>
 {
 protected:
-    void SetUp() override
-    {
-        TWindowTest::SetUp();
-        Host = TMockHost::Create();
-        Engine = TTestCellEngine::Create(Host);
-        Engine->Calculate(Rect(0, 0, 200, 100));
-        Null->MouseMove({0, 0});
-    }
-    void TearDown() override
-    {
-        delete Engine;
-        delete Host;
-        TWindowTest::TearDown();
-    }
     [[nodiscard]] TTestCellContent* Content() const { return Engine->Content(); }
     [[nodiscard]] TZOLCompoundControlContentCellList* Cells() const { return Content()->Cells; }
     void Fill(Integer ACount, SmallInt AHeight)
@@ -36,9 +22,6 @@ protected:
         Engine->Draw(Dib->GetCanvas());
         return Dib;
     }
-
-    TMockHost* Host = nullptr;
-    TTestCellEngine* Engine = nullptr;
 };
 
 TEST_F(TContentCells, AnEmptyListShowsAndHitsNothing)

@@ -269,15 +269,13 @@ TEST_F(TDragController, ADropSourceThatDropsNothingFinishesCancelled)
     Engine2->OnDropSourceFinish = TZOLCompoundControlDropSourceFinishEvent(&Finish, &TFinishLog::Finish);
     Engine2->OnDropSourceData = TZOLCompoundControlDropSourceDataEvent(&Finish, &TFinishLog::Fill);
 
+    // The release waits in the queue for the drag loop, which starts after the move that asked for it.
     Null->MouseMove(Control->ClientToScreen({20, 20}));
     Null->MouseDown(TMouseButton::mbLeft, Control->ClientToScreen({20, 20}));
     Null->MouseMove(Control->ClientToScreen({40, 20}));
-    PumpMessages();
-    EXPECT_EQ(Finish.Data, 1);
-    EXPECT_TRUE(Engine2->DragAndDropController()->IsActive()) << "the drop source runs";
     Null->MouseUp(TMouseButton::mbLeft, Control->ClientToScreen({40, 20}));
-    PumpUntil([&] { return !Finish.Finished.empty(); }, 2000);
-    PumpMessages();
+    ASSERT_TRUE(PumpUntil([&] { return !Finish.Finished.empty(); }, 2000));
+    EXPECT_EQ(Finish.Data, 1);
     EXPECT_EQ(Finish.Finished, std::vector<bool>{true});
     EXPECT_FALSE(Engine2->DragAndDropController()->IsActive());
 }

@@ -2,26 +2,11 @@
 
 #include "CompoundControlTest.h"
 
-#include "ZOL.Graphics.SkinImage.h"
+#include "TestFrames.h"
 
 #include <memory>
 
 namespace {
-
-// AFrames frames of AWidth x AHeight side by side, each a shade of its own; ARed tells the textures apart.
-std::unique_ptr<TZOLSkinImage> Frames(Integer AFrames, Integer AWidth, Integer AHeight, Byte ARed)
-{
-    std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
-    Image->SetSize(AWidth * AFrames, AHeight);
-    TZOLPixel32* Pixels = Image->Pixels();
-    for (Integer Y = 0; Y < AHeight; ++Y)
-        for (Integer X = 0; X < AWidth * AFrames; ++X) {
-            const Byte Shade = Byte(60 + 40 * (X / AWidth));
-            Pixels[Y * AWidth * AFrames + X] = {Shade, Byte(255 - Shade), ARed, 255};
-        }
-    Image->SetFrameCount(AFrames);
-    return Image;
-}
 
 // Content of a given size over the whole client area, painted as a gradient of rows.
 class TTestContent : public TZOLCompoundControlScrollContainerViewInfo
@@ -69,32 +54,23 @@ protected:
     }
 };
 
-class TScrollBars : public TWindowTest
+class TScrollBars : public TEngineTest<TScrollEngine>
 {
 protected:
     void SetUp() override
     {
-        TWindowTest::SetUp();
-        Host = TMockHost::Create();
-        Engine = TScrollEngine::Create(Host);
+        TEngineTest::SetUp();
         TZOLStyleScrollBox* S = Engine->StyleScrollBox();
-        S->TextureBackground(TScrollBarKind::sbHorizontal)->ImportImage(Frames(1, 4, 20, 0).get(), 96);
-        S->TextureBackground(TScrollBarKind::sbVertical)->ImportImage(Frames(1, 20, 4, 0).get(), 96);
-        S->TextureButtons(TScrollBarKind::sbHorizontal)->ImportImage(Frames(8, 16, 20, 120).get(), 96);
-        S->TextureButtons(TScrollBarKind::sbVertical)->ImportImage(Frames(8, 20, 16, 120).get(), 96);
-        S->TextureThumb(TScrollBarKind::sbHorizontal)->ImportImage(Frames(4, 20, 20, 250).get(), 96);
-        S->TextureThumb(TScrollBarKind::sbVertical)->ImportImage(Frames(4, 20, 20, 250).get(), 96);
+        S->TextureBackground(TScrollBarKind::sbHorizontal)->ImportImage(TestFrames(1, 4, 20, 0).get(), 96);
+        S->TextureBackground(TScrollBarKind::sbVertical)->ImportImage(TestFrames(1, 20, 4, 0).get(), 96);
+        S->TextureButtons(TScrollBarKind::sbHorizontal)->ImportImage(TestFrames(8, 16, 20, 120).get(), 96);
+        S->TextureButtons(TScrollBarKind::sbVertical)->ImportImage(TestFrames(8, 20, 16, 120).get(), 96);
+        S->TextureThumb(TScrollBarKind::sbHorizontal)->ImportImage(TestFrames(4, 20, 20, 250).get(), 96);
+        S->TextureThumb(TScrollBarKind::sbVertical)->ImportImage(TestFrames(4, 20, 20, 250).get(), 96);
         Engine->Calculate(Rect(0, 0, 200, 150));
         // A window under the engine's place, so that the pressed buttons show in the key state.
         ShowWindow(Form(Rect(100, 100, 300, 250), WS_POPUP), SW_SHOWNOACTIVATE);
-        Null->MouseMove({0, 0});
         PumpMessages();
-    }
-    void TearDown() override
-    {
-        delete Engine;
-        delete Host;
-        TWindowTest::TearDown();
     }
 
     void SetContent(Integer W, Integer H)
@@ -130,9 +106,6 @@ protected:
         PumpMessages();
         Engine->MouseUp(TMouseButton::mbLeft, {}, P);
     }
-
-    TMockHost* Host = nullptr;
-    TScrollEngine* Engine = nullptr;
 };
 
 TEST_F(TScrollBars, BarsAppearFromTheFirstPixelOfOverflowAndTakeTheirRoom)
@@ -261,6 +234,25 @@ TEST_F(TScrollBars, DraggingTheThumbSnapsBackFarAwayAndEscapeRestores)
     Release({190, 100});
     const TRect Jumped = VBar()->Thumb()->Bounds();
     EXPECT_EQ((Jumped.Top + Jumped.Bottom) / 2, 100);
+}
+
+TEST_F(TScrollBars, PartsLightUpUnderTheMouseAndFadeWhenItLeaves)
+{
+    SetContent(180, 1000);
+    TZOLCompoundControlScrollBarPartViewInfo* Thumb = VBar()->Thumb();
+    const TPoint Over = Thumb->Bounds().CenterPoint();
+    Engine->MouseMove({}, Over);
+    EXPECT_EQ(Thumb->State(), 1);
+    EXPECT_TRUE(Engine->HitTest()->GetHitObjectFlag(cchtScrollBar));
+    Press(Over);
+    EXPECT_EQ(Thumb->State(), 2);
+    Release(Over);
+    Engine->MouseMove({}, {50, 50});
+    EXPECT_EQ(Thumb->State(), 0);
+    TZOLAnimation* Fade = nullptr;
+    EXPECT_TRUE(AnimationManager()->Find(Thumb, Fade)) << "from hover to normal";
+    Wait(1000);
+    EXPECT_FALSE(AnimationManager()->Find(Thumb, Fade));
 }
 
 TEST_F(TScrollBars, AThumbThatCannotStretchKeepsItsSizeAndTheRangeLosesThePage)

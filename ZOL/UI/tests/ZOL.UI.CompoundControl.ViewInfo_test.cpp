@@ -1,6 +1,5 @@
 #include "CompoundControlTest.h"
 
-
 namespace {
 
 using TViewInfos = TCompoundControlTest;

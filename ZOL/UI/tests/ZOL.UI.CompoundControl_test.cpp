@@ -15,6 +15,14 @@ class TWheelSubClass : public TTestSubClass
 public:
     using TTestSubClass::TTestSubClass;
     Integer Wheels = 0;
+    // The inner size the engine asks for when auto-sized.
+    TSize Content{100, 50};
+
+    void CalculateAutoSize(Integer& Width, Integer& Height) override
+    {
+        Width = Content.cx;
+        Height = Content.cy;
+    }
 
 protected:
     void ProcessMouseWheel(TZOLMouseWheelDirection, TShiftState) override { ++Wheels; }
@@ -80,6 +88,7 @@ TEST_F(TCompoundHost, AControlMadeInCodeIs320By240AndPaintsItsEngine)
 TEST_F(TCompoundHost, PointsStayWhereTheyAreBeforeTheWindowExists)
 {
     std::unique_ptr<TTestCompound> Loose(TTestCompound::Create(nullptr));
+    EXPECT_EQ(Loose->Engine()->Bounds(), Rect(0, 0, 320, 240));
     EXPECT_EQ(Loose->ClientToScreen({5, 7}), TPoint(5, 7));
     EXPECT_EQ(Loose->ScreenToClient({5, 7}), TPoint(5, 7));
     EXPECT_FALSE(Loose->GetFocused());
@@ -114,6 +123,15 @@ TEST_F(TCompoundHost, DisablingTheControlDisablesItsEngine)
     EXPECT_FALSE(Control->Engine()->Enabled());
     Control->SetEnabled(true);
     EXPECT_TRUE(Control->Engine()->Enabled());
+}
+
+TEST_F(TCompoundHost, AutoSizeSizesTheInnerAreaAndKeepsThePadding)
+{
+    Control->Padding()->SetAll(5);
+    Control->SetAutoSize(true);
+    EXPECT_EQ(Control->Width(), 110);
+    EXPECT_EQ(Control->Height(), 60);
+    EXPECT_EQ(Control->Engine()->Bounds(), Rect(5, 5, 105, 55));
 }
 
 TEST_F(TCompoundHost, TheCursorComesFromTheHitTest)

@@ -5,6 +5,7 @@
 #include "UI.Forms.h"
 #include "UI.Timers.h"
 
+#include "TestFrames.h"
 #include "ZOL.Graphics.SkinImage.h"
 
 #include "RTL.Math.h"
@@ -14,21 +15,6 @@
 #include <vector>
 
 namespace {
-
-// AFrames frames of AWidth x AHeight side by side, each in its own colour; ARed tells the textures apart.
-std::unique_ptr<TZOLSkinImage> Frames(Integer AFrames, Integer AWidth, Integer AHeight, Byte ARed)
-{
-    std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
-    Image->SetSize(AWidth * AFrames, AHeight);
-    TZOLPixel32* Pixels = Image->Pixels();
-    for (Integer Y = 0; Y < AHeight; ++Y)
-        for (Integer X = 0; X < AWidth * AFrames; ++X) {
-            const Byte Shade = Byte(40 + 25 * (X / AWidth));
-            Pixels[Y * AWidth * AFrames + X] = {Shade, Byte(255 - Shade), ARed, 255};
-        }
-    Image->SetFrameCount(AFrames);
-    return Image;
-}
 
 struct TScrollLog
 {
@@ -57,9 +43,11 @@ protected:
         Form->SetBounds(100, 100, 400, 300);
         Bar = TZOLScrollBar::Create(Form.get());
         TZOLStyleScrollBox* Style = Bar->Style();
-        Style->TextureBackground(TScrollBarKind::sbHorizontal)->ImportImage(Frames(1, 4, 20, 0).get(), 96);
-        Style->TextureButtons(TScrollBarKind::sbHorizontal)->ImportImage(Frames(8, 16, 20, 120).get(), 96);
-        Style->TextureThumb(TScrollBarKind::sbHorizontal)->ImportImage(Frames(4, 20, 20, 250).get(), 96);
+        Style->TextureBackground(TScrollBarKind::sbHorizontal)
+            ->ImportImage(TestFrames(1, 4, 20, 0).get(), 96);
+        Style->TextureButtons(TScrollBarKind::sbHorizontal)
+            ->ImportImage(TestFrames(8, 16, 20, 120).get(), 96);
+        Style->TextureThumb(TScrollBarKind::sbHorizontal)->ImportImage(TestFrames(4, 20, 20, 250).get(), 96);
         Bar->SetBounds(20, 20, 200, 30);
         Bar->SetParent(Form.get());
         Bar->OnScroll = TScrollEvent(&Log, &TScrollLog::Scroll);
