@@ -251,7 +251,7 @@ void TZOLTreeListNode::SetGroup(TZOLTreeListGroup* Value)
 
 Integer TZOLTreeListNode::GetIndex() const
 {
-    return FParent ? FParent->FChildren->IndexOf(this) : 0;
+    return FParent && FParent->FChildren ? FParent->FChildren->IndexOf(this) : 0;
 }
 
 void TZOLTreeListNode::SetIndex(Integer Value)
@@ -310,14 +310,14 @@ Integer TZOLTreeListNode::GetAbsoluteVisibleIndex() const
 
 TZOLTreeListNode* TZOLTreeListNode::GetNextSibling() const
 {
-    if (!FParent) return nullptr;
+    if (!FParent || !FParent->FChildren) return nullptr;
     const Integer Index = GetIndex() + 1;
     return Index < FParent->FChildren->Count() ? FParent->FChildren->Items(Index) : nullptr;
 }
 
 TZOLTreeListNode* TZOLTreeListNode::GetPrevSibling() const
 {
-    if (!FParent) return nullptr;
+    if (!FParent || !FParent->FChildren) return nullptr;
     const Integer Index = GetIndex() - 1;
     return Index >= 0 ? FParent->FChildren->Items(Index) : nullptr;
 }
