@@ -131,6 +131,9 @@ public:
     // The first and the last row inside the content area.
     void GetFullyVisibleRows(Integer& AFirst, Integer& ALast) const;
 
+    // Escape while a search is active.
+    [[nodiscard]] bool WantSpecialKey(Word AKey, TShiftState AShift) override;
+
     // Persistence: the column layout under the key AItem + ".ColumnsData"
     virtual void ConfigLoad(TZOLIniFile* ASettings, const UnicodeString& ASection,
                             const UnicodeString& AItem);
@@ -229,7 +232,6 @@ protected:
     void ProcessMouseDown(TMouseButton AButton, TShiftState AShift) override;
     void ProcessMouseUp(TMouseButton AButton, TShiftState AShift) override;
     void ProcessMouseWheel(TZOLMouseWheelDirection ADirection, TShiftState AShift) override;
-    [[nodiscard]] bool WantSpecialKey(Word AKey, TShiftState AShift) override;
 
 private:
     class TRowsViewInfo;

@@ -126,6 +126,8 @@ protected:
         Engine->KeyDown(AKey, AShift);
         Engine->KeyUp(AKey, AShift);
     }
+    void Press(Word AKey, TShiftState AShift) { Engine->KeyDown(AKey, AShift); }
+    void Release(Word AKey) { Engine->KeyUp(AKey, {}); }
     void Type(const char16_t* AText)
     {
         for (const char16_t* C = AText; *C; ++C) {
