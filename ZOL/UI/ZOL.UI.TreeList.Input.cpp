@@ -281,7 +281,11 @@ TObject* TZOLTreeListSubClass::GetNextObject(TObject* ACurrent, Word AKey)
     const Integer Step = AKey == VK_HOME || AKey == VK_NEXT || AKey == VK_DOWN ? 1 : -1;
     while (!IsAcceptableRow(Row, AKey) && Row + Step >= 0 && Row + Step <= Last)
         Row += Step;
-    if (IsAcceptableRow(Row, AKey)) return FRows[size_t(Row)].Object;
+    if (IsAcceptableRow(Row, AKey)) {
+        // The caller looks the target's row up next.
+        FRowHint = Row;
+        return FRows[size_t(Row)].Object;
+    }
     return IsAcceptableRow(Current, AKey) ? ACurrent : nullptr;
 }
 
@@ -491,7 +495,7 @@ void TZOLTreeListSubClass::ProcessMouseWheel(TZOLMouseWheelDirection ADirection,
         return;
     }
     if (FOptionsBehavior->MouseWheelScrollLines() > 0) Lines = FOptionsBehavior->MouseWheelScrollLines();
-    ScrollBy(0, Sign * Lines * RowHeight());
+    ScrollByLines(Lines, ADirection);
 }
 
 // ---- Incremental search ----
@@ -500,6 +504,12 @@ bool TZOLTreeListSubClass::IsIncSearchFiltering() const
 {
     return FIncSearch->Mode() == TZOLIncrementalSearchMode::ismFilter && FIncSearch->GetActive() &&
            FIncSearchValueIndex >= 0;
+}
+
+bool TZOLTreeListSubClass::IsIncSearchHighlighted(Integer AValueIndex, UnicodeStringView AText,
+                                                  Integer& AStart, Integer& AFinish) const
+{
+    return AValueIndex == FIncSearchValueIndex && FIncSearch->GetHighlightBounds(AText, AStart, AFinish);
 }
 
 void TZOLTreeListSubClass::UpdateIncSearchValueIndex()

@@ -564,6 +564,11 @@ void TZOLTreeListSubClass::ScrollBy(Integer ADeltaX, Integer ADeltaY)
     SetViewport({FViewport.X + ADeltaX, FViewport.Y + ADeltaY});
 }
 
+void TZOLTreeListSubClass::ScrollByLines(Integer ALines, TZOLMouseWheelDirection ADirection)
+{
+    ScrollBy(0, (ADirection == TZOLMouseWheelDirection::mwdUp ? -ALines : ALines) * RowHeight());
+}
+
 void TZOLTreeListSubClass::SetViewport(TPoint Value)
 {
     const Integer MaxY = std::max(Integer(FRows.size()) * RowHeight() - Bounds().Height(), 0);
