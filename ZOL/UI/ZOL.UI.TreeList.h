@@ -242,6 +242,19 @@ protected:
 private:
     class TRowsViewInfo;
 
+    // Runs AWork inside a long operation and an update; both end also when AWork raises.
+    template <class TWork> void LongUpdating(TWork&& AWork)
+    {
+        BeginLongOperation();
+        try {
+            zoUpdating(*this, std::forward<TWork>(AWork));
+        } catch (...) {
+            EndLongOperation();
+            throw;
+        }
+        EndLongOperation();
+    }
+
     // The focusing routine.
     void FocusObject(TObject* AObject, bool ADropSelection, bool AMakeVisible);
     // Focuses ATarget, or selects the range from the anchor to it with Shift or Ctrl.
