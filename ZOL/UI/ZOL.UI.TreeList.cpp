@@ -56,6 +56,7 @@ void TZOLTreeListSubClass::AfterConstruction()
     FIncSearch->OnLookup = TZOLIncrementalSearchLookupEvent(this, &TZOLTreeListSubClass::IncSearchLookup);
     FIncSearch->OnChange = TNotifyEvent(this, &TZOLTreeListSubClass::IncSearchChanged);
     FSelection = TZOLTreeListNodeList::Create();
+    FStyle = CreateStyle();
     inherited::AfterConstruction();
 }
 
@@ -76,6 +77,7 @@ TZOLTreeListSubClass::~TZOLTreeListSubClass()
     delete std::exchange(FColumns, nullptr);
     delete std::exchange(FGroups, nullptr);
     delete std::exchange(FRootNode, nullptr);
+    delete std::exchange(FStyle, nullptr);
     delete std::exchange(FOptionsView, nullptr);
     delete std::exchange(FOptionsBehavior, nullptr);
     delete std::exchange(FOptionsCustomizing, nullptr);
@@ -115,6 +117,17 @@ TZOLTreeListOptionsSelection* TZOLTreeListSubClass::CreateOptionsSelection()
 TZOLTreeListOptionsView* TZOLTreeListSubClass::CreateOptionsView()
 {
     return TZOLTreeListOptionsView::Create(this);
+}
+
+TZOLStyleTreeList* TZOLTreeListSubClass::CreateStyle()
+{
+    return TZOLStyleTreeList::Create(this);
+}
+
+void TZOLTreeListSubClass::SetTargetDPI(Integer Value)
+{
+    FStyle->SetTargetDPI(Value);
+    inherited::SetTargetDPI(Value);
 }
 
 TZOLCompoundControlCustomViewInfo* TZOLTreeListSubClass::CreateViewInfo()
