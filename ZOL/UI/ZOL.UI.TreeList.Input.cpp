@@ -409,7 +409,7 @@ void TZOLTreeListSubClass::ProcessMouseUp(TMouseButton AButton, TShiftState AShi
     const bool Modified =
         AShift.Contains(TShiftStateItem::ssShift) || AShift.Contains(TShiftStateItem::ssCtrl);
     // A drag that ran leaves no click behind.
-    if (AButton == TMouseButton::mbLeft && Hit == PressedObject() && ClickCount() > 0 &&
+    if (AButton == TMouseButton::mbLeft && Hit && Hit == PressedObject() && ClickCount() > 0 &&
         FSelectedBeforeMouseDown && (!GetMultiSelect() || !Modified))
         FocusObject(GetClickFocusTarget(Hit), true, !IsClickOnControl());
     FSelectedBeforeMouseDown = false;

@@ -280,3 +280,49 @@ TEST_F(TTreeListEngine, TheStyleDrawsGridlinesInItsGridColour)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TTreeListEngine, AMovedGroupOrderLaysTheTopLevelOutGroupByGroup)
+{
+    TZOLTreeListGroup* G1 = Engine->Groups()->Add(u"G1");
+    TZOLTreeListGroup* G2 = Engine->Groups()->Add(u"G2");
+    zoUpdating(*Engine, [&] {
+        Add(u"a")->SetGroup(G1);
+        Add(u"b")->SetGroup(G2);
+        Add(u"c")->SetGroup(G1);
+    });
+    EXPECT_EQ(RowsText(), "[G1] a [G2] b [G1] c");
+    Engine->GetSortByList()->Add(Engine->Columns()->Add(u"c0"));
+    Engine->Groups()->Move(0, {G2});
+    EXPECT_EQ(RowsText(), "[G2] b [G1] a c");
+    EXPECT_EQ(Engine->GetSortByList()->Count(), 0);
+}
+
+TEST_F(TTreeListEngine, GroupHeaderClicksExpandOneOrAllAndDoubleClicksFocusTheFirstNode)
+{
+    TZOLTreeListGroup* G1 = Engine->Groups()->Add(u"G1");
+    TZOLTreeListGroup* G2 = Engine->Groups()->Add(u"G2");
+    zoUpdating(*Engine, [&] {
+        Add(u"a")->SetGroup(G1);
+        Add(u"b")->SetGroup(G2);
+    });
+    Click(0, {}, TMouseButton::mbLeft, 5);
+    EXPECT_FALSE(G1->GetExpanded());
+    EXPECT_TRUE(G2->GetExpanded());
+    Wait(1000);
+    Click(0, {TShiftStateItem::ssAlt}, TMouseButton::mbLeft, 5);
+    EXPECT_TRUE(G1->GetExpanded());
+    EXPECT_TRUE(G2->GetExpanded());
+    Wait(1000);
+    Click(2);
+    Click(2);
+    EXPECT_TRUE(G2->GetExpanded() == false);
+    Wait(1000);
+    Click(2);
+    Click(2);
+    EXPECT_TRUE(G2->GetExpanded());
+    EXPECT_EQ(Focused(), "b");
+}
+
+} // namespace
