@@ -1,6 +1,8 @@
 #include "ZOL.UI.TreeList.h"
 
 #include "ZOL.FileFormats.Ini.h"
+#include "ZOL.UI.Menus.Popup.h"
+#include "ZOL.UI.Menus.Styles.h"
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.Strings.h"
 
@@ -57,6 +59,7 @@ void TZOLTreeListSubClass::AfterConstruction()
     FIncSearch->OnChange = TNotifyEvent(this, &TZOLTreeListSubClass::IncSearchChanged);
     FSelection = TZOLTreeListNodeList::Create();
     FStyle = CreateStyle();
+    FStylePopupMenu = TZOLStylePopupMenu::Create(this);
     inherited::AfterConstruction();
 }
 
@@ -82,6 +85,8 @@ TZOLTreeListSubClass::~TZOLTreeListSubClass()
     delete std::exchange(FOptionsBehavior, nullptr);
     delete std::exchange(FOptionsCustomizing, nullptr);
     delete std::exchange(FOptionsSelection, nullptr);
+    delete std::exchange(FColumnsCustomizationMenu, nullptr);
+    delete std::exchange(FStylePopupMenu, nullptr);
     delete std::exchange(FIncSearch, nullptr);
     delete std::exchange(FSelection, nullptr);
     delete FAbsoluteVisibleNodes;
@@ -127,6 +132,7 @@ TZOLStyleTreeList* TZOLTreeListSubClass::CreateStyle()
 void TZOLTreeListSubClass::SetTargetDPI(Integer Value)
 {
     FStyle->SetTargetDPI(Value);
+    FStylePopupMenu->SetTargetDPI(Value);
     inherited::SetTargetDPI(Value);
 }
 

@@ -23,6 +23,8 @@
 #include <vector>
 
 class TZOLIniFile;
+class TZOLPopupMenu;
+class TZOLStylePopupMenu;
 
 using TZOLTreeListNodeClass = TClassOf<TZOLTreeListNode>;
 
@@ -127,6 +129,7 @@ public:
     [[nodiscard]] TZOLTreeListOptionsView* OptionsView() const { return FOptionsView; }
     [[nodiscard]] TZOLTreeListNodeList* Selection() const { return FSelection; }
     [[nodiscard]] TZOLStyleTreeList* Style() const { return FStyle; }
+    [[nodiscard]] TZOLStylePopupMenu* StylePopupMenu() const { return FStylePopupMenu; }
     // Copies the style's values.
     void SetStyle(TZOLStyleTreeList* Value) { FStyle->Assign(Value); }
     // The style's too.
@@ -282,10 +285,15 @@ protected:
     virtual void ProcessGroupClick(TShiftState AShift, TZOLTreeListGroup* AGroup);
     virtual void ProcessNodeClick(TShiftState AShift, TZOLTreeListNode* ANode);
     virtual void SelectOnMouseDown(TMouseButton AButton, TShiftState AShift);
+    // P: client coordinates.
+    virtual void ShowColumnsCustomizationMenu(TPoint P);
+    // The one menu of the engine, its items made again: a checked item per visible column.
+    [[nodiscard]] virtual TZOLPopupMenu* CreateColumnsCustomizationMenu(TPoint P);
 
     // Overrides of the framework
     void Localize(const UnicodeString& ASection) override;
     void ProcessChanges(TZOLCompoundControlChanges AChanges) override;
+    void ProcessContextPopup(bool& AHandled) override;
     void ProcessKeyChar(Char& AKey) override;
     void ProcessKeyDown(Word& AKey, TShiftState AShift) override;
     void ProcessKeyUp(Word& AKey, TShiftState AShift) override;
@@ -318,6 +326,7 @@ private:
     [[nodiscard]] TObject* GetClickFocusTarget(TObject* AObject) const;
     [[nodiscard]] bool IsClickOnControl() const;
     void InvertSelection();
+    void ColumnsCustomizationMenuClick(TObject* Sender);
     void MoveSelectedNodes(Word AKey);
     void ToggleFocusedCheck();
     void ValidateFocus();
@@ -339,6 +348,7 @@ private:
     [[nodiscard]] TZOLTreeListColumn* GetNextVisibleColumn(TZOLTreeListColumn* AColumn, bool AForward) const;
 
     TZOLTreeListColumns* FColumns = nullptr;
+    TZOLPopupMenu* FColumnsCustomizationMenu = nullptr;
     TZOLTreeListColumn* FFocusedColumn = nullptr;
     TObject* FFocusedObject = nullptr;
     bool FFocusing = false;
@@ -353,6 +363,7 @@ private:
     TZOLTreeListNodeList* FSelection = nullptr;
     TZOLTreeListColumnList* FSortBy = nullptr;
     TZOLStyleTreeList* FStyle = nullptr;
+    TZOLStylePopupMenu* FStylePopupMenu = nullptr;
     TZOLTreeListColumnList* FGroupBy = nullptr;
     TZOLTreeListGetNodeClassEvent FOnGetNodeClass;
     TZOLTreeListNodeClass FNodeClass;
