@@ -9,6 +9,7 @@
 #include "Graphics.Regions.h"
 #include "OS.Clipboard.h"
 #include "UI.Forms.h"
+#include "UI.Menus.h"
 
 #include <memory>
 #include <tuple>
@@ -398,6 +399,68 @@ TEST_F(Memos, ClicksPlaceTheCaretAndSelectWordsAndRows)
     Null->Click(TMouseButton::mbLeft, Memo->ClientToScreen(At));
     PumpMessages();
     EXPECT_EQ(Memo->GetSelText(), u"one two");
+}
+
+TEST_F(Memos, DraggingSelectsAndARightClickInsideKeepsTheSelection)
+{
+    Start(u"one two three", 0);
+    const TPoint O = Engine()->View()->ContentOrigin();
+    const auto At = [&](Integer AIndex) {
+        TRect R;
+        EXPECT_TRUE(Engine()->TextLayout()->FindCharBounds(AIndex, R));
+        return Memo->ClientToScreen({R.Left + O.X, (R.Top + R.Bottom) / 2 + O.Y});
+    };
+    UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+    Null->MouseMove(At(4));
+    Null->MouseDown(TMouseButton::mbLeft, At(4));
+    Null->MouseMove(At(6));
+    Null->MouseMove(At(9));
+    Null->MouseUp(TMouseButton::mbLeft, At(9));
+    PumpMessages();
+    EXPECT_EQ(Selection(), std::make_tuple(4, 5, 9));
+    // The shared edit menu runs the memo's actions.
+    Integer Menus = 0;
+    SetPopupMenuWindows([&](TPopupMenu* Menu, TPoint) {
+        ++Menus;
+        for (Integer I = 0; I < Menu->Items()->Count(); ++I)
+            if (TMenuItem* Item = Menu->Items()->Items(I); Item->Caption() == u"Copy" && Item->Enabled())
+                PostMessage(PopupList().Window(), WM_COMMAND, Item->Command(), 0);
+    });
+    Null->Click(TMouseButton::mbRight, At(6));
+    PumpMessages();
+    EXPECT_EQ(Menus, 1);
+    EXPECT_EQ(Selection(), std::make_tuple(4, 5, 9)) << "kept for the context menu";
+    EXPECT_EQ(zoClipboardGetText(Clipboard()), u"two t");
+    Null->Click(TMouseButton::mbRight, At(1));
+    PumpMessages();
+    SetPopupMenuWindows(nullptr);
+    EXPECT_EQ(Selection(), std::make_tuple(1, 0, 1));
+}
+
+TEST_F(Memos, WithoutAutoScrollOnlyWholeRowsShowAndTheLastEndsWithAnEllipsis)
+{
+    Engine()->SetAutoScroll(false);
+    EXPECT_FALSE(Engine()->Interactive());
+    UnicodeString Text;
+    for (Integer I = 0; I < 30; ++I)
+        Text += u"row\r\n";
+    Memo->SetText(Text);
+    PumpMessages();
+    TZOLMemoTextLayout* Layout = Engine()->TextLayout();
+    ASSERT_GT(Layout->GetRowCount(), 0);
+    EXPECT_LT(Layout->GetRowCount(), 30);
+    EXPECT_LE(Layout->Layout()->BoundingRect().Bottom, Engine()->View()->ClientBounds().Height());
+    EXPECT_TRUE(Layout->Layout()->Items(Layout->GetRowCount() - 1)->EndEllipsis());
+    EXPECT_FALSE(Engine()->View()->VScrollBar()->Visible());
+    // With it the text scrolls.
+    Engine()->SetInteractive(true);
+    PumpMessages();
+    EXPECT_TRUE(Engine()->AutoScroll());
+    EXPECT_EQ(Layout->GetRowCount(), 31);
+    EXPECT_TRUE(Engine()->View()->VScrollBar()->Visible());
+    Null->Wheel(Memo->ClientToScreen({50, 50}), -120);
+    PumpMessages();
+    EXPECT_GT(Engine()->View()->ViewportY(), 0);
 }
 
 TEST_F(Memos, ALinkClickOfAViewerReachesTheEvent)
