@@ -494,6 +494,20 @@ TEST_F(Memos, PaintsTextSelectionAndCaret)
     EXPECT_EQ(PixelAt(Null, Memo, {R.Left + O.X, R.Top + O.Y}), Selected);
     const uint32_t Content = ColorToRgbPixel(Engine()->Style()->GetContentColor(true));
     EXPECT_EQ(PixelAt(Null, Memo, {Memo->Width() - 10, Memo->Height() - 10}), Content);
+    // Dark, wrapped and scrolled: the bar at the right, the caret after the last character.
+    const TDefaultLook Dark(true);
+    Memo->SetWordWrap(true);
+    UnicodeString Long;
+    for (Integer I = 0; I < 12; ++I)
+        Long += u"Wrapped words fill the rows of the memo. ";
+    Memo->SetText(Long);
+    Press(VK_END, {VK_LCONTROL});
+    Memo->Repaint();
+    PumpMessages();
+    WriteControlPng("memo-dark", Null, Memo);
+    EXPECT_TRUE(Engine()->View()->VScrollBar()->Visible());
+    EXPECT_FALSE(Engine()->View()->HScrollBar()->Visible());
+    EXPECT_GT(Engine()->View()->ViewportY(), 0);
 }
 
 } // namespace
