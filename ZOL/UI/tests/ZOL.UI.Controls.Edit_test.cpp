@@ -1,5 +1,6 @@
 #include "ZOL.UI.Controls.Edit.h"
 
+#include "EditMenuWatcher.h"
 #include "TestWindows.h"
 
 #include "ZOL.Utils.Clipboard.h"
@@ -436,35 +437,6 @@ TEST_F(Edits, SelectionsDrawInTheSelectedColours)
     const uint32_t Corner = Pixels[R.Top * Edit->Width() + R.Left + 2];
     EXPECT_EQ(Corner & 0xFFFFFF, Rgb(Selected));
 }
-
-// Looks at the open context menu from within its loop, then closes it.
-class TMenuWatcher : public TObject
-{
-    RTL_CLASS_INLINE(TMenuWatcher, TObject)
-public:
-    explicit TMenuWatcher(TComponent* AEditor)
-        : FEditor(AEditor), FTimer(TZOLTimer::CreateEx(TNotifyEvent(this, &TMenuWatcher::Tick), 10))
-    {
-        FTimer->Start();
-    }
-    ~TMenuWatcher() override { delete FTimer; }
-
-    std::vector<std::pair<UnicodeString, bool>> Items;
-
-private:
-    void Tick(TObject*)
-    {
-        TZOLPopupMenu* Menu = TZOLEditContextMenu::GetMenu(FEditor, ClassOf<TZOLPopupMenu>());
-        if (!Menu->PopupWindow() || !Menu->PopupWindow()->Looper()) return;
-        FTimer->Stop();
-        for (Integer I = 0; I < Menu->Items()->Count(); ++I)
-            Items.push_back({Menu->Items()->Items(I)->Caption(), Menu->Items()->Items(I)->Enabled()});
-        Menu->PopupWindow()->Looper()->CloseMenu(nullptr);
-    }
-
-    TComponent* FEditor;
-    TZOLTimer* FTimer;
-};
 
 TEST_F(Edits, TheContextMenuListsTheActionsAsTheyCanRun)
 {

@@ -1,5 +1,6 @@
 #include "ZOL.UI.Controls.Memo.h"
 
+#include "EditMenuWatcher.h"
 #include "TestUtils.h"
 #include "TestWindows.h"
 #include "TestZOLControls.h"
@@ -419,21 +420,25 @@ TEST_F(Memos, DraggingSelectsAndARightClickInsideKeepsTheSelection)
     PumpMessages();
     EXPECT_EQ(Selection(), std::make_tuple(4, 5, 9));
     // The shared edit menu runs the memo's actions.
-    Integer Menus = 0;
-    SetPopupMenuWindows([&](TPopupMenu* Menu, TPoint) {
-        ++Menus;
-        for (Integer I = 0; I < Menu->Items()->Count(); ++I)
-            if (TMenuItem* Item = Menu->Items()->Items(I); Item->Caption() == u"Copy" && Item->Enabled())
-                PostMessage(PopupList().Window(), WM_COMMAND, Item->Command(), 0);
-    });
-    Null->Click(TMouseButton::mbRight, At(6));
-    PumpMessages();
-    EXPECT_EQ(Menus, 1);
+    TMenuItem* Copy = nullptr;
+    {
+        TMenuWatcher Watcher(Engine(), [&](TZOLPopupMenu* Menu) {
+            for (Integer I = 0; I < Menu->Items()->Count(); ++I)
+                if (TMenuItem* Item = Menu->Items()->Items(I); Item->Caption() == u"Copy" && Item->Enabled())
+                    Copy = Item;
+        });
+        Null->Click(TMouseButton::mbRight, At(6));
+        PumpMessages();
+    }
+    ASSERT_NE(Copy, nullptr);
     EXPECT_EQ(Selection(), std::make_tuple(4, 5, 9)) << "kept for the context menu";
+    Copy->Click();
     EXPECT_EQ(zoClipboardGetText(Clipboard()), u"two t");
-    Null->Click(TMouseButton::mbRight, At(1));
-    PumpMessages();
-    SetPopupMenuWindows(nullptr);
+    {
+        TMenuWatcher Watcher(Engine());
+        Null->Click(TMouseButton::mbRight, At(1));
+        PumpMessages();
+    }
     EXPECT_EQ(Selection(), std::make_tuple(1, 0, 1));
 }
 
