@@ -1,15 +1,10 @@
 #include "ZOL.UI.TreeList.h"
 
+#include "ZOL.UI.Resources.h"
+
 #include "UI.Input.h"
 
 namespace {
-
-template <class I> [[nodiscard]] TInterfacePtr<I> InterfaceOf(TObject* AObject)
-{
-    TInterfacePtr<I> Result;
-    if (AObject) (void)Supports(AObject, Result);
-    return Result;
-}
 
 [[nodiscard]] bool IsNavigationKey(Word AKey)
 {
@@ -19,7 +14,7 @@ template <class I> [[nodiscard]] TInterfacePtr<I> InterfaceOf(TObject* AObject)
 
 [[nodiscard]] TObject* ParentOf(TObject* AObject)
 {
-    auto Link = InterfaceOf<IZOLTreeNodeLink>(AObject);
+    auto Link = zoGetInterface<IZOLTreeNodeLink>(AObject);
     return Link ? Link->GetParent() : nullptr;
 }
 
@@ -93,7 +88,7 @@ void TZOLTreeListSubClass::FocusObjectByShift(TObject* ATarget, TShiftState AShi
     if (!ATarget || ATarget == FRootNode) return;
     const bool Ctrl = AShift.Contains(TShiftStateItem::ssCtrl);
     if (GetMultiSelect() && (Ctrl || AShift.Contains(TShiftStateItem::ssShift))) {
-        auto Anchor = InterfaceOf<IZOLSelectableObject>(FSelectionAnchor);
+        auto Anchor = zoGetInterface<IZOLSelectableObject>(FSelectionAnchor);
         const bool Deselect = Ctrl && Anchor && !Anchor->GetSelected();
         SelectRange(FSelectionAnchor, ATarget, ATarget, true, !Ctrl, Deselect ? tlsaDeselect : tlsaSelect);
     } else
@@ -114,7 +109,7 @@ void TZOLTreeListSubClass::SelectNone()
 void TZOLTreeListSubClass::SelectObject(TObject* AObject, Integer AAction, bool ASkipGroups)
 {
     if (ASkipGroups && dynamic_cast<TZOLTreeListGroup*>(AObject)) return;
-    auto Selectable = InterfaceOf<IZOLSelectableObject>(AObject);
+    auto Selectable = zoGetInterface<IZOLSelectableObject>(AObject);
     if (!Selectable) return;
     Selectable->SetSelected(AAction == tlsaToggle ? !Selectable->GetSelected() : AAction == tlsaSelect);
 }
@@ -169,7 +164,7 @@ void TZOLTreeListSubClass::ProcessKeyDown(Word& AKey, TShiftState AShift)
             }
         }
         if (!SetExpanded(FFocusedObject, Forward)) {
-            auto Link = InterfaceOf<IZOLTreeNodeLink>(FFocusedObject);
+            auto Link = zoGetInterface<IZOLTreeNodeLink>(FFocusedObject);
             if (Link) FocusObjectByShift(Forward ? Link->GetFirstChild() : Link->GetParent(), AShift);
         }
     } else if (AKey == VK_SHIFT) {
@@ -281,7 +276,11 @@ TObject* TZOLTreeListSubClass::GetNextObject(TObject* ACurrent, Word AKey)
     const Integer Step = AKey == VK_HOME || AKey == VK_NEXT || AKey == VK_DOWN ? 1 : -1;
     while (!IsAcceptableRow(Row, AKey) && Row + Step >= 0 && Row + Step <= Last)
         Row += Step;
-    if (IsAcceptableRow(Row, AKey)) return FRows[size_t(Row)].Object;
+    if (IsAcceptableRow(Row, AKey)) {
+        // The caller looks the target's row up next.
+        FRowHint = Row;
+        return FRows[size_t(Row)].Object;
+    }
     return IsAcceptableRow(Current, AKey) ? ACurrent : nullptr;
 }
 
@@ -332,7 +331,7 @@ void TZOLTreeListSubClass::MoveSelectedNodes(Word AKey)
 
 void TZOLTreeListSubClass::ToggleFocusedCheck()
 {
-    auto Checkable = InterfaceOf<IZOLCheckableObject>(FFocusedObject);
+    auto Checkable = zoGetInterface<IZOLCheckableObject>(FFocusedObject);
     if (!Checkable || !Checkable->CanCheck()) return;
     const bool Value = !Checkable->GetChecked();
     zoUpdating(*this, [&] {
@@ -363,7 +362,7 @@ void TZOLTreeListSubClass::ProcessMouseDown(TMouseButton AButton, TShiftState AS
     FSelectedBeforeMouseDown = false;
     if (IsClickOnControl()) return;
     TObject* const Hit = HitTest()->HitObject;
-    if (InterfaceOf<IZOLSelectableObject>(Hit))
+    if (zoGetInterface<IZOLSelectableObject>(Hit))
         SelectOnMouseDown(AButton, AShift);
     else if (AButton == TMouseButton::mbLeft && Hit == ViewInfo()) {
         if (FOptionsBehavior->AllowDefocus())
@@ -376,7 +375,7 @@ void TZOLTreeListSubClass::ProcessMouseDown(TMouseButton AButton, TShiftState AS
 void TZOLTreeListSubClass::SelectOnMouseDown(TMouseButton AButton, TShiftState AShift)
 {
     TObject* const Hit = HitTest()->HitObject;
-    auto Selectable = InterfaceOf<IZOLSelectableObject>(Hit);
+    auto Selectable = zoGetInterface<IZOLSelectableObject>(Hit);
     FSelectedBeforeMouseDown = Selectable && Selectable->GetSelected();
     TObject* const Target = GetClickFocusTarget(Hit);
     const bool Shift = AShift.Contains(TShiftStateItem::ssShift),
@@ -491,7 +490,7 @@ void TZOLTreeListSubClass::ProcessMouseWheel(TZOLMouseWheelDirection ADirection,
         return;
     }
     if (FOptionsBehavior->MouseWheelScrollLines() > 0) Lines = FOptionsBehavior->MouseWheelScrollLines();
-    ScrollBy(0, Sign * Lines * RowHeight());
+    ScrollByLines(Lines, ADirection);
 }
 
 // ---- Incremental search ----
@@ -500,6 +499,12 @@ bool TZOLTreeListSubClass::IsIncSearchFiltering() const
 {
     return FIncSearch->Mode() == TZOLIncrementalSearchMode::ismFilter && FIncSearch->GetActive() &&
            FIncSearchValueIndex >= 0;
+}
+
+bool TZOLTreeListSubClass::IsIncSearchHighlighted(Integer AValueIndex, UnicodeStringView AText,
+                                                  Integer& AStart, Integer& AFinish) const
+{
+    return AValueIndex == FIncSearchValueIndex && FIncSearch->GetHighlightBounds(AText, AStart, AFinish);
 }
 
 void TZOLTreeListSubClass::UpdateIncSearchValueIndex()

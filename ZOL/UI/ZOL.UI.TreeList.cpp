@@ -1,6 +1,7 @@
 #include "ZOL.UI.TreeList.h"
 
 #include "ZOL.FileFormats.Ini.h"
+#include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.Strings.h"
 
 RTL_REGISTER_CLASS(TZOLTreeListSubClass);
@@ -31,13 +32,6 @@ private:
 namespace {
 
 constexpr Integer DefaultRowHeight = 20;
-
-template <class I> [[nodiscard]] TInterfacePtr<I> InterfaceOf(TObject* AObject)
-{
-    TInterfacePtr<I> Result;
-    if (AObject) (void)Supports(AObject, Result);
-    return Result;
-}
 
 } // namespace
 
@@ -168,7 +162,7 @@ TZOLTreeListNode* TZOLTreeListSubClass::GetRootNode()
 
 bool TZOLTreeListSubClass::SetExpanded(TObject* AObject, bool AValue)
 {
-    auto Expandable = InterfaceOf<IZOLExpandableObject>(AObject);
+    auto Expandable = zoGetInterface<IZOLExpandableObject>(AObject);
     if (!Expandable || !Expandable->CanToggle() || Expandable->GetExpanded() == AValue) return false;
     Expandable->SetExpanded(AValue);
     return true;
@@ -313,7 +307,7 @@ void TZOLTreeListSubClass::ValidateFocus()
     if (FFocusedObject && GetRowIndex(FFocusedObject) < 0) {
         TObject* Target = FFocusedObject;
         while (Target && GetRowIndex(Target) < 0) {
-            auto Link = InterfaceOf<IZOLTreeNodeLink>(Target);
+            auto Link = zoGetInterface<IZOLTreeNodeLink>(Target);
             Target = Link ? Link->GetParent() : nullptr;
         }
         if (Target == FRootNode) Target = nullptr;
@@ -428,14 +422,7 @@ bool TZOLTreeListSubClass::DoCanDeleteSelected()
 void TZOLTreeListSubClass::DeleteSelected()
 {
     if (!HasSelection() || !DoCanDeleteSelected()) return;
-    BeginLongOperation();
-    try {
-        zoUpdating(*this, [&] { DeleteSelectedNodes(); });
-    } catch (...) {
-        EndLongOperation();
-        throw;
-    }
-    EndLongOperation();
+    LongUpdating([&] { DeleteSelectedNodes(); });
 }
 
 void TZOLTreeListSubClass::DeleteSelectedNodes()
@@ -457,24 +444,17 @@ void TZOLTreeListSubClass::DeleteSelectedNodes()
 
 void TZOLTreeListSubClass::DeleteAll()
 {
-    BeginLongOperation();
-    try {
-        zoUpdating(*this, [&] {
-            FocusObject(nullptr, false, false);
-            FGroups->ClearLinks();
-            if (FSelection->Count() > 0) {
-                FSelection->Clear();
-                Changed(tlcnSelection);
-            }
-            FAbsoluteVisibleNodes->Clear();
-            FRows.clear();
-            if (FRootNode) FRootNode->DeleteChildren();
-        });
-    } catch (...) {
-        EndLongOperation();
-        throw;
-    }
-    EndLongOperation();
+    LongUpdating([&] {
+        FocusObject(nullptr, false, false);
+        FGroups->ClearLinks();
+        if (FSelection->Count() > 0) {
+            FSelection->Clear();
+            Changed(tlcnSelection);
+        }
+        FAbsoluteVisibleNodes->Clear();
+        FRows.clear();
+        if (FRootNode) FRootNode->DeleteChildren();
+    });
 }
 
 // ---- Paths ----
@@ -535,11 +515,11 @@ void TZOLTreeListSubClass::ReloadData()
 void TZOLTreeListSubClass::ScrollTo(TObject* AObject, Integer AMode, TZOLTreeListColumn*)
 {
     if (!AObject) return;
-    auto Link = InterfaceOf<IZOLTreeNodeLink>(AObject);
+    auto Link = zoGetInterface<IZOLTreeNodeLink>(AObject);
     zoUpdating(*this, [&] {
         for (TObject* Parent = Link ? Link->GetParent() : nullptr; Parent;) {
             (void)SetExpanded(Parent, true);
-            auto ParentLink = InterfaceOf<IZOLTreeNodeLink>(Parent);
+            auto ParentLink = zoGetInterface<IZOLTreeNodeLink>(Parent);
             Parent = ParentLink ? ParentLink->GetParent() : nullptr;
         }
     });
@@ -562,6 +542,11 @@ void TZOLTreeListSubClass::ScrollTo(TObject* AObject, Integer AMode, TZOLTreeLis
 void TZOLTreeListSubClass::ScrollBy(Integer ADeltaX, Integer ADeltaY)
 {
     SetViewport({FViewport.X + ADeltaX, FViewport.Y + ADeltaY});
+}
+
+void TZOLTreeListSubClass::ScrollByLines(Integer ALines, TZOLMouseWheelDirection ADirection)
+{
+    ScrollBy(0, (ADirection == TZOLMouseWheelDirection::mwdUp ? -ALines : ALines) * RowHeight());
 }
 
 void TZOLTreeListSubClass::SetViewport(TPoint Value)

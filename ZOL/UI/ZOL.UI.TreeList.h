@@ -68,6 +68,10 @@ public:
     [[nodiscard]] TZOLTreeListGroups* Groups() const { return FGroups; }
     [[nodiscard]] TZOLIncrementalSearch* IncSearch() const { return FIncSearch; }
     [[nodiscard]] Integer IncSearchValueIndex() const { return FIncSearchValueIndex; }
+    // Where the search text lies in AText, a value of AValueIndex (AFinish excluded); only the searched
+    // values are highlighted.
+    [[nodiscard]] bool IsIncSearchHighlighted(Integer AValueIndex, UnicodeStringView AText, Integer& AStart,
+                                              Integer& AFinish) const;
     [[nodiscard]] TZOLTreeListOptionsBehavior* OptionsBehavior() const { return FOptionsBehavior; }
     [[nodiscard]] TZOLTreeListOptionsCustomizing* OptionsCustomizing() const { return FOptionsCustomizing; }
     [[nodiscard]] TZOLTreeListOptionsSelection* OptionsSelection() const { return FOptionsSelection; }
@@ -125,6 +129,8 @@ public:
     void MakeTop(TObject* AObject) { ScrollTo(AObject, 1, nullptr); }
     void MakeVisible(TObject* AObject) { ScrollTo(AObject, 0, nullptr); }
     void ScrollBy(Integer ADeltaX, Integer ADeltaY);
+    // ALines rows down, or up for mwdUp.
+    void ScrollByLines(Integer ALines, TZOLMouseWheelDirection ADirection);
     [[nodiscard]] TPoint Viewport() const { return FViewport; }
     void SetViewport(TPoint Value);
     [[nodiscard]] Integer RowHeight() const;
@@ -235,6 +241,19 @@ protected:
 
 private:
     class TRowsViewInfo;
+
+    // Runs AWork inside a long operation and an update; both end also when AWork raises.
+    template <class TWork> void LongUpdating(TWork&& AWork)
+    {
+        BeginLongOperation();
+        try {
+            zoUpdating(*this, std::forward<TWork>(AWork));
+        } catch (...) {
+            EndLongOperation();
+            throw;
+        }
+        EndLongOperation();
+    }
 
     // The focusing routine.
     void FocusObject(TObject* AObject, bool ADropSelection, bool AMakeVisible);

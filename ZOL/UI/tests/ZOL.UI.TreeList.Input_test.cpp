@@ -371,6 +371,11 @@ TEST_F(TTreeListInput, TheSearchColumnIsAVisiblePosition)
     Engine->OptionsBehavior()->SetIncSearchColumnIndex(0);
     Type(u"sec");
     EXPECT_EQ(Focused(), "x");
+    Integer Start = -1, Finish = -1;
+    EXPECT_FALSE(Engine->IsIncSearchHighlighted(0, u"second", Start, Finish));
+    EXPECT_TRUE(Engine->IsIncSearchHighlighted(1, u"Second", Start, Finish));
+    EXPECT_EQ(Start, 0);
+    EXPECT_EQ(Finish, 3);
 }
 
 } // namespace
