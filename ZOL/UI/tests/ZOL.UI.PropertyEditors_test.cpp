@@ -1,6 +1,7 @@
 #include "ZOL.UI.PropertyEditors.h"
 
 #include "CompoundControlTest.h"
+#include "InspectedTestClasses.h"
 
 #include "RTL.Exceptions.h"
 #include "ZOL.Classes.StringList.h"
@@ -12,73 +13,7 @@
 #include <string>
 #include <vector>
 
-RTL_ENUM(TInspectedKind, ikAlpha, ikBeta, ikGamma);
-using TInspectedKinds = TSet<TInspectedKind>;
-RTL_ENUM(TWideMember, wm00, wm01, wm02, wm03, wm04, wm05, wm06, wm07, wm08, wm09, wm10, wm11, wm12, wm13,
-         wm14, wm15, wm16, wm17, wm18, wm19, wm20, wm21, wm22, wm23, wm24, wm25, wm26, wm27, wm28, wm29, wm30,
-         wm31, wm32, wm33);
-using TWideMembers = TSet<TWideMember>;
-
-// Types only the registry tests register editors for.
-enum class TTagValue : Integer
-{
-};
-RTL_ORDINAL_TYPE(TTagValue);
-enum class THiddenValue : Integer
-{
-};
-RTL_ORDINAL_TYPE(THiddenValue);
-
 namespace {
-
-class TInspectedOptions : public TPersistent
-{
-    RTL_CLASS(TInspectedOptions, TPersistent)
-public:
-    TInspectedOptions() = default;
-    Integer FDepth = 1;
-};
-
-class TInspected : public TComponent
-{
-    RTL_CLASS(TInspected, TComponent)
-public:
-    explicit TInspected(TComponent* AOwner) : TComponent(AOwner)
-    {
-        FFont->SetName(u"DejaVu Sans");
-        FFont->SetSize(9);
-    }
-    ~TInspected() override
-    {
-        delete FFont;
-        delete FOptions;
-    }
-
-    TFont* GetFont() const { return FFont; }
-    void SetFont(TFont* Value) { FFont->Assign(Value); }
-    TInspectedOptions* GetOptions() const { return FOptions; }
-
-    Integer FNumber = 0;
-    Integer FFixed = 7;
-    double FRatio = 0;
-    UnicodeString FCaption;
-    UnicodeString FScratch;
-    bool FActive = false;
-    TInspectedKind FKind = TInspectedKind::ikAlpha;
-    TInspectedKinds FKinds;
-    TWideMembers FWide;
-    TColor FColor = clNone;
-    TAlphaColor FTint = claNone;
-    TComponent* FLink = nullptr;
-    TComponent* FOther = nullptr;
-    TInspected* FPeer = nullptr;
-    Char FLetter = u'a';
-    TNotifyEvent FOnChange;
-    TTagValue FTag = TTagValue(0);
-    THiddenValue FHidden = THiddenValue(0);
-    TFont* FFont = TFont::Create();
-    TInspectedOptions* FOptions = TInspectedOptions::Create();
-};
 
 // Owner classes of the registry cases, so that their registrations stay out of the other tests.
 class TLinkHolder : public TInspected
@@ -116,35 +51,6 @@ TEST_EDITOR(TPeerBaseEditor);
 TEST_EDITOR(TPeerEditor);
 
 } // namespace
-
-RTL_PUBLISH(TInspectedOptions)
-{
-    P.Property(u"Depth", &TInspectedOptions::FDepth, &TInspectedOptions::FDepth);
-}
-
-RTL_PUBLISH(TInspected)
-{
-    P.Property(u"Number", &TInspected::FNumber, &TInspected::FNumber);
-    P.Property(u"Fixed", &TInspected::FFixed);
-    P.Property(u"Ratio", &TInspected::FRatio, &TInspected::FRatio);
-    P.Property(u"Caption", &TInspected::FCaption, &TInspected::FCaption);
-    P.Property(u"Scratch", &TInspected::FScratch, &TInspected::FScratch).Stored(false);
-    P.Property(u"Active", &TInspected::FActive, &TInspected::FActive);
-    P.Property(u"Kind", &TInspected::FKind, &TInspected::FKind);
-    P.Property(u"Kinds", &TInspected::FKinds, &TInspected::FKinds);
-    P.Property(u"Wide", &TInspected::FWide, &TInspected::FWide);
-    P.Property(u"Color", &TInspected::FColor, &TInspected::FColor);
-    P.Property(u"Tint", &TInspected::FTint, &TInspected::FTint);
-    P.Property(u"Link", &TInspected::FLink, &TInspected::FLink);
-    P.Property(u"Other", &TInspected::FOther, &TInspected::FOther);
-    P.Property(u"Peer", &TInspected::FPeer, &TInspected::FPeer);
-    P.Property(u"Letter", &TInspected::FLetter, &TInspected::FLetter);
-    P.Property(u"OnChange", &TInspected::FOnChange, &TInspected::FOnChange);
-    P.Property(u"Tag", &TInspected::FTag, &TInspected::FTag);
-    P.Property(u"Hidden", &TInspected::FHidden, &TInspected::FHidden);
-    P.Property(u"Font", &TInspected::GetFont, &TInspected::SetFont);
-    P.Property(u"Options", &TInspected::GetOptions);
-}
 
 RTL_REGISTER_CLASS(TLinkHolder);
 RTL_REGISTER_CLASS(TLinkHolderChild);
