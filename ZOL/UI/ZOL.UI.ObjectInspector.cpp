@@ -1,12 +1,16 @@
 #include "ZOL.UI.ObjectInspector.h"
 
+#include "RTL.FloatFormat.h"
+#include "RTL.FormatSettings.h"
 #include "ZOL.Classes.StringList.h"
+#include "ZOL.Expressions.Math.h"
 #include "ZOL.Utils.RTTI.h"
 #include "ZOL.Utils.Strings.h"
 
 RTL_DEFINE_CLASS(TZOLObjectInspectorNode);
 RTL_DEFINE_CLASS(TZOLObjectInspectorExpandedNodes);
 RTL_DEFINE_CLASS(TZOLObjectInspectorSubClass);
+RTL_REGISTER_CLASS(TZOLObjectInspectorExpressionEdit);
 
 RTL_PUBLISH(TZOLObjectInspectorOptionsBehavior)
 {
@@ -90,6 +94,35 @@ bool TZOLObjectInspectorExpandedNodes::WasExpanded(TZOLTreeListNode* ANode) cons
     TZOLStringList* Paths = nullptr;
     return Inspected && FLists.TryGetValue(Inspected->ClassType(), Paths) &&
            Paths->Contains(FOwner->GetPropertyPath(ANode));
+}
+
+// ---- TZOLObjectInspectorExpressionEdit ----
+
+bool TZOLObjectInspectorExpressionEdit::TryTextToValue(const UnicodeString& AText, Variant& AValue)
+{
+    if (!NumbersOnly().Contains(TZOLEditNumberOption::Digits)) return TZOLEdit::TryTextToValue(AText, AValue);
+    Variant Result = 0;
+    if (!Trim(AText).empty()) {
+        try {
+            Result = TZOLMathExpressionFactory::Instance()->Evaluate(AText, nullptr);
+        } catch (const Exception&) {
+            return false;
+        }
+    }
+    const bool Decimals = NumbersOnly().Contains(TZOLEditNumberOption::Decimals);
+    try {
+        AValue = VarAsType(Result, Decimals ? varDouble : varInteger);
+    } catch (const Exception&) {
+        return false;
+    }
+    return true;
+}
+
+UnicodeString TZOLObjectInspectorExpressionEdit::ValueToText(const Variant& AValue)
+{
+    if (VarType(AValue) == varDouble || VarType(AValue) == varSingle)
+        return FloatToStr(AValue.AsDouble(), TFormatSettings::Invariant());
+    return TZOLEdit::ValueToText(AValue);
 }
 
 // ---- TZOLObjectInspectorSubClass ----

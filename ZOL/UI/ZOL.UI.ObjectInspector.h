@@ -12,6 +12,7 @@
 // expanded. The engine is the editors' owner: it asks OnPropertyChanging before and reports
 // OnPropertyChanged after every change. GUI thread only.
 
+#include "ZOL.UI.Controls.TextEdit.h"
 #include "ZOL.UI.PropertyEditors.h"
 #include "ZOL.UI.TreeList.h"
 
@@ -100,6 +101,24 @@ public:
 private:
     TZOLTreeListOptionsViewNodes* FNodes;
     bool FHighlightNonStorableProperties = true;
+};
+
+// ---- Expression edit ----
+
+// The text editor of typed values while AllowExpressions is on: any text can be typed, and with Digits in
+// NumbersOnly the text is evaluated as an arithmetic expression (an empty text is 0), a float with
+// Decimals and an integer without. Floats are written with the invariant decimal point.
+class TZOLObjectInspectorExpressionEdit : public TZOLEdit
+{
+    RTL_CLASS(TZOLObjectInspectorExpressionEdit, TZOLEdit)
+public:
+    using TZOLEdit::TZOLEdit;
+
+protected:
+    void ValidateInput(UnicodeString&, const UnicodeString&, const UnicodeString&, bool&) override {}
+    // False for an expression that does not compile or evaluate.
+    [[nodiscard]] bool TryTextToValue(const UnicodeString& AText, Variant& AValue) override;
+    [[nodiscard]] UnicodeString ValueToText(const Variant& AValue) override;
 };
 
 // ---- Engine ----

@@ -295,10 +295,11 @@ void TZOLBooleanPropertyEditor::ApplyStyle(TZOLInplaceCheckBox* ABox)
     IZOLObjectInspectorStyleSet* Styles = StyleSet();
     if (!Styles) return;
     ABox->SetResourceCollection(Styles->GetResourceCollection());
-    ABox->Style()->SetTargetDPI(Styles->GetStyle()->TargetDPI());
-    TZOLStyleEdit* EditStyle = Styles->GetStyleInplaceEdit();
-    ABox->Style()->ColorText()->Assign(EditStyle->ColorText());
-    ABox->Style()->ColorTextDisabled()->Assign(EditStyle->ColorTextDisabled());
+    if (TZOLStyle* TreeStyle = Styles->GetStyle()) ABox->Style()->SetTargetDPI(TreeStyle->TargetDPI());
+    if (TZOLStyleEdit* EditStyle = Styles->GetStyleInplaceEdit()) {
+        ABox->Style()->ColorText()->Assign(EditStyle->ColorText());
+        ABox->Style()->ColorTextDisabled()->Assign(EditStyle->ColorTextDisabled());
+    }
 }
 
 // ---- TZOLCustomFontPropertyEditor ----

@@ -4,6 +4,7 @@
 #include "TreeListTest.h"
 
 #include "RTL.Exceptions.h"
+#include "ZOL.FileFormats.Ini.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,11 @@ TEST_F(ObjectInspectorTest, TheEngineIsTheEditorsOwnerAndStyleSet)
     ASSERT_NE(Editor->StyleSet(), nullptr);
     EXPECT_EQ(Editor->StyleSet()->GetStyleHatch(), Engine->StyleHatch());
     EXPECT_EQ(Editor->Owner()->GetInspectedObject(), Object);
+    // Until the window control hands over its styles, the custom-drawn cells draw with the defaults.
+    TInterfacePtr<IZOLPropertyEditorCustomDraw> Draw;
+    ASSERT_TRUE(Supports(Row(u"Active")->Editor(), Draw));
+    TZOLDib Dib(100, 20);
+    Draw->Draw(Dib.GetCanvas(), Rect(0, 0, 100, 20));
 }
 
 TEST_F(ObjectInspectorTest, ViewOptionsFollowTheTreeList)
@@ -250,6 +256,54 @@ TEST_F(ObjectInspectorTest, ViewOptionsFollowTheTreeList)
               TZOLTreeListGridLines{TZOLTreeListGridLine::tlglVertical});
     EXPECT_TRUE(Engine->OptionsBehavior()->Editing());
     EXPECT_EQ(Engine->Columns()->Count(), 2);
+}
+
+TEST_F(ObjectInspectorTest, TheColumnLayoutIsKeptInTheSettingsFile)
+{
+    Engine->Columns()->Items(0)->SetWidth(80);
+    const std::unique_ptr<TZOLIniFile> Settings(TZOLIniFile::Create());
+    Engine->ConfigSave(Settings.get(), u"SkinEditor", u"ObjectInspector");
+    // Seven bytes for each of the two columns.
+    EXPECT_EQ(Settings->ReadString(u"SkinEditor", u"ObjectInspector.ColumnsData", u"").size(), 28u);
+    Engine->Columns()->Items(0)->SetWidth(10);
+    Engine->ConfigLoad(Settings.get(), u"SkinEditor", u"ObjectInspector");
+    EXPECT_EQ(Engine->Columns()->Items(0)->Width(), 80);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ObjectInspectorExpressionEdit, NumericTextIsEvaluated)
+{
+    using enum TZOLEditNumberOption;
+    const struct
+    {
+        TZOLEditNumberOptions Options;
+        const char16_t* Typed;
+        const char16_t* Value;
+    } Cases[] = {
+        {{Digits, Signs, Zeros}, u"2*(3+4)", u"14"},
+        {{Digits, Signs, Zeros}, u"", u"0"},
+        {{Digits, Decimals, Signs, Zeros}, u"1/4", u"0.25"},
+        {{Digits, Decimals, Signs, Zeros}, u"-3/2", u"-1.5"},
+        {{}, u"2*(3+4)", u"2*(3+4)"},
+    };
+    for (const auto& Case : Cases) {
+        std::unique_ptr<TZOLObjectInspectorExpressionEdit> Edit(
+            TZOLObjectInspectorExpressionEdit::Create(nullptr));
+        Edit->SetNumbersOnly(Case.Options);
+        Edit->SetValueAsText(Case.Typed);
+        EXPECT_EQ(Edit->GetValueAsText(), Case.Value) << UTF8Encode(Case.Typed);
+    }
+}
+
+TEST(ObjectInspectorExpressionEdit, AnExpressionThatDoesNotEvaluateIsNoNumber)
+{
+    std::unique_ptr<TZOLObjectInspectorExpressionEdit> Edit(
+        TZOLObjectInspectorExpressionEdit::Create(nullptr));
+    Edit->SetNumbersOnly({TZOLEditNumberOption::Digits});
+    EXPECT_THROW(Edit->SetText(u"2*("), EConvertError);
 }
 
 } // namespace

@@ -364,8 +364,8 @@ TEST_F(PropertyEditorsTest, AnUnchangedColourFiresNoEventsButAnAlphaColourDoes)
 TEST_F(PropertyEditorsTest, EnumerationValueList)
 {
     const std::unique_ptr<TZOLStringList> List(TZOLStringList::Create());
-    TInterfacePtr<IZOLPropertyEditorValueList> Values;
     const std::unique_ptr<TZOLPropertyEditor> E = Editor(u"Kind");
+    TInterfacePtr<IZOLPropertyEditorValueList> Values;
     ASSERT_TRUE(Supports(E.get(), Values));
     Values->GetValues(List.get());
     ASSERT_EQ(List->Count(), 3);
@@ -478,8 +478,8 @@ TEST_F(PropertyEditorsTest, ComponentValuesNeedAnOwnerComponent)
     std::unique_ptr<TInspected> Lonely(TInspected::Create(nullptr));
     Inspector.Inspected = Lonely.get();
     const std::unique_ptr<TZOLStringList> List(TZOLStringList::Create());
-    TInterfacePtr<IZOLPropertyEditorValueList> Values;
     const std::unique_ptr<TZOLPropertyEditor> Link = Editor(u"Link", Lonely.get());
+    TInterfacePtr<IZOLPropertyEditorValueList> Values;
     ASSERT_TRUE(Supports(Link.get(), Values));
     Values->GetValues(List.get());
     EXPECT_EQ(List->Count(), 1);
@@ -520,8 +520,8 @@ TEST_F(PropertyEditorsTest, CustomDrawnCellsShowTheirSamples)
     Canvas->FillRect(Rect(0, 0, 160, 60));
     const char16_t* Names[] = {u"Color", u"Active", u"Font"};
     for (Integer I = 0; I < 3; ++I) {
-        TInterfacePtr<IZOLPropertyEditorCustomDraw> Draw;
         const std::unique_ptr<TZOLPropertyEditor> E = Editor(Names[I]);
+        TInterfacePtr<IZOLPropertyEditorCustomDraw> Draw;
         ASSERT_TRUE(Supports(E.get(), Draw));
         Draw->Draw(Canvas, Rect(0, I * 20, 160, I * 20 + 20));
     }
@@ -544,8 +544,8 @@ TEST_F(PropertyEditorsTest, CustomDrawnCellsShowTheirSamples)
 TEST_F(PropertyEditorsTest, BooleanEditBoxShowsTheValue)
 {
     Object->FActive = true;
-    TInterfacePtr<IZOLPropertyEditorCustomEditBox> Box;
     const std::unique_ptr<TZOLPropertyEditor> E = Editor(u"Active");
+    TInterfacePtr<IZOLPropertyEditorCustomEditBox> Box;
     ASSERT_TRUE(Supports(E.get(), Box));
     TZOLInplaceInfo Info;
     Info.Bounds = Rect(0, 0, 100, 20);
