@@ -1,5 +1,6 @@
 #include "ZOL.UI.TreeList.h"
 
+#include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.UI.Resources.h"
 
 #include "UI.Input.h"
@@ -409,7 +410,7 @@ void TZOLTreeListSubClass::ProcessMouseUp(TMouseButton AButton, TShiftState AShi
     const bool Modified =
         AShift.Contains(TShiftStateItem::ssShift) || AShift.Contains(TShiftStateItem::ssCtrl);
     // A drag that ran leaves no click behind.
-    if (AButton == TMouseButton::mbLeft && Hit == PressedObject() && ClickCount() > 0 &&
+    if (AButton == TMouseButton::mbLeft && Hit && Hit == PressedObject() && ClickCount() > 0 &&
         FSelectedBeforeMouseDown && (!GetMultiSelect() || !Modified))
         FocusObject(GetClickFocusTarget(Hit), true, !IsClickOnControl());
     FSelectedBeforeMouseDown = false;
@@ -478,6 +479,43 @@ void TZOLTreeListSubClass::ProcessNodeClick(TShiftState AShift, TZOLTreeListNode
             inherited::ProcessMouseClick(AShift);
     } else if (ClickCount() >= 2 && !DoNodeDblClicked(ANode))
         (void)SetExpanded(ANode, !ANode->Expanded());
+}
+
+void TZOLTreeListSubClass::ProcessContextPopup(bool& AHandled)
+{
+    if (AHandled || !FOptionsCustomizing->ColumnVisibility()) return;
+    if (!dynamic_cast<TZOLTreeListColumn*>(HitTest()->HitObject)) return;
+    ShowColumnsCustomizationMenu(HitTest()->HitPoint);
+    AHandled = true;
+}
+
+TZOLPopupMenu* TZOLTreeListSubClass::CreateColumnsCustomizationMenu(TPoint)
+{
+    if (!FColumnsCustomizationMenu) FColumnsCustomizationMenu = TZOLPopupMenu::Create(nullptr);
+    FColumnsCustomizationMenu->SetStyle(FStylePopupMenu);
+    TMenuItem* Items = FColumnsCustomizationMenu->Items();
+    Items->Clear();
+    for (Integer I = 0; I < FColumns->Count(); ++I) {
+        TMenuItem* Item = TMenuItem::Create(FColumnsCustomizationMenu);
+        Item->SetCaption(FColumns->Items(I)->Caption());
+        Item->SetTag(I);
+        Item->SetChecked(FColumns->Items(I)->Visible());
+        Item->SetAutoCheck(true);
+        Item->OnClick = TNotifyEvent(this, &TZOLTreeListSubClass::ColumnsCustomizationMenuClick);
+        Items->Add(Item);
+    }
+    return FColumnsCustomizationMenu;
+}
+
+void TZOLTreeListSubClass::ShowColumnsCustomizationMenu(TPoint P)
+{
+    CreateColumnsCustomizationMenu(P)->PopupAtPoint(ClientToScreen(P));
+}
+
+void TZOLTreeListSubClass::ColumnsCustomizationMenuClick(TObject* Sender)
+{
+    auto* Item = static_cast<TMenuItem*>(Sender);
+    if (Item->Tag() < FColumns->Count()) FColumns->Items(Integer(Item->Tag()))->SetVisible(Item->Checked());
 }
 
 void TZOLTreeListSubClass::ProcessMouseWheel(TZOLMouseWheelDirection ADirection, TShiftState AShift)

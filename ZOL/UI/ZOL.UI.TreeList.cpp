@@ -1,6 +1,8 @@
 #include "ZOL.UI.TreeList.h"
 
 #include "ZOL.FileFormats.Ini.h"
+#include "ZOL.UI.Menus.Popup.h"
+#include "ZOL.UI.Menus.Styles.h"
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.Strings.h"
 
@@ -56,6 +58,8 @@ void TZOLTreeListSubClass::AfterConstruction()
     FIncSearch->OnLookup = TZOLIncrementalSearchLookupEvent(this, &TZOLTreeListSubClass::IncSearchLookup);
     FIncSearch->OnChange = TNotifyEvent(this, &TZOLTreeListSubClass::IncSearchChanged);
     FSelection = TZOLTreeListNodeList::Create();
+    FStyle = CreateStyle();
+    FStylePopupMenu = TZOLStylePopupMenu::Create(this);
     inherited::AfterConstruction();
 }
 
@@ -76,10 +80,13 @@ TZOLTreeListSubClass::~TZOLTreeListSubClass()
     delete std::exchange(FColumns, nullptr);
     delete std::exchange(FGroups, nullptr);
     delete std::exchange(FRootNode, nullptr);
+    delete std::exchange(FStyle, nullptr);
     delete std::exchange(FOptionsView, nullptr);
     delete std::exchange(FOptionsBehavior, nullptr);
     delete std::exchange(FOptionsCustomizing, nullptr);
     delete std::exchange(FOptionsSelection, nullptr);
+    delete std::exchange(FColumnsCustomizationMenu, nullptr);
+    delete std::exchange(FStylePopupMenu, nullptr);
     delete std::exchange(FIncSearch, nullptr);
     delete std::exchange(FSelection, nullptr);
     delete FAbsoluteVisibleNodes;
@@ -115,6 +122,18 @@ TZOLTreeListOptionsSelection* TZOLTreeListSubClass::CreateOptionsSelection()
 TZOLTreeListOptionsView* TZOLTreeListSubClass::CreateOptionsView()
 {
     return TZOLTreeListOptionsView::Create(this);
+}
+
+TZOLStyleTreeList* TZOLTreeListSubClass::CreateStyle()
+{
+    return TZOLStyleTreeList::Create(this);
+}
+
+void TZOLTreeListSubClass::SetTargetDPI(Integer Value)
+{
+    FStyle->SetTargetDPI(Value);
+    FStylePopupMenu->SetTargetDPI(Value);
+    inherited::SetTargetDPI(Value);
 }
 
 TZOLCompoundControlCustomViewInfo* TZOLTreeListSubClass::CreateViewInfo()

@@ -17,11 +17,14 @@
 // changed; it is not re-entrant. GUI thread only.
 
 #include "ZOL.UI.CompoundControl.SubClass.h"
+#include "ZOL.UI.Styles.h"
 #include "ZOL.UI.TreeList.Options.h"
 
 #include <vector>
 
 class TZOLIniFile;
+class TZOLPopupMenu;
+class TZOLStylePopupMenu;
 
 using TZOLTreeListNodeClass = TClassOf<TZOLTreeListNode>;
 
@@ -44,6 +47,54 @@ struct TZOLTreeListRow
 {
     TObject* Object;
     bool Odd;
+};
+
+// The look of tree lists: colours, fonts, margins and textures by their resource identifiers.
+class TZOLStyleTreeList : public TZOLStyle
+{
+    RTL_CLASS(TZOLStyleTreeList, TZOLStyle)
+public:
+    explicit TZOLStyleTreeList(TPersistent* AOwner) : TZOLStyle(AOwner) {}
+
+    [[nodiscard]] TZOLResourceTexture* CheckMark() const { return GetTexture(0); }
+    [[nodiscard]] TZOLResourceTexture* ColumnHeader() const { return GetTexture(1); }
+    [[nodiscard]] TZOLResourceTexture* ColumnHeaderSortingArrow() const { return GetTexture(2); }
+    [[nodiscard]] TZOLResourceTexture* GroupHeaderExpandButton() const { return GetTexture(3); }
+    [[nodiscard]] TZOLResourceTexture* RowExpandButton() const { return GetTexture(4); }
+    [[nodiscard]] TZOLResourceColor* BorderColor() const { return GetColor(0); }
+    [[nodiscard]] TZOLResourceColor* BackgroundColor() const { return GetColor(1); }
+    [[nodiscard]] TZOLResourceColor* BackgroundColorDisabled() const { return GetColor(2); }
+    [[nodiscard]] TZOLResourceColor* FocusRectColor() const { return GetColor(3); }
+    [[nodiscard]] TZOLResourceColor* GridColor() const { return GetColor(4); }
+    [[nodiscard]] TZOLResourceColor* IncSearchColor() const { return GetColor(5); }
+    [[nodiscard]] TZOLResourceColor* IncSearchColorText() const { return GetColor(6); }
+    [[nodiscard]] TZOLResourceColor* SelectionRectColor() const { return GetColor(7); }
+    [[nodiscard]] TZOLResourceColor* GroupHeaderColor() const { return GetColor(8); }
+    [[nodiscard]] TZOLResourceColor* GroupHeaderColorBorder() const { return GetColor(9); }
+    [[nodiscard]] TZOLResourceColor* RowColor1() const { return GetColor(10); }
+    [[nodiscard]] TZOLResourceColor* RowColor2() const { return GetColor(11); }
+    [[nodiscard]] TZOLResourceColor* RowColorFocused() const { return GetColor(12); }
+    [[nodiscard]] TZOLResourceColor* RowColorFocusedText() const { return GetColor(13); }
+    [[nodiscard]] TZOLResourceColor* RowColorHovered() const { return GetColor(14); }
+    [[nodiscard]] TZOLResourceColor* RowColorHoveredText() const { return GetColor(15); }
+    [[nodiscard]] TZOLResourceColor* RowColorSelected() const { return GetColor(16); }
+    [[nodiscard]] TZOLResourceColor* RowColorSelectedInactive() const { return GetColor(17); }
+    [[nodiscard]] TZOLResourceColor* RowColorSelectedText() const { return GetColor(18); }
+    [[nodiscard]] TZOLResourceColor* RowColorSelectedTextInactive() const { return GetColor(19); }
+    [[nodiscard]] TZOLResourceColor* RowColorDisabledText() const { return GetColor(20); }
+    [[nodiscard]] TZOLResourceColor* RowColorText() const { return GetColor(21); }
+    [[nodiscard]] TZOLResourceFont* ColumnHeaderFont() const { return GetFont(0); }
+    [[nodiscard]] TZOLResourceFont* GroupHeaderFont() const { return GetFont(1); }
+    [[nodiscard]] TZOLResourceMargins* GroupHeaderContentOffsets() const { return GetMargins(0); }
+    [[nodiscard]] TZOLResourceMargins* RowContentOffsets() const { return GetMargins(1); }
+    [[nodiscard]] TZOLResourceInteger* RowCornerRadius() const { return GetInteger(0); }
+
+    // A one-pixel line in GridColor along one edge of R; nothing while GridColor holds no colour.
+    void DrawGridline(TCanvas* ACanvas, const TRect& R, TZOLBorder ASide);
+    [[nodiscard]] TColor GetRowColorText(bool AEnabled);
+
+protected:
+    void InitializeResources() override;
 };
 
 // SelectObject's actions.
@@ -77,6 +128,12 @@ public:
     [[nodiscard]] TZOLTreeListOptionsSelection* OptionsSelection() const { return FOptionsSelection; }
     [[nodiscard]] TZOLTreeListOptionsView* OptionsView() const { return FOptionsView; }
     [[nodiscard]] TZOLTreeListNodeList* Selection() const { return FSelection; }
+    [[nodiscard]] TZOLStyleTreeList* Style() const { return FStyle; }
+    [[nodiscard]] TZOLStylePopupMenu* StylePopupMenu() const { return FStylePopupMenu; }
+    // Copies the style's values.
+    void SetStyle(TZOLStyleTreeList* Value) { FStyle->Assign(Value); }
+    // The style's too.
+    void SetTargetDPI(Integer Value) override;
 
     // Nodes and rows
     [[nodiscard]] TZOLTreeListNodeList* AbsoluteVisibleNodes() const { return FAbsoluteVisibleNodes; }
@@ -205,6 +262,7 @@ protected:
     [[nodiscard]] virtual TZOLTreeListOptionsCustomizing* CreateOptionsCustomizing();
     [[nodiscard]] virtual TZOLTreeListOptionsSelection* CreateOptionsSelection();
     [[nodiscard]] virtual TZOLTreeListOptionsView* CreateOptionsView();
+    [[nodiscard]] virtual TZOLStyleTreeList* CreateStyle();
     // Rows hit-tested at RowHeight each.
     [[nodiscard]] TZOLCompoundControlCustomViewInfo* CreateViewInfo() override;
 
@@ -227,10 +285,15 @@ protected:
     virtual void ProcessGroupClick(TShiftState AShift, TZOLTreeListGroup* AGroup);
     virtual void ProcessNodeClick(TShiftState AShift, TZOLTreeListNode* ANode);
     virtual void SelectOnMouseDown(TMouseButton AButton, TShiftState AShift);
+    // P: client coordinates.
+    virtual void ShowColumnsCustomizationMenu(TPoint P);
+    // The one menu of the engine, its items made again: a checked item per visible column.
+    [[nodiscard]] virtual TZOLPopupMenu* CreateColumnsCustomizationMenu(TPoint P);
 
     // Overrides of the framework
     void Localize(const UnicodeString& ASection) override;
     void ProcessChanges(TZOLCompoundControlChanges AChanges) override;
+    void ProcessContextPopup(bool& AHandled) override;
     void ProcessKeyChar(Char& AKey) override;
     void ProcessKeyDown(Word& AKey, TShiftState AShift) override;
     void ProcessKeyUp(Word& AKey, TShiftState AShift) override;
@@ -263,6 +326,7 @@ private:
     [[nodiscard]] TObject* GetClickFocusTarget(TObject* AObject) const;
     [[nodiscard]] bool IsClickOnControl() const;
     void InvertSelection();
+    void ColumnsCustomizationMenuClick(TObject* Sender);
     void MoveSelectedNodes(Word AKey);
     void ToggleFocusedCheck();
     void ValidateFocus();
@@ -284,6 +348,7 @@ private:
     [[nodiscard]] TZOLTreeListColumn* GetNextVisibleColumn(TZOLTreeListColumn* AColumn, bool AForward) const;
 
     TZOLTreeListColumns* FColumns = nullptr;
+    TZOLPopupMenu* FColumnsCustomizationMenu = nullptr;
     TZOLTreeListColumn* FFocusedColumn = nullptr;
     TObject* FFocusedObject = nullptr;
     bool FFocusing = false;
@@ -297,6 +362,8 @@ private:
     TZOLTreeListNode* FRootNode = nullptr;
     TZOLTreeListNodeList* FSelection = nullptr;
     TZOLTreeListColumnList* FSortBy = nullptr;
+    TZOLStyleTreeList* FStyle = nullptr;
+    TZOLStylePopupMenu* FStylePopupMenu = nullptr;
     TZOLTreeListColumnList* FGroupBy = nullptr;
     TZOLTreeListGetNodeClassEvent FOnGetNodeClass;
     TZOLTreeListNodeClass FNodeClass;
