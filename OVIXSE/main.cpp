@@ -5,7 +5,9 @@
 #include "RTL.Exceptions.h"
 #include "RTL.Locale.h"
 #include "RTL.Strings.h"
+#include "ZOL.UI.CrashReport.h"
 #include "ZOL.Utils.Common.h"
+#include "ZOL.Utils.Shell.h"
 
 #include "UI.Application.h"
 #include "UI.Screen.h"
@@ -32,6 +34,7 @@ void ReportStartUp()
 
 int main()
 {
+    TZOLCrashReporter::Install(zoShellGetAppData() + u"OVIX/LastCrash.txt");
     try {
         ReportStartUp();
         TApplication* App = Application();

@@ -1,16 +1,14 @@
 // The desktop portal's appearance settings over GDBus, on a thread with its own main context.
 
 #include "OS.DesktopSettings.h"
+#include "OS.SessionBus.h"
 
 #include <gio/gio.h>
 
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <cstdlib>
-#include <filesystem>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -19,20 +17,6 @@ constexpr const char* SPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* SSettingsInterface = "org.freedesktop.portal.Settings";
 constexpr const char* SAppearance = "org.freedesktop.appearance";
 constexpr gint SCallTimeout = 2000;
-
-std::string SessionBusAddress()
-{
-    if (const char* Address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); Address && *Address) return Address;
-    const char* RuntimeDir = std::getenv("XDG_RUNTIME_DIR");
-    if (!RuntimeDir || !*RuntimeDir) return {};
-    const std::string Socket = std::string(RuntimeDir) + "/bus";
-    std::error_code Error;
-    if (!std::filesystem::is_socket(Socket, Error)) return {};
-    gchar* Escaped = g_dbus_address_escape_value(Socket.c_str());
-    std::string Address = std::string("unix:path=") + Escaped;
-    g_free(Escaped);
-    return Address;
-}
 
 bool ReadChannel(double AValue, Byte& AChannel)
 {
@@ -73,11 +57,9 @@ struct TDesktopSettingsWatcher::TImpl
     bool Read = false;
     TDesktopAppearance Values;
 
-    GMainContext* Context = g_main_context_new();
-    GMainLoop* Loop = g_main_loop_new(Context, false);
-    GCancellable* Cancellable = g_cancellable_new();
     GDBusConnection* Connection = nullptr;
-    std::thread Thread;
+    // Last: it stops before the rest goes.
+    TBusThread Thread;
 
     void Run();
     void Connect();
@@ -89,41 +71,27 @@ struct TDesktopSettingsWatcher::TImpl
     {
         static_cast<TImpl*>(AData)->ReadValues();
     }
-    static gboolean Quit(gpointer AData)
-    {
-        g_main_loop_quit(static_cast<TImpl*>(AData)->Loop);
-        return G_SOURCE_REMOVE;
-    }
 };
 
 void TDesktopSettingsWatcher::TImpl::Run()
 {
-    g_main_context_push_thread_default(Context);
     Connect();
     {
         std::lock_guard Guard(Lock);
         Read = true;
     }
     FirstReadDone.notify_all();
-    g_main_loop_run(Loop);
+    Thread.RunLoop();
     if (Connection) {
         g_dbus_connection_close_sync(Connection, nullptr, nullptr);
         g_object_unref(Connection);
     }
-    g_main_context_pop_thread_default(Context);
 }
 
 void TDesktopSettingsWatcher::TImpl::Connect()
 {
-    const std::string Address = BusAddress.empty() ? SessionBusAddress() : BusAddress;
-    if (Address.empty()) return;
-    Connection = g_dbus_connection_new_for_address_sync(
-        Address.c_str(),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, Cancellable, nullptr);
+    Connection = ConnectToBus(BusAddress, Thread.Cancellable());
     if (!Connection) return;
-    g_dbus_connection_set_exit_on_close(Connection, false);
     // Subscribed before the first read, so that no change between the two is missed. The subscription
     // lives as long as the connection.
     g_dbus_connection_signal_subscribe(Connection, SPortalName, SSettingsInterface, "SettingChanged",
@@ -138,9 +106,9 @@ void TDesktopSettingsWatcher::TImpl::ReadValues()
     GVariant* Reply =
         g_dbus_connection_call_sync(Connection, SPortalName, SPortalPath, SSettingsInterface, "ReadAll",
                                     g_variant_new("(^as)", Namespaces), G_VARIANT_TYPE("(a{sa{sv}})"),
-                                    G_DBUS_CALL_FLAGS_NONE, SCallTimeout, Cancellable, nullptr);
+                                    G_DBUS_CALL_FLAGS_NONE, SCallTimeout, Thread.Cancellable(), nullptr);
     if (!Reply) {
-        if (!g_cancellable_is_cancelled(Cancellable)) Publish({});
+        if (!g_cancellable_is_cancelled(Thread.Cancellable())) Publish({});
         return;
     }
     Publish(ParseReadAll(Reply));
@@ -162,21 +130,12 @@ TDesktopSettingsWatcher::TDesktopSettingsWatcher(std::string ABusAddress, TChang
 {
     FImpl->BusAddress = std::move(ABusAddress);
     FImpl->OnChanged = std::move(AOnChanged);
-    FImpl->Thread = std::thread([Impl = FImpl.get()] { Impl->Run(); });
+    FImpl->Thread.Start([Impl = FImpl.get()] { Impl->Run(); });
 }
 
 TDesktopSettingsWatcher::~TDesktopSettingsWatcher()
 {
-    g_cancellable_cancel(FImpl->Cancellable);
-    // A source rather than g_main_loop_quit: a quit before the loop runs would be lost.
-    GSource* Source = g_idle_source_new();
-    g_source_set_callback(Source, &TImpl::Quit, FImpl.get(), nullptr);
-    g_source_attach(Source, FImpl->Context);
-    g_source_unref(Source);
-    FImpl->Thread.join();
-    g_object_unref(FImpl->Cancellable);
-    g_main_loop_unref(FImpl->Loop);
-    g_main_context_unref(FImpl->Context);
+    FImpl->Thread.Stop();
 }
 
 TDesktopAppearance TDesktopSettingsWatcher::Appearance() const

@@ -32,6 +32,12 @@ TApplication*& Instance()
     return App;
 }
 
+TApplication::TExceptionHook& ExceptionHook()
+{
+    static TApplication::TExceptionHook Hook = nullptr;
+    return Hook;
+}
+
 } // namespace
 
 TApplication* Application()
@@ -314,6 +320,12 @@ void TApplication::HandleException(TObject* Sender)
     try {
         throw;
     } catch (const EAbort&) {
+        return;
+    } catch (...) {
+    }
+    if (ExceptionHook() && ExceptionHook()(Sender)) return;
+    try {
+        throw;
     } catch (Exception& E) {
         FireException(Sender, &E);
     } catch (const std::exception& E) {
@@ -323,6 +335,11 @@ void TApplication::HandleException(TObject* Sender)
         Exception Wrapped(u"Unknown exception");
         FireException(Sender, &Wrapped);
     }
+}
+
+void TApplication::SetExceptionHook(TExceptionHook AHook)
+{
+    ExceptionHook() = AHook;
 }
 
 void TApplication::FireException(TObject* Sender, Exception* E)

@@ -94,9 +94,13 @@ public:
     // (TBasicAction::HandlesTarget); false when none is.
     bool DispatchAction(TBasicAction* Action, bool Execute);
 
-    // Exceptions. Called from a catch block: the exception goes to OnException, else ShowException;
-    // EAbort goes nowhere.
+    // Exceptions. Called from a catch block: the exception goes to the exception hook, then unless the
+    // hook took it to OnException, else ShowException; EAbort goes nowhere.
     void HandleException(TObject* Sender);
+    // The process's crash reporter: runs inside HandleException's catch (it may rethrow to see the
+    // exception); true when it took care of the exception.
+    using TExceptionHook = bool (*)(TObject* Sender);
+    static void SetExceptionHook(TExceptionHook AHook);
     // Writes the application's title and the message to the standard error (the program's dialogs
     // show it instead, through OnException).
     virtual void ShowException(Exception* E);

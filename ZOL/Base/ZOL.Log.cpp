@@ -32,6 +32,12 @@ UnicodeString& LogFileName()
     return Name;
 }
 
+TZOLLogFileNameListener& LogFileNameListener()
+{
+    static TZOLLogFileNameListener Listener = nullptr;
+    return Listener;
+}
+
 } // namespace
 
 // TZOLLogFile
@@ -144,4 +150,12 @@ void zoSetLogFileName(const UnicodeString& AFileName)
 {
     const TZOLSectionLock Hold(zoLogLock());
     LogFileName() = AFileName;
+    if (LogFileNameListener()) LogFileNameListener()(AFileName);
+}
+
+void zoSetLogFileNameListener(TZOLLogFileNameListener AListener)
+{
+    const TZOLSectionLock Hold(zoLogLock());
+    LogFileNameListener() = AListener;
+    if (AListener) AListener(LogFileName());
 }

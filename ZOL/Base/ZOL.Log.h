@@ -70,3 +70,6 @@ void zoLogSetup(const UnicodeString& AFileName, Integer ASizeLimit);
 // The program's log file name; empty while logging is off.
 [[nodiscard]] UnicodeString zoGetLogFileName();
 void zoSetLogFileName(const UnicodeString& AFileName);
+// Told of the name at once and of every new one, under the log lock; nullptr stops it.
+using TZOLLogFileNameListener = void (*)(const UnicodeString& AFileName);
+void zoSetLogFileNameListener(TZOLLogFileNameListener AListener);

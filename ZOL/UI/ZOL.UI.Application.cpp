@@ -291,6 +291,11 @@ bool TZOLApplication::CatchExceptions()
     return State().CatchExceptions;
 }
 
+void TZOLApplication::SetCatchExceptions(bool Value)
+{
+    State().CatchExceptions = Value;
+}
+
 // ---- Listeners ----
 
 void TZOLApplication::ListenerAdd(IZOLApplicationListener* AListener)

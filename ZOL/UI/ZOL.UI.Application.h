@@ -71,6 +71,8 @@ public:
     // TargetDPI, or when 0 the DPI of the monitor that shows the control (the system DPI for nullptr).
     [[nodiscard]] static Integer GetTargetDPI(TControl* AControl);
     [[nodiscard]] static bool CatchExceptions();
+    // The crash reporter switches it off for the rest of the run when resources run out.
+    static void SetCatchExceptions(bool Value);
 
     // ---- Listeners ----
 

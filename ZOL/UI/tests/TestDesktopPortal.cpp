@@ -1,10 +1,10 @@
 #include "TestDesktopPortal.h"
 
+#include "TestSessionBus.h"
+
 #include <gio/gio.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -24,38 +24,11 @@ constexpr const char* SIntrospection = R"(<node>
   </interface>
 </node>)";
 
-// The bus's configuration, around its listening address.
-constexpr const char* SConfigHead =
-    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>)";
-constexpr const char* SConfigTail = R"(</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>)";
-
-GDBusConnection* Connect(const std::string& AAddress)
-{
-    return g_dbus_connection_new_for_address_sync(
-        AAddress.c_str(),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-}
-
 } // namespace
 
 struct TTestDesktopPortal::TImpl
 {
-    std::filesystem::path Folder;
-    std::string Address;
-    GSubprocess* Daemon = nullptr;
+    TTestSessionBus Bus;
     GDBusConnection* Portal = nullptr;
     GDBusConnection* Stranger = nullptr;
     GMainContext* Context = g_main_context_new();
@@ -88,20 +61,11 @@ struct TTestDesktopPortal::TImpl
     void Serve()
     {
         g_main_context_push_thread_default(Context);
-        Portal = Connect(Address);
-        if (Portal) {
-            GDBusNodeInfo* Info = g_dbus_node_info_new_for_xml(SIntrospection, nullptr);
-            static const GDBusInterfaceVTable VTable = {&TImpl::MethodCall, nullptr, nullptr, {}};
-            g_dbus_connection_register_object(Portal, "/org/freedesktop/portal/desktop", Info->interfaces[0],
-                                              &VTable, this, nullptr, nullptr);
-            g_dbus_node_info_unref(Info);
-            GVariant* Reply = g_dbus_connection_call_sync(
-                Portal, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                "RequestName", g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u),
-                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-            Ready = Reply != nullptr;
-            if (Reply) g_variant_unref(Reply);
-        }
+        Portal = Bus.Connect();
+        static const GDBusInterfaceVTable VTable = {&TImpl::MethodCall, nullptr, nullptr, {}};
+        Ready = Portal &&
+                TTestSessionBus::Serve(Portal, SIntrospection, &VTable, this,
+                                       "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Desktop");
         {
             std::lock_guard Guard(Lock);
             Started = true;
@@ -123,19 +87,7 @@ struct TTestDesktopPortal::TImpl
 
 TTestDesktopPortal::TTestDesktopPortal() : FImpl(std::make_unique<TImpl>())
 {
-    char Template[] = "/tmp/ovix-portal-XXXXXX";
-    if (!mkdtemp(Template)) return;
-    FImpl->Folder = Template;
-    const std::string Socket = (FImpl->Folder / "bus").string();
-    FImpl->Address = "unix:path=" + Socket;
-    std::ofstream(FImpl->Folder / "bus.conf") << SConfigHead << FImpl->Address << SConfigTail;
-    const std::string Config = "--config-file=" + (FImpl->Folder / "bus.conf").string();
-    FImpl->Daemon = g_subprocess_new(
-        GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE), nullptr,
-        "dbus-daemon", "--nofork", Config.c_str(), nullptr);
-    if (!FImpl->Daemon) return;
-    for (int I = 0; I < 500 && !std::filesystem::exists(Socket); ++I)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!FImpl->Bus.Available()) return;
     FImpl->Thread = std::thread([Impl = FImpl.get()] { Impl->Serve(); });
     for (int I = 0; I < 500; ++I) {
         {
@@ -144,7 +96,7 @@ TTestDesktopPortal::TTestDesktopPortal() : FImpl(std::make_unique<TImpl>())
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    FImpl->Stranger = Connect(FImpl->Address);
+    FImpl->Stranger = FImpl->Bus.Connect();
 }
 
 TTestDesktopPortal::~TTestDesktopPortal()
@@ -163,15 +115,8 @@ TTestDesktopPortal::~TTestDesktopPortal()
         FImpl->Thread.join();
     }
     if (FImpl->Stranger) g_object_unref(FImpl->Stranger);
-    if (FImpl->Daemon) {
-        g_subprocess_force_exit(FImpl->Daemon);
-        g_subprocess_wait(FImpl->Daemon, nullptr, nullptr);
-        g_object_unref(FImpl->Daemon);
-    }
     g_main_loop_unref(FImpl->Loop);
     g_main_context_unref(FImpl->Context);
-    std::error_code Error;
-    if (!FImpl->Folder.empty()) std::filesystem::remove_all(FImpl->Folder, Error);
 }
 
 bool TTestDesktopPortal::Available() const
@@ -181,7 +126,7 @@ bool TTestDesktopPortal::Available() const
 
 const std::string& TTestDesktopPortal::Address() const
 {
-    return FImpl->Address;
+    return FImpl->Bus.Address();
 }
 
 void TTestDesktopPortal::SetColorScheme(unsigned AScheme)

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <unistd.h>
 
@@ -49,7 +50,22 @@ class X11Clipboard : public testing::Test
 protected:
     void SetUp() override { ASSERT_STREQ(WindowBackend().Name(), "x11"); }
     // Taking the clipboard back ends the xclip that held it.
-    void TearDown() override { Clipboard()->Clear(); }
+    void TearDown() override
+    {
+        Clipboard()->Clear();
+        if (FOutside) FOutside->Finish();
+    }
+
+    // Another program takes the clipboard. xclip stays in the foreground and says when it owns it: the
+    // background one returns before, and the program would still read its own data.
+    void Offer(const std::string& AOptions, const std::string& AFile)
+    {
+        auto Next = std::make_unique<TCommand>("xclip -verbose -selection clipboard " + AOptions + " -i " + AFile +
+                                               " 2>&1");
+        ASSERT_TRUE(Next->WaitFor("Waiting for selection requests"));
+        // The one before has lost the clipboard and ends.
+        FOutside = std::move(Next);
+    }
 
     static void Put(Word AFormat, const std::string& AData)
     {
@@ -64,6 +80,9 @@ protected:
         EXPECT_TRUE(ClipboardStore().Get(AFormat, Bytes)) << AFormat;
         return std::string(Bytes.begin(), Bytes.end());
     }
+
+private:
+    std::unique_ptr<TCommand> FOutside;
 };
 
 TEST_F(X11Clipboard, TargetsListTheProgramsFormats)
@@ -94,7 +113,7 @@ TEST_F(X11Clipboard, TextGoesOutAndComesIn)
 
     const std::string Input = FileNamed("text");
     WriteFile(Input, "von draußen");
-    ASSERT_EQ(system(("xclip -selection clipboard -i " + Input).c_str()), 0);
+    Offer("", Input);
     EXPECT_TRUE(Clipboard()->HasFormat(CF_UNICODETEXT));
     EXPECT_FALSE(Clipboard()->HasFormat(CF_HDROP));
     EXPECT_EQ(Clipboard()->GetAsText(), u"von draußen");
@@ -102,7 +121,7 @@ TEST_F(X11Clipboard, TextGoesOutAndComesIn)
     // Larger than a transfer each way: in steps.
     const std::string Large(3 << 20, 'x');
     WriteFile(Input, Large);
-    ASSERT_EQ(system(("xclip -selection clipboard -i " + Input).c_str()), 0);
+    Offer("", Input);
     EXPECT_EQ(Clipboard()->GetAsText().size(), Large.size());
     Clipboard()->SetAsText(UnicodeString(1 << 20, u'y'));
     EXPECT_EQ(RunPumping("xclip -selection clipboard -o | wc -c"), std::to_string(1 << 20) + "\n");
@@ -125,7 +144,7 @@ TEST_F(X11Clipboard, APngGoesOutAndComesIn)
     const TBytes Small = EncodePNG(Pixels);
     const std::string Input = FileNamed("in.png");
     WriteFile(Input, std::string(Small.begin(), Small.end()));
-    ASSERT_EQ(system(("xclip -selection clipboard -t image/png -i " + Input).c_str()), 0);
+    Offer("-t image/png", Input);
     EXPECT_TRUE(Clipboard()->HasFormat(RegisterClipboardFormat(u"PNG")));
     EXPECT_EQ(Get(RegisterClipboardFormat(u"PNG")), std::string(Small.begin(), Small.end()));
     const std::string Bitmap = Get(CF_BITMAP);
