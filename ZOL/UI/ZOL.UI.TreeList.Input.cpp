@@ -430,7 +430,7 @@ void TZOLTreeListSubClass::ProcessMouseClick(TShiftState AShift)
         inherited::ProcessMouseClick(AShift);
 }
 
-void TZOLTreeListSubClass::ProcessColumnClick(TShiftState, TZOLTreeListColumn* AColumn)
+void TZOLTreeListSubClass::ProcessColumnClick(TShiftState AShift, TZOLTreeListColumn* AColumn)
 {
     if (HitTest()->GetHitObjectFlag(tlhtColumnResize)) {
         if (ClickCount() >= 2) AColumn->ApplyBestFit();
@@ -443,8 +443,9 @@ void TZOLTreeListSubClass::ProcessColumnClick(TShiftState, TZOLTreeListColumn* A
             for (Integer I = 0; I < TopLevel->Count(); ++I)
                 TopLevel->Items(I)->SetChecked(!AllChecked);
         });
-    } else
-        (void)DoColumnClick(AColumn);
+    } else if (!DoColumnClick(AColumn) &&
+               FOptionsBehavior->SortingMode() != TZOLTreeListSortingMode::tlsmDisabled)
+        SortByColumnClick(AColumn, !AShift.Contains(TShiftStateItem::ssCtrl));
 }
 
 void TZOLTreeListSubClass::ProcessGroupClick(TShiftState AShift, TZOLTreeListGroup* AGroup)

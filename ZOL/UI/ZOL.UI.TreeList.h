@@ -18,10 +18,13 @@
 
 #include "ZOL.UI.CompoundControl.SubClass.h"
 #include "ZOL.UI.TreeList.Options.h"
+#include "ZOL.UI.TreeList.Style.h"
 
 #include <vector>
 
 class TZOLIniFile;
+class TZOLTreeListContentViewInfo;
+class TZOLTreeListSorter;
 
 using TZOLTreeListNodeClass = TClassOf<TZOLTreeListNode>;
 
@@ -38,6 +41,12 @@ using TZOLTreeListColumnClickEvent = TDelegate<void(TObject* Sender, Integer AIn
 using TZOLTreeListFilterNodeEvent = TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, bool& AAllow)>;
 using TZOLTreeListGetNodeClassEvent = TDelegate<void(TObject* Sender, TZOLTreeListNodeClass& AClass)>;
 using TZOLTreeListNodeEvent = TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode)>;
+using TZOLTreeListCompareEvent =
+    TDelegate<void(TObject* Sender, TZOLTreeListNode* ALeft, TZOLTreeListNode* ARight, Integer& AResult)>;
+using TZOLTreeListGetNodeBackgroundEvent =
+    TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, TAlphaColor& AColor)>;
+using TZOLTreeListGetNodeGroupEvent =
+    TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, UnicodeString& AGroupName)>;
 
 // One row: a node or a group header, and its place in the alternating colours.
 struct TZOLTreeListRow
@@ -73,6 +82,14 @@ public:
     [[nodiscard]] TZOLTreeListOptionsSelection* OptionsSelection() const { return FOptionsSelection; }
     [[nodiscard]] TZOLTreeListOptionsView* OptionsView() const { return FOptionsView; }
     [[nodiscard]] TZOLTreeListNodeList* Selection() const { return FSelection; }
+    [[nodiscard]] TZOLStyleTreeList* Style() const { return FStyle; }
+    void SetStyle(TZOLStyleTreeList* Value) { FStyle->Assign(Value); }
+
+    // Looks
+    // The background and text colours of a row; without ANode only the alternation and the enabled state
+    // count.
+    virtual void GetRowColors(bool AOdd, TAlphaColor& ABackground, TAlphaColor& AText, TZOLTreeListNode* ANode);
+    void SetTargetDPI(Integer Value) override;
 
     // Nodes and rows
     [[nodiscard]] TZOLTreeListNodeList* AbsoluteVisibleNodes() const { return FAbsoluteVisibleNodes; }
@@ -119,17 +136,30 @@ public:
     // Empties the tree and fills it again from OnGetNodeChildren, keeping the focused node by its path.
     void ReloadData() override;
 
+    // Sorting and grouping
+    [[nodiscard]] TZOLTreeListSorter* Sorter();
+    // EInvalidArgument for a column of another tree list; sdDefault takes the column out of the sort.
+    void Sort(TZOLTreeListColumn* AColumn, TZOLSortDirection ADirection, bool AResetOthers);
+    // Ascending, descending, then out of the sort.
+    void SortByColumnClick(TZOLTreeListColumn* AColumn, bool AResetOthers);
+    void Resort();
+    void GroupBy(TZOLTreeListColumn* AColumn, bool AReset);
+    void GroupByReset();
+    void Regroup();
+
     // Scrolling
     // Mode 0: the least movement that shows the row, 1: the row at the top, 2: the row centred.
     void ScrollTo(TObject* AObject, Integer AMode, TZOLTreeListColumn* AColumn);
     void MakeTop(TObject* AObject) { ScrollTo(AObject, 1, nullptr); }
     void MakeVisible(TObject* AObject) { ScrollTo(AObject, 0, nullptr); }
     void ScrollBy(Integer ADeltaX, Integer ADeltaY);
-    [[nodiscard]] TPoint Viewport() const { return FViewport; }
+    [[nodiscard]] TPoint Viewport() const;
     void SetViewport(TPoint Value);
     [[nodiscard]] Integer RowHeight() const;
     // The first and the last row inside the content area.
     void GetFullyVisibleRows(Integer& AFirst, Integer& ALast) const;
+    // The rows' view info; nullptr under a view info of another kind.
+    [[nodiscard]] TZOLTreeListContentViewInfo* Content() const;
 
     // Escape while a search is active.
     [[nodiscard]] bool WantSpecialKey(Word AKey, TShiftState AShift) override;
@@ -179,16 +209,25 @@ public:
     // Events
     TZOLTreeListAllowEvent OnCanDeleteSelected;
     TZOLTreeListColumnClickEvent OnColumnClick;
+    // Called on worker threads while a child list of 101 nodes or more is sorted in parallel
+    // (OptionsBehavior.SortingUseMultithreading): the handler must only read the two nodes, and what it
+    // raises is raised again on the GUI thread once the sort has stopped.
+    TZOLTreeListCompareEvent OnCompare;
     TNotifyEvent OnDragSorting;
     TZOLTreeListFilterNodeEvent OnFilterNode;
     TNotifyEvent OnFocusedColumnChanged;
     TNotifyEvent OnFocusedNodeChanged;
+    TZOLTreeListGetNodeBackgroundEvent OnGetNodeBackground;
     TZOLTreeListNodeEvent OnGetNodeChildren;
+    TZOLTreeListGetNodeGroupEvent OnGetNodeGroup;
     TNotifyEvent OnIncSearch;
     TZOLTreeListNodeEvent OnNodeChecked;
     TZOLTreeListNodeEvent OnNodeDblClicked;
     TZOLTreeListNodeEvent OnNodeDeleted;
     TNotifyEvent OnSelectionChanged;
+    TNotifyEvent OnSorted;
+    TNotifyEvent OnSorting;
+    TNotifyEvent OnSortReset;
     [[nodiscard]] const TZOLTreeListGetNodeClassEvent& OnGetNodeClass() const { return FOnGetNodeClass; }
 
 protected:
@@ -199,7 +238,9 @@ protected:
     [[nodiscard]] virtual TZOLTreeListOptionsCustomizing* CreateOptionsCustomizing();
     [[nodiscard]] virtual TZOLTreeListOptionsSelection* CreateOptionsSelection();
     [[nodiscard]] virtual TZOLTreeListOptionsView* CreateOptionsView();
-    // Rows hit-tested at RowHeight each.
+    [[nodiscard]] virtual TZOLTreeListSorter* CreateSorter();
+    [[nodiscard]] virtual TZOLStyleTreeList* CreateStyle();
+    [[nodiscard]] TZOLHitTestInfo* CreateHitTest() override;
     [[nodiscard]] TZOLCompoundControlCustomViewInfo* CreateViewInfo() override;
 
     // Events
@@ -213,6 +254,9 @@ protected:
     virtual void DoGetNodeClass(TZOLTreeListNodeClass& AClass);
     [[nodiscard]] virtual bool DoNodeDblClicked(TZOLTreeListNode* ANode);
     virtual void DoSelectionChanged();
+    virtual void DoSorting();
+    virtual void DoSorted();
+    virtual void DoSortReset();
 
     // Input
     // The keyboard target from ACurrent for a navigation key; nullptr without one.
@@ -234,7 +278,8 @@ protected:
     void ProcessMouseWheel(TZOLMouseWheelDirection ADirection, TShiftState AShift) override;
 
 private:
-    class TRowsViewInfo;
+    // Fires the sorting events.
+    friend class TZOLTreeListSorter;
 
     // The focusing routine.
     void FocusObject(TObject* AObject, bool ADropSelection, bool AMakeVisible);
@@ -253,7 +298,6 @@ private:
     void AddChildRows(TZOLTreeListNode* AParent, bool& AOdd);
     [[nodiscard]] bool IsAcceptableRow(Integer ARow, Word AKey) const;
     [[nodiscard]] bool SubtreeMatches(TZOLTreeListNode* ANode) const;
-    void ArrangeByGroups();
 
     // Incremental search
     [[nodiscard]] bool IsIncSearchFiltering() const;
@@ -277,6 +321,8 @@ private:
     TZOLTreeListOptionsView* FOptionsView = nullptr;
     TZOLTreeListNode* FRootNode = nullptr;
     TZOLTreeListNodeList* FSelection = nullptr;
+    TZOLTreeListSorter* FSorter = nullptr;
+    TZOLStyleTreeList* FStyle = nullptr;
     TZOLTreeListColumnList* FSortBy = nullptr;
     TZOLTreeListColumnList* FGroupBy = nullptr;
     TZOLTreeListGetNodeClassEvent FOnGetNodeClass;

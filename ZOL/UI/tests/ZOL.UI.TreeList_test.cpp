@@ -39,14 +39,19 @@ TEST_F(TTreeListEngine, FilteredNodesLeaveWithTheirSubtrees)
 
 TEST_F(TTreeListEngine, GroupHeadersComeBeforeTheirNodesAndCollapsedGroupsHideThem)
 {
+    TZOLTreeListNode* X = Add(u"x");
+    TZOLTreeListNode* Y = Add(u"y");
+    TZOLTreeListNode* Z = Add(u"z");
+    Add(u"free");
+    // Set by hand after the nodes came, since adding nodes regroups them.
     TZOLTreeListGroup* G1 = Engine->Groups()->Add(u"G1");
     TZOLTreeListGroup* G2 = Engine->Groups()->Add(u"G2");
     Engine->Groups()->Add(u"Empty");
     zoUpdating(*Engine, [&] {
-        Add(u"x")->SetGroup(G1);
-        Add(u"y")->SetGroup(G1);
-        Add(u"z")->SetGroup(G2);
-        Add(u"free");
+        X->SetGroup(G1);
+        Y->SetGroup(G1);
+        Z->SetGroup(G2);
+        Engine->Changed(cccnStruct);
     });
     EXPECT_EQ(RowsText(), "[G1] x y [G2] z free");
     EXPECT_EQ(Engine->Groups()->Count(), 2);
