@@ -1,3 +1,4 @@
+#include "ZOL.UI.TreeList.ViewInfo.h"
 #include "ZOL.UI.TreeList.h"
 
 #include "UI.Input.h"
@@ -365,7 +366,8 @@ void TZOLTreeListSubClass::ProcessMouseDown(TMouseButton AButton, TShiftState AS
     TObject* const Hit = HitTest()->HitObject;
     if (InterfaceOf<IZOLSelectableObject>(Hit))
         SelectOnMouseDown(AButton, AShift);
-    else if (AButton == TMouseButton::mbLeft && Hit == ViewInfo()) {
+    else if (AButton == TMouseButton::mbLeft &&
+             (Hit == ViewInfo() || dynamic_cast<TZOLTreeListContentViewInfo*>(Hit))) {
         if (FOptionsBehavior->AllowDefocus())
             SelectNone();
         else
@@ -420,7 +422,9 @@ void TZOLTreeListSubClass::ProcessMouseUp(TMouseButton AButton, TShiftState AShi
 void TZOLTreeListSubClass::ProcessMouseClick(TShiftState AShift)
 {
     TObject* const Hit = HitTest()->HitObject;
-    if (auto* Column = dynamic_cast<TZOLTreeListColumn*>(Hit))
+    if (auto* Cell = dynamic_cast<TZOLTreeListColumnViewInfo*>(Hit))
+        ProcessColumnClick(AShift, Cell->Column());
+    else if (auto* Column = dynamic_cast<TZOLTreeListColumn*>(Hit))
         ProcessColumnClick(AShift, Column);
     else if (auto* Group = dynamic_cast<TZOLTreeListGroup*>(Hit))
         ProcessGroupClick(AShift, Group);

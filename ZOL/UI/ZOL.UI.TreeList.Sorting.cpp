@@ -43,7 +43,8 @@ TZOLTreeListSortByList::TZOLTreeListSortByList() : TZOLTreeListColumnList(false)
 
 void TZOLTreeListSortByList::Notify(TZOLTreeListColumn* const& Item, TCollectionNotification Action)
 {
-    if (Item && Action != TCollectionNotification::cnAdded) Item->SortDirection = TZOLSortDirection::sdDefault;
+    if (Item && Action != TCollectionNotification::cnAdded)
+        Item->SortDirection = TZOLSortDirection::sdDefault;
     inherited::Notify(Item, Action);
 }
 
@@ -177,7 +178,8 @@ void TZOLTreeListSorter::AssignGroups()
     for (Integer I = 0; I < TopLevel->Count(); ++I) {
         TZOLTreeListNode* Node = TopLevel->Items(I);
         const UnicodeString Name = GetGroupName(Node);
-        if (!Node->Group() || Node->Group()->Caption() != Name) Node->SetGroup(FSubClass->Groups()->Add(Name));
+        if (!Node->Group() || Node->Group()->Caption() != Name)
+            Node->SetGroup(FSubClass->Groups()->Add(Name));
     }
 }
 
@@ -260,7 +262,7 @@ void TZOLTreeListSubClass::SortByColumnClick(TZOLTreeListColumn* AColumn, bool A
     TZOLSortDirection Next = TZOLSortDirection::sdAscending;
     if (FSortBy->IndexOf(AColumn) >= 0)
         Next = AColumn->SortDirection == TZOLSortDirection::sdAscending ? TZOLSortDirection::sdDescending
-                                                                         : TZOLSortDirection::sdDefault;
+                                                                        : TZOLSortDirection::sdDefault;
     Sort(AColumn, Next, AResetOthers);
 }
 

@@ -9,24 +9,25 @@ RTL_PUBLISH(TZOLStyleTreeList)
 {
     using C = TZOLStyleTreeList;
     P.Property(u"CheckMark", &C::GetTexture, &C::SetTexture).Index(0).Stored(&C::IsTextureStored);
-    const char16_t* Colors[] = {u"BorderColor",
-                                u"BackgroundColor",
-                                u"BackgroundColorDisabled",
-                                u"FocusRectColor",
-                                u"GridColor",
-                                u"IncSearchColor",
-                                u"IncSearchColorText",
-                                u"SelectionRectColor"};
+    const char16_t* Colors[] = {u"BorderColor",        u"BackgroundColor",   u"BackgroundColorDisabled",
+                                u"FocusRectColor",     u"GridColor",         u"IncSearchColor",
+                                u"IncSearchColorText", u"SelectionRectColor"};
     Integer Index = 0;
     for (const char16_t* Name : Colors)
         P.Property(Name, &C::GetColor, &C::SetColor).Index(Index++).Stored(&C::IsColorStored);
     P.Property(u"ColumnHeader", &C::GetTexture, &C::SetTexture).Index(1).Stored(&C::IsTextureStored);
     P.Property(u"ColumnHeaderFont", &C::GetFont, &C::SetFont).Index(0).Stored(&C::IsFontStored);
-    P.Property(u"ColumnHeaderSortingArrow", &C::GetTexture, &C::SetTexture).Index(2).Stored(&C::IsTextureStored);
+    P.Property(u"ColumnHeaderSortingArrow", &C::GetTexture, &C::SetTexture)
+        .Index(2)
+        .Stored(&C::IsTextureStored);
     P.Property(u"GroupHeaderColor", &C::GetColor, &C::SetColor).Index(8).Stored(&C::IsColorStored);
     P.Property(u"GroupHeaderColorBorder", &C::GetColor, &C::SetColor).Index(9).Stored(&C::IsColorStored);
-    P.Property(u"GroupHeaderContentOffsets", &C::GetMargins, &C::SetMargins).Index(0).Stored(&C::IsMarginsStored);
-    P.Property(u"GroupHeaderExpandButton", &C::GetTexture, &C::SetTexture).Index(3).Stored(&C::IsTextureStored);
+    P.Property(u"GroupHeaderContentOffsets", &C::GetMargins, &C::SetMargins)
+        .Index(0)
+        .Stored(&C::IsMarginsStored);
+    P.Property(u"GroupHeaderExpandButton", &C::GetTexture, &C::SetTexture)
+        .Index(3)
+        .Stored(&C::IsTextureStored);
     P.Property(u"GroupHeaderFont", &C::GetFont, &C::SetFont).Index(1).Stored(&C::IsFontStored);
     const char16_t* RowColors[] = {u"RowColor1",
                                    u"RowColor2",

@@ -21,14 +21,24 @@ constexpr Integer Gap = 5;
 constexpr Integer ResizeEdge = 6;
 constexpr Integer BorderIndent = 2;
 
-void ApplyFont(TCanvas* ACanvas, TZOLResourceFont* AFont)
-{
-    ACanvas->GetFont()->Assign(AFont->GetFont());
-}
-
 void SetCanvasTextColor(TCanvas* ACanvas, TAlphaColor AColor)
 {
     ACanvas->GetFont()->SetColor(zoAlphaColorToColor(AColor));
+}
+
+// Text is drawn over what lies under it.
+void ApplyFont(TCanvas* ACanvas, TFont* AFont)
+{
+    ACanvas->GetFont()->Assign(AFont);
+    ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
+}
+
+// A font without a colour of its own takes the rows' text colour.
+void ApplyFont(TCanvas* ACanvas, TZOLResourceFont* AFont, TZOLStyleTreeList* AStyle)
+{
+    ApplyFont(ACanvas, AFont->GetFont());
+    const TAlphaColor Color = AFont->GetColor();
+    SetCanvasTextColor(ACanvas, zoAlphaColorIsValid(Color) ? Color : AStyle->GetRowColorText(true));
 }
 
 [[nodiscard]] TRect CentredVertically(const TRect& R, TSize ASize, Integer ALeft)
@@ -71,7 +81,8 @@ TZOLTreeListColumn* TZOLTreeListHitTest::HitColumn() const
 
 TZOLTreeListColumnViewInfo* TZOLTreeListHitTest::HitColumnViewInfo() const
 {
-    if (HitAtNode()) return static_cast<TZOLTreeListColumnViewInfo*>(GetHitObjectData(SZOLHitDataColumnViewInfo));
+    if (HitAtNode())
+        return static_cast<TZOLTreeListColumnViewInfo*>(GetHitObjectData(SZOLHitDataColumnViewInfo));
     return dynamic_cast<TZOLTreeListColumnViewInfo*>(HitObject);
 }
 
@@ -129,7 +140,8 @@ void TZOLTreeListViewInfo::DoDraw(TCanvas* Canvas)
 
 // ---- The content ----
 
-TZOLTreeListContentViewInfo::TZOLTreeListContentViewInfo(TZOLTreeListSubClass* ASubClass) : TImplements(ASubClass)
+TZOLTreeListContentViewInfo::TZOLTreeListContentViewInfo(TZOLTreeListSubClass* ASubClass)
+    : TImplements(ASubClass)
 {}
 
 TZOLTreeListContentViewInfo::~TZOLTreeListContentViewInfo()
@@ -143,7 +155,8 @@ TZOLTreeListContentViewInfo::~TZOLTreeListContentViewInfo()
 void TZOLTreeListContentViewInfo::AfterConstruction()
 {
     inherited::AfterConstruction();
-    FRowCells = TZOLCompoundControlContentCellList::Create(this, ClassOf<TZOLCompoundControlBaseContentCell>());
+    FRowCells =
+        TZOLCompoundControlContentCellList::Create(this, ClassOf<TZOLCompoundControlBaseContentCell>());
     FColumnBar = CreateColumnBar();
     FGroupViewInfo = CreateGroupViewInfo();
     FNodeViewInfo = CreateNodeViewInfo();
@@ -240,7 +253,8 @@ void TZOLTreeListContentViewInfo::CalculateContentLayout()
     FColumnBarBottom = FColumnBar->Bounds().Bottom;
     CalculateCellViewInfos();
     CalculateRows();
-    SetContentWidth(TreeList()->OptionsView()->Columns()->AutoWidth() ? ClientBounds().Width() : FContentWidth);
+    SetContentWidth(TreeList()->OptionsView()->Columns()->AutoWidth() ? ClientBounds().Width()
+                                                                      : FContentWidth);
     SetContentHeight(FRowCells->GetContentHeight() + FColumnBar->Bounds().Height());
 }
 
@@ -300,8 +314,9 @@ TPoint TZOLTreeListContentViewInfo::GetViewItemsOrigin()
     return {Area.Left - ViewportX(), Area.Top - ViewportY()};
 }
 
-TPoint TZOLTreeListContentViewInfo::CalculateScrollDelta(TZOLCompoundControlBaseContentCell* ARow, Integer AMode,
-                                                         const TRect& AArea, TZOLTreeListColumnViewInfo* AColumn)
+TPoint TZOLTreeListContentViewInfo::CalculateScrollDelta(TZOLCompoundControlBaseContentCell* ARow,
+                                                         Integer AMode, const TRect& AArea,
+                                                         TZOLTreeListColumnViewInfo* AColumn)
 {
     TPoint Delta;
     const TRect R = ARow->GetAbsoluteBounds();
@@ -395,7 +410,8 @@ TZOLTreeListColumnViewInfo* TZOLTreeListColumnBarViewInfo::Column(Integer AIndex
     return static_cast<TZOLTreeListColumnViewInfo*>(Cells(AIndex));
 }
 
-bool TZOLTreeListColumnBarViewInfo::FindCell(TZOLTreeListColumn* AColumn, TZOLTreeListColumnViewInfo*& ACell) const
+bool TZOLTreeListColumnBarViewInfo::FindCell(TZOLTreeListColumn* AColumn,
+                                             TZOLTreeListColumnViewInfo*& ACell) const
 {
     for (Integer I = 0; I < CellCount(); ++I)
         if (Column(I)->Column() == AColumn) return ACell = Column(I), true;
@@ -473,7 +489,8 @@ void TZOLTreeListColumnBarViewInfo::DoDraw(TCanvas* Canvas)
     inherited::DoDraw(Canvas);
     Integer Right = Bounds().Left;
     if (CellCount() > 0) Right = Column(CellCount() - 1)->Bounds().Right;
-    if (Right < Bounds().Right) Style()->DrawColumnHeader(Canvas, Rect(Right, Bounds().Top, Bounds().Right, Bounds().Bottom), 0);
+    if (Right < Bounds().Right)
+        Style()->DrawColumnHeader(Canvas, Rect(Right, Bounds().Top, Bounds().Right, Bounds().Bottom), 0);
 }
 
 // ---- A header cell ----
@@ -494,7 +511,8 @@ Integer TZOLTreeListColumnViewInfo::MeasureHeaderWidth()
     Integer Width = Offsets.Left + Offsets.Right;
     if (!FCheckBoxRect.IsEmpty()) Width += FCheckBoxRect.Width() + Scale(Gap);
     if (!FSortArrowRect.IsEmpty()) Width += FSortArrowRect.Width() + Scale(Gap);
-    if (FColumn->TextVisible()) Width += zoMeasureText(Style()->ColumnHeaderFont()->GetFont(), FColumn->Caption()).cx;
+    if (FColumn->TextVisible())
+        Width += zoMeasureText(Style()->ColumnHeaderFont()->GetFont(), FColumn->Caption()).cx;
     return Width;
 }
 
@@ -503,7 +521,8 @@ void TZOLTreeListColumnViewInfo::DoCalculate(TZOLCompoundControlChanges Changes)
     TZOLTreeListOptionsView* View = TreeList()->OptionsView();
     if (Changes & (cccnLayout | cccnStruct)) {
         FBorders = {TZOLBorder::mRight, TZOLBorder::mBottom};
-        if (View->Columns()->AutoWidth() && FVisibleIndex == FBar->CellCount() - 1) FBorders.Exclude(TZOLBorder::mRight);
+        if (View->Columns()->AutoWidth() && FVisibleIndex == FBar->CellCount() - 1)
+            FBorders.Exclude(TZOLBorder::mRight);
         if (!View->Borders().Contains(TZOLBorder::mTop)) FBorders.Include(TZOLBorder::mTop);
     }
     if (Changes & (cccnLayout | cccnStruct | cccnViewport)) CalculateContentRects();
@@ -523,7 +542,8 @@ void TZOLTreeListColumnViewInfo::CalculateContentRects()
     if (FVisibleIndex == 0 && TreeList()->OptionsView()->CheckBoxes()) {
         // Lined up with the nodes' check boxes.
         const Integer Left = Bounds().Left + FBar->Content()->NodeViewInfo()->CheckBoxRect.Left;
-        FCheckBoxRect = CentredVertically(Content, S->CheckMark()->GetFrameSize(), std::max(Left, Content.Left));
+        FCheckBoxRect =
+            CentredVertically(Content, S->CheckMark()->GetFrameSize(), std::max(Left, Content.Left));
         Content.Left = FCheckBoxRect.Right + Scale(Gap);
     }
     FSortByIndex = FColumn->GetSortByIndex();
@@ -540,7 +560,8 @@ void TZOLTreeListColumnViewInfo::CalculateContentRects()
     if (TCustomImageList* Images = TreeList()->OptionsView()->Columns()->Images();
         Images && FColumn->ImageIndex() >= 0) {
         const TSize Size{Scale(Images->Width()), Scale(Images->Height())};
-        const Integer Left = FColumn->TextVisible() ? Content.Left : Content.Left + (Content.Width() - Size.cx) / 2;
+        const Integer Left =
+            FColumn->TextVisible() ? Content.Left : Content.Left + (Content.Width() - Size.cx) / 2;
         FImageRect = CentredVertically(Content, Size, Left);
         Content.Left = FImageRect.Right + Scale(Gap);
     }
@@ -576,19 +597,19 @@ void TZOLTreeListColumnViewInfo::DoDraw(TCanvas* Canvas)
     if (!FCheckBoxRect.IsEmpty()) S->DrawCheckMark(Canvas, FCheckBoxRect, 0, FCheckState);
     if (!FImageRect.IsEmpty())
         TreeList()->OptionsView()->Columns()->Images()->Draw(Canvas, FImageRect.Left, FImageRect.Top,
-                                                              FColumn->ImageIndex());
-    ApplyFont(Canvas, S->ColumnHeaderFont());
+                                                             FColumn->ImageIndex());
+    ApplyFont(Canvas, S->ColumnHeaderFont(), S);
     if (FColumn->TextVisible())
-        zoTextDraw(Canvas, FColumn->Caption(), FTextRect, FColumn->TextAlign(), TVerticalAlignment::taVerticalCenter,
-                   true, false, false);
+        zoTextDraw(Canvas, FColumn->Caption(), FTextRect, FColumn->TextAlign(),
+                   TVerticalAlignment::taVerticalCenter, true, false, false);
     if (!FSortArrowRect.IsEmpty())
         S->DrawSortingArrow(Canvas, FSortArrowRect, FColumn->SortDirection != TZOLSortDirection::sdDescending,
                             SubClass()->Enabled());
     if (!FSortArrowIndexRect.IsEmpty())
         zoTextDraw(Canvas, IntToStr(FSortByIndex + 1), FSortArrowIndexRect, TAlignment::taLeftJustify,
                    TVerticalAlignment::taVerticalCenter, false, false, false);
-    zoDrawFrameBordersAlpha(Canvas, Bounds(), S->GridColor()->GetValue(), FBorders - TZOLBorders{TZOLBorder::mBottom,
-                                                                                               TZOLBorder::mTop}, 1);
+    zoDrawFrameBordersAlpha(Canvas, Bounds(), S->GridColor()->GetValue(),
+                            FBorders - TZOLBorders{TZOLBorder::mBottom, TZOLBorder::mTop}, 1);
 }
 
 // ---- Rows ----
@@ -670,8 +691,9 @@ void TZOLTreeListNodeViewInfo::Calculate(Integer AWidth, Integer AHeight)
     Integer Right = FCellTextOffsets.Right;
     if (TCustomImageList* Images = SubClass()->OptionsView()->Nodes()->Images()) {
         const TSize Size{Scale(Images->Width()), Scale(Images->Height())};
-        TZOLTreeListColumnViewInfo* First =
-            ContentViewInfo()->ColumnBar()->CellCount() > 0 ? ContentViewInfo()->ColumnBar()->Column(0) : nullptr;
+        TZOLTreeListColumnViewInfo* First = ContentViewInfo()->ColumnBar()->CellCount() > 0
+                                                ? ContentViewInfo()->ColumnBar()->Column(0)
+                                                : nullptr;
         const Integer CellWidth = First ? First->Width() : Row.Width();
         switch (SubClass()->OptionsView()->Nodes()->ImageAlignment()) {
         case TAlignment::taRightJustify:
@@ -706,7 +728,8 @@ TRect TZOLTreeListNodeViewInfo::GetCellTextBounds(TZOLTreeListColumnViewInfo* AC
 {
     const TRect& Offsets = IsFirstCell(AColumn) ? FFirstCellTextOffsets : FCellTextOffsets;
     const TRect R = GetCellBounds(AColumn);
-    return Rect(R.Left + Offsets.Left, R.Top + Offsets.Top, R.Right - Offsets.Right, R.Bottom - Offsets.Bottom);
+    return Rect(R.Left + Offsets.Left, R.Top + Offsets.Top, R.Right - Offsets.Right,
+                R.Bottom - Offsets.Bottom);
 }
 
 Integer TZOLTreeListNodeViewInfo::MeasureCellWidth(TCanvas*, TZOLTreeListNode* ANode, Integer AValueIndex,
@@ -722,7 +745,8 @@ Integer TZOLTreeListNodeViewInfo::MeasureCellWidth(TCanvas*, TZOLTreeListNode* A
 TZOLTreeListColumnViewInfo* TZOLTreeListNodeViewInfo::FocusedColumnViewInfo() const
 {
     TZOLTreeListColumnViewInfo* Cell = nullptr;
-    if (SubClass()->FocusedColumn()) (void)ContentViewInfo()->ColumnBar()->FindCell(SubClass()->FocusedColumn(), Cell);
+    if (SubClass()->FocusedColumn())
+        (void)ContentViewInfo()->ColumnBar()->FindCell(SubClass()->FocusedColumn(), Cell);
     return Cell;
 }
 
@@ -747,7 +771,8 @@ void TZOLTreeListNodeViewInfo::CalculateHitTest(TPoint P, const TRect& Bounds, T
     TZOLTreeListColumnBarViewInfo* Bar = ContentViewInfo()->ColumnBar();
     TZOLTreeListColumnViewInfo* Cell = nullptr;
     for (Integer I = 0; I < Bar->CellCount(); ++I)
-        if (const TRect R = GetCellBounds(Bar->Column(I)); P.X >= R.Left && P.X < R.Right) Cell = Bar->Column(I);
+        if (const TRect R = GetCellBounds(Bar->Column(I)); P.X >= R.Left && P.X < R.Right)
+            Cell = Bar->Column(I);
     if (auto* TreeHit = dynamic_cast<TZOLTreeListHitTest*>(HitTest); TreeHit && TreeHit->HitAtNode())
         TreeHit->SetHitColumnViewInfo(Cell);
     if (GetCellTextBounds(Cell).Contains(P)) HitTest->SetHitObjectFlag(tlhtText, true);
@@ -768,9 +793,11 @@ void TZOLTreeListNodeViewInfo::DoDraw(TCanvas* Canvas)
     const Integer Radius = S->RowCornerRadius()->GetValue();
     zoFillRectAlpha(Canvas, Row, Background, Radius > 0 ? Scale(Radius) : 0);
     TZOLTreeListColumnViewInfo* Focused = FocusedColumnViewInfo();
-    if (Focused && IsFocusedRow()) zoFillRectAlpha(Canvas, GetCellBounds(Focused), S->RowColorFocused()->GetValue());
-    if (FHorzGridLines) S->DrawGridline(Canvas, Rect(Row.Left, Row.Top, Row.Right, Row.Bottom + 1), TZOLBorder::mBottom);
-    Canvas->GetFont()->Assign(Engine->GetFont());
+    if (Focused && IsFocusedRow())
+        zoFillRectAlpha(Canvas, GetCellBounds(Focused), S->RowColorFocused()->GetValue());
+    if (FHorzGridLines)
+        S->DrawGridline(Canvas, Rect(Row.Left, Row.Top, Row.Right, Row.Bottom + 1), TZOLBorder::mBottom);
+    ApplyFont(Canvas, Engine->GetFont());
     SetCanvasTextColor(Canvas, Text);
     TZOLTreeListColumnBarViewInfo* Bar = ContentViewInfo()->ColumnBar();
     if (Bar->CellCount() == 0) {
@@ -794,7 +821,8 @@ void TZOLTreeListNodeViewInfo::DoDraw(TCanvas* Canvas)
     }
 }
 
-void TZOLTreeListNodeViewInfo::DrawCellContent(TCanvas* Canvas, const TRect&, TZOLTreeListColumnViewInfo* AColumn)
+void TZOLTreeListNodeViewInfo::DrawCellContent(TCanvas* Canvas, const TRect&,
+                                               TZOLTreeListColumnViewInfo* AColumn)
 {
     TZOLTreeListNode* N = Node();
     TZOLStyleTreeList* S = Style();
@@ -807,7 +835,7 @@ void TZOLTreeListNodeViewInfo::DrawCellContent(TCanvas* Canvas, const TRect&, TZ
         }
         if (!FImageRect.IsEmpty() && N->ImageIndex() >= 0)
             SubClass()->OptionsView()->Nodes()->Images()->Draw(Canvas, FImageRect.Left, FImageRect.Top,
-                                                                N->ImageIndex());
+                                                               N->ImageIndex());
     }
     const Integer ValueIndex = AColumn ? AColumn->ValueIndex() : 0;
     const TAlignment Alignment = AColumn ? AColumn->Column()->TextAlign() : TAlignment::taLeftJustify;
@@ -824,7 +852,8 @@ bool TZOLTreeListGroupViewInfo::IsExplorerStyle() const
 
 Integer TZOLTreeListGroupViewInfo::MeasureGroupHeight()
 {
-    const TRect Offsets = zoScaleRectByDpi(Style()->GroupHeaderContentOffsets()->GetValue(), Style()->TargetDPI());
+    const TRect Offsets =
+        zoScaleRectByDpi(Style()->GroupHeaderContentOffsets()->GetValue(), Style()->TargetDPI());
     return zoFontTextHeight(Style()->GroupHeaderFont()->GetFont()) + Offsets.Top + Offsets.Bottom;
 }
 
@@ -834,8 +863,9 @@ void TZOLTreeListGroupViewInfo::Calculate(Integer AWidth, Integer AHeight)
     TZOLStyleTreeList* S = Style();
     const TRect Offsets = zoScaleRectByDpi(S->GroupHeaderContentOffsets()->GetValue(), S->TargetDPI());
     const Integer Scroll = ContentViewInfo()->ViewportX();
-    FContentRect = Rect(Offsets.Left + Scroll, Offsets.Top, Scroll + ContentViewInfo()->ClientBounds().Width() - Offsets.Right,
-                        AHeight - Offsets.Bottom);
+    FContentRect =
+        Rect(Offsets.Left + Scroll, Offsets.Top,
+             Scroll + ContentViewInfo()->ClientBounds().Width() - Offsets.Right, AHeight - Offsets.Bottom);
     CheckBoxRect = ExpandButtonRect = TRect();
     ExpandButtonVisible = SubClass()->OptionsBehavior()->GroupsAllowCollapse();
     if (SubClass()->OptionsView()->CheckBoxes()) {
@@ -855,16 +885,18 @@ void TZOLTreeListGroupViewInfo::DoDraw(TCanvas* Canvas)
     TZOLTreeListGroup* G = Group();
     const TRect Row = GetBounds();
     const bool Explorer = IsExplorerStyle();
-    if (!Explorer) S->DrawGroupHeader(Canvas, Rect(Row.Left, Row.Top, Row.Right, Row.Bottom - 1),
-                                      {TZOLBorder::mTop, TZOLBorder::mBottom});
-    if (!CheckBoxRect.IsEmpty()) S->DrawCheckMark(Canvas, CheckBoxRect, SubClass()->CalculateState(G, 1), G->GetCheckBoxState());
+    if (!Explorer)
+        S->DrawGroupHeader(Canvas, Rect(Row.Left, Row.Top, Row.Right, Row.Bottom - 1),
+                           {TZOLBorder::mTop, TZOLBorder::mBottom});
+    if (!CheckBoxRect.IsEmpty())
+        S->DrawCheckMark(Canvas, CheckBoxRect, SubClass()->CalculateState(G, 1), G->GetCheckBoxState());
     if (ExpandButtonVisible) S->DrawGroupExpandButton(Canvas, ExpandButtonRect, G->GetExpanded());
-    ApplyFont(Canvas, S->GroupHeaderFont());
+    ApplyFont(Canvas, S->GroupHeaderFont(), S);
     const TSize Size = zoMeasureText(Canvas, G->Caption());
     const TRect Caption = CentredVertically(FContentRect, {std::min(Size.cx, FContentRect.Width()), Size.cy},
                                             FContentRect.Left);
-    zoTextDraw(Canvas, G->Caption(), FContentRect, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter,
-               true, false, false);
+    zoTextDraw(Canvas, G->Caption(), FContentRect, TAlignment::taLeftJustify,
+               TVerticalAlignment::taVerticalCenter, true, false, false);
     FTextRect = Caption;
     FTextRect.Inflate(2, 2);
     if (!G->GetExpanded() && G->GetSelected() && G->Links()->Count() > 0)

@@ -53,7 +53,10 @@ public:
     explicit TZOLTreeListCustomViewInfo(TZOLTreeListSubClass* ASubClass)
         : TZOLCompoundControlContainerViewInfo(ASubClass)
     {}
-    [[nodiscard]] TZOLTreeListSubClass* TreeList() const { return static_cast<TZOLTreeListSubClass*>(SubClass()); }
+    [[nodiscard]] TZOLTreeListSubClass* TreeList() const
+    {
+        return static_cast<TZOLTreeListSubClass*>(SubClass());
+    }
     [[nodiscard]] TZOLStyleTreeList* Style() const { return TreeList()->Style(); }
     [[nodiscard]] Integer Scale(Integer AValue) const;
 };
@@ -90,7 +93,10 @@ public:
     ~TZOLTreeListContentViewInfo() override;
     void AfterConstruction() override;
 
-    [[nodiscard]] TZOLTreeListSubClass* TreeList() const { return static_cast<TZOLTreeListSubClass*>(SubClass()); }
+    [[nodiscard]] TZOLTreeListSubClass* TreeList() const
+    {
+        return static_cast<TZOLTreeListSubClass*>(SubClass());
+    }
     [[nodiscard]] TZOLTreeListColumnBarViewInfo* ColumnBar() const { return FColumnBar; }
     [[nodiscard]] TZOLTreeListGroupViewInfo* GroupViewInfo() const { return FGroupViewInfo; }
     [[nodiscard]] TZOLTreeListNodeViewInfo* NodeViewInfo() const { return FNodeViewInfo; }
@@ -110,7 +116,8 @@ public:
     // The viewport change that shows ARow: AMode 0 the least movement, 1 at the top, 2 centred;
     // horizontally only for a column, always the least movement.
     [[nodiscard]] virtual TPoint CalculateScrollDelta(TZOLCompoundControlBaseContentCell* ARow, Integer AMode,
-                                                      const TRect& AArea, TZOLTreeListColumnViewInfo* AColumn);
+                                                      const TRect& AArea,
+                                                      TZOLTreeListColumnViewInfo* AColumn);
     [[nodiscard]] virtual Integer GetLineDownOffset();
     [[nodiscard]] virtual Integer GetLineUpOffset();
     void ScrollByLines(Integer ALines, bool AUp);
@@ -263,8 +270,8 @@ public:
     [[nodiscard]] TRect GetCellBounds(TZOLTreeListColumnViewInfo* AColumn) const;
     [[nodiscard]] virtual TRect GetCellTextBounds(TZOLTreeListColumnViewInfo* AColumn) const;
     [[nodiscard]] virtual Integer MeasureDefaultHeight();
-    [[nodiscard]] virtual Integer MeasureCellWidth(TCanvas* Canvas, TZOLTreeListNode* ANode, Integer AValueIndex,
-                                                   TZOLTreeListColumnViewInfo* AColumn);
+    [[nodiscard]] virtual Integer MeasureCellWidth(TCanvas* Canvas, TZOLTreeListNode* ANode,
+                                                   Integer AValueIndex, TZOLTreeListColumnViewInfo* AColumn);
 
     void Calculate(Integer AWidth, Integer AHeight) override;
     void Initialize(TObject* AData) override;

@@ -298,7 +298,8 @@ void TZOLTreeListSubClass::GetRowColors(bool AOdd, TAlphaColor& ABackground, TAl
     if (ANode == HotObject() && FOptionsBehavior->HotTrack()) {
         if (const TAlphaColor Hovered = FStyle->RowColorHovered()->GetValue(); zoAlphaColorIsValid(Hovered))
             ABackground = Hovered;
-        if (const TAlphaColor Hovered = FStyle->RowColorHoveredText()->GetValue(); zoAlphaColorIsValid(Hovered))
+        if (const TAlphaColor Hovered = FStyle->RowColorHoveredText()->GetValue();
+            zoAlphaColorIsValid(Hovered))
             AText = Hovered;
     }
     if (OnGetNodeBackground) OnGetNodeBackground(this, ANode, ABackground);

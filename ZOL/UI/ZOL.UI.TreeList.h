@@ -88,7 +88,8 @@ public:
     // Looks
     // The background and text colours of a row; without ANode only the alternation and the enabled state
     // count.
-    virtual void GetRowColors(bool AOdd, TAlphaColor& ABackground, TAlphaColor& AText, TZOLTreeListNode* ANode);
+    virtual void GetRowColors(bool AOdd, TAlphaColor& ABackground, TAlphaColor& AText,
+                              TZOLTreeListNode* ANode);
     void SetTargetDPI(Integer Value) override;
 
     // Nodes and rows

@@ -47,7 +47,9 @@ TEST_F(TTreeListSorting, EveryCompareModeOrdersItsWay)
     const TCompareModeCase Cases[] = {
         {TZOLTreeListCompareMode::tlcmInteger, {u"10", u"9", u"-3"}, "-3 9 10"},
         // A text that is no number reads as 0 and keeps its place among the zeros.
-        {TZOLTreeListCompareMode::tlcmInteger, {u"x", u"1", u"0", u"99999999999", u"-1"}, "-1 x 0 99999999999 1"},
+        {TZOLTreeListCompareMode::tlcmInteger,
+         {u"x", u"1", u"0", u"99999999999", u"-1"},
+         "-1 x 0 99999999999 1"},
         {TZOLTreeListCompareMode::tlcmSmart, {u"file10", u"File9", u"file1"}, "file1 File9 file10"},
         {TZOLTreeListCompareMode::tlcmString, {u"file9", u"file10"}, "file10 file9"},
         {TZOLTreeListCompareMode::tlcmUndefined, {u"b", u"B", u"a"}, "a b B"},
@@ -185,8 +187,8 @@ TEST_F(TTreeListSorting, ParallelAndSingleThreadedSortsAgree)
 TEST_F(TTreeListSorting, AnExceptionInOnCompareOnAWorkerReachesTheCallerAndLosesNoNode)
 {
     AddManyRows(Engine, 2000);
-    Engine->OnCompare = On<TZOLTreeListCompareEvent>(
-        [](TObject*, TZOLTreeListNode* L, TZOLTreeListNode*, Integer&) {
+    Engine->OnCompare =
+        On<TZOLTreeListCompareEvent>([](TObject*, TZOLTreeListNode* L, TZOLTreeListNode*, Integer&) {
             if (L->GetValue(1) == u"13") throw EConvertError(u"bad value");
         });
     EXPECT_THROW(Engine->Resort(), EConvertError);

@@ -7,8 +7,10 @@ namespace {
 TEST(TreeListStyle, BlendingOverComposesTheUpperAlpha)
 {
     const TAlphaColor White = zoMakeAlphaColor(255, 255, 255, 255);
-    EXPECT_EQ(zoAlphaColorBlendOver(zoMakeAlphaColor(128, 0, 0, 0), White), zoMakeAlphaColor(255, 127, 127, 127));
-    EXPECT_EQ(zoAlphaColorBlendOver(zoMakeAlphaColor(255, 10, 20, 30), White), zoMakeAlphaColor(255, 10, 20, 30));
+    EXPECT_EQ(zoAlphaColorBlendOver(zoMakeAlphaColor(128, 0, 0, 0), White),
+              zoMakeAlphaColor(255, 127, 127, 127));
+    EXPECT_EQ(zoAlphaColorBlendOver(zoMakeAlphaColor(255, 10, 20, 30), White),
+              zoMakeAlphaColor(255, 10, 20, 30));
     EXPECT_EQ(zoAlphaColorBlendOver(claNone, White), White);
     EXPECT_EQ(zoAlphaColorBlendOver(claDefault, White), White);
     EXPECT_EQ(zoAlphaColorBlendOver(White, claDefault), White);
