@@ -1,3 +1,6 @@
+// Painting a full-screen tree list of 1920 x 1080: 50 visible rows of 5 columns, with check boxes, a
+// focused and a selected row; the frame time is the figure (goal: under 8 ms).
+//
 // Sorting a tree list of 1,000,000 top-level string nodes by two columns (the user locale's comparison,
 // the stored index as tie-break, on the thread pool) beside std::stable_sort of the same value pairs with
 // the same ICU collator on one thread. The tree list's figure includes rebuilding its rows.
@@ -7,7 +10,10 @@
 #include "RTL.Locale.h"
 #include "UI.NullBackend.h"
 #include "UI.WindowBackend.h"
+#include "ZOL.Graphics.h"
+#include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.TreeList.Sorting.h"
+#include "ZOL.UI.TreeList.ViewInfo.h"
 #include "ZOL.UI.TreeList.h"
 
 #include <benchmark/benchmark.h>
@@ -105,5 +111,38 @@ void BM_std_stable_sort_ucol_strcoll(benchmark::State& State)
     ucol_close(Collator);
 }
 BENCHMARK(BM_std_stable_sort_ucol_strcoll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TreeList_PaintFullScreenFrame(benchmark::State& State)
+{
+    SetWindowBackend(std::make_unique<TNullBackend>());
+    std::unique_ptr<TZOLTreeList> List(TZOLTreeList::Create(nullptr));
+    List->SetBounds(0, 0, 1920, 1080);
+    TZOLTreeListSubClass* Engine = List->SubClass();
+    zoUpdating(*Engine, [&] {
+        for (const char16_t* Caption : {u"Title", u"Artist", u"Album", u"Length", u"Path"})
+            List->Columns()->Add(Caption)->SetWidth(380);
+        List->OptionsView()->SetCheckBoxes(true);
+        List->OptionsView()->Nodes()->SetHeight(20);
+        for (Integer I = 0; I < 1000; ++I) {
+            const UnicodeString N = IntToStr(I);
+            TZOLTreeListNode* Node =
+                List->RootNode()->AddChildValues({u"Title " + N, u"Artist " + N, u"Album of the year " + N,
+                                                  u"3:" + N, u"/music/library/" + N + u".flac"});
+            if (I % 3 == 0) Node->SetChecked(true);
+        }
+    });
+    Engine->SetFocusedObject(List->RootNode()->GetChild(5));
+    std::unique_ptr<TZOLDib> Dib(TZOLDib::Create(1920, 1080));
+    Integer Rows = 0;
+    for (auto _ : State) {
+        Engine->Draw(Dib->GetCanvas());
+        Rows =
+            Engine->Content()->RowCells()->LastVisible() - Engine->Content()->RowCells()->FirstVisible() + 1;
+    }
+    State.counters["rows painted"] = double(Rows);
+    List.reset();
+    SetWindowBackend(nullptr);
+}
+BENCHMARK(BM_TreeList_PaintFullScreenFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

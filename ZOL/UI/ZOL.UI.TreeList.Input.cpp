@@ -1,3 +1,4 @@
+#include "ZOL.UI.TreeList.Editing.h"
 #include "ZOL.UI.TreeList.ViewInfo.h"
 #include "ZOL.UI.TreeList.h"
 
@@ -153,6 +154,11 @@ void TZOLTreeListSubClass::InvertSelection()
 
 void TZOLTreeListSubClass::ProcessKeyDown(Word& AKey, TShiftState AShift)
 {
+    if ((AKey == VK_RETURN || AKey == VK_F2) && FOptionsBehavior->Editing() && FocusedNode()) {
+        AKey = 0;
+        StartEditing(FocusedNode(), FFocusedColumn);
+        return;
+    }
     const bool CtrlOnly = AShift.Contains(TShiftStateItem::ssCtrl) &&
                           !AShift.Contains(TShiftStateItem::ssShift) &&
                           !AShift.Contains(TShiftStateItem::ssAlt);
@@ -482,8 +488,31 @@ void TZOLTreeListSubClass::ProcessNodeClick(TShiftState AShift, TZOLTreeListNode
             zoUpdating(*this, [&] { ANode->Parent()->ExpandCollapseChildren(!Expanded, Expanded); });
         } else
             inherited::ProcessMouseClick(AShift);
-    } else if (ClickCount() >= 2 && !DoNodeDblClicked(ANode))
+    } else if (FOptionsBehavior->Editing() && HitTest()->GetHitObjectFlag(tlhtText) &&
+               StartEditingOnClick(ANode))
+        return;
+    else if (ClickCount() >= 2 && !DoNodeDblClicked(ANode))
         (void)SetExpanded(ANode, !ANode->Expanded());
+}
+
+bool TZOLTreeListSubClass::StartEditingOnClick(TZOLTreeListNode* ANode)
+{
+    auto* Hit = static_cast<TZOLTreeListHitTest*>(HitTest());
+    TZOLTreeListColumn* Column = Hit->HitColumnViewInfo() ? Hit->HitColumnViewInfo()->Column() : nullptr;
+    switch (FOptionsBehavior->EditingStartingMode()) {
+    case TZOLTreeListStartEditingMode::esmOnSingleClick:
+        FEditingController->StartEditing(ANode, Column, false);
+        return true;
+    case TZOLTreeListStartEditingMode::esmOnSingleDelayedClick:
+        FEditingController->StartEditing(ANode, Column, ClickCount() < 2);
+        return true;
+    case TZOLTreeListStartEditingMode::esmOnDoubleClick:
+        if (ClickCount() < 2) return false;
+        FEditingController->StartEditing(ANode, Column, false);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TZOLTreeListSubClass::ProcessMouseWheel(TZOLMouseWheelDirection ADirection, TShiftState AShift)

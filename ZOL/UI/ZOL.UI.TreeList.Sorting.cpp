@@ -151,6 +151,8 @@ UnicodeString TZOLTreeListSorter::GetGroupName(TZOLTreeListNode* ANode)
 
 void TZOLTreeListSorter::Process(bool ARegroup)
 {
+    // The order must not move under an open editor.
+    if (FSubClass->IsEditing()) return;
     TZOLTreeListNode* Root = FSubClass->GetRootNode();
     if (!Root->GetHasChildren() || !Root->Children()) return;
     const bool Grouping = IsGroupingActive();

@@ -1,6 +1,7 @@
 #include "ZOL.UI.TreeList.h"
 
 #include "ZOL.FileFormats.Ini.h"
+#include "ZOL.UI.TreeList.Editing.h"
 #include "ZOL.UI.TreeList.Sorting.h"
 #include "ZOL.UI.TreeList.ViewInfo.h"
 #include "ZOL.Utils.Strings.h"
@@ -32,6 +33,7 @@ void TZOLTreeListSubClass::AfterConstruction()
     FGroupBy = TZOLTreeListColumnList::Create(false);
     FAbsoluteVisibleNodes = TZOLTreeListNodeList::Create();
     FColumns = CreateColumns();
+    FEditingController = CreateEditingController();
     FOptionsBehavior = CreateOptionsBehavior();
     FOptionsCustomizing = CreateOptionsCustomizing();
     FOptionsSelection = CreateOptionsSelection();
@@ -47,6 +49,7 @@ void TZOLTreeListSubClass::AfterConstruction()
 
 void TZOLTreeListSubClass::BeforeDestruction()
 {
+    FEditingController->CancelPending();
     inherited::BeforeDestruction();
     FDestroying = true;
     try {
@@ -59,6 +62,7 @@ void TZOLTreeListSubClass::BeforeDestruction()
 TZOLTreeListSubClass::~TZOLTreeListSubClass()
 {
     FDestroying = true;
+    delete std::exchange(FEditingController, nullptr);
     delete std::exchange(FColumns, nullptr);
     delete std::exchange(FGroups, nullptr);
     delete std::exchange(FRootNode, nullptr);
@@ -329,6 +333,8 @@ void TZOLTreeListSubClass::ProcessChanges(TZOLCompoundControlChanges AChanges)
         Sorter()->Process(AChanges & tlcnGrouping);
         AChanges |= cccnStruct;
     }
+    // After the sorter, which leaves the order alone while an editor is open.
+    if (AChanges & ~cccnContent) FEditingController->ProcessChanges(AChanges);
     if (AChanges & tlcnFocusReset) FocusObject(nullptr, false, false);
     if (AChanges & tlcnIncSearch) {
         FIncSearch->Cancel();

@@ -24,6 +24,8 @@
 
 class TZOLIniFile;
 class TZOLTreeListContentViewInfo;
+class TZOLTreeListEditingController;
+struct TZOLInplaceInfo;
 class TZOLTreeListSorter;
 
 using TZOLTreeListNodeClass = TClassOf<TZOLTreeListNode>;
@@ -45,6 +47,14 @@ using TZOLTreeListCompareEvent =
     TDelegate<void(TObject* Sender, TZOLTreeListNode* ALeft, TZOLTreeListNode* ARight, Integer& AResult)>;
 using TZOLTreeListGetNodeBackgroundEvent =
     TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, TAlphaColor& AColor)>;
+using TZOLTreeListEditCreateEvent =
+    TDelegate<TComponent*(TObject* Sender, const TZOLInplaceInfo& AParams, bool& AHandled)>;
+using TZOLTreeListEditInitializeEvent =
+    TDelegate<void(TObject* Sender, const TZOLInplaceInfo& AParams, TComponent* AEdit)>;
+using TZOLTreeListEditingEvent =
+    TDelegate<void(TObject* Sender, Integer AColumnIndex, Integer ARowIndex, UnicodeString& AValue)>;
+using TZOLTreeListEditedEvent = TDelegate<void(TObject* Sender, Integer AColumnIndex, Integer ARowIndex)>;
+using TZOLTreeListEditKeyDownEvent = TDelegate<void(TObject* Sender, Word& AKey, TShiftState AShift)>;
 using TZOLTreeListGetNodeGroupEvent =
     TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, UnicodeString& AGroupName)>;
 
@@ -137,6 +147,14 @@ public:
     // Empties the tree and fills it again from OnGetNodeChildren, keeping the focused node by its path.
     void ReloadData() override;
 
+    // In-place editing
+    [[nodiscard]] TZOLTreeListEditingController* EditingController() const { return FEditingController; }
+    [[nodiscard]] bool IsEditing() const;
+    // Opens the editor over the cell at once (OptionsBehavior.Editing aside).
+    void StartEditing(TZOLTreeListNode* ANode, TZOLTreeListColumn* AColumn);
+    // OnEditCreate, else a text edit; then OnEditInitialize. Whether an editor came back.
+    [[nodiscard]] virtual bool CreateInplaceEdit(const TZOLInplaceInfo& AParams, TComponent*& AEdit);
+
     // Sorting and grouping
     [[nodiscard]] TZOLTreeListSorter* Sorter();
     // EInvalidArgument for a column of another tree list; sdDefault takes the column out of the sort.
@@ -220,6 +238,11 @@ public:
     TNotifyEvent OnFocusedNodeChanged;
     TZOLTreeListGetNodeBackgroundEvent OnGetNodeBackground;
     TZOLTreeListNodeEvent OnGetNodeChildren;
+    TZOLTreeListEditCreateEvent OnEditCreate;
+    TZOLTreeListEditedEvent OnEdited;
+    TZOLTreeListEditingEvent OnEditing;
+    TZOLTreeListEditInitializeEvent OnEditInitialize;
+    TZOLTreeListEditKeyDownEvent OnEditKeyDown;
     TZOLTreeListGetNodeGroupEvent OnGetNodeGroup;
     TNotifyEvent OnIncSearch;
     TZOLTreeListNodeEvent OnNodeChecked;
@@ -240,6 +263,7 @@ protected:
     [[nodiscard]] virtual TZOLTreeListOptionsSelection* CreateOptionsSelection();
     [[nodiscard]] virtual TZOLTreeListOptionsView* CreateOptionsView();
     [[nodiscard]] virtual TZOLTreeListSorter* CreateSorter();
+    [[nodiscard]] virtual TZOLTreeListEditingController* CreateEditingController();
     [[nodiscard]] virtual TZOLStyleTreeList* CreateStyle();
     [[nodiscard]] TZOLHitTestInfo* CreateHitTest() override;
     [[nodiscard]] TZOLCompoundControlCustomViewInfo* CreateViewInfo() override;
@@ -258,6 +282,12 @@ protected:
     virtual void DoSorting();
     virtual void DoSorted();
     virtual void DoSortReset();
+    [[nodiscard]] virtual TComponent* DoEditCreate(const TZOLInplaceInfo& AParams);
+    virtual void DoEdited(Integer ARowIndex, Integer AColumnIndex);
+    virtual void DoEditing(Integer ARowIndex, Integer AColumnIndex, UnicodeString& AValue);
+    virtual void DoEditInitialize(const TZOLInplaceInfo& AParams, TComponent* AEdit);
+    virtual void DoEditKeyDown(Word& AKey, TShiftState AShift);
+    void FocusChanged() override;
 
     // Input
     // The keyboard target from ACurrent for a navigation key; nullptr without one.
@@ -266,6 +296,8 @@ protected:
     virtual void ProcessGroupClick(TShiftState AShift, TZOLTreeListGroup* AGroup);
     virtual void ProcessNodeClick(TShiftState AShift, TZOLTreeListNode* ANode);
     virtual void SelectOnMouseDown(TMouseButton AButton, TShiftState AShift);
+    // Starts (or schedules) editing for a click on a node's text by EditingStartingMode.
+    [[nodiscard]] bool StartEditingOnClick(TZOLTreeListNode* ANode);
 
     // Overrides of the framework
     void Localize(const UnicodeString& ASection) override;
@@ -279,8 +311,9 @@ protected:
     void ProcessMouseWheel(TZOLMouseWheelDirection ADirection, TShiftState AShift) override;
 
 private:
-    // Fires the sorting events.
+    // Fire the sorting and editing events.
     friend class TZOLTreeListSorter;
+    friend class TZOLTreeListEditingController;
 
     // The focusing routine.
     void FocusObject(TObject* AObject, bool ADropSelection, bool AMakeVisible);
@@ -323,6 +356,7 @@ private:
     TZOLTreeListNode* FRootNode = nullptr;
     TZOLTreeListNodeList* FSelection = nullptr;
     TZOLTreeListSorter* FSorter = nullptr;
+    TZOLTreeListEditingController* FEditingController = nullptr;
     TZOLStyleTreeList* FStyle = nullptr;
     TZOLTreeListColumnList* FSortBy = nullptr;
     TZOLTreeListColumnList* FGroupBy = nullptr;

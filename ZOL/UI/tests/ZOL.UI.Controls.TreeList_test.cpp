@@ -3,10 +3,13 @@
 #include "TestWindows.h"
 #include "TestZOLControls.h"
 
+#include "ZOL.UI.Controls.TextEdit.h"
+#include "ZOL.UI.TreeList.Editing.h"
 #include "ZOL.UI.TreeList.Sorting.h"
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
 #include "UI.Forms.h"
+#include "UI.Monitors.h"
 
 #include <memory>
 
@@ -266,6 +269,130 @@ TEST_F(TreeListControl, PaintsColumnsGroupsSelectionFocusCheckBoxesAndButtonsInL
         EXPECT_EQ(Pixel({150, RowRect(Last).Bottom + 3}),
                   Rgb((BelowOdd ? S->RowColor2() : S->RowColor1())->GetValue()));
     }
+}
+
+// Records the editing events.
+struct TEditLog
+{
+    std::vector<std::pair<Integer, Integer>> Editing, Edited;
+    void OnEditing(TObject*, Integer AColumn, Integer ARow, UnicodeString& AValue)
+    {
+        Editing.push_back({AColumn, ARow});
+        AValue += u"!";
+    }
+    void OnEdited(TObject*, Integer AColumn, Integer ARow) { Edited.push_back({AColumn, ARow}); }
+    // A plain component: no in-place editor.
+    TComponent* CreatePlain(TObject*, const TZOLInplaceInfo&, bool& AHandled)
+    {
+        AHandled = true;
+        return Plain = TComponent::Create(nullptr);
+    }
+    TComponent* Plain = nullptr;
+};
+
+class TreeListEditing : public TreeListControl
+{
+protected:
+    void SetUp() override
+    {
+        TreeListControl::SetUp();
+        Fill();
+        List->OptionsBehavior()->SetEditing(true);
+        Engine->OnEditing = TZOLTreeListEditingEvent(&Log, &TEditLog::OnEditing);
+        Engine->OnEdited = TZOLTreeListEditedEvent(&Log, &TEditLog::OnEdited);
+        List->SetFocus();
+        PumpMessages();
+    }
+    void Key(Word AKey)
+    {
+        Null->KeyDown(AKey);
+        Null->KeyUp(AKey);
+        PumpMessages();
+    }
+    [[nodiscard]] TZOLTreeListEditingController* Controller() const { return Engine->EditingController(); }
+    [[nodiscard]] TZOLEdit* Editor() const { return dynamic_cast<TZOLEdit*>(Controller()->Edit()); }
+    TEditLog Log;
+};
+
+TEST_F(TreeListEditing, EnterOpensTheCellEnterStoresItAndEscapeLeavesItUnchanged)
+{
+    Engine->SetFocusedObject(Parent->GetChild(0));
+    List->SetFocusedColumn(List->Columns()->Items(1));
+    Key(VK_RETURN);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(UTF8Encode(Editor()->Text()), "12 KB");
+    const TRect Cell = Controller()->Params().Bounds;
+    EXPECT_EQ(Cell.Left, Content()->ColumnBar()->Column(1)->Bounds().Left);
+    Null->TypeText(u"13 KB");
+    PumpMessages();
+    Key(VK_RETURN);
+    EXPECT_FALSE(Controller()->IsEditing());
+    EXPECT_EQ(UTF8Encode(Parent->GetChild(0)->GetValue(1)), "13 KB!");
+    const Integer Row = Engine->AbsoluteVisibleNodes()->IndexOf(Parent->GetChild(0));
+    EXPECT_EQ(Log.Edited, (std::vector<std::pair<Integer, Integer>>{{1, Row}}));
+    EXPECT_TRUE(List->Focused());
+
+    Key(VK_F2);
+    ASSERT_TRUE(Controller()->IsEditing());
+    Null->TypeText(u"zzz");
+    PumpMessages();
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Controller()->IsEditing());
+    EXPECT_EQ(UTF8Encode(Parent->GetChild(0)->GetValue(1)), "13 KB!");
+}
+
+TEST_F(TreeListEditing, DownStaysInAnEditorThatWantsArrowsAndScrollingClosesWithoutStoring)
+{
+    Engine->SetFocusedObject(Parent);
+    Key(VK_RETURN);
+    ASSERT_TRUE(Controller()->IsEditing());
+    Null->TypeText(u"Dir");
+    PumpMessages();
+    // The text edit asks for the arrow keys itself (its dialog code is 129).
+    ASSERT_EQ(Editor()->Perform(WM_GETDLGCODE) & DLGC_WANTARROWS, DLGC_WANTARROWS);
+    Word Down = VK_DOWN;
+    Controller()->EditKeyDown(Controller()->Edit(), Down, {});
+    EXPECT_TRUE(Controller()->IsEditing());
+    Key(VK_RETURN);
+    EXPECT_EQ(UTF8Encode(Parent->GetValue(0)), "Dir!");
+    Key(VK_DOWN);
+    EXPECT_EQ(List->FocusedNode(), Parent->GetChild(0));
+    Key(VK_RETURN);
+    ASSERT_TRUE(Controller()->IsEditing());
+    Null->TypeText(u"lost");
+    PumpMessages();
+    Engine->Changed(cccnLayout);
+    EXPECT_FALSE(Controller()->IsEditing());
+    EXPECT_EQ(UTF8Encode(Parent->GetChild(0)->GetValue(0)), "Readme.txt");
+}
+
+TEST_F(TreeListEditing, ADelayedStartWaitsOneDoubleClickTimeAndASortWaitsForTheEditor)
+{
+    Controller()->StartEditing(Parent, nullptr, true);
+    EXPECT_TRUE(Controller()->IsDelayedStartPending());
+    EXPECT_FALSE(Controller()->IsEditing());
+    UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + GetDoubleClickTime() + 20);
+    PumpMessages();
+    EXPECT_TRUE(Controller()->IsEditing());
+    EXPECT_FALSE(Controller()->IsDelayedStartPending());
+    Engine->Sort(List->Columns()->Items(0), TZOLSortDirection::sdAscending, true);
+    EXPECT_EQ(UTF8Encode(List->RootNode()->GetChild(0)->GetValue(0)), "Folder");
+    Controller()->CancelPending();
+    Engine->Resort();
+    EXPECT_EQ(UTF8Encode(List->RootNode()->GetChild(0)->GetValue(0)), "Archive");
+}
+
+TEST_F(TreeListEditing, AHiddenCellCannotBeEditedAndAPlainEditorIsClosedAtOnce)
+{
+    Parent->SetExpanded(false);
+    PumpMessages();
+    EXPECT_THROW(Controller()->StartEditing(Parent->GetChild(0), nullptr, false), EZOLTreeListException);
+    EXPECT_FALSE(Controller()->IsEditing());
+    Engine->OnEditCreate = TZOLTreeListEditCreateEvent(&Log, &TEditLog::CreatePlain);
+    Controller()->StartEditing(Parent, nullptr, false);
+    EXPECT_NE(Log.Plain, nullptr);
+    EXPECT_FALSE(Controller()->IsEditing());
+    PumpMessages();
 }
 
 } // namespace
