@@ -5,13 +5,12 @@
 // the stored index as tie-break, on the thread pool) beside std::stable_sort of the same value pairs with
 // the same ICU collator on one thread. The tree list's figure includes rebuilding its rows.
 
-#include "CompoundControlMockHost.h"
-
 #include "RTL.Locale.h"
 #include "UI.NullBackend.h"
 #include "UI.WindowBackend.h"
 #include "ZOL.Graphics.h"
 #include "ZOL.UI.Controls.TreeList.h"
+#include "ZOL.UI.Styles.h"
 #include "ZOL.UI.TreeList.Sorting.h"
 #include "ZOL.UI.TreeList.ViewInfo.h"
 #include "ZOL.UI.TreeList.h"
@@ -55,9 +54,9 @@ const std::vector<TRowValues>& Rows()
 void BM_TreeList_SortByTwoColumns(benchmark::State& State)
 {
     SetWindowBackend(std::make_unique<TNullBackend>());
-    TMockHost* Host = TMockHost::Create();
-    TZOLTreeListSubClass* Engine = TZOLTreeListSubClass::Create(Host);
-    Engine->Calculate(Rect(0, 0, 1920, 1080));
+    std::unique_ptr<TZOLTreeList> List(TZOLTreeList::Create(nullptr));
+    List->SetBounds(0, 0, 1920, 1080);
+    TZOLTreeListSubClass* Engine = List->SubClass();
     Engine->Columns()->Add(u"Artist");
     Engine->Columns()->Add(u"Title");
     std::vector<TZOLTreeListNode*> Original;
@@ -67,23 +66,20 @@ void BM_TreeList_SortByTwoColumns(benchmark::State& State)
             Original.push_back(Engine->GetRootNode()->AddChildValues({Row.First, Row.Second}));
     });
     TZOLTreeListNodeList* Children = Engine->GetRootNode()->Children();
-    bool First = true;
+    Engine->GetSortByList()->Add(Engine->Columns()->Items(0));
+    Engine->GetSortByList()->Add(Engine->Columns()->Items(1));
+    Engine->Columns()->Items(0)->SortDirection = TZOLSortDirection::sdAscending;
+    Engine->Columns()->Items(1)->SortDirection = TZOLSortDirection::sdAscending;
     for (auto _ : State) {
         State.PauseTiming();
         for (Integer I = 0; I < SortCount; ++I)
             Children->Put(I, Original[size_t(I)]);
         State.ResumeTiming();
-        if (First) {
-            Engine->Sort(Engine->Columns()->Items(0), TZOLSortDirection::sdAscending, true);
-            Engine->Sort(Engine->Columns()->Items(1), TZOLSortDirection::sdAscending, false);
-            First = false;
-        } else
-            Engine->Resort();
+        Engine->Resort();
         benchmark::DoNotOptimize(Children->Items(0));
     }
     State.SetItemsProcessed(State.iterations() * Int64(SortCount));
-    delete Engine;
-    delete Host;
+    List.reset();
     SetWindowBackend(nullptr);
 }
 BENCHMARK(BM_TreeList_SortByTwoColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -115,6 +111,7 @@ BENCHMARK(BM_std_stable_sort_ucol_strcoll)->Unit(benchmark::kMillisecond)->UseRe
 void BM_TreeList_PaintFullScreenFrame(benchmark::State& State)
 {
     SetWindowBackend(std::make_unique<TNullBackend>());
+    TZOLRootResourceCollection::GetInstance()->ApplicationChanged(1, false, TZOLColorSchema::Default());
     std::unique_ptr<TZOLTreeList> List(TZOLTreeList::Create(nullptr));
     List->SetBounds(0, 0, 1920, 1080);
     TZOLTreeListSubClass* Engine = List->SubClass();

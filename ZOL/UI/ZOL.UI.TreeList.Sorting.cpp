@@ -110,8 +110,14 @@ Integer TZOLTreeListSorter::CompareValues(TZOLTreeListNode* ALeft, TZOLTreeListN
                                           Integer AValueIndex, TZOLTreeListCompareMode AMode,
                                           TZOLSortDirection ADirection)
 {
-    const UnicodeString Left = ALeft->GetValue(AValueIndex);
-    const UnicodeString Right = ARight->GetValue(AValueIndex);
+    // Copies only where a node class computes its values.
+    UnicodeString LeftCopy, RightCopy;
+    const UnicodeString* LeftValue = ALeft->PeekValue(AValueIndex);
+    if (!LeftValue) LeftValue = &(LeftCopy = ALeft->GetValue(AValueIndex));
+    const UnicodeString* RightValue = ARight->PeekValue(AValueIndex);
+    if (!RightValue) RightValue = &(RightCopy = ARight->GetValue(AValueIndex));
+    const UnicodeString& Left = *LeftValue;
+    const UnicodeString& Right = *RightValue;
     Integer Result;
     switch (AMode) {
     case TZOLTreeListCompareMode::tlcmInteger: {

@@ -29,7 +29,7 @@ void SetCanvasTextColor(TCanvas* ACanvas, TAlphaColor AColor)
 // Text is drawn over what lies under it.
 void ApplyFont(TCanvas* ACanvas, TFont* AFont)
 {
-    ACanvas->GetFont()->Assign(AFont);
+    if (AFont) ACanvas->GetFont()->Assign(AFont);
     ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
 }
 
