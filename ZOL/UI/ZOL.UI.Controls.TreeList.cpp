@@ -23,6 +23,12 @@ RTL_PUBLISH(TZOLTreeList)
     P.Property(u"OnColumnClick", &C::GetOnColumnClick, &C::SetOnColumnClick);
     P.Property(u"OnCompare", &C::GetOnCompare, &C::SetOnCompare);
     P.Property(u"OnDragSorting", &C::GetOnDragSorting, &C::SetOnDragSorting);
+    P.Property(u"OnEditApply", &C::GetOnEditing, &C::SetOnEditing).Stored(false);
+    P.Property(u"OnEditCreate", &C::GetOnEditCreate, &C::SetOnEditCreate);
+    P.Property(u"OnEdited", &C::GetOnEdited, &C::SetOnEdited);
+    P.Property(u"OnEditing", &C::GetOnEditing, &C::SetOnEditing);
+    P.Property(u"OnEditInitialize", &C::GetOnEditInitialize, &C::SetOnEditInitialize);
+    P.Property(u"OnEditKeyDown", &C::GetOnEditKeyDown, &C::SetOnEditKeyDown);
     P.Property(u"OnFocusedColumnChanged", &C::GetOnFocusedColumnChanged, &C::SetOnFocusedColumnChanged);
     P.Property(u"OnFocusedNodeChanged", &C::GetOnFocusedNodeChanged, &C::SetOnFocusedNodeChanged);
     P.Property(u"OnGetNodeBackground", &C::GetOnGetNodeBackground, &C::SetOnGetNodeBackground);

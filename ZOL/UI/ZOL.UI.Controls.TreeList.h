@@ -104,6 +104,19 @@ public:
     void SetOnCompare(TZOLTreeListCompareEvent Value) { SubClass()->OnCompare = Value; }
     [[nodiscard]] TNotifyEvent GetOnDragSorting() const { return SubClass()->OnDragSorting; }
     void SetOnDragSorting(TNotifyEvent Value) { SubClass()->OnDragSorting = Value; }
+    [[nodiscard]] TZOLTreeListEditCreateEvent GetOnEditCreate() const { return SubClass()->OnEditCreate; }
+    void SetOnEditCreate(TZOLTreeListEditCreateEvent Value) { SubClass()->OnEditCreate = Value; }
+    [[nodiscard]] TZOLTreeListEditedEvent GetOnEdited() const { return SubClass()->OnEdited; }
+    void SetOnEdited(TZOLTreeListEditedEvent Value) { SubClass()->OnEdited = Value; }
+    [[nodiscard]] TZOLTreeListEditingEvent GetOnEditing() const { return SubClass()->OnEditing; }
+    void SetOnEditing(TZOLTreeListEditingEvent Value) { SubClass()->OnEditing = Value; }
+    [[nodiscard]] TZOLTreeListEditInitializeEvent GetOnEditInitialize() const
+    {
+        return SubClass()->OnEditInitialize;
+    }
+    void SetOnEditInitialize(TZOLTreeListEditInitializeEvent Value) { SubClass()->OnEditInitialize = Value; }
+    [[nodiscard]] TZOLTreeListEditKeyDownEvent GetOnEditKeyDown() const { return SubClass()->OnEditKeyDown; }
+    void SetOnEditKeyDown(TZOLTreeListEditKeyDownEvent Value) { SubClass()->OnEditKeyDown = Value; }
     [[nodiscard]] TNotifyEvent GetOnFocusedColumnChanged() const
     {
         return SubClass()->OnFocusedColumnChanged;
