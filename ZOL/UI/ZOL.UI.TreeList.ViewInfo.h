@@ -186,7 +186,8 @@ private:
     TZOLTreeListContentViewInfo* FContent;
 };
 
-class TZOLTreeListColumnViewInfo : public TImplements<TZOLTreeListCustomViewInfo, IZOLHotTrackObject>
+class TZOLTreeListColumnViewInfo
+    : public TImplements<TZOLTreeListCustomViewInfo, IZOLHotTrackObject, IZOLDraggableObject>
 {
     RTL_CLASS(TZOLTreeListColumnViewInfo, TZOLTreeListCustomViewInfo)
 public:
@@ -212,6 +213,8 @@ public:
     [[nodiscard]] virtual Integer MeasureHeaderWidth();
 
     void HotTrackChanged(TZOLHotTrackChange) override { Invalidate(); }
+    // A resize on the right edge, else a move.
+    [[nodiscard]] TZOLCompoundControlDragObject* CreateDragObject(TZOLHitTestInfo* HitTest) override;
 
 protected:
     virtual void CalculateContentRects();

@@ -271,6 +271,40 @@ TEST_F(TreeListControl, PaintsColumnsGroupsSelectionFocusCheckBoxesAndButtonsInL
     }
 }
 
+TEST_F(TreeListControl, DraggingAHeaderEdgeResizesAndDraggingAHeaderMovesOrHidesTheColumn)
+{
+    Fill();
+    TZOLTreeListColumnBarViewInfo* Bar = Content()->ColumnBar();
+    const auto Drag = [&](TPoint AFrom, TPoint ATo) {
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+        Null->MouseMove(List->ClientToScreen(AFrom));
+        Null->MouseDown(TMouseButton::mbLeft, List->ClientToScreen(AFrom));
+        PumpMessages();
+        for (Integer I = 1; I <= 4; ++I)
+            Null->MouseMove(List->ClientToScreen(
+                {AFrom.X + (ATo.X - AFrom.X) * I / 4, AFrom.Y + (ATo.Y - AFrom.Y) * I / 4}));
+        PumpMessages();
+        Null->MouseUp(TMouseButton::mbLeft, List->ClientToScreen(ATo));
+        PumpMessages();
+    };
+    const TRect First = Bar->Column(0)->Bounds();
+    Drag({First.Right - 2, First.Top + 5}, {First.Right + 38, First.Top + 5});
+    EXPECT_EQ(List->Columns()->Items(0)->Width(), 200);
+    // Moving "Size" onto "Name" puts it first, once the order may be customized.
+    const TRect Second = Bar->Column(1)->Bounds();
+    Drag({Second.Left + 20, Second.Top + 5}, {Bar->Column(0)->Bounds().Left + 30, Second.Top + 5});
+    EXPECT_EQ(List->Columns()->Items(1)->GetDrawIndex(), 1);
+    List->OptionsCustomizing()->SetColumnOrder(true);
+    Drag({Bar->Column(1)->Bounds().Left + 20, Second.Top + 5},
+         {Bar->Column(0)->Bounds().Left + 30, Second.Top + 5});
+    EXPECT_EQ(List->Columns()->Items(1)->GetDrawIndex(), 0);
+    // Off the bar the column hides only with ColumnVisibility.
+    List->OptionsCustomizing()->SetColumnVisibility(true);
+    const TRect Now = Bar->Column(1)->Bounds();
+    Drag({Now.Left + 20, Now.Top + 5}, {Now.Left + 20, Now.Top + 120});
+    EXPECT_FALSE(List->Columns()->Items(0)->Visible());
+}
+
 // Records the editing events.
 struct TEditLog
 {
