@@ -13,6 +13,20 @@
 
 namespace {
 
+// The key menu command goes to the controls that take menu events (a menu bar); true when one took it.
+bool OfferKeyMenu(TWinControl* AParent, TMessage& Message)
+{
+    for (Integer I = 0; I < AParent->ControlCount(); ++I) {
+        auto* Child = dynamic_cast<TWinControl*>(AParent->Controls(I));
+        if (!Child) continue;
+        if (Child->ControlStyle().Contains(TControlStyleItem::csMenuEvents) &&
+            Child->Perform(WM_SYSCOMMAND, Message.WParam, Message.LParam) != 0)
+            return true;
+        if (OfferKeyMenu(Child, Message)) return true;
+    }
+    return false;
+}
+
 // Sets a form-state flag for as long as it lives.
 class TFormStateScope
 {
@@ -241,6 +255,10 @@ void TCustomForm::WMSysCommand(TMessage& Message)
         return;
     case SC_CLOSE:
         Close();
+        return;
+    case SC_KEYMENU:
+        if (OfferKeyMenu(this, Message)) return;
+        DefaultHandler(Message);
         return;
     default:
         DefaultHandler(Message);

@@ -72,6 +72,8 @@ public:
 
     // The fake screen
     void SetMonitors(std::vector<TMonitor> AMonitors);
+    // Whether the fake display composites (none until a test says so).
+    void SetCompositor(bool AValue) { FCompositor = AValue; }
 
     // Injected input (screen coordinates)
     void MouseMove(TPoint APos);
@@ -149,6 +151,7 @@ public:
     [[nodiscard]] Integer CursorSize() override { return 32; }
     [[nodiscard]] std::vector<TMonitor> Monitors() override { return FMonitors; }
     bool CaptureScreen(const TRect& ARect, uint32_t* ABits) override;
+    [[nodiscard]] bool HasCompositor() override { return FCompositor; }
     void SetClipboard(std::shared_ptr<IDisplayData> AData) override;
     [[nodiscard]] std::shared_ptr<IDisplayData> Clipboard() override { return FClipboard; }
     void AnswerDrag(Cardinal AEffect) override { FDragAnswers.push_back(AEffect); }
@@ -178,6 +181,7 @@ private:
     TNativeWindow FNextWindow = 1;
     TNativeCursor FNextCursor = 1;
     std::vector<TMonitor> FMonitors;
+    bool FCompositor = false;
     std::map<TNativeCursor, TCursorImage> FCursorImages;
     std::deque<TNativeEvent> FEvents;
     TPoint FPointer;

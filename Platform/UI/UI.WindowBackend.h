@@ -234,6 +234,9 @@ public:
     [[nodiscard]] virtual std::vector<TMonitor> Monitors() = 0;
     // Reads ARect of the screen into ABits (ARect.Width() pixels a row, opaque); false on failure.
     virtual bool CaptureScreen(const TRect& ARect, uint32_t* ABits) = 0;
+    // Whether a compositing manager runs, so that layered windows show their per-pixel alpha; without
+    // one a layered window is cut to the shape of its opaque pixels.
+    [[nodiscard]] virtual bool HasCompositor() = 0;
 
     // Clipboard and drag and drop with other programs (UI.DataExchange.h)
     //

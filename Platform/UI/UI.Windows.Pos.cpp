@@ -8,6 +8,7 @@
 #include "UI.Monitors.h"
 #include "UI.NativeWindows.h"
 #include "UI.Painting.h"
+#include "UI.WindowBackend.h"
 #include "UI.WindowTree.h"
 
 #include "RTL.Exceptions.h"
@@ -288,6 +289,11 @@ bool MoveWindow(HWND hWnd, Integer X, Integer Y, Integer nWidth, Integer nHeight
 {
     return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
                         SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+}
+
+bool IsCompositionEnabled()
+{
+    return WindowBackend().HasCompositor();
 }
 
 bool IsWindowVisible(HWND hWnd)

@@ -21,6 +21,18 @@ using namespace UIDetail;
 
 namespace {
 
+[[nodiscard]] bool IsAltKey(WPARAM AKey)
+{
+    return AKey == VK_MENU || AKey == VK_LMENU || AKey == VK_RMENU;
+}
+
+// Since the last key down: it was a first press of Alt.
+bool& AltPressedAlone()
+{
+    static bool Alone = false;
+    return Alone;
+}
+
 struct TClassEntry
 {
     WNDCLASS Class;
@@ -394,10 +406,25 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         SendMessage(hWnd, WM_CONTEXTMENU, WPARAM(hWnd), PointToLParam(P));
         return 0;
     }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        // Alt pressed alone, and released before any other key, opens the window's menu.
+        if (!IsAltKey(wParam))
+            AltPressedAlone() = false;
+        else if (!(lParam & (1 << 30)))
+            AltPressedAlone() = true;
+        return 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
         if (wParam == VK_APPS || (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0))
             SendMessage(hWnd, WM_CONTEXTMENU, WPARAM(hWnd), MAKELPARAM(-1, -1));
+        if (IsAltKey(wParam) && std::exchange(AltPressedAlone(), false))
+            SendMessage(GetAncestor(hWnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    case WM_SYSCHAR:
+        // Alt with a character: the window's menu looks for the mnemonic.
+        AltPressedAlone() = false;
+        SendMessage(GetAncestor(hWnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, wParam);
         return 0;
     case WM_CONTEXTMENU:
         if (HWND Parent = GetAncestor(hWnd, GA_PARENT))

@@ -179,6 +179,8 @@ bool ShowWindow(HWND hWnd, Integer nCmdShow);
 bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, Integer X, Integer Y, Integer cx, Integer cy, UINT uFlags);
 bool MoveWindow(HWND hWnd, Integer X, Integer Y, Integer nWidth, Integer nHeight, bool bRepaint);
 [[nodiscard]] bool IsWindowVisible(HWND hWnd);
+// Whether the display composites windows, so that a layered window's per-pixel alpha shows.
+[[nodiscard]] bool IsCompositionEnabled();
 [[nodiscard]] bool IsIconic(HWND hWnd);
 [[nodiscard]] bool IsZoomed(HWND hWnd);
 [[nodiscard]] bool IsWindowEnabled(HWND hWnd);

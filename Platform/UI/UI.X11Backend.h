@@ -21,13 +21,12 @@ public:
 
     // The virtual key of a key symbol; 0 for symbols without one.
     [[nodiscard]] static Word VirtualKeyOf(unsigned long AKeysym);
-    // Whether a compositing manager runs (layered windows are translucent then).
-    [[nodiscard]] bool HasCompositor();
     // The native window is the X window.
     [[nodiscard]] unsigned long XWindowOf(TNativeWindow AWindow) const { return AWindow; }
 
     // IWindowBackend
     [[nodiscard]] const char* Name() const override { return "x11"; }
+    [[nodiscard]] bool HasCompositor() override;
     [[nodiscard]] TNativeWindow CreateNativeWindow(const TNativeWindowParams& AParams) override;
     void DestroyNativeWindow(TNativeWindow AWindow) override;
     void ShowNativeWindow(TNativeWindow AWindow, bool AShow, bool AActivate) override;

@@ -14,6 +14,7 @@ public:
 
     // Raises EListError "Duplicates not allowed" for a class registered already.
     void Add(TClass AClass, T AValue) { FData.Add(AClass, std::move(AValue)); }
+    void AddOrSetValue(TClass AClass, T AValue) { FData.AddOrSetValue(AClass, std::move(AValue)); }
     // The value of AClass or of its nearest registered ancestor; false and the zero value when none is.
     bool TryGetValue(TClass AClass, T& AValue) const
     {

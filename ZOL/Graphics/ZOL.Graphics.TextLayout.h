@@ -638,7 +638,7 @@ private:
 // ---- Painting and hit testing ----
 
 // Draws the backgrounds, the content or both of the rows it walks.
-class TZOLTextLayoutPainter final : public TZOLTextLayoutVisualExporter
+class TZOLTextLayoutPainter : public TZOLTextLayoutVisualExporter
 {
     RTL_CLASS(TZOLTextLayoutPainter, TZOLTextLayoutVisualExporter)
 public:

@@ -119,9 +119,12 @@ void TZOLStyleHatch::DrawColorPreview(TCanvas* Canvas, const TRect& R, TAlphaCol
 
 // ---- TZOLContainer ----
 
-TZOLContainer::TZOLContainer(TComponent* AOwner) : TZOLCustomControl(AOwner)
+TZOLContainer::TZOLContainer(TComponent* AOwner) : TZOLCustomControl(AOwner) {}
+
+void TZOLContainer::AfterConstruction()
 {
     FStyle = CreateStyle();
+    inherited::AfterConstruction();
 }
 
 TZOLContainer::~TZOLContainer()

@@ -613,6 +613,8 @@ class TZOLContainer : public TZOLCustomControl
 public:
     explicit TZOLContainer(TComponent* AOwner);
     ~TZOLContainer() override;
+    // The style comes from the most derived CreateStyle.
+    void AfterConstruction() override;
 
     [[nodiscard]] TZOLBorders Borders() const { return FBorders; }
     void SetBorders(TZOLBorders Value);
@@ -628,7 +630,10 @@ protected:
 
     // 2 pixels on each side with a border.
     [[nodiscard]] TRect GetContentOffset() override;
-    void SetTargetDPI(Integer Value) override { FStyle->SetTargetDPI(Value); }
+    void SetTargetDPI(Integer Value) override
+    {
+        if (FStyle) FStyle->SetTargetDPI(Value);
+    }
     // Opaque only when neither Transparent nor translucent.
     void UpdateTransparency() override;
     void AlignControls(TControl* AControl, TRect& R) override;

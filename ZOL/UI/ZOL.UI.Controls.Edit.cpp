@@ -1,6 +1,7 @@
 #include "ZOL.UI.Controls.Edit.h"
 
 #include "ZOL.Classes.h"
+#include "ZOL.UI.Menus.h"
 #include "ZOL.Utils.DPIAware.h"
 
 #include "UI.Forms.h"
@@ -19,6 +20,8 @@ RTL_PUBLISH(TZOLStyleEdit)
         P.Property(Name, &C::GetColor, &C::SetColor).Index(Index++).Stored(&C::IsColorStored);
 }
 
+RTL_REGISTER_CLASS(TZOLStyleEditButton);
+
 RTL_PUBLISH(TZOLCustomEdit)
 {
     using C = TZOLCustomEdit;
@@ -27,6 +30,7 @@ RTL_PUBLISH(TZOLCustomEdit)
     P.Property(u"FocusOnClick", &C::FocusOnClick, static_cast<void (C::*)(bool)>(&C::SetFocusOnClick))
         .Default(true);
     P.Property(u"Style", &C::Style, &C::SetStyle);
+    P.Property(u"StyleButton", &C::StyleButton, &C::SetStyleButton);
 }
 
 namespace {
@@ -79,6 +83,22 @@ void TZOLStyleEdit::DrawBorder(TCanvas* Canvas, const TRect& R, bool Hovered, bo
     zoDrawFrame(Canvas, R, GetBorderColor(Hovered, Focused));
 }
 
+// ---- TZOLStyleEditButton ----
+
+void TZOLStyleEditButton::InitializeResources()
+{
+    GetColor(0)->InitializeDefaults(u"EditBox.Colors.ButtonText", false);
+    GetColor(1)->InitializeDefaults(u"EditBox.Colors.ButtonTextHover", false);
+    GetColor(2)->InitializeDefaults(u"EditBox.Colors.ButtonTextPressed", false);
+    GetColor(3)->InitializeDefaults(u"EditBox.Colors.ButtonTextDisabled", false);
+    InitializeTextures();
+}
+
+void TZOLStyleEditButton::InitializeTextures()
+{
+    GetTexture(0)->InitializeDefaults(u"EditBox.Textures.Button");
+}
+
 // ---- TZOLEditContextMenu ----
 
 namespace {
@@ -98,11 +118,11 @@ public:
         delete FNotifier;
     }
 
-    TPopupMenu* GetMenu(TComponent* Editor, TClassOf<TPopupMenu> MenuClass)
+    TZOLPopupMenu* GetMenu(TComponent* Editor, TClassOf<TZOLPopupMenu> MenuClass)
     {
         if (FMenu && FMenu->Owner() == Editor) return FMenu;
         delete std::exchange(FMenu, nullptr);
-        FMenu = static_cast<TPopupMenu*>(TClassOf<TComponent>(MenuClass).Create(Editor));
+        FMenu = static_cast<TZOLPopupMenu*>(TClassOf<TComponent>(MenuClass).Create(Editor));
         FMenu->FreeNotification(FNotifier);
         FMenu->OnPopup = TNotifyEvent(this, &TEditMenuCache::MenuPopup);
         return FMenu;
@@ -123,18 +143,11 @@ private:
         TMenuItem* Root = Menu->Items();
         Root->Clear();
         const auto Add = [&](TZOLEditAction Action) {
-            TMenuItem* Item = TMenuItem::Create(Menu);
-            Item->SetCaption(Captions[Integer(Action)]);
-            Item->SetTag(Integer(Action));
-            Item->OnClick = TNotifyEvent(this, &TEditMenuCache::ItemClick);
-            Item->SetEnabled(Actions->CanExecute(Action));
-            Root->Add(Item);
+            MenuItemAddTagged(Root, Captions[Integer(Action)], Integer(Action),
+                              TNotifyEvent(this, &TEditMenuCache::ItemClick))
+                ->SetEnabled(Actions->CanExecute(Action));
         };
-        const auto AddSeparator = [&] {
-            TMenuItem* Item = TMenuItem::Create(Menu);
-            Item->SetCaption(cLineCaption);
-            Root->Add(Item);
-        };
+        const auto AddSeparator = [&] { MenuItemAddSeparator(Root); };
         Add(TZOLEditAction::eaUndo);
         AddSeparator();
         Add(TZOLEditAction::eaCut);
@@ -156,7 +169,7 @@ private:
     static constexpr const char16_t* Captions[] = {u"Copy", u"Cut",       u"Paste",
                                                    u"Undo", u"SelectAll", u"Delete"};
 
-    TPopupMenu* FMenu = nullptr;
+    TZOLPopupMenu* FMenu = nullptr;
     TZOLComponentFreeNotifier* FNotifier;
 };
 
@@ -168,7 +181,7 @@ TEditMenuCache& MenuCache()
 
 } // namespace
 
-TPopupMenu* TZOLEditContextMenu::GetMenu(TComponent* Editor, TClassOf<TPopupMenu> MenuClass)
+TZOLPopupMenu* TZOLEditContextMenu::GetMenu(TComponent* Editor, TClassOf<TZOLPopupMenu> MenuClass)
 {
     return MenuCache().GetMenu(Editor, MenuClass);
 }
@@ -180,10 +193,9 @@ void TZOLEditContextMenu::Popup(TControl* Control, TComponent* Editor, TPoint Mo
         if (dynamic_cast<TCustomForm*>(Parent)) Parent->Perform(CM_CANCELMODE, 0, 0);
     if (auto* Windowed = dynamic_cast<TWinControl*>(Control); Windowed && !Windowed->Focused())
         SafeSetFocus(Windowed);
-    TPopupMenu* Menu = GetMenu(Editor, ClassOf<TPopupMenu>());
+    TZOLPopupMenu* Menu = GetMenu(Editor, ClassOf<TZOLPopupMenu>());
     Menu->SetPopupComponent(Control);
-    const TPoint At = Control->ClientToScreen(MousePos == TPoint{-1, -1} ? TPoint{0, 0} : MousePos);
-    Menu->Popup(At.X, At.Y);
+    Menu->PopupAtPoint(Control->ClientToScreen(MousePos == TPoint{-1, -1} ? TPoint{0, 0} : MousePos));
     Handled = true;
 }
 
@@ -197,7 +209,8 @@ TZOLCustomEdit::TZOLCustomEdit(const TZOLInplaceInfo& AParams)
 
 TZOLCustomEdit::TZOLCustomEdit(TComponent* AOwner, const TParts& AParts, const TZOLInplaceInfo* AInplace)
     : TImplements(AOwner), FInplace(AInplace != nullptr),
-      FStyle(AParts.Style.Create(static_cast<TPersistent*>(this)))
+      FStyle(AParts.Style.Create(static_cast<TPersistent*>(this))),
+      FStyleButton(AParts.StyleButton.Create(static_cast<TPersistent*>(this)))
 {
     TControlStyle ControlStyle = this->ControlStyle();
     ControlStyle.Include(TControlStyleItem::csOpaque);
@@ -222,6 +235,7 @@ TZOLCustomEdit::TZOLCustomEdit(TComponent* AOwner, const TParts& AParts, const T
 
 TZOLCustomEdit::~TZOLCustomEdit()
 {
+    delete FStyleButton;
     delete FStyle;
 }
 
@@ -287,6 +301,7 @@ void TZOLCustomEdit::SetTargetDPI(Integer Value)
 {
     if (!FInplace) FTextIndent = zoScaleRectByDpi(Rect(2, 2, 2, 2), Value);
     FStyle->SetTargetDPI(Value);
+    FStyleButton->SetTargetDPI(Value);
 }
 
 void TZOLCustomEdit::InvalidateBorders()
@@ -304,6 +319,8 @@ void TZOLCustomEdit::TextChanged()
 void TZOLCustomEdit::WMKillFocus(TMessage& Message)
 {
     TZOLCustomControl::WMKillFocus(Message);
+    // The engines went first.
+    if (HasState(this, TComponentStateItem::csDestroying)) return;
     FEditor->SetFocused(false);
     InvalidateBorders();
 }
@@ -311,6 +328,8 @@ void TZOLCustomEdit::WMKillFocus(TMessage& Message)
 void TZOLCustomEdit::WMSetFocus(TMessage& Message)
 {
     TZOLCustomControl::WMSetFocus(Message);
+    // The engines went first.
+    if (HasState(this, TComponentStateItem::csDestroying)) return;
     FEditor->SetFocused(true);
     InvalidateBorders();
 }

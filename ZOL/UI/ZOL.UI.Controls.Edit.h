@@ -8,8 +8,9 @@
 // last. A surrogate pair is one character to the caret, to typing and to deleting.
 
 #include "ZOL.UI.Controls.Base.h"
+#include "ZOL.UI.Controls.Buttons.h"
 
-#include "UI.Menus.h"
+#include "ZOL.UI.Menus.Popup.h"
 
 #include <functional>
 #include <utility>
@@ -99,6 +100,18 @@ public:
 
 protected:
     void InitializeResources() override;
+};
+
+// The buttons inside an edit: the button style with the edit's own resources.
+class TZOLStyleEditButton : public TZOLStyleButton
+{
+    RTL_CLASS(TZOLStyleEditButton, TZOLStyleButton)
+public:
+    explicit TZOLStyleEditButton(TPersistent* AOwner) : TZOLStyleButton(AOwner) {}
+
+protected:
+    void InitializeResources() override;
+    void InitializeTextures() override;
 };
 
 // ---- Actions ----
@@ -288,7 +301,7 @@ public:
     // keyboard) unless Handled or Control has a menu of its own; Handled becomes true.
     static void Popup(TControl* Control, TComponent* Editor, TPoint MousePos, bool& Handled);
     // The cached menu when Editor owns it; else a new one of MenuClass owned by Editor replaces it.
-    [[nodiscard]] static TPopupMenu* GetMenu(TComponent* Editor, TClassOf<TPopupMenu> MenuClass);
+    [[nodiscard]] static TZOLPopupMenu* GetMenu(TComponent* Editor, TClassOf<TZOLPopupMenu> MenuClass);
 };
 
 // ---- The host control ----
@@ -309,6 +322,9 @@ public:
     [[nodiscard]] bool Inplace() const { return FInplace; }
     [[nodiscard]] TZOLStyleEdit* Style() const { return FStyle; }
     void SetStyle(TZOLStyleEdit* Value) { FStyle->Assign(Value); }
+    // The style of the buttons inside the edit.
+    [[nodiscard]] TZOLStyleButton* StyleButton() const { return FStyleButton; }
+    void SetStyleButton(TZOLStyleButton* Value) { FStyleButton->Assign(Value); }
     [[nodiscard]] TZOLEditSubClass* Editor() const { return FEditor; }
     [[nodiscard]] const TRect& TextIndent() const { return FTextIndent; }
     [[nodiscard]] static constexpr TSize DefaultSize() { return {121, 21}; }
@@ -325,14 +341,16 @@ public:
     // After each paint, with the edit as sender.
     TNotifyEvent OnAfterPaint;
 
-protected:
     // The classes a descendant gives its parts: the engine and the style are made while the edit is
     // being constructed, when a virtual factory could not reach the descendant.
     struct TParts
     {
         TClassOf<TZOLStyleEdit> Style = ClassOf<TZOLStyleEdit>();
+        TClassOf<TZOLStyleButton> StyleButton = ClassOf<TZOLStyleEditButton>();
         TClassOf<TZOLEditSubClass> SubClass = ClassOf<TZOLEditSubClass>();
     };
+
+protected:
     TZOLCustomEdit(TComponent* AOwner, const TParts& AParts, const TZOLInplaceInfo* AInplace);
 
     // Layout: the borders and buttons take their share of R, the rest goes to the editor.
@@ -365,6 +383,7 @@ private:
     bool FBorders = true;
     bool FInplace;
     TZOLStyleEdit* FStyle;
+    TZOLStyleButton* FStyleButton;
     TRect FTextIndent;
     TZOLEditSubClass* FEditor = nullptr;
 };

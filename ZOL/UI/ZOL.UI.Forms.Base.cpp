@@ -13,6 +13,7 @@
 #include "ZOL.Threading.h"
 #include "ZOL.UI.Controls.Base.h"
 #include "ZOL.UI.ImageList.h"
+#include "ZOL.UI.Menus.Windows.h"
 #include "ZOL.UI.Monitors.h"
 
 #include <vector>
@@ -476,7 +477,7 @@ void TZOLCustomForm::LoadPosition(TZOLIniFile* AConfig)
     if (AConfig->ExistsKey(Section, u"WindowRect")) {
         const TRect Stored = AConfig->ReadRect(Section, u"WindowRect");
         const TSize Size =
-            IsSizeable(this) ? zoScaleSizeByDpi(Stored.Size(), CurrentPPI()) : TSize(Width(), Height());
+            IsSizeable(this) ? zoScaleSizeByDpi(Stored.Size(), CurrentPPI()) : TSize{Width(), Height()};
         WINDOWPLACEMENT Placement;
         Placement.rcNormalPosition = Bounds(Stored.Left, Stored.Top, Size.cx, Size.cy);
         SetWindowPlacement(Handle(), Placement);
@@ -486,7 +487,7 @@ void TZOLCustomForm::LoadPosition(TZOLIniFile* AConfig)
         MonitorGetByPoint(Monitor, BoundsRect().TopLeft());
         const TRect Form = BoundsRect();
         if (!Monitor.Bounds.Contains(Form.TopLeft()) ||
-            !Monitor.Bounds.Contains(Form.BottomRight() - TPoint(1, 1)))
+            !Monitor.Bounds.Contains(Form.BottomRight() - TPoint{1, 1}))
             MakeFullyVisible(Screen()->Monitors(Monitor.Index));
     }
     if (IsSizeable(this) && AConfig->ReadBool(Section, u"WindowMaximized", false))
@@ -613,8 +614,8 @@ void TZOLStayOnTopHelper::Refresh()
 
 void TZOLStayOnTopHelper::Update(TZOLCustomForm* AForm)
 {
-    if (AForm->ComponentState().Contains(TComponentStateItem::csDesigning) || !AForm->HandleAllocated() ||
-        !TZOLControls::IsControlVisible(AForm))
+    if (zoMenuLoopCount() > 0 || AForm->ComponentState().Contains(TComponentStateItem::csDesigning) ||
+        !AForm->HandleAllocated() || !TZOLControls::IsControlVisible(AForm))
         return;
     const bool TopMost = AForm->FormStyle() == TFormStyle::fsStayOnTop ||
                          (Application()->ModalLevel() == 0 && AForm->IsStayOnTop());

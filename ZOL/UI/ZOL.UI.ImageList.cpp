@@ -114,7 +114,7 @@ void TZOLImageList::DoDraw(Integer AIndex, TCanvas* ACanvas, Integer X, Integer 
 {
     if (Width() <= 0 || Height() <= 0 || !ACanvas) return;
     const std::unique_ptr<TZOLDib> Image(GetImage(AIndex, AEnabled));
-    Image->DrawBlend(ACanvas, TPoint(X, Y), 255);
+    Image->DrawBlend(ACanvas, TPoint{X, Y}, 255);
 }
 
 void TZOLImageList::WriteData(TStream* AStream)
@@ -204,7 +204,7 @@ void DrawImageListItem(TCanvas* ACanvas, const TRect& R, TCustomImageList* AImag
 TSize GetImageListSize(TCustomImageList* AImageList, Integer ATargetDPI)
 {
     if (!AImageList) return {0, 0};
-    TSize Size(AImageList->Width(), AImageList->Height());
+    TSize Size{AImageList->Width(), AImageList->Height()};
     if (auto* List = dynamic_cast<TZOLImageList*>(AImageList); List && List->Scalable()) {
         Size.cx = MulDiv(Size.cx, ATargetDPI, List->SourceDPI());
         Size.cy = MulDiv(Size.cy, ATargetDPI, List->SourceDPI());

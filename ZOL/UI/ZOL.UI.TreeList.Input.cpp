@@ -2,16 +2,12 @@
 #include "ZOL.UI.TreeList.ViewInfo.h"
 #include "ZOL.UI.TreeList.h"
 
+#include "ZOL.UI.Menus.Popup.h"
+#include "ZOL.UI.Resources.h"
+
 #include "UI.Input.h"
 
 namespace {
-
-template <class I> [[nodiscard]] TInterfacePtr<I> InterfaceOf(TObject* AObject)
-{
-    TInterfacePtr<I> Result;
-    if (AObject) (void)Supports(AObject, Result);
-    return Result;
-}
 
 [[nodiscard]] bool IsNavigationKey(Word AKey)
 {
@@ -21,7 +17,7 @@ template <class I> [[nodiscard]] TInterfacePtr<I> InterfaceOf(TObject* AObject)
 
 [[nodiscard]] TObject* ParentOf(TObject* AObject)
 {
-    auto Link = InterfaceOf<IZOLTreeNodeLink>(AObject);
+    auto Link = zoGetInterface<IZOLTreeNodeLink>(AObject);
     return Link ? Link->GetParent() : nullptr;
 }
 
@@ -95,7 +91,7 @@ void TZOLTreeListSubClass::FocusObjectByShift(TObject* ATarget, TShiftState AShi
     if (!ATarget || ATarget == FRootNode) return;
     const bool Ctrl = AShift.Contains(TShiftStateItem::ssCtrl);
     if (GetMultiSelect() && (Ctrl || AShift.Contains(TShiftStateItem::ssShift))) {
-        auto Anchor = InterfaceOf<IZOLSelectableObject>(FSelectionAnchor);
+        auto Anchor = zoGetInterface<IZOLSelectableObject>(FSelectionAnchor);
         const bool Deselect = Ctrl && Anchor && !Anchor->GetSelected();
         SelectRange(FSelectionAnchor, ATarget, ATarget, true, !Ctrl, Deselect ? tlsaDeselect : tlsaSelect);
     } else
@@ -116,7 +112,7 @@ void TZOLTreeListSubClass::SelectNone()
 void TZOLTreeListSubClass::SelectObject(TObject* AObject, Integer AAction, bool ASkipGroups)
 {
     if (ASkipGroups && dynamic_cast<TZOLTreeListGroup*>(AObject)) return;
-    auto Selectable = InterfaceOf<IZOLSelectableObject>(AObject);
+    auto Selectable = zoGetInterface<IZOLSelectableObject>(AObject);
     if (!Selectable) return;
     Selectable->SetSelected(AAction == tlsaToggle ? !Selectable->GetSelected() : AAction == tlsaSelect);
 }
@@ -176,7 +172,7 @@ void TZOLTreeListSubClass::ProcessKeyDown(Word& AKey, TShiftState AShift)
             }
         }
         if (!SetExpanded(FFocusedObject, Forward)) {
-            auto Link = InterfaceOf<IZOLTreeNodeLink>(FFocusedObject);
+            auto Link = zoGetInterface<IZOLTreeNodeLink>(FFocusedObject);
             if (Link) FocusObjectByShift(Forward ? Link->GetFirstChild() : Link->GetParent(), AShift);
         }
     } else if (AKey == VK_SHIFT) {
@@ -288,7 +284,11 @@ TObject* TZOLTreeListSubClass::GetNextObject(TObject* ACurrent, Word AKey)
     const Integer Step = AKey == VK_HOME || AKey == VK_NEXT || AKey == VK_DOWN ? 1 : -1;
     while (!IsAcceptableRow(Row, AKey) && Row + Step >= 0 && Row + Step <= Last)
         Row += Step;
-    if (IsAcceptableRow(Row, AKey)) return FRows[size_t(Row)].Object;
+    if (IsAcceptableRow(Row, AKey)) {
+        // The caller looks the target's row up next.
+        FRowHint = Row;
+        return FRows[size_t(Row)].Object;
+    }
     return IsAcceptableRow(Current, AKey) ? ACurrent : nullptr;
 }
 
@@ -339,7 +339,7 @@ void TZOLTreeListSubClass::MoveSelectedNodes(Word AKey)
 
 void TZOLTreeListSubClass::ToggleFocusedCheck()
 {
-    auto Checkable = InterfaceOf<IZOLCheckableObject>(FFocusedObject);
+    auto Checkable = zoGetInterface<IZOLCheckableObject>(FFocusedObject);
     if (!Checkable || !Checkable->CanCheck()) return;
     const bool Value = !Checkable->GetChecked();
     zoUpdating(*this, [&] {
@@ -370,7 +370,7 @@ void TZOLTreeListSubClass::ProcessMouseDown(TMouseButton AButton, TShiftState AS
     FSelectedBeforeMouseDown = false;
     if (IsClickOnControl()) return;
     TObject* const Hit = HitTest()->HitObject;
-    if (InterfaceOf<IZOLSelectableObject>(Hit))
+    if (zoGetInterface<IZOLSelectableObject>(Hit))
         SelectOnMouseDown(AButton, AShift);
     else if (AButton == TMouseButton::mbLeft &&
              (Hit == ViewInfo() || dynamic_cast<TZOLTreeListContentViewInfo*>(Hit))) {
@@ -384,7 +384,7 @@ void TZOLTreeListSubClass::ProcessMouseDown(TMouseButton AButton, TShiftState AS
 void TZOLTreeListSubClass::SelectOnMouseDown(TMouseButton AButton, TShiftState AShift)
 {
     TObject* const Hit = HitTest()->HitObject;
-    auto Selectable = InterfaceOf<IZOLSelectableObject>(Hit);
+    auto Selectable = zoGetInterface<IZOLSelectableObject>(Hit);
     FSelectedBeforeMouseDown = Selectable && Selectable->GetSelected();
     TObject* const Target = GetClickFocusTarget(Hit);
     const bool Shift = AShift.Contains(TShiftStateItem::ssShift),
@@ -418,7 +418,7 @@ void TZOLTreeListSubClass::ProcessMouseUp(TMouseButton AButton, TShiftState AShi
     const bool Modified =
         AShift.Contains(TShiftStateItem::ssShift) || AShift.Contains(TShiftStateItem::ssCtrl);
     // A drag that ran leaves no click behind.
-    if (AButton == TMouseButton::mbLeft && Hit == PressedObject() && ClickCount() > 0 &&
+    if (AButton == TMouseButton::mbLeft && Hit && Hit == PressedObject() && ClickCount() > 0 &&
         FSelectedBeforeMouseDown && (!GetMultiSelect() || !Modified))
         FocusObject(GetClickFocusTarget(Hit), true, !IsClickOnControl());
     FSelectedBeforeMouseDown = false;
@@ -515,6 +515,44 @@ bool TZOLTreeListSubClass::StartEditingOnClick(TZOLTreeListNode* ANode)
     }
 }
 
+void TZOLTreeListSubClass::ProcessContextPopup(bool& AHandled)
+{
+    if (AHandled || !FOptionsCustomizing->ColumnVisibility()) return;
+    TObject* const Hit = HitTest()->HitObject;
+    if (!dynamic_cast<TZOLTreeListColumn*>(Hit) && !dynamic_cast<TZOLTreeListColumnViewInfo*>(Hit)) return;
+    ShowColumnsCustomizationMenu(HitTest()->HitPoint);
+    AHandled = true;
+}
+
+TZOLPopupMenu* TZOLTreeListSubClass::CreateColumnsCustomizationMenu(TPoint)
+{
+    if (!FColumnsCustomizationMenu) FColumnsCustomizationMenu = TZOLPopupMenu::Create(nullptr);
+    FColumnsCustomizationMenu->SetStyle(FStylePopupMenu);
+    TMenuItem* Items = FColumnsCustomizationMenu->Items();
+    Items->Clear();
+    for (Integer I = 0; I < FColumns->Count(); ++I) {
+        TMenuItem* Item = TMenuItem::Create(FColumnsCustomizationMenu);
+        Item->SetCaption(FColumns->Items(I)->Caption());
+        Item->SetTag(I);
+        Item->SetChecked(FColumns->Items(I)->Visible());
+        Item->SetAutoCheck(true);
+        Item->OnClick = TNotifyEvent(this, &TZOLTreeListSubClass::ColumnsCustomizationMenuClick);
+        Items->Add(Item);
+    }
+    return FColumnsCustomizationMenu;
+}
+
+void TZOLTreeListSubClass::ShowColumnsCustomizationMenu(TPoint P)
+{
+    CreateColumnsCustomizationMenu(P)->PopupAtPoint(ClientToScreen(P));
+}
+
+void TZOLTreeListSubClass::ColumnsCustomizationMenuClick(TObject* Sender)
+{
+    auto* Item = static_cast<TMenuItem*>(Sender);
+    if (Item->Tag() < FColumns->Count()) FColumns->Items(Integer(Item->Tag()))->SetVisible(Item->Checked());
+}
+
 void TZOLTreeListSubClass::ProcessMouseWheel(TZOLMouseWheelDirection ADirection, TShiftState AShift)
 {
     Integer Lines = TZOLMouseWheel::GetScrollLines(AShift);
@@ -525,7 +563,7 @@ void TZOLTreeListSubClass::ProcessMouseWheel(TZOLMouseWheelDirection ADirection,
         return;
     }
     if (FOptionsBehavior->MouseWheelScrollLines() > 0) Lines = FOptionsBehavior->MouseWheelScrollLines();
-    ScrollBy(0, Sign * Lines * RowHeight());
+    ScrollByLines(Lines, ADirection);
 }
 
 // ---- Incremental search ----
@@ -534,6 +572,12 @@ bool TZOLTreeListSubClass::IsIncSearchFiltering() const
 {
     return FIncSearch->Mode() == TZOLIncrementalSearchMode::ismFilter && FIncSearch->GetActive() &&
            FIncSearchValueIndex >= 0;
+}
+
+bool TZOLTreeListSubClass::IsIncSearchHighlighted(Integer AValueIndex, UnicodeStringView AText,
+                                                  Integer& AStart, Integer& AFinish) const
+{
+    return AValueIndex == FIncSearchValueIndex && FIncSearch->GetHighlightBounds(AText, AStart, AFinish);
 }
 
 void TZOLTreeListSubClass::UpdateIncSearchValueIndex()

@@ -1,5 +1,6 @@
-#include "ZOL.UI.TreeList.Style.h"
+#include "ZOL.UI.TreeList.h"
 
+#include "ZOL.Graphics.h"
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.DPIAware.h"
 
@@ -8,45 +9,111 @@
 RTL_PUBLISH(TZOLStyleTreeList)
 {
     using C = TZOLStyleTreeList;
-    P.Property(u"CheckMark", &C::GetTexture, &C::SetTexture).Index(0).Stored(&C::IsTextureStored);
-    const char16_t* Colors[] = {u"BorderColor",        u"BackgroundColor",   u"BackgroundColorDisabled",
-                                u"FocusRectColor",     u"GridColor",         u"IncSearchColor",
-                                u"IncSearchColorText", u"SelectionRectColor"};
     Integer Index = 0;
-    for (const char16_t* Name : Colors)
+    for (const char16_t* Name : {u"CheckMark", u"ColumnHeader", u"ColumnHeaderSortingArrow",
+                                 u"GroupHeaderExpandButton", u"RowExpandButton"})
+        P.Property(Name, &C::GetTexture, &C::SetTexture).Index(Index++).Stored(&C::IsTextureStored);
+    Index = 0;
+    for (const char16_t* Name : {u"BorderColor",
+                                 u"BackgroundColor",
+                                 u"BackgroundColorDisabled",
+                                 u"FocusRectColor",
+                                 u"GridColor",
+                                 u"IncSearchColor",
+                                 u"IncSearchColorText",
+                                 u"SelectionRectColor",
+                                 u"GroupHeaderColor",
+                                 u"GroupHeaderColorBorder",
+                                 u"RowColor1",
+                                 u"RowColor2",
+                                 u"RowColorFocused",
+                                 u"RowColorFocusedText",
+                                 u"RowColorHovered",
+                                 u"RowColorHoveredText",
+                                 u"RowColorSelected",
+                                 u"RowColorSelectedInactive",
+                                 u"RowColorSelectedText",
+                                 u"RowColorSelectedTextInactive",
+                                 u"RowColorDisabledText",
+                                 u"RowColorText"})
         P.Property(Name, &C::GetColor, &C::SetColor).Index(Index++).Stored(&C::IsColorStored);
-    P.Property(u"ColumnHeader", &C::GetTexture, &C::SetTexture).Index(1).Stored(&C::IsTextureStored);
     P.Property(u"ColumnHeaderFont", &C::GetFont, &C::SetFont).Index(0).Stored(&C::IsFontStored);
-    P.Property(u"ColumnHeaderSortingArrow", &C::GetTexture, &C::SetTexture)
-        .Index(2)
-        .Stored(&C::IsTextureStored);
-    P.Property(u"GroupHeaderColor", &C::GetColor, &C::SetColor).Index(8).Stored(&C::IsColorStored);
-    P.Property(u"GroupHeaderColorBorder", &C::GetColor, &C::SetColor).Index(9).Stored(&C::IsColorStored);
+    P.Property(u"GroupHeaderFont", &C::GetFont, &C::SetFont).Index(1).Stored(&C::IsFontStored);
     P.Property(u"GroupHeaderContentOffsets", &C::GetMargins, &C::SetMargins)
         .Index(0)
         .Stored(&C::IsMarginsStored);
-    P.Property(u"GroupHeaderExpandButton", &C::GetTexture, &C::SetTexture)
-        .Index(3)
-        .Stored(&C::IsTextureStored);
-    P.Property(u"GroupHeaderFont", &C::GetFont, &C::SetFont).Index(1).Stored(&C::IsFontStored);
-    const char16_t* RowColors[] = {u"RowColor1",
-                                   u"RowColor2",
-                                   u"RowColorFocused",
-                                   u"RowColorFocusedText",
-                                   u"RowColorHovered",
-                                   u"RowColorHoveredText",
-                                   u"RowColorSelected",
-                                   u"RowColorSelectedInactive",
-                                   u"RowColorSelectedText",
-                                   u"RowColorSelectedTextInactive",
-                                   u"RowColorDisabledText",
-                                   u"RowColorText"};
-    Index = 10;
-    for (const char16_t* Name : RowColors)
-        P.Property(Name, &C::GetColor, &C::SetColor).Index(Index++).Stored(&C::IsColorStored);
     P.Property(u"RowContentOffsets", &C::GetMargins, &C::SetMargins).Index(1).Stored(&C::IsMarginsStored);
     P.Property(u"RowCornerRadius", &C::GetInteger, &C::SetInteger).Index(0).Stored(&C::IsIntegerStored);
-    P.Property(u"RowExpandButton", &C::GetTexture, &C::SetTexture).Index(4).Stored(&C::IsTextureStored);
+}
+
+void TZOLStyleTreeList::InitializeResources()
+{
+    const char16_t* Textures[] = {u"Buttons.Textures.CheckBox", u"TreeList.Textures.ColumnHeader",
+                                  u"TreeList.Textures.ColumnHeaderSortingArrow",
+                                  u"TreeList.Textures.GroupHeaderExpandButton",
+                                  u"TreeList.Textures.RowExpandButton"};
+    for (Integer Index = 0; Index < 5; ++Index)
+        GetTexture(Index)->InitializeDefaults(Textures[Index]);
+    // Identifier and whether its alpha may be edited; index 2 has no identifier, index 3 a value alone.
+    const std::pair<const char16_t*, bool> Colors[] = {{u"EditBox.Colors.Border", true},
+                                                       {u"EditBox.Colors.Content", true},
+                                                       {nullptr, false},
+                                                       {nullptr, false},
+                                                       {u"TreeList.Colors.Grid", true},
+                                                       {u"TreeList.Colors.IncSearch", false},
+                                                       {u"TreeList.Colors.IncSearchText", false},
+                                                       {u"TreeList.Colors.SelectionRect", true},
+                                                       {u"TreeList.Colors.GroupHeader", true},
+                                                       {u"TreeList.Colors.GroupHeaderBorder", true},
+                                                       {u"TreeList.Colors.Row1", true},
+                                                       {u"TreeList.Colors.Row2", true},
+                                                       {u"TreeList.Colors.RowFocused", true},
+                                                       {u"TreeList.Colors.RowFocusedText", false},
+                                                       {u"TreeList.Colors.RowHovered", true},
+                                                       {u"TreeList.Colors.RowHoveredText", false},
+                                                       {u"TreeList.Colors.RowSelected", true},
+                                                       {u"TreeList.Colors.RowSelectedInactive", true},
+                                                       {u"TreeList.Colors.RowSelectedText", false},
+                                                       {u"TreeList.Colors.RowSelectedTextInactive", false},
+                                                       {u"EditBox.Colors.TextDisabled", false},
+                                                       {u"EditBox.Colors.Text", false}};
+    for (Integer Index = 0; Index < Integer(std::size(Colors)); ++Index)
+        if (Colors[Index].first)
+            GetColor(Index)->InitializeDefaults(Colors[Index].first, Colors[Index].second);
+    FocusRectColor()->InitializeDefaults(u"", claDefault);
+    ColumnHeaderFont()->InitializeDefaults(u"TreeList.Fonts.ColumnHeader");
+    GroupHeaderFont()->InitializeDefaults(u"TreeList.Fonts.GroupHeader");
+    GroupHeaderContentOffsets()->InitializeDefaults(u"TreeList.Margins.GroupHeaderContentOffsets",
+                                                    Rect(4, 4, 4, 4));
+    RowContentOffsets()->InitializeDefaults(u"TreeList.Margins.RowContentOffsets", Rect(4, 4, 4, 4));
+    RowCornerRadius()->InitializeDefaults(u"TreeList.Margins.RowCornerRadius", 0);
+}
+
+void TZOLStyleTreeList::DrawGridline(TCanvas* ACanvas, const TRect& R, TZOLBorder ASide)
+{
+    const TAlphaColor Color = GridColor()->GetValue();
+    if (Color == claNone) return;
+    TRect Line = R;
+    switch (ASide) {
+    case TZOLBorder::mLeft:
+        Line.Right = Line.Left + 1;
+        break;
+    case TZOLBorder::mTop:
+        Line.Bottom = Line.Top + 1;
+        break;
+    case TZOLBorder::mRight:
+        Line.Left = Line.Right - 1;
+        break;
+    case TZOLBorder::mBottom:
+        Line.Top = Line.Bottom - 1;
+        break;
+    }
+    zoFillRectAlpha(ACanvas, Line, Color);
+}
+
+TColor TZOLStyleTreeList::GetRowColorText(bool AEnabled)
+{
+    return (AEnabled ? RowColorText() : RowColorDisabledText())->GetAsColor();
 }
 
 TAlphaColor zoAlphaColorBlendOver(TAlphaColor AUpper, TAlphaColor ALower)
@@ -66,53 +133,11 @@ TAlphaColor zoAlphaColorBlendOver(TAlphaColor AUpper, TAlphaColor ALower)
     return zoMakeAlphaColor(Byte(OutAlpha), Channels[2], Channels[1], Channels[0]);
 }
 
-void TZOLStyleTreeList::InitializeResources()
-{
-    CheckMark()->InitializeDefaults(u"Buttons.Textures.CheckBox");
-    BorderColor()->InitializeDefaults(u"EditBox.Colors.Border", true);
-    BackgroundColor()->InitializeDefaults(u"EditBox.Colors.Content", true);
-    BackgroundColorDisabled()->InitializeDefaults(u"", false);
-    FocusRectColor()->InitializeDefaultsFromColor(u"", clDefault);
-    GridColor()->InitializeDefaults(u"TreeList.Colors.Grid", true);
-    IncSearchColor()->InitializeDefaults(u"TreeList.Colors.IncSearch", false);
-    IncSearchColorText()->InitializeDefaults(u"TreeList.Colors.IncSearchText", false);
-    SelectionRectColor()->InitializeDefaults(u"TreeList.Colors.SelectionRect", true);
-    ColumnHeader()->InitializeDefaults(u"TreeList.Textures.ColumnHeader");
-    ColumnHeaderFont()->InitializeDefaults(u"TreeList.Fonts.ColumnHeader");
-    ColumnHeaderSortingArrow()->InitializeDefaults(u"TreeList.Textures.ColumnHeaderSortingArrow");
-    GroupHeaderColor()->InitializeDefaults(u"TreeList.Colors.GroupHeader", true);
-    GroupHeaderColorBorder()->InitializeDefaults(u"TreeList.Colors.GroupHeaderBorder", true);
-    GroupHeaderContentOffsets()->InitializeDefaults(u"TreeList.Margins.GroupHeaderContentOffsets",
-                                                    Rect(4, 4, 4, 4));
-    GroupHeaderExpandButton()->InitializeDefaults(u"TreeList.Textures.GroupHeaderExpandButton");
-    GroupHeaderFont()->InitializeDefaults(u"TreeList.Fonts.GroupHeader");
-    RowColor1()->InitializeDefaults(u"TreeList.Colors.Row1", true);
-    RowColor2()->InitializeDefaults(u"TreeList.Colors.Row2", true);
-    RowColorFocused()->InitializeDefaults(u"TreeList.Colors.RowFocused", true);
-    RowColorFocusedText()->InitializeDefaults(u"TreeList.Colors.RowFocusedText", false);
-    RowColorHovered()->InitializeDefaults(u"TreeList.Colors.RowHovered", true);
-    RowColorHoveredText()->InitializeDefaults(u"TreeList.Colors.RowHoveredText", false);
-    RowColorSelected()->InitializeDefaults(u"TreeList.Colors.RowSelected", true);
-    RowColorSelectedInactive()->InitializeDefaults(u"TreeList.Colors.RowSelectedInactive", true);
-    RowColorSelectedText()->InitializeDefaults(u"TreeList.Colors.RowSelectedText", false);
-    RowColorSelectedTextInactive()->InitializeDefaults(u"TreeList.Colors.RowSelectedTextInactive", false);
-    RowColorDisabledText()->InitializeDefaults(u"EditBox.Colors.TextDisabled", false);
-    RowColorText()->InitializeDefaults(u"EditBox.Colors.Text", false);
-    RowContentOffsets()->InitializeDefaults(u"TreeList.Margins.RowContentOffsets", Rect(4, 4, 4, 4));
-    RowCornerRadius()->InitializeDefaults(u"TreeList.Margins.RowCornerRadius", 0);
-    RowExpandButton()->InitializeDefaults(u"TreeList.Textures.RowExpandButton");
-}
-
 TRect TZOLStyleTreeList::ColumnHeaderContentOffsets() const
 {
     TZOLResourceTexture* Texture = ColumnHeader();
     if (!Texture->Image()) return {};
     return zoScaleRectByDpi(Texture->Image()->ContentOffsets(), Texture->ImageDPI());
-}
-
-TAlphaColor TZOLStyleTreeList::GetRowColorText(bool AEnabled) const
-{
-    return (AEnabled ? RowColorText() : RowColorDisabledText())->GetValue();
 }
 
 void TZOLStyleTreeList::DrawBackground(TCanvas* ACanvas, const TRect& R, TZOLBorders ABorders)
@@ -142,13 +167,6 @@ void TZOLStyleTreeList::DrawGroupHeader(TCanvas* ACanvas, const TRect& R, TZOLBo
 {
     zoFillRectAlpha(ACanvas, R, GroupHeaderColor()->GetValue());
     zoDrawFrameBordersAlpha(ACanvas, R, GroupHeaderColorBorder()->GetValue(), ABorders, 1);
-}
-
-void TZOLStyleTreeList::DrawGridline(TCanvas* ACanvas, const TRect& R, TZOLBorder ASide)
-{
-    const TAlphaColor Color = GridColor()->GetValue();
-    if (!zoAlphaColorIsValid(Color)) return;
-    zoDrawFrameBordersAlpha(ACanvas, R, Color, TZOLBorders{ASide}, 1);
 }
 
 void TZOLStyleTreeList::DrawSortingArrow(TCanvas* ACanvas, const TRect& R, bool AAscending, bool AEnabled)

@@ -138,6 +138,8 @@ void TZOLTreeListGroups::Move(Integer AIndex, const std::vector<TZOLTreeListGrou
 {
     for (TZOLTreeListGroup* Group : AGroups)
         if (!Group || Group->Owner() != this) throw EArgumentException(SZOLTreeListGroupOwner);
+    // Checked before anything moves, so that a bad position loses no group.
+    if (AIndex < 0 || AIndex > Count()) ZOLDetail::RaiseArgumentOutOfRange();
     ++FLockCount;
     // The groups only change places: the list must not free them on the way.
     SetOwnsObjects(false);
@@ -148,7 +150,6 @@ void TZOLTreeListGroups::Move(Integer AIndex, const std::vector<TZOLTreeListGrou
             Insert(AIndex + Integer(I), AGroups[I]);
         Pack();
     } catch (...) {
-        Pack();
         SetOwnsObjects(true);
         --FLockCount;
         throw;

@@ -38,7 +38,7 @@ void ApplyFont(TCanvas* ACanvas, TZOLResourceFont* AFont, TZOLStyleTreeList* ASt
 {
     ApplyFont(ACanvas, AFont->GetFont());
     const TAlphaColor Color = AFont->GetColor();
-    SetCanvasTextColor(ACanvas, zoAlphaColorIsValid(Color) ? Color : AStyle->GetRowColorText(true));
+    SetCanvasTextColor(ACanvas, zoAlphaColorIsValid(Color) ? Color : AStyle->RowColorText()->GetValue());
 }
 
 [[nodiscard]] TRect CentredVertically(const TRect& R, TSize ASize, Integer ALeft)

@@ -1,6 +1,9 @@
 #include "ZOL.UI.TreeList.h"
 
 #include "ZOL.FileFormats.Ini.h"
+#include "ZOL.UI.Menus.Popup.h"
+#include "ZOL.UI.Menus.Styles.h"
+#include "ZOL.UI.Resources.h"
 #include "ZOL.UI.TreeList.Editing.h"
 #include "ZOL.UI.TreeList.Sorting.h"
 #include "ZOL.UI.TreeList.ViewInfo.h"
@@ -11,13 +14,6 @@ RTL_REGISTER_CLASS(TZOLTreeListSubClass);
 namespace {
 
 constexpr Integer DefaultRowHeight = 20;
-
-template <class I> [[nodiscard]] TInterfacePtr<I> InterfaceOf(TObject* AObject)
-{
-    TInterfacePtr<I> Result;
-    if (AObject) (void)Supports(AObject, Result);
-    return Result;
-}
 
 } // namespace
 
@@ -44,6 +40,7 @@ void TZOLTreeListSubClass::AfterConstruction()
     FIncSearch->OnChange = TNotifyEvent(this, &TZOLTreeListSubClass::IncSearchChanged);
     FSelection = TZOLTreeListNodeList::Create();
     FStyle = CreateStyle();
+    FStylePopupMenu = TZOLStylePopupMenu::Create(this);
     inherited::AfterConstruction();
 }
 
@@ -72,6 +69,8 @@ TZOLTreeListSubClass::~TZOLTreeListSubClass()
     delete std::exchange(FOptionsBehavior, nullptr);
     delete std::exchange(FOptionsCustomizing, nullptr);
     delete std::exchange(FOptionsSelection, nullptr);
+    delete std::exchange(FColumnsCustomizationMenu, nullptr);
+    delete std::exchange(FStylePopupMenu, nullptr);
     delete std::exchange(FIncSearch, nullptr);
     delete std::exchange(FSelection, nullptr);
     delete FAbsoluteVisibleNodes;
@@ -117,6 +116,13 @@ TZOLStyleTreeList* TZOLTreeListSubClass::CreateStyle()
 TZOLHitTestInfo* TZOLTreeListSubClass::CreateHitTest()
 {
     return TZOLTreeListHitTest::Create();
+}
+
+void TZOLTreeListSubClass::SetTargetDPI(Integer Value)
+{
+    FStyle->SetTargetDPI(Value);
+    FStylePopupMenu->SetTargetDPI(Value);
+    inherited::SetTargetDPI(Value);
 }
 
 TZOLCompoundControlCustomViewInfo* TZOLTreeListSubClass::CreateViewInfo()
@@ -170,7 +176,7 @@ TZOLTreeListNode* TZOLTreeListSubClass::GetRootNode()
 
 bool TZOLTreeListSubClass::SetExpanded(TObject* AObject, bool AValue)
 {
-    auto Expandable = InterfaceOf<IZOLExpandableObject>(AObject);
+    auto Expandable = zoGetInterface<IZOLExpandableObject>(AObject);
     if (!Expandable || !Expandable->CanToggle() || Expandable->GetExpanded() == AValue) return false;
     Expandable->SetExpanded(AValue);
     return true;
@@ -281,7 +287,8 @@ void TZOLTreeListSubClass::GetRowColors(bool AOdd, TAlphaColor& ABackground, TAl
                                         TZOLTreeListNode* ANode)
 {
     ABackground = (AOdd ? FStyle->RowColor2() : FStyle->RowColor1())->GetValue();
-    AText = FStyle->GetRowColorText(Enabled() && Container()->GetEnabled());
+    AText = (Enabled() && Container()->GetEnabled() ? FStyle->RowColorText() : FStyle->RowColorDisabledText())
+                ->GetValue();
     if (!ANode) return;
     if (ANode->Selected()) {
         if (GetFocused()) {
@@ -307,12 +314,6 @@ void TZOLTreeListSubClass::GetRowColors(bool AOdd, TAlphaColor& ABackground, TAl
             AText = Hovered;
     }
     if (OnGetNodeBackground) OnGetNodeBackground(this, ANode, ABackground);
-}
-
-void TZOLTreeListSubClass::SetTargetDPI(Integer Value)
-{
-    FStyle->SetTargetDPI(Value);
-    inherited::SetTargetDPI(Value);
 }
 
 // ---- Changes ----
@@ -361,7 +362,7 @@ void TZOLTreeListSubClass::ValidateFocus()
     if (FFocusedObject && GetRowIndex(FFocusedObject) < 0) {
         TObject* Target = FFocusedObject;
         while (Target && GetRowIndex(Target) < 0) {
-            auto Link = InterfaceOf<IZOLTreeNodeLink>(Target);
+            auto Link = zoGetInterface<IZOLTreeNodeLink>(Target);
             Target = Link ? Link->GetParent() : nullptr;
         }
         if (Target == FRootNode) Target = nullptr;
@@ -474,14 +475,7 @@ bool TZOLTreeListSubClass::DoCanDeleteSelected()
 void TZOLTreeListSubClass::DeleteSelected()
 {
     if (!HasSelection() || !DoCanDeleteSelected()) return;
-    BeginLongOperation();
-    try {
-        zoUpdating(*this, [&] { DeleteSelectedNodes(); });
-    } catch (...) {
-        EndLongOperation();
-        throw;
-    }
-    EndLongOperation();
+    LongUpdating([&] { DeleteSelectedNodes(); });
 }
 
 void TZOLTreeListSubClass::DeleteSelectedNodes()
@@ -503,24 +497,17 @@ void TZOLTreeListSubClass::DeleteSelectedNodes()
 
 void TZOLTreeListSubClass::DeleteAll()
 {
-    BeginLongOperation();
-    try {
-        zoUpdating(*this, [&] {
-            FocusObject(nullptr, false, false);
-            FGroups->ClearLinks();
-            if (FSelection->Count() > 0) {
-                FSelection->Clear();
-                Changed(tlcnSelection);
-            }
-            FAbsoluteVisibleNodes->Clear();
-            FRows.clear();
-            if (FRootNode) FRootNode->DeleteChildren();
-        });
-    } catch (...) {
-        EndLongOperation();
-        throw;
-    }
-    EndLongOperation();
+    LongUpdating([&] {
+        FocusObject(nullptr, false, false);
+        FGroups->ClearLinks();
+        if (FSelection->Count() > 0) {
+            FSelection->Clear();
+            Changed(tlcnSelection);
+        }
+        FAbsoluteVisibleNodes->Clear();
+        FRows.clear();
+        if (FRootNode) FRootNode->DeleteChildren();
+    });
 }
 
 // ---- Paths ----
@@ -581,11 +568,11 @@ void TZOLTreeListSubClass::ReloadData()
 void TZOLTreeListSubClass::ScrollTo(TObject* AObject, Integer AMode, TZOLTreeListColumn* AColumn)
 {
     if (!AObject) return;
-    auto Link = InterfaceOf<IZOLTreeNodeLink>(AObject);
+    auto Link = zoGetInterface<IZOLTreeNodeLink>(AObject);
     zoUpdating(*this, [&] {
         for (TObject* Parent = Link ? Link->GetParent() : nullptr; Parent;) {
             (void)SetExpanded(Parent, true);
-            auto ParentLink = InterfaceOf<IZOLTreeNodeLink>(Parent);
+            auto ParentLink = zoGetInterface<IZOLTreeNodeLink>(Parent);
             Parent = ParentLink ? ParentLink->GetParent() : nullptr;
         }
     });
@@ -624,6 +611,11 @@ TPoint TZOLTreeListSubClass::Viewport() const
 {
     if (TZOLTreeListContentViewInfo* C = Content()) return C->GetViewport();
     return FViewport;
+}
+
+void TZOLTreeListSubClass::ScrollByLines(Integer ALines, TZOLMouseWheelDirection ADirection)
+{
+    ScrollBy(0, (ADirection == TZOLMouseWheelDirection::mwdUp ? -ALines : ALines) * RowHeight());
 }
 
 void TZOLTreeListSubClass::SetViewport(TPoint Value)

@@ -17,8 +17,8 @@
 // changed; it is not re-entrant. GUI thread only.
 
 #include "ZOL.UI.CompoundControl.SubClass.h"
+#include "ZOL.UI.Styles.h"
 #include "ZOL.UI.TreeList.Options.h"
-#include "ZOL.UI.TreeList.Style.h"
 
 #include <vector>
 
@@ -27,6 +27,8 @@ class TZOLTreeListContentViewInfo;
 class TZOLTreeListEditingController;
 struct TZOLInplaceInfo;
 class TZOLTreeListSorter;
+class TZOLPopupMenu;
+class TZOLStylePopupMenu;
 
 using TZOLTreeListNodeClass = TClassOf<TZOLTreeListNode>;
 
@@ -65,6 +67,73 @@ struct TZOLTreeListRow
     bool Odd;
 };
 
+// The look of tree lists: colours, fonts, margins and textures by their resource identifiers.
+class TZOLStyleTreeList : public TZOLStyle
+{
+    RTL_CLASS(TZOLStyleTreeList, TZOLStyle)
+public:
+    explicit TZOLStyleTreeList(TPersistent* AOwner) : TZOLStyle(AOwner) {}
+
+    [[nodiscard]] TZOLResourceTexture* CheckMark() const { return GetTexture(0); }
+    [[nodiscard]] TZOLResourceTexture* ColumnHeader() const { return GetTexture(1); }
+    [[nodiscard]] TZOLResourceTexture* ColumnHeaderSortingArrow() const { return GetTexture(2); }
+    [[nodiscard]] TZOLResourceTexture* GroupHeaderExpandButton() const { return GetTexture(3); }
+    [[nodiscard]] TZOLResourceTexture* RowExpandButton() const { return GetTexture(4); }
+    [[nodiscard]] TZOLResourceColor* BorderColor() const { return GetColor(0); }
+    [[nodiscard]] TZOLResourceColor* BackgroundColor() const { return GetColor(1); }
+    [[nodiscard]] TZOLResourceColor* BackgroundColorDisabled() const { return GetColor(2); }
+    [[nodiscard]] TZOLResourceColor* FocusRectColor() const { return GetColor(3); }
+    [[nodiscard]] TZOLResourceColor* GridColor() const { return GetColor(4); }
+    [[nodiscard]] TZOLResourceColor* IncSearchColor() const { return GetColor(5); }
+    [[nodiscard]] TZOLResourceColor* IncSearchColorText() const { return GetColor(6); }
+    [[nodiscard]] TZOLResourceColor* SelectionRectColor() const { return GetColor(7); }
+    [[nodiscard]] TZOLResourceColor* GroupHeaderColor() const { return GetColor(8); }
+    [[nodiscard]] TZOLResourceColor* GroupHeaderColorBorder() const { return GetColor(9); }
+    [[nodiscard]] TZOLResourceColor* RowColor1() const { return GetColor(10); }
+    [[nodiscard]] TZOLResourceColor* RowColor2() const { return GetColor(11); }
+    [[nodiscard]] TZOLResourceColor* RowColorFocused() const { return GetColor(12); }
+    [[nodiscard]] TZOLResourceColor* RowColorFocusedText() const { return GetColor(13); }
+    [[nodiscard]] TZOLResourceColor* RowColorHovered() const { return GetColor(14); }
+    [[nodiscard]] TZOLResourceColor* RowColorHoveredText() const { return GetColor(15); }
+    [[nodiscard]] TZOLResourceColor* RowColorSelected() const { return GetColor(16); }
+    [[nodiscard]] TZOLResourceColor* RowColorSelectedInactive() const { return GetColor(17); }
+    [[nodiscard]] TZOLResourceColor* RowColorSelectedText() const { return GetColor(18); }
+    [[nodiscard]] TZOLResourceColor* RowColorSelectedTextInactive() const { return GetColor(19); }
+    [[nodiscard]] TZOLResourceColor* RowColorDisabledText() const { return GetColor(20); }
+    [[nodiscard]] TZOLResourceColor* RowColorText() const { return GetColor(21); }
+    [[nodiscard]] TZOLResourceFont* ColumnHeaderFont() const { return GetFont(0); }
+    [[nodiscard]] TZOLResourceFont* GroupHeaderFont() const { return GetFont(1); }
+    [[nodiscard]] TZOLResourceMargins* GroupHeaderContentOffsets() const { return GetMargins(0); }
+    [[nodiscard]] TZOLResourceMargins* RowContentOffsets() const { return GetMargins(1); }
+    [[nodiscard]] TZOLResourceInteger* RowCornerRadius() const { return GetInteger(0); }
+
+    // A one-pixel line in GridColor along one edge of R; nothing while GridColor holds no colour.
+    void DrawGridline(TCanvas* ACanvas, const TRect& R, TZOLBorder ASide);
+    [[nodiscard]] TColor GetRowColorText(bool AEnabled);
+    // The ColumnHeader texture's content offsets at its image's DPI.
+    [[nodiscard]] TRect ColumnHeaderContentOffsets() const;
+
+    // Drawing
+    // A BackgroundColor fill, framed one pixel wide in BorderColor on ABorders.
+    void DrawBackground(TCanvas* ACanvas, const TRect& R, TZOLBorders ABorders);
+    // Frame: check state * 5 + button state; nothing for an empty rectangle.
+    void DrawCheckMark(TCanvas* ACanvas, const TRect& R, Byte AButtonState, TCheckBoxState ACheckState);
+    void DrawColumnHeader(TCanvas* ACanvas, const TRect& R, Byte AState);
+    void DrawGroupExpandButton(TCanvas* ACanvas, const TRect& R, bool AExpanded);
+    // A GroupHeaderColor fill, framed in GroupHeaderColorBorder on ABorders.
+    void DrawGroupHeader(TCanvas* ACanvas, const TRect& R, TZOLBorders ABorders);
+    // Frame: ascending * 2 + enabled.
+    void DrawSortingArrow(TCanvas* ACanvas, const TRect& R, bool AAscending, bool AEnabled);
+    // Frame: expanded, plus 2 for a selected row when the texture has four frames or more.
+    void DrawRowExpandButton(TCanvas* ACanvas, const TRect& R, bool AExpanded, bool ASelected);
+
+protected:
+    void InitializeResources() override;
+};
+
+// AUpper composed over ALower by AUpper's alpha; a colour that holds none (either marker) leaves ALower.
+[[nodiscard]] TAlphaColor zoAlphaColorBlendOver(TAlphaColor AUpper, TAlphaColor ALower);
+
 // SelectObject's actions.
 inline constexpr Integer tlsaDeselect = 0;
 inline constexpr Integer tlsaSelect = 1;
@@ -87,12 +156,18 @@ public:
     [[nodiscard]] TZOLTreeListGroups* Groups() const { return FGroups; }
     [[nodiscard]] TZOLIncrementalSearch* IncSearch() const { return FIncSearch; }
     [[nodiscard]] Integer IncSearchValueIndex() const { return FIncSearchValueIndex; }
+    // Where the search text lies in AText, a value of AValueIndex (AFinish excluded); only the searched
+    // values are highlighted.
+    [[nodiscard]] bool IsIncSearchHighlighted(Integer AValueIndex, UnicodeStringView AText, Integer& AStart,
+                                              Integer& AFinish) const;
     [[nodiscard]] TZOLTreeListOptionsBehavior* OptionsBehavior() const { return FOptionsBehavior; }
     [[nodiscard]] TZOLTreeListOptionsCustomizing* OptionsCustomizing() const { return FOptionsCustomizing; }
     [[nodiscard]] TZOLTreeListOptionsSelection* OptionsSelection() const { return FOptionsSelection; }
     [[nodiscard]] TZOLTreeListOptionsView* OptionsView() const { return FOptionsView; }
     [[nodiscard]] TZOLTreeListNodeList* Selection() const { return FSelection; }
     [[nodiscard]] TZOLStyleTreeList* Style() const { return FStyle; }
+    [[nodiscard]] TZOLStylePopupMenu* StylePopupMenu() const { return FStylePopupMenu; }
+    // Copies the style's values.
     void SetStyle(TZOLStyleTreeList* Value) { FStyle->Assign(Value); }
 
     // Looks
@@ -100,6 +175,7 @@ public:
     // count.
     virtual void GetRowColors(bool AOdd, TAlphaColor& ABackground, TAlphaColor& AText,
                               TZOLTreeListNode* ANode);
+    // The style's too.
     void SetTargetDPI(Integer Value) override;
 
     // Nodes and rows
@@ -172,6 +248,8 @@ public:
     void MakeTop(TObject* AObject) { ScrollTo(AObject, 1, nullptr); }
     void MakeVisible(TObject* AObject) { ScrollTo(AObject, 0, nullptr); }
     void ScrollBy(Integer ADeltaX, Integer ADeltaY);
+    // ALines rows down, or up for mwdUp.
+    void ScrollByLines(Integer ALines, TZOLMouseWheelDirection ADirection);
     [[nodiscard]] TPoint Viewport() const;
     void SetViewport(TPoint Value);
     [[nodiscard]] Integer RowHeight() const;
@@ -298,10 +376,15 @@ protected:
     virtual void SelectOnMouseDown(TMouseButton AButton, TShiftState AShift);
     // Starts (or schedules) editing for a click on a node's text by EditingStartingMode.
     [[nodiscard]] bool StartEditingOnClick(TZOLTreeListNode* ANode);
+    // P: client coordinates.
+    virtual void ShowColumnsCustomizationMenu(TPoint P);
+    // The one menu of the engine, its items made again: a checked item per visible column.
+    [[nodiscard]] virtual TZOLPopupMenu* CreateColumnsCustomizationMenu(TPoint P);
 
     // Overrides of the framework
     void Localize(const UnicodeString& ASection) override;
     void ProcessChanges(TZOLCompoundControlChanges AChanges) override;
+    void ProcessContextPopup(bool& AHandled) override;
     void ProcessKeyChar(Char& AKey) override;
     void ProcessKeyDown(Word& AKey, TShiftState AShift) override;
     void ProcessKeyUp(Word& AKey, TShiftState AShift) override;
@@ -315,6 +398,19 @@ private:
     friend class TZOLTreeListSorter;
     friend class TZOLTreeListEditingController;
 
+    // Runs AWork inside a long operation and an update; both end also when AWork raises.
+    template <class TWork> void LongUpdating(TWork&& AWork)
+    {
+        BeginLongOperation();
+        try {
+            zoUpdating(*this, std::forward<TWork>(AWork));
+        } catch (...) {
+            EndLongOperation();
+            throw;
+        }
+        EndLongOperation();
+    }
+
     // The focusing routine.
     void FocusObject(TObject* AObject, bool ADropSelection, bool AMakeVisible);
     // Focuses ATarget, or selects the range from the anchor to it with Shift or Ctrl.
@@ -323,6 +419,7 @@ private:
     [[nodiscard]] TObject* GetClickFocusTarget(TObject* AObject) const;
     [[nodiscard]] bool IsClickOnControl() const;
     void InvertSelection();
+    void ColumnsCustomizationMenuClick(TObject* Sender);
     void MoveSelectedNodes(Word AKey);
     void ToggleFocusedCheck();
     void ValidateFocus();
@@ -343,6 +440,7 @@ private:
     [[nodiscard]] TZOLTreeListColumn* GetNextVisibleColumn(TZOLTreeListColumn* AColumn, bool AForward) const;
 
     TZOLTreeListColumns* FColumns = nullptr;
+    TZOLPopupMenu* FColumnsCustomizationMenu = nullptr;
     TZOLTreeListColumn* FFocusedColumn = nullptr;
     TObject* FFocusedObject = nullptr;
     bool FFocusing = false;
@@ -357,8 +455,9 @@ private:
     TZOLTreeListNodeList* FSelection = nullptr;
     TZOLTreeListSorter* FSorter = nullptr;
     TZOLTreeListEditingController* FEditingController = nullptr;
-    TZOLStyleTreeList* FStyle = nullptr;
     TZOLTreeListColumnList* FSortBy = nullptr;
+    TZOLStyleTreeList* FStyle = nullptr;
+    TZOLStylePopupMenu* FStylePopupMenu = nullptr;
     TZOLTreeListColumnList* FGroupBy = nullptr;
     TZOLTreeListGetNodeClassEvent FOnGetNodeClass;
     TZOLTreeListNodeClass FNodeClass;

@@ -297,4 +297,32 @@ TEST_F(Input, DefaultSetCursorShowsTheClassCursorOnTheNativeWindow)
     EXPECT_EQ(GetSystemMetrics(SM_CXCURSOR), 32);
 }
 
+TEST_F(Input, AltAloneOrWithACharacterAsksTheTopLevelWindowForItsMenu)
+{
+    Recorded = {WM_SYSCOMMAND};
+    HWND Top = Form(Bounds(0, 0, 400, 300));
+    ShowWindow(Top, SW_SHOW);
+    HWND Edit = Child(Top, Bounds(0, 0, 100, 20));
+    SetFocus(Edit);
+    PumpMessages();
+    Null->KeyDown(VK_LMENU);
+    Null->KeyUp(VK_LMENU);
+    Null->KeyDown(VK_LMENU);
+    Null->KeyDown('F', u"f");
+    Null->KeyUp('F');
+    Null->KeyUp(VK_LMENU);
+    // Another key in between that types nothing: no menu.
+    Null->KeyDown(VK_LMENU);
+    Null->KeyDown(VK_LEFT);
+    Null->KeyUp(VK_LEFT);
+    Null->KeyUp(VK_LMENU);
+    PumpMessages();
+    std::vector<std::pair<WPARAM, LPARAM>> Got;
+    for (const TRecorded& R : Log) {
+        EXPECT_EQ(R.Wnd, Top);
+        Got.push_back({R.WParam, R.LParam});
+    }
+    EXPECT_EQ(Got, (std::vector<std::pair<WPARAM, LPARAM>>{{SC_KEYMENU, 0}, {SC_KEYMENU, 'f'}}));
+}
+
 } // namespace

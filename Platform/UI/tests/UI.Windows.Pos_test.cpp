@@ -97,6 +97,10 @@ TEST_F(WindowTree, NativeWindowsOnlyForShownTopLevelWindowsOfTheKindTheirStylesA
     EXPECT_EQ(Null->NativeOf(DragImage)->Params.Kind, TNativeKind::nkDragImage);
     EXPECT_TRUE(Null->NativeOf(DragImage)->InputTransparent);
     EXPECT_TRUE(Null->NativeOf(DragImage)->Params.Layered);
+    // Whether its alpha shows is the display's: a compositor runs or not.
+    EXPECT_FALSE(IsCompositionEnabled());
+    Null->SetCompositor(true);
+    EXPECT_TRUE(IsCompositionEnabled());
     EXPECT_TRUE(SetLayeredWindowAttributes(DragImage, 0, 150, LWA_ALPHA));
     EXPECT_EQ(Null->NativeOf(DragImage)->Opacity, 150);
     EXPECT_FALSE(SetLayeredWindowAttributes(Skin, 0, 150, LWA_ALPHA));

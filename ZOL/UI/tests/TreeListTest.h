@@ -65,6 +65,7 @@ class TTestTreeList final : public TZOLTreeListSubClass
 {
     RTL_CLASS_INLINE(TTestTreeList, TZOLTreeListSubClass)
 public:
+    using TZOLTreeListSubClass::CreateColumnsCustomizationMenu;
     using TZOLTreeListSubClass::TZOLTreeListSubClass;
 
 protected:

@@ -5,7 +5,7 @@
 #include "ZOL.Utils.Clipboard.h"
 
 #include "UI.Forms.h"
-#include "UI.Menus.h"
+#include "ZOL.UI.Menus.Windows.h"
 
 #include <memory>
 #include <string>
@@ -133,6 +133,8 @@ class TEditEvents : public TObject
     RTL_CLASS_INLINE(TEditEvents, TObject)
 public:
     void Changed(TObject*) { ++Changes; }
+    // Keeps the context menu shut.
+    void NoMenu(TObject*, TPoint, bool& Handled) { Handled = true; }
     Integer Changes = 0;
 };
 
@@ -153,7 +155,6 @@ protected:
     }
     void TearDown() override
     {
-        SetPopupMenuWindows(nullptr);
         Form.reset();
         PumpMessages();
         TWindowTest::TearDown();
@@ -357,6 +358,7 @@ TEST_F(Edits, TheMouseSelectsWordsAndRanges)
 {
     Focus();
     Type(u"alpha beta gamma");
+    Edit->OnContextPopup = TContextPopupEvent(&Events, &TEditEvents::NoMenu);
     const TPoint At0 = AtCaret(0), At2 = AtCaret(2), At3 = AtCaret(3), At6 = AtCaret(6), At8 = AtCaret(8),
                  At10 = AtCaret(10);
     // Double click in the first word: the word and its space.
@@ -435,49 +437,66 @@ TEST_F(Edits, SelectionsDrawInTheSelectedColours)
     EXPECT_EQ(Corner & 0xFFFFFF, Rgb(Selected));
 }
 
-// The menu windows of the test: they record the items and click the one asked for.
-struct TMenuSeen
+// Looks at the open context menu from within its loop, then closes it.
+class TMenuWatcher : public TObject
 {
+    RTL_CLASS_INLINE(TMenuWatcher, TObject)
+public:
+    explicit TMenuWatcher(TComponent* AEditor)
+        : FEditor(AEditor), FTimer(TZOLTimer::CreateEx(TNotifyEvent(this, &TMenuWatcher::Tick), 10))
+    {
+        FTimer->Start();
+    }
+    ~TMenuWatcher() override { delete FTimer; }
+
     std::vector<std::pair<UnicodeString, bool>> Items;
-    UnicodeString Choose;
+
+private:
+    void Tick(TObject*)
+    {
+        TZOLPopupMenu* Menu = TZOLEditContextMenu::GetMenu(FEditor, ClassOf<TZOLPopupMenu>());
+        if (!Menu->PopupWindow() || !Menu->PopupWindow()->Looper()) return;
+        FTimer->Stop();
+        for (Integer I = 0; I < Menu->Items()->Count(); ++I)
+            Items.push_back({Menu->Items()->Items(I)->Caption(), Menu->Items()->Items(I)->Enabled()});
+        Menu->PopupWindow()->Looper()->CloseMenu(nullptr);
+    }
+
+    TComponent* FEditor;
+    TZOLTimer* FTimer;
 };
 
 TEST_F(Edits, TheContextMenuListsTheActionsAsTheyCanRun)
 {
-    TMenuSeen Seen;
-    SetPopupMenuWindows([&](TPopupMenu* Menu, TPoint) {
-        Seen.Items.clear();
-        for (Integer I = 0; I < Menu->Items()->Count(); ++I) {
-            TMenuItem* Item = Menu->Items()->Items(I);
-            Seen.Items.push_back({Item->Caption(), Item->Enabled()});
-            if (Item->Caption() == Seen.Choose)
-                PostMessage(PopupList().Window(), WM_COMMAND, Item->Command(), 0);
-        }
-    });
     Editor()->SetText(u"words here");
     Editor()->SetOption(TZOLEditSubClass::eoReadOnly, true);
-    Seen.Choose = u"SelectAll";
-    Null->MouseMove(AtCaret(1));
-    Null->Click(TMouseButton::mbRight, AtCaret(1));
+    const TPoint At = AtCaret(1);
+    Null->MouseMove(At);
+    PumpMessages();
+    TMenuWatcher Watcher(Editor());
+    Null->Click(TMouseButton::mbRight, At);
     PumpMessages();
     using TItems = std::vector<std::pair<UnicodeString, bool>>;
-    EXPECT_EQ(Seen.Items, (TItems{{u"Undo", false},
-                                  {u"-", true},
-                                  {u"Cut", false},
-                                  {u"Copy", false},
-                                  {u"Paste", false},
-                                  {u"Delete", false},
-                                  {u"-", true},
-                                  {u"SelectAll", true}}));
+    EXPECT_EQ(Watcher.Items, (TItems{{u"Undo", false},
+                                     {u"-", true},
+                                     {u"Cut", false},
+                                     {u"Copy", false},
+                                     {u"Paste", false},
+                                     {u"Delete", false},
+                                     {u"-", true},
+                                     {u"SelectAll", true}}));
     EXPECT_TRUE(Edit->Focused()) << "the edit takes the focus";
-    EXPECT_EQ(Selection(), std::tuple(0, 10, 10)) << "the chosen item ran";
+    // An item runs its action on the menu's owner.
+    TZOLPopupMenu* Menu = TZOLEditContextMenu::GetMenu(Editor(), ClassOf<TZOLPopupMenu>());
+    EXPECT_EQ(Menu->Owner(), Editor());
+    Menu->Items()->Items(7)->Click();
+    EXPECT_EQ(Selection(), std::tuple(0, 10, 10));
     // One menu for all edits: another edit's menu replaces it.
-    TPopupMenu* First = TZOLEditContextMenu::GetMenu(Editor(), ClassOf<TPopupMenu>());
-    EXPECT_EQ(First->Owner(), Editor());
     std::unique_ptr<TZOLCustomEdit> Other(TZOLCustomEdit::Create(nullptr));
-    EXPECT_EQ(TZOLEditContextMenu::GetMenu(Other->Editor(), ClassOf<TPopupMenu>())->Owner(), Other->Editor());
+    EXPECT_EQ(TZOLEditContextMenu::GetMenu(Other->Editor(), ClassOf<TZOLPopupMenu>())->Owner(),
+              Other->Editor());
     Other.reset();
-    EXPECT_EQ(TZOLEditContextMenu::GetMenu(Editor(), ClassOf<TPopupMenu>())->Owner(), Editor());
+    EXPECT_EQ(TZOLEditContextMenu::GetMenu(Editor(), ClassOf<TZOLPopupMenu>())->Owner(), Editor());
 }
 
 TEST_F(Edits, ChangesToTheSameValuesDoNotRepaint)

@@ -4,6 +4,8 @@
 
 #include "ZOL.MUI.h"
 
+#include "UI.ControlMessages.h"
+
 #include "UI.Forms.h"
 
 #include "RTL.Filer.h"
@@ -208,6 +210,82 @@ TEST_F(TextEdits, StreamsReadTheOldInputMaskAndFireOnChangeOnceLoaded)
         const std::string Out(static_cast<const char*>(AsText->Memory()), size_t(AsText->GetSize()));
         EXPECT_EQ(Out.find("InputMask"), std::string::npos) << Out;
     }
+}
+
+TEST_F(TextEdits, ButtonsStandAtTheRightEndAndClick)
+{
+    TZOLEditButtons* Buttons = Edit->Buttons();
+    TZOLEditButton* First = Buttons->Add(u"...");
+    TZOLEditButton* Second = Buttons->Add(u"x");
+    TZOLEditButton* Hidden = Buttons->Add(u"h");
+    Hidden->SetVisible(false);
+    First->SetWidth(30);
+    PumpMessages();
+    // Client 120 x 21: borders of 1, an indent of 1 around and between the buttons.
+    const Integer Inner = Edit->ClientHeight() - 2 - 2;
+    EXPECT_EQ(Hidden->Engine()->Bounds().Width(), 0) << "an invisible button takes no room and no gap";
+    EXPECT_EQ(Second->Engine()->Bounds(), Rect(120 - 2 - Inner, 2, 118, 2 + Inner)) << "square";
+    EXPECT_EQ(First->Engine()->Bounds(), Rect(120 - 2 - Inner - 1 - 30, 2, 120 - 2 - Inner - 1, 2 + Inner));
+    EXPECT_LE(Edit->Editor()->Bounds().Right, First->Engine()->Bounds().Left) << "the text ends before them";
+    EXPECT_EQ(Second->Engine()->Caption(), u"x");
+
+    TChangeCount Clicks;
+    Second->OnClick = TNotifyEvent(&Clicks, &TChangeCount::Changed);
+    const TRect R = Second->Engine()->Bounds();
+    const TPoint At = Edit->ClientToScreen({(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+    Null->MouseMove(At);
+    PumpMessages();
+    EXPECT_EQ(Edit->GetCursor(Edit->ScreenToClient(At)), crHandPoint);
+    Null->Click(TMouseButton::mbLeft, At);
+    PumpMessages();
+    EXPECT_EQ(Clicks.Count, 1);
+    Second->SetEnabled(false);
+    EXPECT_NE(Edit->GetCursor(Edit->ScreenToClient(At)), crHandPoint);
+
+    // A button with an image shows no caption.
+    Second->SetImageIndex(0);
+    EXPECT_EQ(Second->Engine()->Caption(), u"");
+    std::vector<uint32_t> Pixels;
+    {
+        const TPoint Origin = Edit->ClientToScreen({0, 0});
+        PumpMessages();
+        Pixels = Null->Compose(Bounds(Origin.X, Origin.Y, Edit->Width(), Edit->Height()));
+        WritePng("edit-buttons", Pixels, Edit->Width(), Edit->Height());
+    }
+
+    // Leaving the collection takes the engine away.
+    const Integer Engines = Edit->SubClasses()->Count();
+    delete Hidden;
+    EXPECT_EQ(Edit->SubClasses()->Count(), Engines - 1);
+}
+
+TEST_F(TextEdits, AButtonElsewhereThanAnEditIsRefused)
+{
+    std::unique_ptr<TCollection> Other(TCollection::Create(ClassOf<TZOLEditButton>()));
+    try {
+        Other->Add();
+        FAIL();
+    } catch (const EInvalidArgument& E) {
+        EXPECT_EQ(E.Message(), u"TZOLEditButton cannot be placed on TCollection");
+    }
+}
+
+TEST_F(TextEdits, ButtonCaptionsAndHintsAreLocalized)
+{
+    Edit->Buttons()->Add(u"Browse");
+    Edit->Buttons()->Add(u"Clear")->SetHint(u"Empties the field");
+    LangFile()->WriteString(u"Dialog.edValue", u"b[1]", u"Leeren");
+    Edit->Localize(u"Dialog", Edit->Name());
+    EXPECT_EQ(Edit->Buttons()->Items(0)->Caption(), u"Browse");
+    EXPECT_EQ(Edit->Buttons()->Items(1)->Caption(), u"Leeren");
+    PumpMessages();
+
+    THintInfo Info;
+    const TRect R = Edit->Buttons()->Items(1)->Engine()->Bounds();
+    Info.CursorPos = {R.Left + 1, R.Top + 1};
+    Info.HintControl = Edit;
+    Edit->Perform(CM_HINTSHOW, 0, LPARAM(&Info));
+    EXPECT_EQ(Info.HintStr, u"Empties the field");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "TreeListTest.h"
 
+#include "ZOL.UI.Menus.Popup.h"
+
 #include "UI.Input.h"
 
 namespace {
@@ -326,6 +328,26 @@ TEST_F(TTreeListInput, ColumnClicksReachTheHandlerAndTheColumnCheckBox)
     EXPECT_EQ(Clicked, 1);
 }
 
+TEST_F(TTreeListInput, TheColumnsMenuShowsAndSetsTheColumnsVisibility)
+{
+    Engine->Columns()->Add(u"Name");
+    Engine->Columns()->Add(u"Size")->SetVisible(false);
+    TZOLPopupMenu* Menu = Engine->CreateColumnsCustomizationMenu({});
+    EXPECT_EQ(Engine->CreateColumnsCustomizationMenu({}), Menu);
+    TMenuItem* Items = Menu->Items();
+    ASSERT_EQ(Items->Count(), 2);
+    EXPECT_EQ(Items->Items(0)->Caption(), u"Name");
+    EXPECT_TRUE(Items->Items(0)->Checked());
+    EXPECT_FALSE(Items->Items(1)->Checked());
+    Items->Items(0)->Click();
+    Items->Items(1)->Click();
+    EXPECT_FALSE(Engine->Columns()->Items(0)->Visible());
+    EXPECT_TRUE(Engine->Columns()->Items(1)->Visible());
+    bool Handled = false;
+    Engine->ContextPopup({60, 1005}, Handled);
+    EXPECT_FALSE(Handled);
+}
+
 TEST_F(TTreeListInput, TheWheelScrollsByTheOptionsLines)
 {
     for (Integer I = 0; I < 30; ++I)
@@ -375,6 +397,11 @@ TEST_F(TTreeListInput, TheSearchColumnIsAVisiblePosition)
     Engine->OptionsBehavior()->SetIncSearchColumnIndex(0);
     Type(u"sec");
     EXPECT_EQ(Focused(), "x");
+    Integer Start = -1, Finish = -1;
+    EXPECT_FALSE(Engine->IsIncSearchHighlighted(0, u"second", Start, Finish));
+    EXPECT_TRUE(Engine->IsIncSearchHighlighted(1, u"Second", Start, Finish));
+    EXPECT_EQ(Start, 0);
+    EXPECT_EQ(Finish, 3);
 }
 
 } // namespace

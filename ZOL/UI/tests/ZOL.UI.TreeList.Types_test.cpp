@@ -390,8 +390,8 @@ TEST_F(TTreeListTypes, MovingGroupsKeepsTheirOrderAndRefusesStrangers)
         EXPECT_EQ(E.Message(), u"The group has different owner");
     }
     EXPECT_EQ(Groups->Count(), 4);
-    EXPECT_THROW(Groups->Move(6, {B}), EArgumentOutOfRangeException);
-    EXPECT_EQ(Groups->Count(), 3);
+    EXPECT_THROW(Groups->Move(5, {B}), EArgumentOutOfRangeException);
+    EXPECT_EQ(Groups->ToArray(), (std::vector<TZOLTreeListGroup*>{B, D, A, C}));
     delete Others;
     delete Groups;
 }

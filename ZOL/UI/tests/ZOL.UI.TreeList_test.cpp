@@ -256,3 +256,87 @@ TEST_F(TTreeListEngine, ScrollingBringsTheFocusedRowIntoView)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TTreeListEngine, TheStyleDrawsGridlinesInItsGridColour)
+{
+    TZOLStyleTreeList* Style = Engine->Style();
+    EXPECT_EQ(Style->GridColor()->GetValue(), TAlphaColor(0xFFEAEAEA));
+    EXPECT_EQ(Style->RowContentOffsets()->GetValue(), Rect(4, 4, 4, 4));
+    EXPECT_EQ(Style->GetRowColorText(true), Style->RowColorText()->GetAsColor());
+    TZOLDib* Dib = TZOLDib::Create(12, 12);
+    Style->DrawGridline(Dib->GetCanvas(), Rect(2, 2, 10, 10), TZOLBorder::mBottom);
+    Style->DrawGridline(Dib->GetCanvas(), Rect(2, 2, 10, 10), TZOLBorder::mLeft);
+    WriteDibPng("TreeListGridlines", Dib);
+    const auto Gray = [&](Integer X, Integer Y) {
+        const TZOLPixel32 P = PixelAt(Dib, X, Y);
+        return P.R == 0xEA && P.G == 0xEA && P.B == 0xEA && P.A == 0xFF;
+    };
+    const auto Empty = [&](Integer X, Integer Y) { return PixelAt(Dib, X, Y).A == 0; };
+    EXPECT_TRUE(Gray(5, 9));
+    EXPECT_TRUE(Gray(2, 5));
+    EXPECT_TRUE(Empty(5, 8));
+    EXPECT_TRUE(Empty(10, 9));
+    Style->GridColor()->SetValue(claNone);
+    Style->DrawGridline(Dib->GetCanvas(), Rect(0, 0, 12, 12), TZOLBorder::mTop);
+    EXPECT_TRUE(Empty(5, 0));
+    delete Dib;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TTreeListEngine, AMovedGroupOrderLaysTheTopLevelOutGroupByGroup)
+{
+    TZOLTreeListNode* A = Add(u"a");
+    TZOLTreeListNode* B = Add(u"b");
+    TZOLTreeListNode* C = Add(u"c");
+    // Set by hand after the nodes came, since adding nodes regroups them.
+    TZOLTreeListGroup* G1 = Engine->Groups()->Add(u"G1");
+    TZOLTreeListGroup* G2 = Engine->Groups()->Add(u"G2");
+    zoUpdating(*Engine, [&] {
+        A->SetGroup(G1);
+        B->SetGroup(G2);
+        C->SetGroup(G1);
+        Engine->Changed(cccnStruct);
+    });
+    EXPECT_EQ(RowsText(), "[G1] a [G2] b [G1] c");
+    Engine->GetSortByList()->Add(Engine->Columns()->Add(u"c0"));
+    Engine->Groups()->Move(0, {G2});
+    EXPECT_EQ(RowsText(), "[G2] b [G1] a c");
+    EXPECT_EQ(Engine->GetSortByList()->Count(), 0);
+}
+
+TEST_F(TTreeListEngine, GroupHeaderClicksExpandOneOrAllAndDoubleClicksFocusTheFirstNode)
+{
+    TZOLTreeListNode* A = Add(u"a");
+    TZOLTreeListNode* B = Add(u"b");
+    // Set by hand after the nodes came, since adding nodes regroups them.
+    TZOLTreeListGroup* G1 = Engine->Groups()->Add(u"G1");
+    TZOLTreeListGroup* G2 = Engine->Groups()->Add(u"G2");
+    zoUpdating(*Engine, [&] {
+        A->SetGroup(G1);
+        B->SetGroup(G2);
+        Engine->Changed(cccnStruct);
+    });
+    Click(0, {}, TMouseButton::mbLeft, 5);
+    EXPECT_FALSE(G1->GetExpanded());
+    EXPECT_TRUE(G2->GetExpanded());
+    Wait(1000);
+    Click(0, {TShiftStateItem::ssAlt}, TMouseButton::mbLeft, 5);
+    EXPECT_TRUE(G1->GetExpanded());
+    EXPECT_TRUE(G2->GetExpanded());
+    Wait(1000);
+    Click(2);
+    Click(2);
+    EXPECT_TRUE(G2->GetExpanded() == false);
+    Wait(1000);
+    Click(2);
+    Click(2);
+    EXPECT_TRUE(G2->GetExpanded());
+    EXPECT_EQ(Focused(), "b");
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 // The X11 backend on a real X server (scripts/with-xvfb), driven with xdotool.
 
-#include "TestLoop.h"
 #include "TestPng.h"
+#include "X11Commands.h"
 
 #include "UI.Focus.h"
 #include "UI.Input.h"
@@ -52,24 +52,6 @@ LRESULT Proc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return DefWindowProc(hWnd, Msg, wParam, lParam);
-}
-
-std::string Shell(const std::string& ACommand)
-{
-    std::string Output;
-    if (FILE* Pipe = popen(ACommand.c_str(), "r")) {
-        char Buffer[256];
-        while (fgets(Buffer, sizeof Buffer, Pipe))
-            Output += Buffer;
-        pclose(Pipe);
-    }
-    return Output;
-}
-
-unsigned long XWindowOf(HWND AWnd)
-{
-    const UIDetail::TWindow* Window = UIDetail::FindWindowRecord(AWnd);
-    return Window ? Window->Native : 0;
 }
 
 class X11 : public testing::Test

@@ -5,6 +5,8 @@
 
 #include "TestLoop.h"
 
+#include "UI.WindowTree.h"
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -64,4 +66,24 @@ inline std::string RunPumping(const std::string& ACommand)
     TCommand Command(ACommand);
     Command.Finish();
     return Command.Output();
+}
+
+// The command's output; the loop stands still meanwhile (for commands that need nothing of the program).
+inline std::string Shell(const std::string& ACommand)
+{
+    std::string Output;
+    if (FILE* Pipe = popen(ACommand.c_str(), "r")) {
+        char Buffer[256];
+        while (fgets(Buffer, sizeof Buffer, Pipe))
+            Output += Buffer;
+        pclose(Pipe);
+    }
+    return Output;
+}
+
+// The X window of a window of this program; 0 while it has none.
+inline unsigned long XWindowOf(HWND AWnd)
+{
+    const UIDetail::TWindow* Window = UIDetail::FindWindowRecord(AWnd);
+    return Window ? Window->Native : 0;
 }

@@ -3,7 +3,7 @@
 
 #include "ZOL.UI.HintWindow.h"
 
-#include "TestLoop.h"
+#include "x11/X11Commands.h"
 
 #include "UI.Focus.h"
 #include "UI.Forms.h"
@@ -19,24 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string Shell(const std::string& ACommand)
-{
-    std::string Output;
-    if (FILE* Pipe = popen(ACommand.c_str(), "r")) {
-        char Buffer[256];
-        while (fgets(Buffer, sizeof Buffer, Pipe))
-            Output += Buffer;
-        pclose(Pipe);
-    }
-    return Output;
-}
-
-unsigned long XWindowOf(HWND AWnd)
-{
-    const UIDetail::TWindow* Window = UIDetail::FindWindowRecord(AWnd);
-    return Window ? Window->Native : 0;
-}
 
 unsigned long FocusedXWindow()
 {
