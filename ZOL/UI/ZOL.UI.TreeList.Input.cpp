@@ -1,3 +1,5 @@
+#include "ZOL.UI.TreeList.Editing.h"
+#include "ZOL.UI.TreeList.ViewInfo.h"
 #include "ZOL.UI.TreeList.h"
 
 #include "ZOL.UI.Menus.Popup.h"
@@ -148,6 +150,11 @@ void TZOLTreeListSubClass::InvertSelection()
 
 void TZOLTreeListSubClass::ProcessKeyDown(Word& AKey, TShiftState AShift)
 {
+    if ((AKey == VK_RETURN || AKey == VK_F2) && FOptionsBehavior->Editing() && FocusedNode()) {
+        AKey = 0;
+        StartEditing(FocusedNode(), FFocusedColumn);
+        return;
+    }
     const bool CtrlOnly = AShift.Contains(TShiftStateItem::ssCtrl) &&
                           !AShift.Contains(TShiftStateItem::ssShift) &&
                           !AShift.Contains(TShiftStateItem::ssAlt);
@@ -365,7 +372,8 @@ void TZOLTreeListSubClass::ProcessMouseDown(TMouseButton AButton, TShiftState AS
     TObject* const Hit = HitTest()->HitObject;
     if (zoGetInterface<IZOLSelectableObject>(Hit))
         SelectOnMouseDown(AButton, AShift);
-    else if (AButton == TMouseButton::mbLeft && Hit == ViewInfo()) {
+    else if (AButton == TMouseButton::mbLeft &&
+             (Hit == ViewInfo() || dynamic_cast<TZOLTreeListContentViewInfo*>(Hit))) {
         if (FOptionsBehavior->AllowDefocus())
             SelectNone();
         else
@@ -420,7 +428,9 @@ void TZOLTreeListSubClass::ProcessMouseUp(TMouseButton AButton, TShiftState AShi
 void TZOLTreeListSubClass::ProcessMouseClick(TShiftState AShift)
 {
     TObject* const Hit = HitTest()->HitObject;
-    if (auto* Column = dynamic_cast<TZOLTreeListColumn*>(Hit))
+    if (auto* Cell = dynamic_cast<TZOLTreeListColumnViewInfo*>(Hit))
+        ProcessColumnClick(AShift, Cell->Column());
+    else if (auto* Column = dynamic_cast<TZOLTreeListColumn*>(Hit))
         ProcessColumnClick(AShift, Column);
     else if (auto* Group = dynamic_cast<TZOLTreeListGroup*>(Hit))
         ProcessGroupClick(AShift, Group);
@@ -430,7 +440,7 @@ void TZOLTreeListSubClass::ProcessMouseClick(TShiftState AShift)
         inherited::ProcessMouseClick(AShift);
 }
 
-void TZOLTreeListSubClass::ProcessColumnClick(TShiftState, TZOLTreeListColumn* AColumn)
+void TZOLTreeListSubClass::ProcessColumnClick(TShiftState AShift, TZOLTreeListColumn* AColumn)
 {
     if (HitTest()->GetHitObjectFlag(tlhtColumnResize)) {
         if (ClickCount() >= 2) AColumn->ApplyBestFit();
@@ -443,8 +453,9 @@ void TZOLTreeListSubClass::ProcessColumnClick(TShiftState, TZOLTreeListColumn* A
             for (Integer I = 0; I < TopLevel->Count(); ++I)
                 TopLevel->Items(I)->SetChecked(!AllChecked);
         });
-    } else
-        (void)DoColumnClick(AColumn);
+    } else if (!DoColumnClick(AColumn) &&
+               FOptionsBehavior->SortingMode() != TZOLTreeListSortingMode::tlsmDisabled)
+        SortByColumnClick(AColumn, !AShift.Contains(TShiftStateItem::ssCtrl));
 }
 
 void TZOLTreeListSubClass::ProcessGroupClick(TShiftState AShift, TZOLTreeListGroup* AGroup)
@@ -477,14 +488,38 @@ void TZOLTreeListSubClass::ProcessNodeClick(TShiftState AShift, TZOLTreeListNode
             zoUpdating(*this, [&] { ANode->Parent()->ExpandCollapseChildren(!Expanded, Expanded); });
         } else
             inherited::ProcessMouseClick(AShift);
-    } else if (ClickCount() >= 2 && !DoNodeDblClicked(ANode))
+    } else if (FOptionsBehavior->Editing() && HitTest()->GetHitObjectFlag(tlhtText) &&
+               StartEditingOnClick(ANode))
+        return;
+    else if (ClickCount() >= 2 && !DoNodeDblClicked(ANode))
         (void)SetExpanded(ANode, !ANode->Expanded());
+}
+
+bool TZOLTreeListSubClass::StartEditingOnClick(TZOLTreeListNode* ANode)
+{
+    auto* Hit = static_cast<TZOLTreeListHitTest*>(HitTest());
+    TZOLTreeListColumn* Column = Hit->HitColumnViewInfo() ? Hit->HitColumnViewInfo()->Column() : nullptr;
+    switch (FOptionsBehavior->EditingStartingMode()) {
+    case TZOLTreeListStartEditingMode::esmOnSingleClick:
+        FEditingController->StartEditing(ANode, Column, false);
+        return true;
+    case TZOLTreeListStartEditingMode::esmOnSingleDelayedClick:
+        FEditingController->StartEditing(ANode, Column, ClickCount() < 2);
+        return true;
+    case TZOLTreeListStartEditingMode::esmOnDoubleClick:
+        if (ClickCount() < 2) return false;
+        FEditingController->StartEditing(ANode, Column, false);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TZOLTreeListSubClass::ProcessContextPopup(bool& AHandled)
 {
     if (AHandled || !FOptionsCustomizing->ColumnVisibility()) return;
-    if (!dynamic_cast<TZOLTreeListColumn*>(HitTest()->HitObject)) return;
+    TObject* const Hit = HitTest()->HitObject;
+    if (!dynamic_cast<TZOLTreeListColumn*>(Hit) && !dynamic_cast<TZOLTreeListColumnViewInfo*>(Hit)) return;
     ShowColumnsCustomizationMenu(HitTest()->HitPoint);
     AHandled = true;
 }

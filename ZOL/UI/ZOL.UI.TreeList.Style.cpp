@@ -1,6 +1,8 @@
 #include "ZOL.UI.TreeList.h"
 
 #include "ZOL.Graphics.h"
+#include "ZOL.UI.Resources.h"
+#include "ZOL.Utils.DPIAware.h"
 
 #include "RTL.Properties.h"
 
@@ -112,4 +114,69 @@ void TZOLStyleTreeList::DrawGridline(TCanvas* ACanvas, const TRect& R, TZOLBorde
 TColor TZOLStyleTreeList::GetRowColorText(bool AEnabled)
 {
     return (AEnabled ? RowColorText() : RowColorDisabledText())->GetAsColor();
+}
+
+TAlphaColor zoAlphaColorBlendOver(TAlphaColor AUpper, TAlphaColor ALower)
+{
+    if (!zoAlphaColorIsValid(AUpper)) return ALower;
+    const Cardinal Alpha = zoAlphaColorAlpha(AUpper);
+    if (Alpha == 255 || !zoAlphaColorIsValid(ALower)) return AUpper;
+    const Cardinal LowerAlpha = zoAlphaColorAlpha(ALower);
+    // Straight (not premultiplied) colours: out = (up * a + low * lowA * (1 - a)) / outA.
+    const Cardinal OutAlpha = Alpha + LowerAlpha * (255 - Alpha) / 255;
+    if (OutAlpha == 0) return claNone;
+    Byte Channels[3];
+    for (Integer I = 0; I < 3; ++I) {
+        const Cardinal Up = zoAlphaColorComponent(AUpper, I), Low = zoAlphaColorComponent(ALower, I);
+        Channels[I] = Byte((Up * Alpha + Low * LowerAlpha * (255 - Alpha) / 255) / OutAlpha);
+    }
+    return zoMakeAlphaColor(Byte(OutAlpha), Channels[2], Channels[1], Channels[0]);
+}
+
+TRect TZOLStyleTreeList::ColumnHeaderContentOffsets() const
+{
+    TZOLResourceTexture* Texture = ColumnHeader();
+    if (!Texture->Image()) return {};
+    return zoScaleRectByDpi(Texture->Image()->ContentOffsets(), Texture->ImageDPI());
+}
+
+void TZOLStyleTreeList::DrawBackground(TCanvas* ACanvas, const TRect& R, TZOLBorders ABorders)
+{
+    zoFillRectAlpha(ACanvas, R, BackgroundColor()->GetValue());
+    zoDrawFrameBordersAlpha(ACanvas, R, BorderColor()->GetValue(), ABorders, 1);
+}
+
+void TZOLStyleTreeList::DrawCheckMark(TCanvas* ACanvas, const TRect& R, Byte AButtonState,
+                                      TCheckBoxState ACheckState)
+{
+    if (R.IsEmpty()) return;
+    CheckMark()->Draw(ACanvas, R, Integer(ACheckState) * 5 + AButtonState);
+}
+
+void TZOLStyleTreeList::DrawColumnHeader(TCanvas* ACanvas, const TRect& R, Byte AState)
+{
+    ColumnHeader()->Draw(ACanvas, R, AState);
+}
+
+void TZOLStyleTreeList::DrawGroupExpandButton(TCanvas* ACanvas, const TRect& R, bool AExpanded)
+{
+    GroupHeaderExpandButton()->Draw(ACanvas, R, AExpanded ? 1 : 0);
+}
+
+void TZOLStyleTreeList::DrawGroupHeader(TCanvas* ACanvas, const TRect& R, TZOLBorders ABorders)
+{
+    zoFillRectAlpha(ACanvas, R, GroupHeaderColor()->GetValue());
+    zoDrawFrameBordersAlpha(ACanvas, R, GroupHeaderColorBorder()->GetValue(), ABorders, 1);
+}
+
+void TZOLStyleTreeList::DrawSortingArrow(TCanvas* ACanvas, const TRect& R, bool AAscending, bool AEnabled)
+{
+    ColumnHeaderSortingArrow()->Draw(ACanvas, R, Integer(AAscending) * 2 + Integer(AEnabled));
+}
+
+void TZOLStyleTreeList::DrawRowExpandButton(TCanvas* ACanvas, const TRect& R, bool AExpanded, bool ASelected)
+{
+    Integer Frame = AExpanded ? 1 : 0;
+    if (ASelected && RowExpandButton()->Image() && RowExpandButton()->Image()->FrameCount() >= 4) Frame += 2;
+    RowExpandButton()->Draw(ACanvas, R, Frame);
 }

@@ -455,6 +455,13 @@ UnicodeString TZOLTreeListStringNode::GetValue(Integer AIndex) const
     return FValues->Items(AIndex);
 }
 
+const UnicodeString* TZOLTreeListStringNode::PeekValue(Integer AIndex) const
+{
+    static const UnicodeString Empty;
+    if (!FValues || AIndex < 0 || AIndex >= FValues->Count()) return &Empty;
+    return &FValues->Items(AIndex);
+}
+
 Integer TZOLTreeListStringNode::GetValuesCapacity() const
 {
     return FValues ? FValues->Capacity() : 0;

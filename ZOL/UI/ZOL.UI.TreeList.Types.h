@@ -156,6 +156,8 @@ public:
     // Appends Source's values and copies of its children after the node's own.
     virtual void Assign(TZOLTreeListNode* Source);
     [[nodiscard]] virtual UnicodeString GetValue(Integer AIndex) const = 0;
+    // The stored value without a copy, for comparisons; nullptr where the class computes its values.
+    [[nodiscard]] virtual const UnicodeString* PeekValue(Integer) const { return nullptr; }
     [[nodiscard]] virtual Integer GetValuesCapacity() const { return 0; }
     [[nodiscard]] virtual Integer GetValuesCount() const = 0;
     virtual void SetValuesCapacity(Integer) {}
@@ -287,6 +289,7 @@ public:
 
     // Empty outside the stored values.
     [[nodiscard]] UnicodeString GetValue(Integer AIndex) const override;
+    [[nodiscard]] const UnicodeString* PeekValue(Integer AIndex) const override;
     [[nodiscard]] Integer GetValuesCapacity() const override;
     [[nodiscard]] Integer GetValuesCount() const override;
     void SetValuesCapacity(Integer Value) override;

@@ -4,32 +4,12 @@
 #include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.UI.Menus.Styles.h"
 #include "ZOL.UI.Resources.h"
+#include "ZOL.UI.TreeList.Editing.h"
+#include "ZOL.UI.TreeList.Sorting.h"
+#include "ZOL.UI.TreeList.ViewInfo.h"
 #include "ZOL.Utils.Strings.h"
 
 RTL_REGISTER_CLASS(TZOLTreeListSubClass);
-
-// The content area: each row RowHeight high from the top, moved by the vertical viewport offset. A row
-// under the point makes its object the hit object; elsewhere the area itself is hit.
-class TZOLTreeListSubClass::TRowsViewInfo final : public TZOLCompoundControlCustomViewInfo
-{
-    RTL_CLASS_INLINE(TRowsViewInfo, TZOLCompoundControlCustomViewInfo)
-public:
-    explicit TRowsViewInfo(TZOLTreeListSubClass* AOwner)
-        : TZOLCompoundControlCustomViewInfo(AOwner), FOwner(AOwner)
-    {}
-
-protected:
-    void DoCalculate(TZOLCompoundControlChanges) override { SetBounds(FOwner->Bounds()); }
-    void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override
-    {
-        TZOLCompoundControlCustomViewInfo::DoCalculateHitTest(HitTest);
-        const Integer Row = FOwner->GetRowAt(HitTest->HitPoint);
-        if (Row >= 0) HitTest->HitObject = FOwner->Rows()[size_t(Row)].Object;
-    }
-
-private:
-    TZOLTreeListSubClass* FOwner;
-};
 
 namespace {
 
@@ -45,10 +25,11 @@ TZOLTreeListSubClass::TZOLTreeListSubClass(IZOLCompoundControlSubClassContainer*
 
 void TZOLTreeListSubClass::AfterConstruction()
 {
-    FSortBy = TZOLTreeListColumnList::Create(false);
+    FSortBy = TZOLTreeListSortByList::Create();
     FGroupBy = TZOLTreeListColumnList::Create(false);
     FAbsoluteVisibleNodes = TZOLTreeListNodeList::Create();
     FColumns = CreateColumns();
+    FEditingController = CreateEditingController();
     FOptionsBehavior = CreateOptionsBehavior();
     FOptionsCustomizing = CreateOptionsCustomizing();
     FOptionsSelection = CreateOptionsSelection();
@@ -65,6 +46,7 @@ void TZOLTreeListSubClass::AfterConstruction()
 
 void TZOLTreeListSubClass::BeforeDestruction()
 {
+    FEditingController->CancelPending();
     inherited::BeforeDestruction();
     FDestroying = true;
     try {
@@ -77,9 +59,11 @@ void TZOLTreeListSubClass::BeforeDestruction()
 TZOLTreeListSubClass::~TZOLTreeListSubClass()
 {
     FDestroying = true;
+    delete std::exchange(FEditingController, nullptr);
     delete std::exchange(FColumns, nullptr);
     delete std::exchange(FGroups, nullptr);
     delete std::exchange(FRootNode, nullptr);
+    delete std::exchange(FSorter, nullptr);
     delete std::exchange(FStyle, nullptr);
     delete std::exchange(FOptionsView, nullptr);
     delete std::exchange(FOptionsBehavior, nullptr);
@@ -129,6 +113,11 @@ TZOLStyleTreeList* TZOLTreeListSubClass::CreateStyle()
     return TZOLStyleTreeList::Create(this);
 }
 
+TZOLHitTestInfo* TZOLTreeListSubClass::CreateHitTest()
+{
+    return TZOLTreeListHitTest::Create();
+}
+
 void TZOLTreeListSubClass::SetTargetDPI(Integer Value)
 {
     FStyle->SetTargetDPI(Value);
@@ -138,7 +127,13 @@ void TZOLTreeListSubClass::SetTargetDPI(Integer Value)
 
 TZOLCompoundControlCustomViewInfo* TZOLTreeListSubClass::CreateViewInfo()
 {
-    return TRowsViewInfo::Create(this);
+    return TZOLTreeListViewInfo::Create(this);
+}
+
+TZOLTreeListContentViewInfo* TZOLTreeListSubClass::Content() const
+{
+    auto* Root = dynamic_cast<TZOLTreeListViewInfo*>(ViewInfo());
+    return Root ? Root->Content() : nullptr;
 }
 
 // ---- Nodes ----
@@ -250,6 +245,13 @@ Integer TZOLTreeListSubClass::GetRowIndex(const TObject* AObject) const
 
 Integer TZOLTreeListSubClass::GetRowAt(TPoint P) const
 {
+    if (TZOLTreeListContentViewInfo* C = Content()) {
+        if (!C->GetViewItemsArea().Contains(P)) return -1;
+        TZOLCompoundControlContentCellList* Cells = C->RowCells();
+        for (Integer I = Cells->FirstVisible(); I <= Cells->LastVisible(); ++I)
+            if (Cells->Cells(I)->GetAbsoluteBounds().Contains(P)) return I;
+        return -1;
+    }
     if (!Bounds().Contains(P)) return -1;
     const Integer Row = (P.Y - Bounds().Top + FViewport.Y) / RowHeight();
     return Row < Integer(FRows.size()) ? Row : -1;
@@ -257,32 +259,61 @@ Integer TZOLTreeListSubClass::GetRowAt(TPoint P) const
 
 Integer TZOLTreeListSubClass::RowHeight() const
 {
+    if (TZOLTreeListContentViewInfo* C = Content()) return std::max(C->GetNodeHeight(), 1);
     const Integer Height = FOptionsView->Nodes()->Height();
     return Height > 0 ? Height : DefaultRowHeight;
 }
 
 void TZOLTreeListSubClass::GetFullyVisibleRows(Integer& AFirst, Integer& ALast) const
 {
+    if (TZOLTreeListContentViewInfo* C = Content()) {
+        TZOLCompoundControlContentCellList* Cells = C->RowCells();
+        const TRect Area = C->GetViewItemsArea();
+        AFirst = Cells->FirstVisible();
+        ALast = Cells->LastVisible();
+        if (AFirst < ALast && Cells->Cells(AFirst)->GetAbsoluteBounds().Top < Area.Top) ++AFirst;
+        if (ALast > AFirst && Cells->Cells(ALast)->GetAbsoluteBounds().Bottom > Area.Bottom) --ALast;
+        return;
+    }
     const Integer Height = RowHeight();
     AFirst = (FViewport.Y + Height - 1) / Height;
     ALast = std::min((FViewport.Y + Bounds().Height()) / Height - 1, Integer(FRows.size()) - 1);
     ALast = std::max(ALast, AFirst);
 }
 
-// The root's children group by group in the order of the groups, the ungrouped ones last.
-void TZOLTreeListSubClass::ArrangeByGroups()
+// ---- Looks ----
+
+void TZOLTreeListSubClass::GetRowColors(bool AOdd, TAlphaColor& ABackground, TAlphaColor& AText,
+                                        TZOLTreeListNode* ANode)
 {
-    TZOLTreeListNodeList* TopLevel = FRootNode ? FRootNode->Children() : nullptr;
-    if (!TopLevel) return;
-    std::vector<TZOLTreeListNode*> Arranged;
-    Arranged.reserve(size_t(TopLevel->Count()));
-    for (TZOLTreeListGroup* Group : *FGroups)
-        for (Integer I = 0; I < TopLevel->Count(); ++I)
-            if (TopLevel->Items(I)->Group() == Group) Arranged.push_back(TopLevel->Items(I));
-    for (Integer I = 0; I < TopLevel->Count(); ++I)
-        if (!TopLevel->Items(I)->Group()) Arranged.push_back(TopLevel->Items(I));
-    for (size_t I = 0; I < Arranged.size(); ++I)
-        TopLevel->Put(Integer(I), Arranged[I]);
+    ABackground = (AOdd ? FStyle->RowColor2() : FStyle->RowColor1())->GetValue();
+    AText = (Enabled() && Container()->GetEnabled() ? FStyle->RowColorText() : FStyle->RowColorDisabledText())
+                ->GetValue();
+    if (!ANode) return;
+    if (ANode->Selected()) {
+        if (GetFocused()) {
+            ABackground = zoAlphaColorBlendOver(FStyle->RowColorSelected()->GetValue(), ABackground);
+            AText = zoAlphaColorBlendOver(FStyle->RowColorSelectedText()->GetValue(), AText);
+            if (ANode == FFocusedObject) {
+                if (!FOptionsSelection->FocusCell() || !FFocusedColumn)
+                    ABackground = zoAlphaColorBlendOver(FStyle->RowColorFocused()->GetValue(), ABackground);
+                AText = zoAlphaColorBlendOver(FStyle->RowColorFocusedText()->GetValue(), AText);
+            }
+        } else {
+            ABackground = zoAlphaColorBlendOver(FStyle->RowColorSelected()->GetValue(), ABackground);
+            ABackground = zoAlphaColorBlendOver(FStyle->RowColorSelectedInactive()->GetValue(), ABackground);
+            AText = zoAlphaColorBlendOver(FStyle->RowColorSelectedText()->GetValue(), AText);
+            AText = zoAlphaColorBlendOver(FStyle->RowColorSelectedTextInactive()->GetValue(), AText);
+        }
+    }
+    if (ANode == HotObject() && FOptionsBehavior->HotTrack()) {
+        if (const TAlphaColor Hovered = FStyle->RowColorHovered()->GetValue(); zoAlphaColorIsValid(Hovered))
+            ABackground = Hovered;
+        if (const TAlphaColor Hovered = FStyle->RowColorHoveredText()->GetValue();
+            zoAlphaColorIsValid(Hovered))
+            AText = Hovered;
+    }
+    if (OnGetNodeBackground) OnGetNodeBackground(this, ANode, ABackground);
 }
 
 // ---- Changes ----
@@ -295,11 +326,16 @@ void TZOLTreeListSubClass::ProcessChanges(TZOLCompoundControlChanges AChanges)
         FSortBy->Clear();
         AChanges |= cccnStruct;
         if (AChanges & tlcnGroupOrder)
-            ArrangeByGroups();
+            Sorter()->LayOutByGroups();
         else
             AChanges |= tlcnGrouping;
     }
-    if (AChanges & (tlcnSorting | tlcnGrouping)) AChanges |= cccnStruct;
+    if (AChanges & (tlcnSorting | tlcnGrouping)) {
+        Sorter()->Process(AChanges & tlcnGrouping);
+        AChanges |= cccnStruct;
+    }
+    // After the sorter, which leaves the order alone while an editor is open.
+    if (AChanges & ~cccnContent) FEditingController->ProcessChanges(AChanges);
     if (AChanges & tlcnFocusReset) FocusObject(nullptr, false, false);
     if (AChanges & tlcnIncSearch) {
         FIncSearch->Cancel();
@@ -422,10 +458,8 @@ void TZOLTreeListSubClass::NodeSetSelected(TZOLTreeListNode* ANode, bool& ASelec
 void TZOLTreeListSubClass::NodeValuesChanged(Integer AValueIndex)
 {
     TZOLCompoundControlChanges Flags = cccnContent | tlcnData;
-    for (TZOLTreeListColumn* Column : *FSortBy)
-        if (AValueIndex < 0 || Column->Index() == AValueIndex) Flags |= tlcnSorting;
-    for (TZOLTreeListColumn* Column : *FGroupBy)
-        if (AValueIndex < 0 || Column->Index() == AValueIndex) Flags |= tlcnGrouping;
+    if (Sorter()->IsSortedBy(AValueIndex)) Flags |= tlcnSorting;
+    if (Sorter()->IsGroupedBy(AValueIndex)) Flags |= tlcnGrouping;
     Changed(Flags);
 }
 
@@ -531,7 +565,7 @@ void TZOLTreeListSubClass::ReloadData()
 
 // ---- Scrolling ----
 
-void TZOLTreeListSubClass::ScrollTo(TObject* AObject, Integer AMode, TZOLTreeListColumn*)
+void TZOLTreeListSubClass::ScrollTo(TObject* AObject, Integer AMode, TZOLTreeListColumn* AColumn)
 {
     if (!AObject) return;
     auto Link = zoGetInterface<IZOLTreeNodeLink>(AObject);
@@ -544,6 +578,15 @@ void TZOLTreeListSubClass::ScrollTo(TObject* AObject, Integer AMode, TZOLTreeLis
     });
     const Integer Row = GetRowIndex(AObject);
     if (Row < 0) return;
+    if (TZOLTreeListContentViewInfo* C = Content()) {
+        TZOLCompoundControlBaseContentCell* Cell;
+        if (!C->RowCells()->TryGetCell(Row, Cell)) return;
+        TZOLTreeListColumnViewInfo* ColumnCell = nullptr;
+        if (AColumn) (void)C->ColumnBar()->FindCell(AColumn, ColumnCell);
+        const TPoint Delta = C->CalculateScrollDelta(Cell, AMode, C->GetViewItemsArea(), ColumnCell);
+        C->SetViewport({C->ViewportX() + Delta.X, C->ViewportY() + Delta.Y});
+        return;
+    }
     const Integer Height = RowHeight();
     const Integer Top = Row * Height, Area = Bounds().Height();
     Integer Target = FViewport.Y;
@@ -560,7 +603,14 @@ void TZOLTreeListSubClass::ScrollTo(TObject* AObject, Integer AMode, TZOLTreeLis
 
 void TZOLTreeListSubClass::ScrollBy(Integer ADeltaX, Integer ADeltaY)
 {
-    SetViewport({FViewport.X + ADeltaX, FViewport.Y + ADeltaY});
+    const TPoint Current = Viewport();
+    SetViewport({Current.X + ADeltaX, Current.Y + ADeltaY});
+}
+
+TPoint TZOLTreeListSubClass::Viewport() const
+{
+    if (TZOLTreeListContentViewInfo* C = Content()) return C->GetViewport();
+    return FViewport;
 }
 
 void TZOLTreeListSubClass::ScrollByLines(Integer ALines, TZOLMouseWheelDirection ADirection)
@@ -570,6 +620,7 @@ void TZOLTreeListSubClass::ScrollByLines(Integer ALines, TZOLMouseWheelDirection
 
 void TZOLTreeListSubClass::SetViewport(TPoint Value)
 {
+    if (TZOLTreeListContentViewInfo* C = Content()) return C->SetViewport(Value);
     const Integer MaxY = std::max(Integer(FRows.size()) * RowHeight() - Bounds().Height(), 0);
     Value = {std::max(Value.X, 0), std::clamp(Value.Y, 0, MaxY)};
     if (Value == FViewport) return;

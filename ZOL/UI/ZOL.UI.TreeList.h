@@ -23,6 +23,10 @@
 #include <vector>
 
 class TZOLIniFile;
+class TZOLTreeListContentViewInfo;
+class TZOLTreeListEditingController;
+struct TZOLInplaceInfo;
+class TZOLTreeListSorter;
 class TZOLPopupMenu;
 class TZOLStylePopupMenu;
 
@@ -41,6 +45,20 @@ using TZOLTreeListColumnClickEvent = TDelegate<void(TObject* Sender, Integer AIn
 using TZOLTreeListFilterNodeEvent = TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, bool& AAllow)>;
 using TZOLTreeListGetNodeClassEvent = TDelegate<void(TObject* Sender, TZOLTreeListNodeClass& AClass)>;
 using TZOLTreeListNodeEvent = TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode)>;
+using TZOLTreeListCompareEvent =
+    TDelegate<void(TObject* Sender, TZOLTreeListNode* ALeft, TZOLTreeListNode* ARight, Integer& AResult)>;
+using TZOLTreeListGetNodeBackgroundEvent =
+    TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, TAlphaColor& AColor)>;
+using TZOLTreeListEditCreateEvent =
+    TDelegate<TComponent*(TObject* Sender, const TZOLInplaceInfo& AParams, bool& AHandled)>;
+using TZOLTreeListEditInitializeEvent =
+    TDelegate<void(TObject* Sender, const TZOLInplaceInfo& AParams, TComponent* AEdit)>;
+using TZOLTreeListEditingEvent =
+    TDelegate<void(TObject* Sender, Integer AColumnIndex, Integer ARowIndex, UnicodeString& AValue)>;
+using TZOLTreeListEditedEvent = TDelegate<void(TObject* Sender, Integer AColumnIndex, Integer ARowIndex)>;
+using TZOLTreeListEditKeyDownEvent = TDelegate<void(TObject* Sender, Word& AKey, TShiftState AShift)>;
+using TZOLTreeListGetNodeGroupEvent =
+    TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, UnicodeString& AGroupName)>;
 
 // One row: a node or a group header, and its place in the alternating colours.
 struct TZOLTreeListRow
@@ -92,10 +110,29 @@ public:
     // A one-pixel line in GridColor along one edge of R; nothing while GridColor holds no colour.
     void DrawGridline(TCanvas* ACanvas, const TRect& R, TZOLBorder ASide);
     [[nodiscard]] TColor GetRowColorText(bool AEnabled);
+    // The ColumnHeader texture's content offsets at its image's DPI.
+    [[nodiscard]] TRect ColumnHeaderContentOffsets() const;
+
+    // Drawing
+    // A BackgroundColor fill, framed one pixel wide in BorderColor on ABorders.
+    void DrawBackground(TCanvas* ACanvas, const TRect& R, TZOLBorders ABorders);
+    // Frame: check state * 5 + button state; nothing for an empty rectangle.
+    void DrawCheckMark(TCanvas* ACanvas, const TRect& R, Byte AButtonState, TCheckBoxState ACheckState);
+    void DrawColumnHeader(TCanvas* ACanvas, const TRect& R, Byte AState);
+    void DrawGroupExpandButton(TCanvas* ACanvas, const TRect& R, bool AExpanded);
+    // A GroupHeaderColor fill, framed in GroupHeaderColorBorder on ABorders.
+    void DrawGroupHeader(TCanvas* ACanvas, const TRect& R, TZOLBorders ABorders);
+    // Frame: ascending * 2 + enabled.
+    void DrawSortingArrow(TCanvas* ACanvas, const TRect& R, bool AAscending, bool AEnabled);
+    // Frame: expanded, plus 2 for a selected row when the texture has four frames or more.
+    void DrawRowExpandButton(TCanvas* ACanvas, const TRect& R, bool AExpanded, bool ASelected);
 
 protected:
     void InitializeResources() override;
 };
+
+// AUpper composed over ALower by AUpper's alpha; a colour that holds none (either marker) leaves ALower.
+[[nodiscard]] TAlphaColor zoAlphaColorBlendOver(TAlphaColor AUpper, TAlphaColor ALower);
 
 // SelectObject's actions.
 inline constexpr Integer tlsaDeselect = 0;
@@ -132,6 +169,12 @@ public:
     [[nodiscard]] TZOLStylePopupMenu* StylePopupMenu() const { return FStylePopupMenu; }
     // Copies the style's values.
     void SetStyle(TZOLStyleTreeList* Value) { FStyle->Assign(Value); }
+
+    // Looks
+    // The background and text colours of a row; without ANode only the alternation and the enabled state
+    // count.
+    virtual void GetRowColors(bool AOdd, TAlphaColor& ABackground, TAlphaColor& AText,
+                              TZOLTreeListNode* ANode);
     // The style's too.
     void SetTargetDPI(Integer Value) override;
 
@@ -180,6 +223,25 @@ public:
     // Empties the tree and fills it again from OnGetNodeChildren, keeping the focused node by its path.
     void ReloadData() override;
 
+    // In-place editing
+    [[nodiscard]] TZOLTreeListEditingController* EditingController() const { return FEditingController; }
+    [[nodiscard]] bool IsEditing() const;
+    // Opens the editor over the cell at once (OptionsBehavior.Editing aside).
+    void StartEditing(TZOLTreeListNode* ANode, TZOLTreeListColumn* AColumn);
+    // OnEditCreate, else a text edit; then OnEditInitialize. Whether an editor came back.
+    [[nodiscard]] virtual bool CreateInplaceEdit(const TZOLInplaceInfo& AParams, TComponent*& AEdit);
+
+    // Sorting and grouping
+    [[nodiscard]] TZOLTreeListSorter* Sorter();
+    // EInvalidArgument for a column of another tree list; sdDefault takes the column out of the sort.
+    void Sort(TZOLTreeListColumn* AColumn, TZOLSortDirection ADirection, bool AResetOthers);
+    // Ascending, descending, then out of the sort.
+    void SortByColumnClick(TZOLTreeListColumn* AColumn, bool AResetOthers);
+    void Resort();
+    void GroupBy(TZOLTreeListColumn* AColumn, bool AReset);
+    void GroupByReset();
+    void Regroup();
+
     // Scrolling
     // Mode 0: the least movement that shows the row, 1: the row at the top, 2: the row centred.
     void ScrollTo(TObject* AObject, Integer AMode, TZOLTreeListColumn* AColumn);
@@ -188,11 +250,13 @@ public:
     void ScrollBy(Integer ADeltaX, Integer ADeltaY);
     // ALines rows down, or up for mwdUp.
     void ScrollByLines(Integer ALines, TZOLMouseWheelDirection ADirection);
-    [[nodiscard]] TPoint Viewport() const { return FViewport; }
+    [[nodiscard]] TPoint Viewport() const;
     void SetViewport(TPoint Value);
     [[nodiscard]] Integer RowHeight() const;
     // The first and the last row inside the content area.
     void GetFullyVisibleRows(Integer& AFirst, Integer& ALast) const;
+    // The rows' view info; nullptr under a view info of another kind.
+    [[nodiscard]] TZOLTreeListContentViewInfo* Content() const;
 
     // Escape while a search is active.
     [[nodiscard]] bool WantSpecialKey(Word AKey, TShiftState AShift) override;
@@ -242,16 +306,30 @@ public:
     // Events
     TZOLTreeListAllowEvent OnCanDeleteSelected;
     TZOLTreeListColumnClickEvent OnColumnClick;
+    // Called on worker threads while a child list of 101 nodes or more is sorted in parallel
+    // (OptionsBehavior.SortingUseMultithreading): the handler must only read the two nodes, and what it
+    // raises is raised again on the GUI thread once the sort has stopped.
+    TZOLTreeListCompareEvent OnCompare;
     TNotifyEvent OnDragSorting;
     TZOLTreeListFilterNodeEvent OnFilterNode;
     TNotifyEvent OnFocusedColumnChanged;
     TNotifyEvent OnFocusedNodeChanged;
+    TZOLTreeListGetNodeBackgroundEvent OnGetNodeBackground;
     TZOLTreeListNodeEvent OnGetNodeChildren;
+    TZOLTreeListEditCreateEvent OnEditCreate;
+    TZOLTreeListEditedEvent OnEdited;
+    TZOLTreeListEditingEvent OnEditing;
+    TZOLTreeListEditInitializeEvent OnEditInitialize;
+    TZOLTreeListEditKeyDownEvent OnEditKeyDown;
+    TZOLTreeListGetNodeGroupEvent OnGetNodeGroup;
     TNotifyEvent OnIncSearch;
     TZOLTreeListNodeEvent OnNodeChecked;
     TZOLTreeListNodeEvent OnNodeDblClicked;
     TZOLTreeListNodeEvent OnNodeDeleted;
     TNotifyEvent OnSelectionChanged;
+    TNotifyEvent OnSorted;
+    TNotifyEvent OnSorting;
+    TNotifyEvent OnSortReset;
     [[nodiscard]] const TZOLTreeListGetNodeClassEvent& OnGetNodeClass() const { return FOnGetNodeClass; }
 
 protected:
@@ -262,8 +340,10 @@ protected:
     [[nodiscard]] virtual TZOLTreeListOptionsCustomizing* CreateOptionsCustomizing();
     [[nodiscard]] virtual TZOLTreeListOptionsSelection* CreateOptionsSelection();
     [[nodiscard]] virtual TZOLTreeListOptionsView* CreateOptionsView();
+    [[nodiscard]] virtual TZOLTreeListSorter* CreateSorter();
+    [[nodiscard]] virtual TZOLTreeListEditingController* CreateEditingController();
     [[nodiscard]] virtual TZOLStyleTreeList* CreateStyle();
-    // Rows hit-tested at RowHeight each.
+    [[nodiscard]] TZOLHitTestInfo* CreateHitTest() override;
     [[nodiscard]] TZOLCompoundControlCustomViewInfo* CreateViewInfo() override;
 
     // Events
@@ -277,6 +357,15 @@ protected:
     virtual void DoGetNodeClass(TZOLTreeListNodeClass& AClass);
     [[nodiscard]] virtual bool DoNodeDblClicked(TZOLTreeListNode* ANode);
     virtual void DoSelectionChanged();
+    virtual void DoSorting();
+    virtual void DoSorted();
+    virtual void DoSortReset();
+    [[nodiscard]] virtual TComponent* DoEditCreate(const TZOLInplaceInfo& AParams);
+    virtual void DoEdited(Integer ARowIndex, Integer AColumnIndex);
+    virtual void DoEditing(Integer ARowIndex, Integer AColumnIndex, UnicodeString& AValue);
+    virtual void DoEditInitialize(const TZOLInplaceInfo& AParams, TComponent* AEdit);
+    virtual void DoEditKeyDown(Word& AKey, TShiftState AShift);
+    void FocusChanged() override;
 
     // Input
     // The keyboard target from ACurrent for a navigation key; nullptr without one.
@@ -285,6 +374,8 @@ protected:
     virtual void ProcessGroupClick(TShiftState AShift, TZOLTreeListGroup* AGroup);
     virtual void ProcessNodeClick(TShiftState AShift, TZOLTreeListNode* ANode);
     virtual void SelectOnMouseDown(TMouseButton AButton, TShiftState AShift);
+    // Starts (or schedules) editing for a click on a node's text by EditingStartingMode.
+    [[nodiscard]] bool StartEditingOnClick(TZOLTreeListNode* ANode);
     // P: client coordinates.
     virtual void ShowColumnsCustomizationMenu(TPoint P);
     // The one menu of the engine, its items made again: a checked item per visible column.
@@ -303,7 +394,9 @@ protected:
     void ProcessMouseWheel(TZOLMouseWheelDirection ADirection, TShiftState AShift) override;
 
 private:
-    class TRowsViewInfo;
+    // Fire the sorting and editing events.
+    friend class TZOLTreeListSorter;
+    friend class TZOLTreeListEditingController;
 
     // Runs AWork inside a long operation and an update; both end also when AWork raises.
     template <class TWork> void LongUpdating(TWork&& AWork)
@@ -336,7 +429,6 @@ private:
     void AddChildRows(TZOLTreeListNode* AParent, bool& AOdd);
     [[nodiscard]] bool IsAcceptableRow(Integer ARow, Word AKey) const;
     [[nodiscard]] bool SubtreeMatches(TZOLTreeListNode* ANode) const;
-    void ArrangeByGroups();
 
     // Incremental search
     [[nodiscard]] bool IsIncSearchFiltering() const;
@@ -361,6 +453,8 @@ private:
     TZOLTreeListOptionsView* FOptionsView = nullptr;
     TZOLTreeListNode* FRootNode = nullptr;
     TZOLTreeListNodeList* FSelection = nullptr;
+    TZOLTreeListSorter* FSorter = nullptr;
+    TZOLTreeListEditingController* FEditingController = nullptr;
     TZOLTreeListColumnList* FSortBy = nullptr;
     TZOLStyleTreeList* FStyle = nullptr;
     TZOLStylePopupMenu* FStylePopupMenu = nullptr;

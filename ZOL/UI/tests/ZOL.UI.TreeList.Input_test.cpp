@@ -126,10 +126,14 @@ TEST_F(TTreeListInput, NavigationKeysStopAtTheEnds)
 
 TEST_F(TTreeListInput, HomeSkipsAnExpandedGroupHeaderButStopsAtACollapsedOne)
 {
+    TZOLTreeListNode* X = Add(u"x");
+    TZOLTreeListNode* Y = Add(u"y");
+    // Set by hand after the nodes came, since adding nodes regroups them.
     TZOLTreeListGroup* G = Engine->Groups()->Add(u"G");
     zoUpdating(*Engine, [&] {
-        Add(u"x")->SetGroup(G);
-        Add(u"y")->SetGroup(G);
+        X->SetGroup(G);
+        Y->SetGroup(G);
+        Engine->Changed(cccnStruct);
     });
     EXPECT_EQ(RowsText(), "[G] x y");
     Engine->SetFocusedObject(Engine->Rows()[2].Object);

@@ -39,14 +39,19 @@ TEST_F(TTreeListEngine, FilteredNodesLeaveWithTheirSubtrees)
 
 TEST_F(TTreeListEngine, GroupHeadersComeBeforeTheirNodesAndCollapsedGroupsHideThem)
 {
+    TZOLTreeListNode* X = Add(u"x");
+    TZOLTreeListNode* Y = Add(u"y");
+    TZOLTreeListNode* Z = Add(u"z");
+    Add(u"free");
+    // Set by hand after the nodes came, since adding nodes regroups them.
     TZOLTreeListGroup* G1 = Engine->Groups()->Add(u"G1");
     TZOLTreeListGroup* G2 = Engine->Groups()->Add(u"G2");
     Engine->Groups()->Add(u"Empty");
     zoUpdating(*Engine, [&] {
-        Add(u"x")->SetGroup(G1);
-        Add(u"y")->SetGroup(G1);
-        Add(u"z")->SetGroup(G2);
-        Add(u"free");
+        X->SetGroup(G1);
+        Y->SetGroup(G1);
+        Z->SetGroup(G2);
+        Engine->Changed(cccnStruct);
     });
     EXPECT_EQ(RowsText(), "[G1] x y [G2] z free");
     EXPECT_EQ(Engine->Groups()->Count(), 2);
@@ -285,12 +290,17 @@ namespace {
 
 TEST_F(TTreeListEngine, AMovedGroupOrderLaysTheTopLevelOutGroupByGroup)
 {
+    TZOLTreeListNode* A = Add(u"a");
+    TZOLTreeListNode* B = Add(u"b");
+    TZOLTreeListNode* C = Add(u"c");
+    // Set by hand after the nodes came, since adding nodes regroups them.
     TZOLTreeListGroup* G1 = Engine->Groups()->Add(u"G1");
     TZOLTreeListGroup* G2 = Engine->Groups()->Add(u"G2");
     zoUpdating(*Engine, [&] {
-        Add(u"a")->SetGroup(G1);
-        Add(u"b")->SetGroup(G2);
-        Add(u"c")->SetGroup(G1);
+        A->SetGroup(G1);
+        B->SetGroup(G2);
+        C->SetGroup(G1);
+        Engine->Changed(cccnStruct);
     });
     EXPECT_EQ(RowsText(), "[G1] a [G2] b [G1] c");
     Engine->GetSortByList()->Add(Engine->Columns()->Add(u"c0"));
@@ -301,11 +311,15 @@ TEST_F(TTreeListEngine, AMovedGroupOrderLaysTheTopLevelOutGroupByGroup)
 
 TEST_F(TTreeListEngine, GroupHeaderClicksExpandOneOrAllAndDoubleClicksFocusTheFirstNode)
 {
+    TZOLTreeListNode* A = Add(u"a");
+    TZOLTreeListNode* B = Add(u"b");
+    // Set by hand after the nodes came, since adding nodes regroups them.
     TZOLTreeListGroup* G1 = Engine->Groups()->Add(u"G1");
     TZOLTreeListGroup* G2 = Engine->Groups()->Add(u"G2");
     zoUpdating(*Engine, [&] {
-        Add(u"a")->SetGroup(G1);
-        Add(u"b")->SetGroup(G2);
+        A->SetGroup(G1);
+        B->SetGroup(G2);
+        Engine->Changed(cccnStruct);
     });
     Click(0, {}, TMouseButton::mbLeft, 5);
     EXPECT_FALSE(G1->GetExpanded());

@@ -1,0 +1,333 @@
+#include "ZOL.UI.TreeList.Sorting.h"
+
+#include "ZOL.Threading.Sorting.h"
+#include "ZOL.UI.TreeList.h"
+#include "ZOL.Utils.Strings.h"
+
+RTL_REGISTER_CLASS(TZOLTreeListSortByList);
+RTL_REGISTER_CLASS(TZOLTreeListSorter);
+
+namespace {
+
+inline constexpr const char16_t* SZOLTreeListForeignColumn =
+    u"Column that you specified not owned by this TreeList.";
+
+// The list sorter's comparer: the sorter's Compare on two nodes.
+class TNodeComparer final : public TImplements<TZOLUnknownObject, IComparer<void*>>
+{
+    RTL_CLASS_INLINE(TNodeComparer, TZOLUnknownObject)
+public:
+    explicit TNodeComparer(TZOLTreeListSorter* ASorter) : FSorter(ASorter) {}
+    Integer Compare(void* const& Left, void* const& Right) override
+    {
+        return FSorter->Compare(static_cast<TZOLTreeListNode*>(Left), static_cast<TZOLTreeListNode*>(Right));
+    }
+
+private:
+    TZOLTreeListSorter* FSorter;
+};
+
+[[nodiscard]] Integer Sign(Integer AValue)
+{
+    return AValue < 0 ? -1 : AValue > 0 ? 1 : 0;
+}
+
+} // namespace
+
+// ---- The sort-by list ----
+
+TZOLTreeListSortByList::TZOLTreeListSortByList() : TZOLTreeListColumnList(false)
+{
+    UpdateNotifyFlag();
+}
+
+void TZOLTreeListSortByList::Notify(TZOLTreeListColumn* const& Item, TCollectionNotification Action)
+{
+    if (Item && Action != TCollectionNotification::cnAdded)
+        Item->SortDirection = TZOLSortDirection::sdDefault;
+    inherited::Notify(Item, Action);
+}
+
+bool TZOLTreeListSortByList::UpdateNotifyFlag()
+{
+    inherited::UpdateNotifyFlag();
+    return FNotifyEnabled = true;
+}
+
+// ---- The sorter ----
+
+TZOLTreeListColumnList* TZOLTreeListSorter::GroupBy() const
+{
+    return FSubClass->GetGroupByList();
+}
+
+TZOLTreeListColumnList* TZOLTreeListSorter::SortBy() const
+{
+    return FSubClass->GetSortByList();
+}
+
+bool TZOLTreeListSorter::IsSortingActive()
+{
+    return bool(FSubClass->OnCompare) || SortBy()->Count() > 0;
+}
+
+Integer TZOLTreeListSorter::Compare(TZOLTreeListNode* ALeft, TZOLTreeListNode* ARight)
+{
+    Integer Result = 0;
+    if (FSubClass->OnCompare)
+        FSubClass->OnCompare(FSubClass, ALeft, ARight, Result);
+    else
+        for (TZOLTreeListColumn* Column : *SortBy())
+            if ((Result = CompareByColumn(ALeft, ARight, Column)) != 0) break;
+    return Result != 0 ? Result : Sign(ALeft->SortIndex() - ARight->SortIndex());
+}
+
+bool TZOLTreeListSorter::IsGroupedBy(Integer AValueIndex)
+{
+    if (FSubClass->OnGetNodeGroup) return true;
+    if (GroupBy()->Count() == 0) return false;
+    if (AValueIndex == -1) return true;
+    if (AValueIndex < 0 || AValueIndex >= FSubClass->Columns()->Count()) return false;
+    return GroupBy()->IndexOf(FSubClass->Columns()->Items(AValueIndex)) >= 0;
+}
+
+bool TZOLTreeListSorter::IsSortedBy(Integer AValueIndex)
+{
+    if (FSubClass->OnCompare) return true;
+    if (SortBy()->Count() == 0) return false;
+    if (AValueIndex == -1) return true;
+    if (AValueIndex < 0 || AValueIndex >= FSubClass->Columns()->Count()) return false;
+    return SortBy()->IndexOf(FSubClass->Columns()->Items(AValueIndex)) >= 0;
+}
+
+Integer TZOLTreeListSorter::CompareByColumn(TZOLTreeListNode* ALeft, TZOLTreeListNode* ARight,
+                                            TZOLTreeListColumn* AColumn)
+{
+    return CompareValues(ALeft, ARight, AColumn->Index(), AColumn->CompareMode(), AColumn->SortDirection);
+}
+
+Integer TZOLTreeListSorter::CompareValues(TZOLTreeListNode* ALeft, TZOLTreeListNode* ARight,
+                                          Integer AValueIndex, TZOLTreeListCompareMode AMode,
+                                          TZOLSortDirection ADirection)
+{
+    // Copies only where a node class computes its values.
+    UnicodeString LeftCopy, RightCopy;
+    const UnicodeString* LeftValue = ALeft->PeekValue(AValueIndex);
+    if (!LeftValue) LeftValue = &(LeftCopy = ALeft->GetValue(AValueIndex));
+    const UnicodeString* RightValue = ARight->PeekValue(AValueIndex);
+    if (!RightValue) RightValue = &(RightCopy = ARight->GetValue(AValueIndex));
+    const UnicodeString& Left = *LeftValue;
+    const UnicodeString& Right = *RightValue;
+    Integer Result;
+    switch (AMode) {
+    case TZOLTreeListCompareMode::tlcmInteger: {
+        // A text that is no 32-bit whole number reads as 0, on any thread, without raising.
+        const Integer L = StrToIntDef(Left, 0), R = StrToIntDef(Right, 0);
+        Result = L < R ? -1 : L > R ? 1 : 0;
+        break;
+    }
+    case TZOLTreeListCompareMode::tlcmSmart:
+        Result = zoLogicalCompare(Left, Right, true);
+        break;
+    default:
+        Result = zoCompareStrings(Left, Right, false);
+        break;
+    }
+    return ADirection == TZOLSortDirection::sdDescending ? -Result : Result;
+}
+
+bool TZOLTreeListSorter::IsGroupingActive()
+{
+    return FSubClass->OptionsBehavior()->Groups() && (FSubClass->OnGetNodeGroup || GroupBy()->Count() > 0);
+}
+
+UnicodeString TZOLTreeListSorter::GetGroupName(TZOLTreeListNode* ANode)
+{
+    UnicodeString Name;
+    if (FSubClass->OnGetNodeGroup) {
+        FSubClass->OnGetNodeGroup(FSubClass, ANode, Name);
+        return Name;
+    }
+    for (Integer I = 0; I < GroupBy()->Count(); ++I) {
+        if (I > 0) Name += u" / ";
+        Name += ANode->GetValue(GroupBy()->Items(I)->Index());
+    }
+    return Name;
+}
+
+void TZOLTreeListSorter::Process(bool ARegroup)
+{
+    // The order must not move under an open editor.
+    if (FSubClass->IsEditing()) return;
+    TZOLTreeListNode* Root = FSubClass->GetRootNode();
+    if (!Root->GetHasChildren() || !Root->Children()) return;
+    const bool Grouping = IsGroupingActive();
+    if (!IsSortingActive() && (!ARegroup || (!Grouping && FSubClass->Groups()->Count() == 0))) return;
+    FSubClass->DoSorting();
+    zoUpdating(*FSubClass, [&] {
+        Root->LoadChildrenOnDemand();
+        if (ARegroup) AssignGroups();
+        SortChildren(Root);
+        if (Grouping) ArrangeGroups();
+        FSubClass->Changed(cccnStruct);
+    });
+    FSubClass->DoSorted();
+}
+
+void TZOLTreeListSorter::AssignGroups()
+{
+    TZOLTreeListNodeList* TopLevel = FSubClass->GetRootNode()->Children();
+    if (!IsGroupingActive()) {
+        FSubClass->Groups()->ClearLinks();
+        for (Integer I = 0; I < TopLevel->Count(); ++I)
+            TopLevel->Items(I)->SetGroup(nullptr);
+        return;
+    }
+    for (Integer I = 0; I < TopLevel->Count(); ++I) {
+        TZOLTreeListNode* Node = TopLevel->Items(I);
+        const UnicodeString Name = GetGroupName(Node);
+        if (!Node->Group() || Node->Group()->Caption() != Name)
+            Node->SetGroup(FSubClass->Groups()->Add(Name));
+    }
+}
+
+void TZOLTreeListSorter::SortChildren(TZOLTreeListNode* AParent)
+{
+    TZOLTreeListNodeList* Children = AParent->Children();
+    if (!Children || Children->Count() == 0) return;
+    if (IsSortingActive()) {
+        Children->AssignSortIndexes();
+        TInterfacePtr<IComparer<void*>> Comparer(TNodeComparer::Create(this));
+        TZOLMultithreadedListSorter::Sort(Children, Comparer.get(),
+                                          FSubClass->OptionsBehavior()->SortingUseMultithreading());
+    }
+    for (Integer I = 0; I < Children->Count(); ++I)
+        SortChildren(Children->Items(I));
+}
+
+void TZOLTreeListSorter::ArrangeGroups()
+{
+    TZOLTreeListNodeList* TopLevel = FSubClass->GetRootNode()->Children();
+    if (!TopLevel) return;
+    FSubClass->Groups()->ClearLinks();
+    for (Integer I = 0; I < TopLevel->Count(); ++I)
+        if (TZOLTreeListGroup* Group = TopLevel->Items(I)->Group()) Group->Links()->Add(TopLevel->Items(I));
+    FSubClass->Groups()->SortByNodeIndex();
+    LayOutByGroups();
+}
+
+void TZOLTreeListSorter::LayOutByGroups()
+{
+    TZOLTreeListNodeList* TopLevel = FSubClass->GetRootNode()->Children();
+    TZOLTreeListGroups* Groups = FSubClass->Groups();
+    if (!TopLevel) return;
+    // The nodes without a group stay after the grouped ones.
+    Integer Index = 0;
+    std::vector<TZOLTreeListNode*> Ungrouped;
+    for (Integer I = 0; I < TopLevel->Count(); ++I)
+        if (!TopLevel->Items(I)->Group()) Ungrouped.push_back(TopLevel->Items(I));
+    for (TZOLTreeListGroup* Group : *Groups)
+        for (Integer I = 0; I < Group->Links()->Count(); ++I)
+            TopLevel->Put(Index++, Group->Links()->Items(I));
+    for (TZOLTreeListNode* Node : Ungrouped)
+        TopLevel->Put(Index++, Node);
+}
+
+// ---- The engine's sorting and grouping operations ----
+
+TZOLTreeListSorter* TZOLTreeListSubClass::Sorter()
+{
+    if (!FSorter) FSorter = CreateSorter();
+    return FSorter;
+}
+
+TZOLTreeListSorter* TZOLTreeListSubClass::CreateSorter()
+{
+    return TZOLTreeListSorter::Create(this);
+}
+
+void TZOLTreeListSubClass::Sort(TZOLTreeListColumn* AColumn, TZOLSortDirection ADirection, bool AResetOthers)
+{
+    if (!AColumn) return;
+    if (AColumn->Collection() != FColumns) throw EInvalidArgument(SZOLTreeListForeignColumn);
+    zoUpdating(*this, [&] {
+        if (AResetOthers || FOptionsBehavior->SortingMode() != TZOLTreeListSortingMode::tlsmMulti)
+            FSortBy->Clear();
+        if (ADirection == TZOLSortDirection::sdDefault) {
+            FSortBy->Remove(AColumn);
+            if (FSortBy->Count() == 0) DoSortReset();
+        } else if (FSortBy->IndexOf(AColumn) < 0)
+            FSortBy->Add(AColumn);
+        AColumn->SortDirection = ADirection;
+        Changed(cccnContent);
+        Resort();
+    });
+}
+
+void TZOLTreeListSubClass::SortByColumnClick(TZOLTreeListColumn* AColumn, bool AResetOthers)
+{
+    if (!AColumn) return;
+    TZOLSortDirection Next = TZOLSortDirection::sdAscending;
+    if (FSortBy->IndexOf(AColumn) >= 0)
+        Next = AColumn->SortDirection == TZOLSortDirection::sdAscending ? TZOLSortDirection::sdDescending
+                                                                        : TZOLSortDirection::sdDefault;
+    Sort(AColumn, Next, AResetOthers);
+}
+
+void TZOLTreeListSubClass::Resort()
+{
+    BeginLongOperation();
+    try {
+        TZOLCompoundControlChanges Flags = tlcnSorting | tlcnMakeVisible;
+        if (Changes() & tlcnGrouping) Flags |= tlcnGrouping;
+        ProcessChanges(Flags);
+    } catch (...) {
+        EndLongOperation();
+        throw;
+    }
+    EndLongOperation();
+}
+
+void TZOLTreeListSubClass::Regroup()
+{
+    BeginLongOperation();
+    try {
+        ProcessChanges(tlcnGrouping | tlcnMakeVisible);
+    } catch (...) {
+        EndLongOperation();
+        throw;
+    }
+    EndLongOperation();
+}
+
+void TZOLTreeListSubClass::GroupBy(TZOLTreeListColumn* AColumn, bool AReset)
+{
+    if (!AColumn) return;
+    zoUpdating(*this, [&] {
+        if (AReset) GroupByReset();
+        FGroupBy->Add(AColumn);
+        Changed(tlcnGrouping | tlcnMakeVisible);
+    });
+}
+
+void TZOLTreeListSubClass::GroupByReset()
+{
+    if (FGroupBy->Count() == 0) return;
+    FGroupBy->Clear();
+    Changed(tlcnGrouping | tlcnMakeVisible);
+}
+
+void TZOLTreeListSubClass::DoSorting()
+{
+    if (OnSorting) OnSorting(this);
+}
+
+void TZOLTreeListSubClass::DoSorted()
+{
+    if (OnSorted) OnSorted(this);
+}
+
+void TZOLTreeListSubClass::DoSortReset()
+{
+    if (OnSortReset) OnSortReset(this);
+}

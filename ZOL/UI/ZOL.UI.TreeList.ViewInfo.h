@@ -1,0 +1,327 @@
+#pragma once
+
+// How a tree list lays itself out, paints and answers hit tests. The root view info draws the border and
+// holds the content: a scroll container with the column bar at its top (one header cell per visible
+// column, in drawing order) and the rows below it. Rows are light content cells built from the engine's
+// flattened rows on every structure change; one node view info and one group view info are loaded with a
+// row's object whenever that row is measured, painted or hit. Heights are measured once per layout
+// change. Sizes given at 96 DPI are scaled to the engine's target DPI. GUI thread only.
+
+#include "ZOL.UI.CompoundControl.ContentCells.h"
+#include "ZOL.UI.CompoundControl.ScrollBars.h"
+#include "ZOL.UI.TreeList.h"
+
+class TZOLTreeListColumnBarViewInfo;
+class TZOLTreeListColumnViewInfo;
+class TZOLTreeListContentViewInfo;
+class TZOLTreeListGroupViewInfo;
+class TZOLTreeListNodeViewInfo;
+
+inline constexpr const char16_t* SZOLHitDataColumn = u"Column";
+inline constexpr const char16_t* SZOLHitDataColumnViewInfo = u"ColumnViewInfo";
+
+// ---- The hit test ----
+
+class TZOLTreeListHitTest : public TZOLHitTestInfo
+{
+    RTL_CLASS(TZOLTreeListHitTest, TZOLHitTestInfo)
+public:
+    TZOLTreeListHitTest() = default;
+
+    // A check box, an expand button or a column's resize edge.
+    [[nodiscard]] virtual bool HasActionPart() const;
+    [[nodiscard]] bool HitAtColumn() const;
+    [[nodiscard]] bool HitAtColumnBar() const;
+    [[nodiscard]] bool HitAtContent() const;
+    [[nodiscard]] bool HitAtGroup() const { return Group() != nullptr; }
+    [[nodiscard]] bool HitAtNode() const { return Node() != nullptr; }
+    [[nodiscard]] TZOLTreeListColumn* HitColumn() const;
+    [[nodiscard]] TZOLTreeListColumnViewInfo* HitColumnViewInfo() const;
+    [[nodiscard]] TZOLTreeListGroup* Group() const;
+    [[nodiscard]] TZOLTreeListNode* Node() const;
+    void SetHitColumn(TZOLTreeListColumn* AColumn) { SetHitObjectData(SZOLHitDataColumn, AColumn); }
+    // EInvalidOperation unless a node was hit.
+    void SetHitColumnViewInfo(TZOLTreeListColumnViewInfo* AViewInfo);
+};
+
+// ---- The root ----
+
+class TZOLTreeListCustomViewInfo : public TZOLCompoundControlContainerViewInfo
+{
+    RTL_CLASS(TZOLTreeListCustomViewInfo, TZOLCompoundControlContainerViewInfo)
+public:
+    explicit TZOLTreeListCustomViewInfo(TZOLTreeListSubClass* ASubClass)
+        : TZOLCompoundControlContainerViewInfo(ASubClass)
+    {}
+    [[nodiscard]] TZOLTreeListSubClass* TreeList() const
+    {
+        return static_cast<TZOLTreeListSubClass*>(SubClass());
+    }
+    [[nodiscard]] TZOLStyleTreeList* Style() const { return TreeList()->Style(); }
+    [[nodiscard]] Integer Scale(Integer AValue) const;
+};
+
+class TZOLTreeListViewInfo : public TZOLTreeListCustomViewInfo
+{
+    RTL_CLASS(TZOLTreeListViewInfo, TZOLTreeListCustomViewInfo)
+public:
+    explicit TZOLTreeListViewInfo(TZOLTreeListSubClass* ASubClass) : TZOLTreeListCustomViewInfo(ASubClass) {}
+    void AfterConstruction() override;
+
+    [[nodiscard]] TZOLTreeListContentViewInfo* Content() const { return FContent; }
+
+protected:
+    [[nodiscard]] virtual TZOLTreeListContentViewInfo* CreateContent();
+    // Bounds less 2 pixels on every bordered side.
+    [[nodiscard]] virtual TRect GetContentBounds();
+    void RecreateSubCells() override {}
+    void CalculateSubCells(TZOLCompoundControlChanges Changes) override;
+    void DoDraw(TCanvas* Canvas) override;
+
+private:
+    TZOLTreeListContentViewInfo* FContent = nullptr;
+};
+
+// ---- The content ----
+
+class TZOLTreeListContentViewInfo
+    : public TImplements<TZOLCompoundControlScrollContainerViewInfo, IZOLCompoundControlSubClassContent>
+{
+    RTL_CLASS(TZOLTreeListContentViewInfo, TZOLCompoundControlScrollContainerViewInfo)
+public:
+    explicit TZOLTreeListContentViewInfo(TZOLTreeListSubClass* ASubClass);
+    ~TZOLTreeListContentViewInfo() override;
+    void AfterConstruction() override;
+
+    [[nodiscard]] TZOLTreeListSubClass* TreeList() const
+    {
+        return static_cast<TZOLTreeListSubClass*>(SubClass());
+    }
+    [[nodiscard]] TZOLTreeListColumnBarViewInfo* ColumnBar() const { return FColumnBar; }
+    [[nodiscard]] TZOLTreeListGroupViewInfo* GroupViewInfo() const { return FGroupViewInfo; }
+    [[nodiscard]] TZOLTreeListNodeViewInfo* NodeViewInfo() const { return FNodeViewInfo; }
+    [[nodiscard]] TZOLCompoundControlContentCellList* RowCells() const { return FRowCells; }
+    [[nodiscard]] bool HasSubLevels() const { return FHasSubLevels; }
+    [[nodiscard]] Integer ColumnBarBottom() const { return FColumnBarBottom; }
+    // Content coordinates; set by the rubber band.
+    TRect SelectionRect;
+
+    // Heights
+    [[nodiscard]] virtual Integer GetColumnBarHeight();
+    [[nodiscard]] virtual Integer GetNodeHeight();
+    [[nodiscard]] virtual Integer GetGroupHeight();
+    [[nodiscard]] virtual Integer GetContentAutoWidth();
+
+    // Scrolling
+    // The viewport change that shows ARow: AMode 0 the least movement, 1 at the top, 2 centred;
+    // horizontally only for a column, always the least movement.
+    [[nodiscard]] virtual TPoint CalculateScrollDelta(TZOLCompoundControlBaseContentCell* ARow, Integer AMode,
+                                                      const TRect& AArea,
+                                                      TZOLTreeListColumnViewInfo* AColumn);
+    [[nodiscard]] virtual Integer GetLineDownOffset();
+    [[nodiscard]] virtual Integer GetLineUpOffset();
+    void ScrollByLines(Integer ALines, bool AUp);
+
+    // IZOLCompoundControlSubClassContent
+    [[nodiscard]] Integer GetContentWidth() override { return FContentWidth; }
+    [[nodiscard]] TRect GetViewItemsArea() override;
+    [[nodiscard]] TPoint GetViewItemsOrigin() override;
+
+protected:
+    [[nodiscard]] virtual TZOLTreeListColumnBarViewInfo* CreateColumnBar();
+    [[nodiscard]] virtual TZOLTreeListGroupViewInfo* CreateGroupViewInfo();
+    [[nodiscard]] virtual TZOLTreeListNodeViewInfo* CreateNodeViewInfo();
+    virtual void CalculateCellViewInfos();
+    virtual void CalculateHasSubLevels();
+    virtual void CalculateRows();
+    [[nodiscard]] virtual TRect GetColumnBarBounds();
+    // Rows of the default height below the data, continuing the alternation.
+    virtual void DrawRows(TCanvas* Canvas);
+
+    void RecreateSubCells() override;
+    void CalculateContentLayout() override;
+    void ContentScrolled(Integer DeltaX, Integer DeltaY) override;
+    void UpdateScrollBars() override;
+    bool GetScrollInfo(TScrollBarKind Kind, TZOLScrollInfo& Info) override;
+    void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override;
+    void DoDrawCells(TCanvas* Canvas) override;
+
+private:
+    TZOLTreeListColumnBarViewInfo* FColumnBar = nullptr;
+    TZOLTreeListGroupViewInfo* FGroupViewInfo = nullptr;
+    TZOLTreeListNodeViewInfo* FNodeViewInfo = nullptr;
+    TZOLCompoundControlContentCellList* FRowCells = nullptr;
+    Integer FMeasuredGroupHeight = -1;
+    Integer FMeasuredNodeHeight = -1;
+    Integer FContentWidth = 0;
+    Integer FColumnBarBottom = 0;
+    bool FHasSubLevels = false;
+};
+
+// ---- The column bar ----
+
+class TZOLTreeListColumnBarViewInfo : public TZOLTreeListCustomViewInfo
+{
+    RTL_CLASS(TZOLTreeListColumnBarViewInfo, TZOLTreeListCustomViewInfo)
+public:
+    explicit TZOLTreeListColumnBarViewInfo(TZOLTreeListContentViewInfo* AContent)
+        : TZOLTreeListCustomViewInfo(AContent->TreeList()), FContent(AContent)
+    {}
+
+    [[nodiscard]] TZOLTreeListContentViewInfo* Content() const { return FContent; }
+    [[nodiscard]] TZOLTreeListColumnViewInfo* Column(Integer AIndex) const;
+    [[nodiscard]] bool FindCell(TZOLTreeListColumn* AColumn, TZOLTreeListColumnViewInfo*& ACell) const;
+    [[nodiscard]] virtual Integer MeasureHeight();
+    // The sum of the cell widths.
+    [[nodiscard]] virtual Integer GetAutoWidth();
+    // Distributes AAvailable over the cells whose columns may be resized.
+    virtual void CalculateAutoWidth(Integer AAvailable);
+
+protected:
+    void RecreateSubCells() override;
+    void CalculateSubCells(TZOLCompoundControlChanges Changes) override;
+    void DoDraw(TCanvas* Canvas) override;
+
+private:
+    TZOLTreeListContentViewInfo* FContent;
+};
+
+class TZOLTreeListColumnViewInfo
+    : public TImplements<TZOLTreeListCustomViewInfo, IZOLHotTrackObject, IZOLDraggableObject>
+{
+    RTL_CLASS(TZOLTreeListColumnViewInfo, TZOLTreeListCustomViewInfo)
+public:
+    TZOLTreeListColumnViewInfo(TZOLTreeListColumnBarViewInfo* ABar, TZOLTreeListColumn* AColumn,
+                               Integer AVisibleIndex);
+
+    [[nodiscard]] TZOLTreeListColumn* Column() const { return FColumn; }
+    [[nodiscard]] Integer ValueIndex() const { return FColumn->Index(); }
+    [[nodiscard]] Integer VisibleIndex() const { return FVisibleIndex; }
+    [[nodiscard]] TZOLBorders Borders() const { return FBorders; }
+    [[nodiscard]] Integer SortByIndex() const { return FSortByIndex; }
+    [[nodiscard]] TCheckBoxState CheckState() const { return FCheckState; }
+    [[nodiscard]] const TRect& CheckBoxRect() const { return FCheckBoxRect; }
+    [[nodiscard]] const TRect& SortArrowRect() const { return FSortArrowRect; }
+    [[nodiscard]] const TRect& SortArrowIndexRect() const { return FSortArrowIndexRect; }
+    [[nodiscard]] const TRect& TextRect() const { return FTextRect; }
+    [[nodiscard]] Integer Width() const { return FWidth; }
+    void SetWidth(Integer Value) { FWidth = Value; }
+    // The column's width at the DPI.
+    virtual void CalculateWidth();
+    // Places the cell at R (after its width was settled).
+    void Place(const TRect& R, TZOLCompoundControlChanges Changes) { Calculate(R, Changes); }
+    [[nodiscard]] virtual Integer MeasureHeaderWidth();
+
+    void HotTrackChanged(TZOLHotTrackChange) override { Invalidate(); }
+    // A resize on the right edge, else a move.
+    [[nodiscard]] TZOLCompoundControlDragObject* CreateDragObject(TZOLHitTestInfo* HitTest) override;
+
+protected:
+    virtual void CalculateContentRects();
+    void DoCalculate(TZOLCompoundControlChanges Changes) override;
+    void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override;
+    void DoDraw(TCanvas* Canvas) override;
+    void RecreateSubCells() override {}
+
+private:
+    TZOLTreeListColumnBarViewInfo* FBar;
+    TZOLTreeListColumn* FColumn;
+    Integer FVisibleIndex;
+    Integer FWidth = 0;
+    Integer FSortByIndex = -1;
+    TCheckBoxState FCheckState = TCheckBoxState::cbUnchecked;
+    TZOLBorders FBorders;
+    TRect FCheckBoxRect;
+    TRect FImageRect;
+    TRect FSortArrowRect;
+    TRect FSortArrowIndexRect;
+    TRect FTextRect;
+};
+
+// ---- Rows ----
+
+class TZOLTreeListContentCellViewInfo : public TZOLCompoundControlBaseCheckableContentCellViewInfo
+{
+    RTL_CLASS(TZOLTreeListContentCellViewInfo, TZOLCompoundControlBaseCheckableContentCellViewInfo)
+public:
+    explicit TZOLTreeListContentCellViewInfo(TZOLTreeListContentViewInfo* AContent);
+
+    [[nodiscard]] TZOLTreeListContentViewInfo* ContentViewInfo() const { return FContent; }
+    [[nodiscard]] TZOLTreeListSubClass* SubClass() const { return FContent->TreeList(); }
+    [[nodiscard]] TZOLStyleTreeList* Style() const { return SubClass()->Style(); }
+    [[nodiscard]] Integer Scale(Integer AValue) const;
+    [[nodiscard]] TColor GetFocusRectColor() override;
+    // The row's object is the focused one and the host has the focus.
+    [[nodiscard]] bool IsFocusedRow() const;
+
+private:
+    TZOLTreeListContentViewInfo* FContent;
+};
+
+class TZOLTreeListNodeViewInfo : public TZOLTreeListContentCellViewInfo
+{
+    RTL_CLASS(TZOLTreeListNodeViewInfo, TZOLTreeListContentCellViewInfo)
+public:
+    using TZOLTreeListContentCellViewInfo::TZOLTreeListContentCellViewInfo;
+
+    [[nodiscard]] TZOLTreeListNode* Node() const { return static_cast<TZOLTreeListNode*>(Data()); }
+    [[nodiscard]] Integer Level() const { return FLevel; }
+    [[nodiscard]] bool IsOdd() const { return FIsOdd; }
+    [[nodiscard]] bool HorzGridLines() const { return FHorzGridLines; }
+    [[nodiscard]] const TRect& ImageRect() const { return FImageRect; }
+    // The row's rectangle cut to the header cell's extent; the whole row without columns.
+    [[nodiscard]] TRect GetCellBounds(TZOLTreeListColumnViewInfo* AColumn) const;
+    [[nodiscard]] virtual TRect GetCellTextBounds(TZOLTreeListColumnViewInfo* AColumn) const;
+    [[nodiscard]] virtual Integer MeasureDefaultHeight();
+    [[nodiscard]] virtual Integer MeasureCellWidth(TCanvas* Canvas, TZOLTreeListNode* ANode,
+                                                   Integer AValueIndex, TZOLTreeListColumnViewInfo* AColumn);
+
+    void Calculate(Integer AWidth, Integer AHeight) override;
+    void Initialize(TObject* AData) override;
+    void Initialize(TObject* AData, Integer AHeight, Word AFlags) override;
+    [[nodiscard]] Integer MeasureHeight() override;
+    void CalculateHitTest(TPoint P, const TRect& Bounds, TZOLHitTestInfo* HitTest) override;
+    void GetFocusRect(TRect& R) override;
+    [[nodiscard]] bool HasFocusRect() override;
+    [[nodiscard]] bool IsCheckBoxEnabled(TPoint, const TRect&, TZOLHitTestInfo*) override;
+
+protected:
+    virtual void DrawCellContent(TCanvas* Canvas, const TRect& R, TZOLTreeListColumnViewInfo* AColumn);
+    void DoDraw(TCanvas* Canvas) override;
+
+private:
+    [[nodiscard]] bool IsFirstCell(TZOLTreeListColumnViewInfo* AColumn) const;
+    [[nodiscard]] TZOLTreeListColumnViewInfo* FocusedColumnViewInfo() const;
+
+    Integer FLevel = 0;
+    TRect FImageRect;
+    TRect FCellTextOffsets;
+    TRect FFirstCellTextOffsets;
+    bool FIsOdd = false;
+    bool FHorzGridLines = false;
+    bool FVertGridLines = false;
+};
+
+class TZOLTreeListGroupViewInfo : public TZOLTreeListContentCellViewInfo
+{
+    RTL_CLASS(TZOLTreeListGroupViewInfo, TZOLTreeListContentCellViewInfo)
+public:
+    using TZOLTreeListContentCellViewInfo::TZOLTreeListContentCellViewInfo;
+
+    [[nodiscard]] TZOLTreeListGroup* Group() const { return static_cast<TZOLTreeListGroup*>(Data()); }
+    [[nodiscard]] const TRect& TextRect() const { return FTextRect; }
+    [[nodiscard]] virtual bool IsExplorerStyle() const;
+    [[nodiscard]] virtual Integer MeasureGroupHeight();
+
+    void Calculate(Integer AWidth, Integer AHeight) override;
+    void GetFocusRect(TRect& R) override { R = FTextRect; }
+    [[nodiscard]] bool HasFocusRect() override { return IsFocusedRow(); }
+    [[nodiscard]] bool IsCheckBoxEnabled(TPoint, const TRect&, TZOLHitTestInfo*) override { return true; }
+
+protected:
+    void DoDraw(TCanvas* Canvas) override;
+
+private:
+    TRect FContentRect;
+    TRect FTextRect;
+};
