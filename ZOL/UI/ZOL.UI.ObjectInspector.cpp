@@ -149,8 +149,16 @@ void TZOLObjectInspectorSubClass::AfterConstruction()
     OptionsBehavior()->SetCellHints(true);
     OptionsBehavior()->SetEditing(true);
     OptionsView()->Columns()->SetAutoWidth(true);
+    OnGetNodeGroup = TZOLTreeListGetNodeGroupEvent(this, &TZOLObjectInspectorSubClass::GetNodeGroup);
     Columns()->Add(UnicodeString());
     Columns()->Add(UnicodeString());
+    Sort(Columns()->Items(0), TZOLSortDirection::sdAscending, true);
+}
+
+void TZOLObjectInspectorSubClass::GetNodeGroup(TObject*, TZOLTreeListNode* ANode, UnicodeString& AGroupName)
+{
+    if (OnPropertyGetGroupName)
+        OnPropertyGetGroupName(this, static_cast<TZOLObjectInspectorNode*>(ANode), AGroupName);
 }
 
 void TZOLObjectInspectorSubClass::BeforeDestruction()
@@ -304,13 +312,7 @@ void TZOLObjectInspectorSubClass::FilterChildren(TZOLTreeListNode* AParent, TZOL
 void TZOLObjectInspectorSubClass::UpdateGroups()
 {
     OptionsBehavior()->SetGroups(true);
-    TZOLTreeListNodeList* Children = GetRootNode()->Children();
-    for (Integer I = 0; Children && I < Children->Count(); ++I) {
-        auto* Node = static_cast<TZOLObjectInspectorNode*>(Children->Items(I));
-        UnicodeString GroupName;
-        if (OnPropertyGetGroupName) OnPropertyGetGroupName(this, Node, GroupName);
-        Node->SetGroup(Groups()->Add(GroupName));
-    }
+    Regroup();
     Groups()->RemoveEmpty();
     OptionsBehavior()->SetGroups(Groups()->Count() >= 2);
 }

@@ -212,6 +212,8 @@ protected:
 
 private:
     void FilterChildren(TZOLTreeListNode* AParent, TZOLSearchString* ASearch);
+    // The tree list's group-name request, answered by OnPropertyGetGroupName.
+    void GetNodeGroup(TObject* Sender, TZOLTreeListNode* ANode, UnicodeString& AGroupName);
     void UpdateGroups();
 
     TZOLObjectInspectorExpandedNodes* FExpandedNodes = nullptr;

@@ -4,6 +4,8 @@
 
 #include "ZOL.UI.CompoundControl.SubClass.h"
 
+#include "Graphics.Font.h"
+
 #include <vector>
 
 // Keeps what the engine asks of it; its client area sits at (100, 100) on the screen.
@@ -12,7 +14,7 @@ class TMockHost final : public TImplements<TZOLUnknownObject, IZOLCompoundContro
     RTL_CLASS_INLINE(TMockHost, TZOLUnknownObject)
 public:
     [[nodiscard]] Integer GetCurrentDpi() override { return 96; }
-    [[nodiscard]] TFont* GetFont() override { return nullptr; }
+    [[nodiscard]] TFont* GetFont() override { return &Font; }
     [[nodiscard]] bool GetEnabled() override { return true; }
     void InvalidateRect(const TRect& R) override { Invalidated.push_back(R); }
     void Update() override { ++Updates; }
@@ -23,6 +25,7 @@ public:
     void SetFocus() override {}
     void UpdateCursor() override { ++CursorUpdates; }
 
+    TFont Font;
     std::vector<TRect> Invalidated;
     Integer Updates = 0;
     Integer CursorUpdates = 0;
