@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -83,6 +84,24 @@ protected:
                                 ABounds.Height(), AParent, nullptr);
         Created.push_back(W);
         return W;
+    }
+
+    // Text typed as the display delivers it.
+    void Type(const UnicodeString& AText)
+    {
+        Null->TypeText(AText);
+        PumpMessages();
+    }
+    // A key pressed and released with the modifiers held.
+    void Press(Word AKey, std::initializer_list<Word> AModifiers = {})
+    {
+        for (Word M : AModifiers)
+            Null->KeyDown(M);
+        Null->KeyDown(AKey);
+        Null->KeyUp(AKey);
+        for (Word M : AModifiers)
+            Null->KeyUp(M);
+        PumpMessages();
     }
 
     // The recorded messages of AMsg, in order.

@@ -166,22 +166,6 @@ protected:
         Edit->SetFocus();
         PumpMessages();
     }
-    void Type(const UnicodeString& AText)
-    {
-        Null->TypeText(AText);
-        PumpMessages();
-    }
-    // A key pressed and released with the modifiers held.
-    void Press(Word AKey, std::initializer_list<Word> AModifiers = {})
-    {
-        for (Word M : AModifiers)
-            Null->KeyDown(M);
-        Null->KeyDown(AKey);
-        Null->KeyUp(AKey);
-        for (Word M : AModifiers)
-            Null->KeyUp(M);
-        PumpMessages();
-    }
     [[nodiscard]] std::tuple<Integer, Integer, Integer> Selection()
     {
         return {Editor()->SelStart(), Editor()->SelLength(), Editor()->CaretPos()};

@@ -62,22 +62,6 @@ protected:
         AControl->SetFocus();
         PumpMessages();
     }
-    void Type(const UnicodeString& AText)
-    {
-        Null->TypeText(AText);
-        PumpMessages();
-    }
-    // A key pressed and released with the modifiers held.
-    void Press(Word AKey, std::initializer_list<Word> AModifiers = {})
-    {
-        for (Word M : AModifiers)
-            Null->KeyDown(M);
-        Null->KeyDown(AKey);
-        Null->KeyUp(AKey);
-        for (Word M : AModifiers)
-            Null->KeyUp(M);
-        PumpMessages();
-    }
     // The text, set with the caret put at APos afterwards.
     void Start(const UnicodeString& AText, Integer APos)
     {
