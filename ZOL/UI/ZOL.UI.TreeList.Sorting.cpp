@@ -13,9 +13,9 @@ inline constexpr const char16_t* SZOLTreeListForeignColumn =
     u"Column that you specified not owned by this TreeList.";
 
 // The list sorter's comparer: the sorter's Compare on two nodes.
-class TNodeComparer final : public TImplements<TZOLUnknownObject, IComparer<void*>>
+class TNodeComparer final : public TImplements<TInterfacedObject, IComparer<void*>>
 {
-    RTL_CLASS_INLINE(TNodeComparer, TZOLUnknownObject)
+    RTL_CLASS_INLINE(TNodeComparer, TInterfacedObject)
 public:
     explicit TNodeComparer(TZOLTreeListSorter* ASorter) : FSorter(ASorter) {}
     Integer Compare(void* const& Left, void* const& Right) override
