@@ -18,6 +18,11 @@ RTL_PUBLISH(TZOLTreeList)
     P.Property(u"ResourceCollection", &C::ResourceCollection, &C::SetResourceCollection);
     P.Property(u"Style", &C::Style, &C::SetStyle);
     P.Property(u"StyleScrollBox", &C::StyleScrollBox, &C::SetStyleScrollBox);
+    P.Property(u"OnCustomDrawColumnBar", &C::GetOnCustomDrawColumnBar, &C::SetOnCustomDrawColumnBar);
+    P.Property(u"OnCustomDrawNode", &C::GetOnCustomDrawNode, &C::SetOnCustomDrawNode);
+    P.Property(u"OnCustomDrawNodeCell", &C::GetOnCustomDrawNodeCell, &C::SetOnCustomDrawNodeCell);
+    P.Property(u"OnCustomDrawNodeCellValue", &C::GetOnCustomDrawNodeCellValue,
+               &C::SetOnCustomDrawNodeCellValue);
     P.Property(u"OnCalculated", &C::OnCalculated, &C::SetOnCalculated);
     P.Property(u"OnCanDeleteSelected", &C::GetOnCanDeleteSelected, &C::SetOnCanDeleteSelected);
     P.Property(u"OnColumnClick", &C::GetOnColumnClick, &C::SetOnColumnClick);
@@ -32,8 +37,11 @@ RTL_PUBLISH(TZOLTreeList)
     P.Property(u"OnFocusedColumnChanged", &C::GetOnFocusedColumnChanged, &C::SetOnFocusedColumnChanged);
     P.Property(u"OnFocusedNodeChanged", &C::GetOnFocusedNodeChanged, &C::SetOnFocusedNodeChanged);
     P.Property(u"OnGetNodeBackground", &C::GetOnGetNodeBackground, &C::SetOnGetNodeBackground);
+    P.Property(u"OnGetNodeCellDisplayText", &C::GetOnGetNodeCellDisplayText, &C::SetOnGetNodeCellDisplayText);
+    P.Property(u"OnGetNodeCellStyle", &C::GetOnGetNodeCellStyle, &C::SetOnGetNodeCellStyle);
     P.Property(u"OnGetNodeChildren", &C::GetOnGetNodeChildren, &C::SetOnGetNodeChildren);
     P.Property(u"OnGetNodeGroup", &C::GetOnGetNodeGroup, &C::SetOnGetNodeGroup);
+    P.Property(u"OnGetNodeHeight", &C::GetOnGetNodeHeight, &C::SetOnGetNodeHeight);
     P.Property(u"OnNodeChecked", &C::GetOnNodeChecked, &C::SetOnNodeChecked);
     P.Property(u"OnNodeDblClicked", &C::GetOnNodeDblClicked, &C::SetOnNodeDblClicked);
     P.Property(u"OnNodeDeleted", &C::GetOnNodeDeleted, &C::SetOnNodeDeleted);

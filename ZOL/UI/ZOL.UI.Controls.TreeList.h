@@ -153,4 +153,56 @@ public:
     void SetOnSorting(TNotifyEvent Value) { SubClass()->OnSorting = Value; }
     [[nodiscard]] TNotifyEvent GetOnSortReset() const { return SubClass()->OnSortReset; }
     void SetOnSortReset(TNotifyEvent Value) { SubClass()->OnSortReset = Value; }
+
+    // Painting events of the engine
+    [[nodiscard]] TZOLTreeListCustomDrawColumnBarEvent GetOnCustomDrawColumnBar() const
+    {
+        return SubClass()->OnCustomDrawColumnBar;
+    }
+    void SetOnCustomDrawColumnBar(TZOLTreeListCustomDrawColumnBarEvent Value)
+    {
+        SubClass()->OnCustomDrawColumnBar = Value;
+    }
+    [[nodiscard]] TZOLTreeListCustomDrawNodeEvent GetOnCustomDrawNode() const
+    {
+        return SubClass()->OnCustomDrawNode;
+    }
+    void SetOnCustomDrawNode(TZOLTreeListCustomDrawNodeEvent Value) { SubClass()->OnCustomDrawNode = Value; }
+    [[nodiscard]] TZOLTreeListCustomDrawNodeCellEvent GetOnCustomDrawNodeCell() const
+    {
+        return SubClass()->OnCustomDrawNodeCell;
+    }
+    void SetOnCustomDrawNodeCell(TZOLTreeListCustomDrawNodeCellEvent Value)
+    {
+        SubClass()->OnCustomDrawNodeCell = Value;
+    }
+    [[nodiscard]] TZOLTreeListCustomDrawNodeCellEvent GetOnCustomDrawNodeCellValue() const
+    {
+        return SubClass()->OnCustomDrawNodeCellValue;
+    }
+    void SetOnCustomDrawNodeCellValue(TZOLTreeListCustomDrawNodeCellEvent Value)
+    {
+        SubClass()->OnCustomDrawNodeCellValue = Value;
+    }
+    [[nodiscard]] TZOLTreeListGetNodeCellDisplayTextEvent GetOnGetNodeCellDisplayText() const
+    {
+        return SubClass()->OnGetNodeCellDisplayText;
+    }
+    void SetOnGetNodeCellDisplayText(TZOLTreeListGetNodeCellDisplayTextEvent Value)
+    {
+        SubClass()->OnGetNodeCellDisplayText = Value;
+    }
+    [[nodiscard]] TZOLTreeListGetNodeCellStyleEvent GetOnGetNodeCellStyle() const
+    {
+        return SubClass()->OnGetNodeCellStyle;
+    }
+    void SetOnGetNodeCellStyle(TZOLTreeListGetNodeCellStyleEvent Value)
+    {
+        SubClass()->OnGetNodeCellStyle = Value;
+    }
+    [[nodiscard]] TZOLTreeListGetNodeHeightEvent GetOnGetNodeHeight() const
+    {
+        return SubClass()->OnGetNodeHeight;
+    }
+    void SetOnGetNodeHeight(TZOLTreeListGetNodeHeightEvent Value) { SubClass()->OnGetNodeHeight = Value; }
 };

@@ -287,11 +287,17 @@ public:
 
 protected:
     virtual void DrawCellContent(TCanvas* Canvas, const TRect& R, TZOLTreeListColumnViewInfo* AColumn);
+    // The text of AData in its bounds, unless OnCustomDrawNodeCellValue drew it.
+    virtual void DrawCellValue(TCanvas* Canvas, TZOLTreeListNodeCustomDrawData& AData);
     void DoDraw(TCanvas* Canvas) override;
 
 private:
     [[nodiscard]] bool IsFirstCell(TZOLTreeListColumnViewInfo* AColumn) const;
     [[nodiscard]] TZOLTreeListColumnViewInfo* FocusedColumnViewInfo() const;
+    // The node's value as the cell shows it.
+    [[nodiscard]] UnicodeString GetCellDisplayText(TZOLTreeListNode* ANode, Integer AValueIndex);
+    // The cell's full text over its text rectangle when the text is cut there. ARow: client coordinates.
+    void CalculateCellHint(TZOLTreeListColumnViewInfo* AColumn, const TRect& ARow, TZOLHitTestInfo* HitTest);
 
     Integer FLevel = 0;
     TRect FImageRect;

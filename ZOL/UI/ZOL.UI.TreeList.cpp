@@ -615,6 +615,9 @@ TPoint TZOLTreeListSubClass::Viewport() const
 
 void TZOLTreeListSubClass::ScrollByLines(Integer ALines, TZOLMouseWheelDirection ADirection)
 {
+    // Rows may differ in height: the content scrolls row by row.
+    if (TZOLTreeListContentViewInfo* C = Content())
+        return C->ScrollByLines(ALines, ADirection == TZOLMouseWheelDirection::mwdUp);
     ScrollBy(0, (ADirection == TZOLMouseWheelDirection::mwdUp ? -ALines : ALines) * RowHeight());
 }
 

@@ -60,6 +60,42 @@ using TZOLTreeListEditKeyDownEvent = TDelegate<void(TObject* Sender, Word& AKey,
 using TZOLTreeListGetNodeGroupEvent =
     TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, UnicodeString& AGroupName)>;
 
+// ---- Painting events ----
+
+class TZOLTreeListColumnViewInfo;
+class TZOLTreeListNodeViewInfo;
+
+// What the custom drawing of a cell sees; a handler may change Text, Bounds and TextAlignment before the
+// default painting uses them. Bounds: canvas coordinates (the cell, then its text rectangle for the value).
+struct TZOLTreeListNodeCustomDrawData
+{
+    TRect Bounds;
+    TZOLTreeListColumn* Column = nullptr;
+    TZOLTreeListColumnViewInfo* ColumnViewInfo = nullptr;
+    TZOLTreeListNode* Node = nullptr;
+    TZOLTreeListNodeViewInfo* NodeViewInfo = nullptr;
+    Integer ImageIndex = -1;
+    TCustomImageList* Images = nullptr;
+    UnicodeString Text;
+    TAlignment TextAlignment = TAlignment::taLeftJustify;
+    Integer ValueIndex = 0;
+};
+
+// AHandled starts false; true leaves the default painting out.
+using TZOLTreeListCustomDrawColumnBarEvent =
+    TDelegate<void(TObject* Sender, TCanvas* ACanvas, const TRect& R, bool& AHandled)>;
+using TZOLTreeListCustomDrawNodeEvent = TDelegate<void(TObject* Sender, TCanvas* ACanvas, const TRect& R,
+                                                       TZOLTreeListNode* ANode, bool& AHandled)>;
+using TZOLTreeListCustomDrawNodeCellEvent =
+    TDelegate<void(TObject* Sender, TCanvas* ACanvas, TZOLTreeListNodeCustomDrawData& AData, bool& AHandled)>;
+using TZOLTreeListGetNodeCellDisplayTextEvent =
+    TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, Integer AValueIndex, UnicodeString& AText)>;
+using TZOLTreeListGetNodeCellStyleEvent =
+    TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, TZOLTreeListColumn* AColumn,
+                   TFontStyles& AFontStyles, TAlignment& ATextAlignment)>;
+using TZOLTreeListGetNodeHeightEvent =
+    TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, Integer& AHeight)>;
+
 // One row: a node or a group header, and its place in the alternating colours.
 struct TZOLTreeListRow
 {
@@ -177,6 +213,18 @@ public:
                               TZOLTreeListNode* ANode);
     // The style's too.
     void SetTargetDPI(Integer Value) override;
+
+    // Painting: the view infos fire these events
+    [[nodiscard]] virtual bool DoCustomDrawColumnBar(TCanvas* ACanvas, const TRect& R);
+    [[nodiscard]] virtual bool DoCustomDrawNode(TCanvas* ACanvas, const TRect& R, TZOLTreeListNode* ANode);
+    [[nodiscard]] virtual bool DoCustomDrawNodeCell(TCanvas* ACanvas, TZOLTreeListNodeCustomDrawData& AData);
+    [[nodiscard]] virtual bool DoCustomDrawNodeCellValue(TCanvas* ACanvas,
+                                                         TZOLTreeListNodeCustomDrawData& AData);
+    virtual void DoGetNodeCellDisplayText(TZOLTreeListNode* ANode, Integer AValueIndex, UnicodeString& AText);
+    // From AFont's styles and the column's alignment (left without a column); the styles go back to AFont.
+    virtual void DoGetNodeCellStyle(TFont* AFont, TZOLTreeListNode* ANode, TZOLTreeListColumn* AColumn,
+                                    TAlignment& AAlignment);
+    virtual void DoGetNodeHeight(TZOLTreeListNode* ANode, Integer& AHeight);
 
     // Nodes and rows
     [[nodiscard]] TZOLTreeListNodeList* AbsoluteVisibleNodes() const { return FAbsoluteVisibleNodes; }
@@ -330,6 +378,13 @@ public:
     TNotifyEvent OnSorted;
     TNotifyEvent OnSorting;
     TNotifyEvent OnSortReset;
+    TZOLTreeListCustomDrawColumnBarEvent OnCustomDrawColumnBar;
+    TZOLTreeListCustomDrawNodeEvent OnCustomDrawNode;
+    TZOLTreeListCustomDrawNodeCellEvent OnCustomDrawNodeCell;
+    TZOLTreeListCustomDrawNodeCellEvent OnCustomDrawNodeCellValue;
+    TZOLTreeListGetNodeCellDisplayTextEvent OnGetNodeCellDisplayText;
+    TZOLTreeListGetNodeCellStyleEvent OnGetNodeCellStyle;
+    TZOLTreeListGetNodeHeightEvent OnGetNodeHeight;
     [[nodiscard]] const TZOLTreeListGetNodeClassEvent& OnGetNodeClass() const { return FOnGetNodeClass; }
 
 protected:
