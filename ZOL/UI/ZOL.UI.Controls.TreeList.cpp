@@ -1,5 +1,6 @@
 #include "ZOL.UI.Controls.TreeList.h"
 
+#include "ZOL.UI.Controls.Edit.h"
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
 #include "RTL.Properties.h"
@@ -17,6 +18,8 @@ RTL_PUBLISH(TZOLTreeList)
     P.Property(u"OptionsView", &C::OptionsView, &C::SetOptionsView);
     P.Property(u"ResourceCollection", &C::ResourceCollection, &C::SetResourceCollection);
     P.Property(u"Style", &C::Style, &C::SetStyle);
+    P.Property(u"StyleInplaceEdit", &C::StyleInplaceEdit, &C::SetStyleInplaceEdit);
+    P.Property(u"StyleInplaceEditButton", &C::StyleInplaceEditButton, &C::SetStyleInplaceEditButton);
     P.Property(u"StyleScrollBox", &C::StyleScrollBox, &C::SetStyleScrollBox);
     P.Property(u"OnCustomDrawColumnBar", &C::GetOnCustomDrawColumnBar, &C::SetOnCustomDrawColumnBar);
     P.Property(u"OnCustomDrawNode", &C::GetOnCustomDrawNode, &C::SetOnCustomDrawNode);

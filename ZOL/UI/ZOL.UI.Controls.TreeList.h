@@ -67,6 +67,16 @@ public:
     void SetOptionsView(TZOLTreeListOptionsView* Value) { OptionsView()->Assign(Value); }
     [[nodiscard]] TZOLStyleTreeList* Style() const { return SubClass()->Style(); }
     void SetStyle(TZOLStyleTreeList* Value) { SubClass()->SetStyle(Value); }
+    [[nodiscard]] TZOLStyleEdit* StyleInplaceEdit() const { return SubClass()->StyleInplaceEdit(); }
+    void SetStyleInplaceEdit(TZOLStyleEdit* Value) { SubClass()->SetStyleInplaceEdit(Value); }
+    [[nodiscard]] TZOLStyleEditButton* StyleInplaceEditButton() const
+    {
+        return SubClass()->StyleInplaceEditButton();
+    }
+    void SetStyleInplaceEditButton(TZOLStyleEditButton* Value)
+    {
+        SubClass()->SetStyleInplaceEditButton(Value);
+    }
 
     // Focus
     // The first top-level node, when there is one.

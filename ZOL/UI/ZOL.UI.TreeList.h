@@ -62,6 +62,8 @@ using TZOLTreeListGetNodeGroupEvent =
 
 // ---- Painting events ----
 
+class TZOLStyleEdit;
+class TZOLStyleEditButton;
 class TZOLTreeListColumnViewInfo;
 class TZOLTreeListNodeViewInfo;
 
@@ -205,6 +207,11 @@ public:
     [[nodiscard]] TZOLStylePopupMenu* StylePopupMenu() const { return FStylePopupMenu; }
     // Copies the style's values.
     void SetStyle(TZOLStyleTreeList* Value) { FStyle->Assign(Value); }
+    // The looks of the default in-place editor; the setters copy.
+    [[nodiscard]] TZOLStyleEdit* StyleInplaceEdit() const { return FStyleInplaceEdit; }
+    void SetStyleInplaceEdit(TZOLStyleEdit* Value);
+    [[nodiscard]] TZOLStyleEditButton* StyleInplaceEditButton() const { return FStyleInplaceEditButton; }
+    void SetStyleInplaceEditButton(TZOLStyleEditButton* Value);
 
     // Looks
     // The background and text colours of a row; without ANode only the alternation and the enabled state
@@ -213,6 +220,9 @@ public:
                               TZOLTreeListNode* ANode);
     // The style's too.
     void SetTargetDPI(Integer Value) override;
+    // A change of the engine's styles reaches the host as its own resource change.
+    using TZOLCompoundControlSubClass::ResourceChanged;
+    void ResourceChanged(TObject* ASender, TZOLResource* AResource) override;
 
     // Painting: the view infos fire these events
     [[nodiscard]] virtual bool DoCustomDrawColumnBar(TCanvas* ACanvas, const TRect& R);
@@ -512,6 +522,8 @@ private:
     TZOLTreeListEditingController* FEditingController = nullptr;
     TZOLTreeListColumnList* FSortBy = nullptr;
     TZOLStyleTreeList* FStyle = nullptr;
+    TZOLStyleEdit* FStyleInplaceEdit = nullptr;
+    TZOLStyleEditButton* FStyleInplaceEditButton = nullptr;
     TZOLStylePopupMenu* FStylePopupMenu = nullptr;
     TZOLTreeListColumnList* FGroupBy = nullptr;
     TZOLTreeListGetNodeClassEvent FOnGetNodeClass;

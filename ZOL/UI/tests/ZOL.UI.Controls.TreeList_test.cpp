@@ -587,6 +587,20 @@ TEST_F(TreeListControl, TheIncrementalSearchHighlightsTheMatchInTheFocusedRow)
     EXPECT_NE(Pixel({Text.Left + 1, Text.Top + 1}), Highlight);
 }
 
+TEST_F(TreeListControl, ABackgroundColourWithAlphaMakesTheControlTransparentAtOnce)
+{
+    const struct
+    {
+        TAlphaColor Color;
+        bool Opaque;
+    } Cases[] = {{claDefault, true}, {TAlphaColor(0xFF204060), true}, {TAlphaColor(0x80204060), false}};
+    for (const auto& Case : Cases) {
+        List->Style()->BackgroundColor()->SetValue(Case.Color);
+        EXPECT_EQ(List->ControlStyle().Contains(TControlStyleItem::csOpaque), Case.Opaque)
+            << std::hex << Cardinal(Case.Color);
+    }
+}
+
 // Records the editing events.
 struct TEditLog
 {
@@ -696,6 +710,22 @@ TEST_F(TreeListEditing, ADelayedStartWaitsOneDoubleClickTimeAndASortWaitsForTheE
     Controller()->CancelPending();
     Engine->Resort();
     EXPECT_EQ(UTF8Encode(List->RootNode()->GetChild(0)->GetValue(0)), "Archive");
+}
+
+TEST_F(TreeListEditing, TheDefaultEditorTakesTheTreeListsEditorStyles)
+{
+    std::unique_ptr<TZOLStyleEdit> Own(TZOLStyleEdit::Create(nullptr));
+    Own->ColorContent()->SetValue(TAlphaColor(0xFF336699));
+    List->SetStyleInplaceEdit(Own.get());
+    Own->ColorContent()->SetValue(TAlphaColor(0xFF000000));
+    EXPECT_EQ(List->StyleInplaceEdit()->ColorContent()->GetValue(), TAlphaColor(0xFF336699)) << "a copy";
+    List->StyleInplaceEditButton()->GetColor(0)->SetValue(TAlphaColor(0xFF112233));
+    Engine->SetFocusedObject(Parent);
+    Key(VK_RETURN);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->Style()->ColorContent()->GetValue(), TAlphaColor(0xFF336699));
+    EXPECT_EQ(Editor()->StyleButton()->GetColor(0)->GetValue(), TAlphaColor(0xFF112233));
+    Key(VK_ESCAPE);
 }
 
 TEST_F(TreeListEditing, AHiddenCellCannotBeEditedAndAPlainEditorIsClosedAtOnce)
