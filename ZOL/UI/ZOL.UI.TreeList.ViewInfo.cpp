@@ -816,6 +816,8 @@ void TZOLTreeListNodeViewInfo::DoDraw(TCanvas* Canvas)
         DrawCellContent(Canvas, Row, nullptr);
         return;
     }
+    // The vertical grid lines go in one paint after the cells: no cell reaches another's right edge.
+    FGridCells.clear();
     for (Integer I = 0; I < Bar->CellCount(); ++I) {
         TZOLTreeListColumnViewInfo* Column = Bar->Column(I);
         const TRect Cell = GetCellBounds(Column);
@@ -828,9 +830,9 @@ void TZOLTreeListNodeViewInfo::DoDraw(TCanvas* Canvas)
             throw;
         }
         zoEndClippedDraw(Canvas, Saved);
-        if (FVertGridLines && Column->Borders().Contains(TZOLBorder::mRight))
-            S->DrawGridline(Canvas, Cell, TZOLBorder::mRight);
+        if (FVertGridLines && Column->Borders().Contains(TZOLBorder::mRight)) FGridCells.push_back(Cell);
     }
+    S->DrawGridlines(Canvas, FGridCells, TZOLBorder::mRight);
 }
 
 void TZOLTreeListNodeViewInfo::DrawCellContent(TCanvas* Canvas, const TRect& R,

@@ -306,6 +306,8 @@ private:
     bool FIsOdd = false;
     bool FHorzGridLines = false;
     bool FVertGridLines = false;
+    // The cells of the row being painted that end in a vertical grid line; kept for the next row.
+    std::vector<TRect> FGridCells;
 };
 
 class TZOLTreeListGroupViewInfo : public TZOLTreeListContentCellViewInfo

@@ -20,6 +20,7 @@
 #include "ZOL.UI.Styles.h"
 #include "ZOL.UI.TreeList.Options.h"
 
+#include <span>
 #include <vector>
 
 class TZOLIniFile;
@@ -146,7 +147,12 @@ public:
     [[nodiscard]] TZOLResourceInteger* RowCornerRadius() const { return GetInteger(0); }
 
     // A one-pixel line in GridColor along one edge of R; nothing while GridColor holds no colour.
-    void DrawGridline(TCanvas* ACanvas, const TRect& R, TZOLBorder ASide);
+    void DrawGridline(TCanvas* ACanvas, const TRect& R, TZOLBorder ASide)
+    {
+        DrawGridlines(ACanvas, {&R, 1}, ASide);
+    }
+    // The same edge of each rectangle, in one paint.
+    void DrawGridlines(TCanvas* ACanvas, std::span<const TRect> ARects, TZOLBorder ASide);
     [[nodiscard]] TColor GetRowColorText(bool AEnabled);
     // The ColumnHeader texture's content offsets at its image's DPI.
     [[nodiscard]] TRect ColumnHeaderContentOffsets() const;
