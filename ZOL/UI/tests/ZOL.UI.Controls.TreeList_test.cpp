@@ -29,7 +29,7 @@ struct TGroupNamer
 
 // A tree list of 300 x 200 on a white form: two columns, a group, a parent with two children, check
 // boxes.
-class TreeListControl : public TWindowTest
+class TreeListControl : public TWindowTest, protected TLambdaEvents
 {
 protected:
     void SetUp() override
@@ -50,17 +50,7 @@ protected:
     {
         Form.reset();
         PumpMessages();
-        for (TObject* Sink : Sinks)
-            delete Sink;
         TWindowTest::TearDown();
-    }
-    // An event that calls AFunction; the sink lives until the test ends.
-    template <class TEvent, class F> TEvent On(F&& AFunction)
-    {
-        using Sig = typename TEventSignature<TEvent>::Type;
-        auto* Sink = TLambdaSink<Sig>::Create(std::function<Sig>(std::forward<F>(AFunction)));
-        Sinks.push_back(Sink);
-        return TEvent(Sink, &TLambdaSink<Sig>::Call);
     }
     void Fill()
     {
@@ -127,7 +117,6 @@ protected:
     }
     [[nodiscard]] static uint32_t Rgb(TAlphaColor AColor) { return Cardinal(AColor) & 0xFFFFFF; }
 
-    std::vector<TObject*> Sinks;
     std::unique_ptr<TForm> Form;
     TZOLTreeList* List = nullptr;
     TZOLTreeListSubClass* Engine = nullptr;
