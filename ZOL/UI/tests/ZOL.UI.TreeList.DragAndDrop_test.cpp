@@ -1,0 +1,275 @@
+#include "ZOL.UI.TreeList.DragAndDrop.h"
+
+#include "TestWindows.h"
+#include "TestZOLControls.h"
+
+#include "ZOL.Classes.StringList.h"
+#include "ZOL.UI.Controls.TreeList.h"
+
+#include "UI.Forms.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TMode = TZOLTreeListDropTargetInsertMode;
+
+const char* ModeName(TMode AMode)
+{
+    return AMode == TMode::dtimBefore ? "before" : AMode == TMode::dtimAfter ? "after" : "into";
+}
+
+std::string NameOf(TObject* AObject)
+{
+    if (!AObject) return "none";
+    if (auto* Group = dynamic_cast<TZOLTreeListGroup*>(AObject))
+        return "[" + UTF8Encode(Group->Caption()) + "]";
+    return UTF8Encode(static_cast<TZOLTreeListNode*>(AObject)->GetValue(0));
+}
+
+// Records the drag events; a handler can veto one node or take the drops.
+struct TDragLog
+{
+    std::vector<std::string> Lines;
+    std::string Refused;
+    bool TakeDrops = false;
+    std::vector<UnicodeString> Files;
+    UnicodeString Text;
+
+    void Over(TObject*, TZOLTreeListNode* ANode, TMode AMode, bool& AAllowed)
+    {
+        Lines.push_back("over " + NameOf(ANode) + " " + ModeName(AMode));
+        if (NameOf(ANode) == Refused) AAllowed = false;
+    }
+    void NodeDrop(TObject*, TZOLTreeListNode* ANode, TMode AMode, bool& AHandled)
+    {
+        Lines.push_back("drop " + NameOf(ANode) + " " + ModeName(AMode));
+        AHandled = TakeDrops;
+    }
+    void Sorted(TObject*) { Lines.push_back("sorted"); }
+    void DropOver(TObject*, TZOLDropTarget*, TZOLDropAction&, TObject*& ATarget, TMode& AMode, bool& AAllow)
+    {
+        if (NameOf(ATarget) == Refused) AAllow = false;
+        // A drop on Delta goes before it.
+        if (NameOf(ATarget) == "Delta") AMode = TMode::dtimBefore;
+    }
+    void Dropped(TObject*, TZOLDropTarget* AData, TZOLDropAction, TZOLTreeListNode* ATarget, TMode AMode)
+    {
+        Lines.push_back("dropped on " + NameOf(ATarget) + " " + ModeName(AMode));
+        TZOLStringList* List = nullptr;
+        if (AData->GetFiles(List))
+            for (Integer I = 0; I < List->Count(); ++I)
+                Files.push_back(List->GetString(I));
+        delete List;
+        (void)AData->GetText(Text);
+    }
+};
+
+struct TGroupByInitial
+{
+    void Name(TObject*, TZOLTreeListNode* ANode, UnicodeString& AName)
+    {
+        AName = ANode->GetValue(0).substr(0, 1);
+    }
+};
+
+// A tree list of 300 x 200 on a form, one column, the rows Alpha, Beta (expanded: Beta1, Beta2), Gamma
+// (collapsed: Gamma1), Delta.
+class TreeListDragAndDrop : public TWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TWindowTest::SetUp();
+        TZOLRootResourceCollection::GetInstance()->ApplicationChanged(1, false, TZOLColorSchema::Default());
+        Form.reset(TForm::Create(nullptr));
+        Form->SetBounds(100, 100, 340, 240);
+        List = TZOLTreeList::Create(Form.get());
+        List->SetBoundsRect(Rect(10, 10, 310, 210));
+        List->SetParent(Form.get());
+        Engine = List->SubClass();
+        zoUpdating(*Engine, [&] {
+            List->Columns()->Add(u"Name")->SetWidth(240);
+            for (const char16_t* Caption : {u"Alpha", u"Beta", u"Gamma", u"Delta"})
+                List->RootNode()->AddChildValues({Caption});
+            Node(u"Beta")->AddChildValues({u"Beta1"});
+            Node(u"Beta")->AddChildValues({u"Beta2"});
+            Node(u"Beta")->SetExpanded(true);
+            Node(u"Gamma")->AddChildValues({u"Gamma1"});
+            List->OptionsBehavior()->SetDragSorting(true);
+        });
+        Engine->OnDragSortingNodeOver = TZOLTreeListDragSortingNodeOverEvent(&Log, &TDragLog::Over);
+        Engine->OnDragSortingNodeDrop = TZOLTreeListDragSortingNodeDropEvent(&Log, &TDragLog::NodeDrop);
+        Engine->OnDragSorting = TNotifyEvent(&Log, &TDragLog::Sorted);
+        Form->Show();
+        PumpMessages();
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        PumpMessages();
+        TWindowTest::TearDown();
+    }
+
+    [[nodiscard]] TZOLTreeListNode* Node(const char16_t* ACaption) const
+    {
+        return List->RootNode()->FindByText(ACaption, 0, true);
+    }
+    [[nodiscard]] TZOLTreeListContentViewInfo* Content() const { return Engine->Content(); }
+    [[nodiscard]] TZOLTreeListDragAndDropController* Controller() const
+    {
+        return static_cast<TZOLTreeListDragAndDropController*>(Engine->DragAndDropController());
+    }
+    [[nodiscard]] TRect RowOf(TObject* AObject) const
+    {
+        return Content()->RowCells()->Cells(Engine->GetRowIndex(AObject))->GetAbsoluteBounds();
+    }
+    // A point of the row of AObject: AX from its left, a quarter from its top or bottom.
+    [[nodiscard]] TPoint At(TObject* AObject, bool ALowerHalf, Integer AX = 40) const
+    {
+        const TRect R = RowOf(AObject);
+        return {R.Left + AX, ALowerHalf ? R.Bottom - R.Height() / 4 : R.Top + R.Height() / 4};
+    }
+    [[nodiscard]] TPoint Screen(TPoint P) const { return List->ClientToScreen(P); }
+    // The captions of a node's children, or of the rows for nullptr.
+    [[nodiscard]] std::string Order(TZOLTreeListNode* AParent = nullptr) const
+    {
+        std::string Text;
+        if (!AParent) {
+            for (const TZOLTreeListRow& Row : Engine->Rows())
+                Text += (Text.empty() ? "" : " ") + NameOf(Row.Object);
+            return Text;
+        }
+        for (Integer I = 0; I < AParent->GetChildrenCount(); ++I)
+            Text += (I ? " " : "") + NameOf(AParent->GetChild(I));
+        return Text;
+    }
+    [[nodiscard]] std::string SelectedText() const
+    {
+        std::string Text;
+        for (Integer I = 0; I < Engine->SelectedCount(); ++I)
+            Text += (I ? " " : "") + NameOf(Engine->Selected(I));
+        return Text;
+    }
+
+    // The left button goes down at P, a second after the last press.
+    void Press(TPoint P)
+    {
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+        Null->MouseMove(Screen(P));
+        Null->MouseDown(TMouseButton::mbLeft, Screen(P));
+        PumpMessages();
+    }
+    // In four steps from where the mouse is.
+    void MoveTo(TPoint P)
+    {
+        const TPoint From = List->ScreenToClient(Null->CursorPos());
+        for (Integer I = 1; I <= 4; ++I)
+            Null->MouseMove(Screen({From.X + (P.X - From.X) * I / 4, From.Y + (P.Y - From.Y) * I / 4}));
+        PumpMessages();
+    }
+    void Release()
+    {
+        Null->MouseUp(TMouseButton::mbLeft, Null->CursorPos());
+        PumpMessages();
+    }
+    void Drag(TPoint AFrom, TPoint ATo)
+    {
+        Press(AFrom);
+        MoveTo(ATo);
+        Release();
+    }
+    void Wait(Cardinal AMilliseconds)
+    {
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + AMilliseconds);
+        PumpMessages();
+    }
+    [[nodiscard]] uint32_t Pixel(TPoint P) { return PixelAt(Null, List, P); }
+
+    std::unique_ptr<TForm> Form;
+    TZOLTreeList* List = nullptr;
+    TZOLTreeListSubClass* Engine = nullptr;
+    TDragLog Log;
+};
+
+} // namespace
+
+TEST_F(TreeListDragAndDrop, DraggedNodesLandBeforeOrAfterTheirTargetAmongTheirSiblings)
+{
+    struct TCase
+    {
+        const char16_t* Dragged;
+        const char16_t* Target;
+        bool LowerHalf;
+        const char* Rows;
+    };
+    // A refused drop leaves the rows as they are: onto itself, next to itself, under another parent.
+    const std::string Start = "Alpha Beta Beta1 Beta2 Gamma Delta";
+    const TCase Cases[] = {
+        {u"Alpha", u"Gamma", true, "Beta Beta1 Beta2 Gamma Alpha Delta"},
+        {u"Delta", u"Beta", false, "Alpha Delta Beta Beta1 Beta2 Gamma"},
+        {u"Beta1", u"Beta2", true, "Alpha Beta Beta2 Beta1 Gamma Delta"},
+        {u"Alpha", u"Alpha", true, Start.c_str()},
+        {u"Alpha", u"Beta", false, Start.c_str()},
+        {u"Alpha", u"Beta1", true, Start.c_str()},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(UTF8Encode(C.Dragged) + " to " + UTF8Encode(C.Target));
+        // Back to the start: the same nodes in their first order.
+        zoUpdating(*Engine, [&] {
+            Node(u"Alpha")->SetIndex(0);
+            Node(u"Beta")->SetIndex(1);
+            Node(u"Gamma")->SetIndex(2);
+            Node(u"Delta")->SetIndex(3);
+            Node(u"Beta1")->SetIndex(0);
+        });
+        PumpMessages();
+        ASSERT_EQ(Order(), Start);
+        Drag(At(Node(C.Dragged), false), At(Node(C.Target), C.LowerHalf));
+        EXPECT_EQ(Order(), C.Rows);
+        EXPECT_FALSE(Controller()->IsActive());
+        EXPECT_EQ(Controller()->DropTargetObject(), nullptr);
+    }
+}
+
+TEST_F(TreeListDragAndDrop, TheOverEventVetoesATargetAndAHandledDropMovesNothing)
+{
+    Log.Refused = "Gamma";
+    Drag(At(Node(u"Alpha"), false), At(Node(u"Gamma"), true));
+    EXPECT_EQ(Order(), "Alpha Beta Beta1 Beta2 Gamma Delta");
+    ASSERT_FALSE(Log.Lines.empty());
+    EXPECT_EQ(Log.Lines.back(), "over Gamma after");
+
+    Log.Lines.clear();
+    Log.TakeDrops = true;
+    Drag(At(Node(u"Alpha"), false), At(Node(u"Delta"), true));
+    EXPECT_EQ(Order(), "Alpha Beta Beta1 Beta2 Gamma Delta");
+    EXPECT_EQ(Log.Lines.back(), "drop Delta after");
+
+    Log.Lines.clear();
+    Log.TakeDrops = false;
+    Drag(At(Node(u"Alpha"), false), At(Node(u"Delta"), true));
+    EXPECT_EQ(Order(), "Beta Beta1 Beta2 Gamma Delta Alpha");
+    EXPECT_EQ(std::vector<std::string>(Log.Lines.end() - 2, Log.Lines.end()),
+              (std::vector<std::string>{"drop Delta after", "sorted"}));
+}
+
+TEST_F(TreeListDragAndDrop, WithLevelChangesADropGoesIntoANodeOrClimbsOutOfABranch)
+{
+    List->OptionsBehavior()->SetDragSortingAllowChangeLevel(true);
+    // Far right of a row: into it, after its children.
+    Drag(At(Node(u"Alpha"), false), At(Node(u"Gamma"), false, 200));
+    EXPECT_EQ(Order(Node(u"Gamma")), "Gamma1 Alpha");
+    EXPECT_TRUE(Node(u"Gamma")->Expanded());
+    // The lower half of an open node: into it.
+    Drag(At(Node(u"Delta"), false), At(Node(u"Beta"), true));
+    EXPECT_EQ(Order(Node(u"Beta")), "Beta1 Beta2 Delta");
+    // Left of the last child's level: after its parent.
+    Drag(At(Node(u"Beta1"), false), At(Node(u"Delta"), true, 2));
+    EXPECT_EQ(Order(List->RootNode()), "Beta Beta1 Gamma");
+    // Into one of its own descendants: refused.
+    Drag(At(Node(u"Beta"), false), At(Node(u"Beta2"), true, 200));
+    EXPECT_EQ(Order(Node(u"Beta")), "Beta2 Delta");
+}
