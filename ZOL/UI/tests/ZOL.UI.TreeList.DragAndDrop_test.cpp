@@ -75,7 +75,7 @@ struct TGroupByInitial
     }
 };
 
-// A tree list of 300 x 200 on a form, one column, the rows Alpha, Beta (expanded: Beta1, Beta2), Gamma
+// A tree list of 300 x 300 on a form, one column, the rows Alpha, Beta (expanded: Beta1, Beta2), Gamma
 // (collapsed: Gamma1), Delta.
 class TreeListDragAndDrop : public TWindowTest
 {
@@ -85,9 +85,9 @@ protected:
         TWindowTest::SetUp();
         TZOLRootResourceCollection::GetInstance()->ApplicationChanged(1, false, TZOLColorSchema::Default());
         Form.reset(TForm::Create(nullptr));
-        Form->SetBounds(100, 100, 340, 240);
+        Form->SetBounds(100, 100, 340, 340);
         List = TZOLTreeList::Create(Form.get());
-        List->SetBoundsRect(Rect(10, 10, 310, 210));
+        List->SetBoundsRect(Rect(10, 10, 310, 310));
         List->SetParent(Form.get());
         Engine = List->SubClass();
         zoUpdating(*Engine, [&] {
@@ -272,4 +272,191 @@ TEST_F(TreeListDragAndDrop, WithLevelChangesADropGoesIntoANodeOrClimbsOutOfABran
     // Into one of its own descendants: refused.
     Drag(At(Node(u"Beta"), false), At(Node(u"Beta2"), true, 200));
     EXPECT_EQ(Order(Node(u"Beta")), "Beta2 Delta");
+}
+
+TEST_F(TreeListDragAndDrop, DraggedGroupHeadersReorderTheGroups)
+{
+    TGroupByInitial Namer;
+    Engine->OnGetNodeGroup = TZOLTreeListGetNodeGroupEvent(&Namer, &TGroupByInitial::Name);
+    List->OptionsBehavior()->SetGroups(true);
+    Engine->Regroup();
+    PumpMessages();
+    ASSERT_EQ(Order(), "[A] Alpha [B] Beta Beta1 Beta2 [G] Gamma [D] Delta");
+    const auto Group = [&](const char16_t* ACaption) { return Engine->Groups()->Find(ACaption); };
+    // Onto the upper half of a header: before that group.
+    Drag(At(Group(u"D"), true), At(Group(u"A"), false));
+    EXPECT_EQ(Order(), "[D] Delta [A] Alpha [B] Beta Beta1 Beta2 [G] Gamma");
+    // Over an open group's nodes: after the group.
+    Drag(At(Group(u"A"), false), At(Node(u"Beta1"), false));
+    EXPECT_EQ(Order(), "[D] Delta [B] Beta Beta1 Beta2 [A] Alpha [G] Gamma");
+    // Over the last group's nodes: at the end.
+    Drag(At(Group(u"D"), false), At(Node(u"Gamma"), true));
+    EXPECT_EQ(Order(), "[B] Beta Beta1 Beta2 [A] Alpha [G] Gamma [D] Delta");
+    EXPECT_EQ(SelectedText(), "Delta");
+    // Where nothing would change: refused.
+    Drag(At(Group(u"A"), false), At(Group(u"G"), false));
+    Drag(At(Group(u"A"), false), At(Node(u"Alpha"), true));
+    EXPECT_EQ(Order(), "[B] Beta Beta1 Beta2 [A] Alpha [G] Gamma [D] Delta");
+    // Nodes stay within their group.
+    Drag(At(Node(u"Alpha"), false), At(Node(u"Gamma"), true));
+    EXPECT_EQ(Order(), "[B] Beta Beta1 Beta2 [A] Alpha [G] Gamma [D] Delta");
+}
+
+TEST_F(TreeListDragAndDrop, ARubberBandSelectsTheRowsItTouchesAndALeftPressDragsTheSelection)
+{
+    List->OptionsSelection()->SetMultiSelect(true);
+    // From the right quarter of Beta's cell down to Gamma.
+    Press(At(Node(u"Beta"), false, 200));
+    MoveTo(At(Node(u"Gamma"), false, 100));
+    EXPECT_FALSE(Content()->SelectionRect.IsEmpty());
+    EXPECT_EQ(SelectedText(), "Beta Beta1 Beta2 Gamma");
+    MoveTo(At(Node(u"Beta1"), false, 100));
+    EXPECT_EQ(SelectedText(), "Beta Beta1");
+    Release();
+    EXPECT_TRUE(Content()->SelectionRect.IsEmpty());
+    EXPECT_EQ(Engine->FocusedObject(), Node(u"Beta1"));
+    // From below the rows up to Gamma.
+    const TPoint Below{100, RowOf(Node(u"Delta")).Bottom + 10};
+    Drag(Below, At(Node(u"Gamma"), true, 60));
+    EXPECT_EQ(SelectedText(), "Gamma Delta");
+    // The left part of a selected cell drags the selection: both siblings go after Alpha's next one.
+    Drag(At(Node(u"Gamma"), false), At(Node(u"Alpha"), false));
+    EXPECT_EQ(Order(List->RootNode()), "Gamma Delta Alpha Beta");
+}
+
+TEST_F(TreeListDragAndDrop, ARubberBandAtTheBottomEdgeScrollsAndSelectsOn)
+{
+    List->OptionsSelection()->SetMultiSelect(true);
+    zoUpdating(*Engine, [&] {
+        for (Integer I = 0; I < 20; ++I)
+            List->RootNode()->AddChildValues({u"Extra" + IntToStr(I)});
+    });
+    PumpMessages();
+    const TRect Area = Content()->GetViewItemsArea();
+    Press(At(Node(u"Alpha"), false, 200));
+    MoveTo({100, Area.Bottom - 4});
+    const Integer SelectedBefore = Engine->SelectedCount();
+    for (Integer I = 0; I < 10; ++I)
+        Wait(60);
+    Release();
+    EXPECT_GT(Engine->Viewport().Y, 0);
+    EXPECT_GT(Engine->SelectedCount(), SelectedBefore);
+    EXPECT_EQ(NameOf(Engine->Selected(0)), "Alpha");
+}
+
+TEST_F(TreeListDragAndDrop, RestingOnACollapsedNodeForASecondExpandsIt)
+{
+    Press(At(Node(u"Alpha"), false));
+    MoveTo(At(Node(u"Gamma"), true));
+    Wait(600);
+    MoveTo(At(Node(u"Delta"), true));
+    Wait(600);
+    EXPECT_FALSE(Node(u"Gamma")->Expanded());
+    MoveTo(At(Node(u"Gamma"), true));
+    Wait(600);
+    EXPECT_FALSE(Node(u"Gamma")->Expanded());
+    Wait(500);
+    EXPECT_TRUE(Node(u"Gamma")->Expanded());
+    EXPECT_TRUE(Controller()->IsActive());
+    Release();
+}
+
+TEST_F(TreeListDragAndDrop, DataDroppedFromOutsideReachesTheDropEventWithItsTargetAndMode)
+{
+    List->OptionsBehavior()->SetDropTarget(true);
+    ASSERT_NE(Controller()->DefaultDropTarget(), nullptr);
+    Engine->OnDrop = TZOLTreeListDropEvent(&Log, &TDragLog::Dropped);
+    Engine->OnDropOver = TZOLTreeListDropOverEvent(&Log, &TDragLog::DropOver);
+    Log.Refused = "Alpha";
+    Null->OtherProgramDragTo(Screen(At(Node(u"Gamma"), true)), DROPEFFECT_COPY,
+                             {{"text/uri-list", "file:///music/a%20b.mp3\r\nfile:///music/c.ogg\r\n"}});
+    Null->OtherProgramDrop();
+    PumpMessages();
+    EXPECT_EQ(Log.Files, (std::vector<UnicodeString>{u"/music/a b.mp3", u"/music/c.ogg"}));
+    // The over event moves a drop on Delta before it; below the rows a drop goes to the end; the over
+    // event refuses Alpha.
+    Null->OtherProgramDragTo(Screen(At(Node(u"Delta"), true)), DROPEFFECT_COPY, {{"UTF8_STRING", "x"}});
+    Null->OtherProgramDrop();
+    PumpMessages();
+    Null->OtherProgramDragTo(Screen({100, RowOf(Node(u"Delta")).Bottom + 10}), DROPEFFECT_COPY,
+                             {{"UTF8_STRING", "Notes"}});
+    Null->OtherProgramDrop();
+    PumpMessages();
+    Null->OtherProgramDragTo(Screen(At(Node(u"Alpha"), true)), DROPEFFECT_COPY, {{"UTF8_STRING", "y"}});
+    Null->OtherProgramDrop();
+    PumpMessages();
+    EXPECT_EQ(Log.Lines, (std::vector<std::string>{"dropped on Gamma after", "dropped on Delta before",
+                                                   "dropped on none after"}));
+    EXPECT_EQ(Log.Text, u"Notes");
+    EXPECT_EQ(Null->DragAnswers().back(), DROPEFFECT_NONE);
+    EXPECT_EQ(Controller()->DropTargetObject(), nullptr);
+    // Without the option the control takes no drops.
+    List->OptionsBehavior()->SetDropTarget(false);
+    EXPECT_EQ(Controller()->DefaultDropTarget(), nullptr);
+}
+
+TEST_F(TreeListDragAndDrop, TheMarkIsALineBetweenRowsOrAFrameAroundTheTarget)
+{
+    List->OptionsBehavior()->SetDragSortingAllowChangeLevel(true);
+    const uint32_t Mark = Cardinal(List->Style()->RowColorText()->GetValue()) & 0xFFFFFF;
+    Press(At(Node(u"Alpha"), false));
+    MoveTo(At(Node(u"Gamma"), true));
+    PumpMessages();
+    const TRect Gamma = RowOf(Node(u"Gamma"));
+    const TRect Line = Content()->DropTargetViewInfo()->Bounds();
+    // From where the row's own level starts: after its expand button.
+    Content()->NodeViewInfo()->Initialize(Node(u"Gamma"));
+    const Integer Indent = Content()->NodeViewInfo()->ExpandButtonRect.Right + 5;
+    EXPECT_EQ(Line, Rect(Gamma.Left + Indent, Gamma.Bottom - 2, Gamma.Right, Gamma.Bottom + 2));
+    EXPECT_EQ(Pixel({120, Gamma.Bottom - 1}), Mark);
+    EXPECT_EQ(Pixel({120, Gamma.Bottom + 1}), Mark);
+    EXPECT_NE(Pixel({120, Gamma.Bottom - 4}), Mark);
+    WriteControlPng("treelist-drop-after", Null, List);
+    // Far right of the row: a frame around it.
+    MoveTo(At(Node(u"Gamma"), true, 200));
+    PumpMessages();
+    EXPECT_EQ(Controller()->DropTargetInsertMode(), TMode::dtimInto);
+    EXPECT_EQ(Pixel({120, Gamma.Top - 1}), Mark);
+    EXPECT_EQ(Pixel({120, Gamma.Bottom}), Mark);
+    EXPECT_NE(Pixel({120, Gamma.CenterPoint().Y}), Mark);
+    WriteControlPng("treelist-drop-into", Null, List);
+    // Escape ends the drag and takes the mark away.
+    Null->KeyDown(VK_ESCAPE);
+    Null->KeyUp(VK_ESCAPE);
+    PumpMessages();
+    EXPECT_FALSE(Controller()->IsActive());
+    EXPECT_NE(Pixel({120, Gamma.Bottom}), Mark);
+    Release();
+    EXPECT_EQ(Order(), "Alpha Beta Beta1 Beta2 Gamma Delta");
+}
+
+TEST_F(TreeListDragAndDrop, RemovingANodeCancelsTheDragAndItsMark)
+{
+    Press(At(Node(u"Alpha"), false));
+    MoveTo(At(Node(u"Gamma"), true));
+    ASSERT_EQ(Controller()->DropTargetObject(), Node(u"Gamma"));
+    delete Node(u"Gamma");
+    PumpMessages();
+    EXPECT_FALSE(Controller()->IsActive());
+    EXPECT_EQ(Controller()->DropTargetObject(), nullptr);
+    Release();
+    EXPECT_EQ(Order(), "Alpha Beta Beta1 Beta2 Delta");
+}
+
+TEST_F(TreeListDragAndDrop, AsADropSourceTheRowsSortThroughTheDisplaysDrag)
+{
+    List->OptionsBehavior()->SetDropSource(true);
+    // The display's drag runs a loop of its own: the whole gesture is queued before it starts.
+    const TPoint From = Screen(At(Node(u"Alpha"), false)), To = Screen(At(Node(u"Gamma"), true));
+    UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+    Null->MouseMove(From);
+    Null->MouseDown(TMouseButton::mbLeft, From);
+    for (Integer I = 1; I <= 4; ++I)
+        Null->MouseMove({From.X + (To.X - From.X) * I / 4, From.Y + (To.Y - From.Y) * I / 4});
+    Null->MouseMove(To);
+    Null->MouseUp(TMouseButton::mbLeft, To);
+    PumpMessages();
+    EXPECT_EQ(Order(), "Beta Beta1 Beta2 Gamma Alpha Delta");
+    EXPECT_FALSE(Controller()->IsActive());
+    EXPECT_FALSE(TZOLDropSource::IsActive());
 }
