@@ -737,7 +737,10 @@ void TZOLTreeListColumnDragMoveObject::DragMove(TPoint P, Integer&, Integer&)
 {
     TZOLTreeListContentViewInfo* Content = TreeList()->Content();
     TZOLTreeListColumnBarViewInfo* Bar = Content->ColumnBar();
-    UpdateAutoScroll(P, Bar->Bounds(), {Content->GetContentWidth(), Bar->Bounds().Height()});
+    // The bar is as wide as the rows; only its visible part scrolls.
+    const TRect Visible = Content->GetViewItemsArea();
+    UpdateAutoScroll(P, Rect(Visible.Left, Bar->Bounds().Top, Visible.Right, Bar->Bounds().Bottom),
+                     {Content->GetContentWidth(), Bar->Bounds().Height()});
     const TRect OldMark = FMarkRect;
     FTarget = nullptr;
     FMarkRect = TRect();

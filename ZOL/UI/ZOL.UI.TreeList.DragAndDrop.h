@@ -246,6 +246,9 @@ public:
 
     [[nodiscard]] TPoint StartPoint() const { return FStartPoint; }
     [[nodiscard]] bool Selecting() const { return FSelecting; }
+    // The first and last nodes under the band.
+    [[nodiscard]] TZOLTreeListNode* FirstNode() const { return FFirstNode; }
+    [[nodiscard]] TZOLTreeListNode* LastNode() const { return FLastNode; }
 
     // A rubber band when CanStartSelectionRect, else the selected nodes are dragged.
     [[nodiscard]] bool DragStart() override;

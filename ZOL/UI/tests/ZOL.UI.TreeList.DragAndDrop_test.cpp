@@ -237,7 +237,12 @@ TEST_F(TreeListDragAndDrop, DraggedNodesLandBeforeOrAfterTheirTargetAmongTheirSi
 TEST_F(TreeListDragAndDrop, TheOverEventVetoesATargetAndAHandledDropMovesNothing)
 {
     Log.Refused = "Gamma";
-    Drag(At(Node(u"Alpha"), false), At(Node(u"Gamma"), true));
+    Press(At(Node(u"Alpha"), false));
+    MoveTo(At(Node(u"Delta"), true));
+    EXPECT_EQ(Controller()->Cursor(), crDrag);
+    MoveTo(At(Node(u"Gamma"), true));
+    EXPECT_EQ(Controller()->Cursor(), crNoDrop);
+    Release();
     EXPECT_EQ(Order(), "Alpha Beta Beta1 Beta2 Gamma Delta");
     ASSERT_FALSE(Log.Lines.empty());
     EXPECT_EQ(Log.Lines.back(), "over Gamma after");
@@ -459,4 +464,25 @@ TEST_F(TreeListDragAndDrop, AsADropSourceTheRowsSortThroughTheDisplaysDrag)
     EXPECT_EQ(Order(), "Beta Beta1 Beta2 Gamma Alpha Delta");
     EXPECT_FALSE(Controller()->IsActive());
     EXPECT_FALSE(TZOLDropSource::IsActive());
+}
+
+TEST_F(TreeListDragAndDrop, AHeaderDraggedToTheBarsRightEdgeScrollsTheColumnsAlong)
+{
+    zoUpdating(*Engine, [&] {
+        List->Columns()->Items(0)->SetWidth(150);
+        List->Columns()->Add(u"Size")->SetWidth(150);
+        List->Columns()->Add(u"Kind")->SetWidth(150);
+        List->OptionsCustomizing()->SetColumnOrder(true);
+    });
+    PumpMessages();
+    const TRect Bar = Content()->ColumnBar()->Bounds();
+    const Integer Y = Bar.Top + Bar.Height() / 2;
+    Press({40, Y});
+    MoveTo({Content()->GetViewItemsArea().Right - 3, Y});
+    const Integer Before = Engine->Viewport().Y;
+    for (Integer I = 0; I < 5; ++I)
+        Wait(60);
+    Release();
+    EXPECT_GT(Engine->Viewport().X, 0);
+    EXPECT_EQ(Engine->Viewport().Y, Before);
 }
