@@ -419,6 +419,12 @@ void TZOLTreeListGroupDragSortingDropTarget::Drop()
 
 // ---- The controller ----
 
+TZOLTreeListDragAndDropController::~TZOLTreeListDragAndDropController()
+{
+    Cancel();
+    SetDropTarget(nullptr);
+}
+
 bool TZOLTreeListDragAndDropController::SetDropTargetObject(TObject* AObject,
                                                             TZOLTreeListDropTargetInsertMode AMode)
 {

@@ -132,6 +132,8 @@ public:
     explicit TZOLTreeListDragAndDropController(TZOLTreeListSubClass* ASubClass)
         : TZOLCompoundControlDragAndDropController(ASubClass)
     {}
+    // Ends a drag and lets the default target go while the marks can still be cleared.
+    ~TZOLTreeListDragAndDropController() override;
 
     [[nodiscard]] TZOLTreeListSubClass* TreeList() const
     {

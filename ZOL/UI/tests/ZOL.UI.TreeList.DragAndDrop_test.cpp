@@ -486,3 +486,16 @@ TEST_F(TreeListDragAndDrop, AHeaderDraggedToTheBarsRightEdgeScrollsTheColumnsAlo
     EXPECT_GT(Engine->Viewport().X, 0);
     EXPECT_EQ(Engine->Viewport().Y, Before);
 }
+
+TEST_F(TreeListDragAndDrop, AControlFreedInTheMiddleOfADragLetsGoOfItsWindow)
+{
+    List->OptionsBehavior()->SetDropTarget(true);
+    ASSERT_NE(TZOLDropTargetHookManager::HookOf(List), nullptr);
+    Press(At(Node(u"Alpha"), false));
+    MoveTo(At(Node(u"Gamma"), true));
+    ASSERT_TRUE(Controller()->IsActive());
+    TWinControl* Freed = List;
+    Form.reset();
+    PumpMessages();
+    EXPECT_EQ(TZOLDropTargetHookManager::HookOf(Freed), nullptr);
+}
