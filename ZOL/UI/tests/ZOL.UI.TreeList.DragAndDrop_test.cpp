@@ -305,6 +305,13 @@ TEST_F(TreeListDragAndDrop, DraggedGroupHeadersReorderTheGroups)
     // Nodes stay within their group.
     Drag(At(Node(u"Alpha"), false), At(Node(u"Gamma"), true));
     EXPECT_EQ(Order(), "[B] Beta Beta1 Beta2 [A] Alpha [G] Gamma [D] Delta");
+    // With Shift a header starts a rubber band.
+    List->OptionsSelection()->SetMultiSelect(true);
+    Null->KeyDown(VK_LSHIFT);
+    Drag(At(Group(u"B"), false, 200), At(Node(u"Alpha"), false, 100));
+    Null->KeyUp(VK_LSHIFT);
+    EXPECT_EQ(Order(), "[B] Beta Beta1 Beta2 [A] Alpha [G] Gamma [D] Delta");
+    EXPECT_EQ(SelectedText(), "Beta Beta1 Beta2 Alpha");
 }
 
 TEST_F(TreeListDragAndDrop, ARubberBandSelectsTheRowsItTouchesAndALeftPressDragsTheSelection)
