@@ -506,3 +506,24 @@ TEST_F(TreeListDragAndDrop, AControlFreedInTheMiddleOfADragLetsGoOfItsWindow)
     PumpMessages();
     EXPECT_EQ(TZOLDropTargetHookManager::HookOf(Freed), nullptr);
 }
+
+TEST_F(TreeListDragAndDrop, OutsideDataRestingAtTheBottomScrollsTheRowsByWholeLines)
+{
+    List->OptionsBehavior()->SetDropTarget(true);
+    zoUpdating(*Engine, [&] {
+        for (Integer I = 0; I < 20; ++I)
+            List->RootNode()->AddChildValues({u"Extra" + IntToStr(I)});
+    });
+    PumpMessages();
+    const Integer Line = RowOf(Node(u"Alpha")).Height();
+    const TPoint Edge = Screen({100, Content()->GetViewItemsArea().Bottom - 4});
+    for (Integer I = 0; I < 4; ++I) {
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 300);
+        Null->OtherProgramDragTo(Edge, DROPEFFECT_COPY, {{"UTF8_STRING", "x"}});
+        PumpMessages();
+    }
+    Null->OtherProgramDragAway();
+    PumpMessages();
+    EXPECT_GE(Engine->Viewport().Y, 3 * Line);
+    EXPECT_EQ(Engine->Viewport().Y % Line, 0);
+}
