@@ -5,6 +5,7 @@
 
 #include "ZOL.Classes.StringList.h"
 #include "ZOL.UI.Controls.TreeList.h"
+#include "ZOL.Utils.Clipboard.h"
 
 #include "UI.Forms.h"
 
@@ -64,6 +65,41 @@ struct TDragLog
                 Files.push_back(List->GetString(I));
         delete List;
         (void)AData->GetText(Text);
+    }
+};
+
+// The dragged rows as CF_UNICODETEXT, one caption a line; the end of the drag.
+struct TRowsSource
+{
+    class TText final : public TZOLDragDropDataProvider
+    {
+        RTL_CLASS_INLINE(TText, TZOLDragDropDataProvider)
+    public:
+        explicit TText(UnicodeString AText) : FText(std::move(AText)) {}
+        void GetFormat(TFormatEtc& AFormat) override { AFormat = zoMakeFormatEtc(CF_UNICODETEXT); }
+        bool HasData() override { return true; }
+        bool GetData(TStgMedium& AMedium, const TFormatEtc&) override
+        {
+            return zoMediumFromData(FText.c_str(), (FText.size() + 1) * sizeof(Char), AMedium);
+        }
+
+    private:
+        UnicodeString FText;
+    };
+
+    TZOLTreeListSubClass* Engine = nullptr;
+    std::vector<std::string> Finished;
+
+    void Data(TObject*, TZOLDropSource* ASource)
+    {
+        UnicodeString Text;
+        for (Integer I = 0; I < Engine->SelectedCount(); ++I)
+            Text += Engine->Selected(I)->GetValue(0) + u"\n";
+        ASource->DataProviders()->Add(TText::Create(Text));
+    }
+    void Finish(TObject*, bool ACanceled, TShiftState)
+    {
+        Finished.push_back(ACanceled ? "canceled" : "done");
     }
 };
 
@@ -526,4 +562,40 @@ TEST_F(TreeListDragAndDrop, OutsideDataRestingAtTheBottomScrollsTheRowsByWholeLi
     PumpMessages();
     EXPECT_GE(Engine->Viewport().Y, 3 * Line);
     EXPECT_EQ(Engine->Viewport().Y % Line, 0);
+}
+
+TEST_F(TreeListDragAndDrop, SelectedRowsDraggedOutDropOnAnotherTreeList)
+{
+    List->SetBoundsRect(Rect(10, 10, 170, 310));
+    TZOLTreeList* Other = TZOLTreeList::Create(Form.get());
+    Other->SetBoundsRect(Rect(170, 10, 330, 310));
+    Other->SetParent(Form.get());
+    Other->Columns()->Add(u"Name");
+    Other->RootNode()->AddChildValues({u"Inbox"});
+    Other->OptionsBehavior()->SetDropTarget(true);
+    Other->SubClass()->OnDrop = TZOLTreeListDropEvent(&Log, &TDragLog::Dropped);
+    PumpMessages();
+    TRowsSource Source;
+    Source.Engine = Engine;
+    Engine->OnDropSourceData = TZOLCompoundControlDropSourceDataEvent(&Source, &TRowsSource::Data);
+    Engine->OnDropSourceFinish = TZOLCompoundControlDropSourceFinishEvent(&Source, &TRowsSource::Finish);
+    List->OptionsBehavior()->SetDragSorting(false);
+    List->OptionsBehavior()->SetDropSource(true);
+    // The press selects Alpha; the display's drag runs a loop of its own, so the rest of the gesture is
+    // queued before it starts.
+    const TRect Inbox = Other->SubClass()->Content()->RowCells()->Cells(0)->GetAbsoluteBounds();
+    const TPoint From = Screen(At(Node(u"Alpha"), false)),
+                 To = Other->ClientToScreen({Inbox.Left + 40, Inbox.Bottom - 3});
+    UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+    Null->MouseMove(From);
+    Null->MouseDown(TMouseButton::mbLeft, From);
+    PumpMessages();
+    for (Integer I = 1; I <= 4; ++I)
+        Null->MouseMove({From.X + (To.X - From.X) * I / 4, From.Y + (To.Y - From.Y) * I / 4});
+    Null->MouseUp(TMouseButton::mbLeft, To);
+    PumpMessages();
+    EXPECT_EQ(Log.Lines, (std::vector<std::string>{"dropped on Inbox after"}));
+    EXPECT_EQ(Log.Text, u"Alpha\n");
+    EXPECT_EQ(Source.Finished, (std::vector<std::string>{"done"}));
+    EXPECT_EQ(Order(), "Alpha Beta Beta1 Beta2 Gamma Delta");
 }
