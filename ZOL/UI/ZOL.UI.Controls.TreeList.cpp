@@ -31,6 +31,13 @@ RTL_PUBLISH(TZOLTreeList)
     P.Property(u"OnColumnClick", &C::GetOnColumnClick, &C::SetOnColumnClick);
     P.Property(u"OnCompare", &C::GetOnCompare, &C::SetOnCompare);
     P.Property(u"OnDragSorting", &C::GetOnDragSorting, &C::SetOnDragSorting);
+    P.Property(u"OnDragSortingNodeDrop", &C::GetOnDragSortingNodeDrop, &C::SetOnDragSortingNodeDrop);
+    P.Property(u"OnDragSortingNodeOver", &C::GetOnDragSortingNodeOver, &C::SetOnDragSortingNodeOver);
+    P.Property(u"OnDrop", &C::GetOnDrop, &C::SetOnDrop);
+    P.Property(u"OnDropOver", &C::GetOnDropOver, &C::SetOnDropOver);
+    P.Property(u"OnDropSourceData", &C::OnDropSourceData, &C::SetOnDropSourceData);
+    P.Property(u"OnDropSourceFinish", &C::OnDropSourceFinish, &C::SetOnDropSourceFinish);
+    P.Property(u"OnDropSourceStart", &C::OnDropSourceStart, &C::SetOnDropSourceStart);
     P.Property(u"OnEditApply", &C::GetOnEditing, &C::SetOnEditing).Stored(false);
     P.Property(u"OnEditCreate", &C::GetOnEditCreate, &C::SetOnEditCreate);
     P.Property(u"OnEdited", &C::GetOnEdited, &C::SetOnEdited);

@@ -114,6 +114,26 @@ public:
     void SetOnCompare(TZOLTreeListCompareEvent Value) { SubClass()->OnCompare = Value; }
     [[nodiscard]] TNotifyEvent GetOnDragSorting() const { return SubClass()->OnDragSorting; }
     void SetOnDragSorting(TNotifyEvent Value) { SubClass()->OnDragSorting = Value; }
+    [[nodiscard]] TZOLTreeListDragSortingNodeDropEvent GetOnDragSortingNodeDrop() const
+    {
+        return SubClass()->OnDragSortingNodeDrop;
+    }
+    void SetOnDragSortingNodeDrop(TZOLTreeListDragSortingNodeDropEvent Value)
+    {
+        SubClass()->OnDragSortingNodeDrop = Value;
+    }
+    [[nodiscard]] TZOLTreeListDragSortingNodeOverEvent GetOnDragSortingNodeOver() const
+    {
+        return SubClass()->OnDragSortingNodeOver;
+    }
+    void SetOnDragSortingNodeOver(TZOLTreeListDragSortingNodeOverEvent Value)
+    {
+        SubClass()->OnDragSortingNodeOver = Value;
+    }
+    [[nodiscard]] TZOLTreeListDropEvent GetOnDrop() const { return SubClass()->OnDrop; }
+    void SetOnDrop(TZOLTreeListDropEvent Value) { SubClass()->OnDrop = Value; }
+    [[nodiscard]] TZOLTreeListDropOverEvent GetOnDropOver() const { return SubClass()->OnDropOver; }
+    void SetOnDropOver(TZOLTreeListDropOverEvent Value) { SubClass()->OnDropOver = Value; }
     [[nodiscard]] TZOLTreeListEditCreateEvent GetOnEditCreate() const { return SubClass()->OnEditCreate; }
     void SetOnEditCreate(TZOLTreeListEditCreateEvent Value) { SubClass()->OnEditCreate = Value; }
     [[nodiscard]] TZOLTreeListEditedEvent GetOnEdited() const { return SubClass()->OnEdited; }

@@ -1,5 +1,7 @@
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
+#include "ZOL.UI.TreeList.DragAndDrop.h"
+
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.DPIAware.h"
 #include "ZOL.Utils.Strings.h"
@@ -148,6 +150,7 @@ TZOLTreeListContentViewInfo::TZOLTreeListContentViewInfo(TZOLTreeListSubClass* A
 TZOLTreeListContentViewInfo::~TZOLTreeListContentViewInfo()
 {
     delete FRowCells;
+    delete FDropTargetViewInfo;
     delete FNodeViewInfo;
     delete FGroupViewInfo;
     delete FColumnBar;
@@ -161,6 +164,7 @@ void TZOLTreeListContentViewInfo::AfterConstruction()
     FColumnBar = CreateColumnBar();
     FGroupViewInfo = CreateGroupViewInfo();
     FNodeViewInfo = CreateNodeViewInfo();
+    FDropTargetViewInfo = CreateDropTargetViewInfo();
 }
 
 TZOLTreeListColumnBarViewInfo* TZOLTreeListContentViewInfo::CreateColumnBar()
@@ -383,6 +387,7 @@ void TZOLTreeListContentViewInfo::DoDrawCells(TCanvas* Canvas)
         R.Offset(GetViewItemsOrigin().X, GetViewItemsOrigin().Y);
         zoFillRectAlpha(Canvas, R, TreeList()->Style()->SelectionRectColor()->GetValue());
     }
+    FDropTargetViewInfo->Draw(Canvas);
     FColumnBar->Draw(Canvas);
     inherited::DoDrawCells(Canvas);
 }
@@ -616,7 +621,7 @@ void TZOLTreeListColumnViewInfo::DoDraw(TCanvas* Canvas)
 // ---- Rows ----
 
 TZOLTreeListContentCellViewInfo::TZOLTreeListContentCellViewInfo(TZOLTreeListContentViewInfo* AContent)
-    : TZOLCompoundControlBaseCheckableContentCellViewInfo(AContent), FContent(AContent)
+    : TImplements(AContent), FContent(AContent)
 {}
 
 Integer TZOLTreeListContentCellViewInfo::Scale(Integer AValue) const

@@ -427,6 +427,7 @@ HRESULT TZOLTreeListSubClass::QueryChildInterface(TObject*, const TGUID&, void**
 
 void TZOLTreeListSubClass::GroupRemoving(TZOLTreeListGroup* AGroup)
 {
+    ForgetDragObject(AGroup);
     if (HotObject() == AGroup) SetHotTrack(nullptr, 0);
     if (FFocusedObject == AGroup) FFocusedObject = nullptr;
     if (FSelectionAnchor == AGroup) FSelectionAnchor = nullptr;
@@ -444,6 +445,7 @@ void TZOLTreeListSubClass::DoGetNodeChildren(TZOLTreeListNode* ANode)
 
 void TZOLTreeListSubClass::NodeRemoving(TZOLTreeListNode* ANode)
 {
+    ForgetDragObject(ANode);
     if (FSelection && FSelection->Remove(ANode) >= 0) Changed(tlcnSelection);
     if (HotObject() == ANode) SetHotTrack(nullptr, 0);
     if (FSelectionAnchor == ANode) FSelectionAnchor = nullptr;
@@ -636,6 +638,16 @@ TPoint TZOLTreeListSubClass::Viewport() const
 {
     if (TZOLTreeListContentViewInfo* C = Content()) return C->GetViewport();
     return FViewport;
+}
+
+void TZOLTreeListSubClass::ScrollHorizontally(TScrollCode ACode)
+{
+    if (TZOLTreeListContentViewInfo* C = Content()) C->ScrollByCode(TScrollBarKind::sbHorizontal, ACode);
+}
+
+void TZOLTreeListSubClass::ScrollVertically(TScrollCode ACode)
+{
+    if (TZOLTreeListContentViewInfo* C = Content()) C->ScrollByCode(TScrollBarKind::sbVertical, ACode);
 }
 
 void TZOLTreeListSubClass::ScrollByLines(Integer ALines, TZOLMouseWheelDirection ADirection)

@@ -17,6 +17,7 @@
 // changed; it is not re-entrant. GUI thread only.
 
 #include "ZOL.UI.CompoundControl.SubClass.h"
+#include "ZOL.UI.DropTarget.h"
 #include "ZOL.UI.Styles.h"
 #include "ZOL.UI.TreeList.Options.h"
 
@@ -98,6 +99,21 @@ using TZOLTreeListGetNodeCellStyleEvent =
                    TFontStyles& AFontStyles, TAlignment& ATextAlignment)>;
 using TZOLTreeListGetNodeHeightEvent =
     TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, Integer& AHeight)>;
+
+// Drag and drop: where a drop lands beside or in its target.
+RTL_ENUM(TZOLTreeListDropTargetInsertMode, dtimBefore, dtimAfter, dtimInto);
+using TZOLTreeListDragSortingNodeDropEvent = TDelegate<void(
+    TObject* Sender, TZOLTreeListNode* ANode, TZOLTreeListDropTargetInsertMode AMode, bool& AHandled)>;
+using TZOLTreeListDragSortingNodeOverEvent = TDelegate<void(
+    TObject* Sender, TZOLTreeListNode* ANode, TZOLTreeListDropTargetInsertMode AMode, bool& AAllowed)>;
+// AData reads the dropped data; ATarget is nullptr for a drop below the rows.
+using TZOLTreeListDropEvent =
+    TDelegate<void(TObject* Sender, TZOLDropTarget* AData, TZOLDropAction AAction, TZOLTreeListNode* ATarget,
+                   TZOLTreeListDropTargetInsertMode AMode)>;
+// ATarget is a node, a group or nullptr.
+using TZOLTreeListDropOverEvent =
+    TDelegate<void(TObject* Sender, TZOLDropTarget* AData, TZOLDropAction& AAction, TObject*& ATarget,
+                   TZOLTreeListDropTargetInsertMode& AMode, bool& AAllow)>;
 
 // One row: a node or a group header, and its place in the alternating colours.
 struct TZOLTreeListRow
@@ -321,6 +337,9 @@ public:
     void GetFullyVisibleRows(Integer& AFirst, Integer& ALast) const;
     // The rows' view info; nullptr under a view info of another kind.
     [[nodiscard]] TZOLTreeListContentViewInfo* Content() const;
+    // By the content's lines and pages.
+    void ScrollHorizontally(TScrollCode ACode) override;
+    void ScrollVertically(TScrollCode ACode) override;
 
     // Escape while a search is active.
     [[nodiscard]] bool WantSpecialKey(Word AKey, TShiftState AShift) override;
@@ -375,6 +394,13 @@ public:
     // raises is raised again on the GUI thread once the sort has stopped.
     TZOLTreeListCompareEvent OnCompare;
     TNotifyEvent OnDragSorting;
+    // AHandled starts false; a handled drop moves nothing.
+    TZOLTreeListDragSortingNodeDropEvent OnDragSortingNodeDrop;
+    // AAllowed starts true.
+    TZOLTreeListDragSortingNodeOverEvent OnDragSortingNodeOver;
+    TZOLTreeListDropEvent OnDrop;
+    // Only for data from outside the control, where the rules allowed the drop.
+    TZOLTreeListDropOverEvent OnDropOver;
     TZOLTreeListFilterNodeEvent OnFilterNode;
     TNotifyEvent OnFocusedColumnChanged;
     TNotifyEvent OnFocusedNodeChanged;
@@ -415,6 +441,7 @@ protected:
     [[nodiscard]] virtual TZOLTreeListEditingController* CreateEditingController();
     [[nodiscard]] virtual TZOLStyleTreeList* CreateStyle();
     [[nodiscard]] TZOLHitTestInfo* CreateHitTest() override;
+    [[nodiscard]] TZOLCompoundControlDragAndDropController* CreateDragAndDropController() override;
     [[nodiscard]] TZOLCompoundControlCustomViewInfo* CreateViewInfo() override;
 
     // Events
@@ -423,6 +450,16 @@ protected:
     [[nodiscard]] virtual bool DoColumnClick(TZOLTreeListColumn* AColumn);
     virtual void DeleteSelectedNodes();
     virtual void DoDragSorting();
+    // Whether the handler took the drop.
+    [[nodiscard]] virtual bool DoDragSortingDrop(TZOLTreeListNode* ANode,
+                                                 TZOLTreeListDropTargetInsertMode AMode);
+    // Whether the drop is allowed.
+    [[nodiscard]] virtual bool DoDragSortingOver(TZOLTreeListNode* ANode,
+                                                 TZOLTreeListDropTargetInsertMode AMode);
+    virtual void DoDrop(TZOLDropTarget* AData, TZOLDropAction AAction, TZOLTreeListNode* ATarget,
+                        TZOLTreeListDropTargetInsertMode AMode);
+    virtual void DoDropOver(TZOLDropTarget* AData, TZOLDropAction& AAction, TObject*& ATarget,
+                            TZOLTreeListDropTargetInsertMode& AMode, bool& AAllow);
     virtual void DoFocusedColumnChanged();
     virtual void DoFocusedNodeChanged();
     virtual void DoGetNodeClass(TZOLTreeListNodeClass& AClass);
@@ -468,6 +505,12 @@ private:
     // Fire the sorting and editing events.
     friend class TZOLTreeListSorter;
     friend class TZOLTreeListEditingController;
+    // Fire the drag and drop events.
+    friend class TZOLTreeListDropTarget;
+    friend class TZOLTreeListNodeDragSortingDropTarget;
+    friend class TZOLTreeListGroupDragSortingDropTarget;
+    // A node or group that goes leaves the drag and its mark.
+    void ForgetDragObject(TObject* AObject);
 
     // Runs AWork inside a long operation and an update; both end also when AWork raises.
     template <class TWork> void LongUpdating(TWork&& AWork)
