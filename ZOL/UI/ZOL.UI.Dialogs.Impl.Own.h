@@ -1,0 +1,16 @@
+#pragma once
+
+// The program's own file dialog as a back-end (ZOL.UI.Forms.FileDialog.h), for desktops where no
+// portal answers: modal over the application's forms, with the component's options, filters, name and
+// initial folder; the filter the user chose last becomes the dialog's FilterIndex.
+
+#include "ZOL.UI.Dialogs.h"
+
+class TZOLFileDialogOwnImpl : public TZOLFileDialogImpl
+{
+    RTL_CLASS(TZOLFileDialogOwnImpl, TZOLFileDialogImpl)
+public:
+    using TZOLFileDialogImpl::TZOLFileDialogImpl;
+
+    bool Execute(HWND AParentWindow) override;
+};
