@@ -54,6 +54,19 @@ void ForEachEntry(const UnicodeString& AFolder, bool AFiles, const UnicodeString
         false);
 }
 
+// Holds a flag up for its lifetime.
+class TFlagUp
+{
+public:
+    explicit TFlagUp(bool& AFlag) : FFlag(AFlag) { FFlag = true; }
+    ~TFlagUp() { FFlag = false; }
+    TFlagUp(const TFlagUp&) = delete;
+    TFlagUp& operator=(const TFlagUp&) = delete;
+
+private:
+    bool& FFlag;
+};
+
 // A short question or message over AOwner; true for Yes (or OK).
 bool AskUser(TCustomForm* AOwner, const UnicodeString& AText, bool AQuestion)
 {
@@ -305,14 +318,8 @@ void TZOLFileDialogForm::FolderTreeFocusChanged(TObject*)
 {
     TZOLTreeListNode* Node = FFolderTree->FocusedNode();
     if (FSyncingTree || !Node) return;
-    FSyncingTree = true;
-    try {
-        (void)SetFolder(Node->GetValue(FolderPathValue));
-    } catch (...) {
-        FSyncingTree = false;
-        throw;
-    }
-    FSyncingTree = false;
+    const TFlagUp Syncing(FSyncingTree);
+    (void)SetFolder(Node->GetValue(FolderPathValue));
 }
 
 void TZOLFileDialogForm::SelectFolderInTree()
@@ -338,14 +345,8 @@ void TZOLFileDialogForm::SelectFolderInTree()
         if (!Child) break;
         Node = Child;
     }
-    FSyncingTree = true;
-    try {
-        FFolderTree->SetFocusedNode(Node);
-    } catch (...) {
-        FSyncingTree = false;
-        throw;
-    }
-    FSyncingTree = false;
+    const TFlagUp Syncing(FSyncingTree);
+    FFolderTree->SetFocusedNode(Node);
 }
 
 // ---- File table ----

@@ -88,6 +88,10 @@ TEST_F(OwnFileDialog, EscapeCancelsAndLeavesTheNameAsItWas)
 {
     Dialog->SetFileName(u"/elsewhere/old.png");
     EXPECT_FALSE(Run(false, {[&] {
+                         // Across the middle of the monitor, at a third of its height.
+                         const TRect M = Screen()->Monitors(0)->BoundsRect();
+                         EXPECT_EQ(Active()->Left(), M.Left + (M.Width() - Active()->Width()) / 2);
+                         EXPECT_EQ(Active()->Top(), M.Top + (M.Height() - Active()->Height()) / 3);
                          Null->TypeText(u"b.png");
                          Key(VK_ESCAPE);
                      }}));
