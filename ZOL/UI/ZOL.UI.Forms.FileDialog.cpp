@@ -2,10 +2,10 @@
 
 #include "ZOL.Threading.h"
 #include "ZOL.UI.Controls.Buttons.h"
+#include "ZOL.UI.Controls.ComboBox.h"
 #include "ZOL.UI.Controls.Labels.h"
 #include "ZOL.UI.Controls.TextEdit.h"
 #include "ZOL.UI.Controls.TreeList.h"
-#include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Shell.h"
 #include "ZOL.Utils.Strings.h"
@@ -102,62 +102,13 @@ bool AskUser(TCustomForm* AOwner, const UnicodeString& AText, bool AQuestion)
 
 } // namespace
 
-// The selector of the filter: a button that shows the selected filter's name and opens a menu of them.
-class TZOLFileDialogFilterSelector final : public TZOLButton
-{
-    RTL_CLASS_INLINE(TZOLFileDialogFilterSelector, TZOLButton)
-public:
-    explicit TZOLFileDialogFilterSelector(TComponent* AOwner)
-        : TZOLButton(AOwner), FMenu(TZOLPopupMenu::Create(this))
-    {
-        SetKind(TZOLButtonKind::sbkDropDown);
-        SetDropDownMenu(FMenu);
-    }
-
-    void SetItems(const std::vector<TZOLFileDialogFilter>& AFilters)
-    {
-        FMenu->Items()->Clear();
-        for (size_t I = 0; I < AFilters.size(); ++I) {
-            TMenuItem* Item = TMenuItem::Create(FMenu);
-            Item->SetCaption(AFilters[I].Name + u" (" + AFilters[I].Masks + u")");
-            Item->SetRadioItem(true);
-            Item->SetTag(NativeInt(I));
-            Item->OnClick = TNotifyEvent(this, &TZOLFileDialogFilterSelector::ItemClick);
-            FMenu->Items()->Add(Item);
-        }
-    }
-    // -1 for none.
-    [[nodiscard]] Integer ItemIndex() const noexcept { return FItemIndex; }
-    void SetItemIndex(Integer AValue)
-    {
-        FItemIndex = AValue;
-        TMenuItem* Item =
-            AValue >= 0 && AValue < FMenu->Items()->Count() ? FMenu->Items()->Items(AValue) : nullptr;
-        if (Item) Item->SetChecked(true);
-        SetCaption(Item ? Item->Caption() : UnicodeString());
-    }
-
-    // The user chose another filter.
-    TNotifyEvent OnChange;
-
-private:
-    void ItemClick(TObject* Sender)
-    {
-        SetItemIndex(Integer(static_cast<TMenuItem*>(Sender)->Tag()));
-        if (OnChange) OnChange(this);
-    }
-
-    TZOLPopupMenu* FMenu;
-    Integer FItemIndex = -1;
-};
-
 // ---- TZOLFileDialogForm ----
 
 TZOLFileDialogForm::TZOLFileDialogForm(TComponent* AOwner)
     : TZOLForm(AOwner, 0), FFolderLabel(TZOLLabel::Create(this)), FFolderTree(TZOLTreeList::Create(this)),
       FFileList(TZOLTreeList::Create(this)), FNameLabel(TZOLLabel::Create(this)),
       FNameEdit(TZOLEdit::Create(this)), FFilterLabel(TZOLLabel::Create(this)),
-      FFilterSelector(TZOLFileDialogFilterSelector::Create(this)), FOKButton(TZOLButton::Create(this)),
+      FFilterSelector(TZOLComboBox::Create(this)), FOKButton(TZOLButton::Create(this)),
       FCancelButton(TZOLButton::Create(this))
 {
     SetPosition(TPosition::poOwnerFormCenter);
@@ -187,7 +138,8 @@ TZOLFileDialogForm::TZOLFileDialogForm(TComponent* AOwner)
 
     FNameLabel->SetCaption(u"File name:");
     FFilterLabel->SetCaption(u"Files of type:");
-    FFilterSelector->OnChange = TNotifyEvent(this, &TZOLFileDialogForm::FilterChanged);
+    FFilterSelector->SetMode(TZOLComboBoxMode::cbmList);
+    FFilterSelector->OnSelect = TNotifyEvent(this, &TZOLFileDialogForm::FilterChanged);
     FOKButton->SetDefault(true);
     FOKButton->OnClick = TNotifyEvent(this, &TZOLFileDialogForm::OKClick);
     FCancelButton->SetCaption(u"Cancel");
@@ -217,7 +169,11 @@ void TZOLFileDialogForm::Setup(const TZOLFileDialogFormSetup& ASetup)
     FFileList->OptionsSelection()->SetMultiSelect(
         !ASetup.Save && ASetup.Options.Contains(TZOLFileDialogOption::ofAllowMultiSelect));
     FFilters = zoSplitFileDialogFilter(ASetup.Filter);
-    FFilterSelector->SetItems(FFilters);
+    zoUpdating(*FFilterSelector->Items(), [&] {
+        FFilterSelector->Items()->Clear();
+        for (const TZOLFileDialogFilter& Pair : FFilters)
+            FFilterSelector->Items()->Add(Pair.Name);
+    });
     FFilterIndex = ASetup.FilterIndex >= 1 && size_t(ASetup.FilterIndex) <= FFilters.size()
                        ? ASetup.FilterIndex
                    : FFilters.empty() ? 0

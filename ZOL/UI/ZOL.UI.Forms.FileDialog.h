@@ -24,7 +24,7 @@ class TZOLEdit;
 class TZOLLabel;
 class TZOLTreeList;
 class TZOLTreeListNode;
-class TZOLFileDialogFilterSelector;
+class TZOLComboBox;
 
 // What the dialog starts with.
 struct TZOLFileDialogFormSetup
@@ -66,7 +66,7 @@ public:
     [[nodiscard]] TZOLTreeList* FolderTree() const noexcept { return FFolderTree; }
     [[nodiscard]] TZOLTreeList* FileList() const noexcept { return FFileList; }
     [[nodiscard]] TZOLEdit* NameEdit() const noexcept { return FNameEdit; }
-    [[nodiscard]] TZOLButton* OKButton() const noexcept { return FOKButton; }
+    [[nodiscard]] TZOLComboBox* FilterSelector() const noexcept { return FFilterSelector; }
 
 protected:
     void DoShow() override;
@@ -114,7 +114,7 @@ private:
     TZOLLabel* FNameLabel;
     TZOLEdit* FNameEdit;
     TZOLLabel* FFilterLabel;
-    TZOLFileDialogFilterSelector* FFilterSelector;
+    TZOLComboBox* FFilterSelector;
     TZOLButton* FOKButton;
     TZOLButton* FCancelButton;
 

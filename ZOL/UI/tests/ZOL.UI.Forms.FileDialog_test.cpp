@@ -2,7 +2,7 @@
 
 #include "FileDialogTest.h"
 
-#include "ZOL.UI.Controls.Buttons.h"
+#include "ZOL.UI.Controls.ComboBox.h"
 
 namespace {
 
@@ -22,9 +22,14 @@ TEST_F(FileDialogForm, TheTableShowsFoldersFirstThenTheFilteredFilesByName)
         Open(Case.FilterIndex, Case.Options);
         EXPECT_EQ(Rows(Form->FileList()), Case.Rows) << Case.FilterIndex;
     }
-    // Another filter lists again; the size column sorts by the bytes, the folders staying first.
-    Form->SetFilterIndex(2);
+    // Another filter chosen in the selector lists again; the size column sorts by the bytes, the
+    // folders staying first.
+    EXPECT_EQ(Form->FilterSelector()->Text(), u"Images");
+    Form->FilterSelector()->SetFocus();
+    Key(VK_DOWN);
+    PumpMessages();
     EXPECT_EQ(Form->FilterIndex(), 2);
+    EXPECT_EQ(Form->FilterSelector()->Text(), u"All files");
     TZOLTreeListColumn* Size = Form->FileList()->Columns()->Items(1);
     Form->FileList()->SubClass()->Sort(Size, TZOLSortDirection::sdDescending, true);
     PumpMessages();
