@@ -54,14 +54,14 @@ void ForEachEntry(const UnicodeString& AFolder, bool AFiles, const UnicodeString
         false);
 }
 
-// Holds a flag up for its lifetime.
-class TFlagUp
+// Holds a flag set for its lifetime.
+class TFlagScope
 {
 public:
-    explicit TFlagUp(bool& AFlag) : FFlag(AFlag) { FFlag = true; }
-    ~TFlagUp() { FFlag = false; }
-    TFlagUp(const TFlagUp&) = delete;
-    TFlagUp& operator=(const TFlagUp&) = delete;
+    explicit TFlagScope(bool& AFlag) : FFlag(AFlag) { FFlag = true; }
+    ~TFlagScope() { FFlag = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
 
 private:
     bool& FFlag;
@@ -174,10 +174,8 @@ void TZOLFileDialogForm::Setup(const TZOLFileDialogFormSetup& ASetup)
         for (const TZOLFileDialogFilter& Pair : FFilters)
             FFilterSelector->Items()->Add(Pair.Name);
     });
-    FFilterIndex = ASetup.FilterIndex >= 1 && size_t(ASetup.FilterIndex) <= FFilters.size()
-                       ? ASetup.FilterIndex
-                   : FFilters.empty() ? 0
-                                      : 1;
+    const bool Listed = ASetup.FilterIndex >= 1 && size_t(ASetup.FilterIndex) <= FFilters.size();
+    FFilterIndex = Listed ? ASetup.FilterIndex : Integer(!FFilters.empty());
     FFilterSelector->SetItemIndex(FFilters.empty() ? -1 : FFilterIndex - 1);
     FNameEdit->SetText(zoExtractFileName(ASetup.FileName));
     FFiles.clear();
@@ -274,7 +272,7 @@ void TZOLFileDialogForm::FolderTreeFocusChanged(TObject*)
 {
     TZOLTreeListNode* Node = FFolderTree->FocusedNode();
     if (FSyncingTree || !Node) return;
-    const TFlagUp Syncing(FSyncingTree);
+    const TFlagScope Syncing(FSyncingTree);
     (void)SetFolder(Node->GetValue(FolderPathValue));
 }
 
@@ -301,7 +299,7 @@ void TZOLFileDialogForm::SelectFolderInTree()
         if (!Child) break;
         Node = Child;
     }
-    const TFlagUp Syncing(FSyncingTree);
+    const TFlagScope Syncing(FSyncingTree);
     FFolderTree->SetFocusedNode(Node);
 }
 
