@@ -307,10 +307,18 @@ void TZOLFileDialogForm::SelectFolderInTree()
 
 void TZOLFileDialogForm::FillFileList()
 {
+    // The selected masks as zoIsOurFile reads them; none when one of them takes every file.
     UnicodeString ExtFilter;
     if (FFilterIndex >= 1 && size_t(FFilterIndex) <= FFilters.size()) {
-        const UnicodeString& Masks = FFilters[size_t(FFilterIndex - 1)].Masks;
-        if (Masks != u"*.*") ExtFilter = Masks + u';';
+        std::vector<UnicodeString> Masks;
+        zoSplitString(FFilters[size_t(FFilterIndex - 1)].Masks, u";", Masks, zoSplitTrim | zoSplitSkipEmpty);
+        for (const UnicodeString& Mask : Masks) {
+            if (Mask == u"*.*" || Mask == u"*") {
+                ExtFilter.clear();
+                break;
+            }
+            ExtFilter += Mask + u';';
+        }
     }
     zoUpdating(*FFileList->SubClass(), [&] {
         FFileList->RootNode()->DeleteChildren();

@@ -94,14 +94,15 @@ protected:
         TWindowTest::TearDown();
     }
 
-    // A shown dialog on Folder with the image filter.
+    // A shown dialog on Folder.
     void Open(Integer AFilterIndex, TZOLFileDialogOptions AOptions = zoDefaultFileDialogOptions,
-              bool ASave = false, const UnicodeString& AFileName = {})
+              bool ASave = false, const UnicodeString& AFileName = {},
+              const UnicodeString& AFilter = SImageFilter)
     {
         TZOLFileDialogFormSetup ASetup;
         ASetup.Save = ASave;
         ASetup.Options = AOptions;
-        ASetup.Filter = SImageFilter;
+        ASetup.Filter = AFilter;
         ASetup.FilterIndex = AFilterIndex;
         ASetup.Folder = Folder;
         ASetup.FileName = AFileName;

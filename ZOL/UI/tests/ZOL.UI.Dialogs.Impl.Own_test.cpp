@@ -53,6 +53,12 @@ TEST_F(OwnFileDialog, DoubleClickingAFolderThenAFileOpensIt)
     EXPECT_EQ(Dialog->FileName(), At("pictures/cover.png"));
     EXPECT_EQ(Dialog->Files()->Count(), 1);
     EXPECT_EQ(TZOLFileDialog::MRUFolder(u"Pictures"), At("pictures/"));
+    // Without an initial folder the next dialog of that purpose opens there.
+    Dialog->SetInitialDir({});
+    EXPECT_FALSE(Run(false, {[&] {
+                         EXPECT_EQ(Active()->Folder(), At("pictures/"));
+                         Key(VK_ESCAPE);
+                     }}));
 }
 
 TEST_F(OwnFileDialog, EnterOnAFolderOfTheTableOpensItAndEnterOnTheNameChooses)

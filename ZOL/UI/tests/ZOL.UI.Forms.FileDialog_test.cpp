@@ -10,17 +10,21 @@ TEST_F(FileDialogForm, TheTableShowsFoldersFirstThenTheFilteredFilesByName)
 {
     struct TCase
     {
+        const char16_t* Filter;
         Integer FilterIndex;
         TZOLFileDialogOptions Options;
         const char* Rows;
     };
     const TZOLFileDialogOptions Hidden{TZOLFileDialogOption::ofForceShowHidden};
-    for (const TCase& Case : {TCase{1, {}, "docs pictures a9.png a10.png b.png"},
-                              TCase{2, {}, "docs pictures a9.png a10.png b.png c.txt"},
-                              TCase{1, Hidden, ".hidden docs pictures .secret.png a9.png a10.png b.png"},
-                              TCase{7, {}, "docs pictures a9.png a10.png b.png"}}) {
-        Open(Case.FilterIndex, Case.Options);
-        EXPECT_EQ(Rows(Form->FileList()), Case.Rows) << Case.FilterIndex;
+    for (const TCase& Case :
+         {TCase{SImageFilter, 1, {}, "docs pictures a9.png a10.png b.png"},
+          TCase{SImageFilter, 2, {}, "docs pictures a9.png a10.png b.png c.txt"},
+          TCase{SImageFilter, 1, Hidden, ".hidden docs pictures .secret.png a9.png a10.png b.png"},
+          TCase{u"Texts|*.TXT", 1, {}, "docs pictures c.txt"},
+          TCase{u"Texts or all| *.txt; *.* ", 1, {}, "docs pictures a9.png a10.png b.png c.txt"},
+          TCase{SImageFilter, 7, {}, "docs pictures a9.png a10.png b.png"}}) {
+        Open(Case.FilterIndex, Case.Options, false, {}, Case.Filter);
+        EXPECT_EQ(Rows(Form->FileList()), Case.Rows) << UTF8Encode(Case.Filter) << " " << Case.FilterIndex;
     }
     // Another filter chosen in the selector lists again; the size column sorts by the bytes, the
     // folders staying first.
