@@ -1,0 +1,179 @@
+#include "ZOL.UI.Dialogs.Input.h"
+
+#include "TestModal.h"
+#include "TestUtils.h"
+#include "TestWindows.h"
+
+#include "ZOL.UI.Controls.Labels.h"
+#include "ZOL.UI.Controls.Memo.h"
+#include "ZOL.UI.Controls.TextEdit.h"
+
+#include <memory>
+
+namespace {
+
+class InputDialogs : public TWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TWindowTest::SetUp();
+        Null->SetMonitors({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true, 96}});
+    }
+    void TearDown() override
+    {
+        PumpMessages();
+        TWindowTest::TearDown();
+    }
+    // Runs ACall (which shows a dialog modally) with the steps played inside the dialog's loop.
+    template <class F> auto Run(std::vector<TModalScript::TStep> ASteps, F&& ACall)
+    {
+        const std::unique_ptr<TModalScript> Script(TModalScript::Create(std::move(ASteps)));
+        auto Result = ACall();
+        ReleaseModifiers(Null);
+        EXPECT_TRUE(Script->Finished()) << "the dialog closed before the last step";
+        return Result;
+    }
+    template <class T> static T* Dialog() { return dynamic_cast<T*>(TModalScript::ModalForm()); }
+    void Type(const UnicodeString& AText) { Null->TypeText(AText); }
+};
+
+TEST_F(InputDialogs, ThePairsStackAboveTheButtonsAtTheDialogWidth)
+{
+    const std::unique_ptr<TZOLInputQueryDialog> Dialog(TZOLInputQueryDialog::Create(HWND(nullptr), 3));
+    for (Integer I = 0; I < 3; ++I)
+        Dialog->SetValue(I, u"Prompt " + IntToStr(I), Variant(u""));
+    Dialog->Show();
+    EXPECT_EQ(Dialog->ClientWidth(), 335);
+    Integer Top = 7;
+    for (Integer I = 0; I < 3; ++I) {
+        EXPECT_EQ(Dialog->Labels(I)->Top(), Top) << I;
+        Top = Dialog->Labels(I)->BoundsRect().Bottom + 2;
+        EXPECT_EQ(Dialog->Edits(I)->BoundsRect(), Rect(7, Top, 328, Top + Dialog->Edits(I)->Height())) << I;
+        Top = Dialog->Edits(I)->BoundsRect().Bottom + 5;
+    }
+    EXPECT_EQ(Dialog->ButtonOK()->Top(), Top + 5);
+    EXPECT_EQ(Dialog->ClientHeight(), Dialog->ButtonOK()->BoundsRect().Bottom + 7);
+    EXPECT_GT(Dialog->Labels(0)->Height(), 0);
+    EXPECT_EQ(Dialog->ActiveControl(), Dialog->Edits(0));
+}
+
+TEST_F(InputDialogs, ExecuteReturnsTheTypedTextOnEnterAndNothingOnEscape)
+{
+    UnicodeString Value = u"old";
+    const bool Accepted = Run({[&] {
+                                   EXPECT_EQ(Dialog<TZOLInputQueryDialog>()->Caption(), u"Rename");
+                                   EXPECT_EQ(Dialog<TZOLInputQueryDialog>()->Labels(0)->Caption(), u"Name:");
+                                   InjectKey(Null, VK_END);
+                                   Type(u"er");
+                               },
+                               [&] { InjectKey(Null, VK_RETURN); }},
+                              [&] { return TZOLInputQueryDialog::Execute(u"Rename", u"Name:", Value); });
+    EXPECT_TRUE(Accepted);
+    EXPECT_EQ(Value, u"older");
+
+    const bool Cancelled = Run({[&] { Type(u"x"); }, [&] { InjectKey(Null, VK_ESCAPE); }},
+                               [&] { return TZOLInputQueryDialog::Execute(u"Rename", u"Name:", Value); });
+    EXPECT_FALSE(Cancelled);
+    EXPECT_EQ(Value, u"older");
+}
+
+TEST_F(InputDialogs, ARejectedValueKeepsTheDialogOpenUntilItIsValid)
+{
+    std::vector<std::pair<Integer, UnicodeString>> Asked;
+    const auto NotEmpty = [&](TObject*, Integer AIndex, const UnicodeString& AValue, bool& AValid) {
+        Asked.emplace_back(AIndex, AValue);
+        AValid = !AValue.empty();
+    };
+    std::vector<Variant> Values{Variant(u"a"), Variant(u"")};
+    const auto OK = [] { return Dialog<TZOLInputQueryDialog>()->ButtonOK(); };
+    const bool Accepted = Run(
+        {[&] {
+             EXPECT_FALSE(OK()->Enabled());
+             InjectKey(Null, VK_RETURN);
+         },
+         [&] { InjectKey(Null, VK_RETURN, {VK_LCONTROL}); },
+         [&] {
+             Null->Click(TMouseButton::mbLeft, OK()->ClientToScreen({10, 10}));
+         },
+         [&] {
+             ASSERT_NE(Dialog<TZOLInputQueryDialog>(), nullptr) << "still open";
+             Dialog<TZOLInputQueryDialog>()->Edits(1)->SetFocus();
+             Type(u"b");
+         },
+         [&] {
+             EXPECT_TRUE(OK()->Enabled());
+             InjectKey(Null, VK_RETURN);
+         }},
+        [&] {
+            return TZOLInputQueryDialog::ExecuteEx(u"Pair", {u"First", u"Second"}, Values, nullptr, NotEmpty);
+        });
+    EXPECT_TRUE(Accepted);
+    EXPECT_EQ(VarToStr(Values[1]), u"b");
+    ASSERT_FALSE(Asked.empty());
+    EXPECT_EQ(Asked.back(), (std::pair<Integer, UnicodeString>{1, u"b"}));
+}
+
+TEST_F(InputDialogs, NumbersKeepTheirKindAndMismatchedArraysAreRefused)
+{
+    std::vector<Variant> Values{Variant(Integer(-3)), Variant(2.5), Variant(u"x")};
+    const bool Accepted = Run(
+        {[&] {
+             auto* D = Dialog<TZOLInputQueryDialog>();
+             using enum TZOLEditNumberOption;
+             EXPECT_EQ(D->Edits(0)->NumbersOnly(), (TZOLEditNumberOptions{Digits, Signs, Zeros}));
+             EXPECT_EQ(D->Edits(1)->NumbersOnly(), (TZOLEditNumberOptions{Digits, Decimals, Signs, Zeros}));
+             EXPECT_TRUE(D->Edits(2)->NumbersOnly().IsEmpty());
+             D->Edits(0)->SetText(u"12");
+         },
+         [&] { InjectKey(Null, VK_RETURN); }},
+        [&] {
+            return TZOLInputQueryDialog::ExecuteEx(u"Numbers", {u"A", u"B", u"C"}, Values);
+        });
+    EXPECT_TRUE(Accepted);
+    EXPECT_TRUE(VarIsOrdinal(Values[0]));
+    EXPECT_EQ(VarToStr(Values[0]), u"12");
+    EXPECT_TRUE(VarIsFloat(Values[1]));
+    EXPECT_EQ(VarToStr(Values[2]), u"x");
+
+    EXPECT_EQ(MessageOf<EInvalidArgument>(
+                  [&] { (void)TZOLInputQueryDialog::ExecuteEx(u"Numbers", {u"A"}, Values); }),
+              u"TZOLInputQueryDialog");
+}
+
+TEST_F(InputDialogs, TheMemoDialogTakesLinesAndOpensAgainWithItsLastSize)
+{
+    UnicodeString Text = u"one";
+    Integer Height = 0;
+    const bool Accepted =
+        Run({[&] {
+                 auto* D = Dialog<TZOLMemoQueryDialog>();
+                 // 360 x 230 within the minimum window size (the null display draws no frame).
+                 EXPECT_EQ(D->ClientWidth(), 360);
+                 EXPECT_EQ(D->ClientHeight(), 240);
+                 Height = D->ClientHeight();
+                 EXPECT_EQ(D->Memo()->BoundsRect(), Rect(7, 7, 353, Height - 7 - 36));
+                 EXPECT_EQ(D->ButtonCancel()->BoundsRect().Bottom, Height - 7 - 36 + 10 + 25);
+                 InjectKey(Null, VK_END, {VK_LCONTROL});
+                 InjectKey(Null, VK_RETURN);
+                 Type(u"two");
+             },
+             [&] {
+                 Dialog<TZOLMemoQueryDialog>()->SetClientWidth(400);
+                 InjectKey(Null, VK_RETURN, {VK_LCONTROL});
+             }},
+            [&] { return TZOLMemoQueryDialog::Execute(u"Notes", Text); });
+    EXPECT_TRUE(Accepted);
+    EXPECT_EQ(Text, u"one\r\ntwo");
+
+    const bool Again = Run({[&] {
+                               EXPECT_EQ(Dialog<TZOLMemoQueryDialog>()->ClientWidth(), 400);
+                               EXPECT_EQ(Dialog<TZOLMemoQueryDialog>()->ClientHeight(), Height);
+                               InjectKey(Null, VK_ESCAPE);
+                           }},
+                           [&] { return TZOLMemoQueryDialog::Execute(u"Notes", Text); });
+    EXPECT_FALSE(Again);
+    EXPECT_EQ(Text, u"one\r\ntwo");
+}
+
+} // namespace
