@@ -3,6 +3,7 @@
 #include "TestModal.h"
 #include "TestUtils.h"
 #include "TestWindows.h"
+#include "TestZOLControls.h"
 
 #include "ZOL.UI.Controls.Labels.h"
 #include "ZOL.UI.Controls.Memo.h"
@@ -42,8 +43,11 @@ TEST_F(InputDialogs, ThePairsStackAboveTheButtonsAtTheDialogWidth)
 {
     const std::unique_ptr<TZOLInputQueryDialog> Dialog(TZOLInputQueryDialog::Create(HWND(nullptr), 3));
     for (Integer I = 0; I < 3; ++I)
-        Dialog->SetValue(I, u"Prompt " + IntToStr(I), Variant(u""));
+        Dialog->SetValue(I, u"Prompt " + IntToStr(I), Variant(I == 1 ? u"A value" : u""));
+    Dialog->SetCaption(u"Three values");
     Dialog->Show();
+    PumpMessages();
+    WriteControlPng("input_dialog", Null, Dialog.get());
     EXPECT_EQ(Dialog->ClientWidth(), 335);
     Integer Top = 7;
     for (Integer I = 0; I < 3; ++I) {
