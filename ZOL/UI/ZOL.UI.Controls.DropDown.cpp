@@ -55,11 +55,12 @@ TZOLAbstractDropDownEdit::TZOLAbstractDropDownEdit(TComponent* AOwner)
     : TZOLAbstractDropDownEdit(AOwner, TParts())
 {}
 
-TZOLAbstractDropDownEdit::TZOLAbstractDropDownEdit(TComponent* AOwner, const TParts& AParts)
-    : TZOLCustomTextEdit(AOwner, AParts, nullptr), FLastCloseTime(Ticks() - ReopenGuard)
+TZOLAbstractDropDownEdit::TZOLAbstractDropDownEdit(TComponent* AOwner, const TParts& AParts,
+                                                   const TZOLInplaceInfo* AInplace,
+                                                   TClassOf<TZOLButtonSubClass> ADropDownButton)
+    : TZOLCustomTextEdit(AOwner, AParts, AInplace), FLastCloseTime(Ticks() - ReopenGuard)
 {
-    RegisterSubClass(FDropDownButton,
-                     TZOLButtonSubClass::Create(static_cast<IZOLControl*>(this), StyleButton()));
+    RegisterSubClass(FDropDownButton, ADropDownButton.Create(static_cast<IZOLControl*>(this), StyleButton()));
     FDropDownButton->OnClick = TNotifyEvent(this, &TZOLAbstractDropDownEdit::DropDownButtonClick);
     Editor()->SetOption(TZOLEditSubClass::eoInputEnabled, false);
 }

@@ -40,7 +40,10 @@ public:
     TNotifyEvent OnDropDown;
 
 protected:
-    TZOLAbstractDropDownEdit(TComponent* AOwner, const TParts& AParts);
+    // ADropDownButton: the class of the drop-down button's engine.
+    TZOLAbstractDropDownEdit(TComponent* AOwner, const TParts& AParts,
+                             const TZOLInplaceInfo* AInplace = nullptr,
+                             TClassOf<TZOLButtonSubClass> ADropDownButton = ClassOf<TZOLButtonSubClass>());
 
     // A popup owned by the edit; nil refuses to open.
     [[nodiscard]] virtual TZOLPopupWindow* CreateDropDownWindow();
