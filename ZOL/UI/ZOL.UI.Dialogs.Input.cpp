@@ -1,5 +1,6 @@
 #include "ZOL.UI.Dialogs.Input.h"
 
+#include "ZOL.UI.Controls.ComboBox.h"
 #include "ZOL.UI.Controls.Labels.h"
 #include "ZOL.UI.Controls.Memo.h"
 #include "ZOL.UI.Controls.TextEdit.h"
@@ -13,6 +14,7 @@
 
 RTL_REGISTER_CLASS(TZOLCustomInputQueryDialog);
 RTL_REGISTER_CLASS(TZOLInputQueryDialog);
+RTL_REGISTER_CLASS(TZOLSelectQueryDialog);
 RTL_REGISTER_CLASS(TZOLMemoQueryDialog);
 
 namespace {
@@ -145,6 +147,45 @@ TClassOf<TControl> TZOLInputQueryDialog::GetEditorClass()
 void TZOLInputQueryDialog::InitializeEditor(TControl* AEditor)
 {
     static_cast<TZOLEdit*>(AEditor)->OnChange = TNotifyEvent(this, &TZOLInputQueryDialog::DoModified);
+}
+
+// ---- TZOLSelectQueryDialog ----
+
+bool TZOLSelectQueryDialog::Execute(const UnicodeString& ACaption, const UnicodeString& APrompt,
+                                    TZOLStringList* AItems, Integer& AItemIndex, HWND AOwner)
+{
+    const std::unique_ptr<TZOLSelectQueryDialog> Dialog(TZOLSelectQueryDialog::Create(AOwner));
+    Dialog->SetCaption(ACaption);
+    Dialog->Labels(0)->SetCaption(APrompt);
+    TZOLComboBox* Combo = Dialog->ComboBox();
+    Combo->Items()->SetText(AItems->GetText());
+    Combo->SetItemIndex(AItemIndex);
+    Combo->SetEnabled(Combo->Items()->Count() > 0);
+    if (Dialog->ShowModal() != mrOk) return false;
+    AItemIndex = Combo->ItemIndex();
+    return true;
+}
+
+TZOLComboBox* TZOLSelectQueryDialog::ComboBox() const
+{
+    return static_cast<TZOLComboBox*>(Editors(0));
+}
+
+bool TZOLSelectQueryDialog::CanApply()
+{
+    return ComboBox()->HasSelection();
+}
+
+TClassOf<TControl> TZOLSelectQueryDialog::GetEditorClass()
+{
+    return ClassOf<TZOLComboBox>();
+}
+
+void TZOLSelectQueryDialog::InitializeEditor(TControl* AEditor)
+{
+    auto* Combo = static_cast<TZOLComboBox*>(AEditor);
+    Combo->SetMode(TZOLComboBoxMode::cbmList);
+    Combo->OnSelect = TNotifyEvent(this, &TZOLSelectQueryDialog::DoModified);
 }
 
 // ---- TZOLMemoQueryDialog ----

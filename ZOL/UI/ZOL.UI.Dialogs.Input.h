@@ -13,6 +13,7 @@
 #include <vector>
 
 class TFont;
+class TZOLComboBox;
 class TZOLEdit;
 class TZOLLabel;
 class TZOLMemo;
@@ -77,6 +78,28 @@ public:
 protected:
     [[nodiscard]] TClassOf<TControl> GetEditorClass() override;
     // Every change of the text updates the buttons.
+    void InitializeEditor(TControl* AEditor) override;
+};
+
+class TZOLSelectQueryDialog : public TZOLCustomInputQueryDialog
+{
+    RTL_CLASS(TZOLSelectQueryDialog, TZOLCustomInputQueryDialog)
+public:
+    explicit TZOLSelectQueryDialog(HWND AOwner) : TZOLCustomInputQueryDialog(AOwner, 1) {}
+
+    // A list-only combo box of AItems' texts at AItemIndex, disabled when AItems is empty; on OK
+    // AItemIndex is the chosen item.
+    static bool Execute(const UnicodeString& ACaption, const UnicodeString& APrompt, TZOLStringList* AItems,
+                        Integer& AItemIndex, HWND AOwner = nullptr);
+
+    [[nodiscard]] TZOLComboBox* ComboBox() const;
+
+    // An item is selected.
+    [[nodiscard]] bool CanApply() override;
+
+protected:
+    [[nodiscard]] TClassOf<TControl> GetEditorClass() override;
+    // List mode; a selection updates the buttons.
     void InitializeEditor(TControl* AEditor) override;
 };
 

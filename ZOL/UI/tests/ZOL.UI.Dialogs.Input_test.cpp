@@ -5,6 +5,7 @@
 #include "TestWindows.h"
 #include "TestZOLControls.h"
 
+#include "ZOL.UI.Controls.ComboBox.h"
 #include "ZOL.UI.Controls.Labels.h"
 #include "ZOL.UI.Controls.Memo.h"
 #include "ZOL.UI.Controls.TextEdit.h"
@@ -143,6 +144,48 @@ TEST_F(InputDialogs, NumbersKeepTheirKindAndMismatchedArraysAreRefused)
     EXPECT_EQ(MessageOf<EInvalidArgument>(
                   [&] { (void)TZOLInputQueryDialog::ExecuteEx(u"Numbers", {u"A"}, Values); }),
               u"TZOLInputQueryDialog");
+}
+
+TEST_F(InputDialogs, TheSelectDialogAnswersTheChosenItemAndNeedsOne)
+{
+    const std::unique_ptr<TZOLStringList> Colours(TZOLStringList::Create());
+    Colours->SetText(u"Red\r\nGreen\r\nBlue");
+    Integer Index = -1;
+    const auto Select = [&] {
+        return TZOLSelectQueryDialog::Execute(u"Colour", u"Pick one:", Colours.get(), Index);
+    };
+    const auto OK = [] { return Dialog<TZOLSelectQueryDialog>()->ButtonOK(); };
+    const bool Chosen = Run({[&] {
+                                 auto* D = Dialog<TZOLSelectQueryDialog>();
+                                 EXPECT_EQ(D->ComboBox()->Mode(), TZOLComboBoxMode::cbmList);
+                                 EXPECT_EQ(D->ComboBox()->Items()->Count(), 3);
+                                 EXPECT_FALSE(OK()->Enabled()) << "nothing selected";
+                                 InjectKey(Null, VK_RETURN);
+                             },
+                             [&] {
+                                 ASSERT_NE(Dialog<TZOLSelectQueryDialog>(), nullptr) << "still open";
+                                 Dialog<TZOLSelectQueryDialog>()->ComboBox()->SetItemIndex(1);
+                             },
+                             [&] {
+                                 EXPECT_TRUE(OK()->Enabled());
+                                 InjectKey(Null, VK_DOWN);
+                             },
+                             [&] { InjectKey(Null, VK_RETURN); }},
+                            Select);
+    EXPECT_TRUE(Chosen);
+    EXPECT_EQ(Index, 2);
+
+    Colours->Clear();
+    const bool Empty = Run({[&] {
+                                EXPECT_FALSE(Dialog<TZOLSelectQueryDialog>()->ComboBox()->Enabled());
+                                EXPECT_FALSE(OK()->Enabled());
+                                // The focus is on Cancel, which plain Enter would click.
+                                InjectKey(Null, VK_RETURN, {VK_LCONTROL});
+                            },
+                            [&] { InjectKey(Null, VK_ESCAPE); }},
+                           Select);
+    EXPECT_FALSE(Empty);
+    EXPECT_EQ(Index, 2);
 }
 
 TEST_F(InputDialogs, TheMemoDialogTakesLinesAndOpensAgainWithItsLastSize)
