@@ -7,6 +7,7 @@
 // instant).
 
 #include "TestLoop.h"
+#include "TestWindows.h"
 
 #include "UI.Forms.h"
 #include "UI.Input.h"
@@ -15,7 +16,6 @@
 #include "UI.Timer.h"
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -29,17 +29,6 @@ inline void ReleaseModifiers(TNullBackend* ANull)
     for (Word Key : {VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU})
         if (GetKeyState(Key) < 0) ANull->KeyUp(Key);
     PumpMessages();
-}
-
-// A key pressed and released with the modifiers held, left for the loop to read.
-inline void InjectKey(TNullBackend* ANull, Word AKey, std::initializer_list<Word> AModifiers = {})
-{
-    for (Word M : AModifiers)
-        ANull->KeyDown(M);
-    ANull->KeyDown(AKey);
-    ANull->KeyUp(AKey);
-    for (Word M : AModifiers)
-        ANull->KeyUp(M);
 }
 
 class TModalScript : public TObject
@@ -83,4 +72,31 @@ private:
     size_t FNext = 0;
     Integer FIdleTicks = 0;
     TTimer* FTimer;
+};
+
+// A window test on one monitor of 1920 x 1080 at 96 DPI whose dialogs run modally with steps played inside.
+class TModalTest : public TWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TWindowTest::SetUp();
+        Null->SetMonitors({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true, 96}});
+    }
+    void TearDown() override
+    {
+        PumpMessages();
+        TWindowTest::TearDown();
+    }
+    // Runs ACall, which shows a dialog modally, with the steps played inside the dialog's loop.
+    template <class F> auto RunModal(std::vector<TModalScript::TStep> ASteps, F&& ACall)
+    {
+        const std::unique_ptr<TModalScript> Script(TModalScript::Create(std::move(ASteps)));
+        auto Result = ACall();
+        ReleaseModifiers(Null);
+        EXPECT_TRUE(Script->Finished()) << "the dialog closed before the last step";
+        return Result;
+    }
+    // The modal form as a T, nullptr when none is open.
+    template <class T> static T* ModalDialog() { return dynamic_cast<T*>(TModalScript::ModalForm()); }
 };

@@ -1,7 +1,6 @@
 #include "ZOL.UI.Dialogs.Base.h"
 
 #include "TestModal.h"
-#include "TestWindows.h"
 
 #include <memory>
 
@@ -44,28 +43,22 @@ protected:
     }
 };
 
-class DialogBase : public TWindowTest
+class DialogBase : public TModalTest
 {
 protected:
     void SetUp() override
     {
-        TWindowTest::SetUp();
-        Null->SetMonitors({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true, 96}});
+        TModalTest::SetUp();
         Dialog.reset(TTestDialog::Create());
     }
     void TearDown() override
     {
         Dialog.reset();
-        PumpMessages();
-        TWindowTest::TearDown();
+        TModalTest::TearDown();
     }
     TModalResult Run(std::vector<TModalScript::TStep> ASteps)
     {
-        const std::unique_ptr<TModalScript> Script(TModalScript::Create(std::move(ASteps)));
-        const TModalResult Result = Dialog->ShowModal();
-        ReleaseModifiers(Null);
-        EXPECT_TRUE(Script->Finished()) << "the dialog closed before the last step";
-        return Result;
+        return RunModal(std::move(ASteps), [&] { return Dialog->ShowModal(); });
     }
     void ClickOn(TControl* AControl)
     {
@@ -113,8 +106,8 @@ TEST_F(DialogBase, OKFollowsCanApplyAndApplyAlsoTheModifiedFlag)
 
 TEST_F(DialogBase, EscapeWithAnyModifierCancels)
 {
-    EXPECT_EQ(Run({[&] { InjectKey(Null, VK_ESCAPE, {VK_LSHIFT}); }}), mrCancel);
-    EXPECT_EQ(Run({[&] { InjectKey(Null, VK_ESCAPE); }}), mrCancel);
+    EXPECT_EQ(Run({[&] { Inject(VK_ESCAPE, {VK_LSHIFT}); }}), mrCancel);
+    EXPECT_EQ(Run({[&] { Inject(VK_ESCAPE); }}), mrCancel);
     EXPECT_EQ(Dialog->Applied, 0);
 }
 
@@ -122,14 +115,14 @@ TEST_F(DialogBase, WhileCanApplyFailsNothingClosesTheDialogWithOK)
 {
     Dialog->Applicable = false;
     const TModalResult Result = Run({
-        [&] { InjectKey(Null, VK_RETURN); },
+        [&] { Inject(VK_RETURN); },
         [&] {
             ExpectOpen();
-            InjectKey(Null, VK_RETURN, {VK_LCONTROL});
+            Inject(VK_RETURN, {VK_LCONTROL});
         },
         [&] {
             ExpectOpen();
-            InjectKey(Null, VK_RETURN, {VK_LSHIFT});
+            Inject(VK_RETURN, {VK_LSHIFT});
         },
         [&] {
             ExpectOpen();
@@ -143,7 +136,7 @@ TEST_F(DialogBase, WhileCanApplyFailsNothingClosesTheDialogWithOK)
             ExpectOpen();
             EXPECT_EQ(Dialog->Applied, 0);
             Dialog->Applicable = true;
-            InjectKey(Null, VK_RETURN, {VK_LSHIFT});
+            Inject(VK_RETURN, {VK_LSHIFT});
         },
     });
     EXPECT_EQ(Result, mrOk);

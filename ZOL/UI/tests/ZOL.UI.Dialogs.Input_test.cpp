@@ -2,7 +2,6 @@
 
 #include "TestModal.h"
 #include "TestUtils.h"
-#include "TestWindows.h"
 #include "TestZOLControls.h"
 
 #include "ZOL.UI.Controls.ComboBox.h"
@@ -14,29 +13,10 @@
 
 namespace {
 
-class InputDialogs : public TWindowTest
+class InputDialogs : public TModalTest
 {
 protected:
-    void SetUp() override
-    {
-        TWindowTest::SetUp();
-        Null->SetMonitors({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true, 96}});
-    }
-    void TearDown() override
-    {
-        PumpMessages();
-        TWindowTest::TearDown();
-    }
-    // Runs ACall (which shows a dialog modally) with the steps played inside the dialog's loop.
-    template <class F> auto Run(std::vector<TModalScript::TStep> ASteps, F&& ACall)
-    {
-        const std::unique_ptr<TModalScript> Script(TModalScript::Create(std::move(ASteps)));
-        auto Result = ACall();
-        ReleaseModifiers(Null);
-        EXPECT_TRUE(Script->Finished()) << "the dialog closed before the last step";
-        return Result;
-    }
-    template <class T> static T* Dialog() { return dynamic_cast<T*>(TModalScript::ModalForm()); }
+    template <class T> static T* Dialog() { return ModalDialog<T>(); }
     void Type(const UnicodeString& AText) { Null->TypeText(AText); }
 };
 
@@ -66,19 +46,21 @@ TEST_F(InputDialogs, ThePairsStackAboveTheButtonsAtTheDialogWidth)
 TEST_F(InputDialogs, ExecuteReturnsTheTypedTextOnEnterAndNothingOnEscape)
 {
     UnicodeString Value = u"old";
-    const bool Accepted = Run({[&] {
-                                   EXPECT_EQ(Dialog<TZOLInputQueryDialog>()->Caption(), u"Rename");
-                                   EXPECT_EQ(Dialog<TZOLInputQueryDialog>()->Labels(0)->Caption(), u"Name:");
-                                   InjectKey(Null, VK_END);
-                                   Type(u"er");
-                               },
-                               [&] { InjectKey(Null, VK_RETURN); }},
-                              [&] { return TZOLInputQueryDialog::Execute(u"Rename", u"Name:", Value); });
+    const bool Accepted =
+        RunModal({[&] {
+                      EXPECT_EQ(Dialog<TZOLInputQueryDialog>()->Caption(), u"Rename");
+                      EXPECT_EQ(Dialog<TZOLInputQueryDialog>()->Labels(0)->Caption(), u"Name:");
+                      Inject(VK_END);
+                      Type(u"er");
+                  },
+                  [&] { Inject(VK_RETURN); }},
+                 [&] { return TZOLInputQueryDialog::Execute(u"Rename", u"Name:", Value); });
     EXPECT_TRUE(Accepted);
     EXPECT_EQ(Value, u"older");
 
-    const bool Cancelled = Run({[&] { Type(u"x"); }, [&] { InjectKey(Null, VK_ESCAPE); }},
-                               [&] { return TZOLInputQueryDialog::Execute(u"Rename", u"Name:", Value); });
+    const bool Cancelled = RunModal({[&] { Type(u"x"); }, [&] { Inject(VK_ESCAPE); }}, [&] {
+        return TZOLInputQueryDialog::Execute(u"Rename", u"Name:", Value);
+    });
     EXPECT_FALSE(Cancelled);
     EXPECT_EQ(Value, u"older");
 }
@@ -92,12 +74,12 @@ TEST_F(InputDialogs, ARejectedValueKeepsTheDialogOpenUntilItIsValid)
     };
     std::vector<Variant> Values{Variant(u"a"), Variant(u"")};
     const auto OK = [] { return Dialog<TZOLInputQueryDialog>()->ButtonOK(); };
-    const bool Accepted = Run(
+    const bool Accepted = RunModal(
         {[&] {
              EXPECT_FALSE(OK()->Enabled());
-             InjectKey(Null, VK_RETURN);
+             Inject(VK_RETURN);
          },
-         [&] { InjectKey(Null, VK_RETURN, {VK_LCONTROL}); },
+         [&] { Inject(VK_RETURN, {VK_LCONTROL}); },
          [&] {
              Null->Click(TMouseButton::mbLeft, OK()->ClientToScreen({10, 10}));
          },
@@ -108,7 +90,7 @@ TEST_F(InputDialogs, ARejectedValueKeepsTheDialogOpenUntilItIsValid)
          },
          [&] {
              EXPECT_TRUE(OK()->Enabled());
-             InjectKey(Null, VK_RETURN);
+             Inject(VK_RETURN);
          }},
         [&] {
             return TZOLInputQueryDialog::ExecuteEx(u"Pair", {u"First", u"Second"}, Values, nullptr, NotEmpty);
@@ -122,7 +104,7 @@ TEST_F(InputDialogs, ARejectedValueKeepsTheDialogOpenUntilItIsValid)
 TEST_F(InputDialogs, NumbersKeepTheirKindAndMismatchedArraysAreRefused)
 {
     std::vector<Variant> Values{Variant(Integer(-3)), Variant(2.5), Variant(u"x")};
-    const bool Accepted = Run(
+    const bool Accepted = RunModal(
         {[&] {
              auto* D = Dialog<TZOLInputQueryDialog>();
              using enum TZOLEditNumberOption;
@@ -131,7 +113,7 @@ TEST_F(InputDialogs, NumbersKeepTheirKindAndMismatchedArraysAreRefused)
              EXPECT_TRUE(D->Edits(2)->NumbersOnly().IsEmpty());
              D->Edits(0)->SetText(u"12");
          },
-         [&] { InjectKey(Null, VK_RETURN); }},
+         [&] { Inject(VK_RETURN); }},
         [&] {
             return TZOLInputQueryDialog::ExecuteEx(u"Numbers", {u"A", u"B", u"C"}, Values);
         });
@@ -155,35 +137,35 @@ TEST_F(InputDialogs, TheSelectDialogAnswersTheChosenItemAndNeedsOne)
         return TZOLSelectQueryDialog::Execute(u"Colour", u"Pick one:", Colours.get(), Index);
     };
     const auto OK = [] { return Dialog<TZOLSelectQueryDialog>()->ButtonOK(); };
-    const bool Chosen = Run({[&] {
-                                 auto* D = Dialog<TZOLSelectQueryDialog>();
-                                 EXPECT_EQ(D->ComboBox()->Mode(), TZOLComboBoxMode::cbmList);
-                                 EXPECT_EQ(D->ComboBox()->Items()->Count(), 3);
-                                 EXPECT_FALSE(OK()->Enabled()) << "nothing selected";
-                                 InjectKey(Null, VK_RETURN);
-                             },
-                             [&] {
-                                 ASSERT_NE(Dialog<TZOLSelectQueryDialog>(), nullptr) << "still open";
-                                 Dialog<TZOLSelectQueryDialog>()->ComboBox()->SetItemIndex(1);
-                             },
-                             [&] {
-                                 EXPECT_TRUE(OK()->Enabled());
-                                 InjectKey(Null, VK_DOWN);
-                             },
-                             [&] { InjectKey(Null, VK_RETURN); }},
-                            Select);
+    const bool Chosen = RunModal({[&] {
+                                      auto* D = Dialog<TZOLSelectQueryDialog>();
+                                      EXPECT_EQ(D->ComboBox()->Mode(), TZOLComboBoxMode::cbmList);
+                                      EXPECT_EQ(D->ComboBox()->Items()->Count(), 3);
+                                      EXPECT_FALSE(OK()->Enabled()) << "nothing selected";
+                                      Inject(VK_RETURN);
+                                  },
+                                  [&] {
+                                      ASSERT_NE(Dialog<TZOLSelectQueryDialog>(), nullptr) << "still open";
+                                      Dialog<TZOLSelectQueryDialog>()->ComboBox()->SetItemIndex(1);
+                                  },
+                                  [&] {
+                                      EXPECT_TRUE(OK()->Enabled());
+                                      Inject(VK_DOWN);
+                                  },
+                                  [&] { Inject(VK_RETURN); }},
+                                 Select);
     EXPECT_TRUE(Chosen);
     EXPECT_EQ(Index, 2);
 
     Colours->Clear();
-    const bool Empty = Run({[&] {
-                                EXPECT_FALSE(Dialog<TZOLSelectQueryDialog>()->ComboBox()->Enabled());
-                                EXPECT_FALSE(OK()->Enabled());
-                                // The focus is on Cancel, which plain Enter would click.
-                                InjectKey(Null, VK_RETURN, {VK_LCONTROL});
-                            },
-                            [&] { InjectKey(Null, VK_ESCAPE); }},
-                           Select);
+    const bool Empty = RunModal({[&] {
+                                     EXPECT_FALSE(Dialog<TZOLSelectQueryDialog>()->ComboBox()->Enabled());
+                                     EXPECT_FALSE(OK()->Enabled());
+                                     // The focus is on Cancel, which plain Enter would click.
+                                     Inject(VK_RETURN, {VK_LCONTROL});
+                                 },
+                                 [&] { Inject(VK_ESCAPE); }},
+                                Select);
     EXPECT_FALSE(Empty);
     EXPECT_EQ(Index, 2);
 }
@@ -193,32 +175,32 @@ TEST_F(InputDialogs, TheMemoDialogTakesLinesAndOpensAgainWithItsLastSize)
     UnicodeString Text = u"one";
     Integer Height = 0;
     const bool Accepted =
-        Run({[&] {
-                 auto* D = Dialog<TZOLMemoQueryDialog>();
-                 // 360 x 230 within the minimum window size (the null display draws no frame).
-                 EXPECT_EQ(D->ClientWidth(), 360);
-                 EXPECT_EQ(D->ClientHeight(), 240);
-                 Height = D->ClientHeight();
-                 EXPECT_EQ(D->Memo()->BoundsRect(), Rect(7, 7, 353, Height - 7 - 36));
-                 EXPECT_EQ(D->ButtonCancel()->BoundsRect().Bottom, Height - 7 - 36 + 10 + 25);
-                 InjectKey(Null, VK_END, {VK_LCONTROL});
-                 InjectKey(Null, VK_RETURN);
-                 Type(u"two");
-             },
-             [&] {
-                 Dialog<TZOLMemoQueryDialog>()->SetClientWidth(400);
-                 InjectKey(Null, VK_RETURN, {VK_LCONTROL});
-             }},
-            [&] { return TZOLMemoQueryDialog::Execute(u"Notes", Text); });
+        RunModal({[&] {
+                      auto* D = Dialog<TZOLMemoQueryDialog>();
+                      // 360 x 230 within the minimum window size (the null display draws no frame).
+                      EXPECT_EQ(D->ClientWidth(), 360);
+                      EXPECT_EQ(D->ClientHeight(), 240);
+                      Height = D->ClientHeight();
+                      EXPECT_EQ(D->Memo()->BoundsRect(), Rect(7, 7, 353, Height - 7 - 36));
+                      EXPECT_EQ(D->ButtonCancel()->BoundsRect().Bottom, Height - 7 - 36 + 10 + 25);
+                      Inject(VK_END, {VK_LCONTROL});
+                      Inject(VK_RETURN);
+                      Type(u"two");
+                  },
+                  [&] {
+                      Dialog<TZOLMemoQueryDialog>()->SetClientWidth(400);
+                      Inject(VK_RETURN, {VK_LCONTROL});
+                  }},
+                 [&] { return TZOLMemoQueryDialog::Execute(u"Notes", Text); });
     EXPECT_TRUE(Accepted);
     EXPECT_EQ(Text, u"one\r\ntwo");
 
-    const bool Again = Run({[&] {
-                               EXPECT_EQ(Dialog<TZOLMemoQueryDialog>()->ClientWidth(), 400);
-                               EXPECT_EQ(Dialog<TZOLMemoQueryDialog>()->ClientHeight(), Height);
-                               InjectKey(Null, VK_ESCAPE);
-                           }},
-                           [&] { return TZOLMemoQueryDialog::Execute(u"Notes", Text); });
+    const bool Again = RunModal({[&] {
+                                    EXPECT_EQ(Dialog<TZOLMemoQueryDialog>()->ClientWidth(), 400);
+                                    EXPECT_EQ(Dialog<TZOLMemoQueryDialog>()->ClientHeight(), Height);
+                                    Inject(VK_ESCAPE);
+                                }},
+                                [&] { return TZOLMemoQueryDialog::Execute(u"Notes", Text); });
     EXPECT_FALSE(Again);
     EXPECT_EQ(Text, u"one\r\ntwo");
 }

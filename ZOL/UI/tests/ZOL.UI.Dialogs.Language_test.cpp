@@ -1,7 +1,6 @@
 #include "ZOL.UI.Dialogs.Language.h"
 
 #include "TestModal.h"
-#include "TestWindows.h"
 #include "TestZOLControls.h"
 
 #include "ZOL.MUI.h"
@@ -21,13 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LanguageDialog : public TWindowTest
+class LanguageDialog : public TModalTest
 {
 protected:
     void SetUp() override
     {
-        TWindowTest::SetUp();
-        Null->SetMonitors({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true, 96}});
+        TModalTest::SetUp();
         std::string Template = (fs::temp_directory_path() / "ovix-langdlg-XXXXXX").string();
         ASSERT_NE(mkdtemp(Template.data()), nullptr);
         Folder = Template;
@@ -45,8 +43,7 @@ protected:
         LangFile()->Clear();
         std::error_code Error;
         fs::remove_all(Folder, Error);
-        PumpMessages();
-        TWindowTest::TearDown();
+        TModalTest::TearDown();
     }
     void Write(const std::string& AName, Integer ALangId, const UnicodeString& ATitle, bool AFlag)
     {
@@ -128,19 +125,14 @@ TEST_F(LanguageDialog, TheUsersLanguageIsPreselectedElseEnglishElseTheFirst)
 TEST_F(LanguageDialog, ExecuteLoadsTheChosenLanguageWhateverClosedTheDialog)
 {
     setenv("LANGUAGE", "de_DE", 1);
-    {
-        const std::unique_ptr<TModalScript> Script(TModalScript::Create(std::vector<TModalScript::TStep>{
-            [&] { InjectKey(Null, VK_DOWN); }, [&] { InjectKey(Null, VK_RETURN); }}));
+    const auto Execute = [] {
         TZOLLanguageDialog::Execute();
-        ReleaseModifiers(Null);
-    }
+        return true;
+    };
+    RunModal({[&] { Inject(VK_DOWN); }, [&] { Inject(VK_RETURN); }}, Execute);
     EXPECT_EQ(LangFile()->GetLangId(), 1036);
     EXPECT_EQ(LangFile()->GetShortFileName(), u"3.lng");
-    {
-        const std::unique_ptr<TModalScript> Script(
-            TModalScript::Create(std::vector<TModalScript::TStep>{[&] { InjectKey(Null, VK_ESCAPE); }}));
-        TZOLLanguageDialog::Execute();
-    }
+    RunModal({[&] { Inject(VK_ESCAPE); }}, Execute);
     EXPECT_EQ(LangFile()->GetLangId(), 1033);
 }
 

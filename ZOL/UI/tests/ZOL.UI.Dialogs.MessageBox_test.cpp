@@ -1,7 +1,6 @@
 #include "ZOL.UI.Dialogs.MessageBox.h"
 
 #include "TestModal.h"
-#include "TestWindows.h"
 #include "TestZOLControls.h"
 
 #include "ZOL.UI.Controls.Labels.h"
@@ -17,19 +16,13 @@
 
 namespace {
 
-class MessageBox : public TWindowTest
+class MessageBox : public TModalTest
 {
 protected:
-    void SetUp() override
-    {
-        TWindowTest::SetUp();
-        Null->SetMonitors({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true, 96}});
-    }
     void TearDown() override
     {
         Dialog.reset();
-        PumpMessages();
-        TWindowTest::TearDown();
+        TModalTest::TearDown();
     }
     TZOLMessageDialog* Make(const UnicodeString& AMessage, UINT AFlags, const UnicodeString& ACaption = {})
     {
@@ -51,10 +44,7 @@ protected:
     }
     Integer RunDialog(const UnicodeString& AMessage, UINT AFlags, TModalScript::TStep AStep)
     {
-        const std::unique_ptr<TModalScript> Script(TModalScript::Create(std::vector{std::move(AStep)}));
-        const Integer Result = ShowMessageDialog(nullptr, AMessage, {}, AFlags);
-        ReleaseModifiers(Null);
-        return Result;
+        return RunModal({std::move(AStep)}, [&] { return ShowMessageDialog(nullptr, AMessage, {}, AFlags); });
     }
 
     std::unique_ptr<TZOLMessageDialog> Dialog;
@@ -132,15 +122,15 @@ TEST_F(MessageBox, TheFlagsChooseButtonsDefaultCaptionAndType)
 TEST_F(MessageBox, KeysAndButtonsAnswerTheirResultsAndShowingRings)
 {
     const UINT Flags = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
-    EXPECT_EQ(RunDialog(u"Delete?", Flags, [&] { InjectKey(Null, VK_ESCAPE); }), mrCancel);
-    EXPECT_EQ(RunDialog(u"Delete?", Flags, [&] { InjectKey(Null, VK_RETURN); }), mrNo);
+    EXPECT_EQ(RunDialog(u"Delete?", Flags, [&] { Inject(VK_ESCAPE); }), mrCancel);
+    EXPECT_EQ(RunDialog(u"Delete?", Flags, [&] { Inject(VK_RETURN); }), mrNo);
     EXPECT_EQ(RunDialog(u"Delete?", Flags,
                         [&] {
-                            auto* D = dynamic_cast<TZOLMessageDialog*>(TModalScript::ModalForm());
+                            auto* D = ModalDialog<TZOLMessageDialog>();
                             Null->Click(TMouseButton::mbLeft, D->ButtonOK()->ClientToScreen({20, 10}));
                         }),
               mrYes);
-    EXPECT_EQ(RunDialog(u"Done.", 0, [&] { InjectKey(Null, VK_RETURN); }), mrOk);
+    EXPECT_EQ(RunDialog(u"Done.", 0, [&] { Inject(VK_RETURN); }), mrOk);
     EXPECT_EQ(Null->Bells, 4);
 }
 

@@ -1,6 +1,6 @@
 #include "ZOL.UI.Dialogs.Progress.h"
 
-#include "TestWindows.h"
+#include "TestModal.h"
 
 #include "ZOL.UI.AeroPeek.h"
 #include "ZOL.UI.Controls.Buttons.h"
@@ -17,13 +17,12 @@ struct TCancelLog
     void Cancel(TObject*) { ++Cancels; }
 };
 
-class ProgressDialog : public TWindowTest
+class ProgressDialog : public TModalTest
 {
 protected:
     void SetUp() override
     {
-        TWindowTest::SetUp();
-        Null->SetMonitors({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true, 96}});
+        TModalTest::SetUp();
         Dialog.reset(TZOLProgressDialog::Create(nullptr));
         Dialog->SetCaptionText(u"Building");
         Dialog->SetDefaultMessageText(u"Please wait...");
@@ -31,8 +30,7 @@ protected:
     void TearDown() override
     {
         Dialog.reset();
-        PumpMessages();
-        TWindowTest::TearDown();
+        TModalTest::TearDown();
     }
 
     std::unique_ptr<TZOLProgressDialog> Dialog;
