@@ -78,7 +78,7 @@ protected:
 
 private:
     [[nodiscard]] TZOLButton* NewButton(const UnicodeString& ACaption, TModalResult AResult);
-    // The client rectangle less the four Padding values as stored.
+    // The client rectangle less the padding at the dialog's DPI.
     [[nodiscard]] TRect ContentRect();
 
     TZOLButton* FButtonApply = nullptr;
