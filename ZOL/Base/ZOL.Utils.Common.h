@@ -94,6 +94,19 @@ template <typename T> void FreeMemAndNil(T*& P)
     std::free(Block);
 }
 
+// Holds a flag set for its lifetime.
+class TFlagScope
+{
+public:
+    explicit TFlagScope(bool& AFlag) : FFlag(AFlag) { FFlag = true; }
+    ~TFlagScope() { FFlag = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+};
+
 // Windows and other processes
 
 // The class name, at most 64 characters; empty when the window cannot be read.

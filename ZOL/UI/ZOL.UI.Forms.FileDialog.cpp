@@ -6,6 +6,8 @@
 #include "ZOL.UI.Controls.Labels.h"
 #include "ZOL.UI.Controls.TextEdit.h"
 #include "ZOL.UI.Controls.TreeList.h"
+#include "ZOL.UI.Dialogs.MessageBox.h"
+#include "ZOL.Utils.Common.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Shell.h"
 #include "ZOL.Utils.Strings.h"
@@ -52,52 +54,6 @@ void ForEachEntry(const UnicodeString& AFolder, bool AFiles, const UnicodeString
             if (AShowHidden || !(AInfo->FindData.Attributes & FILE_ATTRIBUTE_HIDDEN)) AProc(*AInfo);
         },
         false);
-}
-
-// Holds a flag set for its lifetime.
-class TFlagScope
-{
-public:
-    explicit TFlagScope(bool& AFlag) : FFlag(AFlag) { FFlag = true; }
-    ~TFlagScope() { FFlag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-};
-
-// A short question or message over AOwner; true for Yes (or OK).
-bool AskUser(TCustomForm* AOwner, const UnicodeString& AText, bool AQuestion)
-{
-    std::unique_ptr<TZOLForm> Form(TZOLForm::Create(AOwner, 0));
-    Form->SetCaption(AOwner->Caption());
-    Form->SetBorderStyle(TFormBorderStyle::bsDialog);
-    Form->SetPosition(TPosition::poOwnerFormCenter);
-    const Integer Dpi = Form->CurrentPPI();
-    const auto S = [Dpi](Integer AValue) { return zoScaleByDpi(AValue, Dpi); };
-    Form->SetClientWidth(S(380));
-    Form->SetClientHeight(S(120));
-    TZOLLabel* Text = TZOLLabel::Create(Form.get());
-    Text->Style()->SetWordWrap(true);
-    Text->SetBounds(S(12), S(12), S(356), S(60));
-    Text->SetCaption(AText);
-    Text->SetParent(Form.get());
-    const auto AddButton = [&](const char16_t* ACaption, TModalResult AResult, Integer ARight) {
-        TZOLButton* Button = TZOLButton::Create(Form.get());
-        Button->SetCaption(ACaption);
-        Button->SetModalResult(AResult);
-        Button->SetBounds(ARight - S(80), S(84), S(80), S(26));
-        Button->SetParent(Form.get());
-        return Button;
-    };
-    // The default button first: it has the focus.
-    TZOLButton* Default =
-        AddButton(AQuestion ? u"Yes" : u"OK", AQuestion ? mrYes : mrOk, S(AQuestion ? 280 : 368));
-    Default->SetDefault(true);
-    if (AQuestion) AddButton(u"No", mrNo, S(368))->SetCancel(true);
-    const TModalResult Result = Form->ShowModal();
-    return Result == mrYes || Result == mrOk;
 }
 
 } // namespace
@@ -465,17 +421,20 @@ bool TZOLFileDialogForm::CheckChosen(const std::vector<UnicodeString>& AFiles)
         const UnicodeString Folder = zoExtractFileDir(File);
         if ((FSetup.Save || Options.Contains(TZOLFileDialogOption::ofPathMustExist)) &&
             !zoDirectoryExists(Folder)) {
-            (void)AskUser(this, Format(SFolderNotFound, {Folder}), false);
+            (void)ShowMessageDialog(Handle(), Format(SFolderNotFound, {Folder}), Caption(),
+                                    MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
         if (zoDirectoryExists(File) ||
             (!FSetup.Save && Options.Contains(TZOLFileDialogOption::ofFileMustExist) &&
              !zoFileExists(File))) {
-            (void)AskUser(this, Format(SFileNotFound, {File}), false);
+            (void)ShowMessageDialog(Handle(), Format(SFileNotFound, {File}), Caption(),
+                                    MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
         if (FSetup.Save && Options.Contains(TZOLFileDialogOption::ofOverwritePrompt) && zoFileExists(File) &&
-            !AskUser(this, Format(SReplaceFile, {File}), true))
+            ShowMessageDialog(Handle(), Format(SReplaceFile, {File}), Caption(),
+                              MB_YESNO | MB_ICONEXCLAMATION) != mrYes)
             return false;
     }
     return true;

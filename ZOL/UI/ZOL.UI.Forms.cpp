@@ -11,6 +11,7 @@
 #include "ZOL.ObjectLinks.h"
 #include "ZOL.Threading.h"
 #include "ZOL.UI.Monitors.h"
+#include "ZOL.Utils.Common.h"
 
 #include <algorithm>
 
@@ -62,23 +63,6 @@ void TZOLLocalizableForm::WndProc(TMessage& AMessage)
 }
 
 // ---- TZOLPopupWindow ----
-
-namespace {
-
-// Holds a flag set for its lifetime.
-class TFlagScope
-{
-public:
-    explicit TFlagScope(bool& AFlag) : FFlag(AFlag) { FFlag = true; }
-    ~TFlagScope() { FFlag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-};
-
-} // namespace
 
 TZOLPopupWindow::TZOLPopupWindow(TComponent* AOwner) : TZOLBasicForm(AOwner)
 {
