@@ -56,7 +56,16 @@ TZOLAbstractDropDownEdit::TZOLAbstractDropDownEdit(TComponent* AOwner)
 {}
 
 TZOLAbstractDropDownEdit::TZOLAbstractDropDownEdit(TComponent* AOwner, const TParts& AParts)
-    : TZOLCustomTextEdit(AOwner, AParts, nullptr), FLastCloseTime(Ticks() - ReopenGuard)
+    : TZOLAbstractDropDownEdit(AOwner, AParts, nullptr)
+{}
+
+TZOLAbstractDropDownEdit::TZOLAbstractDropDownEdit(const TZOLInplaceInfo& AParams)
+    : TZOLAbstractDropDownEdit(AParams.Parent, TParts(), &AParams)
+{}
+
+TZOLAbstractDropDownEdit::TZOLAbstractDropDownEdit(TComponent* AOwner, const TParts& AParts,
+                                                   const TZOLInplaceInfo* AInplace)
+    : TZOLCustomTextEdit(AOwner, AParts, AInplace), FLastCloseTime(Ticks() - ReopenGuard)
 {
     RegisterSubClass(FDropDownButton,
                      TZOLButtonSubClass::Create(static_cast<IZOLControl*>(this), StyleButton()));

@@ -41,6 +41,8 @@ public:
 
 protected:
     TZOLAbstractDropDownEdit(TComponent* AOwner, const TParts& AParts);
+    // An in-place editor in AParams.Parent, at AParams.Bounds.
+    explicit TZOLAbstractDropDownEdit(const TZOLInplaceInfo& AParams);
 
     // A popup owned by the edit; nil refuses to open.
     [[nodiscard]] virtual TZOLPopupWindow* CreateDropDownWindow();
@@ -58,6 +60,8 @@ protected:
     void WMChar(TMessage& Message) override;
 
 private:
+    TZOLAbstractDropDownEdit(TComponent* AOwner, const TParts& AParts, const TZOLInplaceInfo* AInplace);
+
     void DropDownButtonClick(TObject*) { SetDroppedDown(true); }
     // The popup closed itself: its free runs later.
     void DropDownClosed(TObject*);
