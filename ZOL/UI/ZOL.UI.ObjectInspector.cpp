@@ -118,6 +118,12 @@ bool TZOLObjectInspectorExpressionEdit::TryTextToValue(const UnicodeString& ATex
     return true;
 }
 
+UnicodeString TZOLObjectInspectorExpressionEdit::GetValueAsText()
+{
+    const Variant V = Value();
+    return VarIsNull(V) ? Text() : ValueToText(V);
+}
+
 UnicodeString TZOLObjectInspectorExpressionEdit::ValueToText(const Variant& AValue)
 {
     if (VarType(AValue) == varDouble || VarType(AValue) == varSingle)
@@ -133,6 +139,8 @@ TZOLObjectInspectorSubClass::TZOLObjectInspectorSubClass(IZOLCompoundControlSubC
 
 TZOLObjectInspectorSubClass::~TZOLObjectInspectorSubClass()
 {
+    delete FStyleInplaceEditButton;
+    delete FStyleInplaceEdit;
     delete FStyleHatch;
     delete FExpandedNodes;
     delete FInspectorOptionsBehavior;
@@ -143,6 +151,8 @@ void TZOLObjectInspectorSubClass::AfterConstruction()
 {
     TZOLTreeListSubClass::AfterConstruction();
     FStyleHatch = TZOLStyleHatch::Create(nullptr);
+    FStyleInplaceEdit = TZOLStyleEdit::Create(this);
+    FStyleInplaceEditButton = TZOLStyleEditButton::Create(this);
     FInspectorOptionsBehavior = TZOLObjectInspectorOptionsBehavior::Create(this);
     FInspectorOptionsView = TZOLObjectInspectorOptionsView::Create(this, OptionsView()->Nodes());
     FExpandedNodes = TZOLObjectInspectorExpandedNodes::Create(this);
@@ -331,8 +341,21 @@ void TZOLObjectInspectorSubClass::PropertyChanged(TZOLPropertyEditor* AEditor)
     Changed(cccnContent);
 }
 
-void TZOLObjectInspectorSubClass::SetControlStyles(TZOLStyle* AStyle, TZOLStyleEdit* AStyleInplaceEdit)
+void TZOLObjectInspectorSubClass::SetTargetDPI(Integer Value)
 {
-    FStyle = AStyle;
-    FStyleInplaceEdit = AStyleInplaceEdit;
+    TZOLTreeListSubClass::SetTargetDPI(Value);
+    FStyleHatch->SetTargetDPI(Value);
+    FStyleInplaceEdit->SetTargetDPI(Value);
+    FStyleInplaceEditButton->SetTargetDPI(Value);
+}
+
+TZOLCompoundControlCustomViewInfo* TZOLObjectInspectorSubClass::CreateViewInfo()
+{
+    return TZOLObjectInspectorViewInfo::Create(this);
+}
+
+void TZOLObjectInspectorSubClass::DoSortReset()
+{
+    Repopulate();
+    TZOLTreeListSubClass::DoSortReset();
 }
