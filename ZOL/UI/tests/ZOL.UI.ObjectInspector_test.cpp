@@ -630,6 +630,27 @@ TEST_F(ObjectInspectorControl, AClickOnAValueOpensItsEditorAndReachesIt)
     EXPECT_TRUE(Edit->Focused());
 }
 
+TEST_F(ObjectInspectorControl, AValueListDropsDownAndAClickedItemIsApplied)
+{
+    Focus(u"Kind");
+    Press(VK_RETURN);
+    auto* Edit = dynamic_cast<TZOLObjectInspectorValueListEdit*>(Controller()->Edit());
+    ASSERT_NE(Edit, nullptr);
+    EXPECT_EQ(Edit->Items()->Count(), 3);
+    EXPECT_EQ(Edit->ItemIndex(), 0);
+    Press(VK_F4);
+    ASSERT_TRUE(Edit->DroppedDown());
+    auto* List = dynamic_cast<TZOLTreeList*>(Edit->DropDownWindow()->Controls(0));
+    ASSERT_NE(List, nullptr);
+    PumpMessages();
+    const TRect Item = List->SubClass()->Content()->RowCells()->Cells(2)->GetAbsoluteBounds();
+    ClickOnce(Null, List, Item.CenterPoint());
+    EXPECT_EQ(Object->FKind, TInspectedKind::ikGamma);
+    EXPECT_FALSE(Edit->DroppedDown());
+    EXPECT_EQ(Controller()->Edit(), Edit) << "a pick by the mouse keeps the editor";
+    EXPECT_EQ(Edit->Text(), u"ikGamma");
+}
+
 TEST_F(ObjectInspectorControl, TheDialogButtonOfTheSelectedRowRunsTheDialog)
 {
     TDialogEditor::Runs = 0;
