@@ -22,7 +22,9 @@ constexpr Integer VisibleListItems = 8;
 TZOLObjectInspectorValueListEdit::TZOLObjectInspectorValueListEdit(const TZOLInplaceInfo& AParams,
                                                                    TZOLStyleTreeList* AListStyle)
     : TZOLAbstractDropDownEdit(AParams), FItems(TZOLStringList::Create()), FListStyle(AListStyle)
-{}
+{
+    DropDownButton()->SetHasArrow(true);
+}
 
 TZOLObjectInspectorValueListEdit::~TZOLObjectInspectorValueListEdit()
 {
@@ -53,15 +55,17 @@ TZOLPopupWindow* TZOLObjectInspectorValueListEdit::CreateDropDownWindow()
     FList->SetStyle(FListStyle);
     FList->SetResourceCollection(ResourceCollection());
     FList->OptionsView()->Columns()->SetVisible(false);
+    FList->OptionsView()->Nodes()->SetGridLines({});
     FList->SetFocusOnClick(false);
     zoUpdating(*FList->SubClass(), [&] {
         for (Integer I = 0; I < FItems->Count(); ++I)
             FList->RootNode()->AddChildValues({FItems->GetString(I)});
     });
-    const Integer RowHeight = zoFontTextHeight(Font()) + 8;
-    FList->SetBounds(0, 0, Width(), std::min(FItems->Count(), VisibleListItems) * RowHeight + 4);
     FList->OnMouseUp = TMouseEvent(this, &TZOLObjectInspectorValueListEdit::ListMouseUp);
     FList->SetParent(Popup);
+    // The rows and the list's border of 2 pixels on each side.
+    const Integer Rows = std::min(FItems->Count(), VisibleListItems);
+    FList->SetBounds(0, 0, Width(), Rows * FList->SubClass()->RowHeight() + 4);
     if (const Integer Index = ItemIndex(); Index >= 0)
         FList->SetFocusedNode(FList->RootNode()->GetChild(Index));
     return Popup;
@@ -158,11 +162,8 @@ TComponent* TZOLObjectInspectorSubClass::DoEditCreate(const TZOLInplaceInfo& APa
         Edit = EditBox->CreateEditBox(AParams);
     else if (Supports(Editor, ValueList)) {
         TZOLObjectInspectorValueListEdit* List = TZOLObjectInspectorValueListEdit::Create(AParams, Style());
-        List->SetReadOnly(Editor->IsReadOnly());
+        PrepareTextEdit(List, Editor);
         List->SetDropDownAllowed(!Editor->IsReadOnly());
-        List->SetStyle(FStyleInplaceEdit);
-        List->SetStyleButton(FStyleInplaceEditButton);
-        List->SetResourceCollection(GetCollection());
         ValueList->GetValues(List->Items());
         Edit = List;
     } else
@@ -199,11 +200,16 @@ TComponent* TZOLObjectInspectorSubClass::CreateTextEdit(const TZOLInplaceInfo& A
                                    ? TZOLObjectInspectorExpressionEdit::Create(AParams)
                                    : static_cast<TZOLCustomTextEdit*>(TZOLEdit::Create(AParams));
     Edit->SetNumbersOnly(OwnText ? TZOLEditNumberOptions() : Numbers);
-    Edit->SetReadOnly(AEditor->IsReadOnly());
-    Edit->SetStyle(FStyleInplaceEdit);
-    Edit->SetStyleButton(FStyleInplaceEditButton);
-    Edit->SetResourceCollection(GetCollection());
+    PrepareTextEdit(Edit, AEditor);
     return Edit;
+}
+
+void TZOLObjectInspectorSubClass::PrepareTextEdit(TZOLCustomTextEdit* AEdit, TZOLPropertyEditor* AEditor)
+{
+    AEdit->SetReadOnly(AEditor->IsReadOnly());
+    AEdit->SetStyle(FStyleInplaceEdit);
+    AEdit->SetStyleButton(FStyleInplaceEditButton);
+    AEdit->SetResourceCollection(GetCollection());
 }
 
 void TZOLObjectInspectorSubClass::AddDialogButton(TComponent* AEdit, TZOLPropertyEditor* AEditor)

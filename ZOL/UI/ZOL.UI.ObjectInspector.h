@@ -361,6 +361,8 @@ protected:
 
 private:
     [[nodiscard]] TComponent* CreateTextEdit(const TZOLInplaceInfo& AParams, TZOLPropertyEditor* AEditor);
+    // Read-only with the property, in the in-place styles and the host's resources.
+    void PrepareTextEdit(TZOLCustomTextEdit* AEdit, TZOLPropertyEditor* AEditor);
     void AddDialogButton(TComponent* AEdit, TZOLPropertyEditor* AEditor);
     // Opens the value cell of ANode for editing.
     void EditValue(TZOLTreeListNode* ANode);

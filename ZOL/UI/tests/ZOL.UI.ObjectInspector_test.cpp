@@ -643,6 +643,7 @@ TEST_F(ObjectInspectorControl, AValueListDropsDownAndAClickedItemIsApplied)
     auto* List = dynamic_cast<TZOLTreeList*>(Edit->DropDownWindow()->Controls(0));
     ASSERT_NE(List, nullptr);
     PumpMessages();
+    WriteControlPng("ObjectInspectorValueList", Null, Inspector);
     const TRect Item = List->SubClass()->Content()->RowCells()->Cells(2)->GetAbsoluteBounds();
     ClickOnce(Null, List, Item.CenterPoint());
     EXPECT_EQ(Object->FKind, TInspectedKind::ikGamma);
