@@ -20,8 +20,10 @@ constexpr Integer VisibleListItems = 8;
 // ---- TZOLObjectInspectorValueListEdit ----
 
 TZOLObjectInspectorValueListEdit::TZOLObjectInspectorValueListEdit(const TZOLInplaceInfo& AParams,
-                                                                   TZOLStyleTreeList* AListStyle)
-    : TZOLAbstractDropDownEdit(AParams), FItems(TZOLStringList::Create()), FListStyle(AListStyle)
+                                                                   TZOLStyleTreeList* AListStyle,
+                                                                   TZOLStyleScrollBox* AListScrollBox)
+    : TZOLAbstractDropDownEdit(AParams), FItems(TZOLStringList::Create()), FListStyle(AListStyle),
+      FListScrollBox(AListScrollBox)
 {
     DropDownButton()->SetHasArrow(true);
 }
@@ -53,6 +55,7 @@ TZOLPopupWindow* TZOLObjectInspectorValueListEdit::CreateDropDownWindow()
     FList = TZOLTreeList::Create(Popup);
     FList->FreeNotification(this);
     FList->SetStyle(FListStyle);
+    FList->SetStyleScrollBox(FListScrollBox);
     FList->SetResourceCollection(ResourceCollection());
     FList->OptionsView()->Columns()->SetVisible(false);
     FList->OptionsView()->Nodes()->SetGridLines({});
@@ -161,7 +164,8 @@ TComponent* TZOLObjectInspectorSubClass::DoEditCreate(const TZOLInplaceInfo& APa
     if (Supports(Editor, EditBox))
         Edit = EditBox->CreateEditBox(AParams);
     else if (Supports(Editor, ValueList)) {
-        TZOLObjectInspectorValueListEdit* List = TZOLObjectInspectorValueListEdit::Create(AParams, Style());
+        TZOLObjectInspectorValueListEdit* List =
+            TZOLObjectInspectorValueListEdit::Create(AParams, Style(), StyleScrollBox());
         PrepareTextEdit(List, Editor);
         List->SetDropDownAllowed(!Editor->IsReadOnly());
         ValueList->GetValues(List->Items());

@@ -150,8 +150,9 @@ class TZOLObjectInspectorValueListEdit : public TZOLAbstractDropDownEdit
 {
     RTL_CLASS(TZOLObjectInspectorValueListEdit, TZOLAbstractDropDownEdit)
 public:
-    // AListStyle: the look of the drop-down list. The items' objects are not owned.
-    TZOLObjectInspectorValueListEdit(const TZOLInplaceInfo& AParams, TZOLStyleTreeList* AListStyle);
+    // The drop-down list takes the two styles' values. The items' objects are not owned.
+    TZOLObjectInspectorValueListEdit(const TZOLInplaceInfo& AParams, TZOLStyleTreeList* AListStyle,
+                                     TZOLStyleScrollBox* AListScrollBox);
     ~TZOLObjectInspectorValueListEdit() override;
 
     [[nodiscard]] TZOLStringList* Items() const { return FItems; }
@@ -173,6 +174,7 @@ private:
 
     TZOLStringList* FItems;
     TZOLStyleTreeList* FListStyle;
+    TZOLStyleScrollBox* FListScrollBox;
     TZOLTreeList* FList = nullptr;
 };
 
