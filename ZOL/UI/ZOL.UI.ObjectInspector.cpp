@@ -158,6 +158,8 @@ void TZOLObjectInspectorSubClass::AfterConstruction()
     FExpandedNodes = TZOLObjectInspectorExpandedNodes::Create(this);
     OptionsBehavior()->SetCellHints(true);
     OptionsBehavior()->SetEditing(true);
+    // A few hundred rows sort faster than worker threads wake up.
+    OptionsBehavior()->SetSortingUseMultithreading(false);
     OptionsView()->Columns()->SetAutoWidth(true);
     OnGetNodeGroup = TZOLTreeListGetNodeGroupEvent(this, &TZOLObjectInspectorSubClass::GetNodeGroup);
     Columns()->Add(UnicodeString());
