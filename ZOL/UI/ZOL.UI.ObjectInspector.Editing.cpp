@@ -211,8 +211,8 @@ TComponent* TZOLObjectInspectorSubClass::CreateTextEdit(const TZOLInplaceInfo& A
 void TZOLObjectInspectorSubClass::PrepareTextEdit(TZOLCustomTextEdit* AEdit, TZOLPropertyEditor* AEditor)
 {
     AEdit->SetReadOnly(AEditor->IsReadOnly());
-    AEdit->SetStyle(FStyleInplaceEdit);
-    AEdit->SetStyleButton(FStyleInplaceEditButton);
+    AEdit->SetStyle(StyleInplaceEdit());
+    AEdit->SetStyleButton(StyleInplaceEditButton());
     AEdit->SetResourceCollection(GetCollection());
 }
 

@@ -139,8 +139,6 @@ TZOLObjectInspectorSubClass::TZOLObjectInspectorSubClass(IZOLCompoundControlSubC
 
 TZOLObjectInspectorSubClass::~TZOLObjectInspectorSubClass()
 {
-    delete FStyleInplaceEditButton;
-    delete FStyleInplaceEdit;
     delete FStyleHatch;
     delete FExpandedNodes;
     delete FInspectorOptionsBehavior;
@@ -151,8 +149,6 @@ void TZOLObjectInspectorSubClass::AfterConstruction()
 {
     TZOLTreeListSubClass::AfterConstruction();
     FStyleHatch = TZOLStyleHatch::Create(nullptr);
-    FStyleInplaceEdit = TZOLStyleEdit::Create(this);
-    FStyleInplaceEditButton = TZOLStyleEditButton::Create(this);
     FInspectorOptionsBehavior = TZOLObjectInspectorOptionsBehavior::Create(this);
     FInspectorOptionsView = TZOLObjectInspectorOptionsView::Create(this, OptionsView()->Nodes());
     FExpandedNodes = TZOLObjectInspectorExpandedNodes::Create(this);
@@ -347,8 +343,6 @@ void TZOLObjectInspectorSubClass::SetTargetDPI(Integer Value)
 {
     TZOLTreeListSubClass::SetTargetDPI(Value);
     FStyleHatch->SetTargetDPI(Value);
-    FStyleInplaceEdit->SetTargetDPI(Value);
-    FStyleInplaceEditButton->SetTargetDPI(Value);
 }
 
 TZOLCompoundControlCustomViewInfo* TZOLObjectInspectorSubClass::CreateViewInfo()

@@ -316,14 +316,10 @@ public:
     // Fires OnPropertyChanged, then repaints.
     void PropertyChanged(TZOLPropertyEditor* AEditor) override;
 
-    // Styles of the in-place editors
-    [[nodiscard]] TZOLStyleEdit* StyleInplaceEdit() const { return FStyleInplaceEdit; }
-    [[nodiscard]] TZOLStyleEditButton* StyleInplaceEditButton() const { return FStyleInplaceEditButton; }
-
     // IZOLObjectInspectorStyleSet
     [[nodiscard]] TZOLCustomResourceCollection* GetResourceCollection() override { return GetCollection(); }
     [[nodiscard]] TZOLStyle* GetStyle() override { return Style(); }
-    [[nodiscard]] TZOLStyleEdit* GetStyleInplaceEdit() override { return FStyleInplaceEdit; }
+    [[nodiscard]] TZOLStyleEdit* GetStyleInplaceEdit() override { return StyleInplaceEdit(); }
     [[nodiscard]] TZOLStyleHatch* GetStyleHatch() override { return FStyleHatch; }
     void GetRowColors(bool AOdd, TAlphaColor& ABackground, TAlphaColor& AText,
                       TZOLTreeListNode* ANode) override;
@@ -382,8 +378,6 @@ private:
     TZOLObjectInspectorOptionsView* FInspectorOptionsView = nullptr;
     UnicodeString FSearchString;
     TZOLStyleHatch* FStyleHatch = nullptr;
-    TZOLStyleEdit* FStyleInplaceEdit = nullptr;
-    TZOLStyleEditButton* FStyleInplaceEditButton = nullptr;
     bool FDestroying = false;
 };
 
@@ -449,12 +443,15 @@ public:
     [[nodiscard]] TZOLStyleHatch* StyleHatch() const { return SubClass()->StyleHatch(); }
     void SetStyleHatch(TZOLStyleHatch* Value) { StyleHatch()->Assign(Value); }
     [[nodiscard]] TZOLStyleEdit* StyleInplaceEdit() const { return SubClass()->StyleInplaceEdit(); }
-    void SetStyleInplaceEdit(TZOLStyleEdit* Value) { StyleInplaceEdit()->Assign(Value); }
+    void SetStyleInplaceEdit(TZOLStyleEdit* Value) { SubClass()->SetStyleInplaceEdit(Value); }
     [[nodiscard]] TZOLStyleEditButton* StyleInplaceEditButton() const
     {
         return SubClass()->StyleInplaceEditButton();
     }
-    void SetStyleInplaceEditButton(TZOLStyleEditButton* Value) { StyleInplaceEditButton()->Assign(Value); }
+    void SetStyleInplaceEditButton(TZOLStyleEditButton* Value)
+    {
+        SubClass()->SetStyleInplaceEditButton(Value);
+    }
     [[nodiscard]] TZOLStyleScrollBox* StyleScrollBox() const { return FTreeList->StyleScrollBox(); }
     void SetStyleScrollBox(TZOLStyleScrollBox* Value) { FTreeList->SetStyleScrollBox(Value); }
     [[nodiscard]] TZOLStyleEdit* StyleSearchEdit() const { return FSearchEdit->Style(); }

@@ -32,7 +32,7 @@ RTL_REGISTER_CLASS(TOtherInspected);
 
 namespace {
 
-class ObjectInspectorTest : public TEngineTest<TZOLObjectInspectorSubClass>
+class ObjectInspectorTest : public TEngineTest<TZOLObjectInspectorSubClass>, protected TLambdaEvents
 {
 protected:
     void SetUp() override
@@ -40,19 +40,6 @@ protected:
         TEngineTest::SetUp();
         Object = TInspected::Create(Form.get());
         Object->SetName(u"Object");
-    }
-    void TearDown() override
-    {
-        TEngineTest::TearDown();
-        for (TObject* Sink : FSinks)
-            delete Sink;
-    }
-    template <class TEvent, class F> TEvent On(F&& AFunction)
-    {
-        using Sig = typename TEventSignature<TEvent>::Type;
-        auto* Sink = TLambdaSink<Sig>::Create(std::function<Sig>(std::forward<F>(AFunction)));
-        FSinks.push_back(Sink);
-        return TEvent(Sink, &TLambdaSink<Sig>::Call);
     }
     // The captions of ANode's children (the top-level rows without one), each followed by its own
     // children in parentheses when it has any.
@@ -77,9 +64,6 @@ protected:
 
     std::unique_ptr<TComponent> Form{TComponent::Create(nullptr)};
     TInspected* Object = nullptr;
-
-private:
-    std::vector<TObject*> FSinks;
 };
 
 TEST_F(ObjectInspectorTest, RowsForThePublishedPropertiesOfEveryShownKind)
@@ -399,7 +383,7 @@ namespace {
 
 // An inspector of 300 x 820 on a form, an edit after it, inspecting an object of every kind with a
 // named component to link to.
-class ObjectInspectorControl : public TWindowTest
+class ObjectInspectorControl : public TWindowTest, protected TLambdaEvents
 {
 protected:
     void SetUp() override
@@ -685,12 +669,7 @@ TEST_F(ObjectInspectorControl, TheSearchBoxFiltersAndF3TakesTheFocusThere)
 {
     Inspector->SetSearchBox(true);
     std::vector<Word> Keys;
-    struct TKeys
-    {
-        std::vector<Word>* Seen;
-        void Down(TObject*, Word& Key, TShiftState) { Seen->push_back(Key); }
-    } Sink{&Keys};
-    Inspector->OnKeyDown = TKeyEvent(&Sink, &TKeys::Down);
+    Inspector->OnKeyDown = On<TKeyEvent>([&](TObject*, Word& Key, TShiftState) { Keys.push_back(Key); });
     PumpMessages();
     Press(VK_F3);
     EXPECT_TRUE(Inspector->SearchEdit()->Focused());
