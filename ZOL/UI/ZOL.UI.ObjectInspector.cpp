@@ -118,6 +118,12 @@ bool TZOLObjectInspectorExpressionEdit::TryTextToValue(const UnicodeString& ATex
     return true;
 }
 
+UnicodeString TZOLObjectInspectorExpressionEdit::GetValueAsText()
+{
+    const Variant V = Value();
+    return VarIsNull(V) ? Text() : ValueToText(V);
+}
+
 UnicodeString TZOLObjectInspectorExpressionEdit::ValueToText(const Variant& AValue)
 {
     if (VarType(AValue) == varDouble || VarType(AValue) == varSingle)
@@ -148,6 +154,8 @@ void TZOLObjectInspectorSubClass::AfterConstruction()
     FExpandedNodes = TZOLObjectInspectorExpandedNodes::Create(this);
     OptionsBehavior()->SetCellHints(true);
     OptionsBehavior()->SetEditing(true);
+    // A few hundred rows sort faster than worker threads wake up.
+    OptionsBehavior()->SetSortingUseMultithreading(false);
     OptionsView()->Columns()->SetAutoWidth(true);
     OnGetNodeGroup = TZOLTreeListGetNodeGroupEvent(this, &TZOLObjectInspectorSubClass::GetNodeGroup);
     Columns()->Add(UnicodeString());
@@ -331,8 +339,19 @@ void TZOLObjectInspectorSubClass::PropertyChanged(TZOLPropertyEditor* AEditor)
     Changed(cccnContent);
 }
 
-void TZOLObjectInspectorSubClass::SetControlStyles(TZOLStyle* AStyle, TZOLStyleEdit* AStyleInplaceEdit)
+void TZOLObjectInspectorSubClass::SetTargetDPI(Integer Value)
 {
-    FStyle = AStyle;
-    FStyleInplaceEdit = AStyleInplaceEdit;
+    TZOLTreeListSubClass::SetTargetDPI(Value);
+    FStyleHatch->SetTargetDPI(Value);
+}
+
+TZOLCompoundControlCustomViewInfo* TZOLObjectInspectorSubClass::CreateViewInfo()
+{
+    return TZOLObjectInspectorViewInfo::Create(this);
+}
+
+void TZOLObjectInspectorSubClass::DoSortReset()
+{
+    Repopulate();
+    TZOLTreeListSubClass::DoSortReset();
 }

@@ -10,16 +10,28 @@
 // OnPropertyGetGroupName gives. Which rows are expanded is remembered per class of inspected object and
 // written only when the inspected object changes, so every object of one class opens with the same rows
 // expanded. The engine is the editors' owner: it asks OnPropertyChanging before and reports
-// OnPropertyChanged after every change. GUI thread only.
+// OnPropertyChanged after every change.
+//
+// Values are edited in place in the value column, with the editor the property editor's capabilities
+// call for (its own, a value list, or a text edit by the property's kind); each value the editor reports
+// is written at once. TZOLObjectInspector is the control forms place: a search box over the tree list
+// control that hosts the engine. GUI thread only.
 
+#include "ZOL.UI.Controls.DropDown.h"
 #include "ZOL.UI.Controls.TextEdit.h"
+#include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.PropertyEditors.h"
-#include "ZOL.UI.TreeList.h"
+#include "ZOL.UI.TreeList.Editing.h"
+#include "ZOL.UI.TreeList.ViewInfo.h"
 
 #include "ZOL.Generics.Dictionary.h"
 
 class TZOLObjectInspectorSubClass;
+class TZOLPopupWindow;
 class TZOLSearchString;
+
+// The hit flag of a row's "…" button, beside the tree list's own.
+inline constexpr Integer oihtButton = 9;
 
 // ---- Rows ----
 
@@ -36,6 +48,11 @@ public:
     void SetEditor(std::unique_ptr<TZOLPropertyEditor> AEditor) { FEditor = std::move(AEditor); }
 
     [[nodiscard]] UnicodeString GetValue(Integer AIndex) const override;
+    // Nil with an editor: the values are computed.
+    [[nodiscard]] const UnicodeString* PeekValue(Integer AIndex) const override
+    {
+        return FEditor ? nullptr : TZOLTreeListStringNode::PeekValue(AIndex);
+    }
     [[nodiscard]] Integer GetValuesCount() const override;
     // Value 1 goes to the editor's SetValueText, which may raise its conversion error.
     void SetValue(Integer AIndex, const UnicodeString& AValue) override;
@@ -114,11 +131,123 @@ class TZOLObjectInspectorExpressionEdit : public TZOLEdit
 public:
     using TZOLEdit::TZOLEdit;
 
+    // The value in the invariant format; a text that is no number as it stands, so that the property's
+    // conversion error names it.
+    [[nodiscard]] UnicodeString GetValueAsText() override;
+
 protected:
     void ValidateInput(UnicodeString&, const UnicodeString&, const UnicodeString&, bool&) override {}
     // False for an expression that does not compile or evaluate.
     [[nodiscard]] bool TryTextToValue(const UnicodeString& AText, Variant& AValue) override;
     [[nodiscard]] UnicodeString ValueToText(const Variant& AValue) override;
+};
+
+// ---- Value list edit ----
+
+// The in-place editor of properties with a list of values: the value's text, the list in a drop-down
+// (F4 or Alt+Down opens it, a click picks an item and applies it), Up and Down step through the list.
+class TZOLObjectInspectorValueListEdit : public TZOLAbstractDropDownEdit
+{
+    RTL_CLASS(TZOLObjectInspectorValueListEdit, TZOLAbstractDropDownEdit)
+public:
+    // The drop-down list takes the two styles' values. The items' objects are not owned.
+    TZOLObjectInspectorValueListEdit(const TZOLInplaceInfo& AParams, TZOLStyleTreeList* AListStyle,
+                                     TZOLStyleScrollBox* AListScrollBox);
+    ~TZOLObjectInspectorValueListEdit() override;
+
+    [[nodiscard]] TZOLStringList* Items() const { return FItems; }
+    // -1 when the text is not among the items.
+    [[nodiscard]] Integer ItemIndex() const;
+    void SetItemIndex(Integer Value);
+
+    [[nodiscard]] UnicodeString GetValueAsText() override { return Text(); }
+    void SetValueAsText(const UnicodeString& Value) override { SetTextCore(Value); }
+
+protected:
+    // The items in a list as wide as the edit.
+    [[nodiscard]] TZOLPopupWindow* CreateDropDownWindow() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+
+private:
+    void ListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+
+    TZOLStringList* FItems;
+    TZOLStyleTreeList* FListStyle;
+    TZOLStyleScrollBox* FListScrollBox;
+    TZOLTreeList* FList = nullptr;
+};
+
+// ---- Editing ----
+
+// Writes each value the in-place editor reports to its row at once, without the tree list's editing
+// events, and shows it as the property now holds it. The editor stays open after a report by the mouse
+// while the inspector keeps the focus (a check box toggled in place); a key or the focus leaving closes it.
+class TZOLObjectInspectorEditingController : public TZOLTreeListEditingController
+{
+    RTL_CLASS(TZOLObjectInspectorEditingController, TZOLTreeListEditingController)
+public:
+    using TZOLTreeListEditingController::TZOLTreeListEditingController;
+
+    // A value that does not convert raises the property's conversion error; the object keeps its value
+    // and the editor stays open.
+    void Apply(TComponent* AEditor) override;
+    void EditKeyDown(TComponent* AEditor, Word& AKey, TShiftState AShift) override;
+
+private:
+    bool FKeyPressed = false;
+};
+
+// ---- View infos ----
+
+// A row with the "…" button of a dialog at the right end of its value cell, the value drawn by the
+// editor when it draws its own, and no value under an open in-place editor.
+class TZOLObjectInspectorNodeViewInfo : public TZOLTreeListNodeViewInfo
+{
+    RTL_CLASS(TZOLObjectInspectorNodeViewInfo, TZOLTreeListNodeViewInfo)
+public:
+    using TZOLTreeListNodeViewInfo::TZOLTreeListNodeViewInfo;
+
+    // Row coordinates; the square at the right end of the last cell, less a pixel on each side.
+    [[nodiscard]] const TRect& ButtonRect() const { return FButtonRect; }
+    // The row is selected and its editor has a dialog.
+    [[nodiscard]] bool HasButton() const;
+
+    void Calculate(Integer AWidth, Integer AHeight) override;
+    void CalculateHitTest(TPoint P, const TRect& Bounds, TZOLHitTestInfo* HitTest) override;
+    // The last cell's text keeps clear of the button.
+    [[nodiscard]] TRect GetCellTextBounds(TZOLTreeListColumnViewInfo* AColumn) const override;
+
+protected:
+    void DoDraw(TCanvas* Canvas) override;
+    void DrawCellContent(TCanvas* Canvas, const TRect& R, TZOLTreeListColumnViewInfo* AColumn) override;
+
+private:
+    [[nodiscard]] TZOLObjectInspectorSubClass* Inspector() const;
+    [[nodiscard]] TZOLPropertyEditor* Editor() const;
+    [[nodiscard]] bool IsLastCell(TZOLTreeListColumnViewInfo* AColumn) const;
+
+    TRect FButtonRect;
+};
+
+class TZOLObjectInspectorContentViewInfo : public TZOLTreeListContentViewInfo
+{
+    RTL_CLASS(TZOLObjectInspectorContentViewInfo, TZOLTreeListContentViewInfo)
+public:
+    using TZOLTreeListContentViewInfo::TZOLTreeListContentViewInfo;
+
+protected:
+    [[nodiscard]] TZOLTreeListNodeViewInfo* CreateNodeViewInfo() override;
+};
+
+class TZOLObjectInspectorViewInfo : public TZOLTreeListViewInfo
+{
+    RTL_CLASS(TZOLObjectInspectorViewInfo, TZOLTreeListViewInfo)
+public:
+    using TZOLTreeListViewInfo::TZOLTreeListViewInfo;
+
+protected:
+    [[nodiscard]] TZOLTreeListContentViewInfo* CreateContent() override;
 };
 
 // ---- Engine ----
@@ -159,6 +288,11 @@ public:
     [[nodiscard]] UnicodeString GetPropertyPath(TZOLTreeListNode* ANode);
     // Runs the editor's dialog when it has one.
     void ShowDialog(TZOLTreeListNode* ANode);
+    // Commits a modified editor, then focuses the row after (or before) the focused one and opens its
+    // value for editing; false when there is no such row.
+    bool FocusNextProperty(bool AForward);
+    // The row's property is greyed: read-only, or never stored while the view option asks for it.
+    [[nodiscard]] bool IsGreyed(TZOLTreeListNode* ANode) const;
 
     // Filter: every word of the text must occur in a row's caption or value
     [[nodiscard]] const UnicodeString& SearchString() const { return FSearchString; }
@@ -182,13 +316,14 @@ public:
     // Fires OnPropertyChanged, then repaints.
     void PropertyChanged(TZOLPropertyEditor* AEditor) override;
 
-    // IZOLObjectInspectorStyleSet. The tree-list and in-place edit styles belong to the window control,
-    // which hands them to the engine; nil until it does.
+    // IZOLObjectInspectorStyleSet
     [[nodiscard]] TZOLCustomResourceCollection* GetResourceCollection() override { return GetCollection(); }
-    [[nodiscard]] TZOLStyle* GetStyle() override { return FStyle; }
-    [[nodiscard]] TZOLStyleEdit* GetStyleInplaceEdit() override { return FStyleInplaceEdit; }
+    [[nodiscard]] TZOLStyle* GetStyle() override { return Style(); }
+    [[nodiscard]] TZOLStyleEdit* GetStyleInplaceEdit() override { return StyleInplaceEdit(); }
     [[nodiscard]] TZOLStyleHatch* GetStyleHatch() override { return FStyleHatch; }
-    void SetControlStyles(TZOLStyle* AStyle, TZOLStyleEdit* AStyleInplaceEdit);
+    void GetRowColors(bool AOdd, TAlphaColor& ABackground, TAlphaColor& AText,
+                      TZOLTreeListNode* ANode) override;
+    void SetTargetDPI(Integer Value) override;
 
     // Events (the sender is the engine)
     TNotifyEvent OnPopulated;
@@ -201,6 +336,18 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    [[nodiscard]] TZOLCompoundControlCustomViewInfo* CreateViewInfo() override;
+    [[nodiscard]] TZOLTreeListEditingController* CreateEditingController() override;
+    // Only the value cell of the focused row, by the editor's capabilities: its own editor, a value
+    // list, or a text edit for numbers, texts and Variants (free text for editors of their own).
+    [[nodiscard]] TComponent* DoEditCreate(const TZOLInplaceInfo& AParams) override;
+    // Rebuilds the rows in declaration order before the event.
+    void DoSortReset() override;
+    // Enter opens the value for editing, else the dialog.
+    void ProcessKeyDown(Word& AKey, TShiftState AShift) override;
+    // A click on a row opens the value for editing and hands the click on to the editor; the "…"
+    // button runs the dialog.
+    void ProcessNodeClick(TShiftState AShift, TZOLTreeListNode* ANode) override;
 
     // The published properties of AObject, in their declaration order, under AParent.
     virtual void LoadProperties(TObject* AObject, TZOLTreeListNode* AParent);
@@ -211,6 +358,15 @@ protected:
     virtual void DoPopulated();
 
 private:
+    [[nodiscard]] TComponent* CreateTextEdit(const TZOLInplaceInfo& AParams, TZOLPropertyEditor* AEditor);
+    // Read-only with the property, in the in-place styles and the host's resources.
+    void PrepareTextEdit(TZOLCustomTextEdit* AEdit, TZOLPropertyEditor* AEditor);
+    void AddDialogButton(TComponent* AEdit, TZOLPropertyEditor* AEditor);
+    // Opens the value cell of ANode for editing.
+    void EditValue(TZOLTreeListNode* ANode);
+    void DialogButtonClick(TObject* Sender);
+    // The press and release of the click that opened the editor, posted to it.
+    void PassClickToEditor(TShiftState AShift);
     void FilterChildren(TZOLTreeListNode* AParent, TZOLSearchString* ASearch);
     // The tree list's group-name request, answered by OnPropertyGetGroupName.
     void GetNodeGroup(TObject* Sender, TZOLTreeListNode* ANode, UnicodeString& AGroupName);
@@ -222,7 +378,145 @@ private:
     TZOLObjectInspectorOptionsView* FInspectorOptionsView = nullptr;
     UnicodeString FSearchString;
     TZOLStyleHatch* FStyleHatch = nullptr;
-    TZOLStyle* FStyle = nullptr;
-    TZOLStyleEdit* FStyleInplaceEdit = nullptr;
     bool FDestroying = false;
+};
+
+// ---- Controls ----
+
+// The tree list of the inspector: its engine is a TZOLObjectInspectorSubClass.
+class TZOLObjectInspectorControl : public TZOLCustomTreeList
+{
+    RTL_CLASS(TZOLObjectInspectorControl, TZOLCustomTreeList)
+public:
+    using TZOLCustomTreeList::TZOLCustomTreeList;
+
+    [[nodiscard]] TZOLObjectInspectorSubClass* SubClass() const
+    {
+        return static_cast<TZOLObjectInspectorSubClass*>(TZOLCustomTreeList::SubClass());
+    }
+
+protected:
+    [[nodiscard]] TZOLCompoundControlSubClass* CreateSubClass() override;
+};
+
+// A search box over the inspector's tree. Tab and Shift+Tab in the tree move from value to value and
+// leave the inspector past the last (or first) row; F3 goes to the search box while it is shown. The
+// inspector's OnKeyDown hears every key of the tree list's key handler.
+class TZOLObjectInspector : public TZOLContainer
+{
+    RTL_CLASS(TZOLObjectInspector, TZOLContainer)
+public:
+    explicit TZOLObjectInspector(TComponent* AOwner);
+
+    [[nodiscard]] TZOLObjectInspectorControl* TreeList() const { return FTreeList; }
+    [[nodiscard]] TZOLObjectInspectorSubClass* SubClass() const { return FTreeList->SubClass(); }
+    [[nodiscard]] TZOLEdit* SearchEdit() const { return FSearchEdit; }
+
+    // The inspected object and its rows
+    [[nodiscard]] TComponent* InspectedObject() const { return SubClass()->InspectedObject(); }
+    void SetInspectedObject(TComponent* Value) { SubClass()->SetInspectedObject(Value); }
+    void Repopulate() { SubClass()->Repopulate(); }
+    [[nodiscard]] TZOLObjectInspectorNode* FindNode(UnicodeStringView APath) const
+    {
+        return SubClass()->FindNode(APath);
+    }
+    [[nodiscard]] UnicodeString SearchText() const { return FSearchEdit->Text(); }
+    void SetSearchText(const UnicodeString& Value);
+
+    // Options and styles (set by copy)
+    [[nodiscard]] TZOLObjectInspectorOptionsBehavior* OptionsBehavior() const
+    {
+        return SubClass()->InspectorOptionsBehavior();
+    }
+    void SetOptionsBehavior(TZOLObjectInspectorOptionsBehavior* Value) { OptionsBehavior()->Assign(Value); }
+    [[nodiscard]] TZOLObjectInspectorOptionsView* OptionsView() const
+    {
+        return SubClass()->InspectorOptionsView();
+    }
+    void SetOptionsView(TZOLObjectInspectorOptionsView* Value) { OptionsView()->Assign(Value); }
+    [[nodiscard]] bool SearchBox() const { return FSearchEdit->Visible(); }
+    void SetSearchBox(bool Value) { FSearchEdit->SetVisible(Value); }
+    [[nodiscard]] UnicodeString SearchBoxTextHint() const { return FSearchEdit->TextHint(); }
+    void SetSearchBoxTextHint(const UnicodeString& Value) { FSearchEdit->SetTextHint(Value); }
+    [[nodiscard]] TZOLStyleTreeList* TreeStyle() const { return FTreeList->Style(); }
+    void SetTreeStyle(TZOLStyleTreeList* Value) { FTreeList->SetStyle(Value); }
+    [[nodiscard]] TZOLStyleHatch* StyleHatch() const { return SubClass()->StyleHatch(); }
+    void SetStyleHatch(TZOLStyleHatch* Value) { StyleHatch()->Assign(Value); }
+    [[nodiscard]] TZOLStyleEdit* StyleInplaceEdit() const { return SubClass()->StyleInplaceEdit(); }
+    void SetStyleInplaceEdit(TZOLStyleEdit* Value) { SubClass()->SetStyleInplaceEdit(Value); }
+    [[nodiscard]] TZOLStyleEditButton* StyleInplaceEditButton() const
+    {
+        return SubClass()->StyleInplaceEditButton();
+    }
+    void SetStyleInplaceEditButton(TZOLStyleEditButton* Value)
+    {
+        SubClass()->SetStyleInplaceEditButton(Value);
+    }
+    [[nodiscard]] TZOLStyleScrollBox* StyleScrollBox() const { return FTreeList->StyleScrollBox(); }
+    void SetStyleScrollBox(TZOLStyleScrollBox* Value) { FTreeList->SetStyleScrollBox(Value); }
+    [[nodiscard]] TZOLStyleEdit* StyleSearchEdit() const { return FSearchEdit->Style(); }
+    void SetStyleSearchEdit(TZOLStyleEdit* Value) { FSearchEdit->SetStyle(Value); }
+    [[nodiscard]] TZOLStyleButton* StyleSearchEditButton() const { return FSearchEdit->StyleButton(); }
+    void SetStyleSearchEditButton(TZOLStyleButton* Value) { FSearchEdit->SetStyleButton(Value); }
+
+    // Events of the engine
+    [[nodiscard]] TNotifyEvent GetOnPopulated() const { return SubClass()->OnPopulated; }
+    void SetOnPopulated(TNotifyEvent Value) { SubClass()->OnPopulated = Value; }
+    [[nodiscard]] TZOLObjectInspectorPropertyAddEvent GetOnPropertyAdd() const
+    {
+        return SubClass()->OnPropertyAdd;
+    }
+    void SetOnPropertyAdd(TZOLObjectInspectorPropertyAddEvent Value) { SubClass()->OnPropertyAdd = Value; }
+    [[nodiscard]] TZOLObjectInspectorPropertyChangedEvent GetOnPropertyChanged() const
+    {
+        return SubClass()->OnPropertyChanged;
+    }
+    void SetOnPropertyChanged(TZOLObjectInspectorPropertyChangedEvent Value)
+    {
+        SubClass()->OnPropertyChanged = Value;
+    }
+    [[nodiscard]] TZOLObjectInspectorPropertyChangingEvent GetOnPropertyChanging() const
+    {
+        return SubClass()->OnPropertyChanging;
+    }
+    void SetOnPropertyChanging(TZOLObjectInspectorPropertyChangingEvent Value)
+    {
+        SubClass()->OnPropertyChanging = Value;
+    }
+    [[nodiscard]] TZOLObjectInspectorGetGroupNameEvent GetOnPropertyGetGroupName() const
+    {
+        return SubClass()->OnPropertyGetGroupName;
+    }
+    void SetOnPropertyGetGroupName(TZOLObjectInspectorGetGroupNameEvent Value)
+    {
+        SubClass()->OnPropertyGetGroupName = Value;
+    }
+    // Events of the tree list control
+    [[nodiscard]] TKeyPressEvent GetOnKeyPress() const { return FTreeList->OnKeyPress; }
+    void SetOnKeyPress(TKeyPressEvent Value) { FTreeList->OnKeyPress = Value; }
+    [[nodiscard]] TKeyEvent GetOnKeyUp() const { return FTreeList->OnKeyUp; }
+    void SetOnKeyUp(TKeyEvent Value) { FTreeList->OnKeyUp = Value; }
+    [[nodiscard]] TMouseEvent GetOnMouseDown() const { return FTreeList->OnMouseDown; }
+    void SetOnMouseDown(TMouseEvent Value) { FTreeList->OnMouseDown = Value; }
+    [[nodiscard]] TMouseMoveEvent GetOnMouseMove() const { return FTreeList->OnMouseMove; }
+    void SetOnMouseMove(TMouseMoveEvent Value) { FTreeList->OnMouseMove = Value; }
+    [[nodiscard]] TMouseEvent GetOnMouseUp() const { return FTreeList->OnMouseUp; }
+    void SetOnMouseUp(TMouseEvent Value) { FTreeList->OnMouseUp = Value; }
+
+    // The search box's hint from the key "th".
+    void Localize(const UnicodeString& ASection) override;
+    using TZOLContainer::Localize;
+
+protected:
+    void AlignControls(TControl* AControl, TRect& R) override;
+    void RefreshStyles() override;
+    void CMChildKey(TMessage& Message) override;
+
+private:
+    void TreeListKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void SearchEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void SearchEditChange(TObject*) { SubClass()->SetSearchString(FSearchEdit->Text()); }
+
+    TZOLObjectInspectorControl* FTreeList;
+    TZOLEdit* FSearchEdit;
 };

@@ -51,8 +51,7 @@ void TZOLTreeListEditingController::StartEditing(TZOLTreeListNode* ANode, TZOLTr
         FDelayTimer->SetEnabled(true);
         return;
     }
-    ++FLockCount;
-    try {
+    Locked([&] {
         if (Application()) Application()->CancelHint();
         TreeList()->SetFocusedColumn(AColumn);
         FillParams(ANode, AColumn);
@@ -64,11 +63,7 @@ void TZOLTreeListEditingController::StartEditing(TZOLTreeListNode* ANode, TZOLTr
                 FEditIntf->SetFocus();
             }
         }
-    } catch (...) {
-        --FLockCount;
-        throw;
-    }
-    --FLockCount;
+    });
     // An editor that cannot take the cell's value would stay open unfilled: it goes at once.
     if (FEdit && !FEditIntf) Close(0, false);
 }
@@ -102,17 +97,12 @@ void TZOLTreeListEditingController::FillParams(TZOLTreeListNode* ANode, TZOLTree
 void TZOLTreeListEditingController::Apply(TComponent* AEditor)
 {
     if (IsLocked() || !AEditor || AEditor != FEdit) return;
-    ++FLockCount;
-    try {
+    Locked([&] {
         UnicodeString Value = FEditIntf ? FEditIntf->GetValueAsText() : UnicodeString();
         TreeList()->DoEditing(FRowIndex, FColumnIndex, Value);
         if (TZOLTreeListNode* Node = EditedNode()) Node->SetValue(std::max(FColumnIndex, 0), Value);
         TreeList()->DoEdited(FRowIndex, FColumnIndex);
-    } catch (...) {
-        --FLockCount;
-        throw;
-    }
-    --FLockCount;
+    });
     Close(0, true);
 }
 

@@ -56,6 +56,20 @@ public:
     void FocusLost();
     void CancelPending();
 
+protected:
+    // Runs AWork locked, so that what it changes cannot close the editor meanwhile.
+    template <class TWork> void Locked(TWork&& AWork)
+    {
+        ++FLockCount;
+        try {
+            AWork();
+        } catch (...) {
+            --FLockCount;
+            throw;
+        }
+        --FLockCount;
+    }
+
 private:
     void FillParams(TZOLTreeListNode* ANode, TZOLTreeListColumn* AColumn);
     void FreeDelayTimer();

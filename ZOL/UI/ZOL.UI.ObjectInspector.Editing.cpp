@@ -1,0 +1,297 @@
+#include "ZOL.UI.ObjectInspector.h"
+
+#include "ZOL.Classes.StringList.h"
+#include "ZOL.UI.Forms.h"
+
+#include "UI.Input.h"
+#include "UI.MessageQueue.h"
+
+#include <algorithm>
+
+RTL_DEFINE_CLASS(TZOLObjectInspectorValueListEdit);
+RTL_DEFINE_CLASS(TZOLObjectInspectorEditingController);
+
+namespace {
+
+constexpr Integer VisibleListItems = 8;
+
+} // namespace
+
+// ---- TZOLObjectInspectorValueListEdit ----
+
+TZOLObjectInspectorValueListEdit::TZOLObjectInspectorValueListEdit(const TZOLInplaceInfo& AParams,
+                                                                   TZOLStyleTreeList* AListStyle,
+                                                                   TZOLStyleScrollBox* AListScrollBox)
+    : TZOLAbstractDropDownEdit(AParams), FItems(TZOLStringList::Create()), FListStyle(AListStyle),
+      FListScrollBox(AListScrollBox)
+{
+    DropDownButton()->SetHasArrow(true);
+}
+
+TZOLObjectInspectorValueListEdit::~TZOLObjectInspectorValueListEdit()
+{
+    delete FItems;
+}
+
+Integer TZOLObjectInspectorValueListEdit::ItemIndex() const
+{
+    for (Integer I = 0; I < FItems->Count(); ++I)
+        if (FItems->GetString(I) == Text()) return I;
+    return -1;
+}
+
+void TZOLObjectInspectorValueListEdit::SetItemIndex(Integer Value)
+{
+    if (Value < 0 || Value >= FItems->Count()) return;
+    SetTextCore(FItems->GetString(Value));
+    if (FList) FList->SetFocusedNode(FList->RootNode()->GetChild(Value));
+}
+
+TZOLPopupWindow* TZOLObjectInspectorValueListEdit::CreateDropDownWindow()
+{
+    if (FItems->Count() == 0) return nullptr;
+    TZOLPopupWindow* Popup = TZOLAbstractDropDownEdit::CreateDropDownWindow();
+    Popup->SetAutoSize(true);
+    FList = TZOLTreeList::Create(Popup);
+    FList->FreeNotification(this);
+    FList->SetStyle(FListStyle);
+    FList->SetStyleScrollBox(FListScrollBox);
+    FList->SetResourceCollection(ResourceCollection());
+    FList->OptionsView()->Columns()->SetVisible(false);
+    FList->OptionsView()->Nodes()->SetGridLines({});
+    FList->SetFocusOnClick(false);
+    zoUpdating(*FList->SubClass(), [&] {
+        for (Integer I = 0; I < FItems->Count(); ++I)
+            FList->RootNode()->AddChildValues({FItems->GetString(I)});
+    });
+    FList->OnMouseUp = TMouseEvent(this, &TZOLObjectInspectorValueListEdit::ListMouseUp);
+    FList->SetParent(Popup);
+    // The rows and the list's border of 2 pixels on each side.
+    const Integer Rows = std::min(FItems->Count(), VisibleListItems);
+    FList->SetBounds(0, 0, Width(), Rows * FList->SubClass()->RowHeight() + 4);
+    if (const Integer Index = ItemIndex(); Index >= 0)
+        FList->SetFocusedNode(FList->RootNode()->GetChild(Index));
+    return Popup;
+}
+
+void TZOLObjectInspectorValueListEdit::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TZOLAbstractDropDownEdit::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == FList) FList = nullptr;
+}
+
+// The popup goes later: the list is inside it, in its own event.
+void TZOLObjectInspectorValueListEdit::ListMouseUp(TObject*, TMouseButton Button, TShiftState, Integer,
+                                                   Integer)
+{
+    TZOLTreeListNode* Node = FList->HitTest()->Node();
+    if (Button != TMouseButton::mbLeft || !Node) return;
+    SetTextCore(Node->GetValue(0));
+    DropDownWindow()->ClosePopup();
+    // An in-place edit's exit event is its editing controller's apply.
+    if (OnExit) OnExit(this);
+}
+
+void TZOLObjectInspectorValueListEdit::KeyDown(Word& Key, TShiftState Shift)
+{
+    const bool Alt = Shift.Contains(TShiftStateItem::ssAlt);
+    if (!ReadOnly() && (Key == VK_F4 || (Alt && (Key == VK_DOWN || Key == VK_UP)))) {
+        SetDroppedDown(!DroppedDown());
+        Key = 0;
+    } else if (!ReadOnly() && (Key == VK_DOWN || Key == VK_UP)) {
+        const Integer Index = ItemIndex();
+        SetItemIndex(Index < 0 ? 0 : std::clamp(Index + (Key == VK_DOWN ? 1 : -1), 0, FItems->Count() - 1));
+        Key = 0;
+    } else if (Key == VK_ESCAPE && DroppedDown()) {
+        SetDroppedDown(false);
+        Key = 0;
+    } else {
+        if (Key == VK_RETURN) SetDroppedDown(false);
+        TZOLAbstractDropDownEdit::KeyDown(Key, Shift);
+    }
+}
+
+// ---- TZOLObjectInspectorEditingController ----
+
+void TZOLObjectInspectorEditingController::Apply(TComponent* AEditor)
+{
+    TInterfacePtr<IZOLInplaceControl> Inplace;
+    if (IsLocked() || !AEditor || AEditor != Edit() || !Supports(static_cast<TObject*>(AEditor), Inplace))
+        return;
+    TZOLTreeListNodeList* Rows = TreeList()->AbsoluteVisibleNodes();
+    if (RowIndex() < 0 || RowIndex() >= Rows->Count()) return Close(0, false);
+    TZOLTreeListNode* Node = Rows->Items(RowIndex());
+    Locked([&] {
+        Node->SetValue(ColumnIndex(), Inplace->GetValueAsText());
+        Inplace->SetValueAsText(Node->GetValue(ColumnIndex()));
+    });
+    if (FKeyPressed || !TreeList()->GetFocused()) Close(0, false);
+}
+
+void TZOLObjectInspectorEditingController::EditKeyDown(TComponent* AEditor, Word& AKey, TShiftState AShift)
+{
+    FKeyPressed = true;
+    try {
+        TZOLTreeListEditingController::EditKeyDown(AEditor, AKey, AShift);
+    } catch (...) {
+        FKeyPressed = false;
+        throw;
+    }
+    FKeyPressed = false;
+}
+
+// ---- The engine's editing ----
+
+TZOLTreeListEditingController* TZOLObjectInspectorSubClass::CreateEditingController()
+{
+    return TZOLObjectInspectorEditingController::Create(this);
+}
+
+TComponent* TZOLObjectInspectorSubClass::DoEditCreate(const TZOLInplaceInfo& AParams)
+{
+    TZOLTreeListEditingController* Controller = EditingController();
+    TZOLTreeListNodeList* Rows = AbsoluteVisibleNodes();
+    if (Controller->ColumnIndex() != 1 || Controller->RowIndex() < 0 ||
+        Controller->RowIndex() >= Rows->Count() || Rows->Items(Controller->RowIndex()) != FocusedNode())
+        return nullptr;
+    auto* Node = dynamic_cast<TZOLObjectInspectorNode*>(FocusedNode());
+    TZOLPropertyEditor* Editor = Node ? Node->Editor() : nullptr;
+    if (!Editor || !Editor->HasInplaceEditor()) return nullptr;
+
+    TComponent* Edit = nullptr;
+    TInterfacePtr<IZOLPropertyEditorCustomEditBox> EditBox;
+    TInterfacePtr<IZOLPropertyEditorValueList> ValueList;
+    if (Supports(Editor, EditBox))
+        Edit = EditBox->CreateEditBox(AParams);
+    else if (Supports(Editor, ValueList)) {
+        TZOLObjectInspectorValueListEdit* List =
+            TZOLObjectInspectorValueListEdit::Create(AParams, Style(), StyleScrollBox());
+        PrepareTextEdit(List, Editor);
+        List->SetDropDownAllowed(!Editor->IsReadOnly());
+        ValueList->GetValues(List->Items());
+        Edit = List;
+    } else
+        Edit = CreateTextEdit(AParams, Editor);
+    if (Edit) AddDialogButton(Edit, Editor);
+    return Edit;
+}
+
+TComponent* TZOLObjectInspectorSubClass::CreateTextEdit(const TZOLInplaceInfo& AParams,
+                                                        TZOLPropertyEditor* AEditor)
+{
+    using enum TZOLEditNumberOption;
+    // Editors with a text of their own (colours, fonts) take any text; the base editor's follows the kind.
+    const bool OwnText = AEditor->ClassType() != TZOLPropertyEditor::StaticClass();
+    TZOLEditNumberOptions Numbers;
+    switch (AEditor->PropInfo()->Kind()) {
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
+        Numbers = {Digits, Signs, Zeros};
+        break;
+    case TTypeKind::tkFloat:
+        Numbers = {Digits, Decimals, Signs, Zeros};
+        break;
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
+    case TTypeKind::tkWString:
+    case TTypeKind::tkUString:
+    case TTypeKind::tkVariant:
+        break;
+    default:
+        if (!OwnText) return nullptr;
+    }
+    TZOLCustomTextEdit* Edit = FInspectorOptionsBehavior->AllowExpressions()
+                                   ? TZOLObjectInspectorExpressionEdit::Create(AParams)
+                                   : static_cast<TZOLCustomTextEdit*>(TZOLEdit::Create(AParams));
+    Edit->SetNumbersOnly(OwnText ? TZOLEditNumberOptions() : Numbers);
+    PrepareTextEdit(Edit, AEditor);
+    return Edit;
+}
+
+void TZOLObjectInspectorSubClass::PrepareTextEdit(TZOLCustomTextEdit* AEdit, TZOLPropertyEditor* AEditor)
+{
+    AEdit->SetReadOnly(AEditor->IsReadOnly());
+    AEdit->SetStyle(StyleInplaceEdit());
+    AEdit->SetStyleButton(StyleInplaceEditButton());
+    AEdit->SetResourceCollection(GetCollection());
+}
+
+void TZOLObjectInspectorSubClass::AddDialogButton(TComponent* AEdit, TZOLPropertyEditor* AEditor)
+{
+    TInterfacePtr<IZOLPropertyEditorDialog> Dialog;
+    auto* Edit = dynamic_cast<TZOLCustomTextEdit*>(AEdit);
+    if (!Edit || !Supports(AEditor, Dialog)) return;
+    Edit->Buttons()->Add(u"\u2026")->OnClick =
+        TNotifyEvent(this, &TZOLObjectInspectorSubClass::DialogButtonClick);
+}
+
+void TZOLObjectInspectorSubClass::DialogButtonClick(TObject*)
+{
+    ShowDialog(FocusedNode());
+    EditingController()->Cancel(EditingController()->Edit());
+}
+
+void TZOLObjectInspectorSubClass::EditValue(TZOLTreeListNode* ANode)
+{
+    TZOLTreeListColumn* Value = Columns()->Count() > 1 ? Columns()->Items(1) : nullptr;
+    if (ANode && Value && Value->Visible()) StartEditing(ANode, Value);
+}
+
+bool TZOLObjectInspectorSubClass::FocusNextProperty(bool AForward)
+{
+    TZOLTreeListEditingController* Controller = EditingController();
+    if (Controller->IsEditing() && Controller->IsModified()) Controller->Apply(Controller->Edit());
+    TZOLTreeListNodeList* Rows = AbsoluteVisibleNodes();
+    const Integer Current = FocusedNode() ? Rows->IndexOf(FocusedNode()) : (AForward ? -1 : Rows->Count());
+    const Integer Next = Current + (AForward ? 1 : -1);
+    if (Next < 0 || Next >= Rows->Count()) return false;
+    TZOLTreeListNode* Node = Rows->Items(Next);
+    SetFocusedNode(Node);
+    EditValue(Node);
+    return true;
+}
+
+// ---- Keyboard and mouse ----
+
+void TZOLObjectInspectorSubClass::ProcessKeyDown(Word& AKey, TShiftState AShift)
+{
+    TZOLTreeListNode* Node = FocusedNode();
+    if (AKey != VK_RETURN || !Node || !OptionsBehavior()->Editing())
+        return TZOLTreeListSubClass::ProcessKeyDown(AKey, AShift);
+    AKey = 0;
+    EditValue(Node);
+    if (!IsEditing()) ShowDialog(Node);
+}
+
+void TZOLObjectInspectorSubClass::ProcessNodeClick(TShiftState AShift, TZOLTreeListNode* ANode)
+{
+    TZOLHitTestInfo* Hit = HitTest();
+    if (Hit->GetHitObjectFlag(oihtButton)) return ShowDialog(ANode);
+    if (Hit->GetHitObjectFlag(cchtCheckable) || Hit->GetHitObjectFlag(cchtExpandable) ||
+        Hit->GetHitObjectFlag(tlhtColumnResize))
+        return TZOLTreeListSubClass::ProcessNodeClick(AShift, ANode);
+    if (OptionsBehavior()->Editing()) EditValue(ANode);
+    if (IsEditing())
+        PassClickToEditor(AShift);
+    else if (ClickCount() >= 2) {
+        if (ANode->GetHasChildren())
+            (void)SetExpanded(ANode, !ANode->Expanded());
+        else
+            ShowDialog(ANode);
+    }
+}
+
+void TZOLObjectInspectorSubClass::PassClickToEditor(TShiftState AShift)
+{
+    auto* Edit = dynamic_cast<TWinControl*>(EditingController()->Edit());
+    if (!Edit) return;
+    const TPoint P = Edit->ScreenToClient(Container()->GetControl()->ClientToScreen(HitTest()->HitPoint));
+    if (!Edit->ClientRect().Contains(P)) return;
+    WPARAM Keys = 0;
+    if (AShift.Contains(TShiftStateItem::ssShift)) Keys |= MK_SHIFT;
+    if (AShift.Contains(TShiftStateItem::ssCtrl)) Keys |= MK_CONTROL;
+    // The editor opened under a resting mouse: it learns of the mouse first.
+    PostMessage(Edit->Handle(), WM_MOUSEMOVE, Keys, PointToLParam(P));
+    PostMessage(Edit->Handle(), WM_LBUTTONDOWN, Keys | MK_LBUTTON, PointToLParam(P));
+    PostMessage(Edit->Handle(), WM_LBUTTONUP, Keys, PointToLParam(P));
+}
