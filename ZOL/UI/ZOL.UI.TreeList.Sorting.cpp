@@ -1,8 +1,15 @@
 #include "ZOL.UI.TreeList.Sorting.h"
 
 #include "ZOL.Threading.Sorting.h"
+#include "ZOL.Threading.h"
 #include "ZOL.UI.TreeList.h"
 #include "ZOL.Utils.Strings.h"
+
+#include <cstring>
+#include <deque>
+#include <numeric>
+#include <string>
+#include <vector>
 
 RTL_REGISTER_CLASS(TZOLTreeListSortByList);
 RTL_REGISTER_CLASS(TZOLTreeListSorter);
@@ -31,6 +38,134 @@ private:
 {
     return AValue < 0 ? -1 : AValue > 0 ? 1 : 0;
 }
+
+// A sort column as the comparison reads it.
+struct TSortRule
+{
+    Integer ValueIndex;
+    TZOLTreeListCompareMode Mode;
+    bool Descending;
+};
+
+// A node's key for one rule: for the logical comparison the text itself, else bytes that compare as the
+// values do (the collation key, or the integer with its sign bit flipped, most significant byte first).
+struct TSortKey
+{
+    const void* Data;
+    Integer Size;
+};
+
+// The keys of one child list, node by node and rule by rule, made once per node (in blocks on the
+// thread pool when the sort runs there) so that a comparison reads bytes in place of asking the nodes
+// and the collator every time. It compares as the sorter's own Compare does, ties going by position.
+class TChildListKeys
+{
+public:
+    TChildListKeys(TZOLTreeListNodeList* AChildren, std::vector<TSortRule> ARules, bool AParallel)
+        : FRules(std::move(ARules)), FKeys(size_t(AChildren->Count()) * FRules.size())
+    {
+        const Integer Count = AChildren->Count();
+        FNodes.reserve(size_t(Count));
+        for (Integer I = 0; I < Count; ++I)
+            FNodes.push_back(AChildren->Items(I));
+        const Integer Blocks =
+            AParallel ? TZOLCustomMultithreadedSorter::GetChunkCount(TThread::ProcessorCount()) : 1;
+        FBlocks.resize(size_t(Blocks));
+        std::vector<void*> Items;
+        for (Integer I = 0; I < Blocks; ++I) {
+            TBlock& Block = FBlocks[size_t(I)];
+            Block.Keys = this;
+            TZOLCustomMultithreadedSorter::GetChunkBounds(Count, Blocks, I, Block.First, Block.Last);
+            Items.push_back(&Block);
+        }
+        TZOLMultithreadedOperation::Run(Items.data(), Integer(Items.size()),
+                                        [](void* ABlock) { static_cast<TBlock*>(ABlock)->Make(); });
+    }
+
+    [[nodiscard]] Integer Compare(Integer A, Integer B) const
+    {
+        const TSortKey* Left = &FKeys[size_t(A) * FRules.size()];
+        const TSortKey* Right = &FKeys[size_t(B) * FRules.size()];
+        for (const TSortRule& Rule : FRules) {
+            const Integer Result =
+                Rule.Mode == TZOLTreeListCompareMode::tlcmSmart
+                    ? zoLogicalCompare(static_cast<const Char*>(Left->Data), Left->Size,
+                                       static_cast<const Char*>(Right->Data), Right->Size, true)
+                    : CompareBytes(*Left, *Right);
+            if (Result != 0) return Rule.Descending ? -Result : Result;
+            ++Left;
+            ++Right;
+        }
+        return A < B ? -1 : A > B ? 1 : 0;
+    }
+    [[nodiscard]] TZOLTreeListNode* Node(Integer AIndex) const { return FNodes[size_t(AIndex)]; }
+
+private:
+    struct TBlock
+    {
+        TChildListKeys* Keys;
+        Integer First;
+        Integer Last;
+        // The byte keys of the block's nodes, and the texts of nodes that compute their values.
+        std::string Bytes;
+        std::deque<UnicodeString> Texts;
+
+        void Make()
+        {
+            const std::vector<TSortRule>& Rules = Keys->FRules;
+            TSortKey* Key = &Keys->FKeys[size_t(First) * Rules.size()];
+            // The byte keys' offsets stand in Data until Bytes has stopped growing.
+            std::vector<size_t> Offsets;
+            for (Integer I = First; I <= Last; ++I)
+                for (const TSortRule& Rule : Rules) {
+                    const TZOLTreeListNode* Node = Keys->FNodes[size_t(I)];
+                    const UnicodeString* Text = Node->PeekValue(Rule.ValueIndex);
+                    if (Rule.Mode == TZOLTreeListCompareMode::tlcmSmart) {
+                        if (!Text) Text = &Texts.emplace_back(Node->GetValue(Rule.ValueIndex));
+                        *Key++ = {Text->data(), Integer(Text->size())};
+                        continue;
+                    }
+                    UnicodeString Copy;
+                    if (!Text) Text = &(Copy = Node->GetValue(Rule.ValueIndex));
+                    const size_t Start = Bytes.size();
+                    if (Rule.Mode == TZOLTreeListCompareMode::tlcmInteger) {
+                        // A text that is no 32-bit whole number reads as 0, as in CompareValues.
+                        const auto Value = uint32_t(StrToIntDef(*Text, 0)) ^ 0x80000000u;
+                        for (const int Shift : {24, 16, 8, 0})
+                            Bytes += char(Value >> Shift);
+                    } else
+                        zoAppendCollationKey(*Text, false, Bytes);
+                    Offsets.push_back(Start);
+                    *Key++ = {nullptr, Integer(Bytes.size() - Start)};
+                }
+            Key = &Keys->FKeys[size_t(First) * Rules.size()];
+            auto Offset = Offsets.begin();
+            for (Integer I = First; I <= Last; ++I)
+                for (const TSortRule& Rule : Rules) {
+                    if (Rule.Mode != TZOLTreeListCompareMode::tlcmSmart) Key->Data = Bytes.data() + *Offset++;
+                    ++Key;
+                }
+        }
+    };
+
+    [[nodiscard]] static Integer CompareBytes(const TSortKey& A, const TSortKey& B)
+    {
+        if (const int Result = std::memcmp(A.Data, B.Data, size_t(std::min(A.Size, B.Size))))
+            return Result < 0 ? -1 : 1;
+        return A.Size < B.Size ? -1 : A.Size > B.Size ? 1 : 0;
+    }
+
+    std::vector<TZOLTreeListNode*> FNodes;
+    std::vector<TSortRule> FRules;
+    std::vector<TSortKey> FKeys;
+    std::vector<TBlock> FBlocks;
+};
+
+struct TChildListKeyCompare
+{
+    const TChildListKeys* Keys;
+    Integer operator()(Integer A, Integer B) const { return Keys->Compare(A, B); }
+};
 
 } // namespace
 
@@ -197,12 +332,35 @@ void TZOLTreeListSorter::SortChildren(TZOLTreeListNode* AParent)
     if (!Children || Children->Count() == 0) return;
     if (IsSortingActive()) {
         Children->AssignSortIndexes();
-        TInterfacePtr<IComparer<void*>> Comparer(TNodeComparer::Create(this));
-        TZOLMultithreadedListSorter::Sort(Children, Comparer.get(),
-                                          FSubClass->OptionsBehavior()->SortingUseMultithreading());
+        const bool Multithreaded = FSubClass->OptionsBehavior()->SortingUseMultithreading();
+        // A descendant may compare its own way, and OnCompare does: then every comparison goes through
+        // Compare. The column rules alone compare node keys made once.
+        if (FSubClass->OnCompare || ClassType() != TZOLTreeListSorter::StaticClass()) {
+            TInterfacePtr<IComparer<void*>> Comparer(TNodeComparer::Create(this));
+            TZOLMultithreadedListSorter::Sort(Children, Comparer.get(), Multithreaded);
+        } else
+            SortByKeys(Children, Multithreaded);
     }
     for (Integer I = 0; I < Children->Count(); ++I)
         SortChildren(Children->Items(I));
+}
+
+void TZOLTreeListSorter::SortByKeys(TZOLTreeListNodeList* AChildren, bool AMultithreaded)
+{
+    std::vector<TSortRule> Rules;
+    for (TZOLTreeListColumn* Column : *SortBy())
+        Rules.push_back({Column->Index(), Column->CompareMode(),
+                         Column->SortDirection == TZOLSortDirection::sdDescending});
+    const Integer Count = AChildren->Count();
+    const bool Parallel = TZOLCustomMultithreadedSorter::IsParallel(
+        AMultithreaded, TZOLCustomMultithreadedSorter::GetChunkCount(TThread::ProcessorCount()), Count);
+    const TChildListKeys Keys(AChildren, std::move(Rules), Parallel);
+    std::vector<Integer> Order(static_cast<size_t>(Count));
+    std::iota(Order.begin(), Order.end(), 0);
+    TZOLMultithreadedArraySorter<Integer, TChildListKeyCompare>::SortItems(Order.data(), Count, {&Keys},
+                                                                           AMultithreaded);
+    for (Integer I = 0; I < Count; ++I)
+        AChildren->List()[I] = Keys.Node(Order[size_t(I)]);
 }
 
 void TZOLTreeListSorter::ArrangeGroups()

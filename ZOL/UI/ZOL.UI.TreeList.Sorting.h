@@ -69,6 +69,8 @@ public:
 private:
     void AssignGroups();
     void SortChildren(TZOLTreeListNode* AParent);
+    // The column rules' sort of one child list, on keys made once per node.
+    void SortByKeys(TZOLTreeListNodeList* AChildren, bool AMultithreaded);
 
     TZOLTreeListSubClass* FSubClass;
 };

@@ -212,13 +212,13 @@ void TZOLTreeListSubClass::AddChildRows(TZOLTreeListNode* AParent, bool& AOdd)
         if (Group != PreviousGroup) {
             PreviousGroup = Group;
             if (Group) {
-                FRows.push_back({Group, false});
+                FRows.push_back({Group, false, true});
                 AOdd = false;
             }
         }
         if (Group && CollapsibleGroups && !Group->GetExpanded()) continue;
         FAbsoluteVisibleNodes->Add(Child);
-        FRows.push_back({Child, AOdd});
+        FRows.push_back({Child, AOdd, false});
         AOdd = !AOdd;
         if (Child->Expanded()) AddChildRows(Child, AOdd);
     }
