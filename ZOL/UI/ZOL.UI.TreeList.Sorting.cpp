@@ -304,7 +304,8 @@ void TZOLTreeListSorter::Process(bool ARegroup)
         if (ARegroup) AssignGroups();
         SortChildren(Root);
         if (Grouping) ArrangeGroups();
-        FSubClass->Changed(cccnStruct);
+        // The structure change is not reported: the change processing that runs the sorter goes on with
+        // it in the same round, and a report here would build the rows once more.
     });
     FSubClass->DoSorted();
 }

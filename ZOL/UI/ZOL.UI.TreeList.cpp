@@ -332,7 +332,9 @@ void TZOLTreeListSubClass::ProcessChanges(TZOLCompoundControlChanges AChanges)
     }
     if (AChanges & (tlcnSorting | tlcnGrouping)) {
         Sorter()->Process(AChanges & tlcnGrouping);
+        // The structure change of the new order is this round's: the groups regrouping emptied go now.
         AChanges |= cccnStruct;
+        FGroups->RemoveEmpty();
     }
     // After the sorter, which leaves the order alone while an editor is open.
     if (AChanges & ~cccnContent) FEditingController->ProcessChanges(AChanges);
