@@ -4,7 +4,7 @@
 // Sorting a tree list of 1,000,000 top-level string nodes by two columns (the user locale's comparison,
 // the stored index as tie-break, on the thread pool) beside std::stable_sort of the same value pairs with
 // the same ICU collator on one thread. The tree list's figure includes rebuilding its rows; a second
-// figure sorts with the columns' default, the logical comparison.
+// figure sorts with the columns' default, the logical comparison. CPU times are those of all threads.
 
 #include "RTL.Locale.h"
 #include "UI.NullBackend.h"
@@ -91,6 +91,7 @@ BENCHMARK(BM_TreeList_SortByTwoColumns)
     ->Arg(Integer(TZOLTreeListCompareMode::tlcmString))
     ->Arg(Integer(TZOLTreeListCompareMode::tlcmSmart))
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 void BM_std_stable_sort_ucol_strcoll(benchmark::State& State)
@@ -115,7 +116,10 @@ void BM_std_stable_sort_ucol_strcoll(benchmark::State& State)
     State.SetItemsProcessed(State.iterations() * Int64(SortCount));
     ucol_close(Collator);
 }
-BENCHMARK(BM_std_stable_sort_ucol_strcoll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_std_stable_sort_ucol_strcoll)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_TreeList_PaintFullScreenFrame(benchmark::State& State)
 {

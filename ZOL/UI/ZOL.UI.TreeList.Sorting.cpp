@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <deque>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -55,6 +54,14 @@ struct TSortKey
     Integer Size;
 };
 
+// What the sort moves: a node's position and, for the first two byte-key rules, the eight key bytes that
+// follow the bytes all the list's keys share. Most comparisons end on these heads without reading the keys.
+struct TSortItem
+{
+    uint64_t Heads[2];
+    Integer Index;
+};
+
 // The keys of one child list, node by node and rule by rule, made once per node (in blocks on the
 // thread pool when the sort runs there) so that a comparison reads bytes in place of asking the nodes
 // and the collator every time. It compares as the sorter's own Compare does, ties going by position.
@@ -71,36 +78,66 @@ public:
         const Integer Blocks =
             AParallel ? TZOLCustomMultithreadedSorter::GetChunkCount(TThread::ProcessorCount()) : 1;
         FBlocks.resize(size_t(Blocks));
-        std::vector<void*> Items;
         for (Integer I = 0; I < Blocks; ++I) {
             TBlock& Block = FBlocks[size_t(I)];
             Block.Keys = this;
             TZOLCustomMultithreadedSorter::GetChunkBounds(Count, Blocks, I, Block.First, Block.Last);
-            Items.push_back(&Block);
+            FBlockItems.push_back(&Block);
         }
-        TZOLMultithreadedOperation::Run(Items.data(), Integer(Items.size()),
-                                        [](void* ABlock) { static_cast<TBlock*>(ABlock)->Make(); });
+        RunBlocks([](TBlock& ABlock) { ABlock.Make(); });
+        for (size_t R = 0; R < std::size(FHeads); ++R)
+            FHeads[R] = R < FRules.size() && FRules[R].Mode != TZOLTreeListCompareMode::tlcmSmart
+                            ? THead{Integer(FKeys[R].Size), 0}
+                            : THead{-1, 0};
+        RunBlocks([](TBlock& ABlock) { ABlock.MeasureHeads(); });
+        for (const TBlock& Block : FBlocks)
+            for (size_t R = 0; R < std::size(FHeads); ++R) {
+                FHeads[R].Shared = std::min(FHeads[R].Shared, Block.Heads[R].Shared);
+                FHeads[R].Longest = std::max(FHeads[R].Longest, Block.Heads[R].Longest);
+            }
     }
 
-    [[nodiscard]] Integer Compare(Integer A, Integer B) const
+    // The items in node order, their heads filled in.
+    [[nodiscard]] std::vector<TSortItem> Items()
     {
-        const TSortKey* Left = &FKeys[size_t(A) * FRules.size()];
-        const TSortKey* Right = &FKeys[size_t(B) * FRules.size()];
-        for (const TSortRule& Rule : FRules) {
-            const Integer Result =
-                Rule.Mode == TZOLTreeListCompareMode::tlcmSmart
-                    ? zoLogicalCompare(static_cast<const Char*>(Left->Data), Left->Size,
-                                       static_cast<const Char*>(Right->Data), Right->Size, true)
-                    : CompareBytes(*Left, *Right);
+        FItems.resize(FNodes.size());
+        RunBlocks([](TBlock& ABlock) { ABlock.FillItems(); });
+        return std::move(FItems);
+    }
+
+    [[nodiscard]] Integer Compare(const TSortItem& A, const TSortItem& B) const
+    {
+        const TSortKey* Left = &FKeys[size_t(A.Index) * FRules.size()];
+        const TSortKey* Right = &FKeys[size_t(B.Index) * FRules.size()];
+        for (size_t R = 0; R < FRules.size(); ++R) {
+            const TSortRule& Rule = FRules[R];
+            Integer Result;
+            if (R < std::size(FHeads) && FHeads[R].Shared >= 0 && A.Heads[R] != B.Heads[R])
+                Result = A.Heads[R] < B.Heads[R] ? -1 : 1;
+            else if (R < std::size(FHeads) && FHeads[R].Shared >= 0 &&
+                     FHeads[R].Longest <= FHeads[R].Shared + Integer(sizeof(uint64_t)))
+                // Keys that end within their heads and have equal heads are equal.
+                Result = 0;
+            else if (Rule.Mode == TZOLTreeListCompareMode::tlcmSmart)
+                Result = zoLogicalCompare(static_cast<const Char*>(Left[R].Data), Left[R].Size,
+                                          static_cast<const Char*>(Right[R].Data), Right[R].Size, true);
+            else
+                Result = CompareBytes(Left[R], Right[R]);
             if (Result != 0) return Rule.Descending ? -Result : Result;
-            ++Left;
-            ++Right;
         }
-        return A < B ? -1 : A > B ? 1 : 0;
+        return A.Index < B.Index ? -1 : A.Index > B.Index ? 1 : 0;
     }
     [[nodiscard]] TZOLTreeListNode* Node(Integer AIndex) const { return FNodes[size_t(AIndex)]; }
 
 private:
+    // Of one byte-key rule (Shared is -1 for the logical comparison): the count of leading bytes all
+    // keys share, and the longest key.
+    struct THead
+    {
+        Integer Shared;
+        Integer Longest;
+    };
+
     struct TBlock
     {
         TChildListKeys* Keys;
@@ -109,6 +146,7 @@ private:
         // The byte keys of the block's nodes, and the texts of nodes that compute their values.
         std::string Bytes;
         std::deque<UnicodeString> Texts;
+        THead Heads[2];
 
         void Make()
         {
@@ -146,7 +184,53 @@ private:
                     ++Key;
                 }
         }
+
+        // The shared bytes against the first node's keys, and the longest key, within the block.
+        void MeasureHeads()
+        {
+            const size_t RuleCount = Keys->FRules.size();
+            for (size_t R = 0; R < std::size(Heads); ++R) {
+                Heads[R] = Keys->FHeads[R];
+                if (Heads[R].Shared < 0) continue;
+                const TSortKey& First = Keys->FKeys[R];
+                for (Integer I = this->First; I <= Last; ++I) {
+                    const TSortKey& Key = Keys->FKeys[size_t(I) * RuleCount + R];
+                    Heads[R].Longest = std::max(Heads[R].Longest, Key.Size);
+                    const auto* A = static_cast<const char*>(First.Data);
+                    const auto* B = static_cast<const char*>(Key.Data);
+                    Integer N = 0;
+                    while (N < Heads[R].Shared && N < Key.Size && A[N] == B[N])
+                        ++N;
+                    Heads[R].Shared = N;
+                }
+            }
+        }
+
+        void FillItems()
+        {
+            const size_t RuleCount = Keys->FRules.size();
+            for (Integer I = First; I <= Last; ++I) {
+                TSortItem& Item = Keys->FItems[size_t(I)];
+                Item.Index = I;
+                for (size_t R = 0; R < std::size(Heads); ++R) {
+                    Item.Heads[R] = 0;
+                    const Integer Shared = Keys->FHeads[R].Shared;
+                    if (Shared < 0) continue;
+                    // The eight bytes after the shared ones, zeros past the key's end, as one number.
+                    const TSortKey& Key = Keys->FKeys[size_t(I) * RuleCount + R];
+                    const auto* Bytes = static_cast<const unsigned char*>(Key.Data);
+                    for (Integer B = 0; B < Integer(sizeof(uint64_t)); ++B)
+                        Item.Heads[R] = Item.Heads[R] << 8 | (Shared + B < Key.Size ? Bytes[Shared + B] : 0u);
+                }
+            }
+        }
     };
+
+    template <class TWork> void RunBlocks(TWork)
+    {
+        TZOLMultithreadedOperation::Run(FBlockItems.data(), Integer(FBlockItems.size()),
+                                        [](void* ABlock) { TWork()(*static_cast<TBlock*>(ABlock)); });
+    }
 
     [[nodiscard]] static Integer CompareBytes(const TSortKey& A, const TSortKey& B)
     {
@@ -158,13 +242,16 @@ private:
     std::vector<TZOLTreeListNode*> FNodes;
     std::vector<TSortRule> FRules;
     std::vector<TSortKey> FKeys;
+    THead FHeads[2];
     std::vector<TBlock> FBlocks;
+    std::vector<void*> FBlockItems;
+    std::vector<TSortItem> FItems;
 };
 
 struct TChildListKeyCompare
 {
     const TChildListKeys* Keys;
-    Integer operator()(Integer A, Integer B) const { return Keys->Compare(A, B); }
+    Integer operator()(const TSortItem& A, const TSortItem& B) const { return Keys->Compare(A, B); }
 };
 
 } // namespace
@@ -355,13 +442,12 @@ void TZOLTreeListSorter::SortByKeys(TZOLTreeListNodeList* AChildren, bool AMulti
     const Integer Count = AChildren->Count();
     const bool Parallel = TZOLCustomMultithreadedSorter::IsParallel(
         AMultithreaded, TZOLCustomMultithreadedSorter::GetChunkCount(TThread::ProcessorCount()), Count);
-    const TChildListKeys Keys(AChildren, std::move(Rules), Parallel);
-    std::vector<Integer> Order(static_cast<size_t>(Count));
-    std::iota(Order.begin(), Order.end(), 0);
-    TZOLMultithreadedArraySorter<Integer, TChildListKeyCompare>::SortItems(Order.data(), Count, {&Keys},
-                                                                           AMultithreaded);
+    TChildListKeys Keys(AChildren, std::move(Rules), Parallel);
+    std::vector<TSortItem> Items = Keys.Items();
+    TZOLMultithreadedArraySorter<TSortItem, TChildListKeyCompare>::SortItems(Items.data(), Count, {&Keys},
+                                                                             AMultithreaded);
     for (Integer I = 0; I < Count; ++I)
-        AChildren->List()[I] = Keys.Node(Order[size_t(I)]);
+        AChildren->List()[I] = Keys.Node(Items[size_t(I)].Index);
 }
 
 void TZOLTreeListSorter::ArrangeGroups()

@@ -237,17 +237,21 @@ const char16_t* const TrickyTexts[] = {u"",
                                        u"13"};
 
 // The column rules sort on keys made once per node; through OnCompare every comparison asks the nodes.
-// Both give one order, from the same start, in every mode, direction and thread mode.
+// Both give one order, from the same start, in every mode, direction and thread mode, for stored and
+// computed values.
 TEST_F(TTreeListSorting, KeyedSortOrdersAsTheNodeByNodeComparison)
 {
     for (const bool Computed : {false, true}) {
         if (Computed) UseComputedNodes();
         std::mt19937 Random(11);
         std::vector<TZOLTreeListNode*> Start;
+        // The second pass gives every text a long common beginning.
+        const UnicodeString Prefix = Computed ? u"Artist " : u"";
         zoUpdating(*Engine, [&] {
             for (Integer I = 0; I < 1000; ++I)
-                Start.push_back(AddRow(TrickyTexts[Random() % std::size(TrickyTexts)],
-                                       TrickyTexts[Random() % std::size(TrickyTexts)]));
+                Start.push_back(Engine->GetRootNode()->AddChildValues(
+                    {Prefix + TrickyTexts[Random() % std::size(TrickyTexts)],
+                     Prefix + TrickyTexts[Random() % std::size(TrickyTexts)]}));
         });
         const auto SortFromStart = [&] {
             zoUpdating(*Engine, [&] {
