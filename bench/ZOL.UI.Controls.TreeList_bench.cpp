@@ -3,7 +3,8 @@
 //
 // Sorting a tree list of 1,000,000 top-level string nodes by two columns (the user locale's comparison,
 // the stored index as tie-break, on the thread pool) beside std::stable_sort of the same value pairs with
-// the same ICU collator on one thread. The tree list's figure includes rebuilding its rows.
+// the same ICU collator on one thread. The tree list's figure includes rebuilding its rows; a second
+// figure sorts with the columns' default, the logical comparison. CPU times are those of all threads.
 
 #include "RTL.Locale.h"
 #include "UI.NullBackend.h"
@@ -53,6 +54,7 @@ const std::vector<TRowValues>& Rows()
 
 void BM_TreeList_SortByTwoColumns(benchmark::State& State)
 {
+    const auto Mode = TZOLTreeListCompareMode(State.range(0));
     SetWindowBackend(std::make_unique<TNullBackend>());
     std::unique_ptr<TZOLTreeList> List(TZOLTreeList::Create(nullptr));
     List->SetBounds(0, 0, 1920, 1080);
@@ -68,8 +70,10 @@ void BM_TreeList_SortByTwoColumns(benchmark::State& State)
     TZOLTreeListNodeList* Children = Engine->GetRootNode()->Children();
     Engine->GetSortByList()->Add(Engine->Columns()->Items(0));
     Engine->GetSortByList()->Add(Engine->Columns()->Items(1));
-    Engine->Columns()->Items(0)->SortDirection = TZOLSortDirection::sdAscending;
-    Engine->Columns()->Items(1)->SortDirection = TZOLSortDirection::sdAscending;
+    for (Integer I = 0; I < 2; ++I) {
+        Engine->Columns()->Items(I)->SetCompareMode(Mode);
+        Engine->Columns()->Items(I)->SortDirection = TZOLSortDirection::sdAscending;
+    }
     for (auto _ : State) {
         State.PauseTiming();
         for (Integer I = 0; I < SortCount; ++I)
@@ -82,7 +86,13 @@ void BM_TreeList_SortByTwoColumns(benchmark::State& State)
     List.reset();
     SetWindowBackend(nullptr);
 }
-BENCHMARK(BM_TreeList_SortByTwoColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TreeList_SortByTwoColumns)
+    ->ArgName("mode")
+    ->Arg(Integer(TZOLTreeListCompareMode::tlcmString))
+    ->Arg(Integer(TZOLTreeListCompareMode::tlcmSmart))
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_std_stable_sort_ucol_strcoll(benchmark::State& State)
 {
@@ -106,7 +116,10 @@ void BM_std_stable_sort_ucol_strcoll(benchmark::State& State)
     State.SetItemsProcessed(State.iterations() * Int64(SortCount));
     ucol_close(Collator);
 }
-BENCHMARK(BM_std_stable_sort_ucol_strcoll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_std_stable_sort_ucol_strcoll)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_TreeList_PaintFullScreenFrame(benchmark::State& State)
 {

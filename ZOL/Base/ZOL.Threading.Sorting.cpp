@@ -2,9 +2,6 @@
 
 #include "ZOL.Threading.h"
 
-#include <algorithm>
-#include <utility>
-
 RTL_REGISTER_CLASS(TZOLCustomMultithreadedSorter);
 RTL_REGISTER_CLASS(TZOLMultithreadedListSorter);
 RTL_REGISTER_CLASS(TZOLMultithreadedStringListSorter);
@@ -12,52 +9,6 @@ RTL_REGISTER_CLASS(TZOLMultithreadedStringListSorter);
 namespace {
 
 constexpr Integer MinParallelCount = 101;
-
-// The quick sort with a pivot index that follows the pivot item when it is swapped.
-template <class TItem, class TCompare>
-void QuickSortRange(TItem* AItems, Integer L, Integer R, TCompare& ACompare)
-{
-    Integer I;
-    do {
-        I = L;
-        Integer J = R;
-        Integer P = (L + R) / 2;
-        do {
-            while (ACompare(AItems[I], AItems[P]) < 0)
-                ++I;
-            while (ACompare(AItems[J], AItems[P]) > 0)
-                --J;
-            if (I <= J) {
-                if (I != J) std::swap(AItems[I], AItems[J]);
-                if (P == I)
-                    P = J;
-                else if (P == J)
-                    P = I;
-                ++I;
-                --J;
-            }
-        } while (I <= J);
-        if (L < J) QuickSortRange(AItems, L, J, ACompare);
-        L = I;
-    } while (I < R);
-}
-
-// Joins the runs L..M and M + 1..R through the buffer; on equal heads the right one goes first. When
-// the comparer raises, the items still in the buffer go back, so that none is lost.
-template <class TItem, class TCompare>
-void MergeRuns(TItem* AItems, TItem* ABuffer, Integer L, Integer M, Integer R, TCompare& ACompare)
-{
-    std::move(AItems + L, AItems + R + 1, ABuffer + L);
-    Integer I = L, J = M + 1, K = L;
-    try {
-        while (I <= M && J <= R)
-            AItems[K++] = std::move(ACompare(ABuffer[I], ABuffer[J]) >= 0 ? ABuffer[J++] : ABuffer[I++]);
-    } catch (...) {
-        std::move(ABuffer + J, ABuffer + R + 1, std::move(ABuffer + I, ABuffer + M + 1, AItems + K));
-        throw;
-    }
-    std::move(ABuffer + J, ABuffer + R + 1, std::move(ABuffer + I, ABuffer + M + 1, AItems + K));
-}
 
 } // namespace
 
@@ -109,15 +60,46 @@ void TZOLCustomMultithreadedSorter::Sort(bool AMultithreaded)
 
 void TZOLCustomMultithreadedSorter::MergeChunks()
 {
-    // The chunk counts are powers of two, so every pass pairs all runs.
-    for (size_t Pairs = FSortChunks.size() / 2; Pairs >= 1; Pairs /= 2) {
-        FMergeChunks.resize(Pairs);
-        for (size_t I = 0; I < Pairs; ++I) {
-            const TSortChunk Left = FSortChunks[2 * I], Right = FSortChunks[2 * I + 1];
-            FMergeChunks[I] = {Right.Last, Left.Last, this, Left.First};
-            FSortChunks[I] = {this, Left.First, Right.Last};
+    AllocateBuffer();
+    // The passes go from the items to the buffer and back; a pass that raises still leaves every item in
+    // its target.
+    bool InBuffer = false;
+    try {
+        // The chunk counts are powers of two, so every pass pairs all runs.
+        const size_t Pieces = FSortChunks.size();
+        for (size_t Pairs = FSortChunks.size() / 2; Pairs >= 1; Pairs /= 2) {
+            FMergePieces.clear();
+            for (size_t I = 0; I < Pairs; ++I) {
+                const TSortChunk Left = FSortChunks[2 * I], Right = FSortChunks[2 * I + 1];
+                AddMergePieces(InBuffer, Left, Right, Integer(Pieces / Pairs));
+                FSortChunks[I] = {this, Left.First, Right.Last};
+            }
+            InBuffer = !InBuffer;
+            RunJobs(FMergePieces, &RunMergePiece);
         }
-        RunJobs(FMergeChunks, &RunMergeChunk);
+    } catch (...) {
+        ReleaseBuffer(InBuffer);
+        throw;
+    }
+    ReleaseBuffer(InBuffer);
+}
+
+void TZOLCustomMultithreadedSorter::AddMergePieces(bool AFromBuffer, const TSortChunk& ALeft,
+                                                   const TSortChunk& ARight, Integer APieces)
+{
+    const Integer Count = ARight.Last - ALeft.First + 1;
+    Integer Output = 0, FromLeft = 0;
+    for (Integer I = 1; I <= APieces; ++I) {
+        const Integer NextOutput = Integer(Int64(Count) * I / APieces);
+        const Integer NextFromLeft =
+            I == APieces ? ALeft.Last - ALeft.First + 1
+                         : SplitMerge(AFromBuffer, ALeft.First, ALeft.Last, ARight.Last, NextOutput);
+        if (NextOutput > Output)
+            FMergePieces.push_back({this, AFromBuffer, ALeft.First + FromLeft, ALeft.First + NextFromLeft,
+                                    ARight.First + Output - FromLeft,
+                                    ARight.First + NextOutput - NextFromLeft, ALeft.First + Output});
+        Output = NextOutput;
+        FromLeft = NextFromLeft;
     }
 }
 
@@ -157,41 +139,11 @@ Cardinal TZOLCustomMultithreadedSorter::RunSortChunk(void* AChunk)
     return 0;
 }
 
-Cardinal TZOLCustomMultithreadedSorter::RunMergeChunk(void* AChunk)
+Cardinal TZOLCustomMultithreadedSorter::RunMergePiece(void* APiece)
 {
-    const TMergeChunk& Chunk = *static_cast<TMergeChunk*>(AChunk);
-    Chunk.Sorter->RunJob([&Chunk] { Chunk.Sorter->Merge(Chunk.Left, Chunk.Middle, Chunk.Right); });
+    const TMergePiece& Piece = *static_cast<TMergePiece*>(APiece);
+    Piece.Sorter->RunJob([&Piece] { Piece.Sorter->MergePiece(Piece); });
     return 0;
-}
-
-// TZOLMultithreadedArraySorter
-
-template <class TItem, class TCompare>
-TZOLMultithreadedArraySorter<TItem, TCompare>::TZOLMultithreadedArraySorter(TItem* AItems, Integer ACount,
-                                                                            TCompare ACompare)
-    : TZOLCustomMultithreadedSorter(ACount), FCompare(ACompare), FItems(AItems)
-{}
-
-template <class TItem, class TCompare>
-TZOLMultithreadedArraySorter<TItem, TCompare>::~TZOLMultithreadedArraySorter() = default;
-
-template <class TItem, class TCompare> void TZOLMultithreadedArraySorter<TItem, TCompare>::MergeChunks()
-{
-    FBuffer = std::make_unique<TItem[]>(size_t(ItemCount()));
-    TZOLCustomMultithreadedSorter::MergeChunks();
-    FBuffer.reset();
-}
-
-template <class TItem, class TCompare>
-void TZOLMultithreadedArraySorter<TItem, TCompare>::Merge(Integer ALeft, Integer AMiddle, Integer ARight)
-{
-    MergeRuns(FItems, FBuffer.get(), ALeft, AMiddle, ARight, FCompare);
-}
-
-template <class TItem, class TCompare>
-void TZOLMultithreadedArraySorter<TItem, TCompare>::QuickSort(Integer L, Integer R)
-{
-    QuickSortRange(FItems, L, R, FCompare);
 }
 
 template class TZOLMultithreadedArraySorter<void*, TZOLPointerCompare>;

@@ -395,6 +395,25 @@ int zoCompareStringBuffers(const Char* A, int ALength, const Char* B, int BLengt
     return ucol_strcoll(Collators().Get(AIgnoreCase), A, std::max(ALength, 0), B, std::max(BLength, 0));
 }
 
+void zoAppendCollationKey(UnicodeStringView S, bool AIgnoreCase, std::string& AKey)
+{
+    const UCollator* Collator = Collators().Get(AIgnoreCase);
+    const size_t Start = AKey.size();
+    // Most keys are shorter than three bytes per character; a longer one takes a second call.
+    AKey.resize(Start + 3 * S.size() + 8);
+    for (;;) {
+        const int32_t Room = int32_t(AKey.size() - Start);
+        const int32_t Length = ucol_getSortKey(Collator, S.data(), int32_t(S.size()),
+                                               reinterpret_cast<uint8_t*>(AKey.data() + Start), Room);
+        if (Length <= Room) {
+            // Without the terminating zero, which no key holds elsewhere.
+            AKey.resize(Start + size_t(std::max(Length - 1, 0)));
+            return;
+        }
+        AKey.resize(Start + size_t(Length));
+    }
+}
+
 const std::array<Char, 0x80>* ZOLDetail::AsciiCollationFold()
 {
     return CollationFolder().AsciiTable();

@@ -29,6 +29,10 @@
     return zoCompareStringBuffers(A.data(), int(A.size()), B.data(), int(B.size()), AIgnoreCase);
 }
 [[nodiscard]] bool zoSameText(UnicodeStringView A, UnicodeStringView B);
+// Appends the collation key of S to AKey. Two keys compare byte by byte (unsigned, a key that is a
+// prefix of the other first) as zoCompareStrings compares their texts: one key per text spares a
+// sort the collator's work on every comparison.
+void zoAppendCollationKey(UnicodeStringView S, bool AIgnoreCase, std::string& AKey);
 
 namespace ZOLDetail {
 // The folded character of each ASCII character (0 for one the comparison ignores); null when ASCII text

@@ -1,8 +1,14 @@
 #include "ZOL.UI.TreeList.Sorting.h"
 
 #include "ZOL.Threading.Sorting.h"
+#include "ZOL.Threading.h"
 #include "ZOL.UI.TreeList.h"
 #include "ZOL.Utils.Strings.h"
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
 
 RTL_REGISTER_CLASS(TZOLTreeListSortByList);
 RTL_REGISTER_CLASS(TZOLTreeListSorter);
@@ -31,6 +37,222 @@ private:
 {
     return AValue < 0 ? -1 : AValue > 0 ? 1 : 0;
 }
+
+// A sort column as the comparison reads it.
+struct TSortRule
+{
+    Integer ValueIndex;
+    TZOLTreeListCompareMode Mode;
+    bool Descending;
+};
+
+// A node's key for one rule: for the logical comparison the text itself, else bytes that compare as the
+// values do (the collation key, or the integer with its sign bit flipped, most significant byte first).
+struct TSortKey
+{
+    const void* Data;
+    Integer Size;
+};
+
+// What the sort moves: a node's position and, for the first two byte-key rules, the eight key bytes that
+// follow the bytes all the list's keys share. Most comparisons end on these heads without reading the keys.
+struct TSortItem
+{
+    uint64_t Heads[2];
+    Integer Index;
+};
+
+// The keys of one child list, node by node and rule by rule, made once per node (in blocks on the
+// thread pool when the sort runs there) so that a comparison reads bytes in place of asking the nodes
+// and the collator every time. It compares as the sorter's own Compare does, ties going by position.
+class TChildListKeys
+{
+public:
+    TChildListKeys(TZOLTreeListNodeList* AChildren, std::vector<TSortRule> ARules, bool AParallel)
+        : FRules(std::move(ARules)), FKeys(size_t(AChildren->Count()) * FRules.size())
+    {
+        const Integer Count = AChildren->Count();
+        FNodes.reserve(size_t(Count));
+        for (Integer I = 0; I < Count; ++I)
+            FNodes.push_back(AChildren->Items(I));
+        const Integer Blocks =
+            AParallel ? TZOLCustomMultithreadedSorter::GetChunkCount(TThread::ProcessorCount()) : 1;
+        FBlocks.resize(size_t(Blocks));
+        for (Integer I = 0; I < Blocks; ++I) {
+            TBlock& Block = FBlocks[size_t(I)];
+            Block.Keys = this;
+            TZOLCustomMultithreadedSorter::GetChunkBounds(Count, Blocks, I, Block.First, Block.Last);
+            FBlockItems.push_back(&Block);
+        }
+        RunBlocks([](TBlock& ABlock) { ABlock.Make(); });
+        for (size_t R = 0; R < std::size(FHeads); ++R)
+            FHeads[R] = R < FRules.size() && FRules[R].Mode != TZOLTreeListCompareMode::tlcmSmart
+                            ? THead{Integer(FKeys[R].Size), 0}
+                            : THead{-1, 0};
+        RunBlocks([](TBlock& ABlock) { ABlock.MeasureHeads(); });
+        for (const TBlock& Block : FBlocks)
+            for (size_t R = 0; R < std::size(FHeads); ++R) {
+                FHeads[R].Shared = std::min(FHeads[R].Shared, Block.Heads[R].Shared);
+                FHeads[R].Longest = std::max(FHeads[R].Longest, Block.Heads[R].Longest);
+            }
+    }
+
+    // The items in node order, their heads filled in.
+    [[nodiscard]] std::vector<TSortItem> Items()
+    {
+        FItems.resize(FNodes.size());
+        RunBlocks([](TBlock& ABlock) { ABlock.FillItems(); });
+        return std::move(FItems);
+    }
+
+    [[nodiscard]] Integer Compare(const TSortItem& A, const TSortItem& B) const
+    {
+        const TSortKey* Left = &FKeys[size_t(A.Index) * FRules.size()];
+        const TSortKey* Right = &FKeys[size_t(B.Index) * FRules.size()];
+        for (size_t R = 0; R < FRules.size(); ++R) {
+            const TSortRule& Rule = FRules[R];
+            Integer Result;
+            if (R < std::size(FHeads) && FHeads[R].Shared >= 0 && A.Heads[R] != B.Heads[R])
+                Result = A.Heads[R] < B.Heads[R] ? -1 : 1;
+            else if (R < std::size(FHeads) && FHeads[R].Shared >= 0 &&
+                     FHeads[R].Longest <= FHeads[R].Shared + Integer(sizeof(uint64_t)))
+                // Keys that end within their heads and have equal heads are equal.
+                Result = 0;
+            else if (Rule.Mode == TZOLTreeListCompareMode::tlcmSmart)
+                Result = zoLogicalCompare(static_cast<const Char*>(Left[R].Data), Left[R].Size,
+                                          static_cast<const Char*>(Right[R].Data), Right[R].Size, true);
+            else
+                Result = CompareBytes(Left[R], Right[R]);
+            if (Result != 0) return Rule.Descending ? -Result : Result;
+        }
+        return A.Index < B.Index ? -1 : A.Index > B.Index ? 1 : 0;
+    }
+    [[nodiscard]] TZOLTreeListNode* Node(Integer AIndex) const { return FNodes[size_t(AIndex)]; }
+
+private:
+    // Of one byte-key rule (Shared is -1 for the logical comparison): the count of leading bytes all
+    // keys share, and the longest key.
+    struct THead
+    {
+        Integer Shared;
+        Integer Longest;
+    };
+
+    struct TBlock
+    {
+        TChildListKeys* Keys;
+        Integer First;
+        Integer Last;
+        // The byte keys of the block's nodes, and the texts of nodes that compute their values.
+        std::string Bytes;
+        std::deque<UnicodeString> Texts;
+        THead Heads[2];
+
+        void Make()
+        {
+            const std::vector<TSortRule>& Rules = Keys->FRules;
+            TSortKey* Key = &Keys->FKeys[size_t(First) * Rules.size()];
+            // The byte keys' offsets stand in Data until Bytes has stopped growing.
+            std::vector<size_t> Offsets;
+            for (Integer I = First; I <= Last; ++I)
+                for (const TSortRule& Rule : Rules) {
+                    const TZOLTreeListNode* Node = Keys->FNodes[size_t(I)];
+                    const UnicodeString* Text = Node->PeekValue(Rule.ValueIndex);
+                    if (Rule.Mode == TZOLTreeListCompareMode::tlcmSmart) {
+                        if (!Text) Text = &Texts.emplace_back(Node->GetValue(Rule.ValueIndex));
+                        *Key++ = {Text->data(), Integer(Text->size())};
+                        continue;
+                    }
+                    UnicodeString Copy;
+                    if (!Text) Text = &(Copy = Node->GetValue(Rule.ValueIndex));
+                    const size_t Start = Bytes.size();
+                    if (Rule.Mode == TZOLTreeListCompareMode::tlcmInteger) {
+                        // A text that is no 32-bit whole number reads as 0, as in CompareValues.
+                        const auto Value = uint32_t(StrToIntDef(*Text, 0)) ^ 0x80000000u;
+                        for (const int Shift : {24, 16, 8, 0})
+                            Bytes += char(Value >> Shift);
+                    } else
+                        zoAppendCollationKey(*Text, false, Bytes);
+                    Offsets.push_back(Start);
+                    *Key++ = {nullptr, Integer(Bytes.size() - Start)};
+                }
+            Key = &Keys->FKeys[size_t(First) * Rules.size()];
+            auto Offset = Offsets.begin();
+            for (Integer I = First; I <= Last; ++I)
+                for (const TSortRule& Rule : Rules) {
+                    if (Rule.Mode != TZOLTreeListCompareMode::tlcmSmart) Key->Data = Bytes.data() + *Offset++;
+                    ++Key;
+                }
+        }
+
+        // The shared bytes against the first node's keys, and the longest key, within the block.
+        void MeasureHeads()
+        {
+            const size_t RuleCount = Keys->FRules.size();
+            for (size_t R = 0; R < std::size(Heads); ++R) {
+                Heads[R] = Keys->FHeads[R];
+                if (Heads[R].Shared < 0) continue;
+                const TSortKey& First = Keys->FKeys[R];
+                for (Integer I = this->First; I <= Last; ++I) {
+                    const TSortKey& Key = Keys->FKeys[size_t(I) * RuleCount + R];
+                    Heads[R].Longest = std::max(Heads[R].Longest, Key.Size);
+                    const auto* A = static_cast<const char*>(First.Data);
+                    const auto* B = static_cast<const char*>(Key.Data);
+                    Integer N = 0;
+                    while (N < Heads[R].Shared && N < Key.Size && A[N] == B[N])
+                        ++N;
+                    Heads[R].Shared = N;
+                }
+            }
+        }
+
+        void FillItems()
+        {
+            const size_t RuleCount = Keys->FRules.size();
+            for (Integer I = First; I <= Last; ++I) {
+                TSortItem& Item = Keys->FItems[size_t(I)];
+                Item.Index = I;
+                for (size_t R = 0; R < std::size(Heads); ++R) {
+                    Item.Heads[R] = 0;
+                    const Integer Shared = Keys->FHeads[R].Shared;
+                    if (Shared < 0) continue;
+                    // The eight bytes after the shared ones, zeros past the key's end, as one number.
+                    const TSortKey& Key = Keys->FKeys[size_t(I) * RuleCount + R];
+                    const auto* Bytes = static_cast<const unsigned char*>(Key.Data);
+                    for (Integer B = 0; B < Integer(sizeof(uint64_t)); ++B)
+                        Item.Heads[R] = Item.Heads[R] << 8 | (Shared + B < Key.Size ? Bytes[Shared + B] : 0u);
+                }
+            }
+        }
+    };
+
+    template <class TWork> void RunBlocks(TWork)
+    {
+        TZOLMultithreadedOperation::Run(FBlockItems.data(), Integer(FBlockItems.size()),
+                                        [](void* ABlock) { TWork()(*static_cast<TBlock*>(ABlock)); });
+    }
+
+    [[nodiscard]] static Integer CompareBytes(const TSortKey& A, const TSortKey& B)
+    {
+        if (const int Result = std::memcmp(A.Data, B.Data, size_t(std::min(A.Size, B.Size))))
+            return Result < 0 ? -1 : 1;
+        return A.Size < B.Size ? -1 : A.Size > B.Size ? 1 : 0;
+    }
+
+    std::vector<TZOLTreeListNode*> FNodes;
+    std::vector<TSortRule> FRules;
+    std::vector<TSortKey> FKeys;
+    THead FHeads[2];
+    std::vector<TBlock> FBlocks;
+    std::vector<void*> FBlockItems;
+    std::vector<TSortItem> FItems;
+};
+
+struct TChildListKeyCompare
+{
+    const TChildListKeys* Keys;
+    Integer operator()(const TSortItem& A, const TSortItem& B) const { return Keys->Compare(A, B); }
+};
 
 } // namespace
 
@@ -169,7 +391,8 @@ void TZOLTreeListSorter::Process(bool ARegroup)
         if (ARegroup) AssignGroups();
         SortChildren(Root);
         if (Grouping) ArrangeGroups();
-        FSubClass->Changed(cccnStruct);
+        // The structure change is not reported: the change processing that runs the sorter goes on with
+        // it in the same round, and a report here would build the rows once more.
     });
     FSubClass->DoSorted();
 }
@@ -197,12 +420,34 @@ void TZOLTreeListSorter::SortChildren(TZOLTreeListNode* AParent)
     if (!Children || Children->Count() == 0) return;
     if (IsSortingActive()) {
         Children->AssignSortIndexes();
-        TInterfacePtr<IComparer<void*>> Comparer(TNodeComparer::Create(this));
-        TZOLMultithreadedListSorter::Sort(Children, Comparer.get(),
-                                          FSubClass->OptionsBehavior()->SortingUseMultithreading());
+        const bool Multithreaded = FSubClass->OptionsBehavior()->SortingUseMultithreading();
+        // A descendant may compare its own way, and OnCompare does: then every comparison goes through
+        // Compare. The column rules alone compare node keys made once.
+        if (FSubClass->OnCompare || ClassType() != TZOLTreeListSorter::StaticClass()) {
+            TInterfacePtr<IComparer<void*>> Comparer(TNodeComparer::Create(this));
+            TZOLMultithreadedListSorter::Sort(Children, Comparer.get(), Multithreaded);
+        } else
+            SortByKeys(Children, Multithreaded);
     }
     for (Integer I = 0; I < Children->Count(); ++I)
         SortChildren(Children->Items(I));
+}
+
+void TZOLTreeListSorter::SortByKeys(TZOLTreeListNodeList* AChildren, bool AMultithreaded)
+{
+    std::vector<TSortRule> Rules;
+    for (TZOLTreeListColumn* Column : *SortBy())
+        Rules.push_back({Column->Index(), Column->CompareMode(),
+                         Column->SortDirection == TZOLSortDirection::sdDescending});
+    const Integer Count = AChildren->Count();
+    const bool Parallel = TZOLCustomMultithreadedSorter::IsParallel(
+        AMultithreaded, TZOLCustomMultithreadedSorter::GetChunkCount(TThread::ProcessorCount()), Count);
+    TChildListKeys Keys(AChildren, std::move(Rules), Parallel);
+    std::vector<TSortItem> Items = Keys.Items();
+    TZOLMultithreadedArraySorter<TSortItem, TChildListKeyCompare>::SortItems(Items.data(), Count, {&Keys},
+                                                                             AMultithreaded);
+    for (Integer I = 0; I < Count; ++I)
+        AChildren->List()[I] = Keys.Node(Items[size_t(I)].Index);
 }
 
 void TZOLTreeListSorter::ArrangeGroups()

@@ -8,10 +8,14 @@
 // Stability: before a child list is sorted every node's SortIndex is set to its position, and equal
 // nodes compare by it; the order never depends on the sorting algorithm, on one thread or on several.
 //
+// Speed: without OnCompare, and unless a descendant overrides the comparison, the column rules are
+// turned into one key per node and sort column (the collation key, the integer as ordered bytes, or for
+// the logical comparison the text), and the sort compares keys; it orders exactly as Compare does.
+//
 // Threads: a child list of 101 nodes or more is sorted on the thread pool when
-// OptionsBehavior.SortingUseMultithreading is on; Compare then runs on worker threads while the GUI
-// thread waits, and must only read node values. What a comparison raises there is raised again on the
-// GUI thread once the sort has stopped.
+// OptionsBehavior.SortingUseMultithreading is on; Compare (or, for the keys, the nodes' GetValue) then
+// runs on worker threads while the GUI thread waits, and must only read node values. What a comparison
+// raises there is raised again on the GUI thread once the sort has stopped.
 
 #include "ZOL.UI.TreeList.Types.h"
 
@@ -69,6 +73,8 @@ public:
 private:
     void AssignGroups();
     void SortChildren(TZOLTreeListNode* AParent);
+    // The column rules' sort of one child list, on keys made once per node.
+    void SortByKeys(TZOLTreeListNodeList* AChildren, bool AMultithreaded);
 
     TZOLTreeListSubClass* FSubClass;
 };

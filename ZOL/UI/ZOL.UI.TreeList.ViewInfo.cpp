@@ -236,7 +236,7 @@ void TZOLTreeListContentViewInfo::RecreateSubCells()
     CalculateHasSubLevels();
     for (const TZOLTreeListRow& Row : TreeList()->Rows()) {
         TZOLTreeListContentCellViewInfo* ViewInfo = FNodeViewInfo;
-        if (dynamic_cast<TZOLTreeListGroup*>(Row.Object)) ViewInfo = FGroupViewInfo;
+        if (Row.Group) ViewInfo = FGroupViewInfo;
         FRowCells->Add(Row.Object, ViewInfo)->SetFlags(Row.Odd ? 1 : 0);
     }
 }

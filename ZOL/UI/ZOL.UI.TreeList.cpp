@@ -237,13 +237,13 @@ void TZOLTreeListSubClass::AddChildRows(TZOLTreeListNode* AParent, bool& AOdd)
         if (Group != PreviousGroup) {
             PreviousGroup = Group;
             if (Group) {
-                FRows.push_back({Group, false});
+                FRows.push_back({Group, false, true});
                 AOdd = false;
             }
         }
         if (Group && CollapsibleGroups && !Group->GetExpanded()) continue;
         FAbsoluteVisibleNodes->Add(Child);
-        FRows.push_back({Child, AOdd});
+        FRows.push_back({Child, AOdd, false});
         AOdd = !AOdd;
         if (Child->Expanded()) AddChildRows(Child, AOdd);
     }
@@ -357,7 +357,9 @@ void TZOLTreeListSubClass::ProcessChanges(TZOLCompoundControlChanges AChanges)
     }
     if (AChanges & (tlcnSorting | tlcnGrouping)) {
         Sorter()->Process(AChanges & tlcnGrouping);
+        // The structure change of the new order is this round's: the groups regrouping emptied go now.
         AChanges |= cccnStruct;
+        FGroups->RemoveEmpty();
     }
     // After the sorter, which leaves the order alone while an editor is open.
     if (AChanges & ~cccnContent) FEditingController->ProcessChanges(AChanges);

@@ -120,6 +120,8 @@ struct TZOLTreeListRow
 {
     TObject* Object;
     bool Odd;
+    // Object is a group: the row building knows it, and a type test per row is slow on large lists.
+    bool Group;
 };
 
 // The look of tree lists: colours, fonts, margins and textures by their resource identifiers.

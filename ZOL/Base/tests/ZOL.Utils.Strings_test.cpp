@@ -45,6 +45,46 @@ TEST(StringCompare, FollowsTheLocaleAndTheCaseFlag)
     EXPECT_EQ(zoCompareStringBuffers(u"abX", 2, u"ABY", 2, true), 0);
 }
 
+// A key appended to a buffer compares byte by byte, a prefix first, as the texts compare.
+TEST(StringCompare, CollationKeysCompareAsTheTexts)
+{
+    const UnicodeString Texts[] = {u"",
+                                   u"a",
+                                   u"A",
+                                   u"\u00E1",
+                                   u"ab",
+                                   u"a b",
+                                   u"a-b",
+                                   u"file9",
+                                   u"file10",
+                                   u"\u00DF",
+                                   u"ss",
+                                   u"Stra\u00DFe",
+                                   u"strasse",
+                                   u"\uFF21",
+                                   u"\u0001x",
+                                   u"x",
+                                   UnicodeString(300, u'\u4E00')};
+    const auto Compare = [](const std::string& A, const std::string& B) {
+        const int Result = std::memcmp(A.data(), B.data(), std::min(A.size(), B.size()));
+        return Result != 0 ? (Result < 0 ? -1 : 1) : A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
+    };
+    for (const bool IgnoreCase : {false, true}) {
+        std::string Buffer = "prefix";
+        std::vector<std::string> Keys;
+        for (const UnicodeString& Text : Texts) {
+            const size_t Start = Buffer.size();
+            zoAppendCollationKey(Text, IgnoreCase, Buffer);
+            Keys.push_back(Buffer.substr(Start));
+        }
+        EXPECT_EQ(Buffer.substr(0, 6), "prefix");
+        for (size_t A = 0; A < std::size(Texts); ++A)
+            for (size_t B = 0; B < std::size(Texts); ++B)
+                EXPECT_EQ(Compare(Keys[A], Keys[B]), zoCompareStrings(Texts[A], Texts[B], IgnoreCase))
+                    << A << " " << B << " " << IgnoreCase;
+    }
+}
+
 TEST(StringCompare, SameTextPrefixSuffixAndOneOf)
 {
     EXPECT_TRUE(zoSameText(u"Hello", u"hELLO"));

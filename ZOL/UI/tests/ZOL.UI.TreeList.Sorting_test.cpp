@@ -9,6 +9,23 @@
 
 namespace {
 
+// A node class that computes its values, so that the sorter cannot read them in place; with Fail set,
+// reading the value "13" raises.
+class TComputedNode final : public TZOLTreeListStringNode
+{
+    RTL_CLASS_INLINE(TComputedNode, TZOLTreeListStringNode)
+public:
+    using TZOLTreeListStringNode::TZOLTreeListStringNode;
+    static inline std::atomic<bool> Fail{false};
+    UnicodeString GetValue(Integer AIndex) const override
+    {
+        UnicodeString Value = TZOLTreeListStringNode::GetValue(AIndex);
+        if (Fail && Value == u"13") throw EConvertError(u"bad value");
+        return Value;
+    }
+    const UnicodeString* PeekValue(Integer) const override { return nullptr; }
+};
+
 class TTreeListSorting : public TTreeListTest
 {
 protected:
@@ -19,6 +36,12 @@ protected:
         Engine->Columns()->Add(u"Value");
     }
     TZOLTreeListColumn* Column(Integer AIndex) { return Engine->Columns()->Items(AIndex); }
+    void UseComputedNodes()
+    {
+        Engine->DeleteAll();
+        Engine->SetOnGetNodeClass(On<TZOLTreeListGetNodeClassEvent>(
+            [](TObject*, TZOLTreeListNodeClass& Class) { Class = ClassOf<TComputedNode>(); }));
+    }
     TZOLTreeListNode* AddRow(const char16_t* AName, const char16_t* AValue)
     {
         return Engine->GetRootNode()->AddChildValues({AName, AValue});
@@ -182,6 +205,105 @@ TEST_F(TTreeListSorting, ParallelAndSingleThreadedSortsAgree)
     }
     EXPECT_EQ(Orders[0], Orders[1]);
     EXPECT_GT(OffThread.load(), 0);
+}
+
+// Texts on which the compare modes part ways: case, accents, digit runs, fullwidth digits, no numbers.
+const char16_t* const TrickyTexts[] = {u"",
+                                       u"a",
+                                       u"A",
+                                       u"\u00E1",
+                                       u"b",
+                                       u"B",
+                                       u"file9",
+                                       u"file10",
+                                       u"File010",
+                                       u"x7",
+                                       u"x007",
+                                       u"3",
+                                       u"-5",
+                                       u"12",
+                                       u"99999999999",
+                                       u" 4",
+                                       u"\u00DF",
+                                       u"ss",
+                                       u"Stra\u00DFe",
+                                       u"strasse",
+                                       u"\uFF11\uFF12",
+                                       u"a-b",
+                                       u"ab",
+                                       u"a b",
+                                       u"2147483647",
+                                       u"-2147483648",
+                                       u"13"};
+
+// The column rules sort on keys made once per node; through OnCompare every comparison asks the nodes.
+// Both give one order, from the same start, in every mode, direction and thread mode, for stored and
+// computed values.
+TEST_F(TTreeListSorting, KeyedSortOrdersAsTheNodeByNodeComparison)
+{
+    for (const bool Computed : {false, true}) {
+        if (Computed) UseComputedNodes();
+        std::mt19937 Random(11);
+        std::vector<TZOLTreeListNode*> Start;
+        // The second pass gives every text a long common beginning.
+        const UnicodeString Prefix = Computed ? u"Artist " : u"";
+        zoUpdating(*Engine, [&] {
+            for (Integer I = 0; I < 1000; ++I)
+                Start.push_back(Engine->GetRootNode()->AddChildValues(
+                    {Prefix + TrickyTexts[Random() % std::size(TrickyTexts)],
+                     Prefix + TrickyTexts[Random() % std::size(TrickyTexts)]}));
+        });
+        const auto SortFromStart = [&] {
+            zoUpdating(*Engine, [&] {
+                for (Integer I = 0; I < Integer(Start.size()); ++I)
+                    Engine->GetRootNode()->Children()->Put(I, Start[size_t(I)]);
+            });
+            Engine->Resort();
+            return Order();
+        };
+        const TZOLTreeListCompareMode Modes[] = {
+            TZOLTreeListCompareMode::tlcmUndefined, TZOLTreeListCompareMode::tlcmString,
+            TZOLTreeListCompareMode::tlcmInteger, TZOLTreeListCompareMode::tlcmSmart};
+        for (size_t M = 0; M < std::size(Modes); ++M)
+            for (const bool Descending : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "computed " << Computed << " mode " << M << " descending " << Descending);
+                Column(0)->SetCompareMode(Modes[M]);
+                Column(1)->SetCompareMode(Modes[(M + 1) % std::size(Modes)]);
+                Engine->OnCompare = {};
+                Engine->Sort(Column(0),
+                             Descending ? TZOLSortDirection::sdDescending : TZOLSortDirection::sdAscending,
+                             true);
+                Engine->Sort(Column(1),
+                             Descending ? TZOLSortDirection::sdAscending : TZOLSortDirection::sdDescending,
+                             false);
+                std::string Keyed[2];
+                for (const bool Parallel : {false, true}) {
+                    Engine->OptionsBehavior()->SetSortingUseMultithreading(Parallel);
+                    Keyed[Parallel] = SortFromStart();
+                }
+                Engine->OnCompare = On<TZOLTreeListCompareEvent>(
+                    [&](TObject*, TZOLTreeListNode* L, TZOLTreeListNode* R, Integer& Result) {
+                        Result = Engine->Sorter()->CompareByColumn(L, R, Column(0));
+                        if (!Result) Result = Engine->Sorter()->CompareByColumn(L, R, Column(1));
+                    });
+                const std::string NodeByNode = SortFromStart();
+                EXPECT_EQ(Keyed[0], NodeByNode);
+                EXPECT_EQ(Keyed[1], NodeByNode);
+            }
+        Engine->OnCompare = {};
+    }
+}
+
+TEST_F(TTreeListSorting, AValueThatRaisesWhileTheKeysAreMadeReachesTheCallerAndLosesNoNode)
+{
+    UseComputedNodes();
+    AddManyRows(Engine, 2000);
+    const std::string Before = Order();
+    TComputedNode::Fail = true;
+    EXPECT_THROW(Engine->Sort(Column(1), TZOLSortDirection::sdAscending, true), EConvertError);
+    TComputedNode::Fail = false;
+    EXPECT_EQ(Order(), Before);
 }
 
 TEST_F(TTreeListSorting, AnExceptionInOnCompareOnAWorkerReachesTheCallerAndLosesNoNode)
