@@ -55,10 +55,6 @@ TZOLAbstractDropDownEdit::TZOLAbstractDropDownEdit(TComponent* AOwner)
     : TZOLAbstractDropDownEdit(AOwner, TParts())
 {}
 
-TZOLAbstractDropDownEdit::TZOLAbstractDropDownEdit(const TZOLInplaceInfo& AParams)
-    : TZOLAbstractDropDownEdit(AParams.Parent, TParts(), &AParams)
-{}
-
 TZOLAbstractDropDownEdit::TZOLAbstractDropDownEdit(TComponent* AOwner, const TParts& AParts,
                                                    const TZOLInplaceInfo* AInplace,
                                                    TClassOf<TZOLButtonSubClass> ADropDownButton)

@@ -44,8 +44,6 @@ protected:
     TZOLAbstractDropDownEdit(TComponent* AOwner, const TParts& AParts,
                              const TZOLInplaceInfo* AInplace = nullptr,
                              TClassOf<TZOLButtonSubClass> ADropDownButton = ClassOf<TZOLButtonSubClass>());
-    // An in-place editor in AParams.Parent, at AParams.Bounds.
-    explicit TZOLAbstractDropDownEdit(const TZOLInplaceInfo& AParams);
 
     // A popup owned by the edit; nil refuses to open.
     [[nodiscard]] virtual TZOLPopupWindow* CreateDropDownWindow();

@@ -1,115 +1,12 @@
 #include "ZOL.UI.ObjectInspector.h"
 
-#include "ZOL.Classes.StringList.h"
+#include "ZOL.UI.Controls.ComboBox.h"
 #include "ZOL.UI.Forms.h"
 
 #include "UI.Input.h"
 #include "UI.MessageQueue.h"
 
-#include <algorithm>
-
-RTL_DEFINE_CLASS(TZOLObjectInspectorValueListEdit);
 RTL_DEFINE_CLASS(TZOLObjectInspectorEditingController);
-
-namespace {
-
-constexpr Integer VisibleListItems = 8;
-
-} // namespace
-
-// ---- TZOLObjectInspectorValueListEdit ----
-
-TZOLObjectInspectorValueListEdit::TZOLObjectInspectorValueListEdit(const TZOLInplaceInfo& AParams,
-                                                                   TZOLStyleTreeList* AListStyle,
-                                                                   TZOLStyleScrollBox* AListScrollBox)
-    : TZOLAbstractDropDownEdit(AParams), FItems(TZOLStringList::Create()), FListStyle(AListStyle),
-      FListScrollBox(AListScrollBox)
-{
-    DropDownButton()->SetHasArrow(true);
-}
-
-TZOLObjectInspectorValueListEdit::~TZOLObjectInspectorValueListEdit()
-{
-    delete FItems;
-}
-
-Integer TZOLObjectInspectorValueListEdit::ItemIndex() const
-{
-    for (Integer I = 0; I < FItems->Count(); ++I)
-        if (FItems->GetString(I) == Text()) return I;
-    return -1;
-}
-
-void TZOLObjectInspectorValueListEdit::SetItemIndex(Integer Value)
-{
-    if (Value < 0 || Value >= FItems->Count()) return;
-    SetTextCore(FItems->GetString(Value));
-    if (FList) FList->SetFocusedNode(FList->RootNode()->GetChild(Value));
-}
-
-TZOLPopupWindow* TZOLObjectInspectorValueListEdit::CreateDropDownWindow()
-{
-    if (FItems->Count() == 0) return nullptr;
-    TZOLPopupWindow* Popup = TZOLAbstractDropDownEdit::CreateDropDownWindow();
-    Popup->SetAutoSize(true);
-    FList = TZOLTreeList::Create(Popup);
-    FList->FreeNotification(this);
-    FList->SetStyle(FListStyle);
-    FList->SetStyleScrollBox(FListScrollBox);
-    FList->SetResourceCollection(ResourceCollection());
-    FList->OptionsView()->Columns()->SetVisible(false);
-    FList->OptionsView()->Nodes()->SetGridLines({});
-    FList->SetFocusOnClick(false);
-    zoUpdating(*FList->SubClass(), [&] {
-        for (Integer I = 0; I < FItems->Count(); ++I)
-            FList->RootNode()->AddChildValues({FItems->GetString(I)});
-    });
-    FList->OnMouseUp = TMouseEvent(this, &TZOLObjectInspectorValueListEdit::ListMouseUp);
-    FList->SetParent(Popup);
-    // The rows and the list's border of 2 pixels on each side.
-    const Integer Rows = std::min(FItems->Count(), VisibleListItems);
-    FList->SetBounds(0, 0, Width(), Rows * FList->SubClass()->RowHeight() + 4);
-    if (const Integer Index = ItemIndex(); Index >= 0)
-        FList->SetFocusedNode(FList->RootNode()->GetChild(Index));
-    return Popup;
-}
-
-void TZOLObjectInspectorValueListEdit::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TZOLAbstractDropDownEdit::Notification(AComponent, Operation);
-    if (Operation == TOperation::opRemove && AComponent == FList) FList = nullptr;
-}
-
-// The popup goes later: the list is inside it, in its own event.
-void TZOLObjectInspectorValueListEdit::ListMouseUp(TObject*, TMouseButton Button, TShiftState, Integer,
-                                                   Integer)
-{
-    TZOLTreeListNode* Node = FList->HitTest()->Node();
-    if (Button != TMouseButton::mbLeft || !Node) return;
-    SetTextCore(Node->GetValue(0));
-    DropDownWindow()->ClosePopup();
-    // An in-place edit's exit event is its editing controller's apply.
-    if (OnExit) OnExit(this);
-}
-
-void TZOLObjectInspectorValueListEdit::KeyDown(Word& Key, TShiftState Shift)
-{
-    const bool Alt = Shift.Contains(TShiftStateItem::ssAlt);
-    if (!ReadOnly() && (Key == VK_F4 || (Alt && (Key == VK_DOWN || Key == VK_UP)))) {
-        SetDroppedDown(!DroppedDown());
-        Key = 0;
-    } else if (!ReadOnly() && (Key == VK_DOWN || Key == VK_UP)) {
-        const Integer Index = ItemIndex();
-        SetItemIndex(Index < 0 ? 0 : std::clamp(Index + (Key == VK_DOWN ? 1 : -1), 0, FItems->Count() - 1));
-        Key = 0;
-    } else if (Key == VK_ESCAPE && DroppedDown()) {
-        SetDroppedDown(false);
-        Key = 0;
-    } else {
-        if (Key == VK_RETURN) SetDroppedDown(false);
-        TZOLAbstractDropDownEdit::KeyDown(Key, Shift);
-    }
-}
 
 // ---- TZOLObjectInspectorEditingController ----
 
@@ -163,17 +60,29 @@ TComponent* TZOLObjectInspectorSubClass::DoEditCreate(const TZOLInplaceInfo& APa
     TInterfacePtr<IZOLPropertyEditorValueList> ValueList;
     if (Supports(Editor, EditBox))
         Edit = EditBox->CreateEditBox(AParams);
-    else if (Supports(Editor, ValueList)) {
-        TZOLObjectInspectorValueListEdit* List =
-            TZOLObjectInspectorValueListEdit::Create(AParams, Style(), StyleScrollBox());
-        PrepareTextEdit(List, Editor);
-        List->SetDropDownAllowed(!Editor->IsReadOnly());
-        ValueList->GetValues(List->Items());
-        Edit = List;
-    } else
+    else if (Supports(Editor, ValueList))
+        Edit = CreateValueListEdit(AParams, Editor, ValueList.get());
+    else
         Edit = CreateTextEdit(AParams, Editor);
     if (Edit) AddDialogButton(Edit, Editor);
     return Edit;
+}
+
+TComponent* TZOLObjectInspectorSubClass::CreateValueListEdit(const TZOLInplaceInfo& AParams,
+                                                             TZOLPropertyEditor* AEditor,
+                                                             IZOLPropertyEditorValueList* AValueList)
+{
+    TZOLComboBox* Combo = TZOLComboBox::Create(AParams);
+    PrepareTextEdit(Combo, AEditor);
+    Combo->SetDropDownAllowed(!AEditor->IsReadOnly());
+    Combo->StyleDropDownList()->Assign(Style());
+    Combo->SetStyleDropDownListScrollBox(StyleScrollBox());
+    AValueList->GetValues(Combo->Items());
+    // The editor is not yet the controller's: the index it starts with is no pick.
+    Combo->LockSelect(true);
+    Combo->SetItemIndex(Combo->IndexOf(AEditor->GetValueText()));
+    Combo->LockSelect(false);
+    return Combo;
 }
 
 TComponent* TZOLObjectInspectorSubClass::CreateTextEdit(const TZOLInplaceInfo& AParams,

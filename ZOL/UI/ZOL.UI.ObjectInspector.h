@@ -17,17 +17,16 @@
 // is written at once. TZOLObjectInspector is the control forms place: a search box over the tree list
 // control that hosts the engine. GUI thread only.
 
-#include "ZOL.UI.Controls.DropDown.h"
 #include "ZOL.UI.Controls.TextEdit.h"
 #include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.PropertyEditors.h"
 #include "ZOL.UI.TreeList.Editing.h"
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
+#include "ZOL.Classes.StringList.h"
 #include "ZOL.Generics.Dictionary.h"
 
 class TZOLObjectInspectorSubClass;
-class TZOLPopupWindow;
 class TZOLSearchString;
 
 // The hit flag of a row's "…" button, beside the tree list's own.
@@ -140,42 +139,6 @@ protected:
     // False for an expression that does not compile or evaluate.
     [[nodiscard]] bool TryTextToValue(const UnicodeString& AText, Variant& AValue) override;
     [[nodiscard]] UnicodeString ValueToText(const Variant& AValue) override;
-};
-
-// ---- Value list edit ----
-
-// The in-place editor of properties with a list of values: the value's text, the list in a drop-down
-// (F4 or Alt+Down opens it, a click picks an item and applies it), Up and Down step through the list.
-class TZOLObjectInspectorValueListEdit : public TZOLAbstractDropDownEdit
-{
-    RTL_CLASS(TZOLObjectInspectorValueListEdit, TZOLAbstractDropDownEdit)
-public:
-    // The drop-down list takes the two styles' values. The items' objects are not owned.
-    TZOLObjectInspectorValueListEdit(const TZOLInplaceInfo& AParams, TZOLStyleTreeList* AListStyle,
-                                     TZOLStyleScrollBox* AListScrollBox);
-    ~TZOLObjectInspectorValueListEdit() override;
-
-    [[nodiscard]] TZOLStringList* Items() const { return FItems; }
-    // -1 when the text is not among the items.
-    [[nodiscard]] Integer ItemIndex() const;
-    void SetItemIndex(Integer Value);
-
-    [[nodiscard]] UnicodeString GetValueAsText() override { return Text(); }
-    void SetValueAsText(const UnicodeString& Value) override { SetTextCore(Value); }
-
-protected:
-    // The items in a list as wide as the edit.
-    [[nodiscard]] TZOLPopupWindow* CreateDropDownWindow() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-    void KeyDown(Word& Key, TShiftState Shift) override;
-
-private:
-    void ListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
-
-    TZOLStringList* FItems;
-    TZOLStyleTreeList* FListStyle;
-    TZOLStyleScrollBox* FListScrollBox;
-    TZOLTreeList* FList = nullptr;
 };
 
 // ---- Editing ----
@@ -358,6 +321,9 @@ protected:
     virtual void DoPopulated();
 
 private:
+    // A list-mode combo box of the editor's values.
+    [[nodiscard]] TComponent* CreateValueListEdit(const TZOLInplaceInfo& AParams, TZOLPropertyEditor* AEditor,
+                                                  IZOLPropertyEditorValueList* AValueList);
     [[nodiscard]] TComponent* CreateTextEdit(const TZOLInplaceInfo& AParams, TZOLPropertyEditor* AEditor);
     // Read-only with the property, in the in-place styles and the host's resources.
     void PrepareTextEdit(TZOLCustomTextEdit* AEdit, TZOLPropertyEditor* AEditor);

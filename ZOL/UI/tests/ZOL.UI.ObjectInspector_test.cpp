@@ -9,6 +9,7 @@
 #include "UI.Forms.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.UI.Controls.CheckBoxes.h"
+#include "ZOL.UI.Controls.ComboBox.h"
 
 #include <gtest/gtest.h>
 
@@ -618,18 +619,18 @@ TEST_F(ObjectInspectorControl, AValueListDropsDownAndAClickedItemIsApplied)
 {
     Focus(u"Kind");
     Press(VK_RETURN);
-    auto* Edit = dynamic_cast<TZOLObjectInspectorValueListEdit*>(Controller()->Edit());
+    auto* Edit = dynamic_cast<TZOLComboBox*>(Controller()->Edit());
     ASSERT_NE(Edit, nullptr);
     EXPECT_EQ(Edit->Items()->Count(), 3);
     EXPECT_EQ(Edit->ItemIndex(), 0);
     Press(VK_F4);
     ASSERT_TRUE(Edit->DroppedDown());
-    auto* List = dynamic_cast<TZOLTreeList*>(Edit->DropDownWindow()->Controls(0));
-    ASSERT_NE(List, nullptr);
+    TZOLBasicDropDownList* List = nullptr;
+    ASSERT_TRUE(Edit->TryGetDropDownList(List));
     PumpMessages();
     WriteControlPng("ObjectInspectorValueList", Null, Inspector);
-    const TRect Item = List->SubClass()->Content()->RowCells()->Cells(2)->GetAbsoluteBounds();
-    ClickOnce(Null, List, Item.CenterPoint());
+    const TRect Item = List->Content()->RowCells()->Cells(2)->GetAbsoluteBounds();
+    ClickOnce(Null, Edit->DropDownWindow(), Item.CenterPoint());
     EXPECT_EQ(Object->FKind, TInspectedKind::ikGamma);
     EXPECT_FALSE(Edit->DroppedDown());
     EXPECT_EQ(Controller()->Edit(), Edit) << "a pick by the mouse keeps the editor";
