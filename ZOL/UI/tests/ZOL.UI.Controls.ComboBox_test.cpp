@@ -5,6 +5,7 @@
 
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
+#include "RTL.Conversions.h"
 #include "UI.Forms.h"
 
 #include <memory>
@@ -318,6 +319,84 @@ TEST_F(ComboBoxes, ItemsAreSearchCandidatesOfTheComboBox)
         << "the text while nothing is chosen";
     Combo->SetItemIndex(1);
     EXPECT_EQ(Texts(), (std::vector<UnicodeString>{u"Red", u"Green"}));
+}
+
+// Names for the list and the closed edit, and an extra row that is no item.
+class TDisplayNames : public TObject
+{
+    RTL_CLASS_INLINE(TDisplayNames, TObject)
+public:
+    void ItemName(TObject*, Integer AIndex, UnicodeString& AText)
+    {
+        AText = IntToStr(AIndex) + u". " + AText;
+    }
+    void GroupName(TObject*, Integer AIndex, UnicodeString& AText)
+    {
+        AText = AIndex < 5 ? u"Early" : u"Late";
+    }
+    void Prepare(TObject*, TZOLBasicDropDownList* AList) { AList->AddItem(u"Other"); }
+};
+
+TEST_F(ComboBoxes, DisplayNamesGroupsAndExtraRowsOfTheList)
+{
+    TDisplayNames Names;
+    Combo->OnGetDisplayItemName = TZOLComboBoxGetDisplayItemTextEvent(&Names, &TDisplayNames::ItemName);
+    Combo->OnGetDisplayItemGroupName = TZOLComboBoxGetDisplayItemTextEvent(&Names, &TDisplayNames::GroupName);
+    Combo->OnPrepareDropDownList = TZOLComboBoxPrepareDropDownListEvent(&Names, &TDisplayNames::Prepare);
+    Combo->SetItemIndex(2);
+    auto* Other = TZOLEdit::Create(Form.get());
+    Other->SetParent(Form.get());
+    Other->SetBounds(10, 200, 100, 21);
+    Other->SetFocus();
+    PumpMessages();
+    EXPECT_EQ(Combo->Editor()->GetDisplayText(), u"2. Banana") << "the closed edit shows the display name";
+    EXPECT_EQ(Combo->Text(), u"Banana");
+
+    Combo->SetFocus();
+    Combo->SetDroppedDown(true);
+    TZOLBasicDropDownList* List = this->List();
+    ASSERT_NE(List, nullptr);
+    EXPECT_TRUE(List->OptionsBehavior()->Groups());
+    ASSERT_GE(List->Groups()->Count(), 1);
+    EXPECT_EQ(List->AbsoluteVisibleNodes()->Items(0)->GetValue(0), u"0. Apple");
+    // The extra row's tag is no item: choosing it takes its caption as the text.
+    Press(VK_END);
+    EXPECT_EQ(List->FocusedNode()->GetValue(0), u"Other");
+    Press(VK_RETURN);
+    EXPECT_EQ(Combo->Text(), u"Other");
+    EXPECT_EQ(Combo->ItemIndex(), -1);
+}
+
+TEST_F(ComboBoxes, AnIndexReadWhileLoadingIsAppliedAfterwards)
+{
+    TZOLComboBox* Loading = nullptr;
+    {
+        TLoadingScope Scope;
+        Loading = TZOLComboBox::Create(Form.get());
+        Loading->Items()->Add(u"a");
+        Loading->Items()->Add(u"b");
+        Loading->SetItemIndex(1);
+        EXPECT_EQ(Loading->ItemIndex(), -1);
+    }
+    EXPECT_EQ(Loading->ItemIndex(), 1);
+    EXPECT_EQ(Loading->Text(), u"b");
+}
+
+TEST_F(ComboBoxes, AnInplaceComboChoosesFromItsListAndEndsTheEditing)
+{
+    TComboEvents Applied;
+    TZOLInplaceInfo Info;
+    Info.Parent = Form.get();
+    Info.Bounds = Rect(10, 60, 160, 80);
+    Info.TextBounds = Info.Bounds;
+    Info.OnApply = TNotifyEvent(&Applied, &TComboEvents::Select);
+    auto* Inplace = TZOLComboBox::Create(Info);
+    Inplace->Items()->Add(u"On");
+    Inplace->Items()->Add(u"Off");
+    EXPECT_EQ(Inplace->Mode(), TZOLComboBoxMode::cbmList);
+    Inplace->SetFocus();
+    Press(VK_DOWN);
+    EXPECT_EQ(Applied.Log, (std::vector<std::string>{"select 0"}));
 }
 
 } // namespace
