@@ -203,9 +203,16 @@ Integer TZOLBasicComboBoxDropDown::CalculateHeight()
     FList->Calculate(Rect(0, 0, ClientWidth(), 32767));
     TZOLTreeListContentViewInfo* Content = FList->Content();
     const Integer Rows = std::min(Content->RowCells()->Count(), FComboBox->DropDownListSize());
-    if (Rows == 0) return 2;
     const Integer Outside = FList->Bounds().Height() - Content->GetViewItemsArea().Height();
-    return Content->RowCells()->Cells(Rows - 1)->GetBounds().Bottom + Outside;
+    const Integer Result = Rows == 0 ? 2 : Content->RowCells()->Cells(Rows - 1)->GetBounds().Bottom + Outside;
+    LayOutList();
+    return Result;
+}
+
+void TZOLBasicComboBoxDropDown::LayOutList()
+{
+    FList->Calculate(ClientRect());
+    if (TZOLTreeListNode* Node = FList->FocusedNode()) FList->MakeVisible(Node);
 }
 
 void TZOLBasicComboBoxDropDown::CloseUp(bool AAccept)
@@ -262,16 +269,13 @@ void TZOLBasicComboBoxDropDown::PaintWindow(HDC DC)
 void TZOLBasicComboBoxDropDown::Resize()
 {
     TZOLPopupWindow::Resize();
-    if (!FList) return;
-    FList->Calculate(ClientRect());
-    if (TZOLTreeListNode* Node = FList->FocusedNode()) FList->MakeVisible(Node);
+    if (FList) LayOutList();
 }
 
 void TZOLBasicComboBoxDropDown::ListIncSearch(TObject*)
 {
     if (FList->OptionsBehavior()->IncSearchMode() != TZOLIncrementalSearchMode::ismFilter) return;
     const Integer NewHeight = CalculateHeight();
-    FList->Calculate(ClientRect());
     if (NewHeight == Height()) return;
     const bool Above = Top() < FComboBox->ClientToScreen({0, 0}).Y;
     SetBounds(Left(), Above ? Top() + Height() - NewHeight : Top(), Width(), NewHeight);

@@ -116,6 +116,8 @@ protected:
 
 private:
     [[nodiscard]] TZOLTreeListNode* HitNode() const;
+    // At the client rectangle, the focused node in view.
+    void LayOutList();
     // The filter changed the rows: a popup above the combo box keeps its bottom edge, else its top.
     void ListIncSearch(TObject*);
     void ListGetNodeGroup(TObject*, TZOLTreeListNode* ANode, UnicodeString& AGroupName);

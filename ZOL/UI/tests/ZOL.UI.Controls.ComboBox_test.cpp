@@ -22,7 +22,11 @@ public:
     void Select(TObject* Sender) { Log.push_back("select " + std::to_string(Combo(Sender)->ItemIndex())); }
     void Change(TObject* Sender) { Log.push_back("change " + std::to_string(Combo(Sender)->ItemIndex())); }
     void DeleteObject(TObject*, TObject* AObject) { Deleted.push_back(AObject); }
-    void Requested(TObject*) { ++Requests; }
+    void Requested(TObject* Sender)
+    {
+        ++Requests;
+        static_cast<TZOLComboBox*>(Sender)->Items()->Add(u"Requested");
+    }
 
     std::vector<std::string> Log;
     std::vector<TObject*> Deleted;
@@ -132,6 +136,16 @@ TEST_F(ComboBoxes, UpAndDownMoveTheIndexInsideTheItemsWhileClosed)
     PumpMessages();
     EXPECT_EQ(Combo->ItemIndex(), 8);
     EXPECT_EQ(Combo->Text(), u"Huckleberry");
+}
+
+TEST_F(ComboBoxes, ItemsAreRequestedWhileThereAreNone)
+{
+    Combo->Items()->Clear();
+    Combo->OnRequestItems = TNotifyEvent(&Events, &TComboEvents::Requested);
+    Press(VK_DOWN);
+    EXPECT_EQ(Combo->Text(), u"Requested");
+    Combo->SetDroppedDown(true);
+    EXPECT_EQ(Events.Requests, 1);
 }
 
 TEST_F(ComboBoxes, IndexesAreClampedAndItemChangesFollowTheText)
@@ -278,6 +292,14 @@ TEST_F(ComboBoxes, AListModeComboOpensOnAClickOnItsText)
     ClickOnce(Null, Combo, {300, 200});
     EXPECT_FALSE(Combo->DroppedDown());
     EXPECT_EQ(Combo->ItemIndex(), -1);
+    // Leaving the combo box closes it too.
+    ClickOnce(Null, Combo, {20, 12});
+    ASSERT_TRUE(Combo->DroppedDown());
+    auto* Other = TZOLEdit::Create(Form.get());
+    Other->SetParent(Form.get());
+    Other->SetFocus();
+    PumpMessages();
+    EXPECT_FALSE(Combo->DroppedDown());
 }
 
 TEST_F(ComboBoxes, LookupTypingFiltersTheOpenList)
