@@ -139,11 +139,20 @@ TZOLTreeListNode* TZOLBasicDropDownList::AddItem(const UnicodeString& AText)
 
 // ---- TZOLBasicComboBoxDropDown ----
 
-TZOLBasicComboBoxDropDown::TZOLBasicComboBoxDropDown(TComponent* AOwner)
-    : TImplements(AOwner), FComboBox(dynamic_cast<TZOLBasicComboBox*>(AOwner)),
-      FCanvas(TControlCanvas::Create(this))
+namespace {
+
+TZOLBasicComboBox* ComboBoxOf(TComponent* AOwner)
 {
-    if (!FComboBox) throw EInvalidCast();
+    auto* Result = dynamic_cast<TZOLBasicComboBox*>(AOwner);
+    if (!Result) throw EInvalidCast();
+    return Result;
+}
+
+} // namespace
+
+TZOLBasicComboBoxDropDown::TZOLBasicComboBoxDropDown(TComponent* AOwner)
+    : TImplements(AOwner), FComboBox(ComboBoxOf(AOwner)), FCanvas(TControlCanvas::Create(this))
+{
     SetCaptureMode(true);
     FList = TZOLBasicDropDownList::Create(static_cast<IZOLCompoundControlSubClassContainer*>(this));
     zoUpdating(*FList, [&] {

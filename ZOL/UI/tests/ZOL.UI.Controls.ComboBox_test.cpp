@@ -6,6 +6,7 @@
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
 #include "RTL.Conversions.h"
+#include "RTL.Exceptions.h"
 #include "UI.Forms.h"
 
 #include <memory>
@@ -110,6 +111,8 @@ TEST_F(ComboBoxes, DropDownListSizeIsClampedToOneToTwentyFive)
         EXPECT_EQ(Combo->DropDownListSize(), Read) << Set;
     }
     EXPECT_EQ(TZOLComboBox::Create(Form.get())->DropDownListSize(), 8);
+    EXPECT_THROW((void)TZOLBasicComboBoxDropDown::Create(Form.get()), EInvalidCast)
+        << "only a combo box owns the list";
 }
 
 TEST_F(ComboBoxes, UpAndDownMoveTheIndexInsideTheItemsWhileClosed)
