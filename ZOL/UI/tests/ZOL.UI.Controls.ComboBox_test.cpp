@@ -3,6 +3,7 @@
 #include "TestWindows.h"
 #include "TestZOLControls.h"
 
+#include "ZOL.MUI.h"
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
 #include "RTL.Conversions.h"
@@ -422,6 +423,19 @@ TEST_F(ComboBoxes, AnInplaceComboChoosesFromItsListAndEndsTheEditing)
     Inplace->SetFocus();
     Press(VK_DOWN);
     EXPECT_EQ(Applied.Log, (std::vector<std::string>{"select 0"}));
+}
+
+TEST_F(ComboBoxes, LocalizingRenamesTheItemsAndKeepsTheSelectionQuietly)
+{
+    Combo->SetItemIndex(1);
+    Events.Log.clear();
+    LangFile()->WriteString(u"ComboDialog.cbFruit", u"i[1]", u"Aprikose");
+    Combo->Localize(u"ComboDialog", Combo->Name());
+    EXPECT_EQ(Combo->Items()->GetString(1), u"Aprikose");
+    EXPECT_EQ(Combo->Items()->GetString(0), u"Apple");
+    EXPECT_EQ(Combo->ItemIndex(), 1);
+    EXPECT_EQ(Combo->Text(), u"Aprikose");
+    EXPECT_TRUE(Events.Log.empty());
 }
 
 } // namespace
