@@ -141,6 +141,7 @@ TZOLTreeListNode* TZOLBasicDropDownList::AddItem(const UnicodeString& AText)
 
 namespace {
 
+// Checked before the popup joins its owner's form.
 TZOLBasicComboBox* ComboBoxOf(TComponent* AOwner)
 {
     auto* Result = dynamic_cast<TZOLBasicComboBox*>(AOwner);
@@ -151,7 +152,8 @@ TZOLBasicComboBox* ComboBoxOf(TComponent* AOwner)
 } // namespace
 
 TZOLBasicComboBoxDropDown::TZOLBasicComboBoxDropDown(TComponent* AOwner)
-    : TImplements(AOwner), FComboBox(ComboBoxOf(AOwner)), FCanvas(TControlCanvas::Create(this))
+    : TImplements(ComboBoxOf(AOwner)), FComboBox(static_cast<TZOLBasicComboBox*>(AOwner)),
+      FCanvas(TControlCanvas::Create(this))
 {
     SetCaptureMode(true);
     FList = TZOLBasicDropDownList::Create(static_cast<IZOLCompoundControlSubClassContainer*>(this));
