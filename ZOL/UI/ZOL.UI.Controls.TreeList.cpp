@@ -1,5 +1,6 @@
 #include "ZOL.UI.Controls.TreeList.h"
 
+#include "ZOL.UI.Controls.Edit.h"
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
 #include "RTL.Properties.h"
@@ -17,12 +18,26 @@ RTL_PUBLISH(TZOLTreeList)
     P.Property(u"OptionsView", &C::OptionsView, &C::SetOptionsView);
     P.Property(u"ResourceCollection", &C::ResourceCollection, &C::SetResourceCollection);
     P.Property(u"Style", &C::Style, &C::SetStyle);
+    P.Property(u"StyleInplaceEdit", &C::StyleInplaceEdit, &C::SetStyleInplaceEdit);
+    P.Property(u"StyleInplaceEditButton", &C::StyleInplaceEditButton, &C::SetStyleInplaceEditButton);
     P.Property(u"StyleScrollBox", &C::StyleScrollBox, &C::SetStyleScrollBox);
+    P.Property(u"OnCustomDrawColumnBar", &C::GetOnCustomDrawColumnBar, &C::SetOnCustomDrawColumnBar);
+    P.Property(u"OnCustomDrawNode", &C::GetOnCustomDrawNode, &C::SetOnCustomDrawNode);
+    P.Property(u"OnCustomDrawNodeCell", &C::GetOnCustomDrawNodeCell, &C::SetOnCustomDrawNodeCell);
+    P.Property(u"OnCustomDrawNodeCellValue", &C::GetOnCustomDrawNodeCellValue,
+               &C::SetOnCustomDrawNodeCellValue);
     P.Property(u"OnCalculated", &C::OnCalculated, &C::SetOnCalculated);
     P.Property(u"OnCanDeleteSelected", &C::GetOnCanDeleteSelected, &C::SetOnCanDeleteSelected);
     P.Property(u"OnColumnClick", &C::GetOnColumnClick, &C::SetOnColumnClick);
     P.Property(u"OnCompare", &C::GetOnCompare, &C::SetOnCompare);
     P.Property(u"OnDragSorting", &C::GetOnDragSorting, &C::SetOnDragSorting);
+    P.Property(u"OnDragSortingNodeDrop", &C::GetOnDragSortingNodeDrop, &C::SetOnDragSortingNodeDrop);
+    P.Property(u"OnDragSortingNodeOver", &C::GetOnDragSortingNodeOver, &C::SetOnDragSortingNodeOver);
+    P.Property(u"OnDrop", &C::GetOnDrop, &C::SetOnDrop);
+    P.Property(u"OnDropOver", &C::GetOnDropOver, &C::SetOnDropOver);
+    P.Property(u"OnDropSourceData", &C::OnDropSourceData, &C::SetOnDropSourceData);
+    P.Property(u"OnDropSourceFinish", &C::OnDropSourceFinish, &C::SetOnDropSourceFinish);
+    P.Property(u"OnDropSourceStart", &C::OnDropSourceStart, &C::SetOnDropSourceStart);
     P.Property(u"OnEditApply", &C::GetOnEditing, &C::SetOnEditing).Stored(false);
     P.Property(u"OnEditCreate", &C::GetOnEditCreate, &C::SetOnEditCreate);
     P.Property(u"OnEdited", &C::GetOnEdited, &C::SetOnEdited);
@@ -32,8 +47,11 @@ RTL_PUBLISH(TZOLTreeList)
     P.Property(u"OnFocusedColumnChanged", &C::GetOnFocusedColumnChanged, &C::SetOnFocusedColumnChanged);
     P.Property(u"OnFocusedNodeChanged", &C::GetOnFocusedNodeChanged, &C::SetOnFocusedNodeChanged);
     P.Property(u"OnGetNodeBackground", &C::GetOnGetNodeBackground, &C::SetOnGetNodeBackground);
+    P.Property(u"OnGetNodeCellDisplayText", &C::GetOnGetNodeCellDisplayText, &C::SetOnGetNodeCellDisplayText);
+    P.Property(u"OnGetNodeCellStyle", &C::GetOnGetNodeCellStyle, &C::SetOnGetNodeCellStyle);
     P.Property(u"OnGetNodeChildren", &C::GetOnGetNodeChildren, &C::SetOnGetNodeChildren);
     P.Property(u"OnGetNodeGroup", &C::GetOnGetNodeGroup, &C::SetOnGetNodeGroup);
+    P.Property(u"OnGetNodeHeight", &C::GetOnGetNodeHeight, &C::SetOnGetNodeHeight);
     P.Property(u"OnNodeChecked", &C::GetOnNodeChecked, &C::SetOnNodeChecked);
     P.Property(u"OnNodeDblClicked", &C::GetOnNodeDblClicked, &C::SetOnNodeDblClicked);
     P.Property(u"OnNodeDeleted", &C::GetOnNodeDeleted, &C::SetOnNodeDeleted);

@@ -67,6 +67,16 @@ public:
     void SetOptionsView(TZOLTreeListOptionsView* Value) { OptionsView()->Assign(Value); }
     [[nodiscard]] TZOLStyleTreeList* Style() const { return SubClass()->Style(); }
     void SetStyle(TZOLStyleTreeList* Value) { SubClass()->SetStyle(Value); }
+    [[nodiscard]] TZOLStyleEdit* StyleInplaceEdit() const { return SubClass()->StyleInplaceEdit(); }
+    void SetStyleInplaceEdit(TZOLStyleEdit* Value) { SubClass()->SetStyleInplaceEdit(Value); }
+    [[nodiscard]] TZOLStyleEditButton* StyleInplaceEditButton() const
+    {
+        return SubClass()->StyleInplaceEditButton();
+    }
+    void SetStyleInplaceEditButton(TZOLStyleEditButton* Value)
+    {
+        SubClass()->SetStyleInplaceEditButton(Value);
+    }
 
     // Focus
     // The first top-level node, when there is one.
@@ -104,6 +114,26 @@ public:
     void SetOnCompare(TZOLTreeListCompareEvent Value) { SubClass()->OnCompare = Value; }
     [[nodiscard]] TNotifyEvent GetOnDragSorting() const { return SubClass()->OnDragSorting; }
     void SetOnDragSorting(TNotifyEvent Value) { SubClass()->OnDragSorting = Value; }
+    [[nodiscard]] TZOLTreeListDragSortingNodeDropEvent GetOnDragSortingNodeDrop() const
+    {
+        return SubClass()->OnDragSortingNodeDrop;
+    }
+    void SetOnDragSortingNodeDrop(TZOLTreeListDragSortingNodeDropEvent Value)
+    {
+        SubClass()->OnDragSortingNodeDrop = Value;
+    }
+    [[nodiscard]] TZOLTreeListDragSortingNodeOverEvent GetOnDragSortingNodeOver() const
+    {
+        return SubClass()->OnDragSortingNodeOver;
+    }
+    void SetOnDragSortingNodeOver(TZOLTreeListDragSortingNodeOverEvent Value)
+    {
+        SubClass()->OnDragSortingNodeOver = Value;
+    }
+    [[nodiscard]] TZOLTreeListDropEvent GetOnDrop() const { return SubClass()->OnDrop; }
+    void SetOnDrop(TZOLTreeListDropEvent Value) { SubClass()->OnDrop = Value; }
+    [[nodiscard]] TZOLTreeListDropOverEvent GetOnDropOver() const { return SubClass()->OnDropOver; }
+    void SetOnDropOver(TZOLTreeListDropOverEvent Value) { SubClass()->OnDropOver = Value; }
     [[nodiscard]] TZOLTreeListEditCreateEvent GetOnEditCreate() const { return SubClass()->OnEditCreate; }
     void SetOnEditCreate(TZOLTreeListEditCreateEvent Value) { SubClass()->OnEditCreate = Value; }
     [[nodiscard]] TZOLTreeListEditedEvent GetOnEdited() const { return SubClass()->OnEdited; }
@@ -153,4 +183,56 @@ public:
     void SetOnSorting(TNotifyEvent Value) { SubClass()->OnSorting = Value; }
     [[nodiscard]] TNotifyEvent GetOnSortReset() const { return SubClass()->OnSortReset; }
     void SetOnSortReset(TNotifyEvent Value) { SubClass()->OnSortReset = Value; }
+
+    // Painting events of the engine
+    [[nodiscard]] TZOLTreeListCustomDrawColumnBarEvent GetOnCustomDrawColumnBar() const
+    {
+        return SubClass()->OnCustomDrawColumnBar;
+    }
+    void SetOnCustomDrawColumnBar(TZOLTreeListCustomDrawColumnBarEvent Value)
+    {
+        SubClass()->OnCustomDrawColumnBar = Value;
+    }
+    [[nodiscard]] TZOLTreeListCustomDrawNodeEvent GetOnCustomDrawNode() const
+    {
+        return SubClass()->OnCustomDrawNode;
+    }
+    void SetOnCustomDrawNode(TZOLTreeListCustomDrawNodeEvent Value) { SubClass()->OnCustomDrawNode = Value; }
+    [[nodiscard]] TZOLTreeListCustomDrawNodeCellEvent GetOnCustomDrawNodeCell() const
+    {
+        return SubClass()->OnCustomDrawNodeCell;
+    }
+    void SetOnCustomDrawNodeCell(TZOLTreeListCustomDrawNodeCellEvent Value)
+    {
+        SubClass()->OnCustomDrawNodeCell = Value;
+    }
+    [[nodiscard]] TZOLTreeListCustomDrawNodeCellEvent GetOnCustomDrawNodeCellValue() const
+    {
+        return SubClass()->OnCustomDrawNodeCellValue;
+    }
+    void SetOnCustomDrawNodeCellValue(TZOLTreeListCustomDrawNodeCellEvent Value)
+    {
+        SubClass()->OnCustomDrawNodeCellValue = Value;
+    }
+    [[nodiscard]] TZOLTreeListGetNodeCellDisplayTextEvent GetOnGetNodeCellDisplayText() const
+    {
+        return SubClass()->OnGetNodeCellDisplayText;
+    }
+    void SetOnGetNodeCellDisplayText(TZOLTreeListGetNodeCellDisplayTextEvent Value)
+    {
+        SubClass()->OnGetNodeCellDisplayText = Value;
+    }
+    [[nodiscard]] TZOLTreeListGetNodeCellStyleEvent GetOnGetNodeCellStyle() const
+    {
+        return SubClass()->OnGetNodeCellStyle;
+    }
+    void SetOnGetNodeCellStyle(TZOLTreeListGetNodeCellStyleEvent Value)
+    {
+        SubClass()->OnGetNodeCellStyle = Value;
+    }
+    [[nodiscard]] TZOLTreeListGetNodeHeightEvent GetOnGetNodeHeight() const
+    {
+        return SubClass()->OnGetNodeHeight;
+    }
+    void SetOnGetNodeHeight(TZOLTreeListGetNodeHeightEvent Value) { SubClass()->OnGetNodeHeight = Value; }
 };

@@ -225,7 +225,10 @@ TComponent* TZOLTreeListSubClass::DoEditCreate(const TZOLInplaceInfo& AParams)
     bool Handled = false;
     TComponent* Result = OnEditCreate ? OnEditCreate(this, AParams, Handled) : nullptr;
     if (Handled || Result) return Result;
-    return TZOLEdit::Create(AParams);
+    TZOLEdit* Edit = TZOLEdit::Create(AParams);
+    Edit->SetStyle(FStyleInplaceEdit);
+    Edit->SetStyleButton(FStyleInplaceEditButton);
+    return Edit;
 }
 
 void TZOLTreeListSubClass::DoEdited(Integer ARowIndex, Integer AColumnIndex)

@@ -1,5 +1,6 @@
 #include "ZOL.UI.TreeList.h"
 
+#include "ZOL.Graphics.Ex.h"
 #include "ZOL.Graphics.h"
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.DPIAware.h"
@@ -89,26 +90,35 @@ void TZOLStyleTreeList::InitializeResources()
     RowCornerRadius()->InitializeDefaults(u"TreeList.Margins.RowCornerRadius", 0);
 }
 
-void TZOLStyleTreeList::DrawGridline(TCanvas* ACanvas, const TRect& R, TZOLBorder ASide)
+void TZOLStyleTreeList::DrawGridlines(TCanvas* ACanvas, std::span<const TRect> ARects, TZOLBorder ASide)
 {
     const TAlphaColor Color = GridColor()->GetValue();
-    if (Color == claNone) return;
-    TRect Line = R;
-    switch (ASide) {
-    case TZOLBorder::mLeft:
-        Line.Right = Line.Left + 1;
-        break;
-    case TZOLBorder::mTop:
-        Line.Bottom = Line.Top + 1;
-        break;
-    case TZOLBorder::mRight:
-        Line.Left = Line.Right - 1;
-        break;
-    case TZOLBorder::mBottom:
-        Line.Top = Line.Bottom - 1;
-        break;
+    if (!zoAlphaColorIsValid(Color) || ARects.empty()) return;
+    TZOL2DRender* Render = Default2DRender();
+    Render->BeginPaint(ACanvas);
+    try {
+        for (TRect Line : ARects) {
+            switch (ASide) {
+            case TZOLBorder::mLeft:
+                Line.Right = Line.Left + 1;
+                break;
+            case TZOLBorder::mTop:
+                Line.Bottom = Line.Top + 1;
+                break;
+            case TZOLBorder::mRight:
+                Line.Left = Line.Right - 1;
+                break;
+            case TZOLBorder::mBottom:
+                Line.Top = Line.Bottom - 1;
+                break;
+            }
+            Render->FillRectangle(Line, Color);
+        }
+    } catch (...) {
+        Render->EndPaint();
+        throw;
     }
-    zoFillRectAlpha(ACanvas, Line, Color);
+    Render->EndPaint();
 }
 
 TColor TZOLStyleTreeList::GetRowColorText(bool AEnabled)

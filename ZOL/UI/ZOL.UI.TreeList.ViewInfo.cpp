@@ -1,7 +1,10 @@
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
+#include "ZOL.UI.TreeList.DragAndDrop.h"
+
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.DPIAware.h"
+#include "ZOL.Utils.Strings.h"
 
 #include "UI.ImageList.h"
 
@@ -147,6 +150,7 @@ TZOLTreeListContentViewInfo::TZOLTreeListContentViewInfo(TZOLTreeListSubClass* A
 TZOLTreeListContentViewInfo::~TZOLTreeListContentViewInfo()
 {
     delete FRowCells;
+    delete FDropTargetViewInfo;
     delete FNodeViewInfo;
     delete FGroupViewInfo;
     delete FColumnBar;
@@ -160,6 +164,7 @@ void TZOLTreeListContentViewInfo::AfterConstruction()
     FColumnBar = CreateColumnBar();
     FGroupViewInfo = CreateGroupViewInfo();
     FNodeViewInfo = CreateNodeViewInfo();
+    FDropTargetViewInfo = CreateDropTargetViewInfo();
 }
 
 TZOLTreeListColumnBarViewInfo* TZOLTreeListContentViewInfo::CreateColumnBar()
@@ -382,6 +387,7 @@ void TZOLTreeListContentViewInfo::DoDrawCells(TCanvas* Canvas)
         R.Offset(GetViewItemsOrigin().X, GetViewItemsOrigin().Y);
         zoFillRectAlpha(Canvas, R, TreeList()->Style()->SelectionRectColor()->GetValue());
     }
+    FDropTargetViewInfo->Draw(Canvas);
     FColumnBar->Draw(Canvas);
     inherited::DoDrawCells(Canvas);
 }
@@ -485,7 +491,7 @@ void TZOLTreeListColumnBarViewInfo::CalculateSubCells(TZOLCompoundControlChanges
 
 void TZOLTreeListColumnBarViewInfo::DoDraw(TCanvas* Canvas)
 {
-    if (Bounds().IsEmpty()) return;
+    if (Bounds().IsEmpty() || TreeList()->DoCustomDrawColumnBar(Canvas, Bounds())) return;
     inherited::DoDraw(Canvas);
     Integer Right = Bounds().Left;
     if (CellCount() > 0) Right = Column(CellCount() - 1)->Bounds().Right;
@@ -615,7 +621,7 @@ void TZOLTreeListColumnViewInfo::DoDraw(TCanvas* Canvas)
 // ---- Rows ----
 
 TZOLTreeListContentCellViewInfo::TZOLTreeListContentCellViewInfo(TZOLTreeListContentViewInfo* AContent)
-    : TZOLCompoundControlBaseCheckableContentCellViewInfo(AContent), FContent(AContent)
+    : TImplements(AContent), FContent(AContent)
 {}
 
 Integer TZOLTreeListContentCellViewInfo::Scale(Integer AValue) const
@@ -649,7 +655,11 @@ void TZOLTreeListNodeViewInfo::Initialize(TObject* AData)
 void TZOLTreeListNodeViewInfo::Initialize(TObject* AData, Integer AHeight, Word AFlags)
 {
     FIsOdd = AFlags & 1;
-    inherited::Initialize(AData, AHeight - (FHorzGridLines ? 1 : 0), AFlags);
+    const Integer Height = AHeight - (FHorzGridLines ? 1 : 0);
+    const bool Resized = Height != this->Height();
+    inherited::Initialize(AData, Height, AFlags);
+    // A row of its own height centres its parts again.
+    if (Resized) Recalculate();
 }
 
 Integer TZOLTreeListNodeViewInfo::MeasureDefaultHeight()
@@ -663,7 +673,10 @@ Integer TZOLTreeListNodeViewInfo::MeasureDefaultHeight()
 
 Integer TZOLTreeListNodeViewInfo::MeasureHeight()
 {
-    return ContentViewInfo()->GetNodeHeight() + (FHorzGridLines ? 1 : 0);
+    Integer Height = ContentViewInfo()->GetNodeHeight();
+    SubClass()->DoGetNodeHeight(Node(), Height);
+    // A row's height is a 16-bit number.
+    return std::clamp(Height, 0, Integer(INT16_MAX) - 1) + (FHorzGridLines ? 1 : 0);
 }
 
 void TZOLTreeListNodeViewInfo::Calculate(Integer AWidth, Integer AHeight)
@@ -739,7 +752,8 @@ Integer TZOLTreeListNodeViewInfo::MeasureCellWidth(TCanvas*, TZOLTreeListNode* A
     Integer Indent = Offsets.Left;
     if (IsFirstCell(AColumn) && ContentViewInfo()->HasSubLevels())
         Indent += (ANode->GetLevel() - FLevel) * (Style()->RowExpandButton()->GetFrameSize().cx + Scale(Gap));
-    return Indent + zoMeasureText(SubClass()->GetFont(), ANode->GetValue(AValueIndex)).cx + Offsets.Right;
+    return Indent + zoMeasureText(SubClass()->GetFont(), GetCellDisplayText(ANode, AValueIndex)).cx +
+           Offsets.Right;
 }
 
 TZOLTreeListColumnViewInfo* TZOLTreeListNodeViewInfo::FocusedColumnViewInfo() const
@@ -776,6 +790,8 @@ void TZOLTreeListNodeViewInfo::CalculateHitTest(TPoint P, const TRect& Bounds, T
     if (auto* TreeHit = dynamic_cast<TZOLTreeListHitTest*>(HitTest); TreeHit && TreeHit->HitAtNode())
         TreeHit->SetHitColumnViewInfo(Cell);
     if (GetCellTextBounds(Cell).Contains(P)) HitTest->SetHitObjectFlag(tlhtText, true);
+    if (HitTest->CalcHint && SubClass()->OptionsBehavior()->CellHints())
+        CalculateCellHint(Cell, Bounds, HitTest);
     if (IsFirstCell(Cell) && FImageRect.Contains(P)) {
         HitTest->SetHitObjectFlag(tlhtImage, true);
         return;
@@ -799,11 +815,14 @@ void TZOLTreeListNodeViewInfo::DoDraw(TCanvas* Canvas)
         S->DrawGridline(Canvas, Rect(Row.Left, Row.Top, Row.Right, Row.Bottom + 1), TZOLBorder::mBottom);
     ApplyFont(Canvas, Engine->GetFont());
     SetCanvasTextColor(Canvas, Text);
+    if (Engine->DoCustomDrawNode(Canvas, Row, Node())) return;
     TZOLTreeListColumnBarViewInfo* Bar = ContentViewInfo()->ColumnBar();
     if (Bar->CellCount() == 0) {
         DrawCellContent(Canvas, Row, nullptr);
         return;
     }
+    // The vertical grid lines go in one paint after the cells: no cell reaches another's right edge.
+    FGridCells.clear();
     for (Integer I = 0; I < Bar->CellCount(); ++I) {
         TZOLTreeListColumnViewInfo* Column = Bar->Column(I);
         const TRect Cell = GetCellBounds(Column);
@@ -816,31 +835,90 @@ void TZOLTreeListNodeViewInfo::DoDraw(TCanvas* Canvas)
             throw;
         }
         zoEndClippedDraw(Canvas, Saved);
-        if (FVertGridLines && Column->Borders().Contains(TZOLBorder::mRight))
-            S->DrawGridline(Canvas, Cell, TZOLBorder::mRight);
+        if (FVertGridLines && Column->Borders().Contains(TZOLBorder::mRight)) FGridCells.push_back(Cell);
     }
+    S->DrawGridlines(Canvas, FGridCells, TZOLBorder::mRight);
 }
 
-void TZOLTreeListNodeViewInfo::DrawCellContent(TCanvas* Canvas, const TRect&,
+void TZOLTreeListNodeViewInfo::DrawCellContent(TCanvas* Canvas, const TRect& R,
                                                TZOLTreeListColumnViewInfo* AColumn)
 {
+    TZOLTreeListSubClass* Engine = SubClass();
     TZOLTreeListNode* N = Node();
-    TZOLStyleTreeList* S = Style();
+    TZOLTreeListNodeCustomDrawData Data;
+    Data.Bounds = R;
+    Data.Column = AColumn ? AColumn->Column() : nullptr;
+    Data.ColumnViewInfo = AColumn;
+    Data.Node = N;
+    Data.NodeViewInfo = this;
+    Data.ImageIndex = N->ImageIndex();
+    Data.Images = Engine->OptionsView()->Nodes()->Images();
+    Data.ValueIndex = AColumn ? AColumn->ValueIndex() : 0;
+    if (Engine->DoCustomDrawNodeCell(Canvas, Data)) return;
     if (IsFirstCell(AColumn)) {
+        TZOLStyleTreeList* S = Style();
         if (ExpandButtonVisible && !ExpandButtonRect.IsEmpty())
             S->DrawRowExpandButton(Canvas, ExpandButtonRect, N->Expanded(), N->Selected());
         if (!CheckBoxRect.IsEmpty()) {
-            const Byte State = N->CanCheck() ? SubClass()->CalculateState(N, 1) : 3;
+            const Byte State = N->CanCheck() ? Engine->CalculateState(N, 1) : 3;
             S->DrawCheckMark(Canvas, CheckBoxRect, State, N->GetCheckBoxState());
         }
-        if (!FImageRect.IsEmpty() && N->ImageIndex() >= 0)
-            SubClass()->OptionsView()->Nodes()->Images()->Draw(Canvas, FImageRect.Left, FImageRect.Top,
-                                                               N->ImageIndex());
+        if (!FImageRect.IsEmpty() && Data.ImageIndex >= 0 && Data.Images)
+            Data.Images->Draw(Canvas, FImageRect.Left, FImageRect.Top, Data.ImageIndex);
     }
-    const Integer ValueIndex = AColumn ? AColumn->ValueIndex() : 0;
-    const TAlignment Alignment = AColumn ? AColumn->Column()->TextAlign() : TAlignment::taLeftJustify;
-    zoTextDraw(Canvas, N->GetValue(ValueIndex), GetCellTextBounds(AColumn), Alignment,
-               TVerticalAlignment::taVerticalCenter, true, false, false);
+    Data.Bounds = GetCellTextBounds(AColumn);
+    Data.Text = GetCellDisplayText(N, Data.ValueIndex);
+    TFont* Font = Canvas->GetFont();
+    const TFontStyles Styles = Font->GetStyle();
+    Engine->DoGetNodeCellStyle(Font, N, Data.Column, Data.TextAlignment);
+    DrawCellValue(Canvas, Data);
+    if (Font->GetStyle() != Styles) Font->SetStyle(Styles);
+}
+
+void TZOLTreeListNodeViewInfo::DrawCellValue(TCanvas* Canvas, TZOLTreeListNodeCustomDrawData& AData)
+{
+    TZOLTreeListSubClass* Engine = SubClass();
+    if (Engine->DoCustomDrawNodeCellValue(Canvas, AData)) return;
+    Integer Start = 0, Finish = 0;
+    if (IsFocusedRow() && Engine->IsIncSearchHighlighted(AData.ValueIndex, AData.Text, Start, Finish)) {
+        zoTextDrawHighlighted(Canvas, AData.Text, AData.Bounds, AData.TextAlignment,
+                              TVerticalAlignment::taVerticalCenter, true, Start, Finish,
+                              Style()->IncSearchColor()->GetAsColor(),
+                              Style()->IncSearchColorText()->GetAsColor());
+        // The highlight's fill leaves a solid brush, which would give the next texts a background.
+        Canvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
+        return;
+    }
+    zoTextDraw(Canvas, AData.Text, AData.Bounds, AData.TextAlignment, TVerticalAlignment::taVerticalCenter,
+               true, false, false);
+}
+
+UnicodeString TZOLTreeListNodeViewInfo::GetCellDisplayText(TZOLTreeListNode* ANode, Integer AValueIndex)
+{
+    UnicodeString Text = ANode->GetValue(AValueIndex);
+    SubClass()->DoGetNodeCellDisplayText(ANode, AValueIndex, Text);
+    return Text;
+}
+
+void TZOLTreeListNodeViewInfo::CalculateCellHint(TZOLTreeListColumnViewInfo* AColumn, const TRect& ARow,
+                                                 TZOLHitTestInfo* HitTest)
+{
+    const UnicodeString Text = GetCellDisplayText(Node(), AColumn ? AColumn->ValueIndex() : 0);
+    if (Text.empty()) return;
+    TCanvas* Canvas = zoMeasureCanvas();
+    zoAssignFontToCanvas(Canvas, SubClass()->GetFont());
+    TFont* Font = Canvas->GetFont();
+    TAlignment Alignment;
+    SubClass()->DoGetNodeCellStyle(Font, Node(), AColumn ? AColumn->Column() : nullptr, Alignment);
+    TRect R = GetCellTextBounds(AColumn);
+    if (zoMeasureText(Canvas, Text).cx <= R.Width()) return;
+    R.Offset(ARow.Left, ARow.Top);
+    const Integer TextHeight = zoCanvasTextHeight(Canvas);
+    HitTest->HintData.Rect = R;
+    HitTest->HintData.Text = Text;
+    HitTest->HintData.Font =
+        zoFontToString(Font->GetName(), Integer(Font->GetColor()), Font->GetHeight(), Font->GetStyle());
+    HitTest->HintData.TextRect = Bounds(R.Left, R.Top + (R.Height() - TextHeight) / 2, R.Width(), TextHeight);
 }
 
 // ---- A group row ----
@@ -907,4 +985,55 @@ void TZOLTreeListGroupViewInfo::DoDraw(TCanvas* Canvas)
                         S->GroupHeaderColorBorder()->GetValue());
         if (G->GetExpanded()) S->DrawGridline(Canvas, Row, TZOLBorder::mBottom);
     }
+}
+
+// ---- The engine's painting events ----
+
+bool TZOLTreeListSubClass::DoCustomDrawColumnBar(TCanvas* ACanvas, const TRect& R)
+{
+    bool Handled = false;
+    if (OnCustomDrawColumnBar) OnCustomDrawColumnBar(this, ACanvas, R, Handled);
+    return Handled;
+}
+
+bool TZOLTreeListSubClass::DoCustomDrawNode(TCanvas* ACanvas, const TRect& R, TZOLTreeListNode* ANode)
+{
+    bool Handled = false;
+    if (OnCustomDrawNode) OnCustomDrawNode(this, ACanvas, R, ANode, Handled);
+    return Handled;
+}
+
+bool TZOLTreeListSubClass::DoCustomDrawNodeCell(TCanvas* ACanvas, TZOLTreeListNodeCustomDrawData& AData)
+{
+    bool Handled = false;
+    if (OnCustomDrawNodeCell) OnCustomDrawNodeCell(this, ACanvas, AData, Handled);
+    return Handled;
+}
+
+bool TZOLTreeListSubClass::DoCustomDrawNodeCellValue(TCanvas* ACanvas, TZOLTreeListNodeCustomDrawData& AData)
+{
+    bool Handled = false;
+    if (OnCustomDrawNodeCellValue) OnCustomDrawNodeCellValue(this, ACanvas, AData, Handled);
+    return Handled;
+}
+
+void TZOLTreeListSubClass::DoGetNodeCellDisplayText(TZOLTreeListNode* ANode, Integer AValueIndex,
+                                                    UnicodeString& AText)
+{
+    if (OnGetNodeCellDisplayText) OnGetNodeCellDisplayText(this, ANode, AValueIndex, AText);
+}
+
+void TZOLTreeListSubClass::DoGetNodeCellStyle(TFont* AFont, TZOLTreeListNode* ANode,
+                                              TZOLTreeListColumn* AColumn, TAlignment& AAlignment)
+{
+    AAlignment = AColumn ? AColumn->TextAlign() : TAlignment::taLeftJustify;
+    if (!OnGetNodeCellStyle) return;
+    TFontStyles Styles = AFont->GetStyle();
+    OnGetNodeCellStyle(this, ANode, AColumn, Styles, AAlignment);
+    if (Styles != AFont->GetStyle()) AFont->SetStyle(Styles);
+}
+
+void TZOLTreeListSubClass::DoGetNodeHeight(TZOLTreeListNode* ANode, Integer& AHeight)
+{
+    if (OnGetNodeHeight) OnGetNodeHeight(this, ANode, AHeight);
 }

@@ -14,6 +14,7 @@
 class TZOLTreeListColumnBarViewInfo;
 class TZOLTreeListColumnViewInfo;
 class TZOLTreeListContentViewInfo;
+class TZOLTreeListDropTargetViewInfo;
 class TZOLTreeListGroupViewInfo;
 class TZOLTreeListNodeViewInfo;
 
@@ -85,7 +86,8 @@ private:
 // ---- The content ----
 
 class TZOLTreeListContentViewInfo
-    : public TImplements<TZOLCompoundControlScrollContainerViewInfo, IZOLCompoundControlSubClassContent>
+    : public TImplements<TZOLCompoundControlScrollContainerViewInfo, IZOLCompoundControlSubClassContent,
+                         IZOLDraggableObject>
 {
     RTL_CLASS(TZOLTreeListContentViewInfo, TZOLCompoundControlScrollContainerViewInfo)
 public:
@@ -105,6 +107,11 @@ public:
     [[nodiscard]] Integer ColumnBarBottom() const { return FColumnBarBottom; }
     // Content coordinates; set by the rubber band.
     TRect SelectionRect;
+
+    // Drag and drop
+    [[nodiscard]] TZOLTreeListDropTargetViewInfo* DropTargetViewInfo() const { return FDropTargetViewInfo; }
+    // A rubber band over the empty area when there are rows.
+    [[nodiscard]] TZOLCompoundControlDragObject* CreateDragObject(TZOLHitTestInfo* HitTest) override;
 
     // Heights
     [[nodiscard]] virtual Integer GetColumnBarHeight();
@@ -129,6 +136,7 @@ public:
 
 protected:
     [[nodiscard]] virtual TZOLTreeListColumnBarViewInfo* CreateColumnBar();
+    [[nodiscard]] virtual TZOLTreeListDropTargetViewInfo* CreateDropTargetViewInfo();
     [[nodiscard]] virtual TZOLTreeListGroupViewInfo* CreateGroupViewInfo();
     [[nodiscard]] virtual TZOLTreeListNodeViewInfo* CreateNodeViewInfo();
     virtual void CalculateCellViewInfos();
@@ -148,6 +156,7 @@ protected:
 
 private:
     TZOLTreeListColumnBarViewInfo* FColumnBar = nullptr;
+    TZOLTreeListDropTargetViewInfo* FDropTargetViewInfo = nullptr;
     TZOLTreeListGroupViewInfo* FGroupViewInfo = nullptr;
     TZOLTreeListNodeViewInfo* FNodeViewInfo = nullptr;
     TZOLCompoundControlContentCellList* FRowCells = nullptr;
@@ -240,7 +249,9 @@ private:
 
 // ---- Rows ----
 
-class TZOLTreeListContentCellViewInfo : public TZOLCompoundControlBaseCheckableContentCellViewInfo
+// Rows are dragged to sort them, to move them out of the control or to draw a rubber band.
+class TZOLTreeListContentCellViewInfo
+    : public TImplements<TZOLCompoundControlBaseCheckableContentCellViewInfo, IZOLDraggableObject>
 {
     RTL_CLASS(TZOLTreeListContentCellViewInfo, TZOLCompoundControlBaseCheckableContentCellViewInfo)
 public:
@@ -284,14 +295,22 @@ public:
     void GetFocusRect(TRect& R) override;
     [[nodiscard]] bool HasFocusRect() override;
     [[nodiscard]] bool IsCheckBoxEnabled(TPoint, const TRect&, TZOLHitTestInfo*) override;
+    // A rubber band or a drag of the selected nodes.
+    [[nodiscard]] TZOLCompoundControlDragObject* CreateDragObject(TZOLHitTestInfo* HitTest) override;
 
 protected:
     virtual void DrawCellContent(TCanvas* Canvas, const TRect& R, TZOLTreeListColumnViewInfo* AColumn);
+    // The text of AData in its bounds, unless OnCustomDrawNodeCellValue drew it.
+    virtual void DrawCellValue(TCanvas* Canvas, TZOLTreeListNodeCustomDrawData& AData);
     void DoDraw(TCanvas* Canvas) override;
 
 private:
     [[nodiscard]] bool IsFirstCell(TZOLTreeListColumnViewInfo* AColumn) const;
     [[nodiscard]] TZOLTreeListColumnViewInfo* FocusedColumnViewInfo() const;
+    // The node's value as the cell shows it.
+    [[nodiscard]] UnicodeString GetCellDisplayText(TZOLTreeListNode* ANode, Integer AValueIndex);
+    // The cell's full text over its text rectangle when the text is cut there. ARow: client coordinates.
+    void CalculateCellHint(TZOLTreeListColumnViewInfo* AColumn, const TRect& ARow, TZOLHitTestInfo* HitTest);
 
     Integer FLevel = 0;
     TRect FImageRect;
@@ -300,6 +319,8 @@ private:
     bool FIsOdd = false;
     bool FHorzGridLines = false;
     bool FVertGridLines = false;
+    // The cells of the row being painted that end in a vertical grid line; kept for the next row.
+    std::vector<TRect> FGridCells;
 };
 
 class TZOLTreeListGroupViewInfo : public TZOLTreeListContentCellViewInfo
@@ -317,6 +338,8 @@ public:
     void GetFocusRect(TRect& R) override { R = FTextRect; }
     [[nodiscard]] bool HasFocusRect() override { return IsFocusedRow(); }
     [[nodiscard]] bool IsCheckBoxEnabled(TPoint, const TRect&, TZOLHitTestInfo*) override { return true; }
+    // A drag of the group, or with Shift alone a rubber band.
+    [[nodiscard]] TZOLCompoundControlDragObject* CreateDragObject(TZOLHitTestInfo* HitTest) override;
 
 protected:
     void DoDraw(TCanvas* Canvas) override;

@@ -1,6 +1,7 @@
 #include "ZOL.UI.TreeList.h"
 
 #include "ZOL.FileFormats.Ini.h"
+#include "ZOL.UI.Controls.Edit.h"
 #include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.UI.Menus.Styles.h"
 #include "ZOL.UI.Resources.h"
@@ -39,6 +40,8 @@ void TZOLTreeListSubClass::AfterConstruction()
     FIncSearch->OnLookup = TZOLIncrementalSearchLookupEvent(this, &TZOLTreeListSubClass::IncSearchLookup);
     FIncSearch->OnChange = TNotifyEvent(this, &TZOLTreeListSubClass::IncSearchChanged);
     FSelection = TZOLTreeListNodeList::Create();
+    FStyleInplaceEdit = TZOLStyleEdit::Create(this);
+    FStyleInplaceEditButton = TZOLStyleEditButton::Create(this);
     FStyle = CreateStyle();
     FStylePopupMenu = TZOLStylePopupMenu::Create(this);
     inherited::AfterConstruction();
@@ -65,6 +68,8 @@ TZOLTreeListSubClass::~TZOLTreeListSubClass()
     delete std::exchange(FRootNode, nullptr);
     delete std::exchange(FSorter, nullptr);
     delete std::exchange(FStyle, nullptr);
+    delete std::exchange(FStyleInplaceEdit, nullptr);
+    delete std::exchange(FStyleInplaceEditButton, nullptr);
     delete std::exchange(FOptionsView, nullptr);
     delete std::exchange(FOptionsBehavior, nullptr);
     delete std::exchange(FOptionsCustomizing, nullptr);
@@ -121,8 +126,28 @@ TZOLHitTestInfo* TZOLTreeListSubClass::CreateHitTest()
 void TZOLTreeListSubClass::SetTargetDPI(Integer Value)
 {
     FStyle->SetTargetDPI(Value);
+    FStyleInplaceEdit->SetTargetDPI(Value);
+    FStyleInplaceEditButton->SetTargetDPI(Value);
     FStylePopupMenu->SetTargetDPI(Value);
     inherited::SetTargetDPI(Value);
+}
+
+void TZOLTreeListSubClass::ResourceChanged(TObject* ASender, TZOLResource* AResource)
+{
+    // The host refreshes the engine with itself, and its transparency follows the background colour.
+    if (auto Host = zoGetInterface<IZOLResourceChangeListener>(Container()->GetControl()))
+        return Host->ResourceChanged(ASender, AResource);
+    inherited::ResourceChanged(ASender, AResource);
+}
+
+void TZOLTreeListSubClass::SetStyleInplaceEdit(TZOLStyleEdit* Value)
+{
+    FStyleInplaceEdit->Assign(Value);
+}
+
+void TZOLTreeListSubClass::SetStyleInplaceEditButton(TZOLStyleEditButton* Value)
+{
+    FStyleInplaceEditButton->Assign(Value);
 }
 
 TZOLCompoundControlCustomViewInfo* TZOLTreeListSubClass::CreateViewInfo()
@@ -402,6 +427,7 @@ HRESULT TZOLTreeListSubClass::QueryChildInterface(TObject*, const TGUID&, void**
 
 void TZOLTreeListSubClass::GroupRemoving(TZOLTreeListGroup* AGroup)
 {
+    ForgetDragObject(AGroup);
     if (HotObject() == AGroup) SetHotTrack(nullptr, 0);
     if (FFocusedObject == AGroup) FFocusedObject = nullptr;
     if (FSelectionAnchor == AGroup) FSelectionAnchor = nullptr;
@@ -419,6 +445,7 @@ void TZOLTreeListSubClass::DoGetNodeChildren(TZOLTreeListNode* ANode)
 
 void TZOLTreeListSubClass::NodeRemoving(TZOLTreeListNode* ANode)
 {
+    ForgetDragObject(ANode);
     if (FSelection && FSelection->Remove(ANode) >= 0) Changed(tlcnSelection);
     if (HotObject() == ANode) SetHotTrack(nullptr, 0);
     if (FSelectionAnchor == ANode) FSelectionAnchor = nullptr;
@@ -613,8 +640,21 @@ TPoint TZOLTreeListSubClass::Viewport() const
     return FViewport;
 }
 
+void TZOLTreeListSubClass::ScrollHorizontally(TScrollCode ACode)
+{
+    if (TZOLTreeListContentViewInfo* C = Content()) C->ScrollByCode(TScrollBarKind::sbHorizontal, ACode);
+}
+
+void TZOLTreeListSubClass::ScrollVertically(TScrollCode ACode)
+{
+    if (TZOLTreeListContentViewInfo* C = Content()) C->ScrollByCode(TScrollBarKind::sbVertical, ACode);
+}
+
 void TZOLTreeListSubClass::ScrollByLines(Integer ALines, TZOLMouseWheelDirection ADirection)
 {
+    // Rows may differ in height: the content scrolls row by row.
+    if (TZOLTreeListContentViewInfo* C = Content())
+        return C->ScrollByLines(ALines, ADirection == TZOLMouseWheelDirection::mwdUp);
     ScrollBy(0, (ADirection == TZOLMouseWheelDirection::mwdUp ? -ALines : ALines) * RowHeight());
 }
 

@@ -17,9 +17,11 @@
 // changed; it is not re-entrant. GUI thread only.
 
 #include "ZOL.UI.CompoundControl.SubClass.h"
+#include "ZOL.UI.DropTarget.h"
 #include "ZOL.UI.Styles.h"
 #include "ZOL.UI.TreeList.Options.h"
 
+#include <span>
 #include <vector>
 
 class TZOLIniFile;
@@ -59,6 +61,59 @@ using TZOLTreeListEditedEvent = TDelegate<void(TObject* Sender, Integer AColumnI
 using TZOLTreeListEditKeyDownEvent = TDelegate<void(TObject* Sender, Word& AKey, TShiftState AShift)>;
 using TZOLTreeListGetNodeGroupEvent =
     TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, UnicodeString& AGroupName)>;
+
+// ---- Painting events ----
+
+class TZOLStyleEdit;
+class TZOLStyleEditButton;
+class TZOLTreeListColumnViewInfo;
+class TZOLTreeListNodeViewInfo;
+
+// What the custom drawing of a cell sees; a handler may change Text, Bounds and TextAlignment before the
+// default painting uses them. Bounds: canvas coordinates (the cell, then its text rectangle for the value).
+struct TZOLTreeListNodeCustomDrawData
+{
+    TRect Bounds;
+    TZOLTreeListColumn* Column = nullptr;
+    TZOLTreeListColumnViewInfo* ColumnViewInfo = nullptr;
+    TZOLTreeListNode* Node = nullptr;
+    TZOLTreeListNodeViewInfo* NodeViewInfo = nullptr;
+    Integer ImageIndex = -1;
+    TCustomImageList* Images = nullptr;
+    UnicodeString Text;
+    TAlignment TextAlignment = TAlignment::taLeftJustify;
+    Integer ValueIndex = 0;
+};
+
+// AHandled starts false; true leaves the default painting out.
+using TZOLTreeListCustomDrawColumnBarEvent =
+    TDelegate<void(TObject* Sender, TCanvas* ACanvas, const TRect& R, bool& AHandled)>;
+using TZOLTreeListCustomDrawNodeEvent = TDelegate<void(TObject* Sender, TCanvas* ACanvas, const TRect& R,
+                                                       TZOLTreeListNode* ANode, bool& AHandled)>;
+using TZOLTreeListCustomDrawNodeCellEvent =
+    TDelegate<void(TObject* Sender, TCanvas* ACanvas, TZOLTreeListNodeCustomDrawData& AData, bool& AHandled)>;
+using TZOLTreeListGetNodeCellDisplayTextEvent =
+    TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, Integer AValueIndex, UnicodeString& AText)>;
+using TZOLTreeListGetNodeCellStyleEvent =
+    TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, TZOLTreeListColumn* AColumn,
+                   TFontStyles& AFontStyles, TAlignment& ATextAlignment)>;
+using TZOLTreeListGetNodeHeightEvent =
+    TDelegate<void(TObject* Sender, TZOLTreeListNode* ANode, Integer& AHeight)>;
+
+// Drag and drop: where a drop lands beside or in its target.
+RTL_ENUM(TZOLTreeListDropTargetInsertMode, dtimBefore, dtimAfter, dtimInto);
+using TZOLTreeListDragSortingNodeDropEvent = TDelegate<void(
+    TObject* Sender, TZOLTreeListNode* ANode, TZOLTreeListDropTargetInsertMode AMode, bool& AHandled)>;
+using TZOLTreeListDragSortingNodeOverEvent = TDelegate<void(
+    TObject* Sender, TZOLTreeListNode* ANode, TZOLTreeListDropTargetInsertMode AMode, bool& AAllowed)>;
+// AData reads the dropped data; ATarget is nullptr for a drop below the rows.
+using TZOLTreeListDropEvent =
+    TDelegate<void(TObject* Sender, TZOLDropTarget* AData, TZOLDropAction AAction, TZOLTreeListNode* ATarget,
+                   TZOLTreeListDropTargetInsertMode AMode)>;
+// ATarget is a node, a group or nullptr.
+using TZOLTreeListDropOverEvent =
+    TDelegate<void(TObject* Sender, TZOLDropTarget* AData, TZOLDropAction& AAction, TObject*& ATarget,
+                   TZOLTreeListDropTargetInsertMode& AMode, bool& AAllow)>;
 
 // One row: a node or a group header, and its place in the alternating colours.
 struct TZOLTreeListRow
@@ -108,7 +163,12 @@ public:
     [[nodiscard]] TZOLResourceInteger* RowCornerRadius() const { return GetInteger(0); }
 
     // A one-pixel line in GridColor along one edge of R; nothing while GridColor holds no colour.
-    void DrawGridline(TCanvas* ACanvas, const TRect& R, TZOLBorder ASide);
+    void DrawGridline(TCanvas* ACanvas, const TRect& R, TZOLBorder ASide)
+    {
+        DrawGridlines(ACanvas, {&R, 1}, ASide);
+    }
+    // The same edge of each rectangle, in one paint.
+    void DrawGridlines(TCanvas* ACanvas, std::span<const TRect> ARects, TZOLBorder ASide);
     [[nodiscard]] TColor GetRowColorText(bool AEnabled);
     // The ColumnHeader texture's content offsets at its image's DPI.
     [[nodiscard]] TRect ColumnHeaderContentOffsets() const;
@@ -169,6 +229,11 @@ public:
     [[nodiscard]] TZOLStylePopupMenu* StylePopupMenu() const { return FStylePopupMenu; }
     // Copies the style's values.
     void SetStyle(TZOLStyleTreeList* Value) { FStyle->Assign(Value); }
+    // The looks of the default in-place editor; the setters copy.
+    [[nodiscard]] TZOLStyleEdit* StyleInplaceEdit() const { return FStyleInplaceEdit; }
+    void SetStyleInplaceEdit(TZOLStyleEdit* Value);
+    [[nodiscard]] TZOLStyleEditButton* StyleInplaceEditButton() const { return FStyleInplaceEditButton; }
+    void SetStyleInplaceEditButton(TZOLStyleEditButton* Value);
 
     // Looks
     // The background and text colours of a row; without ANode only the alternation and the enabled state
@@ -177,6 +242,21 @@ public:
                               TZOLTreeListNode* ANode);
     // The style's too.
     void SetTargetDPI(Integer Value) override;
+    // A change of the engine's styles reaches the host as its own resource change.
+    using TZOLCompoundControlSubClass::ResourceChanged;
+    void ResourceChanged(TObject* ASender, TZOLResource* AResource) override;
+
+    // Painting: the view infos fire these events
+    [[nodiscard]] virtual bool DoCustomDrawColumnBar(TCanvas* ACanvas, const TRect& R);
+    [[nodiscard]] virtual bool DoCustomDrawNode(TCanvas* ACanvas, const TRect& R, TZOLTreeListNode* ANode);
+    [[nodiscard]] virtual bool DoCustomDrawNodeCell(TCanvas* ACanvas, TZOLTreeListNodeCustomDrawData& AData);
+    [[nodiscard]] virtual bool DoCustomDrawNodeCellValue(TCanvas* ACanvas,
+                                                         TZOLTreeListNodeCustomDrawData& AData);
+    virtual void DoGetNodeCellDisplayText(TZOLTreeListNode* ANode, Integer AValueIndex, UnicodeString& AText);
+    // From AFont's styles and the column's alignment (left without a column); the styles go back to AFont.
+    virtual void DoGetNodeCellStyle(TFont* AFont, TZOLTreeListNode* ANode, TZOLTreeListColumn* AColumn,
+                                    TAlignment& AAlignment);
+    virtual void DoGetNodeHeight(TZOLTreeListNode* ANode, Integer& AHeight);
 
     // Nodes and rows
     [[nodiscard]] TZOLTreeListNodeList* AbsoluteVisibleNodes() const { return FAbsoluteVisibleNodes; }
@@ -257,6 +337,9 @@ public:
     void GetFullyVisibleRows(Integer& AFirst, Integer& ALast) const;
     // The rows' view info; nullptr under a view info of another kind.
     [[nodiscard]] TZOLTreeListContentViewInfo* Content() const;
+    // By the content's lines and pages.
+    void ScrollHorizontally(TScrollCode ACode) override;
+    void ScrollVertically(TScrollCode ACode) override;
 
     // Escape while a search is active.
     [[nodiscard]] bool WantSpecialKey(Word AKey, TShiftState AShift) override;
@@ -311,6 +394,13 @@ public:
     // raises is raised again on the GUI thread once the sort has stopped.
     TZOLTreeListCompareEvent OnCompare;
     TNotifyEvent OnDragSorting;
+    // AHandled starts false; a handled drop moves nothing.
+    TZOLTreeListDragSortingNodeDropEvent OnDragSortingNodeDrop;
+    // AAllowed starts true.
+    TZOLTreeListDragSortingNodeOverEvent OnDragSortingNodeOver;
+    TZOLTreeListDropEvent OnDrop;
+    // Only for data from outside the control, where the rules allowed the drop.
+    TZOLTreeListDropOverEvent OnDropOver;
     TZOLTreeListFilterNodeEvent OnFilterNode;
     TNotifyEvent OnFocusedColumnChanged;
     TNotifyEvent OnFocusedNodeChanged;
@@ -330,6 +420,13 @@ public:
     TNotifyEvent OnSorted;
     TNotifyEvent OnSorting;
     TNotifyEvent OnSortReset;
+    TZOLTreeListCustomDrawColumnBarEvent OnCustomDrawColumnBar;
+    TZOLTreeListCustomDrawNodeEvent OnCustomDrawNode;
+    TZOLTreeListCustomDrawNodeCellEvent OnCustomDrawNodeCell;
+    TZOLTreeListCustomDrawNodeCellEvent OnCustomDrawNodeCellValue;
+    TZOLTreeListGetNodeCellDisplayTextEvent OnGetNodeCellDisplayText;
+    TZOLTreeListGetNodeCellStyleEvent OnGetNodeCellStyle;
+    TZOLTreeListGetNodeHeightEvent OnGetNodeHeight;
     [[nodiscard]] const TZOLTreeListGetNodeClassEvent& OnGetNodeClass() const { return FOnGetNodeClass; }
 
 protected:
@@ -344,6 +441,7 @@ protected:
     [[nodiscard]] virtual TZOLTreeListEditingController* CreateEditingController();
     [[nodiscard]] virtual TZOLStyleTreeList* CreateStyle();
     [[nodiscard]] TZOLHitTestInfo* CreateHitTest() override;
+    [[nodiscard]] TZOLCompoundControlDragAndDropController* CreateDragAndDropController() override;
     [[nodiscard]] TZOLCompoundControlCustomViewInfo* CreateViewInfo() override;
 
     // Events
@@ -352,6 +450,16 @@ protected:
     [[nodiscard]] virtual bool DoColumnClick(TZOLTreeListColumn* AColumn);
     virtual void DeleteSelectedNodes();
     virtual void DoDragSorting();
+    // Whether the handler took the drop.
+    [[nodiscard]] virtual bool DoDragSortingDrop(TZOLTreeListNode* ANode,
+                                                 TZOLTreeListDropTargetInsertMode AMode);
+    // Whether the drop is allowed.
+    [[nodiscard]] virtual bool DoDragSortingOver(TZOLTreeListNode* ANode,
+                                                 TZOLTreeListDropTargetInsertMode AMode);
+    virtual void DoDrop(TZOLDropTarget* AData, TZOLDropAction AAction, TZOLTreeListNode* ATarget,
+                        TZOLTreeListDropTargetInsertMode AMode);
+    virtual void DoDropOver(TZOLDropTarget* AData, TZOLDropAction& AAction, TObject*& ATarget,
+                            TZOLTreeListDropTargetInsertMode& AMode, bool& AAllow);
     virtual void DoFocusedColumnChanged();
     virtual void DoFocusedNodeChanged();
     virtual void DoGetNodeClass(TZOLTreeListNodeClass& AClass);
@@ -397,6 +505,12 @@ private:
     // Fire the sorting and editing events.
     friend class TZOLTreeListSorter;
     friend class TZOLTreeListEditingController;
+    // Fire the drag and drop events.
+    friend class TZOLTreeListDropTarget;
+    friend class TZOLTreeListNodeDragSortingDropTarget;
+    friend class TZOLTreeListGroupDragSortingDropTarget;
+    // A node or group that goes leaves the drag and its mark.
+    void ForgetDragObject(TObject* AObject);
 
     // Runs AWork inside a long operation and an update; both end also when AWork raises.
     template <class TWork> void LongUpdating(TWork&& AWork)
@@ -457,6 +571,8 @@ private:
     TZOLTreeListEditingController* FEditingController = nullptr;
     TZOLTreeListColumnList* FSortBy = nullptr;
     TZOLStyleTreeList* FStyle = nullptr;
+    TZOLStyleEdit* FStyleInplaceEdit = nullptr;
+    TZOLStyleEditButton* FStyleInplaceEditButton = nullptr;
     TZOLStylePopupMenu* FStylePopupMenu = nullptr;
     TZOLTreeListColumnList* FGroupBy = nullptr;
     TZOLTreeListGetNodeClassEvent FOnGetNodeClass;

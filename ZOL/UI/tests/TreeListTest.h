@@ -31,6 +31,31 @@ template <class Sig> struct TEventSignature<TDelegate<Sig>>
     using Type = Sig;
 };
 
+// Events that call lambdas; their sinks live as long as this.
+class TLambdaEvents
+{
+public:
+    TLambdaEvents() = default;
+    TLambdaEvents(const TLambdaEvents&) = delete;
+    TLambdaEvents& operator=(const TLambdaEvents&) = delete;
+    ~TLambdaEvents()
+    {
+        for (TObject* Sink : FSinks)
+            delete Sink;
+    }
+    // An event that calls AFunction.
+    template <class TEvent, class F> TEvent On(F&& AFunction)
+    {
+        using Sig = typename TEventSignature<TEvent>::Type;
+        auto* Sink = TLambdaSink<Sig>::Create(std::function<Sig>(std::forward<F>(AFunction)));
+        FSinks.push_back(Sink);
+        return TEvent(Sink, &TLambdaSink<Sig>::Call);
+    }
+
+private:
+    std::vector<TObject*> FSinks;
+};
+
 class TTestTreeListViewInfo final : public TZOLCompoundControlCustomViewInfo
 {
     RTL_CLASS_INLINE(TTestTreeListViewInfo, TZOLCompoundControlCustomViewInfo)
@@ -75,23 +100,9 @@ protected:
     }
 };
 
-class TTreeListTest : public TEngineTest<TTestTreeList>
+class TTreeListTest : public TEngineTest<TTestTreeList>, protected TLambdaEvents
 {
 protected:
-    void TearDown() override
-    {
-        TEngineTest::TearDown();
-        for (TObject* Sink : FSinks)
-            delete Sink;
-    }
-    // An event that calls AFunction; the sink lives until the test ends.
-    template <class TEvent, class F> TEvent On(F&& AFunction)
-    {
-        using Sig = typename TEventSignature<TEvent>::Type;
-        auto* Sink = TLambdaSink<Sig>::Create(std::function<Sig>(std::forward<F>(AFunction)));
-        FSinks.push_back(Sink);
-        return TEvent(Sink, &TLambdaSink<Sig>::Call);
-    }
     TZOLTreeListNode* Add(TZOLTreeListNode* AParent, const char16_t* ACaption)
     {
         return AParent->AddChildValues({ACaption});
@@ -144,7 +155,4 @@ protected:
         Engine->MouseDown(AButton, AShift, P);
         Engine->MouseUp(AButton, AShift, P);
     }
-
-private:
-    std::vector<TObject*> FSinks;
 };

@@ -2,15 +2,19 @@
 
 #include "TestWindows.h"
 #include "TestZOLControls.h"
+#include "TreeListTest.h"
 
 #include "ZOL.UI.Controls.TextEdit.h"
+#include "ZOL.UI.HintWindow.h"
 #include "ZOL.UI.TreeList.Editing.h"
 #include "ZOL.UI.TreeList.Sorting.h"
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
+#include "UI.Application.h"
 #include "UI.Forms.h"
 #include "UI.Monitors.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -25,7 +29,7 @@ struct TGroupNamer
 
 // A tree list of 300 x 200 on a white form: two columns, a group, a parent with two children, check
 // boxes.
-class TreeListControl : public TWindowTest
+class TreeListControl : public TWindowTest, protected TLambdaEvents
 {
 protected:
     void SetUp() override
@@ -69,6 +73,48 @@ protected:
         return Content()->RowCells()->Cells(ARow)->GetAbsoluteBounds();
     }
     [[nodiscard]] uint32_t Pixel(TPoint P) { return PixelAt(Null, List, P); }
+    // Whether all of R (client coordinates) shows APixel.
+    [[nodiscard]] bool Uniform(const TRect& R, uint32_t APixel)
+    {
+        return ExtremeInside(Null, List, R, false) == APixel && ExtremeInside(Null, List, R, true) == APixel;
+    }
+    // Whether some pixel of R (client coordinates) is APixel.
+    [[nodiscard]] bool Shows(const TRect& R, uint32_t APixel)
+    {
+        const TPoint S = List->ClientToScreen(R.TopLeft());
+        const std::vector<uint32_t> Pixels = Null->Compose(Bounds(S.X, S.Y, R.Width(), R.Height()));
+        return std::any_of(Pixels.begin(), Pixels.end(),
+                           [&](uint32_t P) { return (P & 0xFFFFFF) == APixel; });
+    }
+    // The first and the last column of R that holds a pixel unlike R's top-left one; (-1, -1) for none.
+    [[nodiscard]] std::pair<Integer, Integer> InkSpan(const TRect& R)
+    {
+        const TPoint S = List->ClientToScreen(R.TopLeft());
+        const std::vector<uint32_t> Pixels = Null->Compose(Bounds(S.X, S.Y, R.Width(), R.Height()));
+        std::pair<Integer, Integer> Span{-1, -1};
+        for (Integer Y = 0; Y < R.Height(); ++Y)
+            for (Integer X = 0; X < R.Width(); ++X)
+                if ((Pixels[size_t(Y * R.Width() + X)] ^ Pixels[0]) & 0xFFFFFF) {
+                    if (Span.first < 0 || X < Span.first) Span.first = X;
+                    Span.second = std::max(Span.second, X);
+                }
+        return Span;
+    }
+    // The text rectangle of a node's cell, client coordinates.
+    [[nodiscard]] TRect CellTextRect(TZOLTreeListNode* ANode, Integer AColumn)
+    {
+        const Integer Row = Engine->GetRowIndex(ANode);
+        TZOLTreeListNodeViewInfo* Node = Content()->NodeViewInfo();
+        Node->Initialize(ANode, RowRect(Row).Height(), Content()->RowCells()->Cells(Row)->Flags());
+        TRect R = Node->GetCellTextBounds(Content()->ColumnBar()->Column(AColumn));
+        R.Offset(RowRect(Row).Left, RowRect(Row).Top);
+        return R;
+    }
+    void Repaint()
+    {
+        List->Invalidate();
+        PumpMessages();
+    }
     [[nodiscard]] static uint32_t Rgb(TAlphaColor AColor) { return Cardinal(AColor) & 0xFFFFFF; }
 
     std::unique_ptr<TForm> Form;
@@ -305,6 +351,245 @@ TEST_F(TreeListControl, DraggingAHeaderEdgeResizesAndDraggingAHeaderMovesOrHides
     EXPECT_FALSE(List->Columns()->Items(0)->Visible());
 }
 
+// ---- Painting events ----
+
+// Magenta: the same pixel in either byte order.
+constexpr TColor Probe = TColor(0xFF00FF);
+
+TEST_F(TreeListControl, ACustomDrawHandlerPaintsInPlaceOfItsPartOnlyWhenItReportsItHandled)
+{
+    Fill();
+    TZOLTreeListNode* Notes = List->RootNode()->GetChild(1);
+    const Integer Row = Engine->GetRowIndex(Notes);
+    bool Handled = false;
+    const auto CellHandler = [&](TObject*, TCanvas* C, TZOLTreeListNodeCustomDrawData& AData,
+                                 bool& AHandled) {
+        if (AData.Node != Notes || AData.ValueIndex != 1) return;
+        zoFillRect(C, AData.Bounds, Probe);
+        AHandled = Handled;
+    };
+    // The row and the cell less their grid lines.
+    const auto RowArea = [&] {
+        TRect R = RowRect(Row);
+        --R.Bottom;
+        return R;
+    };
+    const auto CellArea = [&] {
+        const TRect& Column = Content()->ColumnBar()->Column(1)->Bounds();
+        return Rect(Column.Left, RowArea().Top, Column.Right - 1, RowArea().Bottom);
+    };
+    const struct
+    {
+        const char* Part;
+        std::function<void()> Assign;
+        std::function<TRect()> Area;
+    } Cases[] = {
+        {"columnbar",
+         [&] {
+             Engine->OnCustomDrawColumnBar =
+                 On<TZOLTreeListCustomDrawColumnBarEvent>([&](TObject*, TCanvas* C, const TRect& R, bool& H) {
+                     zoFillRect(C, R, Probe);
+                     H = Handled;
+                 });
+         },
+         [&] { return Content()->ColumnBar()->Bounds(); }},
+        {"node",
+         [&] {
+             Engine->OnCustomDrawNode = On<TZOLTreeListCustomDrawNodeEvent>(
+                 [&](TObject*, TCanvas* C, const TRect& R, TZOLTreeListNode* ANode, bool& H) {
+                     if (ANode != Notes) return;
+                     zoFillRect(C, R, Probe);
+                     H = Handled;
+                 });
+         },
+         RowArea},
+        {"cell", [&] { Engine->OnCustomDrawNodeCell = On<TZOLTreeListCustomDrawNodeCellEvent>(CellHandler); },
+         CellArea},
+        {"cellvalue",
+         [&] { Engine->OnCustomDrawNodeCellValue = On<TZOLTreeListCustomDrawNodeCellEvent>(CellHandler); },
+         [&] { return CellTextRect(Notes, 1); }},
+    };
+    for (const auto& Case : Cases) {
+        Case.Assign();
+        for (const bool H : {true, false}) {
+            Handled = H;
+            Repaint();
+            if (H) WriteControlPng(std::string("treelist-customdraw-") + Case.Part, Null, List);
+            EXPECT_EQ(Uniform(Case.Area(), ColorToRgbPixel(Probe)), H) << Case.Part << ", handled " << H;
+        }
+        Engine->OnCustomDrawColumnBar = {};
+        Engine->OnCustomDrawNode = {};
+        Engine->OnCustomDrawNodeCell = {};
+        Engine->OnCustomDrawNodeCellValue = {};
+    }
+}
+
+TEST_F(TreeListControl, TheDisplayTextAndTheCellStyleHandlersChangeTheDrawnText)
+{
+    Fill();
+    TZOLTreeListNode* Notes = List->RootNode()->GetChild(1);
+    const TRect Text = CellTextRect(Notes, 1);
+    Repaint();
+    const auto Plain = InkSpan(Text);
+    ASSERT_GE(Plain.first, 0);
+    EXPECT_LT(Plain.first, 2) << "left aligned";
+
+    TFontStyles Styles;
+    Engine->OnGetNodeCellStyle = On<TZOLTreeListGetNodeCellStyleEvent>(
+        [&](TObject*, TZOLTreeListNode* ANode, TZOLTreeListColumn* AColumn, TFontStyles& AStyles,
+            TAlignment& AAlignment) {
+            if (ANode != Notes || AColumn != List->Columns()->Items(1)) return;
+            AStyles = Styles;
+            AAlignment = TAlignment::taRightJustify;
+        });
+    Repaint();
+    const auto Right = InkSpan(Text);
+    EXPECT_GT(Right.second, Text.Width() - 3) << "right aligned";
+    EXPECT_EQ(Right.second - Right.first, Plain.second - Plain.first);
+    Styles = {TFontStyle::fsBold};
+    Repaint();
+    WriteControlPng("treelist-cellstyle-bold", Null, List);
+    const auto Bold = InkSpan(Text);
+    EXPECT_GT(Bold.second - Bold.first, Right.second - Right.first);
+    // The style stays with its cell: the next row's cell is plain and left aligned again.
+    EXPECT_LT(InkSpan(CellTextRect(List->RootNode()->GetChild(2), 1)).first, 2);
+
+    UnicodeString Shown = u"";
+    Engine->OnGetNodeCellDisplayText = On<TZOLTreeListGetNodeCellDisplayTextEvent>(
+        [&](TObject*, TZOLTreeListNode* ANode, Integer AValueIndex, UnicodeString& AText) {
+            if (ANode == Notes && AValueIndex == 1) AText = Shown;
+        });
+    Repaint();
+    EXPECT_EQ(InkSpan(Text).first, -1) << "an empty display text draws nothing";
+    Shown = u"1 KB (1,024 bytes)";
+    Repaint();
+    WriteControlPng("treelist-displaytext", Null, List);
+    EXPECT_GT(InkSpan(Text).second - InkSpan(Text).first, Bold.second - Bold.first);
+}
+
+TEST_F(TreeListControl, RowsOfTheirOwnHeightStackPaintAndScrollRowByRow)
+{
+    const auto HeightOf = [](Integer AIndex) { return 18 + AIndex % 3 * 12; };
+    zoUpdating(*Engine, [&] {
+        List->OptionsView()->SetCheckBoxes(true);
+        for (Integer I = 0; I < 30; ++I)
+            List->RootNode()->AddChildValues({u"Row " + IntToStr(I)});
+        Engine->OnGetNodeHeight =
+            On<TZOLTreeListGetNodeHeightEvent>([&](TObject*, TZOLTreeListNode* ANode, Integer& AHeight) {
+                AHeight = HeightOf(ANode->GetIndex());
+            });
+    });
+    PumpMessages();
+    WriteControlPng("treelist-rowheights", Null, List);
+    const Integer Top = Content()->GetViewItemsArea().Top;
+    for (Integer I = 0; I < 30; ++I) {
+        // One more pixel for the grid line.
+        EXPECT_EQ(RowRect(I).Height(), HeightOf(I) + 1) << I;
+        if (I > 0) {
+            EXPECT_EQ(RowRect(I).Top, RowRect(I - 1).Bottom) << I;
+        }
+    }
+    // A tall row centres its check box and paints its grid line at its own bottom.
+    TZOLTreeListNodeViewInfo* Node = Content()->NodeViewInfo();
+    Node->Initialize(List->RootNode()->GetChild(2), RowRect(2).Height(), 0);
+    EXPECT_EQ(Node->CheckBoxRect.Top, (HeightOf(2) - Node->CheckBoxRect.Height()) / 2);
+    EXPECT_EQ(Pixel({150, RowRect(2).Bottom - 1}), Rgb(List->Style()->GridColor()->GetValue()));
+
+    Content()->ScrollByLines(4, false);
+    EXPECT_EQ(Content()->RowCells()->FirstVisible(), 4);
+    EXPECT_EQ(RowRect(4).Top, Top);
+    Content()->ScrollByLines(1, true);
+    EXPECT_EQ(RowRect(3).Top, Top);
+    // The wheel scrolls by rows too.
+    Engine->ScrollByLines(2, TZOLMouseWheelDirection::mwdDown);
+    EXPECT_EQ(RowRect(5).Top, Top);
+    Engine->MakeVisible(List->RootNode()->GetChild(29));
+    EXPECT_EQ(RowRect(29).Bottom, Content()->GetViewItemsArea().Bottom);
+    Engine->MakeTop(List->RootNode()->GetChild(10));
+    EXPECT_EQ(RowRect(10).Top, Top);
+    PumpMessages();
+    WriteControlPng("treelist-rowheights-scrolled", Null, List);
+    EXPECT_EQ(Pixel({150, RowRect(10).Bottom - 1}), Rgb(List->Style()->GridColor()->GetValue()));
+}
+
+TEST_F(TreeListControl, ACutCellTextShowsInFullAsAHintOverItselfAndAFittingOneShowsNone)
+{
+    Fill();
+    List->SetShowHint(true);
+    const auto HintShown = [] {
+        THintWindow* W = Application()->HintWindow();
+        return W && W->HandleAllocated() && IsWindowVisible(W->Handle());
+    };
+    const auto Hover = [&](TPoint P) {
+        Application()->CancelHint();
+        Null->MouseMove(List->ClientToScreen(P));
+        PumpMessages();
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + Application()->HintPause() + 10);
+        PumpMessages();
+    };
+    TZOLTreeListNode* Long = Parent->GetChild(1);
+    const TRect Cut = CellTextRect(Long, 0);
+    Hover({Cut.Left + 10, Cut.Top + 2});
+    ASSERT_TRUE(HintShown());
+    THintWindow* W = Application()->HintWindow();
+    const TRect Screen = Form->BoundsRect();
+    WritePng("treelist-cellhint", Null->Compose(Screen), Screen.Width(), Screen.Height());
+    EXPECT_EQ(W->ClassType(), TZOLHintWindow::StaticClass());
+    EXPECT_EQ(UTF8Encode(W->Caption()), "Picture with a rather long name.png");
+    // Its text lies on the cell's text, the hint's insets outside it.
+    const TPoint Text = List->ClientToScreen(Cut.TopLeft());
+    EXPECT_EQ(W->Left(), Text.X - 8);
+    EXPECT_LT(W->Top(), Text.Y + 1);
+    EXPECT_GT(W->Width(), Cut.Width());
+    // "Readme.txt" and "12 KB" fit.
+    const TRect Fits = CellTextRect(Parent->GetChild(0), 0);
+    Hover({Fits.Left + 10, Fits.Top + 2});
+    EXPECT_FALSE(HintShown());
+    const TRect Size = CellTextRect(Long, 1);
+    Hover({Size.Left + 5, Size.Top + 2});
+    EXPECT_FALSE(HintShown());
+    List->OptionsBehavior()->SetCellHints(false);
+    Hover({Cut.Left + 10, Cut.Top + 2});
+    EXPECT_FALSE(HintShown());
+    Application()->CancelHint();
+}
+
+TEST_F(TreeListControl, TheIncrementalSearchHighlightsTheMatchInTheFocusedRow)
+{
+    Fill();
+    List->OptionsBehavior()->SetIncSearchColumnIndex(0);
+    List->SetFocus();
+    Engine->SetFocusedObject(Parent);
+    PumpMessages();
+    Type(u"rea");
+    TZOLTreeListNode* Readme = Parent->GetChild(0);
+    ASSERT_EQ(List->FocusedNode(), Readme);
+    PumpMessages();
+    WriteControlPng("treelist-incsearch", Null, List);
+    const TRect Text = CellTextRect(Readme, 0);
+    const uint32_t Highlight = Rgb(List->Style()->IncSearchColor()->GetValue());
+    EXPECT_EQ(Pixel({Text.Left + 1, Text.Top + 1}), Highlight);
+    const Integer Matched = zoMeasureText(List->Font(), u"Rea").cx;
+    EXPECT_NE(Pixel({Text.Left + Matched + 2, Text.Top + 1}), Highlight) << "only the match";
+    EXPECT_FALSE(Shows(CellTextRect(Readme, 1), Highlight)) << "only the searched column";
+    Press(VK_ESCAPE);
+    EXPECT_NE(Pixel({Text.Left + 1, Text.Top + 1}), Highlight);
+}
+
+TEST_F(TreeListControl, ABackgroundColourWithAlphaMakesTheControlTransparentAtOnce)
+{
+    const struct
+    {
+        TAlphaColor Color;
+        bool Opaque;
+    } Cases[] = {{claDefault, true}, {TAlphaColor(0xFF204060), true}, {TAlphaColor(0x80204060), false}};
+    for (const auto& Case : Cases) {
+        List->Style()->BackgroundColor()->SetValue(Case.Color);
+        EXPECT_EQ(List->ControlStyle().Contains(TControlStyleItem::csOpaque), Case.Opaque)
+            << std::hex << Cardinal(Case.Color);
+    }
+}
+
 // Records the editing events.
 struct TEditLog
 {
@@ -414,6 +699,22 @@ TEST_F(TreeListEditing, ADelayedStartWaitsOneDoubleClickTimeAndASortWaitsForTheE
     Controller()->CancelPending();
     Engine->Resort();
     EXPECT_EQ(UTF8Encode(List->RootNode()->GetChild(0)->GetValue(0)), "Archive");
+}
+
+TEST_F(TreeListEditing, TheDefaultEditorTakesTheTreeListsEditorStyles)
+{
+    std::unique_ptr<TZOLStyleEdit> Own(TZOLStyleEdit::Create(nullptr));
+    Own->ColorContent()->SetValue(TAlphaColor(0xFF336699));
+    List->SetStyleInplaceEdit(Own.get());
+    Own->ColorContent()->SetValue(TAlphaColor(0xFF000000));
+    EXPECT_EQ(List->StyleInplaceEdit()->ColorContent()->GetValue(), TAlphaColor(0xFF336699)) << "a copy";
+    List->StyleInplaceEditButton()->GetColor(0)->SetValue(TAlphaColor(0xFF112233));
+    Engine->SetFocusedObject(Parent);
+    Key(VK_RETURN);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->Style()->ColorContent()->GetValue(), TAlphaColor(0xFF336699));
+    EXPECT_EQ(Editor()->StyleButton()->GetColor(0)->GetValue(), TAlphaColor(0xFF112233));
+    Key(VK_ESCAPE);
 }
 
 TEST_F(TreeListEditing, AHiddenCellCannotBeEditedAndAPlainEditorIsClosedAtOnce)
