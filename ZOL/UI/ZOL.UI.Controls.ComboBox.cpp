@@ -158,8 +158,9 @@ TZOLBasicComboBoxDropDown::TZOLBasicComboBoxDropDown(TComponent* AOwner)
     SetCaptureMode(true);
     FList = TZOLBasicDropDownList::Create(static_cast<IZOLCompoundControlSubClassContainer*>(this));
     zoUpdating(*FList, [&] {
-        // FIXME: OnCustomDrawItem and the in-place edit style wait for the tree list's node custom-draw
-        // event and its editor style.
+        if (FComboBox->OnCustomDrawItem)
+            FList->OnCustomDrawNode =
+                TZOLTreeListCustomDrawNodeEvent(this, &TZOLBasicComboBoxDropDown::ListCustomDrawNode);
         if (FComboBox->OnGetDisplayItemGroupName) {
             FList->OnGetNodeGroup =
                 TZOLTreeListGetNodeGroupEvent(this, &TZOLBasicComboBoxDropDown::ListGetNodeGroup);
@@ -175,6 +176,7 @@ TZOLBasicComboBoxDropDown::TZOLBasicComboBoxDropDown(TComponent* AOwner)
         FList->OptionsView()->Columns()->SetVisible(false);
         FList->OptionsView()->Nodes()->SetGridLines({});
         FList->SetStyle(FComboBox->StyleDropDownList());
+        FList->SetStyleInplaceEdit(FComboBox->Style());
         FList->SetStyleScrollBox(FComboBox->StyleDropDownListScrollBox());
         FList->SetTargetDPI(FComboBox->CurrentPPI());
         FComboBox->PrepareDropDownList(FList);
@@ -290,6 +292,12 @@ void TZOLBasicComboBoxDropDown::ListIncSearch(TObject*)
     if (NewHeight == Height()) return;
     const bool Above = Top() < FComboBox->ClientToScreen({0, 0}).Y;
     SetBounds(Left(), Above ? Top() + Height() - NewHeight : Top(), Width(), NewHeight);
+}
+
+void TZOLBasicComboBoxDropDown::ListCustomDrawNode(TObject*, TCanvas* ACanvas, const TRect& R,
+                                                   TZOLTreeListNode* ANode, bool& AHandled)
+{
+    FComboBox->OnCustomDrawItem(FComboBox, ACanvas, R, Integer(ANode->Tag), AHandled);
 }
 
 void TZOLBasicComboBoxDropDown::ListGetNodeGroup(TObject*, TZOLTreeListNode* ANode, UnicodeString& AGroupName)

@@ -120,6 +120,8 @@ private:
     void LayOutList();
     // The filter changed the rows: a popup above the combo box keeps its bottom edge, else its top.
     void ListIncSearch(TObject*);
+    void ListCustomDrawNode(TObject*, TCanvas* ACanvas, const TRect& R, TZOLTreeListNode* ANode,
+                            bool& AHandled);
     void ListGetNodeGroup(TObject*, TZOLTreeListNode* ANode, UnicodeString& AGroupName);
 
     TZOLBasicComboBox* FComboBox;

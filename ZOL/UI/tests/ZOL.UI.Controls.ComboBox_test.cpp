@@ -361,6 +361,13 @@ public:
         AText = AIndex < 5 ? u"Early" : u"Late";
     }
     void Prepare(TObject*, TZOLBasicDropDownList* AList) { AList->AddItem(u"Other"); }
+    // Item 3 is drawn as a plain green row.
+    void DrawItem(TObject*, TCanvas* ACanvas, const TRect& R, Integer AIndex, bool& AHandled)
+    {
+        if (AIndex != 3) return;
+        zoFillRect(ACanvas, R, TColor(0x40A020));
+        AHandled = true;
+    }
 };
 
 TEST_F(ComboBoxes, DisplayNamesGroupsAndExtraRowsOfTheList)
@@ -369,6 +376,7 @@ TEST_F(ComboBoxes, DisplayNamesGroupsAndExtraRowsOfTheList)
     Combo->OnGetDisplayItemName = TZOLComboBoxGetDisplayItemTextEvent(&Names, &TDisplayNames::ItemName);
     Combo->OnGetDisplayItemGroupName = TZOLComboBoxGetDisplayItemTextEvent(&Names, &TDisplayNames::GroupName);
     Combo->OnPrepareDropDownList = TZOLComboBoxPrepareDropDownListEvent(&Names, &TDisplayNames::Prepare);
+    Combo->OnCustomDrawItem = TZOLComboBoxCustomDrawItemEvent(&Names, &TDisplayNames::DrawItem);
     Combo->SetItemIndex(2);
     auto* Other = TZOLEdit::Create(Form.get());
     Other->SetParent(Form.get());
@@ -385,6 +393,13 @@ TEST_F(ComboBoxes, DisplayNamesGroupsAndExtraRowsOfTheList)
     EXPECT_TRUE(List->OptionsBehavior()->Groups());
     ASSERT_GE(List->Groups()->Count(), 1);
     EXPECT_EQ(List->AbsoluteVisibleNodes()->Items(0)->GetValue(0), u"0. Apple");
+    PumpMessages();
+    const TRect Drawn = List->Content()
+                            ->RowCells()
+                            ->Cells(List->GetRowIndex(List->GetRootNode()->GetChild(3)))
+                            ->GetAbsoluteBounds();
+    EXPECT_EQ(PixelAt(Null, Popup(), Drawn.CenterPoint()), 0x20A040u) << "the item drawn by OnCustomDrawItem";
+    WriteControlPng("combobox-groups", Null, Popup());
     // The extra row's tag is no item: choosing it takes its caption as the text.
     Press(VK_END);
     EXPECT_EQ(List->FocusedNode()->GetValue(0), u"Other");
