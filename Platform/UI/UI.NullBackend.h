@@ -74,6 +74,8 @@ public:
     void SetMonitors(std::vector<TMonitor> AMonitors);
     // Whether the fake display composites (none until a test says so).
     void SetCompositor(bool AValue) { FCompositor = AValue; }
+    // The times the bell rang.
+    Integer Bells = 0;
 
     // Injected input (screen coordinates)
     void MouseMove(TPoint APos);
@@ -152,6 +154,7 @@ public:
     [[nodiscard]] std::vector<TMonitor> Monitors() override { return FMonitors; }
     bool CaptureScreen(const TRect& ARect, uint32_t* ABits) override;
     [[nodiscard]] bool HasCompositor() override { return FCompositor; }
+    void Bell() override { ++Bells; }
     void SetClipboard(std::shared_ptr<IDisplayData> AData) override;
     [[nodiscard]] std::shared_ptr<IDisplayData> Clipboard() override { return FClipboard; }
     void AnswerDrag(Cardinal AEffect) override { FDragAnswers.push_back(AEffect); }

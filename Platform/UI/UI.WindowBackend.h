@@ -237,6 +237,8 @@ public:
     // Whether a compositing manager runs, so that layered windows show their per-pixel alpha; without
     // one a layered window is cut to the shape of its opaque pixels.
     [[nodiscard]] virtual bool HasCompositor() = 0;
+    // Rings the display's bell.
+    virtual void Bell() = 0;
 
     // Clipboard and drag and drop with other programs (UI.DataExchange.h)
     //

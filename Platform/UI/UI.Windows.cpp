@@ -503,6 +503,13 @@ bool EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam)
     return true;
 }
 
+bool MessageBeep(UINT)
+{
+    if (!IsGUIThread()) return Fail(EPERM, false);
+    WindowBackend().Bell();
+    return true;
+}
+
 TThreadID GetWindowThreadProcessId(HWND hWnd, Cardinal* lpdwProcessId)
 {
     if (!IsWindow(hWnd)) return 0;

@@ -244,6 +244,25 @@ bool EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 // The child of hWndParent under pt (its client coordinates), with the children of uFlags skipped;
 // hWndParent itself when no child is there; nullptr when pt is outside it.
 [[nodiscard]] HWND ChildWindowFromPointEx(HWND hWndParent, TPoint pt, UINT uFlags);
+// Message-box flags: the button set (the low four bits), the icon, the default button, system-modal.
+inline constexpr UINT MB_OK = 0;
+inline constexpr UINT MB_OKCANCEL = 1;
+inline constexpr UINT MB_ABORTRETRYIGNORE = 2;
+inline constexpr UINT MB_YESNOCANCEL = 3;
+inline constexpr UINT MB_YESNO = 4;
+inline constexpr UINT MB_RETRYCANCEL = 5;
+inline constexpr UINT MB_ICONHAND = 0x10;
+inline constexpr UINT MB_ICONQUESTION = 0x20;
+inline constexpr UINT MB_ICONEXCLAMATION = 0x30;
+inline constexpr UINT MB_ICONASTERISK = 0x40;
+inline constexpr UINT MB_DEFBUTTON1 = 0;
+inline constexpr UINT MB_DEFBUTTON2 = 0x100;
+inline constexpr UINT MB_DEFBUTTON3 = 0x200;
+inline constexpr UINT MB_SYSTEMMODAL = 0x1000;
+
+// The sound of a message type (the MB_ICON... value, 0 for the default): the display's bell, which has
+// one sound for all of them. False off the GUI thread.
+bool MessageBeep(UINT uType);
 // The thread that owns the window, and the process, when lpdwProcessId is given; 0 for an invalid window.
 TThreadID GetWindowThreadProcessId(HWND hWnd, Cardinal* lpdwProcessId);
 

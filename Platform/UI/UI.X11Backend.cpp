@@ -627,6 +627,11 @@ bool TX11Backend::HasCompositor()
     return FImpl->HasCompositor();
 }
 
+void TX11Backend::Bell()
+{
+    XBell(FImpl->Dpy, 0);
+}
+
 // Native windows
 
 TNativeWindow TX11Backend::CreateNativeWindow(const TNativeWindowParams& AParams)

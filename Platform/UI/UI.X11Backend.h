@@ -27,6 +27,7 @@ public:
     // IWindowBackend
     [[nodiscard]] const char* Name() const override { return "x11"; }
     [[nodiscard]] bool HasCompositor() override;
+    void Bell() override;
     [[nodiscard]] TNativeWindow CreateNativeWindow(const TNativeWindowParams& AParams) override;
     void DestroyNativeWindow(TNativeWindow AWindow) override;
     void ShowNativeWindow(TNativeWindow AWindow, bool AShow, bool AActivate) override;

@@ -143,7 +143,7 @@ private:
         TMenuItem* Root = Menu->Items();
         Root->Clear();
         const auto Add = [&](TZOLEditAction Action) {
-            MenuItemAddTagged(Root, Captions[Integer(Action)], Integer(Action),
+            MenuItemAddTagged(Root, TZOLEditContextMenu::Caption(Action), Integer(Action),
                               TNotifyEvent(this, &TEditMenuCache::ItemClick))
                 ->SetEnabled(Actions->CanExecute(Action));
         };
@@ -166,9 +166,6 @@ private:
         if (Menu && Supports(Menu->Owner(), Actions)) Actions->Execute(TZOLEditAction(Item->Tag()));
     }
 
-    static constexpr const char16_t* Captions[] = {u"Copy", u"Cut",       u"Paste",
-                                                   u"Undo", u"SelectAll", u"Delete"};
-
     TZOLPopupMenu* FMenu = nullptr;
     TZOLComponentFreeNotifier* FNotifier;
 };
@@ -180,6 +177,27 @@ TEditMenuCache& MenuCache()
 }
 
 } // namespace
+
+namespace {
+
+// By action number; the language's texts replace them.
+std::array<UnicodeString, 6>& MenuCaptions()
+{
+    static std::array<UnicodeString, 6> Captions{u"Copy", u"Cut", u"Paste", u"Undo", u"SelectAll", u"Delete"};
+    return Captions;
+}
+
+} // namespace
+
+const UnicodeString& TZOLEditContextMenu::Caption(TZOLEditAction Action)
+{
+    return MenuCaptions()[size_t(Action)];
+}
+
+void TZOLEditContextMenu::SetCaption(TZOLEditAction Action, const UnicodeString& Value)
+{
+    MenuCaptions()[size_t(Action)] = Value;
+}
 
 TZOLPopupMenu* TZOLEditContextMenu::GetMenu(TComponent* Editor, TClassOf<TZOLPopupMenu> MenuClass)
 {

@@ -1,6 +1,7 @@
 #include "ZOL.UI.Dialogs.h"
 
 #include "ZOL.UI.Application.h"
+#include "ZOL.UI.Dialogs.Impl.Own.h"
 #include "ZOL.UI.Dialogs.Impl.Portal.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
@@ -112,7 +113,14 @@ bool TZOLFileDialog::Execute(bool ASaveDialog, HWND AOwnerWindow)
     try {
         std::unique_ptr<TZOLFileDialogImpl> Impl(CreateImpl(ASaveDialog));
         FFiles->Clear();
-        Result = Impl->Execute(AOwnerWindow);
+        try {
+            Result = Impl->Execute(AOwnerWindow);
+        } catch (const EZOLFileDialogError&) {
+            // The desktop shows no dialog: the program's own.
+            Impl.reset(TZOLFileDialogOwnImpl::Create(this, ASaveDialog));
+            FFiles->Clear();
+            Result = Impl->Execute(AOwnerWindow);
+        }
         if (Result) {
             FFileName = FFiles->GetString(0);
             if (ASaveDialog && FOptions.Contains(TZOLFileDialogOption::ofAutoExtension))

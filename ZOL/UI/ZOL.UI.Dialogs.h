@@ -2,9 +2,9 @@
 
 // The open and save dialog component. TZOLFileDialog keeps what the dialog starts with and what the user
 // chose; each Execute runs one back-end (TZOLFileDialogImpl): the desktop's file chooser
-// (ZOL.UI.Dialogs.Impl.Portal.h). The component adds a process-wide memory of the last folder per
-// purpose (MRUId) and the automatic extension from the selected filter, and keeps the process's current
-// folder and the application's modal level as they were.
+// (ZOL.UI.Dialogs.Impl.Portal.h), else the program's own dialog. The component adds a process-wide memory of
+// the last folder per purpose (MRUId) and the automatic extension from the selected filter, and keeps the
+// process's current folder and the application's modal level as they were.
 //
 // Filter: pairs separated by "|", a display name and a mask list of "*." and an extension, the masks
 // separated by ";", as in "Project files|*.jux6proj;*.jux5proj|All files|*.*". FilterIndex counts the
@@ -32,7 +32,7 @@ inline constexpr TZOLFileDialogOptions zoDefaultFileDialogOptions = {
     TZOLFileDialogOption::ofOverwritePrompt, TZOLFileDialogOption::ofHideReadOnly,
     TZOLFileDialogOption::ofEnableSizing, TZOLFileDialogOption::ofAutoExtension};
 
-// No back-end can show a dialog.
+// A back-end cannot show its dialog.
 RTL_DECLARE_EXCEPTION(EZOLFileDialogError, Exception);
 
 struct TZOLFileDialogFilter
@@ -106,7 +106,8 @@ public:
     // A new back-end for one run; the caller frees it.
     [[nodiscard]] virtual TZOLFileDialogImpl* CreateImpl(bool ASaveDialog);
     // True when the user chose a file. AOwnerWindow nullptr: the active form's window, else the
-    // application's. Raises EZOLFileDialogError when no dialog can be shown.
+    // application's. A back-end that raises EZOLFileDialogError (it cannot show a dialog) gives way to
+    // the program's own dialog (ZOL.UI.Dialogs.Impl.Own.h).
     virtual bool Execute(bool ASaveDialog, HWND AOwnerWindow = nullptr);
 
     // The folder (with its delimiter) that dialogs of AMRUId last chose in; empty when none did.

@@ -95,13 +95,18 @@ protected:
     // A key pressed and released with the modifiers held.
     void Press(Word AKey, std::initializer_list<Word> AModifiers = {})
     {
+        Inject(AKey, AModifiers);
+        PumpMessages();
+    }
+    // The same left for a running loop to read.
+    void Inject(Word AKey, std::initializer_list<Word> AModifiers = {})
+    {
         for (Word M : AModifiers)
             Null->KeyDown(M);
         Null->KeyDown(AKey);
         Null->KeyUp(AKey);
         for (Word M : AModifiers)
             Null->KeyUp(M);
-        PumpMessages();
     }
 
     // The recorded messages of AMsg, in order.

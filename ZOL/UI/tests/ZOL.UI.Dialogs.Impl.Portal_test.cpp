@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -254,9 +255,12 @@ TEST_F(PortalFileDialog, OnlyThePortalsAnswerCounts)
 
 TEST_F(PortalFileDialog, WithoutAPortalTheDialogSaysSo)
 {
+    // The component then shows the program's own dialog.
     const auto MessageOf = [&] {
         try {
-            (void)Dialog->Execute(false);
+            const std::unique_ptr<TZOLFileDialogImpl> Impl(
+                TZOLFileDialogPortalImpl::Create(Dialog.get(), false));
+            (void)Impl->Execute(nullptr);
         } catch (const EZOLFileDialogError& E) {
             return E.Message();
         }
@@ -268,7 +272,6 @@ TEST_F(PortalFileDialog, WithoutAPortalTheDialogSaysSo)
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_NE(MessageOf().find(u"there is no session bus"), UnicodeString::npos);
-    EXPECT_EQ(Application()->ModalLevel(), 0);
 }
 
 } // namespace

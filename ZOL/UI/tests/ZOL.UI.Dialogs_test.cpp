@@ -173,9 +173,9 @@ TEST_F(FileDialog, TheCurrentFolderAndTheModalLevelAreRestoredWhateverHappens)
     const std::filesystem::path Start = std::filesystem::current_path();
     Dialog->Answer = [](TZOLFileDialogImpl&) -> bool {
         std::filesystem::current_path("/");
-        throw EZOLFileDialogError(u"no dialog");
+        throw EInvalidOperation(u"broken dialog");
     };
-    EXPECT_THROW((void)Dialog->Execute(true), EZOLFileDialogError);
+    EXPECT_THROW((void)Dialog->Execute(true), EInvalidOperation);
     EXPECT_EQ(Dialog->Run.ModalLevel, 1);
     EXPECT_EQ(Application()->ModalLevel(), 0);
     EXPECT_EQ(std::filesystem::current_path(), Start);
