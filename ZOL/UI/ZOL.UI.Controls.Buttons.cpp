@@ -266,7 +266,7 @@ void TZOLSimpleButtonSubClass::GetPreferredSize(Integer& Width, Integer& Height)
         Width = Height = 0;
         return;
     }
-    const TSize S = zoMeasureText(OwnerControl()->GetFont(), FCaption);
+    const TSize S = zoMeasureText(OwnerControl()->GetFont(), StripHotkey(FCaption));
     Width = S.cx;
     Height = S.cy;
 }
@@ -323,7 +323,8 @@ void TZOLSimpleButtonSubClass::DrawContent(TCanvas* Canvas)
 {
     if (FCaption.empty()) return;
     Canvas->GetFont()->SetColor(GetTextColor());
-    zoTextDraw(Canvas, FCaption, FTextRect, FAlignment, TVerticalAlignment::taVerticalCenter, true, false,
+    // The mnemonic marker is not shown; "&&" shows one "&".
+    zoTextDraw(Canvas, StripHotkey(FCaption), FTextRect, FAlignment, TVerticalAlignment::taVerticalCenter, true, false,
                false);
 }
 

@@ -139,16 +139,28 @@ TZOLTreeListNode* TZOLBasicDropDownList::AddItem(const UnicodeString& AText)
 
 // ---- TZOLBasicComboBoxDropDown ----
 
+namespace {
+
+// Checked before the popup joins its owner's form.
+TZOLBasicComboBox* ComboBoxOf(TComponent* AOwner)
+{
+    auto* Result = dynamic_cast<TZOLBasicComboBox*>(AOwner);
+    if (!Result) throw EInvalidCast();
+    return Result;
+}
+
+} // namespace
+
 TZOLBasicComboBoxDropDown::TZOLBasicComboBoxDropDown(TComponent* AOwner)
-    : TImplements(AOwner), FComboBox(dynamic_cast<TZOLBasicComboBox*>(AOwner)),
+    : TImplements(ComboBoxOf(AOwner)), FComboBox(static_cast<TZOLBasicComboBox*>(AOwner)),
       FCanvas(TControlCanvas::Create(this))
 {
-    if (!FComboBox) throw EInvalidCast();
     SetCaptureMode(true);
     FList = TZOLBasicDropDownList::Create(static_cast<IZOLCompoundControlSubClassContainer*>(this));
     zoUpdating(*FList, [&] {
-        // FIXME: OnCustomDrawItem and the in-place edit style wait for the tree list's node custom-draw
-        // event and its editor style.
+        if (FComboBox->OnCustomDrawItem)
+            FList->OnCustomDrawNode =
+                TZOLTreeListCustomDrawNodeEvent(this, &TZOLBasicComboBoxDropDown::ListCustomDrawNode);
         if (FComboBox->OnGetDisplayItemGroupName) {
             FList->OnGetNodeGroup =
                 TZOLTreeListGetNodeGroupEvent(this, &TZOLBasicComboBoxDropDown::ListGetNodeGroup);
@@ -164,6 +176,7 @@ TZOLBasicComboBoxDropDown::TZOLBasicComboBoxDropDown(TComponent* AOwner)
         FList->OptionsView()->Columns()->SetVisible(false);
         FList->OptionsView()->Nodes()->SetGridLines({});
         FList->SetStyle(FComboBox->StyleDropDownList());
+        FList->SetStyleInplaceEdit(FComboBox->Style());
         FList->SetStyleScrollBox(FComboBox->StyleDropDownListScrollBox());
         FList->SetTargetDPI(FComboBox->CurrentPPI());
         FComboBox->PrepareDropDownList(FList);
@@ -203,9 +216,16 @@ Integer TZOLBasicComboBoxDropDown::CalculateHeight()
     FList->Calculate(Rect(0, 0, ClientWidth(), 32767));
     TZOLTreeListContentViewInfo* Content = FList->Content();
     const Integer Rows = std::min(Content->RowCells()->Count(), FComboBox->DropDownListSize());
-    if (Rows == 0) return 2;
     const Integer Outside = FList->Bounds().Height() - Content->GetViewItemsArea().Height();
-    return Content->RowCells()->Cells(Rows - 1)->GetBounds().Bottom + Outside;
+    const Integer Result = Rows == 0 ? 2 : Content->RowCells()->Cells(Rows - 1)->GetBounds().Bottom + Outside;
+    LayOutList();
+    return Result;
+}
+
+void TZOLBasicComboBoxDropDown::LayOutList()
+{
+    FList->Calculate(ClientRect());
+    if (TZOLTreeListNode* Node = FList->FocusedNode()) FList->MakeVisible(Node);
 }
 
 void TZOLBasicComboBoxDropDown::CloseUp(bool AAccept)
@@ -262,19 +282,22 @@ void TZOLBasicComboBoxDropDown::PaintWindow(HDC DC)
 void TZOLBasicComboBoxDropDown::Resize()
 {
     TZOLPopupWindow::Resize();
-    if (!FList) return;
-    FList->Calculate(ClientRect());
-    if (TZOLTreeListNode* Node = FList->FocusedNode()) FList->MakeVisible(Node);
+    if (FList) LayOutList();
 }
 
 void TZOLBasicComboBoxDropDown::ListIncSearch(TObject*)
 {
     if (FList->OptionsBehavior()->IncSearchMode() != TZOLIncrementalSearchMode::ismFilter) return;
     const Integer NewHeight = CalculateHeight();
-    FList->Calculate(ClientRect());
     if (NewHeight == Height()) return;
     const bool Above = Top() < FComboBox->ClientToScreen({0, 0}).Y;
     SetBounds(Left(), Above ? Top() + Height() - NewHeight : Top(), Width(), NewHeight);
+}
+
+void TZOLBasicComboBoxDropDown::ListCustomDrawNode(TObject*, TCanvas* ACanvas, const TRect& R,
+                                                   TZOLTreeListNode* ANode, bool& AHandled)
+{
+    FComboBox->OnCustomDrawItem(FComboBox, ACanvas, R, Integer(ANode->Tag), AHandled);
 }
 
 void TZOLBasicComboBoxDropDown::ListGetNodeGroup(TObject*, TZOLTreeListNode* ANode, UnicodeString& AGroupName)

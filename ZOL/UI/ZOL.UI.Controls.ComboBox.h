@@ -116,8 +116,12 @@ protected:
 
 private:
     [[nodiscard]] TZOLTreeListNode* HitNode() const;
+    // At the client rectangle, the focused node in view.
+    void LayOutList();
     // The filter changed the rows: a popup above the combo box keeps its bottom edge, else its top.
     void ListIncSearch(TObject*);
+    void ListCustomDrawNode(TObject*, TCanvas* ACanvas, const TRect& R, TZOLTreeListNode* ANode,
+                            bool& AHandled);
     void ListGetNodeGroup(TObject*, TZOLTreeListNode* ANode, UnicodeString& AGroupName);
 
     TZOLBasicComboBox* FComboBox;

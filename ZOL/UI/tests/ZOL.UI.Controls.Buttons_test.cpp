@@ -349,6 +349,21 @@ TEST_F(Buttons, AutoSizeFitsTheCaptionAndTheArrowPart)
     EXPECT_EQ(Button->Height(), 25);
 }
 
+TEST_F(Buttons, TheMnemonicMarkerIsNeitherMeasuredNorDrawn)
+{
+    TZOLButton* Plain = NewButton(Rect(20, 60, 120, 85), u"OK");
+    TZOLButton* Marked = NewButton(Rect(130, 60, 230, 85), u"&OK");
+    Form->Repaint();
+    PumpMessages();
+    for (Integer Y = 0; Y < 25; ++Y)
+        for (Integer X = 0; X < 100; ++X)
+            ASSERT_EQ(PixelAt(Null, Marked, {X, Y}), PixelAt(Null, Plain, {X, Y})) << X << "," << Y;
+    Marked->SetCaption(u"R&&B");
+    Marked->SetAutoSize(true);
+    const TRect Offsets = Marked->Style()->GetContentOffsets();
+    EXPECT_EQ(Marked->Width(), zoMeasureText(Marked->Font(), u"R&B").cx + 4 + Offsets.Left + Offsets.Right);
+}
+
 TEST_F(Buttons, AGlyphStandsBeforeTheCaptionOrAloneInTheMiddle)
 {
     TZOLButtonSubClass* E = Button->ButtonSubClass();

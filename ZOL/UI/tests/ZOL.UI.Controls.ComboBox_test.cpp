@@ -3,8 +3,11 @@
 #include "TestWindows.h"
 #include "TestZOLControls.h"
 
+#include "ZOL.MUI.h"
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
+#include "RTL.Conversions.h"
+#include "RTL.Exceptions.h"
 #include "UI.Forms.h"
 
 #include <memory>
@@ -21,7 +24,11 @@ public:
     void Select(TObject* Sender) { Log.push_back("select " + std::to_string(Combo(Sender)->ItemIndex())); }
     void Change(TObject* Sender) { Log.push_back("change " + std::to_string(Combo(Sender)->ItemIndex())); }
     void DeleteObject(TObject*, TObject* AObject) { Deleted.push_back(AObject); }
-    void Requested(TObject*) { ++Requests; }
+    void Requested(TObject* Sender)
+    {
+        ++Requests;
+        static_cast<TZOLComboBox*>(Sender)->Items()->Add(u"Requested");
+    }
 
     std::vector<std::string> Log;
     std::vector<TObject*> Deleted;
@@ -105,6 +112,8 @@ TEST_F(ComboBoxes, DropDownListSizeIsClampedToOneToTwentyFive)
         EXPECT_EQ(Combo->DropDownListSize(), Read) << Set;
     }
     EXPECT_EQ(TZOLComboBox::Create(Form.get())->DropDownListSize(), 8);
+    EXPECT_THROW((void)TZOLBasicComboBoxDropDown::Create(Form.get()), EInvalidCast)
+        << "only a combo box owns the list";
 }
 
 TEST_F(ComboBoxes, UpAndDownMoveTheIndexInsideTheItemsWhileClosed)
@@ -131,6 +140,16 @@ TEST_F(ComboBoxes, UpAndDownMoveTheIndexInsideTheItemsWhileClosed)
     PumpMessages();
     EXPECT_EQ(Combo->ItemIndex(), 8);
     EXPECT_EQ(Combo->Text(), u"Huckleberry");
+}
+
+TEST_F(ComboBoxes, ItemsAreRequestedWhileThereAreNone)
+{
+    Combo->Items()->Clear();
+    Combo->OnRequestItems = TNotifyEvent(&Events, &TComboEvents::Requested);
+    Press(VK_DOWN);
+    EXPECT_EQ(Combo->Text(), u"Requested");
+    Combo->SetDroppedDown(true);
+    EXPECT_EQ(Events.Requests, 1);
 }
 
 TEST_F(ComboBoxes, IndexesAreClampedAndItemChangesFollowTheText)
@@ -277,6 +296,14 @@ TEST_F(ComboBoxes, AListModeComboOpensOnAClickOnItsText)
     ClickOnce(Null, Combo, {300, 200});
     EXPECT_FALSE(Combo->DroppedDown());
     EXPECT_EQ(Combo->ItemIndex(), -1);
+    // Leaving the combo box closes it too.
+    ClickOnce(Null, Combo, {20, 12});
+    ASSERT_TRUE(Combo->DroppedDown());
+    auto* Other = TZOLEdit::Create(Form.get());
+    Other->SetParent(Form.get());
+    Other->SetFocus();
+    PumpMessages();
+    EXPECT_FALSE(Combo->DroppedDown());
 }
 
 TEST_F(ComboBoxes, LookupTypingFiltersTheOpenList)
@@ -318,6 +345,112 @@ TEST_F(ComboBoxes, ItemsAreSearchCandidatesOfTheComboBox)
         << "the text while nothing is chosen";
     Combo->SetItemIndex(1);
     EXPECT_EQ(Texts(), (std::vector<UnicodeString>{u"Red", u"Green"}));
+}
+
+// Names for the list and the closed edit, and an extra row that is no item.
+class TDisplayNames : public TObject
+{
+    RTL_CLASS_INLINE(TDisplayNames, TObject)
+public:
+    void ItemName(TObject*, Integer AIndex, UnicodeString& AText)
+    {
+        AText = IntToStr(AIndex) + u". " + AText;
+    }
+    void GroupName(TObject*, Integer AIndex, UnicodeString& AText)
+    {
+        AText = AIndex < 5 ? u"Early" : u"Late";
+    }
+    void Prepare(TObject*, TZOLBasicDropDownList* AList) { AList->AddItem(u"Other"); }
+    // Item 3 is drawn as a plain green row.
+    void DrawItem(TObject*, TCanvas* ACanvas, const TRect& R, Integer AIndex, bool& AHandled)
+    {
+        if (AIndex != 3) return;
+        zoFillRect(ACanvas, R, TColor(0x40A020));
+        AHandled = true;
+    }
+};
+
+TEST_F(ComboBoxes, DisplayNamesGroupsAndExtraRowsOfTheList)
+{
+    TDisplayNames Names;
+    Combo->OnGetDisplayItemName = TZOLComboBoxGetDisplayItemTextEvent(&Names, &TDisplayNames::ItemName);
+    Combo->OnGetDisplayItemGroupName = TZOLComboBoxGetDisplayItemTextEvent(&Names, &TDisplayNames::GroupName);
+    Combo->OnPrepareDropDownList = TZOLComboBoxPrepareDropDownListEvent(&Names, &TDisplayNames::Prepare);
+    Combo->OnCustomDrawItem = TZOLComboBoxCustomDrawItemEvent(&Names, &TDisplayNames::DrawItem);
+    Combo->SetItemIndex(2);
+    auto* Other = TZOLEdit::Create(Form.get());
+    Other->SetParent(Form.get());
+    Other->SetBounds(10, 200, 100, 21);
+    Other->SetFocus();
+    PumpMessages();
+    EXPECT_EQ(Combo->Editor()->GetDisplayText(), u"2. Banana") << "the closed edit shows the display name";
+    EXPECT_EQ(Combo->Text(), u"Banana");
+
+    Combo->SetFocus();
+    Combo->SetDroppedDown(true);
+    TZOLBasicDropDownList* List = this->List();
+    ASSERT_NE(List, nullptr);
+    EXPECT_TRUE(List->OptionsBehavior()->Groups());
+    ASSERT_GE(List->Groups()->Count(), 1);
+    EXPECT_EQ(List->AbsoluteVisibleNodes()->Items(0)->GetValue(0), u"0. Apple");
+    PumpMessages();
+    const TRect Drawn = List->Content()
+                            ->RowCells()
+                            ->Cells(List->GetRowIndex(List->GetRootNode()->GetChild(3)))
+                            ->GetAbsoluteBounds();
+    EXPECT_EQ(PixelAt(Null, Popup(), Drawn.CenterPoint()), 0x20A040u) << "the item drawn by OnCustomDrawItem";
+    WriteControlPng("combobox-groups", Null, Popup());
+    // The extra row's tag is no item: choosing it takes its caption as the text.
+    Press(VK_END);
+    EXPECT_EQ(List->FocusedNode()->GetValue(0), u"Other");
+    Press(VK_RETURN);
+    EXPECT_EQ(Combo->Text(), u"Other");
+    EXPECT_EQ(Combo->ItemIndex(), -1);
+}
+
+TEST_F(ComboBoxes, AnIndexReadWhileLoadingIsAppliedAfterwards)
+{
+    TZOLComboBox* Loading = nullptr;
+    {
+        TLoadingScope Scope;
+        Loading = TZOLComboBox::Create(Form.get());
+        Loading->Items()->Add(u"a");
+        Loading->Items()->Add(u"b");
+        Loading->SetItemIndex(1);
+        EXPECT_EQ(Loading->ItemIndex(), -1);
+    }
+    EXPECT_EQ(Loading->ItemIndex(), 1);
+    EXPECT_EQ(Loading->Text(), u"b");
+}
+
+TEST_F(ComboBoxes, AnInplaceComboChoosesFromItsListAndEndsTheEditing)
+{
+    TComboEvents Applied;
+    TZOLInplaceInfo Info;
+    Info.Parent = Form.get();
+    Info.Bounds = Rect(10, 60, 160, 80);
+    Info.TextBounds = Info.Bounds;
+    Info.OnApply = TNotifyEvent(&Applied, &TComboEvents::Select);
+    auto* Inplace = TZOLComboBox::Create(Info);
+    Inplace->Items()->Add(u"On");
+    Inplace->Items()->Add(u"Off");
+    EXPECT_EQ(Inplace->Mode(), TZOLComboBoxMode::cbmList);
+    Inplace->SetFocus();
+    Press(VK_DOWN);
+    EXPECT_EQ(Applied.Log, (std::vector<std::string>{"select 0"}));
+}
+
+TEST_F(ComboBoxes, LocalizingRenamesTheItemsAndKeepsTheSelectionQuietly)
+{
+    Combo->SetItemIndex(1);
+    Events.Log.clear();
+    LangFile()->WriteString(u"ComboDialog.cbFruit", u"i[1]", u"Aprikose");
+    Combo->Localize(u"ComboDialog", Combo->Name());
+    EXPECT_EQ(Combo->Items()->GetString(1), u"Aprikose");
+    EXPECT_EQ(Combo->Items()->GetString(0), u"Apple");
+    EXPECT_EQ(Combo->ItemIndex(), 1);
+    EXPECT_EQ(Combo->Text(), u"Aprikose");
+    EXPECT_TRUE(Events.Log.empty());
 }
 
 } // namespace
