@@ -6,12 +6,30 @@
 
 #include "ZOL.UI.DropSource.h"
 #include "ZOL.UI.DropTarget.h"
+#include "ZOL.Utils.Clipboard.h"
 
 #include "UI.Forms.h"
 
 #include <functional>
 #include <string>
 #include <vector>
+
+// A text as CF_UNICODETEXT.
+class TTextProvider final : public TZOLDragDropDataProvider
+{
+    RTL_CLASS_INLINE(TTextProvider, TZOLDragDropDataProvider)
+public:
+    explicit TTextProvider(UnicodeString AText) : FText(std::move(AText)) {}
+    void GetFormat(TFormatEtc& AFormat) override { AFormat = zoMakeFormatEtc(CF_UNICODETEXT); }
+    bool HasData() override { return true; }
+    bool GetData(TStgMedium& AMedium, const TFormatEtc&) override
+    {
+        return zoMediumFromData(FText.c_str(), (FText.size() + 1) * sizeof(Char), AMedium);
+    }
+
+private:
+    UnicodeString FText;
+};
 
 // A panel that starts a drag when the left button moves in it, and keeps the scroll requests it gets.
 class TDragPanel : public TCustomControl

@@ -14,23 +14,6 @@
 
 namespace {
 
-// A text as CF_UNICODETEXT.
-class TTextProvider final : public TZOLDragDropDataProvider
-{
-    RTL_CLASS_INLINE(TTextProvider, TZOLDragDropDataProvider)
-public:
-    explicit TTextProvider(UnicodeString AText) : FText(std::move(AText)) {}
-    void GetFormat(TFormatEtc& AFormat) override { AFormat = zoMakeFormatEtc(CF_UNICODETEXT); }
-    bool HasData() override { return true; }
-    bool GetData(TStgMedium& AMedium, const TFormatEtc&) override
-    {
-        return zoMediumFromData(FText.c_str(), (FText.size() + 1) * sizeof(Char), AMedium);
-    }
-
-private:
-    UnicodeString FText;
-};
-
 class TFileList final : public TImplements<TInterfacedObject, IZOLDropSourceDataFiles>
 {
     RTL_CLASS_INLINE(TFileList, TInterfacedObject)

@@ -1,5 +1,6 @@
 #include "ZOL.UI.TreeList.DragAndDrop.h"
 
+#include "TestDrags.h"
 #include "TestWindows.h"
 #include "TestZOLControls.h"
 
@@ -71,22 +72,6 @@ struct TDragLog
 // The dragged rows as CF_UNICODETEXT, one caption a line; the end of the drag.
 struct TRowsSource
 {
-    class TText final : public TZOLDragDropDataProvider
-    {
-        RTL_CLASS_INLINE(TText, TZOLDragDropDataProvider)
-    public:
-        explicit TText(UnicodeString AText) : FText(std::move(AText)) {}
-        void GetFormat(TFormatEtc& AFormat) override { AFormat = zoMakeFormatEtc(CF_UNICODETEXT); }
-        bool HasData() override { return true; }
-        bool GetData(TStgMedium& AMedium, const TFormatEtc&) override
-        {
-            return zoMediumFromData(FText.c_str(), (FText.size() + 1) * sizeof(Char), AMedium);
-        }
-
-    private:
-        UnicodeString FText;
-    };
-
     TZOLTreeListSubClass* Engine = nullptr;
     std::vector<std::string> Finished;
 
@@ -95,7 +80,7 @@ struct TRowsSource
         UnicodeString Text;
         for (Integer I = 0; I < Engine->SelectedCount(); ++I)
             Text += Engine->Selected(I)->GetValue(0) + u"\n";
-        ASource->DataProviders()->Add(TText::Create(Text));
+        ASource->DataProviders()->Add(TTextProvider::Create(Text));
     }
     void Finish(TObject*, bool ACanceled, TShiftState)
     {
