@@ -324,8 +324,8 @@ void TZOLSimpleButtonSubClass::DrawContent(TCanvas* Canvas)
     if (FCaption.empty()) return;
     Canvas->GetFont()->SetColor(GetTextColor());
     // The mnemonic marker is not shown; "&&" shows one "&".
-    zoTextDraw(Canvas, StripHotkey(FCaption), FTextRect, FAlignment, TVerticalAlignment::taVerticalCenter, true, false,
-               false);
+    zoTextDraw(Canvas, StripHotkey(FCaption), FTextRect, FAlignment, TVerticalAlignment::taVerticalCenter,
+               true, false, false);
 }
 
 void TZOLSimpleButtonSubClass::KeyDown(Word& Key, TShiftState)
