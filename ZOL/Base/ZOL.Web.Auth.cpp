@@ -116,6 +116,12 @@ void TAuthServer::Serve(TSocket AConnection)
     char Buffer[ReceiveBufferSize];
     const Integer Received = SocketReceive(AConnection, Buffer, ReceiveBufferSize);
     if (Received <= 0) return;
+    {
+        // The request is in: its answer goes out even when the owner, told by the handler, stops the
+        // receiver meanwhile.
+        std::lock_guard Lock(FLock);
+        FConnection = INVALID_SOCKET;
+    }
     UnicodeString ErrorText;
     if (FHandler)
         FHandler(RequestLineOf(UTF8ToString(std::string_view(Buffer, size_t(Received)))), ErrorText);

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -94,6 +97,31 @@ TEST(AuthServer, AnIdleConnectionDoesNotBlockTheNextRequest)
     SocketClose(Idle);
     // The idle connection sent nothing: it never reached the handler.
     EXPECT_EQ(Owner.Lines(), (std::vector<UnicodeString>{u"GET /first", u"GET /second"}));
+}
+
+// A handler that tells its owner and then takes its time, as the dialog's does when it closes.
+class TSlowHandler : public TObject
+{
+    RTL_CLASS_INLINE(TSlowHandler, TObject)
+public:
+    std::promise<void> Handled;
+    void Handle(const UnicodeString&, UnicodeString&)
+    {
+        Handled.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+};
+
+TEST(AuthServer, ARequestIsAnsweredWhenItsHandlerHasTheReceiverStopped)
+{
+    TSlowHandler Owner;
+    const Word Port = FreePort();
+    std::unique_ptr<TAuthServer> Server(
+        TAuthServer::Create(Port, TAuthServer::THandler(&Owner, &TSlowHandler::Handle), UnicodeString()));
+    std::future<std::string> Page = std::async(std::launch::async, [Port] { return Curl(Port, "/?code=1"); });
+    Owner.Handled.get_future().wait();
+    Server.reset();
+    EXPECT_EQ(Page.get(), "<html><body>Please return to the app</body></html>");
 }
 
 TEST(AuthServer, StopsWhileWaitingForAConnectionOrForARequest)
