@@ -86,6 +86,12 @@ protected:
         return W;
     }
 
+    // The virtual clock moved on by AMs, then the messages it released.
+    void Wait(Cardinal AMs)
+    {
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + AMs);
+        PumpMessages();
+    }
     // Text typed as the display delivers it.
     void Type(const UnicodeString& AText)
     {

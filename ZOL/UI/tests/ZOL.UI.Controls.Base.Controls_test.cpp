@@ -133,11 +133,6 @@ protected:
         TWindowTest::TearDown();
     }
     TPoint At(TControl* C, TPoint P) { return C->ClientToScreen(P); }
-    void Wait(Cardinal Ms)
-    {
-        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + Ms);
-        PumpMessages();
-    }
 
     std::unique_ptr<TForm> Form;
     TTraceControl* Control = nullptr;

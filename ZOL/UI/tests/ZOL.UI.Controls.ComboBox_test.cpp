@@ -65,11 +65,6 @@ protected:
         PumpMessages();
         TWindowTest::TearDown();
     }
-    void Wait(Cardinal AMs)
-    {
-        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + AMs);
-        PumpMessages();
-    }
     // A key typed as the display delivers it: the key press with its text.
     void TypeKey(Word AKey, const UnicodeString& AText)
     {

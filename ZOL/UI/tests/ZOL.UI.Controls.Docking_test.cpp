@@ -59,11 +59,6 @@ protected:
         PumpMessages();
     }
     TPoint At(TControl* C, TPoint P) { return C->ClientToScreen(P); }
-    void Wait(Cardinal AMs)
-    {
-        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + AMs);
-        PumpMessages();
-    }
     TZOLDockSiteSideBars* Bars() { return Site->SideBars(); }
     // Presses the panel's header and drags it to APos (screen), leaving the button down.
     TZOLDockEngine* DragHeader(TZOLDockPanel* APanel, TPoint APos)

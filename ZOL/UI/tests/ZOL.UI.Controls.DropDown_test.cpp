@@ -48,11 +48,6 @@ protected:
         PumpMessages();
         TWindowTest::TearDown();
     }
-    void Wait(Cardinal AMs)
-    {
-        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + AMs);
-        PumpMessages();
-    }
     void ClickButton()
     {
         const TPoint At = Drop->ClientToScreen({60, 12});

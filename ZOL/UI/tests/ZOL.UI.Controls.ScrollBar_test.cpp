@@ -61,11 +61,6 @@ protected:
         TWindowTest::TearDown();
     }
     TPoint At(TPoint P) { return Bar->ClientToScreen(P); }
-    void Wait(Cardinal Ms)
-    {
-        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + Ms);
-        PumpMessages();
-    }
     TZOLScrollBarSubClass* Engine() { return Bar->SubClass(); }
 
     std::unique_ptr<TForm> Form;

@@ -202,11 +202,6 @@ protected:
         MoveTo(ATo);
         Release();
     }
-    void Wait(Cardinal AMilliseconds)
-    {
-        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + AMilliseconds);
-        PumpMessages();
-    }
     [[nodiscard]] uint32_t Pixel(TPoint P) { return PixelAt(Null, List, P); }
 
     std::unique_ptr<TForm> Form;
