@@ -99,7 +99,8 @@ size_t KernelCopy(void* ADest, const void* ASource, size_t ASize, bool AForeignI
         return Done;
     }
     if (Done < ASize && GUsePipe.load(std::memory_order_relaxed))
-        Done += PipeCopy(static_cast<Byte*>(ADest) + Done, static_cast<const Byte*>(ASource) + Done, ASize - Done);
+        Done += PipeCopy(static_cast<Byte*>(ADest) + Done, static_cast<const Byte*>(ASource) + Done,
+                         ASize - Done);
     return Done;
 }
 

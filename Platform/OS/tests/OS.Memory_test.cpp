@@ -28,7 +28,10 @@ protected:
     }
 
     Byte* Page(int AIndex) const { return FPages + AIndex * FPageSize; }
-    void Protect(int AIndex, int AProtection) { ASSERT_EQ(mprotect(Page(AIndex), FPageSize, AProtection), 0); }
+    void Protect(int AIndex, int AProtection)
+    {
+        ASSERT_EQ(mprotect(Page(AIndex), FPageSize, AProtection), 0);
+    }
     void Unmap(int AIndex) { ASSERT_EQ(munmap(Page(AIndex), FPageSize), 0); }
 
     size_t FPageSize = 0;
