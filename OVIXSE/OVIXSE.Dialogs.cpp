@@ -123,7 +123,8 @@ void TOVIXErrorDialog::AfterCreate()
     FReport->SetReadOnly(true);
     FReport->SetBounds(ReportLeft, Scaled(Gap), ClientWidth() - ReportLeft - Scaled(Gap),
                        ClientHeight() - Scaled(3 * Gap + ButtonHeight));
-    FReport->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight, TAnchorKind::akBottom});
+    FReport->SetAnchors(
+        {TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight, TAnchorKind::akBottom});
     FReport->OnKeyDown = TKeyEvent(this, &TOVIXErrorDialog::ReportKeyDown);
     FReport->SetParent(this);
 
@@ -137,7 +138,6 @@ void TOVIXErrorDialog::AfterCreate()
     FOk->SetAnchors({TAnchorKind::akRight, TAnchorKind::akBottom});
     FOk->SetParent(this);
 
-    SetActiveControl(FReport);
     UpdateColors();
     UpdateImageLists();
 }
@@ -145,6 +145,7 @@ void TOVIXErrorDialog::AfterCreate()
 void TOVIXErrorDialog::DoShow()
 {
     inherited::DoShow();
+    if (FReport->CanFocus()) SetActiveControl(FReport);
     MessageBeep(MB_ICONHAND);
 }
 
@@ -165,6 +166,7 @@ void TOVIXErrorDialog::UpdateImageLists()
     FIconImages->SetSize(Picture->Width(), Picture->Height());
     const std::unique_ptr<TBitmap> Bitmap(TBitmap::Create());
     Picture->AssignTo(Bitmap.get());
+    Bitmap->SetAlphaFormat(TAlphaFormat::afPremultiplied);
     ImageListAddBitmap(FIconImages, Bitmap.get());
     FIcon->SetPictureClass(TZOLImagePictureClass(TZOLImagePictureImageList::StaticClass()));
     auto* IconPicture = static_cast<TZOLImagePictureImageList*>(FIcon->Picture());

@@ -14,6 +14,8 @@
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
 
+#include "OS.Files.h"
+
 #include "UI.Application.h"
 #include "UI.Forms.h"
 
@@ -37,7 +39,8 @@ constexpr Integer RecentCapacity = 10;
 constexpr Integer CurrentVersion = 600;
 
 constexpr const char16_t* STemplateNames[] = {u"Cinder", u"Mistral 4K", u"Blank"};
-constexpr const char16_t* STemplateResources[] = {u"TEMPLATE_CINDER", u"TEMPLATE_MISTRAL4K", u"TEMPLATE_BLANK"};
+constexpr const char16_t* STemplateResources[] = {u"TEMPLATE_CINDER", u"TEMPLATE_MISTRAL4K",
+                                                  u"TEMPLATE_BLANK"};
 
 constexpr Integer MsgSaveChanges = 4;
 constexpr Integer MsgCannotOpen = 10;
@@ -104,7 +107,8 @@ TOVIXSEProjectManagerProgressHelper::~TOVIXSEProjectManagerProgressHelper()
 void TOVIXSEProjectManagerProgressHelper::Begin(const UnicodeString& ACaption, Integer AStageCount)
 {
     if (Active()) throw EInvalidOperation(u"Cannot start new operation because previous is not yet finished");
-    FCalculator = TZOLProgressCalculator::Create(TZOLProgressEvent(this, &TOVIXSEProjectManagerProgressHelper::CalculatorProgress));
+    FCalculator = TZOLProgressCalculator::Create(
+        TZOLProgressEvent(this, &TOVIXSEProjectManagerProgressHelper::CalculatorProgress));
     for (Integer I = 0; I < AStageCount; ++I)
         FCalculator->AddStage(1);
     FDisabledWindows = DisableTaskWindows();
@@ -147,7 +151,8 @@ void TOVIXSEProjectManagerProgressHelper::CalculatorProgress(TObject*, float APr
 
 TOVIXSEProjectManager::TOVIXSEProjectManager(IOVIXSEProjectOwner* AOwner, IVOZSkinEngine* AEngine)
     : FOwner(AOwner), FEngine(AEngine), FRecents(TQUDRecentFileList::Create(RecentCapacity)),
-      FCheckSum(TOVIXSEProjectCheckSum::Create()), FProgress(TOVIXSEProjectManagerProgressHelper::Create(AEngine))
+      FCheckSum(TOVIXSEProjectCheckSum::Create()),
+      FProgress(TOVIXSEProjectManagerProgressHelper::Create(AEngine))
 {}
 
 TOVIXSEProjectManager::~TOVIXSEProjectManager()
@@ -261,11 +266,12 @@ bool TOVIXSEProjectManager::SaveToFile(const UnicodeString& AFileName)
     TOVIXSEProjectOperation Operation(FProgress, AFileName, 2);
     const std::unique_ptr<TVOZSkin> Skin(Snapshot(TVOZSkinResources::Create(), false));
     FProgress->NextStage();
-    SaveFileSafely(AFileName, BackupBeforeSave ? AFileName + u".bak" : UnicodeString(), [&](TStream* AStream) {
-        TOVIXSEProjectFormat().Save(
-            AStream, Skin.get(),
-            TZOLProgressEvent(FProgress, &TOVIXSEProjectManagerProgressHelper::StageProgress));
-    });
+    SaveFileSafely(AFileName, BackupBeforeSave ? AFileName + u".bak" : UnicodeString(),
+                   [&](TStream* AStream) {
+                       TOVIXSEProjectFormat().Save(
+                           AStream, Skin.get(),
+                           TZOLProgressEvent(FProgress, &TOVIXSEProjectManagerProgressHelper::StageProgress));
+                   });
     Modified = false;
     SetFileName(AFileName);
     FRecents->Add(AFileName);
@@ -362,18 +368,28 @@ void TOVIXSEProjectManager::SaveFileSafely(const UnicodeString& AFileName, const
                                            const std::function<void(TStream*)>& ASave)
 {
     const UnicodeString Temporary = zoMakeUniqueFileName(AFileName + u".tmp");
+    // The backup is prepared as a copy first, so that the older backup stays until the save succeeded.
+    const UnicodeString NewBackup = !ABackup.empty() && zoFileExists(AFileName)
+                                        ? zoMakeUniqueFileName(ABackup + u".tmp")
+                                        : UnicodeString();
+    const auto Fail = [&](int ACode) {
+        (void)zoDeleteFile(Temporary);
+        if (!NewBackup.empty()) (void)zoDeleteFile(NewBackup);
+        RaiseLastOSError(ACode);
+    };
     try {
-        std::unique_ptr<TZOLBufferedFileStream> Stream(TZOLBufferedFileStream::Create(Temporary, fmCreate));
+        TZOLFileStream* File = TZOLFileStream::Create(Temporary, fmCreate);
+        std::unique_ptr<TZOLBufferedFileStream> Stream(TZOLBufferedFileStream::Create(File));
         ASave(Stream.get());
         Stream->FlushBuffer();
+        if (!FlushFileBuffers(File->Handle())) RaiseLastOSError();
         Stream.reset();
     } catch (...) {
         (void)zoDeleteFile(Temporary);
         throw;
     }
-    if (!zoReplaceFile(Temporary, AFileName, zoFileExists(AFileName) ? ABackup : UnicodeString())) {
-        const int Code = GetLastError();
-        (void)zoDeleteFile(Temporary);
-        RaiseLastOSError(Code);
-    }
+    if (!NewBackup.empty() && !zoCopyFile(AFileName, NewBackup, true)) Fail(GetLastError());
+    if (!zoReplaceFile(Temporary, AFileName)) Fail(GetLastError());
+    // The project is saved; a backup that cannot take its name leaves the older one.
+    if (!NewBackup.empty() && !zoReplaceFile(NewBackup, ABackup)) (void)zoDeleteFile(NewBackup);
 }

@@ -45,8 +45,9 @@ void TOVIXSEErrorHandler::ReportNotFound(TObject* AObject, const UnicodeString& 
 {
     if (auto* Link = dynamic_cast<TVOZBindingLink*>(AObject)) {
         const UnicodeString Owner = TOVIXSEValidator::ObjectName(Link->Owner()->Owner());
-        FMessages->Add(Format(u"Bindings: Source \"%s\" was not found for link between \"%s.%s\" and \"%s.%s\"",
-                              {AName, Owner, Link->TargetPin(), AName, Link->SourcePin()}));
+        FMessages->Add(
+            Format(u"Bindings: Source \"%s\" was not found for link between \"%s.%s\" and \"%s.%s\"",
+                   {AName, Owner, Link->TargetPin(), AName, Link->SourcePin()}));
         return;
     }
     FMessages->Add(Format(u"Bindings: Reference \"%s\" was not found for \"%s.%s\"",
@@ -111,8 +112,9 @@ void TOVIXSEValidator::CheckLink(TVOZBindingLink* ALink, TZOLStringList* AMessag
             Names.SetIgnoreCase(true);
             Pins->GetServiceNames(&Names);
             if (!Names.Contains(ALink->SourcePin()))
-                AMessages->Add(Format(u"Bindings: Source pin \"%s\" was not found in \"%s\" provider for \"%s\" object",
-                                      {ALink->SourcePin(), ObjectName(Provider), Object}));
+                AMessages->Add(
+                    Format(u"Bindings: Source pin \"%s\" was not found in \"%s\" provider for \"%s\" object",
+                           {ALink->SourcePin(), ObjectName(Provider), Object}));
         }
     }
     if (!ALink->TargetPin().empty()) {

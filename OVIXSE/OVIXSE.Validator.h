@@ -21,7 +21,8 @@ public:
     explicit TOVIXSEErrorHandler(TZOLStringList* AMessages) : FMessages(AMessages) {}
 
     void ReportInvalidExpression(const UnicodeString& AExpression, const UnicodeString& AErrorText) override;
-    void ReportNotFound(TObject* AObject, const UnicodeString& APropertyName, const UnicodeString& AName) override;
+    void ReportNotFound(TObject* AObject, const UnicodeString& APropertyName,
+                        const UnicodeString& AName) override;
 
 private:
     TZOLStringList* FMessages;

@@ -13,8 +13,8 @@
 
 #include "Graphics.Canvas.h"
 
-#include "RTL.Strings.h"
 #include "RTL.Exceptions.h"
+#include "RTL.Strings.h"
 
 #include <cstdio>
 #include <memory>
@@ -32,9 +32,10 @@ struct TTemplate
 };
 
 const TTemplate Templates[] = {
-    {u"TEMPLATE_CINDER", u"Cinder", u"A dark skin with warm accents.", 600, TColor(0x202020), TColor(0x2060E0)},
-    {u"TEMPLATE_MISTRAL4K", u"Mistral 4K", u"A light skin for high-resolution screens.", 600, TColor(0xF0EAE4),
-     TColor(0xC08040)},
+    {u"TEMPLATE_CINDER", u"Cinder", u"A dark skin with warm accents.", 600, TColor(0x202020),
+     TColor(0x2060E0)},
+    {u"TEMPLATE_MISTRAL4K", u"Mistral 4K", u"A light skin for high-resolution screens.", 600,
+     TColor(0xF0EAE4), TColor(0xC08040)},
     {u"TEMPLATE_BLANK", u"Blank", u"An empty skin to start from.", 500, TColor(0xFFFFFF), TColor(0x808080)},
 };
 
