@@ -49,18 +49,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             Parser.SetPosition(Start);
             bool Found = true;
             switch (Reader) {
-            case 0: Found = !Parser.GetChar().empty(); break;
-            case 1: Found = !Parser.GetWord().empty(); break;
-            case 2: Found = !Parser.GetIdent().empty(); break;
-            case 3: Found = !Parser.GetNumber().empty(); break;
-            case 4: Found = !Parser.GetString().empty(); break;
-            case 5: (void)Parser.GetFRString(); break;
-            case 6: Found = Parser.GetEOL(); break;
-            case 7: Parser.SkipSpaces(); break;
+            case 0:
+                Found = !Parser.GetChar().empty();
+                break;
+            case 1:
+                Found = !Parser.GetWord().empty();
+                break;
+            case 2:
+                Found = !Parser.GetIdent().empty();
+                break;
+            case 3:
+                Found = !Parser.GetNumber().empty();
+                break;
+            case 4:
+                Found = !Parser.GetString().empty();
+                break;
+            case 5:
+                (void)Parser.GetFRString();
+                break;
+            case 6:
+                Found = Parser.GetEOL();
+                break;
+            case 7:
+                Parser.SkipSpaces();
+                break;
             }
             Check(Parser.Position() >= Start && Parser.Position() <= End);
             Check(Parser.LastPosition() >= 1 && Parser.LastPosition() <= End);
-            if (!Found) Check(Parser.Position() == Parser.LastPosition() || Reader == 0 || Reader == 2 || Reader == 6);
+            if (!Found)
+                Check(Parser.Position() == Parser.LastPosition() || Reader == 0 || Reader == 2 ||
+                      Reader == 6);
             (void)Parser.GetXYPosition();
         }
     }

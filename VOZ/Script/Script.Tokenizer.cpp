@@ -71,7 +71,8 @@ void TfsParser::SplitCommentBlock(const UnicodeString& AValue, UnicodeString& AO
     const size_t Comma = AValue.find(u',');
     AOpen = AValue.substr(0, Comma);
     AClose.clear();
-    if (Comma != UnicodeString::npos) AClose = AValue.substr(Comma + 1, AValue.find(u',', Comma + 1) - Comma - 1);
+    if (Comma != UnicodeString::npos)
+        AClose = AValue.substr(Comma + 1, AValue.find(u',', Comma + 1) - Comma - 1);
 }
 
 void TfsParser::SetCommentBlock1(const UnicodeString& Value)
@@ -108,7 +109,8 @@ void TfsParser::SetPosition(Integer Value)
 
 bool TfsParser::StartsWith(Integer APosition, UnicodeStringView AMarker) const
 {
-    return !AMarker.empty() && UnicodeStringView(FText).substr(size_t(APosition - 1), FSize).starts_with(AMarker);
+    return !AMarker.empty() &&
+           UnicodeStringView(FText).substr(size_t(APosition - 1), FSize).starts_with(AMarker);
 }
 
 UnicodeString TfsParser::TextFrom(Integer AStart) const
@@ -248,7 +250,8 @@ UnicodeString TfsParser::GetNumber()
     }
     UnicodeString Result = TextFrom(FLastPosition);
     if (FHexSequence != u"$" && !FHexSequence.empty())
-        for (size_t At = Result.find(FHexSequence); At != UnicodeString::npos; At = Result.find(FHexSequence, At + 1))
+        for (size_t At = Result.find(FHexSequence); At != UnicodeString::npos;
+             At = Result.find(FHexSequence, At + 1))
             Result.replace(At, FHexSequence.size(), u"$");
     return Result;
 }

@@ -63,8 +63,9 @@ private:
 void WriteBinaryString(TStream* AStream, const UnicodeString& AValue)
 {
     if (AValue.size() > 0xFFFF)
-        throw EWriteError(Format(u"A script XML name or text of %d characters cannot be stored (at most 65535)",
-                                 {Integer(AValue.size())}));
+        throw EWriteError(
+            Format(u"A script XML name or text of %d characters cannot be stored (at most 65535)",
+                   {Integer(AValue.size())}));
     StreamWriteWideStringWithLength(AStream, AValue);
 }
 
@@ -251,8 +252,7 @@ void TfsXMLDocument::SaveToBinaryStream(TStream* AStream) const
 TfsXMLReader::TfsXMLReader(TStream* AStream)
     : FBuffer(std::make_unique<char[]>(BufferSize)), FPosition(AStream->GetPosition()),
       FSize(AStream->GetSize()), FStream(AStream)
-{
-}
+{}
 
 TfsXMLReader::~TfsXMLReader()
 {

@@ -82,7 +82,9 @@ TEST(ScriptTokenizer, KeywordsCaseInsensitiveAndSensitive)
     TfsParser Parser;
     Parser.Keywords()->Add(u"begin");
     Parser.Keywords()->Add(u"end");
-    RunCases(Parser, {{u"BEGIN x", &Ident, u"", 6}, {u"BEGIN x", &WordReader, u"BEGIN", 6}, {u"ending", &Ident, u"ending", 7}});
+    RunCases(Parser, {{u"BEGIN x", &Ident, u"", 6},
+                      {u"BEGIN x", &WordReader, u"BEGIN", 6},
+                      {u"ending", &Ident, u"ending", 7}});
     Parser.SetCaseSensitive(true);
     RunCases(Parser, {{u"BEGIN", &Ident, u"BEGIN", 6}, {u"begin", &Ident, u"", 6}});
 }
