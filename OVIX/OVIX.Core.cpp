@@ -45,12 +45,6 @@ struct alignas(64) TReadStripe
 std::array<TReadStripe, 64> GReadStripes;
 std::atomic<unsigned> GNextStripe{0};
 
-TReadStripe& OwnStripe()
-{
-    thread_local TReadStripe& Stripe = GReadStripes[GNextStripe++ % GReadStripes.size()];
-    return Stripe;
-}
-
 void WaitForReaders()
 {
     for (TReadStripe& Stripe : GReadStripes)
@@ -66,7 +60,9 @@ struct TAnswer
 
 struct TThreadAnswers
 {
+    TReadStripe& Stripe = GReadStripes[GNextStripe++ % GReadStripes.size()];
     uint64_t Generation = 0;
+    // The core's own interfaces among them.
     std::unordered_map<TGUID, TAnswer, TGUIDHash> Answers;
 };
 
@@ -223,28 +219,25 @@ HRESULT TOVIXCore::QueryServices(const TGUID& AIID, void** AObj)
 
 HRESULT TOVIXCore::QueryInterface(const TGUID& AIID, void** AObj)
 {
-    const HRESULT Own = inherited::QueryInterface(AIID, AObj);
-    if (Own != E_NOINTERFACE) return Own;
-
     TThreadAnswers& Thread = ThreadAnswers();
-    TReadStripe& Stripe = OwnStripe();
-    Stripe.Readers.fetch_add(1, std::memory_order_seq_cst);
+    Thread.Stripe.Readers.fetch_add(1, std::memory_order_seq_cst);
     const uint64_t Generation = FGeneration.load(std::memory_order_seq_cst);
     if (Thread.Generation == Generation) {
         const auto Found = Thread.Answers.find(AIID);
         if (Found != Thread.Answers.end()) {
             if (Found->second.Intf) Found->second.Intf->_AddRef();
             *AObj = Found->second.Intf;
-            Stripe.Readers.fetch_sub(1, std::memory_order_release);
+            Thread.Stripe.Readers.fetch_sub(1, std::memory_order_release);
             return Found->second.Result;
         }
     } else {
         Thread.Answers.clear();
         Thread.Generation = Generation;
     }
-    Stripe.Readers.fetch_sub(1, std::memory_order_release);
+    Thread.Stripe.Readers.fetch_sub(1, std::memory_order_release);
 
-    const HRESULT Result = QueryServices(AIID, AObj);
+    HRESULT Result = inherited::QueryInterface(AIID, AObj);
+    if (Result == E_NOINTERFACE) Result = QueryServices(AIID, AObj);
     // An answer found while the list changed may be stale: it is returned but not kept.
     if (FGeneration.load(std::memory_order_seq_cst) == Generation && Thread.Generation == Generation)
         Thread.Answers.emplace(AIID, TAnswer{Result, static_cast<IInterface*>(*AObj)});
