@@ -376,7 +376,7 @@ void SizeTo(TVOZRenderBuffer* ABuffer, const TRect& R)
 void PaintAt(TVOZRenderBuffer* ABuffer, const TRect& R, const TVOZRenderBufferProc& AProc)
 {
     SizeTo(ABuffer, R);
-    ABuffer->MoveOrigin(R.Left, R.Top);
+    ABuffer->MoveOrigin(-R.Left, -R.Top);
     try {
         AProc(ABuffer);
     } catch (...) {

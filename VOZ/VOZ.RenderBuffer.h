@@ -166,7 +166,8 @@ inline TVOZRenderBufferClass VOZRenderBufferClass = ClassOf<TVOZRenderBufferWin3
 [[nodiscard]] TVOZRenderBuffer* CreateRenderBuffer(Integer AWidth, Integer AHeight);
 
 // ABuffer takes R's size (cleared when the size stays), then:
-// PaintAt: AProc draws with the origin at R's top-left corner; the origin is (0, 0) afterwards.
+// PaintAt: AProc draws in R's coordinates (R's top-left corner lands on the buffer's first pixel); the
+// origin is (0, 0) afterwards.
 void PaintAt(TVOZRenderBuffer* ABuffer, const TRect& R, const TVOZRenderBufferProc& AProc);
 // PaintSized: AProc gets the buffer's own rectangle.
 void PaintSized(TVOZRenderBuffer* ABuffer, const TRect& R, const TVOZRenderBufferRectProc& AProc);
