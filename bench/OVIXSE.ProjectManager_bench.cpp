@@ -68,6 +68,8 @@ public:
     bool IsLoaded() override { return true; }
     void Close() override {}
     void SetOnProgress(const TZOLProgressEvent&) override {}
+    TVOZSkinManifest* Manifest() override { return nullptr; }
+    TComponent* ComponentRoot() override { return nullptr; }
 };
 
 class TOwner : public TImplements<TInterfacedObject, IOVIXSEProjectOwner>

@@ -12,6 +12,8 @@
 #include "ZOL.UI.Controls.Memo.h"
 
 #include "VOZ.Skins.Manager.h"
+#include "VOZ.Skins.Settings.h"
+#include "ZOL.Graphics.SkinImageSet.h"
 #include "VOZ.Skins.Projects.h"
 #include "ZOL.Classes.Streams.h"
 #include "ZOL.MUI.h"
@@ -21,6 +23,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -45,11 +48,29 @@ public:
         if (OnProgress) OnProgress(nullptr, 100);
         Loaded = true;
     }
+    // Image sets go through SaveImageSet, as the engine writes them; their images with them.
     void SaveSkin(TVOZSkin* ASkin) override
     {
         ASkin->Details()->Assign(Kept->Details());
+        std::vector<UnicodeString> Sets;
+        for (Integer I = 0; I < Kept->Files()->Count(); ++I)
+            if (Kept->Files()->Items(I)->Kind == TVOZSkinFileKind::sfkImageSet)
+                Sets.push_back(Kept->Files()->Items(I)->Name);
+        const auto InSet = [&](const TVOZSkinFile* AFile) {
+            return AFile->Kind == TVOZSkinFileKind::sfkImage &&
+                   std::any_of(Sets.begin(), Sets.end(), [&](const UnicodeString& ASet) {
+                       return AFile->Name == ASet || AFile->Name.starts_with(ASet + u"-");
+                   });
+        };
         for (Integer I = 0; I < Kept->Files()->Count(); ++I) {
             TVOZSkinFile* File = Kept->Files()->Items(I);
+            if (File->Kind == TVOZSkinFileKind::sfkImageSet) {
+                const std::unique_ptr<TZOLSkinImageSet> Set(TZOLSkinImageSet::Create());
+                Kept->Resources()->LoadImageSet(File->Name, Set.get());
+                ASkin->Resources()->SaveImageSet(File->Name, Set.get());
+                continue;
+            }
+            if (InSet(File)) continue;
             ASkin->Resources()->Save(File->Name, File->Kind, [File](TStream* AStream) {
                 File->ReadData([AStream](TStream* AData) { AStream->CopyFrom(AData, 0); });
             });
@@ -63,6 +84,8 @@ public:
         Loaded = false;
     }
     void SetOnProgress(const TZOLProgressEvent& AEvent) override { OnProgress = AEvent; }
+    TVOZSkinManifest* Manifest() override { return KeptManifest.get(); }
+    TComponent* ComponentRoot() override { return Root.get(); }
 
     // An edit of the skin: the file's new bytes.
     void SetFile(const UnicodeString& AName, TVOZSkinFileKind AKind, const std::string& ABytes)
@@ -83,6 +106,8 @@ public:
     }
 
     std::unique_ptr<TVOZSkin> Kept{TVOZSkin::Create()};
+    std::unique_ptr<TVOZSkinManifest> KeptManifest{TVOZSkinManifest::Create()};
+    std::unique_ptr<TComponent> Root{TComponent::Create(nullptr)};
     bool Loaded = false;
     Integer Loads = 0;
     TZOLProgressEvent OnProgress;
