@@ -92,7 +92,8 @@ public:
         std::vector<UnicodeString> Parts;
         for (size_t Start = 0; Start <= Name.size();) {
             const size_t End = std::min(Name.find(u'/', Start), Name.size());
-            if (End > Start && Name.substr(Start, End - Start) != u".") Parts.push_back(Name.substr(Start, End - Start));
+            if (End > Start && Name.substr(Start, End - Start) != u".")
+                Parts.push_back(Name.substr(Start, End - Start));
             Start = End + 1;
         }
         if (Parts.empty()) throw EVOZException(Format(u"\"%s\" names no file", {ARelativeName}));
@@ -151,7 +152,8 @@ void WriteImagePair(TVOZSkin* ASkin, TVOZSkinFile* AFile, const TFolderWriter& A
 }
 
 // The regular files of one folder (not its subfolders) whose extension is one of AExtensions.
-std::vector<UnicodeString> FilesOf(const UnicodeString& AFolder, std::initializer_list<const char16_t*> AExtensions)
+std::vector<UnicodeString> FilesOf(const UnicodeString& AFolder,
+                                   std::initializer_list<const char16_t*> AExtensions)
 {
     std::vector<UnicodeString> Result;
     TOSFindData Data;
@@ -159,7 +161,8 @@ std::vector<UnicodeString> FilesOf(const UnicodeString& AFolder, std::initialize
     if (Find == INVALID_HANDLE_VALUE) return Result;
     do {
         const UnicodeString Ext = zoExtractFileExt(Data.FileName);
-        if (std::none_of(AExtensions.begin(), AExtensions.end(), [&](const char16_t* E) { return zoSameText(Ext, E); }))
+        if (std::none_of(AExtensions.begin(), AExtensions.end(),
+                         [&](const char16_t* E) { return zoSameText(Ext, E); }))
             continue;
         struct stat Status;
         const UnicodeString Path = AFolder + Data.FileName;
@@ -192,7 +195,8 @@ void ImportImage(TVOZSkin* ASkin, const UnicodeString& APath)
 
 void ImportFile(TVOZSkin* ASkin, const UnicodeString& APath)
 {
-    const std::unique_ptr<TZOLFileStream> Stream(TZOLFileStream::Create(APath, fmOpenRead | fmShareDenyWrite));
+    const std::unique_ptr<TZOLFileStream> Stream(
+        TZOLFileStream::Create(APath, fmOpenRead | fmShareDenyWrite));
     ASkin->Files()->Add(zoExtractFileName(APath), Stream.get(), -1);
 }
 
@@ -219,7 +223,8 @@ void TVOZSkinImageHelper::Publish(TPublisher<TVOZSkinImageHelper>& P)
     P.Property(u"FrameCount", &H::FrameCount, &H::SetFrameCount).Default(1);
     P.Property(u"HitTestMask", &H::HitTestMaskOn, &H::SetHitTestMaskOn).Default(false);
     P.Property(u"HitTestMaskFrameIndex", &H::HitTestMaskFrameIndex, &H::SetHitTestMaskFrameIndex).Default(0);
-    P.Property(u"HitTestMaskMode", &H::HitTestMask, &H::SetHitTestMask).Default(TZOLSkinImageHitTestMode::ihtmOpaque);
+    P.Property(u"HitTestMaskMode", &H::HitTestMask, &H::SetHitTestMask)
+        .Default(TZOLSkinImageHitTestMode::ihtmOpaque);
     P.Property(u"Margins", &H::MarginsObject);
     P.Property(u"StretchMode", &H::StretchMode, &H::SetStretchMode).Default(TZOLStretchMode::isStretch);
     P.Property(u"TiledAreas", &H::TiledAreasObject);

@@ -33,7 +33,10 @@ public:
     [[nodiscard]] TZOLRect* MarginsObject() const noexcept { return FMargins; }
     [[nodiscard]] TZOLRect* TiledAreasObject() const noexcept { return FTiledAreas; }
     // Any mode but ihtmOpaque; true turns an opaque test into the mask test.
-    [[nodiscard]] bool HitTestMaskOn() const noexcept { return HitTestMask() != TZOLSkinImageHitTestMode::ihtmOpaque; }
+    [[nodiscard]] bool HitTestMaskOn() const noexcept
+    {
+        return HitTestMask() != TZOLSkinImageHitTestMode::ihtmOpaque;
+    }
     void SetHitTestMaskOn(bool AValue);
 
 private:

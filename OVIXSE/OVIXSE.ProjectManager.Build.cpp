@@ -31,7 +31,8 @@ namespace {
 
 constexpr const char16_t* SPackageExt = u".jux6";
 constexpr const char16_t* SPlayerProgram = u"ovix";
-constexpr const char16_t* SPlayerUninstallKey = u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OVIX";
+constexpr const char16_t* SPlayerUninstallKey =
+    u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OVIX";
 constexpr Integer MsgPlayerNotFound = 20;
 
 } // namespace
@@ -80,8 +81,9 @@ void TOVIXSEProjectManager::Build()
 bool TOVIXSEProjectManager::BuildAs()
 {
     UnicodeString Name = zoExtractFileName(GetBuildFileName());
-    if (!ExecuteFileDialog(Format(u"Skin (%s%s%s)|%s%s%s", {u"*", SPackageExt, u";", u"*", SPackageExt, u";"}),
-                           SDialogKeyBuildAs, true, Name))
+    if (!ExecuteFileDialog(
+            Format(u"Skin (%s%s%s)|%s%s%s", {u"*", SPackageExt, u";", u"*", SPackageExt, u";"}),
+            SDialogKeyBuildAs, true, Name))
         return false;
     Build(Name);
     return true;
@@ -96,8 +98,9 @@ void TOVIXSEProjectManager::Build(const UnicodeString& AFileName)
         Snapshot(TVOZOptimizedSkinResources::Create(Engine()->Manifest()), true));
     Progress()->NextStage();
     SaveFileSafely(AFileName, {}, [&](TStream* AStream) {
-        TVOZSkinFormatJUX6().Save(AStream, Skin.get(),
-                                  TZOLProgressEvent(Progress(), &TOVIXSEProjectManagerProgressHelper::StageProgress));
+        TVOZSkinFormatJUX6().Save(
+            AStream, Skin.get(),
+            TZOLProgressEvent(Progress(), &TOVIXSEProjectManagerProgressHelper::StageProgress));
     });
     const UnicodeString ResourceScript = zoChangeFileExt(AFileName, u".rc");
     if (!ResourceCompiler.empty() && ResourceCompiler.front() == u'/' && zoFileExists(ResourceScript))

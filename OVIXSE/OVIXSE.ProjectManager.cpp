@@ -353,8 +353,9 @@ void TOVIXSEProjectManager::Export(const UnicodeString& AFolder)
         TOVIXSEProjectOperation Operation(FProgress, FFileName, 2);
         const std::unique_ptr<TVOZSkin> Skin(Snapshot(TVOZSkinResources::Create(), false));
         FProgress->NextStage();
-        TOVIXSEExportHelper::Export(Skin.get(), zoIncludeTrailingPathDelimiter(AFolder), true,
-                                    TZOLProgressEvent(FProgress, &TOVIXSEProjectManagerProgressHelper::StageProgress));
+        TOVIXSEExportHelper::Export(
+            Skin.get(), zoIncludeTrailingPathDelimiter(AFolder), true,
+            TZOLProgressEvent(FProgress, &TOVIXSEProjectManagerProgressHelper::StageProgress));
     }
     (void)ShellOpenDocument(AFolder);
 }

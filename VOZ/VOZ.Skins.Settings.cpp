@@ -77,7 +77,8 @@ TVOZScalingFactor voHighestScalingFactor(TVOZScalingFactors AFactors)
     RaiseEmpty();
 }
 
-TVOZScaleSelection SelectScaleFactor(const TVOZSkinManifest* AManifest, Integer ATargetDPI, bool AForceScaling)
+TVOZScaleSelection SelectScaleFactor(const TVOZSkinManifest* AManifest, Integer ATargetDPI,
+                                     bool AForceScaling)
 {
     const TVOZScalingFactors Supported = AManifest->SupportedScaleFactors();
     TVOZScaleSelection Result;
@@ -100,7 +101,8 @@ TVOZScaleSelection SelectScaleFactor(const TVOZSkinManifest* AManifest, Integer 
                 if (!Supported.Contains(Factor)) continue;
                 const Integer DPI = voScalingFactorDPI(Factor);
                 if (InBetween ? DPI <= ATargetDPI
-                              : std::abs(DPI - ATargetDPI) < std::abs(voScalingFactorDPI(Result.Factor) - ATargetDPI))
+                              : std::abs(DPI - ATargetDPI) <
+                                    std::abs(voScalingFactorDPI(Result.Factor) - ATargetDPI))
                     Result.Factor = Factor;
             }
             Scaling = InBetween;
@@ -138,10 +140,12 @@ void TVOZSkinManifest::Publish(TPublisher<TVOZSkinManifest>& P)
     P.Property(u"AutoAdjustForInBetweenScaleFactors", &TVOZSkinManifest::AutoAdjustForInBetweenScaleFactors,
                &TVOZSkinManifest::SetAutoAdjustForInBetweenScaleFactors)
         .Default(true);
-    P.Property(u"AutoAdjustForUnsupportedScaleFactors", &TVOZSkinManifest::AutoAdjustForUnsupportedScaleFactors,
+    P.Property(u"AutoAdjustForUnsupportedScaleFactors",
+               &TVOZSkinManifest::AutoAdjustForUnsupportedScaleFactors,
                &TVOZSkinManifest::SetAutoAdjustForUnsupportedScaleFactors)
         .Default(true);
-    P.Property(u"CompatibilityMode", &TVOZSkinManifest::CompatibilityMode, &TVOZSkinManifest::SetCompatibilityMode)
+    P.Property(u"CompatibilityMode", &TVOZSkinManifest::CompatibilityMode,
+               &TVOZSkinManifest::SetCompatibilityMode)
         .Default(TVOZCompatibilityMode::cmvUndefined);
 }
 
@@ -175,8 +179,8 @@ void TVOZSkinManifest::LoadFromXML(TZOLXMLNode* ANode)
     FAllowColoration = Attributes->GetValueAsBoolean(SAllowColoration, true);
     // An attribute that names no factor reads as none rather than failing the skin.
     try {
-        FSupportedScaleFactors =
-            TVOZScalingFactors::FromBits(StringToSet(TypeInfo<TVOZScalingFactors>(), Attributes->GetValue(SScaleFactors)));
+        FSupportedScaleFactors = TVOZScalingFactors::FromBits(
+            StringToSet(TypeInfo<TVOZScalingFactors>(), Attributes->GetValue(SScaleFactors)));
     } catch (const Exception&) {
         FSupportedScaleFactors = {};
     }

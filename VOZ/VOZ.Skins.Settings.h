@@ -20,8 +20,8 @@ class TZOLXMLNode;
 
 // ---- Scaling factors ----
 
-RTL_ENUM(TVOZScalingFactor, sfAuto, sf100, sf125, sf150, sf175, sf200, sf225, sf250, sf300, sf350, sf400, sf450,
-         sf500);
+RTL_ENUM(TVOZScalingFactor, sfAuto, sf100, sf125, sf150, sf175, sf200, sf225, sf250, sf300, sf350, sf400,
+         sf450, sf500);
 using TVOZScalingFactors = TSet<TVOZScalingFactor>;
 
 // 100 .. 500; 0 for sfAuto.
@@ -74,7 +74,10 @@ public:
     void SetSupportedScaleFactors(TVOZScalingFactors AValue) { FSupportedScaleFactors = AValue; }
     [[nodiscard]] bool AutoAdjustForInBetweenScaleFactors() const noexcept { return FAutoAdjustInBetween; }
     void SetAutoAdjustForInBetweenScaleFactors(bool AValue) { FAutoAdjustInBetween = AValue; }
-    [[nodiscard]] bool AutoAdjustForUnsupportedScaleFactors() const noexcept { return FAutoAdjustUnsupported; }
+    [[nodiscard]] bool AutoAdjustForUnsupportedScaleFactors() const noexcept
+    {
+        return FAutoAdjustUnsupported;
+    }
     void SetAutoAdjustForUnsupportedScaleFactors(bool AValue) { FAutoAdjustUnsupported = AValue; }
     [[nodiscard]] TVOZCompatibilityMode CompatibilityMode() const noexcept { return FCompatibilityMode; }
     void SetCompatibilityMode(TVOZCompatibilityMode AValue) { FCompatibilityMode = AValue; }

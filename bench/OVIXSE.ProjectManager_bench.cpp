@@ -36,8 +36,8 @@ const std::vector<TFile>& Files()
             return Data;
         };
         for (Integer I = 0; I < 400; ++I)
-            List.push_back({u"Image" + IntToStr(I), TVOZSkinFileKind::sfkImage,
-                            Bytes(20'000 + Random() % 180'001)});
+            List.push_back(
+                {u"Image" + IntToStr(I), TVOZSkinFileKind::sfkImage, Bytes(20'000 + Random() % 180'001)});
         List.push_back({u"Schema", TVOZSkinFileKind::sfkXML, Bytes(2'000'000)});
         return List;
     }();
@@ -55,8 +55,9 @@ Int64 TotalBytes()
 void WriteFiles(TVOZSkinResources* AResources)
 {
     for (const TFile& File : Files())
-        AResources->Save(File.Name, File.Kind,
-                         [&File](TStream* AStream) { AStream->WriteBuffer(File.Bytes.data(), Int64(File.Bytes.size())); });
+        AResources->Save(File.Name, File.Kind, [&File](TStream* AStream) {
+            AStream->WriteBuffer(File.Bytes.data(), Int64(File.Bytes.size()));
+        });
 }
 
 class TEngine : public TImplements<TInterfacedObject, IVOZSkinEngine>
@@ -95,7 +96,8 @@ void CheckSumCalculator(benchmark::State& State)
 {
     TOVIXSEProjectCheckSum Sums;
     for (auto _ : State) {
-        const std::unique_ptr<TVOZCheckSumSkinCalculator> Calculator(TVOZCheckSumSkinCalculator::Create(&Sums));
+        const std::unique_ptr<TVOZCheckSumSkinCalculator> Calculator(
+            TVOZCheckSumSkinCalculator::Create(&Sums));
         WriteFiles(Calculator.get());
         benchmark::DoNotOptimize(Sums.Count());
     }

@@ -12,10 +12,10 @@
 #include "ZOL.UI.Controls.Memo.h"
 
 #include "VOZ.Skins.Manager.h"
-#include "VOZ.Skins.Settings.h"
-#include "ZOL.Graphics.SkinImageSet.h"
 #include "VOZ.Skins.Projects.h"
+#include "VOZ.Skins.Settings.h"
 #include "ZOL.Classes.Streams.h"
+#include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.MUI.h"
 #include "ZOL.Utils.FileSystem.h"
 
@@ -195,6 +195,16 @@ protected:
         std::string Template = (std::filesystem::temp_directory_path() / "ovixproj-XXXXXX").string();
         ASSERT_NE(mkdtemp(Template.data()), nullptr);
         Folder = Template;
+        // A profile of the test's own (the registry store lives in it) and an "xdg-open" that opens nothing.
+        for (const char* Variable : {"XDG_CONFIG_HOME", "PATH"})
+            if (const char* Value = std::getenv(Variable)) Saved.emplace_back(Variable, Value);
+        std::filesystem::create_directories(Folder / "profile");
+        std::filesystem::create_directories(Folder / "stubs");
+        setenv("XDG_CONFIG_HOME", (Folder / "profile").c_str(), 1);
+        std::ofstream(Folder / "stubs/xdg-open")
+            << "#!/bin/sh\necho \"$@\" >> '" << (Folder / "opened").string() << "'\n";
+        std::filesystem::permissions(Folder / "stubs/xdg-open", std::filesystem::perms::owner_all);
+        setenv("PATH", ((Folder / "stubs").string() + ":" + std::getenv("PATH")).c_str(), 1);
         LangFile()->LoadFromFile(u"english.lng");
         using testing::_;
         ON_CALL(*Owner, StoreProjectState(_, _)).WillByDefault([](TVOZSkinResources* AResources, bool) {
@@ -209,6 +219,10 @@ protected:
     {
         Manager.reset();
         LangFile()->Clear();
+        for (const char* Variable : {"XDG_CONFIG_HOME", "PATH"})
+            unsetenv(Variable);
+        for (const auto& [Variable, Value] : Saved)
+            setenv(Variable.c_str(), Value.c_str(), 1);
         std::filesystem::remove_all(Folder);
         TModalTest::TearDown();
     }
@@ -258,6 +272,7 @@ protected:
     }
 
     std::filesystem::path Folder;
+    std::vector<std::pair<std::string, std::string>> Saved;
     TInterfacePtr<TFakeEngine> Engine{TFakeEngine::Create()};
     TInterfacePtr<TOwnerMock> Owner{TOwnerMock::Create()};
     std::unique_ptr<TTestProjectManager> Manager{TTestProjectManager::Create(Owner.get(), Engine.get())};

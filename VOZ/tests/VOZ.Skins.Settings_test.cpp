@@ -90,9 +90,8 @@ TEST(SkinManifest, WritesOnlyWhatItHasAndRemovesTheRest)
     Manifest->Reset();
     Manifest->SaveToXML(Node);
     EXPECT_EQ(Node->Attributes()->Count(), 2) << "ID and AllowColoration only";
-    for (const char16_t* Gone :
-         {u"ScaleFactors", u"AutoAdjustForInBetweenScaleFactors", u"AutoAdjustForUnsupportedScaleFactors",
-          u"CompatibilityMode"})
+    for (const char16_t* Gone : {u"ScaleFactors", u"AutoAdjustForInBetweenScaleFactors",
+                                 u"AutoAdjustForUnsupportedScaleFactors", u"CompatibilityMode"})
         EXPECT_FALSE(Node->Attributes()->Contains(Gone)) << UTF8Encode(Gone);
 }
 
@@ -106,11 +105,11 @@ TEST(SkinManifest, CompatibilityModeReadsAnOrdinalOrAVersion)
     const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
     TZOLXMLNode* Node = Document->Add(u"skin");
     const std::unique_ptr<TVOZSkinManifest> Manifest(TVOZSkinManifest::Create());
-    for (const TCase& Case : {TCase{u"1", TVOZCompatibilityMode::cmv300}, TCase{u"5", TVOZCompatibilityMode::cmv500},
-                              TCase{u"350", TVOZCompatibilityMode::cmv350}, TCase{u"420", TVOZCompatibilityMode::cmv400},
-                              TCase{u"0", TVOZCompatibilityMode::cmvUndefined},
-                              TCase{u"9", TVOZCompatibilityMode::cmvUndefined},
-                              TCase{u"x", TVOZCompatibilityMode::cmvUndefined}}) {
+    for (const TCase& Case :
+         {TCase{u"1", TVOZCompatibilityMode::cmv300}, TCase{u"5", TVOZCompatibilityMode::cmv500},
+          TCase{u"350", TVOZCompatibilityMode::cmv350}, TCase{u"420", TVOZCompatibilityMode::cmv400},
+          TCase{u"0", TVOZCompatibilityMode::cmvUndefined}, TCase{u"9", TVOZCompatibilityMode::cmvUndefined},
+          TCase{u"x", TVOZCompatibilityMode::cmvUndefined}}) {
         Node->Attributes()->SetValue(u"CompatibilityMode", Case.Text);
         Manifest->LoadFromXML(Node);
         EXPECT_EQ(Manifest->CompatibilityMode(), Case.Mode) << UTF8Encode(Case.Text);
