@@ -198,13 +198,14 @@ protected:
         // A profile of the test's own (the registry store lives in it) and an "xdg-open" that opens nothing.
         for (const char* Variable : {"XDG_CONFIG_HOME", "PATH"})
             if (const char* Value = std::getenv(Variable)) Saved.emplace_back(Variable, Value);
-        std::filesystem::create_directories(Folder / "profile");
-        std::filesystem::create_directories(Folder / "stubs");
-        setenv("XDG_CONFIG_HOME", (Folder / "profile").c_str(), 1);
-        std::ofstream(Folder / "stubs/xdg-open")
-            << "#!/bin/sh\necho \"$@\" >> '" << (Folder / "opened").string() << "'\n";
-        std::filesystem::permissions(Folder / "stubs/xdg-open", std::filesystem::perms::owner_all);
-        setenv("PATH", ((Folder / "stubs").string() + ":" + std::getenv("PATH")).c_str(), 1);
+        Profile = Folder.string() + "-profile";
+        std::filesystem::create_directories(Profile / "config");
+        std::filesystem::create_directories(Profile / "stubs");
+        setenv("XDG_CONFIG_HOME", (Profile / "config").c_str(), 1);
+        std::ofstream(Profile / "stubs/xdg-open")
+            << "#!/bin/sh\necho \"$@\" >> '" << (Profile / "opened").string() << "'\n";
+        std::filesystem::permissions(Profile / "stubs/xdg-open", std::filesystem::perms::owner_all);
+        setenv("PATH", ((Profile / "stubs").string() + ":" + std::getenv("PATH")).c_str(), 1);
         LangFile()->LoadFromFile(u"english.lng");
         using testing::_;
         ON_CALL(*Owner, StoreProjectState(_, _)).WillByDefault([](TVOZSkinResources* AResources, bool) {
@@ -224,6 +225,7 @@ protected:
         for (const auto& [Variable, Value] : Saved)
             setenv(Variable.c_str(), Value.c_str(), 1);
         std::filesystem::remove_all(Folder);
+        std::filesystem::remove_all(Profile);
         TModalTest::TearDown();
     }
 
@@ -272,6 +274,8 @@ protected:
     }
 
     std::filesystem::path Folder;
+    // The test's profile and stub programs.
+    std::filesystem::path Profile;
     std::vector<std::pair<std::string, std::string>> Saved;
     TInterfacePtr<TFakeEngine> Engine{TFakeEngine::Create()};
     TInterfacePtr<TOwnerMock> Owner{TOwnerMock::Create()};
