@@ -216,6 +216,17 @@ Integer GetBkMode(HDC hdc)
     return GetField(hdc, &TDCState::BkMode, 0);
 }
 
+Integer SetROP2(HDC hdc, Integer rop2)
+{
+    if (rop2 < R2_BLACK || rop2 > R2_WHITE) return Fail(Integer(0), EINVAL);
+    return SetField(hdc, &TDCState::Rop2, rop2, 0);
+}
+
+Integer GetROP2(HDC hdc)
+{
+    return GetField(hdc, &TDCState::Rop2, 0);
+}
+
 Integer SetStretchBltMode(HDC hdc, Integer mode)
 {
     if (mode < BLACKONWHITE || mode > HALFTONE) return Fail(0, EINVAL);
