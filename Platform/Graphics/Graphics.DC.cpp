@@ -77,8 +77,8 @@ HDC CreateBufferDC(void* Bits, Integer Width, Integer Height, Integer Stride, TP
     Buffer.Image =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, Width, Height, static_cast<uint32_t*>(Bits), Stride);
     if (!Buffer.Image) return Fail(HDC(), ENOMEM);
-    return AddDC(
-        std::make_unique<TDeviceContext>(&Buffer, DeviceOrigin, Visible ? &Visible->Region : nullptr, ReadOnly));
+    return AddDC(std::make_unique<TDeviceContext>(&Buffer, DeviceOrigin, Visible ? &Visible->Region : nullptr,
+                                                  ReadOnly));
 }
 
 bool DeleteDC(HDC hdc)

@@ -72,7 +72,7 @@ void OutlinePolygon(TMask& Mask, std::span<const TTargetPoint> Points, bool Clos
         Mask.Line(Points[I - 1].X, Points[I - 1].Y, Points[I].X, Points[I].Y);
     if (!Closed) return;
     Mask.Line(Points.back().X, Points.back().Y, Points[0].X, Points[0].Y);
-    Mask.Plot(Points[0].X, Points[0].Y);
+    Mask.Close(Points[0].X, Points[0].Y);
 }
 
 // An ellipse arc of the rectangle with corner radii RX, RY around every corner (a rectangle when both
@@ -124,7 +124,7 @@ bool PaintFigure(const TTools& Tools, const TExtent& E, bool Filled, bool Cosmet
     const bool Fills = Filled && !Tools.Brush->IsNull();
     if (!Fills && Pen.IsNull()) return true;
     // Cairo's miter limit of 10 lets a miter reach 5 widths beyond its corner.
-    const Int64 Reach = Pen.IsCosmetic()                  ? 1
+    const Int64 Reach = Pen.IsCosmetic()              ? 1
                         : Pen.Join() == PS_JOIN_MITER ? Int64(Pen.Log.lopnWidth.X) * 5 + 1
                                                       : Pen.Log.lopnWidth.X / 2 + 1;
     TRect Bounds = DC.EffectiveClip().Extents();
@@ -304,7 +304,10 @@ bool Rectangle(HDC hdc, Integer left, Integer top, Integer right, Integer bottom
     const Int64 L = std::min(A.X, B.X), T = std::min(A.Y, B.Y), R = std::max(A.X, B.X),
                 Bt = std::max(A.Y, B.Y);
     if (R - L < 1 || Bt - T < 1) return true;
-    FillArea(*Tools.DC, TPixmanRegion(ClampRect(L, T, R - 1, Bt - 1)), *Tools.Brush, Tools.DC->State().Rop2);
+    // Inside a one-pixel border, so that the gaps of its dashes and its mixing see what lay there.
+    const Int64 Inset = Tools.Pen->IsCosmetic() && !Tools.Pen->IsNull() ? 1 : 0;
+    FillArea(*Tools.DC, TPixmanRegion(ClampRect(L + Inset, T + Inset, R - 1, Bt - 1)), *Tools.Brush,
+             Tools.DC->State().Rop2);
     const TTargetPoint Corners[] = {{L, T}, {R - 1, T}, {R - 1, Bt - 1}, {L, Bt - 1}};
     TTools Outline = Tools;
     Outline.Brush = Find<TGdiBrush>(GetStockObject(NULL_BRUSH));

@@ -36,11 +36,12 @@ HPEN ExtCreatePen(Cardinal dwPenStyle, Cardinal dwWidth, const LOGBRUSH* plbrush
     const Integer Type = Integer(dwPenStyle) & PS_TYPE_MASK;
     const Integer Cap = Integer(dwPenStyle) & PS_ENDCAP_MASK, Join = Integer(dwPenStyle) & PS_JOIN_MASK;
     const bool Geometric = Type == PS_GEOMETRIC;
-    const bool Known = (Integer(dwPenStyle) & ~(PS_STYLE_MASK | PS_TYPE_MASK | PS_ENDCAP_MASK | PS_JOIN_MASK)) == 0 &&
-                       (Type == PS_COSMETIC || Geometric) && Cap <= PS_ENDCAP_FLAT && Join <= PS_JOIN_MITER;
-    const bool Fits = Geometric ? IsLineStyle(Style) && dwWidth <= Cardinal(INT32_MAX)
-                                : (IsLineStyle(Style) || Style == PS_ALTERNATE) && dwWidth == 1 && Cap == 0 &&
-                                      Join == 0;
+    const bool Known =
+        (Integer(dwPenStyle) & ~(PS_STYLE_MASK | PS_TYPE_MASK | PS_ENDCAP_MASK | PS_JOIN_MASK)) == 0 &&
+        (Type == PS_COSMETIC || Geometric) && Cap <= PS_ENDCAP_FLAT && Join <= PS_JOIN_MITER;
+    const bool Fits =
+        Geometric ? IsLineStyle(Style) && dwWidth <= Cardinal(INT32_MAX)
+                  : (IsLineStyle(Style) || Style == PS_ALTERNATE) && dwWidth == 1 && Cap == 0 && Join == 0;
     if (!Known || !Fits || !plbrush || cStyle != 0 || pstyle ||
         (plbrush->lbStyle != BS_SOLID && plbrush->lbStyle != BS_NULL))
         return Fail(HPEN(), EINVAL);

@@ -43,8 +43,7 @@ TBrushPixels::TBrushPixels(const TDeviceContext& DC, const TGdiBrush& Brush)
     : FBrush(Brush), FOriginX(Int64(DC.State().BrushOrg.X) + DC.DeviceOrigin().X),
       FOriginY(Int64(DC.State().BrushOrg.Y) + DC.DeviceOrigin().Y), FColor(PixelOfColor(Brush.Log.lbColor)),
       FBackground(PixelOfColor(DC.State().BkColor)), FOpaque(DC.State().BkMode == OPAQUE)
-{
-}
+{}
 
 bool TBrushPixels::PixelAt(Int64 X, Int64 Y, uint32_t& Pixel) const
 {
@@ -130,7 +129,7 @@ void TMask::Outline()
         const cairo_path_data_t& Data = Path->data[I];
         if (Data.header.type == CAIRO_PATH_CLOSE_PATH) {
             Line(LastX, LastY, StartX, StartY);
-            if (FDashPeriod == 0) Plot(StartX, StartY);
+            Close(StartX, StartY);
             LastX = StartX;
             LastY = StartY;
             continue;
@@ -183,6 +182,11 @@ void TMask::Plot(Int64 X, Int64 Y)
         MaskRow(Integer(Y))[X - FBounds.Left] = 255;
 }
 
+void TMask::Close(Int64 X, Int64 Y)
+{
+    if (FDashPeriod == 0) Plot(X, Y);
+}
+
 Byte* TMask::MaskRow(Integer Y) const
 {
     return FData + size_t(Y - FBounds.Top) * FStride;
@@ -202,7 +206,8 @@ template <class TPixelAt> void TMask::PaintWith(const TDeviceContext& DC, TPixel
             uint32_t* Row = Target.Row(Y);
             uint32_t Pixel = 0;
             for (Integer X = Box.x1; X < Box.x2; ++X)
-                if (Coverage[X - FBounds.Left] && PixelAt(X, Y, Pixel)) Row[X] = MixPixel(Rop2, Pixel, Row[X]);
+                if (Coverage[X - FBounds.Left] && PixelAt(X, Y, Pixel))
+                    Row[X] = MixPixel(Rop2, Pixel, Row[X]);
         }
 }
 

@@ -54,6 +54,9 @@ public:
     // A one-pixel line from A up to, not including, B.
     void Line(Int64 AX, Int64 AY, Int64 BX, Int64 BY);
     void Plot(Int64 X, Int64 Y);
+    // The point at which a closed figure's outline ends (its first): plotted by solid lines only, as
+    // dashes have stepped over it already.
+    void Close(Int64 X, Int64 Y);
 
     // Paint the covered pixels within the context's clip with one pixel value, or with the brush,
     // mixed by the context's SetROP2 mode.
