@@ -5,6 +5,8 @@
 #include "ZOL.Hashes.h"
 #include "ZOL.Utils.Encodings.h"
 
+#include "RTL.Conversions.h"
+
 #include <gtest/gtest.h>
 
 #include <taglib/fileref.h>
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/wait.h>
 
 namespace {
 
@@ -332,7 +335,7 @@ TEST_F(YUBID3v2Files, PaddingKeepsTheAudioInPlaceWhenItCan)
         TCustomMemoryStream Stream(Now.data(), Int64(Now.size()));
         EXPECT_EQ(TYUBTagID3v2::GetTagSize(&Stream, 0), Case.NewSize) << Case.OldSize;
         EXPECT_EQ(Rewriter->CommittedInPlace(), Case.InPlace) << Case.OldSize;
-        EXPECT_EQ(AudioOf(Now), Audio);
+        EXPECT_TRUE(AudioOf(Now) == Audio);
         if (Case.InPlace) EXPECT_LT(Rewriter->BytesWritten(), 1200);
     }
 }
@@ -370,7 +373,7 @@ TEST_F(YUBID3v2Files, WrittenTagsReadBackHereAndInTagLib)
         T->SetAlbumArt(TInterfacePtr<IZOLDataContainer>(TZOLDataContainer::Create(&Png)));
     });
     const std::string Bytes = ReadAll(Path);
-    EXPECT_EQ(AudioOf(Bytes), Audio);
+    EXPECT_TRUE(AudioOf(Bytes) == Audio);
 
     auto Tag = Read(Bytes);
     EXPECT_EQ(Tag->GetValue(qivTitle), u"T\u00EDtulo");
@@ -421,8 +424,112 @@ TEST_F(YUBID3v2Files, DeleteTagOnSaveRemovesIt)
 {
     const auto Path = WriteFile("del.mp3", MakeTag(3, Frame(3, "TIT2", Text("T"))) + Audio);
     Save(Path, [](TYUBTagID3v2* T) { T->DeleteTagOnSave = true; });
-    EXPECT_EQ(ReadAll(Path), Audio);
+    EXPECT_TRUE(ReadAll(Path) == Audio);
     // An empty tag is not added to a file without one.
     Save(Path, [](TYUBTagID3v2*) {});
-    EXPECT_EQ(ReadAll(Path), Audio);
+    EXPECT_TRUE(ReadAll(Path) == Audio);
+}
+
+// ---- Other taggers ----
+
+class YUBID3v2Taggers : public YUBID3v2Files
+{
+protected:
+    void SetUp() override
+    {
+        YUBID3v2Files::SetUp();
+        const std::string Command =
+            std::string(OVIX_TEST_TOOLS_DIR) + "/make-id3v2-fixtures.sh " + Folder.string() + " 2>&1";
+        const int Status = std::system(Command.c_str());
+        if (WIFEXITED(Status) && WEXITSTATUS(Status) == 77) GTEST_SKIP() << "the taggers are not installed";
+        ASSERT_EQ(Status, 0);
+    }
+};
+
+TEST_F(YUBID3v2Taggers, EveryTaggersTagReadsAsTagLibReadsIt)
+{
+    int Files = 0;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder)) {
+        if (Entry.path().filename() == "base.mp3") continue;
+        ++Files;
+        const std::string Name = Entry.path().filename().string();
+        const std::string Bytes = ReadAll(Entry.path());
+        auto Ours = Read(Bytes);
+        TagLib::MPEG::File File(Entry.path().c_str(), false);
+        ASSERT_NE(File.ID3v2Tag(), nullptr) << Name;
+        const TagLib::Tag* Theirs = File.ID3v2Tag();
+        EXPECT_EQ(Narrow(Ours->GetValue(qivTitle)), Theirs->title().to8Bit(true)) << Name;
+        EXPECT_EQ(Narrow(Ours->GetValue(qivArtist)), Theirs->artist().to8Bit(true)) << Name;
+        EXPECT_EQ(Narrow(Ours->GetValue(qivAlbum)), Theirs->album().to8Bit(true)) << Name;
+        EXPECT_EQ(Narrow(Ours->GetValue(qivComment)), Theirs->comment().to8Bit(true)) << Name;
+        EXPECT_EQ(Narrow(Ours->GetValue(qivGenre)), Theirs->genre().to8Bit(true)) << Name;
+        EXPECT_EQ(StrToIntDef(Ours->GetNumberPart(qnpTrackNumber), 0), Integer(Theirs->track())) << Name;
+        EXPECT_EQ(StrToIntDef(Ours->GetValue(qivDate).substr(0, 4), 0), Integer(Theirs->year())) << Name;
+        // The tag is all that precedes the audio: an MPEG frame follows.
+        const std::string Audio = AudioOf(Bytes);
+        ASSERT_GE(Audio.size(), 2u) << Name;
+        EXPECT_TRUE(Byte(Audio[0]) == 0xFF && (Byte(Audio[1]) & 0xE0) == 0xE0) << Name;
+
+        // A title change written back keeps every other field and every audio byte.
+        Save(Entry.path(), [](TYUBTagID3v2* T) { T->SetValue(qivTitle, u"Changed"); });
+        const std::string After = ReadAll(Entry.path());
+        EXPECT_TRUE(AudioOf(After) == Audio) << Name;
+        auto Again = Read(After);
+        EXPECT_EQ(Again->GetValue(qivTitle), u"Changed") << Name;
+        EXPECT_EQ(Again->GetValue(qivAlbum), Ours->GetValue(qivAlbum)) << Name;
+        EXPECT_EQ(Again->GetValue(qivGenre), Ours->GetValue(qivGenre)) << Name;
+        TagLib::MPEG::File Saved(Entry.path().c_str(), false);
+        EXPECT_EQ(Saved.ID3v2Tag()->title().to8Bit(true), "Changed") << Name;
+    }
+    EXPECT_EQ(Files, 6);
+}
+
+namespace {
+
+// What a command prints.
+std::string Output(const std::string& ACommand)
+{
+    std::string Result;
+    FILE* Pipe = ::popen(ACommand.c_str(), "r");
+    if (!Pipe) return Result;
+    char Buffer[4096];
+    for (size_t Read; (Read = std::fread(Buffer, 1, sizeof(Buffer), Pipe)) > 0;)
+        Result.append(Buffer, Read);
+    ::pclose(Pipe);
+    return Result;
+}
+
+} // namespace
+
+TEST_F(YUBID3v2Taggers, WrittenTagsReadInMutagenAndEyeD3)
+{
+    const auto Path = Folder / "base.mp3";
+    Save(Path, [](TYUBTagID3v2* T) {
+        T->SetValue(qivTitle, u"T\u00EDtulo");
+        T->SetValue(qivArtist, u"A;B");
+        T->SetValue(qivAlbum, u"Album");
+        T->SetValue(qivGenre, u"Rock");
+        T->SetValue(qivTrack, u"3/12");
+        T->SetValue(qivComposer, u"C1;C2");
+        T->Rating = 4;
+    });
+    // mutagen takes the NUL-separated artists as two values, and the "/" of TCOM as part of one.
+    const std::string Script =
+        "import sys, mutagen.id3 as m; t = m.ID3(sys.argv[1]); "
+        "print('|'.join([str(t.version[1]), t['TIT2'].text[0], ','.join(t['TPE1'].text), t['TALB'].text[0], "
+        "','.join(t['TCON'].genres), t['TRCK'].text[0], t['TCOM'].text[0], "
+        "str(t.getall('POPM')[0].rating)]))";
+    EXPECT_EQ(Output("/usr/bin/python3 -c \"" + Script + "\" " + Path.string()),
+              "3|T\xC3\xADtulo|A,B|Album|Rock|3/12|C1/C2|196\n");
+
+    const std::string EyeD3 = Output("PATH=/usr/bin:$PATH eyeD3 --no-color " + Path.string() + " 2>&1");
+    EXPECT_NE(EyeD3.find("title: T\xC3\xADtulo"), std::string::npos) << EyeD3;
+    EXPECT_NE(EyeD3.find("album: Album"), std::string::npos) << EyeD3;
+    EXPECT_NE(EyeD3.find("track: 3/12"), std::string::npos) << EyeD3;
+    EXPECT_NE(EyeD3.find("Rock"), std::string::npos) << EyeD3;
+    EXPECT_NE(EyeD3.find("ID3 v2.3"), std::string::npos) << EyeD3;
+    // eyeD3 shows the NUL-separated artists as one text with the NUL in it; id3v2 -l shows "A" alone,
+    // TagLib "A B".
+    EXPECT_NE(EyeD3.find(std::string("artist: A\0B", 11)), std::string::npos) << EyeD3;
+    EXPECT_NE(Output("id3v2 -l " + Path.string()).find("Soloist(s)): A\n"), std::string::npos);
 }
