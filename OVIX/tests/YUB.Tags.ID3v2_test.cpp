@@ -23,12 +23,6 @@
 
 namespace {
 
-template <class T> struct TFreeDeleter
-{
-    void operator()(T* Obj) const { delete Obj; }
-};
-template <class T> using TOwned = std::unique_ptr<T, TFreeDeleter<T>>;
-
 std::string BigEndian32(Cardinal AValue)
 {
     return {char(AValue >> 24), char(AValue >> 16), char(AValue >> 8), char(AValue)};
@@ -77,10 +71,10 @@ const std::string Audio = [] {
     return Result;
 }();
 
-TOwned<TYUBTagID3v2> Read(const std::string& ABytes)
+std::unique_ptr<TYUBTagID3v2> Read(const std::string& ABytes)
 {
     TCustomMemoryStream Stream(ABytes.data(), Int64(ABytes.size()));
-    return TOwned<TYUBTagID3v2>(TYUBTagID3v2::CreateFromStream(&Stream));
+    return std::unique_ptr<TYUBTagID3v2>(TYUBTagID3v2::CreateFromStream(&Stream));
 }
 
 std::string Narrow(const UnicodeString& S)
@@ -296,11 +290,12 @@ protected:
         return Data;
     }
     // Loads the tag of the file, lets AEdit change it and saves through the rewriter.
-    static TOwned<TYUBFileRewriter> Save(const std::filesystem::path& APath,
-                                         const std::function<void(TYUBTagID3v2*)>& AEdit)
+    static std::unique_ptr<TYUBFileRewriter> Save(const std::filesystem::path& APath,
+                                                  const std::function<void(TYUBTagID3v2*)>& AEdit)
     {
-        TOwned<TYUBFileRewriter> Rewriter(TYUBFileRewriter::Create(UnicodeString(APath.u16string())));
-        TOwned<TYUBTagID3v2> Tag(TYUBTagID3v2::Create());
+        std::unique_ptr<TYUBFileRewriter> Rewriter(
+            TYUBFileRewriter::Create(UnicodeString(APath.u16string())));
+        std::unique_ptr<TYUBTagID3v2> Tag(TYUBTagID3v2::Create());
         Tag->LoadFromStream(Rewriter.get(), 0);
         AEdit(Tag.get());
         Tag->SaveToStream(Rewriter.get(), nullptr);
