@@ -4,6 +4,7 @@
 
 #include "YUB.Tags.ID3v2.h"
 
+#include "ZOL.Utils.Encodings.h"
 #include "ZOL.Utils.FileSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -78,12 +79,14 @@ struct TFiles
             const auto Path = Folder / ("f" + std::to_string(I) + ".mp3");
             std::ofstream(Path, std::ios::binary) << Tag << Body << Trailer;
             Paths.push_back(Path.string());
+            Names.push_back(zoDecodeUTF8(Path.string()));
         }
     }
     ~TFiles() { std::filesystem::remove_all(Folder); }
 
     std::filesystem::path Folder;
     std::vector<std::string> Paths;
+    std::vector<UnicodeString> Names;
 };
 
 TFiles& Files()
@@ -95,9 +98,8 @@ TFiles& Files()
 void ReadOurs(benchmark::State& State)
 {
     for (auto _ : State)
-        for (const std::string& Path : Files().Paths) {
-            TZOLBufferedFileStream* Stream =
-                TZOLBufferedFileStream::Create(zoDecodeUTF8(Path), fmOpenRead | fmShareDenyWrite);
+        for (const UnicodeString& Name : Files().Names) {
+            TZOLBufferedFileStream* Stream = TZOLBufferedFileStream::Create(Name, fmOpenRead | fmShareDenyWrite);
             TYUBTagID3v2* Tag = TYUBTagID3v2::CreateFromStream(Stream);
             benchmark::DoNotOptimize(Tag->GetValue(qivTitle).size());
             delete Tag;
@@ -118,7 +120,7 @@ void ReadTagLib(benchmark::State& State)
 
 void SaveTitleOurs(benchmark::State& State)
 {
-    const UnicodeString Path = zoDecodeUTF8(Files().Paths[1]);
+    const UnicodeString Path = Files().Names[1];
     Int64 Written = 0, Moved = 0;
     int Round = 0;
     for (auto _ : State) {
