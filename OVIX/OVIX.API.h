@@ -169,3 +169,128 @@
 #define OVIX_DECLARE_IID(Name, Text) inline constexpr TGUID IID_##Name{Text};
 OVIX_API_IDENTIFIERS(OVIX_DECLARE_IID)
 #undef OVIX_DECLARE_IID
+
+// ---- Interfaces ----
+//
+// Results are HRESULTs unless a method returns a plain value. Out-parameters are pointers that the
+// callee fills; an interface it stores there carries a reference. Texts are UTF-16 characters with a
+// count; a negative count means zero-terminated where a method says so. Booleans are one byte.
+//
+// The Variant methods of IOVIXPropertyList2 take the program's own Variant (RTL.Variants.h), whose layout
+// is not the platform's VARIANT: a module may use them only when built from this repository's headers
+// with the same compiler. Everything else crosses as integers, floats, pointers and interfaces.
+
+class Variant;
+
+// Text. Indexes are 0-based; Find flags: 1 ignores case, 2 matches whole words only.
+struct IOVIXString : public IInterface
+{
+    RTL_INTERFACE(IOVIXString, IInterface, IID_IOVIXString)
+    virtual HRESULT GetChar(Integer AIndex, Char* AChar) = 0;
+    // Valid until the next change of the text.
+    virtual const Char* GetData() = 0;
+    virtual Integer GetLength() = 0;
+    virtual Integer GetHashCode() = 0;
+    virtual HRESULT SetChar(Integer AIndex, Char AChar) = 0;
+    virtual HRESULT SetData(const Char* AChars, Integer ACharsCount) = 0;
+    virtual HRESULT Add(IOVIXString* S) = 0;
+    virtual HRESULT Add2(const Char* AChars, Integer ACharsCount) = 0;
+    // 1 lower case, 2 upper case, 3 every word capitalized, 4 sentence case.
+    virtual HRESULT ChangeCase(Integer AMode) = 0;
+    virtual HRESULT Clone(IOVIXString** S) = 0;
+    virtual HRESULT Compare(IOVIXString* S, Integer* AResult, bool AIgnoreCase) = 0;
+    virtual HRESULT Compare2(const Char* AChars, Integer ACharsCount, Integer* AResult, bool AIgnoreCase) = 0;
+    virtual HRESULT Delete(Integer AIndex, Integer ACount) = 0;
+    virtual HRESULT Find(IOVIXString* S, Integer* AIndex, Integer AFlags, Integer AStartFromIndex) = 0;
+    virtual HRESULT Find2(const Char* AChars, Integer ACharsCount, Integer* AIndex, Integer AFlags,
+                          Integer AStartFromIndex) = 0;
+    virtual HRESULT Insert(Integer AIndex, IOVIXString* S) = 0;
+    virtual HRESULT Insert2(Integer AIndex, const Char* AChars, Integer ACharsCount) = 0;
+    virtual HRESULT Replace(IOVIXString* AOldPattern, IOVIXString* ANewPattern, Integer AFlags) = 0;
+    virtual HRESULT Replace2(const Char* AOldChars, Integer AOldCount, const Char* ANewChars,
+                             Integer ANewCount, Integer AFlags) = 0;
+    virtual HRESULT SubString(Integer AIndex, Integer ACount, IOVIXString** S) = 0;
+};
+
+struct IOVIXHashCode : public IInterface
+{
+    RTL_INTERFACE(IOVIXHashCode, IInterface, IID_IOVIXHashCode)
+    virtual Integer GetHashCode() = 0;
+    virtual void Recalculate() = 0;
+};
+
+// Values by a 32-bit property id.
+struct IOVIXPropertyList : public IInterface
+{
+    RTL_INTERFACE(IOVIXPropertyList, IInterface, IID_IOVIXPropertyList)
+    virtual void BeginUpdate() = 0;
+    virtual void EndUpdate() = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT GetValueAsFloat(Integer APropertyID, double* AValue) = 0;
+    virtual HRESULT GetValueAsInt32(Integer APropertyID, Integer* AValue) = 0;
+    virtual HRESULT GetValueAsInt64(Integer APropertyID, Int64* AValue) = 0;
+    virtual HRESULT GetValueAsObject(Integer APropertyID, const TGUID& AIID, void** AValue) = 0;
+    virtual HRESULT SetValueAsFloat(Integer APropertyID, double AValue) = 0;
+    virtual HRESULT SetValueAsInt32(Integer APropertyID, Integer AValue) = 0;
+    virtual HRESULT SetValueAsInt64(Integer APropertyID, Int64 AValue) = 0;
+    virtual HRESULT SetValueAsObject(Integer APropertyID, IInterface* AValue) = 0;
+};
+
+struct IOVIXPropertyList2 : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXPropertyList2, IOVIXPropertyList, IID_IOVIXPropertyList2)
+    virtual HRESULT GetValueAsVariant(Integer APropertyID, Variant* AValue) = 0;
+    virtual HRESULT SetValueAsVariant(Integer APropertyID, const Variant& AValue) = 0;
+};
+
+struct IOVIXObjectList : public IInterface
+{
+    RTL_INTERFACE(IOVIXObjectList, IInterface, IID_IOVIXObjectList)
+    virtual HRESULT Add(IInterface* AObj) = 0;
+    virtual HRESULT Clear() = 0;
+    virtual HRESULT Delete(Integer AIndex) = 0;
+    virtual HRESULT Insert(Integer AIndex, IInterface* AObj) = 0;
+    virtual Integer GetCount() = 0;
+    virtual HRESULT GetObject(Integer AIndex, const TGUID& AIID, void** AObj) = 0;
+    virtual HRESULT SetObject(Integer AIndex, IInterface* AObj) = 0;
+};
+
+struct IOVIXObjectList2 : public IOVIXObjectList
+{
+    RTL_INTERFACE(IOVIXObjectList2, IOVIXObjectList, IID_IOVIXObjectList2)
+    virtual Integer IndexOf(IInterface* AObj) = 0;
+};
+
+// The core: services are found with QueryInterface, objects made with CreateObject.
+struct IOVIXCore : public IInterface
+{
+    RTL_INTERFACE(IOVIXCore, IInterface, IID_IOVIXCore)
+    virtual HRESULT CreateObject(const TGUID& AIID, void** AObj) = 0;
+    virtual HRESULT GetPath(Integer APathKind, IOVIXString** AValue) = 0;
+    virtual HRESULT RegisterExtension(const TGUID& AServiceIID, IInterface* AExtension) = 0;
+    virtual HRESULT RegisterService(IInterface* AService) = 0;
+    virtual HRESULT UnregisterExtension(IInterface* AExtension) = 0;
+};
+
+// Kinds: 1 a service was registered, 2 one was unregistered (AData the service), 3 an extension was
+// withdrawn (AData the extension).
+struct IOVIXCoreSystemNotification : public IInterface
+{
+    RTL_INTERFACE(IOVIXCoreSystemNotification, IInterface, IID_IOVIXCoreSystemNotification)
+    virtual HRESULT Notify(Integer AKind, IInterface* AData) = 0;
+};
+
+// A service that takes extensions.
+struct IOVIXServiceAttrExtendable : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceAttrExtendable, IInterface, IID_IOVIXServiceAttrExtendable)
+    virtual HRESULT RegisterExtension(IInterface* AExtension) = 0;
+    virtual HRESULT UnregisterExtension(IInterface* AExtension) = 0;
+};
+
+// A service that creates objects for CreateObject.
+struct IOVIXServiceAttrObjects : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceAttrObjects, IInterface, IID_IOVIXServiceAttrObjects)
+    virtual HRESULT CreateObject(const TGUID& AIID, void** AObj) = 0;
+};

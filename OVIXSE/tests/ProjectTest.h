@@ -1,0 +1,239 @@
+#pragma once
+
+// The project manager's test bench: a stand-in engine that keeps a skin's files, a mock owner, a manager
+// whose file dialogs answer from a script, and a window test with a temporary folder.
+
+#include "OVIXSE.ProjectManager.h"
+
+#include "TestModal.h"
+#include "VOZTestSkins.h"
+
+#include "OVIXSE.Dialogs.h"
+#include "ZOL.UI.Controls.Memo.h"
+
+#include "VOZ.Skins.Manager.h"
+#include "VOZ.Skins.Projects.h"
+#include "ZOL.Classes.Streams.h"
+#include "ZOL.MUI.h"
+#include "ZOL.Utils.FileSystem.h"
+
+#include "RTL.Strings.h"
+
+#include <gmock/gmock.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+// Keeps the files and details of the skin it loaded and writes them back as they are.
+class TFakeEngine : public TImplements<TInterfacedObject, IVOZSkinEngine>
+{
+    RTL_CLASS_INLINE(TFakeEngine, TInterfacedObject)
+public:
+    void LoadSkin(TVOZSkin* ASkin) override
+    {
+        ++Loads;
+        Kept->Clear();
+        Kept->Details()->Assign(ASkin->Details());
+        for (Integer I = 0; I < ASkin->Files()->Count(); ++I) {
+            TVOZSkinFile* File = ASkin->Files()->Items(I);
+            Kept->Files()->Add(File->Name, File->Kind, File->Data.get());
+        }
+        if (OnProgress) OnProgress(nullptr, 100);
+        Loaded = true;
+    }
+    void SaveSkin(TVOZSkin* ASkin) override
+    {
+        ASkin->Details()->Assign(Kept->Details());
+        for (Integer I = 0; I < Kept->Files()->Count(); ++I) {
+            TVOZSkinFile* File = Kept->Files()->Items(I);
+            ASkin->Resources()->Save(File->Name, File->Kind, [File](TStream* AStream) {
+                File->ReadData([AStream](TStream* AData) { AStream->CopyFrom(AData, 0); });
+            });
+        }
+        if (FailingFile) ASkin->Files()->Add(u"Broken", TVOZSkinFileKind::sfkText, FailingFile.get());
+    }
+    bool IsLoaded() override { return Loaded; }
+    void Close() override
+    {
+        Kept->Clear();
+        Loaded = false;
+    }
+    void SetOnProgress(const TZOLProgressEvent& AEvent) override { OnProgress = AEvent; }
+
+    // An edit of the skin: the file's new bytes.
+    void SetFile(const UnicodeString& AName, TVOZSkinFileKind AKind, const std::string& ABytes)
+    {
+        TBytesStream Stream(TBytes(ABytes.begin(), ABytes.end()));
+        Kept->Files()->Add(AName, AKind, &Stream, -1);
+    }
+    [[nodiscard]] std::string FileText(const UnicodeString& AName, TVOZSkinFileKind AKind) const
+    {
+        TVOZSkinFile* File;
+        if (!Kept->Files()->Find(AName, AKind, File)) return {};
+        std::string Result;
+        File->ReadData([&](TStream* AStream) {
+            Result.resize(size_t(AStream->GetSize()));
+            AStream->ReadBuffer(Result.data(), Int64(Result.size()));
+        });
+        return Result;
+    }
+
+    std::unique_ptr<TVOZSkin> Kept{TVOZSkin::Create()};
+    bool Loaded = false;
+    Integer Loads = 0;
+    TZOLProgressEvent OnProgress;
+    // Written into every snapshot when set: a file whose data cannot be read.
+    TInterfacePtr<IZOLStreamContainer> FailingFile;
+};
+
+// A file whose stream cannot be had.
+class TFailingData : public TImplements<TInterfacedObject, IZOLStreamContainer>
+{
+    RTL_CLASS_INLINE(TFailingData, TInterfacedObject)
+public:
+    Int64 GetSize() override { return 10; }
+    TStream* LockData() override { throw EReadError(u"The disk is gone"); }
+    void UnlockData() override {}
+};
+
+class TOwnerMock : public TImplements<TInterfacedObject, IOVIXSEProjectOwner>
+{
+    RTL_CLASS_INLINE(TOwnerMock, TInterfacedObject)
+public:
+    MOCK_METHOD(void, StoreProjectState, (TVOZSkinResources*, bool), (override));
+    MOCK_METHOD(void, ProjectBeforeLoad, (TVOZSkin*), (override));
+    MOCK_METHOD(void, ProjectAfterLoad, (TVOZSkinResources*), (override));
+    MOCK_METHOD(void, ProjectFileNameChanged, (), (override));
+};
+
+// Its file dialogs take the next answer of Answers (an empty one cancels) and note what they were asked.
+class TTestProjectManager : public TOVIXSEProjectManager
+{
+    RTL_CLASS_INLINE(TTestProjectManager, TOVIXSEProjectManager)
+public:
+    using TOVIXSEProjectManager::TOVIXSEProjectManager;
+
+    struct TAsked
+    {
+        UnicodeString Filter;
+        UnicodeString Key;
+        bool Save;
+        UnicodeString Proposed;
+    };
+    std::deque<UnicodeString> Answers;
+    std::vector<TAsked> Asked;
+
+protected:
+    bool ExecuteFileDialog(const UnicodeString& AFilter, const UnicodeString& AKey, bool ASave,
+                           UnicodeString& AFileName) override
+    {
+        Asked.push_back({AFilter, AKey, ASave, AFileName});
+        if (Answers.empty() || Answers.front().empty()) {
+            if (!Answers.empty()) Answers.pop_front();
+            return false;
+        }
+        AFileName = Answers.front();
+        Answers.pop_front();
+        return true;
+    }
+};
+
+inline std::string ReadBytes(const std::filesystem::path& APath)
+{
+    std::ifstream File(APath, std::ios::binary);
+    std::stringstream Buffer;
+    Buffer << File.rdbuf();
+    return Buffer.str();
+}
+
+inline void WriteBytes(const std::filesystem::path& APath, const std::string& ABytes)
+{
+    std::ofstream(APath, std::ios::binary) << ABytes;
+}
+
+inline UnicodeString ToPath(const std::filesystem::path& APath)
+{
+    return UTF8ToString(APath.string());
+}
+
+class ProjectTest : public TModalTest
+{
+protected:
+    void SetUp() override
+    {
+        TModalTest::SetUp();
+        RegisterProjectFormats();
+        std::string Template = (std::filesystem::temp_directory_path() / "ovixproj-XXXXXX").string();
+        ASSERT_NE(mkdtemp(Template.data()), nullptr);
+        Folder = Template;
+        LangFile()->LoadFromFile(u"english.lng");
+        using testing::_;
+        ON_CALL(*Owner, StoreProjectState(_, _)).WillByDefault([](TVOZSkinResources* AResources, bool) {
+            AResources->SavePlainText(u"ToDo", u"polish the buttons");
+        });
+        EXPECT_CALL(*Owner, StoreProjectState(_, _)).Times(testing::AnyNumber());
+        EXPECT_CALL(*Owner, ProjectBeforeLoad(_)).Times(testing::AnyNumber());
+        EXPECT_CALL(*Owner, ProjectAfterLoad(_)).Times(testing::AnyNumber());
+        EXPECT_CALL(*Owner, ProjectFileNameChanged()).Times(testing::AnyNumber());
+    }
+    void TearDown() override
+    {
+        Manager.reset();
+        LangFile()->Clear();
+        std::filesystem::remove_all(Folder);
+        TModalTest::TearDown();
+    }
+
+    // The editor registers the project formats before the package formats.
+    static void RegisterProjectFormats()
+    {
+        TVOZSkinFormatList* Formats = VOZSkinFormats();
+        for (TVOZSkinFormatClass Format :
+             {TVOZSkinFormat::Of<TOVIXSEProjectFormatJUX6>(), TVOZSkinFormat::Of<TOVIXSEProjectFormatJUX5>()})
+            if (!Formats->Contains(Format)) Formats->Add(Format);
+    }
+
+    // A project file of the template's skin under AName, in the format of its extension.
+    UnicodeString WriteProject(const std::string& AName, const UnicodeString& ASkinName)
+    {
+        const std::unique_ptr<TVOZSkin> Skin(TVOZSkin::Create());
+        Skin->Details()->SetName(ASkinName);
+        Skin->Details()->Version.Version = 600;
+        Skin->Resources()->SavePlainText(u"Notes", u"first");
+        const UnicodeString Path = ToPath(Folder / AName);
+        const TOVIXSEProjectFormatJUX6 Current;
+        const TOVIXSEProjectFormatJUX5 Previous;
+        const bool Old = AName.ends_with(".jux5proj");
+        EXPECT_TRUE(zoSaveToFile(Path, [&](TStream* AStream) {
+            (Old ? static_cast<const TOVIXSEProjectFormatJUX6&>(Previous) : Current)
+                .Save(AStream, Skin.get(), nullptr);
+        }));
+        return Path;
+    }
+
+    // The text of the error dialog that ACall shows, which Escape then closes.
+    template <class F> UnicodeString ErrorShownBy(F&& ACall)
+    {
+        UnicodeString Report;
+        RunModal({[&] {
+                     auto* Dialog = ModalDialog<TOVIXErrorDialog>();
+                     ASSERT_NE(Dialog, nullptr);
+                     Report = Dialog->seReport()->Text();
+                     Inject(VK_ESCAPE);
+                 }},
+                 [&] {
+                     ACall();
+                     return 0;
+                 });
+        return Report;
+    }
+
+    std::filesystem::path Folder;
+    TInterfacePtr<TFakeEngine> Engine{TFakeEngine::Create()};
+    TInterfacePtr<TOwnerMock> Owner{TOwnerMock::Create()};
+    std::unique_ptr<TTestProjectManager> Manager{TTestProjectManager::Create(Owner.get(), Engine.get())};
+};
