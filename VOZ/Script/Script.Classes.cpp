@@ -305,7 +305,7 @@ TfsClassVariable::~TfsClassVariable()
 Variant TfsClassVariable::GetValue()
 {
     const Variant Argument = GetParam(0)->FValue;
-    GetParam(0)->FValue = Null();
+    GetParam(0)->StoreValue(Null());
     if (!VarIsNull(Argument)) {
         (void)fsVariantToObject(Argument);
         return Argument;
@@ -415,7 +415,12 @@ Variant TfsArrayHelper::GetValue()
 void TfsArrayHelper::SetValue(const Variant& Value)
 {
     std::vector<Integer> Indices;
-    if (ReadIndices(FParentRef->FValue, Indices)) VarArrayPut(FParentRef->FValue, Value, Indices);
+    if (!ReadIndices(FParentRef->FValue, Indices)) return;
+    // The element's share of the array's size changes with it.
+    const Int64 Delta =
+        TfsRunBudget::SizeOf(Value) - TfsRunBudget::SizeOf(VarArrayGet(FParentRef->FValue, Indices));
+    FParentRef->ResizeValue(Delta);
+    VarArrayPut(FParentRef->FValue, Value, Indices);
 }
 
 // ---- TfsStringHelper ----
