@@ -105,7 +105,8 @@ public:
 
     // An ID no resource of the theme has: ABase when free, else ABase with 1, 2, 3 ... appended; an empty
     // base is "Skin.", the class's own name part and ".New" ("Skin.Color.New").
-    [[nodiscard]] UnicodeString GenerateResourceID(TZOLResourceClass AClass, const UnicodeString& ABase = {}) const;
+    [[nodiscard]] UnicodeString GenerateResourceID(TZOLResourceClass AClass,
+                                                   const UnicodeString& ABase = {}) const;
 
     TNotifyEvent OnChange;
 

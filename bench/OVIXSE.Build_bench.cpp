@@ -42,8 +42,8 @@ std::vector<std::unique_ptr<TZOLSkinImageSet>>& Sets()
                 TZOLPixel32* Pixels = Item->Pixels();
                 for (Integer Y = 0; Y < Size; ++Y)
                     for (Integer X = 0; X < Size; ++X)
-                        Pixels[Y * Size + X] = TZOLPixel32{Byte(X * 255 / Size + (Random() & 3)), Byte(Y * 255 / Size),
-                                                           Byte(I), 255};
+                        Pixels[Y * Size + X] = TZOLPixel32{Byte(X * 255 / Size + (Random() & 3)),
+                                                           Byte(Y * 255 / Size), Byte(I), 255};
             }
             List.push_back(std::move(Set));
         }
@@ -110,7 +110,8 @@ void BuildPackage(benchmark::State& State)
     (void)Schema();
     TInterfacePtr<TEngine> Engine(TEngine::Create());
     TInterfacePtr<TOwner> Owner(TOwner::Create());
-    const std::unique_ptr<TOVIXSEProjectManager> Manager(TOVIXSEProjectManager::Create(Owner.get(), Engine.get()));
+    const std::unique_ptr<TOVIXSEProjectManager> Manager(
+        TOVIXSEProjectManager::Create(Owner.get(), Engine.get()));
     const UnicodeString Target = zoGetTempPath() + u"ovix-build-bench.jux6";
     for (auto _ : State)
         Manager->Build(Target);
