@@ -105,15 +105,15 @@ void TVOZCustomVisualItem::SetBounds(const TRect& R)
 
 TPoint TVOZCustomVisualItem::ClientToScreen(const TPoint& APoint)
 {
-    if (auto Window = zoGetInterface<IVOZLayoutWindow>(GetForm()))
-        return Window->LayoutClientToScreen(APoint + FBounds.TopLeft());
+    if (auto Converter = zoGetInterface<IVOZCoordsConverter>(GetForm()))
+        return Converter->ClientToScreen(APoint + FBounds.TopLeft());
     return APoint;
 }
 
 TPoint TVOZCustomVisualItem::ScreenToClient(const TPoint& APoint)
 {
-    if (auto Window = zoGetInterface<IVOZLayoutWindow>(GetForm()))
-        return Window->LayoutScreenToClient(APoint) - FBounds.TopLeft();
+    if (auto Converter = zoGetInterface<IVOZCoordsConverter>(GetForm()))
+        return Converter->ScreenToClient(APoint) - FBounds.TopLeft();
     return APoint;
 }
 
@@ -193,7 +193,7 @@ void TVOZCustomVisualItem::DoResourceChanged()
     Invalidate();
 }
 
-void TVOZCustomVisualItem::ResetToDefaults()
+void TVOZCustomVisualItem::SetDefaults()
 {
     Bindings()->Clear();
 }

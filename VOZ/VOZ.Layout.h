@@ -52,7 +52,15 @@ struct TVOZHitTestInfo
     TVOZLayoutCustomItem* Item = nullptr;
 };
 
-// What the window of a root layout does for it.
+// Converts between an object's client coordinates and the screen: skin windows and visual items.
+struct IVOZCoordsConverter : public IInterface
+{
+    RTL_INTERFACE(IVOZCoordsConverter, IInterface, "{3E9D41C7-58A2-4B06-9F1E-C2A7D05B6E38}")
+    [[nodiscard]] virtual TPoint ClientToScreen(const TPoint& APoint) = 0;
+    [[nodiscard]] virtual TPoint ScreenToClient(const TPoint& APoint) = 0;
+};
+
+// What the window of a root layout does for it (the window converts coordinates as well).
 struct IVOZLayoutWindow : public IInterface
 {
     RTL_INTERFACE(IVOZLayoutWindow, IInterface, "{6A3C0E52-94B1-4D7F-8E2A-17C5F3B9D064}")
@@ -60,15 +68,13 @@ struct IVOZLayoutWindow : public IInterface
     virtual void LayoutInvalidate(const TRect& R, Byte AFlags) = 0;
     // Whether the window shows (or its host does, when docked).
     [[nodiscard]] virtual bool LayoutIsVisible() = 0;
-    // Window coordinates of a client point and back.
-    [[nodiscard]] virtual TPoint LayoutClientToScreen(const TPoint& APoint) = 0;
-    [[nodiscard]] virtual TPoint LayoutScreenToClient(const TPoint& APoint) = 0;
 };
 
 // ---- Visual items ----
 
-class TVOZCustomVisualItem : public TImplements<TVOZComponent, IVOZSchemaLoaderListener, IVOZSchemaDefaults,
-                                                IZOLUpdateLock, IZOLResourceChangeListener, IZOLCurrentDpi>
+class TVOZCustomVisualItem
+    : public TImplements<TVOZComponent, IVOZSchemaLoaderListener, IVOZSchemaDefaults, IVOZCoordsConverter,
+                         IZOLUpdateLock, IZOLResourceChangeListener, IZOLCurrentDpi>
 {
     RTL_CLASS(TVOZCustomVisualItem, TVOZComponent)
 public:
@@ -80,8 +86,10 @@ public:
     virtual void SetBounds(const TRect& R);
     [[nodiscard]] TRect GetClientRect() const { return {0, 0, FBounds.Width(), FBounds.Height()}; }
     [[nodiscard]] TRect GetScreenBounds();
-    [[nodiscard]] TPoint ClientToScreen(const TPoint& APoint);
-    [[nodiscard]] TPoint ScreenToClient(const TPoint& APoint);
+    // Item coordinates (origin at the top-left corner) through the window's converter; unchanged
+    // without one.
+    [[nodiscard]] TPoint ClientToScreen(const TPoint& APoint) override;
+    [[nodiscard]] TPoint ScreenToClient(const TPoint& APoint) override;
     [[nodiscard]] Integer Width() const { return FBounds.Width(); }
     [[nodiscard]] Integer Height() const { return FBounds.Height(); }
     // Width and height at 96 DPI.
@@ -130,9 +138,13 @@ public:
     // Updates and loading
     void BeginUpdate() override = 0;
     void EndUpdate() override = 0;
-    void SchemaLoadBegin() override { BeginUpdate(); }
-    void SchemaLoadEnd() override { EndUpdate(); }
-    void ResetToDefaults() override;
+    void SchemaLoadBegin() override { BeginLoading(); }
+    void SchemaLoadEnd() override { EndLoading(); }
+    void ResetToDefaults() override { SetDefaults(); }
+    // Clears the bindings before the schema loads the item.
+    virtual void SetDefaults();
+    virtual void BeginLoading() { BeginUpdate(); }
+    virtual void EndLoading() { EndUpdate(); }
 
     // Runs when the size changes; cleared when the handler is freed.
     [[nodiscard]] TVOZEventHandler* OnResize() const noexcept { return FOnResize; }

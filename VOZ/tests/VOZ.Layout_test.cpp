@@ -182,6 +182,7 @@ TEST_F(LayoutTree, NamesAreFoundIgnoringCaseAndClassesByTheirShortNames)
     EXPECT_EQ(Found, nullptr);
     EXPECT_EQ(TVOZSchema::GetClassShortName(TVOZLayoutTexture::StaticClass()), u"LayoutTexture");
     EXPECT_EQ(B->ClientToScreen({1, 2}), TPoint(101, 202));
+    EXPECT_EQ(B->ScreenToClient({101, 202}), TPoint(1, 2));
 }
 
 // ---- Hit testing and painting ----

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Notes invalidations; shows unless told otherwise.
-class TTestLayoutWindow final : public TImplements<TComponent, IVOZLayoutWindow>
+class TTestLayoutWindow final : public TImplements<TComponent, IVOZLayoutWindow, IVOZCoordsConverter>
 {
     RTL_CLASS_INLINE(TTestLayoutWindow, TComponent)
 public:
@@ -16,11 +16,11 @@ public:
 
     void LayoutInvalidate(const TRect& R, Byte) override { Invalidated.push_back(R); }
     [[nodiscard]] bool LayoutIsVisible() override { return Shows; }
-    [[nodiscard]] TPoint LayoutClientToScreen(const TPoint& APoint) override
+    [[nodiscard]] TPoint ClientToScreen(const TPoint& APoint) override
     {
         return APoint + TPoint(100, 200);
     }
-    [[nodiscard]] TPoint LayoutScreenToClient(const TPoint& APoint) override
+    [[nodiscard]] TPoint ScreenToClient(const TPoint& APoint) override
     {
         return APoint - TPoint(100, 200);
     }
