@@ -5,10 +5,20 @@
 #include "OVIX.Core.Messages.h"
 #include "OVIX.Strings.h"
 
+#include "OS.Shell.h"
+#include "OS.XDG.h"
 #include "RTL.Exceptions.h"
+#include "ZOL.FileFormats.Ini.h"
+#include "ZOL.Log.h"
+#include "ZOL.MUI.h"
+#include "ZOL.SimpleIPC.h"
 #include "ZOL.UI.Application.h"
+#include "ZOL.UI.Version.h"
+#include "ZOL.Utils.CommandLine.h"
+#include "ZOL.Utils.Common.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Shell.h"
+#include "ZOL.Web.h"
 
 #include <algorithm>
 #include <array>
@@ -27,8 +37,144 @@ struct TRestartRequest
     UnicodeString Params;
 } GRestart;
 
+// ---- Settings and folders ----
+
+constexpr const char16_t* SCoreConfigNotInitialized = u"CoreConfig is not initalized";
+constexpr const char16_t* SystemSection = u"System";
+constexpr const char16_t* LogTag = u"Core";
+// The kinds SetProfilePath creates, in this order.
+constexpr Integer CreatedKinds[] = {9, 5, 2, 6, 1, 4, 0, 3, 11};
+
+bool GDefaultUserMode = true;
+Cardinal GCreatedFolders = [] {
+    Cardinal Mask = 0;
+    for (const Integer Kind : CreatedKinds)
+        Mask |= 1u << Kind;
+    return Mask;
+}();
+bool GDebug = false;
+bool GUserMode = true;
+UnicodeString GProgramFile;
+// The profile the core computed at start-up; the one a reset moves.
+UnicodeString GProfileRoot;
+UnicodeString GProfileFolder;
+TZOLSyncSafeIniFile* GCoreConfig = nullptr;
+TZOLAppAtom* GAtom = nullptr;
+
+UnicodeString ProgramFile()
+{
+    return GProgramFile.empty() ? zoSelfExeName() : GProgramFile;
+}
+
+UnicodeString ProgramFolder()
+{
+    return zoExtractFilePath(ProgramFile());
+}
+
+UnicodeString ProgramFileName()
+{
+    return zoExtractFileName(ProgramFile());
+}
+
+void Log(UnicodeStringView AText)
+{
+    zoLogWrite(zoGetLogFileName(), LogTag, AText);
+}
+
+// "OVIX.ini" beside the program; written through a temporary file, so that an interrupted write never
+// truncates it.
+class TSystemSettings
+{
+public:
+    TSystemSettings() : FFile(TZOLSyncSafeIniFile::Create(ProgramFolder() + u"OVIX.ini", false)) {}
+    TSystemSettings(const TSystemSettings&) = delete;
+    TSystemSettings& operator=(const TSystemSettings&) = delete;
+    ~TSystemSettings() { Free(FFile); }
+
+    TZOLSyncSafeIniFile* operator->() const { return FFile; }
+    // False, with one log line, when the program folder cannot be written.
+    bool Save()
+    {
+        if (FFile->UpdateFile()) return true;
+        Log(u"OVIX.ini cannot be written: " + FFile->FileName());
+        return false;
+    }
+
+private:
+    TZOLSyncSafeIniFile* FFile;
+};
+
+// A language file named in a settings file: a plain file name of the language folder.
+bool LanguageFileExists(const UnicodeString& AName)
+{
+    if (AName.empty() || AName == u".." || AName.find_first_of(u"/\\") != UnicodeString::npos) return false;
+    return zoFileExists(GetCorePath(2) + AName);
+}
+
+UnicodeString ChooseLanguageFile()
+{
+    UnicodeString Name = CoreConfig()->ReadString(SystemSection, u"LangFile", {});
+    if (LanguageFileExists(Name)) return Name;
+    Name = TSystemSettings()->ReadString(SystemSection, u"DefaultLang", {});
+    if (LanguageFileExists(Name)) return Name;
+    Name = LangGetDefaultFile();
+    if (LanguageFileExists(Name)) return Name;
+    return u"english.lng";
+}
+
+// Keeps the choice of language in both settings files, and completes every language with the links of
+// the program's dialogs.
+class TOVIXCoreLanguageListener final : public TImplements<TInterfacedObject, IZOLLocalizationListener2>
+{
+    RTL_CLASS_INLINE(TOVIXCoreLanguageListener, TInterfacedObject)
+public:
+    TOVIXCoreLanguageListener() = default;
+
+    void LangChanged() override
+    {
+        const UnicodeString Name = LangFile()->GetShortFileName();
+        CoreConfig()->WriteString(SystemSection, u"LangFile", Name);
+        TSystemSettings Settings;
+        Settings->WriteString(SystemSection, u"DefaultLang", Name);
+        Settings.Save();
+    }
+    void LangPrepare() override { LangFile()->LoadLinks(u"DEFAULT_LANGLINKS", u"RCDATA"); }
+};
+
+TInterfacePtr<IZOLLocalizationListener> GLanguageListener;
+
+// Steps 1 to 3 of the start: the system settings and the log.
+void ReadSystemSettings()
+{
+    TSystemSettings Settings;
+    GDebug = Settings->ReadBool(SystemSection, u"Debug", false);
+    GUserMode = Settings->ReadBool(SystemSection, u"UserMode", GDefaultUserMode);
+    if (!Settings->ExistsKey(SystemSection, u"ID"))
+        Settings->WriteString(SystemSection, u"ID", zoCreateGUIDString());
+    Settings->WriteInteger(SystemSection, u"Build", GetAppBuildNumber());
+    Settings->WriteInteger(SystemSection, u"Version", GetAppVersionNumber());
+    const bool Saved = Settings->UpdateFile();
+    GProfileRoot = TOVIXCore::GetProfilePath();
+    if (TOVIXCore::IsDebugMode()) {
+        (void)zoForceDirectories(GProfileRoot);
+        const UnicodeString LogFile = TOVIXCore::GetLogFileName();
+        zoLogSetup(LogFile, 0x100000);
+        zoSetLogFileName(LogFile);
+        Log(GetAppVersionString());
+        Log(zoGetOSVersionText());
+        Log(u"Initializing");
+    }
+    if (!Saved) Log(u"OVIX.ini cannot be written: " + Settings->FileName());
+}
+
 // Every generation of every core is unique, so a thread's answers never outlive their core.
 std::atomic<uint64_t> GGenerations{0};
+
+// The unit's finalization stops the core when the program did not.
+struct TCoreUnit
+{
+    ~TCoreUnit() { TOVIXCore::Finalize(); }
+} GCoreUnit;
 
 // ---- The per-thread answers of QueryInterface ----
 //
@@ -45,12 +191,6 @@ struct alignas(64) TReadStripe
 std::array<TReadStripe, 64> GReadStripes;
 std::atomic<unsigned> GNextStripe{0};
 
-TReadStripe& OwnStripe()
-{
-    thread_local TReadStripe& Stripe = GReadStripes[GNextStripe++ % GReadStripes.size()];
-    return Stripe;
-}
-
 void WaitForReaders()
 {
     for (TReadStripe& Stripe : GReadStripes)
@@ -66,7 +206,9 @@ struct TAnswer
 
 struct TThreadAnswers
 {
+    TReadStripe& Stripe = GReadStripes[GNextStripe++ % GReadStripes.size()];
     uint64_t Generation = 0;
+    // The core's own interfaces among them.
     std::unordered_map<TGUID, TAnswer, TGUIDHash> Answers;
 };
 
@@ -113,36 +255,6 @@ TOVIXCore* TOVIXCore::GetInstance()
 {
     if (!GInstance) GInstance = TOVIXCore::Create();
     return GInstance;
-}
-
-void TOVIXCore::Initialize(bool)
-{
-    if (GInitialized) return;
-    TOVIXCore* Core = GetInstance();
-    Core->RegisterService(Core->FDispatcher.get());
-    TOVIXAPIWrappers::Initialize(Core);
-    for (const TOVIXCoreHandler& Handler : std::exchange(Core->FStartHandlers, {}))
-        Handler();
-    for (const TDeferredInitializer& Initializer : Core->FDeferredInitializers)
-        Initializer.Init();
-    GInitialized = true;
-}
-
-void TOVIXCore::Finalize()
-{
-    TOVIXCore* Core = std::exchange(GInstance, nullptr);
-    if (!Core) return;
-    if (GInitialized) {
-        GInitialized = false;
-        TOVIXAPIWrappers::Finalize();
-        for (auto Initializer = Core->FDeferredInitializers.rbegin();
-             Initializer != Core->FDeferredInitializers.rend(); ++Initializer)
-            Initializer->Done();
-        for (auto Handler = Core->FStopHandlers.rbegin(); Handler != Core->FStopHandlers.rend(); ++Handler)
-            (*Handler)();
-        Core->FStopHandlers.clear();
-    }
-    delete Core;
 }
 
 bool TOVIXCore::IsInitialized()
@@ -223,28 +335,25 @@ HRESULT TOVIXCore::QueryServices(const TGUID& AIID, void** AObj)
 
 HRESULT TOVIXCore::QueryInterface(const TGUID& AIID, void** AObj)
 {
-    const HRESULT Own = inherited::QueryInterface(AIID, AObj);
-    if (Own != E_NOINTERFACE) return Own;
-
     TThreadAnswers& Thread = ThreadAnswers();
-    TReadStripe& Stripe = OwnStripe();
-    Stripe.Readers.fetch_add(1, std::memory_order_seq_cst);
+    Thread.Stripe.Readers.fetch_add(1, std::memory_order_seq_cst);
     const uint64_t Generation = FGeneration.load(std::memory_order_seq_cst);
     if (Thread.Generation == Generation) {
         const auto Found = Thread.Answers.find(AIID);
         if (Found != Thread.Answers.end()) {
             if (Found->second.Intf) Found->second.Intf->_AddRef();
             *AObj = Found->second.Intf;
-            Stripe.Readers.fetch_sub(1, std::memory_order_release);
+            Thread.Stripe.Readers.fetch_sub(1, std::memory_order_release);
             return Found->second.Result;
         }
     } else {
         Thread.Answers.clear();
         Thread.Generation = Generation;
     }
-    Stripe.Readers.fetch_sub(1, std::memory_order_release);
+    Thread.Stripe.Readers.fetch_sub(1, std::memory_order_release);
 
-    const HRESULT Result = QueryServices(AIID, AObj);
+    HRESULT Result = inherited::QueryInterface(AIID, AObj);
+    if (Result == E_NOINTERFACE) Result = QueryServices(AIID, AObj);
     // An answer found while the list changed may be stale: it is returned but not kept.
     if (FGeneration.load(std::memory_order_seq_cst) == Generation && Thread.Generation == Generation)
         Thread.Answers.emplace(AIID, TAnswer{Result, static_cast<IInterface*>(*AObj)});
@@ -294,10 +403,18 @@ HRESULT TOVIXCore::CreateObject(const TGUID& AIID, void** AObj)
     return Result;
 }
 
-HRESULT TOVIXCore::GetPath(Integer, IOVIXString** AValue)
+HRESULT TOVIXCore::GetPath(Integer APathKind, IOVIXString** AValue)
 {
+    if (!AValue) return E_INVALIDARG;
     *AValue = nullptr;
-    return E_INVALIDARG;
+    return ApiBarrier([&] {
+        const UnicodeString Path = GetCorePath(APathKind);
+        if (Path.empty()) return E_INVALIDARG;
+        TInterfacePtr<IOVIXString> Result = CreateOVIXString(Path);
+        Result->_AddRef();
+        *AValue = Result.get();
+        return S_OK;
+    });
 }
 
 template <class TStep> void TOVIXCore::ForEachExtendable(const TServices& AServices, TStep&& AStep)
@@ -398,6 +515,62 @@ void TOVIXCore::UnregisterDeferredInitializer(TOVIXCoreDeferredProc AInit, TOVIX
     if (GInitialized) ADone();
 }
 
+// ---- Start and stop of the core ----
+
+void TOVIXCore::Initialize(bool ACreateAtom)
+{
+    if (GInitialized) return;
+    TOVIXCore* Core = GetInstance();
+    ReadSystemSettings();
+    if (ACreateAtom && !GAtom) GAtom = TZOLAppAtom::Create(u"TOVIXCoreAtom:" + ProgramFileName());
+    TZOLWebSettings::SetProductToken(GetAppProductToken());
+    SetProfilePath(GProfileRoot);
+    LangSetFolder(GetCorePath(2));
+    GLanguageListener = TOVIXCoreLanguageListener::Create();
+    TZOLLocalization::ListenerAdd(GLanguageListener.get());
+    LangFile()->LoadFromFile(ChooseLanguageFile());
+    TZOLApplication::SetDefaultFont(u"Segoe UI", -11);
+    // The services of the core, each registered here as it is built; the dispatcher comes last.
+    Core->RegisterService(Core->FDispatcher.get());
+    TOVIXAPIWrappers::Initialize(Core);
+    for (const TOVIXCoreHandler& Handler : std::exchange(Core->FStartHandlers, {}))
+        Handler();
+    for (const TDeferredInitializer& Initializer : Core->FDeferredInitializers)
+        Initializer.Init();
+    GInitialized = true;
+    Log(u"Initialized");
+}
+
+void TOVIXCore::Finalize()
+{
+    TOVIXCore* Core = GInstance;
+    if (!Core) return;
+    if (GInitialized) {
+        Log(u"Finalizing");
+        // Services release what they hold and drop their pending requests.
+        (void)Core->FDispatcher->Send(OVIXE_SHUTDOWN, 0, nullptr);
+        GInitialized = false;
+        TOVIXAPIWrappers::Finalize();
+        for (auto Initializer = Core->FDeferredInitializers.rbegin();
+             Initializer != Core->FDeferredInitializers.rend(); ++Initializer)
+            Initializer->Done();
+        for (auto Handler = Core->FStopHandlers.rbegin(); Handler != Core->FStopHandlers.rend(); ++Handler)
+            (*Handler)();
+        Core->FStopHandlers.clear();
+        TZOLLocalization::ListenerRemove(GLanguageListener.get());
+        GLanguageListener.Reset();
+        FreeCoreConfig();
+        if (GRestart.Requested && GRestart.Kind == 2)
+            (void)TZOLRecycleBin::Delete(zoExcludeTrailingPathDelimiter(GProfileRoot));
+        Free(std::exchange(GAtom, nullptr));
+        Log(u"Finalized");
+        if (GRestart.Requested) (void)ShellStartProgram(ProgramFile(), GRestart.Params, ProgramFolder());
+        GRestart = {};
+    }
+    GInstance = nullptr;
+    delete Core;
+}
+
 void TOVIXCore::Restart(const UnicodeString& AParams)
 {
     if (!GInstance) return;
@@ -415,7 +588,107 @@ void TOVIXCore::RestartApp(bool AResetProfile)
 
 bool TOVIXCore::RunElevated(const UnicodeString& AParams)
 {
-    return ShellExecuteAsAdmin(zoSelfExeName(), Format(u"/%s %s", {u"skipuac", AParams}), true);
+    return ShellExecuteAsAdmin(ProgramFile(), Format(u"/%s %s", {u"skipuac", AParams}), true);
+}
+
+// ---- Settings and folders ----
+
+void TOVIXCore::SetDefaultUserMode(bool AValue)
+{
+    GDefaultUserMode = AValue;
+}
+
+void TOVIXCore::SetCreatedFolders(Cardinal AKindMask)
+{
+    GCreatedFolders = AKindMask;
+}
+
+bool TOVIXCore::IsDebugMode()
+{
+    return GDebug ||
+           TZOLCommandLineProcessor::HasCommand(TZOLCommandLineProcessor::GetCommandLineParams(), u"DEBUG");
+}
+
+bool TOVIXCore::IsPortable()
+{
+    return !GUserMode;
+}
+
+UnicodeString TOVIXCore::GetProfilePath()
+{
+    if (IsPortable()) {
+        const UnicodeString Portable = ProgramFolder() + u"Profile/";
+        if (zoForceDirectories(Portable)) return Portable;
+        Log(u"The portable profile cannot be made: " + Portable);
+    }
+    return zoIncludeTrailingPathDelimiter(XDGConfigHome()) + u"OVIX/";
+}
+
+UnicodeString TOVIXCore::GetLogFileName()
+{
+    return (GProfileFolder.empty() ? GProfileRoot : GProfileFolder) + ProgramFileName() + u".log";
+}
+
+UnicodeString TOVIXCore::HelpFileName()
+{
+    return GetCorePath(9) + LangGet(u"File", u"Help", u"OVIX-en.chm");
+}
+
+UnicodeString GetCorePath(Integer AKind)
+{
+    if (GProfileFolder.empty()) throw Exception(SCoreConfigNotInitialized);
+    const auto InProgram = [](const char16_t* AName) { return ProgramFolder() + AName + u"/"; };
+    switch (AKind) {
+    case 1:
+        return GProfileFolder + u"PLS/";
+    case 2:
+        return InProgram(u"Langs");
+    case 3:
+        return GProfileFolder + u"Skins/";
+    case 4:
+        return InProgram(u"Plugins");
+    case 5:
+        return InProgram(u"Icons");
+    case 6:
+        return GProfileFolder + u"AudioLibrary/";
+    case 9:
+        return InProgram(u"Help");
+    case 11:
+        return InProgram(u"Skins");
+    case 20:
+        return InProgram(u"System");
+    case 22:
+        return InProgram(u"Assets");
+    default:
+        return GProfileFolder;
+    }
+}
+
+TZOLSyncSafeIniFile* CoreConfig()
+{
+    if (GProfileFolder.empty()) throw Exception(SCoreConfigNotInitialized);
+    if (!GCoreConfig)
+        GCoreConfig = TZOLSyncSafeIniFile::Create(
+            GProfileFolder + zoExtractFileNameWithoutExt(ProgramFileName()) + u".ini", true);
+    return GCoreConfig;
+}
+
+void SetProfilePath(const UnicodeString& APath)
+{
+    GProfileFolder = zoIncludeTrailingPathDelimiter(APath);
+    for (const Integer Kind : CreatedKinds)
+        if (GCreatedFolders & (1u << Kind)) (void)zoForceDirectories(GetCorePath(Kind));
+}
+
+void FreeCoreConfig()
+{
+    GProfileFolder.clear();
+    Free(std::exchange(GCoreConfig, nullptr));
+}
+
+void OVIXDetail::SetProgramFile(const UnicodeString& AFileName)
+{
+    GProgramFile = AFileName;
 }
 
 // ---- IOVIXMessageHook ----

@@ -103,6 +103,22 @@ public:
     // Runs the program again with administrator rights: raises EOSError, as this system has none.
     static bool RunElevated(const UnicodeString& AParams);
 
+    // ---- Settings and folders ----
+    // Set by the host before Initialize: the default of "UserMode" (true here), and the folder kinds
+    // that SetProfilePath creates, bit 1 << kind (the default: kinds 0 to 6, 9 and 11).
+    static void SetDefaultUserMode(bool AValue);
+    static void SetCreatedFolders(Cardinal AKindMask);
+    // "Debug" of "OVIX.ini", else the command-line switch DEBUG.
+    [[nodiscard]] static bool IsDebugMode();
+    // "UserMode" is false: the profile lives beside the program.
+    [[nodiscard]] static bool IsPortable();
+    // "Profile/" beside the program when portable (or, when that folder cannot be made, as otherwise),
+    // else "$XDG_CONFIG_HOME/OVIX/"; with a trailing delimiter.
+    [[nodiscard]] static UnicodeString GetProfilePath();
+    [[nodiscard]] static UnicodeString GetLogFileName();
+    // The help folder and the language's "File"/"Help", by default "OVIX-en.chm".
+    [[nodiscard]] static UnicodeString HelpFileName();
+
     // ---- IInterface: its own interfaces, then the services in registration order ----
     HRESULT QueryInterface(const TGUID& AIID, void** AObj) override;
 
@@ -151,3 +167,29 @@ private:
 {
     return TOVIXCore::GetInstance();
 }
+
+class TZOLSyncSafeIniFile;
+
+// ---- The folder table and the main settings file ----
+//
+// Folders end with a delimiter. Kinds: 1 playlists, 3 skins and 6 the audio library in the profile; 2
+// languages, 4 plug-ins, 5 icons, 9 help, 11 skins, 20 system files and 22 assets beside the program;
+// any other kind is the profile itself. GetCorePath and CoreConfig raise "CoreConfig is not initalized"
+// while no profile is set.
+[[nodiscard]] UnicodeString GetCorePath(Integer AKind);
+// The profile's "<program>.ini", UTF-16 with a byte-order mark, saved through a temporary file.
+[[nodiscard]] TZOLSyncSafeIniFile* CoreConfig();
+// Keeps the profile folder and creates the folders of the kinds the host asked for.
+void SetProfilePath(const UnicodeString& APath);
+// Forgets the profile and frees CoreConfig, which saves it.
+void FreeCoreConfig();
+[[nodiscard]] inline UnicodeString GetHelpFileName()
+{
+    return TOVIXCore::HelpFileName();
+}
+
+namespace OVIXDetail {
+// For tests: the program file whose folder holds "OVIX.ini", the language and help folders, the
+// portable profile, and which a restart starts again; empty for the running program.
+void SetProgramFile(const UnicodeString& AFileName);
+} // namespace OVIXDetail

@@ -1,6 +1,7 @@
 #include "OVIXSE.ProjectManager.h"
 
 #include "OVIXSE.Dialogs.h"
+#include "OVIXSE.ImportExport.h"
 #include "OVIXSE.Validator.h"
 #include "QUD.RecentList.h"
 #include "VOZ.Skins.Manager.h"
@@ -15,6 +16,7 @@
 #include "ZOL.Utils.Strings.h"
 
 #include "OS.Files.h"
+#include "OS.Shell.h"
 
 #include "UI.Application.h"
 #include "UI.Forms.h"
@@ -157,6 +159,7 @@ TOVIXSEProjectManager::TOVIXSEProjectManager(IOVIXSEProjectOwner* AOwner, IVOZSk
 
 TOVIXSEProjectManager::~TOVIXSEProjectManager()
 {
+    (void)zoDeleteFile(GetDefaultBuildFileName());
     delete FCheckSum;
     delete FProgress;
     delete FRecents;
@@ -171,6 +174,7 @@ void TOVIXSEProjectManager::LoadSettings(TZOLIniFile* AIniFile)
     BuildOutputPath = AIniFile->ReadString(SSection, u"BuildOutputPath", {});
     PlayerFileName = AIniFile->ReadString(SSection, u"PlayerFileName", {});
     DefaultProjectIndex = AIniFile->ReadInteger(SSection, u"DefaultProjectIndex", 0);
+    ResourceCompiler = AIniFile->ReadString(SSection, u"ResourceCompiler", {});
     FRecents->LoadFromIni(AIniFile, SRecentsSection);
 }
 
@@ -181,6 +185,7 @@ void TOVIXSEProjectManager::SaveSettings(TZOLIniFile* AIniFile)
     AIniFile->WriteString(SSection, u"BuildOutputPath", BuildOutputPath);
     AIniFile->WriteString(SSection, u"PlayerFileName", PlayerFileName);
     AIniFile->WriteInteger(SSection, u"DefaultProjectIndex", DefaultProjectIndex);
+    AIniFile->WriteString(SSection, u"ResourceCompiler", ResourceCompiler);
     FRecents->SaveToIni(AIniFile, SRecentsSection);
 }
 
@@ -316,6 +321,45 @@ UnicodeString TOVIXSEProjectManager::GetProjectName() const
     return FFileName.empty() ? GetDefaultProjectFileName() : zoExtractFileName(FFileName);
 }
 
+// Import and export
+
+void TOVIXSEProjectManager::Import()
+{
+    if (!CanClose()) return;
+    const UnicodeString Schema = u"Schema" + UnicodeString(voSkinFileKindExtension(TVOZSkinFileKind::sfkXML));
+    UnicodeString Name;
+    if (!ExecuteFileDialog(Format(u"%0:s|%0:s", {Schema}), SDialogKeyImportExport, false, Name)) return;
+    if (!ImportFromFolder(zoExtractFilePath(Name)))
+        ShowMessageDialog(nullptr, u"Cannot load the skin. Unknown version.", MainWindowCaption(),
+                          MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool TOVIXSEProjectManager::ImportFromFolder(const UnicodeString& AFolder)
+{
+    TOVIXSEProjectOperation Operation(FProgress, AFolder, 3);
+    const std::unique_ptr<TVOZSkin> Skin(TVOZSkin::Create());
+    TOVIXSEImportHelper::Import(Skin.get(), zoIncludeTrailingPathDelimiter(AFolder));
+    if (!TVOZSkinManager::Convert(CurrentVersion, Skin.get())) return false;
+    FProgress->NextStage();
+    FRecents->Add(FFileName);
+    SetFileName({});
+    Apply(Skin.get());
+    return true;
+}
+
+void TOVIXSEProjectManager::Export(const UnicodeString& AFolder)
+{
+    {
+        TOVIXSEProjectOperation Operation(FProgress, FFileName, 2);
+        const std::unique_ptr<TVOZSkin> Skin(Snapshot(TVOZSkinResources::Create(), false));
+        FProgress->NextStage();
+        TOVIXSEExportHelper::Export(
+            Skin.get(), zoIncludeTrailingPathDelimiter(AFolder), true,
+            TZOLProgressEvent(FProgress, &TOVIXSEProjectManagerProgressHelper::StageProgress));
+    }
+    (void)ShellOpenDocument(AFolder);
+}
+
 // Steps
 
 bool TOVIXSEProjectManager::ExecuteFileDialog(const UnicodeString& AFilter, const UnicodeString& AKey,
@@ -331,10 +375,10 @@ void TOVIXSEProjectManager::Apply(TVOZSkin* ASkin)
     try {
         FEngine->LoadSkin(ASkin);
     } catch (...) {
-        TOVIXSEValidator::EndCheck();
+        TOVIXSEValidator::EndCheck(FEngine->ComponentRoot());
         throw;
     }
-    TOVIXSEValidator::EndCheck();
+    TOVIXSEValidator::EndCheck(FEngine->ComponentRoot());
     FOwner->ProjectAfterLoad(ASkin->Resources());
     FProgress->NextStage();
     TakeCheckSums(FCheckSum);

@@ -23,6 +23,8 @@
 #include <vector>
 
 class TQUDRecentFileList;
+class TVOZSkinManifest;
+class TZOLSkinImageSetItem;
 class TZOLIniFile;
 class TZOLProgressCalculator;
 class TZOLProgressDialog;
@@ -70,6 +72,21 @@ public:
 private:
     TOVIXSEProjectCheckSum* FTarget;
     TMemoryStream* FBuffer;
+};
+
+// Resources that keep what the player needs: optimised images, the binary schema, and of every image
+// set only the items of 96 DPI and of the manifest's supported scale factors.
+class TVOZOptimizedSkinResources : public TVOZSkinResources
+{
+    RTL_CLASS(TVOZOptimizedSkinResources, TVOZSkinResources)
+public:
+    explicit TVOZOptimizedSkinResources(const TVOZSkinManifest* AManifest);
+
+    [[nodiscard]] bool CanStoreImageSetItem(TZOLSkinImageSetItem* AItem) override;
+    [[nodiscard]] const std::vector<Integer>& DPIs() const noexcept { return FDPIs; }
+
+private:
+    std::vector<Integer> FDPIs;
 };
 
 // ---- Progress ----
@@ -166,6 +183,33 @@ public:
     // "NewSkin.jux6proj" for a project never saved.
     [[nodiscard]] UnicodeString GetProjectName() const;
 
+    // Import and export
+    // Asks CanClose, then for the Schema.xml of a folder to import.
+    void Import();
+    // The folder's skin as a new, unsaved project; false, changing nothing, when it cannot be raised to
+    // the engine's version.
+    bool ImportFromFolder(const UnicodeString& AFolder);
+    // A snapshot of the project as the files of the folder, which is then shown in the file manager.
+    void Export(const UnicodeString& AFolder);
+
+    // Build
+    // Into GetBuildFileName, else through BuildAs.
+    void Build();
+    bool BuildAs();
+    // Checks the bindings (listing, not stopping), then writes the optimised package in place of the
+    // file only once it is complete. A ".rc" file beside it goes to the ResourceCompiler.
+    void Build(const UnicodeString& AFileName);
+    // Builds and starts the player on the package; message 20 when no player is found.
+    void BuildAndRun();
+    // BuildOutputPath, else the project's folder, and the project's name with ".jux6"; empty when
+    // neither folder is known.
+    [[nodiscard]] UnicodeString GetBuildFileName() const;
+    // "NewSkin.jux6" in the temporary folder.
+    [[nodiscard]] static UnicodeString GetDefaultBuildFileName();
+    // Whether the path may be started as the player: a regular executable of this user or not writable
+    // by others, whose name is the player's program name.
+    [[nodiscard]] static bool IsPlayerProgram(const UnicodeString& APath);
+
     [[nodiscard]] const UnicodeString& FileName() const noexcept { return FFileName; }
     [[nodiscard]] TQUDRecentFileList* Recents() const noexcept { return FRecents; }
     [[nodiscard]] TOVIXSEProjectCheckSum* CheckSum() const noexcept { return FCheckSum; }
@@ -176,12 +220,22 @@ public:
     UnicodeString BuildOutputPath;
     UnicodeString PlayerFileName;
     Integer DefaultProjectIndex = 0;
+    // An absolute path of a program that takes a built package's ".rc" file; empty runs none.
+    UnicodeString ResourceCompiler;
     bool Modified = false;
 
 protected:
     // The dialogs that ask for a file: ShowFileDialog here.
     virtual bool ExecuteFileDialog(const UnicodeString& AFilter, const UnicodeString& AKey, bool ASave,
                                    UnicodeString& AFileName);
+
+    // The player's window's process, 0 when none runs. The window layer finds only its own windows:
+    // none is found until it can look up other programs' top-level windows.
+    [[nodiscard]] virtual Integer FindPlayerProcess();
+    // The user's yes to starting a player found on the system.
+    [[nodiscard]] virtual bool ConfirmPlayer(const UnicodeString& APath);
+    // A player found through its window, else through its registry keys; empty when none qualifies.
+    [[nodiscard]] UnicodeString LocatePlayer();
 
     // The common end of New, Open and Import: the engine takes the skin, the check sums follow.
     void Apply(TVOZSkin* ASkin);

@@ -24,12 +24,6 @@ TZOLStringList*& Messages()
     return List;
 }
 
-TComponent*& EngineRoot()
-{
-    static TComponent* Root = nullptr;
-    return Root;
-}
-
 } // namespace
 
 // ---- TOVIXSEErrorHandler ----
@@ -63,13 +57,13 @@ void TOVIXSEValidator::BeginCheck()
     VOZErrorHandler = TInterfacePtr<IVOZErrorHandler>(TOVIXSEErrorHandler::Create(Messages()));
 }
 
-void TOVIXSEValidator::EndCheck()
+void TOVIXSEValidator::EndCheck(TComponent* AEngineRoot)
 {
     const std::unique_ptr<TZOLStringList> Lines(Messages());
     if (!Lines) return;
     try {
         if (ApplicationAssigned()) CheckComponent(Application(), Lines.get());
-        if (EngineRoot()) CheckComponent(EngineRoot(), Lines.get());
+        if (AEngineRoot) CheckComponent(AEngineRoot, Lines.get());
     } catch (...) {
         VOZErrorHandler = nullptr;
         Messages() = nullptr;
@@ -78,11 +72,6 @@ void TOVIXSEValidator::EndCheck()
     VOZErrorHandler = nullptr;
     Messages() = nullptr;
     if (Lines->Count() > 0) ShowError(Lines->GetText());
-}
-
-void TOVIXSEValidator::SetEngineRoot(TComponent* ARoot)
-{
-    EngineRoot() = ARoot;
 }
 
 void TOVIXSEValidator::CheckComponent(TComponent* AComponent, TZOLStringList* AMessages)

@@ -35,11 +35,9 @@ public:
 
     // Raises EInvalidOperation "TOVIXSEValidator" while a validation runs.
     static void BeginCheck();
-    // Checks every binding, shows the lines found (ShowError) and ends the validation; nothing when none
-    // runs.
-    static void EndCheck();
-    // The components to check besides the application's and their owned ones: the engine's manager.
-    static void SetEngineRoot(TComponent* ARoot);
+    // Checks every binding of the application's components and of AEngineRoot's (recursively), shows the
+    // lines found (ShowError) and ends the validation; nothing when none runs.
+    static void EndCheck(TComponent* AEngineRoot = nullptr);
 
     // Appends the lines of one link's problems.
     static void CheckLink(TVOZBindingLink* ALink, TZOLStringList* AMessages);

@@ -10,6 +10,7 @@
 
 class TComponent;
 class TVOZSkin;
+class TVOZSkinManifest;
 
 struct IVOZSkinEngine : public IInterface
 {
@@ -25,4 +26,8 @@ struct IVOZSkinEngine : public IInterface
     virtual void Close() = 0;
     // Hears the progress of loading and saving; an empty event stops it.
     virtual void SetOnProgress(const TZOLProgressEvent& AEvent) = 0;
+    // The current skin's manifest, owned by the engine.
+    [[nodiscard]] virtual TVOZSkinManifest* Manifest() = 0;
+    // Whose owned components (recursively) are checked for broken bindings; nullptr for none.
+    [[nodiscard]] virtual TComponent* ComponentRoot() = 0;
 };

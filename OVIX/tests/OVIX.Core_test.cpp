@@ -4,6 +4,7 @@
 #include "OVIX.API.Messages.h"
 #include "OVIX.Core.Messages.h"
 #include "OVIX.Strings.h"
+#include "TestCoreFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,11 +93,14 @@ TInterfacePtr<TMockService> Mock(std::string AName, std::set<TGUID> AAnswers = {
 const std::set<TGUID> Notified{IOVIXCoreSystemNotification::IID};
 const std::set<TGUID> Extendable{IOVIXServiceAttrExtendable::IID, IOVIXCoreSystemNotification::IID};
 
-class CoreTest : public testing::Test
+class CoreTest : public TTestCoreFolder
 {
 protected:
-    void SetUp() override { GLog.clear(); }
-    void TearDown() override { TOVIXCore::Finalize(); }
+    void SetUp() override
+    {
+        TTestCoreFolder::SetUp();
+        GLog.clear();
+    }
 
     TOVIXCore& Core() { return *TOVIXCore::GetInstance(); }
     std::string Found(const TGUID& AIID) { return TMockService::NameOf(Core().QueryService(AIID).get()); }

@@ -13,7 +13,9 @@
 
 #include "VOZ.Skins.Manager.h"
 #include "VOZ.Skins.Projects.h"
+#include "VOZ.Skins.Settings.h"
 #include "ZOL.Classes.Streams.h"
+#include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.MUI.h"
 #include "ZOL.Utils.FileSystem.h"
 
@@ -21,6 +23,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -45,11 +48,29 @@ public:
         if (OnProgress) OnProgress(nullptr, 100);
         Loaded = true;
     }
+    // Image sets go through SaveImageSet, as the engine writes them; their images with them.
     void SaveSkin(TVOZSkin* ASkin) override
     {
         ASkin->Details()->Assign(Kept->Details());
+        std::vector<UnicodeString> Sets;
+        for (Integer I = 0; I < Kept->Files()->Count(); ++I)
+            if (Kept->Files()->Items(I)->Kind == TVOZSkinFileKind::sfkImageSet)
+                Sets.push_back(Kept->Files()->Items(I)->Name);
+        const auto InSet = [&](const TVOZSkinFile* AFile) {
+            return AFile->Kind == TVOZSkinFileKind::sfkImage &&
+                   std::any_of(Sets.begin(), Sets.end(), [&](const UnicodeString& ASet) {
+                       return AFile->Name == ASet || AFile->Name.starts_with(ASet + u"-");
+                   });
+        };
         for (Integer I = 0; I < Kept->Files()->Count(); ++I) {
             TVOZSkinFile* File = Kept->Files()->Items(I);
+            if (File->Kind == TVOZSkinFileKind::sfkImageSet) {
+                const std::unique_ptr<TZOLSkinImageSet> Set(TZOLSkinImageSet::Create());
+                Kept->Resources()->LoadImageSet(File->Name, Set.get());
+                ASkin->Resources()->SaveImageSet(File->Name, Set.get());
+                continue;
+            }
+            if (InSet(File)) continue;
             ASkin->Resources()->Save(File->Name, File->Kind, [File](TStream* AStream) {
                 File->ReadData([AStream](TStream* AData) { AStream->CopyFrom(AData, 0); });
             });
@@ -63,6 +84,8 @@ public:
         Loaded = false;
     }
     void SetOnProgress(const TZOLProgressEvent& AEvent) override { OnProgress = AEvent; }
+    TVOZSkinManifest* Manifest() override { return KeptManifest.get(); }
+    TComponent* ComponentRoot() override { return Root.get(); }
 
     // An edit of the skin: the file's new bytes.
     void SetFile(const UnicodeString& AName, TVOZSkinFileKind AKind, const std::string& ABytes)
@@ -83,6 +106,8 @@ public:
     }
 
     std::unique_ptr<TVOZSkin> Kept{TVOZSkin::Create()};
+    std::unique_ptr<TVOZSkinManifest> KeptManifest{TVOZSkinManifest::Create()};
+    std::unique_ptr<TComponent> Root{TComponent::Create(nullptr)};
     bool Loaded = false;
     Integer Loads = 0;
     TZOLProgressEvent OnProgress;
@@ -170,6 +195,17 @@ protected:
         std::string Template = (std::filesystem::temp_directory_path() / "ovixproj-XXXXXX").string();
         ASSERT_NE(mkdtemp(Template.data()), nullptr);
         Folder = Template;
+        // A profile of the test's own (the registry store lives in it) and an "xdg-open" that opens nothing.
+        for (const char* Variable : {"XDG_CONFIG_HOME", "PATH"})
+            if (const char* Value = std::getenv(Variable)) Saved.emplace_back(Variable, Value);
+        Profile = Folder.string() + "-profile";
+        std::filesystem::create_directories(Profile / "config");
+        std::filesystem::create_directories(Profile / "stubs");
+        setenv("XDG_CONFIG_HOME", (Profile / "config").c_str(), 1);
+        std::ofstream(Profile / "stubs/xdg-open")
+            << "#!/bin/sh\necho \"$@\" >> '" << (Profile / "opened").string() << "'\n";
+        std::filesystem::permissions(Profile / "stubs/xdg-open", std::filesystem::perms::owner_all);
+        setenv("PATH", ((Profile / "stubs").string() + ":" + std::getenv("PATH")).c_str(), 1);
         LangFile()->LoadFromFile(u"english.lng");
         using testing::_;
         ON_CALL(*Owner, StoreProjectState(_, _)).WillByDefault([](TVOZSkinResources* AResources, bool) {
@@ -184,7 +220,12 @@ protected:
     {
         Manager.reset();
         LangFile()->Clear();
+        for (const char* Variable : {"XDG_CONFIG_HOME", "PATH"})
+            unsetenv(Variable);
+        for (const auto& [Variable, Value] : Saved)
+            setenv(Variable.c_str(), Value.c_str(), 1);
         std::filesystem::remove_all(Folder);
+        std::filesystem::remove_all(Profile);
         TModalTest::TearDown();
     }
 
@@ -233,6 +274,9 @@ protected:
     }
 
     std::filesystem::path Folder;
+    // The test's profile and stub programs.
+    std::filesystem::path Profile;
+    std::vector<std::pair<std::string, std::string>> Saved;
     TInterfacePtr<TFakeEngine> Engine{TFakeEngine::Create()};
     TInterfacePtr<TOwnerMock> Owner{TOwnerMock::Create()};
     std::unique_ptr<TTestProjectManager> Manager{TTestProjectManager::Create(Owner.get(), Engine.get())};
