@@ -91,7 +91,8 @@ bool Contains(TControl* AOuter, TControl* AInner)
 TControlDrag::TControlDrag(TControl* AControl, bool AImmediate, Integer AThreshold)
     : FControl(AControl), FStarted(AImmediate), FThreshold(AThreshold)
 {
-    GetCursorPos(FStart);
+    // Where the input being handled left the pointer.
+    FStart = UIDetail::LastPointerPos();
     FGrip = AControl->ScreenToClient(FStart);
     if (AControl->DragKind() == TDragKind::dkDock) {
         TDragDockObject* Object = nullptr;
@@ -109,8 +110,8 @@ TControlDrag::TControlDrag(TControl* AControl, bool AImmediate, Integer AThresho
     static constexpr const char16_t* ClassName = u"TControlDragCapture";
     if (WNDCLASS Known; !GetClassInfo(ClassName, Known)) RegisterClass({0, &WindowProc, ClassName});
     // An unseen window that holds the pointer: one pixel far off the screens.
-    FWindow = CreateWindowEx(WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, ClassName,
-                             u"", WS_POPUP, -10000, -10000, 1, 1, nullptr, nullptr);
+    FWindow = CreateWindowEx(WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                             ClassName, u"", WS_POPUP, -10000, -10000, 1, 1, nullptr, nullptr);
     ShowWindow(FWindow, SW_SHOWNOACTIVATE);
     SetCapture(FWindow);
 }
@@ -126,13 +127,12 @@ LRESULT TControlDrag::WindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lPar
 {
     TControlDrag* Drag = CurrentDrag().get();
     if (Drag && Drag->FWindow == hWnd) switch (Msg) {
-        case WM_MOUSEMOVE: {
-            TPoint Pos;
-            GetCursorPos(Pos);
-            Drag->MoveTo(Pos);
+        case WM_MOUSEMOVE:
+            Drag->MoveTo(UIDetail::LastPointerPos());
             return 0;
-        }
         case WM_LBUTTONUP:
+            if (UIDetail::LastPointerPos() != Drag->FObject->DragPos)
+                Drag->MoveTo(UIDetail::LastPointerPos());
             Drag->Done(true);
             return 0;
         case WM_RBUTTONDOWN:
@@ -173,11 +173,11 @@ TWinControl* TControlDrag::FindDockSite(TPoint Pos) const
 
 void TControlDrag::MoveTo(TPoint Pos)
 {
+    FObject->DragPos = Pos;
     if (!FStarted) {
         if (std::max(std::abs(Pos.X - FStart.X), std::abs(Pos.Y - FStart.Y)) < FThreshold) return;
         FStarted = true;
     }
-    FObject->DragPos = Pos;
     if (Docking())
         MoveDock(Pos);
     else
@@ -213,7 +213,8 @@ void TControlDrag::MoveDock(TPoint Pos)
     FDock->Floating = !FAccepted;
     if (FDock->Floating) {
         FDock->DragTarget = nullptr;
-        FDock->DockRect = Bounds(Pos.X - FGrip.X, Pos.Y - FGrip.Y, FControl->UndockWidth(), FControl->UndockHeight());
+        FDock->DockRect =
+            Bounds(Pos.X - FGrip.X, Pos.Y - FGrip.Y, FControl->UndockWidth(), FControl->UndockHeight());
     }
 }
 
@@ -239,13 +240,14 @@ void TControlDrag::Done(bool Drop)
         } else if (Drop) {
             FDock->Dropped = FControl->ManualFloat(FDock->DockRect);
         }
-        const TPoint P = Target ? Target->ScreenToClient(Pos) : Pos;
-        FControl->DoEndDock(FDock->Dropped ? Target : nullptr, P.X, P.Y);
+        TControl* DroppedOn = FDock->Dropped ? Target : nullptr;
+        const TPoint P = DroppedOn ? DroppedOn->ScreenToClient(Pos) : Pos;
+        FControl->DoEndDock(DroppedOn, P.X, P.Y);
     } else {
         const bool Dropped = Drop && Target && FAccepted;
         if (Target && !Dropped) SendDrag(Target, TDragMessage::dmDragLeave, Pos);
         FObject->Dropped = Dropped;
-        const TPoint P = Target ? Target->ScreenToClient(Pos) : Pos;
+        const TPoint P = Dropped ? Target->ScreenToClient(Pos) : Pos;
         if (Dropped) SendDrag(Target, TDragMessage::dmDragDrop, Pos);
         FControl->DoEndDrag(Dropped ? Target : nullptr, P.X, P.Y);
     }
@@ -276,11 +278,7 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold)
     if (CurrentDrag()) return;
     if (Threshold < 0) Threshold = Mouse()->DragThreshold();
     CurrentDrag() = std::make_unique<TControlDrag>(this, Immediate, Threshold);
-    if (Immediate) {
-        TPoint Pos;
-        GetCursorPos(Pos);
-        if (CurrentDrag()) CurrentDrag()->MoveTo(Pos);
-    }
+    if (Immediate && CurrentDrag()) CurrentDrag()->MoveTo(UIDetail::LastPointerPos());
 }
 
 void TControl::EndDrag(bool Drop)
@@ -343,8 +341,9 @@ void TControl::Dock(TWinControl* NewDockSite, const TRect& ARect)
 
 bool TControl::ManualDock(TWinControl* NewDockSite, TControl* DropControl, TAlign ControlSide)
 {
-    if (!NewDockSite) return ManualFloat(Bounds(ClientToScreen({0, 0}).X, ClientToScreen({0, 0}).Y,
-                                                UndockWidth(), UndockHeight()));
+    if (!NewDockSite)
+        return ManualFloat(
+            Bounds(ClientToScreen({0, 0}).X, ClientToScreen({0, 0}).Y, UndockWidth(), UndockHeight()));
     if (FHostDockSite && !FHostDockSite->DoUnDock(NewDockSite, this)) return false;
     const std::unique_ptr<TDragDockObject> Object(TDragDockObject::Create(this));
     Object->DockRect = ScreenRectOf(NewDockSite);
