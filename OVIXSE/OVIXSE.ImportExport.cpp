@@ -26,8 +26,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-RTL_REGISTER_CLASS(TVOZSkinImageHelper);
-
 namespace {
 
 constexpr const char16_t* SPreviewFile = u"Preview.bmp";
@@ -97,6 +95,8 @@ public:
             Start = End + 1;
         }
         if (Parts.empty()) throw EVOZException(Format(u"\"%s\" names no file", {ARelativeName}));
+        // The chosen folder itself is made when missing; below it nothing but real folders is entered.
+        (void)zoForceDirectories(FFolder);
         TDescriptor Folder(open(UTF8Encode(FFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (Folder.Get() < 0) RaiseCannotCreate(FFolder);
         UnicodeString Path = FFolder;
@@ -214,7 +214,7 @@ Word SchemaVersion(TVOZSkin* ASkin)
 
 // ---- TVOZSkinImageHelper ----
 
-void TVOZSkinImageHelper::Publish(TPublisher<TVOZSkinImageHelper>& P)
+RTL_PUBLISH(TVOZSkinImageHelper)
 {
     using H = TVOZSkinImageHelper;
     P.Property(u"Layout", &H::Layout, &H::SetLayout).Default(TZOLSkinImageLayout::ilHorizontal);

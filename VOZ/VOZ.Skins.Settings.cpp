@@ -14,7 +14,6 @@
 #include <array>
 #include <cstdlib>
 
-RTL_REGISTER_CLASS(TVOZSkinManifest);
 RTL_REGISTER_CLASS(TVOZCustomLocalizations);
 RTL_REGISTER_CLASS(TVOZCustomProviders);
 RTL_REGISTER_CLASS(TVOZCustomSettings);
@@ -130,7 +129,7 @@ TVOZScaleSelection SelectScaleFactor(const TVOZSkinManifest* AManifest, Integer 
 
 // ---- TVOZSkinManifest ----
 
-void TVOZSkinManifest::Publish(TPublisher<TVOZSkinManifest>& P)
+RTL_PUBLISH(TVOZSkinManifest)
 {
     P.Property(u"ID", &TVOZSkinManifest::ID, &TVOZSkinManifest::SetID);
     P.Property(u"AllowColoration", &TVOZSkinManifest::AllowColoration, &TVOZSkinManifest::SetAllowColoration)

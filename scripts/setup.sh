@@ -7,7 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
     libicu-dev nlohmann-json3-dev
     libssl-dev zlib1g-dev
-    libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils
+    libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils pngcheck
     libcurl4-openssl-dev curl
     libglib2.0-dev dbus-daemon
     libcairo2-dev libpixman-1-dev
