@@ -144,12 +144,6 @@ RTL_DEFINE_CLASS(TTestHidden);
 RTL_DEFINE_CLASS(TTestVirtual);
 RTL_DEFINE_CLASS(TWeakTag);
 
-template <class T> struct TFreeDeleter
-{
-    void operator()(T* Obj) const { delete Obj; }
-};
-template <class T> using TOwned = std::unique_ptr<T, TFreeDeleter<T>>;
-
 std::string TagFile(const std::string& ATitle, const std::string& AAudio)
 {
     const Cardinal Size = Cardinal(ATitle.size());
@@ -211,7 +205,7 @@ TEST(YUBCore, MultiValueRoutines)
 
 TEST(YUBCore, TagNamesAreKeptOnceInLogicalOrder)
 {
-    TOwned<TYUBTagsManager> Manager(TYUBTagsManager::Create());
+    std::unique_ptr<TYUBTagsManager> Manager(TYUBTagsManager::Create());
     for (const char16_t* Name : {u"ID3v2", u"Vorbis", u"ID3v1", u"APE", u"ID3v2", u"id3v1", u"M4A"})
         Manager->RegisterTag(Name);
     EXPECT_EQ(Manager->TagNames()->GetText(), u"APE\r\nID3v1\r\nID3v2\r\nM4A\r\nVorbis\r\n");
@@ -220,7 +214,7 @@ TEST(YUBCore, TagNamesAreKeptOnceInLogicalOrder)
 
 TEST(YUBCore, FindTriesThePassesInOrder)
 {
-    TOwned<TYUBTagsManager> Manager(TYUBTagsManager::Create());
+    std::unique_ptr<TYUBTagsManager> Manager(TYUBTagsManager::Create());
     Manager->RegisterContainer(TYUBTagsContainerClass::Of<TTestThrowing>());
     Manager->RegisterContainer(TYUBTagsContainerClass::Of<TTestHidden>());
     Manager->RegisterContainer(TYUBTagsContainerClass::Of<TTestContainer>());
@@ -274,7 +268,7 @@ TEST(YUBCore, GetInfoPrefersStrongTags)
 {
     for (const auto& [Strong, Weak, Title] :
          {std::tuple<UnicodeString, UnicodeString, UnicodeString>{u"A", u"B", u"A"}, {u"", u"B", u"B"}}) {
-        TOwned<TYUBTagsContainer> Container(TYUBTagsContainer::Create());
+        std::unique_ptr<TYUBTagsContainer> Container(TYUBTagsContainer::Create());
         TWeakTag* WeakTag;
         TYUBTag* StrongTag;
         Container->AddTag(WeakTag);
@@ -284,7 +278,7 @@ TEST(YUBCore, GetInfoPrefersStrongTags)
         StrongTag->SetValue(qivTitle, Strong);
         Container->SetFileName(u"/music/a.mp3");
         Container->StreamInfo.Bitrate = 192;
-        TOwned<TQUDFileInfo> Info(Container->CreateFileInfo());
+        std::unique_ptr<TQUDFileInfo> Info(Container->CreateFileInfo());
         EXPECT_EQ(Info->GetValue(qivTitle), Title);
         EXPECT_EQ(Info->GetValue(qivAlbum), u"From the weak tag");
         EXPECT_EQ(Info->GetFileName(), u"/music/a.mp3");
@@ -298,7 +292,7 @@ TEST(YUBCore, LoadingHandsTheFileDataToTheTags)
     const std::string Data = TagFile("Title", "audio");
     TCustomMemoryStream Stream(Data.data(), Int64(Data.size()));
     Stream.SetPosition(5);
-    TOwned<TYUBTagsContainer> Container(
+    std::unique_ptr<TYUBTagsContainer> Container(
         TYUBTagsContainer::CreateFromStream(TYUBTagsContainerClass::Of<TTestContainer>(), &Stream, 0));
     ASSERT_TRUE(Container->Loaded());
     const TYUBTag* Tag = Container->GetTag(0);
@@ -307,14 +301,14 @@ TEST(YUBCore, LoadingHandsTheFileDataToTheTags)
     EXPECT_EQ(Tag->StreamInfo.Duration, 1000u);
     EXPECT_EQ(Tag->GetFileSize(), Int64(Data.size()));
 
-    TOwned<TYUBTag> Copy(TYUBTag::Create());
+    std::unique_ptr<TYUBTag> Copy(TYUBTag::Create());
     Copy->Assign(Container->GetTag(0));
     EXPECT_EQ(Copy->TagSize, 13u);
 }
 
 TEST(YUBCore, VirtualContainersRefuseFiles)
 {
-    TOwned<TYUBTagsContainer> Container(
+    std::unique_ptr<TYUBTagsContainer> Container(
         TYUBTagsContainer::CreateFromFile(TYUBTagsContainerClass::Of<TTestVirtual>(), u"/no/such/file", 0));
     EXPECT_FALSE(Container->Loaded());
     EXPECT_TRUE(Tried.empty() || Tried.back() != "TTestVirtual");
@@ -345,10 +339,11 @@ protected:
     void TearDown() override { std::filesystem::remove_all(Folder); }
 
     // Loads File, sets the title and saves.
-    TOwned<TTestContainer> SaveTitle(const std::string& ATitle, const std::filesystem::path& APath)
+    std::unique_ptr<TTestContainer> SaveTitle(const std::string& ATitle, const std::filesystem::path& APath)
     {
-        TOwned<TTestContainer> Container(static_cast<TTestContainer*>(TYUBTagsContainer::CreateFromFile(
-            TYUBTagsContainerClass::Of<TTestContainer>(), UnicodeString(APath.u16string()), 0)));
+        std::unique_ptr<TTestContainer> Container(
+            static_cast<TTestContainer*>(TYUBTagsContainer::CreateFromFile(
+                TYUBTagsContainerClass::Of<TTestContainer>(), UnicodeString(APath.u16string()), 0)));
         Container->Tag->SetValue(qivTitle, zoDecodeUTF8(ATitle));
         Container->SaveToFile();
         return Container;
@@ -381,7 +376,7 @@ TEST_F(YUBSaving, AnEqualSizeTagIsWrittenInPlace)
     WriteAll(File, TagFile("abcdef", std::string(100000, 'a')));
     const auto Links = std::filesystem::hard_link_count(File);
     std::filesystem::create_hard_link(File, Folder / "link");
-    TOwned<TYUBFileRewriter> Rewriter(TYUBFileRewriter::Create(UnicodeString(File.u16string())));
+    std::unique_ptr<TYUBFileRewriter> Rewriter(TYUBFileRewriter::Create(UnicodeString(File.u16string())));
     Rewriter->SetPosition(9);
     Rewriter->WriteBuffer("X", 1);
     Rewriter->SetPosition(11);
@@ -425,7 +420,7 @@ TEST_F(YUBSaving, AFailedSaveLeavesTheFile)
 {
     const std::string Old = TagFile("old", std::string(1 << 20, 'a'));
     WriteAll(File, Old);
-    TOwned<TTestContainer> Container(static_cast<TTestContainer*>(TYUBTagsContainer::CreateFromFile(
+    std::unique_ptr<TTestContainer> Container(static_cast<TTestContainer*>(TYUBTagsContainer::CreateFromFile(
         TYUBTagsContainerClass::Of<TTestContainer>(), UnicodeString(File.u16string()), 0)));
     Container->FailSave = true;
     EXPECT_THROW(Container->SaveToFile(), EYUBError);
@@ -488,7 +483,7 @@ TEST_F(YUBSaving, TheRewriterViewFollowsEveryEdit)
     for (char& C : Original)
         C = char(Random());
     WriteAll(File, Original);
-    TOwned<TYUBFileRewriter> Rewriter(TYUBFileRewriter::Create(UnicodeString(File.u16string())));
+    std::unique_ptr<TYUBFileRewriter> Rewriter(TYUBFileRewriter::Create(UnicodeString(File.u16string())));
     std::string Model = Original;
     for (int Step = 0; Step < 300; ++Step) {
         const size_t Offset = Random() % (Model.size() + 1);

@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 RTL_DEFINE_CLASS(TfsCustomHelper);
 RTL_DEFINE_CLASS(TfsMethodHelper);
@@ -311,8 +312,9 @@ Variant TfsClassVariable::GetValue()
         return Argument;
     }
     if (!FFactory) throw Exception(Format(u"Class %s cannot be created by scripts", {FName}));
-    TfsScript* Owner = (FCallerProgram ? FCallerProgram : FProgram)->OwnerScript();
-    return Owner->AdoptObject(FFactory());
+    // The caller's scope holds for this evaluation only: it may be gone by the next one.
+    TfsScript* Caller = std::exchange(FCallerProgram, nullptr);
+    return (Caller ? Caller : FProgram)->OwnerScript()->AdoptObject(FFactory());
 }
 
 void TfsClassVariable::AddMethod(const UnicodeString& ASyntax, const TfsCallMethodEvent& ACallEvent)
