@@ -19,6 +19,9 @@
 #include "VOZ.Skins.Manager.h"
 #include "ZOL.Classes.Streams.h"
 
+#include <map>
+#include <memory>
+
 class TVOZSkinFormatJUX4 : public TVOZSkinFormat
 {
     RTL_CLASS(TVOZSkinFormatJUX4, TVOZSkinFormat)
@@ -45,4 +48,104 @@ public:
     // A size outside 1..MaxDetailsSize raises "<class name>.DetailsLoad fails". The details are
     // unscrambled when a key is given.
     virtual void DetailsLoad(TStream* AStream, TVOZSkinDetails* ADetails, const Cardinal* AKey) const;
+};
+
+// ---- Schema converters of the 3.5 to 4.5 family ----
+
+class TfsXMLItem;
+class TVOZSkinManifest;
+class TZOLStringSet;
+class TZOLXMLDocument;
+class TZOLXMLNode;
+
+// The walk over a skin's schema, its forms' layout files and its scripts, with one hook per kind of node.
+// Convert: the scripts from the last file to the first (compiled ones as the script engine's XML, whose
+// string literals fill ScriptStrings; plain ones as text), then the schema document.
+class TVOZSkinConverter450 : public TVOZSkinConverter
+{
+    RTL_CLASS(TVOZSkinConverter450, TVOZSkinConverter)
+public:
+    using TConvertProc = void (TVOZSkinConverter450::*)(TZOLXMLNode* ANode);
+
+    explicit TVOZSkinConverter450(TVOZSkin* ASkin);
+    ~TVOZSkinConverter450() override;
+
+    void Convert() override;
+
+    // Appends a link with the three attributes to the bindings property and moves it to the first place.
+    static void AddLink(TZOLXMLNode* ABindings, UnicodeStringView ASource, UnicodeStringView ASourcePin,
+                        UnicodeStringView ATargetPin);
+    // The "value" (0 when not a number) as a colour with alpha 255, written as a signed decimal.
+    static void ConvertColorToAlphaColor(TZOLXMLNode* AProperty);
+
+protected:
+    virtual void ConvertLink(TZOLXMLNode* /*ALink*/) {}
+    virtual void ConvertMenu(TZOLXMLNode* /*AMenu*/) {}
+    virtual void ConvertObject(TZOLXMLNode* ANode);
+    virtual void ConvertProperty(TZOLXMLNode* ANode, TZOLXMLNode* AProperty);
+    virtual void ConvertForm(TZOLXMLNode* AForm);
+    virtual void ConvertLayoutItem(TZOLXMLNode* AItem);
+    virtual void ConvertItemProperties(TZOLXMLNode* AItem, TZOLXMLNode* AProperties);
+    virtual void ConvertItemProperty(TZOLXMLNode* AItem, TZOLXMLNode* AProperty);
+    virtual void ConvertLocalizations(TZOLXMLNode* /*ALocalizations*/) {}
+    virtual void ConvertManifest(TVOZSkinManifest* /*AManifest*/) {}
+    virtual void ConvertProvider(TZOLXMLNode* AProvider);
+    virtual void ConvertProviderProperty(TZOLXMLNode* AProperty);
+    virtual void ConvertProviders(TZOLXMLNode* AProviders);
+    virtual void ConvertResource(TZOLXMLNode* AResource);
+    virtual void ConvertResourceProperty(TZOLXMLNode* AProperty);
+    virtual void ConvertResources(TZOLXMLNode* AResources);
+    virtual void ConvertDocument();
+    // Whether anything of the compiled script changed.
+    virtual bool ConvertScriptXML(TfsXMLItem* ANode);
+    // Whether the text changed.
+    virtual bool ConvertScriptText(UnicodeString& /*AText*/) { return false; }
+
+    // Calls ConvertLink for each child of a "Bindings" property.
+    void ConvertLinks(TZOLXMLNode* AProperty);
+    [[nodiscard]] static bool IsBindings(TZOLXMLNode* AProperty);
+
+    [[nodiscard]] TZOLXMLDocument* Document() const noexcept { return FDocument; }
+    // Class short name to its procedure; exact case.
+    std::map<UnicodeString, TConvertProc> ConvertProcs;
+    [[nodiscard]] TZOLStringSet* ScriptStrings() const noexcept { return FScriptStrings.get(); }
+
+private:
+    void ConvertScripts();
+
+    TZOLXMLDocument* FDocument = nullptr;
+    std::unique_ptr<TZOLStringSet> FScriptStrings;
+};
+
+class TVOZSkinConverter450to500 : public TVOZSkinConverter450
+{
+    RTL_CLASS(TVOZSkinConverter450to500, TVOZSkinConverter450)
+public:
+    explicit TVOZSkinConverter450to500(TVOZSkin* ASkin);
+
+    [[nodiscard]] static Integer SourceVersion() { return 450; }
+    [[nodiscard]] static Integer TargetVersion() { return 500; }
+    // The base walk, then every image re-encoded in the current container form.
+    void Convert() override;
+
+protected:
+    void ConvertLink(TZOLXMLNode* ALink) override;
+    void ConvertMenu(TZOLXMLNode* AMenu) override;
+    void ConvertProperty(TZOLXMLNode* ANode, TZOLXMLNode* AProperty) override;
+    void ConvertItemProperties(TZOLXMLNode* AItem, TZOLXMLNode* AProperties) override;
+    void ConvertItemProperty(TZOLXMLNode* AItem, TZOLXMLNode* AProperty) override;
+    void ConvertLocalizations(TZOLXMLNode* ALocalizations) override;
+    void ConvertManifest(TVOZSkinManifest* AManifest) override;
+    void ConvertResourceProperty(TZOLXMLNode* AProperty) override;
+    void ConvertDocument() override;
+    bool ConvertScriptText(UnicodeString& AText) override;
+
+private:
+    void ConvertTextDisplayEx(TZOLXMLNode* ANode);
+    void ConvertScrollBarHorizontal(TZOLXMLNode* ANode);
+    void ConvertScrollBarVertical(TZOLXMLNode* ANode);
+    void ConvertSliderHorizontal(TZOLXMLNode* ANode);
+    void ConvertSliderVertical(TZOLXMLNode* ANode);
+    void ConvertSlider(TZOLXMLNode* ANode, UnicodeStringView AOrientation);
+    [[nodiscard]] bool IsSeekBar(TZOLXMLNode* ANode) const;
 };

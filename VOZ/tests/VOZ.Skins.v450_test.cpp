@@ -5,6 +5,8 @@
 #include "VOZ.Skins.v350.h"
 #include "VOZTestSkins.h"
 #include "VOZTestStreams.h"
+#include "ZOL.FileFormats.XML.h"
+#include "ZOL.Graphics.SkinImage.h"
 
 #include <gtest/gtest.h>
 
@@ -225,4 +227,35 @@ TEST(LegacyPackages, OversizedBlocksAreRefusedBeforeTheyInflate)
 
     TBytes Zeros(size_t(TVOZSkinFormatJUX4::MaxUnpackedSize + 4096), 0);
     EXPECT_THROW((void)Load(Package(TLayout::JUX3v6, Details, Zeros)), EVOZException);
+}
+
+TEST(LegacyPackages, A450PackageRunsThroughTheChainTo600)
+{
+    const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
+    Image->SetSize(5, 3);
+    const std::unique_ptr<TMemoryStream> ImageBytes(TMemoryStream::Create());
+    Image->SaveToStream(ImageBytes.get());
+    const std::string Pixels(static_cast<const char*>(ImageBytes->Memory()), size_t(ImageBytes->GetSize()));
+    const std::string Schema =
+        R"(<skin><forms><form name="Main"><controls><control class="ScrollBarVertical"/>)"
+        R"(</controls></form></forms></skin>)";
+    const TBytes Block = FileBlock(2,
+                                   {{u"Schema.xml", 0, Cardinal(Schema.size())},
+                                    {u"Knob.img", Cardinal(Schema.size()), Cardinal(Pixels.size())}},
+                                   Schema + Pixels);
+    const std::unique_ptr<TVOZSkin> Skin = Load(Package(TLayout::JUX4, DetailsBytes(u"Chain"), Block));
+    ASSERT_TRUE(TVOZSkinManager::Convert(600, Skin.get()));
+    EXPECT_EQ(Skin->Details()->Version.Version, 600);
+
+    const std::unique_ptr<TZOLXMLDocument> Document(Skin->Resources()->LoadSchema(u"Schema"));
+    TZOLXMLNode* Control;
+    ASSERT_TRUE(Document->FindNodeByPath({u"skin", u"forms", u"form", u"controls", u"control"}, Control));
+    EXPECT_EQ(Control->Attributes()->GetValue(u"class"), u"ScrollBar");
+    EXPECT_EQ(Document->FindNode(u"skin")->Attributes()->GetValue(u"CompatibilityMode"), u"4");
+    const std::unique_ptr<TZOLSkinImage> Again(TZOLSkinImage::Create());
+    TVOZSkinFile* File = nullptr;
+    ASSERT_TRUE(Skin->Files()->Find(u"Knob", sfkImage, File));
+    File->ReadData([&](TStream* AStream) { Again->LoadFromStream(AStream); });
+    EXPECT_EQ(Again->Width(), 5);
+    EXPECT_EQ(Again->Height(), 3);
 }
