@@ -97,7 +97,7 @@ void TZOLPopupMenu::PopupBelowRect(const TRect& R)
     if (IsShown()) return;
     ReleaseCapture();
     Screen()->SetCursor(crDefault);
-    SetPopupPoint(TPoint(R.Left, R.Bottom));
+    SetPopupPoint(TPoint{R.Left, R.Bottom});
     DoPopupAndScale();
     DoShow(R);
 }
@@ -237,7 +237,7 @@ void TZOLMainMenu::ScaleForPPI(Integer NewPPI)
 
 TSize TZOLMainMenu::CalculateSize()
 {
-    return TSize(1, FStyle->ItemHeight());
+    return TSize{1, FStyle->ItemHeight()};
 }
 
 bool TZOLMainMenu::HasImage(TMenuItem* AItem)
@@ -249,7 +249,7 @@ bool TZOLMainMenu::HasImage(TMenuItem* AItem)
 
 TSize TZOLMainMenu::MeasureItem(TCanvas* ACanvas, TMenuItem* AItem)
 {
-    TSize Result(FStyle->MeasureWidth(ACanvas, AItem->Caption(), 0, false), FStyle->ItemHeight());
+    TSize Result{FStyle->MeasureWidth(ACanvas, AItem->Caption(), 0, false), FStyle->ItemHeight()};
     if (HasImage(AItem)) {
         Result.cx += zoScaleByDpi(16, CurrentPPI());
         if (!AItem->Caption().empty()) Result.cx += zoScaleByDpi(2, CurrentPPI());
@@ -273,11 +273,11 @@ void TZOLMainMenu::CalculateLayout()
 void TZOLMainMenu::CalculatePopupBounds(TRect& R, const TSize& ASize, TZOLMenuPopupWindow* AChild)
 {
     const TRect Entry = AChild->ParentItemInfo()->Bounds;
-    TPoint P = TControl::ClientToScreen(TPoint(Entry.Left, ClientRect().Bottom));
+    TPoint P = TControl::ClientToScreen(TPoint{Entry.Left, ClientRect().Bottom});
     P.X -= AChild->ShadowMargins().Left;
     P.Y -= AChild->ShadowMargins().Top;
     TRect Work;
-    MonitorGetFreeArea(Work, TControl::ClientToScreen(TPoint(0, 0)));
+    MonitorGetFreeArea(Work, TControl::ClientToScreen(TPoint{0, 0}));
     R = TRect(P.X, P.Y, P.X + ASize.cx, std::min(P.Y + ASize.cy, Work.Bottom));
     if (R.Right > Work.Right) R.Offset(Work.Right - R.Right, 0);
 }
@@ -316,7 +316,7 @@ void TZOLMainMenu::KeyDown(Word& Key, TShiftState Shift)
 void TZOLMainMenu::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
     inherited::MouseDown(Button, Shift, X, Y);
-    SetItemIndex(ItemAtPoint(TPoint(X, Y)), zoMenuReasonMouse);
+    SetItemIndex(ItemAtPoint(TPoint{X, Y}), zoMenuReasonMouse);
     SelectItem(zoMenuReasonMouse);
     if (CanFocus()) SetFocus();
 }
