@@ -1,5 +1,7 @@
-# One static library per layer folder: every .cpp of the folder (main.cpp excepted) is a unit of the
-# layer; tests/*_test.cpp build the layer's one test program, registered with CTest.
+# One static library per layer folder: every .cpp of the folder and of its area sub-folders
+# (`OVIX/Tags`, `VOZ/Script`; main.cpp excepted) is a unit of the layer, and the folder and its areas
+# are include directories. tests/, tools/ and resources/ are not areas. The layer's tests/*.cpp build
+# its one test program, registered with CTest.
 #
 # Layers are linked whole (every object file), as units register their classes, formats and factories
 # in static initializers that nothing else refers to. ovix_link does that for any target.
@@ -20,10 +22,22 @@ endfunction()
 
 function(ovix_layer target)
     cmake_parse_arguments(LAYER "" "" "DEPS;TEST_LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+    file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(entry IN LISTS entries)
+        get_filename_component(name ${entry} NAME)
+        if(IS_DIRECTORY ${entry} AND NOT name MATCHES "^(tests|tools|resources|\\..*)$")
+            list(APPEND folders ${entry})
+        endif()
+    endforeach()
+    set(sources)
+    foreach(folder IN LISTS folders)
+        file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+        list(APPEND sources ${folder_sources})
+    endforeach()
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${target} PUBLIC ${folders})
     ovix_link(${target} PUBLIC ${LAYER_DEPS})
     set_property(GLOBAL APPEND PROPERTY OVIX_LAYERS ${target})
 

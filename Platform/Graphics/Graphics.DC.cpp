@@ -68,7 +68,7 @@ HDC CreateCompatibleDC(HDC)
 }
 
 HDC CreateBufferDC(void* Bits, Integer Width, Integer Height, Integer Stride, TPoint DeviceOrigin,
-                   HRGN VisibleRegion)
+                   HRGN VisibleRegion, bool ReadOnly)
 {
     if (!Bits || CheckBitmapSize(Width, Height) != 0 || Stride != Width * 4) return Fail(HDC(), EINVAL);
     const TGdiRegion* Visible = nullptr;
@@ -78,7 +78,7 @@ HDC CreateBufferDC(void* Bits, Integer Width, Integer Height, Integer Stride, TP
         pixman_image_create_bits(PIXMAN_a8r8g8b8, Width, Height, static_cast<uint32_t*>(Bits), Stride);
     if (!Buffer.Image) return Fail(HDC(), ENOMEM);
     return AddDC(
-        std::make_unique<TDeviceContext>(&Buffer, DeviceOrigin, Visible ? &Visible->Region : nullptr));
+        std::make_unique<TDeviceContext>(&Buffer, DeviceOrigin, Visible ? &Visible->Region : nullptr, ReadOnly));
 }
 
 bool DeleteDC(HDC hdc)
@@ -244,8 +244,8 @@ bool RestoreDC(HDC hdc, Integer nSavedDC)
 namespace GraphicsDetail {
 
 TDeviceContext::TDeviceContext(const TPixels* Buffer, TPoint ADeviceOrigin,
-                               const TPixmanRegion* VisibleRegion)
-    : TGdiObject(Kind), FIsMemory(!Buffer), FDeviceOrigin(ADeviceOrigin)
+                               const TPixmanRegion* VisibleRegion, bool AReadOnly)
+    : TGdiObject(Kind), FIsMemory(!Buffer), FReadOnly(AReadOnly), FDeviceOrigin(ADeviceOrigin)
 {
     FState.Pen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
     FState.Brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -333,11 +333,13 @@ TPixmanRegion TDeviceContext::ClipOrVisible() const
 
 void TDeviceContext::UpdateEffectiveClip()
 {
-    FEffectiveClip = FVisible;
-    if (!FState.Clip) return;
-    TPixmanRegion Clip(*FState.Clip);
-    if (!Clip.Translate(FDeviceOrigin.X, FDeviceOrigin.Y)) Clip = TPixmanRegion();
-    FEffectiveClip.Intersect(Clip);
+    FReadableClip = FVisible;
+    if (FState.Clip) {
+        TPixmanRegion Clip(*FState.Clip);
+        if (!Clip.Translate(FDeviceOrigin.X, FDeviceOrigin.Y)) Clip = TPixmanRegion();
+        FReadableClip.Intersect(Clip);
+    }
+    FEffectiveClip = FReadOnly ? TPixmanRegion() : FReadableClip;
 }
 
 Int64 TDeviceContext::TargetX(Int64 X) const

@@ -40,8 +40,11 @@
 // another stride or a size the bitmaps could not have). The pixels stay the caller's and must outlive
 // the context. Device (0, 0) is pixel DeviceOrigin; VisibleRegion (nullptr: the whole buffer; given in
 // device coordinates, copied) is the visible region, cut to the buffer. Bitmaps cannot be selected.
+// A ReadOnly context is read from (blits from it, GetPixel) and draws nothing, as on a surface that
+// cannot be written: drawing calls succeed and change no pixel.
 [[nodiscard]] HDC CreateBufferDC(void* Bits, Integer Width, Integer Height, Integer Stride,
-                                 TPoint DeviceOrigin = {}, HRGN VisibleRegion = nullptr);
+                                 TPoint DeviceOrigin = {}, HRGN VisibleRegion = nullptr,
+                                 bool ReadOnly = false);
 // Deletes either kind; what it had selected is free to be deleted afterwards.
 bool DeleteDC(HDC hdc);
 
@@ -161,7 +164,8 @@ class TDeviceContext final : public TGdiObject
 public:
     static constexpr TGdiKind Kind = TGdiKind::DC;
     // A memory context (with the stock bitmap) when Buffer is nullptr.
-    TDeviceContext(const TPixels* Buffer, TPoint ADeviceOrigin, const TPixmanRegion* VisibleRegion);
+    TDeviceContext(const TPixels* Buffer, TPoint ADeviceOrigin, const TPixmanRegion* VisibleRegion,
+                   bool AReadOnly = false);
     ~TDeviceContext() override;
 
     [[nodiscard]] Cardinal ObjectType() const override { return FIsMemory ? OBJ_MEMDC : OBJ_DC; }
@@ -184,8 +188,10 @@ public:
     void SetClip(std::optional<TPixmanRegion> Clip);
     // The clip region, or the visible region in device coordinates when there is none.
     [[nodiscard]] TPixmanRegion ClipOrVisible() const;
-    // What drawing reaches, in target pixels.
+    // What drawing reaches, in target pixels (nothing for a read-only context).
     [[nodiscard]] const TPixmanRegion& EffectiveClip() const { return FEffectiveClip; }
+    // What reading reaches, in target pixels.
+    [[nodiscard]] const TPixmanRegion& ReadableClip() const { return FReadableClip; }
 
     // Coordinates: logical to target pixels, and back, in 64 bits.
     [[nodiscard]] Int64 TargetX(Int64 X) const;
@@ -199,12 +205,14 @@ private:
     void UpdateEffectiveClip();
 
     bool FIsMemory;
+    bool FReadOnly;
     TPixels FBuffer;
     TPixels FBitmapPixels;
     TPoint FDeviceOrigin;
     // In target pixels.
     TPixmanRegion FVisible;
     TPixmanRegion FEffectiveClip;
+    TPixmanRegion FReadableClip;
     TDCState FState;
     std::vector<TDCState> FSaved;
 };

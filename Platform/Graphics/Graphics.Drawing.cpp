@@ -176,12 +176,12 @@ bool PaintRounded(HDC hdc, Integer left, Integer top, Integer right, Integer bot
     });
 }
 
-bool TargetPoint(const TDeviceContext& DC, Integer X, Integer Y, TPoint& P)
+bool TargetPoint(const TDeviceContext& DC, const TPixmanRegion& Reach, Integer X, Integer Y, TPoint& P)
 {
     const Int64 TX = DC.TargetX(X), TY = DC.TargetY(Y);
     if (TX < INT32_MIN || TX > INT32_MAX || TY < INT32_MIN || TY > INT32_MAX) return false;
     P = {Integer(TX), Integer(TY)};
-    return DC.EffectiveClip().Contains(P);
+    return Reach.Contains(P);
 }
 
 bool FillLogicalRect(HDC hDC, const RECT* lprc, HBRUSH hbr, bool Frame)
@@ -276,7 +276,7 @@ COLORREF GetPixel(HDC hdc, Integer x, Integer y)
 {
     const TDeviceContext* DC = FindDC(hdc);
     TPoint P;
-    if (!DC || !TargetPoint(*DC, x, y, P)) return CLR_INVALID;
+    if (!DC || !TargetPoint(*DC, DC->ReadableClip(), x, y, P)) return CLR_INVALID;
     const uint32_t Pixel = DC->Target().Row(P.Y)[P.X];
     return RGB(Byte(Pixel >> 16), Byte(Pixel >> 8), Byte(Pixel));
 }
@@ -285,7 +285,7 @@ COLORREF SetPixel(HDC hdc, Integer x, Integer y, COLORREF color)
 {
     const TDeviceContext* DC = FindDC(hdc);
     TPoint P;
-    if (!DC || !TargetPoint(*DC, x, y, P)) return CLR_INVALID;
+    if (!DC || !TargetPoint(*DC, DC->EffectiveClip(), x, y, P)) return CLR_INVALID;
     DC->Target().Row(P.Y)[P.X] = PixelOfColor(color);
     return color & 0xFFFFFF;
 }

@@ -63,7 +63,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)
     if (!Instance()) Instance() = this;
     static const bool Registered = RegisterClass({0, &TApplication::WndProc, SApplicationClass}) != 0;
     (void)Registered;
-    FHandle = CreateWindowEx(0, SApplicationClass, u"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+    FHandle = CreateWindowEx(0, SApplicationClass, u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
     SetWindowLongPtr(FHandle, GWLP_USERDATA, LONG_PTR(this));
     FTitle = UTF8ToString(std::filesystem::path(UTF8Encode(GetModuleFileName())).stem().string());
 }
@@ -79,6 +79,7 @@ void TApplication::BeforeDestruction()
     StopHintTimer();
     StopActionIdleTimer();
     FEvents.clear();
+    FWindowHooks.clear();
     inherited::BeforeDestruction();
     if (FHandle) DestroyWindow(FHandle);
     FHandle = nullptr;
@@ -120,9 +121,28 @@ void TApplication::ControlDestroyed(TControl* Control)
     }
 }
 
+void TApplication::HookMainWindow(TWindowHook Hook)
+{
+    if (std::find(FWindowHooks.begin(), FWindowHooks.end(), Hook) == FWindowHooks.end())
+        FWindowHooks.push_back(Hook);
+}
+
+void TApplication::UnhookMainWindow(TWindowHook Hook)
+{
+    std::erase(FWindowHooks, Hook);
+}
+
 LRESULT TApplication::WndProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     auto* App = reinterpret_cast<TApplication*>(GetWindowLongPtr(hWnd, GWLP_USERDATA));
+    if (App && !App->FWindowHooks.empty()) {
+        TMessage Message{Msg, wParam, lParam, 0};
+        for (const TWindowHook& Hook : std::vector<TWindowHook>(App->FWindowHooks))
+            if (std::find(App->FWindowHooks.begin(), App->FWindowHooks.end(), Hook) !=
+                    App->FWindowHooks.end() &&
+                Hook(Message))
+                return Message.Result;
+    }
     if (App && Msg == WM_TIMER) {
         App->HintTimerExpired();
         return 0;

@@ -34,6 +34,8 @@ class TApplicationEvents;
 using TIdleEvent = TDelegate<void(TObject* Sender, bool& Done)>;
 using TExceptionEvent = TDelegate<void(TObject* Sender, Exception* E)>;
 using TMessageEvent = TDelegate<void(MSG& Msg, bool& Handled)>;
+// A hook of the application's window: true when it handled the message (Message.Result the answer).
+using TWindowHook = TDelegate<bool(TMessage& Message)>;
 
 inline constexpr Integer DefaultHintPause = 500;
 inline constexpr Integer DefaultHintShortPause = 50;
@@ -63,8 +65,13 @@ public:
     void SetMainFormOnTaskBar(bool Value) { FMainFormOnTaskBar = Value; }
     [[nodiscard]] bool ShowMainForm() const { return FShowMainForm; }
     void SetShowMainForm(bool Value) { FShowMainForm = Value; }
-    // The application's own window: it receives no input and is never shown.
+    // The application's own window: a top-level window that is never shown, so it receives broadcasts
+    // but no input.
     [[nodiscard]] HWND Handle() const { return FHandle; }
+    // The hooks see every message of the application's window, in the order they were added, before
+    // the window does; the first that handles one ends it there.
+    void HookMainWindow(TWindowHook Hook);
+    void UnhookMainWindow(TWindowHook Hook);
     [[nodiscard]] const UnicodeString& Title() const { return FTitle; }
     void SetTitle(const UnicodeString& Value) { FTitle = Value; }
     // The program file's path.
@@ -182,6 +189,7 @@ private:
     Integer FActionUpdateDelay = 0;
     UINT_PTR FActionIdleTimer = 0;
     std::vector<TApplicationEvents*> FEvents;
+    std::vector<TWindowHook> FWindowHooks;
 
     // Hints
     bool FShowHint = true;

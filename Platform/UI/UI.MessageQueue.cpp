@@ -1,13 +1,16 @@
 #include "UI.MessageQueue.h"
 
+#include "UI.Hooks.h"
 #include "UI.Input.h"
 #include "UI.NativeWindows.h"
 #include "UI.Painting.h"
 #include "UI.Timers.h"
 #include "UI.WindowBackend.h"
+#include "UI.WindowTree.h"
 #include "UI.Windows.h"
 
 #include "RTL.Exceptions.h"
+#include "RTL.Strings.h"
 #include "RTL.Threads.h"
 
 #include <algorithm>
@@ -126,6 +129,7 @@ public:
                 TSentMessage* Sent;
                 ~TRelease() { Queue.Release(*Sent); }
             } Release{*this, Sent};
+            UIDetail::CallWndProcHooks(Sent->Wnd, Sent->Msg, Sent->WParam, Sent->LParam, false);
             Sent->Result = CallWindow(Sent->Wnd, Sent->Msg, Sent->WParam, Sent->LParam);
         }
     }
@@ -294,12 +298,35 @@ Cardinal WaitForInput(const THandle* AHandles, Cardinal ACount, Cardinal ATimeou
     }
 }
 
+// The windows a broadcast reaches: the top-level windows, topmost first.
+std::vector<HWND> BroadcastTargets()
+{
+    UIDetail::TWindowTable& Table = UIDetail::TWindowTable::Instance();
+    std::lock_guard Lock(Table.Lock);
+    return Table.TopLevels;
+}
+
+// Takes the first input message of the filter that the hooks do not eat.
+bool TakeHookedInput(MSG& AMsg, HWND AWnd, UINT AMin, UINT AMax, bool ARemove)
+{
+    while (UIDetail::TakeInput(AMsg, AWnd, AMin, AMax, ARemove)) {
+        if (!UIDetail::InputHooksEat(AMsg, ARemove)) return true;
+        if (!ARemove) UIDetail::TakeInput(AMsg, AWnd, AMin, AMax, true);
+    }
+    return false;
+}
+
 } // namespace
 
 // Posting and sending
 
 bool PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
+    if (hWnd == HWND_BROADCAST) {
+        for (HWND W : BroadcastTargets())
+            PostMessage(W, Msg, wParam, lParam);
+        return true;
+    }
     if (TMessageQueue::Instance().Post({hWnd, Msg, wParam, lParam, Cardinal(GetTimerClock()), {}}))
         return true;
     SetLastError(EINVAL);
@@ -308,11 +335,19 @@ bool PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
+    if (hWnd == HWND_BROADCAST) {
+        for (HWND W : BroadcastTargets())
+            SendMessage(W, Msg, wParam, lParam);
+        return 0;
+    }
     if (!IsWindow(hWnd)) {
         SetLastError(EINVAL);
         return 0;
     }
-    if (UIDetail::IsGUIThread()) return CallWindow(hWnd, Msg, wParam, lParam);
+    if (UIDetail::IsGUIThread()) {
+        UIDetail::CallWndProcHooks(hWnd, Msg, wParam, lParam, true);
+        return IsWindow(hWnd) ? CallWindow(hWnd, Msg, wParam, lParam) : 0;
+    }
     return TMessageQueue::Instance().Send(hWnd, Msg, wParam, lParam);
 }
 
@@ -332,10 +367,13 @@ bool PeekMessage(MSG& lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, 
     UIDetail::PumpDisplay();
     const TFilter Filter{hWnd, wMsgFilterMin, wMsgFilterMax};
     const bool Remove = (wRemoveMsg & PM_REMOVE) != 0;
-    if (Queue.TakePosted(lpMsg, Filter, Remove)) return true;
-    if (UIDetail::TakeInput(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, Remove)) return true;
-    if (Filter.Admits(WM_PAINT) && UIDetail::TakePaint(lpMsg, hWnd, Remove)) return true;
-    if (Filter.Admits(WM_TIMER) && UIDetail::TakeDueTimer(hWnd, Remove, &lpMsg)) return true;
+    if (Queue.TakePosted(lpMsg, Filter, Remove) ||
+        TakeHookedInput(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, Remove) ||
+        (Filter.Admits(WM_PAINT) && UIDetail::TakePaint(lpMsg, hWnd, Remove)) ||
+        (Filter.Admits(WM_TIMER) && UIDetail::TakeDueTimer(hWnd, Remove, &lpMsg))) {
+        UIDetail::CallGetMessageHooks(lpMsg, Remove);
+        return true;
+    }
     UIDetail::PresentAll();
     ServeWatches();
     return false;
@@ -400,6 +438,24 @@ bool AddFdWatch(int AFd, std::function<void()> AProc)
 bool RemoveFdWatch(int AFd)
 {
     return UIDetail::IsGUIThread() && Watches().erase(AFd) > 0;
+}
+
+UINT RegisterWindowMessage(UnicodeStringView lpString)
+{
+    if (lpString.empty()) {
+        SetLastError(EINVAL);
+        return 0;
+    }
+    static std::mutex Lock;
+    static std::map<UnicodeString, UINT> Numbers;
+    std::lock_guard Guard(Lock);
+    auto [It, Added] = Numbers.try_emplace(UpperCase(UnicodeString(lpString)), UINT(0xC000 + Numbers.size()));
+    if (It->second > 0xFFFF) {
+        Numbers.erase(It);
+        SetLastError(ENOSPC);
+        return 0;
+    }
+    return It->second;
 }
 
 void UIDetail::WakeQueue()

@@ -52,6 +52,8 @@ inline constexpr Cardinal QS_ALLINPUT = 0x04FF;
 
 // Posting and sending
 //
+// HWND_BROADCAST as the window posts or sends to every top-level window (not message-only).
+inline const HWND HWND_BROADCAST = reinterpret_cast<HWND>(NativeInt(0xFFFF));
 // Posts to a window, or to the GUI thread itself for hWnd nullptr; false for an invalid window.
 bool PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // Runs the window procedure on the GUI thread and gives its answer; 0 for an invalid window or one
@@ -59,6 +61,9 @@ bool PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 // (without serving its queue) deadlocks, as on any system with blocking sends.
 LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(Integer nExitCode);
+// The number of the message of this name (ASCII case ignored), the same for the same name in the whole
+// process, from 0xC000 up; 0 for an empty name. Any thread.
+[[nodiscard]] UINT RegisterWindowMessage(UnicodeStringView lpString);
 
 // Reading
 //

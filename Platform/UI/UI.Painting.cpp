@@ -435,6 +435,10 @@ bool EndPaint(HWND, const PAINTSTRUCT& lpPaint)
 
 HDC GetDCEx(HWND hWnd, HRGN hrgnClip, Cardinal flags)
 {
+    if ((!hWnd || hWnd == GetDesktopWindow()) && IsGUIThread()) {
+        if (hrgnClip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) DeleteObject(hrgnClip);
+        return MakeScreenDC();
+    }
     TWindow* Window = FindWindowRecord(hWnd);
     if (!Window || !IsGUIThread()) {
         SetLastError(EINVAL);
@@ -474,7 +478,7 @@ HDC GetWindowDC(HWND hWnd)
 
 Integer ReleaseDC(HWND, HDC hDC)
 {
-    return FreeDC(hDC) ? 1 : 0;
+    return FreeDC(hDC) || FreeScreenDC(hDC) ? 1 : 0;
 }
 
 bool UpdateLayeredWindow(HWND hWnd, HDC, const TPoint* pptDst, const TSize* psize, HDC hdcSrc,

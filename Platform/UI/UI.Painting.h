@@ -89,12 +89,18 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT& lpPaint);
 bool EndPaint(HWND hWnd, const PAINTSTRUCT& lpPaint);
 // DCX_INTERSECTRGN and DCX_EXCLUDERGN narrow the context by hrgnClip (window coordinates for
 // DCX_WINDOW, else client), which then belongs to the context; DCX_INTERSECTUPDATE by the update
-// region, which DCX_VALIDATE empties. nullptr for hWnd nullptr (there is no screen context).
+// region, which DCX_VALIDATE empties.
+//
+// hWnd nullptr or GetDesktopWindow() gives the screen's context: the screen's pixels (every monitor,
+// device (0, 0) at the screen's (0, 0)) as the display shows them when the context is made, after the
+// program's painting is presented. It is read from (BitBlt, StretchBlt, GetPixel) and draws nothing.
 [[nodiscard]] HDC GetDCEx(HWND hWnd, HRGN hrgnClip, Cardinal flags);
 [[nodiscard]] HDC GetDC(HWND hWnd);
 [[nodiscard]] HDC GetWindowDC(HWND hWnd);
-// 1 when the context was one of the window's, else 0.
+// 1 when the context was one of the window's or the screen's, else 0.
 Integer ReleaseDC(HWND hWnd, HDC hDC);
+// The handle that stands for the screen; only GetDC, GetWindowDC and GetDCEx know it.
+[[nodiscard]] HWND GetDesktopWindow();
 
 // The window region (window coordinates; nullptr: none), which then belongs to the window: hit testing,
 // painting and a top-level window's native window keep to it. bRedraw invalidates the window.
@@ -127,5 +133,8 @@ bool TakePaint(MSG& AMsg, HWND AWnd, bool ARemove);
 [[nodiscard]] bool HasPaint(HWND AWnd);
 // Presents the painted parts of every form.
 void PresentAll();
+// The screen's context of GetDCEx, and giving it back.
+[[nodiscard]] HDC MakeScreenDC();
+bool FreeScreenDC(HDC ADC);
 
 } // namespace UIDetail

@@ -680,7 +680,8 @@ private:
 };
 
 // A canvas on the screen's device context (GetDCEx with no window), given back when the canvas goes or
-// by Release. This window system has no screen context, so it cannot draw.
+// by Release. It reads the screen as it was when the context was made (Release and use it again for a
+// newer picture) and draws nothing.
 class TZOLScreenCanvas : public TCanvas
 {
     RTL_CLASS(TZOLScreenCanvas, TCanvas)

@@ -1,5 +1,6 @@
 #include "TestWindows.h"
 
+#include "Graphics.Blits.h"
 #include "Graphics.Brushes.h"
 #include "Graphics.DC.h"
 #include "Graphics.Drawing.h"
@@ -229,6 +230,71 @@ TEST_F(Painting, LayeredWindowsShowTheirAlphaAndOpacity)
     EXPECT_EQ(R, Bounds(10, 10, 40, 40));
     SetLayeredWindowAttributes(Menu, 0, 0, LWA_ALPHA);
     EXPECT_EQ(ScreenAt(20, 20), 0xFF0000u);
+}
+
+} // namespace
+
+namespace {
+
+class ScreenDC : public Painting
+{
+};
+
+TEST_F(ScreenDC, CopiesTheScreenAsTheCompositorShowsItAndDrawsNothing)
+{
+    // A monitor left of the primary one: the screen's (0, 0) stays device (0, 0).
+    Null->SetMonitors({{Bounds(0, 0, 320, 200), Bounds(0, 0, 320, 200), true, 96},
+                       {Bounds(-160, 0, 160, 120), Bounds(-160, 0, 160, 120), false, 96}});
+    HWND A = this->Form(Bounds(20, 30, 100, 60), WS_POPUP | WS_VISIBLE);
+    HWND B = this->Form(Bounds(-40, 50, 80, 40), WS_POPUP | WS_VISIBLE);
+    PaintsWith(A, 0x3060C0);
+    PaintsWith(B, 0x20A040);
+    // Painted, not yet presented: the screen's context presents it first.
+    UpdateWindow(A);
+    UpdateWindow(B);
+    InvalidateRect(A, nullptr, false);
+    PumpMessages();
+
+    const HDC Screen = GetDC(nullptr);
+    ASSERT_NE(Screen, nullptr);
+    EXPECT_EQ(GetPixel(Screen, 25, 35), 0x3060C0u);
+    EXPECT_EQ(GetPixel(Screen, -30, 60), 0x20A040u);
+
+    const HDC Memory = CreateCompatibleDC(nullptr);
+    const HBITMAP Copy = CreateCompatibleBitmap(Memory, 200, 100);
+    const HGDIOBJ Old = SelectObject(Memory, Copy);
+    ASSERT_TRUE(BitBlt(Memory, 0, 0, 200, 100, Screen, -60, 20, SRCCOPY));
+    TDCPixels Pixels;
+    ASSERT_TRUE(GetDCPixels(Memory, Pixels));
+    const std::vector<uint32_t> Expected = Null->Compose(Bounds(-60, 20, 200, 100));
+    const std::vector<uint32_t> Got(reinterpret_cast<const uint32_t*>(Pixels.Bits),
+                                    reinterpret_cast<const uint32_t*>(Pixels.Bits) + 200 * 100);
+    EXPECT_EQ(Got, Expected);
+    WritePng("ScreenDC.Copy", Got, 200, 100);
+
+    // Drawing onto the screen changes nothing, on the screen or in what the context reads.
+    const HBRUSH White = CreateSolidBrush(0xFFFFFF);
+    Brushes.push_back(White);
+    const TRect All = Rect(-160, 0, 320, 200);
+    EXPECT_TRUE(FillRect(Screen, &All, White));
+    EXPECT_TRUE(Rectangle(Screen, 0, 0, 100, 100));
+    EXPECT_EQ(SetPixel(Screen, 25, 35, 0xFFFFFF), CLR_INVALID);
+    ASSERT_TRUE(BitBlt(Screen, 0, 0, 100, 100, Memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(Screen, 25, 35), 0x3060C0u);
+    PumpMessages();
+    EXPECT_EQ(ScreenAt(25, 35), 0xC06030u);
+    EXPECT_EQ(ReleaseDC(nullptr, Screen), 1);
+
+    // The desktop window's context is the screen's too.
+    const HDC Desktop = GetWindowDC(GetDesktopWindow());
+    ASSERT_NE(Desktop, nullptr);
+    EXPECT_EQ(GetPixel(Desktop, 25, 35), 0x3060C0u);
+    EXPECT_EQ(GetPixel(Desktop, 400, 10), CLR_INVALID);
+    EXPECT_EQ(ReleaseDC(GetDesktopWindow(), Desktop), 1);
+    EXPECT_EQ(ReleaseDC(nullptr, Desktop), 0);
+
+    DeleteObject(SelectObject(Memory, Old));
+    DeleteDC(Memory);
 }
 
 } // namespace

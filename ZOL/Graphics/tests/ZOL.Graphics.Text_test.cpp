@@ -3,6 +3,7 @@
 #include "ZOLGraphicsTestDib.h"
 
 #include "Graphics.DrawText.h"
+#include "Graphics.Drawing.h"
 #include "Graphics.Font.h"
 #include "Graphics.Text.h"
 #include "ZOL.Utils.DPIAware.h"
@@ -282,9 +283,15 @@ TEST(SharedCanvases, MeasureOnAOnePixelBitmapAndServeFontHeights)
     // A cell height becomes an em height measured on it.
     const auto Font = DejaVu();
     EXPECT_LT(zoFontHeightToEmHeight(Font.get(), 16), 0);
-    // There is no screen to draw on.
-    EXPECT_THROW((void)zoScreenCanvas()->GetHandle(), EInvalidOperation);
-    zoScreenCanvas()->Release();
+    // The screen canvas reads the screen (black without windows) and draws nothing on it.
+    TZOLScreenCanvas* Screen = zoScreenCanvas();
+    ASSERT_NE(Screen->GetHandle(), nullptr);
+    EXPECT_EQ(GetPixel(Screen->GetHandle(), 10, 10), 0u);
+    Screen->GetBrush()->SetColor(clWhite);
+    Screen->FillRect(Rect(0, 0, 40, 40));
+    EXPECT_EQ(GetPixel(Screen->GetHandle(), 10, 10), 0u);
+    Screen->Release();
+    EXPECT_EQ(zoScreenCanvas(), Screen);
 }
 
 } // namespace

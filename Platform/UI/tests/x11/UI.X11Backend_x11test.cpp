@@ -118,6 +118,12 @@ TEST_F(X11, AFormShowsAndPaintsWhatItsBufferHolds)
             const bool Inside = Bounds(10, 10, 200, 150).Contains({X, Y});
             ASSERT_EQ(Pixels[size_t(Y) * 220 + X], Inside ? 0xFFFF0000u : 0xFF000000u) << X << "," << Y;
         }
+    // The screen's device context reads the same pixels.
+    const HDC Screen = GetDC(nullptr);
+    ASSERT_NE(Screen, nullptr);
+    EXPECT_EQ(GetPixel(Screen, 150, 150), 0x0000FFu);
+    EXPECT_EQ(GetPixel(Screen, 95, 95), 0u);
+    ReleaseDC(nullptr, Screen);
 }
 
 TEST_F(X11, AClickAndTypedTextReachTheRightWindow)

@@ -1,0 +1,296 @@
+#pragma once
+
+// The plug-in API: reference-counted interfaces with HRESULT results, identified by 16-byte identifiers.
+// A module built from these headers needs nothing of the program: they use only the inline parts of
+// RTL.Interfaces.h. Interfaces derive from IInterface, whose slots come first (QueryInterface, _AddRef,
+// _Release); they have no virtual destructors.
+
+#include "RTL.Interfaces.h"
+
+// ---- Identifiers ----
+
+// Every identifier of the API, as X(Name, "{...}"); each one is the constant IID_<Name>. Most spell
+// their name in ASCII when their 16 bytes are read in the order of the groups: the product word (or its
+// initial and "ui" for GUI interfaces) and a short name, padded with zero bytes. IID_OVIXNamedContainer
+// is a class identifier: CreateObject gives an empty string for it.
+// clang-format off
+#define OVIX_API_IDENTIFIERS(X) \
+    X(IOVIXCore, "{4F564958-436F-7265-0000-000000000000}") \
+    X(IOVIXServiceAttrExtendable, "{4F564958-5372-7641-7474-724578740000}") \
+    X(IOVIXServiceAttrObjects, "{4F564958-5372-7641-7474-724F626A7300}") \
+    X(IOVIXCoreSystemNotification, "{72F3D43A-D4BB-45F8-8B62-7EA1290FB762}") \
+    X(IOVIXMessageHook, "{FC6FB524-A959-4089-AA0A-EA40AB7374CD}") \
+    X(IOVIXServiceMessageDispatcher, "{4F564958-5372-764D-7367-447370720000}") \
+    X(IOVIXPropertyList, "{4F564958-5072-6F70-4C69-737400000000}") \
+    X(IOVIXPropertyList2, "{4F564958-5072-6F70-4C69-737432000000}") \
+    X(IOVIXStream, "{4F564958-5374-7265-616D-000000000000}") \
+    X(IOVIXFileStream, "{4F564958-4669-6C65-5374-7265616D0000}") \
+    X(IOVIXMemoryStream, "{4F564958-4D65-6D53-7472-65616D000000}") \
+    X(IOVIXConfig, "{4F564958-436F-6E66-6967-000000000000}") \
+    X(IOVIXServiceConfig, "{4F564958-5372-7643-6667-000000000000}") \
+    X(OVIXNamedContainer, "{4F564958-4E61-6D65-6443-6E7472000000}") \
+    X(IOVIXErrorInfo, "{4F564958-4572-7249-6E66-6F0000000000}") \
+    X(IOVIXObjectList, "{4F564958-4F62-6A4C-6973-740000000000}") \
+    X(IOVIXObjectList2, "{4F564958-4F62-6A4C-6973-743200000000}") \
+    X(IOVIXString, "{4F564958-5374-7269-6E67-000000000000}") \
+    X(IOVIXHashCode, "{4F564958-4861-7368-436F-646500000000}") \
+    X(IOVIXStringInternal, "{54892371-8AF4-42B0-879F-9413B5FA9A25}") \
+    X(IOVIXCoreClassAdapter, "{6F766978-436C-6173-7341-646170746572}") \
+    X(IOVIXServiceConnectionSettings, "{494F5649-5853-7276-436F-6E6E43666700}") \
+    X(IOVIXServiceMUI, "{4F564958-5372-764D-5549-000000000000}") \
+    X(IOVIXServiceShutdown, "{4F564958-5372-7653-6875-74646F776E00}") \
+    X(IOVIXServiceVersionInfo, "{4F564958-5372-7656-6572-496E666F0000}") \
+    X(IOVIXServiceThreads, "{4F564958-5372-7654-6872-656164730000}") \
+    X(IOVIXTask, "{4F564958-5461-736B-3200-000000000000}") \
+    X(IOVIXTaskPriority, "{4F564958-5461-736B-5072-696F72697479}") \
+    X(IOVIXTaskOwner, "{4F564958-5461-736B-4F77-6E6572320000}") \
+    X(IOVIXDeprecatedTask, "{4F564958-5461-736B-0000-000000000000}") \
+    X(IOVIXDeprecatedTaskOwner, "{4F564958-5461-736B-4F77-6E6572000000}") \
+    X(IOVIXDeprecatedServiceThreadPool, "{4F564958-5372-7654-6872-64506F6F6C00}") \
+    X(IOVIXDeprecatedServiceSynchronizer, "{4F564958-5372-7653-796E-637200000000}") \
+    X(IOVIXServiceHTTPClient, "{4F564958-5372-7648-7474-70436C740000}") \
+    X(IOVIXServiceHTTPClient2, "{4F564958-5372-7648-7474-70436C743200}") \
+    X(IOVIXServiceHTTPClient3, "{4F564958-5372-7648-7474-70436C743300}") \
+    X(IOVIXHTTPClientEvents, "{4F564958-4874-7470-436C-744576747300}") \
+    X(IOVIXHTTPClientEvents2, "{4F564958-4874-7470-436C-744576747332}") \
+    /* GUI object model and service */ \
+    X(IOVIXUIControl, "{6F756943-6F6E-7472-6F6C-000000000000}") \
+    X(IOVIXUIWinControl, "{6F756957-696E-4374-726C-000000000000}") \
+    X(IOVIXUIControlContainer, "{96AED7F5-F884-47C5-B4AB-8F203820C047}") \
+    X(IOVIXUIForm, "{6F756946-6F72-6D00-0000-000000000000}") \
+    X(IOVIXUIForm2, "{6F756946-6F72-6D32-0000-000000000000}") \
+    X(IOVIXUIDPIAwareness, "{6F756944-5049-4177-6172-656E65737300}") \
+    X(IOVIXDPIAware, "{4F564958-4450-4941-7761-726500000000}") \
+    X(IOVIXUIFont, "{6F756946-6F6E-7400-0000-000000000000}") \
+    X(IOVIXUIMode, "{6F756955-494D-6F64-6500-000000000000}") \
+    X(IOVIXUIColorSchema, "{6F7569D1-6F6C-6F72-5363-68656D610000}") \
+    X(IOVIXUIChangeEvents, "{6F756945-766E-7443-6861-6E6765000000}") \
+    X(IOVIXUIPlacementEvents, "{6F756945-766E-7442-6F75-6E6473000000}") \
+    X(IOVIXUIPopupMenuEvents, "{6F756945-766E-7450-6F70-757000000000}") \
+    X(IOVIXUIMouseEvents, "{6F756945-766E-744D-6F75-736500000000}") \
+    X(IOVIXUIMouseWheelEvents, "{6F756945-766E-744D-6F75-736557686C00}") \
+    X(IOVIXUIKeyboardEvents, "{6F756945-766E-744B-6579-626F61726400}") \
+    X(IOVIXUIDrawEvents, "{6F756945-766E-7444-7261-770000000000}") \
+    X(IOVIXUIFormEvents, "{6F756946-6F72-6D45-7665-6E7473000000}") \
+    X(IOVIXUIFormEvents2, "{6F756946-6F72-6D45-7665-6E7473320000}") \
+    X(IOVIXUIFormEvents3, "{6F756946-6F72-6D45-7665-6E7473330000}") \
+    X(IOVIXServiceUI, "{4F564958-5365-7276-6963-655549000000}") \
+    X(IOVIXUIBBCBox, "{6F756942-4243-426F-7800-000000000000}") \
+    X(IOVIXUIBevel, "{6F756942-6576-656C-0000-000000000000}") \
+    X(IOVIXUIBrandBox, "{6F756942-7261-6E64-426F-780000000000}") \
+    X(IOVIXUIButton, "{6F756942-7574-746F-6E00-000000000000}") \
+    X(IOVIXUICardView, "{6F756943-6172-6456-6965-770000000000}") \
+    X(IOVIXUICategory, "{6F756943-6174-6567-6F72-790000000000}") \
+    X(IOVIXUICheckBox, "{6F756943-6865-636B-426F-780000000000}") \
+    X(IOVIXUICheckComboBox, "{6F756943-6865-636B-6564-436F6D626F00}") \
+    X(IOVIXUIColorButton, "{6F756943-6F6C-6F72-4275-74746F6E0000}") \
+    X(IOVIXUIComboBox, "{6F756943-6F6D-626F-0000-000000000000}") \
+    X(IOVIXUIDateEdit, "{6F756944-6174-6545-6469-740000000000}") \
+    X(IOVIXUIDateTimeEdit, "{6F756944-6174-6554-696D-654564697400}") \
+    X(IOVIXUIEdit, "{6F756945-6469-7400-0000-000000000000}") \
+    X(IOVIXUIGroupBox, "{6F756947-726F-7570-426F-780000000000}") \
+    X(IOVIXUIImage, "{6F756949-6D61-6765-0000-000000000000}") \
+    X(IOVIXUIImageComboBox, "{6F756949-6D61-6765-436F-6D626F000000}") \
+    X(IOVIXUILabel, "{6F75694C-6162-656C-0000-000000000000}") \
+    X(IOVIXUIMemo, "{6F75694D-656D-6F00-0000-000000000000}") \
+    X(IOVIXUINumericEdit, "{6F75694E-756D-6572-6963-456469740000}") \
+    X(IOVIXUIPageControl, "{6F756950-6167-6543-7472-6C0000000000}") \
+    X(IOVIXUIPaintBox, "{6F756950-6169-6E74-426F-780000000000}") \
+    X(IOVIXUIPanel, "{6F756950-616E-656C-0000-000000000000}") \
+    X(IOVIXUIPathChooser, "{6F756950-6174-6843-6873-720000000000}") \
+    X(IOVIXUIProgressBar, "{6F756950-726F-6772-6573-734261720000}") \
+    X(IOVIXUIRadioBox, "{6F756952-6164-696F-426F-780000000000}") \
+    X(IOVIXUIScrollBox, "{6F756953-6372-6F6C-6C42-6F7800000000}") \
+    X(IOVIXUISlider, "{6F756953-6C69-6465-7200-000000000000}") \
+    X(IOVIXUISpinEdit, "{6F756953-7069-6E45-6469-740000000000}") \
+    X(IOVIXUISplitter, "{6F756953-706C-6974-7465-720000000000}") \
+    X(IOVIXUITabControl, "{6F756954-6162-4374-726C-000000000000}") \
+    X(IOVIXUITimeEdit, "{6F756954-696D-6545-6469-740000000000}") \
+    X(IOVIXUIToolButton, "{6F756954-6F6F-6C42-7574-746F6E000000}") \
+    X(IOVIXUITreeList, "{6F756954-4C00-0000-0000-000000000000}") \
+    X(IOVIXUIValidationLabel, "{6F756956-616C-6964-4C61-62656C000000}") \
+    X(IOVIXUIDeprecatedImageList2, "{6F756949-6D67-4C69-7374-320000000000}") \
+    X(IOVIXUIImageList, "{6F756949-6D67-4C69-7374-000000000000}") \
+    X(IOVIXUIImageList3, "{6F756949-6D67-4C69-7374-330000000000}") \
+    X(IOVIXUIPopupMenu, "{6F756950-6F70-7570-4D65-6E7500000000}") \
+    X(IOVIXUIPopupMenu2, "{6F756950-6F70-7570-4D65-6E7532000000}") \
+    X(IOVIXUITrayIcon, "{4F564958-5372-7654-7261-7949636F6E00}") \
+    /* plug-in dialogs */ \
+    X(IOVIXUIAuthDialog, "{6F756941-7574-6844-6C67-000000000000}") \
+    X(IOVIXUIAuthDialogEvents, "{6F756941-7574-6844-6C67-45766E740000}") \
+    X(IOVIXUIColorPickerDialog, "{6F756943-6F6C-6F72-5069-636B65720000}") \
+    X(IOVIXUIFontPickerDialog, "{6F756946-6F6E-7450-6963-6B6572000000}") \
+    X(IOVIXUIFileDialogs, "{6F756946-696C-6544-6C67-730000000000}") \
+    X(IOVIXUIBrowseFolderDialog, "{6F756942-7277-7346-6C64-72446C670000}") \
+    X(IOVIXUIInputDialog, "{6F756949-6E70-7574-446C-670000000000}") \
+    X(IOVIXUIInputDialogEvents, "{6F756949-6E70-7574-446C-6745766E7400}") \
+    X(IOVIXUIMessageDialog, "{6F75694D-7367-446C-6700-000000000000}") \
+    X(IOVIXUIProgressDialog, "{6F756950-726F-6772-6573-73446C670000}") \
+    X(IOVIXUIProgressDialogEvents, "{6F756950-7267-7273-446C-6745766E7400}") \
+    /* images */ \
+    X(IOVIXImage, "{4F564958-496D-6167-6500-000000000000}") \
+    X(IOVIXImage2, "{4F564958-496D-6167-6532-000000000000}") \
+    X(IOVIXImage3, "{4F564958-496D-6167-6533-000000000000}") \
+    X(IOVIXImageContainer, "{4F564958-496D-6167-6543-6F6E746E7200}") \
+    /* hotkeys, actions and menus */ \
+    X(IOVIXServiceHotkeysManager, "{B3B57D9D-7F1E-47D3-A151-12B76A8D4C60}") \
+    X(IOVIXServiceActionManager, "{4F564958-5372-7641-6374-696F6E4D616E}") \
+    X(IOVIXServiceMenuManager, "{4F564958-5372-764D-656E-754D6E677200}") \
+    X(IOVIXAction, "{4F564958-4163-7469-6F6E-000000000000}") \
+    X(IOVIXActionInternal, "{18620CB4-6D6F-4B52-8ADC-AC4B7F8E06A5}") \
+    X(IOVIXActionEvent, "{4F564958-4163-7469-6F6E-4576656E7400}") \
+    X(IOVIXMenuItem, "{4F564958-4D65-6E75-4974-656D00000000}") \
+    X(IOVIXMenuItemInternal, "{C12B9F5B-C735-4C6C-9B82-E85E78D91196}") \
+    /* control adapters */ \
+    X(IOVIXUITabSheet, "{6F756954-6162-5368-6565-740000000000}") \
+    X(IOVIXUITreeListColumn, "{6F756954-4C43-6F6C-756D-6E0000000000}") \
+    X(IOVIXUITreeListGroup, "{6F756954-4C47-726F-7570-000000000000}") \
+    X(IOVIXUITreeListNode, "{6F756954-4C4E-6F64-6500-000000000000}") \
+    X(IOVIXUICardViewItem, "{6F756943-6172-6456-6965-7749746D0000}") \
+    X(IOVIXUIMenuItem, "{6F75694D-656E-7549-7465-6D0000000000}") \
+    X(IOVIXUITreeListEvents, "{6F756954-4C45-7665-6E74-730000000000}") \
+    X(IOVIXUITreeListDeletionEvents, "{6F756954-4C44-656C-4576-656E74730000}") \
+    X(IOVIXUITreeListDrawEvents, "{6F756954-4C44-7261-7745-766E74730000}") \
+    X(IOVIXUITreeListEditEvents, "{6F756954-4C45-6474-4576-6E7473000000}") \
+    X(IOVIXUITreeListDragSortingEvents, "{6F69544C-4472-6167-536F-727445766E74}") \
+    X(IOVIXUICardViewEvents, "{6F756943-6172-6456-6965-7745766E7473}") \
+    X(IOVIXUIBaseButtonnedEdit, "{6F756942-6173-6542-746E-456469740000}") \
+    X(IOVIXUIBaseComboBox, "{6F756942-6173-6543-6F6D-626F00000000}") \
+    X(IOVIXUIEditButton, "{6F756945-6469-7442-746E-000000000000}") \
+    X(IOVIXUIBaseEdit, "{6F756942-6173-6545-6469-740000000000}") \
+    X(IOVIXUIPageControlEvents, "{6F756950-6167-6543-7472-6C45766E7400}") \
+    X(IOVIXUITabControlEvents, "{6F756954-6162-4374-726C-45766E747300}") \
+    /* visualizations */ \
+    X(IOVIXServiceVisualizations, "{4F564958-5372-7656-6973-75616C000000}") \
+    X(IOVIXExtensionEmbeddedVisualization, "{4F564958-4578-7445-6D62-645669730000}") \
+    X(IOVIXExtensionCustomVisualization, "{4F564958-4578-7443-7374-6D5669730000}")
+// clang-format on
+
+#define OVIX_DECLARE_IID(Name, Text) inline constexpr TGUID IID_##Name{Text};
+OVIX_API_IDENTIFIERS(OVIX_DECLARE_IID)
+#undef OVIX_DECLARE_IID
+
+// ---- Interfaces ----
+//
+// Results are HRESULTs unless a method returns a plain value. Out-parameters are pointers that the
+// callee fills; an interface it stores there carries a reference. Texts are UTF-16 characters with a
+// count; a negative count means zero-terminated where a method says so. Booleans are one byte.
+//
+// The Variant methods of IOVIXPropertyList2 take the program's own Variant (RTL.Variants.h), whose layout
+// is not the platform's VARIANT: a module may use them only when built from this repository's headers
+// with the same compiler. Everything else crosses as integers, floats, pointers and interfaces.
+
+class Variant;
+
+// Text. Indexes are 0-based; Find flags: 1 ignores case, 2 matches whole words only.
+struct IOVIXString : public IInterface
+{
+    RTL_INTERFACE(IOVIXString, IInterface, IID_IOVIXString)
+    virtual HRESULT GetChar(Integer AIndex, Char* AChar) = 0;
+    // Valid until the next change of the text.
+    virtual const Char* GetData() = 0;
+    virtual Integer GetLength() = 0;
+    virtual Integer GetHashCode() = 0;
+    virtual HRESULT SetChar(Integer AIndex, Char AChar) = 0;
+    virtual HRESULT SetData(const Char* AChars, Integer ACharsCount) = 0;
+    virtual HRESULT Add(IOVIXString* S) = 0;
+    virtual HRESULT Add2(const Char* AChars, Integer ACharsCount) = 0;
+    // 1 lower case, 2 upper case, 3 every word capitalized, 4 sentence case.
+    virtual HRESULT ChangeCase(Integer AMode) = 0;
+    virtual HRESULT Clone(IOVIXString** S) = 0;
+    virtual HRESULT Compare(IOVIXString* S, Integer* AResult, bool AIgnoreCase) = 0;
+    virtual HRESULT Compare2(const Char* AChars, Integer ACharsCount, Integer* AResult, bool AIgnoreCase) = 0;
+    virtual HRESULT Delete(Integer AIndex, Integer ACount) = 0;
+    virtual HRESULT Find(IOVIXString* S, Integer* AIndex, Integer AFlags, Integer AStartFromIndex) = 0;
+    virtual HRESULT Find2(const Char* AChars, Integer ACharsCount, Integer* AIndex, Integer AFlags,
+                          Integer AStartFromIndex) = 0;
+    virtual HRESULT Insert(Integer AIndex, IOVIXString* S) = 0;
+    virtual HRESULT Insert2(Integer AIndex, const Char* AChars, Integer ACharsCount) = 0;
+    virtual HRESULT Replace(IOVIXString* AOldPattern, IOVIXString* ANewPattern, Integer AFlags) = 0;
+    virtual HRESULT Replace2(const Char* AOldChars, Integer AOldCount, const Char* ANewChars,
+                             Integer ANewCount, Integer AFlags) = 0;
+    virtual HRESULT SubString(Integer AIndex, Integer ACount, IOVIXString** S) = 0;
+};
+
+struct IOVIXHashCode : public IInterface
+{
+    RTL_INTERFACE(IOVIXHashCode, IInterface, IID_IOVIXHashCode)
+    virtual Integer GetHashCode() = 0;
+    virtual void Recalculate() = 0;
+};
+
+// Values by a 32-bit property id.
+struct IOVIXPropertyList : public IInterface
+{
+    RTL_INTERFACE(IOVIXPropertyList, IInterface, IID_IOVIXPropertyList)
+    virtual void BeginUpdate() = 0;
+    virtual void EndUpdate() = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT GetValueAsFloat(Integer APropertyID, double* AValue) = 0;
+    virtual HRESULT GetValueAsInt32(Integer APropertyID, Integer* AValue) = 0;
+    virtual HRESULT GetValueAsInt64(Integer APropertyID, Int64* AValue) = 0;
+    virtual HRESULT GetValueAsObject(Integer APropertyID, const TGUID& AIID, void** AValue) = 0;
+    virtual HRESULT SetValueAsFloat(Integer APropertyID, double AValue) = 0;
+    virtual HRESULT SetValueAsInt32(Integer APropertyID, Integer AValue) = 0;
+    virtual HRESULT SetValueAsInt64(Integer APropertyID, Int64 AValue) = 0;
+    virtual HRESULT SetValueAsObject(Integer APropertyID, IInterface* AValue) = 0;
+};
+
+struct IOVIXPropertyList2 : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXPropertyList2, IOVIXPropertyList, IID_IOVIXPropertyList2)
+    virtual HRESULT GetValueAsVariant(Integer APropertyID, Variant* AValue) = 0;
+    virtual HRESULT SetValueAsVariant(Integer APropertyID, const Variant& AValue) = 0;
+};
+
+struct IOVIXObjectList : public IInterface
+{
+    RTL_INTERFACE(IOVIXObjectList, IInterface, IID_IOVIXObjectList)
+    virtual HRESULT Add(IInterface* AObj) = 0;
+    virtual HRESULT Clear() = 0;
+    virtual HRESULT Delete(Integer AIndex) = 0;
+    virtual HRESULT Insert(Integer AIndex, IInterface* AObj) = 0;
+    virtual Integer GetCount() = 0;
+    virtual HRESULT GetObject(Integer AIndex, const TGUID& AIID, void** AObj) = 0;
+    virtual HRESULT SetObject(Integer AIndex, IInterface* AObj) = 0;
+};
+
+struct IOVIXObjectList2 : public IOVIXObjectList
+{
+    RTL_INTERFACE(IOVIXObjectList2, IOVIXObjectList, IID_IOVIXObjectList2)
+    virtual Integer IndexOf(IInterface* AObj) = 0;
+};
+
+// The core: services are found with QueryInterface, objects made with CreateObject.
+struct IOVIXCore : public IInterface
+{
+    RTL_INTERFACE(IOVIXCore, IInterface, IID_IOVIXCore)
+    virtual HRESULT CreateObject(const TGUID& AIID, void** AObj) = 0;
+    virtual HRESULT GetPath(Integer APathKind, IOVIXString** AValue) = 0;
+    virtual HRESULT RegisterExtension(const TGUID& AServiceIID, IInterface* AExtension) = 0;
+    virtual HRESULT RegisterService(IInterface* AService) = 0;
+    virtual HRESULT UnregisterExtension(IInterface* AExtension) = 0;
+};
+
+// Kinds: 1 a service was registered, 2 one was unregistered (AData the service), 3 an extension was
+// withdrawn (AData the extension).
+struct IOVIXCoreSystemNotification : public IInterface
+{
+    RTL_INTERFACE(IOVIXCoreSystemNotification, IInterface, IID_IOVIXCoreSystemNotification)
+    virtual HRESULT Notify(Integer AKind, IInterface* AData) = 0;
+};
+
+// A service that takes extensions.
+struct IOVIXServiceAttrExtendable : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceAttrExtendable, IInterface, IID_IOVIXServiceAttrExtendable)
+    virtual HRESULT RegisterExtension(IInterface* AExtension) = 0;
+    virtual HRESULT UnregisterExtension(IInterface* AExtension) = 0;
+};
+
+// A service that creates objects for CreateObject.
+struct IOVIXServiceAttrObjects : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceAttrObjects, IInterface, IID_IOVIXServiceAttrObjects)
+    virtual HRESULT CreateObject(const TGUID& AIID, void** AObj) = 0;
+};

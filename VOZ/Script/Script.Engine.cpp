@@ -1,0 +1,280 @@
+#include "Script.Engine.h"
+
+#include "Script.Classes.h"
+#include "Script.Statements.h"
+
+#include "RTL.Conversions.h"
+#include "RTL.DateTime.h"
+#include "RTL.Strings.h"
+
+#include <algorithm>
+#include <memory>
+
+RTL_DEFINE_CLASS(TfsScript);
+RTL_DEFINE_CLASS(TfsRTTIModule);
+
+namespace {
+
+// The stamp of library items: no object lives at this address.
+TObject* const LibraryStamp = reinterpret_cast<TObject*>(uintptr_t(1));
+
+// Set when the globals are freed at exit; neither is made again afterwards.
+constinit bool GEngineShutDown = false;
+
+struct TEngineGlobals
+{
+    std::vector<TfsRTTIModuleClass> Modules;
+    TfsScript* GlobalUnit = nullptr;
+
+    ~TEngineGlobals()
+    {
+        GEngineShutDown = true;
+        delete GlobalUnit;
+    }
+};
+
+TEngineGlobals& EngineGlobals()
+{
+    static TEngineGlobals Globals;
+    return Globals;
+}
+
+} // namespace
+
+// ---- TfsScript: items ----
+
+TfsScript::TfsScript(TComponent* AOwner)
+    : TComponent(AOwner), FStatement(TfsStatement::Create(this, UnicodeString()))
+{}
+
+TfsScript::~TfsScript()
+{
+    Clear();
+    ClearRTTI();
+    delete FStatement;
+    FreeAdoptedObjects();
+}
+
+void TfsScript::Add(const UnicodeString& AName, TObject* AItem)
+{
+    if (auto* Item = dynamic_cast<TfsCustomVariable*>(AItem)) Item->FAddedBy = FAddedBy;
+    UnicodeString Key = UpperCase(AName);
+    const auto At = std::lower_bound(FItems.begin(), FItems.end(), Key,
+                                     [](const TEntry& E, const UnicodeString& K) { return E.Key < K; });
+    FItems.insert(At, TEntry{std::move(Key), AItem});
+}
+
+void TfsScript::Extract(TObject* AItem)
+{
+    const auto Found =
+        std::find_if(FItems.begin(), FItems.end(), [&](const TEntry& E) { return E.Object == AItem; });
+    if (Found != FItems.end()) FItems.erase(Found);
+}
+
+TfsCustomVariable* TfsScript::FindLocal(const UnicodeString& AName) const
+{
+    const UnicodeString Key = UpperCase(AName);
+    const auto At = std::lower_bound(FItems.begin(), FItems.end(), Key,
+                                     [](const TEntry& E, const UnicodeString& K) { return E.Key < K; });
+    if (At == FItems.end() || At->Key != Key) return nullptr;
+    return dynamic_cast<TfsCustomVariable*>(At->Object);
+}
+
+TfsCustomVariable* TfsScript::Find(const UnicodeString& AName) const
+{
+    for (const TfsScript* Scope = this; Scope; Scope = Scope->FParent)
+        if (TfsCustomVariable* Item = Scope->FindLocal(AName)) return Item;
+    return nullptr;
+}
+
+TfsClassVariable* TfsScript::FindClass(const UnicodeString& AName) const
+{
+    return dynamic_cast<TfsClassVariable*>(Find(AName));
+}
+
+bool TfsScript::IsLibraryEntry(const TEntry& AEntry) const
+{
+    if (dynamic_cast<TfsRTTIModule*>(AEntry.Object)) return true;
+    const auto* Item = dynamic_cast<TfsCustomVariable*>(AEntry.Object);
+    return Item && Item->FAddedBy == LibraryStamp;
+}
+
+void TfsScript::RemoveEntries(bool ALibrary)
+{
+    for (size_t I = 0; I < FItems.size();) {
+        if (IsLibraryEntry(FItems[I]) != ALibrary) {
+            ++I;
+            continue;
+        }
+        TObject* Object = FItems[I].Object;
+        FItems.erase(FItems.begin() + std::ptrdiff_t(I));
+        delete Object;
+    }
+}
+
+void TfsScript::Clear()
+{
+    RemoveEntries(false);
+    FStatement->Clear();
+}
+
+// ---- TfsScript: registration ----
+
+void TfsScript::AddType(const UnicodeString& AName, TfsVarType ATyp)
+{
+    if (Find(AName)) return;
+    Add(AName, TfsTypeVariable::Create(AName, ATyp, UnicodeString()));
+}
+
+TfsVariable* TfsScript::NewVariable(const UnicodeString& AName, const UnicodeString& ATypeName,
+                                    const Variant& AValue) const
+{
+    std::unique_ptr<TfsVariable> Item(
+        TfsVariable::Create(AName, StrToVarType(ATypeName, const_cast<TfsScript*>(this)), ATypeName));
+    Item->SetValue(AValue);
+    return Item.release();
+}
+
+void TfsScript::AddConst(const UnicodeString& AName, const UnicodeString& ATypeName, const Variant& AValue)
+{
+    if (Find(AName)) return;
+    TfsVariable* Item = NewVariable(AName, ATypeName, AValue);
+    Item->FIsReadOnly = true;
+    Add(AName, Item);
+}
+
+void TfsScript::AddVariable(const UnicodeString& AName, const UnicodeString& ATypeName, const Variant& AValue)
+{
+    if (Find(AName)) return;
+    Add(AName, NewVariable(AName, ATypeName, AValue));
+}
+
+void TfsScript::AddMethod(const UnicodeString& ASyntax, const TfsCallMethodEvent& ACallEvent)
+{
+    TfsMethodHelper* Helper = TfsMethodHelper::Create(ASyntax, this);
+    Helper->FOnCall = ACallEvent;
+    Add(Helper->FName, Helper);
+}
+
+TfsClassVariable* TfsScript::AddClass(TClass AClass, const UnicodeString& AAncestor)
+{
+    if (Find(AClass->ClassName())) return nullptr;
+    TfsClassVariable* Class = TfsClassVariable::Create(AClass, AAncestor);
+    Class->FProgram = this;
+    Add(Class->FName, Class);
+    if (const TfsClassVariable* Ancestor = FindClass(AAncestor); Ancestor && Ancestor != Class)
+        Class->FDefProperty = Ancestor->FDefProperty;
+    return Class;
+}
+
+// ---- TfsScript: library modules ----
+
+void TfsScript::AddRTTI()
+{
+    std::vector<TfsRTTIModuleClass>* Modules = fsRTTIModules();
+    if (FRTTIAdded || !Modules) return;
+    struct TStampScope
+    {
+        TfsScript* Script;
+        ~TStampScope() { Script->FAddedBy = nullptr; }
+    } Stamp{this};
+    FAddedBy = LibraryStamp;
+    for (const TfsRTTIModuleClass& Module : *Modules)
+        Add(UnicodeString(), Module.Create(this));
+    FRTTIAdded = true;
+}
+
+void TfsScript::ClearRTTI()
+{
+    if (!FRTTIAdded) return;
+    RemoveEntries(true);
+    FRTTIAdded = false;
+}
+
+// ---- TfsScript: objects created by scripts ----
+
+TfsScript* TfsScript::OwnerScript()
+{
+    TfsScript* Global = GEngineShutDown ? nullptr : EngineGlobals().GlobalUnit;
+    TfsScript* Scope = this;
+    while (Scope->FParent && Scope->FParent != Global)
+        Scope = Scope->FParent;
+    return Scope;
+}
+
+Variant TfsScript::AdoptObject(TObject* AObject)
+{
+    Variant Handle;
+    try {
+        Handle = fsObjectToVariant(AObject);
+    } catch (...) {
+        delete AObject;
+        throw;
+    }
+    FAdopted.push_back(Handle.AsInt64());
+    return Handle;
+}
+
+void TfsScript::FreeObject(const Variant& AHandle)
+{
+    TObject* Object = fsVariantToObject(AHandle);
+    if (!Object) return;
+    const auto Found = std::find(FAdopted.begin(), FAdopted.end(), AHandle.AsInt64());
+    if (Found == FAdopted.end()) throw Exception(UnicodeString(u"Object not created by the script"));
+    FAdopted.erase(Found);
+    delete Object;
+}
+
+void TfsScript::FreeAdoptedObjects()
+{
+    while (!FAdopted.empty()) {
+        const Int64 Handle = FAdopted.back();
+        FAdopted.pop_back();
+        delete fsVariantToObject(Variant(Handle));
+    }
+}
+
+// ---- Engine globals ----
+
+std::vector<TfsRTTIModuleClass>* fsRTTIModules()
+{
+    return GEngineShutDown ? nullptr : &EngineGlobals().Modules;
+}
+
+TfsScript* fsGlobalUnit()
+{
+    if (GEngineShutDown) return nullptr;
+    TEngineGlobals& Globals = EngineGlobals();
+    if (!Globals.GlobalUnit) {
+        Globals.GlobalUnit = TfsScript::Create(nullptr);
+        Globals.GlobalUnit->AddRTTI();
+    }
+    return Globals.GlobalUnit;
+}
+
+// ---- Conversion helpers ----
+
+bool ValidInt(const UnicodeString& S)
+{
+    Integer Value;
+    return TryStrToInt(S, Value);
+}
+
+bool ValidFloat(const UnicodeString& S)
+{
+    double Value;
+    return TryStrToFloat(S, Value);
+}
+
+bool ValidDate(const UnicodeString& S)
+{
+    TDateTime Value;
+    return TryStrToDate(S, Value);
+}
+
+Integer DaysInMonth(Word AYear, Integer AMonth)
+{
+    static constexpr Integer Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (AMonth < 1 || AMonth > 12) return 0;
+    return Days[AMonth - 1] + (AMonth == 2 && IsLeapYear(AYear) ? 1 : 0);
+}

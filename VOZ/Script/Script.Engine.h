@@ -1,0 +1,131 @@
+#pragma once
+
+// TfsScript: the script engine's scope object. One holds a program's named items, its main statement
+// list and its source text; the same class is the local scope of every script procedure and the
+// process-wide global unit with the library, so scopes chain through FParent and lookup goes inner first.
+//
+// The name table is sorted, ignores ASCII case and takes duplicates; of equal names the one added last
+// is found. Library modules (TfsRTTIModule) sit in it under the empty name; they and the items added
+// while they register are library items, which Clear keeps and ClearRTTI removes.
+//
+// Objects cross into scripts as handles (Script.Classes.h); a scope owns the objects that its scripts
+// created, until they free them, and frees the rest with itself.
+//
+// Threads: the GUI thread only; the global unit and the module list are made on first use.
+
+#include "Script.Items.h"
+
+#include "RTL.Classes.h"
+#include "RTL.Delegates.h"
+
+#include <vector>
+
+class TfsClassVariable;
+class TfsMethodHelper;
+class TfsStatement;
+class TfsRTTIModule;
+
+using TfsCallMethodEvent = TDelegate<Variant(TObject* AInstance, TfsMethodHelper* ACaller)>;
+
+class TfsScript final : public TComponent
+{
+    RTL_CLASS(TfsScript, TComponent)
+public:
+    explicit TfsScript(TComponent* AOwner);
+    ~TfsScript() override;
+
+    // Items
+    // Takes AItem over; a TfsCustomVariable gets the library stamp while modules register.
+    void Add(const UnicodeString& AName, TObject* AItem);
+    // Takes the entry of AItem out without freeing it.
+    void Extract(TObject* AItem);
+    // The library modules included.
+    [[nodiscard]] Integer Count() const { return Integer(FItems.size()); }
+    [[nodiscard]] TObject* GetItem(Integer AIndex) const { return FItems[size_t(AIndex)].Object; }
+    // This scope only; never a library module.
+    [[nodiscard]] TfsCustomVariable* FindLocal(const UnicodeString& AName) const;
+    // This scope, then the enclosing ones.
+    [[nodiscard]] TfsCustomVariable* Find(const UnicodeString& AName) const;
+    [[nodiscard]] TfsClassVariable* FindClass(const UnicodeString& AName) const;
+    // Frees every item but the library's, and the statements.
+    void Clear();
+
+    // Registration; all but AddMethod skip a name known anywhere in the scope chain.
+    void AddType(const UnicodeString& AName, TfsVarType ATyp);
+    void AddConst(const UnicodeString& AName, const UnicodeString& ATypeName, const Variant& AValue);
+    void AddVariable(const UnicodeString& AName, const UnicodeString& ATypeName, const Variant& AValue);
+    // ASyntax is a declaration in the script language: "function Copy(s: string; from, count: Integer):
+    // string".
+    void AddMethod(const UnicodeString& ASyntax, const TfsCallMethodEvent& ACallEvent);
+    // The class item, or nil when the name is known; it takes over the ancestor's default property.
+    TfsClassVariable* AddClass(TClass AClass, const UnicodeString& AAncestor);
+
+    // Library modules
+    // Creates one instance of every module class into this scope, once.
+    void AddRTTI();
+    // Frees the modules and every item they registered.
+    void ClearRTTI();
+
+    // Objects created by the scripts of this scope and those within it
+    // The outermost scope below the global unit: it owns what its scripts create.
+    [[nodiscard]] TfsScript* OwnerScript();
+    // AObject is freed with this scope at the latest; returns its handle.
+    [[nodiscard]] Variant AdoptObject(TObject* AObject);
+    // Frees an object this scope adopted. Raises Exception "Object not created by the script" for any
+    // other, "Invalid object reference" for a forged handle; nil does nothing.
+    void FreeObject(const Variant& AHandle);
+
+    bool FBreakCalled = false;
+    bool FContinueCalled = false;
+    bool FExitCalled = false;
+    // The enclosing scope, not owned.
+    TfsScript* FParent = nullptr;
+    bool FRTTIAdded = false;
+    UnicodeString FSourceCode;
+    // The main statement list, owned.
+    TfsStatement* FStatement;
+
+private:
+    struct TEntry
+    {
+        UnicodeString Key;
+        TObject* Object;
+    };
+
+    [[nodiscard]] bool IsLibraryEntry(const TEntry& AEntry) const;
+    void RemoveEntries(bool ALibrary);
+    [[nodiscard]] TfsVariable* NewVariable(const UnicodeString& AName, const UnicodeString& ATypeName,
+                                           const Variant& AValue) const;
+    void FreeAdoptedObjects();
+
+    TObject* FAddedBy = nullptr;
+    // Sorted by key; equal keys newest first.
+    std::vector<TEntry> FItems;
+    // The handles of the objects adopted, in creation order.
+    std::vector<Int64> FAdopted;
+};
+
+// A library module: its constructor registers types, constants, classes and functions into AScript.
+class TfsRTTIModule : public TObject
+{
+    RTL_CLASS(TfsRTTIModule, TObject)
+public:
+    using TVirtualConstructor = TConstructorArgs<TfsScript*>;
+    explicit TfsRTTIModule(TfsScript* AScript) : FScript(AScript) {}
+
+    TfsScript* FScript;
+};
+
+using TfsRTTIModuleClass = TClassOf<TfsRTTIModule>;
+
+// The module classes that AddRTTI creates, in order; units append theirs. Nil after shut-down.
+[[nodiscard]] std::vector<TfsRTTIModuleClass>* fsRTTIModules();
+// The process-wide global script with every library module; nil after shut-down.
+[[nodiscard]] TfsScript* fsGlobalUnit();
+
+// Conversion helpers of the built-in library
+[[nodiscard]] bool ValidInt(const UnicodeString& S);
+[[nodiscard]] bool ValidFloat(const UnicodeString& S);
+[[nodiscard]] bool ValidDate(const UnicodeString& S);
+// For months 1 to 12; 0 for any other.
+[[nodiscard]] Integer DaysInMonth(Word AYear, Integer AMonth);

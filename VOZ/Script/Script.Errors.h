@@ -1,0 +1,28 @@
+#pragma once
+
+// The script engine's own errors: a message "Error at line:column - text" with the bare text and the
+// position kept apart.
+
+#include "RTL.Exceptions.h"
+#include "RTL.Geometry.h"
+
+class ERaraVozavaError : public Exception
+{
+    RTL_CLASS_INLINE(ERaraVozavaError, Exception)
+public:
+    // APosition is "line:column" or ''; anything else raises EConvertError.
+    ERaraVozavaError(const UnicodeString& APosition, const UnicodeString& AMessage);
+
+    [[nodiscard]] const UnicodeString& ErrorMessage() const { return FMessage; }
+    // X is the column, Y the line.
+    [[nodiscard]] TPoint Position() const { return FPosition; }
+
+private:
+    UnicodeString FMessage;
+    TPoint FPosition;
+};
+
+// A syntax error of the compiler.
+RTL_DECLARE_EXCEPTION(VArarUrivurEvezeruRivor, ERaraVozavaError);
+// An error while a statement ran, with the statement's position.
+RTL_DECLARE_EXCEPTION(ERaraVozavaRunTimeError, ERaraVozavaError);

@@ -1,0 +1,179 @@
+#pragma once
+
+// Script items: everything a script names (variables, constants, types, parameters, procedures, host
+// classes and their members, designators, expressions) is a TfsCustomVariable holding a Variant, read and
+// written through GetValue and SetValue. Also the item types with their names and compatibility rules,
+// and the parsers of constant text and source positions.
+//
+// Threads: the GUI thread only.
+
+#include "RTL.Geometry.h"
+#include "RTL.Variants.h"
+
+#include <vector>
+
+class TfsScript;
+
+enum class TfsVarType : uint8_t
+{
+    fvtInt,
+    fvtBool,
+    fvtFloat,
+    fvtChar,
+    fvtString,
+    fvtClass,
+    fvtArray,
+    fvtVariant,
+    fvtEnum,
+    // The result type of host constructors.
+    fvtConstructor,
+    fvtInt64
+};
+
+struct TfsTypeRec
+{
+    TfsVarType Typ = TfsVarType::fvtVariant;
+    UnicodeString TypeName;
+};
+
+// An owning list of objects, the base of most engine objects.
+class TfsItemList : public TObject
+{
+    RTL_CLASS(TfsItemList, TObject)
+public:
+    TfsItemList() = default;
+    ~TfsItemList() override;
+    TfsItemList(const TfsItemList&) = delete;
+    TfsItemList& operator=(const TfsItemList&) = delete;
+
+    // Frees the items, first to last.
+    virtual void Clear();
+    void Add(TObject* AItem) { FItems.push_back(AItem); }
+    [[nodiscard]] Integer Count() const { return Integer(FItems.size()); }
+    [[nodiscard]] TObject* Get(Integer AIndex) const { return FItems[size_t(AIndex)]; }
+    // Takes the item out without freeing it.
+    void Remove(TObject* AItem);
+
+private:
+    std::vector<TObject*> FItems;
+};
+
+class TfsParamItem;
+
+// Its list holds its parameters.
+class TfsCustomVariable : public TfsItemList
+{
+    RTL_CLASS(TfsCustomVariable, TfsItemList)
+public:
+    TfsCustomVariable(const UnicodeString& AName, TfsVarType ATyp, const UnicodeString& ATypeName);
+
+    [[nodiscard]] virtual Variant GetValue();
+    // Ignored when read-only.
+    virtual void SetValue(const Variant& Value);
+
+    [[nodiscard]] TfsParamItem* GetParam(Integer AIndex) const;
+    [[nodiscard]] Integer GetNumberOfRequiredParams() const;
+    // "Integer", "Boolean", "Extended", "Char", "string", the type name of classes and enumerations,
+    // "array", "Int64", else "Variant".
+    [[nodiscard]] UnicodeString GetFullTypeName() const;
+
+    // The library stamp of TfsScript::Add.
+    TObject* FAddedBy = nullptr;
+    // Arguments arrive as their source text.
+    bool FIsMacro = false;
+    bool FIsReadOnly = false;
+    UnicodeString FName;
+    // False when the caller discards the value; set per call.
+    bool FNeedResult = true;
+    // A function's Result, an array's element helper, a designator's variable. Not owned.
+    TfsCustomVariable* FRefItem = nullptr;
+    // "line:column" of the declaration.
+    UnicodeString FSourcePos;
+    TfsVarType FTyp;
+    UnicodeString FTypeName;
+    UnicodeString FUppercaseName;
+    Variant FValue = Null();
+};
+
+// SetValue casts to the declared type: Null becomes 0, False, a currency 0 or ''; a date stays a date in
+// a Float; a failed cast raises EVariantTypeCastError.
+class TfsVariable : public TfsCustomVariable
+{
+    RTL_CLASS(TfsVariable, TfsCustomVariable)
+public:
+    using TfsCustomVariable::TfsCustomVariable;
+    void SetValue(const Variant& Value) override;
+};
+
+class TfsTypeVariable final : public TfsCustomVariable
+{
+    RTL_CLASS(TfsTypeVariable, TfsCustomVariable)
+public:
+    using TfsCustomVariable::TfsCustomVariable;
+};
+
+// Keeps its characters in FStr, so that s[i] reads and writes in place. Never read-only.
+class TfsStringVariable final : public TfsVariable
+{
+    RTL_CLASS(TfsStringVariable, TfsVariable)
+public:
+    using TfsVariable::TfsVariable;
+    [[nodiscard]] Variant GetValue() override;
+    void SetValue(const Variant& Value) override;
+
+    UnicodeString FStr;
+};
+
+class TfsParamItem final : public TfsCustomVariable
+{
+    RTL_CLASS(TfsParamItem, TfsCustomVariable)
+public:
+    TfsParamItem(const UnicodeString& AName, TfsVarType ATyp, const UnicodeString& ATypeName,
+                 bool AIsOptional, bool AIsVarParam);
+
+    // Null when there is none.
+    Variant FDefValue = Null();
+    bool FIsOptional;
+    // Written back to the argument after the call.
+    bool FIsVarParam;
+};
+
+// A script procedure or function. One set of locals per procedure: a caller that finds it executing
+// saves and restores the locals around a recursive call.
+class TfsProcVariable final : public TfsCustomVariable
+{
+    RTL_CLASS(TfsProcVariable, TfsCustomVariable)
+public:
+    TfsProcVariable(const UnicodeString& AName, TfsVarType ATyp, const UnicodeString& ATypeName,
+                    TfsScript* AParent, bool AIsFunc);
+    ~TfsProcVariable() override;
+
+    // Runs the body: a function's Result, Null for a procedure.
+    [[nodiscard]] Variant GetValue() override;
+
+    bool FExecuting = false;
+    bool FIsFunc;
+    // The local scope, owned; its parameters are the parameter list's.
+    TfsScript* FProgram;
+};
+
+// The base of compiled expressions.
+class TfsCustomExpression : public TfsCustomVariable
+{
+    RTL_CLASS(TfsCustomExpression, TfsCustomVariable)
+public:
+    using TfsCustomVariable::TfsCustomVariable;
+};
+
+// The type of the item registered under the name, fvtClass for a name nobody registered.
+[[nodiscard]] TfsVarType StrToVarType(const UnicodeString& ATypeName, TfsScript* AScript);
+// Operands of expressions.
+[[nodiscard]] bool TypesCompatible(const TfsTypeRec& ATarget, const TfsTypeRec& ASource, TfsScript* AScript);
+// Assignments and arguments: as TypesCompatible, but an Integer target takes no Float.
+[[nodiscard]] bool AssignCompatible(TfsCustomVariable* ATarget, TfsCustomVariable* ASource,
+                                    TfsScript* AScript);
+// '' gives Null, a quoted text its inside, an integer a 32-bit or 64-bit integer, else a double in the
+// process's format settings (a "." read as the decimal separator); no number raises EConvertError.
+[[nodiscard]] Variant ParseConstValue(const UnicodeString& AText);
+// "line:column" as X = column, Y = line; '' gives (0, 0).
+[[nodiscard]] TPoint SourcePosToPoint(const UnicodeString& APos);
