@@ -376,6 +376,36 @@ TEST_F(HitTesting, SpacesSpansAndLinks)
     EXPECT_FALSE(Layout->FindHyperlink({480, 2}, Link));
 }
 
+TEST_F(HitTesting, TheEllipsisStandsForTheFirstHiddenCharacter)
+{
+    const UnicodeString Text = u"abcdefgh ijklmnop";
+    const auto Layout =
+        LaidOut(Font.get(), Text, {0, 0, Width(u"abcdef"), 100}, {tloSingleLine, tloEndEllipsis});
+    const TZOLTextLayoutRow* Row = Layout->Layout()->Items(0);
+    ASSERT_NE(Row->EndEllipsis(), nullptr);
+    const TRect Dots = Row->EndEllipsis()->Bounds();
+    Hit(*Layout, Dots.CenterPoint());
+    const auto* Cut = dynamic_cast<const TZOLTextLayoutBlockText*>(Row->Items(0));
+    ASSERT_NE(Cut, nullptr);
+    const Integer Hidden = Cut->LengthVisible;
+    ASSERT_LT(Hidden, 8);
+    EXPECT_EQ(Test->CharIndex(), Hidden);
+    EXPECT_EQ(Test->HitObject(), Row->EndEllipsis());
+    // Every character laid out, hidden or not, has bounds inside its row.
+    for (const TZOLTextLayoutOptions Options : {TZOLTextLayoutOptions{tloSingleLine, tloEndEllipsis},
+                                                TZOLTextLayoutOptions{tloWordWrap, tloEndEllipsis}})
+        for (const UnicodeStringView Fit : {u"ab", u"abcdef"}) {
+            const auto Cut = LaidOut(Font.get(), u"abcdefghijkl", {0, 0, Width(Fit), 100}, Options);
+            const TRect RowBounds = Cut->Layout()->Items(0)->Bounds;
+            for (Integer I = 0; I < 12; ++I) {
+                TRect Bounds;
+                if (!Cut->FindCharBounds(I, Bounds)) continue;
+                EXPECT_GE(Bounds.Left, RowBounds.Left) << I;
+                EXPECT_LE(Bounds.Right, RowBounds.Right) << I;
+            }
+        }
+}
+
 // ---- zoDrawTextLayout ----
 
 class DrawTextLayout : public testing::Test
