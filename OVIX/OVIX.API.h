@@ -163,7 +163,13 @@
     /* visualizations */ \
     X(IOVIXServiceVisualizations, "{4F564958-5372-7656-6973-75616C000000}") \
     X(IOVIXExtensionEmbeddedVisualization, "{4F564958-4578-7445-6D62-645669730000}") \
-    X(IOVIXExtensionCustomVisualization, "{4F564958-4578-7443-7374-6D5669730000}")
+    X(IOVIXExtensionCustomVisualization, "{4F564958-4578-7443-7374-6D5669730000}") \
+    /* chosen here, by the spelling rule: interfaces that the skin engine's providers use */ \
+    X(IOVIXExtensionWaveformProvider, "{4F564958-4578-7457-6176-65666F726D00}") \
+    X(IOVIXServiceScrobbler, "{4F564958-5372-7653-6372-6F62626C6572}") \
+    X(IOVIXScrobblerListenerState, "{4F564958-5363-7262-4C73-745374617465}") \
+    X(IOVIXScrobblerListenerTrackInfo, "{4F564958-5363-7262-4C73-74547261636B}") \
+    X(IOVIXServiceUpdater, "{4F564958-5372-7655-7064-617465720000}")
 // clang-format on
 
 #define OVIX_DECLARE_IID(Name, Text) inline constexpr TGUID IID_##Name{Text};
@@ -293,4 +299,66 @@ struct IOVIXServiceAttrObjects : public IInterface
 {
     RTL_INTERFACE(IOVIXServiceAttrObjects, IInterface, IID_IOVIXServiceAttrObjects)
     virtual HRESULT CreateObject(const TGUID& AIID, void** AObj) = 0;
+};
+
+// ---- Core messages ----
+
+// A receiver of core messages: it answers by setting AResult (see OVIX.Core.Messages.h).
+struct IOVIXMessageHook : public IInterface
+{
+    RTL_INTERFACE(IOVIXMessageHook, IInterface, IID_IOVIXMessageHook)
+    virtual void CoreMessage(Integer AMessage, Integer AParam1, void* AParam2, HRESULT& AResult) = 0;
+};
+
+struct IOVIXServiceMessageDispatcher : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceMessageDispatcher, IInterface, IID_IOVIXServiceMessageDispatcher)
+    virtual HRESULT Send(Integer AMessage, Integer AParam1, void* AParam2) = 0;
+    // AName is zero-terminated; the id of a name that cannot be read is 0.
+    virtual Integer Register(const Char* AName) = 0;
+    virtual HRESULT Hook(IOVIXMessageHook* ANewHook) = 0;
+    virtual HRESULT Unhook(IOVIXMessageHook* AOldHook) = 0;
+};
+
+// ---- Services of plug-ins that the skin engine's providers use ----
+
+struct IOVIXTaskOwner;
+
+// Fills ABuffer with ACount pairs of unsigned 16-bit values for the file, polling AOwner for
+// cancellation.
+struct IOVIXExtensionWaveformProvider : public IInterface
+{
+    RTL_INTERFACE(IOVIXExtensionWaveformProvider, IInterface, IID_IOVIXExtensionWaveformProvider)
+    virtual HRESULT Calculate(IOVIXString* AFileName, IOVIXTaskOwner* AOwner, void* ABuffer,
+                              Integer ACount) = 0;
+};
+
+// A scrobbling service; its listeners implement the two listener interfaces below. The service may also
+// be a property list (1 scrobbling on, 2 current track liked).
+struct IOVIXServiceScrobbler : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceScrobbler, IInterface, IID_IOVIXServiceScrobbler)
+    virtual HRESULT AddListener(IInterface* AListener) = 0;
+    virtual HRESULT RemoveListener(IInterface* AListener) = 0;
+};
+
+struct IOVIXScrobblerListenerState : public IInterface
+{
+    RTL_INTERFACE(IOVIXScrobblerListenerState, IInterface, IID_IOVIXScrobblerListenerState)
+    virtual void StateChanged() = 0;
+    virtual void TrackScrobbled() = 0;
+    virtual void LikedStateChanged() = 0;
+};
+
+// AInfo answers texts by kind (2 wiki text, 3 wiki tags) as a property list of strings.
+struct IOVIXScrobblerListenerTrackInfo : public IInterface
+{
+    RTL_INTERFACE(IOVIXScrobblerListenerTrackInfo, IInterface, IID_IOVIXScrobblerListenerTrackInfo)
+    virtual void TrackInfoReceived(IOVIXPropertyList* AInfo) = 0;
+};
+
+struct IOVIXServiceUpdater : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceUpdater, IInterface, IID_IOVIXServiceUpdater)
+    virtual HRESULT CheckForUpdates() = 0;
 };

@@ -222,7 +222,16 @@ HRESULT TOVIXStringAdapter::CompareWith(UnicodeStringView AOther, Integer* AResu
 
 HRESULT TOVIXStringAdapter::Compare(IOVIXString* S, Integer* AResult, bool AIgnoreCase)
 {
-    return ApiBarrier([&] { return CompareWith(OVIXStringToString(S), AResult, AIgnoreCase); });
+    return ApiBarrier([&] {
+        auto* Own = dynamic_cast<TOVIXStringAdapter*>(S);
+        if (!Own || Own == this) return CompareWith(OVIXStringToString(S), AResult, AIgnoreCase);
+        // Two of our own compare in place, their locks taken in the order of their addresses.
+        if (!AResult) return E_INVALIDARG;
+        TZOLSectionLock First(this < Own ? FLock : Own->FLock);
+        TZOLSectionLock Second(this < Own ? Own->FLock : FLock);
+        *AResult = zoCompareStrings(FText, Own->FText, AIgnoreCase);
+        return S_OK;
+    });
 }
 
 HRESULT TOVIXStringAdapter::Compare2(const Char* AChars, Integer ACharsCount, Integer* AResult,

@@ -1,5 +1,6 @@
 #include "VOZ.Schema.h"
 
+#include "VOZ.Resources.h"
 #include "VOZ.Skins.h"
 
 #include "ZOL.FileFormats.XML.h"
@@ -11,6 +12,8 @@
 
 #include "Graphics.Font.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 RTL_REGISTER_CLASS(TVOZSchemaRectAdapter);
@@ -20,6 +23,7 @@ RTL_REGISTER_CLASS(TVOZSchemaResourceCollectionAdapter);
 RTL_REGISTER_CLASS(TVOZSchemaResourceColorAdapter);
 RTL_REGISTER_CLASS(TVOZSchemaResourceFontAdapter);
 RTL_REGISTER_CLASS(TVOZSchemaResourceTextureAdapter);
+RTL_REGISTER_CLASS(TVOZSchemaTextureAdapter);
 
 // ---- Rectangles and sizes ----
 
@@ -137,6 +141,35 @@ void TVOZSchemaResourceFontAdapter::LoadValue(TObject* AObject, TZOLXMLNode* ANo
     static_cast<TZOLResourceFont*>(AObject)->Assign(Font.get());
 }
 
+void TVOZSchemaResourceFontAdapter::Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const
+{
+    TVOZSchemaResourceAdapter::Load(AObject, ANode, ASchema);
+    TZOLXMLAttributes* Attributes = ANode->Attributes();
+    auto* Font = static_cast<TZOLResourceFont*>(AObject);
+    if (Attributes->Contains(u"ColorAlpha") &&
+        Font->AssignedValues().Contains(TZOLResourceFontAssignedValue::rfavColor) &&
+        Font->GetColorID().empty()) {
+        const auto Alpha = Byte(std::clamp(Attributes->GetValueAsInteger(u"ColorAlpha", 255), 0, 255));
+        Font->SetColor(zoColorToAlphaColor(zoAlphaColorToColor(Font->Color()->GetStoredValue()), Alpha));
+    }
+    auto* SkinFont = dynamic_cast<TVOZFont*>(Font);
+    static constexpr UnicodeStringView ShadowAttributes[] = {
+        u"ShadowColor", u"ShadowColorAlpha", u"ShadowBlur", u"ShadowSize", u"ShadowDirection"};
+    if (!SkinFont || std::none_of(std::begin(ShadowAttributes), std::end(ShadowAttributes),
+                                  [&](UnicodeStringView AName) { return Attributes->Contains(AName); }))
+        return;
+    TVOZFontShadow* Shadow = SkinFont->Shadow();
+    const auto Alpha = Byte(std::clamp(Attributes->GetValueAsInteger(u"ShadowColorAlpha", 255), 0, 255));
+    Shadow->SetColor(
+        zoColorToAlphaColor(TColor(Attributes->GetValueAsInteger(u"ShadowColor", Integer(clNone))), Alpha));
+    Shadow->SetBlur(Attributes->GetValueAsInteger(u"ShadowBlur", 0));
+    Shadow->SetSize(Attributes->GetValueAsInteger(u"ShadowSize", 1));
+    const Integer Direction =
+        Attributes->GetValueAsInteger(u"ShadowDirection", Integer(TZOLMarginPart::mzRightBottom));
+    if (Direction >= 0 && size_t(Direction) < EnumCount<TZOLMarginPart>)
+        Shadow->SetDirection(TZOLMarginPart(Direction));
+}
+
 // ---- Textures ----
 
 TClass TVOZSchemaResourceTextureAdapter::GetClass() const
@@ -200,4 +233,61 @@ void TVOZSchemaResourceTextureAdapter::SaveOptions(TZOLResourceTexture* ATexture
         Coloration = BooleanToTZOLBoolean(ATexture->IsColorationAllowed());
     ANode->Attributes()->SetValueAsTZOLBoolean(u"AllowColoration", Coloration);
     ANode->Attributes()->SetValueAsTZOLBoolean(u"Scalable", ATexture->Scalable());
+}
+
+TClass TVOZSchemaTextureAdapter::GetClass() const
+{
+    return TVOZTexture::StaticClass();
+}
+
+void TVOZSchemaTextureAdapter::LoadOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const
+{
+    TVOZSchemaResourceTextureAdapter::LoadOptions(ATexture, ANode);
+    auto* Texture = static_cast<TVOZTexture*>(ATexture);
+    TZOLXMLAttributes* Attributes = ANode->Attributes();
+    const auto Enum = [&](UnicodeStringView AName, auto ASetter, auto AType) {
+        using T = decltype(AType);
+        const Integer Value = Attributes->GetValueAsInteger(AName, 0);
+        if (Value >= 0 && size_t(Value) < EnumCount<T>) (Texture->*ASetter)(T(Value));
+    };
+    if (Attributes->Contains(u"CoverFrame"))
+        Texture->SetCoverFrameIndex(Attributes->GetValueAsInteger(u"CoverFrame", -1));
+    if (Attributes->Contains(u"MaskFrame"))
+        Texture->SetMaskFrameIndex(Attributes->GetValueAsInteger(u"MaskFrame", -1));
+    if (Attributes->Contains(u"MaskMode"))
+        Enum(u"MaskMode", &TVOZTexture::SetMaskMode, TVOZTextureMaskMode());
+    if (Attributes->Contains(u"HitTestMask"))
+        Texture->SetHitTestMaskFrameIndex(Attributes->GetValueAsInteger(u"HitTestMask", -1));
+    if (Attributes->Contains(u"HitTestMode"))
+        Enum(u"HitTestMode", &TVOZTexture::SetHitTestMode, TZOLSkinImageHitTestMode());
+    if (Attributes->Contains(u"ColorMode"))
+        Enum(u"ColorMode", &TVOZTexture::SetColorMode, TZOLSkinImageColorationMode());
+    if (Attributes->Contains(u"ColorID")) Texture->SetColorID(Attributes->GetValue(u"ColorID"));
+    if (Attributes->Contains(u"Color"))
+        Texture->SetColor(TAlphaColor(Cardinal(Attributes->GetValueAsInt64(u"Color", 0))));
+}
+
+void TVOZSchemaTextureAdapter::SaveOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const
+{
+    TVOZSchemaResourceTextureAdapter::SaveOptions(ATexture, ANode);
+    auto* Texture = static_cast<TVOZTexture*>(ATexture);
+    TZOLXMLAttributes* Attributes = ANode->Attributes();
+    const TVOZTextureAssignedValues Assigned = Texture->AssignedValues();
+    if (Assigned.Contains(TVOZTextureAssignedValue::atavCover))
+        Attributes->SetValueAsInteger(u"CoverFrame", Texture->GetCoverFrameIndex());
+    if (Assigned.Contains(TVOZTextureAssignedValue::atavMask)) {
+        Attributes->SetValueAsInteger(u"MaskFrame", Texture->GetMaskFrameIndex());
+        Attributes->SetValueAsInteger(u"MaskMode", Integer(Texture->GetMaskMode()));
+    }
+    if (Assigned.Contains(TVOZTextureAssignedValue::atavHitTest)) {
+        Attributes->SetValueAsInteger(u"HitTestMask", Texture->GetHitTestMaskFrameIndex());
+        Attributes->SetValueAsInteger(u"HitTestMode", Integer(Texture->GetHitTestMode()));
+    }
+    if (Assigned.Contains(TVOZTextureAssignedValue::atavColor)) {
+        Attributes->SetValueAsInteger(u"ColorMode", Integer(Texture->GetColorMode()));
+        if (!Texture->GetColorID().empty())
+            Attributes->SetValue(u"ColorID", Texture->GetColorID());
+        else
+            Attributes->SetValueAsInt64(u"Color", Int64(Cardinal(Texture->GetColor())));
+    }
 }

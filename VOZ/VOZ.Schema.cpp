@@ -82,6 +82,7 @@ struct TAdapterRegistry
         Add(TVOZSchemaResourceColorAdapter::Create());
         Add(TVOZSchemaResourceFontAdapter::Create());
         Add(TVOZSchemaResourceTextureAdapter::Create());
+        Add(TVOZSchemaTextureAdapter::Create());
     }
 
     void Add(TVOZSchemaClassAdapter* AAdapter)

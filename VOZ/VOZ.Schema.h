@@ -174,11 +174,15 @@ public:
     void LoadValue(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const override;
 };
 
+// After the font itself: "ColorAlpha" (default 255) gives an own colour its alpha; any of "ShadowColor"
+// (a platform colour, default none), "ShadowColorAlpha" (255), "ShadowBlur" (0), "ShadowSize" (1) and
+// "ShadowDirection" (7, right bottom) sets a skin font's shadow from all five.
 class TVOZSchemaResourceFontAdapter : public TVOZSchemaResourceAdapter
 {
     RTL_CLASS(TVOZSchemaResourceFontAdapter, TVOZSchemaResourceAdapter)
 public:
     [[nodiscard]] TClass GetClass() const override;
+    void Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const override;
     // Without children: "value" in the font text form and "Quality" (default "fqDefault").
     void LoadValue(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const override;
 };
@@ -197,6 +201,18 @@ public:
               const UnicodeString& APath) const override;
     virtual void LoadOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const;
     virtual void SaveOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const;
+};
+
+// A skin texture's groups as attributes, each group only when assigned: "CoverFrame"; "MaskFrame" and
+// "MaskMode"; "HitTestMask" and "HitTestMode"; "ColorMode" with "ColorID" or else "Color". Reading sets
+// each attribute that is present, which makes its group assigned.
+class TVOZSchemaTextureAdapter : public TVOZSchemaResourceTextureAdapter
+{
+    RTL_CLASS(TVOZSchemaTextureAdapter, TVOZSchemaResourceTextureAdapter)
+public:
+    [[nodiscard]] TClass GetClass() const override;
+    void LoadOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const override;
+    void SaveOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const override;
 };
 
 // ---- The schema ----

@@ -7,7 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
     libicu-dev nlohmann-json3-dev
     libssl-dev zlib1g-dev
-    libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils
+    libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils pngcheck
     libcurl4-openssl-dev curl
     libglib2.0-dev dbus-daemon
     libcairo2-dev libpixman-1-dev
@@ -15,6 +15,7 @@ packages=(
     libpng-dev libjpeg-dev libgif-dev
     libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxfixes-dev libxrender-dev
     xvfb xdotool xclip xcompmgr openbox x11-utils
+    libtag1-dev sox lame id3v2 eyed3 python3-mutagen ffmpeg
 )
 
 missing=()

@@ -15,12 +15,6 @@
 
 namespace {
 
-template <class T> struct TFreeDeleter
-{
-    void operator()(T* Obj) const { delete Obj; }
-};
-template <class T> using TOwned = std::unique_ptr<T, TFreeDeleter<T>>;
-
 std::string Narrow(const UnicodeString& S)
 {
     return zoEncodeUTF8(S);
@@ -54,7 +48,7 @@ TBytes FormOf(TQUDCustomFileInfo* AInfo)
 
 TEST(QUDFileInfo, NormalisationCutsEachValueToItsLimit)
 {
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
     const UnicodeString Long(3000, u'x');
     const std::pair<Integer, size_t> Cases[] = {{qivLink, 2048},     {qivComment, 3000}, {qivLyrics, 3000},
                                                 {qivCueSheet, 3000}, {qivAlbum, 360},    {qivKey, 360}};
@@ -66,7 +60,7 @@ TEST(QUDFileInfo, NormalisationCutsEachValueToItsLimit)
 
 TEST(QUDFileInfo, NormalisationTrimsAndRewritesGainsAndPeaks)
 {
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
     const std::tuple<Integer, UnicodeString, UnicodeString> Cases[] = {
         {qivTitle, u"  A\tB  ", u"A B"},
         {qivTitle, UnicodeString(u"A\0B", 3), u"A B"},
@@ -90,14 +84,14 @@ TEST(QUDFileInfo, NormalisationTrimsAndRewritesGainsAndPeaks)
 
 TEST(QUDFileInfo, IndexOutsideTheValuesRaises)
 {
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
     EXPECT_THROW((void)Info->GetValue(26), EArgumentOutOfRangeException);
     EXPECT_THROW(Info->SetValue(-1, u"x"), EArgumentOutOfRangeException);
 }
 
 TEST(QUDFileInfo, TrackAndDiskPartsRebuildTheText)
 {
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
     const std::tuple<UnicodeString, Integer, UnicodeString, UnicodeString> Cases[] = {
         {u"1/12", qnpTrackNumber, u"3", u"3/12"},
         {u"3/12", qnpTrackTotal, u"", u"3"},
@@ -118,7 +112,7 @@ TEST(QUDFileInfo, TrackAndDiskPartsRebuildTheText)
 
 TEST(QUDFileInfo, PublishedPropertiesAreFoundByName)
 {
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
     Info->SetValue(qivArtist, u"Artist");
     Info->SetValue(qivKey, u"Am");
     Info->SetBPM(120);
@@ -136,8 +130,8 @@ TEST(QUDFileInfo, PublishedPropertiesAreFoundByName)
 
 TEST(QUDFileInfo, SettersSignalRealChangesOnceAnUpdate)
 {
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
-    TOwned<TChangeCounter> Counter(TChangeCounter::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TChangeCounter> Counter(TChangeCounter::Create());
     Info->OnChange = TNotifyEvent(Counter.get(), &TChangeCounter::Changed);
     Info->SetValue(qivTitle, u"A");
     Info->SetValue(qivTitle, u"A");
@@ -161,11 +155,11 @@ TEST(QUDFileInfo, SettersSignalRealChangesOnceAnUpdate)
 
 TEST(QUDFileInfo, FileNameIsExpandedOutsideAnAssignment)
 {
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
     Info->SetFileName(u"/music/./a/../b.mp3 ");
     EXPECT_EQ(Info->GetFileName(), u"/music/b.mp3");
 
-    TOwned<TQUDFileInfo> Source(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Source(TQUDFileInfo::Create());
     Source->SetFileName(u"/x.mp3");
     Info->Assign(Source.get());
     EXPECT_EQ(Info->GetFileName(), u"/x.mp3");
@@ -175,7 +169,7 @@ TEST(QUDFileInfo, FileNameIsExpandedOutsideAnAssignment)
 
 TEST(QUDFileInfo, AssignCopiesEverything)
 {
-    TOwned<TQUDFileInfo> Source(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Source(TQUDFileInfo::Create());
     Source->SetValue(qivTitle, u"T");
     Source->SetBPM(128);
     Source->Rating = 3;
@@ -185,7 +179,7 @@ TEST(QUDFileInfo, AssignCopiesEverything)
     Source->StreamInfo.Bitrate = 256;
     Source->SetFileName(u"/x/song.mp3");
 
-    TOwned<TQUDFileInfo> Copy(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Copy(TQUDFileInfo::Create());
     Copy->CustomFields()->Add("OLD", "gone");
     Copy->Assign(Source.get());
     EXPECT_EQ(Copy->GetValue(qivTitle), u"T");
@@ -204,8 +198,8 @@ TEST(QUDFileInfo, AssignCopiesEverything)
 
 TEST(QUDFileInfo, AssignKeepsValuesLongerThanTheLimits)
 {
-    TOwned<TQUDFileInfo> Source(TQUDFileInfo::Create());
-    TOwned<TQUDFileInfo> Target(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Source(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Target(TQUDFileInfo::Create());
     // A form puts a 1000-character album into the source; Assign must not cut it.
     TBytes Form = FormOf(Source.get());
     const size_t AlbumCount = 30 + 16;
@@ -222,17 +216,17 @@ TEST(QUDFileInfo, AssignKeepsValuesLongerThanTheLimits)
     ASSERT_EQ(Source->GetValue(qivAlbum).size(), 1000u);
     Target->Assign(Source.get());
     EXPECT_EQ(Target->GetValue(qivAlbum).size(), 1000u);
-    TOwned<TQUDCustomFileInfo> Clone(Source->Clone());
+    std::unique_ptr<TQUDCustomFileInfo> Clone(Source->Clone());
     EXPECT_EQ(Clone->GetValue(qivAlbum).size(), 1000u);
 }
 
 TEST(QUDFileInfo, CloneMakesTheSameClass)
 {
-    TOwned<TQUDPlayingFileInfo> Info(TQUDPlayingFileInfo::Create());
+    std::unique_ptr<TQUDPlayingFileInfo> Info(TQUDPlayingFileInfo::Create());
     Info->SetValue(qivTitle, u"Now");
     Info->SetPlayingValue(1, u"Playlist");
     Info->PlayingIndex = 4;
-    TOwned<TQUDCustomFileInfo> Clone(Info->Clone());
+    std::unique_ptr<TQUDCustomFileInfo> Clone(Info->Clone());
     auto* Playing = dynamic_cast<TQUDPlayingFileInfo*>(Clone.get());
     ASSERT_NE(Playing, nullptr);
     EXPECT_EQ(Playing->GetValue(qivTitle), u"Now");
@@ -261,8 +255,8 @@ TEST(QUDFileInfo, MergeMissingPrefersBetterValues)
         {u"Dest", u"", true, u"Dest"},
     };
     for (const TCase& Case : Cases) {
-        TOwned<TQUDFileInfo> Dest(TQUDFileInfo::Create());
-        TOwned<TQUDFileInfo> Source(TQUDFileInfo::Create());
+        std::unique_ptr<TQUDFileInfo> Dest(TQUDFileInfo::Create());
+        std::unique_ptr<TQUDFileInfo> Source(TQUDFileInfo::Create());
         Dest->SetValue(qivArtist, Case.Dest);
         Source->SetValue(qivArtist, Case.Source);
         Dest->Merge(Source.get(), Case.PreferBetter);
@@ -285,8 +279,8 @@ public:
 
 TEST(QUDFileInfo, AWeakSourceFillsOnlyGapsExceptLyrics)
 {
-    TOwned<TQUDFileInfo> Dest(TQUDFileInfo::Create());
-    TOwned<TWeakInfo> Weak(TWeakInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Dest(TQUDFileInfo::Create());
+    std::unique_ptr<TWeakInfo> Weak(TWeakInfo::Create());
     Dest->SetValue(qivTitle, u"Tit");
     Dest->SetValue(qivLyrics, u"la");
     Weak->SetValue(qivTitle, u"Title from ID3v1");
@@ -311,8 +305,8 @@ TEST(QUDFileInfo, AWeakSourceFillsOnlyGapsExceptLyrics)
 
 TEST(QUDFileInfo, KeepCommonValuesDropsWhatDiffers)
 {
-    TOwned<TQUDFileInfo> A(TQUDFileInfo::Create());
-    TOwned<TQUDFileInfo> B(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> A(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> B(TQUDFileInfo::Create());
     A->SetValue(qivArtist, u"Band");
     B->SetValue(qivArtist, u"BAND");
     A->SetValue(qivTitle, u"One");
@@ -344,7 +338,7 @@ TEST(QUDFileInfo, KeepCommonValuesDropsWhatDiffers)
 
 TEST(QUDFileInfo, ClearKeepsTheFileAndEmptinessIgnoresIt)
 {
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
     Info->SetFileName(u"/a.mp3");
     Info->SetFileSize(100);
     Info->StreamInfo.Bitrate = 128;
@@ -365,7 +359,7 @@ TEST(QUDFileInfo, FileDatesComeFromTheHookOnce)
 {
     const auto Path = std::filesystem::temp_directory_path() / "qud-file-dates.mp3";
     std::ofstream(Path) << "x";
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
     Info->SetFileName(UnicodeString(Path.u16string()));
     EXPECT_GT(Info->GetFileDate(1), 30000.0);
     EXPECT_GT(Info->GetFileDate(0), 30000.0);
@@ -392,7 +386,7 @@ TEST(QUDFileInfo, FileDatesComeFromTheHookOnce)
 
 TEST(QUDFileInfo, CustomFieldsAreFoundFromTheLastByAsciiCase)
 {
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
     TQUDFileInfoCustomFields* Fields = Info->CustomFields();
     Fields->Add("Mood", "first");
     Fields->Add("MOOD", "second");
@@ -418,7 +412,7 @@ TEST(QUDFileInfo, EmptyFormFollowsTheLayout)
     Zeros(4 + 4 + 8); // BPM, Rating, FileSize
     Zeros(26 * 4);    // the value counts
     Zeros(1 + 4 + 4); // compilation flag, custom-field count, art size
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
     const TBytes Form = FormOf(Info.get());
     EXPECT_EQ(Form.size(), 159u);
     EXPECT_EQ(Form, Expected);
@@ -426,7 +420,7 @@ TEST(QUDFileInfo, EmptyFormFollowsTheLayout)
 
 TEST(QUDFileInfo, FormRoundTrips)
 {
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
     Info->StreamInfo.BitDepth = -32;
     Info->StreamInfo.Channels = QUDJointStereo | 2;
     Info->StreamInfo.Format = u"MP3";
@@ -443,7 +437,7 @@ TEST(QUDFileInfo, FormRoundTrips)
     TBytesStream Stream;
     Info->SaveToStream(&Stream);
     Stream.SetPosition(0);
-    TOwned<TQUDFileInfo> Loaded(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Loaded(TQUDFileInfo::Create());
     Loaded->LoadFromStream(&Stream);
     EXPECT_EQ(Stream.GetPosition(), Stream.GetSize());
     EXPECT_EQ(Loaded->StreamInfo, Info->StreamInfo);
@@ -462,7 +456,7 @@ TEST(QUDFileInfo, FormRoundTrips)
 
 TEST(QUDFileInfo, FormsThatDoNotFitRaiseTheReadError)
 {
-    TOwned<TQUDFileInfo> Info(TQUDFileInfo::Create());
+    std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
     Info->SetValue(qivTitle, u"Title");
     Info->CustomFields()->Add("N", "V");
     Info->SetAlbumArt(MakeArt("art"));
@@ -471,7 +465,7 @@ TEST(QUDFileInfo, FormsThatDoNotFitRaiseTheReadError)
     // Every cut raises, never reads beyond the form.
     for (size_t Size = 0; Size < Form.size(); ++Size) {
         TCustomMemoryStream Stream(Form.data(), Int64(Size));
-        TOwned<TQUDFileInfo> Loaded(TQUDFileInfo::Create());
+        std::unique_ptr<TQUDFileInfo> Loaded(TQUDFileInfo::Create());
         EXPECT_THROW(Loaded->LoadFromStream(&Stream), EReadError) << Size;
     }
 
@@ -487,7 +481,7 @@ TEST(QUDFileInfo, FormsThatDoNotFitRaiseTheReadError)
                              Patched(FieldsAt, 0x40000000), Patched(Form.size() - 7, 0x7FFFFFF0)};
     for (const TBytes& Bytes : Broken) {
         TCustomMemoryStream Stream(Bytes.data(), Int64(Bytes.size()));
-        TOwned<TQUDFileInfo> Loaded(TQUDFileInfo::Create());
+        std::unique_ptr<TQUDFileInfo> Loaded(TQUDFileInfo::Create());
         EXPECT_THROW(Loaded->LoadFromStream(&Stream), EReadError);
     }
 }
@@ -496,7 +490,7 @@ TEST(QUDFileInfo, FormsThatDoNotFitRaiseTheReadError)
 
 TEST(QUDChapters, OpenChaptersEndAtTheNextStart)
 {
-    TOwned<TQUDChapters> Chapters(TQUDChapters::Create());
+    std::unique_ptr<TQUDChapters> Chapters(TQUDChapters::Create());
     Chapters->Add(u"One", 0);
     Chapters->Add(u"Two", 60);
     Chapters->Add(u"Three", 120);
@@ -506,7 +500,7 @@ TEST(QUDChapters, OpenChaptersEndAtTheNextStart)
         EXPECT_EQ(Chapters->Items(Index)->Owner, Chapters.get());
     }
 
-    TOwned<TQUDChapters> Copy(TQUDChapters::Create());
+    std::unique_ptr<TQUDChapters> Copy(TQUDChapters::Create());
     Copy->Add(u"Old", 5);
     Copy->Assign(Chapters.get());
     EXPECT_TRUE(Copy->Equals(Chapters.get()));
@@ -534,7 +528,7 @@ TEST(QUDFileInfoUtils, TitlesAndImageNames)
     for (const auto& [Name, Image] : Names)
         EXPECT_EQ(TQUDFileInfoUtils::IsImageFile(Name), Image) << Narrow(Name);
 
-    TOwned<TQUDFileInfoKeeper> Keeper(TQUDFileInfoKeeper::Create());
+    std::unique_ptr<TQUDFileInfoKeeper> Keeper(TQUDFileInfoKeeper::Create());
     Keeper->_AddRef();
     EXPECT_NE(dynamic_cast<TQUDFileInfo*>(Keeper->GetData()), nullptr);
     Keeper.release()->_Release();

@@ -16,6 +16,11 @@ HBRUSH CreatePatternBrush(HBITMAP hbm)
     return CreateBrushIndirect({BS_PATTERN, 0, reinterpret_cast<NativeUInt>(hbm)});
 }
 
+HBRUSH CreateHatchBrush(Integer iHatch, COLORREF color)
+{
+    return CreateBrushIndirect({BS_HATCHED, color, NativeUInt(iHatch)});
+}
+
 HBRUSH CreateBrushIndirect(const LOGBRUSH& plbrush)
 {
     auto Brush = std::make_unique<TGdiBrush>(plbrush);
@@ -25,6 +30,9 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH& plbrush)
         break;
     case BS_NULL:
         Brush->Log.lbColor = Brush->Log.lbHatch = 0;
+        break;
+    case BS_HATCHED:
+        if (plbrush.lbHatch > NativeUInt(HS_DIAGCROSS)) return Fail(HBRUSH(), EINVAL);
         break;
     case BS_PATTERN: {
         const TGdiBitmap* Bitmap = Find<TGdiBitmap>(reinterpret_cast<const void*>(plbrush.lbHatch));
@@ -48,6 +56,25 @@ namespace GraphicsDetail {
 Integer TGdiBrush::GetObjectData(Integer Count, void* Buffer) const
 {
     return CopyObjectData(Log, Count, Buffer);
+}
+
+bool TGdiBrush::OnHatch(Integer X, Integer Y) const
+{
+    const bool Horizontal = Y == 0, Vertical = X == 0, Forward = X == Y, Backward = X + Y == 7;
+    switch (Integer(Log.lbHatch)) {
+    case HS_HORIZONTAL:
+        return Horizontal;
+    case HS_VERTICAL:
+        return Vertical;
+    case HS_FDIAGONAL:
+        return Forward;
+    case HS_BDIAGONAL:
+        return Backward;
+    case HS_CROSS:
+        return Horizontal || Vertical;
+    default:
+        return Forward || Backward;
+    }
 }
 
 } // namespace GraphicsDetail

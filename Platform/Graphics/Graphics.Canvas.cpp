@@ -82,8 +82,8 @@ void TPen::SetWidth(Integer Value)
 HPEN TPen::GetHandle()
 {
     return HandleOf<HPEN>([this] {
-        return CreatePen(FStyle == TPenStyle::psClear ? PS_NULL : PS_SOLID, FWidth,
-                         COLORREF(ColorToRGB(FColor)));
+        // The styles are in the order of the PS_ line styles.
+        return CreatePen(Integer(FStyle), FWidth, COLORREF(ColorToRGB(FColor)));
     });
 }
 
@@ -104,7 +104,7 @@ void TBrush::SetColor(TColor Value)
 {
     if (Value == FColor && FStyle != TBrushStyle::bsClear) return;
     FColor = Value;
-    FStyle = TBrushStyle::bsSolid;
+    if (FStyle == TBrushStyle::bsClear) FStyle = TBrushStyle::bsSolid;
     Changed();
 }
 
@@ -118,8 +118,16 @@ void TBrush::SetStyle(TBrushStyle Value)
 HBRUSH TBrush::GetHandle()
 {
     return HandleOf<HBRUSH>([this] {
-        return FStyle == TBrushStyle::bsClear ? static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))
-                                              : CreateSolidBrush(COLORREF(ColorToRGB(FColor)));
+        const COLORREF Color = COLORREF(ColorToRGB(FColor));
+        switch (FStyle) {
+        case TBrushStyle::bsSolid:
+            return CreateSolidBrush(Color);
+        case TBrushStyle::bsClear:
+            return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        default:
+            // The hatches are in the order of the HS_ styles.
+            return CreateHatchBrush(Integer(FStyle) - Integer(TBrushStyle::bsHorizontal), Color);
+        }
     });
 }
 
@@ -328,9 +336,10 @@ void TCanvas::RequiredState(Byte State)
     }
     if ((State & csBrushValid) && !(FState & csBrushValid)) {
         SelectObject(FHandle, FBrush->GetHandle());
-        const bool Clear = FBrush->GetStyle() == TBrushStyle::bsClear;
+        // Hatches leave the pixels between their lines as they are.
+        const bool Solid = FBrush->GetStyle() == TBrushStyle::bsSolid;
         SetBkColor(FHandle, COLORREF(ColorToRGB(FBrush->GetColor())));
-        SetBkMode(FHandle, Clear ? TRANSPARENT : OPAQUE);
+        SetBkMode(FHandle, Solid ? OPAQUE : TRANSPARENT);
         FState |= csBrushValid;
     }
     if ((State & csFontValid) && !(FState & csFontValid)) {

@@ -22,8 +22,9 @@
 class TFont;
 class TGraphic;
 
-RTL_ENUM(TPenStyle, psSolid, psClear);
-RTL_ENUM(TBrushStyle, bsSolid, bsClear);
+RTL_ENUM(TPenStyle, psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear);
+RTL_ENUM(TBrushStyle, bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross,
+         bsDiagCross);
 
 // A pen, brush or font of the class library: its handle is made when asked for and remade after a
 // change; OnChange fires after every change.
@@ -83,7 +84,7 @@ public:
     void Assign(TPersistent* Source) override;
 
     [[nodiscard]] TColor GetColor() const { return FColor; }
-    // A colour makes a clear brush solid.
+    // A colour makes a clear brush solid; a hatch stays one.
     void SetColor(TColor Value);
     [[nodiscard]] TBrushStyle GetStyle() const { return FStyle; }
     void SetStyle(TBrushStyle Value);

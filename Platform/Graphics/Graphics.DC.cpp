@@ -77,8 +77,8 @@ HDC CreateBufferDC(void* Bits, Integer Width, Integer Height, Integer Stride, TP
     Buffer.Image =
         pixman_image_create_bits(PIXMAN_a8r8g8b8, Width, Height, static_cast<uint32_t*>(Bits), Stride);
     if (!Buffer.Image) return Fail(HDC(), ENOMEM);
-    return AddDC(
-        std::make_unique<TDeviceContext>(&Buffer, DeviceOrigin, Visible ? &Visible->Region : nullptr, ReadOnly));
+    return AddDC(std::make_unique<TDeviceContext>(&Buffer, DeviceOrigin, Visible ? &Visible->Region : nullptr,
+                                                  ReadOnly));
 }
 
 bool DeleteDC(HDC hdc)
@@ -214,6 +214,17 @@ Integer SetBkMode(HDC hdc, Integer mode)
 Integer GetBkMode(HDC hdc)
 {
     return GetField(hdc, &TDCState::BkMode, 0);
+}
+
+Integer SetROP2(HDC hdc, Integer rop2)
+{
+    if (rop2 < R2_BLACK || rop2 > R2_WHITE) return Fail(Integer(0), EINVAL);
+    return SetField(hdc, &TDCState::Rop2, rop2, 0);
+}
+
+Integer GetROP2(HDC hdc)
+{
+    return GetField(hdc, &TDCState::Rop2, 0);
 }
 
 Integer SetStretchBltMode(HDC hdc, Integer mode)

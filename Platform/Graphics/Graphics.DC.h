@@ -91,6 +91,10 @@ COLORREF SetBkColor(HDC hdc, COLORREF color);
 // TRANSPARENT or OPAQUE.
 Integer SetBkMode(HDC hdc, Integer mode);
 [[nodiscard]] Integer GetBkMode(HDC hdc);
+// How pens and the brushes of figures mix into the pixels they draw on (the R2_ modes; R2_COPYPEN at
+// first). FillRect, text and blits do not follow it. SetROP2 answers the previous mode, 0 on failure.
+Integer SetROP2(HDC hdc, Integer rop2);
+[[nodiscard]] Integer GetROP2(HDC hdc);
 // BLACKONWHITE, WHITEONBLACK, COLORONCOPY or HALFTONE.
 Integer SetStretchBltMode(HDC hdc, Integer mode);
 [[nodiscard]] Integer GetStretchBltMode(HDC hdc);
@@ -153,6 +157,7 @@ struct TDCState
     COLORREF BkColor = 0xFFFFFF;
     Integer BkMode = OPAQUE;
     Integer StretchMode = BLACKONWHITE;
+    Integer Rop2 = R2_COPYPEN;
     // SetTextAlign's flags.
     Cardinal TextAlign = 0;
     // In device coordinates.

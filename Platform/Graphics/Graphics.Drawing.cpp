@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <span>
 #include <vector>
@@ -71,7 +72,7 @@ void OutlinePolygon(TMask& Mask, std::span<const TTargetPoint> Points, bool Clos
         Mask.Line(Points[I - 1].X, Points[I - 1].Y, Points[I].X, Points[I].Y);
     if (!Closed) return;
     Mask.Line(Points.back().X, Points.back().Y, Points[0].X, Points[0].Y);
-    Mask.Plot(Points[0].X, Points[0].Y);
+    Mask.Close(Points[0].X, Points[0].Y);
 }
 
 // An ellipse arc of the rectangle with corner radii RX, RY around every corner (a rectangle when both
@@ -98,6 +99,20 @@ void AddRoundedPath(cairo_t* Cairo, const TExtent& E, double RX, double RY)
     cairo_close_path(Cairo);
 }
 
+cairo_line_cap_t CairoCap(Integer EndCap)
+{
+    return EndCap == PS_ENDCAP_FLAT     ? CAIRO_LINE_CAP_BUTT
+           : EndCap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
+                                        : CAIRO_LINE_CAP_ROUND;
+}
+
+cairo_line_join_t CairoJoin(Integer Join)
+{
+    return Join == PS_JOIN_BEVEL   ? CAIRO_LINE_JOIN_BEVEL
+           : Join == PS_JOIN_MITER ? CAIRO_LINE_JOIN_MITER
+                                   : CAIRO_LINE_JOIN_ROUND;
+}
+
 // Fills (with the brush, when Filled) and outlines (with the pen) a figure: Path adds it to a Cairo
 // context, Cosmetic draws a one-pixel outline into a mask.
 template <class TPath, class TCosmetic>
@@ -108,7 +123,10 @@ bool PaintFigure(const TTools& Tools, const TExtent& E, bool Filled, bool Cosmet
     const TGdiPen& Pen = *Tools.Pen;
     const bool Fills = Filled && !Tools.Brush->IsNull();
     if (!Fills && Pen.IsNull()) return true;
-    const Int64 Reach = Pen.IsCosmetic() ? 1 : Pen.Log.lopnWidth.X / 2 + 1;
+    // Cairo's miter limit of 10 lets a miter reach 5 widths beyond its corner.
+    const Int64 Reach = Pen.IsCosmetic()              ? 1
+                        : Pen.Join() == PS_JOIN_MITER ? Int64(Pen.Log.lopnWidth.X) * 5 + 1
+                                                      : Pen.Log.lopnWidth.X / 2 + 1;
     TRect Bounds = DC.EffectiveClip().Extents();
     Bounds = TRect::Intersect(
         Bounds, ClampRect(E.Left - Reach, E.Top - Reach, E.Right + Reach + 1, E.Bottom + Reach + 1));
@@ -124,17 +142,24 @@ bool PaintFigure(const TTools& Tools, const TExtent& E, bool Filled, bool Cosmet
         Mask.Fill();
         Mask.Paint(DC, *Tools.Brush);
     }
-    if (!Pen.IsNull()) {
-        TMask Mask(Bounds);
-        if (!Mask.IsValid()) return Fail(false, ENOMEM);
-        if (Pen.IsCosmetic()) {
-            Cosmetic(Mask);
-        } else {
-            Path(Mask.Cairo());
-            Mask.Stroke(Pen.Log.lopnWidth.X);
-        }
-        Mask.Paint(DC, PixelOfColor(Pen.Log.lopnColor));
+    if (Pen.IsNull()) return true;
+    if (Pen.IsCosmetic() && !Pen.Dashes().empty() && DC.State().BkMode == OPAQUE) {
+        TMask Gaps(Bounds);
+        if (!Gaps.IsValid()) return Fail(false, ENOMEM);
+        Gaps.SetDashes(Pen.Dashes(), true);
+        Cosmetic(Gaps);
+        Gaps.Paint(DC, PixelOfColor(DC.State().BkColor));
     }
+    TMask Mask(Bounds);
+    if (!Mask.IsValid()) return Fail(false, ENOMEM);
+    if (Pen.IsCosmetic()) {
+        Mask.SetDashes(Pen.Dashes(), false);
+        Cosmetic(Mask);
+    } else {
+        Path(Mask.Cairo());
+        Mask.Stroke(Pen.Log.lopnWidth.X, CairoCap(Pen.EndCap()), CairoJoin(Pen.Join()), Pen.Dashes());
+    }
+    Mask.Paint(DC, PixelOfColor(Pen.Log.lopnColor));
     return true;
 }
 
@@ -184,18 +209,56 @@ bool TargetPoint(const TDeviceContext& DC, const TPixmanRegion& Reach, Integer X
     return Reach.Contains(P);
 }
 
-bool FillLogicalRect(HDC hDC, const RECT* lprc, HBRUSH hbr, bool Frame)
+// The one-pixel border of R, or all of it when it is too small to have an inside.
+TPixmanRegion FrameOf(const TRect& R)
+{
+    TPixmanRegion Area(R);
+    if (R.Width() > 2 && R.Height() > 2)
+        Area.Subtract(TPixmanRegion(TRect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1)));
+    return Area;
+}
+
+bool FillLogicalRect(HDC hDC, const RECT* lprc, HBRUSH hbr, bool Frame, Integer Rop2 = R2_COPYPEN)
 {
     const TDeviceContext* DC = FindDC(hDC);
     const TGdiBrush* Brush = DC ? Find<TGdiBrush>(hbr) : nullptr;
     if (!Brush || !lprc) return Fail(false, EINVAL);
     const TRect R = DC->LogicalToTarget(lprc->Left, lprc->Top, lprc->Right, lprc->Bottom);
     if (R.IsEmpty()) return true;
-    TPixmanRegion Area(R);
-    if (Frame && R.Width() > 2 && R.Height() > 2)
-        Area.Subtract(TPixmanRegion(TRect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1)));
-    FillArea(*DC, Area, *Brush);
+    FillArea(*DC, Frame ? FrameOf(R) : TPixmanRegion(R), *Brush, Rop2);
     return true;
+}
+
+// The SetROP2 mode that does what a PatBlt raster operation does with the brush; 0 for none.
+Integer PatternRop2(Cardinal Rop)
+{
+    switch (Rop) {
+    case PATCOPY:
+        return R2_COPYPEN;
+    case PATINVERT:
+        return R2_XORPEN;
+    case DSTINVERT:
+        return R2_NOT;
+    case BLACKNESS:
+        return R2_BLACK;
+    case WHITENESS:
+        return R2_WHITE;
+    default:
+        return 0;
+    }
+}
+
+// The brush of DrawFocusRect: every other pixel white, the rest black, so that XOR inverts every other
+// pixel.
+const TGdiBrush& FocusBrush()
+{
+    static const std::unique_ptr<TGdiBrush> Brush = [] {
+        auto B = std::make_unique<TGdiBrush>(LOGBRUSH{BS_PATTERN, 0, 0});
+        B->Pattern = {0xFFFFFF, 0, 0, 0xFFFFFF};
+        B->PatternWidth = B->PatternHeight = 2;
+        return B;
+    }();
+    return *Brush;
 }
 
 } // namespace
@@ -210,6 +273,29 @@ bool FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     return FillLogicalRect(hDC, lprc, hbr, true);
 }
 
+bool PatBlt(HDC hdc, Integer x, Integer y, Integer w, Integer h, Cardinal rop)
+{
+    const Integer Rop2 = PatternRop2(rop);
+    const TDeviceContext* DC = FindDC(hdc);
+    if (!DC || !Rop2) return Fail(false, EINVAL);
+    const RECT R = TRect(std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h));
+    return FillLogicalRect(hdc, &R, DC->State().Brush, false, Rop2);
+}
+
+bool InvertRect(HDC hDC, const RECT* lprc)
+{
+    return FillLogicalRect(hDC, lprc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), false, R2_NOT);
+}
+
+bool DrawFocusRect(HDC hDC, const RECT* lprc)
+{
+    const TDeviceContext* DC = FindDC(hDC);
+    if (!DC || !lprc) return Fail(false, EINVAL);
+    const TRect R = DC->LogicalToTarget(lprc->Left, lprc->Top, lprc->Right, lprc->Bottom);
+    if (!R.IsEmpty()) FillArea(*DC, FrameOf(R), FocusBrush(), R2_XORPEN);
+    return true;
+}
+
 bool Rectangle(HDC hdc, Integer left, Integer top, Integer right, Integer bottom)
 {
     TTools Tools;
@@ -218,7 +304,10 @@ bool Rectangle(HDC hdc, Integer left, Integer top, Integer right, Integer bottom
     const Int64 L = std::min(A.X, B.X), T = std::min(A.Y, B.Y), R = std::max(A.X, B.X),
                 Bt = std::max(A.Y, B.Y);
     if (R - L < 1 || Bt - T < 1) return true;
-    FillArea(*Tools.DC, TPixmanRegion(ClampRect(L, T, R - 1, Bt - 1)), *Tools.Brush);
+    // Inside a one-pixel border, so that the gaps of its dashes and its mixing see what lay there.
+    const Int64 Inset = Tools.Pen->IsCosmetic() && !Tools.Pen->IsNull() ? 1 : 0;
+    FillArea(*Tools.DC, TPixmanRegion(ClampRect(L + Inset, T + Inset, R - 1, Bt - 1)), *Tools.Brush,
+             Tools.DC->State().Rop2);
     const TTargetPoint Corners[] = {{L, T}, {R - 1, T}, {R - 1, Bt - 1}, {L, Bt - 1}};
     TTools Outline = Tools;
     Outline.Brush = Find<TGdiBrush>(GetStockObject(NULL_BRUSH));

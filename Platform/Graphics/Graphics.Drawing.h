@@ -8,7 +8,8 @@
 // point; wider pens have round ends and joins centred on the line. Figures are filled alternately
 // (even-odd).
 //
-// Drawing writes colours with an alpha byte of 0 (Graphics.DC.h). Shapes are limited to 2^22 pixels
+// Drawing writes colours with an alpha byte of 0 (Graphics.DC.h); pens and the brushes of figures mix
+// into the pixels by the context's SetROP2 mode. Shapes are limited to 2^22 pixels
 // around the target; a call that would pass that fails (EINVAL).
 
 #include "Graphics.Brushes.h"
@@ -17,6 +18,15 @@
 // Fill the rectangle, or draw its one-pixel border, with hbr. An empty rectangle draws nothing.
 bool FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 bool FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+// The rectangle of width w and height h at (x, y) (negative sizes reach left or up) with the selected
+// brush by the raster operation PATCOPY, PATINVERT (brush XOR pixel), DSTINVERT (the pixel inverted),
+// BLACKNESS or WHITENESS; other operations fail (EINVAL).
+bool PatBlt(HDC hdc, Integer x, Integer y, Integer w, Integer h, Cardinal rop);
+// Inverts the colour of the rectangle's pixels (their alpha kept): twice leaves them as they were.
+bool InvertRect(HDC hDC, const RECT* lprc);
+// Inverts every other pixel of the rectangle's one-pixel border (a dotted frame): twice leaves them as
+// they were.
+bool DrawFocusRect(HDC hDC, const RECT* lprc);
 
 // With the selected pen and brush. The rectangle is normalised.
 bool Rectangle(HDC hdc, Integer left, Integer top, Integer right, Integer bottom);

@@ -89,15 +89,64 @@ inline constexpr Integer RGN_XOR = 3;
 inline constexpr Integer RGN_DIFF = 4;
 inline constexpr Integer RGN_COPY = 5;
 
-// Pens and brushes
+// Pen styles: the line style, and for ExtCreatePen the kind, end cap and join.
 inline constexpr Integer PS_SOLID = 0;
+inline constexpr Integer PS_DASH = 1;
+inline constexpr Integer PS_DOT = 2;
+inline constexpr Integer PS_DASHDOT = 3;
+inline constexpr Integer PS_DASHDOTDOT = 4;
 inline constexpr Integer PS_NULL = 5;
+inline constexpr Integer PS_ALTERNATE = 8;
+inline constexpr Integer PS_STYLE_MASK = 0x0000000F;
+inline constexpr Integer PS_ENDCAP_ROUND = 0x00000000;
+inline constexpr Integer PS_ENDCAP_SQUARE = 0x00000100;
+inline constexpr Integer PS_ENDCAP_FLAT = 0x00000200;
+inline constexpr Integer PS_ENDCAP_MASK = 0x00000F00;
+inline constexpr Integer PS_JOIN_ROUND = 0x00000000;
+inline constexpr Integer PS_JOIN_BEVEL = 0x00001000;
+inline constexpr Integer PS_JOIN_MITER = 0x00002000;
+inline constexpr Integer PS_JOIN_MASK = 0x0000F000;
+inline constexpr Integer PS_COSMETIC = 0x00000000;
+inline constexpr Integer PS_GEOMETRIC = 0x00010000;
+inline constexpr Integer PS_TYPE_MASK = 0x000F0000;
+
+// Brush styles and the hatches of BS_HATCHED.
 inline constexpr Cardinal BS_SOLID = 0;
 inline constexpr Cardinal BS_NULL = 1;
+inline constexpr Cardinal BS_HATCHED = 2;
 inline constexpr Cardinal BS_PATTERN = 3;
+inline constexpr Integer HS_HORIZONTAL = 0;
+inline constexpr Integer HS_VERTICAL = 1;
+inline constexpr Integer HS_FDIAGONAL = 2;
+inline constexpr Integer HS_BDIAGONAL = 3;
+inline constexpr Integer HS_CROSS = 4;
+inline constexpr Integer HS_DIAGCROSS = 5;
 
-// Raster operation of the blits
+// Mixing modes of SetROP2: how a pen's or brush's pixel P meets the pixel D it is drawn on.
+inline constexpr Integer R2_BLACK = 1;
+inline constexpr Integer R2_NOTMERGEPEN = 2;
+inline constexpr Integer R2_MASKNOTPEN = 3;
+inline constexpr Integer R2_NOTCOPYPEN = 4;
+inline constexpr Integer R2_MASKPENNOT = 5;
+inline constexpr Integer R2_NOT = 6;
+inline constexpr Integer R2_XORPEN = 7;
+inline constexpr Integer R2_NOTMASKPEN = 8;
+inline constexpr Integer R2_MASKPEN = 9;
+inline constexpr Integer R2_NOTXORPEN = 10;
+inline constexpr Integer R2_NOP = 11;
+inline constexpr Integer R2_MERGENOTPEN = 12;
+inline constexpr Integer R2_COPYPEN = 13;
+inline constexpr Integer R2_MERGEPENNOT = 14;
+inline constexpr Integer R2_MERGEPEN = 15;
+inline constexpr Integer R2_WHITE = 16;
+
+// Raster operations: SRCCOPY of the blits, and those of PatBlt.
 inline constexpr Cardinal SRCCOPY = 0x00CC0020;
+inline constexpr Cardinal PATCOPY = 0x00F00021;
+inline constexpr Cardinal PATINVERT = 0x005A0049;
+inline constexpr Cardinal DSTINVERT = 0x00550009;
+inline constexpr Cardinal BLACKNESS = 0x00000042;
+inline constexpr Cardinal WHITENESS = 0x00FF0062;
 
 // Stretch modes: COLORONCOPY (and the two older ones) pick the nearest pixel, HALFTONE interpolates.
 inline constexpr Integer BLACKONWHITE = 1;

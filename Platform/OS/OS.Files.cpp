@@ -123,6 +123,11 @@ bool CloseHandle(THandle AHandle)
     return AHandle != INVALID_HANDLE_VALUE && close(int(AHandle)) == 0;
 }
 
+bool FlushFileBuffers(THandle AHandle)
+{
+    return AHandle != INVALID_HANDLE_VALUE && fsync(int(AHandle)) == 0;
+}
+
 // Times
 
 TFileTime FileTimeToLocalFileTime(TFileTime ATime)

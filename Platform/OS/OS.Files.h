@@ -54,6 +54,8 @@ inline constexpr Cardinal OPEN_ALWAYS = 4;
 [[nodiscard]] THandle CreateFile(const UnicodeString& AFileName, Cardinal ADesiredAccess, Cardinal AShareMode,
                                  Cardinal ACreationDisposition, Cardinal AFlagsAndAttributes);
 bool CloseHandle(THandle AHandle);
+// Writes what the system holds of the file to the disk.
+bool FlushFileBuffers(THandle AHandle);
 
 // Times. A DOS date-time holds the date in its high 16 bits (years since 1980 in bits 9..15, month in
 // 5..8, day in 0..4) and the time in its low 16 (hour in 11..15, minute in 5..10, seconds / 2 in 0..4).

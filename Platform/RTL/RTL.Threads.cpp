@@ -116,7 +116,9 @@ bool TMainThreadQueue::RunPending()
 
 pid_t CurrentTid()
 {
-    return pid_t(syscall(SYS_gettid));
+    // Asked once per thread: the locks ask at every entry, and the call costs a system call.
+    thread_local const pid_t Tid = pid_t(syscall(SYS_gettid));
+    return Tid;
 }
 
 bool ApplyPriority(pid_t Tid, Integer Priority)

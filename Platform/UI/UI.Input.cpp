@@ -146,6 +146,15 @@ void LeaveTracked(Cardinal ATime)
         Append({Tracked, WM_MOUSELEAVE, 0, 0, ATime, S.PointerPos});
 }
 
+// Input that reaches no window still moves the key state, so that no key or button stays down.
+void Unrouted(const TNativeEvent& E)
+{
+    if (E.Kind == TNativeEvent::TKind::neKeyDown || E.Kind == TNativeEvent::TKind::neKeyUp)
+        State().Sync.Set(E.VirtualKey, E.Kind == TNativeEvent::TKind::neKeyDown);
+    else if (E.Kind == TNativeEvent::TKind::neButtonDown || E.Kind == TNativeEvent::TKind::neButtonUp)
+        State().Sync.Set(MouseKey(E.Button), E.Kind == TNativeEvent::TKind::neButtonDown);
+}
+
 void RouteMouse(const TNativeEvent& E)
 {
     TInputState& S = State();
@@ -166,7 +175,10 @@ void RouteMouse(const TNativeEvent& E)
     S.PointerCode = Code;
     if (E.Wnd)
         if (const TWindow* Root = FindWindowRecord(E.Wnd)) ShowCursorOn(Root->Native);
-    if (!Target || Code != HTCLIENT) return;
+    if (!Target || Code != HTCLIENT) {
+        Unrouted(E);
+        return;
+    }
 
     const bool Wheel = E.Kind == TNativeEvent::TKind::neWheel;
     const bool Down = E.Kind == TNativeEvent::TKind::neButtonDown;
@@ -213,13 +225,18 @@ void RouteKey(const TNativeEvent& E)
     const HWND Focus = GetFocus();
     const HWND Target = Focus ? Focus : GetActiveWindow();
     const bool Down = E.Kind == TNativeEvent::TKind::neKeyDown;
-    if (!Target) return;
+    if (!Target) {
+        Unrouted(E);
+        return;
+    }
     const bool Ctrl = (E.Keys & MK_CONTROL) != 0;
-    const bool Sys = !Focus || (E.Alt && !Ctrl) || E.VirtualKey == VK_F10;
+    // The release of Alt itself counts as made with Alt held, as its press was.
+    const bool Alt = E.Alt || (!Down && GenericKey(E.VirtualKey) == VK_MENU);
+    const bool Sys = !Focus || (Alt && !Ctrl) || E.VirtualKey == VK_F10;
     const UINT Msg = Down ? (Sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (Sys ? WM_SYSKEYUP : WM_KEYUP);
     const LPARAM LParam =
-        LPARAM(1 | (Cardinal(E.ScanCode & 0xFF) << 16) | (E.Extended ? 1u << 24 : 0) |
-               (E.Alt ? 1u << 29 : 0) | (!Down || E.Repeat ? 1u << 30 : 0) | (Down ? 0 : 1u << 31));
+        LPARAM(1 | (Cardinal(E.ScanCode & 0xFF) << 16) | (E.Extended ? 1u << 24 : 0) | (Alt ? 1u << 29 : 0) |
+               (!Down || E.Repeat ? 1u << 30 : 0) | (Down ? 0 : 1u << 31));
     Append({Target, Msg, GenericKey(E.VirtualKey), LParam, E.Time, State().PointerPos}, E.VirtualKey, Down,
            Down ? E.Text : UnicodeString());
 }
@@ -232,8 +249,31 @@ void RouteText(const TNativeEvent& E)
         Append({Focus, WM_CHAR, WPARAM(C), 1, E.Time, State().PointerPos});
 }
 
+// A key or button that the event says is up is up, even when its release went elsewhere (to another
+// program, or while no window of the program had the focus).
+void Reconcile(TKeyState& AState, const TNativeEvent& E)
+{
+    if (E.Kind == TNativeEvent::TKind::neText || E.Kind == TNativeEvent::TKind::nePointerLeave) return;
+    const auto Release = [&](Word AKey, bool AHeld) {
+        if (!AHeld && AKey != E.VirtualKey && AState.Get(AKey) < 0) AState.Set(AKey, false);
+    };
+    for (Word K : {VK_LSHIFT, VK_RSHIFT})
+        Release(K, E.Keys & MK_SHIFT);
+    for (Word K : {VK_LCONTROL, VK_RCONTROL})
+        Release(K, E.Keys & MK_CONTROL);
+    for (Word K : {VK_LMENU, VK_RMENU})
+        Release(K, E.Alt);
+    const bool Button =
+        E.Kind == TNativeEvent::TKind::neButtonDown || E.Kind == TNativeEvent::TKind::neButtonUp;
+    static constexpr std::pair<Word, Cardinal> Buttons[] = {
+        {VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_MBUTTON, MK_MBUTTON}};
+    for (const auto& [Key, Flag] : Buttons)
+        if (!Button || MouseKey(E.Button) != Key) Release(Key, E.Keys & Flag);
+}
+
 void Route(const TNativeEvent& E)
 {
+    Reconcile(State().Sync, E);
     switch (E.Kind) {
     case TNativeEvent::TKind::neKeyDown:
     case TNativeEvent::TKind::neKeyUp:
@@ -347,8 +387,8 @@ bool TranslateMessage(const MSG& lpMsg)
     if (lpMsg.message != WM_KEYDOWN && lpMsg.message != WM_SYSKEYDOWN) return false;
     const TRoutedMsg& Last = State().LastKeyDown;
     const MSG& K = Last.Msg;
-    if (K.hwnd != lpMsg.hwnd || K.message != lpMsg.message || K.wParam != lpMsg.wParam || K.lParam != lpMsg.lParam ||
-        K.time != lpMsg.time || Last.Text.empty())
+    if (K.hwnd != lpMsg.hwnd || K.message != lpMsg.message || K.wParam != lpMsg.wParam ||
+        K.lParam != lpMsg.lParam || K.time != lpMsg.time || Last.Text.empty())
         return false;
     const UINT Char = lpMsg.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     for (::Char C : Last.Text)
@@ -376,6 +416,7 @@ void UIDetail::QueueInput(const TNativeEvent& AEvent)
 {
     TInputState& S = State();
     S.Raw.push_back(AEvent);
+    Reconcile(S.Async, AEvent);
     const auto Press = [&](Word AKey, bool ADown) {
         if (ADown) S.PressedSince[AKey] = true;
         S.Async.Set(AKey, ADown);
@@ -398,8 +439,17 @@ bool UIDetail::TakeInput(MSG& AMsg, HWND AWnd, UINT AMin, UINT AMax, bool ARemov
 {
     TInputState& S = State();
     for (;;) {
-        for (auto It = S.Routed.begin(); It != S.Routed.end(); ++It) {
-            if (!IsWindow(It->Msg.hwnd) || !Admits(It->Msg, AWnd, AMin, AMax)) continue;
+        for (auto It = S.Routed.begin(); It != S.Routed.end();) {
+            if (!IsWindow(It->Msg.hwnd)) {
+                // Its window went: the key it moves still counts.
+                if (It->StateKey) S.Sync.Set(It->StateKey, It->StateDown);
+                It = S.Routed.erase(It);
+                continue;
+            }
+            if (!Admits(It->Msg, AWnd, AMin, AMax)) {
+                ++It;
+                continue;
+            }
             AMsg = It->Msg;
             if (!ARemove) return true;
             if (It->StateKey) S.Sync.Set(It->StateKey, It->StateDown);
@@ -407,7 +457,6 @@ bool UIDetail::TakeInput(MSG& AMsg, HWND AWnd, UINT AMin, UINT AMax, bool ARemov
             S.Routed.erase(It);
             return true;
         }
-        std::erase_if(S.Routed, [](const TRoutedMsg& R) { return !IsWindow(R.Msg.hwnd); });
         if (S.Raw.empty()) return false;
         const TNativeEvent Event = S.Raw.front();
         S.Raw.pop_front();

@@ -363,10 +363,15 @@ bool PeekMessage(MSG& lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, 
     if (!UIDetail::IsGUIThread()) return false;
     TMessageQueue& Queue = TMessageQueue::Instance();
     Queue.DeliverSent();
-    CheckSynchronize();
+    const bool Ran = CheckSynchronize();
     UIDetail::PumpDisplay();
     const TFilter Filter{hWnd, wMsgFilterMin, wMsgFilterMax};
     const bool Remove = (wRemoveMsg & PM_REMOVE) != 0;
+    if (Ran && !hWnd && Filter.Admits(WM_NULL)) {
+        // The calls count as a message taken, so that a loop looks at what they changed before it waits.
+        lpMsg = {nullptr, WM_NULL, 0, 0, Cardinal(GetTimerClock()), UIDetail::LastPointerPos()};
+        return true;
+    }
     if (Queue.TakePosted(lpMsg, Filter, Remove) ||
         TakeHookedInput(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, Remove) ||
         (Filter.Admits(WM_PAINT) && UIDetail::TakePaint(lpMsg, hWnd, Remove)) ||

@@ -7,8 +7,9 @@
 //      the window procedure, which happens inside PeekMessage, GetMessage, WaitMessage and
 //      MsgWaitForMultipleObjects; a send on the GUI thread itself calls the procedure at once;
 //   2. the run-time layer's main-thread calls (TThread::Synchronize, Queue, ForceQueue), which count as
-//      posted input: every PeekMessage and GetMessage runs those waiting, and an exception from one
-//      passes out of that call;
+//      posted input: every PeekMessage and GetMessage runs those waiting (an exception from one passes
+//      out of that call) and, when it ran any and its filter takes every window and WM_NULL, gives out a
+//      WM_NULL for the thread, so that the caller's loop sees what they changed before it waits;
 //   3. posted messages, first in first out (PostMessage from any thread), then WM_QUIT once
 //      PostQuitMessage was called;
 //   4. mouse and keyboard input (UI.Input.h), routed when it is taken;

@@ -56,6 +56,15 @@ void ApplyState(HWND AWnd, TNativeState AState)
                                                            : SW_RESTORE);
 }
 
+// The window is gone from the display: it closes as if the user had asked, and what still lives
+// afterwards is destroyed, since nothing of it shows any more.
+void NativeDestroyedOutside(HWND AWnd)
+{
+    DestroyNative(AWnd);
+    SendMessage(AWnd, WM_CLOSE, 0, 0);
+    if (IsWindow(AWnd)) DestroyWindow(AWnd);
+}
+
 void DisplayChanged()
 {
     for (HWND W : std::vector<HWND>(TWindowTable::Instance().TopLevels)) {
@@ -191,8 +200,14 @@ bool PumpDisplay()
     if (!Backend) return false;
     std::vector<TNativeEvent> Events;
     Backend->Pump(Events);
-    for (const TNativeEvent& E : Events) {
-        if (E.Wnd && !IsWindow(E.Wnd)) continue;
+    for (TNativeEvent E : Events) {
+        if (E.Wnd && !IsWindow(E.Wnd)) {
+            // Input for a window that went still moves the key state.
+            if (E.Kind != TNativeEvent::TKind::neKeyDown && E.Kind != TNativeEvent::TKind::neKeyUp &&
+                E.Kind != TNativeEvent::TKind::neButtonDown && E.Kind != TNativeEvent::TKind::neButtonUp)
+                continue;
+            E.Wnd = nullptr;
+        }
         switch (E.Kind) {
         case TNativeEvent::TKind::neExpose:
             NativeExposed(E.Wnd, E.Area);
@@ -205,6 +220,9 @@ bool PumpDisplay()
             break;
         case TNativeEvent::TKind::neClose:
             PostMessage(E.Wnd, WM_CLOSE, 0, 0);
+            break;
+        case TNativeEvent::TKind::neDestroyed:
+            NativeDestroyedOutside(E.Wnd);
             break;
         case TNativeEvent::TKind::neFocus:
             DisplayFocusChanged(E.Wnd);

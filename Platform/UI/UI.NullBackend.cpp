@@ -88,6 +88,16 @@ void TNullBackend::UserClose(HWND AWnd)
     Post(E);
 }
 
+void TNullBackend::DestroyFromOutside(HWND AWnd)
+{
+    const TNativeWindow Native = NativeHandleOf(AWnd);
+    if (!Native) return;
+    DestroyNativeWindow(Native);
+    TNativeEvent E{TNativeEvent::TKind::neDestroyed};
+    E.Wnd = AWnd;
+    Post(E);
+}
+
 void TNullBackend::UserMove(HWND AWnd, const TRect& ABounds)
 {
     if (TNative* N = Find(NativeHandleOf(AWnd))) {

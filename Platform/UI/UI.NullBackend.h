@@ -90,6 +90,8 @@ public:
     // The user switches to another program, closes or moves a window.
     void ActivateOtherProgram();
     void UserClose(HWND AWnd);
+    // Another program destroys the window's native window.
+    void DestroyFromOutside(HWND AWnd);
     void UserMove(HWND AWnd, const TRect& ABounds);
 
     // Another program: the clipboard

@@ -119,6 +119,8 @@ struct TNativeEvent
         neStateChange,
         // The user asked to close the window.
         neClose,
+        // Another program destroyed the native window; the backend has forgotten it.
+        neDestroyed,
         // The display's input focus went to Wnd, or away from the program (Wnd nullptr).
         neFocus,
         // Pointer events at Pos (screen) over Wnd's native window, or grabbed by it.

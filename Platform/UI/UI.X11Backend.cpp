@@ -494,6 +494,16 @@ void TX11Backend::TImpl::Translate(XEvent& AEvent, std::vector<TNativeEvent>& AE
             }
         }
         break;
+    case DestroyNotify:
+        // Our own windows are forgotten before they are destroyed: this one went by another's hand.
+        if (AEvent.xdestroywindow.window != AEvent.xdestroywindow.event) break;
+        FreeShm(*W);
+        if (W->Ic) XDestroyIC(W->Ic);
+        XFreeGC(Dpy, W->Gc);
+        Windows.erase(AEvent.xdestroywindow.window);
+        E.Kind = TNativeEvent::TKind::neDestroyed;
+        AEvents.push_back(E);
+        break;
     case ClientMessage:
         if (AEvent.xclient.message_type == Atom_("WM_PROTOCOLS") &&
             Atom(AEvent.xclient.data.l[0]) == Atom_("WM_DELETE_WINDOW")) {
@@ -539,7 +549,9 @@ void TX11Backend::TImpl::Translate(XEvent& AEvent, std::vector<TNativeEvent>& AE
         E.Kind = TNativeEvent::TKind::neMouseMove;
         E.Pos = AEvent.type == MotionNotify ? TPoint{AEvent.xmotion.x_root, AEvent.xmotion.y_root}
                                             : TPoint{AEvent.xcrossing.x_root, AEvent.xcrossing.y_root};
-        E.Keys = KeysOf(AEvent.type == MotionNotify ? AEvent.xmotion.state : AEvent.xcrossing.state);
+        const unsigned State = AEvent.type == MotionNotify ? AEvent.xmotion.state : AEvent.xcrossing.state;
+        E.Keys = KeysOf(State);
+        E.Alt = (State & Mod1Mask) != 0;
         AEvents.push_back(E);
         break;
     }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 RTL_DEFINE_CLASS(TfsCustomHelper);
 RTL_DEFINE_CLASS(TfsMethodHelper);
@@ -305,14 +306,15 @@ TfsClassVariable::~TfsClassVariable()
 Variant TfsClassVariable::GetValue()
 {
     const Variant Argument = GetParam(0)->FValue;
-    GetParam(0)->FValue = Null();
+    GetParam(0)->StoreValue(Null());
     if (!VarIsNull(Argument)) {
         (void)fsVariantToObject(Argument);
         return Argument;
     }
     if (!FFactory) throw Exception(Format(u"Class %s cannot be created by scripts", {FName}));
-    TfsScript* Owner = (FCallerProgram ? FCallerProgram : FProgram)->OwnerScript();
-    return Owner->AdoptObject(FFactory());
+    // The caller's scope holds for this evaluation only: it may be gone by the next one.
+    TfsScript* Caller = std::exchange(FCallerProgram, nullptr);
+    return (Caller ? Caller : FProgram)->OwnerScript()->AdoptObject(FFactory());
 }
 
 void TfsClassVariable::AddMethod(const UnicodeString& ASyntax, const TfsCallMethodEvent& ACallEvent)
@@ -415,7 +417,12 @@ Variant TfsArrayHelper::GetValue()
 void TfsArrayHelper::SetValue(const Variant& Value)
 {
     std::vector<Integer> Indices;
-    if (ReadIndices(FParentRef->FValue, Indices)) VarArrayPut(FParentRef->FValue, Value, Indices);
+    if (!ReadIndices(FParentRef->FValue, Indices)) return;
+    // The element's share of the array's size changes with it.
+    const Int64 Delta =
+        TfsRunBudget::SizeOf(Value) - TfsRunBudget::SizeOf(VarArrayGet(FParentRef->FValue, Indices));
+    FParentRef->ResizeValue(Delta);
+    VarArrayPut(FParentRef->FValue, Value, Indices);
 }
 
 // ---- TfsStringHelper ----

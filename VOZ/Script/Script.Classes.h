@@ -133,7 +133,8 @@ public:
     TfsItemList* FMembers;
     // The scope the class was registered in.
     TfsScript* FProgram = nullptr;
-    // The scope of the running designator, which owns what it creates; FProgram when unset.
+    // The scope of the running designator, which owns what it creates; FProgram when unset. Cleared by
+    // each creation.
     TfsScript* FCallerProgram = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "Script.Engine.h"
 
 #include "Script.Classes.h"
+#include "Script.Errors.h"
 #include "Script.Statements.h"
 
 #include "RTL.Conversions.h"
@@ -8,6 +9,7 @@
 #include "RTL.Strings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 RTL_DEFINE_CLASS(TfsScript);
@@ -277,4 +279,119 @@ Integer DaysInMonth(Word AYear, Integer AMonth)
     static constexpr Integer Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (AMonth < 1 || AMonth > 12) return 0;
     return Days[AMonth - 1] + (AMonth == 2 && IsLeapYear(AYear) ? 1 : 0);
+}
+
+// ---- Limits ----
+
+TfsEngineLimits& fsEngineLimits()
+{
+    static TfsEngineLimits Limits;
+    return Limits;
+}
+
+namespace {
+
+struct TRunState
+{
+    Integer StatementDepth = 0;
+    Int64 Steps = 0;
+    std::chrono::steady_clock::time_point Start;
+    Integer CallDepth = 0;
+    Int64 Held = 0;
+};
+
+TRunState GRun;
+
+[[noreturn]] void RaiseLimit(const char16_t* AMessage)
+{
+    throw ERaraVozavaLimitError(UnicodeString(), UnicodeString(AMessage));
+}
+
+Int64 ValueSize(const Variant& AValue)
+{
+    constexpr Int64 VariantSize = sizeof(Variant);
+    const TfsEngineLimits& Limits = fsEngineLimits();
+    if (VarIsStr(AValue)) {
+        const Int64 Length = Int64(VarToStr(AValue).size());
+        if (Length > Limits.MaxStringLength) RaiseLimit(u"Script memory limit exceeded");
+        return VariantSize + 2 * Length;
+    }
+    if (!VarIsArray(AValue)) return VariantSize;
+    const Integer Dims = VarArrayDimCount(AValue);
+    std::vector<Integer> Low(static_cast<size_t>(Dims)), High(static_cast<size_t>(Dims));
+    Int64 Elements = 1;
+    for (Integer D = 0; D < Dims; ++D) {
+        Low[size_t(D)] = VarArrayLowBound(AValue, D + 1);
+        High[size_t(D)] = VarArrayHighBound(AValue, D + 1);
+        Elements *= std::max<Int64>(0, Int64(High[size_t(D)]) - Low[size_t(D)] + 1);
+        if (Elements > Limits.MaxArrayElements) RaiseLimit(u"Script memory limit exceeded");
+    }
+    const TVarType ElementType = VarType(AValue) & varTypeMask;
+    if (Elements == 0 || (ElementType != varVariant && ElementType != varUString && ElementType != varOleStr))
+        return VariantSize + Elements * VariantSize;
+    // Elements that hold strings or arrays of their own are measured one by one.
+    Int64 Size = VariantSize;
+    std::vector<Integer> Index = Low;
+    for (;;) {
+        Size += ValueSize(VarArrayGet(AValue, Index));
+        Integer D = Dims - 1;
+        while (D >= 0 && Index[size_t(D)] == High[size_t(D)]) {
+            Index[size_t(D)] = Low[size_t(D)];
+            --D;
+        }
+        if (D < 0) return Size;
+        ++Index[size_t(D)];
+    }
+}
+
+} // namespace
+
+void TfsRunBudget::EnterStatement()
+{
+    if (GRun.StatementDepth++ == 0) {
+        GRun.Steps = 0;
+        GRun.Start = std::chrono::steady_clock::now();
+    }
+}
+
+void TfsRunBudget::LeaveStatement()
+{
+    --GRun.StatementDepth;
+}
+
+void TfsRunBudget::Step()
+{
+    const TfsEngineLimits& Limits = fsEngineLimits();
+    if (++GRun.Steps > Limits.MaxSteps) RaiseLimit(u"Script step limit exceeded");
+    if ((GRun.Steps & 4095) == 0 &&
+        std::chrono::steady_clock::now() - GRun.Start > std::chrono::milliseconds(Limits.MaxMilliseconds))
+        RaiseLimit(u"Script time limit exceeded");
+}
+
+void TfsRunBudget::EnterCall()
+{
+    if (GRun.CallDepth >= fsEngineLimits().MaxRecursion) RaiseLimit(u"Script recursion too deep");
+    ++GRun.CallDepth;
+}
+
+void TfsRunBudget::LeaveCall()
+{
+    --GRun.CallDepth;
+}
+
+Int64 TfsRunBudget::SizeOf(const Variant& AValue)
+{
+    return ValueSize(AValue);
+}
+
+void TfsRunBudget::Grow(Int64 ADelta, bool ACheck)
+{
+    if (ACheck && ADelta > 0 && GRun.Held + ADelta > fsEngineLimits().MaxMemory)
+        RaiseLimit(u"Script memory limit exceeded");
+    GRun.Held += ADelta;
+}
+
+Int64 TfsRunBudget::Held()
+{
+    return GRun.Held;
 }

@@ -123,6 +123,46 @@ using TfsRTTIModuleClass = TClassOf<TfsRTTIModule>;
 // The process-wide global script with every library module; nil after shut-down.
 [[nodiscard]] TfsScript* fsGlobalUnit();
 
+// Limits of script runs: scripts come with skins from anywhere.
+struct TfsEngineLimits
+{
+    // Statements executed and loop rounds, per outermost run.
+    Int64 MaxSteps = 10000000;
+    // Wall clock per outermost run, checked every 4096 steps.
+    Integer MaxMilliseconds = 2000;
+    // Nested script procedure calls.
+    Integer MaxRecursion = 256;
+    Int64 MaxStringLength = 16777216;
+    Int64 MaxArrayElements = 4194304;
+    // Bytes held in the values of all script items.
+    Int64 MaxMemory = Int64(64) << 20;
+    // Nodes from an expression's root to its deepest leaf.
+    Integer MaxExpressionDepth = 1000;
+};
+
+[[nodiscard]] TfsEngineLimits& fsEngineLimits();
+
+// The spending of the limits. Each raises ERaraVozavaLimitError, without a position, when a limit is
+// passed; the first statement that the error leaves gives it its position.
+class TfsRunBudget
+{
+public:
+    TfsRunBudget() = delete;
+
+    // Statement nesting: the outermost statement starts a new budget of steps and time.
+    static void EnterStatement();
+    static void LeaveStatement();
+    static void Step();
+    static void EnterCall();
+    static void LeaveCall();
+    // The bytes a value holds; raises for a string or an array past its limit.
+    [[nodiscard]] static Int64 SizeOf(const Variant& AValue);
+    // The values of script items hold ADelta bytes more (or fewer); raises past the memory limit
+    // unless told not to check.
+    static void Grow(Int64 ADelta, bool ACheck = true);
+    [[nodiscard]] static Int64 Held();
+};
+
 // Conversion helpers of the built-in library
 [[nodiscard]] bool ValidInt(const UnicodeString& S);
 [[nodiscard]] bool ValidFloat(const UnicodeString& S);

@@ -16,6 +16,7 @@ public:
     [[nodiscard]] const UnicodeString& ErrorMessage() const { return FMessage; }
     // X is the column, Y the line.
     [[nodiscard]] TPoint Position() const { return FPosition; }
+    [[nodiscard]] bool HasPosition() const { return FPosition != TPoint{0, 0}; }
 
 private:
     UnicodeString FMessage;
@@ -26,3 +27,6 @@ private:
 RTL_DECLARE_EXCEPTION(VArarUrivurEvezeruRivor, ERaraVozavaError);
 // An error while a statement ran, with the statement's position.
 RTL_DECLARE_EXCEPTION(ERaraVozavaRunTimeError, ERaraVozavaError);
+// A run that went past a limit of the engine (steps, time, recursion, memory). Scripts cannot catch it:
+// try...except lets it pass. Raised without a position, it takes that of the statement it leaves first.
+RTL_DECLARE_EXCEPTION(ERaraVozavaLimitError, ERaraVozavaRunTimeError);

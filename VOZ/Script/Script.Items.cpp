@@ -51,6 +51,11 @@ TfsCustomVariable::TfsCustomVariable(const UnicodeString& AName, TfsVarType ATyp
     : FName(AName), FTyp(ATyp), FTypeName(ATypeName), FUppercaseName(UpperCase(AName))
 {}
 
+TfsCustomVariable::~TfsCustomVariable()
+{
+    TfsRunBudget::Grow(-FValueSize, false);
+}
+
 Variant TfsCustomVariable::GetValue()
 {
     return FValue;
@@ -58,7 +63,21 @@ Variant TfsCustomVariable::GetValue()
 
 void TfsCustomVariable::SetValue(const Variant& Value)
 {
-    if (!FIsReadOnly) FValue = Value;
+    if (!FIsReadOnly) StoreValue(Value);
+}
+
+void TfsCustomVariable::StoreValue(const Variant& AValue)
+{
+    const Int64 Size = TfsRunBudget::SizeOf(AValue);
+    TfsRunBudget::Grow(Size - FValueSize);
+    FValueSize = Size;
+    FValue = AValue;
+}
+
+void TfsCustomVariable::ResizeValue(Int64 ADelta)
+{
+    TfsRunBudget::Grow(ADelta);
+    FValueSize += ADelta;
 }
 
 TfsParamItem* TfsCustomVariable::GetParam(Integer AIndex) const
@@ -109,25 +128,25 @@ void TfsVariable::SetValue(const Variant& Value)
     const bool IsNull = VarIsNull(Value);
     switch (FTyp) {
     case fvtInt:
-        FValue = IsNull ? Variant(0) : VarAsType(Value, varInteger);
+        StoreValue(IsNull ? Variant(0) : VarAsType(Value, varInteger));
         break;
     case fvtBool:
-        FValue = IsNull ? Variant(false) : VarAsType(Value, varBoolean);
+        StoreValue(IsNull ? Variant(false) : VarAsType(Value, varBoolean));
         break;
     case fvtFloat:
         if (IsNull)
-            FValue = Variant(Currency{});
+            StoreValue(Variant(Currency{}));
         else
-            FValue = VarType(Value) == varDate ? Value : VarAsType(Value, varDouble);
+            StoreValue(VarType(Value) == varDate ? Value : VarAsType(Value, varDouble));
         break;
     case fvtString:
-        FValue = IsNull ? Variant(u"") : VarAsType(Value, varUString);
+        StoreValue(IsNull ? Variant(u"") : VarAsType(Value, varUString));
         break;
     case fvtInt64:
-        FValue = IsNull ? Variant(Int64(0)) : VarAsType(Value, varInt64);
+        StoreValue(IsNull ? Variant(Int64(0)) : VarAsType(Value, varInt64));
         break;
     default:
-        FValue = Value;
+        StoreValue(Value);
         break;
     }
 }
@@ -141,7 +160,11 @@ Variant TfsStringVariable::GetValue()
 
 void TfsStringVariable::SetValue(const Variant& Value)
 {
-    FStr = VarIsNull(Value) ? UnicodeString() : Value.AsString();
+    const Variant Text = VarIsNull(Value) ? Variant(u"") : VarAsType(Value, varUString);
+    const Int64 Size = TfsRunBudget::SizeOf(Text);
+    TfsRunBudget::Grow(Size - FValueSize);
+    FValueSize = Size;
+    FStr = Text.AsString();
 }
 
 // ---- TfsParamItem ----
@@ -175,6 +198,7 @@ TfsProcVariable::~TfsProcVariable()
 
 Variant TfsProcVariable::GetValue()
 {
+    TfsRunBudget::EnterCall();
     struct TRestore
     {
         TfsProcVariable* Proc;
@@ -183,6 +207,7 @@ Variant TfsProcVariable::GetValue()
         {
             Proc->FProgram->FExitCalled = false;
             Proc->FExecuting = Executing;
+            TfsRunBudget::LeaveCall();
         }
     } Restore{this, FExecuting};
     FExecuting = true;

@@ -66,10 +66,15 @@ class TfsCustomVariable : public TfsItemList
     RTL_CLASS(TfsCustomVariable, TfsItemList)
 public:
     TfsCustomVariable(const UnicodeString& AName, TfsVarType ATyp, const UnicodeString& ATypeName);
+    ~TfsCustomVariable() override;
 
     [[nodiscard]] virtual Variant GetValue();
     // Ignored when read-only.
     virtual void SetValue(const Variant& Value);
+    // FValue := AValue as it is, within the engine's memory limits.
+    void StoreValue(const Variant& AValue);
+    // The value's size changed by ADelta bytes (an element written in place).
+    void ResizeValue(Int64 ADelta);
 
     [[nodiscard]] TfsParamItem* GetParam(Integer AIndex) const;
     [[nodiscard]] Integer GetNumberOfRequiredParams() const;
@@ -93,6 +98,8 @@ public:
     UnicodeString FTypeName;
     UnicodeString FUppercaseName;
     Variant FValue = Null();
+    // The bytes the value holds, counted against the engine's memory limit.
+    Int64 FValueSize = 0;
 };
 
 // SetValue casts to the declared type: Null becomes 0, False, a currency 0 or ''; a date stays a date in

@@ -1,9 +1,52 @@
 #include "Script.Statements.h"
 
+#include "Script.Designators.h"
 #include "Script.Engine.h"
 #include "Script.Errors.h"
+#include "Script.Expressions.h"
 
 RTL_DEFINE_CLASS(TfsStatement);
+RTL_DEFINE_CLASS(TfsAssignmentStmt);
+RTL_DEFINE_CLASS(TfsAssignPlusStmt);
+RTL_DEFINE_CLASS(TfsAssignMinusStmt);
+RTL_DEFINE_CLASS(TfsAssignMulStmt);
+RTL_DEFINE_CLASS(TfsAssignDivStmt);
+RTL_DEFINE_CLASS(TfsCallStmt);
+RTL_DEFINE_CLASS(TfsIfStmt);
+RTL_DEFINE_CLASS(TfsCaseSelector);
+RTL_DEFINE_CLASS(TfsCaseStmt);
+RTL_DEFINE_CLASS(TfsRepeatStmt);
+RTL_DEFINE_CLASS(TfsWhileStmt);
+RTL_DEFINE_CLASS(TfsForStmt);
+RTL_DEFINE_CLASS(TfsTryStmt);
+RTL_DEFINE_CLASS(TfsBreakStmt);
+RTL_DEFINE_CLASS(TfsContinueStmt);
+RTL_DEFINE_CLASS(TfsExitStmt);
+RTL_DEFINE_CLASS(TfsWithStmt);
+
+namespace {
+
+// Every loop clears the break flag when it ends, however it ends.
+class TLoopScope
+{
+public:
+    explicit TLoopScope(TfsScript* AProgram) : FProgram(AProgram) {}
+    ~TLoopScope() { FProgram->FBreakCalled = false; }
+    TLoopScope(const TLoopScope&) = delete;
+    TLoopScope& operator=(const TLoopScope&) = delete;
+
+private:
+    TfsScript* FProgram;
+};
+
+[[nodiscard]] bool IsTrue(TfsCustomExpression* ACondition)
+{
+    return ACondition->GetValue().AsBoolean();
+}
+
+} // namespace
+
+// ---- TfsStatement ----
 
 TfsStatement::TfsStatement(TfsScript* AProgram, const UnicodeString& ASourcePos)
     : FProgram(AProgram), FSourcePos(ASourcePos)
@@ -11,8 +54,17 @@ TfsStatement::TfsStatement(TfsScript* AProgram, const UnicodeString& ASourcePos)
 
 void TfsStatement::Execute()
 {
+    TfsRunBudget::EnterStatement();
+    struct TLeave
+    {
+        ~TLeave() { TfsRunBudget::LeaveStatement(); }
+    } Leave;
     try {
+        TfsRunBudget::Step();
         Run();
+    } catch (const ERaraVozavaLimitError& E) {
+        if (E.HasPosition()) throw;
+        throw ERaraVozavaLimitError(FSourcePos, E.ErrorMessage());
     } catch (const EOSError&) {
         throw;
     } catch (const ERaraVozavaRunTimeError&) {
@@ -28,4 +80,249 @@ void TfsStatement::Run()
         Statement(I)->Execute();
         if (FProgram->FBreakCalled || FProgram->FContinueCalled || FProgram->FExitCalled) break;
     }
+}
+
+bool TfsStatement::LoopRoundEnds() const
+{
+    if (FProgram->FBreakCalled || FProgram->FExitCalled) return true;
+    FProgram->FContinueCalled = false;
+    return false;
+}
+
+// ---- Assignments ----
+
+TfsAssignmentStmt::~TfsAssignmentStmt()
+{
+    delete FDesignator;
+    delete FExpression;
+}
+
+void TfsAssignmentStmt::Optimize()
+{
+    FVar = dynamic_cast<TfsVariableDesignator*>(FDesignator) ? FDesignator->FRefItem : FDesignator;
+    TfsCustomVariable* Single = FExpression->SingleItem();
+    FExpr = Single ? Single : FExpression;
+}
+
+void TfsAssignmentStmt::Run()
+{
+    FVar->SetValue(FExpr->GetValue());
+}
+
+void TfsAssignPlusStmt::Run()
+{
+    const Variant Target = FVar->GetValue();
+    FVar->SetValue(Target + FExpr->GetValue());
+}
+
+void TfsAssignMinusStmt::Run()
+{
+    const Variant Target = FVar->GetValue();
+    FVar->SetValue(Target - FExpr->GetValue());
+}
+
+void TfsAssignMulStmt::Run()
+{
+    const Variant Target = FVar->GetValue();
+    FVar->SetValue(Target * FExpr->GetValue());
+}
+
+void TfsAssignDivStmt::Run()
+{
+    const Variant Target = FVar->GetValue();
+    FVar->SetValue(Target / FExpr->GetValue());
+}
+
+// ---- Calls ----
+
+TfsCallStmt::~TfsCallStmt()
+{
+    delete FDesignator;
+}
+
+void TfsCallStmt::Run()
+{
+    if (FModificator.empty()) {
+        FDesignator->FNeedResult = false;
+        (void)FDesignator->GetValue();
+    } else if (FModificator == u"+") {
+        FDesignator->SetValue(FDesignator->GetValue() + Variant(1));
+    } else if (FModificator == u"-") {
+        FDesignator->SetValue(FDesignator->GetValue() - Variant(1));
+    }
+}
+
+// ---- Branches ----
+
+TfsIfStmt::TfsIfStmt(TfsScript* AProgram, const UnicodeString& ASourcePos)
+    : TfsStatement(AProgram, ASourcePos), FElseStmt(TfsStatement::Create(AProgram, ASourcePos))
+{}
+
+TfsIfStmt::~TfsIfStmt()
+{
+    delete FCondition;
+    delete FElseStmt;
+}
+
+void TfsIfStmt::Run()
+{
+    if (IsTrue(FCondition))
+        TfsStatement::Run();
+    else
+        FElseStmt->Execute();
+}
+
+TfsCaseSelector::~TfsCaseSelector()
+{
+    delete FSetExpression;
+}
+
+bool TfsCaseSelector::Check(const Variant& AValue)
+{
+    return FSetExpression->Check(AValue);
+}
+
+TfsCaseStmt::TfsCaseStmt(TfsScript* AProgram, const UnicodeString& ASourcePos)
+    : TfsStatement(AProgram, ASourcePos), FElseStmt(TfsStatement::Create(AProgram, ASourcePos))
+{}
+
+TfsCaseStmt::~TfsCaseStmt()
+{
+    delete FCondition;
+    delete FElseStmt;
+}
+
+void TfsCaseStmt::Run()
+{
+    const Variant Value = FCondition->GetValue();
+    for (Integer I = 0; I < Count(); ++I) {
+        auto* Selector = static_cast<TfsCaseSelector*>(Statement(I));
+        if (Selector->Check(Value)) {
+            Selector->Execute();
+            return;
+        }
+    }
+    FElseStmt->Execute();
+}
+
+// ---- Loops ----
+
+TfsRepeatStmt::~TfsRepeatStmt()
+{
+    delete FCondition;
+}
+
+void TfsRepeatStmt::Run()
+{
+    const TLoopScope Loop(FProgram);
+    for (;;) {
+        TfsRunBudget::Step();
+        TfsStatement::Run();
+        if (LoopRoundEnds()) break;
+        if (IsTrue(FCondition) != FInverseCondition) break;
+    }
+}
+
+TfsWhileStmt::~TfsWhileStmt()
+{
+    delete FCondition;
+}
+
+void TfsWhileStmt::Run()
+{
+    const TLoopScope Loop(FProgram);
+    for (;;) {
+        TfsRunBudget::Step();
+        if (!IsTrue(FCondition)) break;
+        TfsStatement::Run();
+        if (LoopRoundEnds()) break;
+    }
+}
+
+TfsForStmt::~TfsForStmt()
+{
+    delete FBeginValue;
+    delete FEndValue;
+}
+
+void TfsForStmt::Run()
+{
+    const TLoopScope Loop(FProgram);
+    const Int64 Begin = FBeginValue->GetValue().AsInteger();
+    const Int64 End = FEndValue->GetValue().AsInteger();
+    const Int64 Direction = FDown ? -1 : 1;
+    if ((End - Begin) * Direction < 0) return;
+    const Int64 Rounds = (End - Begin) * Direction + 1;
+    for (Int64 Round = 0; Round < Rounds; ++Round) {
+        TfsRunBudget::Step();
+        FVariable->StoreValue(Variant(Integer(Begin + Round * Direction)));
+        TfsStatement::Run();
+        if (LoopRoundEnds()) break;
+    }
+}
+
+// ---- Exceptions ----
+
+TfsTryStmt::TfsTryStmt(TfsScript* AProgram, const UnicodeString& ASourcePos)
+    : TfsStatement(AProgram, ASourcePos), FExceptStmt(TfsStatement::Create(AProgram, ASourcePos))
+{}
+
+TfsTryStmt::~TfsTryStmt()
+{
+    delete FExceptStmt;
+}
+
+void TfsTryStmt::Run()
+{
+    if (FIsExcept) {
+        try {
+            TfsStatement::Run();
+        } catch (const ERaraVozavaLimitError&) {
+            throw;
+        } catch (const Exception&) {
+            FExceptStmt->Execute();
+        }
+        return;
+    }
+    const auto RunFinally = [this] {
+        const bool ExitCalled = FProgram->FExitCalled;
+        FProgram->FExitCalled = false;
+        FExceptStmt->Execute();
+        FProgram->FExitCalled = ExitCalled;
+    };
+    try {
+        TfsStatement::Run();
+    } catch (const Exception&) {
+        RunFinally();
+        throw;
+    }
+    RunFinally();
+}
+
+// ---- Flow ----
+
+void TfsBreakStmt::Run()
+{
+    FProgram->FBreakCalled = true;
+}
+
+void TfsContinueStmt::Run()
+{
+    FProgram->FContinueCalled = true;
+}
+
+void TfsExitStmt::Run()
+{
+    FProgram->FExitCalled = true;
+}
+
+TfsWithStmt::~TfsWithStmt()
+{
+    delete FDesignator;
+}
+
+void TfsWithStmt::Run()
+{
+    TfsStatement::Run();
+    FVariable->SetValue(FDesignator->GetValue());
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 RTL_DEFINE_CLASS(TfsXMLItem);
 RTL_DEFINE_CLASS(TfsXMLDocument);
@@ -98,24 +99,21 @@ void TfsXMLItem::SetName(const UnicodeString& Value)
 void TfsXMLItem::SetText(const UnicodeString& Value)
 {
     FText = Value;
-    FTextToSearch = u" " + UpperCase(Value);
+    FTextToSearch = UnicodeString(1, u' ');
+    FTextToSearch += UpperCase(Value);
 }
 
 UnicodeString TfsXMLItem::Prop(UnicodeStringView AName) const
 {
-    const UnicodeString Pattern = u" " + UpperCase(AName) + u"=\"";
+    UnicodeString Pattern(1, u' ');
+    Pattern += UpperCase(AName);
+    Pattern += u"=\"";
     const size_t Found = FTextToSearch.find(Pattern);
     if (Found == UnicodeString::npos) return {};
     // FTextToSearch is FText behind one blank, with ASCII letters upper-cased: the offsets agree.
     const size_t Start = Found + Pattern.size() - 1;
     const size_t End = FText.find(u'"', Start);
     return XMLToStr(UnicodeStringView(FText).substr(Start, End == UnicodeString::npos ? End : End - Start));
-}
-
-std::vector<TfsXMLItem*>& TfsXMLItem::Children()
-{
-    if (!FItems) FItems = std::make_unique<std::vector<TfsXMLItem*>>();
-    return *FItems;
 }
 
 TfsXMLItem* TfsXMLItem::Add()
@@ -128,21 +126,21 @@ TfsXMLItem* TfsXMLItem::Add()
 void TfsXMLItem::AddItem(TfsXMLItem* AItem)
 {
     AItem->Detach();
-    Children().push_back(AItem);
+    FItems.push_back(AItem);
     AItem->FParent = this;
 }
 
 void TfsXMLItem::InsertItem(Integer AIndex, TfsXMLItem* AItem)
 {
     AddItem(AItem);
-    auto& Items = *FItems;
+    auto& Items = FItems;
     const size_t Index = std::min(size_t(std::max(AIndex, 0)), Items.size() - 1);
     std::rotate(Items.begin() + Index, Items.end() - 1, Items.end());
 }
 
 void TfsXMLItem::EnsureCapacity(Integer ACount)
 {
-    if (ACount > 0) Children().reserve(Children().size() + size_t(ACount));
+    if (ACount > 0) FItems.reserve(FItems.size() + size_t(ACount));
 }
 
 Integer TfsXMLItem::Find(UnicodeStringView AName) const
@@ -163,9 +161,8 @@ TfsXMLItem* TfsXMLItem::FindItem(const UnicodeString& AName)
 
 void TfsXMLItem::Clear()
 {
-    if (!FItems) return;
-    const auto Items = std::move(FItems);
-    for (TfsXMLItem* Item : *Items) {
+    const std::vector<TfsXMLItem*> Items = std::exchange(FItems, {});
+    for (TfsXMLItem* Item : Items) {
         Item->FParent = nullptr;
         delete Item;
     }
@@ -184,7 +181,7 @@ void TfsXMLItem::Assign(const TfsXMLItem* ASource)
 void TfsXMLItem::Detach()
 {
     if (!FParent) return;
-    auto& Siblings = *FParent->FItems;
+    auto& Siblings = FParent->FItems;
     Siblings.erase(std::find(Siblings.begin(), Siblings.end(), this));
     FParent = nullptr;
 }
@@ -342,7 +339,9 @@ bool TfsXMLReader::ReadItem(TfsXMLItem* AItem, Integer ADepth)
             std::unique_ptr<TfsXMLItem> Child(TfsXMLItem::Create());
             if (!ReadItem(Child.get(), ADepth + 1)) {
                 // The data may simply end; an end tag must close this element.
-                if (!Child->Name().empty() && !SameText(Child->Name(), u"/" + Name)) RaiseInvalidXml();
+                const UnicodeStringView EndName(Child->Name());
+                if (!EndName.empty() && !(EndName.starts_with(u'/') && SameText(EndName.substr(1), Name)))
+                    RaiseInvalidXml();
                 break;
             }
             AItem->AddItem(Child.release());
@@ -360,10 +359,13 @@ UnicodeString StrToXML(UnicodeStringView S)
     UnicodeString Result;
     Result.reserve(S.size());
     for (const Char C : S) {
-        if (C == u'\n' || C == u'\r' || C == u'"' || C == u'<' || C == u'>' || C == u'&')
-            Result += u"&#" + IntToStr(Integer(C)) + u";";
-        else
+        if (C == u'\n' || C == u'\r' || C == u'"' || C == u'<' || C == u'>' || C == u'&') {
+            Result += u"&#";
+            Result += IntToStr(Integer(C));
+            Result += u';';
+        } else {
             Result += C;
+        }
     }
     return Result;
 }

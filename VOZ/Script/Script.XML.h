@@ -43,8 +43,8 @@ public:
     [[nodiscard]] UnicodeString Prop(UnicodeStringView AName) const;
 
     // Children
-    [[nodiscard]] Integer Count() const { return FItems ? Integer(FItems->size()) : 0; }
-    [[nodiscard]] TfsXMLItem* Items(Integer AIndex) const { return (*FItems)[size_t(AIndex)]; }
+    [[nodiscard]] Integer Count() const { return Integer(FItems.size()); }
+    [[nodiscard]] TfsXMLItem* Items(Integer AIndex) const { return FItems[size_t(AIndex)]; }
     [[nodiscard]] TfsXMLItem* Parent() const { return FParent; }
     TfsXMLItem* Add();
     // Takes AItem over from its previous parent.
@@ -61,9 +61,9 @@ public:
 
 private:
     void Detach();
-    std::vector<TfsXMLItem*>& Children();
 
-    std::unique_ptr<std::vector<TfsXMLItem*>> FItems;
+    // Owned; an item without children holds no storage for them.
+    std::vector<TfsXMLItem*> FItems;
     UnicodeString FName;
     UnicodeString FNameInLowerCase;
     TfsXMLItem* FParent = nullptr;

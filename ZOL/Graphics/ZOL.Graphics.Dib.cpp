@@ -523,12 +523,16 @@ void TZOLDibMask::ApplyRange(TZOLBaseDib& ADib, Integer AFirst, Integer ALast) c
     }
     // A mask built from a smaller bitmap has no values for the pixels beyond its own.
     ALast = std::min(ALast, FCount);
+    // The premultiplication table's rounded c * m / 255 in arithmetic without branches, which the
+    // compiler turns into vector code: t = c * m + 128, (t + t / 256) / 256.
+    auto* Bytes = reinterpret_cast<Byte*>(Colors);
+    const Byte* Mask = FData.get();
     for (Integer I = AFirst; I < ALast; ++I) {
-        const Byte M = FData[size_t(I)];
-        if (M == 0)
-            Colors[I] = {};
-        else if (M != 255)
-            Multiply(Colors[I], M);
+        const unsigned M = Mask[I];
+        for (Integer C = 0; C < 4; ++C) {
+            const unsigned T = unsigned(Bytes[I * 4 + C]) * M + 128;
+            Bytes[I * 4 + C] = Byte((T + (T >> 8)) >> 8);
+        }
     }
 }
 

@@ -85,11 +85,12 @@ public:
     // Draws the current frame; nothing in the base.
     virtual void Draw(TCanvas* ACanvas, const TRect& ARect);
 
-private:
-    friend class TZOLAnimationManager;
-
+protected:
     // The progress at the clock's time.
     void UpdateProgress();
+
+private:
+    friend class TZOLAnimationManager;
 
     TInterfacePtr<IZOLAnimateControl> FControl;
     Int64 FCurrentTime = 0;

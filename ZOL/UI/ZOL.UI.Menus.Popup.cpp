@@ -6,6 +6,7 @@
 #include "ZOL.Threading.h"
 
 #include "UI.Application.h"
+#include "UI.Focus.h"
 #include "UI.Forms.h"
 #include "UI.Input.h"
 #include "UI.MessageQueue.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 RTL_PUBLISH(TZOLPopupMenuOptions)
 {
@@ -316,9 +318,20 @@ void TZOLMainMenu::KeyDown(Word& Key, TShiftState Shift)
 void TZOLMainMenu::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
     inherited::MouseDown(Button, Shift, X, Y);
+    if (!FFocusBefore && GetFocus() != Handle()) FFocusBefore = GetFocus();
     SetItemIndex(ItemAtPoint(TPoint{X, Y}), zoMenuReasonMouse);
     SelectItem(zoMenuReasonMouse);
     if (CanFocus()) SetFocus();
+}
+
+void TZOLMainMenu::RestoreFocus()
+{
+    const HWND Before = std::exchange(FFocusBefore, nullptr);
+    if (!IsWindow(Before) || GetFocus() != Handle()) return;
+    if (TWinControl* Control = FindControl(Before); Control && Control->CanFocus())
+        Control->SetFocus();
+    else if (IsWindowVisible(Before) && IsWindowEnabled(Before))
+        ::SetFocus(Before);
 }
 
 void TZOLMainMenu::WndProc(TMessage& Message)
@@ -398,9 +411,11 @@ void TZOLMainMenu::OpenDropDown()
     }
     if (!Hot || !FMenu) {
         FMenuMode = false;
+        RestoreFocus();
         return;
     }
     if (!FMenuMode && !HasSubMenu(FItemIndex)) {
+        RestoreFocus();
         FMenu->DoSelect(Hot->MenuItem);
         return;
     }
@@ -416,7 +431,10 @@ void TZOLMainMenu::OpenDropDown()
         const TPoint P = ControlCursorPos(this);
         SetItemIndex(ClientRect().Contains(P) ? ItemAtPoint(P) : -1);
     }
-    if (FMenuMode) PostMessage(Handle(), WM_MENUWND_SELECTITEM, 0, 0);
+    if (FMenuMode)
+        PostMessage(Handle(), WM_MENUWND_SELECTITEM, 0, 0);
+    else
+        RestoreFocus();
 }
 
 void TZOLMainMenu::Paint()

@@ -147,9 +147,12 @@ private:
     void AdjustHeight();
     bool HandleKeyMenu(TMessage& Message);
     [[nodiscard]] bool HasImage(TMenuItem* AItem);
+    // The focus goes back to the window that had it before a click focused the bar.
+    void RestoreFocus();
 
     TZOLPopupMenu* FMenu = nullptr;
     bool FMenuMode = false;
     TZOLMenuPopupWindow* FPopupWindow = nullptr;
     TZOLStyleMenu* FStyle;
+    HWND FFocusBefore = nullptr;
 };

@@ -305,7 +305,7 @@ RTL_ENUM(TZOLResourceFontAssignedValue, rfavName, rfavColor, rfavHeight, rfavQua
 using TZOLResourceFontAssignedValues = TSet<TZOLResourceFontAssignedValue>;
 
 // A font described part by part; each part is its own (AssignedValues) or the master's.
-class TZOLResourceFont final : public TImplements<TZOLResource, IZOLResourceProvider, IZOLColorSchema>
+class TZOLResourceFont : public TImplements<TZOLResource, IZOLResourceProvider, IZOLColorSchema>
 {
     RTL_CLASS(TZOLResourceFont, TZOLResource)
 public:

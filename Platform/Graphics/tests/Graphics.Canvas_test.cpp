@@ -59,6 +59,30 @@ TEST(Canvas, DrawsWithItsPenAndBrushAndPicksUpTheirChanges)
     EXPECT_EQ(Canvas->GetPixels(1, 3), TColor(ColorToRGB(clBtnFace)));
 }
 
+TEST(Canvas, PenAndBrushStylesDrawDashesAndTransparentHatches)
+{
+    auto Bitmap = NewBitmap(16, 8);
+    TCanvas* Canvas = Bitmap->GetCanvas();
+    Canvas->GetBrush()->SetColor(clWhite);
+    Canvas->FillRect(Rect(0, 0, 16, 8));
+    Canvas->GetBrush()->SetStyle(TBrushStyle::bsCross);
+    Canvas->GetBrush()->SetColor(clRed);
+    EXPECT_EQ(Canvas->GetBrush()->GetStyle(), TBrushStyle::bsCross);
+    Canvas->FillRect(Rect(0, 0, 16, 6));
+    EXPECT_EQ(Bitmap->ScanLine(0)[5], 0x00FF0000u);
+    EXPECT_EQ(Bitmap->ScanLine(3)[8], 0x00FF0000u);
+    EXPECT_EQ(Bitmap->ScanLine(3)[5], 0x00FFFFFFu); // between the lines: left as it was
+    Canvas->GetPen()->SetStyle(TPenStyle::psDot);
+    Canvas->GetPen()->SetColor(clBlue);
+    Canvas->MoveTo(0, 7);
+    Canvas->LineTo(16, 7);
+    EXPECT_EQ(Bitmap->ScanLine(7)[2], 0x000000FFu);
+    EXPECT_EQ(Bitmap->ScanLine(7)[3], 0x00FFFFFFu); // the dots' gaps: transparent with a hatch brush
+    LOGPEN Pen;
+    ASSERT_EQ(GetObject(Canvas->GetPen()->GetHandle(), sizeof Pen, &Pen), Integer(sizeof Pen));
+    EXPECT_EQ(Pen.lopnStyle, Cardinal(PS_DOT));
+}
+
 TEST(Canvas, ChangingToolsDoesNotLeakHandles)
 {
     auto Bitmap = NewBitmap(4, 4);

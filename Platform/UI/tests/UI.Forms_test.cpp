@@ -287,6 +287,29 @@ TEST_F(Forms, CloseAsksOnCloseQueryAndDoesWhatOnCloseChooses)
     delete Main;
 }
 
+TEST_F(Forms, AFormWhoseNativeWindowAnotherProgramDestroyedCloses)
+{
+    TForm* Other = Make(Bounds(300, 300, 200, 100), u"Other");
+    Other->Show();
+    TForm* Main = nullptr;
+    Application()->CreateForm(Main);
+    Main->SetBoundsRect(Bounds(100, 100, 300, 200));
+    Main->Show();
+    bool Closed = false;
+    struct TWatch
+    {
+        bool* Flag;
+        void Close(TObject*, TCloseAction&) { *Flag = true; }
+    } Watch{&Closed};
+    Main->OnClose = TCloseEvent(&Watch, &TWatch::Close);
+    TLater::Run(Owner, 10, [&] { Null->DestroyFromOutside(Main->Handle()); });
+    EXPECT_TRUE(RunApplicationUntil([] { return Application()->Terminated(); }));
+    EXPECT_TRUE(Closed);
+    EXPECT_FALSE(Main->HandleAllocated());
+    EXPECT_TRUE(Other->Visible()) << "only that form goes";
+    delete Main;
+}
+
 TEST_F(Forms, AModalFormClosesWithCancelUnlessItsCloseQueryRefuses)
 {
     TForm* Form = Make(Bounds(100, 100, 300, 200), u"Form");
@@ -317,6 +340,17 @@ TEST_F(Forms, AModalFormClosesWithCancelUnlessItsCloseQueryRefuses)
     EXPECT_FALSE(Freed);
     PumpMessages();
     EXPECT_TRUE(Freed);
+}
+
+TEST_F(Forms, AMainThreadCallThatSetsTheModalResultEndsTheLoopAtOnce)
+{
+    TForm* Form = Make(Bounds(100, 100, 300, 200), u"Form");
+    TLater::Run(Owner, 10, [&] { TThread::ForceQueue(nullptr, [&] { Form->SetModalResult(mrOk); }); });
+    // The next event: the loop waits for it only when it missed the call's result.
+    TLater::Run(Owner, 5000, [] {});
+    const UInt64 Start = GetTimerClock();
+    EXPECT_EQ(Form->ShowModal(), mrOk);
+    EXPECT_LT(GetTimerClock() - Start, 5000u);
 }
 
 TEST_F(Forms, OwnedFormsStayAboveTheirPopupParentAndStayOnTopFormsAboveTheOthers)

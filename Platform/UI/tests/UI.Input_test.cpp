@@ -183,7 +183,7 @@ TEST_F(Input, KeysGoToTheFocusWindowAndTranslateIntoUtf16Characters)
                                                          {WM_SYSKEYDOWN, 'F'},
                                                          {WM_SYSCHAR, 'f'},
                                                          {WM_SYSKEYUP, 'F'},
-                                                         {WM_KEYUP, VK_MENU},
+                                                         {WM_SYSKEYUP, VK_MENU},
                                                          {WM_KEYDOWN, VK_LEFT},
                                                          {WM_KEYDOWN, VK_LEFT}}));
     // Extended key, repeat and transition bits.
@@ -193,6 +193,66 @@ TEST_F(Input, KeysGoToTheFocusWindowAndTranslateIntoUtf16Characters)
     EXPECT_FALSE(Log[Log.size() - 2].LParam & (1 << 30));
     EXPECT_TRUE(Log[3].LParam & (1u << 31));
     EXPECT_TRUE(Log[8].LParam & (1 << 29));
+    EXPECT_TRUE(Log[11].LParam & (1 << 29)) << "Alt's own release is made with Alt";
+}
+
+TEST_F(Input, AltReleasedWithCtrlHeldIsAPlainKeyUp)
+{
+    Recorded = {WM_KEYUP, WM_SYSKEYUP};
+    HWND Top = Form(Bounds(0, 0, 400, 300));
+    ShowWindow(Top, SW_SHOW);
+    SetFocus(Top);
+    PumpMessages();
+    Null->KeyDown(VK_LCONTROL);
+    Null->KeyDown(VK_RMENU);
+    Null->KeyUp(VK_RMENU);
+    Null->KeyUp(VK_LCONTROL);
+    PumpMessages();
+    EXPECT_EQ(Messages(), (std::vector<UINT>{WM_KEYUP, WM_KEYUP}));
+}
+
+TEST_F(Input, AModifierReleasedAfterItsFormWentIsUpAgain)
+{
+    // Released while the closed form's messages wait, and released with no window of the program left.
+    for (bool AfterPump : {false, true}) {
+        SCOPED_TRACE(AfterPump);
+        HWND Top = Form(Bounds(0, 0, 400, 300));
+        ShowWindow(Top, SW_SHOW);
+        SetFocus(Top);
+        PumpMessages();
+        Null->KeyDown(VK_LCONTROL);
+        Null->KeyDown(VK_LSHIFT);
+        Null->MouseDown(TMouseButton::mbLeft, {50, 50});
+        PumpMessages();
+        ASSERT_LT(GetKeyState(VK_CONTROL), 0);
+        if (AfterPump) {
+            DestroyWindow(Top);
+            PumpMessages();
+            Null->KeyUp(VK_LCONTROL);
+            Null->KeyUp(VK_LSHIFT);
+            Null->MouseUp(TMouseButton::mbLeft, {50, 50});
+        } else {
+            Null->KeyUp(VK_LCONTROL);
+            Null->KeyUp(VK_LSHIFT);
+            Null->MouseUp(TMouseButton::mbLeft, {50, 50});
+            // Routed to the form, not yet taken.
+            MSG Msg;
+            EXPECT_FALSE(PeekMessage(Msg, nullptr, WM_APP, WM_APP, PM_NOREMOVE));
+            DestroyWindow(Top);
+        }
+        PumpMessages();
+        if (AfterPump) {
+            // The releases went to no window of the program: the next event tells.
+            HWND Next = Form(Bounds(500, 0, 200, 200));
+            ShowWindow(Next, SW_SHOW);
+            Null->MouseMove({550, 50});
+            PumpMessages();
+        }
+        EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+        EXPECT_GE(GetKeyState(VK_LSHIFT), 0);
+        EXPECT_GE(GetKeyState(VK_LBUTTON), 0);
+        EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0);
+    }
 }
 
 TEST_F(Input, TheRightButtonAndTheMenuKeyAskForAContextMenuThroughTheParents)

@@ -154,15 +154,27 @@ TEST_F(MessageQueue, TheLoopRunsTheMainThreadCalls)
     // The exception passes out of the reader; the calls behind it stay for the next one.
     EXPECT_THROW(PeekMessage(Msg, nullptr, 0, 0, PM_REMOVE), EInvalidOpException);
     EXPECT_EQ(Order, std::vector<int>{1});
+    // Calls that ran give out a WM_NULL of the thread; a reader of one window's messages gets none.
+    PostMessage(A, WM_USER, 8, 0);
+    std::thread([&] { TThread::Queue(nullptr, [&] { Order.push_back(2); }); }).join();
+    ASSERT_TRUE(PeekMessage(Msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(Msg.message, WM_NULL);
+    EXPECT_EQ(Msg.hwnd, nullptr);
+    EXPECT_EQ(Order, (std::vector<int>{1, 2, 2}));
+    std::thread([&] { TThread::Queue(nullptr, [&] { Order.push_back(4); }); }).join();
+    ASSERT_TRUE(PeekMessage(Msg, A, 0, 0, PM_REMOVE));
+    EXPECT_EQ(Msg.wParam, 8u);
+    EXPECT_EQ(Order.back(), 4);
     EXPECT_FALSE(PeekMessage(Msg, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(Order, (std::vector<int>{1, 2}));
 
-    // GetMessage wakes for a call, runs it, and goes on waiting for a message.
+    // GetMessage wakes for a call, runs it and gives out its WM_NULL, then the message.
     std::thread Worker([&] {
         TThread::Synchronize(nullptr, [&] { Order.push_back(3); });
         PostMessage(B, WM_USER, 9, 0);
     });
-    ASSERT_EQ(GetMessage(Msg, nullptr, 0, 0), 1);
+    do
+        ASSERT_EQ(GetMessage(Msg, nullptr, 0, 0), 1);
+    while (Msg.message == WM_NULL);
     Worker.join();
     EXPECT_EQ(Msg.wParam, 9u);
     EXPECT_EQ(Order.back(), 3);

@@ -523,6 +523,30 @@ TEST(DibMask, ConstantMasks)
     delete Mask;
 }
 
+TEST(DibMask, PerPixelMasksScaleEveryChannelAsThePremultiplicationTable)
+{
+    // Pixel y * 256 + x holds the value y in every channel under the mask value x.
+    TDibPtr Source = NewDib(256, 256);
+    TDibPtr Dib = NewDib(256, 256);
+    for (Integer Y = 0; Y < 256; ++Y)
+        for (Integer X = 0; X < 256; ++X) {
+            Source->Colors()[Y * 256 + X].A = Byte(X);
+            const auto C = Byte(Y);
+            Dib->Colors()[Y * 256 + X] = {C, C, C, C};
+        }
+    const std::unique_ptr<TZOLDibMask> Mask(TZOLDibMask::Create());
+    Mask->Assign(*Source);
+    Mask->Apply(*Dib);
+    Integer Wrong = 0;
+    for (Integer Y = 0; Y < 256; ++Y)
+        for (Integer X = 0; X < 256; ++X) {
+            const Byte Expected = TZOLColors::PremultiplyTable[X][Y];
+            const TZOLPixel32 P = Dib->Colors()[Y * 256 + X];
+            Wrong += P.B != Expected || P.G != Expected || P.R != Expected || P.A != Expected;
+        }
+    EXPECT_EQ(Wrong, 0);
+}
+
 TEST(DibMask, PerPixelMaskRecordsTheLongestOpaqueRunOfAThird)
 {
     // Alphas 0 255 255 255 7 255 255 128 255: the first run (1..3) ends at pixel 4 and is the longest;

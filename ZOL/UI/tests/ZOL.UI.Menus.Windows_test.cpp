@@ -2,6 +2,7 @@
 
 #include "TestWindows.h"
 
+#include "ZOL.UI.Controls.TextEdit.h"
 #include "ZOL.UI.Forms.h"
 #include "ZOL.UI.Menus.Popup.h"
 
@@ -639,6 +640,40 @@ TEST_F(MenuBars, TheBarAndItsDropDownAreDrawn)
     ASSERT_TRUE(PumpUntil([&] { return Script.Done(); }));
     ASSERT_FALSE(Pixels.empty());
     WritePng("menu-bar", Pixels, Area.Width(), Area.Height());
+}
+
+TEST_F(MenuBars, TheFocusGoesBackToItsControlAfterADropDownOpenedWithTheMouse)
+{
+    TZOLEdit* Edit = TZOLEdit::Create(Owner);
+    Edit->SetParent(Host);
+    Edit->SetBounds(10, 100, 200, 24);
+    Edit->SetFocus();
+    PumpMessages();
+    ASSERT_EQ(GetFocus(), Edit->Handle());
+    for (bool ByKey : {true, false}) {
+        SCOPED_TRACE(ByKey);
+        TScript Script;
+        Script
+            .Then(20,
+                  [&] {
+                      ASSERT_NE(DropDown(), nullptr);
+                      if (ByKey)
+                          Key(VK_ESCAPE);
+                      else
+                          Null->Click(TMouseButton::mbLeft, Edit->ClientToScreen(TPoint(5, 5)));
+                  })
+            .Then(20, [&] {
+                if (ByKey && DropDown()) Key(VK_ESCAPE);
+            });
+        Script.Then(20, [] {});
+        Script.Start();
+        Null->Click(TMouseButton::mbLeft, EntryPoint(Bar, 0));
+        ASSERT_TRUE(PumpUntil([&] { return Script.Done(); }));
+        PumpMessages();
+        EXPECT_EQ(DropDown(), nullptr);
+        EXPECT_EQ(GetFocus(), Edit->Handle());
+        EXPECT_EQ(Host->ActiveControl(), Edit);
+    }
 }
 
 TEST_F(MenuBars, AnEntryWithoutChildrenIsClickedAtOnce)

@@ -1,0 +1,289 @@
+#include "Script.Designators.h"
+
+#include "Script.Classes.h"
+#include "Script.Engine.h"
+#include "Script.Expressions.h"
+#include "Script.XML.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+RTL_DEFINE_CLASS(TfsDesignatorItem);
+RTL_DEFINE_CLASS(TfsDesignator);
+RTL_DEFINE_CLASS(TfsVariableDesignator);
+RTL_DEFINE_CLASS(TfsStringDesignator);
+RTL_DEFINE_CLASS(TfsArrayDesignator);
+RTL_DEFINE_CLASS(TfsSetExpression);
+
+using enum TfsVarType;
+using enum TfsDesignatorKind;
+
+TfsDesignatorCompiler TfsDesignator::LateBindingCompiler;
+
+namespace {
+
+// The locals of a script procedure around a recursive call: restored when the call is over, however
+// it ends.
+class TSavedLocals
+{
+public:
+    explicit TSavedLocals(TfsProcVariable* AProc)
+    {
+        TfsScript* Scope = AProc->FProgram;
+        for (Integer I = 0; I < Scope->Count(); ++I) {
+            auto* Item = dynamic_cast<TfsCustomVariable*>(Scope->GetItem(I));
+            if (!dynamic_cast<TfsVariable*>(Item) && !dynamic_cast<TfsParamItem*>(Item)) continue;
+            auto* Text = dynamic_cast<TfsStringVariable*>(Item);
+            FValues.push_back({Item, Text ? Variant(Text->FStr) : Item->FValue, Item->FValueSize});
+        }
+    }
+    ~TSavedLocals()
+    {
+        for (auto& [Item, Value, Size] : FValues) {
+            if (auto* Text = dynamic_cast<TfsStringVariable*>(Item))
+                Text->FStr = Value.AsString();
+            else
+                Item->FValue = std::move(Value);
+            TfsRunBudget::Grow(Size - Item->FValueSize, false);
+            Item->FValueSize = Size;
+        }
+    }
+    TSavedLocals(const TSavedLocals&) = delete;
+    TSavedLocals& operator=(const TSavedLocals&) = delete;
+
+private:
+    struct TSaved
+    {
+        TfsCustomVariable* Item;
+        Variant Value;
+        Int64 Size;
+    };
+    // The values go back without casts or limits: they are what the locals held before.
+    std::vector<TSaved> FValues;
+};
+
+[[nodiscard]] TfsProcVariable* RunningProc(TfsCustomVariable* AItem)
+{
+    auto* Proc = dynamic_cast<TfsProcVariable*>(AItem);
+    return Proc && Proc->FExecuting ? Proc : nullptr;
+}
+
+} // namespace
+
+// ---- TfsDesignator ----
+
+TfsDesignator::TfsDesignator(TfsScript* AProgram)
+    : TfsCustomVariable(UnicodeString(), fvtVariant, UnicodeString()), FMainProg(AProgram), FProgram(AProgram)
+{}
+
+TfsDesignator::~TfsDesignator()
+{
+    delete FLateBindingXmlSource;
+}
+
+void TfsDesignator::Finalize()
+{
+    if (Count() == 0) return;
+    const TfsCustomVariable* Last = GetItem(Count() - 1)->FRef;
+    FTyp = Last->FTyp;
+    FTypeName = Last->FTypeName;
+    FIsReadOnly = Last->FIsReadOnly;
+    if (FTyp == fvtConstructor) {
+        FTyp = fvtClass;
+        FTypeName = Count() > 1 ? GetItem(Count() - 2)->FRef->FTypeName : UnicodeString();
+    }
+    TfsCustomVariable* First = GetItem(0)->FRef;
+    FKind = dkOther;
+    if (Count() == 1 && dynamic_cast<TfsVariable*>(First)) {
+        FKind = dkVariable;
+        FRefItem = First;
+    } else if (Count() == 2 && dynamic_cast<TfsStringVariable*>(First) && GetItem(1)->Count() > 0) {
+        FKind = dkStringArray;
+        FRefItem = First;
+        FRef1 = GetItem(1)->GetItem(0);
+    } else if (Count() == 2 && dynamic_cast<TfsVariable*>(First) && First->FTyp == fvtArray &&
+               First->FRefItem) {
+        FKind = dkArray;
+        FRefItem = First;
+        FRef1 = First->FRefItem;
+        FRef2 = GetItem(1);
+    }
+}
+
+void TfsDesignator::Borrow(TfsDesignator* ASource)
+{
+    std::vector<TObject*> Steps;
+    while (Count() > 0) {
+        Steps.push_back(Get(0));
+        Remove(Get(0));
+    }
+    while (ASource->Count() > 0) {
+        TObject* Step = ASource->Get(0);
+        ASource->Remove(Step);
+        Add(Step);
+    }
+    for (TObject* Step : Steps)
+        ASource->Add(Step);
+    FKind = ASource->FKind;
+    FRef1 = ASource->FRef1;
+    FRef2 = ASource->FRef2;
+    FTyp = ASource->FTyp;
+    FTypeName = ASource->FTypeName;
+    FIsReadOnly = ASource->FIsReadOnly;
+    FRefItem = ASource->FRefItem;
+}
+
+void TfsDesignator::ResolveLateBinding()
+{
+    if (!FLateBindingXmlSource) return;
+    if (!LateBindingCompiler) throw Exception(UnicodeString(u"Late-bound names cannot be compiled here"));
+    const std::unique_ptr<TfsDesignator> Compiled(LateBindingCompiler(FProgram, FLateBindingXmlSource));
+    Borrow(Compiled.get());
+    delete FLateBindingXmlSource;
+    FLateBindingXmlSource = nullptr;
+}
+
+Variant TfsDesignator::Walk(bool AWrite, const Variant& AValue)
+{
+    ResolveLateBinding();
+    Variant Val = Null();
+    TfsCustomVariable* Prev = nullptr;
+    std::vector<Variant> Arguments;
+    for (Integer I = 0; I < Count(); ++I) {
+        const TfsDesignatorItem* Step = GetItem(I);
+        TfsCustomVariable* Ref = Step->FRef;
+        const bool IsLast = I == Count() - 1;
+        if (auto* Nested = dynamic_cast<TfsDesignator*>(Ref)) {
+            Prev = Nested;
+            Val = Nested->GetValue();
+            continue;
+        }
+        std::unique_ptr<TSavedLocals> Saved;
+        if (TfsProcVariable* Proc = RunningProc(Ref)) Saved = std::make_unique<TSavedLocals>(Proc);
+
+        const Integer Params = std::min(Ref->Count(), Step->Count());
+        Arguments.clear();
+        for (Integer P = 0; P < Params; ++P) {
+            TfsCustomVariable* Argument = Step->GetItem(P);
+            const auto* Expression = dynamic_cast<TfsExpression*>(Argument);
+            Arguments.push_back(Ref->FIsMacro && Expression ? Variant(Expression->FSource)
+                                                            : Argument->GetValue());
+        }
+        for (Integer P = 0; P < Params; ++P)
+            Ref->GetParam(P)->SetValue(Arguments[size_t(P)]);
+
+        if (auto* Helper = dynamic_cast<TfsCustomHelper*>(Ref)) {
+            Helper->FParentRef = Prev;
+            Helper->FParentValue = Val;
+            Helper->FProgram = FProgram;
+        } else if (auto* Class = dynamic_cast<TfsClassVariable*>(Ref)) {
+            Class->FCallerProgram = FProgram;
+        }
+        Prev = Ref;
+
+        if (AWrite && IsLast) {
+            Ref->SetValue(AValue);
+        } else {
+            Ref->FNeedResult = !IsLast || FNeedResult;
+            Val = Ref->GetValue();
+        }
+        for (Integer P = 0; P < Params; ++P)
+            if (Ref->GetParam(P)->FIsVarParam) Step->GetItem(P)->SetValue(Ref->GetParam(P)->GetValue());
+    }
+    return Val;
+}
+
+Variant TfsDesignator::GetValue()
+{
+    return Walk(false, Null());
+}
+
+void TfsDesignator::SetValue(const Variant& Value)
+{
+    (void)Walk(true, Value);
+}
+
+// ---- Specialised designators ----
+
+Variant TfsVariableDesignator::GetValue()
+{
+    return FRefItem->GetValue();
+}
+
+void TfsVariableDesignator::SetValue(const Variant& Value)
+{
+    FRefItem->SetValue(Value);
+}
+
+Integer TfsStringDesignator::Index() const
+{
+    const Integer Index = FRef1->GetValue().AsInteger();
+    const auto& Text = static_cast<const TfsStringVariable*>(FRefItem)->FStr;
+    return Index >= 1 && Index <= Integer(Text.size()) ? Index - 1 : -1;
+}
+
+Variant TfsStringDesignator::GetValue()
+{
+    const Integer At = Index();
+    const auto& Text = static_cast<const TfsStringVariable*>(FRefItem)->FStr;
+    return Variant(At < 0 ? UnicodeString() : UnicodeString(1, Text[size_t(At)]));
+}
+
+void TfsStringDesignator::SetValue(const Variant& Value)
+{
+    const Integer At = Index();
+    const UnicodeString Char = VarToStr(Value);
+    if (At >= 0 && !Char.empty()) static_cast<TfsStringVariable*>(FRefItem)->FStr[size_t(At)] = Char[0];
+}
+
+void TfsArrayDesignator::PrepareHelper()
+{
+    auto* Helper = static_cast<TfsCustomHelper*>(FRef1);
+    Helper->FParentRef = FRefItem;
+    for (Integer I = 0; I < std::min(FRef2->Count(), Helper->Count()); ++I)
+        Helper->GetParam(I)->SetValue(FRef2->GetItem(I)->GetValue());
+}
+
+Variant TfsArrayDesignator::GetValue()
+{
+    PrepareHelper();
+    return FRef1->GetValue();
+}
+
+void TfsArrayDesignator::SetValue(const Variant& Value)
+{
+    PrepareHelper();
+    FRef1->SetValue(Value);
+}
+
+// ---- TfsSetExpression ----
+
+TfsSetExpression::TfsSetExpression() : TfsCustomVariable(UnicodeString(), fvtVariant, UnicodeString()) {}
+
+bool TfsSetExpression::Check(const Variant& AValue)
+{
+    using enum TVariantRelationship;
+    for (Integer I = 0; I < Count(); ++I) {
+        const bool IsRange = I + 2 < Count() && !GetItem(I + 1);
+        if (!IsRange) {
+            if (GetItem(I) && AValue == GetItem(I)->GetValue()) return true;
+            continue;
+        }
+        const TVariantRelationship Low = VarCompareValue(AValue, GetItem(I)->GetValue());
+        if (Low == vrGreaterThan || Low == vrEqual) {
+            const TVariantRelationship High = VarCompareValue(AValue, GetItem(I + 2)->GetValue());
+            if (High == vrLessThan || High == vrEqual) return true;
+        }
+        I += 2;
+    }
+    return false;
+}
+
+Variant TfsSetExpression::GetValue()
+{
+    Variant Result = VarArrayCreate({0, Count() - 1}, varVariant);
+    for (Integer I = 0; I < Count(); ++I)
+        VarArrayPut(Result, GetItem(I) ? GetItem(I)->GetValue() : Null(), {I});
+    return Result;
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+// Designators: the compiled form of a name path such as Form.Items[i].Caption, Copy(s, 1, 3) or Inc(n),
+// where reading and writing variables, calling script procedures and host functions, host properties
+// and indexing arrays and strings meet. Also the set expression of set constructors, "in" and case labels.
+//
+// Walking a path, each step's arguments are evaluated left to right and written into the item's
+// parameters, a helper learns the previous step's item and value, and the item is read (or, at the last
+// step of a write, written). Var parameters are written back into their argument expressions afterwards.
+// A step that calls a script procedure already running saves all its locals before the arguments are
+// written and restores them after the write-back, also when the call raises.
+
+#include "Script.Items.h"
+
+#include <functional>
+
+class TfsXMLItem;
+
+enum class TfsDesignatorKind : uint8_t
+{
+    dkOther,
+    dkVariable,
+    dkStringArray,
+    dkArray
+};
+
+// One step; its list holds the argument expressions (call arguments or indices).
+class TfsDesignatorItem final : public TfsItemList
+{
+    RTL_CLASS(TfsDesignatorItem, TfsItemList)
+public:
+    TfsDesignatorItem() = default;
+
+    [[nodiscard]] TfsCustomVariable* GetItem(Integer AIndex) const
+    {
+        return static_cast<TfsCustomVariable*>(Get(AIndex));
+    }
+
+    // A step read with an index (an indexed or default property); the walk does not read it.
+    bool FFlag = false;
+    // Not owned.
+    TfsCustomVariable* FRef = nullptr;
+    UnicodeString FSourcePos;
+};
+
+class TfsDesignator;
+
+// Compiles an intermediate-form fragment into a designator of AProgram; the compiler installs it.
+using TfsDesignatorCompiler = std::function<TfsDesignator*(TfsScript* AProgram, TfsXMLItem* ASource)>;
+
+// Its list holds the steps, in path order.
+class TfsDesignator : public TfsCustomVariable
+{
+    RTL_CLASS(TfsDesignator, TfsCustomVariable)
+public:
+    explicit TfsDesignator(TfsScript* AProgram);
+    ~TfsDesignator() override;
+
+    [[nodiscard]] TfsDesignatorItem* GetItem(Integer AIndex) const
+    {
+        return static_cast<TfsDesignatorItem*>(Get(AIndex));
+    }
+    // Sets the type, the read-only flag and the kind from the steps.
+    void Finalize();
+    // Takes over ASource's steps (exchanging the lists), kind, references, type and read-only flag.
+    void Borrow(TfsDesignator* ASource);
+
+    [[nodiscard]] Variant GetValue() override;
+    void SetValue(const Variant& Value) override;
+
+    // The compiler of late-bound fragments (none until the compiler is there).
+    static TfsDesignatorCompiler LateBindingCompiler;
+
+    TfsDesignatorKind FKind = TfsDesignatorKind::dkOther;
+    TfsScript* FMainProg;
+    TfsScript* FProgram;
+    // The index expression (dkStringArray) or the element helper (dkArray).
+    TfsCustomVariable* FRef1 = nullptr;
+    // The step with the index expressions (dkArray).
+    TfsDesignatorItem* FRef2 = nullptr;
+    // A fragment compiled on the first evaluation, owned; then nil.
+    TfsXMLItem* FLateBindingXmlSource = nullptr;
+
+private:
+    void ResolveLateBinding();
+    [[nodiscard]] Variant Walk(bool AWrite, const Variant& AValue);
+};
+
+// A plain variable, read and written directly.
+class TfsVariableDesignator final : public TfsDesignator
+{
+    RTL_CLASS(TfsVariableDesignator, TfsDesignator)
+public:
+    using TfsDesignator::TfsDesignator;
+    [[nodiscard]] Variant GetValue() override;
+    void SetValue(const Variant& Value) override;
+};
+
+// s[i] of a string variable, in place: outside 1..length it reads '' and takes no writes.
+class TfsStringDesignator final : public TfsDesignator
+{
+    RTL_CLASS(TfsStringDesignator, TfsDesignator)
+public:
+    using TfsDesignator::TfsDesignator;
+    [[nodiscard]] Variant GetValue() override;
+    void SetValue(const Variant& Value) override;
+
+private:
+    // The 0-based index, or -1 outside the string.
+    [[nodiscard]] Integer Index() const;
+};
+
+// a[i, j] of an array variable through its element helper.
+class TfsArrayDesignator final : public TfsDesignator
+{
+    RTL_CLASS(TfsArrayDesignator, TfsDesignator)
+public:
+    using TfsDesignator::TfsDesignator;
+    [[nodiscard]] Variant GetValue() override;
+    void SetValue(const Variant& Value) override;
+
+private:
+    void PrepareHelper();
+};
+
+// Its list holds the element expressions; a nil entry between two marks a range: a, nil, b is a..b.
+class TfsSetExpression final : public TfsCustomVariable
+{
+    RTL_CLASS(TfsSetExpression, TfsCustomVariable)
+public:
+    TfsSetExpression();
+
+    [[nodiscard]] TfsCustomVariable* GetItem(Integer AIndex) const
+    {
+        return static_cast<TfsCustomVariable*>(Get(AIndex));
+    }
+    // The first element or range that holds AValue; a range's upper bound is read only when the lower
+    // test passed.
+    [[nodiscard]] bool Check(const Variant& AValue);
+    // The elements' values, Null for each range marker.
+    [[nodiscard]] Variant GetValue() override;
+};

@@ -1,0 +1,211 @@
+#pragma once
+
+// Expression trees: every expression of a compiled script is a binary tree of nodes that evaluates
+// itself on demand, nothing cached. The compiler hands operands and operators over in source order;
+// AddOperator places each operator by its priority (lower binds tighter, equal associates to the left),
+// so the finished tree reflects precedence and brackets. Finalize removes the scaffolding root, types
+// every node and reports the first node whose operator its operands do not allow.
+//
+// Priorities: prefix operators 1, multiplicative 2, additive 3, comparisons, "in" and "is" 4, ")" 5,
+// "(" 6, the scaffolding root 7.
+//
+// Intermediate code may come stored in a skin: an unknown operator text, an unmatched or empty bracket,
+// an operator without its operands or a tree deeper than the engine's limit raises
+// ERaraVozavaRunTimeError at the expression's position.
+
+#include "Script.Designators.h"
+
+class TfsScript;
+
+enum class TfsOperatorType : uint8_t
+{
+    opNone,
+    opGreat,
+    opLess,
+    opLessEq,
+    opGreatEq,
+    opNonEq,
+    opEq,
+    opPlus,
+    opMinus,
+    opOr,
+    opXor,
+    opMul,
+    opDivFloat,
+    opDivInt,
+    opMod,
+    opAnd,
+    opShl,
+    opShr,
+    opLeftBracket,
+    opRightBracket,
+    opNot,
+    opUnMinus,
+    opIn,
+    opIs
+};
+
+// Frees its children.
+class TfsExpressionNode : public TfsCustomVariable
+{
+    RTL_CLASS(TfsExpressionNode, TfsCustomVariable)
+public:
+    TfsExpressionNode();
+    ~TfsExpressionNode() override;
+
+    [[nodiscard]] virtual Integer Priority() const = 0;
+    // Into the first free child slot; a node with two children ignores a third.
+    void AddNode(TfsExpressionNode* ANode);
+    void RemoveNode(TfsExpressionNode* ANode);
+
+    TfsExpressionNode* FLeft = nullptr;
+    TfsExpressionNode* FRight = nullptr;
+    TfsExpressionNode* FParent = nullptr;
+};
+
+// A constant; its type comes from the value's kind.
+class TfsOperandNode : public TfsExpressionNode
+{
+    RTL_CLASS(TfsOperandNode, TfsExpressionNode)
+public:
+    explicit TfsOperandNode(const Variant& AValue);
+    [[nodiscard]] Integer Priority() const override { return 0; }
+};
+
+class TfsOperatorNode : public TfsExpressionNode
+{
+    RTL_CLASS(TfsOperatorNode, TfsExpressionNode)
+public:
+    [[nodiscard]] Integer Priority() const override;
+    [[nodiscard]] bool IsPrefix() const;
+    [[nodiscard]] bool IsBracket() const;
+
+    // Both operands are statically Boolean: "and" and "or" short-circuit.
+    bool FOptimizeBool = false;
+    TfsOperatorType FOp;
+
+protected:
+    explicit TfsOperatorNode(TfsOperatorType AOp);
+    [[nodiscard]] Variant Left() const { return FLeft->GetValue(); }
+    [[nodiscard]] Variant Right() const { return FRight->GetValue(); }
+};
+
+class TfsDesignatorNode final : public TfsOperandNode
+{
+    RTL_CLASS(TfsDesignatorNode, TfsOperandNode)
+public:
+    // Takes ADesignator over.
+    explicit TfsDesignatorNode(TfsDesignator* ADesignator);
+    ~TfsDesignatorNode() override;
+    [[nodiscard]] Variant GetValue() override { return FVar->GetValue(); }
+
+    TfsDesignator* FDesignator;
+    // The variable of a plain variable designator, else the designator.
+    TfsCustomVariable* FVar;
+};
+
+class TfsSetNode final : public TfsOperandNode
+{
+    RTL_CLASS(TfsSetNode, TfsOperandNode)
+public:
+    // Takes ASetExpression over.
+    explicit TfsSetNode(TfsSetExpression* ASetExpression);
+    ~TfsSetNode() override;
+    [[nodiscard]] Variant GetValue() override { return FSetExpression->GetValue(); }
+
+    TfsSetExpression* FSetExpression;
+};
+
+// The operator family: each class fixes its kind and its value operation.
+#define FS_DECLARE_OPERATOR_NODE(TName)                                                                      \
+    class TName final : public TfsOperatorNode                                                               \
+    {                                                                                                        \
+        RTL_CLASS(TName, TfsOperatorNode)                                                                    \
+    public:                                                                                                  \
+        TName();                                                                                             \
+        [[nodiscard]] Variant GetValue() override;                                                           \
+    }
+
+// The scaffolding root: its left child's value.
+FS_DECLARE_OPERATOR_NODE(TNoneNode);
+FS_DECLARE_OPERATOR_NODE(TGreatNode);
+FS_DECLARE_OPERATOR_NODE(TLessNode);
+FS_DECLARE_OPERATOR_NODE(TLessEqNode);
+FS_DECLARE_OPERATOR_NODE(TGreatEqNode);
+FS_DECLARE_OPERATOR_NODE(TNonEqNode);
+FS_DECLARE_OPERATOR_NODE(TEqNode);
+FS_DECLARE_OPERATOR_NODE(TPlusNode);
+// A string on the left joins both as strings; anything else adds.
+FS_DECLARE_OPERATOR_NODE(TStrCatNode);
+FS_DECLARE_OPERATOR_NODE(TMinusNode);
+FS_DECLARE_OPERATOR_NODE(TOrNode);
+FS_DECLARE_OPERATOR_NODE(TXorNode);
+FS_DECLARE_OPERATOR_NODE(TMulNode);
+FS_DECLARE_OPERATOR_NODE(TDivFloatNode);
+FS_DECLARE_OPERATOR_NODE(TDivIntNode);
+FS_DECLARE_OPERATOR_NODE(TModNode);
+FS_DECLARE_OPERATOR_NODE(TAndNode);
+FS_DECLARE_OPERATOR_NODE(TShlNode);
+FS_DECLARE_OPERATOR_NODE(TShrNode);
+// Structural: removed from the tree when the bracket closes; never read.
+FS_DECLARE_OPERATOR_NODE(TLeftBracketNode);
+FS_DECLARE_OPERATOR_NODE(TRightBracketNode);
+FS_DECLARE_OPERATOR_NODE(TNotNode);
+FS_DECLARE_OPERATOR_NODE(TUnMinusNode);
+// A set node on the right tests membership; else the right value is an array of values and ranges
+// stored as low, Null, high.
+FS_DECLARE_OPERATOR_NODE(TInNode);
+// The object on the left is the class on the right or a descendant; nil is no instance.
+FS_DECLARE_OPERATOR_NODE(TIsNode);
+
+#undef FS_DECLARE_OPERATOR_NODE
+
+class TfsOperatorNodeFactory
+{
+public:
+    TfsOperatorNodeFactory() = delete;
+    // A new node for the operator text (" ", ">", "strcat", "unminus", ...), or nil for an unknown one.
+    [[nodiscard]] static TfsOperatorNode* CreateNode(const UnicodeString& AOpText);
+};
+
+class TfsExpression final : public TfsCustomExpression
+{
+    RTL_CLASS(TfsExpression, TfsCustomExpression)
+public:
+    explicit TfsExpression(TfsScript* AScript);
+    ~TfsExpression() override;
+
+    // Building, in source order; the nodes take the expression's FSourcePos.
+    void AddConst(const Variant& AValue);
+    // Takes ADesignator over.
+    void AddDesignator(TfsDesignator* ADesignator);
+    // Takes ASetExpression over.
+    void AddSet(TfsSetExpression* ASetExpression);
+    void AddOperand(TfsExpressionNode* ANode);
+    void AddOperator(const UnicodeString& AOpText);
+    // Ends the building: AErrorPos receives the position of the first node whose operator its operands
+    // do not allow, or ''. Writable only as one writable designator.
+    void Finalize(UnicodeString& AErrorPos);
+    // For the assignment to ADesignator: x := x op e (op + - * /) leaves e with AModificator "+", "-",
+    // "*" or "/"; x := e op x (op + *; x no string or Variant) leaves e with "+" or "*"; else " ".
+    void Optimize(UnicodeString& AModificator, TfsDesignator* ADesignator);
+    // The item a lone operand stands for (a plain variable for its designator), else nil.
+    [[nodiscard]] TfsCustomVariable* SingleItem() const;
+
+    [[nodiscard]] Variant GetValue() override;
+    void SetValue(const Variant& Value) override;
+
+    // The node where the next item attaches.
+    TfsExpressionNode* FCurNode;
+    // The root, owned.
+    TfsExpressionNode* FNode;
+    TfsScript* FScript;
+    // The expression's source text: what a macro receives.
+    UnicodeString FSource;
+
+private:
+    [[noreturn]] void RaiseInvalidCode() const;
+    void CheckShape() const;
+    [[nodiscard]] TfsTypeRec GetNodeType(TfsExpressionNode* ANode, UnicodeString& AErrorPos);
+    void ReplaceRoot(TfsExpressionNode* ANewRoot);
+};

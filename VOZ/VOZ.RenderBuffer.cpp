@@ -1,0 +1,460 @@
+#include "VOZ.RenderBuffer.h"
+
+#include "VOZ.Resources.h"
+
+#include "ZOL.Graphics.Ex.h"
+#include "ZOL.Graphics.TextLayout.h"
+
+#include "Graphics.Blits.h"
+#include "Graphics.Canvas.h"
+#include "Graphics.Regions.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+RTL_REGISTER_CLASS(TVOZRenderBuffer);
+RTL_REGISTER_CLASS(TVOZRenderBufferWin32);
+
+namespace {
+
+// The canvas of a buffer's device context.
+class TVOZRenderBufferCanvas final : public TCanvas
+{
+    RTL_CLASS_INLINE(TVOZRenderBufferCanvas, TCanvas)
+public:
+    explicit TVOZRenderBufferCanvas(HDC ADC) : FDC(ADC) {}
+
+protected:
+    void CreateHandle() override { SetHandle(FDC); }
+
+private:
+    HDC FDC;
+};
+
+[[nodiscard]] HDC DCOf(TVOZRenderBuffer* ABuffer)
+{
+    auto* Buffer = dynamic_cast<TVOZRenderBufferWin32*>(ABuffer);
+    return Buffer ? Buffer->Handle() : nullptr;
+}
+
+// A pixman image over a buffer's pixels (not owned).
+struct TPixmanImage
+{
+    explicit TPixmanImage(const TZOLBaseDib& ADib)
+        : Image(pixman_image_create_bits(PIXMAN_a8r8g8b8, ADib.Width(), ADib.Height(),
+                                         reinterpret_cast<uint32_t*>(ADib.Colors()), ADib.Width() * 4))
+    {}
+    ~TPixmanImage() { pixman_image_unref(Image); }
+    TPixmanImage(const TPixmanImage&) = delete;
+    TPixmanImage& operator=(const TPixmanImage&) = delete;
+
+    pixman_image_t* Image;
+};
+
+// Shrinking convolves with a box filter over the source pixels that fall on a target pixel.
+void SetShrinkFilter(pixman_image_t* AImage, double AScaleX, double AScaleY)
+{
+    Integer Count = 0;
+    pixman_fixed_t* Params = pixman_filter_create_separable_convolution(
+        &Count, pixman_double_to_fixed(std::max(AScaleX, 1.0)),
+        pixman_double_to_fixed(std::max(AScaleY, 1.0)), PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
+        PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 1, 1);
+    pixman_image_set_filter(AImage, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, Params, Count);
+    free(Params);
+}
+
+} // namespace
+
+// ---- TVOZRenderBuffer ----
+
+TVOZRenderBuffer::~TVOZRenderBuffer()
+{
+    delete FMask;
+}
+
+TZOLDibMask* TVOZRenderBuffer::Mask()
+{
+    if (!FMask) FMask = TZOLDibMask::Create();
+    return FMask;
+}
+
+void TVOZRenderBuffer::DrawBlended(const TRect& ADestRect, TVOZRenderBuffer* ASource, Byte AAlpha,
+                                   TZOLBlendMode AMode)
+{
+    if (Empty() || !ASource || ASource->Empty() || ADestRect.IsEmpty()) return;
+    if (AMode == TZOLBlendMode::bmNormal) return DrawBuffer(ADestRect, ASource, AAlpha);
+    std::unique_ptr<TVOZRenderBuffer> Stretched;
+    if (ASource->Width() != ADestRect.Width() || ASource->Height() != ADestRect.Height()) {
+        Stretched.reset(CreateRenderBuffer(ADestRect.Width(), ADestRect.Height()));
+        Stretched->CopyRect(ASource, ASource->GetClientRect(), Stretched->GetClientRect());
+        ASource = Stretched.get();
+    }
+    std::unique_ptr<TVOZRenderBuffer> Layer(CreateRenderBuffer(ADestRect.Width(), ADestRect.Height()));
+    Layer->CopyRect(this, ADestRect, Layer->GetClientRect());
+    TZOLSoftwareImplBlendMode::Funcs(AMode)(*Layer, *ASource, AAlpha);
+    CopyRect(Layer.get(), Layer->GetClientRect(), ADestRect);
+}
+
+void TVOZRenderBuffer::CopyFrom(TVOZRenderBuffer* ASource, const TRect& ASourceRect, const TPoint& ADestPoint)
+{
+    CopyRect(ASource, ASourceRect,
+             Bounds(ADestPoint.X, ADestPoint.Y, ASourceRect.Width(), ASourceRect.Height()));
+}
+
+void TVOZRenderBuffer::DrawTextureClipped(const TRect& R, TZOLResourceTexture* ATexture, Integer AFrameIndex,
+                                          const TRect& AClipRect)
+{
+    TVOZSavedClip Saved = nullptr;
+    if (!IntersectClip(AClipRect, Saved)) return;
+    DrawTexture(R, ATexture, AFrameIndex, 255);
+    RestoreClip(Saved);
+}
+
+void TVOZRenderBuffer::FillRectangleClipped(const TRect& R, TAlphaColor AColor, const TRect& AClipRect)
+{
+    TVOZSavedClip Saved = nullptr;
+    if (!IntersectClip(AClipRect, Saved)) return;
+    FillRectangle(R, AColor);
+    RestoreClip(Saved);
+}
+
+// ---- TVOZRenderBufferWin32 ----
+
+TVOZRenderBufferWin32::TVOZRenderBufferWin32(Integer AWidth, Integer AHeight)
+{
+    Resize(AWidth, AHeight);
+}
+
+TVOZRenderBufferWin32::~TVOZRenderBufferWin32()
+{
+    FreeHandles();
+}
+
+void TVOZRenderBufferWin32::CreateHandles()
+{
+    if (Width() > VOZMaxRenderBufferSide || Height() > VOZMaxRenderBufferSide)
+        throw ENotEnoughGraphicResources(u"DIB-DC", Width(), Height());
+    FHandle = CreateCompatibleDC(nullptr);
+    if (!FHandle) throw ENotEnoughGraphicResources(u"DIB-DC", Width(), Height());
+    TZOLPixel32* Bits = nullptr;
+    zoCreateDibSection(Width(), Height(), Bits, FBitmap);
+    SetColors(Bits);
+    SelectObject(FHandle, FBitmap);
+    FCanvas = TVOZRenderBufferCanvas::Create(FHandle);
+}
+
+void TVOZRenderBufferWin32::FreeHandles()
+{
+    FreeAndNil(FCanvas);
+    if (FHandle) DeleteDC(FHandle);
+    if (FBitmap) DeleteObject(FBitmap);
+    FHandle = nullptr;
+    FBitmap = nullptr;
+    TVOZRenderBuffer::FreeHandles();
+}
+
+void TVOZRenderBufferWin32::CopyRect(TVOZRenderBuffer* ASource, const TRect& ASourceRect,
+                                     const TRect& ADestRect)
+{
+    const HDC Source = DCOf(ASource);
+    if (!FHandle || !Source || ADestRect.IsEmpty() || ASourceRect.IsEmpty()) return;
+    StretchBlt(FHandle, ADestRect.Left, ADestRect.Top, ADestRect.Width(), ADestRect.Height(), Source,
+               ASourceRect.Left, ASourceRect.Top, ASourceRect.Width(), ASourceRect.Height(), SRCCOPY);
+}
+
+void TVOZRenderBufferWin32::DrawDib(const TRect& ADestRect, TZOLDib* ADib, Byte AAlpha)
+{
+    if (FHandle && ADib && !ADib->Empty())
+        zoAlphaBlend(FHandle, ADestRect, ADib->Handle(), ADib->GetClientRect(), AAlpha, false);
+}
+
+void TVOZRenderBufferWin32::DrawBuffer(const TRect& ADestRect, TVOZRenderBuffer* ASource, Byte AAlpha)
+{
+    const HDC Source = DCOf(ASource);
+    if (!FHandle || !Source || ASource->Empty()) return;
+    // The source's own origin does not move what is taken from it.
+    const TPoint SourceOrigin = zoMoveWindowOrg(Source, 0, 0);
+    zoAlphaBlend(FHandle, ADestRect, Source,
+                 Bounds(SourceOrigin.X, SourceOrigin.Y, ASource->Width(), ASource->Height()), AAlpha, false);
+}
+
+void TVOZRenderBufferWin32::DrawTexture(const TRect& R, TZOLResourceTexture* ATexture, Integer AFrameIndex,
+                                        Byte AAlpha)
+{
+    if (FCanvas && ATexture) ATexture->Draw(FCanvas, R, AFrameIndex, true, AAlpha);
+}
+
+void TVOZRenderBufferWin32::DrawWithCanvas(const TRect& AClipRect, bool AMakeOpaque,
+                                           const TVOZCanvasProc& AProc)
+{
+    TVOZSavedClip Saved = nullptr;
+    TRect ClipBox;
+    if (!IntersectClip(AClipRect, Saved, &ClipBox)) return;
+    try {
+        AProc(FCanvas);
+    } catch (...) {
+        RestoreClip(Saved);
+        throw;
+    }
+    if (AMakeOpaque) {
+        POINT Origin;
+        GetWindowOrgEx(FHandle, &Origin);
+        ClipBox.Offset(-Origin.X, -Origin.Y);
+        MakeOpaque(ClipBox);
+    }
+    RestoreClip(Saved);
+}
+
+void TVOZRenderBufferWin32::DrawTextLayout(const TRect& R, TZOLTextLayout* ALayout, const TPoint& AOrigin)
+{
+    if (!FCanvas || !ALayout) return;
+    if (AOrigin == TPoint())
+        ALayout->Draw(FCanvas, R);
+    else
+        ALayout->DrawTo(FCanvas, R, AOrigin);
+}
+
+void TVOZRenderBufferWin32::DrawText(const TRect& R, const UnicodeString& AText, TZOLFont* AFont,
+                                     TAlignment AHorzAlignment, TVerticalAlignment AVertAlignment,
+                                     bool AEndEllipsis)
+{
+    if (FCanvas) DrawText32(FCanvas, R, AText, AFont, AHorzAlignment, AVertAlignment, AEndEllipsis);
+}
+
+void TVOZRenderBufferWin32::DrawTextDuplicated(const TRect& R, const UnicodeString& AText,
+                                               const TPoint& ATextOffset, Integer ADuplicateOffset,
+                                               TZOLFont* AFont)
+{
+    if (FCanvas) DrawText32Duplicated(FCanvas, R, AText, ATextOffset, ADuplicateOffset, AFont);
+}
+
+TZOLTextLayoutRender* TVOZRenderBufferWin32::GetTextRender()
+{
+    static const std::unique_ptr<TZOLTextLayoutRender> Shared(
+        TZOLTextLayoutCanvasRender32::Create(static_cast<TCanvas*>(zoMeasureCanvas())));
+    return Shared.get();
+}
+
+template <class F> void TVOZRenderBufferWin32::Paint2D(F&& AWork)
+{
+    if (!FHandle) return;
+    TZOL2DRender* Render = Default2DRender();
+    Render->BeginPaint(FHandle);
+    try {
+        AWork(Render);
+    } catch (...) {
+        Render->EndPaint();
+        throw;
+    }
+    Render->EndPaint();
+}
+
+void TVOZRenderBufferWin32::FillPolygon(std::span<const TPoint> APoints, TAlphaColor AColor)
+{
+    Paint2D([&](TZOL2DRender* ARender) { ARender->FillPolygon(APoints, AColor); });
+}
+
+void TVOZRenderBufferWin32::FillRectangle(const TRect& R, TAlphaColor AColor)
+{
+    Paint2D([&](TZOL2DRender* ARender) { ARender->FillRectangle(R.Left, R.Top, R.Right, R.Bottom, AColor); });
+}
+
+void TVOZRenderBufferWin32::FillRectangleWithFrame(const TRect& R, TAlphaColor AFillColor,
+                                                   TAlphaColor AFrameColor)
+{
+    Paint2D([&](TZOL2DRender* ARender) {
+        ARender->FillRectangle(R.Left, R.Top, R.Right, R.Bottom, AFillColor);
+        ARender->DrawRectangle(R.Left, R.Top, R.Right - 1, R.Bottom - 1, AFrameColor, 1,
+                               TZOL2DRenderStrokeStyle::ssSolid);
+    });
+}
+
+void TVOZRenderBufferWin32::FillRegion(const TRect& R, HRGN ARegion, TAlphaColor AColor,
+                                       TZOLResourceTexture* ATexture)
+{
+    if (!FHandle || !ARegion) return;
+    const HRGN Saved = zoSaveClipRegion(FHandle);
+    const HRGN Clip = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(Clip, ARegion, nullptr, RGN_COPY);
+    zoOffsetRegionByWindowOrg(FHandle, Clip);
+    const HRGN Current = CreateRectRgn(0, 0, 0, 0);
+    if (GetClipRgn(FHandle, Current) == 1) CombineRgn(Clip, Clip, Current, RGN_AND);
+    DeleteObject(Current);
+    RECT Box;
+    if (GetRgnBox(Clip, &Box) != NULLREGION) {
+        SelectClipRgn(FHandle, Clip);
+        if (!ATexture || !ATexture->Image() || ATexture->Image()->IsEmpty())
+            FillRectangle(R, AColor);
+        else
+            DrawTexture(R, ATexture, 0, 255);
+    }
+    DeleteObject(Clip);
+    zoRestoreClipRegion(FHandle, Saved);
+}
+
+void TVOZRenderBufferWin32::FillRegionData(const TRect& R, const TZOLRegionData* ARegionData,
+                                           TAlphaColor AColor, TZOLResourceTexture* ATexture)
+{
+    if (!ARegionData) return;
+    const HRGN Region = ARegionData->CreateHandle();
+    OffsetRgn(Region, R.Left, R.Top);
+    FillRegion(R, Region, AColor, ATexture);
+    DeleteObject(Region);
+}
+
+bool TVOZRenderBufferWin32::IntersectClip(const TRect& R, TVOZSavedClip& ASaved, TRect* AClipBox)
+{
+    ASaved = nullptr;
+    if (!RectVisible(R)) return false;
+    ASaved = zoSaveClipRegion(FHandle);
+    IntersectClipRect(FHandle, R.Left, R.Top, R.Right, R.Bottom);
+    if (AClipBox) GetClipBox(FHandle, AClipBox);
+    return true;
+}
+
+void TVOZRenderBufferWin32::RestoreClip(TVOZSavedClip ASaved)
+{
+    if (FHandle) zoRestoreClipRegion(FHandle, ASaved);
+}
+
+bool TVOZRenderBufferWin32::RectVisible(const TRect& R)
+{
+    return FHandle && ::RectVisible(FHandle, &R);
+}
+
+TPoint TVOZRenderBufferWin32::MoveOrigin(Integer DX, Integer DY)
+{
+    return FHandle ? zoMoveWindowOrg(FHandle, DX, DY) : TPoint();
+}
+
+void TVOZRenderBufferWin32::RestoreOrigin(const TPoint& AOrigin)
+{
+    if (FHandle) zoRestoreWindowOrg(FHandle, AOrigin);
+}
+
+void TVOZRenderBufferWin32::StretchDrawTo(TVOZRenderBuffer* ATarget)
+{
+    if (Empty() || !ATarget || ATarget->Empty()) return;
+    TPixmanImage Source(*this);
+    TPixmanImage Target(*ATarget);
+    const double ScaleX = double(Width()) / ATarget->Width();
+    const double ScaleY = double(Height()) / ATarget->Height();
+    pixman_transform_t Transform;
+    pixman_transform_init_scale(&Transform, pixman_double_to_fixed(ScaleX), pixman_double_to_fixed(ScaleY));
+    pixman_image_set_transform(Source.Image, &Transform);
+    if (!VOZHighQualityScaling)
+        pixman_image_set_filter(Source.Image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    else if (ATarget->Width() >= Width())
+        pixman_image_set_filter(Source.Image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    else
+        SetShrinkFilter(Source.Image, ScaleX, ScaleY);
+    pixman_image_set_repeat(Source.Image, PIXMAN_REPEAT_PAD);
+    pixman_image_composite32(PIXMAN_OP_SRC, Source.Image, nullptr, Target.Image, 0, 0, 0, 0, 0, 0,
+                             ATarget->Width(), ATarget->Height());
+}
+
+// ---- Helpers ----
+
+TVOZRenderBuffer* CreateRenderBuffer(Integer AWidth, Integer AHeight)
+{
+    return VOZRenderBufferClass.Create(AWidth, AHeight);
+}
+
+namespace {
+
+// R's size, cleared when the size stayed.
+void SizeTo(TVOZRenderBuffer* ABuffer, const TRect& R)
+{
+    if (!ABuffer->Resize(R)) ABuffer->Reset();
+}
+
+} // namespace
+
+void PaintAt(TVOZRenderBuffer* ABuffer, const TRect& R, const TVOZRenderBufferProc& AProc)
+{
+    SizeTo(ABuffer, R);
+    ABuffer->MoveOrigin(-R.Left, -R.Top);
+    try {
+        AProc(ABuffer);
+    } catch (...) {
+        ABuffer->RestoreOrigin({});
+        throw;
+    }
+    ABuffer->RestoreOrigin({});
+}
+
+void PaintSized(TVOZRenderBuffer* ABuffer, const TRect& R, const TVOZRenderBufferRectProc& AProc)
+{
+    SizeTo(ABuffer, R);
+    AProc(ABuffer, ABuffer->GetClientRect());
+}
+
+void PaintPlain(TVOZRenderBuffer* ABuffer, const TRect& R, const TVOZRenderBufferPointProc& AProc)
+{
+    SizeTo(ABuffer, R);
+    AProc(ABuffer, TPoint());
+}
+
+void PrepareMask(TVOZRenderBuffer* ABuffer, TVOZTexture* ATexture, Integer AFrameIndex)
+{
+    TZOLDibMask* Mask = ABuffer->Mask();
+    if (Mask->Frame == AFrameIndex) return;
+    Mask->Frame = AFrameIndex;
+    ++ABuffer->FMaskBuildCount;
+    if (!ATexture->IsValidFrame(AFrameIndex)) return Mask->Assign(claNone);
+    const Cardinal Info = ATexture->Image()->GetFrameInfo(AFrameIndex);
+    if (Info == zoSkinFrameTransparent)
+        Mask->Assign(claNone);
+    else if (Info == zoSkinFrameOpaque)
+        Mask->Assign(TAlphaColor(0xFF000000));
+    else if (Info >= 0x1000000)
+        Mask->Assign(TAlphaColor(Info));
+    else {
+        ABuffer->Reset();
+        ABuffer->DrawTexture(ABuffer->GetClientRect(), ATexture, AFrameIndex, 255);
+        Mask->Assign(*ABuffer);
+    }
+}
+
+void PaintMasked(TVOZRenderBuffer* ARenderer, const TRect& R, TVOZTexture* ATexture, Integer AMaskFrameIndex,
+                 TVOZRenderBuffer*& ACache, bool ACopyBackground, Integer ALayer,
+                 const TVOZRenderBufferProc& AProc1, const TVOZRenderBufferLayerProc& AProc2)
+{
+    TVOZSavedClip Saved = nullptr;
+    TRect ClipBox;
+    if (!ARenderer->IntersectClip(R, Saved, &ClipBox)) return;
+    TVOZRenderBuffer* Buffer = std::exchange(ACache, nullptr);
+    try {
+        if (!Buffer)
+            Buffer = CreateRenderBuffer(R.Width(), R.Height());
+        else if (Buffer->CheckNeedRefresh(R))
+            Buffer->Mask()->Frame = -1;
+        PrepareMask(Buffer, ATexture, AMaskFrameIndex);
+        if (ACopyBackground)
+            Buffer->CopyRect(ARenderer, R, Buffer->GetClientRect());
+        else
+            Buffer->Reset();
+        TRect Area = ClipBox;
+        Area.Offset(-R.Left, -R.Top);
+        TVOZSavedClip BufferSaved = nullptr;
+        if (Buffer->IntersectClip(Area, BufferSaved)) {
+            Buffer->MoveOrigin(-R.Left, -R.Top);
+            if (AProc1) AProc1(Buffer);
+            if (AProc2) AProc2(Buffer, ALayer);
+            Buffer->RestoreOrigin({});
+            Buffer->RestoreClip(BufferSaved);
+        }
+        Buffer->Mask()->Apply(*Buffer, &Area);
+        Buffer->NeedRefresh = false;
+        ARenderer->DrawBuffer(R, Buffer, 255);
+    } catch (...) {
+        ACache = Buffer;
+        ARenderer->RestoreClip(Saved);
+        throw;
+    }
+    ACache = Buffer;
+    ARenderer->RestoreClip(Saved);
+}
