@@ -404,6 +404,21 @@ TEST_F(HitTesting, TheEllipsisStandsForTheFirstHiddenCharacter)
                 EXPECT_LE(Bounds.Right, RowBounds.Right) << I;
             }
         }
+    // Found by the fuzz target: an ellipsis of a huge font, wider than the row's room.
+    const std::unique_ptr<TZOLFont> Small = DejaVu(-12);
+    const auto Mixed = LaidOut(Small.get(),
+                               u"[big][big][size=12]x[/size][/big][/big] [small]s[/small] [backcolor=00FF00]f"
+                               u"[/backcolor] [size=99999]huge[/size] [size=0.0001]t[/size]",
+                               {0, 0, 41, 200}, {tloWordWrap, tloCharBreak, tloEndEllipsis});
+    for (Integer I = 0; I < Mixed->GetRowCount(); ++I) {
+        const TZOLTextLayoutRow* Row = Mixed->Layout()->Items(I);
+        for (const Char* P = Row->PositionInText; P && P < Row->TextEnd; ++P) {
+            TRect Bounds;
+            if (!Mixed->FindCharBounds(Integer(P - Mixed->Text().data()), Bounds)) continue;
+            EXPECT_GE(Bounds.Left, Row->Bounds.Left) << P - Mixed->Text().data();
+            EXPECT_LE(Bounds.Right, Row->Bounds.Right) << P - Mixed->Text().data();
+        }
+    }
 }
 
 // ---- zoDrawTextLayout ----
