@@ -226,10 +226,10 @@ void TVOZSchemaResourceTextureAdapter::LoadOptions(TZOLResourceTexture* ATexture
 
 void TVOZSchemaResourceTextureAdapter::SaveOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const
 {
-    // A load fixes the coloration of a texture without a master to the value in effect; saving that value
-    // keeps a save, load and save byte for byte the same.
+    // A load fixes the coloration of an unlinked texture to the value in effect; saving that value keeps
+    // a save, load and save byte for byte the same.
     TZOLBoolean Coloration = ATexture->AllowColoration();
-    if (!ATexture->Master() && Coloration == TZOLBoolean::Default)
+    if (ATexture->ID().empty() && !ATexture->Master() && Coloration == TZOLBoolean::Default)
         Coloration = BooleanToTZOLBoolean(ATexture->IsColorationAllowed());
     ANode->Attributes()->SetValueAsTZOLBoolean(u"AllowColoration", Coloration);
     ANode->Attributes()->SetValueAsTZOLBoolean(u"Scalable", ATexture->Scalable());
