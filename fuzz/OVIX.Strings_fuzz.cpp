@@ -10,10 +10,10 @@
 
 namespace {
 
-class TReader
+class TFuzzBytes
 {
 public:
-    TReader(const uint8_t* AData, size_t ASize) : FData(AData), FSize(ASize) {}
+    TFuzzBytes(const uint8_t* AData, size_t ASize) : FData(AData), FSize(ASize) {}
     [[nodiscard]] bool AtEnd() const { return FPos >= FSize; }
     uint8_t Byte() { return FPos < FSize ? FData[FPos++] : 0; }
     // Small numbers, now and then negative or past the text.
@@ -41,7 +41,7 @@ void Check(bool ACondition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    TReader In(Data, Size);
+    TFuzzBytes In(Data, Size);
     const TInterfacePtr<IOVIXString> S = CreateOVIXString(u"");
     UnicodeString Model;
     while (!In.AtEnd()) {
