@@ -362,3 +362,18 @@ struct IOVIXServiceUpdater : public IInterface
     RTL_INTERFACE(IOVIXServiceUpdater, IInterface, IID_IOVIXServiceUpdater)
     virtual HRESULT CheckForUpdates() = 0;
 };
+
+// ---- Adapters of the program's objects ----
+
+// Marks the adapter made for an internal object.
+struct IOVIXCoreClassAdapter : public IInterface
+{
+    RTL_INTERFACE(IOVIXCoreClassAdapter, IInterface, IID_IOVIXCoreClassAdapter)
+};
+
+struct IOVIXDPIAware : public IInterface
+{
+    RTL_INTERFACE(IOVIXDPIAware, IInterface, IID_IOVIXDPIAware)
+    virtual Integer GetDPI() = 0;
+    virtual HRESULT SetDPI(Integer AValue) = 0;
+};

@@ -111,17 +111,6 @@ bool LanguageFileExists(const UnicodeString& AName)
     return zoFileExists(GetCorePath(2) + AName);
 }
 
-UnicodeString ChooseLanguageFile()
-{
-    UnicodeString Name = CoreConfig()->ReadString(SystemSection, u"LangFile", {});
-    if (LanguageFileExists(Name)) return Name;
-    Name = TSystemSettings()->ReadString(SystemSection, u"DefaultLang", {});
-    if (LanguageFileExists(Name)) return Name;
-    Name = LangGetDefaultFile();
-    if (LanguageFileExists(Name)) return Name;
-    return u"english.lng";
-}
-
 // Keeps the choice of language in both settings files, and completes every language with the links of
 // the program's dialogs.
 class TOVIXCoreLanguageListener final : public TImplements<TInterfacedObject, IZOLLocalizationListener2>
@@ -130,7 +119,11 @@ class TOVIXCoreLanguageListener final : public TImplements<TInterfacedObject, IZ
 public:
     TOVIXCoreLanguageListener() = default;
 
-    void LangChanged() override
+    void LangChanged() override { LanguageChanged(); }
+    void LangPrepare() override { LanguageLoading(); }
+
+private:
+    static void LanguageChanged()
     {
         const UnicodeString Name = LangFile()->GetShortFileName();
         CoreConfig()->WriteString(SystemSection, u"LangFile", Name);
@@ -138,7 +131,7 @@ public:
         Settings->WriteString(SystemSection, u"DefaultLang", Name);
         Settings.Save();
     }
-    void LangPrepare() override { LangFile()->LoadLinks(u"DEFAULT_LANGLINKS", u"RCDATA"); }
+    static void LanguageLoading() { LangFile()->LoadLinks(u"DEFAULT_LANGLINKS", u"RCDATA"); }
 };
 
 TInterfacePtr<IZOLLocalizationListener> GLanguageListener;
@@ -317,7 +310,9 @@ HRESULT TOVIXCore::UnregisterService(IInterface* AService)
 HRESULT TOVIXCore::QueryServices(const TGUID& AIID, void** AObj)
 {
     HRESULT Result = E_NOINTERFACE;
-    for (const auto& Entry : *Services()) {
+    // Held, as a change during the walk replaces the list.
+    const std::shared_ptr<const TServices> Snapshot = Services();
+    for (const auto& Entry : *Snapshot) {
         if (Entry->Removed.load(std::memory_order_acquire)) continue;
         try {
             *AObj = nullptr;
@@ -387,7 +382,9 @@ HRESULT TOVIXCore::CreateObject(const TGUID& AIID, void** AObj)
         }
     }
     HRESULT Result = E_NOINTERFACE;
-    for (const auto& Entry : *Services()) {
+    // Held, as a change during the walk replaces the list.
+    const std::shared_ptr<const TServices> Snapshot = Services();
+    for (const auto& Entry : *Snapshot) {
         if (Entry->Removed.load(std::memory_order_acquire)) continue;
         try {
             TInterfacePtr<IOVIXServiceAttrObjects> Creator;
@@ -467,7 +464,9 @@ HRESULT TOVIXCore::UnregisterExtensionFrom(const TGUID& AServiceIID, IInterface*
 
 void TOVIXCore::SystemNotification(Integer AKind, IInterface* AData)
 {
-    for (const auto& Entry : *Services()) {
+    // Held, as a change during the walk replaces the list.
+    const std::shared_ptr<const TServices> Snapshot = Services();
+    for (const auto& Entry : *Snapshot) {
         if (Entry->Removed.load(std::memory_order_acquire)) continue;
         try {
             TInterfacePtr<IOVIXCoreSystemNotification> Listener;
@@ -528,15 +527,10 @@ void TOVIXCore::Initialize(bool ACreateAtom)
     LangSetFolder(GetCorePath(2));
     GLanguageListener = TOVIXCoreLanguageListener::Create();
     TZOLLocalization::ListenerAdd(GLanguageListener.get());
-    LangFile()->LoadFromFile(ChooseLanguageFile());
-    TZOLApplication::SetDefaultFont(u"Segoe UI", -11);
-    // The services of the core, each registered here as it is built; the dispatcher comes last.
-    Core->RegisterService(Core->FDispatcher.get());
-    TOVIXAPIWrappers::Initialize(Core);
-    for (const TOVIXCoreHandler& Handler : std::exchange(Core->FStartHandlers, {}))
-        Handler();
-    for (const TDeferredInitializer& Initializer : Core->FDeferredInitializers)
-        Initializer.Init();
+    LangFile()->LoadFromFile(GetLangFileName());
+    InitializeFonts();
+    Core->RegisterServices();
+    Core->InitializeWrappers();
     GInitialized = true;
     Log(u"Initialized");
 }
@@ -550,13 +544,7 @@ void TOVIXCore::Finalize()
         // Services release what they hold and drop their pending requests.
         (void)Core->FDispatcher->Send(OVIXE_SHUTDOWN, 0, nullptr);
         GInitialized = false;
-        TOVIXAPIWrappers::Finalize();
-        for (auto Initializer = Core->FDeferredInitializers.rbegin();
-             Initializer != Core->FDeferredInitializers.rend(); ++Initializer)
-            Initializer->Done();
-        for (auto Handler = Core->FStopHandlers.rbegin(); Handler != Core->FStopHandlers.rend(); ++Handler)
-            (*Handler)();
-        Core->FStopHandlers.clear();
+        Core->FinalizeWrappers();
         TZOLLocalization::ListenerRemove(GLanguageListener.get());
         GLanguageListener.Reset();
         FreeCoreConfig();
@@ -569,6 +557,39 @@ void TOVIXCore::Finalize()
     }
     GInstance = nullptr;
     delete Core;
+}
+
+// Private fonts are registered only under Wine, which this system never runs on.
+void TOVIXCore::InitializeFonts()
+{
+    TZOLApplication::SetDefaultFont(u"Segoe UI", -11);
+}
+
+// The services of the core, each registered here as it is built; the dispatcher comes last.
+void TOVIXCore::RegisterServices()
+{
+    RegisterService(FDispatcher.get());
+}
+
+void TOVIXCore::InitializeWrappers()
+{
+    TOVIXAPIWrappers::Initialize(this);
+    for (const TOVIXCoreHandler& Handler : std::exchange(FStartHandlers, {}))
+        Handler();
+    // By index: an initializer may register another.
+    for (size_t I = 0; I < FDeferredInitializers.size(); ++I)
+        FDeferredInitializers[I].Init();
+}
+
+void TOVIXCore::FinalizeWrappers()
+{
+    TOVIXAPIWrappers::Finalize();
+    for (auto Initializer = FDeferredInitializers.rbegin(); Initializer != FDeferredInitializers.rend();
+         ++Initializer)
+        Initializer->Done();
+    for (auto Handler = FStopHandlers.rbegin(); Handler != FStopHandlers.rend(); ++Handler)
+        (*Handler)();
+    FStopHandlers.clear();
 }
 
 void TOVIXCore::Restart(const UnicodeString& AParams)
@@ -632,6 +653,17 @@ UnicodeString TOVIXCore::GetLogFileName()
 UnicodeString TOVIXCore::HelpFileName()
 {
     return GetCorePath(9) + LangGet(u"File", u"Help", u"OVIX-en.chm");
+}
+
+UnicodeString TOVIXCore::GetLangFileName()
+{
+    UnicodeString Name = CoreConfig()->ReadString(SystemSection, u"LangFile", {});
+    if (LanguageFileExists(Name)) return Name;
+    Name = TSystemSettings()->ReadString(SystemSection, u"DefaultLang", {});
+    if (LanguageFileExists(Name)) return Name;
+    Name = LangGetDefaultFile();
+    if (LanguageFileExists(Name)) return Name;
+    return u"english.lng";
 }
 
 UnicodeString GetCorePath(Integer AKind)

@@ -118,6 +118,9 @@ public:
     [[nodiscard]] static UnicodeString GetLogFileName();
     // The help folder and the language's "File"/"Help", by default "OVIX-en.chm".
     [[nodiscard]] static UnicodeString HelpFileName();
+    // The language file to load: "LangFile" of CoreConfig, "DefaultLang" of "OVIX.ini", the one of the
+    // user's language, the first of them that is a file of the language folder; else "english.lng".
+    [[nodiscard]] static UnicodeString GetLangFileName();
 
     // ---- IInterface: its own interfaces, then the services in registration order ----
     HRESULT QueryInterface(const TGUID& AIID, void** AObj) override;
@@ -143,6 +146,12 @@ private:
         TOVIXCoreDeferredProc Init;
         TOVIXCoreDeferredProc Done;
     };
+    // Steps of the start and the stop.
+    static void InitializeFonts();
+    void RegisterServices();
+    void InitializeWrappers();
+    void FinalizeWrappers();
+
     [[nodiscard]] std::shared_ptr<const TServices> Services() const;
     // The service list's QueryInterface, without the core's own interfaces and the cache.
     HRESULT QueryServices(const TGUID& AIID, void** AObj);

@@ -10,11 +10,29 @@ std::atomic<size_t> PeakAllocatedBytes = 0;
 
 namespace {
 
+// ThreadSanitizer's malloc_usable_size reads the block's header as if it were data, which it then
+// reports against the free of another block; the size is the allocator's own business.
+#if defined(__SANITIZE_THREAD__)
+#define OVIX_NO_TSAN __attribute__((no_sanitize("thread")))
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OVIX_NO_TSAN __attribute__((no_sanitize("thread")))
+#endif
+#endif
+#ifndef OVIX_NO_TSAN
+#define OVIX_NO_TSAN
+#endif
+
+OVIX_NO_TSAN size_t UsableSize(void* Memory)
+{
+    return malloc_usable_size(Memory);
+}
+
 void* Counted(void* Memory)
 {
     if (!Memory) return nullptr;
     ++Allocations;
-    const size_t Size = malloc_usable_size(Memory);
+    const size_t Size = UsableSize(Memory);
     const size_t Held = AllocatedBytes.fetch_add(Size, std::memory_order_relaxed) + Size;
     size_t Peak = PeakAllocatedBytes.load(std::memory_order_relaxed);
     while (Held > Peak && !PeakAllocatedBytes.compare_exchange_weak(Peak, Held, std::memory_order_relaxed)) {
@@ -32,7 +50,7 @@ void* CountedMalloc(size_t Size)
 void CountedFree(void* Memory) noexcept
 {
     if (!Memory) return;
-    AllocatedBytes.fetch_sub(malloc_usable_size(Memory), std::memory_order_relaxed);
+    AllocatedBytes.fetch_sub(UsableSize(Memory), std::memory_order_relaxed);
     std::free(Memory);
 }
 

@@ -10,10 +10,10 @@
 
 namespace {
 
-class TFuzzBytes
+class TFuzzInput
 {
 public:
-    TFuzzBytes(const uint8_t* AData, size_t ASize) : FData(AData), FSize(ASize) {}
+    TFuzzInput(const uint8_t* AData, size_t ASize) : FData(AData), FSize(ASize) {}
     [[nodiscard]] bool AtEnd() const { return FPos >= FSize; }
     uint8_t Byte() { return FPos < FSize ? FData[FPos++] : 0; }
     // Small numbers, now and then negative or past the text.
@@ -41,7 +41,7 @@ void Check(bool ACondition)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    TFuzzBytes In(Data, Size);
+    TFuzzInput In(Data, Size);
     const TInterfacePtr<IOVIXString> S = CreateOVIXString(u"");
     UnicodeString Model;
     while (!In.AtEnd()) {

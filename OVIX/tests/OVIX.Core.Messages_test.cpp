@@ -234,3 +234,17 @@ TEST_F(CoreMessagesTest, TypedHelpersSendTheirMessages)
     EXPECT_EQ(CoreEventFloat(OVIXP_VOLUME, 1.0f), S_OK);
     EXPECT_EQ(Messages.back(), std::make_pair(OVIXE_PROPERTY_CHANGED, OVIXP_VOLUME));
 }
+
+TEST_F(DispatcherTest, AWorkersSendFinishesWhileTheMainThreadWaitsForIt)
+{
+    Hook("answer", S_FALSE);
+    std::unique_ptr<TZOLEvent> Done(TZOLEvent::Create());
+    HRESULT Result = E_FAIL;
+    std::thread Worker([&] {
+        Result = FDispatcher->Send(1, 0, nullptr);
+        Done->Signal();
+    });
+    EXPECT_TRUE(Done->WaitFor(5000));
+    Worker.join();
+    EXPECT_EQ(Result, S_FALSE);
+}

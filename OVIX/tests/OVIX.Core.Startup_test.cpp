@@ -217,3 +217,16 @@ TEST_F(CoreStartupTest, ARestartPassesItsParametersAsArguments)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(Content("program/arguments"), "[/open]\n[a b.mp3]\n[;x]\n");
 }
+
+TEST_F(CoreStartupTest, WhatCannotBeWrittenIsSkippedAndTheProfileMovesHome)
+{
+    PutSystem("Build=1\n");
+    // No folder can be made and no file replaced, as in an installed program's folder.
+    SetFileOperationFaultHook([](const char*) { return false; });
+    TOVIXCore::SetDefaultUserMode(false);
+    TOVIXCore::Initialize(false);
+    EXPECT_EQ(GetCorePath(0), At("config/OVIX") + u"/");
+    EXPECT_EQ(SystemValue(u"Build"), u"1");
+    TOVIXCore::Finalize();
+    SetFileOperationFaultHook(nullptr);
+}
