@@ -226,7 +226,12 @@ void TVOZSchemaResourceTextureAdapter::LoadOptions(TZOLResourceTexture* ATexture
 
 void TVOZSchemaResourceTextureAdapter::SaveOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const
 {
-    ANode->Attributes()->SetValueAsTZOLBoolean(u"AllowColoration", ATexture->AllowColoration());
+    // A load fixes the coloration of an unlinked texture to the value in effect; saving that value keeps
+    // a save, load and save byte for byte the same.
+    TZOLBoolean Coloration = ATexture->AllowColoration();
+    if (ATexture->ID().empty() && !ATexture->Master() && Coloration == TZOLBoolean::Default)
+        Coloration = BooleanToTZOLBoolean(ATexture->IsColorationAllowed());
+    ANode->Attributes()->SetValueAsTZOLBoolean(u"AllowColoration", Coloration);
     ANode->Attributes()->SetValueAsTZOLBoolean(u"Scalable", ATexture->Scalable());
 }
 

@@ -1,7 +1,7 @@
 // Markup of any content imported and laid out: the first two bytes choose the import settings, the
 // layout options and the width, the rest is UTF-16 as it comes (lone surrogates included). Every block
 // stays inside the text, the plain text has no more characters than the text, hit tests and a partial
-// re-import never fail.
+// re-import never fail, an ellipsis hit finds a character and character bounds stay inside their row.
 
 #include "ZOL.Graphics.TextLayout.h"
 
@@ -63,6 +63,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         HitTest->Calculate(P, true);
         if (HitTest->CharIndex() > Integer(Layout->Text().size())) std::abort();
         (void)HitTest->GetRowText();
+    }
+    // A snapped hit on a row's ellipsis finds a character; every laid-out character's bounds lie
+    // inside its row.
+    for (Integer I = 0; I < Layout->GetRowCount(); ++I) {
+        const TZOLTextLayoutRow* Row = Layout->Layout()->Items(I);
+        if (const TZOLTextLayoutBlockText* Ellipsis = Row->EndEllipsis();
+            Ellipsis && Ellipsis->Width > 0 && Ellipsis->Bounds().IntersectsWith(Row->Bounds)) {
+            HitTest->Calculate(Ellipsis->Bounds().CenterPoint(), true);
+            if (HitTest->HitObject() == Ellipsis && HitTest->CharIndex() < 0) std::abort();
+        }
+    }
+    for (Integer I = 0; I < Layout->GetRowCount(); ++I) {
+        const TZOLTextLayoutRow* Row = Layout->Layout()->Items(I);
+        if (!Row->PositionInText) continue;
+        for (const Char* P = Row->PositionInText; P < Row->TextEnd; ++P) {
+            TRect Bounds;
+            if (Layout->FindCharBounds(Integer(P - Layout->Text().data()), Bounds) &&
+                (Bounds.Left < Row->Bounds.Left || Bounds.Right > Row->Bounds.Right))
+                std::abort();
+        }
     }
 
     // Typing into the middle, then laid out again.

@@ -1,6 +1,6 @@
 // Docking layout documents from outside, loaded into a site with three panels on the null window
 // backend, saved and loaded again. Unknown names and bad values are skipped: only the XML reader's own
-// errors may be raised, and only while the document is read.
+// errors may be raised, and only while the document is read. A saved layout loads and saves unchanged.
 // Run: build/fuzz/fuzz/ZOL.UI.Controls.Docking_fuzz -dict=fuzz/ZOL.FileFormats.XML.Reader.dict \
 //     WORK_DIR fuzz/corpus/ZOL.UI.Controls.Docking
 
@@ -14,7 +14,9 @@
 #include "UI.NullBackend.h"
 #include "UI.Timers.h"
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -47,6 +49,13 @@ void Pump()
         DispatchMessage(Msg);
 }
 
+std::string Text(TZOLXMLDocument* ADocument)
+{
+    std::unique_ptr<TZOLMemoryStream> Stream(TZOLMemoryStream::Create());
+    ADocument->SaveToStream(Stream.get());
+    return std::string(static_cast<const char*>(Stream->Memory()), size_t(Stream->GetSize()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
@@ -63,8 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     }
     Fixture.Site->LayoutLoad(Document.get());
     Pump();
+    // What a load made of the document saves, loads and saves again unchanged.
     Fixture.Site->LayoutSave(Document.get());
+    const std::string First = Text(Document.get());
     Fixture.Site->LayoutLoad(Document.get());
     Pump();
+    Fixture.Site->LayoutSave(Document.get());
+    if (Text(Document.get()) != First) std::abort();
     return 0;
 }

@@ -279,7 +279,7 @@ void TBitmap::LoadFromStream(TStream* Stream)
                           (Header.biBitCount == 24 || Header.biBitCount == 32) &&
                           (Header.biCompression == BI_RGB ||
                            (Header.biCompression == BI_BITFIELDS && Header.biBitCount == 32)) &&
-                          Header.biWidth > 0 && Header.biHeight != 0 && Header.biHeight != INT32_MIN;
+                          Header.biWidth >= 0 && Header.biHeight != INT32_MIN;
     if (!Standard) throw EInvalidGraphic(SInvalidBitmap);
     std::vector<Byte> Rest(Header.biSize - sizeof(Header));
     Stream->ReadBuffer(Rest.data(), Int64(Rest.size()));
@@ -302,6 +302,8 @@ void TBitmap::LoadFromStream(TStream* Stream)
     Stream->Seek(Gap, TSeekOrigin::soCurrent);
 
     const Integer Width = Header.biWidth, Height = std::abs(Header.biHeight);
+    // A file without pixels is what an empty bitmap writes.
+    if (Width == 0 || Height == 0) return Assign(nullptr);
     // A header may not claim more rows than the file holds: nothing is allocated for them.
     if (GraphicsDetail::CheckBitmapSize(Width, Height)) throw EOutOfResources(SBitmapSize, {Width, Height});
     if (Int64(RowBytes(Width, Header.biBitCount)) * Height > Stream->GetSize() - Stream->GetPosition())
@@ -332,7 +334,7 @@ void TBitmap::LoadFromStream(TStream* Stream)
 
 void TBitmap::SaveToStream(TStream* Stream)
 {
-    if (GetEmpty()) return;
+    // An empty bitmap writes a file of 0 x 0 pixels, so that it reads back from inside a longer stream.
     const Word BitCount = FPixelFormat == TPixelFormat::pf24bit ? 24 : 32;
     const Integer Stride = RowBytes(FWidth, BitCount);
     const Cardinal ImageSize = Cardinal(Stride) * FHeight;

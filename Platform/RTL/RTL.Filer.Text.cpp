@@ -28,6 +28,8 @@ private:
     void Enter();
     void NewLine(Integer Indent);
     void Put(UnicodeStringView Text) { FOut += UTF8Encode(Text); }
+    // A name that the text reader reads back as one name (ADotted: parts joined by "."), else EReadError.
+    void PutName(UnicodeStringView Name, bool ADotted = false);
     void PutQuoted(UnicodeStringView Text);
     void PutBinary(const TBytes& Data, Integer Indent);
 
@@ -36,9 +38,22 @@ private:
     Integer FDepth = 0;
 };
 
-// The shortest text that reads back to the same float or double.
+// What the text reader takes for a symbol: a letter, "_" or any character beyond ASCII first, then
+// digits too.
+bool IsNameStart(Char C)
+{
+    return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || C == u'_' || C >= 0x80;
+}
+
+bool IsNamePart(Char C)
+{
+    return IsNameStart(C) || (C >= u'0' && C <= u'9');
+}
+
+// The shortest text that reads back to the same float or double; non-finite values have no text form.
 template <class T> std::string ShortestText(T Value)
 {
+    if (!std::isfinite(Value)) throw EReadError(u"A non-finite float has no text form");
     char Buffer[64];
     const auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
     std::string Text(Buffer, End);
@@ -51,7 +66,7 @@ template <class T> std::string ShortestText(T Value)
 std::string FloatText(double Value)
 {
     std::string Text = ShortestText(Value);
-    if (std::isfinite(Value) && Text.find_first_of(".E") == std::string::npos) Text += ".0";
+    if (Text.find_first_of(".E") == std::string::npos) Text += ".0";
     return Text;
 }
 
@@ -77,6 +92,22 @@ void TBinaryToText::NewLine(Integer Indent)
 {
     FOut += LineBreak;
     FOut.append(size_t(Indent) * 2, ' ');
+}
+
+void TBinaryToText::PutName(UnicodeStringView Name, bool ADotted)
+{
+    bool Start = true;
+    for (const Char C : Name) {
+        if (ADotted && C == u'.' && !Start) {
+            Start = true;
+            continue;
+        }
+        if (!(Start ? IsNameStart(C) : IsNamePart(C)))
+            throw EReadError(u"\"%s\" is not a name the text form can hold", {Name});
+        Start = false;
+    }
+    if (Start) throw EReadError(u"\"%s\" is not a name the text form can hold", {Name});
+    Put(Name);
 }
 
 void TBinaryToText::PutQuoted(UnicodeStringView Text)
@@ -126,8 +157,11 @@ void TBinaryToText::ConvertObject(Integer Indent)
     FOut += Flags.Contains(TFilerFlag::ffInherited) ? "inherited "
             : Flags.Contains(TFilerFlag::ffInline)  ? "inline "
                                                     : "object ";
-    if (!Name.empty()) Put(Name + u": ");
-    Put(ClassName);
+    if (!Name.empty()) {
+        PutName(Name);
+        FOut += ": ";
+    }
+    PutName(ClassName);
     if (Flags.Contains(TFilerFlag::ffChildPos)) FOut += " [" + std::to_string(Position) + "]";
     while (!FReader.EndOfList())
         ConvertProperty(Indent + 1);
@@ -145,7 +179,7 @@ void TBinaryToText::ConvertObject(Integer Indent)
 void TBinaryToText::ConvertProperty(Integer Indent)
 {
     NewLine(Indent);
-    Put(FReader.ReadStr());
+    PutName(FReader.ReadStr(), true);
     FOut += " = ";
     ConvertValue(Indent);
 }
@@ -191,6 +225,8 @@ void TBinaryToText::ConvertValue(Integer Indent)
         PutQuoted(FReader.ReadString());
         break;
     case TValueType::vaIdent:
+        PutName(FReader.ReadIdent(), true);
+        break;
     case TValueType::vaFalse:
     case TValueType::vaTrue:
     case TValueType::vaNil:
@@ -207,7 +243,7 @@ void TBinaryToText::ConvertValue(Integer Indent)
             const UnicodeString Member = FReader.ReadStr();
             if (Member.empty()) break;
             if (!First) FOut += ", ";
-            Put(Member);
+            PutName(Member);
         }
         FOut += ']';
         break;

@@ -312,7 +312,8 @@ TComponent* ReadComponentRes(UnicodeStringView ResName, TComponent* Instance);
 // #<code>; floats are written exactly (the shortest text that reads back to the same double), singles
 // with the suffix "s", currencies with "c", dates with "d". ObjectTextToBinary reads that form (UTF-8,
 // CR LF or LF) and writes by the writer's encoding rule, so that a stream that this writer made comes
-// back byte for byte; non-finite floats have no text form and come back as identifiers. Text errors
-// raise EParserError "<message> on line <n>".
+// back byte for byte. What has no text form raises EReadError: a non-finite float, and a class,
+// component or property name, identifier or set member that the text would not read back as one name.
+// Text errors raise EParserError "<message> on line <n>".
 void ObjectBinaryToText(TStream* Input, TStream* Output);
 void ObjectTextToBinary(TStream* Input, TStream* Output);

@@ -174,7 +174,7 @@ TShortCut TextToShortCut(UnicodeStringView Text)
 {
     TShortCut Shift = 0;
     const auto TakeFront = [&](UnicodeStringView Front) {
-        if (Text.size() < Front.size() || !SameCaseless(Text.substr(0, Front.size()), Front)) return false;
+        if (Text.size() < Front.size() || !SameText(Text.substr(0, Front.size()), Front)) return false;
         Text.remove_prefix(Front.size());
         return true;
     };
@@ -190,7 +190,7 @@ TShortCut TextToShortCut(UnicodeStringView Text)
     }
     if (Text.empty()) return scNone;
     for (Integer Key = 1; Key <= 0xFF; ++Key)
-        if (const UnicodeString Name = KeyName(Byte(Key)); !Name.empty() && SameCaseless(Text, Name))
+        if (const UnicodeString Name = KeyName(Byte(Key)); !Name.empty() && SameText(Text, Name))
             return TShortCut(Key) | Shift;
     return scNone;
 }

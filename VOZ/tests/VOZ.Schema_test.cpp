@@ -9,6 +9,7 @@
 #include "ZOLSkinImageTestData.h"
 
 #include "RTL.Conversions.h"
+#include "RTL.FormatSettings.h"
 #include "RTL.Streams.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +253,8 @@ TEST(VOZSchema, TextureImagesGoToTheResourcesUnderTheirPath)
     Control->Texture->ImportImage(Image.get(), 96);
     Control->Texture->SetScalable(TZOLBoolean::False);
     const std::string Text = Form->SaveToText(Resources.get());
-    EXPECT_NE(Text.find("value=\"Panel.Texture\" Scalable=\"0\""), std::string::npos) << Text;
+    EXPECT_NE(Text.find("value=\"Panel.Texture\" AllowColoration=\"1\" Scalable=\"0\""), std::string::npos)
+        << Text;
     TVOZSkinFile* File;
     EXPECT_TRUE(Resources->Files()->Find(u"Panel.Texture", TVOZSkinFileKind::sfkImage, File));
 
@@ -261,4 +263,27 @@ TEST(VOZSchema, TextureImagesGoToTheResourcesUnderTheirPath)
     EXPECT_EQ(Texture->GetFrameSize(), (TSize{4, 3}));
     EXPECT_EQ(Texture->Scalable(), TZOLBoolean::False);
     EXPECT_NE(Texture->AllowColoration(), TZOLBoolean::Default);
+}
+
+TEST(VOZSchema, SaveLoadSaveGivesTheSameBytesInAnyLocale)
+{
+    const TFormatSettings Saved = FormatSettings();
+    FormatSettings() = TFormatSettings::Create("de_DE");
+    for (const double Ratio : {1.7976931348623157E308, 0.1, 1.0 / 3, -2.5E-300, 4.9E-324, 1E15, 123.25}) {
+        // The control's texture is never loaded: its coloration is still Default.
+        const std::unique_ptr<TVOZTestForm> Form(TVOZTestForm::Create(nullptr));
+        auto* Control = TVOZTestControl::Create(Form.get());
+        Control->SetName(u"Panel");
+        Control->Ratio = Ratio;
+        const std::string First = Form->SaveToText(nullptr);
+        const std::unique_ptr<TVOZTestForm> Loaded(TVOZTestForm::LoadFromText(First, nullptr));
+        EXPECT_EQ(static_cast<TVOZTestControl*>(Loaded->Components(0))->Ratio, Ratio) << First;
+        EXPECT_EQ(Loaded->SaveToText(nullptr), First);
+    }
+    const std::unique_ptr<TVOZTestForm> Form(TVOZTestForm::Create(nullptr));
+    TVOZTestControl::Create(Form.get())->Ratio = 1.7976931348623157E308;
+    EXPECT_NE(Form->SaveToText(nullptr).find("value=\"1.7976931348623157E308\""), std::string::npos);
+    TVOZTestControl::Create(Form.get())->Ratio = 0.1;
+    EXPECT_NE(Form->SaveToText(nullptr).find("value=\"0.1\""), std::string::npos);
+    FormatSettings() = Saved;
 }

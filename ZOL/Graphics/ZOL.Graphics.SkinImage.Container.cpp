@@ -80,22 +80,9 @@ template <class E> E ReadEnum(TStream* AStream, UnicodeStringView AName)
     return CheckedEnum<E>(ReadValue<Byte>(AStream), AName);
 }
 
-// Margins, content offsets and tiled areas beyond the longest side an image can have mean nothing, and
-// would overflow the arithmetic of drawing.
-constexpr Integer MaxLength = 65535;
-
-TRect CheckedLengths(const TRect& R, UnicodeStringView AName)
-{
-    for (const Integer Value : {R.Left, R.Top, R.Right, R.Bottom})
-        if (Value < -MaxLength || Value > MaxLength)
-            throw EZOLSkinImageException(
-                Format(u"Invalid %s: %d, %d, %d, %d", {AName, R.Left, R.Top, R.Right, R.Bottom}));
-    return R;
-}
-
 TZOLSkinImageTiledAreas CheckedTiledAreas(const TRect& R)
 {
-    CheckedLengths(R, u"tiled areas");
+    zoCheckSkinImageLengths(R, u"tiled areas");
     return {R.Left, R.Top, R.Right, R.Bottom};
 }
 
@@ -271,8 +258,8 @@ void TZOLSkinImage::ReadChunk(TStream* AStream, Cardinal AChunkID, Integer ASize
     case ChunkLayt: {
         SetLayout(ReadEnum<TZOLSkinImageLayout>(AStream, u"layout"));
         SetFrameCount(ReadValue<Integer>(AStream));
-        SetMargins(CheckedLengths(ReadRect(AStream), u"margins"));
-        SetContentOffsets(CheckedLengths(ReadRect(AStream), u"content offsets"));
+        SetMargins(ReadRect(AStream));
+        SetContentOffsets(ReadRect(AStream));
         SetTiledAreasMode(ReadEnum<TZOLSkinImageTiledAreasMode>(AStream, u"tiled areas mode"));
         SetTiledAreas(CheckedTiledAreas(ReadRect(AStream)));
         break;
@@ -362,13 +349,14 @@ void TZOLSkinImage::ReadLegacy(TStream* AStream, bool AMySknImg)
     const auto HitTestMode = CheckedEnum<TZOLSkinImageHitTestMode>(Header[10], u"hit test mode");
     const auto StretchMode = CheckedEnum<TZOLStretchMode>(Stretch, u"stretch mode");
     const auto TiledAreasMode = CheckedEnum<TZOLSkinImageTiledAreasMode>(Header[49], u"tiled areas mode");
-    const TRect Margins = CheckedLengths(LegacyRect(Header, 16), u"margins");
+    const TRect Margins = zoCheckSkinImageLengths(LegacyRect(Header, 16), u"margins");
     const TZOLSkinImageTiledAreas TiledAreas = CheckedTiledAreas(LegacyRect(Header, 33));
     CheckImageSize(W, H);
     if (Int64(DataSize) > Int64(W) * H * 4)
         throw EZOLSkinImageException(
             Format(u"The pixel data of %d bytes is larger than a %dx%d image", {DataSize, W, H}));
-    if (DataSize > 0) StreamCheckRemaining(AStream, DataSize);
+    // The pixels must be there before their buffer is made, whatever the data size says.
+    StreamCheckRemaining(AStream, Int64(W) * H * 4);
 
     SetSize(W, H);
     if (DataSize > 0) AStream->ReadBuffer(FPixels, DataSize);
@@ -387,7 +375,7 @@ void TZOLSkinImage::ReadLegacy(TStream* AStream, bool AMySknImg)
     if (!AMySknImg && Frames > 0) AStream->Seek(Frames, TSeekOrigin::soCurrent);
     Byte Offsets[16];
     const bool HasOffsets = AStream->Read(Offsets, sizeof(Offsets)) == sizeof(Offsets);
-    SetContentOffsets(HasOffsets ? CheckedLengths(LegacyRect(Offsets, 0), u"content offsets") : TRect());
+    SetContentOffsets(HasOffsets ? LegacyRect(Offsets, 0) : TRect());
 }
 
 void TZOLSkinImage::ReadOrdinaryImage(TStream* AStream)
@@ -401,8 +389,8 @@ void TZOLSkinImage::ReadOrdinaryImage(TStream* AStream)
         Bitmap.reset(TBitmap::Create());
         Bitmap->LoadFromStream(AStream);
     } else {
-        const std::unique_ptr<TZOLImage> Image(TZOLImage::Create());
-        Image->LoadFromStream(AStream);
+        // Like any image read through its stream constructor, from the start of the stream.
+        const std::unique_ptr<TZOLImage> Image(TZOLImage::Create(AStream));
         Bitmap.reset(Image->ToBitmap(TAlphaFormat::afPremultiplied));
     }
     LoadFromBitmap(Bitmap.get());

@@ -186,6 +186,15 @@ void TZOLSkinImage::Changed()
 
 // ---- Settings ----
 
+const TRect& zoCheckSkinImageLengths(const TRect& R, UnicodeStringView AName)
+{
+    for (const Integer Value : {R.Left, R.Top, R.Right, R.Bottom})
+        if (Value < -zoSkinImageMaxLength || Value > zoSkinImageMaxLength)
+            throw EZOLSkinImageException(
+                Format(u"Invalid %s: %d, %d, %d, %d", {AName, R.Left, R.Top, R.Right, R.Bottom}));
+    return R;
+}
+
 namespace {
 
 template <class T> bool Store(T& AField, const T& AValue)
@@ -204,6 +213,7 @@ void TZOLSkinImage::SetAllowColoration(bool AValue)
 
 void TZOLSkinImage::SetContentOffsets(const TRect& AValue)
 {
+    zoCheckSkinImageLengths(AValue, u"content offsets");
     if (Store(FContentOffsets, AValue)) Changed();
 }
 
@@ -233,6 +243,7 @@ void TZOLSkinImage::SetLayout(TZOLSkinImageLayout AValue)
 
 void TZOLSkinImage::SetMargins(const TRect& AValue)
 {
+    zoCheckSkinImageLengths(AValue, u"margins");
     if (Store(FMargins, AValue)) Changed();
 }
 
@@ -248,6 +259,7 @@ void TZOLSkinImage::SetStretchMode(TZOLStretchMode AValue)
 
 void TZOLSkinImage::SetTiledAreas(const TZOLSkinImageTiledAreas& AValue)
 {
+    zoCheckSkinImageLengths(AValue.ToRect(), u"tiled areas");
     if (Store(FTiledAreas, AValue)) Changed();
 }
 

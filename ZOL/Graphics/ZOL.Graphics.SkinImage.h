@@ -116,6 +116,13 @@ void zoCalculateTiledAreasParts(TZOLTiledAreasParts& AParts, const TRect& R,
                                 const TZOLSkinImageTiledAreas& ATiledAreas, TZOLSkinImageTiledAreasMode AMode,
                                 Integer AFrameLength);
 
+// Margins, content offsets and tiled areas: each side lies within +-65535 (beyond the longest side an image
+// can have they mean nothing, and would overflow the arithmetic of drawing). Raises EZOLSkinImageException
+// "Invalid <AName>: left, top, right, bottom" otherwise; the setters check, so nothing can write what the
+// reader refuses.
+inline constexpr Integer zoSkinImageMaxLength = 65535;
+const TRect& zoCheckSkinImageLengths(const TRect& R, UnicodeStringView AName);
+
 // ---- Container ----
 
 // The four letters in file order, read as a little-endian number: "bits" is stored as 62 69 74 73.

@@ -204,14 +204,44 @@ void TZOLTextLayoutHitTest::Calculate(const TPoint& APoint, bool ASnapToNearest)
         if (ASnapToNearest) SnapToRows();
         return;
     }
-    // A wrapped row ends where the next begins: a position at its end stays on it.
     const Integer Row = GetRowIndex();
-    if (Row < 0 || !FPositionInText) return;
-    const Char* End = FOwner->Layout()->Items(Row)->GetEnd(false);
+    if (Row < 0) return;
+    // The ellipsis is no text of its own: it stands for the first character it hides.
+    const TZOLTextLayoutRow* HitRow = FOwner->Layout()->Items(Row);
+    if (FHitObject == HitRow->EndEllipsis()) SetResult(FHitObject, FirstHidden(HitRow));
+    // A wrapped row ends where the next begins: a position at its end stays on it.
+    if (!FPositionInText) return;
+    const Char* End = HitRow->GetEnd(false);
     if (End && FPositionInText >= End) {
         SetResult(FHitObject, End);
         FIsRowEnd = true;
     }
+}
+
+namespace {
+
+// The first character of ABlocks that a shrunk text block no longer shows; nil when all show.
+const Char* FirstHiddenIn(const TZOLTextLayoutBlockList* ABlocks, const TZOLTextLayoutBlock* AEllipsis)
+{
+    for (Integer I = 0; I < ABlocks->Count(); ++I) {
+        const TZOLTextLayoutBlock* Block = ABlocks->Items(I);
+        if (Block == AEllipsis) break;
+        if (const auto* Span = dynamic_cast<const TZOLTextLayoutBlockSpan*>(Block)) {
+            if (const Char* Hidden = FirstHiddenIn(Span->Blocks, AEllipsis)) return Hidden;
+        } else if (const auto* Text = dynamic_cast<const TZOLTextLayoutBlockText*>(Block);
+                   Text && Text->LengthVisible < Text->Length) {
+            return Text->PositionInText + std::max(0, Text->LengthVisible);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const Char* TZOLTextLayoutHitTest::FirstHidden(const TZOLTextLayoutRow* ARow)
+{
+    const Char* Hidden = FirstHiddenIn(ARow, ARow->EndEllipsis());
+    return Hidden ? Hidden : ARow->GetEnd(false);
 }
 
 void TZOLTextLayoutHitTest::SnapToRows()

@@ -325,7 +325,8 @@ void TZOLTextLayoutRow::SetEndEllipsis(TZOLTextLayoutRender* ARender, Integer AM
                                        TZOLTextLayoutBlockText* AEllipsis)
 {
     FEndEllipsis = AEllipsis;
-    const Integer Limit = AMaxRight - AEllipsis->Width;
+    // An ellipsis wider than the room left moves nothing before the row's start.
+    const Integer Limit = std::max(Bounds.Left, AMaxRight - AEllipsis->Width);
     AEllipsis->Position.X = Bounds.Right;
     for (Integer I = Count() - 1; I >= 0; --I) {
         TZOLTextLayoutBlock* Block = Items(I);

@@ -734,6 +734,7 @@ public:
 private:
     void SetResult(TZOLTextLayoutBlock* ABlock, const Char* APosition);
     void SnapToRows();
+    [[nodiscard]] static const Char* FirstHidden(const TZOLTextLayoutRow* ARow);
 
     TZOLTextLayoutBlock* FHitObject = nullptr;
     TZOLTextLayoutBlockSpan* FHitSpan = nullptr;

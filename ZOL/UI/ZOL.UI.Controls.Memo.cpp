@@ -322,7 +322,7 @@ void TZOLMemoSubClass::MoveRow(bool ADown, TShiftState AShift)
     const Integer Target = FTextHitTest->GetRowIndex() + (ADown ? 1 : -1);
     if (FTextHitTest->GetRowIndex() >= 0 && Target >= 0 && Target < FTextLayout->GetRowCount()) {
         const TRect& Row = FTextLayout->Layout()->Items(Target)->Bounds;
-        const TPoint P(Aim.X, (Row.Top + Row.Bottom) / 2);
+        const TPoint P{Aim.X, (Row.Top + Row.Bottom) / 2};
         Integer Index;
         bool RowEnd;
         if (HitTextAt(P, Index, RowEnd)) {
@@ -340,7 +340,7 @@ void TZOLMemoSubClass::MovePage(bool ADown, TShiftState AShift)
     if (V->CaretRect().IsEmpty()) return;
     const TPoint Origin = V->ContentOrigin();
     const TPoint Aim = V->CaretPoint();
-    const TPoint Client(Aim.X + Origin.X, Aim.Y + Origin.Y);
+    const TPoint Client{Aim.X + Origin.X, Aim.Y + Origin.Y};
     const Integer Before = V->ViewportY();
     V->ScrollByCode(TScrollBarKind::sbVertical, ADown ? TScrollCode::scPageDown : TScrollCode::scPageUp);
     const Integer Moved = std::abs(V->ViewportY() - Before);
@@ -687,7 +687,7 @@ void TZOLMemoDragObject::DragMove(TPoint P, Integer&, Integer&)
     if (Hit->CharIndex() >= 0)
         FOwner->Select(Hit->CharIndex(), FAnchor - Hit->CharIndex(), Hit->IsRowEnd(), true);
     const TZOLMemoViewInfo* View = FOwner->View();
-    UpdateAutoScroll(P, View->ClientBounds(), TSize(View->ContentWidth(), View->ContentHeight()));
+    UpdateAutoScroll(P, View->ClientBounds(), TSize{View->ContentWidth(), View->ContentHeight()});
 }
 
 // ---- TZOLMemoHistoryCommand ----

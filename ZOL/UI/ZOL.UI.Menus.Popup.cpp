@@ -99,7 +99,7 @@ void TZOLPopupMenu::PopupBelowRect(const TRect& R)
     if (IsShown()) return;
     ReleaseCapture();
     Screen()->SetCursor(crDefault);
-    SetPopupPoint(TPoint(R.Left, R.Bottom));
+    SetPopupPoint(TPoint{R.Left, R.Bottom});
     DoPopupAndScale();
     DoShow(R);
 }
@@ -239,7 +239,7 @@ void TZOLMainMenu::ScaleForPPI(Integer NewPPI)
 
 TSize TZOLMainMenu::CalculateSize()
 {
-    return TSize(1, FStyle->ItemHeight());
+    return TSize{1, FStyle->ItemHeight()};
 }
 
 bool TZOLMainMenu::HasImage(TMenuItem* AItem)
@@ -251,7 +251,7 @@ bool TZOLMainMenu::HasImage(TMenuItem* AItem)
 
 TSize TZOLMainMenu::MeasureItem(TCanvas* ACanvas, TMenuItem* AItem)
 {
-    TSize Result(FStyle->MeasureWidth(ACanvas, AItem->Caption(), 0, false), FStyle->ItemHeight());
+    TSize Result{FStyle->MeasureWidth(ACanvas, AItem->Caption(), 0, false), FStyle->ItemHeight()};
     if (HasImage(AItem)) {
         Result.cx += zoScaleByDpi(16, CurrentPPI());
         if (!AItem->Caption().empty()) Result.cx += zoScaleByDpi(2, CurrentPPI());
@@ -275,11 +275,11 @@ void TZOLMainMenu::CalculateLayout()
 void TZOLMainMenu::CalculatePopupBounds(TRect& R, const TSize& ASize, TZOLMenuPopupWindow* AChild)
 {
     const TRect Entry = AChild->ParentItemInfo()->Bounds;
-    TPoint P = TControl::ClientToScreen(TPoint(Entry.Left, ClientRect().Bottom));
+    TPoint P = TControl::ClientToScreen(TPoint{Entry.Left, ClientRect().Bottom});
     P.X -= AChild->ShadowMargins().Left;
     P.Y -= AChild->ShadowMargins().Top;
     TRect Work;
-    MonitorGetFreeArea(Work, TControl::ClientToScreen(TPoint(0, 0)));
+    MonitorGetFreeArea(Work, TControl::ClientToScreen(TPoint{0, 0}));
     R = TRect(P.X, P.Y, P.X + ASize.cx, std::min(P.Y + ASize.cy, Work.Bottom));
     if (R.Right > Work.Right) R.Offset(Work.Right - R.Right, 0);
 }
@@ -319,7 +319,7 @@ void TZOLMainMenu::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
 {
     inherited::MouseDown(Button, Shift, X, Y);
     if (!FFocusBefore && GetFocus() != Handle()) FFocusBefore = GetFocus();
-    SetItemIndex(ItemAtPoint(TPoint(X, Y)), zoMenuReasonMouse);
+    SetItemIndex(ItemAtPoint(TPoint{X, Y}), zoMenuReasonMouse);
     SelectItem(zoMenuReasonMouse);
     if (CanFocus()) SetFocus();
 }

@@ -191,7 +191,7 @@ void TZOLMenuWindow::MouseMove(TShiftState Shift, Integer X, Integer Y)
 {
     inherited::MouseMove(Shift, X, Y);
     TZOLMouseTracker::Start(this);
-    const TPoint P(X, Y);
+    const TPoint P{X, Y};
     if (P == FLastMousePos) return;
     FLastMousePos = P;
     SetItemIndex(ClientRect().Contains(P) ? ItemAtPoint(P) : -1);
@@ -205,7 +205,7 @@ bool TZOLMenuWindow::IsMouseAtControl()
 
 void TZOLMenuWindow::MouseLeave()
 {
-    FLastMousePos = TPoint(-1, -1);
+    FLastMousePos = TPoint{-1, -1};
     SetItemIndex(-1);
 }
 
@@ -329,11 +329,11 @@ void TZOLMenuPopupWindow::Popup(const TRect& R)
 
 void TZOLMenuPopupWindow::CalculatePopupBounds(TRect& R, const TSize& ASize, TZOLMenuPopupWindow* AChild)
 {
-    const TRect Work = WorkAreaAt(TControl::ClientToScreen(TPoint(0, 0)));
+    const TRect Work = WorkAreaAt(TControl::ClientToScreen(TPoint{0, 0}));
     Integer Height = ASize.cy;
     if (AChild) {
         TRect Parent = AChild->ParentItemInfo()->Bounds;
-        const TPoint Origin = TControl::ClientToScreen(TPoint(0, 0));
+        const TPoint Origin = TControl::ClientToScreen(TPoint{0, 0});
         Parent.Offset(Origin.X - FShadowMargins.Left, Origin.Y - (FContentMargins.Top + FShadowMargins.Top));
         R.Left = Parent.Right;
         R.Top = Parent.Top;
@@ -373,9 +373,9 @@ void TZOLMenuPopupWindow::CalculateItemSizes()
 TSize TZOLMenuPopupWindow::MeasureItem(TCanvas* ACanvas, TMenuItem* AItem)
 {
     TZOLStylePopupMenu* S = Style();
-    if (AItem->IsLine()) return TSize(0, S->TextureSeparator()->GetFrameSize().cy);
-    return TSize(S->MeasureWidth(ACanvas, AItem->Caption(), AItem->ShortCut(), AItem->Default()),
-                 S->ItemHeight());
+    if (AItem->IsLine()) return TSize{0, S->TextureSeparator()->GetFrameSize().cy};
+    return TSize{S->MeasureWidth(ACanvas, AItem->Caption(), AItem->ShortCut(), AItem->Default()),
+                 S->ItemHeight()};
 }
 
 TSize TZOLMenuPopupWindow::CalculateSize()
@@ -547,7 +547,7 @@ void TZOLMenuPopupWindow::WndProc(TMessage& Message)
     case WM_MOUSEWHEEL: {
         const auto Delta = Integer(short(HIWORD(Message.WParam)));
         SetTopIndex(FTopIndex + (Delta < 0 ? 1 : -1));
-        FLastMousePos = TPoint(-1, -1);
+        FLastMousePos = TPoint{-1, -1};
         const TPoint P = ControlCursorPos(this);
         SetItemIndex(ClientRect().Contains(P) ? ItemAtPoint(P) : -1);
         Message.Result = 1;
@@ -604,7 +604,7 @@ TZOLMenuWindow* TZOLMenuPopupWindow::TargetAt(TPoint AScreenPos) const
 void TZOLMenuPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
     FPressedButtons |= ButtonBit(Button);
-    const TPoint P(X, Y);
+    const TPoint P{X, Y};
     if (FScrollBar && FScrollBar->Bounds().Contains(P)) {
         FScrollBar->MouseDown(Button, Shift, P);
         return;
@@ -619,7 +619,7 @@ void TZOLMenuPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift, Inte
 
 void TZOLMenuPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y)
 {
-    const TPoint P(X, Y);
+    const TPoint P{X, Y};
     if (FScrollBar && FScrollBar->PressedPart() != TZOLScrollBarPart::sbpNone) {
         FScrollBar->MouseMove(Shift, P);
         return;
@@ -636,7 +636,7 @@ void TZOLMenuPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y)
 
 void TZOLMenuPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
-    const TPoint P(X, Y);
+    const TPoint P{X, Y};
     const TPoint Screen = TControl::ClientToScreen(P);
     if (!(FPressedButtons & ButtonBit(Button))) return;
     FPressedButtons &= Byte(~ButtonBit(Button));

@@ -2,6 +2,7 @@
 
 #include "ZOL.UI.Controls.ComboBox.h"
 #include "ZOL.UI.Forms.h"
+#include "ZOL.Utils.RTTI.h"
 
 #include "UI.Input.h"
 #include "UI.MessageQueue.h"
@@ -18,8 +19,14 @@ void TZOLObjectInspectorEditingController::Apply(TComponent* AEditor)
     TZOLTreeListNodeList* Rows = TreeList()->AbsoluteVisibleNodes();
     if (RowIndex() < 0 || RowIndex() >= Rows->Count()) return Close(0, false);
     TZOLTreeListNode* Node = Rows->Items(RowIndex());
+    UnicodeString Text = Inplace->GetValueAsText();
+    // A plain edit shows a float in the user's format; the property layer reads its own.
+    if (auto* TextEdit = dynamic_cast<TZOLCustomTextEdit*>(AEditor)) {
+        const Variant Value = TextEdit->Value();
+        if (VarType(Value) == varDouble) Text = TRTTI::FloatToText(Value.AsDouble());
+    }
     Locked([&] {
-        Node->SetValue(ColumnIndex(), Inplace->GetValueAsText());
+        Node->SetValue(ColumnIndex(), Text);
         Inplace->SetValueAsText(Node->GetValue(ColumnIndex()));
     });
     if (FKeyPressed || !TreeList()->GetFocused()) Close(0, false);

@@ -1,7 +1,5 @@
 #include "ZOL.UI.ObjectInspector.h"
 
-#include "RTL.FloatFormat.h"
-#include "RTL.FormatSettings.h"
 #include "ZOL.Classes.StringList.h"
 #include "ZOL.Expressions.Math.h"
 #include "ZOL.Utils.RTTI.h"
@@ -127,7 +125,7 @@ UnicodeString TZOLObjectInspectorExpressionEdit::GetValueAsText()
 UnicodeString TZOLObjectInspectorExpressionEdit::ValueToText(const Variant& AValue)
 {
     if (VarType(AValue) == varDouble || VarType(AValue) == varSingle)
-        return FloatToStr(AValue.AsDouble(), TFormatSettings::Invariant());
+        return TRTTI::FloatToText(AValue.AsDouble());
     return TZOLEdit::ValueToText(AValue);
 }
 

@@ -2,6 +2,7 @@
 
 #include "RTL.Filer.h"
 #include "RTL.Resources.h"
+#include "UI.Application.h"
 #include "ZOL.UI.Cursors.h"
 
 RTL_PUBLISH(TZOLResourceCollectionItem)
@@ -371,7 +372,8 @@ bool RootFinalized = false;
 } // namespace
 
 TZOLRootResourceCollectionImpl::TZOLRootResourceCollectionImpl()
-    : TImplements(nullptr), FDarkMode(TZOLApplication::IsDarkMode()), FColorSchema(TZOLApplication::ColorSchema())
+    : TImplements(nullptr), FDarkMode(TZOLApplication::IsDarkMode()),
+      FColorSchema(TZOLApplication::ColorSchema())
 {
     TZOLApplication::ListenerAdd(this);
 }
@@ -439,5 +441,10 @@ void TZOLRootResourceCollection::ListenerRemove(IZOLResourceChangeListener* ALis
 void TZOLRootResourceCollection::Finalize()
 {
     RootFinalized = true;
+    // The hint window may be drawn from the collection's resources: the next hint gets a new one.
+    if (TApplication* App = Application(); App->ShowHint()) {
+        App->SetShowHint(false);
+        App->SetShowHint(true);
+    }
     FreeAndNil(RootInstance);
 }

@@ -2,6 +2,8 @@
 
 #include "RTL.Conversions.h"
 #include "RTL.DateTime.h"
+#include "RTL.FloatFormat.h"
+#include "RTL.FormatSettings.h"
 
 #include <cmath>
 
@@ -92,6 +94,8 @@ bool TRTTI::TryGetPropValueAsString(TObject* AObj, const TPropInfo* AProp, Unico
     const Variant Value = GetPropValueAsVariant(AObj, AProp, true);
     if (IsDateTimeType(AProp->PropType()))
         AText = DateTimeToStr(VarToDateTime(Value));
+    else if (AProp->Kind() == TTypeKind::tkFloat)
+        AText = FloatToText(Value.AsDouble());
     else
         AText = VarToStr(Value);
     return true;
@@ -102,6 +106,24 @@ Variant TRTTI::GetPropValueAsVariant(TObject* AObj, const TPropInfo* AProp, bool
     if (!AObj || !AProp) return {};
     if (IsCardinalType(AProp->PropType())) return Variant(Cardinal(AProp->GetOrd(AObj)));
     return ::GetPropValue(AObj, AProp, APreferStrings);
+}
+
+// ---- Float text ----
+
+UnicodeString TRTTI::FloatToText(double AValue)
+{
+    static const TFormatSettings Invariant = TFormatSettings::Invariant();
+    for (int Precision = 15;; ++Precision) {
+        UnicodeString Text = FloatToStrF(AValue, TFloatFormat::ffGeneral, Precision, 0, Invariant);
+        double Back = 0;
+        if (Precision == 17 || (TryStrToFloat(Text, Back, Invariant) && Back == AValue)) return Text;
+    }
+}
+
+double TRTTI::TextToFloat(UnicodeStringView AText)
+{
+    static const TFormatSettings Invariant = TFormatSettings::Invariant();
+    return StrToFloat(AText, Invariant);
 }
 
 // ---- Writing ----
@@ -121,7 +143,7 @@ void TRTTI::SetPropValueFromString(TObject* AObj, const TPropInfo* AProp, Unicod
         SetEnumPropFromString(AObj, AProp, AText);
         break;
     case TTypeKind::tkFloat:
-        AProp->SetFloat(AObj, StrToFloat(AText));
+        AProp->SetFloat(AObj, TextToFloat(AText));
         break;
     default:
         ::SetPropValue(AObj, AProp, Variant(AText));

@@ -61,7 +61,8 @@ public:
     // Empty for nil AObj or an unknown name.
     [[nodiscard]] static UnicodeString GetPropValue(TObject* AObj, UnicodeStringView AName);
     [[nodiscard]] static UnicodeString GetPropValueAsString(TObject* AObj, const TPropInfo* AProp);
-    // Enumerations and sets by their names, dates by the user's date-time format; false for nil AProp.
+    // Enumerations and sets by their names, floats as FloatToText, dates by the user's date-time format;
+    // false for nil AProp.
     static bool TryGetPropValueAsString(TObject* AObj, const TPropInfo* AProp, UnicodeString& AText);
     // Unassigned for nil AObj or AProp; an unsigned 32-bit property keeps values above 2147483647 positive.
     [[nodiscard]] static Variant GetPropValueAsVariant(TObject* AObj, const TPropInfo* AProp,
@@ -69,7 +70,7 @@ public:
 
     // Writing. A property without setter raises EPropReadOnly "The %s is read only".
     static void SetPropValue(TObject* AObj, UnicodeStringView AName, UnicodeStringView AText);
-    // Nothing for nil AProp; floats are read with the user's number format.
+    // Nothing for nil AProp; floats are read as TextToFloat.
     static void SetPropValueFromString(TObject* AObj, const TPropInfo* AProp, UnicodeStringView AText);
     // Nothing for nil AProp. A Boolean property given a number is True when the number truncated toward
     // zero is not 0.
@@ -78,6 +79,11 @@ public:
     // "Can't set "%s" to "%s"" (the text, the property's name).
     static void SetEnumPropFromString(TObject* AObj, const TPropInfo* AProp, UnicodeStringView AText);
     static void SetBoolProp(TObject* AObj, const TPropInfo* AProp, bool AValue);
+
+    // Float text, whatever the user's locale: the invariant format (decimal point "."), with the fewest
+    // significant digits from 15 to 17 that read back as the same number. TextToFloat raises EConvertError.
+    [[nodiscard]] static UnicodeString FloatToText(double AValue);
+    [[nodiscard]] static double TextToFloat(UnicodeStringView AText);
 
     // Objects
     // Nil for nil AObj, no published class property of that name, or an object outside AMinClass.

@@ -167,12 +167,20 @@ TEST(Bitmap, StreamsRoundTripAsBMPFiles)
         for (Integer I = 0; I < 6; ++I)
             EXPECT_EQ(Loaded->ScanLine(I / 3)[I % 3], Bitmap->ScanLine(I / 3)[I % 3]);
     }
-    // Nothing to read: an empty bitmap; an empty bitmap writes nothing.
+    // Nothing to read: an empty bitmap. An empty bitmap writes a file of 0 x 0 pixels, which reads back
+    // as an empty bitmap also from inside a longer stream.
     auto Empty = Load({});
     EXPECT_TRUE(Empty->GetEmpty());
     std::unique_ptr<TBytesStream> Stream(TBytesStream::Create());
     Empty->SaveToStream(Stream.get());
-    EXPECT_EQ(Stream->GetSize(), 0);
+    EXPECT_EQ(Stream->GetSize(), 54);
+    Stream->WriteBuffer("tail", 4);
+    Stream->SetPosition(0);
+    auto Reread = NewBitmap(3, 2, TPixelFormat::pf32bit);
+    Reread->LoadFromStream(Stream.get());
+    EXPECT_TRUE(Reread->GetEmpty());
+    EXPECT_EQ(Stream->GetPosition(), 54);
+    EXPECT_TRUE(Load(BmpFile(0, 1, 32, BI_RGB, {}, {}))->GetEmpty());
 }
 
 TEST(Bitmap, LoadsTopDownBottomUpAndBitfieldFiles)
@@ -201,7 +209,6 @@ TEST(Bitmap, BadFilesRaiseClearErrors)
     const TCase Invalid[] = {
         {"Signature", WrongSignature},
         {"EightBits", BmpFile(1, 1, 8, BI_RGB, {}, {0, 0, 0, 0})},
-        {"ZeroWidth", BmpFile(0, 1, 32, BI_RGB, {}, {})},
         {"NegativeWidth", BmpFile(-4, 1, 32, BI_RGB, {}, {})},
         {"OtherMasks", BmpFile(1, 1, 32, 3, {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0}, {0, 0, 0, 0})},
         {"Compressed", BmpFile(1, 1, 24, 1, {}, {0, 0, 0, 0})},

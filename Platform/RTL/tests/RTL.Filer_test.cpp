@@ -63,6 +63,13 @@ TBytes TextToBinary(std::string_view Source)
     return Contents(Output);
 }
 
+// To $OVIX_FUZZ_SEED_DIR/<AName> when the variable is set: the seeds of the filer's fuzz target.
+void WriteFilerFuzzSeed(const std::string& AName, const std::string& ABytes)
+{
+    if (const char* Folder = std::getenv("OVIX_FUZZ_SEED_DIR"))
+        std::ofstream(std::string(Folder) + "/" + AName, std::ios::binary) << ABytes;
+}
+
 std::string WithCrLf(std::string Source)
 {
     std::string Result;
@@ -616,6 +623,43 @@ TEST(ComponentResources, ReadsTheProgramsResource)
     delete Root;
     EXPECT_THROW(ReadComponentRes(u"Missing", nullptr), EResNotFound);
     EXPECT_THROW(ReadComponentRes(u"Binary", nullptr), EReadError);
+}
+
+// Streams whose names or floats the text form cannot hold: each is refused rather than written as text
+// that reads back as another stream.
+TEST(TextForm, WhatHasNoTextFormIsRefused)
+{
+    struct TCase
+    {
+        const char* Name;
+        const char* Source;
+        std::string Find;
+        std::string Replace;
+    };
+    using namespace std::string_literals;
+    const TCase Cases[] = {
+        {"class-name-line-feed", "object A: TXY\nend", "TXY", "T\nY"},
+        {"component-name-colon", "object AB: TX\nend", "AB", "A:"},
+        {"property-name-equals", "object A: TX\n  VW = 1\nend", "VW", "V="},
+        {"property-name-empty-part", "object A: TX\n  V.W = 1\nend", "V.W", "V.."},
+        {"ident-digit-first", "object A: TX\n  V = ab.cd\nend", "cd", "1d"},
+        {"set-member-blank", "object A: TX\n  V = [ab]\nend", "ab", "a "},
+        {"single-negative-nan", "object A: TX\n  V = 1.5s\nend", "\x00\x00\xC0\x3F"s, "\xFF\xFF\xFF\xFF"s},
+        {"double-infinity", "object A: TX\n  V = 1.5\nend", "\x00\x00\xF8\x3F"s, "\x00\x00\xF0\x7F"s},
+    };
+    for (const TCase& Case : Cases) {
+        const TBytes Good = TextToBinary(Case.Source);
+        std::string Bytes(Good.begin(), Good.end());
+        const size_t At = Bytes.rfind(Case.Find);
+        ASSERT_NE(At, std::string::npos) << Case.Name;
+        Bytes.replace(At, Case.Find.size(), Case.Replace);
+        WriteFilerFuzzSeed(std::string("no-text-form-") + Case.Name + ".bin", Bytes);
+        EXPECT_THROW((void)BinaryToText(TBytes(Bytes.begin(), Bytes.end())), EReadError) << Case.Name;
+    }
+    // Dotted property names and names beyond ASCII are names.
+    const std::string Source = "object Gr\xC3\xB6\xC3\x9F"
+                               "e: TX\r\n  Font.Style = [_a1]\r\nend\r\n";
+    EXPECT_EQ(BinaryToText(TextToBinary(Source)), Source);
 }
 
 TEST(TextForm, ParserErrorsNameTheLine)

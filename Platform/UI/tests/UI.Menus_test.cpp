@@ -44,6 +44,9 @@ TEST(ShortCuts, ConvertToTextAndBack)
     EXPECT_EQ(TextToShortCut(u"^F2"), ShortCut(VK_F1 + 1, Ctrl));
     EXPECT_EQ(TextToShortCut(u"Ctrl+"), scNone);
     EXPECT_EQ(TextToShortCut(u"Ctrl+Nothing"), scNone);
+    // Key names compare ignoring ASCII case only: the long s and the Kelvin sign are no S or K keys.
+    for (const char16_t* Other : {u"\u017F", u"Ctrl+\u017F", u"\u212A", u"\u017Fhift+S"})
+        EXPECT_EQ(TextToShortCut(Other), scNone) << UTF8Encode(Other);
     EXPECT_EQ(ShortCutToText(scNone), u"");
     Word Key = 0;
     TShiftState Shift;

@@ -502,6 +502,31 @@ TEST(SkinImageContainer, OrdinaryImagesLoadTheirPixelsAndKeepTheSettings)
     EXPECT_EQ(Nothing.GetSize(), 0);
 }
 
+TEST(SkinImageContainer, AnOrdinaryImageIsDecodedFromTheStartOfItsStream)
+{
+    const auto Picture = MakeSkinImage(5, 4, NoisePixel);
+    TMemoryStream File;
+    Picture->SaveToStream(&File, TZOLImageFormat::Of<TZOLImageFormatPNG>());
+    File.SetPosition(20);
+    const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
+    Image->LoadFromStream(&File);
+    EXPECT_EQ(Image->Width(), 5);
+    EXPECT_EQ(Image->Height(), 4);
+}
+
+TEST(SkinImageContainer, TheSettersRefuseLengthsTheReaderRefuses)
+{
+    const auto Image = SettledImage();
+    const TRect Far(-100000, 0, 0, 0);
+    EXPECT_THROW(Image->SetMargins(Far), EZOLSkinImageException);
+    EXPECT_THROW(Image->SetContentOffsets(Far), EZOLSkinImageException);
+    EXPECT_THROW(Image->SetTiledAreas({0, 0, 65536, 0}), EZOLSkinImageException);
+    Image->SetMargins(TRect(-65535, 0, 65535, 0));
+    EXPECT_EQ(Load(ContainerBytes(*Image))->Margins(), TRect(-65535, 0, 65535, 0));
+    EXPECT_EQ(SettledImage()->ContentOffsets(), Image->ContentOffsets());
+    EXPECT_EQ(SettledImage()->TiledAreas(), Image->TiledAreas());
+}
+
 TEST(SkinImageContainer, FilesRoundTrip)
 {
     const std::filesystem::path Folder = std::filesystem::temp_directory_path() / "ovix-skinimage-test";
@@ -575,6 +600,15 @@ TEST(SkinImageContainer, DamagedLegacyDataAndTruncatedStreamsRaise)
     TTestBytes TooMuch = Legacy("VOZIMG32", 0, 1, true, true);
     TooMuch[12] = 33; // one byte more than 4 x 2 pixels
     EXPECT_THROW(Load(TooMuch), EZOLSkinImageException);
+
+    // A header alone that claims 16384 x 16384 pixels and no pixel data: refused before the 1 GiB of pixels
+    // is allocated.
+    TTestBytes Huge = Legacy("VOZIMG32", 0, 1, false, false);
+    Huge.resize(12 + 58);
+    for (const size_t At : {12, 62, 66})
+        std::memcpy(&Huge[At], At == 12 ? "\0\0\0\0" : "\0\x40\0\0", 4);
+    WriteFuzzSeed("damaged-legacy-size-without-pixels.legacy", Huge);
+    EXPECT_THROW(Load(Huge), EReadError);
 
     // The chunks before the damage stay; the load ends as loads end.
     TTestBytes Truncated = Container({Chunk("draw", DrawData(0, 2)), Chunk("bits", BitsData(4, 2))});

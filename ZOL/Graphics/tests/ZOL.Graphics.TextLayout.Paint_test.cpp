@@ -376,6 +376,51 @@ TEST_F(HitTesting, SpacesSpansAndLinks)
     EXPECT_FALSE(Layout->FindHyperlink({480, 2}, Link));
 }
 
+TEST_F(HitTesting, TheEllipsisStandsForTheFirstHiddenCharacter)
+{
+    const UnicodeString Text = u"abcdefgh ijklmnop";
+    const auto Layout =
+        LaidOut(Font.get(), Text, {0, 0, Width(u"abcdef"), 100}, {tloSingleLine, tloEndEllipsis});
+    const TZOLTextLayoutRow* Row = Layout->Layout()->Items(0);
+    ASSERT_NE(Row->EndEllipsis(), nullptr);
+    const TRect Dots = Row->EndEllipsis()->Bounds();
+    Hit(*Layout, Dots.CenterPoint());
+    const auto* Cut = dynamic_cast<const TZOLTextLayoutBlockText*>(Row->Items(0));
+    ASSERT_NE(Cut, nullptr);
+    const Integer Hidden = Cut->LengthVisible;
+    ASSERT_LT(Hidden, 8);
+    EXPECT_EQ(Test->CharIndex(), Hidden);
+    EXPECT_EQ(Test->HitObject(), Row->EndEllipsis());
+    // Every character laid out, hidden or not, has bounds inside its row.
+    for (const TZOLTextLayoutOptions Options : {TZOLTextLayoutOptions{tloSingleLine, tloEndEllipsis},
+                                                TZOLTextLayoutOptions{tloWordWrap, tloEndEllipsis}})
+        for (const UnicodeStringView Fit : {u"ab", u"abcdef"}) {
+            const auto Cut = LaidOut(Font.get(), u"abcdefghijkl", {0, 0, Width(Fit), 100}, Options);
+            const TRect RowBounds = Cut->Layout()->Items(0)->Bounds;
+            for (Integer I = 0; I < 12; ++I) {
+                TRect Bounds;
+                if (!Cut->FindCharBounds(I, Bounds)) continue;
+                EXPECT_GE(Bounds.Left, RowBounds.Left) << I;
+                EXPECT_LE(Bounds.Right, RowBounds.Right) << I;
+            }
+        }
+    // Found by the fuzz target: an ellipsis of a huge font, wider than the row's room.
+    const std::unique_ptr<TZOLFont> Small = DejaVu(-12);
+    const auto Mixed = LaidOut(Small.get(),
+                               u"[big][big][size=12]x[/size][/big][/big] [small]s[/small] [backcolor=00FF00]f"
+                               u"[/backcolor] [size=99999]huge[/size] [size=0.0001]t[/size]",
+                               {0, 0, 41, 200}, {tloWordWrap, tloCharBreak, tloEndEllipsis});
+    for (Integer I = 0; I < Mixed->GetRowCount(); ++I) {
+        const TZOLTextLayoutRow* Row = Mixed->Layout()->Items(I);
+        for (const Char* P = Row->PositionInText; P && P < Row->TextEnd; ++P) {
+            TRect Bounds;
+            if (!Mixed->FindCharBounds(Integer(P - Mixed->Text().data()), Bounds)) continue;
+            EXPECT_GE(Bounds.Left, Row->Bounds.Left) << P - Mixed->Text().data();
+            EXPECT_LE(Bounds.Right, Row->Bounds.Right) << P - Mixed->Text().data();
+        }
+    }
+}
+
 // ---- zoDrawTextLayout ----
 
 class DrawTextLayout : public testing::Test

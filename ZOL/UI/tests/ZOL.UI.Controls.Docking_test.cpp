@@ -620,6 +620,30 @@ TEST_F(Docking, ALayoutSavedAndLoadedGivesTheSameArrangement)
     EXPECT_EQ(Bars()->Bars(2)->TabCount(), 1);
 }
 
+TEST_F(Docking, ALoadedDocumentSavesAsItLoadsAgain)
+{
+    for (const char16_t* Name : {u"A", u"B", u"C"})
+        Panel(Site, Name, TAlign::alNone);
+    Show();
+    for (const char* Doc : {
+             "<docking><embedded layout=\"Tabbed\" idx=\"1\"><item name=\"A\"/><item "
+             "name=\"B\"/></embedded></docking>",
+             "<docking><embedded idx=\"1\"><item name=\"A\"/><item name=\"B\"/></embedded></docking>",
+             "<docking><embedded idx=\"1\"/></docking>",
+             "<docking><embedded layout=\"Tabbed\" idx=\"1\"/></docking>",
+             "<docking><embedded layout=\"Vertical\" idx=\"1\"><item name=\"A\"/><item name=\"B\" "
+             "visible=\"0\"/><item name=\"C\"/></embedded></docking>",
+             "<docking><embedded idx=\"1\"><item layout=\"Tabbed\" idx=\"1\"><item name=\"A\"/><item "
+             "name=\"B\"/></item></embedded></docking>",
+         }) {
+        Load(Doc);
+        const std::string First = Save();
+        Load(First);
+        const std::string Second = Save();
+        EXPECT_EQ(Second, First) << Doc;
+    }
+}
+
 TEST_F(Docking, SizesAreStoredAt96Dpi)
 {
     TZOLDockPanel* A = Panel(Site, u"A", TAlign::alLeft);

@@ -11,6 +11,8 @@
 #include "ZOL.UI.Controls.CheckBoxes.h"
 #include "ZOL.UI.Controls.ComboBox.h"
 
+#include "RTL.FormatSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -517,6 +519,26 @@ TEST_F(ObjectInspectorControl, EveryKindIsEditedByKeyboard)
     Type(u"Dropped");
     Press(VK_ESCAPE);
     EXPECT_EQ(Object->FCaption, u"Hello");
+}
+
+TEST_F(ObjectInspectorControl, TypedFloatsStoreUnderADecimalComma)
+{
+    const TFormatSettings Saved = FormatSettings();
+    FormatSettings() = TFormatSettings::Create("de_DE");
+    for (const bool Expressions : {true, false}) {
+        Inspector->OptionsBehavior()->SetAllowExpressions(Expressions);
+        Engine->Repopulate();
+        Focus(u"Ratio");
+        Press(VK_RETURN);
+        auto* Edit = dynamic_cast<TZOLEdit*>(Controller()->Edit());
+        ASSERT_NE(Edit, nullptr);
+        Edit->SetValueAsText(Expressions ? u"1/4" : u"0.75");
+        Controller()->Apply(Edit);
+        Press(VK_ESCAPE);
+        EXPECT_DOUBLE_EQ(Object->FRatio, Expressions ? 0.25 : 0.75);
+        EXPECT_EQ(Row(u"Ratio")->GetValue(1), Expressions ? u"0.25" : u"0.75");
+    }
+    FormatSettings() = Saved;
 }
 
 TEST_F(ObjectInspectorControl, ExpressionsAreEvaluatedAndAValueThatDoesNotConvertKeepsTheObjectsValue)
