@@ -251,3 +251,21 @@ TEST(ScriptGrammar, TheEmbeddedGrammarReadsBackAsItsNotation)
     EXPECT_EQ(Errors->Items(19)->Prop(u"text"), u"'>' expected");
     EXPECT_EQ(Errors->Items(16)->Prop(u"text"), u"'FINALLY' or 'EXCEPT' expected");
 }
+
+TEST(ScriptGrammar, WholePrograms)
+{
+    const char16_t* const Programs[] = {
+        u"program p; uses 'x'; const c = 2; var a: array[0..3] of Integer; s: string = 'x';\n"
+        u"function F(var x: Integer; const y: string): Integer; begin Result := x end;\n"
+        u"procedure P(a, b: Integer); var t: Integer; begin t := a end;\n"
+        u"begin with a do begin end; try P(1, 2) except exit end; a[1] := F(c, 'y');\n"
+        u"s := <Memo.Text>; if c in [1, 3..5] then break else continue;\n"
+        u"for c := 10 downto 1 do repeat until not (c > 1) or (c shl 2 <> 3) end.",
+        u"procedure P; begin end; begin P end.",
+    };
+    for (const char16_t* Source : Programs)
+        EXPECT_EQ(ErrorOf(Source), u"") << testing::PrintToString(UnicodeString(Source));
+    const UnicodeString Get = Compile(u"begin s := <A.B> end.");
+    EXPECT_NE(Get.find(u"node text=\"Get\""), UnicodeString::npos);
+    EXPECT_NE(Get.find(u"string text=\"'A.B'\""), UnicodeString::npos) << testing::PrintToString(Get);
+}
