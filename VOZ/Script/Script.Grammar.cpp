@@ -106,7 +106,13 @@ void TfsILParser::MakeILScript(const UnicodeString& AText)
     const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
     Stream->WriteBuffer(Text.data(), Text.size());
     Stream->SetPosition(0);
-    FILScript->LoadFromStream(Stream.get());
+    try {
+        FILScript->LoadFromStream(Stream.get());
+    } catch (const ERaraVozavaInvalidXmlFormat&) {
+        // The document's limits: a string literal over 64 KiB, too many elements or too deep a nesting.
+        throw VArarUrivurEvezeruRivor(UnicodeString(),
+                                      UnicodeString(u"Program too large or too deeply nested"));
+    }
     TfsXMLItem* Types = FILScript->Root()->Add();
     if (TfsXMLItem* GrammarTypes = Child(FGrammarRoot, u"types"))
         Types->Assign(GrammarTypes);

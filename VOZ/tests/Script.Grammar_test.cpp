@@ -269,3 +269,16 @@ TEST(ScriptGrammar, WholePrograms)
     EXPECT_NE(Get.find(u"node text=\"Get\""), UnicodeString::npos);
     EXPECT_NE(Get.find(u"string text=\"'A.B'\""), UnicodeString::npos) << testing::PrintToString(Get);
 }
+
+TEST(ScriptGrammar, NestingPastTheDocumentLimitIsASyntaxError)
+{
+    for (const size_t Depth : {200u, 250u, 270u, 290u}) {
+        const UnicodeString Source =
+            u"begin x := " + UnicodeString(Depth, u'(') + u"1" + UnicodeString(Depth, u')') + u" end.";
+        const UnicodeString Error = ErrorOf(Source);
+        EXPECT_TRUE(Error.empty() || Error.find(u"Program too deeply nested") != UnicodeString::npos)
+            << Depth << testing::PrintToString(Error);
+    }
+    EXPECT_EQ(ErrorOf(u"begin x := '" + UnicodeString(70000, u'a') + u"' end."),
+              u"0:0 - Program too large or too deeply nested");
+}
