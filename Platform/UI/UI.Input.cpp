@@ -122,11 +122,13 @@ Word GenericKey(Word AKey)
     }
 }
 
-bool IsDoubleClick(const TNativeEvent& AEvent, HWND ATarget)
+// ANonClient: double clicks of the non-client area need no CS_DBLCLKS.
+bool IsDoubleClick(const TNativeEvent& AEvent, HWND ATarget, bool ANonClient)
 {
     const TClick& Last = State().LastClick;
     const TWindow* Window = FindWindowRecord(ATarget);
-    if (!Window || !(Window->ClassStyle & CS_DBLCLKS) || Last.Wnd != ATarget || Last.Button != AEvent.Button)
+    if (!Window || !(ANonClient || (Window->ClassStyle & CS_DBLCLKS)) || Last.Wnd != ATarget ||
+        Last.Button != AEvent.Button)
         return false;
     const Integer CX = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
     const Integer CY = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
@@ -175,18 +177,23 @@ void RouteMouse(const TNativeEvent& E)
     S.PointerCode = Code;
     if (E.Wnd)
         if (const TWindow* Root = FindWindowRecord(E.Wnd)) ShowCursorOn(Root->Native);
-    if (!Target || Code != HTCLIENT) {
+    if (!Target || Code == HTNOWHERE || Code == HTERROR) {
         Unrouted(E);
         return;
     }
 
     const bool Wheel = E.Kind == TNativeEvent::TKind::neWheel;
+    // Over the non-client area the mouse messages are the WM_NC ones: the hit-test code in wParam, the
+    // screen point in lParam.
+    const bool NonClient = Code != HTCLIENT && !Wheel;
+    const UINT NonClientOffset = NonClient ? WM_MOUSEMOVE - WM_NCMOUSEMOVE : 0;
     const bool Down = E.Kind == TNativeEvent::TKind::neButtonDown;
     UINT Msg = WM_MOUSEMOVE;
     if (Wheel)
         Msg = E.Horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
     else if (E.Kind != TNativeEvent::TKind::neMouseMove)
         Msg = ButtonMessage(E.Button, E.Kind, false);
+    Msg -= NonClientOffset;
     if (!S.Capture) {
         SendMessage(Target, WM_SETCURSOR, WPARAM(Target), MAKELPARAM(Integer(Code), Integer(Msg)));
         if (!IsWindow(Target)) return;
@@ -199,8 +206,8 @@ void RouteMouse(const TNativeEvent& E)
             if (Answer == MA_ACTIVATE || Answer == MA_ACTIVATEANDEAT) ActivateTopLevel(Root, WA_CLICKACTIVE);
             if (Answer == MA_ACTIVATEANDEAT || Answer == MA_NOACTIVATEANDEAT || !IsWindow(Target)) return;
         }
-        const bool Double = IsDoubleClick(E, Target);
-        Msg = ButtonMessage(E.Button, E.Kind, Double);
+        const bool Double = IsDoubleClick(E, Target, NonClient);
+        Msg = ButtonMessage(E.Button, E.Kind, Double) - NonClientOffset;
         S.LastClick = Double ? TClick() : TClick{Target, E.Button, E.Time, E.Pos};
     }
     WPARAM WParam = E.Keys;
@@ -210,6 +217,9 @@ void RouteMouse(const TNativeEvent& E)
     LPARAM LParam;
     if (Wheel) {
         WParam = MAKEWPARAM(Integer(E.Keys), E.WheelDelta);
+        LParam = PointToLParam(E.Pos);
+    } else if (NonClient) {
+        WParam = (WParam & 0xFFFF0000) | WPARAM(Code & 0xFFFF);
         LParam = PointToLParam(E.Pos);
     } else {
         TPoint P = E.Pos;

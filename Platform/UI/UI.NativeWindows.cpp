@@ -8,7 +8,10 @@
 #include "UI.MessageQueue.h"
 #include "UI.Monitors.h"
 #include "UI.Painting.h"
+#include "UI.SizeMove.h"
 #include "UI.Windows.h"
+
+#include <optional>
 
 namespace UIDetail {
 
@@ -43,8 +46,12 @@ void ApplyConfigure(HWND AWnd, const TRect& ABounds)
 {
     TRect Current;
     if (!GetWindowRect(AWnd, Current) || Current == ABounds) return;
-    TFromDisplay Guard;
-    SetWindowPos(AWnd, nullptr, ABounds.Left, ABounds.Top, ABounds.Width(), ABounds.Height(),
+    // During the window manager's move the window may change the place, which then goes back to it.
+    TRect Bounds = ABounds;
+    const bool Changed = SizeMoveStep(AWnd, Bounds) && Bounds != ABounds;
+    std::optional<TFromDisplay> Guard;
+    if (!Changed) Guard.emplace();
+    SetWindowPos(AWnd, nullptr, Bounds.Left, Bounds.Top, Bounds.Width(), Bounds.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

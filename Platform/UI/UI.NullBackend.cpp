@@ -21,6 +21,25 @@ void TNullBackend::SetMonitors(std::vector<TMonitor> AMonitors)
 
 void TNullBackend::MouseMove(TPoint APos)
 {
+    if (TNative* N = Find(FMoveResize.Window)) {
+        // The window manager has the pointer: it moves or sizes the window.
+        FPointer = APos;
+        const Integer DX = APos.X - FMoveResize.Start.X, DY = APos.Y - FMoveResize.Start.Y;
+        const Integer E = FMoveResize.Edge;
+        TRect R = FMoveResize.Bounds;
+        if (E == 0) R.Offset(DX, DY);
+        if (E == 1 || E == 4 || E == 7) R.Left += DX;
+        if (E == 2 || E == 5 || E == 8) R.Right += DX;
+        if (E == 3 || E == 4 || E == 5) R.Top += DY;
+        if (E == 6 || E == 7 || E == 8) R.Bottom += DY;
+        N->Bounds = R;
+        N->Pixels.assign(size_t(std::max(0, R.Width())) * std::max(0, R.Height()), 0);
+        TNativeEvent Configure{TNativeEvent::TKind::neConfigure};
+        Configure.Wnd = N->Params.Wnd;
+        Configure.Area = R;
+        Post(Configure);
+        return;
+    }
     PointerEvent(TNativeEvent::TKind::neMouseMove, APos);
 }
 
@@ -37,6 +56,10 @@ void TNullBackend::MouseUp(TMouseButton AButton, TPoint APos)
 {
     if (APos != FPointer) MouseMove(APos);
     FButtons[size_t(AButton)] = false;
+    if (FMoveResize.Window && AButton == TMouseButton::mbLeft) {
+        FMoveResize = {};
+        return;
+    }
     PointerEvent(TNativeEvent::TKind::neButtonUp, APos, AButton);
 }
 
@@ -249,6 +272,7 @@ TNativeWindow TNullBackend::CreateNativeWindow(const TNativeWindowParams& AParam
 
 void TNullBackend::DestroyNativeWindow(TNativeWindow AWindow)
 {
+    if (FMoveResize.Window == AWindow) FMoveResize = {};
     if (FGrab == AWindow) FGrab = 0;
     if (FFocus == AWindow) SetFocus(0);
     if (FPointerWindow == AWindow) FPointerWindow = 0;
@@ -535,6 +559,15 @@ void TNullBackend::SetNativeIcon(TNativeWindow AWindow, const std::vector<TPixel
                 Pixels.push_back(Image.Pixel(X, Y));
         N->Icons.emplace_back(Image.Width, Image.Height, std::move(Pixels));
     }
+}
+
+bool TNullBackend::BeginMoveResize(TNativeWindow AWindow, TPoint APos, Integer AEdge)
+{
+    const TNative* N = Find(AWindow);
+    if (!FWindowManager || !N || !IsManaged(*N) || !FButtons[size_t(TMouseButton::mbLeft)]) return false;
+    FGrab = 0;
+    FMoveResize = {AWindow, AEdge, APos, N->Bounds};
+    return true;
 }
 
 bool TNullBackend::GrabHotKey(Word AVirtualKey, Cardinal AModifiers)

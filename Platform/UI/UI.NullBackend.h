@@ -76,6 +76,9 @@ public:
 
     // The fake screen
     void SetMonitors(std::vector<TMonitor> AMonitors);
+    // Whether a window manager runs, which moves and sizes managed windows when asked (yes until a test
+    // says otherwise): while it does, the pointer's moves go to it and the button's release ends it.
+    void SetWindowManager(bool AValue) { FWindowManager = AValue; }
     // Whether the fake display composites (none until a test says so).
     void SetCompositor(bool AValue) { FCompositor = AValue; }
     // The times the bell rang.
@@ -151,6 +154,8 @@ public:
     void ActivateNativeWindow(TNativeWindow AWindow) override;
     void Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer,
                  const std::vector<TRect>& ADirty) override;
+    bool BeginMoveResize(TNativeWindow AWindow, TPoint APos, Integer AEdge) override;
+    [[nodiscard]] bool MoveResizeEnded() override { return !FMoveResize.Window; }
     bool GrabPointer(TNativeWindow AWindow) override;
     void UngrabPointer() override;
     [[nodiscard]] TPoint CursorPos() override { return FPointer; }
@@ -196,6 +201,15 @@ private:
     TNativeCursor FNextCursor = 1;
     std::vector<TMonitor> FMonitors;
     bool FCompositor = false;
+    bool FWindowManager = true;
+    // The window manager's move or size: the window, its edge, where it started.
+    struct TMoveResize
+    {
+        TNativeWindow Window = 0;
+        Integer Edge = 0;
+        TPoint Start;
+        TRect Bounds;
+    } FMoveResize;
     std::map<TNativeCursor, TCursorImage> FCursorImages;
     std::deque<TNativeEvent> FEvents;
     TPoint FPointer;

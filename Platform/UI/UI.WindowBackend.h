@@ -224,6 +224,12 @@ public:
 
     // Pointer and cursors
     //
+    // The window manager moves (AEdge 0) or sizes (AEdge a WMSZ_ edge, UI.SizeMove.h) the managed window
+    // with the left button, pressed at APos, until the button goes up; its places come as neConfigure.
+    // False when no window manager does (the program then moves the window itself).
+    virtual bool BeginMoveResize(TNativeWindow AWindow, TPoint APos, Integer AEdge) = 0;
+    // Whether the window manager's move or size has ended.
+    [[nodiscard]] virtual bool MoveResizeEnded() = 0;
     // Every pointer event goes to AWindow until UngrabPointer; false when the display refused.
     virtual bool GrabPointer(TNativeWindow AWindow) = 0;
     virtual void UngrabPointer() = 0;

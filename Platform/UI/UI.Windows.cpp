@@ -8,6 +8,7 @@
 #include "UI.MessageQueue.h"
 #include "UI.NativeWindows.h"
 #include "UI.Painting.h"
+#include "UI.SizeMove.h"
 #include "UI.Timers.h"
 #include "UI.WindowTree.h"
 
@@ -451,6 +452,40 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCHITTEST:
         return DefHitTest(hWnd, lParam);
+    case WM_NCLBUTTONDOWN:
+        // The caption moves a top-level window, the sizing edges size it.
+        if (GetAncestor(hWnd, GA_ROOT) == hWnd && wParam == WPARAM(HTCAPTION))
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        else if (GetAncestor(hWnd, GA_ROOT) == hWnd && LRESULT(wParam) >= HTLEFT &&
+                 LRESULT(wParam) <= HTBOTTOMRIGHT)
+            SendMessage(hWnd, WM_SYSCOMMAND, SC_SIZE | (wParam - 9), lParam);
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == WPARAM(HTCAPTION) && GetAncestor(hWnd, GA_ROOT) == hWnd &&
+            (GetWindowLongPtr(hWnd, GWL_STYLE) & WS_MAXIMIZEBOX))
+            SendMessage(hWnd, WM_SYSCOMMAND, IsZoomed(hWnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MOVE:
+            RunSizeMove(hWnd, 0, PointFromLParam(lParam));
+            break;
+        case SC_SIZE:
+            RunSizeMove(hWnd, Integer(wParam & 0xF), PointFromLParam(lParam));
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(hWnd, SW_MAXIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(hWnd, SW_RESTORE);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(hWnd, SW_MINIMIZE);
+            break;
+        default:
+            break;
+        }
+        return 0;
     case WM_MOUSEACTIVATE:
         return DefMouseActivate(hWnd, wParam, lParam);
     case WM_SETCURSOR:

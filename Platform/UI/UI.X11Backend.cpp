@@ -136,6 +136,25 @@ struct TX11Backend::TImpl
         return Found;
     }
 
+    // Whether the window manager lists AAtom in _NET_SUPPORTED.
+    bool Supports(const char* AAtom)
+    {
+        if (!WindowManagerRuns()) return false;
+        Atom Type;
+        int Format;
+        unsigned long Count, After;
+        unsigned char* Data = nullptr;
+        bool Found = false;
+        if (XGetWindowProperty(Dpy, Root, Atom_("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &Type, &Format,
+                               &Count, &After, &Data) == Success &&
+            Data) {
+            const auto* Atoms = reinterpret_cast<const Atom*>(Data);
+            Found = std::find(Atoms, Atoms + Count, Atom_(AAtom)) != Atoms + Count;
+        }
+        if (Data) XFree(Data);
+        return Found;
+    }
+
     // Adds or removes an EWMH state: directly while the window is withdrawn, through the window manager
     // while it is mapped.
     void SetWmState(Window AWindow, const char* AState, bool AOn, const char* AOther = nullptr)
@@ -1087,6 +1106,39 @@ void TX11Backend::Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer,
 }
 
 // Pointer and cursors
+
+bool TX11Backend::BeginMoveResize(TNativeWindow AWindow, TPoint APos, Integer AEdge)
+{
+    TImpl& I = *FImpl;
+    const TXWindow* W = I.Find(Window(AWindow));
+    if (!W || !W->Managed() || !I.Supports("_NET_WM_MOVERESIZE")) return false;
+    // The directions of _NET_WM_MOVERESIZE by WMSZ_ edge; 8 moves.
+    static constexpr long Directions[] = {8, 7, 3, 1, 0, 2, 5, 6, 4};
+    // The press's implicit grab must go before the window manager can take the pointer.
+    XUngrabPointer(I.Dpy, CurrentTime);
+    XEvent E{};
+    E.xclient.type = ClientMessage;
+    E.xclient.window = Window(AWindow);
+    E.xclient.message_type = I.Atom_("_NET_WM_MOVERESIZE");
+    E.xclient.format = 32;
+    E.xclient.data.l[0] = APos.X;
+    E.xclient.data.l[1] = APos.Y;
+    E.xclient.data.l[2] = Directions[AEdge >= 0 && AEdge <= 8 ? AEdge : 0];
+    E.xclient.data.l[3] = Button1;
+    E.xclient.data.l[4] = 1;
+    XSendEvent(I.Dpy, I.Root, False, SubstructureRedirectMask | SubstructureNotifyMask, &E);
+    XFlush(I.Dpy);
+    return true;
+}
+
+bool TX11Backend::MoveResizeEnded()
+{
+    Window RootReturn, Child;
+    int X, Y, WX, WY;
+    unsigned Mask = 0;
+    XQueryPointer(FImpl->Dpy, FImpl->Root, &RootReturn, &Child, &X, &Y, &WX, &WY, &Mask);
+    return !(Mask & Button1Mask);
+}
 
 bool TX11Backend::GrabPointer(TNativeWindow AWindow)
 {

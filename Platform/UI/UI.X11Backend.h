@@ -50,6 +50,9 @@ public:
     void ActivateNativeWindow(TNativeWindow AWindow) override;
     void Present(TNativeWindow AWindow, const TPixelBuffer& ABuffer,
                  const std::vector<TRect>& ADirty) override;
+    // _NET_WM_MOVERESIZE, while the window manager supports it.
+    bool BeginMoveResize(TNativeWindow AWindow, TPoint APos, Integer AEdge) override;
+    [[nodiscard]] bool MoveResizeEnded() override;
     bool GrabPointer(TNativeWindow AWindow) override;
     void UngrabPointer() override;
     [[nodiscard]] TPoint CursorPos() override;

@@ -4,6 +4,7 @@
 
 #include "UI.Cursors.h"
 #include "UI.HotKeys.h"
+#include "UI.SizeMove.h"
 #include "UI.Windows.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,43 @@ TEST_F(WindowSystemX11, TheWindowsIconsBecomeNetWmIcon)
               std::string::npos);
     DestroyIcon(BigIcon);
     DestroyIcon(SmallIcon);
+}
+
+std::vector<UINT> SizeMoveSeen;
+
+LRESULT CaptionProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    if (Msg == WM_NCHITTEST) {
+        TPoint P = PointFromLParam(lParam);
+        ScreenToClient(hWnd, P);
+        return P.Y < 30 ? HTCAPTION : HTCLIENT;
+    }
+    if (Msg == WM_ENTERSIZEMOVE || Msg == WM_EXITSIZEMOVE) SizeMoveSeen.push_back(Msg);
+    return DefWindowProc(hWnd, Msg, wParam, lParam);
+}
+
+TEST_F(WindowSystemX11, APressOnWhatTheHitTestCallsTheCaptionMovesTheWindow)
+{
+    ASSERT_NE(RegisterClass({0, &CaptionProc, u"TCaptionX11"}), 0);
+    HWND Skin = CreateWindowEx(0, u"TCaptionX11", u"skin", WS_POPUP, 400, 300, 300, 200, nullptr, nullptr);
+    ShowWindow(Skin, SW_SHOW);
+    PumpUntil([] { return false; }, 300);
+    TRect Before;
+    GetWindowRect(Skin, Before);
+    const TPoint Press(Before.Left + 50, Before.Top + 10);
+    RunPumping("xdotool mousemove " + std::to_string(Press.X) + " " + std::to_string(Press.Y) +
+               " mousedown 1 sleep 0.3 mousemove " + std::to_string(Press.X + 120) + " " +
+               std::to_string(Press.Y + 80) + " sleep 0.3 mouseup 1");
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            TRect R;
+            GetWindowRect(Skin, R);
+            return R.Left >= Before.Left + 100 && R.Top >= Before.Top + 60 && SizeMoveSeen.size() == 2;
+        },
+        5000));
+    EXPECT_EQ(SizeMoveSeen, (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+    DestroyWindow(Skin);
+    UnregisterClass(u"TCaptionX11");
 }
 
 } // namespace
