@@ -310,7 +310,9 @@ HRESULT TOVIXCore::UnregisterService(IInterface* AService)
 HRESULT TOVIXCore::QueryServices(const TGUID& AIID, void** AObj)
 {
     HRESULT Result = E_NOINTERFACE;
-    for (const auto& Entry : *Services()) {
+    // Held, as a change during the walk replaces the list.
+    const std::shared_ptr<const TServices> Snapshot = Services();
+    for (const auto& Entry : *Snapshot) {
         if (Entry->Removed.load(std::memory_order_acquire)) continue;
         try {
             *AObj = nullptr;
@@ -380,7 +382,9 @@ HRESULT TOVIXCore::CreateObject(const TGUID& AIID, void** AObj)
         }
     }
     HRESULT Result = E_NOINTERFACE;
-    for (const auto& Entry : *Services()) {
+    // Held, as a change during the walk replaces the list.
+    const std::shared_ptr<const TServices> Snapshot = Services();
+    for (const auto& Entry : *Snapshot) {
         if (Entry->Removed.load(std::memory_order_acquire)) continue;
         try {
             TInterfacePtr<IOVIXServiceAttrObjects> Creator;
@@ -460,7 +464,9 @@ HRESULT TOVIXCore::UnregisterExtensionFrom(const TGUID& AServiceIID, IInterface*
 
 void TOVIXCore::SystemNotification(Integer AKind, IInterface* AData)
 {
-    for (const auto& Entry : *Services()) {
+    // Held, as a change during the walk replaces the list.
+    const std::shared_ptr<const TServices> Snapshot = Services();
+    for (const auto& Entry : *Snapshot) {
         if (Entry->Removed.load(std::memory_order_acquire)) continue;
         try {
             TInterfacePtr<IOVIXCoreSystemNotification> Listener;

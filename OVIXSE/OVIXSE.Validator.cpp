@@ -12,6 +12,7 @@
 #include "RTL.Variants.h"
 
 #include <memory>
+#include <unordered_map>
 
 RTL_DEFINE_CLASS(TOVIXSEErrorHandler);
 
@@ -23,6 +24,79 @@ TZOLStringList*& Messages()
     static TZOLStringList* List = nullptr;
     return List;
 }
+
+// Checks links, asking each provider for its pin names and each bindings object for its target pins
+// once.
+class TLinkChecker
+{
+public:
+    explicit TLinkChecker(TZOLStringList* AMessages) : FMessages(AMessages) {}
+
+    void CheckComponent(TComponent* AComponent)
+    {
+        if (TVOZCustomBindings* Bindings = TOVIXSEValidator::FindBindings(AComponent))
+            for (Integer I = 0; I < Bindings->LinkCount(); ++I)
+                CheckLink(Bindings->Links(I));
+        for (Integer I = 0; I < AComponent->ComponentCount(); ++I)
+            CheckComponent(AComponent->Components(I));
+    }
+
+    void CheckLink(TVOZBindingLink* ALink)
+    {
+        const UnicodeString Object = TOVIXSEValidator::ObjectName(ALink->Owner()->Owner());
+        TComponent* Provider = ALink->Source();
+        if (!Provider) {
+            FMessages->Add(Format(u"Bindings: Object \"%s\" contains an empty link", {Object}));
+            return;
+        }
+        if (!ALink->SourcePin().empty()) {
+            if (const TZOLSortedStrings* Pins = ProviderPins(Provider); !Pins) {
+                FMessages->Add(Format(u"Bindings: Provider \"%s\" was not found for \"%s\" object",
+                                      {TOVIXSEValidator::ObjectName(Provider), Object}));
+            } else if (!Pins->Contains(ALink->SourcePin())) {
+                FMessages->Add(
+                    Format(u"Bindings: Source pin \"%s\" was not found in \"%s\" provider for \"%s\" object",
+                           {ALink->SourcePin(), TOVIXSEValidator::ObjectName(Provider), Object}));
+            }
+        }
+        if (!ALink->TargetPin().empty() && !TargetPins(ALink->Owner())->Contains(ALink->TargetPin()))
+            FMessages->Add(Format(u"Bindings: Target pin \"%s\" was not found in \"%s\" object",
+                                  {ALink->TargetPin(), Object}));
+    }
+
+private:
+    // Sorted, ignoring case; nullptr for a component that is no provider.
+    const TZOLSortedStrings* ProviderPins(TComponent* AProvider)
+    {
+        auto Found = FProviders.find(AProvider);
+        if (Found != FProviders.end()) return Found->second.get();
+        std::unique_ptr<TZOLSortedStrings> Names;
+        if (TInterfacePtr<IVOZBindingProvider> Pins; Supports(AProvider, Pins)) {
+            Names.reset(NewNameList());
+            Pins->GetServiceNames(Names.get());
+        }
+        return FProviders.emplace(AProvider, std::move(Names)).first->second.get();
+    }
+    const TZOLSortedStrings* TargetPins(TVOZCustomBindings* ABindings)
+    {
+        std::unique_ptr<TZOLSortedStrings>& Names = FTargets[ABindings];
+        if (!Names) {
+            Names.reset(NewNameList());
+            ABindings->EnumPins([&](const UnicodeString& AName, Cardinal) { Names->Add(AName); });
+        }
+        return Names.get();
+    }
+    static TZOLSortedStrings* NewNameList()
+    {
+        auto* List = TZOLSortedStrings::Create();
+        List->SetIgnoreCase(true);
+        return List;
+    }
+
+    TZOLStringList* FMessages;
+    std::unordered_map<TComponent*, std::unique_ptr<TZOLSortedStrings>> FProviders;
+    std::unordered_map<TVOZCustomBindings*, std::unique_ptr<TZOLSortedStrings>> FTargets;
+};
 
 } // namespace
 
@@ -76,45 +150,14 @@ void TOVIXSEValidator::EndCheck(TComponent* AEngineRoot)
 
 void TOVIXSEValidator::CheckComponent(TComponent* AComponent, TZOLStringList* AMessages)
 {
-    if (TVOZCustomBindings* Bindings = FindBindings(AComponent))
-        for (Integer I = 0; I < Bindings->LinkCount(); ++I)
-            CheckLink(Bindings->Links(I), AMessages);
-    for (Integer I = 0; I < AComponent->ComponentCount(); ++I)
-        CheckComponent(AComponent->Components(I), AMessages);
+    TLinkChecker Checker(AMessages);
+    Checker.CheckComponent(AComponent);
 }
 
 void TOVIXSEValidator::CheckLink(TVOZBindingLink* ALink, TZOLStringList* AMessages)
 {
-    const UnicodeString Object = ObjectName(ALink->Owner()->Owner());
-    TComponent* Provider = ALink->Source();
-    if (!Provider) {
-        AMessages->Add(Format(u"Bindings: Object \"%s\" contains an empty link", {Object}));
-        return;
-    }
-    if (!ALink->SourcePin().empty()) {
-        TInterfacePtr<IVOZBindingProvider> Pins;
-        if (!Supports(Provider, Pins)) {
-            AMessages->Add(Format(u"Bindings: Provider \"%s\" was not found for \"%s\" object",
-                                  {ObjectName(Provider), Object}));
-        } else {
-            TZOLSortedStrings Names;
-            Names.SetIgnoreCase(true);
-            Pins->GetServiceNames(&Names);
-            if (!Names.Contains(ALink->SourcePin()))
-                AMessages->Add(
-                    Format(u"Bindings: Source pin \"%s\" was not found in \"%s\" provider for \"%s\" object",
-                           {ALink->SourcePin(), ObjectName(Provider), Object}));
-        }
-    }
-    if (!ALink->TargetPin().empty()) {
-        bool Found = false;
-        ALink->Owner()->EnumPins([&](const UnicodeString& AName, Cardinal) {
-            Found = Found || zoSameText(AName, ALink->TargetPin());
-        });
-        if (!Found)
-            AMessages->Add(Format(u"Bindings: Target pin \"%s\" was not found in \"%s\" object",
-                                  {ALink->TargetPin(), Object}));
-    }
+    TLinkChecker Checker(AMessages);
+    Checker.CheckLink(ALink);
 }
 
 bool TOVIXSEValidator::IsLinkComplete(TVOZBindingLink* ALink)

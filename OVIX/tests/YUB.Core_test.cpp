@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -363,12 +364,12 @@ TEST_F(YUBSaving, AGrowingTagMovesTheAudioThroughANewFile)
     WriteAll(File, TagFile("old", Audio));
     std::filesystem::permissions(File, std::filesystem::perms(0640));
     auto Container = SaveTitle("a much longer title", File);
-    EXPECT_EQ(ReadAll(File), TagFile("a much longer title", Audio));
+    EXPECT_TRUE(ReadAll(File) == TagFile("a much longer title", Audio));
     EXPECT_EQ(Container->FileSize, Int64(TagFile("a much longer title", Audio).size()));
     EXPECT_EQ(std::filesystem::status(File).permissions(), std::filesystem::perms(0640));
     EXPECT_EQ(EntryCount(), 1u);
     SaveTitle("x", File);
-    EXPECT_EQ(ReadAll(File), TagFile("x", Audio));
+    EXPECT_TRUE(ReadAll(File) == TagFile("x", Audio));
 }
 
 TEST_F(YUBSaving, AnEqualSizeTagIsWrittenInPlace)
@@ -387,7 +388,7 @@ TEST_F(YUBSaving, AnEqualSizeTagIsWrittenInPlace)
     Rewriter.reset();
     // The same file, not a new one: the hard link sees the change.
     EXPECT_EQ(std::filesystem::hard_link_count(File), Links + 1);
-    EXPECT_EQ(ReadAll(Folder / "link"), TagFile("aXcYZf", std::string(100000, 'a')));
+    EXPECT_TRUE(ReadAll(Folder / "link") == TagFile("aXcYZf", std::string(100000, 'a')));
 }
 
 TEST_F(YUBSaving, ASymbolicLinkStaysALink)
@@ -397,7 +398,7 @@ TEST_F(YUBSaving, ASymbolicLinkStaysALink)
     std::filesystem::create_symlink(File, Link);
     SaveTitle("new and longer", Link);
     EXPECT_TRUE(std::filesystem::is_symlink(Link));
-    EXPECT_EQ(ReadAll(File), TagFile("new and longer", "audio"));
+    EXPECT_TRUE(ReadAll(File) == TagFile("new and longer", "audio"));
 }
 
 TEST_F(YUBSaving, AReadOnlyFileIsRefused)
@@ -412,7 +413,7 @@ TEST_F(YUBSaving, AReadOnlyFileIsRefused)
         EXPECT_EQ(E.Message(),
                   u"Cannot write \"" + UnicodeString(File.u16string()) + u"\": the file is read-only");
     }
-    EXPECT_EQ(ReadAll(File), Old);
+    EXPECT_TRUE(ReadAll(File) == Old);
     EXPECT_EQ(std::filesystem::status(File).permissions(), std::filesystem::perms(0444));
 }
 
@@ -424,7 +425,7 @@ TEST_F(YUBSaving, AFailedSaveLeavesTheFile)
         TYUBTagsContainerClass::Of<TTestContainer>(), UnicodeString(File.u16string()), 0)));
     Container->FailSave = true;
     EXPECT_THROW(Container->SaveToFile(), EYUBError);
-    EXPECT_EQ(ReadAll(File), Old);
+    EXPECT_TRUE(ReadAll(File) == Old);
 
     // A write error while the new file is written: the child may write no file beyond 64 KiB.
     const pid_t Child = ::fork();
@@ -442,7 +443,7 @@ TEST_F(YUBSaving, AFailedSaveLeavesTheFile)
     int Status = 0;
     ::waitpid(Child, &Status, 0);
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
-    EXPECT_EQ(ReadAll(File), Old);
+    EXPECT_TRUE(ReadAll(File) == Old);
     EXPECT_EQ(EntryCount(), 1u);
 }
 
@@ -451,16 +452,25 @@ TEST_F(YUBSaving, AKilledSaveLeavesTheOldOrTheNewFile)
     const std::string Audio(1 << 20, 'a');
     std::string Title = "t";
     WriteAll(File, TagFile(Title, Audio));
+    const auto SaveInChild = [&](const std::string& ATitle) {
+        const pid_t Child = ::fork();
+        if (Child == 0) {
+            SaveTitle(ATitle, File);
+            ::_exit(0);
+        }
+        return Child;
+    };
+    // Kills land anywhere within twice the time a whole save takes here.
+    const auto Start = std::chrono::steady_clock::now();
+    ::waitpid(SaveInChild(Title), nullptr, 0);
+    const auto SaveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - Start);
     std::mt19937 Random(5);
-    std::uniform_int_distribution<int> Delay(0, 30000);
+    std::uniform_int_distribution<Int64> Delay(0, 2 * SaveTime.count());
     int Changed = 0;
     for (int Round = 0; Round < 100; ++Round) {
         const std::string Next = std::string(size_t(1 + Round % 7), char('a' + Round % 26));
-        const pid_t Child = ::fork();
-        if (Child == 0) {
-            SaveTitle(Next, File);
-            ::_exit(0);
-        }
+        const pid_t Child = SaveInChild(Next);
         ::usleep(useconds_t(Delay(Random)));
         ::kill(Child, SIGKILL);
         ::waitpid(Child, nullptr, 0);
@@ -469,7 +479,7 @@ TEST_F(YUBSaving, AKilledSaveLeavesTheOldOrTheNewFile)
             Title = Next;
             ++Changed;
         } else
-            ASSERT_EQ(Now, TagFile(Title, Audio)) << "round " << Round;
+            ASSERT_TRUE(Now == TagFile(Title, Audio)) << "round " << Round;
     }
     // Some saves finished, some were cut short.
     EXPECT_GT(Changed, 0);
@@ -512,8 +522,8 @@ TEST_F(YUBSaving, TheRewriterViewFollowsEveryEdit)
         Rewriter->ReadBuffer(Read.data(), Int64(Read.size()));
         ASSERT_EQ(Read, Model.substr(At, Read.size())) << "step " << Step;
     }
-    EXPECT_EQ(ReadAll(File), Original);
+    EXPECT_TRUE(ReadAll(File) == Original);
     Rewriter->Commit();
     EXPECT_FALSE(Rewriter->CommittedInPlace());
-    EXPECT_EQ(ReadAll(File), Model);
+    EXPECT_TRUE(ReadAll(File) == Model);
 }

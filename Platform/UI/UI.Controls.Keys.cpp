@@ -62,6 +62,7 @@ bool TWinControl::DoKeyPress(TMessage& Message)
 
 void TWinControl::WMKeyDown(TMessage& Message)
 {
+    if (Message.WParam == VK_ESCAPE && IsDragging()) return CancelDrag();
     if (!DoKeyDown(Message)) DefaultHandler(Message);
 }
 

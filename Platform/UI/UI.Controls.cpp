@@ -4,6 +4,7 @@
 
 #include "UI.Application.h"
 #include "UI.Forms.h"
+#include "UI.Screen.h"
 #include "UI.Menus.h"
 
 #include "RTL.Filer.h"
@@ -361,8 +362,13 @@ void TControl::WndProc(TMessage& Message)
             default:
                 break;
             }
-        if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK)
+        if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
+            if (FDragMode == TDragMode::dmAutomatic && !ComponentState().Contains(TComponentStateItem::csDesigning)) {
+                BeginDrag(Mouse()->DragImmediate(), Mouse()->DragThreshold());
+                return;
+            }
             FControlState.Include(TControlStateItem::csLButtonDown);
+        }
         else if (Message.Msg == WM_LBUTTONUP)
             FControlState.Exclude(TControlStateItem::csLButtonDown);
         if (Message.Msg == WM_MOUSEMOVE && !ComponentState().Contains(TComponentStateItem::csDesigning))

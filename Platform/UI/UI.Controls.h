@@ -46,6 +46,9 @@
 
 class TWinControl;
 class TCustomForm;
+namespace UIDetail {
+class TControlDrag;
+}
 class TControlActionLink;
 class TPopupMenu;
 
@@ -133,6 +136,45 @@ class TDragObject : public TObject
     RTL_CLASS(TDragObject, TObject)
 public:
     TDragObject() = default;
+
+    // The cursor over a place that takes the drop (Accepted) or refuses it; X, Y in screen coordinates.
+    [[nodiscard]] virtual TCursor GetDragCursor(bool Accepted, Integer X, Integer Y);
+
+    // Where the drag is (screen) and the control under it that takes part; what the drag ended with.
+    TPoint DragPos;
+    TControl* DragTarget = nullptr;
+    bool Dropped = false;
+    bool Cancelling = false;
+};
+
+// The drag of a control (made by BeginDrag when OnStartDrag gives none): the drag messages carry the
+// control itself as their source.
+class TDragControlObject : public TDragObject
+{
+    RTL_CLASS(TDragControlObject, TDragObject)
+public:
+    explicit TDragControlObject(TControl* AControl = nullptr) : Control(AControl) {}
+
+    // The control's DragCursor where the drop is taken, crNoDrop elsewhere.
+    [[nodiscard]] TCursor GetDragCursor(bool Accepted, Integer X, Integer Y) override;
+
+    TControl* Control;
+};
+
+// The drag of a control of DragKind dkDock: the dock site under it and the rectangle (screen) the
+// control would take there, or where it would float (Floating, no DragTarget).
+class TDragDockObject : public TDragControlObject
+{
+    RTL_CLASS(TDragDockObject, TDragControlObject)
+public:
+    explicit TDragDockObject(TControl* AControl = nullptr) : TDragControlObject(AControl) {}
+
+    [[nodiscard]] TCursor GetDragCursor(bool Accepted, Integer X, Integer Y) override;
+
+    TRect DockRect;
+    TAlign DropAlign = TAlign::alNone;
+    TControl* DropOnControl = nullptr;
+    bool Floating = true;
 };
 
 // What CM_DRAG carries in lParam (wParam: the TDragMessage): Pos in screen coordinates.
@@ -150,6 +192,15 @@ using TDragDropEvent = TDelegate<void(TObject* Sender, TObject* Source, Integer 
 using TStartDragEvent = TDelegate<void(TObject* Sender, TDragObject*& DragObject)>;
 // Target: the control the drop went to, nullptr for a drag that ended without one.
 using TEndDragEvent = TDelegate<void(TObject* Sender, TObject* Target, Integer X, Integer Y)>;
+using TStartDockEvent = TDelegate<void(TObject* Sender, TDragDockObject*& DragObject)>;
+// InfluenceRect (screen): where the site takes DockClient; CanDock whether it does.
+using TGetSiteInfoEvent = TDelegate<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect,
+                                         TPoint MousePos, bool& CanDock)>;
+using TDockOverEvent = TDelegate<void(TObject* Sender, TDragDockObject* Source, Integer X, Integer Y,
+                                      TDragState State, bool& Accept)>;
+using TDockDropEvent = TDelegate<void(TObject* Sender, TDragDockObject* Source, Integer X, Integer Y)>;
+// NewTarget: the site Client goes to, nullptr when it floats; Allow false keeps it docked here.
+using TUnDockEvent = TDelegate<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
 
 // The shift state of mouse messages' MK_ flags, and of a key message's key data (Alt from its bit 29,
 // the rest from GetKeyState).
@@ -433,6 +484,29 @@ public:
     // Drag and drop: what the drag messages (CM_DRAG) ask of the control under the pointer.
     virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
     virtual void DragDrop(TObject* Source, Integer X, Integer Y);
+    // Starts dragging the control (DragKind: a drag, or docking): at once, or when the pointer has moved
+    // Threshold pixels with the left button down (-1: the mouse's DragThreshold). The drag follows the
+    // pointer until the button goes up (a drop), Escape or a lost capture (cancelled), or EndDrag.
+    void BeginDrag(bool Immediate, Integer Threshold = -1);
+    void EndDrag(bool Drop);
+    [[nodiscard]] bool Dragging() const;
+
+    // Docking: the site the control is docked in (nullptr when none) and whether that is a floating
+    // host form of its own. ManualDock docks it into NewDockSite (its DockDrop with DropControl and
+    // ControlSide as the dock object's DropOnControl and DropAlign); nullptr floats it where it is.
+    // ManualFloat floats it at ScreenPos: a form becomes a top-level window there, another control goes
+    // into a floating host form (CreateFloatingDockSite). Both answer false when the old site's
+    // OnUnDock refuses.
+    [[nodiscard]] TWinControl* HostDockSite() const { return FHostDockSite; }
+    [[nodiscard]] bool Floating() const;
+    bool ManualDock(TWinControl* NewDockSite, TControl* DropControl = nullptr,
+                    TAlign ControlSide = TAlign::alNone);
+    bool ManualFloat(const TRect& ScreenPos);
+    // The size the control floats with: its size before it was docked (0 until then: its size).
+    [[nodiscard]] Integer UndockWidth() const { return FUndockWidth > 0 ? FUndockWidth : Width(); }
+    void SetUndockWidth(Integer Value) { FUndockWidth = Value; }
+    [[nodiscard]] Integer UndockHeight() const { return FUndockHeight > 0 ? FUndockHeight : Height(); }
+    void SetUndockHeight(Integer Value) { FUndockHeight = Value; }
 
     // DPI
     [[nodiscard]] Integer CurrentPPI() const { return FCurrentPPI; }
@@ -457,10 +531,13 @@ public:
     TDragDropEvent OnDragDrop;
     TStartDragEvent OnStartDrag;
     TEndDragEvent OnEndDrag;
+    TStartDockEvent OnStartDock;
+    TEndDragEvent OnEndDock;
 
 protected:
     friend class TWinControl;
     friend class TControlCanvas;
+    friend class UIDetail::TControlDrag;
     friend class TControlActionLink;
 
     virtual void WndProc(TMessage& Message);
@@ -513,6 +590,13 @@ protected:
     // Drag and drop
     virtual void DoStartDrag(TDragObject*& DragObject);
     virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
+    virtual void DoStartDock(TDragDockObject*& DragObject);
+    virtual void DoEndDock(TObject* Target, Integer X, Integer Y);
+    // The floating host form of ManualFloat, Bounds its client area (screen); a TCustomDockForm.
+    [[nodiscard]] virtual TWinControl* CreateFloatingDockSite(const TRect& Bounds);
+    // Moves the control into NewDockSite (nullptr: out of any), sized to ARect (screen), and keeps the
+    // sites' DockClients.
+    virtual void Dock(TWinControl* NewDockSite, const TRect& ARect);
 
     // Message handlers, in the order of Dispatch's switch
     virtual void WMNCDestroy(TMessage& Message) { DefaultHandler(Message); }
@@ -641,6 +725,9 @@ private:
     TDragMode FDragMode = TDragMode::dmManual;
     TDragKind FDragKind = TDragKind::dkDrag;
     TCursor FDragCursor = crDrag;
+    TWinControl* FHostDockSite = nullptr;
+    Integer FUndockWidth = 0;
+    Integer FUndockHeight = 0;
     Integer FWheelAccumulator = 0;
     Integer FCurrentPPI = 96;
     Integer FScaling = 0;
@@ -726,11 +813,29 @@ public:
     void Invalidate() override;
     void Update() override;
 
+    // Docking: whether controls dock into this one, and those docked in it, in the order they came.
+    [[nodiscard]] bool DockSite() const { return FDockSite; }
+    void SetDockSite(bool Value) { FDockSite = Value; }
+    [[nodiscard]] Integer DockClientCount() const { return Integer(FDockClients.size()); }
+    [[nodiscard]] TControl* DockClients(Integer Index) const { return FDockClients.at(size_t(Index)); }
+    // Where Client may dock (default: the client area on the screen, when the site is shown).
+    virtual void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock);
+    // A dock drag over the site (Accept starts true) and its drop, X and Y in client coordinates; the
+    // drop docks the dragged control (aligned by DropAlign, alClient for alNone) before OnDockDrop.
+    virtual void DockOver(TDragDockObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
+    virtual void DockDrop(TDragDockObject* Source, Integer X, Integer Y);
+    // Whether Client may leave for NewTarget (OnUnDock); it is then taken out of DockClients.
+    virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
+
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
+    TGetSiteInfoEvent OnGetSiteInfo;
+    TDockOverEvent OnDockOver;
+    TDockDropEvent OnDockDrop;
+    TUnDockEvent OnUnDock;
 
 protected:
     friend class TControl;
@@ -858,6 +963,8 @@ private:
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FWinControls;
     std::vector<TWinControl*> FTabList;
+    std::vector<TControl*> FDockClients;
+    bool FDockSite = false;
     HWND FHandle = nullptr;
     HWND FParentWindow = nullptr;
     bool FShowing = false;
@@ -945,6 +1052,9 @@ protected:
 [[nodiscard]] TWinControl* FindVCLWindow(TPoint Pos);
 // The control under the screen point: that windowed control's child there, else the windowed control.
 [[nodiscard]] TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
+// Whether a drag of BeginDrag runs, and ending it as cancelled (what Escape does).
+[[nodiscard]] bool IsDragging();
+void CancelDrag();
 // The control that holds the mouse capture (a graphic control through its parent's window), or nullptr.
 [[nodiscard]] TControl* GetCaptureControl();
 void SetCaptureControl(TControl* Control);

@@ -245,6 +245,17 @@ private:
     TMainMenu* FMenu = nullptr;
 };
 
+// The floating host form of a docked control (TControl::ManualFloat): a sizeable tool window that is a
+// dock site, and that frees itself once its last dock client has left it.
+class TCustomDockForm : public TCustomForm
+{
+    RTL_CLASS(TCustomDockForm, TCustomForm)
+public:
+    explicit TCustomDockForm(TComponent* AOwner);
+
+    bool DoUnDock(TWinControl* NewTarget, TControl* Client) override;
+};
+
 class TForm : public TCustomForm
 {
     RTL_CLASS(TForm, TCustomForm)

@@ -103,15 +103,14 @@ bool TfsScript::IsLibraryEntry(const TEntry& AEntry) const
 
 void TfsScript::RemoveEntries(bool ALibrary)
 {
-    for (size_t I = 0; I < FItems.size();) {
-        if (IsLibraryEntry(FItems[I]) != ALibrary) {
-            ++I;
-            continue;
-        }
-        TObject* Object = FItems[I].Object;
-        FItems.erase(FItems.begin() + std::ptrdiff_t(I));
+    const auto Kept = std::stable_partition(FItems.begin(), FItems.end(),
+                                            [&](const TEntry& E) { return IsLibraryEntry(E) != ALibrary; });
+    std::vector<TObject*> Removed;
+    for (auto Entry = Kept; Entry != FItems.end(); ++Entry)
+        Removed.push_back(Entry->Object);
+    FItems.erase(Kept, FItems.end());
+    for (TObject* Object : Removed)
         delete Object;
-    }
 }
 
 void TfsScript::Clear()

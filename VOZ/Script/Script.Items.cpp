@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 RTL_DEFINE_CLASS(TfsItemList);
 RTL_DEFINE_CLASS(TfsCustomVariable);
@@ -31,11 +32,8 @@ TfsItemList::~TfsItemList()
 
 void TfsItemList::Clear()
 {
-    while (!FItems.empty()) {
-        TObject* Item = FItems.front();
-        FItems.erase(FItems.begin());
+    for (TObject* Item : std::exchange(FItems, {}))
         delete Item;
-    }
 }
 
 void TfsItemList::Remove(TObject* AItem)
