@@ -22,6 +22,9 @@
 #include <algorithm>
 #include <memory>
 
+#include <climits>
+#include <cstdlib>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,11 +114,13 @@ void TOVIXSEProjectManager::Build(const UnicodeString& AFileName)
 
 bool TOVIXSEProjectManager::IsPlayerProgram(const UnicodeString& APath)
 {
-    if (APath.empty() || APath.front() != u'/' || zoExtractFileName(APath) != SPlayerProgram) return false;
+    if (APath.empty() || APath.front() != u'/') return false;
+    // What the path resolves to is what starts: its name and rights count, not a link's.
+    char Resolved[PATH_MAX];
+    if (!realpath(UTF8Encode(APath).c_str(), Resolved)) return false;
+    if (zoExtractFileName(UTF8ToString(Resolved)) != SPlayerProgram) return false;
     struct stat Status;
-    const std::string Path = UTF8Encode(APath);
-    if (stat(Path.c_str(), &Status) != 0 || !S_ISREG(Status.st_mode) || access(Path.c_str(), X_OK) != 0)
-        return false;
+    if (stat(Resolved, &Status) != 0 || !S_ISREG(Status.st_mode) || access(Resolved, X_OK) != 0) return false;
     return Status.st_uid == geteuid() || (Status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 

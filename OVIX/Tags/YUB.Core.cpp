@@ -1,5 +1,7 @@
 #include "YUB.Core.h"
 
+#include "YUB.FileFormats.FLAC.h"
+
 #include "ZOL.Classes.Streams.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Streams.h"
@@ -229,7 +231,11 @@ TYUBTagsManager* TagsManager()
 {
     // The container units add their classes in one list here, in this order, since C++ gives no order
     // between the start-ups of units: FLAC, ASF/WMA, MP4/M4A, Ogg Vorbis, Opus.
-    static const std::unique_ptr<TYUBTagsManager> Manager(TYUBTagsManager::Create());
+    static const std::unique_ptr<TYUBTagsManager> Manager = [] {
+        std::unique_ptr<TYUBTagsManager> Result(TYUBTagsManager::Create());
+        Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerFLAC>());
+        return Result;
+    }();
     return Manager.get();
 }
 

@@ -191,6 +191,9 @@ TEST_F(Build, NoPlayerStartsUnchecked)
     EXPECT_FALSE(TOVIXSEProjectManager::IsPlayerProgram(ToPath(Plain))) << "not executable";
     EXPECT_FALSE(TOVIXSEProjectManager::IsPlayerProgram(u"ovix")) << "relative";
     EXPECT_FALSE(TOVIXSEProjectManager::IsPlayerProgram(ToPath(Folder / "player"))) << "a folder";
+    std::filesystem::create_symlink(Misnamed, Folder / "ovix");
+    EXPECT_FALSE(TOVIXSEProjectManager::IsPlayerProgram(ToPath(Folder / "ovix")))
+        << "a link to another program";
     for (const std::filesystem::path& Refused : {Misnamed, Plain}) {
         Manager->PlayerFileName = ToPath(Refused);
         EXPECT_EQ(MessageShownBy([&] { Manager->BuildAndRun(); }), LangGetMsg(20));

@@ -2,9 +2,11 @@
 
 #include "RTL.Exceptions.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -42,4 +44,25 @@ Integer MulDiv(Integer A, Integer B, Integer C)
     if (Quotient < std::numeric_limits<Integer>::min() || Quotient > std::numeric_limits<Integer>::max())
         return -1;
     return Integer(Quotient);
+}
+
+namespace {
+
+std::mt19937_64& RandomGenerator()
+{
+    static std::mt19937_64 Generator;
+    return Generator;
+}
+
+} // namespace
+
+double Random()
+{
+    // The top 53 bits: every double of the form k / 2^53.
+    return double(RandomGenerator()() >> 11) * 0x1.0p-53;
+}
+
+void Randomize()
+{
+    RandomGenerator().seed(UInt64(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }

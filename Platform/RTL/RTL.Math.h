@@ -2,6 +2,9 @@
 
 // Rounding of the platform: Round rounds halves to the even neighbour (the processor's default mode),
 // Trunc cuts towards zero. Both raise EInvalidOp for NaN, infinity and values outside 64 bits.
+//
+// The process-wide pseudo-random generator (a 64-bit Mersenne twister) starts from a fixed seed;
+// Randomize reseeds it from the clock. Threads: the GUI thread only.
 
 #include "RTL.Types.h"
 
@@ -12,3 +15,7 @@
 // A * B / C with a 64-bit intermediate, rounded to the nearest, halves away from zero; -1 when C is 0
 // or the result does not fit 32 bits (the platform's MulDiv).
 [[nodiscard]] Integer MulDiv(Integer A, Integer B, Integer C);
+
+// A double in [0, 1).
+[[nodiscard]] double Random();
+void Randomize();

@@ -462,7 +462,15 @@ HCURSOR CursorHandle(TCursor ACursor)
         {crSizeWE, IDC_SIZEWE},     {crUpArrow, IDC_UPARROW}, {crHourGlass, IDC_WAIT},
         {crDrag, IDC_ARROW},        {crNoDrop, IDC_NO},       {crHSplit, IDC_SIZEWE},
         {crVSplit, IDC_SIZENS},     {crNo, IDC_NO},           {crAppStart, IDC_APPSTARTING},
-        {crHelp, IDC_HELP},         {crHandPoint, IDC_HAND},  {crSizeAll, IDC_SIZEALL}};
+        {crHelp, IDC_HELP},         {crHandPoint, IDC_HAND},  {crSizeAll, IDC_SIZEALL},
+        {crMultiDrag, IDC_ARROW},   {crMultiDrop, IDC_NO}};
+    const std::pair<TCursor, const Char*> Own[] = {
+        {crDrag, u"CR_DRAG"},           {crNoDrop, u"CR_NODROP"}, {crMultiDrag, u"CR_MULTIDRAG"},
+        {crMultiDrop, u"CR_MULTIDROP"}, {crHSplit, u"CR_HSPLIT"}, {crVSplit, u"CR_VSPLIT"},
+        {crHandPoint, u"CR_HANDPOINT"}};
+    for (const auto& [Cursor, Name] : Own)
+        if (Cursor == ACursor)
+            if (const HCURSOR Handle = LoadCursor(HInstance(), Name)) return Handle;
     for (const TEntry& E : Entries)
         if (E.Cursor == ACursor) return LoadCursor(nullptr, E.Name);
     return nullptr;

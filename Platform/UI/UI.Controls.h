@@ -109,12 +109,17 @@ inline constexpr TCursor crDrag = TCursor(-12);
 inline constexpr TCursor crNoDrop = TCursor(-13);
 inline constexpr TCursor crHSplit = TCursor(-14);
 inline constexpr TCursor crVSplit = TCursor(-15);
+inline constexpr TCursor crMultiDrag = TCursor(-16);
 inline constexpr TCursor crNo = TCursor(-18);
 inline constexpr TCursor crAppStart = TCursor(-19);
 inline constexpr TCursor crHelp = TCursor(-20);
 inline constexpr TCursor crHandPoint = TCursor(-21);
 inline constexpr TCursor crSizeAll = TCursor(-22);
-// The window-system cursor of a standard cursor; nullptr for crDefault and numbers it does not know.
+inline constexpr TCursor crMultiDrop = TCursor(-23);
+// The window-system cursor of a standard cursor: the system's, or for the drag, split and hand cursors
+// the window layer's own pictures ("CR_DRAG", "CR_NODROP", "CR_MULTIDRAG", "CR_MULTIDROP", "CR_HSPLIT",
+// "CR_VSPLIT", "CR_HANDPOINT" among the program's cursor resources); nullptr for crDefault and numbers
+// it does not know.
 [[nodiscard]] HCURSOR CursorHandle(TCursor ACursor);
 
 using TMouseEvent =

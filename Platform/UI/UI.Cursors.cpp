@@ -2,21 +2,26 @@
 
 #include "UI.Windows.h"
 
+#include "Graphics.Codecs.h"
 #include "Graphics.Objects.h"
 
 #include "RTL.Exceptions.h"
+#include "RTL.Resources.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace {
 
 struct TCursor
 {
     std::optional<TSystemCursor> System;
+    // A resource's: kept for the program's life, as system cursors are.
+    bool Shared = false;
     std::vector<uint32_t> Pixels;
     Integer Width = 0;
     Integer Height = 0;
@@ -32,6 +37,7 @@ struct TCursorTable
     NativeUInt NextHandle = 0x20000;
     HCURSOR Current = nullptr;
     TNativeWindow ShownOn = 0;
+    std::map<UnicodeString, HCURSOR> Resources;
 
     HCURSOR Add(std::unique_ptr<TCursor> ACursor)
     {
@@ -104,11 +110,54 @@ std::optional<TSystemCursor> SystemCursorOf(NativeUInt AId)
     }
 }
 
+// A cursor file: its first picture, a PNG, with the hot spot of its directory entry; nullptr when the
+// data is no such cursor.
+HCURSOR CursorFromFile(std::span<const Byte> AData)
+{
+    constexpr size_t HeaderSize = 6, EntrySize = 16;
+    const auto Word16 = [&](size_t At) { return Word(AData[At] | AData[At + 1] << 8); };
+    const auto Dword32 = [&](size_t At) { return Cardinal(Word16(At) | Cardinal(Word16(At + 2)) << 16); };
+    if (AData.size() < HeaderSize + EntrySize || Word16(0) != 0 || Word16(2) != 2 || Word16(4) == 0)
+        return nullptr;
+    const TPoint HotSpot{Word16(HeaderSize + 4), Word16(HeaderSize + 6)};
+    const Cardinal Size = Dword32(HeaderSize + 8), Offset = Dword32(HeaderSize + 12);
+    if (Offset > AData.size() || Size > AData.size() - Offset) return nullptr;
+    try {
+        const TRasterImage Image = DecodePNG(AData.subspan(Offset, Size));
+        return CreateImageCursor({Image.Bits(), Image.Width(), Image.Height(), Image.Width()}, HotSpot);
+    } catch (const EInvalidGraphic&) {
+        return nullptr;
+    }
+}
+
+HCURSOR LoadResourceCursor(const Char* AName)
+{
+    TCursorTable& T = Table();
+    if (auto It = T.Resources.find(AName); It != T.Resources.end()) return It->second;
+    const TResourceEntry* Entry = FindResource(AName, u"CURSOR");
+    const HCURSOR Cursor = Entry ? CursorFromFile({Entry->Data, Entry->Size}) : nullptr;
+    if (!Cursor) return nullptr;
+    T.Cursors[Cursor]->Shared = true;
+    T.Resources.emplace(AName, Cursor);
+    return Cursor;
+}
+
 } // namespace
+
+void* HInstance()
+{
+    static Byte Module;
+    return &Module;
+}
 
 HCURSOR LoadCursor(void* hInstance, const Char* lpCursorName)
 {
     const auto Id = reinterpret_cast<NativeUInt>(lpCursorName);
+    if (hInstance == HInstance() && Id > 0xFFFF) {
+        const HCURSOR Cursor = LoadResourceCursor(lpCursorName);
+        if (!Cursor) SetLastError(ENOENT);
+        return Cursor;
+    }
     const std::optional<TSystemCursor> System = Id <= 0xFFFF ? SystemCursorOf(Id) : std::nullopt;
     if (hInstance || !System) {
         SetLastError(EINVAL);
@@ -192,7 +241,7 @@ bool DestroyCursor(HCURSOR hCursor)
 {
     TCursorTable& T = Table();
     auto It = T.Cursors.find(hCursor);
-    if (It == T.Cursors.end() || It->second->System) {
+    if (It == T.Cursors.end() || It->second->System || It->second->Shared) {
         SetLastError(EINVAL);
         return false;
     }

@@ -32,8 +32,11 @@ inline const Char* const IDC_HAND = MAKEINTRESOURCE(32649);
 inline const Char* const IDC_APPSTARTING = MAKEINTRESOURCE(32650);
 inline const Char* const IDC_HELP = MAKEINTRESOURCE(32651);
 
-// The system cursor lpCursorName (hInstance nullptr); the same handle on every call, never destroyed.
-// nullptr for names that are not system cursors.
+// The program's module: LoadCursor finds the program's resources through it.
+[[nodiscard]] void* HInstance();
+// The system cursor lpCursorName (hInstance nullptr), or the program's cursor resource of that name
+// (hInstance HInstance(); type "CURSOR": a cursor file whose first picture is a PNG, with its hot
+// spot); the same handle on every call, never destroyed. nullptr for names that are neither.
 [[nodiscard]] HCURSOR LoadCursor(void* hInstance, const Char* lpCursorName);
 // A cursor of nWidth x nHeight from monochrome planes (rows of whole 16-bit words, most significant bit
 // first): AND 1 / XOR 0 is transparent, 0/0 black, 0/1 white, 1/1 shown as black.

@@ -11,6 +11,18 @@
 
 namespace {
 
+// The cursor of a drop effect when the source leaves it to the loop: the window layer's own pictures,
+// the no-drop sign where nothing takes the drop.
+HCURSOR EffectCursor(Cardinal AEffect)
+{
+    const Char* Name = AEffect & DROPEFFECT_MOVE   ? u"CR_DROPMOVE"
+                       : AEffect & DROPEFFECT_COPY ? u"CR_DROPCOPY"
+                       : AEffect & DROPEFFECT_LINK ? u"CR_DROPLINK"
+                                                   : u"CR_NODROP";
+    if (const HCURSOR Cursor = LoadCursor(HInstance(), Name)) return Cursor;
+    return LoadCursor(nullptr, AEffect ? IDC_ARROW : IDC_NO);
+}
+
 constexpr Cardinal AllEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
 constexpr UINT_PTR TickTimer = 1;
 constexpr UINT TickInterval = 50;
@@ -334,8 +346,7 @@ private:
             FTracker.Leave();
             if (FPlace == TDragPlace::dpOtherProgram) Effect = Answer & FAllowed;
         }
-        if (FSource->GiveFeedback(Effect) == DRAGDROP_S_USEDEFAULTCURSORS)
-            SetCursor(LoadCursor(nullptr, Effect ? IDC_ARROW : IDC_NO));
+        if (FSource->GiveFeedback(Effect) == DRAGDROP_S_USEDEFAULTCURSORS) SetCursor(EffectCursor(Effect));
     }
 
     // The effect performed.

@@ -2,6 +2,7 @@
 
 #include "Script.Classes.h"
 #include "Script.Errors.h"
+#include "Script.Library.h"
 #include "Script.Statements.h"
 
 #include "RTL.Conversions.h"
@@ -25,9 +26,10 @@ constinit bool GEngineShutDown = false;
 
 struct TEngineGlobals
 {
-    std::vector<TfsRTTIModuleClass> Modules;
+    std::vector<TfsRTTIModuleClass> Modules{ClassOf<TfsBuiltInFunctions>()};
     TfsScript* GlobalUnit = nullptr;
 
+    // The global unit (and with it every module instance) goes before the module list.
     ~TEngineGlobals()
     {
         GEngineShutDown = true;
@@ -276,7 +278,7 @@ bool ValidDate(const UnicodeString& S)
 Integer DaysInMonth(Word AYear, Integer AMonth)
 {
     static constexpr Integer Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (AMonth < 1 || AMonth > 12) return 0;
+    if (AMonth < 1 || AMonth > 12) throw EConvertError(u"Invalid month: %d", {AMonth});
     return Days[AMonth - 1] + (AMonth == 2 && IsLeapYear(AYear) ? 1 : 0);
 }
 

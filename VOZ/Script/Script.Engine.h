@@ -167,5 +167,5 @@ public:
 [[nodiscard]] bool ValidInt(const UnicodeString& S);
 [[nodiscard]] bool ValidFloat(const UnicodeString& S);
 [[nodiscard]] bool ValidDate(const UnicodeString& S);
-// For months 1 to 12; 0 for any other.
+// Raises EConvertError "Invalid month: %d" for a month outside 1 to 12.
 [[nodiscard]] Integer DaysInMonth(Word AYear, Integer AMonth);

@@ -1,10 +1,13 @@
 #pragma once
 
 // The script engine's own errors: a message "Error at line:column - text" with the bare text and the
-// position kept apart.
+// position kept apart; and the factory of the expression nodes that the intermediate code names.
 
 #include "RTL.Exceptions.h"
 #include "RTL.Geometry.h"
+#include "RTL.Types.h"
+
+class TfsOperatorNode;
 
 class ERaraVozavaError : public Exception
 {
@@ -30,3 +33,11 @@ RTL_DECLARE_EXCEPTION(ERaraVozavaRunTimeError, ERaraVozavaError);
 // A run that went past a limit of the engine (steps, time, recursion, memory). Scripts cannot catch it:
 // try...except lets it pass. Raised without a position, it takes that of the statement it leaves first.
 RTL_DECLARE_EXCEPTION(ERaraVozavaLimitError, ERaraVozavaRunTimeError);
+
+class TfsOperatorNodeFactory
+{
+public:
+    TfsOperatorNodeFactory() = delete;
+    // A new node for the operator text (" ", ">", "strcat", "unminus", ...), or nil for an unknown one.
+    [[nodiscard]] static TfsOperatorNode* CreateNode(const UnicodeString& AOpText);
+};

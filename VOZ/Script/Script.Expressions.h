@@ -160,14 +160,6 @@ FS_DECLARE_OPERATOR_NODE(TIsNode);
 
 #undef FS_DECLARE_OPERATOR_NODE
 
-class TfsOperatorNodeFactory
-{
-public:
-    TfsOperatorNodeFactory() = delete;
-    // A new node for the operator text (" ", ">", "strcat", "unminus", ...), or nil for an unknown one.
-    [[nodiscard]] static TfsOperatorNode* CreateNode(const UnicodeString& AOpText);
-};
-
 class TfsExpression final : public TfsCustomExpression
 {
     RTL_CLASS(TfsExpression, TfsCustomExpression)

@@ -119,8 +119,9 @@ TEST(ScriptEngine, LibraryItemsOutliveClearUntilClearRTTI)
     const TModuleScope Module;
     const auto Script = NewScript();
     Script->AddRTTI();
+    const Integer Library = Script->Count();
     Script->AddVariable(u"Mine", u"Integer", Variant(1));
-    EXPECT_EQ(Script->Count(), 5);
+    EXPECT_EQ(Script->Count(), Library + 1);
     Integer Modules = 0;
     for (Integer I = 0; I < Script->Count(); ++I)
         if (dynamic_cast<TTestModule*>(Script->GetItem(I))) ++Modules;
@@ -128,9 +129,9 @@ TEST(ScriptEngine, LibraryItemsOutliveClearUntilClearRTTI)
     EXPECT_EQ(Script->FindLocal(u""), nullptr);
 
     Script->AddRTTI();
-    EXPECT_EQ(Script->Count(), 5);
+    EXPECT_EQ(Script->Count(), Library + 1);
     Script->Clear();
-    EXPECT_EQ(Script->Count(), 4);
+    EXPECT_EQ(Script->Count(), Library);
     EXPECT_EQ(Script->Find(u"Mine"), nullptr);
     EXPECT_EQ(Script->Find(u"LibConst")->GetValue(), Variant(7));
     Script->ClearRTTI();
@@ -160,7 +161,8 @@ TEST(ScriptEngine, ConversionHelpers)
     EXPECT_EQ(DaysInMonth(1900, 2), 28);
     EXPECT_EQ(DaysInMonth(2000, 2), 29);
     EXPECT_EQ(DaysInMonth(2023, 12), 31);
-    EXPECT_EQ(DaysInMonth(2023, 13), 0);
+    for (const Integer Month : {0, 13, -1})
+        EXPECT_THROW((void)DaysInMonth(2023, Month), EConvertError) << Month;
     EXPECT_FALSE(ValidInt(u"12a"));
     EXPECT_TRUE(ValidInt(u"$1F"));
     EXPECT_TRUE(ValidFloat(u"1.5"));

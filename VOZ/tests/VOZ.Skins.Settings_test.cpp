@@ -2,6 +2,7 @@
 
 #include "VOZTestSkins.h"
 
+#include "ZOL.Classes.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.MUI.h"
@@ -159,6 +160,34 @@ TEST(CustomSettings, KeepTheirPairsInTheSectionCustom)
     Back->ConfigLoad(&Config);
     ASSERT_EQ(Back->Values()->Count(), 2);
     EXPECT_EQ(Back->Values()->GetValue(u"Volume"), u"80");
+}
+
+// Keeps one value in its own section.
+class TConfigurable : public TImplements<TZOLComponent, IVOZConfigurableObject>
+{
+    RTL_CLASS_INLINE(TConfigurable, TZOLComponent)
+public:
+    explicit TConfigurable(TComponent* AOwner) : TImplements(AOwner) {}
+    void ConfigLoad(TZOLIniFile* AConfig) override { Value = AConfig->ReadString(u"volume", u"level", {}); }
+    void ConfigSave(TZOLIniFile* AConfig) override { AConfig->WriteString(u"volume", u"level", Value); }
+    UnicodeString Value;
+};
+
+TEST(CustomProviders, PassTheSettingsFileToConfigurableProviders)
+{
+    const std::unique_ptr<TComponent> Root(TComponent::Create(nullptr));
+    TConfigurable* Provider = TConfigurable::Create(Root.get());
+    TComponent* Plain = TComponent::Create(Root.get());
+    const std::unique_ptr<TVOZCustomSettings> Settings(TVOZCustomSettings::Create());
+    Settings->Add(Plain);
+    Settings->Add(Provider);
+    Provider->Value = u"7";
+    TZOLIniFile Config({}, false);
+    Settings->ConfigSave(&Config);
+    EXPECT_EQ(Config.ReadString(u"volume", u"level", {}), u"7");
+    Provider->Value.clear();
+    Settings->ConfigLoad(&Config);
+    EXPECT_EQ(Provider->Value, u"7");
 }
 
 } // namespace

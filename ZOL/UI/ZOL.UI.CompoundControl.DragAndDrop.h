@@ -24,7 +24,8 @@ class TZOLTimer;
 class TZOLCompoundControlDragAndDropController;
 
 // The picture that follows the cursor during a drag. The display layer has no drag image list, so the
-// controller shows one only through DragImageFactory; without a factory no picture is shown.
+// controller shows one through DragImageFactory: by default a translucent click-through window with the
+// picture (zoDragImageWindow); without a factory no picture is shown.
 class TZOLCompoundControlDragImage
 {
 public:
@@ -37,6 +38,10 @@ public:
 };
 
 using TZOLCompoundControlDragImageFactory = std::function<std::unique_ptr<TZOLCompoundControlDragImage>()>;
+
+// The default drag image: the picture in a translucent window (TZOLDragImage) whose top-left corner
+// follows the cursor, and the drag cursor shown meanwhile.
+[[nodiscard]] std::unique_ptr<TZOLCompoundControlDragImage> zoDragImageWindow();
 
 // ---- Drag objects ----
 
@@ -114,7 +119,7 @@ public:
     operator=(const TZOLCompoundControlDragAndDropController&) = delete;
 
     // Shown instead of no picture when set (a test's, or a display's that can show one).
-    static inline TZOLCompoundControlDragImageFactory DragImageFactory;
+    static inline TZOLCompoundControlDragImageFactory DragImageFactory = &zoDragImageWindow;
 
     // State
     [[nodiscard]] bool IsActive() const { return FIsActive; }

@@ -8,64 +8,22 @@
 #include "UI.Screen.h"
 #include "UI.Windows.h"
 
-#include "Graphics.Codecs.h"
-
-#include "RTL.Resources.h"
-
-#include <cstring>
-#include <span>
-
-namespace {
-
-// A cursor file: its first picture, a PNG, with the hot spot of its directory entry; nullptr when the
-// data is no such cursor.
-HCURSOR CursorFromFile(std::span<const Byte> AData)
-{
-    constexpr size_t HeaderSize = 6, EntrySize = 16;
-    const auto Word16 = [&](size_t At) { return Word(AData[At] | AData[At + 1] << 8); };
-    const auto Dword32 = [&](size_t At) { return Cardinal(Word16(At) | Cardinal(Word16(At + 2)) << 16); };
-    if (AData.size() < HeaderSize + EntrySize || Word16(0) != 0 || Word16(2) != 2 || Word16(4) == 0)
-        return nullptr;
-    const TPoint HotSpot{Word16(HeaderSize + 4), Word16(HeaderSize + 6)};
-    const Cardinal Size = Dword32(HeaderSize + 8), Offset = Dword32(HeaderSize + 12);
-    if (Offset > AData.size() || Size > AData.size() - Offset) return nullptr;
-    try {
-        const TRasterImage Image = DecodePNG(AData.subspan(Offset, Size));
-        return CreateImageCursor({Image.Bits(), Image.Width(), Image.Height(), Image.Width()}, HotSpot);
-    } catch (const EInvalidGraphic&) {
-        return nullptr;
-    }
-}
-
-HCURSOR LoadResourceCursor(const Char* AName)
-{
-    if (NativeUInt(AName) <= 0xFFFF) return nullptr; // resources are found by name only
-    const TResourceEntry* Entry = FindResource(AName, RT_CURSOR);
-    return Entry ? CursorFromFile({Entry->Data, Entry->Size}) : nullptr;
-}
-
-} // namespace
-
 HMODULE zoResourceModule()
 {
-    static Byte Module;
-    return &Module;
+    return HInstance();
 }
 
 void zoSetScreenCursor(Integer AIndex, HMODULE AModule, const Char* AName)
 {
-    HCURSOR Cursor = nullptr;
-    if (!AModule)
-        Cursor = LoadCursor(nullptr, AName);
-    else if (AModule == zoResourceModule())
-        Cursor = LoadResourceCursor(AName);
-    if (Cursor) Screen()->SetCursors(AIndex, Cursor);
+    // Resources are found by name only.
+    if (AModule && NativeUInt(AName) <= 0xFFFF) return;
+    if (const HCURSOR Cursor = LoadCursor(AModule, AName)) Screen()->SetCursors(AIndex, Cursor);
 }
 
 void zoInstallSystemCursors()
 {
     // The system's drag-and-drop cursor comes from a system library there is none of here: crDrag keeps
-    // the window layer's own.
+    // the window layer's own picture.
     const std::pair<TCursor, const Char*> Table[] = {
         {crNo, IDC_NO},          {crAppStart, IDC_APPSTARTING}, {crHandPoint, IDC_HAND},
         {crHourGlass, IDC_WAIT}, {crSizeAll, IDC_SIZEALL},      {crSizeNESW, IDC_SIZENESW},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -46,3 +47,18 @@ TEST(Math, RoundRefusesWhatHasNoInt64)
 }
 
 } // namespace
+
+TEST(RTLMath, RandomStaysInTheUnitInterval)
+{
+    Randomize();
+    double Low = 1, High = 0;
+    for (int I = 0; I < 10000; ++I) {
+        const double Value = Random();
+        ASSERT_GE(Value, 0.0);
+        ASSERT_LT(Value, 1.0);
+        Low = std::min(Low, Value);
+        High = std::max(High, Value);
+    }
+    EXPECT_LT(Low, 0.01);
+    EXPECT_GT(High, 0.99);
+}

@@ -246,7 +246,7 @@ TEST_F(Mouse, TheCursorIsTheOneOfTheControlUnderThePointer)
     Shape->SetCursor(crHandPoint);
     Panel->SetCursor(crCross);
     Run([&] { Null->MouseMove(OverShape); });
-    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND));
+    EXPECT_EQ(GetCursor(), CursorHandle(crHandPoint));
     Run([&] { Null->MouseMove(OverPanel); });
     EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_CROSS));
     Run([&] { Null->MouseMove(OverForm); });

@@ -230,8 +230,40 @@ TEST_F(TDragController, TheDragImageFollowsTheDragWhenADisplayCanShowIt)
     Move({40, 20});
     Move({50, 20});
     Release({50, 20});
-    TZOLCompoundControlDragAndDropController::DragImageFactory = nullptr;
+    TZOLCompoundControlDragAndDropController::DragImageFactory = &zoDragImageWindow;
     EXPECT_EQ(Images.Calls, (std::vector<std::string>{"begin 50x50", "move", "move", "end"}));
+}
+
+TEST_F(TDragController, TheDefaultDragImageIsATranslucentClickThroughWindowThatFollowsTheCursor)
+{
+    const auto ShownImage = [&]() -> const TNullBackend::TNative* {
+        for (const TNativeWindow W : Null->Stack())
+            if (const TNullBackend::TNative* N = Null->Native(W);
+                N->Visible && N->Params.Kind == TNativeKind::nkDragImage)
+                return N;
+        return nullptr;
+    };
+    Box->WithImage = true;
+    Press({20, 20});
+    Move({40, 20});
+    Move({50, 30});
+    PumpMessages();
+    const TNullBackend::TNative* Image = ShownImage();
+    ASSERT_NE(Image, nullptr);
+    const TPoint Cursor = Host->ClientToScreen(TPoint{50, 30});
+    EXPECT_EQ(Image->Bounds, Bounds(Cursor.X, Cursor.Y, 50, 50));
+    EXPECT_LT(Image->Opacity, 255);
+    EXPECT_TRUE(Image->InputTransparent);
+    // The picture shows through the window over the black screen: the red box, dimmed.
+    const std::vector<uint32_t> Screen = Null->Compose(Image->Bounds);
+    WritePng("compound-drag-image", Screen, 50, 50);
+    const uint32_t Middle = Screen[25 * 50 + 25];
+    EXPECT_GT((Middle >> 16) & 0xFF, 0x50u);
+    EXPECT_LT((Middle >> 16) & 0xFF, 0xF0u);
+    EXPECT_LT(Middle & 0xFF, 0x30u);
+    Release({50, 30});
+    PumpMessages();
+    EXPECT_EQ(ShownImage(), nullptr);
 }
 
 // A drop source needs a window control: a compound control on a form.

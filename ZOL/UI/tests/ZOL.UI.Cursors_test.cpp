@@ -206,10 +206,12 @@ TEST_F(WindowHelpers, TheProgramsCursorsComeFromItsResourcesAndTheSystemCursorsF
         {crNo, IDC_NO},          {crAppStart, IDC_APPSTARTING}, {crHandPoint, IDC_HAND},
         {crHourGlass, IDC_WAIT}, {crSizeAll, IDC_SIZEALL},      {crSizeNESW, IDC_SIZENESW},
         {crSizeNS, IDC_SIZENS},  {crSizeNWSE, IDC_SIZENWSE},    {crSizeWE, IDC_SIZEWE},
-        {crNoDrop, IDC_NO},      {crHSplit, IDC_SIZEWE},        {crVSplit, IDC_SIZENS},
-        {crDrag, IDC_ARROW}};
+        {crNoDrop, IDC_NO},      {crHSplit, IDC_SIZEWE},        {crVSplit, IDC_SIZENS}};
     for (const auto& [Index, Name] : Expected)
         EXPECT_EQ(S->Cursors(Integer(Index)), LoadCursor(nullptr, Name)) << Integer(Index);
+    // The drag cursor stays the window layer's own picture.
+    EXPECT_EQ(S->Cursors(Integer(crDrag)), LoadCursor(HInstance(), u"CR_DRAG"));
+    EXPECT_NE(S->Cursors(Integer(crDrag)), LoadCursor(nullptr, IDC_ARROW));
     EXPECT_TRUE(zoLayeredWindowsAvailable());
 
     for (Integer Index : {-31, -32})
