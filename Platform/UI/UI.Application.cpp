@@ -12,6 +12,8 @@
 
 #include "OS.Files.h"
 
+#include "Graphics.Icon.h"
+
 #include "RTL.Strings.h"
 #include "RTL.Threads.h"
 
@@ -65,6 +67,8 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)
     (void)Registered;
     FHandle = CreateWindowEx(0, SApplicationClass, u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
     SetWindowLongPtr(FHandle, GWLP_USERDATA, LONG_PTR(this));
+    FIcon = TIcon::Create();
+    FIcon->OnChange = TNotifyEvent(this, &TApplication::IconChanged);
     FTitle = UTF8ToString(std::filesystem::path(UTF8Encode(GetModuleFileName())).stem().string());
 }
 
@@ -83,6 +87,8 @@ void TApplication::BeforeDestruction()
     inherited::BeforeDestruction();
     if (FHandle) DestroyWindow(FHandle);
     FHandle = nullptr;
+    delete FIcon;
+    FIcon = nullptr;
     if (Instance() == this) Instance() = nullptr;
 }
 
@@ -119,6 +125,18 @@ void TApplication::ControlDestroyed(TControl* Control)
         StopHintTimer();
         HideHint();
     }
+}
+
+void TApplication::SetIcon(TIcon* Value)
+{
+    if (Value != FIcon) FIcon->Assign(Value);
+}
+
+void TApplication::IconChanged(TObject*)
+{
+    TScreen* S = Screen();
+    for (Integer I = 0; I < S->CustomFormCount(); ++I)
+        S->CustomForms(I)->UpdateIcon();
 }
 
 void TApplication::HookMainWindow(TWindowHook Hook)

@@ -72,6 +72,9 @@ public:
     // the window does; the first that handles one ends it there.
     void HookMainWindow(TWindowHook Hook);
     void UnhookMainWindow(TWindowHook Hook);
+    // The program's icon (assigning copies it): every form without an icon of its own shows it.
+    [[nodiscard]] TIcon* Icon() const { return FIcon; }
+    void SetIcon(TIcon* Value);
     [[nodiscard]] const UnicodeString& Title() const { return FTitle; }
     void SetTitle(const UnicodeString& Value) { FTitle = Value; }
     // The program file's path.
@@ -163,6 +166,7 @@ private:
     static LRESULT WndProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
     static void ActionIdleTimerProc(HWND, UINT, UINT_PTR, Cardinal);
     void FormCreated(TCustomForm* AForm);
+    void IconChanged(TObject* Sender);
     // One message: false when none waited.
     bool ProcessMessage(MSG& Msg);
     void Idle();
@@ -190,6 +194,7 @@ private:
     UINT_PTR FActionIdleTimer = 0;
     std::vector<TApplicationEvents*> FEvents;
     std::vector<TWindowHook> FWindowHooks;
+    TIcon* FIcon = nullptr;
 
     // Hints
     bool FShowHint = true;

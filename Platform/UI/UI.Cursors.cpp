@@ -276,3 +276,11 @@ void UIDetail::ShowCursorOn(TNativeWindow AWindow)
     T.ShownOn = AWindow;
     Show();
 }
+
+std::optional<TPixelBuffer> UIDetail::IconImage(HICON AIcon)
+{
+    auto It = Table().Cursors.find(AIcon);
+    if (It == Table().Cursors.end() || It->second->System) return std::nullopt;
+    const TCursor& C = *It->second;
+    return TPixelBuffer{C.Pixels.data(), C.Width, C.Height, C.Width};
+}

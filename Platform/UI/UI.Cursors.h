@@ -12,6 +12,8 @@
 
 #include "Graphics.Types.h"
 
+#include <optional>
+
 // The system cursors, as LoadCursor names them.
 [[nodiscard]] inline const Char* MAKEINTRESOURCE(Word AId)
 {
@@ -68,5 +70,7 @@ namespace UIDetail {
 
 // The cursor shown goes to a native window the pointer is over (or that grabs it).
 void ShowCursorOn(TNativeWindow AWindow);
+// The image of an icon or image cursor while it lives; none for system cursors and invalid handles.
+[[nodiscard]] std::optional<TPixelBuffer> IconImage(HICON AIcon);
 
 } // namespace UIDetail

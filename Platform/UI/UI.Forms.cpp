@@ -4,13 +4,21 @@
 #include "UI.Forms.h"
 
 #include "UI.Application.h"
+#include "UI.Cursors.h"
 #include "UI.Focus.h"
 #include "UI.Input.h"
 #include "UI.Menus.h"
+#include "UI.MessageQueue.h"
 #include "UI.Screen.h"
 #include "UI.Windows.h"
 
+#include "Graphics.Bitmap.h"
+#include "Graphics.Canvas.h"
+#include "Graphics.Icon.h"
+
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 RTL_DEFINE_CLASS(TCustomForm);
 RTL_PUBLISH(TForm)
@@ -30,6 +38,7 @@ RTL_PUBLISH(TForm)
         .Default(TDefaultMonitor::dmActiveForm);
     P.Property(u"Font", &TForm::Font, &TForm::SetFont);
     P.Property(u"FormStyle", &TForm::FormStyle, &TForm::SetFormStyle).Default(TFormStyle::fsNormal);
+    P.Property(u"Icon", &TForm::Icon, &TForm::SetIcon);
     P.Property(u"KeyPreview", &TForm::KeyPreview, &TForm::SetKeyPreview).Default(false);
     P.Property(u"Menu", &TForm::Menu, &TForm::SetMenu);
     P.Property(u"PopupMode", &TForm::PopupMode, &TForm::SetPopupMode).Default(TPopupMode::pmNone);
@@ -53,6 +62,8 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
     SetParentColor(false);
     SetParentFont(false);
     SetColor(clBtnFace);
+    FIcon = TIcon::Create();
+    FIcon->OnChange = TNotifyEvent(this, &TCustomForm::IconChanged);
     Screen()->AddForm(this);
 }
 
@@ -84,6 +95,10 @@ void TCustomForm::BeforeDestruction()
     DoDestroy();
     Screen()->RemoveForm(this);
     inherited::BeforeDestruction();
+    for (HICON& Icon : FIconHandles)
+        if (Icon) DestroyIcon(std::exchange(Icon, nullptr));
+    delete FIcon;
+    FIcon = nullptr;
 }
 
 void TCustomForm::DoCreate()
@@ -201,6 +216,54 @@ void TCustomForm::CreateWnd()
 {
     inherited::CreateWnd();
     ApplyLayered();
+    UpdateIcon();
+}
+
+// ---- Icon ----
+
+namespace {
+
+// The icon drawn at ASize x ASize pixels; nullptr for an empty icon.
+HICON MakeIcon(TIcon* AIcon, Integer ASize)
+{
+    if (!AIcon || AIcon->GetEmpty()) return nullptr;
+    TBitmap Image;
+    Image.SetPixelFormat(TPixelFormat::pf32bit);
+    Image.SetAlphaFormat(TAlphaFormat::afPremultiplied);
+    Image.SetSize(ASize, ASize);
+    Image.GetCanvas()->StretchDraw(Rect(0, 0, ASize, ASize), AIcon);
+    ICONINFO Info;
+    Info.fIcon = true;
+    Info.hbmColor = Image.GetHandle();
+    return CreateIconIndirect(Info);
+}
+
+} // namespace
+
+void TCustomForm::SetIcon(TIcon* Value)
+{
+    if (Value != FIcon) FIcon->Assign(Value);
+}
+
+void TCustomForm::IconChanged(TObject*)
+{
+    UpdateIcon();
+}
+
+void TCustomForm::UpdateIcon()
+{
+    if (!HandleAllocated() || Parent()) return;
+    TIcon* Shown = FIcon && !FIcon->GetEmpty() ? FIcon
+                   : ApplicationAssigned()     ? Application()->Icon()
+                                               : nullptr;
+    // The big icon at its own size (at most 256 pixels), the small one at 16.
+    const Integer Big =
+        Shown && !Shown->GetEmpty() ? std::min(256, std::max(Shown->GetWidth(), Shown->GetHeight())) : 0;
+    const HICON New[2] = {MakeIcon(Shown, 16), Big == 16 ? nullptr : MakeIcon(Shown, Big)};
+    SendMessage(Handle(), WM_SETICON, ICON_SMALL, LPARAM(New[0]));
+    SendMessage(Handle(), WM_SETICON, ICON_BIG, LPARAM(New[1] ? New[1] : New[0]));
+    for (size_t I = 0; I < 2; ++I)
+        if (HICON Old = std::exchange(FIconHandles[I], New[I])) DestroyIcon(Old);
 }
 
 void TCustomForm::ApplyLayered()

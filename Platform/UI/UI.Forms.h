@@ -31,6 +31,7 @@
 
 #include "UI.Controls.h"
 
+class TIcon;
 class TMainMenu;
 class TScreenMonitor;
 
@@ -101,6 +102,11 @@ public:
     // Look and window
     [[nodiscard]] TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle Value);
+    // The window's icon (assigning copies it); while it is empty the application's icon shows.
+    [[nodiscard]] TIcon* Icon() const { return FIcon; }
+    void SetIcon(TIcon* Value);
+    // Gives the window the icon that shows now (the application calls it when its icon changes).
+    void UpdateIcon();
     [[nodiscard]] TBorderIcons BorderIcons() const { return FBorderIcons; }
     void SetBorderIcons(TBorderIcons Value);
     [[nodiscard]] TFormStyle FormStyle() const { return FFormStyle; }
@@ -220,6 +226,7 @@ private:
     void ApplyWindowState();
     void ApplyLayered();
     [[nodiscard]] HWND OwnerWindow();
+    void IconChanged(TObject* Sender);
 
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
@@ -243,6 +250,9 @@ private:
     bool FTransparentColor = false;
     TColor FTransparentColorValue = clBlack;
     TMainMenu* FMenu = nullptr;
+    TIcon* FIcon = nullptr;
+    // The window's big and small icons, made from the icon that shows.
+    HICON FIconHandles[2] = {};
 };
 
 // The floating host form of a docked control (TControl::ManualFloat): a sizeable tool window that is a

@@ -1,7 +1,9 @@
 #include "UI.NativeWindows.h"
 
+#include "UI.Cursors.h"
 #include "UI.DragDrop.h"
 #include "UI.Focus.h"
+#include "UI.HotKeys.h"
 #include "UI.Input.h"
 #include "UI.MessageQueue.h"
 #include "UI.Monitors.h"
@@ -113,6 +115,7 @@ void ShowNative(HWND AWnd, bool AActivate)
         SyncNativeLook(AWnd);
         for (const auto& [Name, Value] : Window->DisplayProperties)
             Backend.SetNativeProperty(Native, Name, Value);
+        SyncNativeIcon(AWnd);
         if (Window->State != TNativeState::nsNormal) SyncNativeState(AWnd);
         RootResized(AWnd);
         InvalidateTree(AWnd, true);
@@ -194,6 +197,18 @@ void SyncNativeState(HWND AWnd)
     WindowBackend().SetNativeState(Window->Native, Window->State);
 }
 
+void SyncNativeIcon(HWND AWnd)
+{
+    const TWindow* Window = FindWindowRecord(AWnd);
+    if (!Window || !Window->Native) return;
+    std::vector<TPixelBuffer> Images;
+    for (HICON Icon : {Window->Icons[ICON_BIG], Window->Icons[ICON_SMALL]})
+        if (const std::optional<TPixelBuffer> Image = IconImage(Icon);
+            Image && (Images.empty() || Images.front().Bits != Image->Bits))
+            Images.push_back(*Image);
+    WindowBackend().SetNativeIcon(Window->Native, Images);
+}
+
 bool PumpDisplay()
 {
     IWindowBackend* Backend = CurrentWindowBackend();
@@ -220,6 +235,9 @@ bool PumpDisplay()
             break;
         case TNativeEvent::TKind::neClose:
             PostMessage(E.Wnd, WM_CLOSE, 0, 0);
+            break;
+        case TNativeEvent::TKind::neHotKey:
+            HotKeyPressed(E);
             break;
         case TNativeEvent::TKind::neDestroyed:
             NativeDestroyedOutside(E.Wnd);

@@ -19,6 +19,8 @@ void SyncNativeStack();
 // The task-bar hint, stay-on-top state, opacity and shape of the native window.
 void SyncNativeLook(HWND AWnd);
 void SyncNativeState(HWND AWnd);
+// The window's icons on its native window.
+void SyncNativeIcon(HWND AWnd);
 // Reads the display's events and turns them into this layer's; true when any came.
 bool PumpDisplay();
 

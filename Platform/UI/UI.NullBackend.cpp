@@ -1,5 +1,6 @@
 #include "UI.NullBackend.h"
 
+#include "UI.HotKeys.h"
 #include "UI.Input.h"
 #include "UI.Timers.h"
 
@@ -522,12 +523,57 @@ void TNullBackend::PointerEvent(TNativeEvent::TKind AKind, TPoint APos, TMouseBu
     Post(E);
 }
 
+void TNullBackend::SetNativeIcon(TNativeWindow AWindow, const std::vector<TPixelBuffer>& AImages)
+{
+    TNative* N = Find(AWindow);
+    if (!N) return;
+    N->Icons.clear();
+    for (const TPixelBuffer& Image : AImages) {
+        std::vector<uint32_t> Pixels;
+        for (Integer Y = 0; Y < Image.Height; ++Y)
+            for (Integer X = 0; X < Image.Width; ++X)
+                Pixels.push_back(Image.Pixel(X, Y));
+        N->Icons.emplace_back(Image.Width, Image.Height, std::move(Pixels));
+    }
+}
+
+bool TNullBackend::GrabHotKey(Word AVirtualKey, Cardinal AModifiers)
+{
+    if (FOtherHotKeys.count({AVirtualKey, AModifiers})) return false;
+    return FHotKeys.insert({AVirtualKey, AModifiers}).second;
+}
+
+void TNullBackend::UngrabHotKey(Word AVirtualKey, Cardinal AModifiers)
+{
+    FHotKeys.erase({AVirtualKey, AModifiers});
+}
+
+void TNullBackend::OtherProgramGrabsHotKey(Word AVirtualKey, Cardinal AModifiers)
+{
+    FOtherHotKeys.insert({AVirtualKey, AModifiers});
+}
+
 void TNullBackend::KeyEvent(TNativeEvent::TKind AKind, Word AKey, UnicodeString AText)
 {
     TNativeEvent E{AKind};
     const bool Down = AKind == TNativeEvent::TKind::neKeyDown;
     E.Repeat = Down && FKeys[AKey];
     FKeys[AKey] = Down;
+    // A grabbed hot key goes to the program whatever has the focus; its release goes nowhere.
+    const Cardinal Modifiers = (FKeys[VK_LMENU] || FKeys[VK_RMENU] ? MOD_ALT : 0) |
+                               (FKeys[VK_LCONTROL] || FKeys[VK_RCONTROL] ? MOD_CONTROL : 0) |
+                               (FKeys[VK_LSHIFT] || FKeys[VK_RSHIFT] ? MOD_SHIFT : 0) |
+                               (FKeys[VK_LWIN] || FKeys[VK_RWIN] ? MOD_WIN : 0);
+    if (FHotKeys.count({AKey, Modifiers}) || FOtherHotKeys.count({AKey, Modifiers})) {
+        if (Down && FHotKeys.count({AKey, Modifiers})) {
+            TNativeEvent Hot{TNativeEvent::TKind::neHotKey};
+            Hot.VirtualKey = AKey;
+            Hot.Modifiers = Modifiers;
+            Hot.Repeat = E.Repeat;
+            Post(Hot);
+        }
+        return;
+    }
     E.VirtualKey = AKey;
     E.Text = std::move(AText);
     // The keys that sit apart from the numeric keypad, and the right-hand Ctrl and Alt.

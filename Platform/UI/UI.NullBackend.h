@@ -21,7 +21,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 
 class TNullBackend final : public IWindowBackend
 {
@@ -38,6 +40,8 @@ public:
         bool Topmost = false;
         bool InTaskbar = true;
         UnicodeString Title;
+        // The icon's images: width, height and pixels.
+        std::vector<std::tuple<Integer, Integer, std::vector<uint32_t>>> Icons;
         std::map<std::string, std::string> Properties;
         TNativeCursor Cursor = 0;
         // What was presented, Bounds' size.
@@ -76,6 +80,8 @@ public:
     void SetCompositor(bool AValue) { FCompositor = AValue; }
     // The times the bell rang.
     Integer Bells = 0;
+    // Another program holds the hot key.
+    void OtherProgramGrabsHotKey(Word AVirtualKey, Cardinal AModifiers);
 
     // Injected input (screen coordinates)
     void MouseMove(TPoint APos);
@@ -138,6 +144,7 @@ public:
     void SetNativeInputTransparent(TNativeWindow AWindow, bool ATransparent) override;
     void SetNativeOpacity(TNativeWindow AWindow, Byte AOpacity) override;
     void SetNativeTitle(TNativeWindow AWindow, const UnicodeString& ATitle) override;
+    void SetNativeIcon(TNativeWindow AWindow, const std::vector<TPixelBuffer>& AImages) override;
     void SetNativeProperty(TNativeWindow AWindow, const std::string& AName,
                            const std::string& AValue) override;
     void SetNativeState(TNativeWindow AWindow, TNativeState AState) override;
@@ -157,6 +164,8 @@ public:
     bool CaptureScreen(const TRect& ARect, uint32_t* ABits) override;
     [[nodiscard]] bool HasCompositor() override { return FCompositor; }
     void Bell() override { ++Bells; }
+    bool GrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
+    void UngrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
     void SetClipboard(std::shared_ptr<IDisplayData> AData) override;
     [[nodiscard]] std::shared_ptr<IDisplayData> Clipboard() override { return FClipboard; }
     void AnswerDrag(Cardinal AEffect) override { FDragAnswers.push_back(AEffect); }
@@ -195,6 +204,9 @@ private:
     TNativeWindow FFocus = 0;
     bool FButtons[5] = {};
     bool FKeys[256] = {};
+    // Hot keys as key and MOD_ flags: the program's and another program's.
+    std::set<std::pair<Word, Cardinal>> FHotKeys;
+    std::set<std::pair<Word, Cardinal>> FOtherHotKeys;
     // The clipboard, and whether it is the program's.
     std::shared_ptr<IDisplayData> FClipboard;
     bool FProgramClipboard = false;

@@ -138,6 +138,9 @@ struct TNativeEvent
         neText,
         // Monitors, work areas or the DPI changed.
         neDisplayChange,
+        // A hot key grabbed with GrabHotKey went down (Repeat for its auto-repeat): VirtualKey with the
+        // MOD_ flags Modifiers.
+        neHotKey,
         // Another program's drag is at Pos (screen) over Wnd's native window, with Keys and the
         // DROPEFFECT_ flags Effects it allows; it left the window; it is dropped at Pos.
         neDragOver,
@@ -167,6 +170,7 @@ struct TNativeEvent
     // Milliseconds of the timer clock.
     Cardinal Time = 0;
     Cardinal Effects = 0;
+    Cardinal Modifiers = 0;
 };
 
 // What lies under a drag of the program's.
@@ -206,6 +210,8 @@ public:
     // Constant opacity 0..255 over the per-pixel alpha.
     virtual void SetNativeOpacity(TNativeWindow AWindow, Byte AOpacity) = 0;
     virtual void SetNativeTitle(TNativeWindow AWindow, const UnicodeString& ATitle) = 0;
+    // The window's icon in the sizes of AImages (copied); none for an empty list.
+    virtual void SetNativeIcon(TNativeWindow AWindow, const std::vector<TPixelBuffer>& AImages) = 0;
     // A text property of the window for the desktop (UTF-8); an empty AValue removes it.
     virtual void SetNativeProperty(TNativeWindow AWindow, const std::string& AName,
                                    const std::string& AValue) = 0;
@@ -241,6 +247,11 @@ public:
     [[nodiscard]] virtual bool HasCompositor() = 0;
     // Rings the display's bell.
     virtual void Bell() = 0;
+    // Takes the key AVirtualKey with the MOD_ flags AModifiers (UI.HotKeys.h) from every program, in any
+    // state of Num Lock and Caps Lock: its presses come as neHotKey. False when another program holds it
+    // or the keyboard has no such key.
+    virtual bool GrabHotKey(Word AVirtualKey, Cardinal AModifiers) = 0;
+    virtual void UngrabHotKey(Word AVirtualKey, Cardinal AModifiers) = 0;
 
     // Clipboard and drag and drop with other programs (UI.DataExchange.h)
     //

@@ -71,6 +71,8 @@ struct TWindow
     std::optional<GraphicsDetail::TPixmanRegion> Shape;
     // The desktop's text properties of a top-level window, given to each native window it gets.
     std::map<std::string, std::string> DisplayProperties;
+    // WM_SETICON's small and big icons.
+    HICON Icons[2] = {};
 
     // Painting: update region, back buffer and what is to be presented (UI.Painting).
     std::unique_ptr<TUpdateState, TUpdateStateDeleter> Update;

@@ -3,6 +3,7 @@
 #include "UI.Cursors.h"
 #include "UI.DragDrop.h"
 #include "UI.Focus.h"
+#include "UI.HotKeys.h"
 #include "UI.Input.h"
 #include "UI.MessageQueue.h"
 #include "UI.NativeWindows.h"
@@ -121,6 +122,7 @@ public:
             KillWindowTimers(*It);
             ForgetWindow(*It);
             ForgetDropTarget(*It);
+            ForgetHotKeys(*It);
         }
     }
     TWindowEnd(const TWindowEnd&) = delete;
@@ -379,6 +381,23 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         });
         if (Native) SyncNativeLook(hWnd);
         return 1;
+    }
+    case WM_SETICON: {
+        if (wParam > ICON_BIG) return 0;
+        HICON Old = nullptr;
+        WithWindow(hWnd, false, [&](TWindow& W) {
+            Old = std::exchange(W.Icons[wParam], reinterpret_cast<HICON>(lParam));
+            return true;
+        });
+        SyncNativeIcon(hWnd);
+        return LRESULT(Old);
+    }
+    case WM_GETICON: {
+        const TWindow* W = FindWindowRecord(hWnd);
+        if (!W || wParam > ICON_SMALL2) return 0;
+        if (wParam == ICON_SMALL2)
+            return LRESULT(W->Icons[ICON_SMALL] ? W->Icons[ICON_SMALL] : W->Icons[ICON_BIG]);
+        return LRESULT(W->Icons[wParam]);
     }
     case WM_WINDOWPOSCHANGED: {
         const auto* Pos = reinterpret_cast<const WINDOWPOS*>(lParam);

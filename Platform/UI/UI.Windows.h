@@ -90,6 +90,12 @@ inline constexpr UINT CWP_SKIPINVISIBLE = 0x0001;
 inline constexpr UINT CWP_SKIPDISABLED = 0x0002;
 inline constexpr UINT CWP_SKIPTRANSPARENT = 0x0004;
 
+// WM_SETICON and WM_GETICON: which icon (wParam)
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
+// WM_GETICON only: the small icon, else the big one.
+inline constexpr WPARAM ICON_SMALL2 = 2;
+
 // SetLayeredWindowAttributes flags
 inline constexpr Cardinal LWA_COLORKEY = 0x00000001;
 inline constexpr Cardinal LWA_ALPHA = 0x00000002;
@@ -155,6 +161,8 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, Integer nIndex, LONG_PTR dwNewLong);
 // The default handling of the messages of this layer: WM_CLOSE destroys the window; WM_SETTEXT stores
 // the text; WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE; WM_NCCALCSIZE leaves the whole window as
 // client area; WM_NCHITTEST answers HTCLIENT over the client area and HTBORDER over the rest;
+// WM_SETICON keeps the icon (the window does not own it) and answers the one before, and a top-level
+// window's native window shows both icons (UI.Cursors.h: an icon is a cursor's image); WM_GETICON answers it;
 // WM_RBUTTONUP sends WM_CONTEXTMENU (the screen point), as do the menu key and Shift+F10 (point -1, -1),
 // and WM_CONTEXTMENU of a child goes on to its parent; WM_MOUSEACTIVATE asks the parent first, then answers
 // MA_NOACTIVATE for a WS_EX_NOACTIVATE window and MA_ACTIVATE else; WM_SETCURSOR asks the parent first, then

@@ -1,5 +1,6 @@
 #include "UI.X11Backend.h"
 
+#include "UI.HotKeys.h"
 #include "UI.Input.h"
 #include "UI.Timers.h"
 #include "UI.X11Dnd.h"
@@ -101,6 +102,18 @@ struct TX11Backend::TImpl
     std::unique_ptr<TX11Dnd> Dnd;
     // Events that came while the exchange waited, for the next pump.
     std::vector<TNativeEvent> Pending;
+    // Hot keys grabbed on the root window, and which of them are down (for their auto-repeat).
+    struct THotKey
+    {
+        Word VirtualKey;
+        Cardinal Modifiers;
+        KeyCode Code;
+        unsigned Mask;
+    };
+    std::vector<THotKey> HotKeys;
+    std::set<KeyCode> HotKeysDown;
+    // The modifier bit of Num Lock.
+    unsigned NumLockMask = 0;
 
     Atom Atom_(const char* AName) { return XInternAtom(Dpy, AName, False); }
 
@@ -343,6 +356,44 @@ struct TX11Backend::TImpl
         return Keys;
     }
 
+    // The key code of the first key whose unshifted symbol is AVirtualKey; 0 for none.
+    KeyCode KeyCodeOf(Word AVirtualKey)
+    {
+        int Min, Max;
+        XDisplayKeycodes(Dpy, &Min, &Max);
+        for (int Code = Min; Code <= Max; ++Code)
+            if (VirtualKeyOf(XkbKeycodeToKeysym(Dpy, KeyCode(Code), 0, 0)) == AVirtualKey)
+                return KeyCode(Code);
+        return 0;
+    }
+    static unsigned MaskOf(Cardinal AModifiers)
+    {
+        return (AModifiers & MOD_ALT ? Mod1Mask : 0) | (AModifiers & MOD_CONTROL ? ControlMask : 0) |
+               (AModifiers & MOD_SHIFT ? ShiftMask : 0) | (AModifiers & MOD_WIN ? Mod4Mask : 0);
+    }
+    // The grab of the key with each state of Caps Lock and Num Lock.
+    [[nodiscard]] std::vector<unsigned> LockVariants(unsigned AMask) const
+    {
+        std::vector<unsigned> Masks = {AMask, AMask | LockMask};
+        if (NumLockMask) {
+            Masks.push_back(AMask | NumLockMask);
+            Masks.push_back(AMask | NumLockMask | LockMask);
+        }
+        return Masks;
+    }
+    void ReadNumLockMask()
+    {
+        NumLockMask = 0;
+        const KeyCode NumLock = XKeysymToKeycode(Dpy, XK_Num_Lock);
+        XModifierKeymap* Map = XGetModifierMapping(Dpy);
+        if (!Map) return;
+        for (int M = 0; M < 8; ++M)
+            for (int K = 0; K < Map->max_keypermod; ++K)
+                if (NumLock && Map->modifiermap[M * Map->max_keypermod + K] == NumLock) NumLockMask = 1u << M;
+        XFreeModifiermap(Map);
+    }
+    void TranslateHotKey(const XKeyEvent& AEvent, std::vector<TNativeEvent>& AEvents);
+
     void Translate(XEvent& AEvent, std::vector<TNativeEvent>& AEvents);
     void TranslateButton(const XButtonEvent& AEvent, TXWindow& W, std::vector<TNativeEvent>& AEvents);
     void TranslateKey(XKeyEvent& AEvent, TXWindow& W, std::vector<TNativeEvent>& AEvents);
@@ -434,8 +485,32 @@ void TX11Backend::TImpl::TranslateKey(XKeyEvent& AEvent, TXWindow& W, std::vecto
     if (E.VirtualKey) AEvents.push_back(E);
 }
 
+void TX11Backend::TImpl::TranslateHotKey(const XKeyEvent& AEvent, std::vector<TNativeEvent>& AEvents)
+{
+    const KeyCode Code = KeyCode(AEvent.keycode);
+    if (AEvent.type == KeyRelease) {
+        HotKeysDown.erase(Code);
+        return;
+    }
+    const unsigned Mask = AEvent.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
+    for (const THotKey& H : HotKeys)
+        if (H.Code == Code && H.Mask == Mask) {
+            TNativeEvent E{TNativeEvent::TKind::neHotKey};
+            E.VirtualKey = H.VirtualKey;
+            E.Modifiers = H.Modifiers;
+            E.Repeat = !HotKeysDown.insert(Code).second;
+            E.Time = Cardinal(GetTimerClock());
+            AEvents.push_back(E);
+            return;
+        }
+}
+
 void TX11Backend::TImpl::Translate(XEvent& AEvent, std::vector<TNativeEvent>& AEvents)
 {
+    if ((AEvent.type == KeyPress || AEvent.type == KeyRelease) && AEvent.xkey.window == Root) {
+        TranslateHotKey(AEvent.xkey, AEvents);
+        return;
+    }
     if (RandrEvent >= 0 && AEvent.type == RandrEvent + RRScreenChangeNotify) {
         XRRUpdateConfiguration(&AEvent);
         MonitorsValid = false;
@@ -644,6 +719,42 @@ void TX11Backend::Bell()
     XBell(FImpl->Dpy, 0);
 }
 
+bool TX11Backend::GrabHotKey(Word AVirtualKey, Cardinal AModifiers)
+{
+    TImpl& I = *FImpl;
+    const KeyCode Code = I.KeyCodeOf(AVirtualKey);
+    if (!Code) return false;
+    I.ReadNumLockMask();
+    const unsigned Mask = TImpl::MaskOf(AModifiers);
+    // Another client's grab of the same key answers BadAccess.
+    XSync(I.Dpy, False);
+    LastXError = 0;
+    for (unsigned M : I.LockVariants(Mask))
+        XGrabKey(I.Dpy, Code, M, I.Root, False, GrabModeAsync, GrabModeAsync);
+    XSync(I.Dpy, False);
+    if (LastXError) {
+        for (unsigned M : I.LockVariants(Mask))
+            XUngrabKey(I.Dpy, Code, M, I.Root);
+        XSync(I.Dpy, False);
+        LastXError = 0;
+        return false;
+    }
+    I.HotKeys.push_back({AVirtualKey, AModifiers, Code, Mask});
+    return true;
+}
+
+void TX11Backend::UngrabHotKey(Word AVirtualKey, Cardinal AModifiers)
+{
+    TImpl& I = *FImpl;
+    auto It = std::find_if(I.HotKeys.begin(), I.HotKeys.end(), [&](const TImpl::THotKey& H) {
+        return H.VirtualKey == AVirtualKey && H.Modifiers == AModifiers;
+    });
+    if (It == I.HotKeys.end()) return;
+    for (unsigned M : I.LockVariants(It->Mask))
+        XUngrabKey(I.Dpy, It->Code, M, I.Root);
+    I.HotKeys.erase(It);
+}
+
 // Native windows
 
 TNativeWindow TX11Backend::CreateNativeWindow(const TNativeWindowParams& AParams)
@@ -844,6 +955,34 @@ void TX11Backend::SetNativeTitle(TNativeWindow AWindow, const UnicodeString& ATi
                     PropModeReplace, reinterpret_cast<const unsigned char*>(Text.data()), int(Text.size()));
     Xutf8SetWMProperties(I.Dpy, Window(AWindow), Text.c_str(), Text.c_str(), nullptr, 0, nullptr, nullptr,
                          nullptr);
+}
+
+void TX11Backend::SetNativeIcon(TNativeWindow AWindow, const std::vector<TPixelBuffer>& AImages)
+{
+    TImpl& I = *FImpl;
+    const Atom Icon = I.Atom_("_NET_WM_ICON");
+    if (AImages.empty()) {
+        XDeleteProperty(I.Dpy, Window(AWindow), Icon);
+        return;
+    }
+    // Format 32 properties are arrays of long.
+    std::vector<long> Data;
+    for (const TPixelBuffer& Image : AImages) {
+        Data.push_back(Image.Width);
+        Data.push_back(Image.Height);
+        for (Integer Y = 0; Y < Image.Height; ++Y)
+            for (Integer X = 0; X < Image.Width; ++X) {
+                const uint32_t P = Image.Pixel(X, Y);
+                const uint32_t A = P >> 24;
+                const auto Straight = [A](uint32_t C) {
+                    return A ? std::min<uint32_t>(255, (C * 255 + A / 2) / A) : 0;
+                };
+                Data.push_back(long((A << 24) | (Straight((P >> 16) & 0xFF) << 16) |
+                                    (Straight((P >> 8) & 0xFF) << 8) | Straight(P & 0xFF)));
+            }
+    }
+    XChangeProperty(I.Dpy, Window(AWindow), Icon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(Data.data()), int(Data.size()));
 }
 
 void TX11Backend::SetNativeProperty(TNativeWindow AWindow, const std::string& AName,

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] const char* Name() const override { return "x11"; }
     [[nodiscard]] bool HasCompositor() override;
     void Bell() override;
+    bool GrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
+    void UngrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
     [[nodiscard]] TNativeWindow CreateNativeWindow(const TNativeWindowParams& AParams) override;
     void DestroyNativeWindow(TNativeWindow AWindow) override;
     void ShowNativeWindow(TNativeWindow AWindow, bool AShow, bool AActivate) override;
@@ -39,6 +41,8 @@ public:
     void SetNativeInputTransparent(TNativeWindow AWindow, bool ATransparent) override;
     void SetNativeOpacity(TNativeWindow AWindow, Byte AOpacity) override;
     void SetNativeTitle(TNativeWindow AWindow, const UnicodeString& ATitle) override;
+    // _NET_WM_ICON: each image as width, height and straight (not premultiplied) ARGB.
+    void SetNativeIcon(TNativeWindow AWindow, const std::vector<TPixelBuffer>& AImages) override;
     // A UTF8_STRING property.
     void SetNativeProperty(TNativeWindow AWindow, const std::string& AName,
                            const std::string& AValue) override;

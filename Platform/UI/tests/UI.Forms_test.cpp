@@ -6,12 +6,37 @@
 #include "UI.Screen.h"
 #include "UI.Timer.h"
 
+#include "Graphics.Icon.h"
+
+#include "RTL.Streams.h"
 #include "RTL.Threads.h"
+
+#include <cairo.h>
 
 #include <string>
 #include <vector>
 
 namespace {
+
+cairo_status_t AppendBytes(void* Closure, const unsigned char* Data, unsigned int Length)
+{
+    static_cast<TBytes*>(Closure)->insert(static_cast<TBytes*>(Closure)->end(), Data, Data + Length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// An icon of ASize x ASize pixels of one premultiplied colour.
+void LoadIcon(TIcon* AIcon, Integer ASize, uint32_t AColor)
+{
+    cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ASize, ASize);
+    auto* Pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(Surface));
+    std::fill(Pixels, Pixels + size_t(ASize) * ASize, AColor);
+    cairo_surface_mark_dirty(Surface);
+    TBytes Png;
+    cairo_surface_write_to_png_stream(Surface, AppendBytes, &Png);
+    cairo_surface_destroy(Surface);
+    std::unique_ptr<TBytesStream> Stream(TBytesStream::Create(Png));
+    AIcon->LoadFromStream(Stream.get());
+}
 
 // Forms on a null backend with two monitors side by side: the primary one with a 40-pixel panel at its
 // bottom and a second one, at ASecondDpi.
@@ -308,6 +333,35 @@ TEST_F(Forms, AFormWhoseNativeWindowAnotherProgramDestroyedCloses)
     EXPECT_FALSE(Main->HandleAllocated());
     EXPECT_TRUE(Other->Visible()) << "only that form goes";
     delete Main;
+}
+
+TEST_F(Forms, TheIconOfTheFormOrElseOfTheApplicationShowsInTwoSizes)
+{
+    TForm* Form = Make(Bounds(100, 100, 300, 200), u"Form");
+    Form->Show();
+    LoadIcon(Application()->Icon(), 48, 0xFF0000FF);
+    const auto Sizes = [&] {
+        std::vector<std::pair<Integer, uint32_t>> Result;
+        for (const auto& [Width, Height, Pixels] : Null->NativeOf(Form->Handle())->Icons) {
+            EXPECT_EQ(Width, Height);
+            Result.emplace_back(Width, Pixels[Pixels.size() / 2]);
+        }
+        return Result;
+    };
+    EXPECT_EQ(Sizes(), (std::vector<std::pair<Integer, uint32_t>>{{48, 0xFF0000FF}, {16, 0xFF0000FF}}));
+    LoadIcon(Form->Icon(), 32, 0x80008000);
+    EXPECT_EQ(Sizes(), (std::vector<std::pair<Integer, uint32_t>>{{32, 0x80008000}, {16, 0x80008000}}));
+    const HICON Big = reinterpret_cast<HICON>(SendMessage(Form->Handle(), WM_GETICON, ICON_BIG, 0));
+    EXPECT_NE(Big, nullptr);
+    EXPECT_NE(reinterpret_cast<HICON>(SendMessage(Form->Handle(), WM_GETICON, ICON_SMALL2, 0)), Big);
+    // A window made again gets the icon again; an empty icon gives the application's back.
+    Form->SetBorderStyle(TFormBorderStyle::bsSingle);
+    Form->Show();
+    EXPECT_EQ(Sizes().size(), 2u);
+    Form->SetIcon(nullptr);
+    EXPECT_EQ(Sizes().front(), std::make_pair(Integer(48), 0xFF0000FFu));
+    Application()->SetIcon(nullptr);
+    EXPECT_TRUE(Sizes().empty());
 }
 
 TEST_F(Forms, AModalFormClosesWithCancelUnlessItsCloseQueryRefuses)
