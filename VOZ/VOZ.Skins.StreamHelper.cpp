@@ -42,11 +42,9 @@ void ReportProgress(const TZOLProgressEvent& AProgress, TStream* AStream)
     AProgress(nullptr, Size > 0 ? float(double(AStream->GetPosition()) / double(Size) * 100) : 100.0f);
 }
 
-void CheckUnpackedSizeLimit(Int64 ASize)
+void CheckUnpackedSizeLimit(Int64 ASize, Int64 ALimit)
 {
-    if (ASize > TVOZSkinStreamHelper::MaxUnpackedSize)
-        throw EVOZException(u"Packed data unpacks to more than %d bytes",
-                            {Integer(TVOZSkinStreamHelper::MaxUnpackedSize)});
+    if (ASize > ALimit) throw EVOZException(u"Packed data unpacks to more than %d bytes", {ALimit});
 }
 
 // A zlib stream from its initialisation to its end.
@@ -188,12 +186,13 @@ void TVOZSkinStreamHelper::Deflate(TStream* ASource, TStream* ATarget, const TZO
 // ---- Inflate ----
 
 TMemoryStream* TVOZSkinStreamHelper::Inflate(TStream* ASource, const TZOLProgressEvent& AProgress,
-                                             const Cardinal* AKey, Int64 AUnpackedSize)
+                                             const Cardinal* AKey, Int64 AUnpackedSize,
+                                             Int64 AMaxUnpackedSize)
 {
     if (AUnpackedSize == 0)
-        AUnpackedSize = MeasureUnpackedSize(ASource, AKey);
+        AUnpackedSize = MeasureUnpackedSize(ASource, AKey, AMaxUnpackedSize);
     else {
-        CheckUnpackedSizeLimit(AUnpackedSize);
+        CheckUnpackedSizeLimit(AUnpackedSize, AMaxUnpackedSize);
         const Int64 Packed = StreamGetRemainingSize(ASource);
         if (AUnpackedSize < 0 || AUnpackedSize > Packed * MaxInflateRatio + MaxInflateSlack)
             throw EVOZException(u"%d packed bytes cannot unpack to %d bytes", {Packed, AUnpackedSize});
@@ -228,7 +227,8 @@ TMemoryStream* TVOZSkinStreamHelper::Inflate(TStream* ASource, const TZOLProgres
     return Target.release();
 }
 
-Int64 TVOZSkinStreamHelper::MeasureUnpackedSize(TStream* ASource, const Cardinal* AKey)
+Int64 TVOZSkinStreamHelper::MeasureUnpackedSize(TStream* ASource, const Cardinal* AKey,
+                                                Int64 AMaxUnpackedSize)
 {
     const TPositionKeeper Keeper(ASource);
     TInflater Inflater;
@@ -247,7 +247,7 @@ Int64 TVOZSkinStreamHelper::MeasureUnpackedSize(TStream* ASource, const Cardinal
             Z.avail_out = MeasureBlockSize;
             Result = inflate(&Z, Z_NO_FLUSH);
             if (Result != Z_BUF_ERROR) CheckZLibResult(Result);
-            CheckUnpackedSizeLimit(Int64(Z.total_out));
+            CheckUnpackedSizeLimit(Int64(Z.total_out), AMaxUnpackedSize);
         } while (Result != Z_STREAM_END && Z.avail_out == 0);
     }
     return Int64(Z.total_out);

@@ -24,7 +24,7 @@ public:
     TVOZSkinStreamHelper() = delete;
 
     static constexpr Cardinal BlockScrambleMask = 0x6A09E667;
-    // The largest unpacked size that Inflate and MeasureUnpackedSize accept: 1 GiB.
+    // The largest unpacked size that Inflate and MeasureUnpackedSize accept unless told otherwise: 1 GiB.
     static constexpr Int64 MaxUnpackedSize = Int64(1) << 30;
 
     // Scrambles, or unscrambles, the ASize bytes at ABuffer with the key (see above).
@@ -37,12 +37,14 @@ public:
     // The zlib data from ASource's position to its end, inflated into a new memory stream of exactly
     // AUnpackedSize bytes at position 0, which the caller owns. AUnpackedSize 0 measures it first. Raises
     // "Unpack Error" for data that does not end properly or holds another size, EVOZException for a size
-    // beyond the limits, EZLibDecompressError for damaged data.
+    // beyond the limits (AMaxUnpackedSize among them), EZLibDecompressError for damaged data.
     [[nodiscard]] static TMemoryStream* Inflate(TStream* ASource, const TZOLProgressEvent& AProgress,
-                                                const Cardinal* AKey = nullptr, Int64 AUnpackedSize = 0);
+                                                const Cardinal* AKey = nullptr, Int64 AUnpackedSize = 0,
+                                                Int64 AMaxUnpackedSize = MaxUnpackedSize);
     // The number of bytes that the zlib data from ASource's position inflates to; the position is kept.
-    // Raises EVOZException past MaxUnpackedSize.
-    [[nodiscard]] static Int64 MeasureUnpackedSize(TStream* ASource, const Cardinal* AKey = nullptr);
+    // Raises EVOZException past AMaxUnpackedSize.
+    [[nodiscard]] static Int64 MeasureUnpackedSize(TStream* ASource, const Cardinal* AKey = nullptr,
+                                                   Int64 AMaxUnpackedSize = MaxUnpackedSize);
 
     // The Windows family name (name id 1) of the font at the stream's position, in US English when the
     // font has it, else the last one it lists. False for a font without one or damaged data; the position

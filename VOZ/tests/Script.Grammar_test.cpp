@@ -3,10 +3,15 @@
 #include "Script.Errors.h"
 
 #include "RTL.Conversions.h"
+#include "RTL.Strings.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +43,95 @@ UnicodeString ErrorOf(const UnicodeString& ASource)
         return IntToStr(E.Position().Y) + u":" + IntToStr(E.Position().X) + u" - " + E.ErrorMessage();
     }
     return UnicodeString();
+}
+
+// The grammar in the compact notation: sequences side by side, '|' between alternatives, [] optional,
+// {} optionalloop, {}+ loop, / separator, ?{} optionalswitch, (attributes) after an element.
+class TCompactPrinter
+{
+public:
+    static UnicodeString Rule(const TfsXMLItem* ARule)
+    {
+        UnicodeString Out = ARule->Name();
+        if (const UnicodeString Node = ARule->Prop(u"node"); !Node.empty()) Out += u" \u2192 " + Node;
+        return Out + u": " + Body(ARule, true);
+    }
+
+private:
+    static UnicodeString Body(const TfsXMLItem* AItem, bool AAlone)
+    {
+        if (AItem->Count() == 1 && AItem->Items(0)->NameInLowerCase() == u"switch" &&
+            AItem->Items(0)->Prop(u"err").empty() && AAlone)
+            return Alternatives(AItem->Items(0));
+        UnicodeString Out;
+        for (Integer I = 0; I < AItem->Count(); ++I)
+            Out += (I ? u" " : u"") + Element(AItem->Items(I));
+        return Out;
+    }
+
+    static UnicodeString Alternatives(const TfsXMLItem* AItem)
+    {
+        UnicodeString Out;
+        for (Integer I = 0; I < AItem->Count(); ++I)
+            Out += (I ? u" | " : u"") + Element(AItem->Items(I));
+        return Out;
+    }
+
+    static UnicodeString Value(const UnicodeString& AValue)
+    {
+        for (const Char C : AValue)
+            if (!((C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z') || (C >= u'0' && C <= u'9')))
+                return u"\"" + AValue + u"\"";
+        return AValue;
+    }
+
+    static UnicodeString Attributes(const TfsXMLItem* AItem)
+    {
+        std::vector<UnicodeString> Parts;
+        for (const char16_t* Name : {u"skip", u"node", u"add", u"addtext", u"err"})
+            if (const UnicodeString V = AItem->Prop(Name); !V.empty())
+                Parts.push_back(Name + (u"=" + Value(V)));
+        if (AItem->Prop(u"term") == u"1") Parts.push_back(u"term");
+        if (Parts.empty()) return UnicodeString();
+        UnicodeString Out = u"(";
+        for (size_t I = 0; I < Parts.size(); ++I)
+            Out += (I ? u", " : u"") + Parts[I];
+        return Out + u")";
+    }
+
+    static UnicodeString Element(const TfsXMLItem* AItem)
+    {
+        const UnicodeString& Kind = AItem->NameInLowerCase();
+        const UnicodeString Text = AItem->Prop(u"text");
+        const UnicodeString Separator = Text.empty() ? UnicodeString() : u" / " + Value(Text);
+        UnicodeString Out;
+        if (Kind == u"char")
+            Out = u"'" + Text + u"'";
+        else if (Kind == u"keyword")
+            Out = Text.empty() ? u"word" : Text;
+        else if (Kind == u"sequence")
+            Out = u"(" + Body(AItem, false) + u")";
+        else if (Kind == u"switch")
+            Out = u"(" + Alternatives(AItem) + u")";
+        else if (Kind == u"optionalswitch")
+            Out = u"?{ " + Alternatives(AItem) + u" }";
+        else if (Kind == u"loop" || Kind == u"optionalloop")
+            Out = u"{ " + Body(AItem, true) + Separator + (Kind == u"loop" ? u" }+" : u" }");
+        else if (Kind == u"optional")
+            Out = u"[ " + Body(AItem, false) + u" ]";
+        else
+            Out = AItem->Name();
+        return Out + Attributes(AItem);
+    }
+};
+
+// Blanks carry no meaning in the notation.
+UnicodeString WithoutBlanks(UnicodeStringView S)
+{
+    UnicodeString Out;
+    for (const Char C : S)
+        if (C != u' ') Out += C;
+    return Out;
 }
 
 } // namespace
@@ -129,4 +223,49 @@ TEST(ScriptGrammar, DeepNestingEndsInAnError)
     EXPECT_NE(ErrorOf(Source).find(u"Program too deeply nested"), UnicodeString::npos);
     EXPECT_EQ(ErrorOf(u"begin x := '" + UnicodeString(size_t(1) << 20, u'a') + u"' end."),
               u"0:0 - Script too large");
+}
+
+TEST(ScriptGrammar, TheEmbeddedGrammarReadsBackAsItsNotation)
+{
+    std::ifstream File(std::filesystem::path(OVIX_TEST_DATA_DIR) / "pascalscript_grammar.txt");
+    ASSERT_TRUE(File);
+    std::vector<UnicodeString> Expected;
+    for (std::string Line; std::getline(File, Line);)
+        Expected.push_back(UTF8ToString(Line));
+    std::vector<UnicodeString> Printed;
+    const TfsXMLItem* Root = TfsGramma::Pascal()->Root();
+    EXPECT_EQ(Root->Prop(u"text"), u"PascalScript");
+    for (Integer I = 0; I < Root->Count(); ++I) {
+        const TfsXMLItem* Rule = Root->Items(I);
+        if (Rule->Count() > 0 && Rule->NameInLowerCase() != u"parser")
+            Printed.push_back(TCompactPrinter::Rule(Rule));
+    }
+    ASSERT_EQ(Printed.size(), Expected.size());
+    for (size_t I = 0; I < Printed.size(); ++I)
+        EXPECT_EQ(WithoutBlanks(Printed[I]), WithoutBlanks(Expected[I]))
+            << testing::PrintToString(Printed[I]);
+    const TfsXMLItem* Parser = Root->Items(Root->Find(u"parser"));
+    EXPECT_EQ(Parser->Items(Parser->Find(u"keywords"))->Count(), 40);
+    const TfsXMLItem* Errors = Parser->Items(Parser->Find(u"errors"));
+    ASSERT_EQ(Errors->Count(), 20);
+    EXPECT_EQ(Errors->Items(19)->Prop(u"text"), u"'>' expected");
+    EXPECT_EQ(Errors->Items(16)->Prop(u"text"), u"'FINALLY' or 'EXCEPT' expected");
+}
+
+TEST(ScriptGrammar, WholePrograms)
+{
+    const char16_t* const Programs[] = {
+        u"program p; uses 'x'; const c = 2; var a: array[0..3] of Integer; s: string = 'x';\n"
+        u"function F(var x: Integer; const y: string): Integer; begin Result := x end;\n"
+        u"procedure P(a, b: Integer); var t: Integer; begin t := a end;\n"
+        u"begin with a do begin end; try P(1, 2) except exit end; a[1] := F(c, 'y');\n"
+        u"s := <Memo.Text>; if c in [1, 3..5] then break else continue;\n"
+        u"for c := 10 downto 1 do repeat until not (c > 1) or (c shl 2 <> 3) end.",
+        u"procedure P; begin end; begin P end.",
+    };
+    for (const char16_t* Source : Programs)
+        EXPECT_EQ(ErrorOf(Source), u"") << testing::PrintToString(UnicodeString(Source));
+    const UnicodeString Get = Compile(u"begin s := <A.B> end.");
+    EXPECT_NE(Get.find(u"node text=\"Get\""), UnicodeString::npos);
+    EXPECT_NE(Get.find(u"string text=\"'A.B'\""), UnicodeString::npos) << testing::PrintToString(Get);
 }
