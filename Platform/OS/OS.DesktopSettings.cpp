@@ -16,6 +16,7 @@ constexpr const char* SPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* SPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* SSettingsInterface = "org.freedesktop.portal.Settings";
 constexpr const char* SAppearance = "org.freedesktop.appearance";
+constexpr const char* SInterface = "org.gnome.desktop.interface";
 constexpr gint SCallTimeout = 2000;
 
 bool ReadChannel(double AValue, Byte& AChannel)
@@ -39,6 +40,12 @@ TDesktopAppearance ParseReadAll(GVariant* AReply)
             Result.HasAccent = ReadChannel(R, Result.AccentRed) && ReadChannel(G, Result.AccentGreen) &&
                                ReadChannel(B, Result.AccentBlue);
         if (!Result.HasAccent) Result.AccentRed = Result.AccentGreen = Result.AccentBlue = 0;
+        g_variant_unref(Values);
+    }
+    if (GVariant* Values = g_variant_lookup_value(Namespaces, SInterface, G_VARIANT_TYPE("a{sv}"))) {
+        gboolean Animations = true;
+        if (g_variant_lookup(Values, "enable-animations", "b", &Animations))
+            Result.EnableAnimations = Animations;
         g_variant_unref(Values);
     }
     g_variant_unref(Namespaces);
@@ -94,15 +101,16 @@ void TDesktopSettingsWatcher::TImpl::Connect()
     if (!Connection) return;
     // Subscribed before the first read, so that no change between the two is missed. The subscription
     // lives as long as the connection.
-    g_dbus_connection_signal_subscribe(Connection, SPortalName, SSettingsInterface, "SettingChanged",
-                                       SPortalPath, SAppearance, G_DBUS_SIGNAL_FLAGS_NONE,
-                                       &TImpl::SettingChanged, this, nullptr);
+    for (const char* Namespace : {SAppearance, SInterface})
+        g_dbus_connection_signal_subscribe(Connection, SPortalName, SSettingsInterface, "SettingChanged",
+                                           SPortalPath, Namespace, G_DBUS_SIGNAL_FLAGS_NONE,
+                                           &TImpl::SettingChanged, this, nullptr);
     ReadValues();
 }
 
 void TDesktopSettingsWatcher::TImpl::ReadValues()
 {
-    const gchar* Namespaces[] = {SAppearance, nullptr};
+    const gchar* Namespaces[] = {SAppearance, SInterface, nullptr};
     GVariant* Reply =
         g_dbus_connection_call_sync(Connection, SPortalName, SPortalPath, SSettingsInterface, "ReadAll",
                                     g_variant_new("(^as)", Namespaces), G_VARIANT_TYPE("(a{sa{sv}})"),

@@ -2,12 +2,13 @@
 
 // The desktop's appearance: the colour scheme and the accent colour that the desktop portal publishes
 // on the session bus (interface org.freedesktop.portal.Settings of org.freedesktop.portal.Desktop,
-// namespace "org.freedesktop.appearance", keys "color-scheme" and "accent-color").
+// namespace "org.freedesktop.appearance", keys "color-scheme" and "accent-color"), and whether the
+// desktop animates its interface (namespace "org.gnome.desktop.interface", key "enable-animations").
 //
 // A watcher reads them on a thread of its own, once at start and again after every SettingChanged
-// signal of that namespace. The signal only triggers a read: the values always come from a call to the
+// signal of those namespaces. The signal only triggers a read: the values always come from a call to the
 // portal's name, so that no other peer on the bus can set them. Without a bus, or when the portal does
-// not answer, the appearance is light without an accent colour.
+// not answer, the appearance is light without an accent colour, and animations are on.
 
 #include "RTL.Types.h"
 
@@ -26,6 +27,8 @@ struct TDesktopAppearance
     Byte AccentRed = 0;
     Byte AccentGreen = 0;
     Byte AccentBlue = 0;
+    // "enable-animations"; on when the portal does not tell.
+    bool EnableAnimations = true;
 
     friend bool operator==(const TDesktopAppearance&, const TDesktopAppearance&) = default;
 };

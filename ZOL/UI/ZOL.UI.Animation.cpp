@@ -1,5 +1,7 @@
 #include "ZOL.UI.Animation.h"
 
+#include "ZOL.UI.Application.h"
+
 #include "ZOL.Graphics.h"
 
 #include "UI.Timers.h"
@@ -105,7 +107,7 @@ TZOLAnimation::~TZOLAnimation()
 void TZOLAnimation::Run()
 {
     TZOLAnimationManager* Manager = AnimationManager();
-    if (!Manager || !CanAnimate()) {
+    if (!Manager || !CanAnimate() || !zoUIAnimationsEnabled()) {
         Finish();
         return;
     }

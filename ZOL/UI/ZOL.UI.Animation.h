@@ -57,8 +57,9 @@ public:
     // Takes the animation off the manager's list.
     ~TZOLAnimation() override;
 
-    // Animates on the manager's timer; an animation that cannot animate (or runs after the program's end)
-    // finishes at once. A running animation run again goes on from the time it has run.
+    // Animates on the manager's timer; an animation that cannot animate (or runs after the program's end,
+    // or while the desktop's animations are off: zoUIAnimationsEnabled) finishes at once. A running animation
+    // run again goes on from the time it has run.
     void Run();
     // Animates to the end before it returns, then finishes. It waits for the real clock: a virtual timer
     // clock stands still meanwhile.

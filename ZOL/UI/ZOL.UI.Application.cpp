@@ -48,6 +48,8 @@ public:
         AAppsDark = ASystemDark;
     }
 
+    [[nodiscard]] bool AnimationsEnabled() const { return FWatcher->Appearance().EnableAnimations; }
+
     // The default-colour marker without a portal; 0 when the desktop has no accent colour.
     [[nodiscard]] TAlphaColor GetAccentColor() const
     {
@@ -78,6 +80,7 @@ public:
     TAlphaColor AccentColor = claNone;
     bool IsDarkMode = false;
     bool IsDarkModeOfSystem = false;
+    bool AnimationsEnabled = true;
     bool CatchExceptions = true;
     TZOLTimer* Timer = nullptr;
     TZOLColorSchema ColorSchema;
@@ -123,6 +126,7 @@ public:
         const bool Dark = DarkMode == TZOLBoolean::Default ? AppsDark : DarkMode == TZOLBoolean::True;
 
         Byte Changes = 0;
+        AnimationsEnabled = Watcher->AnimationsEnabled();
         if (const TAlphaColor Accent = Watcher->GetAccentColor(); Accent != AccentColor) {
             AccentColor = Accent;
             Changes |= zoAppChangedAccentColor;
@@ -217,6 +221,11 @@ bool TZOLApplication::IsDarkMode()
 bool TZOLApplication::IsDarkModeOfSystem()
 {
     return State().IsDarkModeOfSystem;
+}
+
+bool zoUIAnimationsEnabled()
+{
+    return State().AnimationsEnabled;
 }
 
 TAlphaColor TZOLApplication::AccentColor()

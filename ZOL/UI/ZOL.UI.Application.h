@@ -108,3 +108,7 @@ public:
 
 // zoAssignFontToCanvas.
 void zoSetCanvasFont(TCanvas* ACanvas, TFont* AFont);
+
+// Whether the controls animate their transitions: the desktop's "enable-animations" (on without a portal
+// that tells), read at start and after each change the desktop announces.
+[[nodiscard]] bool zoUIAnimationsEnabled();

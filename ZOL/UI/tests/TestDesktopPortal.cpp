@@ -39,6 +39,7 @@ struct TTestDesktopPortal::TImpl
     std::mutex Lock;
     unsigned ColorScheme = 0;
     double Accent[3] = {-1, -1, -1};
+    int Animations = -1;
     unsigned Reads = 0;
 
     static void MethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
@@ -55,6 +56,13 @@ struct TTestDesktopPortal::TImpl
         GVariantBuilder Namespaces;
         g_variant_builder_init(&Namespaces, G_VARIANT_TYPE("a{sa{sv}}"));
         g_variant_builder_add(&Namespaces, "{sa{sv}}", "org.freedesktop.appearance", &Values);
+        if (Self->Animations >= 0) {
+            GVariantBuilder Interface;
+            g_variant_builder_init(&Interface, G_VARIANT_TYPE("a{sv}"));
+            g_variant_builder_add(&Interface, "{sv}", "enable-animations",
+                                  g_variant_new_boolean(Self->Animations != 0));
+            g_variant_builder_add(&Namespaces, "{sa{sv}}", "org.gnome.desktop.interface", &Interface);
+        }
         g_dbus_method_invocation_return_value(AInvocation, g_variant_new("(a{sa{sv}})", &Namespaces));
     }
 
@@ -76,11 +84,12 @@ struct TTestDesktopPortal::TImpl
     }
     bool Started = false;
 
-    void Emit(GDBusConnection* AConnection, const char* AKey, GVariant* AValue)
+    void Emit(GDBusConnection* AConnection, const char* AKey, GVariant* AValue,
+              const char* ANamespace = "org.freedesktop.appearance")
     {
-        g_dbus_connection_emit_signal(
-            AConnection, nullptr, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
-            "SettingChanged", g_variant_new("(ssv)", "org.freedesktop.appearance", AKey, AValue), nullptr);
+        g_dbus_connection_emit_signal(AConnection, nullptr, "/org/freedesktop/portal/desktop",
+                                      "org.freedesktop.portal.Settings", "SettingChanged",
+                                      g_variant_new("(ssv)", ANamespace, AKey, AValue), nullptr);
         g_dbus_connection_flush_sync(AConnection, nullptr, nullptr);
     }
 };
@@ -147,6 +156,16 @@ void TTestDesktopPortal::SetAccentColor(double ARed, double AGreen, double ABlue
         FImpl->Accent[2] = ABlue;
     }
     FImpl->Emit(FImpl->Portal, "accent-color", g_variant_new("(ddd)", ARed, AGreen, ABlue));
+}
+
+void TTestDesktopPortal::SetEnableAnimations(bool AValue)
+{
+    {
+        std::lock_guard Guard(FImpl->Lock);
+        FImpl->Animations = AValue ? 1 : 0;
+    }
+    FImpl->Emit(FImpl->Portal, "enable-animations", g_variant_new_boolean(AValue),
+                "org.gnome.desktop.interface");
 }
 
 bool TTestDesktopPortal::WaitForReads(unsigned ACount, unsigned ATimeout)

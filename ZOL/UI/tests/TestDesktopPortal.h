@@ -22,6 +22,8 @@ public:
     void SetColorScheme(unsigned AScheme);
     // A channel outside 0..1 is the portal's "no accent".
     void SetAccentColor(double ARed, double AGreen, double ABlue);
+    // "enable-animations" of "org.gnome.desktop.interface"; unset at first (the portal leaves it out).
+    void SetEnableAnimations(bool AValue);
     // Waits up to ATimeout ms until the portal has answered ACount reads in all.
     bool WaitForReads(unsigned ACount, unsigned ATimeout = 5000);
     // A SettingChanged from another peer than the portal, naming dark mode.

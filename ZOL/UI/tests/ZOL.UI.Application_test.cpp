@@ -263,6 +263,26 @@ TEST_F(DesktopPortal, DarkModeAndAccentFollowTheDesktopAfterTheDelay)
     EXPECT_EQ(TZOLApplication::ColorSchema(), TZOLColorSchema(0x20, 0xFF, 100));
 }
 
+TEST_F(DesktopPortal, AnimationsFollowTheDesktopsSwitch)
+{
+    EXPECT_TRUE(zoUIAnimationsEnabled()); // without a portal
+    TTestDesktopPortal Portal;
+    if (!Portal.Available()) GTEST_SKIP() << "dbus-daemon cannot start";
+    TZOLApplication::WatchDesktop(Portal.Address(), 5000);
+    EXPECT_TRUE(zoUIAnimationsEnabled()); // a portal that leaves the key out
+    Portal.SetEnableAnimations(false);
+    ASSERT_TRUE(PumpUntil([] { return !zoUIAnimationsEnabled(); }));
+    Portal.SetEnableAnimations(true);
+    ASSERT_TRUE(PumpUntil([] { return zoUIAnimationsEnabled(); }));
+    Portal.SetEnableAnimations(false);
+    ASSERT_TRUE(PumpUntil([] { return !zoUIAnimationsEnabled(); }));
+    // Read at start too.
+    TZOLApplication::WatchDesktop(SNoBus, 1000);
+    EXPECT_TRUE(zoUIAnimationsEnabled());
+    TZOLApplication::WatchDesktop(Portal.Address(), 5000);
+    EXPECT_FALSE(zoUIAnimationsEnabled());
+}
+
 TEST_F(DesktopPortal, TheDelayRunsOnTheTimerClock)
 {
     TTestDesktopPortal Portal;
