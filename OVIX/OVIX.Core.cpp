@@ -521,6 +521,7 @@ void TOVIXCore::Initialize(bool ACreateAtom)
     if (GInitialized) return;
     TOVIXCore* Core = GetInstance();
     ReadSystemSettings();
+    TZOLApplication::SetVersionText(GetAppVersionString());
     if (ACreateAtom && !GAtom) GAtom = TZOLAppAtom::Create(u"TOVIXCoreAtom:" + ProgramFileName());
     TZOLWebSettings::SetProductToken(GetAppProductToken());
     SetProfilePath(GProfileRoot);

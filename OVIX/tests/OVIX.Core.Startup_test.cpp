@@ -8,6 +8,7 @@
 #include "RTL.Exceptions.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.MUI.h"
+#include "ZOL.UI.Application.h"
 #include "ZOL.UI.Version.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,7 @@ TEST_F(CoreStartupTest, TheSystemSettingsKeepTheirIdentifierAndTakeTheBuild)
     TOVIXCore::Initialize(false);
     TOVIXCore::Finalize();
     EXPECT_EQ(SystemValue(u"ID"), ID);
+    EXPECT_EQ(TZOLApplication::VersionText(), GetAppVersionString());
 }
 
 TEST_F(CoreStartupTest, FoldersFollowTheTableAndOnlyTheAskedOnesAreMade)

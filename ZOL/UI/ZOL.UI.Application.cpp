@@ -333,6 +333,28 @@ void TZOLApplication::WatchDesktop(const std::string& ABusAddress, Cardinal ATim
     UpdateColorSet();
 }
 
+// ---- The version text ----
+
+namespace {
+
+UnicodeString& VersionTextVariable()
+{
+    static UnicodeString Text;
+    return Text;
+}
+
+} // namespace
+
+const UnicodeString& TZOLApplication::VersionText()
+{
+    return VersionTextVariable();
+}
+
+void TZOLApplication::SetVersionText(const UnicodeString& AValue)
+{
+    VersionTextVariable() = AValue;
+}
+
 // ---- The default font ----
 
 void TZOLApplication::SetDefaultFont(const UnicodeString& AName, Integer AHeight)

@@ -86,6 +86,12 @@ public:
     // for the session bus. Waits up to ATimeout ms for the first read, then runs UpdateColorSet.
     static void WatchDesktop(const std::string& ABusAddress, Cardinal ATimeout);
 
+    // ---- The version text ----
+
+    // The version the program shows of itself; set by the player core at start-up.
+    [[nodiscard]] static const UnicodeString& VersionText();
+    static void SetVersionText(const UnicodeString& AValue);
+
     // ---- The default font ----
 
     // AHeight is a 96-DPI height (negative: an em height), scaled to the system DPI.
