@@ -137,22 +137,16 @@ void TVOZRenderBufferWin32::CreateHandles()
 {
     if (Width() > VOZMaxRenderBufferSide || Height() > VOZMaxRenderBufferSide)
         throw ENotEnoughGraphicResources(u"DIB-DC", Width(), Height());
-    FHandle = CreateCompatibleDC(nullptr);
-    if (!FHandle) throw ENotEnoughGraphicResources(u"DIB-DC", Width(), Height());
     TZOLPixel32* Bits = nullptr;
-    zoCreateDibSection(Width(), Height(), Bits, FBitmap);
+    zoCreateDibContext(Width(), Height(), FHandle, FBitmap, Bits);
     SetColors(Bits);
-    SelectObject(FHandle, FBitmap);
     FCanvas = TVOZRenderBufferCanvas::Create(FHandle);
 }
 
 void TVOZRenderBufferWin32::FreeHandles()
 {
     FreeAndNil(FCanvas);
-    if (FHandle) DeleteDC(FHandle);
-    if (FBitmap) DeleteObject(FBitmap);
-    FHandle = nullptr;
-    FBitmap = nullptr;
+    zoFreeDibContext(FHandle, FBitmap);
     TVOZRenderBuffer::FreeHandles();
 }
 

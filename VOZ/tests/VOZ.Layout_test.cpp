@@ -544,3 +544,17 @@ TEST_F(LayoutTree, StateSectionsArePrefixDotNameChildrenFirst)
     EXPECT_EQ(OtherInner->RememberedSize(), (TSize{80, 20}));
     EXPECT_TRUE(OtherOuter->Visible());
 }
+
+TEST_F(LayoutTree, ItemsOfOneNameShareTheirSection)
+{
+    auto* First = AddItem<TTestHidingContainer>(Root.get(), laTop, {0, 10}, u"Pane");
+    auto* Holder = AddItem(Root.get(), laTop);
+    // Names are unique per owner only: items without owner may repeat them.
+    auto* Second = AddItem<TTestHidingContainer>(Holder, laTop, {0, 10}, u"Pane");
+    const std::unique_ptr<TZOLIniFile> Settings(TZOLIniFile::Create());
+    Settings->WriteBool(u"Main.Pane", u"Visible", false);
+    Root->LoadStateTree(Settings.get(), u"Main");
+    EXPECT_EQ(First->Sections, Second->Sections);
+    EXPECT_FALSE(First->Visible());
+    EXPECT_FALSE(Second->Visible());
+}

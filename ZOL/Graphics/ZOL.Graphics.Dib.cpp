@@ -55,6 +55,22 @@ void zoCreateDibSection(Integer AWidth, Integer AHeight, TZOLPixel32*& ABits, HB
     throw Error;
 }
 
+void zoCreateDibContext(Integer AWidth, Integer AHeight, HDC& ADC, HBITMAP& ABitmap, TZOLPixel32*& ABits)
+{
+    ADC = CreateCompatibleDC(nullptr);
+    if (!ADC) throw ENotEnoughGraphicResources(u"DIB-DC", AWidth, AHeight);
+    zoCreateDibSection(AWidth, AHeight, ABits, ABitmap);
+    SelectObject(ADC, ABitmap);
+}
+
+void zoFreeDibContext(HDC& ADC, HBITMAP& ABitmap)
+{
+    if (ADC) DeleteDC(ADC);
+    if (ABitmap) DeleteObject(ABitmap);
+    ADC = nullptr;
+    ABitmap = nullptr;
+}
+
 // ---- Pixel transfer with class-library bitmaps ----
 
 namespace {
@@ -285,21 +301,15 @@ TZOLDib::~TZOLDib()
 
 void TZOLDib::CreateHandles()
 {
-    FHandle = CreateCompatibleDC(nullptr);
-    if (!FHandle) throw ENotEnoughGraphicResources(u"DIB-DC", Width(), Height());
     TZOLPixel32* Bits = nullptr;
-    zoCreateDibSection(Width(), Height(), Bits, FBitmap);
+    zoCreateDibContext(Width(), Height(), FHandle, FBitmap, Bits);
     SetColors(Bits);
-    SelectObject(FHandle, FBitmap);
 }
 
 void TZOLDib::FreeHandles()
 {
     FreeAndNil(FCanvas);
-    if (FHandle) DeleteDC(FHandle);
-    if (FBitmap) DeleteObject(FBitmap);
-    FHandle = nullptr;
-    FBitmap = nullptr;
+    zoFreeDibContext(FHandle, FBitmap);
     inherited::FreeHandles();
 }
 

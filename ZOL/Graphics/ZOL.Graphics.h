@@ -531,6 +531,10 @@ void zoSetBitmapColors(TBitmap* ABitmap, const TZOLPixel32* AColors, Integer ACo
 [[nodiscard]] BITMAPINFOHEADER zoInitBitmapInfoHeader(Integer AWidth, Integer AHeight);
 // A DIB section of that header; raises ENotEnoughGraphicResources ("DIB") when it gives no pixels.
 void zoCreateDibSection(Integer AWidth, Integer AHeight, TZOLPixel32*& ABits, HBITMAP& AHandle);
+// A memory device context with such a DIB section selected into it; raises ENotEnoughGraphicResources
+// ("DIB-DC") when the context cannot be made. zoFreeDibContext deletes both and sets them to nullptr.
+void zoCreateDibContext(Integer AWidth, Integer AHeight, HDC& ADC, HBITMAP& ABitmap, TZOLPixel32*& ABits);
+void zoFreeDibContext(HDC& ADC, HBITMAP& ABitmap);
 
 // ---- Software blending and blur ----
 //
