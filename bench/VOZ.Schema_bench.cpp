@@ -1,81 +1,109 @@
-// The schema serializer on a tree of 5,000 controls with about 20 stored properties each (numbers,
-// enumerations, sets, texts, rectangles, sizes, a nested object, colour, font and texture resources, a
-// reference, annotations), laid out as a skin is: 25 forms of 200 controls. Saving to XML text and
-// loading from it with the references resolved; freeing the loaded forms is not timed. Items are
-// controls.
+// The schema serializer on controls with about 20 stored properties each (numbers, enumerations, sets,
+// texts, rectangles, sizes, a nested object, colour, font and texture resources, a reference,
+// annotations). Saving to XML text and loading from it with the references resolved; freeing the loaded
+// forms is not timed. Each row has a pugixml peer on the same XML text: parsing and walking every
+// element and attribute, and writing the parsed tree back. Items are controls.
+//
+// Schema_Load/1000 and Schema_Load/20000 put every control under one owner: the second must cost at
+// most 25 times the first (the load grows linearly with the owner's component count).
 
 #include "VOZSchemaTestClasses.h"
 
 #include "RTL.Conversions.h"
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <memory>
-#include <vector>
+#include <string>
 
 namespace {
 
-constexpr Integer FormCount = 25;
-constexpr Integer ControlsPerForm = 200;
-constexpr Integer ControlCount = FormCount * ControlsPerForm;
-
-std::unique_ptr<TVOZTestForm> MakeForm(Integer AIndex)
+std::unique_ptr<TVOZTestForm> MakeForm(Integer AControlCount)
 {
     std::unique_ptr<TVOZTestForm> Form(TVOZTestForm::Create(nullptr));
-    Form->Title = u"Form" + IntToStr(AIndex);
+    Form->Title = u"Form";
     TVOZTestControl* Previous = nullptr;
-    for (Integer I = 0; I < ControlsPerForm; ++I) {
+    for (Integer I = 0; I < AControlCount; ++I) {
         auto* Control = TVOZTestControl::Create(Form.get());
         Control->SetName(u"Control" + IntToStr(I));
-        FillTestControl(Control, AIndex * ControlsPerForm + I);
+        FillTestControl(Control, I);
         Control->SetBuddy(Previous);
         Previous = Control;
     }
     return Form;
 }
 
-std::vector<std::unique_ptr<TVOZTestForm>> MakeForms()
+std::string FormText(Integer AControlCount)
 {
-    std::vector<std::unique_ptr<TVOZTestForm>> Forms;
-    for (Integer I = 0; I < FormCount; ++I)
-        Forms.push_back(MakeForm(I));
-    return Forms;
+    return MakeForm(AControlCount)->SaveToText(nullptr);
 }
 
 void Schema_Save(benchmark::State& AState)
 {
-    const auto Forms = MakeForms();
-    size_t Bytes = 0;
+    const auto Form = MakeForm(Integer(AState.range(0)));
     for (auto _ : AState) {
-        Bytes = 0;
-        for (const auto& Form : Forms) {
-            const std::string Text = Form->SaveToText(nullptr);
-            Bytes += Text.size();
-            benchmark::DoNotOptimize(Text.data());
-        }
+        const std::string Text = Form->SaveToText(nullptr);
+        benchmark::DoNotOptimize(Text.data());
     }
-    AState.SetItemsProcessed(AState.iterations() * ControlCount);
-    AState.counters["xml_bytes"] = double(Bytes);
+    AState.SetItemsProcessed(AState.iterations() * AState.range(0));
 }
 
 void Schema_Load(benchmark::State& AState)
 {
-    std::vector<std::string> Texts;
-    for (const auto& Form : MakeForms())
-        Texts.push_back(Form->SaveToText(nullptr));
+    const std::string Text = FormText(Integer(AState.range(0)));
     for (auto _ : AState) {
-        std::vector<std::unique_ptr<TVOZTestForm>> Loaded;
-        for (const std::string& Text : Texts)
-            Loaded.emplace_back(TVOZTestForm::LoadFromText(Text, nullptr));
-        benchmark::DoNotOptimize(Loaded.data());
+        std::unique_ptr<TVOZTestForm> Loaded(TVOZTestForm::LoadFromText(Text, nullptr));
+        benchmark::DoNotOptimize(Loaded.get());
         AState.PauseTiming();
-        Loaded.clear();
+        Loaded.reset();
         AState.ResumeTiming();
     }
-    AState.SetItemsProcessed(AState.iterations() * ControlCount);
+    AState.SetItemsProcessed(AState.iterations() * AState.range(0));
+}
+
+size_t WalkNode(const pugi::xml_node& ANode)
+{
+    size_t Size = std::char_traits<char>::length(ANode.name()) + std::char_traits<char>::length(ANode.value());
+    for (const pugi::xml_attribute& Attribute : ANode.attributes())
+        Size += std::char_traits<char>::length(Attribute.name()) + std::char_traits<char>::length(Attribute.value());
+    for (const pugi::xml_node& Child : ANode.children())
+        Size += WalkNode(Child);
+    return Size;
+}
+
+void Pugixml_ParseAndWalk(benchmark::State& AState)
+{
+    const std::string Text = FormText(Integer(AState.range(0)));
+    for (auto _ : AState) {
+        pugi::xml_document Document;
+        Document.load_buffer(Text.data(), Text.size());
+        benchmark::DoNotOptimize(WalkNode(Document));
+    }
+    AState.SetItemsProcessed(AState.iterations() * AState.range(0));
+}
+
+struct TStringWriter : pugi::xml_writer {
+    std::string Text;
+    void write(const void* AData, size_t ASize) override { Text.append(static_cast<const char*>(AData), ASize); }
+};
+
+void Pugixml_Write(benchmark::State& AState)
+{
+    const std::string Text = FormText(Integer(AState.range(0)));
+    pugi::xml_document Document;
+    Document.load_buffer(Text.data(), Text.size());
+    for (auto _ : AState) {
+        TStringWriter Writer;
+        Document.save(Writer);
+        benchmark::DoNotOptimize(Writer.Text.data());
+    }
+    AState.SetItemsProcessed(AState.iterations() * AState.range(0));
 }
 
 } // namespace
 
-BENCHMARK(Schema_Save)->Unit(benchmark::kMillisecond);
-BENCHMARK(Schema_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(Schema_Save)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Pugixml_Write)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Schema_Load)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Pugixml_ParseAndWalk)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);

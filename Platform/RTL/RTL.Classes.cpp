@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <utility>
@@ -46,10 +47,11 @@ template <class F> void WhileUpdating(TCollection& Collection, F Body)
     Collection.EndUpdate();
 }
 
+// Items hold each pointer once; the search runs from the end, where owners remove their newest first.
 template <class T> void EraseFirst(std::vector<T*>& Items, const T* Item)
 {
-    const auto It = std::find(Items.begin(), Items.end(), Item);
-    if (It != Items.end()) Items.erase(It);
+    const auto It = std::find(Items.rbegin(), Items.rend(), Item);
+    if (It != Items.rend()) Items.erase(std::next(It).base());
 }
 
 } // namespace
@@ -161,6 +163,7 @@ void TComponent::InsertComponent(TComponent* AComponent)
     if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    IndexName(AComponent);
     if (FComponentState.Contains(TComponentStateItem::csDesigning)) AComponent->SetDesigning(true);
     Notification(AComponent, TOperation::opInsert);
 }
@@ -174,6 +177,7 @@ void TComponent::RemoveComponent(TComponent* AComponent)
 
 void TComponent::Remove(TComponent* AComponent)
 {
+    UnindexName(AComponent);
     EraseFirst(FComponents, AComponent);
     AComponent->FOwner = nullptr;
 }
@@ -202,9 +206,32 @@ void TComponent::Destroying()
 TComponent* TComponent::FindComponent(UnicodeStringView AName) const
 {
     if (AName.empty()) return nullptr;
-    for (TComponent* Component : FComponents)
-        if (SameText(Component->FName, AName)) return Component;
-    return nullptr;
+    const auto It = FNameIndex.find(AName);
+    return It == FNameIndex.end() ? nullptr : It->second;
+}
+
+size_t TComponent::TNameHash::operator()(UnicodeStringView AName) const noexcept
+{
+    size_t Hash = 14695981039346656037u;
+    for (const Char C : AName)
+        Hash = (Hash ^ AsciiUpper(C)) * 1099511628211u;
+    return Hash;
+}
+
+bool TComponent::TNameEqual::operator()(UnicodeStringView A, UnicodeStringView B) const noexcept
+{
+    return SameText(A, B);
+}
+
+void TComponent::IndexName(TComponent* AComponent)
+{
+    if (!AComponent->FName.empty()) FNameIndex.emplace(AComponent->FName, AComponent);
+}
+
+void TComponent::UnindexName(TComponent* AComponent)
+{
+    const auto It = FNameIndex.find(AComponent->FName);
+    if (It != FNameIndex.end() && It->second == AComponent) FNameIndex.erase(It);
 }
 
 void TComponent::SetName(const UnicodeString& NewName)
@@ -215,7 +242,9 @@ void TComponent::SetName(const UnicodeString& NewName)
         FOwner->ValidateRename(this, FName, NewName);
     else
         ValidateRename(nullptr, FName, NewName);
+    if (FOwner) FOwner->UnindexName(this);
     FName = NewName;
+    if (FOwner) FOwner->IndexName(this);
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, UnicodeStringView CurName, UnicodeStringView NewName)

@@ -25,6 +25,7 @@
 #include "RTL.Sets.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 RTL_ENUM(TOperation, opInsert, opRemove);
@@ -175,9 +176,22 @@ private:
     void WriteTop(TWriter* Writer);
 
     TComponent* FOwner = nullptr;
+    struct TNameHash {
+        size_t operator()(UnicodeStringView AName) const noexcept;
+    };
+    struct TNameEqual {
+        bool operator()(UnicodeStringView A, UnicodeStringView B) const noexcept;
+    };
+
+    void IndexName(TComponent* AComponent);
+    void UnindexName(TComponent* AComponent);
+
     UnicodeString FName;
     NativeInt FTag = 0;
     std::vector<TComponent*> FComponents;
+    // The named owned components by name ignoring ASCII case; the keys view the components' own names,
+    // so a rename leaves the index before the name changes.
+    std::unordered_map<UnicodeStringView, TComponent*, TNameHash, TNameEqual> FNameIndex;
     std::vector<TComponent*> FFreeNotifies;
     TComponentState FComponentState;
     Integer FDesignInfo = 0;

@@ -178,8 +178,16 @@ TEST(Components, NamesMustBeIdentifiersUniqueInTheOwner)
     }
     EXPECT_EQ(B->Name(), u"Button2");
     A->SetName(u"BUTTON1"); // only the case changes
+    EXPECT_EQ(Owner->FindComponent(u"button1"), A);
+    B->SetName(u"Renamed");
+    EXPECT_EQ(Owner->FindComponent(u"Button2"), nullptr);
+    EXPECT_EQ(Owner->FindComponent(u"RENAMED"), B);
     B->SetName(u"");
     EXPECT_EQ(Owner->FindComponent(u""), nullptr);
+    EXPECT_EQ(Owner->FindComponent(u"Renamed"), nullptr);
+    NewWatcher(Owner, u"Renamed"); // the old name is free again
+    delete NewWatcher(Owner, u"Freed");
+    EXPECT_EQ(Owner->FindComponent(u"Freed"), nullptr);
     EXPECT_EQ(GetPropText(A, u"Name"), u"BUTTON1");
     SetPropText(A, u"Tag", u"42");
     EXPECT_EQ(A->Tag(), 42);
@@ -187,8 +195,10 @@ TEST(Components, NamesMustBeIdentifiersUniqueInTheOwner)
     // A component taken over by another owner leaves the first one.
     TComponent* Other = TComponent::Create(nullptr);
     Other->InsertComponent(A);
-    EXPECT_EQ(Owner->ComponentCount(), 1);
+    EXPECT_EQ(Owner->ComponentCount(), 2);
     EXPECT_EQ(A->Owner(), Other);
+    EXPECT_EQ(Owner->FindComponent(u"Button1"), nullptr);
+    EXPECT_EQ(Other->FindComponent(u"Button1"), A);
     TWatcher* Clash = NewWatcher(Owner, u"Button1");
     EXPECT_THROW(Other->InsertComponent(Clash), EComponentError);
     delete Other;
