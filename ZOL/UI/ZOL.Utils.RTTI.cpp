@@ -6,6 +6,9 @@
 #include "RTL.FormatSettings.h"
 
 #include <cmath>
+#include <functional>
+#include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -221,17 +224,52 @@ bool TRTTI::IsPropertyStored(TObject* AObj, const TPropInfo* AProp)
     return !AProp->IsDefaultValue(AObj);
 }
 
-const TCustomAttribute* TRTTI::GetAttribute(TObject* AObj, const TPropInfo* AProp, TClass AAttributeClass,
-                                            bool AInherited)
+namespace {
+
+// Class records and their properties and attributes never change once published, so a search's answer
+// holds for the life of the program; each thread keeps its own answers.
+struct TAttributeQuery {
+    TClass ObjectClass;
+    const TPropInfo* Prop;
+    TClass AttributeClass;
+    bool Inherited;
+    bool operator==(const TAttributeQuery&) const = default;
+};
+
+struct TAttributeQueryHash {
+    size_t operator()(const TAttributeQuery& AQuery) const noexcept
+    {
+        const auto Mix = [](size_t AHash, const void* APointer) {
+            return (AHash ^ std::hash<const void*>()(APointer)) * 1099511628211u;
+        };
+        return Mix(Mix(Mix(size_t(AQuery.Inherited), AQuery.ObjectClass), AQuery.Prop), AQuery.AttributeClass);
+    }
+};
+
+const TCustomAttribute* SearchAttribute(const TAttributeQuery& AQuery)
 {
-    if (!AObj || !AProp || AObj->ClassType()->FindProperty(AProp->Name()) != AProp) return nullptr;
-    for (TClass Type = AObj->ClassType(); Type; Type = Type->ClassParent()) {
+    if (AQuery.ObjectClass->FindProperty(AQuery.Prop->Name()) != AQuery.Prop) return nullptr;
+    for (TClass Type = AQuery.ObjectClass; Type; Type = Type->ClassParent()) {
         for (const std::unique_ptr<TPropInfo>& Declared : Type->DeclaredProperties())
-            if (SameText(Declared->Name(), AProp->Name())) {
-                if (const TCustomAttribute* Attribute = Declared->FindAttribute(AAttributeClass))
+            if (SameText(Declared->Name(), AQuery.Prop->Name())) {
+                if (const TCustomAttribute* Attribute = Declared->FindAttribute(AQuery.AttributeClass))
                     return Attribute;
-                if (!AInherited) return nullptr;
+                if (!AQuery.Inherited) return nullptr;
             }
     }
     return nullptr;
 }
+
+} // namespace
+
+const TCustomAttribute* TRTTI::GetAttribute(TObject* AObj, const TPropInfo* AProp, TClass AAttributeClass,
+                                            bool AInherited)
+{
+    if (!AObj || !AProp) return nullptr;
+    thread_local std::unordered_map<TAttributeQuery, const TCustomAttribute*, TAttributeQueryHash> Answers;
+    const TAttributeQuery Query{AObj->ClassType(), AProp, AAttributeClass, AInherited};
+    const auto Known = Answers.find(Query);
+    if (Known != Answers.end()) return Known->second;
+    return Answers.emplace(Query, SearchAttribute(Query)).first->second;
+}
+
