@@ -2,7 +2,7 @@
 // texts, rectangles, sizes, a nested object, colour, font and texture resources, a reference,
 // annotations). Saving to XML text and loading from it with the references resolved; freeing the loaded
 // forms is not timed. Each row has a pugixml peer on the same XML text: parsing and walking every
-// element and attribute, and writing the parsed tree back. Items are controls.
+// element and attribute, and building the same tree (a copy of the parsed one) and writing it. Items are controls.
 //
 // Schema_Load/1000 and Schema_Load/20000 put every control under one owner: the second must cost at
 // most 25 times the first (the load grows linearly with the owner's component count).
@@ -91,9 +91,11 @@ struct TStringWriter : pugi::xml_writer {
 void Pugixml_Write(benchmark::State& AState)
 {
     const std::string Text = FormText(Integer(AState.range(0)));
-    pugi::xml_document Document;
-    Document.load_buffer(Text.data(), Text.size());
+    pugi::xml_document Source;
+    Source.load_buffer(Text.data(), Text.size());
     for (auto _ : AState) {
+        pugi::xml_document Document;
+        Document.append_copy(Source.document_element());
         TStringWriter Writer;
         Document.save(Writer);
         benchmark::DoNotOptimize(Writer.Text.data());

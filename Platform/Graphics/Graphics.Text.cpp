@@ -4,32 +4,93 @@
 
 #include <cerrno>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 using namespace GraphicsDetail;
 
 namespace {
 
+// A thread's coverage pixels with their Cairo surface and context, kept between calls and grown to the
+// largest box asked for up to MaxPixels; a larger box gets pixels of its own for the one call.
+class TCoverageCanvas
+{
+public:
+    static constexpr size_t MaxPixels = size_t(1) << 20;
+
+    TCoverageCanvas() = default;
+    TCoverageCanvas(Integer AWidth, Integer AHeight) { Allocate(AWidth, AHeight); }
+    ~TCoverageCanvas() { Release(); }
+    TCoverageCanvas(const TCoverageCanvas&) = delete;
+    TCoverageCanvas& operator=(const TCoverageCanvas&) = delete;
+
+    [[nodiscard]] bool Holds(Integer AWidth, Integer AHeight) const
+    {
+        return AWidth <= FWidth && AHeight <= FHeight;
+    }
+    // Grows to hold the box when that stays within MaxPixels; false when it would not.
+    bool GrowFor(Integer AWidth, Integer AHeight)
+    {
+        const Integer Width = std::max(AWidth, FWidth), Height = std::max(AHeight, FHeight);
+        if (size_t(Width) * size_t(Height) > MaxPixels) return false;
+        Release();
+        Allocate(Width, Height);
+        return true;
+    }
+
+    [[nodiscard]] cairo_t* Cairo() const { return FCairo; }
+    [[nodiscard]] cairo_surface_t* Surface() const { return FSurface; }
+    [[nodiscard]] uint32_t* Data() { return FPixels.data(); }
+    [[nodiscard]] size_t Stride() const { return size_t(FWidth); }
+
+private:
+    void Allocate(Integer AWidth, Integer AHeight)
+    {
+        FWidth = AWidth;
+        FHeight = AHeight;
+        FPixels.assign(size_t(AWidth) * size_t(AHeight), 0);
+        FSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(FPixels.data()),
+                                                       CAIRO_FORMAT_ARGB32, AWidth, AHeight, AWidth * 4);
+        FCairo = cairo_create(FSurface);
+    }
+    void Release()
+    {
+        if (FCairo) cairo_destroy(FCairo);
+        if (FSurface) cairo_surface_destroy(FSurface);
+        FCairo = nullptr;
+        FSurface = nullptr;
+    }
+
+    Integer FWidth = 0;
+    Integer FHeight = 0;
+    std::vector<uint32_t> FPixels;
+    cairo_surface_t* FSurface = nullptr;
+    cairo_t* FCairo = nullptr;
+};
+
 // Coverage over a box of target pixels: text is rendered white on clear premultiplied pixels, so each
-// colour byte is that channel's coverage (all three alike unless the antialiasing is subpixel).
+// colour byte is that channel's coverage (all three alike unless the antialiasing is subpixel). Drawing
+// is clipped to the box; the pixels are clear again once the last layer is composited.
 class TCoverage
 {
 public:
     explicit TCoverage(const TRect& Box) : FBox(Box)
     {
-        thread_local std::vector<uint32_t> Buffer;
-        Buffer.assign(size_t(Box.Width()) * size_t(Box.Height()), 0);
-        FSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Buffer.data()),
-                                                       CAIRO_FORMAT_ARGB32, Box.Width(), Box.Height(),
-                                                       Box.Width() * 4);
-        FCairo = cairo_create(FSurface);
-        FData = Buffer.data();
+        thread_local TCoverageCanvas Shared;
+        if (Shared.Holds(Box.Width(), Box.Height()) || Shared.GrowFor(Box.Width(), Box.Height())) {
+            FCanvas = &Shared;
+        } else {
+            FOwnCanvas = std::make_unique<TCoverageCanvas>(Box.Width(), Box.Height());
+            FCanvas = FOwnCanvas.get();
+        }
+        FCairo = FCanvas->Cairo();
+        FData = FCanvas->Data();
+        FStride = FCanvas->Stride();
+        cairo_save(FCairo);
+        cairo_rectangle(FCairo, 0, 0, Box.Width(), Box.Height());
+        cairo_clip(FCairo);
     }
-    ~TCoverage()
-    {
-        cairo_destroy(FCairo);
-        cairo_surface_destroy(FSurface);
-    }
+    ~TCoverage() { cairo_restore(FCairo); }
     TCoverage(const TCoverage&) = delete;
     TCoverage& operator=(const TCoverage&) = delete;
 
@@ -39,23 +100,32 @@ public:
     // coverage for the next layer.
     void Composite(const TDeviceContext& DC, const TPixmanRegion& Area, COLORREF Color)
     {
-        cairo_surface_flush(FSurface);
+        cairo_surface_t* Surface = FCanvas->Surface();
+        cairo_surface_flush(Surface);
         const uint32_t Ink = PixelOfColor(Color);
         const TPixels& Target = DC.Target();
         for (const pixman_box32_t& Box : Area.Boxes())
             for (Integer Y = Box.y1; Y < Box.y2; ++Y) {
                 uint32_t* Row = Target.Row(Y);
-                const uint32_t* Mask = FData + size_t(Y - FBox.Top) * size_t(FBox.Width()) - FBox.Left;
+                const uint32_t* Mask = FData + size_t(Y - FBox.Top) * FStride - FBox.Left;
                 for (Integer X = Box.x1; X < Box.x2; ++X)
                     if (const uint32_t M = Mask[X] & 0xFFFFFF) Row[X] = Blend(Row[X], Ink, M);
             }
-        std::fill_n(FData, size_t(FBox.Width()) * size_t(FBox.Height()), 0u);
-        cairo_surface_mark_dirty(FSurface);
+        for (Integer Y = 0; Y < FBox.Height(); ++Y)
+            std::fill_n(FData + size_t(Y) * FStride, size_t(FBox.Width()), 0u);
+        cairo_surface_mark_dirty(Surface);
     }
 
 private:
     static uint32_t Blend(uint32_t Pixel, uint32_t Ink, uint32_t Coverage)
     {
+        const uint32_t Grey = Coverage & 0xFF;
+        if (Coverage == Grey * 0x010101u) {
+            // One coverage for all channels: red and blue side by side in one product, then green.
+            const uint32_t RB = (Pixel & 0xFF00FF) * (255 - Grey) + (Ink & 0xFF00FF) * Grey + 0x800080;
+            const uint32_t G = (Pixel & 0xFF00) * (255 - Grey) + (Ink & 0xFF00) * Grey + 0x8000;
+            return ((RB + (RB >> 8 & 0xFF00FF)) >> 8 & 0xFF00FF) | ((G + (G >> 8 & 0xFF00)) >> 8 & 0xFF00);
+        }
         uint32_t Out = 0;
         for (int Shift = 0; Shift < 24; Shift += 8) {
             const uint32_t C = Coverage >> Shift & 0xFF;
@@ -66,9 +136,11 @@ private:
     }
 
     TRect FBox;
-    cairo_surface_t* FSurface;
-    cairo_t* FCairo;
-    uint32_t* FData;
+    TCoverageCanvas* FCanvas = nullptr;
+    std::unique_ptr<TCoverageCanvas> FOwnCanvas;
+    cairo_t* FCairo = nullptr;
+    uint32_t* FData = nullptr;
+    size_t FStride = 0;
 };
 
 TRect Union(const TRect& A, const TRect& B)

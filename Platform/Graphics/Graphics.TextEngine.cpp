@@ -237,12 +237,15 @@ TTextLayout& TTextEngine::Layout(const TFontFace& Face, UnicodeStringView Text, 
         FLayouts.splice(FLayouts.begin(), FLayouts, It->second);
         return It->second->Layout;
     }
+    // A full cache hands its oldest entry, with its Pango layout, to the new text.
     if (FLayouts.size() >= LayoutCacheSize) {
         const TLayoutEntry& Oldest = FLayouts.back();
         FLayoutIndex.erase(TLayoutKey{Oldest.FaceId, Oldest.RightToLeft, Oldest.Text});
-        FLayouts.pop_back();
+        FLayouts.splice(FLayouts.begin(), FLayouts, std::prev(FLayouts.end()));
+    } else {
+        FLayouts.emplace_front();
     }
-    TLayoutEntry& Entry = FLayouts.emplace_front();
+    TLayoutEntry& Entry = FLayouts.front();
     try {
         Entry.FaceId = Face.Id;
         Entry.RightToLeft = RightToLeft;
@@ -261,9 +264,17 @@ void TTextEngine::Shape(const TFontFace& Face, bool RightToLeft, TLayoutEntry& E
     TTextLayout& Out = Entry.Layout;
     Out.Utf8 = ShapingText(Entry.Text);
     Out.Length = Integer(Entry.Text.size());
-    Out.Layout = pango_layout_new(Context(Face.Antialias, RightToLeft));
-    pango_layout_set_auto_dir(Out.Layout, FALSE);
-    pango_layout_set_single_paragraph_mode(Out.Layout, TRUE);
+    Out.PartialExtents.clear();
+    PangoContext* WantedContext = Context(Face.Antialias, RightToLeft);
+    if (Out.Layout && pango_layout_get_context(Out.Layout) != WantedContext) {
+        g_object_unref(Out.Layout);
+        Out.Layout = nullptr;
+    }
+    if (!Out.Layout) {
+        Out.Layout = pango_layout_new(WantedContext);
+        pango_layout_set_auto_dir(Out.Layout, FALSE);
+        pango_layout_set_single_paragraph_mode(Out.Layout, TRUE);
+    }
     pango_layout_set_font_description(Out.Layout, Face.Description);
     pango_layout_set_text(Out.Layout, Out.Utf8.data(), int(Out.Utf8.size()));
     PangoRectangle Ink, Logical;

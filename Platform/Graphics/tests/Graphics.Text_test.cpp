@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace GraphicsDetail;
 
 namespace {
@@ -246,6 +248,22 @@ TEST(TextOut, GlyphsTakeTheTextColourWithinTheCellAndAlphaZero)
     EXPECT_GT(Solid, 50);
     EXPECT_GT(Partial, 10);
     Bitmap.WritePng("TextOut");
+}
+
+// The coverage pixels are kept between calls: a larger, earlier text leaves nothing behind.
+TEST(TextOut, AnEarlierLargerTextLeavesNoTrace)
+{
+    const auto Draw = [](Integer AHeight, std::u16string_view AText) {
+        auto Bitmap = std::make_unique<TTextBitmap>(200, 60, TFontSpec{u"DejaVu Sans", AHeight});
+        Bitmap->Out(4, 4, AText);
+        return Bitmap;
+    };
+    const auto First = Draw(-12, u"Small");
+    (void)Draw(-40, u"WWWWWW");
+    const auto Again = Draw(-12, u"Small");
+    for (Integer Y = 0; Y < First->Height; ++Y)
+        for (Integer X = 0; X < First->Width; ++X)
+            ASSERT_EQ(First->At(X, Y), Again->At(X, Y)) << X << "," << Y;
 }
 
 TEST(TextOut, AlignmentPlacesTheOpaqueCell)
