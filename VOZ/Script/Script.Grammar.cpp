@@ -6,8 +6,6 @@
 #include "RTL.Strings.h"
 #include "ZOL.Classes.StringList.h"
 
-RTL_DEFINE_CLASS(TfsILParser);
-
 namespace {
 
 constexpr Integer MaxSourceLength = 1 << 20;
@@ -33,15 +31,7 @@ TfsXMLDocument* TfsGramma::Pascal()
     return Grammar.get();
 }
 
-// ---- TfsILParser ----
-
-TfsILParser::TfsILParser(TfsScript* AProgram)
-    : FILScript(TfsXMLDocument::Create()), FParser(TfsParser::Create()), FProgram(AProgram)
-{
-    SelectLanguage(TfsGramma::Pascal());
-}
-
-TfsILParser::~TfsILParser() = default;
+// ---- TfsILParser: the first stage ----
 
 void TfsILParser::SelectLanguage(TfsXMLDocument* AGrammar)
 {
