@@ -50,7 +50,7 @@ public:
     void SelectLanguage(TfsXMLDocument* AGrammar);
     // Source text to intermediate form, into FILScript. Raises VArarUrivurEvezeruRivor with the first
     // error's position and message; "Script too large" past 1 MiB of text, "Program too deeply nested"
-    // past the nesting limit of the walker, "Program too large or too deeply nested" past the limits of
+    // past 1,000 nested grammar elements, "Program too large or too deeply nested" past the limits of
     // the script XML document. A grammar naming an unknown rule raises Exception "Invalid language
     // definition".
     void MakeILScript(const UnicodeString& AText);

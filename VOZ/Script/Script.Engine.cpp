@@ -55,7 +55,8 @@ TfsScript::TfsScript(TComponent* AOwner)
 TfsScript::~TfsScript()
 {
     Clear();
-    ClearRTTI();
+    // Every library entry, also a module added by hand without AddRTTI.
+    RemoveEntries(true);
     delete FStatement;
     FreeAdoptedObjects();
 }

@@ -9,7 +9,9 @@
 namespace {
 
 constexpr Integer MaxSourceLength = 1 << 20;
-constexpr Integer MaxNesting = 2000;
+// Grammar elements in progress: about 100 nested brackets or 120 nested blocks. Deeper would overflow an
+// 8 MiB stack in instrumented builds, whose frames of CheckTerm are several times larger.
+constexpr Integer MaxNesting = 1000;
 
 TfsXMLItem* Child(TfsXMLItem* AItem, UnicodeStringView AName)
 {
