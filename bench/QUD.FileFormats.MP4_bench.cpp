@@ -4,6 +4,8 @@
 
 #include "QUD.FileFormats.MP4.h"
 
+#include "ZOL.Utils.FileSystem.h"
+
 #include <benchmark/benchmark.h>
 
 #include <taglib/mp4file.h>
@@ -83,9 +85,11 @@ void LoadOurs(benchmark::State& State)
 {
     const UnicodeString Name(File().Path.begin(), File().Path.end());
     for (auto _ : State) {
-        TFileStream Stream(Name, fmOpenRead);
+        // As the tags container reads files.
+        std::unique_ptr<TZOLBufferedFileStream> Stream(
+            TZOLBufferedFileStream::Create(Name, fmOpenRead | fmShareDenyWrite, 262144));
         std::unique_ptr<TMP4Container> Tree(TMP4Container::Create());
-        Tree->LoadFromStream(&Stream);
+        Tree->LoadFromStream(Stream.get(), true);
         auto Tracks = Tree->GetTracks();
         benchmark::DoNotOptimize((*Tracks)[0]->Duration);
     }

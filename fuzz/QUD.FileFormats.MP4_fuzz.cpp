@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     TCustomMemoryStream Stream(Data, Int64(Size));
     std::unique_ptr<TMP4Container> Tree(TMP4Container::Create());
     try {
-        Tree->LoadFromStream(&Stream);
+        Tree->LoadFromStream(&Stream, Size % 2 == 0);
     } catch (const Exception&) {
         return 0;
     }

@@ -251,15 +251,15 @@ std::unique_ptr<TMP4Tracks> TMP4Container::GetTracks()
 TMP4Track::TMP4Track(TMP4AtomList* ATrakAtom) : Atom(ATrakAtom)
 {
     if (const TMP4AtomRaw* Tkhd = RawAtom(this, {MP4Code("tkhd")})) {
-        TContentReader Reader(Tkhd->Data);
+        TContentReader Reader(Tkhd->Data());
         const auto Version = Reader.Read(1);
         Reader.Skip(3 + (Version == 1 ? 16 : 8));
         TrackID = Reader.Read32();
     }
     if (const TMP4AtomRaw* Chap = RawAtom(this, {MP4Code("tref"), MP4Code("chap")}))
-        ChapterTrackID = TContentReader(Chap->Data).Read32();
+        ChapterTrackID = TContentReader(Chap->Data()).Read32();
     if (const TMP4AtomRaw* Hdlr = RawAtom(this, {MP4Code("mdia"), MP4Code("hdlr")})) {
-        TContentReader Reader(Hdlr->Data);
+        TContentReader Reader(Hdlr->Data());
         Reader.Skip(8);
         switch (Reader.Read32()) {
         case MP4Code("soun"):
@@ -276,7 +276,7 @@ TMP4Track::TMP4Track(TMP4AtomList* ATrakAtom) : Atom(ATrakAtom)
         }
     }
     if (const TMP4AtomRaw* Mdhd = RawAtom(this, {MP4Code("mdia"), MP4Code("mdhd")})) {
-        TContentReader Reader(Mdhd->Data);
+        TContentReader Reader(Mdhd->Data());
         const auto Version = Reader.Read(1);
         Reader.Skip(3 + (Version == 1 ? 16 : 8));
         SampleRate = Reader.Read32();
@@ -294,16 +294,16 @@ void TMP4Track::ReadSampleDescription(TMP4AtomTable* ATable)
     Codec = TMP4Codecs::GetDescription(Entry->Name);
     auto* RawEntry = dynamic_cast<TMP4AtomRaw*>(Entry);
     if (Kind == tkAudio && RawEntry) {
-        TContentReader Reader(RawEntry->Data);
+        TContentReader Reader(RawEntry->Data());
         Reader.Skip(16);
         Channels = Cardinal(Reader.Read(2));
         SampleSize = Cardinal(Reader.Read(2));
-        const size_t Esds = RawEntry->Data.find("esds", 20);
-        if (Esds != RawEntry->Data.npos) ReadElementaryStreamDescriptor(std::string_view(RawEntry->Data).substr(Esds + 4));
+        const size_t Esds = RawEntry->Data().find("esds", 20);
+        if (Esds != RawEntry->Data().npos) ReadElementaryStreamDescriptor(std::string_view(RawEntry->Data()).substr(Esds + 4));
     }
     TMP4Atom* Alac;
     if (ATable->Find(MP4Code("alac"), Alac))
-        if (auto* RawAlac = dynamic_cast<TMP4AtomRaw*>(Alac)) ReadALACConfig(RawAlac->Data);
+        if (auto* RawAlac = dynamic_cast<TMP4AtomRaw*>(Alac)) ReadALACConfig(RawAlac->Data());
 }
 
 void TMP4Track::ReadElementaryStreamDescriptor(std::string_view AData)
@@ -380,13 +380,13 @@ TMP4TrackSeekTable::TMP4TrackSeekTable(TMP4Track* ATrack) : Track(ATrack)
         return RawAtom(ATrack, {MP4Code("mdia"), MP4Code("minf"), MP4Code("stbl"), MP4Code(ACode)});
     };
     if (const TMP4AtomRaw* Stss = Table("stss")) {
-        TContentReader Reader(Stss->Data);
+        TContentReader Reader(Stss->Data());
         SyncSamples.resize(ReadTableCount(Reader, 4));
         for (TMP4SampleID& Sample : SyncSamples)
             Sample = Reader.Read32();
     }
     if (const TMP4AtomRaw* Stsc = Table("stsc")) {
-        TContentReader Reader(Stsc->Data);
+        TContentReader Reader(Stsc->Data());
         ChunkMap.resize(ReadTableCount(Reader, 12));
         for (size_t I = 0; I < ChunkMap.size(); ++I) {
             TSTSCEntry& Entry = ChunkMap[I];
@@ -403,7 +403,7 @@ TMP4TrackSeekTable::TMP4TrackSeekTable(TMP4Track* ATrack) : Track(ATrack)
         }
     }
     if (const TMP4AtomRaw* Stsz = Table("stsz")) {
-        TContentReader Reader(Stsz->Data);
+        TContentReader Reader(Stsz->Data());
         Reader.Skip(4);
         ConstantSampleSize = Reader.Read32();
         if (ConstantSampleSize == 0) {
@@ -415,7 +415,7 @@ TMP4TrackSeekTable::TMP4TrackSeekTable(TMP4Track* ATrack) : Track(ATrack)
         }
     }
     if (const TMP4AtomRaw* Stts = Table("stts")) {
-        TContentReader Reader(Stts->Data);
+        TContentReader Reader(Stts->Data());
         TimeToSample.resize(ReadTableCount(Reader, 8));
         for (TSTTSEntry& Entry : TimeToSample) {
             Entry.SampleCount = Reader.Read32();
@@ -476,11 +476,11 @@ void TMP4TrackSeekTable::CheckDataReference(const TSTSCEntry& AEntry) const
         Fail();
     if (AEntry.SampleDescriptionIndex < 1 || AEntry.SampleDescriptionIndex > Cardinal(Stsd->Count())) Fail();
     const auto* Entry = dynamic_cast<TMP4AtomRaw*>(Stsd->Items(Integer(AEntry.SampleDescriptionIndex - 1)));
-    if (!Entry || Entry->Data.size() < 8) Fail();
-    const Cardinal Reference = Cardinal(Byte(Entry->Data[6])) << 8 | Byte(Entry->Data[7]);
+    if (!Entry || Entry->Data().size() < 8) Fail();
+    const Cardinal Reference = Cardinal(Byte(Entry->Data()[6])) << 8 | Byte(Entry->Data()[7]);
     if (Reference < 1 || Reference > Cardinal(Dref->Count())) Fail();
     const auto* Url = dynamic_cast<TMP4AtomRaw*>(Dref->Items(Integer(Reference - 1)));
-    if (!Url || Url->Data.size() < 4 || !(Byte(Url->Data[3]) & 1)) Fail();
+    if (!Url || Url->Data().size() < 4 || !(Byte(Url->Data()[3]) & 1)) Fail();
 }
 
 Int64 TMP4TrackSeekTable::GetSampleOffset(TMP4SampleID ASample) const
@@ -496,8 +496,8 @@ Int64 TMP4TrackSeekTable::GetSampleOffset(TMP4SampleID ASample) const
     if (Entry.SamplesPerChunk == 0) Fail();
     const Cardinal K = ASample - Entry.FirstSample;
     const UInt64 Chunk = UInt64(Entry.FirstChunk) + K / Entry.SamplesPerChunk;
-    if (Chunk < 1 || Chunk > Stco->Offsets.size()) Fail();
-    Int64 Offset = Int64(Stco->Offsets[Chunk - 1]);
+    if (Chunk < 1 || Chunk > Stco->Offsets().size()) Fail();
+    Int64 Offset = Int64(Stco->Offsets()[Chunk - 1]);
     for (TMP4SampleID Sample = ASample - K % Entry.SamplesPerChunk; Sample < ASample; ++Sample)
         Offset += GetSampleSize(Sample);
     return Offset;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 RTL_DEFINE_CLASS(TMP4Atom);
 RTL_DEFINE_CLASS(TMP4AtomList);
@@ -46,10 +47,11 @@ void WriteBE(TStream* AStream, UInt64 AValue, Integer ABytes)
     AStream->WriteBuffer(Buffer, ABytes);
 }
 
-// ACount bytes, refused before allocating when the stream holds fewer.
+// ACount bytes. Contents never pass their list, and the root's list is the stream's rest, so a count
+// the stream cannot give is refused before anything is allocated.
 RawByteString ReadBytes(TStream* AStream, Int64 ACount)
 {
-    if (ACount < 0 || ACount > AStream->GetSize() - AStream->GetPosition()) throw EReadError();
+    if (ACount < 0) throw EReadError();
     RawByteString Result(size_t(ACount), '\0');
     AStream->ReadBuffer(Result.data(), ACount);
     return Result;
@@ -142,9 +144,10 @@ void TMP4AtomList::LoadContent(TStream* AStream, Int64 AContentSize)
 {
     if (Depth() >= MaxDepth)
         throw EMP4InvalidAtomStructure(u"MP4: atom %s is nested too deeply", {FourCCToString(Name)});
+    // Positions are counted here: a seek of some streams asks the file for its size.
     Int64 Remaining = AContentSize;
+    Int64 Start = AStream->GetPosition();
     while (Remaining >= 8) {
-        const Int64 Start = AStream->GetPosition();
         Int64 AtomSize = ReadBE32(AStream);
         const TMP4FourCC Code = ReadBE32(AStream);
         Int64 HeaderSize = 8;
@@ -170,7 +173,8 @@ void TMP4AtomList::LoadContent(TStream* AStream, Int64 AContentSize)
             Child->LoadContent(AStream, std::max<Int64>(AtomSize - HeaderSize, 0));
         }
         Remaining -= AtomSize;
-        AStream->SetPosition(Start + AtomSize);
+        Start += AtomSize;
+        AStream->SetPosition(Start);
     }
 }
 
@@ -251,14 +255,51 @@ void TMP4AtomTable::SaveContent(TStream* AStream)
 
 // ---- TMP4AtomRaw, TMP4AtomData, TMP4AtomFTYP ----
 
+bool TMP4DeferredContent::Defer(TMP4Atom* AAtom, TStream* AStream, Int64 APosition, Int64 ASize)
+{
+    Source = nullptr;
+    TMP4Container* Root = AAtom->GetContainer();
+    if (ASize < TMP4AtomRaw::DeferredSize || !Root || Root->DeferredSource() != AStream) return false;
+    Source = AStream;
+    Position = APosition;
+    Size = ASize;
+    return true;
+}
+
+RawByteString TMP4DeferredContent::Take()
+{
+    TStream* Stream = std::exchange(Source, nullptr);
+    const Int64 Current = Stream->GetPosition();
+    Stream->SetPosition(Position);
+    RawByteString Result = ReadBytes(Stream, Size);
+    Stream->SetPosition(Current);
+    return Result;
+}
+
 void TMP4AtomRaw::LoadContent(TStream* AStream, Int64 AContentSize)
 {
-    Data = ReadBytes(AStream, AContentSize);
+    FData.clear();
+    // The content runs to the atom's end.
+    if (!FDeferred.Defer(this, AStream, Position + Size - AContentSize, AContentSize))
+        FData = ReadBytes(AStream, AContentSize);
 }
 
 void TMP4AtomRaw::SaveContent(TStream* AStream)
 {
-    AStream->WriteBuffer(Data.data(), Int64(Data.size()));
+    const RawByteString& Bytes = Data();
+    AStream->WriteBuffer(Bytes.data(), Int64(Bytes.size()));
+}
+
+void TMP4AtomRaw::Clear()
+{
+    FDeferred.Source = nullptr;
+    FData.clear();
+}
+
+RawByteString& TMP4AtomRaw::Data()
+{
+    if (FDeferred.Source) FData = FDeferred.Take();
+    return FData;
 }
 
 void TMP4AtomData::LoadContent(TStream* AStream, Int64 AContentSize)
@@ -286,15 +327,16 @@ void TMP4AtomData::Clear()
 Integer TMP4AtomData::GetAsInteger() const
 {
     if (DataType == dtBinary || DataType == dtInteger) {
-        if (Data.size() >= 2) return Integer(Byte(Data[0])) << 8 | Byte(Data[1]);
-        return Data.empty() ? 0 : Byte(Data[0]);
+        const RawByteString& Bytes = Data();
+        if (Bytes.size() >= 2) return Integer(Byte(Bytes[0])) << 8 | Byte(Bytes[1]);
+        return Bytes.empty() ? 0 : Byte(Bytes[0]);
     }
     return StrToIntDef(GetAsString(), 0);
 }
 
 UnicodeString TMP4AtomData::GetAsString() const
 {
-    if (DataType == dtUTF8) return zoDecodeUTF8(Data);
+    if (DataType == dtUTF8) return zoDecodeUTF8(Data());
     if (DataType == dtBinary || DataType == dtInteger) return IntToStr(GetAsInteger());
     return {};
 }
@@ -303,7 +345,7 @@ void TMP4AtomData::SetData(Cardinal ADataType, std::string_view ABytes)
 {
     Clear();
     DataType = ADataType;
-    Data = ABytes;
+    Data() = ABytes;
 }
 
 void TMP4AtomData::SetAsString(UnicodeStringView AText)
@@ -380,33 +422,61 @@ void TMP4AtomSTCO::LoadContent(TStream* AStream, Int64 AContentSize)
     VersionAndFlags = ReadBE32(AStream);
     const Cardinal Count = ReadBE32(AStream);
     CheckCount(Count, EntrySize(), AContentSize - 8, Name);
-    const RawByteString Table = ReadBytes(AStream, Int64(Count) * EntrySize());
-    Offsets.resize(Count);
-    const auto* Bytes = reinterpret_cast<const Byte*>(Table.data());
-    for (Cardinal I = 0; I < Count; ++I) {
-        UInt64 Value = 0;
-        for (Integer B = 0; B < EntrySize(); ++B)
-            Value = Value << 8 | *Bytes++;
-        Offsets[I] = Value;
-    }
+    FOffsets.clear();
+    const Int64 TableSize = Int64(Count) * EntrySize();
+    if (!FDeferred.Defer(this, AStream, Position + Size - AContentSize + 8, TableSize))
+        Decode(ReadBytes(AStream, TableSize));
+}
+
+void TMP4AtomSTCO::Decode(const RawByteString& ATable)
+{
+    const Integer Width = EntrySize();
+    FOffsets.resize(ATable.size() / size_t(Width));
+    const auto* Bytes = reinterpret_cast<const Byte*>(ATable.data());
+    const auto Read32 = [](const Byte* B) {
+        return Cardinal(B[0]) << 24 | Cardinal(B[1]) << 16 | Cardinal(B[2]) << 8 | Cardinal(B[3]);
+    };
+    if (Width == 4)
+        for (UInt64& Offset : FOffsets) {
+            Offset = Read32(Bytes);
+            Bytes += 4;
+        }
+    else
+        for (UInt64& Offset : FOffsets) {
+            Offset = UInt64(Read32(Bytes)) << 32 | Read32(Bytes + 4);
+            Bytes += 8;
+        }
+}
+
+std::vector<UInt64>& TMP4AtomSTCO::Offsets()
+{
+    if (FDeferred.Source) Decode(FDeferred.Take());
+    return FOffsets;
+}
+
+Int64 TMP4AtomSTCO::GetSize()
+{
+    return 16 + (FDeferred.Source ? FDeferred.Size : EntrySize() * Int64(FOffsets.size()));
 }
 
 void TMP4AtomSTCO::SaveContent(TStream* AStream)
 {
+    const std::vector<UInt64>& Table = Offsets();
     WriteBE(AStream, VersionAndFlags, 4);
-    WriteBE(AStream, Offsets.size(), 4);
-    RawByteString Table(Offsets.size() * size_t(EntrySize()), '\0');
-    char* Out = Table.data();
-    for (const UInt64 Offset : Offsets)
-        for (Integer B = EntrySize() - 1; B >= 0; --B)
+    WriteBE(AStream, Table.size(), 4);
+    const Integer Width = EntrySize();
+    RawByteString Bytes(Table.size() * size_t(Width), '\0');
+    char* Out = Bytes.data();
+    for (const UInt64 Offset : Table)
+        for (Integer B = Width - 1; B >= 0; --B)
             *Out++ = char(Offset >> (8 * B));
-    AStream->WriteBuffer(Table.data(), Int64(Table.size()));
+    AStream->WriteBuffer(Bytes.data(), Int64(Bytes.size()));
 }
 
 void TMP4AtomSTCO::Shift(Int64 ADelta)
 {
     const UInt64 Mask = EntrySize() == 4 ? 0xFFFFFFFFull : ~0ull;
-    for (UInt64& Offset : Offsets)
+    for (UInt64& Offset : Offsets())
         Offset = (Offset + UInt64(ADelta)) & Mask;
 }
 
@@ -508,9 +578,11 @@ std::unique_ptr<TMP4Atom> TMP4Container::CreateAtom(TMP4FourCC AName, TMP4Atom* 
     return Made(static_cast<TMP4AtomRaw*>(nullptr));
 }
 
-void TMP4Container::LoadFromStream(TStream* AStream)
+void TMP4Container::LoadFromStream(TStream* AStream, bool ADeferContents)
 {
+    FDeferredSource = ADeferContents ? AStream : nullptr;
     LoadContent(AStream, AStream->GetSize() - AStream->GetPosition());
+    FDeferredSource = nullptr;
 }
 
 Int64 TMP4Container::FitInto(Int64 AAvailable, Int64 AMaxPadding)

@@ -125,18 +125,42 @@ public:
     Cardinal VersionAndFlags = 0;
 };
 
+// Content bytes left in the stream the tree was loaded from, until first used.
+struct TMP4DeferredContent
+{
+    TStream* Source = nullptr;
+    Int64 Position = 0;
+    Int64 Size = 0;
+
+    // Whether the ASize bytes at APosition are left in the stream: in a tree that is loaded with its
+    // contents deferred, when there are at least TMP4AtomRaw::DeferredSize.
+    bool Defer(TMP4Atom* AAtom, TStream* AStream, Int64 APosition, Int64 ASize);
+    // The bytes, read once (the stream's position is kept).
+    [[nodiscard]] RawByteString Take();
+};
+
+// A content of at least DeferredSize bytes in a tree loaded with ADeferContents stays in the stream
+// until Data is first used.
 class TMP4AtomRaw : public TMP4Atom
 {
     RTL_CLASS(TMP4AtomRaw, TMP4Atom)
 public:
     using TMP4Atom::TMP4Atom;
 
+    static constexpr Int64 DeferredSize = 4096;
+
     void LoadContent(TStream* AStream, Int64 AContentSize) override;
     void SaveContent(TStream* AStream) override;
-    void Clear() override { Data.clear(); }
-    [[nodiscard]] Int64 GetSize() override { return 8 + Int64(Data.size()); }
+    void Clear() override;
+    [[nodiscard]] Int64 GetSize() override { return 8 + DataSize(); }
 
-    RawByteString Data;
+    [[nodiscard]] RawByteString& Data();
+    [[nodiscard]] const RawByteString& Data() const { return const_cast<TMP4AtomRaw*>(this)->Data(); }
+    [[nodiscard]] Int64 DataSize() const { return FDeferred.Source ? FDeferred.Size : Int64(FData.size()); }
+
+private:
+    RawByteString FData;
+    TMP4DeferredContent FDeferred;
 };
 
 // A value of a tag item: a type indicator, a locale, the value bytes (in Data).
@@ -233,16 +257,23 @@ public:
 
     void LoadContent(TStream* AStream, Int64 AContentSize) override;
     void SaveContent(TStream* AStream) override;
-    [[nodiscard]] Int64 GetSize() override { return 16 + EntrySize() * Int64(Offsets.size()); }
+    [[nodiscard]] Int64 GetSize() override;
 
     // Adds ADelta to every offset, wrapping at the entry's width.
     void Shift(Int64 ADelta);
+    // Decoded on first use when deferred.
+    [[nodiscard]] std::vector<UInt64>& Offsets();
 
     Cardinal VersionAndFlags = 0;
-    std::vector<UInt64> Offsets;
 
 protected:
     [[nodiscard]] virtual Integer EntrySize() const { return 4; }
+
+private:
+    void Decode(const RawByteString& ATable);
+
+    std::vector<UInt64> FOffsets;
+    TMP4DeferredContent FDeferred;
 };
 
 class TMP4AtomCO64 final : public TMP4AtomSTCO
@@ -297,8 +328,9 @@ public:
     [[nodiscard]] virtual std::unique_ptr<TMP4Atom> CreateAtom(TMP4FourCC AName, TMP4Atom* AParent);
 
     // From the stream's position to its end; errors of the structure raise EMP4InvalidAtomStructure,
-    // a content cut short EReadError.
-    void LoadFromStream(TStream* AStream);
+    // a content cut short EReadError. With ADeferContents large raw contents are read from AStream
+    // when first used: the stream must then stay open and unchanged while the tree is used.
+    void LoadFromStream(TStream* AStream, bool ADeferContents = false);
     void SaveToStream(TStream* AStream) { SaveContent(AStream); }
 
     // Every track ("moov"/"trak"), in file order.
@@ -307,6 +339,12 @@ public:
     // one "free" atom of at most AMaxPadding content bytes; returns what is left (negative when the tree
     // does not fit).
     Int64 FitInto(Int64 AAvailable, Int64 AMaxPadding);
+
+    // The stream raw contents are deferred to while loading; nullptr otherwise.
+    [[nodiscard]] TStream* DeferredSource() const noexcept { return FDeferredSource; }
+
+private:
+    TStream* FDeferredSource = nullptr;
 };
 
 // ---- Paths (one code per level) ----

@@ -24,6 +24,14 @@ std::unique_ptr<TMP4Container> Parse(const std::string& ABytes)
     return Tree;
 }
 
+// A tree whose large contents stay in AStream until used.
+std::unique_ptr<TMP4Container> ParseDeferred(TStream* AStream)
+{
+    auto Tree = std::unique_ptr<TMP4Container>(TMP4Container::Create());
+    Tree->LoadFromStream(AStream, true);
+    return Tree;
+}
+
 std::string Saved(TMP4Atom* AAtom)
 {
     TMemoryStream Stream;
@@ -101,7 +109,9 @@ protected:
                                                  " && ffmpeg -v error -i tone.wav -c:a aac aac.m4a"
                                                  " && ffmpeg -v error -i tone.wav -c:a aac -movflags faststart aac-fast.m4a"
                                                  " && ffmpeg -v error -i tone.wav -c:a alac alac.m4a"
-                                                 " && ffmpeg -v error -i tone.wav -c:a alac -movflags faststart alac-fast.m4a");
+                                                 " && ffmpeg -v error -i tone.wav -c:a alac -movflags faststart alac-fast.m4a"
+                                                 " && sox -q -n -r 8000 -c 1 -b 16 long.wav synth 150 sine 440"
+                                                 " && ffmpeg -v error -i long.wav -c:a aac -b:a 16k long.m4a");
         ASSERT_EQ(Status, 0) << Output;
     }
 
@@ -110,7 +120,7 @@ protected:
 
 TEST_F(MP4Fixtures, TreeEqualsAtomicParsleysAndSavesByteForByte)
 {
-    for (const char* Name : {"aac.m4a", "aac-fast.m4a", "alac.m4a", "alac-fast.m4a"}) {
+    for (const char* Name : {"aac.m4a", "aac-fast.m4a", "alac.m4a", "alac-fast.m4a", "long.m4a"}) {
         const std::string File = ReadAll(Folder / Name);
         auto Tree = Parse(File);
         std::vector<std::string> Ours;
@@ -122,6 +132,19 @@ TEST_F(MP4Fixtures, TreeEqualsAtomicParsleysAndSavesByteForByte)
         ASSERT_TRUE(Tree->Find(MP4Code("moov"), Moov));
         const Int64 Position = Moov->Position, Size = Moov->Size;
         EXPECT_TRUE(Saved(Moov) == File.substr(size_t(Position), size_t(Size))) << Name;
+
+        // Deferred contents (the sample tables above 4 KiB) read back the same, wherever the stream is.
+        TCustomMemoryStream Stream(File.data(), Int64(File.size()));
+        auto Deferred = ParseDeferred(&Stream);
+        ASSERT_TRUE(Deferred->Find(MP4Code("moov"), Moov));
+        Stream.SetPosition(3);
+        EXPECT_TRUE(Saved(Moov) == File.substr(size_t(Position), size_t(Size))) << Name;
+        EXPECT_EQ(Stream.GetPosition(), 3);
+        TMP4Atom* Stsz;
+        ASSERT_TRUE(Deferred->FindRecursive(MP4Code("stsz"), Stsz));
+        if (std::string(Name) == "long.m4a") {
+            EXPECT_GE(static_cast<TMP4AtomRaw*>(Stsz)->DataSize(), TMP4AtomRaw::DeferredSize);
+        }
     }
 }
 
@@ -308,7 +331,7 @@ TEST(MP4Tree, ChunkOffsetsShift)
     auto* Co64 = static_cast<TMP4AtomSTCO*>(Tree->Items(1));
     Stco->Shift(0x20);
     Co64->Shift(-1);
-    EXPECT_EQ(Stco->Offsets, (std::vector<UInt64>{0x84, 0x10}));
+    EXPECT_EQ(Stco->Offsets(), (std::vector<UInt64>{0x84, 0x10}));
     EXPECT_EQ(Saved(Co64), Box("co64", BE(0, 4) + BE(1, 4) + BE(0xFFFFFFFFull, 8)));
     TMP4Atom* Mdat;
     auto WithMedia = Parse(Box("mdat", "abc"));
