@@ -4,6 +4,8 @@
 // with one reused layout (pango_cairo_show_layout) into a Cairo image surface of that size. Items are
 // labels.
 
+#include "BenchLabels.h"
+
 #include "Graphics.DrawText.h"
 #include "Graphics.Fonts.h"
 #include "Graphics.Text.h"
@@ -11,7 +13,6 @@
 #include "RTL.Strings.h"
 
 #include <benchmark/benchmark.h>
-#include <pango/pangocairo.h>
 
 #include <string>
 #include <vector>
@@ -22,10 +23,7 @@ constexpr size_t Labels = 10000;
 
 std::vector<UnicodeString> MakeLabels(size_t Distinct)
 {
-    std::vector<UnicodeString> Result;
-    for (size_t I = 0; I < Labels; ++I)
-        Result.push_back(UTF8ToString("Label " + std::to_string(I % Distinct) + " - Artist, Title"));
-    return Result;
+    return MakeShortLabels(Labels, Distinct);
 }
 
 struct TCanvasDC
@@ -87,8 +85,7 @@ void BM_DrawLabels(benchmark::State& State)
     HDC DC = Canvas().DC;
     for (auto _ : State)
         for (size_t I = 0; I < Texts.size(); ++I)
-            TextOutW(DC, Integer(I % 8) * 240, Integer(I / 8 % 70) * 15, Texts[I].data(),
-                     Integer(Texts[I].size()));
+            TextOutW(DC, LabelLeft(I), LabelTop(I), Texts[I].data(), Integer(Texts[I].size()));
     State.SetItemsProcessed(Integer(State.iterations() * Labels));
 }
 
@@ -98,8 +95,7 @@ void BM_DrawTextLabels(benchmark::State& State)
     HDC DC = Canvas().DC;
     for (auto _ : State)
         for (size_t I = 0; I < Texts.size(); ++I) {
-            RECT Bounds{Integer(I % 8) * 240, Integer(I / 8 % 70) * 15, Integer(I % 8) * 240 + 240,
-                        Integer(I / 8 % 70) * 15 + 15};
+            RECT Bounds{LabelLeft(I), LabelTop(I), LabelLeft(I) + LabelWidth, LabelTop(I) + LabelHeight};
             DrawTextW(DC, Texts[I].data(), Integer(Texts[I].size()), &Bounds, DT_SINGLELINE | DT_VCENTER);
         }
     State.SetItemsProcessed(Integer(State.iterations() * Labels));
@@ -107,27 +103,7 @@ void BM_DrawTextLabels(benchmark::State& State)
 
 void BM_DrawLabels_Pango(benchmark::State& State)
 {
-    std::vector<std::string> Texts;
-    for (const UnicodeString& Text : MakeLabels(Labels))
-        Texts.push_back(UTF8Encode(Text));
-    cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080);
-    cairo_t* Cairo = cairo_create(Surface);
-    PangoLayout* Layout = pango_cairo_create_layout(Cairo);
-    PangoFontDescription* Description = pango_font_description_from_string("DejaVu Sans");
-    pango_font_description_set_absolute_size(Description, 12 * PANGO_SCALE);
-    pango_layout_set_font_description(Layout, Description);
-    cairo_set_source_rgb(Cairo, 0, 0, 0);
-    for (auto _ : State)
-        for (size_t I = 0; I < Texts.size(); ++I) {
-            pango_layout_set_text(Layout, Texts[I].data(), int(Texts[I].size()));
-            cairo_move_to(Cairo, double(I % 8 * 240), double(I / 8 % 70 * 15));
-            pango_cairo_show_layout(Cairo, Layout);
-        }
-    State.SetItemsProcessed(Integer(State.iterations() * Labels));
-    pango_font_description_free(Description);
-    g_object_unref(Layout);
-    cairo_destroy(Cairo);
-    cairo_surface_destroy(Surface);
+    DrawLabelsWithPango(State, MakeLabels(Labels));
 }
 
 } // namespace

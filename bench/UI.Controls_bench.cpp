@@ -6,6 +6,9 @@
 //   RealignAndRepaint: both, the figure to keep under 16 ms.
 //   MouseMoves: 10,000 pointer moves over the leaves, each hit-tested and routed with enter and leave
 //   (items: moves).
+// And a form of 300 captioned controls (20 columns of 15 rows, each framed and filled with its caption
+// inside) repainted whole, beside the same rectangles and texts drawn flat with Cairo and Pango (items:
+// controls).
 
 #include "UI.Controls.h"
 #include "UI.Forms.h"
@@ -14,6 +17,9 @@
 #include "UI.Painting.h"
 
 #include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+
+#include <string>
 
 #include <memory>
 #include <vector>
@@ -53,6 +59,21 @@ protected:
     {
         Canvas()->GetBrush()->SetColor(Color());
         Canvas()->FillRect(ClientRect());
+    }
+};
+
+class TBenchLabel final : public TGraphicControl
+{
+    RTL_CLASS_INLINE(TBenchLabel, TGraphicControl)
+public:
+    using TGraphicControl::TGraphicControl;
+
+protected:
+    void Paint() override
+    {
+        Canvas()->GetBrush()->SetColor(Color());
+        Canvas()->Rectangle(ClientRect());
+        Canvas()->TextOut(4, 5, Caption());
     }
 };
 
@@ -171,9 +192,88 @@ void MouseMoves(benchmark::State& State)
     State.SetItemsProcessed(State.iterations() * Moves);
 }
 
+constexpr Integer LabelColumns = 20;
+constexpr Integer LabelRows = 15;
+constexpr Integer LabelWidth = 80;
+constexpr Integer LabelHeight = 24;
+
+TRect LabelBounds(Integer AIndex)
+{
+    const Integer Left = AIndex % LabelColumns * LabelWidth, Top = AIndex / LabelColumns * LabelHeight;
+    return Rect(Left, Top, Left + LabelWidth, Top + LabelHeight);
+}
+
+std::string LabelCaption(Integer AIndex)
+{
+    return "Control " + std::to_string(AIndex);
+}
+
+void FormRepaint(benchmark::State& State)
+{
+    SetWindowBackend(std::make_unique<TNullBackend>());
+    TCustomForm* Form = TCustomForm::Create(nullptr);
+    Form->SetBounds(0, 0, LabelColumns * LabelWidth, LabelRows * LabelHeight);
+    Form->Font()->SetName(u"DejaVu Sans");
+    Form->Font()->SetHeight(-12);
+    for (Integer I = 0; I < LabelColumns * LabelRows; ++I) {
+        TBenchLabel* Label = TBenchLabel::Create(Form);
+        Label->SetBoundsRect(LabelBounds(I));
+        Label->SetColor(clSilver);
+        Label->SetCaption(UTF8ToString(LabelCaption(I)));
+        Label->SetParent(Form);
+    }
+    Form->Show();
+    PumpAll();
+    for (auto _ : State) {
+        RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        PumpAll();
+    }
+    State.SetItemsProcessed(State.iterations() * LabelColumns * LabelRows);
+    delete Form;
+    SetWindowBackend(nullptr);
+}
+
+void FormRepaint_CairoPango(benchmark::State& State)
+{
+    cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, LabelColumns * LabelWidth,
+                                                          LabelRows * LabelHeight);
+    cairo_t* Cairo = cairo_create(Surface);
+    PangoLayout* Layout = pango_cairo_create_layout(Cairo);
+    PangoFontDescription* Description = pango_font_description_from_string("DejaVu Sans");
+    pango_font_description_set_absolute_size(Description, 12 * PANGO_SCALE);
+    pango_layout_set_font_description(Layout, Description);
+    cairo_set_line_width(Cairo, 1);
+    std::vector<std::string> Captions;
+    for (Integer I = 0; I < LabelColumns * LabelRows; ++I)
+        Captions.push_back(LabelCaption(I));
+    for (auto _ : State) {
+        cairo_set_source_rgb(Cairo, 0.94, 0.94, 0.94);
+        cairo_paint(Cairo);
+        for (Integer I = 0; I < LabelColumns * LabelRows; ++I) {
+            const TRect R = LabelBounds(I);
+            cairo_rectangle(Cairo, R.Left + 0.5, R.Top + 0.5, LabelWidth - 1, LabelHeight - 1);
+            cairo_set_source_rgb(Cairo, 0.75, 0.75, 0.75);
+            cairo_fill_preserve(Cairo);
+            cairo_set_source_rgb(Cairo, 0, 0, 0);
+            cairo_stroke(Cairo);
+            pango_layout_set_text(Layout, Captions[size_t(I)].data(), int(Captions[size_t(I)].size()));
+            cairo_move_to(Cairo, R.Left + 4, R.Top + 5);
+            pango_cairo_show_layout(Cairo, Layout);
+        }
+        cairo_surface_flush(Surface);
+    }
+    State.SetItemsProcessed(State.iterations() * LabelColumns * LabelRows);
+    pango_font_description_free(Description);
+    g_object_unref(Layout);
+    cairo_destroy(Cairo);
+    cairo_surface_destroy(Surface);
+}
+
 BENCHMARK(Realign)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Repaint)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RealignAndRepaint)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MouseMoves)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+BENCHMARK(FormRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(FormRepaint_CairoPango)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,13 @@
 // Importing and laying out 10,000 different labels wrapped at 160 pixels, with mixed markup and as plain
-// text, beside Pango laying out the same plain texts with pango_layout_set_width; and laying one label
-// out again after a width change. Items are labels.
+// text, beside Pango laying out the same plain texts with pango_layout_set_width; laying one label out
+// again after a width change; and drawing 10,000 different short labels on one line each with the 32-bit
+// render into a 1920 x 1080 bitmap, beside Pango drawing them with one reused layout. Items are labels.
+
+#include "BenchLabels.h"
 
 #include "ZOL.Graphics.TextLayout.h"
 
+#include "Graphics.DrawText.h"
 #include "RTL.Strings.h"
 
 #include <benchmark/benchmark.h>
@@ -114,9 +118,31 @@ void BM_RelayOutAfterWidthChange(benchmark::State& State)
     State.SetItemsProcessed(Integer(State.iterations()));
 }
 
+void BM_DrawLabels_Layout32(benchmark::State& State)
+{
+    const std::vector<UnicodeString> Texts = MakeShortLabels(Labels, Labels);
+    const std::unique_ptr<TZOLFont> Font = LabelFont();
+    const std::unique_ptr<TZOLDib> Target(TZOLDib::Create(1920, 1080));
+    zoAssignFontToCanvas(Target->GetCanvas(), Font.get());
+    for (auto _ : State)
+        for (size_t I = 0; I < Texts.size(); ++I) {
+            TRect Bounds(LabelLeft(I), LabelTop(I), LabelLeft(I) + LabelWidth, LabelTop(I) + LabelHeight);
+            zoDrawTextLayout(Target->GetCanvas(), Texts[I], Bounds, DT_SINGLELINE | DT_NOPREFIX,
+                             zoTextLayoutUse32);
+        }
+    State.SetItemsProcessed(Integer(State.iterations() * Labels));
+}
+
+void BM_DrawLabels_Pango(benchmark::State& State)
+{
+    DrawLabelsWithPango(State, MakeShortLabels(Labels, Labels));
+}
+
 } // namespace
 
 BENCHMARK(BM_LayOutLabels_Markup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayOutLabels_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayOutLabels_Pango)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelayOutAfterWidthChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawLabels_Layout32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLabels_Pango)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,8 @@
 // cut at the total): expanding every node, flattening the expanded tree into rows, a key press that moves
 // the focus to the end and back, collapsing, and filtering by a typed text. The goals: flattening
 // 1,000,000 visible nodes under 200 ms, and a key press answered under 1 ms once the rows exist.
+// Besides, building and freeing a tree of 100,000 nodes (1,000 parents of 99 children, three texts each)
+// beside a std::vector of the same records.
 
 #include "CompoundControlMockHost.h"
 
@@ -138,5 +140,61 @@ void BM_FilterByText(benchmark::State& State)
     }
 }
 BENCHMARK(BM_FilterByText)->Unit(benchmark::kMillisecond);
+
+constexpr Integer BuildParents = 1000;
+constexpr Integer BuildChildren = 99;
+
+UnicodeString BuildText(const char16_t* APrefix, Integer AIndex)
+{
+    return APrefix + IntToStr(AIndex);
+}
+
+void BM_BuildNodes(benchmark::State& State)
+{
+    SetWindowBackend(std::make_unique<TNullBackend>());
+    const std::unique_ptr<TMockHost> Host(TMockHost::Create());
+    for (auto _ : State) {
+        const std::unique_ptr<TZOLTreeListSubClass> Engine(TZOLTreeListSubClass::Create(Host.get()));
+        zoUpdating(*Engine, [&] {
+            Integer Count = 0;
+            for (Integer P = 0; P < BuildParents; ++P) {
+                TZOLTreeListNode* Parent = Engine->GetRootNode()->AddChildValues(
+                    {BuildText(u"Node ", Count), BuildText(u"Artist ", Count % 97), BuildText(u"Album ", Count % 89)});
+                ++Count;
+                for (Integer C = 0; C < BuildChildren; ++C, ++Count)
+                    Parent->AddChildValues({BuildText(u"Node ", Count), BuildText(u"Artist ", Count % 97),
+                                            BuildText(u"Album ", Count % 89)});
+            }
+        });
+    }
+    State.SetItemsProcessed(State.iterations() * BuildParents * (BuildChildren + 1));
+}
+BENCHMARK(BM_BuildNodes)->Unit(benchmark::kMillisecond);
+
+struct TBuildRecord
+{
+    Integer Parent;
+    std::vector<UnicodeString> Values;
+};
+
+void BM_BuildRecords_StdVector(benchmark::State& State)
+{
+    for (auto _ : State) {
+        std::vector<TBuildRecord> Records;
+        Integer Count = 0;
+        for (Integer P = 0; P < BuildParents; ++P) {
+            const Integer Parent = Integer(Records.size());
+            Records.push_back({-1, {BuildText(u"Node ", Count), BuildText(u"Artist ", Count % 97),
+                                    BuildText(u"Album ", Count % 89)}});
+            ++Count;
+            for (Integer C = 0; C < BuildChildren; ++C, ++Count)
+                Records.push_back({Parent, {BuildText(u"Node ", Count), BuildText(u"Artist ", Count % 97),
+                                            BuildText(u"Album ", Count % 89)}});
+        }
+        benchmark::DoNotOptimize(Records.data());
+    }
+    State.SetItemsProcessed(State.iterations() * BuildParents * (BuildChildren + 1));
+}
+BENCHMARK(BM_BuildRecords_StdVector)->Unit(benchmark::kMillisecond);
 
 } // namespace

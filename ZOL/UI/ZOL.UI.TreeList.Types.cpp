@@ -156,6 +156,7 @@ TZOLTreeListNode* TZOLTreeListNode::AddChildValues(std::initializer_list<Unicode
     TZOLTreeListNode* Node = nullptr;
     Updating([&] {
         Node = AddChild();
+        Node->SetValuesCapacity(Integer(AValues.size()));
         for (const UnicodeString& Value : AValues)
             Node->AddValue(Value);
     });
