@@ -376,12 +376,14 @@ void TVOZManager::FinishLoading()
     if (!Errors.empty()) throw EVOZException(Errors);
 }
 
-void TVOZManager::LoadFrom(TVOZSkin* ASkin)
+void TVOZManager::LoadFrom(TVOZSkin* ASkin, const TVOZSkinPackage& APackage, Integer AHash)
 {
     if (FLoaded && !TVOZDesigner::IsActive()) StoreSettings();
     BeginUnload();
     try {
         ClearSkin();
+        FPackage = APackage;
+        FPackageHash = AHash;
         if (Serializer) {
             Serializer->LoadSkin(this, ASkin);
         } else {
@@ -405,16 +407,12 @@ void TVOZManager::LoadSkin(const TVOZSkinPackage& APackage)
     if (FLoaded && APackage == FPackage && PathHash(APackage) == FPackageHash) return;
     auto Skin = std::unique_ptr<TVOZSkin>(TVOZSkin::Create());
     TVOZSkinManager::Load(APackage, Skin.get(), OnProgress);
-    FPackage = APackage;
-    FPackageHash = PathHash(APackage);
-    LoadFrom(Skin.get());
+    LoadFrom(Skin.get(), APackage, PathHash(APackage));
 }
 
 void TVOZManager::LoadSkin(TVOZSkin* ASkin)
 {
-    FPackage = TVOZSkinPackage::Default();
-    FPackageHash = 0;
-    LoadFrom(ASkin);
+    LoadFrom(ASkin, TVOZSkinPackage::Default(), 0);
 }
 
 void TVOZManager::SaveSkin(TVOZSkin* ASkin)

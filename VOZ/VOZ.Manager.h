@@ -181,8 +181,9 @@ private:
     void ApplicationDeactivated(TObject*);
     void DraggedFormsChanged(TObject*);
     void DockingArrowTimer(TObject*);
-    // Loads the skin through the serializer between the unload and the finishing steps.
-    void LoadFrom(TVOZSkin* ASkin);
+    // Stores the loaded skin's settings, unloads, takes the package and loads the skin through the
+    // serializer; the finishing steps run whatever happens.
+    void LoadFrom(TVOZSkin* ASkin, const TVOZSkinPackage& APackage, Integer AHash);
 
     TVOZSkinDetails* FDetails;
     TVOZSkinManifest* FManifest;

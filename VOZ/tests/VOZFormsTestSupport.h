@@ -10,6 +10,8 @@
 
 #include "ZOL.FileFormats.Ini.h"
 
+#include "RTL.Conversions.h"
+
 #include <memory>
 #include <vector>
 
@@ -70,12 +72,15 @@ public:
     UnicodeString SharedValue;
     UnicodeString OwnValue;
     static inline std::vector<UnicodeString> OwnOrder;
+    // Every window's notifications as name ":" code.
+    static inline std::vector<UnicodeString> NoticeLog;
     std::vector<UnicodeString>* Order = &OwnOrder;
 
 protected:
     void HandleNotification(WPARAM ACode, LPARAM AValue) override
     {
         Notices.push_back({ACode, AValue});
+        NoticeLog.push_back(Name() + u":" + IntToStr(Integer(ACode)));
         TVOZBaseForm::HandleNotification(ACode, AValue);
     }
 };
@@ -94,6 +99,7 @@ protected:
             {{FirstMonitor, Rect(0, 0, 1920, 1040), true, 96}, {SecondMonitor, SecondMonitor, false, 96}});
         VOZManager()->SceneClass = ClassOf<TTestSkinForm>();
         TTestSkinForm::OwnOrder.clear();
+        TTestSkinForm::NoticeLog.clear();
     }
     void TearDown() override
     {
