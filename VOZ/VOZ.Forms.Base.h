@@ -396,6 +396,8 @@ public:
     virtual void GetDefaultBounds(const TRect& AArea, TRect& ARect);
     // A pinned window's requested bounds become its pinned bounds.
     virtual void AdjustBounds(TRect& ARect);
+    // A position the window layer is about to give the window, corrected by the window.
+    virtual void AdjustWindowPos(WINDOWPOS& AWindowPos) { (void)AWindowPos; }
     virtual void RestoreFocus() = 0;
     virtual void SaveFocus() = 0;
     [[nodiscard]] virtual bool MouseWheel(TShiftState AShift, Integer AWheelDelta, const TPoint& APos);
@@ -422,7 +424,9 @@ public:
     virtual void ForwardMouseWheel(TMessage& AMessage);
     virtual void UpdateCursor();
     virtual void LoadPlacement(TZOLIniFile* AIni) { (void)AIni; }
+    virtual void LoadPlacementFromSection(TZOLIniFileSection* ASection) { (void)ASection; }
     virtual void SavePlacement(TZOLIniFile* AIni) { (void)AIni; }
+    virtual void SavePlacementToSection(TZOLIniFileSection* ASection) { (void)ASection; }
     [[nodiscard]] virtual bool IsLayered() = 0;
     [[nodiscard]] virtual bool ShowHideWithoutAnimation() = 0;
     virtual void PaintTo(TVOZRenderBuffer* ABuffer) { (void)ABuffer; }

@@ -112,7 +112,11 @@ public:
     // Every site that accepts AForm and whose host is Visible; only AHost's when given.
     void EnumDockSites(TVOZBaseForm* AForm, std::vector<TInterfacePtr<IVOZDockSite>>& AList,
                        TVOZBaseForm* AHost) const;
-    [[nodiscard]] Integer DockSiteCount() const noexcept { return Integer(FDockSites.size()); }
+    // In registration order.
+    [[nodiscard]] const std::vector<TInterfacePtr<IVOZDockSite>>& DockSites() const noexcept
+    {
+        return FDockSites;
+    }
     // The dragged window under the pointer at the docking arrow's last tick, or nullptr.
     [[nodiscard]] TVOZBaseForm* ArrowForm() const noexcept { return FArrowForm; }
 

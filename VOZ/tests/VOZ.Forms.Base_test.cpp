@@ -124,7 +124,9 @@ TEST_F(SkinForms, EffectiveVisibilityFollowsTheMasterDockingSkinUpdatesAndTheDes
         EXPECT_TRUE(Form->Visible()) << Case.Name;
         EXPECT_EQ(Shows(Form), Case.Shows) << Case.Name;
         EXPECT_EQ(Form->IsShowing(), Case.Shows) << Case.Name;
-        if (Desktop) EXPECT_EQ(Form->Parent(), Desktop->Control) << Case.Name;
+        if (Desktop) {
+            EXPECT_EQ(Form->Parent(), Desktop->Control) << Case.Name;
+        }
         Forms.clear();
         VOZDesignDesktop = nullptr;
     }

@@ -251,7 +251,7 @@ TEST_F(SkinEngine, ControlsAndDockSitesAreRegistered)
           static_cast<IVOZDockSite*>(Taking.get())})
         Engine->RegisterDockSite(Site);
     Engine->RegisterDockSite(Taking.get());
-    EXPECT_EQ(Engine->DockSiteCount(), 3);
+    EXPECT_EQ(Engine->DockSites().size(), 3u);
     TInterfacePtr<IVOZDockSite> Found;
     ASSERT_TRUE(Engine->FindDockSite(Form, Found));
     EXPECT_EQ(Found.get(), static_cast<IVOZDockSite*>(Taking.get()));
