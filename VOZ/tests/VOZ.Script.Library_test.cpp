@@ -405,10 +405,10 @@ TEST_F(SkinScriptEngineLibrary, SettingsAndSkins)
         VarToStr(Run(u"ConfigSet('Volume', 5); V := ConfigGet('volume', 0) + ConfigGet('Absent', 10);")),
         u"15");
     EXPECT_EQ(VOZManager()->CustomSettings()->Values()->GetValueAsVariant(u"Volume"), Variant(5));
-    EXPECT_NE(VarToStr(Run(u"T := ''; for i := 1 to 257 do T := T + 'k'; ConfigSet(T, 1);"))
+    EXPECT_NE(VarToStr(Run(u"T := 'k'; for i := 1 to 8 do T := T + T; ConfigSet(T + 'k', 1);"))
                   .find(u"longer than 256"),
               UnicodeString::npos);
-    EXPECT_NE(VarToStr(Run(u"T := ''; for i := 1 to 65537 do T := T + 'v'; ConfigSet('Text', T);"))
+    EXPECT_NE(VarToStr(Run(u"T := 'v'; for i := 1 to 16 do T := T + T; ConfigSet('Text', T + 'v');"))
                   .find(u"longer than 65536"),
               UnicodeString::npos);
     EXPECT_EQ(VarToStr(Run(u"for i := 2 to 1000 do ConfigSet('k' + IntToStr(i), i); ConfigSet('Volume', 6); "
