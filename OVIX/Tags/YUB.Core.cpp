@@ -1,6 +1,9 @@
 #include "YUB.Core.h"
 
 #include "YUB.FileFormats.FLAC.h"
+#include "YUB.FileFormats.M4A.h"
+#include "YUB.FileFormats.OPUS.h"
+#include "YUB.FileFormats.OggVorbis.h"
 
 #include "ZOL.Classes.Streams.h"
 #include "ZOL.Utils.FileSystem.h"
@@ -234,6 +237,9 @@ TYUBTagsManager* TagsManager()
     static const std::unique_ptr<TYUBTagsManager> Manager = [] {
         std::unique_ptr<TYUBTagsManager> Result(TYUBTagsManager::Create());
         Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerFLAC>());
+        Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerM4A>());
+        Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerOggVorbis>());
+        Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerOpus>());
         return Result;
     }();
     return Manager.get();
