@@ -427,6 +427,9 @@ void AppendOrientation(TZOLXMLNode* ANode, UnicodeStringView AOrientation)
     TVOZSchema::AddProperty(Properties, u"Orientation", AOrientation);
 }
 
+// Room for chunks the current container form adds to an old image.
+constexpr Int64 EncodedSizeSlack = 256;
+
 constexpr std::pair<UnicodeStringView, UnicodeStringView> ScriptReplacements[] = {
     {u"'StyleContent.", u"'Style."},
     {u"'Style.ColorBorder", u"'Style.BorderColor"},
@@ -470,8 +473,12 @@ void TVOZSkinConverter450to500::Convert()
         if (File->Kind != TVOZSkinFileKind::sfkImage) continue;
         const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
         File->ReadData([&](TStream* AStream) { Image->LoadFromStream(AStream); });
+        // The new form is about as large as the old one: one allocation, no growing copies.
+        std::unique_ptr<TMemoryStream> Encoded(TMemoryStream::Create());
+        Encoded->SetCapacity(File->GetSize() + EncodedSizeSlack);
+        Image->SaveToStream(Encoded.get());
         Files->Add(UnicodeString(File->Name), TVOZSkinFileKind::sfkImage,
-                   [&](TStream* AStream) { Image->SaveToStream(AStream); });
+                   TZOLStreamContainer::Create(Encoded.release()));
     }
 }
 

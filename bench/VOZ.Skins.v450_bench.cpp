@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,10 +82,13 @@ void Convert450to500(benchmark::State& AState)
 {
     for (auto _ : AState) {
         AState.PauseTiming();
-        const std::unique_ptr<TVOZSkin> Skin = CopyOfSource();
+        std::unique_ptr<TVOZSkin> Skin = CopyOfSource();
         AState.ResumeTiming();
         const std::unique_ptr<TVOZSkinConverter> Converter(TVOZSkinConverter450to500::Create(Skin.get()));
         Converter->Convert();
+        AState.PauseTiming();
+        Skin.reset();
+        AState.ResumeTiming();
     }
 }
 BENCHMARK(Convert450to500)->Unit(benchmark::kMillisecond);
@@ -104,6 +108,26 @@ void DecodeAndEncodeImages(benchmark::State& AState)
     }
 }
 BENCHMARK(DecodeAndEncodeImages)->Unit(benchmark::kMillisecond);
+
+// The same, keeping every encoded image until the pass ends, as a converted skin keeps its files.
+void DecodeAndEncodeImagesKept(benchmark::State& AState)
+{
+    for (auto _ : AState) {
+        std::vector<std::unique_ptr<TMemoryStream>> Kept;
+        for (Integer I = 0; I < Source().Files()->Count(); ++I) {
+            const TVOZSkinFile* File = Source().Files()->Items(I);
+            if (File->Kind != TVOZSkinFileKind::sfkImage) continue;
+            const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
+            File->ReadData([&](TStream* AStream) { Image->LoadFromStream(AStream); });
+            Kept.emplace_back(TMemoryStream::Create());
+            Image->SaveToStream(Kept.back().get());
+        }
+        AState.PauseTiming();
+        Kept.clear();
+        AState.ResumeTiming();
+    }
+}
+BENCHMARK(DecodeAndEncodeImagesKept)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -418,6 +418,12 @@ void TQUDCustomFileInfo::ReadFileDates()
     if (QUDFileDatesHook) QUDFileDatesHook(FFileName, FFileDateOfCreation, FFileDateOfModification);
 }
 
+void TQUDCustomFileInfo::SetFileDates(TDateTime ACreated, TDateTime AModified)
+{
+    FFileDateOfCreation = ACreated;
+    FFileDateOfModification = AModified;
+}
+
 // ---- TQUDFileInfoCustomFields ----
 
 RTL_DEFINE_CLASS(TQUDFileInfoCustomField);

@@ -138,7 +138,9 @@ protected:
     virtual void AssignCore(TQUDCustomFileInfo* ASource);
     virtual void DoChanged() {}
     virtual void ResetFileDates();
+    // Reads both dates through the file-dates hook; an override stores its own with SetFileDates.
     virtual void ReadFileDates();
+    void SetFileDates(TDateTime ACreated, TDateTime AModified);
     // The playlist item's flag changes; nothing here.
     virtual void DoFlagChanged(Integer) {}
 
