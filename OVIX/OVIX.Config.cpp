@@ -72,59 +72,16 @@ HRESULT ReadStreamValue(IOVIXStream* AStream, TMemoryStream& AData)
 
 } // namespace
 
-// ---- TOVIXCustomConfigAdapter ----
+// ---- TOVIXAbstractConfigAdapter ----
 
-template <class I> TObject* TOVIXCustomConfigAdapter<I>::GetObject()
-{
-    try {
-        return GetIniFile();
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-template <class I> bool TOVIXCustomConfigAdapter<I>::CheckAccess(HRESULT& AResult)
+template <class I> bool TOVIXAbstractConfigAdapter<I>::CheckAccess(HRESULT& AResult)
 {
     AResult = S_OK;
     return true;
 }
 
 template <class I>
-HRESULT TOVIXCustomConfigAdapter<I>::DoReadString(IOVIXString* AKeyPath, UnicodeString& AValue)
-{
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    TKeyPath Path;
-    if (ApiFailed(SplitKeyPath(AKeyPath, Path, false))) return E_INVALIDARG;
-    return GetIniFile()->TryReadString(Path.Section, Path.Key, AValue) ? S_OK : E_FAIL;
-}
-
-template <class I>
-HRESULT TOVIXCustomConfigAdapter<I>::DoWriteString(IOVIXString* AKeyPath, UnicodeStringView AValue)
-{
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    TKeyPath Path;
-    if (ApiFailed(SplitKeyPath(AKeyPath, Path, false))) return E_INVALIDARG;
-    GetIniFile()->WriteString(Path.Section, Path.Key, AValue);
-    return S_OK;
-}
-
-template <class I> HRESULT TOVIXCustomConfigAdapter<I>::Delete(IOVIXString* AKeyPath)
-{
-    return ApiBarrier([&] {
-        HRESULT Result;
-        if (!CheckAccess(Result)) return Result;
-        TKeyPath Path;
-        if (ApiFailed(SplitKeyPath(AKeyPath, Path, true))) return E_INVALIDARG;
-        TZOLIniFile* File = GetIniFile();
-        const bool Existed =
-            Path.Key.empty() ? File->DeleteSection(Path.Section) : File->DeleteKey(Path.Section, Path.Key);
-        return Existed ? S_OK : E_FAIL;
-    });
-}
-
-template <class I> HRESULT TOVIXCustomConfigAdapter<I>::GetValueAsFloat(IOVIXString* AKeyPath, double* AValue)
+HRESULT TOVIXAbstractConfigAdapter<I>::GetValueAsFloat(IOVIXString* AKeyPath, double* AValue)
 {
     if (!AValue) return E_INVALIDARG;
     return ApiBarrier([&] {
@@ -136,7 +93,7 @@ template <class I> HRESULT TOVIXCustomConfigAdapter<I>::GetValueAsFloat(IOVIXStr
 }
 
 template <class I>
-HRESULT TOVIXCustomConfigAdapter<I>::GetValueAsInt32(IOVIXString* AKeyPath, Integer* AValue)
+HRESULT TOVIXAbstractConfigAdapter<I>::GetValueAsInt32(IOVIXString* AKeyPath, Integer* AValue)
 {
     if (!AValue) return E_INVALIDARG;
     return ApiBarrier([&] {
@@ -147,7 +104,8 @@ HRESULT TOVIXCustomConfigAdapter<I>::GetValueAsInt32(IOVIXString* AKeyPath, Inte
     });
 }
 
-template <class I> HRESULT TOVIXCustomConfigAdapter<I>::GetValueAsInt64(IOVIXString* AKeyPath, Int64* AValue)
+template <class I>
+HRESULT TOVIXAbstractConfigAdapter<I>::GetValueAsInt64(IOVIXString* AKeyPath, Int64* AValue)
 {
     if (!AValue) return E_INVALIDARG;
     return ApiBarrier([&] {
@@ -159,7 +117,7 @@ template <class I> HRESULT TOVIXCustomConfigAdapter<I>::GetValueAsInt64(IOVIXStr
 }
 
 template <class I>
-HRESULT TOVIXCustomConfigAdapter<I>::GetValueAsStream(IOVIXString* AKeyPath, IOVIXStream** AValue)
+HRESULT TOVIXAbstractConfigAdapter<I>::GetValueAsStream(IOVIXString* AKeyPath, IOVIXStream** AValue)
 {
     if (!AValue) return E_INVALIDARG;
     *AValue = nullptr;
@@ -182,7 +140,7 @@ HRESULT TOVIXCustomConfigAdapter<I>::GetValueAsStream(IOVIXString* AKeyPath, IOV
 }
 
 template <class I>
-HRESULT TOVIXCustomConfigAdapter<I>::GetValueAsString(IOVIXString* AKeyPath, IOVIXString** AValue)
+HRESULT TOVIXAbstractConfigAdapter<I>::GetValueAsString(IOVIXString* AKeyPath, IOVIXString** AValue)
 {
     if (!AValue) return E_INVALIDARG;
     *AValue = nullptr;
@@ -194,24 +152,26 @@ HRESULT TOVIXCustomConfigAdapter<I>::GetValueAsString(IOVIXString* AKeyPath, IOV
     });
 }
 
-template <class I> HRESULT TOVIXCustomConfigAdapter<I>::SetValueAsFloat(IOVIXString* AKeyPath, double AValue)
+template <class I>
+HRESULT TOVIXAbstractConfigAdapter<I>::SetValueAsFloat(IOVIXString* AKeyPath, double AValue)
 {
     return ApiBarrier(
         [&] { return DoWriteString(AKeyPath, FloatToStr(AValue, TFormatSettings::Invariant())); });
 }
 
-template <class I> HRESULT TOVIXCustomConfigAdapter<I>::SetValueAsInt32(IOVIXString* AKeyPath, Integer AValue)
+template <class I>
+HRESULT TOVIXAbstractConfigAdapter<I>::SetValueAsInt32(IOVIXString* AKeyPath, Integer AValue)
 {
     return ApiBarrier([&] { return DoWriteString(AKeyPath, IntToStr(AValue)); });
 }
 
-template <class I> HRESULT TOVIXCustomConfigAdapter<I>::SetValueAsInt64(IOVIXString* AKeyPath, Int64 AValue)
+template <class I> HRESULT TOVIXAbstractConfigAdapter<I>::SetValueAsInt64(IOVIXString* AKeyPath, Int64 AValue)
 {
     return ApiBarrier([&] { return DoWriteString(AKeyPath, IntToStr(AValue)); });
 }
 
 template <class I>
-HRESULT TOVIXCustomConfigAdapter<I>::SetValueAsStream(IOVIXString* AKeyPath, IOVIXStream* AValue)
+HRESULT TOVIXAbstractConfigAdapter<I>::SetValueAsStream(IOVIXString* AKeyPath, IOVIXStream* AValue)
 {
     return ApiBarrier([&] {
         HRESULT Result;
@@ -224,11 +184,59 @@ HRESULT TOVIXCustomConfigAdapter<I>::SetValueAsStream(IOVIXString* AKeyPath, IOV
 }
 
 template <class I>
-HRESULT TOVIXCustomConfigAdapter<I>::SetValueAsString(IOVIXString* AKeyPath, IOVIXString* AValue)
+HRESULT TOVIXAbstractConfigAdapter<I>::SetValueAsString(IOVIXString* AKeyPath, IOVIXString* AValue)
 {
     return ApiBarrier([&] { return DoWriteString(AKeyPath, OVIXStringToString(AValue)); });
 }
 
+// ---- TOVIXCustomConfigAdapter ----
+
+template <class I> TObject* TOVIXCustomConfigAdapter<I>::GetObject()
+{
+    try {
+        return GetIniFile();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+template <class I>
+HRESULT TOVIXCustomConfigAdapter<I>::DoReadString(IOVIXString* AKeyPath, UnicodeString& AValue)
+{
+    HRESULT Result;
+    if (!this->CheckAccess(Result)) return Result;
+    TKeyPath Path;
+    if (ApiFailed(SplitKeyPath(AKeyPath, Path, false))) return E_INVALIDARG;
+    return GetIniFile()->TryReadString(Path.Section, Path.Key, AValue) ? S_OK : E_FAIL;
+}
+
+template <class I>
+HRESULT TOVIXCustomConfigAdapter<I>::DoWriteString(IOVIXString* AKeyPath, UnicodeStringView AValue)
+{
+    HRESULT Result;
+    if (!this->CheckAccess(Result)) return Result;
+    TKeyPath Path;
+    if (ApiFailed(SplitKeyPath(AKeyPath, Path, false))) return E_INVALIDARG;
+    GetIniFile()->WriteString(Path.Section, Path.Key, AValue);
+    return S_OK;
+}
+
+template <class I> HRESULT TOVIXCustomConfigAdapter<I>::Delete(IOVIXString* AKeyPath)
+{
+    return ApiBarrier([&] {
+        HRESULT Result;
+        if (!this->CheckAccess(Result)) return Result;
+        TKeyPath Path;
+        if (ApiFailed(SplitKeyPath(AKeyPath, Path, true))) return E_INVALIDARG;
+        TZOLIniFile* File = GetIniFile();
+        const bool Existed =
+            Path.Key.empty() ? File->DeleteSection(Path.Section) : File->DeleteKey(Path.Section, Path.Key);
+        return Existed ? S_OK : E_FAIL;
+    });
+}
+
+template class TOVIXAbstractConfigAdapter<IOVIXConfig>;
+template class TOVIXAbstractConfigAdapter<IOVIXServiceConfig>;
 template class TOVIXCustomConfigAdapter<IOVIXConfig>;
 template class TOVIXCustomConfigAdapter<IOVIXServiceConfig>;
 

@@ -16,18 +16,14 @@
 
 class TZOLIniFile;
 
-// The typed methods over the settings file of GetIniFile; I is IOVIXConfig or a descendant.
-template <class I> class TOVIXCustomConfigAdapter : public TImplements<TInterfacedObjectEx, I, IObject>
+// The typed methods over DoReadString and DoWriteString; I is IOVIXConfig or a descendant.
+template <class I> class TOVIXAbstractConfigAdapter : public TImplements<TInterfacedObjectEx, I>
 {
-    RTL_CLASS_INLINE(TOVIXCustomConfigAdapter, TInterfacedObjectEx)
+    RTL_CLASS_INLINE(TOVIXAbstractConfigAdapter, TInterfacedObjectEx)
 public:
-    TOVIXCustomConfigAdapter() = default;
-
-    // IObject: the settings file.
-    TObject* GetObject() override;
+    TOVIXAbstractConfigAdapter() = default;
 
     // IOVIXConfig
-    HRESULT Delete(IOVIXString* AKeyPath) override;
     HRESULT GetValueAsFloat(IOVIXString* AKeyPath, double* AValue) override;
     HRESULT GetValueAsInt32(IOVIXString* AKeyPath, Integer* AValue) override;
     HRESULT GetValueAsInt64(IOVIXString* AKeyPath, Int64* AValue) override;
@@ -40,13 +36,31 @@ public:
     HRESULT SetValueAsString(IOVIXString* AKeyPath, IOVIXString* AValue) override;
 
 protected:
-    // False, with AResult, when the caller may not use the file.
+    // False, with AResult, when the caller may not use the settings.
     virtual bool CheckAccess(HRESULT& AResult);
+    // S_OK when found, E_FAIL when the section or key is missing.
+    virtual HRESULT DoReadString(IOVIXString* AKeyPath, UnicodeString& AValue) = 0;
+    virtual HRESULT DoWriteString(IOVIXString* AKeyPath, UnicodeStringView AValue) = 0;
+};
+
+// The settings of GetIniFile, which is also the object of IObject.
+template <class I> class TOVIXCustomConfigAdapter : public TImplements<TOVIXAbstractConfigAdapter<I>, IObject>
+{
+    RTL_CLASS_INLINE(TOVIXCustomConfigAdapter, TOVIXAbstractConfigAdapter<I>)
+public:
+    TOVIXCustomConfigAdapter() = default;
+
+    // IObject: the settings file.
+    TObject* GetObject() override;
+
+    // IOVIXConfig
+    HRESULT Delete(IOVIXString* AKeyPath) override;
+
+protected:
     [[nodiscard]] virtual TZOLIniFile* GetIniFile() = 0;
 
-    // S_OK when found, E_FAIL when the section or key is missing.
-    HRESULT DoReadString(IOVIXString* AKeyPath, UnicodeString& AValue);
-    HRESULT DoWriteString(IOVIXString* AKeyPath, UnicodeStringView AValue);
+    HRESULT DoReadString(IOVIXString* AKeyPath, UnicodeString& AValue) override;
+    HRESULT DoWriteString(IOVIXString* AKeyPath, UnicodeStringView AValue) override;
 };
 
 class TOVIXConfigAdapter final : public TOVIXCustomConfigAdapter<IOVIXConfig>
@@ -81,5 +95,7 @@ protected:
     TZOLIniFile* GetIniFile() override;
 };
 
+extern template class TOVIXAbstractConfigAdapter<IOVIXConfig>;
+extern template class TOVIXAbstractConfigAdapter<IOVIXServiceConfig>;
 extern template class TOVIXCustomConfigAdapter<IOVIXConfig>;
 extern template class TOVIXCustomConfigAdapter<IOVIXServiceConfig>;
