@@ -13,7 +13,9 @@
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Registry.h"
 
+#include "OS.Process.h"
 #include "OS.Shell.h"
+#include "UI.Windows.h"
 
 #include "RTL.Conversions.h"
 #include "RTL.Format.h"
@@ -34,6 +36,7 @@ namespace {
 
 constexpr const char16_t* SPackageExt = u".jux6";
 constexpr const char16_t* SPlayerProgram = u"ovix";
+constexpr const char16_t* SPlayerWindowClass = u"TOVIXMainForm";
 constexpr const char16_t* SPlayerUninstallKey =
     u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OVIX";
 constexpr Integer MsgPlayerNotFound = 20;
@@ -126,7 +129,10 @@ bool TOVIXSEProjectManager::IsPlayerProgram(const UnicodeString& APath)
 
 Integer TOVIXSEProjectManager::FindPlayerProcess()
 {
-    return 0;
+    const HWND Player = FindWindow(SPlayerWindowClass, nullptr);
+    Cardinal Process = 0;
+    if (!Player || !GetWindowThreadProcessId(Player, &Process)) return 0;
+    return Integer(Process);
 }
 
 bool TOVIXSEProjectManager::ConfirmPlayer(const UnicodeString& APath)
@@ -141,14 +147,10 @@ UnicodeString TOVIXSEProjectManager::LocatePlayer()
         // Only a process of this user names a program this user may start.
         const std::string Folder = "/proc/" + std::to_string(Process);
         struct stat Status;
-        if (stat(Folder.c_str(), &Status) == 0 && Status.st_uid == geteuid()) {
-            char Target[4096];
-            const ssize_t Length = readlink((Folder + "/exe").c_str(), Target, sizeof(Target) - 1);
-            if (Length > 0) {
-                const UnicodeString Path = UTF8ToString(std::string_view(Target, size_t(Length)));
-                if (IsPlayerProgram(Path)) return Path;
-            }
-        }
+        UnicodeString Path;
+        if (stat(Folder.c_str(), &Status) == 0 && Status.st_uid == geteuid() &&
+            GetProcessFileName(Cardinal(Process), Path) && IsPlayerProgram(Path))
+            return Path;
     }
     HKEY Key = 0;
     if (!zoRegOpenKeyReadOnly(HKEY_LOCAL_MACHINE, SPlayerUninstallKey, Key)) return {};

@@ -229,8 +229,7 @@ protected:
     virtual bool ExecuteFileDialog(const UnicodeString& AFilter, const UnicodeString& AKey, bool ASave,
                                    UnicodeString& AFileName);
 
-    // The player's window's process, 0 when none runs. The window layer finds only its own windows:
-    // none is found until it can look up other programs' top-level windows.
+    // The process of the player's main window (class "TOVIXMainForm"), 0 when none runs.
     [[nodiscard]] virtual Integer FindPlayerProcess();
     // The user's yes to starting a player found on the system.
     [[nodiscard]] virtual bool ConfirmPlayer(const UnicodeString& APath);

@@ -71,22 +71,6 @@ bool IsDelimiter(Char C)
     return C == u'/' || C == u'\\' || C == u':';
 }
 
-// The folder name ALevel delimiters before the end of ADir (1 the last one); empty where there is none.
-UnicodeString FolderNameAt(UnicodeStringView ADir, Integer ALevel)
-{
-    size_t End = ADir.size();
-    for (;;) {
-        while (End > 0 && IsDelimiter(ADir[End - 1]))
-            --End;
-        if (End == 0) return {};
-        size_t Start = End;
-        while (Start > 0 && !IsDelimiter(ADir[Start - 1]))
-            --Start;
-        if (--ALevel == 0) return UnicodeString(ADir.substr(Start, End - Start));
-        End = Start;
-    }
-}
-
 std::minstd_rand& RandomEngine()
 {
     thread_local std::minstd_rand Engine{std::random_device{}()};
@@ -468,10 +452,25 @@ UnicodeString TQUDFileInfoFormatStringFactory::GetFileDir(const UnicodeString& A
 {
     const UnicodeString Dir = zoExtractFileDir(AFileName);
     if (ALevel <= 0) return Dir;
-    UnicodeString Result = FolderNameAt(Dir, ALevel);
-    if (ALevel == 1 && IsDiscFolderName(Result)) Result = FolderNameAt(Dir, 2);
+    UnicodeString Result = ExtractFolderName(Dir, ALevel);
+    if (ALevel == 1 && IsDiscFolderName(Result)) Result = ExtractFolderName(Dir, 2);
     if (Result.empty()) Result = zoIsUrlFileName(AFileName) ? Dir : DriveDisplayName(AFileName);
     return Result;
+}
+
+UnicodeString TQUDFileInfoFormatStringFactory::ExtractFolderName(UnicodeStringView ADir, Integer ALevel)
+{
+    size_t End = ADir.size();
+    for (;;) {
+        while (End > 0 && IsDelimiter(ADir[End - 1]))
+            --End;
+        if (End == 0) return {};
+        size_t Start = End;
+        while (Start > 0 && !IsDelimiter(ADir[Start - 1]))
+            --Start;
+        if (--ALevel == 0) return UnicodeString(ADir.substr(Start, End - Start));
+        End = Start;
+    }
 }
 
 bool TQUDFileInfoFormatStringFactory::IsDiscFolderName(UnicodeStringView AName)

@@ -82,6 +82,8 @@ public:
 
     // "CD1", "Disc 2", "disk03": a folder that splits an album by disc.
     [[nodiscard]] static bool IsDiscFolderName(UnicodeStringView AName);
+    // The folder name ALevel delimiters before the end of ADir (1 the last one); empty where there is none.
+    [[nodiscard]] static UnicodeString ExtractFolderName(UnicodeStringView ADir, Integer ALevel);
     // "Drive (/)": the drive manager's display name of the drive that holds AFileName.
     [[nodiscard]] static UnicodeString DriveDisplayName(UnicodeStringView AFileName);
 

@@ -3,6 +3,7 @@
 #include "ProjectTest.h"
 #include "ZOLSkinImageTestData.h"
 
+#include "UI.NullBackend.h"
 #include "VOZ.Skins.Settings.h"
 #include "ZOL.UI.Controls.Labels.h"
 #include "ZOL.UI.Dialogs.MessageBox.h"
@@ -248,9 +249,14 @@ public:
     using TTestProjectManager::TTestProjectManager;
     Integer Process = 0;
     bool Confirmed = true;
+    // Look the player up by its window, as the program does.
+    bool ByWindow = false;
 
 protected:
-    Integer FindPlayerProcess() override { return Process; }
+    Integer FindPlayerProcess() override
+    {
+        return ByWindow ? TTestProjectManager::FindPlayerProcess() : Process;
+    }
     bool ConfirmPlayer(const UnicodeString&) override { return Confirmed; }
 };
 
@@ -284,6 +290,17 @@ TEST_F(Build, TheRunningPlayersProgramIsTakenFromItsProcess)
     Running->Confirmed = true;
     Running->BuildAndRun();
     EXPECT_EQ(Running->PlayerFileName, ToPath(Copy));
+
+    // The player's main window, of another program, names the process.
+    auto* Null = dynamic_cast<TNullBackend*>(&WindowBackend());
+    ASSERT_NE(Null, nullptr);
+    Running->PlayerFileName.clear();
+    Running->ByWindow = true;
+    EXPECT_EQ(MessageShownBy([&] { Running->BuildAndRun(); }), LangGetMsg(20)) << "no player window";
+    const TNativeWindow Player = Null->AddOtherProgramWindow({0, u"TOVIXMainForm", u"OVIX", Cardinal(Child)});
+    Running->BuildAndRun();
+    EXPECT_EQ(Running->PlayerFileName, ToPath(Copy));
+    Null->RemoveOtherProgramWindow(Player);
     kill(Child, SIGKILL);
     waitpid(Child, nullptr, 0);
 }

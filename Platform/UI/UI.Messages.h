@@ -117,6 +117,8 @@ inline constexpr UINT WM_DPICHANGED = 0x02E0;
 inline constexpr UINT WM_PRINT = 0x0317;
 inline constexpr UINT WM_PRINTCLIENT = 0x0318;
 inline constexpr UINT WM_APPCOMMAND = 0x0319;
+// Posted to every top-level window when a compositing manager starts or stops (IsCompositionEnabled).
+inline constexpr UINT WM_DWMCOMPOSITIONCHANGED = 0x031E;
 
 // Scroll requests (the low word of WM_VSCROLL's wParam)
 inline constexpr Word SB_LINEUP = 0;
@@ -151,6 +153,8 @@ inline constexpr Cardinal WS_EX_DLGMODALFRAME = 0x00000001;
 inline constexpr Cardinal WS_EX_TOPMOST = 0x00000008;
 inline constexpr Cardinal WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr Cardinal WS_EX_TOOLWINDOW = 0x00000080;
+// A sunken edge of 2 pixels around the client area.
+inline constexpr Cardinal WS_EX_CLIENTEDGE = 0x00000200;
 inline constexpr Cardinal WS_EX_CONTEXTHELP = 0x00000400;
 inline constexpr Cardinal WS_EX_APPWINDOW = 0x00040000;
 inline constexpr Cardinal WS_EX_LAYERED = 0x00080000;

@@ -107,6 +107,7 @@ void ShowNative(HWND AWnd, bool AActivate)
         GetWindowRect(AWnd, Bounds);
         Params.Bounds = Bounds;
         Params.Title = Window->Text;
+        Params.ClassName = Window->ClassName;
         Params.Owner = OwnerNative(*Window);
         Params.Layered = Window->HasExStyle(WS_EX_LAYERED) && !Window->AlphaByAttributes;
         Params.Topmost = Window->HasExStyle(WS_EX_TOPMOST);
@@ -117,6 +118,7 @@ void ShowNative(HWND AWnd, bool AActivate)
         {
             std::lock_guard Lock(TWindowTable::Instance().Lock);
             Window->Native = Native;
+            Window->NativeLayered = Params.Layered;
         }
         Window->Dpi = Integer(GetDpiForWindow(AWnd));
         SyncNativeLook(AWnd);
@@ -125,7 +127,7 @@ void ShowNative(HWND AWnd, bool AActivate)
         SyncNativeIcon(AWnd);
         if (Window->State != TNativeState::nsNormal) SyncNativeState(AWnd);
         RootResized(AWnd);
-        InvalidateTree(AWnd, true);
+        InvalidateTree(AWnd, true, true);
     }
     Backend.ShowNativeWindow(Window->Native, true, AActivate);
     SyncNativeStack();
@@ -149,6 +151,15 @@ void DestroyNative(HWND AWnd)
     ForgetBuffer(AWnd);
     std::erase(SyncedStack(), Native);
     WindowBackend().DestroyNativeWindow(Native);
+}
+
+void RecreateNative(HWND AWnd)
+{
+    const TWindow* Window = FindWindowRecord(AWnd);
+    if (!Window || !Window->Native) return;
+    const bool Active = GetActiveWindow() == AWnd;
+    DestroyNative(AWnd);
+    if (Window->HasStyle(WS_VISIBLE)) ShowNative(AWnd, Active);
 }
 
 void SyncNativeBounds(HWND AWnd)
@@ -216,6 +227,17 @@ void SyncNativeIcon(HWND AWnd)
     WindowBackend().SetNativeIcon(Window->Native, Images);
 }
 
+// Layered windows take the visual the compositor now allows, and every top-level window is told.
+void CompositorChanged()
+{
+    for (HWND W : std::vector<HWND>(TWindowTable::Instance().TopLevels)) {
+        const TWindow* Window = FindWindowRecord(W);
+        if (!Window) continue;
+        if (Window->NativeLayered) RecreateNative(W);
+        PostMessage(W, WM_DWMCOMPOSITIONCHANGED, 0, 0);
+    }
+}
+
 bool PumpDisplay()
 {
     IWindowBackend* Backend = CurrentWindowBackend();
@@ -254,6 +276,12 @@ bool PumpDisplay()
             break;
         case TNativeEvent::TKind::neDisplayChange:
             DisplayChanged();
+            break;
+        case TNativeEvent::TKind::neCompositorChange:
+            CompositorChanged();
+            break;
+        case TNativeEvent::TKind::neTrayHostChange:
+            PostMessage(HWND_BROADCAST, RegisterWindowMessage(u"TaskbarCreated"), 0, 0);
             break;
         case TNativeEvent::TKind::neDragOver:
         case TNativeEvent::TKind::neDragLeave:

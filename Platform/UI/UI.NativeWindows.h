@@ -13,6 +13,8 @@ namespace UIDetail {
 void ShowNative(HWND AWnd, bool AActivate);
 void HideNative(HWND AWnd);
 void DestroyNative(HWND AWnd);
+// Makes the native window again (a layered window's visual depends on the compositor).
+void RecreateNative(HWND AWnd);
 void SyncNativeBounds(HWND AWnd);
 // Stacks the native windows as the top-level list is.
 void SyncNativeStack();

@@ -5,6 +5,7 @@
 #include "UI.Timers.h"
 
 #include <algorithm>
+#include <utility>
 
 TNullBackend::TNullBackend()
 {
@@ -220,6 +221,9 @@ TNativeWindow TNullBackend::TopmostAt(TPoint APos) const
         if (N.Shape &&
             std::none_of(N.Shape->begin(), N.Shape->end(), [&](const TRect& R) { return R.Contains(P); }))
             continue;
+        // The cut of a layered window without a compositor is its shape for the pointer too.
+        if (N.Params.Layered && !N.Argb && (N.Pixels[size_t(P.Y) * N.Bounds.Width() + P.X] >> 24) < 128)
+            continue;
         return W;
     }
     return 0;
@@ -239,7 +243,8 @@ std::vector<uint32_t> TNullBackend::Compose(const TRect& AArea) const
                                             [&](const TRect& R) { return R.Contains(P); }))
                     continue;
                 uint32_t Src = N.Pixels[size_t(P.Y) * N.Bounds.Width() + P.X];
-                if (!N.Params.Layered) Src |= 0xFF000000;
+                if (N.Params.Layered && !N.Argb && (Src >> 24) < 128) continue;
+                if (!N.Params.Layered || !N.Argb) Src |= 0xFF000000;
                 uint32_t& Dst = Image[size_t(Y - AArea.Top) * AArea.Width() + (X - AArea.Left)];
                 uint32_t Out = 0;
                 const uint32_t SrcA = ((Src >> 24) * N.Opacity + 127) / 255;
@@ -254,6 +259,24 @@ std::vector<uint32_t> TNullBackend::Compose(const TRect& AArea) const
     return Image;
 }
 
+void TNullBackend::SetCompositor(bool AValue)
+{
+    if (std::exchange(FCompositor, AValue) != AValue)
+        Post(TNativeEvent(TNativeEvent::TKind::neCompositorChange));
+}
+
+TNativeWindow TNullBackend::AddOtherProgramWindow(TForeignWindow AWindow)
+{
+    AWindow.Window = FNextWindow++;
+    FForeignWindows.insert(FForeignWindows.begin(), std::move(AWindow));
+    return FForeignWindows.front().Window;
+}
+
+void TNullBackend::RemoveOtherProgramWindow(TNativeWindow AWindow)
+{
+    std::erase_if(FForeignWindows, [&](const TForeignWindow& W) { return W.Window == AWindow; });
+}
+
 // IWindowBackend
 
 TNativeWindow TNullBackend::CreateNativeWindow(const TNativeWindowParams& AParams)
@@ -265,6 +288,7 @@ TNativeWindow TNullBackend::CreateNativeWindow(const TNativeWindowParams& AParam
     N.Title = AParams.Title;
     N.Topmost = AParams.Topmost;
     N.InTaskbar = AParams.InTaskbar;
+    N.Argb = AParams.Layered && FCompositor;
     N.Pixels.assign(size_t(std::max(0, N.Bounds.Width())) * std::max(0, N.Bounds.Height()), 0);
     FStack.insert(FStack.begin(), Handle);
     return Handle;

@@ -36,6 +36,8 @@ public:
         TNativeState State = TNativeState::nsNormal;
         Byte Opacity = 255;
         std::optional<std::vector<TRect>> Shape;
+        // Made while a compositor ran: a layered window's alpha shows.
+        bool Argb = false;
         bool InputTransparent = false;
         bool Topmost = false;
         bool InTaskbar = true;
@@ -79,8 +81,15 @@ public:
     // Whether a window manager runs, which moves and sizes managed windows when asked (yes until a test
     // says otherwise): while it does, the pointer's moves go to it and the button's release ends it.
     void SetWindowManager(bool AValue) { FWindowManager = AValue; }
-    // Whether the fake display composites (none until a test says so).
-    void SetCompositor(bool AValue) { FCompositor = AValue; }
+    // Whether the fake display composites (none until a test says so). A change is announced as a
+    // compositing manager's start or stop. A layered window shows its alpha when a compositor ran as it
+    // was made; otherwise it is cut to its pixels of alpha 128 and more, shown opaque, as on X11.
+    void SetCompositor(bool AValue);
+    // A notification-area host starts.
+    void StartTrayHost() { Post(TNativeEvent(TNativeEvent::TKind::neTrayHostChange)); }
+    // Another program's top-level window, above the others of other programs; it takes no input.
+    TNativeWindow AddOtherProgramWindow(TForeignWindow AWindow);
+    void RemoveOtherProgramWindow(TNativeWindow AWindow);
     // The times the bell rang.
     Integer Bells = 0;
     // Another program holds the hot key.
@@ -168,6 +177,7 @@ public:
     [[nodiscard]] std::vector<TMonitor> Monitors() override { return FMonitors; }
     bool CaptureScreen(const TRect& ARect, uint32_t* ABits) override;
     [[nodiscard]] bool HasCompositor() override { return FCompositor; }
+    [[nodiscard]] std::vector<TForeignWindow> ForeignWindows() override { return FForeignWindows; }
     void Bell() override { ++Bells; }
     bool GrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
     void UngrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
@@ -202,6 +212,8 @@ private:
     std::vector<TMonitor> FMonitors;
     bool FCompositor = false;
     bool FWindowManager = true;
+    // Other programs' windows, topmost first.
+    std::vector<TForeignWindow> FForeignWindows;
     // The window manager's move or size: the window, its edge, where it started.
     struct TMoveResize
     {

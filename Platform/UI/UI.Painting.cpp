@@ -6,6 +6,8 @@
 #include "UI.WindowTree.h"
 #include "UI.Windows.h"
 
+#include "Graphics.Brushes.h"
+#include "Graphics.Colors.h"
 #include "Graphics.DC.h"
 #include "Graphics.Drawing.h"
 
@@ -522,6 +524,33 @@ bool UpdateLayeredWindow(HWND hWnd, HDC, const TPoint* pptDst, const TSize* psiz
 
 // The layer's part
 
+namespace {
+
+// Draws the frame lines of StyleEdgeWidth: a child's border, then the sunken client edge.
+void PaintStyleEdges(const TWindow& AWindow, HDC ADC)
+{
+    TRect R = Rect(0, 0, AWindow.Bounds.Width(), AWindow.Bounds.Height());
+    const auto Lines = [&](TColor ATopLeft, TColor ABottomRight) {
+        const auto Fill = [&](const TRect& AArea, TColor AColor) {
+            const HBRUSH Brush = CreateSolidBrush(COLORREF(ColorToRGB(AColor)));
+            FillRect(ADC, &AArea, Brush);
+            DeleteObject(Brush);
+        };
+        Fill(Rect(R.Left, R.Top, R.Right - 1, R.Top + 1), ATopLeft);
+        Fill(Rect(R.Left, R.Top + 1, R.Left + 1, R.Bottom - 1), ATopLeft);
+        Fill(Rect(R.Right - 1, R.Top, R.Right, R.Bottom), ABottomRight);
+        Fill(Rect(R.Left, R.Bottom - 1, R.Right - 1, R.Bottom), ABottomRight);
+        R.Inflate(-1, -1);
+    };
+    if (AWindow.IsChild() && AWindow.HasStyle(WS_BORDER)) Lines(clWindowFrame, clWindowFrame);
+    if (AWindow.HasExStyle(WS_EX_CLIENTEDGE)) {
+        Lines(clBtnShadow, clBtnHighlight);
+        Lines(cl3DDkShadow, cl3DLight);
+    }
+}
+
+} // namespace
+
 LRESULT UIDetail::DefPaintProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam)
 {
     switch (AMsg) {
@@ -536,6 +565,14 @@ LRESULT UIDetail::DefPaintProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALPa
         if (!Window || !Window->ClassBrush || !AWParam) return 0;
         const TRect Client = ClientRectOf(*Window);
         return FillRect(HDC(AWParam), &Client, Window->ClassBrush) ? 1 : 0;
+    }
+    case WM_NCPAINT: {
+        const TWindow* Window = FindWindowRecord(AWnd);
+        if (!Window || !StyleEdgeWidth(*Window)) return 0;
+        const HDC DC = GetWindowDC(AWnd);
+        PaintStyleEdges(*Window, DC);
+        ReleaseDC(AWnd, DC);
+        return 0;
     }
     case WM_SETREDRAW:
         if (TWindow* Window = FindWindowRecord(AWnd)) {

@@ -43,6 +43,8 @@ struct TNativeWindowParams
     TNativeKind Kind = TNativeKind::nkNormal;
     TRect Bounds;
     UnicodeString Title;
+    // The window's class name, published to the desktop (X11: WM_CLASS) so that other programs find it.
+    UnicodeString ClassName;
     // The native window of the owner form, 0 when none (dialogs stay above their owner).
     TNativeWindow Owner = 0;
     // Per-pixel alpha: the buffer's alpha shows (a translucent visual, or a shape cut from the alpha).
@@ -145,7 +147,11 @@ struct TNativeEvent
         // DROPEFFECT_ flags Effects it allows; it left the window; it is dropped at Pos.
         neDragOver,
         neDragLeave,
-        neDrop
+        neDrop,
+        // A compositing manager started or stopped (HasCompositor tells which).
+        neCompositorChange,
+        // A notification-area host appeared.
+        neTrayHostChange
     };
 
     TNativeEvent() = default;
@@ -171,6 +177,17 @@ struct TNativeEvent
     Cardinal Time = 0;
     Cardinal Effects = 0;
     Cardinal Modifiers = 0;
+};
+
+// A top-level window of another program.
+struct TForeignWindow
+{
+    TNativeWindow Window = 0;
+    // X11: WM_CLASS's class part.
+    UnicodeString ClassName;
+    UnicodeString Title;
+    // 0 when the window does not tell.
+    Cardinal ProcessId = 0;
 };
 
 // What lies under a drag of the program's.
@@ -251,6 +268,9 @@ public:
     // Whether a compositing manager runs, so that layered windows show their per-pixel alpha; without
     // one a layered window is cut to the shape of its opaque pixels.
     [[nodiscard]] virtual bool HasCompositor() = 0;
+    // The top-level windows of other programs that the window manager lists, topmost first; none
+    // without a window manager.
+    [[nodiscard]] virtual std::vector<TForeignWindow> ForeignWindows() = 0;
     // Rings the display's bell.
     virtual void Bell() = 0;
     // Takes the key AVirtualKey with the MOD_ flags AModifiers (UI.HotKeys.h) from every program, in any

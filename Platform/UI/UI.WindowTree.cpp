@@ -65,6 +65,12 @@ TRect RectInRoot(const TWindow& AWindow)
     return Bounds(Origin.X, Origin.Y, AWindow.Bounds.Width(), AWindow.Bounds.Height());
 }
 
+Integer StyleEdgeWidth(const TWindow& AWindow)
+{
+    return (AWindow.HasExStyle(WS_EX_CLIENTEDGE) ? 2 : 0) +
+           (AWindow.IsChild() && AWindow.HasStyle(WS_BORDER) ? 1 : 0);
+}
+
 bool ShapeHolds(const TWindow& AWindow, TPoint APoint)
 {
     return !AWindow.Shape || AWindow.Shape->Contains(APoint);

@@ -79,6 +79,8 @@ struct TWindow
 
     // The native window of a shown top-level window, 0 while it has none.
     TNativeWindow Native = 0;
+    // The native window was made layered (its visual follows the compositor of that moment).
+    bool NativeLayered = false;
 
     [[nodiscard]] bool IsChild() const { return (Style & WS_CHILD) && Parent; }
     [[nodiscard]] bool IsTopLevel() const { return !IsChild() && !MessageOnly; }
@@ -118,6 +120,9 @@ public:
 [[nodiscard]] TPoint ClientOrigin(const TWindow& AWindow);
 // The window's rectangle in its top-level window's coordinates.
 [[nodiscard]] TRect RectInRoot(const TWindow& AWindow);
+// The edges the styles put around the client area: 2 pixels for WS_EX_CLIENTEDGE, 1 more for WS_BORDER
+// on a child window (a top-level window's frame is the window manager's).
+[[nodiscard]] Integer StyleEdgeWidth(const TWindow& AWindow);
 // Whether the window shape (when set) holds APoint (window coordinates).
 [[nodiscard]] bool ShapeHolds(const TWindow& AWindow, TPoint APoint);
 // The window under the screen point, searched from the top-level window AFrom down through the

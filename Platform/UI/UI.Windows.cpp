@@ -3,6 +3,7 @@
 #include "UI.Cursors.h"
 #include "UI.DragDrop.h"
 #include "UI.Focus.h"
+#include "UI.ForeignWindows.h"
 #include "UI.HotKeys.h"
 #include "UI.Input.h"
 #include "UI.MessageQueue.h"
@@ -341,6 +342,7 @@ LONG_PTR GetWindowLongPtr(HWND hWnd, Integer nIndex)
 LONG_PTR SetWindowLongPtr(HWND hWnd, Integer nIndex, LONG_PTR dwNewLong)
 {
     bool LookChanged = false;
+    bool LayeredSwitched = false;
     const LONG_PTR Old = WithWindow(hWnd, LONG_PTR(0), [&](TWindow& W) {
         switch (nIndex) {
         case GWLP_WNDPROC:
@@ -356,13 +358,17 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, Integer nIndex, LONG_PTR dwNewLong)
                 std::exchange(W.Style, (Cardinal(dwNewLong) & ~WS_VISIBLE) | (W.Style & WS_VISIBLE)));
         case GWL_EXSTYLE:
             LookChanged = W.Native != 0;
+            LayeredSwitched = LookChanged && ((W.ExStyle ^ Cardinal(dwNewLong)) & WS_EX_LAYERED);
             if (!(dwNewLong & WS_EX_LAYERED)) W.AlphaByAttributes = false;
             return LONG_PTR(std::exchange(W.ExStyle, Cardinal(dwNewLong)));
         default:
             return Fail(EINVAL, LONG_PTR(0));
         }
     });
-    if (LookChanged && IsGUIThread()) SyncNativeLook(hWnd);
+    if (LayeredSwitched && IsGUIThread())
+        RecreateNative(hWnd);
+    else if (LookChanged && IsGUIThread())
+        SyncNativeLook(hWnd);
     return Old;
 }
 
@@ -419,6 +425,9 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_NCCALCSIZE:
+        // A top-level window's frame is the window manager's; the edges of the styles are the layer's.
+        if (const Integer Edge = WithWindow(hWnd, 0, [](TWindow& W) { return StyleEdgeWidth(W); }))
+            reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0].Inflate(-Edge, -Edge);
         return 0;
     case WM_RBUTTONUP: {
         TPoint P = PointFromLParam(lParam);
@@ -517,6 +526,7 @@ bool SetWindowText(HWND hWnd, UnicodeStringView lpString)
 
 UnicodeString GetWindowText(HWND hWnd)
 {
+    if (TForeignRecord Foreign; FindForeignWindow(hWnd, Foreign)) return Foreign.Title;
     return WithWindow(hWnd, UnicodeString(), [](TWindow& W) { return W.Text; });
 }
 
@@ -525,24 +535,30 @@ UnicodeString GetWindowText(HWND hWnd)
 Integer GetClassName(HWND hWnd, Char* lpClassName, Integer nMaxCount)
 {
     if (!lpClassName || nMaxCount <= 0) return Fail(EINVAL, 0);
-    return WithWindow(hWnd, 0, [&](TWindow& W) {
-        const Integer Count = std::min(Integer(W.ClassName.size()), nMaxCount - 1);
-        std::copy_n(W.ClassName.data(), Count, lpClassName);
+    const auto Copy = [&](const UnicodeString& AName) {
+        const Integer Count = std::min(Integer(AName.size()), nMaxCount - 1);
+        std::copy_n(AName.data(), Count, lpClassName);
         lpClassName[Count] = 0;
         return Count;
-    });
+    };
+    if (TForeignRecord Foreign; FindForeignWindow(hWnd, Foreign)) return Copy(Foreign.ClassName);
+    return WithWindow(hWnd, 0, [&](TWindow& W) { return Copy(W.ClassName); });
 }
 
 HWND FindWindow(const Char* lpClassName, const Char* lpWindowName)
 {
-    TWindowTable& Table = TWindowTable::Instance();
-    std::lock_guard Lock(Table.Lock);
-    for (const auto& [Wnd, W] : Table.Windows) {
-        if (!W.IsTopLevel()) continue;
-        if (lpClassName && !SameText(W.ClassName, lpClassName)) continue;
-        if (lpWindowName && W.Text != lpWindowName) continue;
-        return Wnd;
+    const auto Matches = [&](const UnicodeString& AClassName, const UnicodeString& ATitle) {
+        return (!lpClassName || SameText(AClassName, lpClassName)) &&
+               (!lpWindowName || ATitle == lpWindowName);
+    };
+    {
+        TWindowTable& Table = TWindowTable::Instance();
+        std::lock_guard Lock(Table.Lock);
+        for (const auto& [Wnd, W] : Table.Windows)
+            if (W.IsTopLevel() && Matches(W.ClassName, W.Text)) return Wnd;
     }
+    for (const TForeignRecord& W : ForeignWindows())
+        if (Matches(W.ClassName, W.Title)) return W.Handle;
     return nullptr;
 }
 
@@ -553,7 +569,9 @@ bool EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam)
         return false;
     }
     for (HWND W : std::vector<HWND>(TWindowTable::Instance().TopLevels))
-        if (IsWindow(W) && !lpEnumFunc(W, lParam)) break;
+        if (IsWindow(W) && !lpEnumFunc(W, lParam)) return true;
+    for (const TForeignRecord& W : ForeignWindows())
+        if (!lpEnumFunc(W.Handle, lParam)) break;
     return true;
 }
 
@@ -566,6 +584,11 @@ bool MessageBeep(UINT)
 
 TThreadID GetWindowThreadProcessId(HWND hWnd, Cardinal* lpdwProcessId)
 {
+    if (TForeignRecord Foreign; FindForeignWindow(hWnd, Foreign)) {
+        if (lpdwProcessId) *lpdwProcessId = Foreign.ProcessId;
+        // A process's first thread has the process's id.
+        return TThreadID(Foreign.ProcessId);
+    }
     if (!IsWindow(hWnd)) return 0;
     if (lpdwProcessId) *lpdwProcessId = Cardinal(getpid());
     return MainThreadID();

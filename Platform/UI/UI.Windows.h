@@ -241,9 +241,11 @@ bool SetWindowDisplayProperty(HWND hWnd, const std::string& AName, const std::st
 // copied, 0 for an invalid window.
 Integer GetClassName(HWND hWnd, Char* lpClassName, Integer nMaxCount);
 // The first top-level window (not message-only) of the class and caption; nullptr for either matches
-// any. The caption compares exactly.
+// any. The caption compares exactly. The program's own windows come first, then other programs' that
+// the window manager lists (their class is WM_CLASS's class part; see UI.ForeignWindows.h).
 [[nodiscard]] HWND FindWindow(const Char* lpClassName, const Char* lpWindowName);
-// Calls lpEnumFunc for each top-level window (not message-only), topmost first, until it answers false.
+// Calls lpEnumFunc for each top-level window (not message-only), topmost first, until it answers false:
+// the program's own, then other programs' as FindWindow finds them.
 using WNDENUMPROC = bool (*)(HWND hWnd, LPARAM lParam);
 bool EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 // The window under the screen point: the deepest visible, enabled window whose WM_NCHITTEST does not
@@ -272,6 +274,8 @@ inline constexpr UINT MB_SYSTEMMODAL = 0x1000;
 // one sound for all of them. False off the GUI thread.
 bool MessageBeep(UINT uType);
 // The thread that owns the window, and the process, when lpdwProcessId is given; 0 for an invalid window.
+// For another program's window: the process its _NET_WM_PID names and that process's first thread (0
+// when the window names no process).
 TThreadID GetWindowThreadProcessId(HWND hWnd, Cardinal* lpdwProcessId);
 
 namespace UIDetail {

@@ -23,6 +23,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -89,6 +90,7 @@ struct TX11Backend::TImpl
     Colormap ArgbColormap = 0;
     bool HasShape = false;
     bool HasFixes = false;
+    int FixesEvent = -1;
     bool HasShm = false;
     int RandrEvent = -1;
     XIM Im = nullptr;
@@ -356,10 +358,51 @@ struct TX11Backend::TImpl
         return Dpi;
     }
 
-    [[nodiscard]] bool HasCompositor()
+    // The selection whose owner is the screen's compositing manager, or its notification-area host.
+    Atom CompositorSelection() { return Atom_(("_NET_WM_CM_S" + std::to_string(Screen)).c_str()); }
+    Atom TraySelection() { return Atom_(("_NET_SYSTEM_TRAY_S" + std::to_string(Screen)).c_str()); }
+
+    [[nodiscard]] bool HasCompositor() { return XGetSelectionOwner(Dpy, CompositorSelection()) != None; }
+
+    // A window property of 32-bit items; empty when the window has none of AType.
+    std::vector<long> LongProperty(Window AWindow, Atom AProperty, Atom AType, long ALength)
     {
-        const std::string Name = "_NET_WM_CM_S" + std::to_string(Screen);
-        return XGetSelectionOwner(Dpy, Atom_(Name.c_str())) != None;
+        Atom Type;
+        int Format;
+        unsigned long Count, After;
+        unsigned char* Data = nullptr;
+        std::vector<long> Result;
+        if (XGetWindowProperty(Dpy, AWindow, AProperty, 0, ALength, False, AType, &Type, &Format, &Count,
+                               &After, &Data) == Success &&
+            Data && Format == 32)
+            Result.assign(reinterpret_cast<long*>(Data), reinterpret_cast<long*>(Data) + Count);
+        if (Data) XFree(Data);
+        return Result;
+    }
+
+    UnicodeString TitleOf(Window AWindow)
+    {
+        Atom Type;
+        int Format;
+        unsigned long Count, After;
+        unsigned char* Data = nullptr;
+        UnicodeString Title;
+        if (XGetWindowProperty(Dpy, AWindow, Atom_("_NET_WM_NAME"), 0, 4096, False, Atom_("UTF8_STRING"),
+                               &Type, &Format, &Count, &After, &Data) == Success &&
+            Data && Format == 8)
+            Title = UTF8ToString(std::string_view(reinterpret_cast<char*>(Data), Count));
+        if (Data) XFree(Data);
+        if (!Title.empty()) return Title;
+        XTextProperty Text{};
+        if (XGetWMName(Dpy, AWindow, &Text) && Text.value) {
+            char** List = nullptr;
+            int Items = 0;
+            if (Xutf8TextPropertyToTextList(Dpy, &Text, &List, &Items) >= Success && List && Items > 0)
+                Title = UTF8ToString(List[0]);
+            if (List) XFreeStringList(List);
+            XFree(Text.value);
+        }
+        return Title;
     }
 
     Cardinal KeysOf(unsigned AState) const
@@ -536,6 +579,14 @@ void TX11Backend::TImpl::Translate(XEvent& AEvent, std::vector<TNativeEvent>& AE
         AEvents.emplace_back(TNativeEvent::TKind::neDisplayChange);
         return;
     }
+    if (FixesEvent >= 0 && AEvent.type == FixesEvent + XFixesSelectionNotify) {
+        const auto& Notify = reinterpret_cast<const XFixesSelectionNotifyEvent&>(AEvent);
+        if (Notify.selection == CompositorSelection())
+            AEvents.emplace_back(TNativeEvent::TKind::neCompositorChange);
+        else if (Notify.selection == TraySelection() && Notify.owner != None)
+            AEvents.emplace_back(TNativeEvent::TKind::neTrayHostChange);
+        return;
+    }
     if (AEvent.type == PropertyNotify && AEvent.xproperty.window == Root) {
         const Atom A = AEvent.xproperty.atom;
         if (A == Atom_("_NET_WORKAREA") || A == XA_RESOURCE_MANAGER || A == Atom_("_NET_CURRENT_DESKTOP")) {
@@ -681,6 +732,15 @@ std::unique_ptr<TX11Backend> TX11Backend::Open(const char* ADisplay)
     int EventBase, ErrorBase, Major, Minor;
     Impl->HasShape = XShapeQueryExtension(Dpy, &EventBase, &ErrorBase);
     Impl->HasFixes = XFixesQueryExtension(Dpy, &EventBase, &ErrorBase);
+    if (Impl->HasFixes) {
+        Impl->FixesEvent = EventBase;
+        // The owners of these selections come and go with the compositing manager and the tray host.
+        const unsigned long Changes = XFixesSetSelectionOwnerNotifyMask |
+                                      XFixesSelectionWindowDestroyNotifyMask |
+                                      XFixesSelectionClientCloseNotifyMask;
+        XFixesSelectSelectionInput(Dpy, Impl->Root, Impl->CompositorSelection(), Changes);
+        XFixesSelectSelectionInput(Dpy, Impl->Root, Impl->TraySelection(), Changes);
+    }
     Bool Pixmaps;
     Impl->HasShm = XShmQueryVersion(Dpy, &Major, &Minor, &Pixmaps) && !std::getenv("OVIX_NO_SHM");
     if (XRRQueryExtension(Dpy, &EventBase, &ErrorBase)) {
@@ -731,6 +791,33 @@ TX11Backend::~TX11Backend()
 bool TX11Backend::HasCompositor()
 {
     return FImpl->HasCompositor();
+}
+
+std::vector<TForeignWindow> TX11Backend::ForeignWindows()
+{
+    TImpl& I = *FImpl;
+    std::vector<TForeignWindow> Result;
+    // Bottom to top; the plain client list (in mapping order) where the window manager keeps no other.
+    std::vector<long> Clients = I.LongProperty(I.Root, I.Atom_("_NET_CLIENT_LIST_STACKING"), XA_WINDOW, 4096);
+    if (Clients.empty()) Clients = I.LongProperty(I.Root, I.Atom_("_NET_CLIENT_LIST"), XA_WINDOW, 4096);
+    for (auto It = Clients.rbegin(); It != Clients.rend(); ++It) {
+        const Window X = Window(*It);
+        if (I.Find(X)) continue;
+        TForeignWindow F;
+        F.Window = TNativeWindow(X);
+        XClassHint Class{};
+        // A window that went away meanwhile answers with an error, which leaves its fields empty.
+        if (XGetClassHint(I.Dpy, X, &Class)) {
+            if (Class.res_class) F.ClassName = UTF8ToString(Class.res_class);
+            XFree(Class.res_name);
+            XFree(Class.res_class);
+        }
+        F.Title = I.TitleOf(X);
+        const std::vector<long> Pid = I.LongProperty(X, I.Atom_("_NET_WM_PID"), XA_CARDINAL, 1);
+        if (!Pid.empty()) F.ProcessId = Cardinal(Pid.front());
+        Result.push_back(std::move(F));
+    }
+    return Result;
 }
 
 void TX11Backend::Bell()
@@ -809,7 +896,10 @@ TNativeWindow TX11Backend::CreateNativeWindow(const TNativeWindowParams& AParams
     W.Gc = XCreateGC(I.Dpy, X, 0, nullptr);
     Atom Protocols[] = {I.Atom_("WM_DELETE_WINDOW")};
     XSetWMProtocols(I.Dpy, X, Protocols, 1);
-    XClassHint Class{const_cast<char*>("ovixse"), const_cast<char*>("ovixse")};
+    // The instance part names the program, the class part the window's class.
+    std::string Instance = program_invocation_short_name;
+    std::string ClassName = AParams.ClassName.empty() ? Instance : Utf8(AParams.ClassName);
+    XClassHint Class{Instance.data(), ClassName.data()};
     XSetClassHint(I.Dpy, X, &Class);
     XSizeHints* Size = XAllocSizeHints();
     Size->flags = PPosition | USPosition | PWinGravity;

@@ -27,6 +27,7 @@ public:
     // IWindowBackend
     [[nodiscard]] const char* Name() const override { return "x11"; }
     [[nodiscard]] bool HasCompositor() override;
+    [[nodiscard]] std::vector<TForeignWindow> ForeignWindows() override;
     void Bell() override;
     bool GrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
     void UngrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;

@@ -2,6 +2,7 @@
 
 #include "Graphics.Blits.h"
 #include "Graphics.Brushes.h"
+#include "Graphics.Colors.h"
 #include "Graphics.DC.h"
 #include "Graphics.Drawing.h"
 
@@ -209,6 +210,7 @@ TEST_F(Painting, WindowRegionsShapeTheScreenAndTheInput)
 
 TEST_F(Painting, LayeredWindowsShowTheirAlphaAndOpacity)
 {
+    Null->SetCompositor(true);
     HWND Below = this->Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE);
     PaintsWith(Below, 0x0000FF);
     HWND Menu = this->Form(Bounds(0, 0, 50, 50), WS_POPUP | WS_VISIBLE, WS_EX_LAYERED | WS_EX_TOOLWINDOW);
@@ -232,13 +234,105 @@ TEST_F(Painting, LayeredWindowsShowTheirAlphaAndOpacity)
     EXPECT_EQ(ScreenAt(20, 20), 0xFF0000u);
 }
 
+TEST_F(Painting, ALayeredWindowTakesTheVisualOfTheCompositorThatRunsNow)
+{
+    Recorded = {WM_DWMCOMPOSITIONCHANGED};
+    HWND Below = this->Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE);
+    PaintsWith(Below, 0x0000FF);
+    HWND Skin = this->Form(Bounds(0, 0, 60, 20), WS_POPUP | WS_VISIBLE, WS_EX_LAYERED);
+    // Three columns of 20 pixels: alpha 0x40, 0x80 and 0xFF of premultiplied white.
+    std::vector<uint32_t> Pixels(60 * 20);
+    for (Integer I = 0; I < 60 * 20; ++I)
+        Pixels[size_t(I)] = (I % 60) < 20 ? 0x40404040 : (I % 60) < 40 ? 0x80808080 : 0xFFFFFFFF;
+    const auto Present = [&] {
+        const HDC Source = CreateBufferDC(Pixels.data(), 60, 20, 240);
+        const TSize Size{60, 20};
+        const TPoint From{0, 0};
+        const BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ASSERT_TRUE(UpdateLayeredWindow(Skin, nullptr, nullptr, &Size, Source, &From, 0, &Blend, ULW_ALPHA));
+        DeleteDC(Source);
+        PumpMessages();
+    };
+    Present();
+    const auto Screen = [&] {
+        return std::vector<uint32_t>{ScreenAt(10, 10), ScreenAt(30, 10), ScreenAt(50, 10)};
+    };
+    // No compositor: cut at alpha 128, what is left opaque; the cut-away part takes no clicks.
+    EXPECT_EQ(Screen(), (std::vector<uint32_t>{0xFF0000u, 0x808080u, 0xFFFFFFu}));
+    EXPECT_EQ(Null->NativeAt({10, 10}), Null->NativeHandleOf(Below));
+    EXPECT_EQ(Null->NativeAt({30, 10}), Null->NativeHandleOf(Skin));
+    WritePng("layered-without-compositor", Null->Compose(Rect(0, 0, 100, 40)), 100, 40);
+
+    const TNativeWindow Before = Null->NativeHandleOf(Skin);
+    Null->SetCompositor(true);
+    PumpMessages();
+    EXPECT_NE(Null->NativeHandleOf(Skin), Before) << "made again with the translucent visual";
+    ASSERT_TRUE(Null->NativeOf(Skin)->Visible);
+    Present();
+    EXPECT_EQ(Screen(), (std::vector<uint32_t>{0xFF4040u, 0xFF8080u, 0xFFFFFFu}));
+    WritePng("layered-with-compositor", Null->Compose(Rect(0, 0, 100, 40)), 100, 40);
+    // Both top-level windows hear of it; a plain window keeps its native window.
+    EXPECT_EQ(std::count_if(Log.begin(), Log.end(),
+                            [](const TRecorded& R) { return R.Msg == WM_DWMCOMPOSITIONCHANGED; }),
+              2);
+
+    Null->SetCompositor(false);
+    PumpMessages();
+    Present();
+    EXPECT_EQ(Screen(), (std::vector<uint32_t>{0xFF0000u, 0x808080u, 0xFFFFFFu}));
+
+    // WS_EX_LAYERED switched on a live window makes its native window again too.
+    HWND Plain = this->Form(Bounds(200, 0, 50, 50), WS_POPUP | WS_VISIBLE);
+    PumpMessages();
+    Null->SetCompositor(true);
+    PumpMessages();
+    const TNativeWindow PlainBefore = Null->NativeHandleOf(Plain);
+    SetWindowLongPtr(Plain, GWL_EXSTYLE, WS_EX_LAYERED);
+    EXPECT_NE(Null->NativeHandleOf(Plain), PlainBefore);
+    EXPECT_TRUE(Null->NativeOf(Plain)->Params.Layered);
+    EXPECT_TRUE(Null->NativeOf(Plain)->Visible);
+}
+
+TEST_F(Painting, AClientEdgeIsTwoSunkenPixelsOutsideTheClientArea)
+{
+    HWND Top = this->Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE);
+    PaintsWith(Top, 0x0000FF);
+    HWND Edged = CreateWindowEx(WS_EX_CLIENTEDGE, u"TTestWindow", u"", WS_CHILD | WS_VISIBLE, 10, 10, 40, 30,
+                                Top, nullptr);
+    HWND Bordered = CreateWindowEx(WS_EX_CLIENTEDGE, u"TTestWindow", u"", WS_CHILD | WS_VISIBLE | WS_BORDER,
+                                   60, 10, 30, 30, Top, nullptr);
+    PaintsWith(Edged, 0xFFFFFF);
+    PaintsWith(Bordered, 0xFFFFFF);
+    TRect Client;
+    GetClientRect(Edged, Client);
+    EXPECT_EQ(Client, Rect(0, 0, 36, 26));
+    GetClientRect(Bordered, Client);
+    EXPECT_EQ(Client, Rect(0, 0, 24, 24));
+    PumpMessages();
+    WritePng("client-edge", Null->Compose(Rect(0, 0, 100, 50)), 100, 50);
+    const auto Rgb = [](TColor AColor) {
+        const auto C = Cardinal(ColorToRGB(AColor));
+        return ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
+    };
+    EXPECT_EQ(ScreenAt(10, 10), Rgb(clBtnShadow));
+    EXPECT_EQ(ScreenAt(11, 11), Rgb(cl3DDkShadow));
+    EXPECT_EQ(ScreenAt(49, 39), Rgb(clBtnHighlight));
+    EXPECT_EQ(ScreenAt(48, 38), Rgb(cl3DLight));
+    EXPECT_EQ(ScreenAt(12, 12), 0xFFFFFFu);
+    EXPECT_EQ(ScreenAt(60, 10), Rgb(clWindowFrame));
+    EXPECT_EQ(ScreenAt(61, 11), Rgb(clBtnShadow));
+    EXPECT_EQ(ScreenAt(63, 13), 0xFFFFFFu);
+    // The edge is the window's border for the hit test.
+    EXPECT_EQ(SendMessage(Edged, WM_NCHITTEST, 0, MAKELPARAM(11, 11)), HTBORDER);
+    EXPECT_EQ(SendMessage(Edged, WM_NCHITTEST, 0, MAKELPARAM(12, 12)), HTCLIENT);
+}
+
 } // namespace
 
 namespace {
 
 class ScreenDC : public Painting
-{
-};
+{};
 
 TEST_F(ScreenDC, CopiesTheScreenAsTheCompositorShowsItAndDrawsNothing)
 {

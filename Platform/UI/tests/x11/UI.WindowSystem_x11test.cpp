@@ -2,6 +2,7 @@
 
 #include "X11Commands.h"
 
+#include "OS.Process.h"
 #include "UI.Cursors.h"
 #include "UI.HotKeys.h"
 #include "UI.SizeMove.h"
@@ -9,8 +10,12 @@
 
 #include <gtest/gtest.h>
 // After GoogleTest, whose names Xlib's macros would hit.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <string>
 #include <vector>
@@ -126,6 +131,96 @@ TEST_F(WindowSystemX11, APressOnWhatTheHitTestCallsTheCaptionMovesTheWindow)
     EXPECT_EQ(SizeMoveSeen, (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
     DestroyWindow(Skin);
     UnregisterClass(u"TCaptionX11");
+}
+
+// Another X client: a process of its own with a window of class "TPeerForm" that names its process.
+pid_t StartPeerWindow()
+{
+    const pid_t Child = fork();
+    if (Child != 0) return Child;
+    Display* Dpy = XOpenDisplay(nullptr);
+    if (!Dpy) _exit(1);
+    const Window W = XCreateSimpleWindow(Dpy, DefaultRootWindow(Dpy), 10, 10, 80, 60, 0, 0, 0);
+    XClassHint Class{const_cast<char*>("peer"), const_cast<char*>("TPeerForm")};
+    XSetClassHint(Dpy, W, &Class);
+    const long Pid = long(getpid());
+    XChangeProperty(Dpy, W, XInternAtom(Dpy, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&Pid), 1);
+    XStoreName(Dpy, W, "peer window");
+    XMapWindow(Dpy, W);
+    XFlush(Dpy);
+    for (;;)
+        pause();
+}
+
+TEST_F(WindowSystemX11, AnotherClientsWindowIsFoundByClassWithItsProcessAndOursByTheirClass)
+{
+    const pid_t Peer = StartPeerWindow();
+    ASSERT_GT(Peer, 0);
+    HWND Found = nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return (Found = FindWindow(u"TPeerForm", nullptr)) != nullptr; }, 5000));
+    Cardinal Process = 0;
+    GetWindowThreadProcessId(Found, &Process);
+    EXPECT_EQ(Process, Cardinal(Peer));
+    EXPECT_EQ(GetWindowText(Found), u"peer window");
+    UnicodeString Program, Own;
+    EXPECT_TRUE(GetProcessFileName(Process, Program));
+    EXPECT_TRUE(GetProcessFileName(Cardinal(getpid()), Own));
+    EXPECT_EQ(Program, Own) << "the peer is a fork of the test program";
+    kill(Peer, SIGTERM);
+    waitpid(Peer, nullptr, 0);
+    EXPECT_TRUE(PumpUntil([] { return FindWindow(u"TPeerForm", nullptr) == nullptr; }, 5000));
+
+    // Our own form as other programs see it.
+    const std::string Class = Shell("xprop -id " + std::to_string(XWindowOf(Wnd)) + " WM_CLASS");
+    EXPECT_NE(Class.find("\"TWindowSystemX11\""), std::string::npos) << Class;
+}
+
+int Depth(unsigned long AWindow)
+{
+    Display* Dpy = XOpenDisplay(nullptr);
+    XWindowAttributes A{};
+    XGetWindowAttributes(Dpy, Window(AWindow), &A);
+    XCloseDisplay(Dpy);
+    return A.depth;
+}
+
+UINT CompositionChanges = 0;
+
+LRESULT LayeredProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    if (Msg == WM_DWMCOMPOSITIONCHANGED) ++CompositionChanges;
+    return DefWindowProc(hWnd, Msg, wParam, lParam);
+}
+
+TEST_F(WindowSystemX11, ALayeredWindowSwitchesVisualWhenACompositorStartsAndStops)
+{
+    ASSERT_FALSE(IsCompositionEnabled()) << "no compositor runs at the start";
+    ASSERT_NE(RegisterClass({0, &LayeredProc, u"TLayeredX11"}), 0);
+    HWND Skin =
+        CreateWindowEx(WS_EX_LAYERED, u"TLayeredX11", u"skin", WS_POPUP, 100, 100, 120, 80, nullptr, nullptr);
+    ShowWindow(Skin, SW_SHOW);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(Depth(XWindowOf(Skin)), 24);
+
+    const pid_t Compositor = fork();
+    if (Compositor == 0) {
+        execlp("xcompmgr", "xcompmgr", nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(Compositor, 0);
+    EXPECT_TRUE(PumpUntil([] { return CompositionChanges >= 1; }, 5000));
+    EXPECT_TRUE(IsCompositionEnabled());
+    EXPECT_EQ(Depth(XWindowOf(Skin)), 32);
+    EXPECT_TRUE(IsWindowVisible(Skin));
+
+    kill(Compositor, SIGTERM);
+    waitpid(Compositor, nullptr, 0);
+    EXPECT_TRUE(PumpUntil([] { return CompositionChanges >= 2; }, 5000));
+    EXPECT_FALSE(IsCompositionEnabled());
+    EXPECT_EQ(Depth(XWindowOf(Skin)), 24);
+    DestroyWindow(Skin);
+    UnregisterClass(u"TLayeredX11");
 }
 
 } // namespace
