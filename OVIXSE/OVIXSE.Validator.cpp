@@ -148,6 +148,11 @@ void TOVIXSEValidator::EndCheck(TComponent* AEngineRoot)
     if (Lines->Count() > 0) ShowError(Lines->GetText());
 }
 
+void TOVIXSEValidator::AddMessage(const UnicodeString& AText)
+{
+    if (Messages()) Messages()->Add(AText);
+}
+
 void TOVIXSEValidator::CheckComponent(TComponent* AComponent, TZOLStringList* AMessages)
 {
     TLinkChecker Checker(AMessages);

@@ -39,6 +39,8 @@ public:
     // lines found (ShowError) and ends the validation; nothing when none runs.
     static void EndCheck(TComponent* AEngineRoot = nullptr);
 
+    // Adds a line to the running validation; nothing when none runs.
+    static void AddMessage(const UnicodeString& AText);
     // Appends the lines of one link's problems.
     static void CheckLink(TVOZBindingLink* ALink, TZOLStringList* AMessages);
     // Every link of the component's bindings and, recursively, of the components it owns.
