@@ -1,5 +1,7 @@
 #include "ZOL.UI.Controls.Docking.h"
 
+#include "ZOL.UI.Controls.Base.h"
+
 #include "TestUtils.h"
 #include "TestWindows.h"
 
@@ -477,6 +479,26 @@ TEST_F(Docking, PinningMovesAControlToATabAndUnpinningBringsItBack)
     Rest->SetSideBar(nullptr);
     EXPECT_EQ(Rest->Parent(), Site);
     EXPECT_TRUE(Rest->Visible());
+}
+
+// A panel's children keep inside its frame on every side.
+TEST_F(Docking, APanelsContentKeepsClearOfItsFrame)
+{
+    for (const bool Caption : {true, false}) {
+        TZOLDockPanel* Main = Panel(Site, u"Main", TAlign::alClient);
+        Main->SetShowCaption(Caption);
+        auto* Content = TZOLContainer::Create(Form.get());
+        Content->SetAlign(TAlign::alClient);
+        Content->SetParent(Main);
+        Show();
+        const TRect Frame = zoRectContent(Main->ClientRect(), Main->GetContentMargins());
+        const TRect Inside = Content->BoundsRect();
+        EXPECT_EQ(Inside.Left, Frame.Left + 2) << Caption;
+        EXPECT_EQ(Inside.Right, Frame.Right - 2) << Caption;
+        EXPECT_EQ(Inside.Bottom, Frame.Bottom - 2) << Caption;
+        EXPECT_EQ(Inside.Top, Caption ? Main->HeaderRect().Bottom + 1 : Frame.Top + 2) << Caption;
+        delete Main;
+    }
 }
 
 // Each tab has its frame but on the site's outer edge, and the shown tab stands out from the others.
