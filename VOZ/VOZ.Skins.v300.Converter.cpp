@@ -19,6 +19,7 @@
 
 RTL_DEFINE_CLASS(TVOZLegacyXML);
 RTL_DEFINE_CLASS(TVOZSkinFormatJUX3v2Converter);
+RTL_DEFINE_CLASS(TVOZSkinFormatJUX3v1Converter);
 
 using namespace std::string_view_literals;
 
@@ -221,6 +222,7 @@ void TVOZSkinFormatJUX3v2Converter::Convert()
         Skin()->Files()->Remove(Settings);
     }
 
+    ConvertForms();
     for (const auto& [Legacy, Layout] : LayoutFiles)
         ConvertLayoutFile(Legacy, UnicodeString(Layout));
 

@@ -168,15 +168,33 @@ public:
     static void AddBinding(TZOLXMLNode* AProperties, UnicodeStringView ASource, UnicodeStringView ASourcePin,
                            UnicodeStringView ATargetPin, UnicodeStringView AExpression = {});
 
+    // Forms, styles and the playlist
+    // The built-in floating arrows, the menu and hint styles, then the forms: main window, quick file
+    // info, drop wheel, unless all in one the playlist and the equalizer, the tray and its flow window.
+    virtual void ConvertForms();
+    virtual void ConvertHintStyle(TZOLXMLNode* AHint);
+    virtual void ConvertMenuStyle(TZOLXMLNode* AMenu);
+    void InitForm(TZOLXMLNode* AForm, UnicodeStringView AName);
+    // The pane "Container": two border textures and a container of the playlist and its scroll bar.
+    void ConvertPlaylistSite(TZOLXMLNode* AItem);
+    void ConvertPlaylistResources(TZOLXMLNode* AProperty);
+    // The pane "TabCtrl": the playlist tabs.
+    void ConvertPlaylistTabs(TZOLXMLNode* ALegacy, TZOLXMLNode* AItem);
+
     // Pictures
     // The size of one frame of the image (else the bitmap) AName; (0, 0) when neither exists.
     [[nodiscard]] TSize GetImageFrameSize(UnicodeStringView AName);
+    // An image of more than 300 rows keeps its top 300.
+    void LimitTextureHeight(const UnicodeString& AName);
     // The image read from the stream, then its layout, frames, tiled areas, margins, stretch and hit-test
     // settings from the section AName.
     bool ApplyLegacyImageSettings(TZOLSkinImage* AImage, UnicodeStringView AName, TStream* AStream,
                                   Integer ADefaultFrames);
     // Whether the skin has the bitmap AName, which is then read into AImage as above.
     bool LoadLegacyBitmapImage(UnicodeStringView AName, TZOLSkinImage* AImage, Integer ADefaultFrames);
+    // The frames of a legacy picture by the class of its control: 4 for buttons, 6 for switches, 3 or 13
+    // for digits, else 1.
+    [[nodiscard]] Integer GetLegacyFrameCount(UnicodeStringView AName);
 
     // Controls
     // Whether the object's class is known: from the control table, through [Clones] (an object copying
@@ -211,6 +229,8 @@ protected:
     void AddPlacement(TZOLXMLNode* AProperties, UnicodeStringView ASection);
 
 private:
+    void ConvertEqualizerForm(TZOLXMLNode* AForm);
+    void AlphaColour(TZOLXMLNode* ANode, UnicodeStringView AName, Integer AAlpha);
     void RefineControlInfo(const UnicodeString& AName, TVOZLegacyControlInfo& AInfo);
     void ConvertControlProperties(TZOLXMLNode* AProperties, const UnicodeString& AName,
                                   const TVOZLegacyControlInfo& AInfo);
@@ -224,4 +244,17 @@ private:
     std::unique_ptr<TZOLIniFile> FConfig;
     std::unique_ptr<TZOLStringList> FParentsList;
     std::unique_ptr<TZOLXMLDocument> FSchema;
+};
+
+class TVOZSkinFormatJUX3v1Converter : public TVOZSkinFormatJUX3v2Converter
+{
+    RTL_CLASS(TVOZSkinFormatJUX3v1Converter, TVOZSkinFormatJUX3v2Converter)
+public:
+    using TVOZSkinFormatJUX3v2Converter::TVOZSkinFormatJUX3v2Converter;
+
+    [[nodiscard]] static Integer SourceVersion() { return 304; }
+
+    // Every bitmap but "ImgList", "TrayIcons", "Menu" and "Preview" becomes the skin image of its name,
+    // with the frames of GetLegacyFrameCount unless its section says otherwise.
+    virtual void ConvertBitmaps();
 };

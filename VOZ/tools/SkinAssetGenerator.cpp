@@ -8,7 +8,9 @@
 // images, localizations in four languages whose "SkinCustoms" key 2 is the frame's title) and
 // DEFAULT-LYRICSBOX.bin (the lyrics frame: layout "LyricsFrame" and its images); and DEFAULT-STARS.bin, a
 // skin image alone (not a file list): the rating stars, four 16 x 16 frames side by side (empty, set,
-// hot, dimmed).
+// hot, dimmed); DEFAULT-FLOATARROW.bin and DEFAULT-FLOATARROW-VERT.bin, skin images alone: the arrows
+// of floating panes, four 12 x 12 frames side by side (normal, hot, pressed, disabled) pointing right
+// and down.
 
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Graphics.SkinImage.h"
@@ -246,6 +248,32 @@ std::string Stars()
     return BytesOf(Stream.get());
 }
 
+// A triangle pointing right (or down) in each of four frames, its edge smoothed by 4 x 4 samples a pixel.
+std::string Arrow(bool AVertical)
+{
+    constexpr Integer Cell = 12;
+    const TZOLPixel32 Colors[] = {{60, 60, 60, 255}, {200, 120, 40, 255}, {140, 80, 20, 255}, {150, 150, 150, 160}};
+    const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
+    Image->SetSize(Cell * 4, Cell);
+    for (Integer Frame = 0; Frame < 4; ++Frame)
+        for (Integer Y = 0; Y < Cell; ++Y)
+            for (Integer X = 0; X < Cell; ++X) {
+                int Covered = 0;
+                for (int S = 0; S < 16; ++S) {
+                    const double U = (AVertical ? Y : X) + (S % 4 + 0.5) / 4 - 3;
+                    const double V = (AVertical ? X : Y) + (S / 4 + 0.5) / 4 - 6;
+                    Covered += U >= 0 && U <= 6 && std::abs(V) <= 6 - U;
+                }
+                TZOLPixel32 Pixel = Colors[Frame];
+                Pixel.A = Byte(Pixel.A * Covered / 16);
+                Image->Pixels()[Y * Cell * 4 + Frame * Cell + X] = Covered ? Pixel : TZOLPixel32{};
+            }
+    Image->SetFrameCount(4);
+    const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
+    Image->SaveToStream(Stream.get());
+    return BytesOf(Stream.get());
+}
+
 std::vector<TAssetFile> MusicLibraryFiles()
 {
     return {
@@ -325,7 +353,9 @@ int main(int argc, char** argv)
     }
     if (!WriteAsset(argv[1], "DEFAULT-MLW.bin", MusicLibraryFiles()) ||
         !WriteAsset(argv[1], "DEFAULT-LYRICSBOX.bin", LyricsFiles()) ||
-        !WriteFile(argv[1], "DEFAULT-STARS.bin", Stars())) {
+        !WriteFile(argv[1], "DEFAULT-STARS.bin", Stars()) ||
+        !WriteFile(argv[1], "DEFAULT-FLOATARROW.bin", Arrow(false)) ||
+        !WriteFile(argv[1], "DEFAULT-FLOATARROW-VERT.bin", Arrow(true))) {
         std::fprintf(stderr, "SkinAssetGenerator: cannot write into %s\n", argv[1]);
         return 1;
     }
