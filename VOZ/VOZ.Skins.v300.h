@@ -154,6 +154,23 @@ public:
     [[nodiscard]] static Integer TargetVersion() { return 350; }
     void Convert() override;
 
+    // Settings upgrades
+    // Brings the settings, pictures and layout files to the 3.05 form, oldest step first: each older
+    // converter runs its own step, then the newer converter's.
+    virtual void UpgradeConfig();
+    // The steps of the versions.
+    void Upgrade300();
+    void Upgrade302();
+    void Upgrade303();
+    void Upgrade305();
+    // Pictures A and B one above the other as ATarget, both removed; with ABoth only when neither is
+    // empty, else when one is not. Whether it was made.
+    bool StackBitmaps(UnicodeStringView AUpper, UnicodeStringView ALower, const UnicodeString& ATarget, bool ABoth);
+    // Two frames one above the other, unless the section sets a layout.
+    void MakeTwoFrameVertical(UnicodeStringView AName);
+    // The 2.60 placement (align, Bounds, ParentBounds) as anchors, margins and a size.
+    void BoundsToPlace(UnicodeStringView ASection);
+
     // Layouts
     // The flat file of that name (sfkXML), left in the skin; empty when it is missing.
     [[nodiscard]] TVOZLegacyXML* LoadFlatLayout(UnicodeStringView AName);
@@ -229,6 +246,8 @@ protected:
     void AddPlacement(TZOLXMLNode* AProperties, UnicodeStringView ASection);
 
 private:
+    void ConvertDropWheel();
+    void FadeRunningLine(const UnicodeString& AName);
     void ConvertEqualizerForm(TZOLXMLNode* AForm);
     void AlphaColour(TZOLXMLNode* ANode, UnicodeStringView AName, Integer AAlpha);
     void RefineControlInfo(const UnicodeString& AName, TVOZLegacyControlInfo& AInfo);
@@ -253,8 +272,42 @@ public:
     using TVOZSkinFormatJUX3v2Converter::TVOZSkinFormatJUX3v2Converter;
 
     [[nodiscard]] static Integer SourceVersion() { return 304; }
+    // The 3.05 step, then the bitmaps.
+    void UpgradeConfig() override;
 
     // Every bitmap but "ImgList", "TrayIcons", "Menu" and "Preview" becomes the skin image of its name,
     // with the frames of GetLegacyFrameCount unless its section says otherwise.
     virtual void ConvertBitmaps();
+};
+
+class TVOZSkinFormatJUXPv33Converter : public TVOZSkinFormatJUX3v1Converter
+{
+    RTL_CLASS(TVOZSkinFormatJUXPv33Converter, TVOZSkinFormatJUX3v1Converter)
+public:
+    using TVOZSkinFormatJUX3v1Converter::TVOZSkinFormatJUX3v1Converter;
+
+    [[nodiscard]] static Integer SourceVersion() { return 303; }
+    void UpgradeConfig() override;
+};
+
+class TVOZSkinFormatJUXPv32Converter : public TVOZSkinFormatJUXPv33Converter
+{
+    RTL_CLASS(TVOZSkinFormatJUXPv32Converter, TVOZSkinFormatJUXPv33Converter)
+public:
+    using TVOZSkinFormatJUXPv33Converter::TVOZSkinFormatJUXPv33Converter;
+
+    [[nodiscard]] static Integer SourceVersion() { return 302; }
+    void UpgradeConfig() override;
+};
+
+class TVOZSkinFormatJUXPv30Converter : public TVOZSkinFormatJUXPv32Converter
+{
+    RTL_CLASS(TVOZSkinFormatJUXPv30Converter, TVOZSkinFormatJUXPv32Converter)
+public:
+    using TVOZSkinFormatJUXPv32Converter::TVOZSkinFormatJUXPv32Converter;
+
+    [[nodiscard]] static Integer SourceVersion() { return 300; }
+    // Default objects, the program's drop wheel, parents, the flat layouts normalised, the quick file
+    // info, renamed pictures and the running lines' fades; then the newer steps.
+    void UpgradeConfig() override;
 };

@@ -1,6 +1,7 @@
 #include "VOZ.Skins.v300.h"
 
 #include "VOZ.Skins.h"
+#include "VOZTestLegacySkins.h"
 #include "VOZTestSchemas.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Graphics.SkinImage.h"
@@ -13,15 +14,7 @@
 namespace {
 
 using enum TVOZSkinFileKind;
-
-// A settings file as the legacy skins store it: UTF-16LE with a byte-order mark.
-std::string Settings(std::u16string_view AText)
-{
-    std::string Bytes("\xFF\xFE");
-    for (const char16_t C : AText)
-        Bytes += {char(C & 0xFF), char(C >> 8)};
-    return Bytes;
-}
+using namespace VOZTestLegacy;
 
 // A 3.05 skin: its settings and a main window of one container pane "Main", converted.
 std::unique_ptr<TVOZSkin> Converted(std::u16string_view ASettings, std::string_view AMainFrame = {})

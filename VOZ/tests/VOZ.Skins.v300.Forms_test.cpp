@@ -2,6 +2,7 @@
 
 #include "TestPng.h"
 #include "VOZ.Skins.h"
+#include "VOZTestLegacySkins.h"
 #include "VOZTestSchemas.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Graphics.SkinImage.h"
@@ -16,14 +17,7 @@
 namespace {
 
 using enum TVOZSkinFileKind;
-
-std::string Settings(std::u16string_view AText)
-{
-    std::string Bytes("\xFF\xFE");
-    for (const char16_t C : AText)
-        Bytes += {char(C & 0xFF), char(C >> 8)};
-    return Bytes;
-}
+using namespace VOZTestLegacy;
 
 TZOLIniFile* ConfigOf(std::u16string_view AText)
 {
