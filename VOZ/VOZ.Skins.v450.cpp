@@ -141,18 +141,11 @@ UnicodeString NameOf(const TZOLXMLNode* ANode)
     return ANode->Attributes()->GetValue(u"name");
 }
 
-// The child element of that name, or nil; nothing is created.
-TZOLXMLNode* ChildOf(TZOLXMLNode* ANode, UnicodeStringView AName)
-{
-    TZOLXMLNode* Child = nullptr;
-    return ANode && ANode->FindNode(AName, Child) ? Child : nullptr;
-}
-
 TZOLXMLNode* NodeAt(TZOLXMLDocument* ADocument, std::initializer_list<UnicodeStringView> APath)
 {
     TZOLXMLNode* Node = ADocument;
     for (const UnicodeStringView Name : APath)
-        if (!(Node = ChildOf(Node, Name))) return nullptr;
+        if (!(Node = TVOZSkinConverter450::ChildOf(Node, Name))) return nullptr;
     return Node;
 }
 
@@ -172,6 +165,24 @@ TZOLXMLNode* ExactProperty(TZOLXMLNode* ANode, UnicodeStringView AName)
 }
 
 } // namespace
+
+TZOLXMLNode* TVOZSkinConverter450::ChildOf(TZOLXMLNode* ANode, UnicodeStringView AName)
+{
+    TZOLXMLNode* Child = nullptr;
+    return ANode && ANode->FindNode(AName, Child) ? Child : nullptr;
+}
+
+TZOLXMLNode* TVOZSkinConverter450::ForceChild(TZOLXMLNode* ANode, UnicodeStringView AName)
+{
+    TZOLXMLNode* Child = ChildOf(ANode, AName);
+    return Child ? Child : ANode->Add(AName);
+}
+
+TZOLXMLNode* TVOZSkinConverter450::PropertyOf(TZOLXMLNode* ANode, UnicodeStringView AName)
+{
+    TZOLXMLNode* Child = nullptr;
+    return ANode && TVOZSchema::FindProperty(ANode, AName, Child) ? Child : nullptr;
+}
 
 TVOZSkinConverter450::TVOZSkinConverter450(TVOZSkin* ASkin)
     : TVOZSkinConverter(ASkin), FScriptStrings(TZOLStringSet::Create(true, 1000))
@@ -422,9 +433,8 @@ void MergeShadow(TZOLXMLNode* AGroup)
 
 void AppendOrientation(TZOLXMLNode* ANode, UnicodeStringView AOrientation)
 {
-    TZOLXMLNode* Properties = ChildOf(ANode, u"properties");
-    if (!Properties) Properties = ANode->Add(u"properties");
-    TVOZSchema::AddProperty(Properties, u"Orientation", AOrientation);
+    TVOZSchema::AddProperty(TVOZSkinConverter450::ForceChild(ANode, u"properties"), u"Orientation",
+                            AOrientation);
 }
 
 // Room for chunks the current container form adds to an old image.

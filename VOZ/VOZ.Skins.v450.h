@@ -78,6 +78,13 @@ public:
     // The "value" (0 when not a number) as a colour with alpha 255, written as a signed decimal.
     static void ConvertColorToAlphaColor(TZOLXMLNode* AProperty);
 
+    // The child element of that name (letter case ignored), or nil for none or a nil node.
+    [[nodiscard]] static TZOLXMLNode* ChildOf(TZOLXMLNode* ANode, UnicodeStringView AName);
+    // The child element of that name, appended when missing.
+    static TZOLXMLNode* ForceChild(TZOLXMLNode* ANode, UnicodeStringView AName);
+    // The schema property of that name, or nil for none or a nil node.
+    [[nodiscard]] static TZOLXMLNode* PropertyOf(TZOLXMLNode* ANode, UnicodeStringView AName);
+
 protected:
     virtual void ConvertLink(TZOLXMLNode* /*ALink*/) {}
     virtual void ConvertMenu(TZOLXMLNode* /*AMenu*/) {}

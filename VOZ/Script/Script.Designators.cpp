@@ -1,6 +1,7 @@
 #include "Script.Designators.h"
 
 #include "Script.Classes.h"
+#include "Script.Compiler.h"
 #include "Script.Engine.h"
 #include "Script.Expressions.h"
 #include "Script.XML.h"
@@ -18,8 +19,6 @@ RTL_DEFINE_CLASS(TfsSetExpression);
 
 using enum TfsVarType;
 using enum TfsDesignatorKind;
-
-TfsDesignatorCompiler TfsDesignator::LateBindingCompiler;
 
 namespace {
 
@@ -137,8 +136,12 @@ void TfsDesignator::Borrow(TfsDesignator* ASource)
 void TfsDesignator::ResolveLateBinding()
 {
     if (!FLateBindingXmlSource) return;
-    if (!LateBindingCompiler) throw Exception(UnicodeString(u"Late-bound names cannot be compiled here"));
-    const std::unique_ptr<TfsDesignator> Compiled(LateBindingCompiler(FProgram, FLateBindingXmlSource));
+    const std::unique_ptr<TfsILParser> Parser(TfsILParser::Create(FProgram));
+    const std::unique_ptr<TfsDesignator> Compiled(
+        Parser->DoDesignator(FLateBindingXmlSource, FProgram, TfsEmitOp::emNone));
+    // Still nothing to bind to: the path cannot go on, and the next evaluation tries again.
+    if (Compiled->FLateBindingXmlSource)
+        throw Exception(UnicodeString(u"Variant is Null: the name cannot be resolved"));
     Borrow(Compiled.get());
     delete FLateBindingXmlSource;
     FLateBindingXmlSource = nullptr;

@@ -12,8 +12,6 @@
 
 #include "Script.Items.h"
 
-#include <functional>
-
 class TfsXMLItem;
 
 enum class TfsDesignatorKind : uint8_t
@@ -43,11 +41,6 @@ public:
     UnicodeString FSourcePos;
 };
 
-class TfsDesignator;
-
-// Compiles an intermediate-form fragment into a designator of AProgram; the compiler installs it.
-using TfsDesignatorCompiler = std::function<TfsDesignator*(TfsScript* AProgram, TfsXMLItem* ASource)>;
-
 // Its list holds the steps, in path order.
 class TfsDesignator : public TfsCustomVariable
 {
@@ -68,9 +61,6 @@ public:
     [[nodiscard]] Variant GetValue() override;
     void SetValue(const Variant& Value) override;
 
-    // The compiler of late-bound fragments (none until the compiler is there).
-    static TfsDesignatorCompiler LateBindingCompiler;
-
     TfsDesignatorKind FKind = TfsDesignatorKind::dkOther;
     TfsScript* FMainProg;
     TfsScript* FProgram;
@@ -78,7 +68,8 @@ public:
     TfsCustomVariable* FRef1 = nullptr;
     // The step with the index expressions (dkArray).
     TfsDesignatorItem* FRef2 = nullptr;
-    // A fragment compiled on the first evaluation, owned; then nil.
+    // A fragment compiled on the first evaluation, owned; then nil. The path goes through a Variant that
+    // was Null when it was compiled: it is compiled again when its value is there.
     TfsXMLItem* FLateBindingXmlSource = nullptr;
 
 private:

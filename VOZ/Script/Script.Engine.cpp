@@ -1,6 +1,7 @@
 #include "Script.Engine.h"
 
 #include "Script.Classes.h"
+#include "Script.Compiler.h"
 #include "Script.Errors.h"
 #include "Script.Library.h"
 #include "Script.Statements.h"
@@ -54,7 +55,8 @@ TfsScript::TfsScript(TComponent* AOwner)
 TfsScript::~TfsScript()
 {
     Clear();
-    ClearRTTI();
+    // Every library entry, also a module added by hand without AddRTTI.
+    RemoveEntries(true);
     delete FStatement;
     FreeAdoptedObjects();
 }
@@ -192,6 +194,35 @@ void TfsScript::ClearRTTI()
     if (!FRTTIAdded) return;
     RemoveEntries(true);
     FRTTIAdded = false;
+}
+
+// ---- TfsScript: compiling ----
+
+void TfsScript::Compile()
+{
+    const std::unique_ptr<TfsILParser> Parser(TfsILParser::Create(this));
+    Parser->MakeILScript(FSourceCode);
+    Parser->ParseILScript();
+}
+
+TfsXMLDocument* TfsScript::GetILCode()
+{
+    const std::unique_ptr<TfsILParser> Parser(TfsILParser::Create(this));
+    Parser->MakeILScript(FSourceCode);
+    return Parser->FILScript.release();
+}
+
+void TfsScript::GetILCode(TStream* AStream)
+{
+    const std::unique_ptr<TfsXMLDocument> Document(GetILCode());
+    Document->SaveToBinaryStream(AStream);
+}
+
+void TfsScript::SetILCode(TStream* AStream)
+{
+    const std::unique_ptr<TfsILParser> Parser(TfsILParser::Create(this));
+    Parser->FILScript->LoadFromStream(AStream);
+    Parser->ParseILScript();
 }
 
 // ---- TfsScript: objects created by scripts ----

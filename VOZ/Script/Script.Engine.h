@@ -24,6 +24,8 @@ class TfsClassVariable;
 class TfsMethodHelper;
 class TfsStatement;
 class TfsRTTIModule;
+class TfsXMLDocument;
+class TStream;
 
 using TfsCallMethodEvent = TDelegate<Variant(TObject* AInstance, TfsMethodHelper* ACaller)>;
 
@@ -59,6 +61,17 @@ public:
     void AddMethod(const UnicodeString& ASyntax, const TfsCallMethodEvent& ACallEvent);
     // The class item, or nil when the name is known; it takes over the ancestor's default property.
     TfsClassVariable* AddClass(TClass AClass, const UnicodeString& AAncestor);
+
+    // Compiling
+    // FSourceCode into this scope. Raises VArarUrivurEvezeruRivor for syntax and compile errors; the
+    // items compiled before the error stay until Clear.
+    void Compile();
+    // The intermediate form of FSourceCode, owned by the caller; syntax errors as Compile.
+    [[nodiscard]] TfsXMLDocument* GetILCode();
+    // The same in the binary form.
+    void GetILCode(TStream* AStream);
+    // Compiles stored intermediate code (either form): the loader's errors, else those of Compile.
+    void SetILCode(TStream* AStream);
 
     // Library modules
     // Creates one instance of every module class into this scope, once.

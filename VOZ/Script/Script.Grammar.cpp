@@ -6,12 +6,12 @@
 #include "RTL.Strings.h"
 #include "ZOL.Classes.StringList.h"
 
-RTL_DEFINE_CLASS(TfsILParser);
-
 namespace {
 
 constexpr Integer MaxSourceLength = 1 << 20;
-constexpr Integer MaxNesting = 2000;
+// Grammar elements in progress: about 100 nested brackets or 120 nested blocks. Deeper would overflow an
+// 8 MiB stack in instrumented builds, whose frames of CheckTerm are several times larger.
+constexpr Integer MaxNesting = 1000;
 
 TfsXMLItem* Child(TfsXMLItem* AItem, UnicodeStringView AName)
 {
@@ -33,15 +33,7 @@ TfsXMLDocument* TfsGramma::Pascal()
     return Grammar.get();
 }
 
-// ---- TfsILParser ----
-
-TfsILParser::TfsILParser(TfsScript* AProgram)
-    : FILScript(TfsXMLDocument::Create()), FParser(TfsParser::Create()), FProgram(AProgram)
-{
-    SelectLanguage(TfsGramma::Pascal());
-}
-
-TfsILParser::~TfsILParser() = default;
+// ---- TfsILParser: the first stage ----
 
 void TfsILParser::SelectLanguage(TfsXMLDocument* AGrammar)
 {

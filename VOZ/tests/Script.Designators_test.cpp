@@ -189,21 +189,17 @@ TEST_F(ScriptDesignators, LateBindingCompilesOnce)
     TfsVariable* Number = TfsVariable::Create(u"n", fvtInt, u"Integer");
     Number->SetValue(Variant(7));
     Script->Add(u"n", Number);
-    Integer Compiled = 0;
-    TfsDesignator::LateBindingCompiler = [&](TfsScript* AProgram, TfsXMLItem* ASource) {
-        ++Compiled;
-        EXPECT_EQ(ASource->Name(), u"dsgn");
-        return Var(AProgram, AProgram->FindLocal(u"n"));
-    };
     const TOwned<TfsDesignator> Late(TfsDesignator::Create(Script.get()));
     Late->FLateBindingXmlSource = TfsXMLItem::Create();
     Late->FLateBindingXmlSource->SetName(u"dsgn");
+    TfsXMLItem* Node = Late->FLateBindingXmlSource->Add();
+    Node->SetName(u"node");
+    Node->SetText(u"text=\"n\" pos=\"1:1\"");
     EXPECT_EQ(Late->GetValue(), Variant(7));
     Late->SetValue(Variant(8));
     EXPECT_EQ(Number->GetValue(), Variant(8));
-    EXPECT_EQ(Compiled, 1);
     EXPECT_EQ(Late->FLateBindingXmlSource, nullptr);
-    TfsDesignator::LateBindingCompiler = nullptr;
+    EXPECT_EQ(Late->Count(), 1);
 }
 
 TEST_F(ScriptDesignators, SetExpressions)

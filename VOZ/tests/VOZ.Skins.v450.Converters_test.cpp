@@ -2,6 +2,7 @@
 #include "VOZ.Skins.Manager.h"
 #include "VOZ.Skins.h"
 #include "VOZ.Skins.v450.h"
+#include "VOZTestSchemas.h"
 #include "VOZTestSkins.h"
 #include "VOZTestStreams.h"
 #include "ZOL.FileFormats.XML.h"
@@ -19,23 +20,6 @@ std::string Utf8(const UnicodeString& AText)
     return UTF8Encode(AText);
 }
 
-std::string DocumentText(TZOLXMLNode* ANode)
-{
-    const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
-    Document->Add(u"")->Assign(ANode);
-    const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
-    Document->SaveToStream(Stream.get(), TZOLXMLDocumentSettings::Text(false, false));
-    std::string Text(static_cast<const char*>(Stream->Memory()), size_t(Stream->GetSize()));
-    // Without the declaration and its line break.
-    const size_t End = Text.find('<', Text.find("?>"));
-    return End == std::string::npos ? Text : Text.substr(End);
-}
-
-void AddText(TVOZSkin* ASkin, const UnicodeString& AName, TVOZSkinFileKind AKind, std::string_view AText)
-{
-    ASkin->Files()->Add(AName, AKind, StreamOf(TFixture().Raw(AText).Bytes).get(), -1);
-}
-
 // A compiled script whose one string item carries the literal.
 void AddCompiledScript(TVOZSkin* ASkin, const UnicodeString& AName, const UnicodeString& AStringText)
 {
@@ -49,27 +33,15 @@ void AddCompiledScript(TVOZSkin* ASkin, const UnicodeString& AName, const Unicod
     ASkin->Files()->Add(AName, sfkScript, [&](TStream* AStream) { Script->SaveToBinaryStream(AStream); });
 }
 
-std::unique_ptr<TVOZSkin> SkinOf(std::string_view ASchema, Word AVersion = 450)
+std::unique_ptr<TVOZSkin> SkinOf(std::string_view ASchema)
 {
-    std::unique_ptr<TVOZSkin> Skin(TVOZSkin::Create());
-    Skin->Details()->Version.Version = AVersion;
-    AddText(Skin.get(), u"Schema", sfkXML, ASchema);
-    return Skin;
+    return ::SkinOf(ASchema, 450);
 }
 
 void Convert(TVOZSkin* ASkin)
 {
     const std::unique_ptr<TVOZSkinConverter> Converter(TVOZSkinConverter450to500::Create(ASkin));
     Converter->Convert();
-}
-
-// The element at the path of the converted schema, as compact text.
-std::string At(TVOZSkin* ASkin, const TZOLXMLPath& APath, UnicodeStringView AFile = u"Schema")
-{
-    const std::unique_ptr<TZOLXMLDocument> Document(ASkin->Resources()->LoadSchema(AFile));
-    TZOLXMLNode* Node;
-    if (!Document->FindNodeByPath(APath, Node)) return "<missing>";
-    return DocumentText(Node);
 }
 
 constexpr std::string_view SliderForm = R"(<skin><forms><form name="Main"><controls>

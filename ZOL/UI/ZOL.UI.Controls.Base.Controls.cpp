@@ -11,6 +11,8 @@
 
 #include "RTL.Properties.h"
 
+#include <utility>
+
 RTL_DEFINE_CLASS(TZOLControlSubClass);
 RTL_DEFINE_CLASS(TZOLControlSubClasses);
 RTL_REGISTER_CLASS(TCustomScalableControl);
@@ -223,6 +225,12 @@ TZOLCustomControl::~TZOLCustomControl()
 
 void TZOLCustomControl::AfterConstruction()
 {
+    // A descendant's padding factory was out of reach while the base was being constructed.
+    if (TZOLPadding* Own = CreatePadding(); Own->DefaultValue() != FPadding->DefaultValue()) {
+        delete std::exchange(FPadding, Own);
+        FPadding->OnChanged = TNotifyEvent(this, &TZOLCustomControl::PaddingChanged);
+    } else
+        delete Own;
     inherited::AfterConstruction();
     if (Width() == 0 || Height() == 0) SetBounds(Left(), Top(), DefaultSize().cx, DefaultSize().cy);
     UpdateMargins();

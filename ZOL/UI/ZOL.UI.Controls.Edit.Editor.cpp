@@ -572,7 +572,8 @@ void TZOLEditSubClass::CalculateScroll(Integer ATextWidth)
         if (FCaretRect.Left - FScrollOffset < FContentRect.Left)
             FScrollOffset = FCaretRect.Left - FContentRect.Left - Jump;
     }
-    const Integer Lowest = FTextRect.Left - FContentRect.Left;
+    // A centred or right-aligned text that fits stays where its alignment put it.
+    const Integer Lowest = std::min(0, FTextRect.Left - FContentRect.Left);
     const Integer Highest = std::max(0, ATextWidth - FContentRect.Width() + FCaretRect.Width());
     FScrollOffset = std::max(Lowest, std::min(FScrollOffset, Highest));
     FCaretRect.Offset(-FScrollOffset, 0);

@@ -294,11 +294,19 @@ void SliderThumb(TPainter& T, int AFrame, double W, double H)
 
 void TabHeader(TPainter& T, int AFrame, double W, double H)
 {
-    // 0 normal, 1 hover, 2 active, 3 disabled.
-    if (AFrame == 1) T.Fill(0, 0, W, H, T.P.Hot);
-    if (AFrame == 2) {
+    // 0 tab, 1 active tab (both open at the bottom, where they meet the content frame), 2 header,
+    // 3 active header.
+    switch (AFrame) {
+    case 0:
+        T.Box(0, 0, W, H + 2, 2, T.P.Header, T.P.Line);
+        break;
+    case 1:
+    case 3:
         T.Box(0, 0, W, H + 2, 2, T.P.Content, T.P.Line);
         T.Fill(1, 0, W - 2, 2, T.P.Accent);
+        break;
+    default:
+        break;
     }
 }
 
@@ -345,7 +353,7 @@ void SpinButton(TPainter& T, int AFrame, double W, double H)
 {
     const int State = AFrame % 5;
     T.HotBackground(W, H, State);
-    T.Chevron(W / 2, H / 2, 7, AFrame < 5, T.GlyphOf(State));
+    T.Chevron(W / 2, H / 2, 7, AFrame >= 5, T.GlyphOf(State));
 }
 
 void ColumnHeader(TPainter& T, double W, double H)

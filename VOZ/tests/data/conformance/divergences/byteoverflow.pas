@@ -1,0 +1,7 @@
+var
+  b: Byte;
+begin
+  b := 255;
+  b := b + 1;
+  Out(IntToStr(b));
+end.

@@ -1,0 +1,4 @@
+begin
+  Out(IntToStr(CompareText('abc', 'abz')));
+  Out(IntToStr(CompareText('b', 'A')));
+end.

@@ -1,0 +1,3 @@
+begin
+  Out(FloatToStr(1.e3));
+end.

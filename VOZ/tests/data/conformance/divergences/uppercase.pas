@@ -1,0 +1,3 @@
+begin
+  Out(Uppercase('straße été'));
+end.

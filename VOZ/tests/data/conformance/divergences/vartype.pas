@@ -1,0 +1,6 @@
+var
+  v: Variant;
+begin
+  v := 'text';
+  Out(IntToStr(VarType(v)));
+end.

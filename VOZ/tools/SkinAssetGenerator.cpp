@@ -1,0 +1,281 @@
+// Writes the data assets that the schema converters add to old skins, as the program's "JUXP"
+// resources: a zlib stream of the skin file list (u32 count; per file its name as a u16 count of
+// UTF-16LE code units, u32 size, one kind byte, then the bytes).
+//
+//   SkinAssetGenerator <output folder>
+//
+// writes <output folder>/DEFAULT-MLW.bin (the music library frame: layout "MusicLibraryFrame", its
+// images, localizations in four languages whose "SkinCustoms" key 2 is the frame's title) and
+// DEFAULT-LYRICSBOX.bin (the lyrics frame: layout "LyricsFrame" and its images).
+
+#include "ZOL.FileFormats.Ini.h"
+#include "ZOL.Graphics.SkinImage.h"
+#include "ZOL.Graphics.h"
+
+#include "RTL.Streams.h"
+#include "RTL.Strings.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Kinds of the skin file list.
+constexpr Byte KindImage = 1;
+constexpr Byte KindXML = 3;
+constexpr Byte KindLocalization = 6;
+
+struct TAssetFile
+{
+    std::u16string Name;
+    Byte Kind;
+    std::string Data;
+};
+
+std::string BytesOf(TMemoryStream* AStream)
+{
+    return {static_cast<const char*>(AStream->Memory()), size_t(AStream->GetSize())};
+}
+
+// A vertical gradient from ATop to ABottom with a one-pixel border of ABorder; AFrames frames stacked
+// vertically, each a little lighter than the one before.
+TAssetFile Picture(const std::u16string& AName, Integer AWidth, Integer AFrameHeight, Integer AFrames,
+                   TZOLPixel32 ATop, TZOLPixel32 ABottom, TZOLPixel32 ABorder, const TRect& AMargins)
+{
+    const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
+    Image->SetSize(AWidth, AFrameHeight * AFrames);
+    TZOLPixel32* Pixels = Image->Pixels();
+    for (Integer Frame = 0; Frame < AFrames; ++Frame)
+        for (Integer Y = 0; Y < AFrameHeight; ++Y) {
+            const auto Mix = [&](Byte A, Byte B) {
+                return Byte(std::min(255, A + (B - A) * Y / std::max(1, AFrameHeight - 1) + Frame * 16));
+            };
+            const TZOLPixel32 Fill{Mix(ATop.B, ABottom.B), Mix(ATop.G, ABottom.G), Mix(ATop.R, ABottom.R),
+                                   ATop.A};
+            for (Integer X = 0; X < AWidth; ++X) {
+                const bool Edge = X == 0 || X == AWidth - 1 || Y == 0 || Y == AFrameHeight - 1;
+                Pixels[(Frame * AFrameHeight + Y) * AWidth + X] = Edge ? ABorder : Fill;
+            }
+        }
+    Image->SetLayout(TZOLSkinImageLayout::ilVertical);
+    Image->SetFrameCount(AFrames);
+    Image->SetMargins(AMargins);
+    const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
+    Image->SaveToStream(Stream.get());
+    return {AName, KindImage, BytesOf(Stream.get())};
+}
+
+TAssetFile Localization(const std::u16string& AName, std::initializer_list<UnicodeStringView> ATexts)
+{
+    const std::unique_ptr<TZOLIniFile> Ini(TZOLIniFile::Create());
+    Integer Key = 1;
+    for (const UnicodeStringView Text : ATexts)
+        Ini->WriteString(u"SkinCustoms", IntToStr(Key++), Text);
+    const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
+    Ini->SaveToStream(Stream.get());
+    return {AName, KindLocalization, BytesOf(Stream.get())};
+}
+
+constexpr TZOLPixel32 Dark{40, 34, 30, 255};
+constexpr TZOLPixel32 Darker{24, 20, 18, 255};
+constexpr TZOLPixel32 Edge{90, 80, 70, 255};
+constexpr TZOLPixel32 Accent{200, 140, 60, 255};
+
+constexpr const char* MusicLibraryLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
+<layout name="MusicLibraryFrame">
+  <properties>
+    <property name="Texture" value="MusicLibraryFrame.Background"/>
+  </properties>
+  <items>
+    <item class="LayoutTexture" name="liLibraryHeader">
+      <properties>
+        <property name="Alignment" value="laTop"/>
+        <property name="SizeMinimal" value="0,30"/>
+        <property name="Texture" value="MusicLibraryFrame.Header"/>
+      </properties>
+      <controls>
+        <control class="TextDisplay" name="tdLibraryTitle">
+          <properties>
+            <property name="Text" value="@Lng:2;"/>
+            <property name="PlaceInfo" Anchors="akLeft,akTop,akRight" Margins="8,6,40,6" Size="0,18"/>
+          </properties>
+        </control>
+        <control class="Button" name="btLibraryClose">
+          <properties>
+            <property name="Skin" value="MusicLibraryFrame.CloseButton"/>
+            <property name="PlaceInfo" Anchors="akTop,akRight" Margins="0,7,8,0" Size="16,16"/>
+            <property name="Bindings">
+              <link Source="acFormClose" SourcePin="" TargetPin="Action"/>
+            </property>
+          </properties>
+        </control>
+      </controls>
+    </item>
+    <item class="LayoutItem" name="liLibraryContent">
+      <properties>
+        <property name="Alignment" value="laClient"/>
+      </properties>
+      <controls>
+        <control class="MusicLibraryTable" name="MLTable">
+          <properties>
+            <property name="PlaceInfo" Anchors="akLeft,akTop,akRight,akBottom" Margins="5,5,5,5" Size="0,0"/>
+          </properties>
+        </control>
+      </controls>
+    </item>
+    <item class="LayoutTexture" name="liLibraryStatus">
+      <properties>
+        <property name="Alignment" value="laBottom"/>
+        <property name="SizeMinimal" value="0,22"/>
+        <property name="Texture" value="MusicLibraryFrame.StatusBar"/>
+      </properties>
+      <controls>
+        <control class="TextDisplay" name="tdMLTableInfo">
+          <properties>
+            <property name="PlaceInfo" Anchors="akLeft,akTop,akRight" Margins="8,3,120,3" Size="0,16"/>
+            <property name="Bindings">
+              <link Source="clfMLTableInfoHelper" SourcePin="Result" TargetPin="DisplayValue"/>
+            </property>
+          </properties>
+        </control>
+        <control class="Gauge" name="gaLibraryBackgroundTask">
+          <properties>
+            <property name="Skin" value="MusicLibraryFrame.Progress"/>
+            <property name="PlaceInfo" Anchors="akTop,akRight" Margins="0,6,8,0" Size="100,10"/>
+            <property name="Bindings">
+              <link Source="liLibraryContentBackgroundTaskInfoHelper2" SourcePin="Result" TargetPin="Value"/>
+            </property>
+          </properties>
+        </control>
+      </controls>
+    </item>
+  </items>
+</layout>
+)";
+
+constexpr const char* LyricsLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
+<layout name="LyricsFrame">
+  <properties>
+    <property name="Texture" value="LyricsFrame.Background"/>
+  </properties>
+  <items>
+    <item class="LayoutTexture" name="liLyricsHeader">
+      <properties>
+        <property name="Alignment" value="laTop"/>
+        <property name="SizeMinimal" value="0,30"/>
+        <property name="Texture" value="LyricsFrame.Header"/>
+      </properties>
+      <controls>
+        <control class="Button" name="btLyricsClose">
+          <properties>
+            <property name="Skin" value="LyricsFrame.CloseButton"/>
+            <property name="PlaceInfo" Anchors="akTop,akRight" Margins="0,7,8,0" Size="16,16"/>
+            <property name="Bindings">
+              <link Source="acFormClose" SourcePin="" TargetPin="Action"/>
+            </property>
+          </properties>
+        </control>
+      </controls>
+    </item>
+    <item class="LayoutItem" name="liLyricsContent">
+      <properties>
+        <property name="Alignment" value="laClient"/>
+      </properties>
+      <controls>
+        <control class="TextDisplay" name="tdLyrics">
+          <properties>
+            <property name="PlaceInfo" Anchors="akLeft,akTop,akRight,akBottom" Margins="8,8,8,8" Size="0,0"/>
+            <property name="Bindings">
+              <link Source="prvLyrics" SourcePin="Text" TargetPin="DisplayValue"/>
+            </property>
+          </properties>
+        </control>
+      </controls>
+    </item>
+  </items>
+</layout>
+)";
+
+std::vector<TAssetFile> MusicLibraryFiles()
+{
+    return {
+        {u"MusicLibraryFrame", KindXML, MusicLibraryLayout},
+        Picture(u"MusicLibraryFrame.Background", 32, 32, 1, Dark, Darker, Edge, {6, 6, 6, 6}),
+        Picture(u"MusicLibraryFrame.Header", 32, 30, 1, Edge, Dark, Edge, {6, 0, 6, 0}),
+        Picture(u"MusicLibraryFrame.CloseButton", 16, 16, 4, Edge, Darker, Accent, {}),
+        Picture(u"MusicLibraryFrame.StatusBar", 32, 22, 1, Darker, Dark, Edge, {6, 0, 6, 0}),
+        Picture(u"MusicLibraryFrame.Progress", 20, 10, 2, Darker, Accent, Edge, {3, 3, 3, 3}),
+        Localization(u"English", {u"Background tasks", u"Music Library"}),
+        Localization(u"Russian", {u"Фоновые задачи", u"Медиатека"}),
+        Localization(u"German", {u"Hintergrundaufgaben", u"Musikbibliothek"}),
+        Localization(u"French", {u"Tâches en arrière-plan", u"Bibliothèque musicale"}),
+    };
+}
+
+std::vector<TAssetFile> LyricsFiles()
+{
+    return {
+        {u"LyricsFrame", KindXML, LyricsLayout},
+        Picture(u"LyricsFrame.Background", 32, 32, 1, Dark, Darker, Edge, {6, 6, 6, 6}),
+        Picture(u"LyricsFrame.Header", 32, 30, 1, Edge, Dark, Edge, {6, 0, 6, 0}),
+        Picture(u"LyricsFrame.CloseButton", 16, 16, 4, Edge, Darker, Accent, {}),
+    };
+}
+
+void Append(std::string& AOut, const void* AData, size_t ASize)
+{
+    AOut.append(static_cast<const char*>(AData), ASize);
+}
+
+std::string FileList(const std::vector<TAssetFile>& AFiles)
+{
+    std::string List;
+    const uint32_t Count = uint32_t(AFiles.size());
+    Append(List, &Count, 4);
+    for (const TAssetFile& File : AFiles) {
+        const uint16_t Length = uint16_t(File.Name.size());
+        Append(List, &Length, 2);
+        Append(List, File.Name.data(), File.Name.size() * 2);
+        const uint32_t Size = uint32_t(File.Data.size());
+        Append(List, &Size, 4);
+        Append(List, &File.Kind, 1);
+        List += File.Data;
+    }
+    return List;
+}
+
+bool WriteAsset(const std::string& AFolder, const char* AName, const std::vector<TAssetFile>& AFiles)
+{
+    const std::string List = FileList(AFiles);
+    uLongf Size = compressBound(uLong(List.size()));
+    std::string Packed(Size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(Packed.data()), &Size, reinterpret_cast<const Bytef*>(List.data()),
+                  uLong(List.size()), Z_BEST_COMPRESSION) != Z_OK)
+        return false;
+    const std::string Path = AFolder + "/" + AName;
+    FILE* Out = std::fopen(Path.c_str(), "wb");
+    if (!Out) return false;
+    const bool Written = std::fwrite(Packed.data(), 1, Size, Out) == Size;
+    return std::fclose(Out) == 0 && Written;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: SkinAssetGenerator <output folder>\n");
+        return 2;
+    }
+    if (!WriteAsset(argv[1], "DEFAULT-MLW.bin", MusicLibraryFiles()) ||
+        !WriteAsset(argv[1], "DEFAULT-LYRICSBOX.bin", LyricsFiles())) {
+        std::fprintf(stderr, "SkinAssetGenerator: cannot write into %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
