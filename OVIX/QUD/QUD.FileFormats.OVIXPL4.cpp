@@ -8,7 +8,6 @@
 #include "RTL.Conversions.h"
 
 #include <array>
-#include <limits>
 
 RTL_REGISTER_CLASS(TOVIXPL4FormatReader);
 RTL_REGISTER_CLASS(TOVIXPL4FormatWriter);
@@ -96,16 +95,6 @@ void AppendComment(UnicodeString& ALine, UnicodeStringView AText)
     return Result;
 }
 
-// ADefault for a field that is missing, not a number or out of T's range.
-template <class T> [[nodiscard]] T ParseNumber(UnicodeStringView AText, T ADefault)
-{
-    Int64 Value;
-    if (AText.empty() || !zoTryStrToInt64(AText.data(), int(AText.size()), Value)) return ADefault;
-    if (Value < Int64(std::numeric_limits<T>::min()) || Value > Int64(std::numeric_limits<T>::max()))
-        return ADefault;
-    return T(Value);
-}
-
 void AppendField(UnicodeString& ALine, Int64 AValue)
 {
     ALine += IntToStr(AValue);
@@ -181,13 +170,9 @@ void TOVIXPL4FormatReader::Read(TQUDPlaylistSummary* ASummary, IQUDPlaylistItems
 
 void TOVIXPL4FormatReader::ReadItem(UnicodeStringView ALine, IQUDPlaylistItemsReceiver* AReceiver)
 {
-    std::array<UnicodeStringView, FieldCount + 1> Fields{};
-    size_t Start = 0;
-    for (Integer Field = 1; Field <= FieldCount && Start <= ALine.size(); ++Field) {
-        const size_t Bar = std::min(ALine.find(u'|', Start), ALine.size());
-        Fields[size_t(Field)] = ALine.substr(Start, Bar - Start);
-        Start = Bar + 1;
-    }
+    // Numbered from 1 as the fields of the line.
+    std::array<UnicodeStringView, FieldCount + 1> Fields;
+    SplitPlaylistFields(ALine, std::span(Fields).subspan(1));
     const auto Shared = [this, &Fields](Integer AField) -> const UnicodeString& {
         const UnicodeStringView Text = Fields[size_t(AField)];
         return FStrings->Share(Text.data(), Integer(Text.size()));
@@ -201,16 +186,16 @@ void TOVIXPL4FormatReader::ReadItem(UnicodeStringView ALine, IQUDPlaylistItemsRe
         if (!Fields[size_t(Text.Field)].empty()) Item->SetValue(Text.Value, Shared(Text.Field));
     Item->SetNumberPart(qnpTrackNumber, UnicodeString(Fields[8]));
     Item->SetNumberPart(qnpDiskNumber, UnicodeString(Fields[9]));
-    Item->StreamInfo.Bitrate = ParseNumber<Integer>(Fields[12], 0);
-    Item->StreamInfo.Channels = ParseNumber<Word>(Fields[13], 0);
-    Item->StreamInfo.SampleRate = ParseNumber<Cardinal>(Fields[14], 0);
-    Item->StreamInfo.Duration = ParseNumber<Cardinal>(Fields[15], 0);
-    Item->SetFileSize(ParseNumber<Int64>(Fields[16], 0));
-    Item->SetBPM(ParseNumber<SmallInt>(Fields[17], 0));
-    Item->SetFlag(TQUDPlaylistItem::FlagPlayback, ParseNumber<Int64>(Fields[18], 1) != 0);
-    const Integer PlaybackIndex = ParseNumber<Integer>(Fields[19], -1);
+    Item->StreamInfo.Bitrate = PlaylistFieldNumber<Integer>(Fields[12], 0);
+    Item->StreamInfo.Channels = PlaylistFieldNumber<Word>(Fields[13], 0);
+    Item->StreamInfo.SampleRate = PlaylistFieldNumber<Cardinal>(Fields[14], 0);
+    Item->StreamInfo.Duration = PlaylistFieldNumber<Cardinal>(Fields[15], 0);
+    Item->SetFileSize(PlaylistFieldNumber<Int64>(Fields[16], 0));
+    Item->SetBPM(PlaylistFieldNumber<SmallInt>(Fields[17], 0));
+    Item->SetFlag(TQUDPlaylistItem::FlagPlayback, PlaylistFieldNumber<Int64>(Fields[18], 1) != 0);
+    const Integer PlaybackIndex = PlaylistFieldNumber<Integer>(Fields[19], -1);
     if (!Fields[20].empty()) Item->SetCustom(UnicodeString(Fields[20]));
-    Item->StreamInfo.BitDepth = ParseNumber<SmallInt>(Fields[23], 0);
+    Item->StreamInfo.BitDepth = PlaylistFieldNumber<SmallInt>(Fields[23], 0);
     Item->SetFileFormat(Shared(25));
     if (!Fields[26].empty()) Item->SetValue(qivComment, DecodeComment(Fields[26]));
     Item->EndUpdate();

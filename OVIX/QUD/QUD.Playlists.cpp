@@ -200,6 +200,19 @@ UnicodeString TQUDPlaylistSummary::ToString() const
     return IntToStr(Int64(ContentFiles)) + u" / " + Duration + u" / " + zoFormatSize(ContentSize, false);
 }
 
+// ---- Line fields ----
+
+void SplitPlaylistFields(UnicodeStringView ALine, std::span<UnicodeStringView> AFields)
+{
+    std::fill(AFields.begin(), AFields.end(), UnicodeStringView());
+    size_t Start = 0;
+    for (size_t Field = 0; Field < AFields.size() && Start <= ALine.size(); ++Field) {
+        const size_t Bar = std::min(ALine.find(u'|', Start), ALine.size());
+        AFields[Field] = ALine.substr(Start, Bar - Start);
+        Start = Bar + 1;
+    }
+}
+
 // ---- TQUDPlaylistFiler ----
 
 TQUDPlaylistFiler::~TQUDPlaylistFiler()

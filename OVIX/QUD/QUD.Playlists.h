@@ -11,7 +11,10 @@
 #include "QUD.FileInfo.h"
 
 #include "ZOL.Classes.StringList.h"
+#include "ZOL.Utils.Strings.h"
 
+#include <limits>
+#include <span>
 #include <vector>
 
 class TEncoding;
@@ -97,6 +100,22 @@ struct TQUDPlaylistSummary
     // "12 / 00:01:02:05 / 3.50 MB".
     [[nodiscard]] UnicodeString ToString() const;
 };
+
+// ---- Line fields of the text formats ----
+
+// Cuts ALine at each "|" into AFields in order; fields beyond the line stay empty, text beyond the last
+// field is ignored.
+void SplitPlaylistFields(UnicodeStringView ALine, std::span<UnicodeStringView> AFields);
+
+// ADefault for a field that is empty, not a decimal integer or out of T's range.
+template <class T> [[nodiscard]] T PlaylistFieldNumber(UnicodeStringView AText, T ADefault)
+{
+    Int64 Value;
+    if (AText.empty() || !zoTryStrToInt64(AText.data(), int(AText.size()), Value) ||
+        Value < Int64(std::numeric_limits<T>::min()) || Value > Int64(std::numeric_limits<T>::max()))
+        return ADefault;
+    return T(Value);
+}
 
 // ---- Interfaces ----
 

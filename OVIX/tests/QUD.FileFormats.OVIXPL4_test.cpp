@@ -4,6 +4,7 @@
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.Utils.Encodings.h"
 
+#include "PlaylistTestReceiver.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,33 +13,7 @@
 
 namespace {
 
-// Collects what a reader delivers: groups as "-Name"/"+Name", items with their records.
-class TReceiver final : public TImplements<TZOLUnknownObject, IQUDPlaylistItemsReceiver>
-{
-    RTL_CLASS_INLINE(TReceiver, TZOLUnknownObject)
-public:
-    TReceiver() = default;
-
-    struct TEntry
-    {
-        UnicodeString FileName;
-        TInterfacePtr<IQUDFileInfo> Info;
-        Integer PlaybackIndex;
-        [[nodiscard]] TQUDPlaylistItem* Item() const { return static_cast<TQUDPlaylistItem*>(Info->GetData()); }
-    };
-
-    void AddGroup(const UnicodeString& AName, bool AExpanded) override
-    {
-        Groups.push_back(UnicodeString(AExpanded ? u"-" : u"+") + AName);
-    }
-    void AddItem(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo, Integer APlaybackIndex) override
-    {
-        Items.push_back({AFileName, AFileInfo, APlaybackIndex});
-    }
-
-    std::vector<UnicodeString> Groups;
-    std::vector<TEntry> Items;
-};
+using TReceiver = TPlaylistTestReceiver;
 
 UnicodeString Join(std::initializer_list<UnicodeStringView> AFields)
 {

@@ -409,3 +409,25 @@ TEST_F(PlaylistWriter, CancelKeepsTheDestination)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlaylistFormats, TheRegistryKeepsTheFormatsInLookupOrder)
+{
+    UnicodeString Masks;
+    for (const TQUDPlaylistFormats::TFormatInfo& Info : TQUDPlaylistFormats::Formats())
+        Masks += Info.Masks;
+    EXPECT_EQ(Masks, u"*.ovixpl;*.ovixpl4;*.m3u;*.m3u8;*.pls;*.wax;*.asx;*.asf;*.wpl;");
+    EXPECT_EQ(TQUDPlaylistFormats::GetReadableMasks(), Masks);
+    // Formats without a writer.
+    TQUDPlaylistWriter* Writer = nullptr;
+    EXPECT_FALSE(TQUDPlaylistFormats::CreateWriter(u"/x/a.ovixpl", Writer));
+    EXPECT_FALSE(TQUDPlaylistFormats::CreateWriter(u"/x/a.asx", Writer));
+    EXPECT_EQ(Writer, nullptr);
+    // The first of two formats with one signature.
+    EXPECT_EQ(TQUDPlaylistFormats::FindBySignature(u"#EXTM3U")->Masks, u"*.m3u;");
+    EXPECT_EQ(TQUDPlaylistFormats::FindBySignature(u"#-----SUMMARY-----#")->Masks, u"*.ovixpl4;");
+    EXPECT_EQ(TQUDPlaylistFormats::FindBySignature(u"<ASX>"), nullptr);
+}
+
+} // namespace
