@@ -44,6 +44,11 @@ TVOZBindingProvider::~TVOZBindingProvider()
         List.erase(Found);
 }
 
+const std::vector<TComponent*>& TVOZBindingProvider::GetProviders()
+{
+    return Providers();
+}
+
 TComponent* TVOZBindingProvider::FindProvider(UnicodeStringView AName)
 {
     for (TComponent* Provider : Providers())

@@ -24,6 +24,8 @@ public:
 
     // The first provider of the list whose name equals AName ignoring case, or nil.
     [[nodiscard]] static TComponent* FindProvider(UnicodeStringView AName);
+    // The owners of every binding side, in the order they were made.
+    [[nodiscard]] static const std::vector<TComponent*>& GetProviders();
 
     // Takes a reference to AService (and so owns a counted service) under APinName.
     void RegisterService(const UnicodeString& APinName, TObject* AService);

@@ -406,8 +406,10 @@ TMP4TrackSeekTable::TMP4TrackSeekTable(TMP4Track* ATrack) : Track(ATrack)
         TContentReader Reader(Stsz->Data());
         Reader.Skip(4);
         ConstantSampleSize = Reader.Read32();
-        if (ConstantSampleSize == 0) {
-            const Cardinal Count = Reader.Read32();
+        const Cardinal Count = Reader.Read32();
+        if (ConstantSampleSize > 0)
+            FConstantSampleCount = Count;
+        else {
             if (Count > Reader.Left() / 4) throw EReadError();
             SampleSizes.resize(Count);
             for (Cardinal& SampleSize : SampleSizes)

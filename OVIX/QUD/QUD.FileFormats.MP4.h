@@ -435,8 +435,11 @@ public:
 
     explicit TMP4TrackSeekTable(TMP4Track* ATrack);
 
-    // The listed sample sizes; 0 when every sample has the same size.
-    [[nodiscard]] Integer SampleCount() const { return Integer(SampleSizes.size()); }
+    // The samples "stsz" counts, also when they all have the same size.
+    [[nodiscard]] Integer SampleCount() const
+    {
+        return Integer(ConstantSampleSize > 0 ? FConstantSampleCount : Cardinal(SampleSizes.size()));
+    }
     // The sample that plays at ATime (track time scale), moved on to a sync sample when asked.
     [[nodiscard]] TMP4SampleID FindSample(Int64 ATime, bool AUseSyncSamples) const;
     void GetSampleTime(TMP4SampleID ASample, Int64& ATime, Int64& ADelta) const;
@@ -457,4 +460,6 @@ public:
 private:
     [[noreturn]] static void Fail();
     void CheckDataReference(const TSTSCEntry& AEntry) const;
+
+    Cardinal FConstantSampleCount = 0;
 };

@@ -1,6 +1,7 @@
 #include "YUB.Core.h"
 
 #include "YUB.FileFormats.FLAC.h"
+#include "YUB.FileFormats.M4A.h"
 
 #include "ZOL.Classes.Streams.h"
 #include "ZOL.Utils.FileSystem.h"
@@ -234,6 +235,7 @@ TYUBTagsManager* TagsManager()
     static const std::unique_ptr<TYUBTagsManager> Manager = [] {
         std::unique_ptr<TYUBTagsManager> Result(TYUBTagsManager::Create());
         Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerFLAC>());
+        Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerM4A>());
         return Result;
     }();
     return Manager.get();

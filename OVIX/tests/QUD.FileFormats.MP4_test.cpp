@@ -11,11 +11,6 @@ using namespace TagFixtures;
 
 namespace {
 
-std::string Box(const std::string& ACode, const std::string& AContent)
-{
-    return BE(8 + AContent.size(), 4) + ACode + AContent;
-}
-
 std::unique_ptr<TMP4Container> Parse(const std::string& ABytes)
 {
     auto Tree = std::unique_ptr<TMP4Container>(TMP4Container::Create());

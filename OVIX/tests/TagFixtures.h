@@ -62,6 +62,12 @@ inline std::string LE(unsigned long long AValue, int ABytes)
     return Result;
 }
 
+// An MP4 atom: its 32-bit size, the code, the content.
+inline std::string Box(const std::string& ACode, const std::string& AContent)
+{
+    return BE(8 + AContent.size(), 4) + ACode + AContent;
+}
+
 // A folder under the temporary directory, removed with the object.
 class TTempFolder
 {

@@ -1,0 +1,516 @@
+#pragma once
+
+// The skin window base: what every window a skin defines shares (scenes, the main scene, previews).
+//
+// Visibility. Visible is what the skin or the user asked for; the window's effective (platform)
+// visibility follows IsShowing: not docked, not between the engine's notifications 9 and 10, Visible,
+// and its master form effectively visible (unless it is a toolbar or the design desktop is active).
+// Every change of the effective visibility is told to the skin windows (notification 14, posted) and
+// to the dependent windows, which re-evaluate theirs.
+//
+// Master forms. A window may belong to a master form (a playlist to the main window): it has no taskbar
+// button, is owned by the master's top form, takes the master's opacity and shows only while the master
+// shows. The master chain never closes a cycle. A pinned window (TVOZFormMasterFormPin) also sits on one
+// side of its master and follows it.
+//
+// Ownership. The skin engine (VOZ.Manager.h) creates skin windows without owner, keeps every live one in
+// its form list and frees them; the master form does not own its dependents.
+//
+// Engine notifications. The engine sends (or posts) VOZ_NOTIFY to every skin window with a code in
+// WParam (VOZN_...) and a value in LParam; the base handles its share, descendants add theirs.
+//
+// GUI thread only.
+
+#include "VOZ.Layout.h"
+#include "VOZ.Types.h"
+
+#include "ZOL.Collections.h"
+#include "ZOL.Geometry.h"
+#include "ZOL.UI.Forms.h"
+
+class TVOZBaseForm;
+class TVOZRenderBuffer;
+class TZOLIniFile;
+class TZOLIniFileSection;
+class TZOLRegion;
+
+// ---- Engine notifications ----
+
+inline constexpr UINT VOZ_NOTIFY = 5120;
+// LParam 1: the application became active, 0: inactive.
+inline constexpr WPARAM VOZN_APPACTIVATE = 1;
+// Sent by a window to itself when it was resized or its display changed.
+inline constexpr WPARAM VOZN_RESIZED = 2;
+inline constexpr WPARAM VOZN_LANGUAGECHANGED = 3;
+inline constexpr WPARAM VOZN_SCREENCHANGED = 4;
+// Twice at the end of loading: before the per-skin settings are restored and once the skin is loaded.
+inline constexpr WPARAM VOZN_SKINAPPLIED = 5;
+inline constexpr WPARAM VOZN_SKINFRAME = 6;
+inline constexpr WPARAM VOZN_LAYOUTENDUPDATE = 7;
+inline constexpr WPARAM VOZN_LAYOUTBEGINUPDATE = 8;
+inline constexpr WPARAM VOZN_SKINBEGIN = 9;
+inline constexpr WPARAM VOZN_SKINEND = 10;
+inline constexpr WPARAM VOZN_LANGFILECHANGED = 11;
+// After and before the program moves or sizes a window on the user's behalf.
+inline constexpr WPARAM VOZN_BOUNDSCHANGED = 12;
+inline constexpr WPARAM VOZN_BOUNDSCHANGING = 13;
+// LParam: the window whose effective visibility changed.
+inline constexpr WPARAM VOZN_VISIBILITYCHANGED = 14;
+
+// Raise and lower a window's update count; at 0 again it re-evaluates its layout.
+inline constexpr UINT VOZ_BEGINUPDATE = 48896;
+inline constexpr UINT VOZ_ENDUPDATE = 48897;
+
+// ---- Window state and flags ----
+
+// GetFormState, stored as "WindowState".
+inline constexpr Integer voFormStateNormal = 0;
+inline constexpr Integer voFormStateToolbar = 1;
+inline constexpr Integer voFormStateMinimized = 2;
+inline constexpr Integer voFormStateMaximized = 3;
+
+// Flags bits.
+inline constexpr Byte voffVisibilityChanging = 1;
+inline constexpr Byte voffSnapPending = 2;
+inline constexpr Byte voffPlacementLoading = 4;
+inline constexpr Byte voffToolbarSwitching = 8;
+
+// SizingSides bits.
+inline constexpr Byte vossWidth = 1;
+inline constexpr Byte vossHeight = 2;
+
+// ---- Interfaces ----
+
+// Invalidation of a child control's rectangle (in the control's coordinates) on its window.
+struct IVOZRenderer : public IInterface
+{
+    RTL_INTERFACE(IVOZRenderer, IInterface, "{8C41F2D6-3B7A-4E95-A0D8-5F62C1B94E07}")
+    virtual void InvalidateControlRect(TControl* AControl, const TRect& R, Byte AFlags) = 0;
+};
+
+// A dock site: a layout item of a skin window that another skin window can be docked into.
+struct IVOZDockSite : public IInterface
+{
+    RTL_INTERFACE(IVOZDockSite, IInterface, "{46F5B88D-C2A2-465B-BE26-9F72A8332FCF}")
+    // The site would take AForm now.
+    [[nodiscard]] virtual bool CanAccept(TVOZBaseForm* AForm) = 0;
+    // The site lets its docked window go now.
+    [[nodiscard]] virtual bool CanRelease() = 0;
+    // The site is meant for AForm.
+    [[nodiscard]] virtual bool IsSiteOf(TVOZBaseForm* AForm) = 0;
+    // The window docked now, or nullptr.
+    [[nodiscard]] virtual TVOZBaseForm* GetDockedForm() = 0;
+    virtual void Accept(TVOZBaseForm* AForm) = 0;
+    virtual void Release() = 0;
+    [[nodiscard]] virtual TVOZBaseForm* GetHostForm() = 0;
+    [[nodiscard]] virtual bool GetDefaultDocked() = 0;
+    [[nodiscard]] virtual TRect GetScreenRect() = 0;
+    virtual void SetHighlighted(bool AValue) = 0;
+};
+
+// ---- Persistent companions ----
+
+// The base of the objects a skin window owns that keep a part of its state.
+class TVOZFormPersistent : public TZOLUnknownPersistent
+{
+    RTL_CLASS(TVOZFormPersistent, TZOLUnknownPersistent)
+public:
+    using TVirtualConstructor = TConstructorArgs<TVOZBaseForm*>;
+
+    explicit TVOZFormPersistent(TVOZBaseForm* AForm) : FForm(AForm) {}
+
+    [[nodiscard]] TVOZBaseForm* Form() const noexcept { return FForm; }
+
+private:
+    TVOZBaseForm* FForm;
+};
+
+// Which work-area edges the window's content hugs and at what distance, so that it keeps hugging them
+// when the work area changes.
+class TVOZFormPlaceAnchors : public TVOZFormPersistent
+{
+    RTL_CLASS(TVOZFormPlaceAnchors, TVOZFormPersistent)
+public:
+    using TVOZFormPersistent::TVOZFormPersistent;
+
+    // Content closer than this to a work-area edge, or beyond it, hugs the edge; physical pixels.
+    static constexpr Integer HugDistance = 20;
+
+    // The keys "PositionMagnets", "PositionMagnetOffsets", "ScreenSize" and "ScreenIndex" of ASection.
+    void Load(TZOLIniFileSection* ASection);
+    void Save(TZOLIniFileSection* ASection) const;
+    // From the window's bounds, as the program or the user left them.
+    void Capture(const TRect& ABounds);
+    // ABounds moved (or stretched) to the captured edges of the current work area, within the window's
+    // constraints and, but for its content margins, inside the nearest monitor's work area.
+    [[nodiscard]] TRect Apply(const TRect& ABounds) const;
+
+    [[nodiscard]] TZOLBorders Sides() const noexcept { return FSides; }
+    [[nodiscard]] const TRect& Offsets() const noexcept { return FOffsets; }
+    [[nodiscard]] Integer ScreenIndex() const noexcept { return FScreenIndex; }
+    [[nodiscard]] const TSize& ScreenSize() const noexcept { return FScreenSize; }
+
+private:
+    TZOLBorders FSides;
+    TRect FOffsets;
+    Integer FScreenIndex = -1;
+    TSize FScreenSize;
+};
+
+RTL_ENUM(TVOZFormDefaultHorzPort, dhpUndefined, dhpRight, dhpLeft);
+
+// Keeps a window on one side of its master form (0 left, 1 above, 2 right, 3 below), moving with it and
+// flipping to the other side where it would leave the screen.
+class TVOZFormMasterFormPin : public TVOZFormPersistent
+{
+    RTL_CLASS(TVOZFormMasterFormPin, TVOZFormPersistent)
+public:
+    using TVOZFormPersistent::TVOZFormPersistent;
+
+    // Pinned, not docked, and the window has a master.
+    [[nodiscard]] bool IsPinned() const;
+    // The window's bounds beside AMasterBounds.
+    void CalcBounds(TRect& ARect, const TRect& AMasterBounds);
+
+    [[nodiscard]] Byte ActualSide() const noexcept { return FActualSide; }
+    [[nodiscard]] Byte Side() const noexcept { return FSide; }
+    void SetSide(Byte AValue);
+    [[nodiscard]] TVOZFormDefaultHorzPort DefaultPort() const noexcept { return FDefaultPort; }
+    void SetDefaultPort(TVOZFormDefaultHorzPort AValue);
+    // Unscaled pixels from the master's edges.
+    [[nodiscard]] const TRect& Margins() const noexcept { return FMargins; }
+    void SetMargins(const TRect& AValue);
+    [[nodiscard]] bool Pinned() const noexcept { return FPinned; }
+    void SetPinned(bool AValue);
+    [[nodiscard]] bool PreventExceedScreenEdges() const noexcept { return FPreventExceedScreenEdges; }
+    void SetPreventExceedScreenEdges(bool AValue);
+
+private:
+    [[nodiscard]] TRect PlaceBeside(Byte ASide, const TRect& AMasterBounds) const;
+    template <class T> void Change(T& AField, const T& AValue);
+
+    Byte FActualSide = 0;
+    Byte FSide = 0;
+    TVOZFormDefaultHorzPort FDefaultPort = TVOZFormDefaultHorzPort::dhpUndefined;
+    TRect FMargins;
+    bool FPinned = false;
+    bool FPreventExceedScreenEdges = false;
+};
+
+// The state of the window's toolbar mode: active, allowed by the skin, its state (0 auto-hide, 1 fixed,
+// 2 floating) and the edge of its monitor it stands at.
+class TVOZFormToolBar : public TVOZFormPersistent
+{
+    RTL_CLASS(TVOZFormToolBar, TVOZFormPersistent)
+public:
+    static constexpr Byte StateAutoHide = 0;
+    static constexpr Byte StateFixed = 1;
+    static constexpr Byte StateFloating = 2;
+
+    using TVOZFormPersistent::TVOZFormPersistent;
+
+    [[nodiscard]] bool Active() const noexcept { return FActive; }
+    [[nodiscard]] bool Allowed() const noexcept { return FAllowed; }
+    [[nodiscard]] Byte State() const noexcept { return FState; }
+    [[nodiscard]] bool IsAutoHide() const noexcept { return FActive && FState == StateAutoHide; }
+    [[nodiscard]] bool IsFixed() const noexcept { return FActive && FState == StateFixed; }
+    // Hides an active auto-hide bar.
+    virtual void HideAutoHide() {}
+
+protected:
+    bool FActive = false;
+    bool FAllowed = true;
+    Byte FState = StateFloating;
+};
+
+// The window's translucency. This part keeps whether the application is active.
+class TVOZFormAlphaBlendAnimation : public TVOZFormPersistent
+{
+    RTL_CLASS(TVOZFormAlphaBlendAnimation, TVOZFormPersistent)
+public:
+    explicit TVOZFormAlphaBlendAnimation(TVOZBaseForm* AForm);
+
+    [[nodiscard]] bool ApplicationActive() const noexcept { return FApplicationActive; }
+    virtual void SetApplicationActive(bool AValue) { FApplicationActive = AValue; }
+
+private:
+    bool FApplicationActive;
+};
+
+// ---- Form list ----
+
+// A non-owning list of skin windows; a freed window leaves it.
+class TVOZFormList : public TZOLComponentList
+{
+    RTL_CLASS(TVOZFormList, TZOLComponentList)
+public:
+    TVOZFormList() : TZOLComponentList(false) {}
+
+    // No bounds check.
+    [[nodiscard]] TVOZBaseForm* GetItem(Integer AIndex) const;
+    [[nodiscard]] bool Contains(TVOZBaseForm* AForm) const { return IndexOf(AForm) >= 0; }
+
+    void SetVisibleOfPinned(bool AValue);
+    // From the last window to the first.
+    void LoadPlacement(TZOLIniFile* AIni);
+    // From the first window to the last.
+    void SavePlacement(TZOLIniFile* AIni);
+    void ApplyAlphaSettings();
+    void SyncAlphaWithMaster();
+    void FollowMaster(const TRect& AMasterBounds);
+    void UpdateVisibility();
+
+    // After every addition and removal.
+    TNotifyEvent OnChanged;
+
+protected:
+    void Notify(void* Ptr, TListNotification Action) override;
+};
+
+// ---- The window ----
+
+class TVOZBaseForm : public TImplements<TZOLForm, IVOZRenderer, IVOZCoordsConverter>
+{
+    RTL_CLASS(TVOZBaseForm, TZOLForm)
+public:
+    // Skin windows are made by class, without owner.
+    using TVirtualConstructor = TConstructorArgs<>;
+
+    // Without owner and without form resource; the engine's form list gets the window.
+    TVOZBaseForm();
+    ~TVOZBaseForm() override;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    // ---- Visibility ----
+    [[nodiscard]] bool Visible() const noexcept { return FVisible; }
+    // Asked for; the designer may refuse. The effective visibility follows IsShowing.
+    void SetVisible(bool AValue);
+    [[nodiscard]] virtual bool IsShowing();
+    virtual void UpdateVisibility();
+    virtual void Hide() { SetVisible(false); }
+    virtual void Show();
+    [[nodiscard]] bool InitialVisible() const noexcept { return FInitialVisible; }
+    void SetInitialVisible(bool AValue) { FInitialVisible = AValue; }
+
+    // ---- Master form ----
+    [[nodiscard]] TVOZBaseForm* MasterForm() const noexcept { return FMasterForm; }
+    // Nothing for the current master or one that has this window in its master chain.
+    void SetMasterForm(TVOZBaseForm* AForm);
+    // This window or one of its masters, recursively, is AForm.
+    [[nodiscard]] bool IsInMasterChain(TVOZBaseForm* AForm) const;
+    [[nodiscard]] TVOZFormList* DependentForms() const noexcept { return FDependentForms; }
+    [[nodiscard]] TVOZFormMasterFormPin* MasterFormPin() const noexcept { return FMasterFormPin; }
+    [[nodiscard]] TVOZFormPlaceAnchors* PlaceAnchors() const noexcept { return FPlaceAnchors; }
+    // The anchors applied anew for the window's state; nothing for a docked or pinned window.
+    void ReapplyAnchors();
+
+    // ---- Opacity ----
+    [[nodiscard]] Byte Alpha() const noexcept { return FAlpha; }
+    // Goes to the dependent windows too.
+    void SetAlpha(Byte AValue);
+    // The master's, recursively, else the window's own.
+    [[nodiscard]] TVOZFormAlphaBlendAnimation* GetAlphaBlendAnimation() const;
+
+    // ---- State ----
+    [[nodiscard]] Integer GetFormState() const;
+    void SetFormState(TWindowState AState) { SetWindowState(AState); }
+    [[nodiscard]] TVOZFormToolBar* ToolBar() const noexcept { return FToolBar; }
+    [[nodiscard]] bool Locked() const noexcept { return FLocked; }
+    void SetLocked(bool AValue);
+    [[nodiscard]] bool Docked() const noexcept { return FDocked; }
+    virtual void SetDocked(bool AValue);
+    [[nodiscard]] IVOZDockSite* DockSite() const noexcept { return FDockSite.get(); }
+    [[nodiscard]] bool SkinUpdating() const noexcept { return FSkinUpdating; }
+    [[nodiscard]] Byte Flags() const noexcept { return FFlags; }
+    // The engine keeps the window's placement.
+    [[nodiscard]] bool IsRegistered() const;
+    // The design desktop holds the window.
+    [[nodiscard]] bool IsDesignChild() const;
+    // Not docked and not pinned.
+    [[nodiscard]] bool CanMove() const;
+    // This window, or its first undocked ancestor.
+    [[nodiscard]] TVOZBaseForm* GetRootForm();
+    [[nodiscard]] const TRect& NormalBounds() const noexcept { return FNormalBounds; }
+    void SetNormalBounds(const TRect& AValue) { FNormalBounds = AValue; }
+
+    // ---- Geometry ----
+    [[nodiscard]] Integer BorderWidth() const noexcept { return FBorderWidth; }
+    // Below 1 is 0.
+    void SetBorderWidth(Integer AValue);
+    [[nodiscard]] Integer CaptionAreaHeight() const noexcept { return FCaptionAreaHeight; }
+    void SetCaptionAreaHeight(Integer AValue) { FCaptionAreaHeight = AValue; }
+    [[nodiscard]] const TRect& ContentMargins() const noexcept { return FContentMargins; }
+    [[nodiscard]] const TRect& ContentExtends() const noexcept { return FContentExtends; }
+    void SetContentExtends(const TRect& AValue) { FContentExtends = AValue; }
+    [[nodiscard]] const TPoint& ContentOffset() const noexcept { return FContentOffset; }
+    void SetContentOffset(const TPoint& AValue);
+    [[nodiscard]] TZOLRect* MagnetRectOffsets() const noexcept { return FMagnetRectOffsets; }
+    [[nodiscard]] TZOLSize* InitialSize() const noexcept { return FInitialSize; }
+    void SetInitialSize(TZOLSize* AValue) { FInitialSize->Assign(AValue); }
+    // vossWidth, vossHeight; a docked window answers its host's.
+    [[nodiscard]] Byte SizingSides() const;
+    void SetSizingSides(Byte AValue);
+    void SetWidth(Integer AValue);
+    void SetHeight(Integer AValue);
+    void BeginBoundsChange() { ++FBoundsChangeCount; }
+    // Re-captures the anchors after a change of the bounds by the program or the user.
+    void EndBoundsChange();
+
+    // ---- DPI ----
+    [[nodiscard]] Integer CustomDpi() const noexcept { return FCustomDpi; }
+    // 0 is automatic; else 48..480.
+    void SetCustomDpi(Integer AValue);
+    [[nodiscard]] Integer RenderDpi() const noexcept { return FRenderDpi; }
+    [[nodiscard]] Integer DisplayDpi() const noexcept { return FDisplayDpi; }
+
+    // ---- Painting ----
+    [[nodiscard]] TVOZRenderBuffer* RenderBuffer() const noexcept { return FRenderBuffer; }
+    [[nodiscard]] TZOLRegion* UpdateRegion() const noexcept { return FUpdateRegion; }
+    [[nodiscard]] Integer PaintLock() const noexcept { return FPaintLock; }
+    [[nodiscard]] Integer UpdateCount() const noexcept { return FUpdateCount; }
+    [[nodiscard]] bool Active() const noexcept { return FActive; }
+    void InvalidateControlRect(TControl* AControl, const TRect& R, Byte AFlags) override;
+
+    // ---- Coordinates ----
+    // Content points in render pixels, through the dock chain and the DPI ratio.
+    [[nodiscard]] TPoint ClientToScreen(const TPoint& APoint) override;
+    [[nodiscard]] TPoint ScreenToClient(const TPoint& APoint) override;
+    [[nodiscard]] TRect ClientToScreenRect(const TRect& ARect);
+    // Window client points, without DPI scaling.
+    [[nodiscard]] TPoint WindowClientToScreen(const TPoint& APoint);
+    [[nodiscard]] TPoint WindowScreenToClient(const TPoint& APoint);
+
+    // ---- Window slots ----
+    virtual void UpdateShape(TVOZRenderBuffer* ABuffer) = 0;
+    virtual void PresentLayered(TVOZRenderBuffer* ABuffer) = 0;
+    [[nodiscard]] virtual bool RestoresToMaximized() { return false; }
+    virtual void ApplyNormalBounds() {}
+    virtual void UpdateMaximizedInset() = 0;
+    virtual void UpdateFrameStyle() = 0;
+    [[nodiscard]] virtual TVOZFormAlphaBlendAnimation* CreateAlphaBlendAnimation();
+    [[nodiscard]] virtual TVOZFormToolBar* CreateToolBar();
+    // The client area less the content margins.
+    virtual void GetContentRect(TRect& ARect);
+    // The window's default size centred on AArea.
+    virtual void GetDefaultBounds(const TRect& AArea, TRect& ARect);
+    // A pinned window's requested bounds become its pinned bounds.
+    virtual void AdjustBounds(TRect& ARect);
+    // A position the window layer is about to give the window, corrected by the window.
+    virtual void AdjustWindowPos(WINDOWPOS& AWindowPos) { (void)AWindowPos; }
+    virtual void RestoreFocus() = 0;
+    virtual void SaveFocus() = 0;
+    [[nodiscard]] virtual bool MouseWheel(TShiftState AShift, Integer AWheelDelta, const TPoint& APos);
+    // To the master form, else to the application's main form when that is another skin window.
+    virtual void DoMiddleClick();
+    virtual void AlphaChanged() { Invalidate(); }
+    virtual void UpdateMagnetRectOffsets();
+    // MagnetRectOffsets, and BorderWidth around a maximized window.
+    virtual void CalculateContentMargins();
+    virtual void ApplyAlphaSettings() {}
+    [[nodiscard]] virtual bool CanPaint();
+    virtual void PinChanged();
+    virtual void LockedChanged() { UpdateBorderIcons(); }
+    [[nodiscard]] virtual bool AnimationsEnabled() { return true; }
+    virtual void UpdatePinnedForms();
+    virtual void VisibleChanged();
+    [[nodiscard]] virtual bool HasWindowMenu() { return true; }
+    [[nodiscard]] virtual bool CanMaximize();
+    [[nodiscard]] virtual bool CanMinimize();
+    [[nodiscard]] virtual bool CanDrag();
+    [[nodiscard]] virtual bool CanResize();
+    [[nodiscard]] virtual bool IsDragging() { return false; }
+    // To the window itself, then the master form, then the application's main skin window.
+    virtual void ForwardMouseWheel(TMessage& AMessage);
+    virtual void UpdateCursor();
+    virtual void LoadPlacement(TZOLIniFile* AIni) { (void)AIni; }
+    virtual void LoadPlacementFromSection(TZOLIniFileSection* ASection) { (void)ASection; }
+    virtual void SavePlacement(TZOLIniFile* AIni) { (void)AIni; }
+    virtual void SavePlacementToSection(TZOLIniFileSection* ASection) { (void)ASection; }
+    [[nodiscard]] virtual bool IsLayered() = 0;
+    [[nodiscard]] virtual bool ShowHideWithoutAnimation() = 0;
+    virtual void PaintTo(TVOZRenderBuffer* ABuffer) { (void)ABuffer; }
+    virtual void ApplyStayOnTop() = 0;
+    virtual void Restore() = 0;
+    virtual void UpdateFrame() = 0;
+    // Releases the window from its dock site and gives it ARect.
+    virtual void Undock(const TRect& ARect);
+
+    [[nodiscard]] bool IsStayOnTop() override;
+    // Docked while the new parent is a skin window; without parent a design-desktop child goes back to
+    // the desktop.
+    void SetParent(TWinControl* AParent) override;
+
+    // Sets FDockSite; the docking code's way in.
+    void SetDockSite(IVOZDockSite* ASite) { FDockSite = ASite; }
+
+protected:
+    // Runs before the effective visibility changes; the slide animation lives here.
+    virtual void AnimateShowing(bool AShowing) { (void)AShowing; }
+    // The window's share of an engine notification.
+    virtual void HandleNotification(WPARAM ACode, LPARAM AValue);
+    void UpdateBorderIcons();
+    // A repaint of the whole window.
+    void RepaintFully();
+    // The size within the constraints again.
+    void ConstrainSize();
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void CreateParams(TCreateParams& AParams) override;
+    void CreateWnd() override;
+    void DoClose(TCloseAction& AAction) override;
+    void WndProc(TMessage& AMessage) override;
+
+private:
+    void SetShowing(bool AValue);
+    // While the program or the user sets the bounds of a normal, undocked window: the anchors follow.
+    void BoundsChanged();
+    void MagnetRectOffsetsValidate(TObject* Sender, TRect& AValue);
+    void MagnetRectOffsetsChanged(TObject*) { UpdateMagnetRectOffsets(); }
+    [[nodiscard]] bool IsDestroying() const;
+
+    TRect FContentMargins;
+    TVOZFormAlphaBlendAnimation* FAlphaBlendAnimation = nullptr;
+    Byte FAlpha = 255;
+    Integer FBorderWidth = 0;
+    Integer FCaptionAreaHeight = 0;
+    TVOZFormList* FDependentForms = nullptr;
+    TRect FContentExtends;
+    TPoint FContentOffset;
+    Integer FCustomDpi = 0;
+    bool FDocked = false;
+    TInterfacePtr<IVOZDockSite> FDockSite;
+    TZOLSize* FInitialSize;
+    bool FInitialVisible = true;
+    Byte FFlags = 0;
+    TVOZRenderBuffer* FRenderBuffer;
+    TZOLRect* FMagnetRectOffsets;
+    TVOZBaseForm* FMasterForm = nullptr;
+    TVOZFormMasterFormPin* FMasterFormPin;
+    Integer FPaintLock = 0;
+    TVOZFormPlaceAnchors* FPlaceAnchors;
+    bool FLocked = false;
+    Integer FBoundsChangeCount = 0;
+    TRect FNormalBounds;
+    Integer FUpdateCount = 0;
+    Byte FSizingSides = vossWidth | vossHeight;
+    bool FSkinUpdating = false;
+    TVOZFormToolBar* FToolBar = nullptr;
+    TZOLRegion* FUpdateRegion;
+    bool FVisible = false;
+    Integer FRenderDpi = 1;
+    Integer FDisplayDpi = 1;
+    bool FActive = false;
+    bool FInSetVisible = false;
+};
+
+// ---- Text helpers ----
+
+// The language references expanded (default section "SkinCustoms"), then every "\n" a CR LF.
+[[nodiscard]] UnicodeString LocalizeSkinText(const UnicodeString& AText);
+// Key AId of the section "Actions"; empty when missing.
+[[nodiscard]] UnicodeString LangGetActionText(const UnicodeString& AId);
+// LangGetActionText(AGroup + "." + AName).
+[[nodiscard]] UnicodeString LangGetActionTextOf(const UnicodeString& AGroup, const UnicodeString& AName);
+// " [" + part AIndex of message 17 + "]".
+[[nodiscard]] UnicodeString FormatMsgPart(Integer AIndex);

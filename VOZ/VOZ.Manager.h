@@ -1,0 +1,223 @@
+#pragma once
+
+// The skin engine: one per process (VOZManager), made on first use. It holds the loaded skin's details,
+// manifest, theme, fonts, localizations, custom providers and settings, knows every skin window, scene,
+// control, layout and dock site, finds skin objects by name, loads and writes skins, keeps the per-skin
+// settings file and broadcasts the engine notifications (VOZ_NOTIFY) to the skin windows.
+//
+// Lists. AllForms holds every live skin window (windows add and remove themselves); Forms the skin's
+// scenes, in creation order, whose placement the engine stores; OwnedScenes the scenes it made and frees
+// when the skin unloads; VisibleForms the windows shown now; DraggedForms those being dragged (while any
+// is, a 100 ms timer places the docking arrow).
+//
+// Loading. LoadSkin unloads the current skin (its settings stored first), fills the engine from the
+// skin, restores the new skin's settings and tells the windows (notifications 5, 6 and 10). The skin
+// loader and builder hook in through IVOZSkinSerializer; without one, only the details, the fonts and
+// the manifest travel.
+//
+// GUI thread only.
+
+#include "VOZ.Forms.Base.h"
+#include "VOZ.SkinEngine.h"
+#include "VOZ.Skins.Manager.h"
+#include "VOZ.Skins.Settings.h"
+
+#include "ZOL.MUI.h"
+#include "ZOL.UI.Application.h"
+
+#include <vector>
+
+class TVOZLayout;
+class TVOZManager;
+class TVOZSkinFonts;
+class TVOZSkinTheme;
+class TZOLTimer;
+
+// What reads a skin into the engine and writes the engine into a skin. LoadSkin runs between the
+// engine's unload and its finishing steps.
+struct IVOZSkinSerializer : public IInterface
+{
+    RTL_INTERFACE(IVOZSkinSerializer, IInterface, "{B3F6D0A2-6C1E-4A87-9D54-2E8F7A1C0B93}")
+    virtual void LoadSkin(TVOZManager* AManager, TVOZSkin* ASkin) = 0;
+    virtual void SaveSkin(TVOZManager* AManager, TVOZSkin* ASkin) = 0;
+};
+
+using TVOZFindObjectEvent = TDelegate<TComponent*(const UnicodeString& AName)>;
+using TVOZSceneClass = TClassOf<TVOZBaseForm>;
+
+class TVOZManager final
+    : public TImplements<TComponent, IVOZSkinEngine, IZOLApplicationListener, IZOLLocalizationListener>
+{
+    RTL_CLASS(TVOZManager, TComponent)
+public:
+    TVOZManager();
+    ~TVOZManager() override;
+    void BeforeDestruction() override;
+
+    // ---- Skin state ----
+    [[nodiscard]] TVOZSkinDetails* Details() const noexcept { return FDetails; }
+    [[nodiscard]] TVOZSkinManifest* Manifest() override { return FManifest; }
+    [[nodiscard]] TVOZSkinTheme* Theme() const noexcept { return FTheme; }
+    [[nodiscard]] TVOZSkinFonts* Fonts() const noexcept { return FFonts; }
+    [[nodiscard]] TVOZCustomLocalizations* CustomLocalizations() const noexcept
+    {
+        return FCustomLocalizations;
+    }
+    [[nodiscard]] TVOZCustomProviders* CustomProviders() const noexcept { return FCustomProviders; }
+    [[nodiscard]] TVOZCustomSettings* CustomSettings() const noexcept { return FCustomSettings; }
+    [[nodiscard]] const TVOZSkinPackage& Package() const noexcept { return FPackage; }
+    [[nodiscard]] bool Loaded() const noexcept { return FLoaded; }
+    [[nodiscard]] bool Closing() const noexcept { return FClosing; }
+    [[nodiscard]] const UnicodeString& SharedSettings() const noexcept { return FSharedSettings; }
+    // Problems met while loading; raised at the end of the load.
+    void AddError(const UnicodeString& AText);
+    [[nodiscard]] TVOZCompatibilityMode GetCompatibilityMode() const;
+
+    // ---- Windows ----
+    [[nodiscard]] TVOZFormList* Forms() const noexcept { return FForms; }
+    [[nodiscard]] TVOZFormList* AllForms() const noexcept { return FAllForms; }
+    [[nodiscard]] TVOZFormList* VisibleForms() const noexcept { return FVisibleForms; }
+    [[nodiscard]] TVOZFormList* DraggedForms() const noexcept { return FDraggedForms; }
+    [[nodiscard]] TComponentList* OwnedScenes() const noexcept { return FOwnedScenes; }
+    void AddForm(TVOZBaseForm* AForm);
+    void RemoveForm(TVOZBaseForm* AForm);
+    // Into VisibleForms while the window's effective visibility is set, out of it otherwise.
+    void SetFormVisible(TVOZBaseForm* AForm);
+    [[nodiscard]] Integer SceneCount() const { return FAllForms->Count(); }
+    [[nodiscard]] TVOZBaseForm* GetScene(Integer AIndex) const { return FAllForms->GetItem(AIndex); }
+    // The first of Forms, or nullptr.
+    [[nodiscard]] TVOZBaseForm* MainForm() const;
+    // A new scene of SceneClass without owner, named AName, in OwnedScenes and Forms.
+    TVOZBaseForm* CreateScene(const UnicodeString& AName);
+    // The class CreateScene makes; the scene unit sets it.
+    TVOZSceneClass SceneClass;
+
+    // ---- Layouts, controls, providers ----
+    void RegisterLayout(TVOZLayout* ALayout);
+    void UnregisterLayout(TVOZLayout* ALayout);
+    [[nodiscard]] const std::vector<TVOZLayout*>& Layouts() const noexcept { return FLayouts; }
+    // Owned by the engine from now on.
+    void RegisterControl(TComponent* AControl);
+    // By name ignoring ASCII case.
+    [[nodiscard]] TComponent* FindControl(const UnicodeString& AName) const;
+    [[nodiscard]] TComponentList* Controls() const noexcept { return FControls; }
+    // A provider of AClass without owner, named AName, in CustomProviders.
+    TComponent* CreateProvider(const UnicodeString& AName, TClassOf<TComponent> AClass);
+
+    // ---- Dock sites ----
+    void RegisterDockSite(IVOZDockSite* ASite);
+    void UnregisterDockSite(IVOZDockSite* ASite);
+    // The first registered site that is meant for AForm and accepts it.
+    [[nodiscard]] bool FindDockSite(TVOZBaseForm* AForm, TInterfacePtr<IVOZDockSite>& ASite) const;
+    // Every site that accepts AForm and whose host is Visible; only AHost's when given.
+    void EnumDockSites(TVOZBaseForm* AForm, std::vector<TInterfacePtr<IVOZDockSite>>& AList,
+                       TVOZBaseForm* AHost) const;
+    // In registration order.
+    [[nodiscard]] const std::vector<TInterfacePtr<IVOZDockSite>>& DockSites() const noexcept
+    {
+        return FDockSites;
+    }
+    // The dragged window under the pointer at the docking arrow's last tick, or nullptr.
+    [[nodiscard]] TVOZBaseForm* ArrowForm() const noexcept { return FArrowForm; }
+
+    // ---- Names ----
+    // The first of: the engine's own components, the global providers, the main form's components, the
+    // custom providers, Forms, the layout items, OnFindObject.
+    [[nodiscard]] TComponent* FindObject(const UnicodeString& AName) const;
+    // The class's short name, else with 1, 2, 3 ... appended: a name FindObject does not find.
+    [[nodiscard]] UnicodeString GenerateName(TClass AClass) const;
+    TVOZFindObjectEvent OnFindObject;
+
+    // ---- Loading and saving ----
+    // Nothing when APackage is the loaded one, with the same full-path hash; else the skin is read from
+    // the package's file.
+    void LoadSkin(const TVOZSkinPackage& APackage);
+    void LoadSkin(TVOZSkin* ASkin) override;
+    void SaveSkin(TVOZSkin* ASkin) override;
+    [[nodiscard]] bool IsLoaded() override { return FLoaded; }
+    void Close() override;
+    void SetOnProgress(const TZOLProgressEvent& AEvent) override { OnProgress = AEvent; }
+    [[nodiscard]] TComponent* ComponentRoot() override { return MainForm(); }
+    TZOLProgressEvent OnProgress;
+    // The loader and builder; without one only details, fonts and manifest are read and written.
+    TInterfacePtr<IVOZSkinSerializer> Serializer;
+
+    // The steps that loading is made of, for the loader.
+    // Loaded := false, notification 9, every control told that an update begins.
+    void BeginUnload();
+    // Empties the skin state; unless Closing, the global providers and the controls get their defaults.
+    void ClearSkin();
+    // The loaded skin's settings into its settings file.
+    void StoreSettings();
+    // The new skin's settings from its settings file.
+    void RestoreSettings();
+    // Windows made, controls told, Loaded, notifications 5, 6 and 10; then ErrorText raised.
+    void FinishLoading();
+
+    // ---- Notifications ----
+    // VOZ_NOTIFY to every window of Forms, the last first, unless the engine or the application is
+    // being destroyed.
+    void Broadcast(WPARAM ACode, LPARAM AValue, bool APost);
+    // The localization for the current language is merged into the language texts; notification 3.
+    void ApplyLocalization();
+
+    // ---- Appearance ----
+    [[nodiscard]] Integer ScalePercent() const noexcept { return FScalePercent; }
+    void SetScalePercent(Integer AValue) { FScalePercent = AValue; }
+    // The font height for the DPI 96 x ScalePercent / 100.
+    void ScaleFont(TFont* AFont) const;
+    // When the manifest allows coloration: the colour schema to the theme and every window.
+    void ApplyColoration();
+
+    // IZOLApplicationListener, IZOLLocalizationListener
+    void Changed(Byte AChanges) override;
+    void LangChanged() override;
+
+protected:
+    // A skin window's name is taken too.
+    void ValidateRename(TComponent* AComponent, UnicodeStringView CurName,
+                        UnicodeStringView NewName) override;
+
+private:
+    // The engine or the application is being destroyed.
+    [[nodiscard]] bool IsDestroying() const;
+    void ApplicationActivated(TObject*);
+    void ApplicationDeactivated(TObject*);
+    void DraggedFormsChanged(TObject*);
+    void DockingArrowTimer(TObject*);
+    // Stores the loaded skin's settings, unloads, takes the package and loads the skin through the
+    // serializer; the finishing steps run whatever happens.
+    void LoadFrom(TVOZSkin* ASkin, const TVOZSkinPackage& APackage, Integer AHash);
+
+    TVOZSkinDetails* FDetails;
+    TVOZSkinManifest* FManifest;
+    TVOZSkinTheme* FTheme;
+    TVOZSkinFonts* FFonts;
+    TVOZCustomLocalizations* FCustomLocalizations;
+    TVOZCustomProviders* FCustomProviders;
+    TVOZCustomSettings* FCustomSettings;
+    TVOZFormList* FForms;
+    TComponentList* FOwnedScenes;
+    TVOZFormList* FVisibleForms;
+    TVOZFormList* FAllForms;
+    TVOZFormList* FDraggedForms;
+    TComponentList* FControls;
+    std::vector<TInterfacePtr<IVOZDockSite>> FDockSites;
+    std::vector<TVOZLayout*> FLayouts;
+    TVOZSkinPackage FPackage;
+    Integer FPackageHash = 0;
+    bool FLoaded = false;
+    bool FClosing = false;
+    UnicodeString FSharedSettings;
+    UnicodeString FErrorText;
+    Integer FScalePercent = 100;
+    TZOLTimer* FDockingArrowTimer = nullptr;
+    TVOZBaseForm* FArrowForm = nullptr;
+};
+
+// The engine, made on first use and freed when the program ends.
+[[nodiscard]] TVOZManager* VOZManager();
+// Whether the engine exists, without making it.
+[[nodiscard]] bool VOZManagerAssigned();
+// Frees the engine (tests start afresh with it).
+void VOZManagerFree();

@@ -1,0 +1,600 @@
+#include "VOZ.Forms.Base.h"
+
+#include "VOZFormsTestSupport.h"
+
+#include "UI.Application.h"
+#include "UI.Screen.h"
+#include "ZOL.MUI.h"
+
+#include <climits>
+
+namespace {
+
+// A design desktop whose control skin windows become children of; it may refuse visibility changes.
+class TStubDesktop final : public TImplements<TInterfacedObject, IVOZDesignDesktop>
+{
+    RTL_CLASS_INLINE(TStubDesktop, TInterfacedObject)
+public:
+    TStubDesktop() : Control(TWinControl::Create(nullptr)) { Control->SetBounds(0, 0, 1000, 800); }
+    ~TStubDesktop() override { delete Control; }
+
+    bool AllowFormChange(TCustomForm*) override { return Allows; }
+    TWinControl* GetControl() override { return Control; }
+    void FormStateChanged(TCustomForm*) override { ++StateChanges; }
+    Integer GetTargetPPI() override { return 96; }
+
+    TWinControl* Control;
+    bool Allows = true;
+    Integer StateChanges = 0;
+};
+
+class SkinForms : public TSkinFormTest
+{
+protected:
+    void TearDown() override
+    {
+        Forms.clear();
+        VOZDesignDesktop = nullptr;
+        TSkinFormTest::TearDown();
+    }
+    TStubDesktop* InstallDesktop()
+    {
+        auto* Desktop = TStubDesktop::Create();
+        VOZDesignDesktop = Desktop;
+        return Desktop;
+    }
+};
+
+} // namespace
+
+TEST_F(SkinForms, ConstructionGivesTheDefaultsAndJoinsTheEngine)
+{
+    TTestSkinForm* Form = NewForm();
+    EXPECT_EQ(Form->Alpha(), 255);
+    EXPECT_EQ(Form->RenderDpi(), 1);
+    EXPECT_EQ(Form->DisplayDpi(), 1);
+    EXPECT_EQ(Form->Position(), TPosition::poDesigned);
+    EXPECT_EQ(Form->DefaultMonitor(), TDefaultMonitor::dmDesktop);
+    EXPECT_TRUE(Form->InitialVisible());
+    EXPECT_FALSE(Form->Visible());
+    EXPECT_FALSE(Shows(Form));
+    EXPECT_EQ(Form->SizingSides(), vossWidth | vossHeight);
+    EXPECT_FALSE(Form->ControlStyle().Contains(TControlStyleItem::csAcceptsControls));
+    EXPECT_EQ(Form->Parent(), nullptr);
+    EXPECT_TRUE(VOZManager()->AllForms()->Contains(Form));
+    EXPECT_FALSE(Form->IsRegistered());
+    // The border icons follow CanMaximize and CanMinimize (only the main form minimizes).
+    EXPECT_EQ(Form->BorderIcons(), (TBorderIcons{TBorderIcon::biSystemMenu, TBorderIcon::biMaximize}));
+    Form->SetSizingSides(vossWidth);
+    EXPECT_EQ(Form->BorderIcons(), (TBorderIcons{TBorderIcon::biSystemMenu}));
+
+    Forms.clear();
+    EXPECT_EQ(VOZManager()->AllForms()->Count(), 0);
+}
+
+TEST_F(SkinForms, ADesignDesktopParentsNewWindowsAndDecidesVisibility)
+{
+    TStubDesktop* Desktop = InstallDesktop();
+    TTestSkinForm* Form = NewForm();
+    EXPECT_EQ(Form->Parent(), Desktop->Control);
+    EXPECT_TRUE(Form->IsDesignChild());
+    EXPECT_FALSE(Form->Docked());
+    EXPECT_FALSE(Form->CanDrag());
+    EXPECT_FALSE(Form->CanMaximize());
+
+    Desktop->Allows = false;
+    Form->SetVisible(true);
+    EXPECT_FALSE(Form->Visible());
+    Desktop->Allows = true;
+    Form->SetVisible(true);
+    EXPECT_TRUE(Shows(Form));
+    EXPECT_GT(Desktop->StateChanges, 0);
+    // Taken out of a host, a design child goes back to the desktop.
+    Form->SetParent(nullptr);
+    EXPECT_EQ(Form->Parent(), Desktop->Control);
+}
+
+TEST_F(SkinForms, EffectiveVisibilityFollowsTheMasterDockingSkinUpdatesAndTheDesigner)
+{
+    struct TCase
+    {
+        const char* Name;
+        bool MasterVisible;
+        bool Docked;
+        bool SkinUpdating;
+        bool Designer;
+        bool Shows;
+    };
+    const TCase Cases[] = {
+        {"plain", true, false, false, false, true},
+        {"hidden master", false, false, false, false, false},
+        {"docked", true, true, false, false, false},
+        {"skin updating", true, false, true, false, false},
+        {"designer shows it beside a hidden master", false, false, false, true, true},
+    };
+    for (const TCase& Case : Cases) {
+        TStubDesktop* Desktop = Case.Designer ? InstallDesktop() : nullptr;
+        TTestSkinForm* Master = NewForm();
+        TTestSkinForm* Form = NewForm();
+        Form->SetMasterForm(Master);
+        Master->SetVisible(Case.MasterVisible);
+        if (Case.Docked) Form->SetParent(Master);
+        if (Case.SkinUpdating) Form->Perform(VOZ_NOTIFY, VOZN_SKINBEGIN, 0);
+        Form->SetVisible(true);
+        EXPECT_TRUE(Form->Visible()) << Case.Name;
+        EXPECT_EQ(Shows(Form), Case.Shows) << Case.Name;
+        EXPECT_EQ(Form->IsShowing(), Case.Shows) << Case.Name;
+        if (Desktop) {
+            EXPECT_EQ(Form->Parent(), Desktop->Control) << Case.Name;
+        }
+        Forms.clear();
+        VOZDesignDesktop = nullptr;
+    }
+}
+
+TEST_F(SkinForms, ShowingTheMasterShowsItsDependentsAndUndockingRestoresVisible)
+{
+    TTestSkinForm* Master = NewForm();
+    TTestSkinForm* Form = NewForm();
+    Form->SetMasterForm(Master);
+    Form->SetVisible(true);
+    EXPECT_FALSE(Shows(Form));
+    Master->SetVisible(true);
+    EXPECT_TRUE(Shows(Form));
+    Master->SetVisible(false);
+    EXPECT_FALSE(Shows(Form));
+    Master->SetVisible(true);
+
+    Form->SetParent(Master);
+    EXPECT_TRUE(Form->Docked());
+    EXPECT_EQ(Form->GetRootForm(), Master);
+    EXPECT_FALSE(Form->CanMove());
+    EXPECT_FALSE(Shows(Form));
+    Form->SetParent(nullptr);
+    EXPECT_FALSE(Form->Docked());
+    EXPECT_TRUE(Shows(Form));
+
+    // Between the notifications 9 and 10 the window is hidden, paints nothing and keeps a paint lock.
+    Form->Perform(VOZ_NOTIFY, VOZN_SKINBEGIN, 0);
+    EXPECT_TRUE(Form->SkinUpdating());
+    EXPECT_FALSE(Form->CanPaint());
+    EXPECT_EQ(Form->PaintLock(), 1);
+    EXPECT_FALSE(Shows(Form));
+    Form->Perform(VOZ_NOTIFY, VOZN_SKINEND, 0);
+    EXPECT_FALSE(Form->SkinUpdating());
+    EXPECT_EQ(Form->PaintLock(), 0);
+    EXPECT_TRUE(Shows(Form));
+}
+
+TEST_F(SkinForms, AVisibilityChangeIsPostedToTheSkinWindowsWithTheWindow)
+{
+    TTestSkinForm* Scene = NewScene(u"Main");
+    TTestSkinForm* Other = NewScene(u"Playlist");
+    Scene->SetVisible(true);
+    EXPECT_TRUE(VOZManager()->VisibleForms()->Contains(Scene));
+    for (TTestSkinForm* F : {Scene, Other})
+        F->Notices.clear();
+    PumpMessages();
+    for (TTestSkinForm* F : {Scene, Other}) {
+        ASSERT_EQ(F->Notices.size(), 1u) << UTF8Encode(F->Name());
+        EXPECT_EQ(F->Notices[0].Code, VOZN_VISIBILITYCHANGED);
+        EXPECT_EQ(F->Notices[0].Value, LPARAM(Scene));
+    }
+    Scene->SetVisible(false);
+    EXPECT_FALSE(VOZManager()->VisibleForms()->Contains(Scene));
+}
+
+TEST_F(SkinForms, TheMasterChainNeverClosesACycle)
+{
+    TTestSkinForm* A = NewForm();
+    TTestSkinForm* B = NewForm();
+    TTestSkinForm* C = NewForm();
+    A->SetMasterForm(B);
+    B->SetMasterForm(A);
+    EXPECT_EQ(A->MasterForm(), B);
+    EXPECT_EQ(B->MasterForm(), nullptr);
+    B->SetMasterForm(C);
+    C->SetMasterForm(A);
+    EXPECT_EQ(C->MasterForm(), nullptr);
+    A->SetMasterForm(A);
+    EXPECT_EQ(A->MasterForm(), B);
+    EXPECT_TRUE(A->IsInMasterChain(C));
+    EXPECT_FALSE(C->IsInMasterChain(A));
+}
+
+TEST_F(SkinForms, AWindowWithAMasterIsOwnedByItAndFollowsItsAlpha)
+{
+    TTestSkinForm* Master = NewForm();
+    TTestSkinForm* Form = NewForm();
+    Master->SetAlpha(200);
+    Form->SetMasterForm(Master);
+    EXPECT_EQ(Form->ShowInTaskBar(), TShowInTaskbar::stNever);
+    EXPECT_EQ(Form->PopupParent(), Master);
+    EXPECT_EQ(Form->Alpha(), 200);
+    EXPECT_EQ(Form->GetAlphaBlendAnimation(), Master->GetAlphaBlendAnimation());
+    EXPECT_TRUE(Master->DependentForms()->Contains(Form));
+    Master->SetAlpha(120);
+    EXPECT_EQ(Form->Alpha(), 120);
+    Form->SetAlpha(90);
+    EXPECT_EQ(Master->Alpha(), 120);
+    Master->SetAlpha(200);
+    Form->SetAlpha(10);
+    Master->DependentForms()->SyncAlphaWithMaster();
+    EXPECT_EQ(Form->Alpha(), 200);
+
+    // The window's handle is owned by the master's.
+    Master->HandleNeeded();
+    Form->HandleNeeded();
+    EXPECT_EQ(GetWindow(Form->Handle(), GW_OWNER), Master->Handle());
+
+    Form->SetMasterForm(nullptr);
+    EXPECT_EQ(Form->ShowInTaskBar(), TShowInTaskbar::stDefault);
+    EXPECT_EQ(Form->PopupParent(), nullptr);
+    EXPECT_FALSE(Master->DependentForms()->Contains(Form));
+
+    // A freed master leaves its dependents without master.
+    Form->SetMasterForm(Master);
+    Forms.erase(Forms.begin());
+    EXPECT_EQ(Form->MasterForm(), nullptr);
+    EXPECT_EQ(Form->GetAlphaBlendAnimation(), Form->GetAlphaBlendAnimation());
+}
+
+TEST_F(SkinForms, SettersKeepTheirValuesInRange)
+{
+    TTestSkinForm* Form = NewForm();
+    struct TCase
+    {
+        Integer Asked;
+        Integer Stored;
+    };
+    for (TCase Case : {TCase{-5, 0}, TCase{0, 0}, TCase{1, 1}, TCase{12, 12}}) {
+        Form->SetBorderWidth(Case.Asked);
+        EXPECT_EQ(Form->BorderWidth(), Case.Stored) << Case.Asked;
+    }
+    for (TCase Case : {TCase{30, 48}, TCase{0, 0}, TCase{144, 144}, TCase{1000, 480}, TCase{-3, 48}}) {
+        Form->SetCustomDpi(Case.Asked);
+        EXPECT_EQ(Form->CustomDpi(), Case.Stored) << Case.Asked;
+    }
+    // Negative magnet offsets are cut to 0; a change of them recomputes the border icons.
+    Form->MagnetRectOffsets()->SetValue(Rect(-4, 2, 3, -1));
+    EXPECT_EQ(Form->MagnetRectOffsets()->Value(), Rect(0, 0, 0, 0));
+
+    Form->SetLocked(true);
+    EXPECT_FALSE(Form->CanDrag());
+    EXPECT_FALSE(Form->CanResize());
+    Form->SetLocked(false);
+    EXPECT_TRUE(Form->CanResize());
+}
+
+TEST_F(SkinForms, NotificationCodesHaveTheirEffects)
+{
+    TTestSkinForm* Form = NewForm();
+
+    // 1: the translucency learns whether the application is active.
+    Form->Perform(VOZ_NOTIFY, VOZN_APPACTIVATE, 0);
+    EXPECT_FALSE(Form->GetAlphaBlendAnimation()->ApplicationActive());
+    Form->Perform(VOZ_NOTIFY, VOZN_APPACTIVATE, 1);
+    EXPECT_TRUE(Form->GetAlphaBlendAnimation()->ApplicationActive());
+
+    // 9: a maximized window is restored; 5: a window that can no longer maximize becomes normal.
+    Form->SetWindowState(TWindowState::wsMaximized);
+    Form->Perform(VOZ_NOTIFY, VOZN_SKINBEGIN, 0);
+    EXPECT_EQ(Form->WindowState(), TWindowState::wsNormal);
+    Form->Perform(VOZ_NOTIFY, VOZN_SKINEND, 0);
+    Form->SetWindowState(TWindowState::wsMaximized);
+    EXPECT_EQ(Form->GetFormState(), voFormStateMaximized);
+    Form->Perform(VOZ_NOTIFY, VOZN_SKINAPPLIED, 0);
+    EXPECT_EQ(Form->WindowState(), TWindowState::wsMaximized);
+    Form->Constraints()->SetMaxWidth(500);
+    Form->Perform(VOZ_NOTIFY, VOZN_SKINAPPLIED, 0);
+    EXPECT_EQ(Form->WindowState(), TWindowState::wsNormal);
+    EXPECT_EQ(Form->GetFormState(), voFormStateNormal);
+
+    // 10 re-constrains the size.
+    Form->SetBounds(0, 0, 800, 200);
+    Form->Perform(VOZ_NOTIFY, VOZN_SKINBEGIN, 0);
+    Form->Perform(VOZ_NOTIFY, VOZN_SKINEND, 0);
+    EXPECT_EQ(Form->Width(), 500);
+
+    // 48896 and 48897 count updates.
+    Form->Perform(VOZ_BEGINUPDATE);
+    Form->Perform(VOZ_BEGINUPDATE);
+    EXPECT_EQ(Form->UpdateCount(), 2);
+    Form->Perform(VOZ_ENDUPDATE);
+    Form->Perform(VOZ_ENDUPDATE);
+    EXPECT_EQ(Form->UpdateCount(), 0);
+}
+
+TEST_F(SkinForms, BoundsSetOnTheUsersBehalfRecaptureTheAnchors)
+{
+    TTestSkinForm* Form = NewForm();
+    Form->HandleNeeded();
+    // The program's own moves leave the anchors alone.
+    Form->SetBounds(1600, 100, 300, 200);
+    EXPECT_EQ(Form->PlaceAnchors()->ScreenIndex(), -1);
+    // Between 13 and 12 they are captured, as after a Width set by the skin.
+    Form->Perform(VOZ_NOTIFY, VOZN_BOUNDSCHANGING, 0);
+    Form->SetBounds(1605, 100, 300, 200);
+    Form->Perform(VOZ_NOTIFY, VOZN_BOUNDSCHANGED, 0);
+    EXPECT_EQ(Form->PlaceAnchors()->Sides(), (TZOLBorders{TZOLBorder::mRight}));
+    EXPECT_EQ(Form->PlaceAnchors()->Offsets().Right, 15);
+    EXPECT_EQ(Form->PlaceAnchors()->ScreenIndex(), 0);
+    Form->SetBounds(500, 500, 300, 200);
+    EXPECT_EQ(Form->PlaceAnchors()->Offsets().Right, 15);
+    Form->SetWidth(310);
+    EXPECT_EQ(Form->PlaceAnchors()->Sides(), TZOLBorders{});
+}
+
+TEST_F(SkinForms, AnchorsScaleWithTheWorkAreaAndHoldTheHuggedEdges)
+{
+    TTestSkinForm* Form = NewForm();
+    struct TCase
+    {
+        const char* Name;
+        TRect WorkBefore;
+        TRect Bounds;
+        TRect WorkAfter;
+        TRect Expected;
+    };
+    const TCase Cases[] = {
+        // 15 pixels from the right edge of 1920 become MulDiv(15, 1820, 1920) = 14 of 1820.
+        {"right", Rect(0, 0, 1920, 1040), Bounds(1605, 300, 300, 200), Rect(0, 0, 1820, 1040),
+         Bounds(1820 - 14 - 300, 300, 300, 200)},
+        {"top, scaled", Rect(0, 0, 1920, 1000), Bounds(500, 10, 300, 200), Rect(0, 0, 1920, 2000),
+         Bounds(500, 20, 300, 200)},
+        // Hugging both sides stretches with the work area.
+        {"both sides", Rect(0, 0, 1920, 1040), Bounds(0, 300, 1920, 200), Rect(0, 0, 1600, 1040),
+         Bounds(0, 300, 1600, 200)},
+        {"none keeps the place", Rect(0, 0, 1920, 1040), Bounds(500, 300, 300, 200), Rect(0, 0, 1600, 900),
+         Bounds(500, 300, 300, 200)},
+        // A window off the new work area is moved back into it.
+        {"clamped", Rect(0, 0, 1920, 1040), Bounds(900, 300, 300, 200), Rect(0, 0, 1000, 400),
+         Bounds(700, 200, 300, 200)},
+    };
+    for (const TCase& Case : Cases) {
+        Null->SetMonitors({{Rect(0, 0, 4000, 4000), Case.WorkBefore, true, 96}});
+        Form->PlaceAnchors()->Capture(Case.Bounds);
+        Null->SetMonitors({{Rect(0, 0, 4000, 4000), Case.WorkAfter, true, 96}});
+        EXPECT_EQ(Form->PlaceAnchors()->Apply(Case.Bounds), Case.Expected) << Case.Name;
+    }
+    // A stored left offset of 100 on a 1000 wide work area is 200 on a 2000 wide one.
+    Null->SetMonitors({{Rect(0, 0, 4000, 4000), Rect(0, 0, 2000, 1040), true, 96}});
+    auto Ini = std::unique_ptr<TZOLIniFile>(TZOLIniFile::Create());
+    TZOLIniFileSection* Section = Ini->GetSection(u"Form", true);
+    Section->WriteString(u"PositionMagnets", u"1,0,0,0");
+    Section->WriteString(u"PositionMagnetOffsets", u"100,0,0,0");
+    Section->WriteString(u"ScreenSize", u"0,0,1000,1040");
+    Section->WriteInteger(u"ScreenIndex", 0);
+    Form->PlaceAnchors()->Load(Section);
+    EXPECT_EQ(Form->PlaceAnchors()->Sides(), (TZOLBorders{TZOLBorder::mLeft}));
+    EXPECT_EQ(Form->PlaceAnchors()->Apply(Bounds(600, 300, 300, 200)), Bounds(200, 300, 300, 200));
+}
+
+TEST_F(SkinForms, AnchorsSatisfyTheConstraintsAndReadOddSettings)
+{
+    TTestSkinForm* Form = NewForm();
+    Form->Constraints()->SetMinWidth(400);
+    Form->Constraints()->SetMaxHeight(150);
+    // Hugging the right side, a minimum width grows to the left; the maximum height cuts at the bottom.
+    Null->SetMonitors({{Rect(0, 0, 1920, 1080), Rect(0, 0, 1920, 1040), true, 96}});
+    Form->PlaceAnchors()->Capture(Bounds(1610, 300, 300, 200));
+    const TRect R = Form->PlaceAnchors()->Apply(Bounds(1610, 300, 300, 200));
+    EXPECT_EQ(R, Rect(1510, 300, 1910, 450));
+
+    // A monitor index that does not exist means the default monitor; an empty size the current area;
+    // offsets that do not fit saturate.
+    auto Ini = std::unique_ptr<TZOLIniFile>(TZOLIniFile::Create());
+    TZOLIniFileSection* Section = Ini->GetSection(u"Form", true);
+    Section->WriteString(u"PositionMagnets", u"1,0,0,0");
+    Section->WriteString(u"PositionMagnetOffsets", u"2000000000,0,0,0");
+    Section->WriteString(u"ScreenSize", u"0,0,1,1");
+    Section->WriteInteger(u"ScreenIndex", 7);
+    Form->PlaceAnchors()->Load(Section);
+    EXPECT_EQ(Form->PlaceAnchors()->ScreenIndex(), 7);
+    EXPECT_EQ(Form->PlaceAnchors()->Apply(Bounds(0, 0, 400, 100)).Left, 1920 - 400);
+    Section->WriteString(u"ScreenSize", u"0,0,0,0");
+    Form->PlaceAnchors()->Load(Section);
+    EXPECT_EQ(Form->PlaceAnchors()->Apply(Bounds(0, 0, 400, 100)).Left, 1920 - 400);
+
+    Form->PlaceAnchors()->Capture(Bounds(10, 900, 400, 130));
+    TZOLIniFileSection* Saved = Ini->GetSection(u"Saved", true);
+    Form->PlaceAnchors()->Save(Saved);
+    EXPECT_EQ(Saved->ReadString(u"PositionMagnets", {}), u"1,0,0,1");
+    EXPECT_EQ(Saved->ReadString(u"PositionMagnetOffsets", {}), u"10,0,0,10");
+    EXPECT_EQ(Saved->ReadString(u"ScreenSize", {}), u"0,0,1920,1040");
+    EXPECT_EQ(Saved->ReadString(u"ScreenIndex", {}), u"0");
+}
+
+TEST_F(SkinForms, ScreenChangesReapplyTheAnchorsOfMovableWindows)
+{
+    TTestSkinForm* Form = NewForm(Bounds(1605, 300, 300, 200));
+    Form->PlaceAnchors()->Capture(Form->BoundsRect());
+    Null->SetMonitors({{FirstMonitor, Rect(0, 0, 1820, 1040), true, 96}});
+    Form->Perform(VOZ_NOTIFY, VOZN_SCREENCHANGED, 0);
+    EXPECT_EQ(Form->BoundsRect(), Bounds(1820 - 14 - 300, 300, 300, 200));
+
+    // A maximized window moves its normal bounds only.
+    Form->SetNormalBounds(Bounds(1605, 0, 300, 200));
+    Form->SetWindowState(TWindowState::wsMaximized);
+    Null->SetMonitors({{FirstMonitor, Rect(0, 0, 1920, 1040), true, 96}});
+    Form->ReapplyAnchors();
+    EXPECT_EQ(Form->NormalBounds().Right, 1920 - 15);
+}
+
+namespace {
+
+class PinnedForms : public TSkinFormTest
+{
+protected:
+    void SetUp() override
+    {
+        TSkinFormTest::SetUp();
+        Master = NewForm();
+        Form = NewForm();
+        Form->Constraints()->SetMinWidth(200);
+        Form->Constraints()->SetMinHeight(100);
+        Form->SetMasterForm(Master);
+        Form->MasterFormPin()->SetPinned(true);
+    }
+    TRect Pinned(const TRect& AMasterBounds)
+    {
+        Master->SetBoundsRect(AMasterBounds);
+        Form->SetBoundsRect(AMasterBounds);
+        TRect R;
+        Form->MasterFormPin()->CalcBounds(R, AMasterBounds);
+        return R;
+    }
+
+    TTestSkinForm* Master = nullptr;
+    TTestSkinForm* Form = nullptr;
+};
+
+} // namespace
+
+TEST_F(PinnedForms, APinnedWindowSitsBesideItsMasterAndStretchesAlongIt)
+{
+    EXPECT_TRUE(Form->MasterFormPin()->IsPinned());
+    EXPECT_FALSE(Form->CanMove());
+    EXPECT_FALSE(Form->CanMaximize());
+    const TRect M = Bounds(400, 300, 500, 400);
+    struct TCase
+    {
+        Byte Side;
+        TRect Expected;
+    };
+    const TCase Cases[] = {
+        {0, Rect(200, 300, 400, 700)},
+        {1, Rect(400, 200, 900, 300)},
+        {2, Rect(900, 300, 1100, 700)},
+        {3, Rect(400, 700, 900, 800)},
+    };
+    for (TCase Case : Cases) {
+        Form->MasterFormPin()->SetSide(Case.Side);
+        EXPECT_EQ(Pinned(M), Case.Expected) << int(Case.Side);
+        EXPECT_EQ(Form->MasterFormPin()->ActualSide(), Case.Side);
+    }
+    // Margins come off the master's edges; an older skin keeps the minimum size, centred.
+    Form->MasterFormPin()->SetSide(2);
+    Form->MasterFormPin()->SetMargins(Rect(0, 10, 5, 20));
+    EXPECT_EQ(Pinned(M), Rect(895, 310, 1095, 680));
+    VOZManager()->Manifest()->SetCompatibilityMode(TVOZCompatibilityMode::cmv300);
+    EXPECT_EQ(Pinned(M), Rect(895, 310, 1095, 410));
+    Form->MasterFormPin()->SetSide(3);
+    Form->MasterFormPin()->SetMargins({});
+    EXPECT_EQ(Pinned(M), Rect(550, 700, 750, 800));
+    // The master's content offset moves the pinned window along.
+    Master->SetContentOffset({7, -3});
+    EXPECT_EQ(Pinned(M), Rect(557, 697, 757, 797));
+}
+
+TEST_F(PinnedForms, APinFlipsAtTheScreenEdgeOnlyWhenAsked)
+{
+    // The master ends at the right edge of the last monitor.
+    const TRect M = Rect(2800, 200, 3200, 600);
+    Form->MasterFormPin()->SetSide(2);
+    EXPECT_EQ(Pinned(M), Rect(3200, 200, 3400, 600));
+    EXPECT_EQ(Form->MasterFormPin()->ActualSide(), 2);
+    Form->MasterFormPin()->SetPreventExceedScreenEdges(true);
+    EXPECT_EQ(Pinned(M), Rect(2600, 200, 2800, 600));
+    EXPECT_EQ(Form->MasterFormPin()->ActualSide(), 0);
+    // Below the monitor's bottom a bottom pin goes above.
+    Form->MasterFormPin()->SetSide(3);
+    EXPECT_EQ(Pinned(Rect(2800, 824, 3200, 1024)), Rect(2800, 724, 3200, 824));
+    EXPECT_EQ(Form->MasterFormPin()->ActualSide(), 1);
+
+    // The user's choice of side overrides a left or right pin.
+    Form->MasterFormPin()->SetPreventExceedScreenEdges(false);
+    Form->MasterFormPin()->SetSide(2);
+    Form->MasterFormPin()->SetDefaultPort(TVOZFormDefaultHorzPort::dhpLeft);
+    EXPECT_EQ(Pinned(Bounds(400, 300, 500, 400)), Rect(200, 300, 400, 700));
+    EXPECT_EQ(Form->MasterFormPin()->ActualSide(), 0);
+}
+
+TEST_F(PinnedForms, PinnedWindowsFollowTheirMaster)
+{
+    Form->MasterFormPin()->SetSide(2);
+    Master->SetBoundsRect(Bounds(100, 100, 300, 200));
+    Master->UpdatePinnedForms();
+    EXPECT_EQ(Form->BoundsRect(), Bounds(400, 100, 200, 200));
+    TRect Asked = Bounds(0, 0, 10, 10);
+    Form->AdjustBounds(Asked);
+    EXPECT_EQ(Asked, Bounds(400, 100, 200, 200));
+
+    Master->SetVisible(true);
+    Master->DependentForms()->SetVisibleOfPinned(true);
+    EXPECT_TRUE(Shows(Form));
+    Master->DependentForms()->SetVisibleOfPinned(false);
+    EXPECT_FALSE(Form->Visible());
+}
+
+TEST_F(SkinForms, ThePlacementIsLoadedFromTheLastWindowAndSavedFromTheFirst)
+{
+    auto List = std::unique_ptr<TVOZFormList>(TVOZFormList::Create());
+    Integer Changes = 0;
+    struct TCounter
+    {
+        Integer* Count;
+        void Changed(TObject*) { ++*Count; }
+    } Counter{&Changes};
+    List->OnChanged = TNotifyEvent(&Counter, &TCounter::Changed);
+    for (const char16_t* Name : {u"A", u"B", u"C"}) {
+        TTestSkinForm* Form = NewForm();
+        Form->SetName(Name);
+        List->Add(Form);
+    }
+    EXPECT_EQ(Changes, 3);
+    auto Ini = std::unique_ptr<TZOLIniFile>(TZOLIniFile::Create());
+    List->LoadPlacement(Ini.get());
+    List->SavePlacement(Ini.get());
+    EXPECT_EQ(TTestSkinForm::OwnOrder,
+              (std::vector<UnicodeString>{u"load C", u"load B", u"load A", u"save A", u"save B", u"save C"}));
+    Forms.erase(Forms.begin() + 1);
+    EXPECT_EQ(List->Count(), 2);
+    EXPECT_EQ(Changes, 4);
+}
+
+TEST_F(SkinForms, ConversionsGoThroughTheDockChain)
+{
+    TTestSkinForm* Host = NewForm(Bounds(100, 50, 600, 400));
+    TTestSkinForm* Form = NewForm(Bounds(10, 20, 100, 100));
+    const TPoint Origin = Host->TControl::ClientToScreen(TPoint{0, 0});
+    EXPECT_EQ(Host->ClientToScreen(TPoint{5, 6}), (Origin + TPoint{5, 6}));
+    EXPECT_EQ(Host->ScreenToClient(Origin + TPoint{5, 6}), (TPoint{5, 6}));
+    Form->SetParent(Host);
+    Form->SetBounds(10, 20, 100, 100);
+    EXPECT_EQ(Form->ClientToScreen(TPoint{1, 2}), (Origin + TPoint{11, 22}));
+    EXPECT_EQ(Form->ScreenToClient(Origin + TPoint{11, 22}), (TPoint{1, 2}));
+    EXPECT_EQ(Form->WindowClientToScreen(TPoint{1, 2}), (Origin + TPoint{11, 22}));
+    EXPECT_EQ(Form->ClientToScreenRect(Rect(0, 0, 5, 5)),
+              Rect(Origin.X + 10, Origin.Y + 20, Origin.X + 15, Origin.Y + 25));
+}
+
+TEST_F(SkinForms, WheelAndMiddleClicksGoToTheMasterWhenUnhandled)
+{
+    TTestSkinForm* Master = NewForm();
+    TTestSkinForm* Form = NewForm();
+    Form->SetMasterForm(Master);
+    const WPARAM Up = MAKEWPARAM(0, 120);
+    Form->Perform(WM_MOUSEWHEEL, Up, PointToLParam({150, 150}));
+    EXPECT_EQ(Form->Wheels, (std::vector<Integer>{120}));
+    EXPECT_EQ(Master->Wheels, (std::vector<Integer>{120}));
+    Form->TakesWheel = true;
+    Form->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
+    EXPECT_EQ(Master->Wheels.size(), 1u);
+
+    Form->DoMiddleClick();
+    EXPECT_EQ(Master->MiddleClicks, 1);
+}
+
+TEST_F(SkinForms, TextHelpersExpandLanguageReferencesAndLineBreaks)
+{
+    LangFile()->WriteString(u"SkinCustoms", u"Greeting", u"Hello");
+    LangFile()->WriteString(u"Actions", u"Form.Float", u"Float");
+    LangFile()->WriteString(u"MSG", u"17", u"zero|one|two");
+    EXPECT_EQ(LocalizeSkinText(u"@Lng:Greeting;\\nworld"), u"Hello\r\nworld");
+    EXPECT_EQ(LocalizeSkinText(u"@Lng:Actions\\Form.Float; now"), u"Float now");
+    EXPECT_EQ(LangGetActionTextOf(u"Form", u"Float"), u"Float");
+    EXPECT_EQ(LangGetActionText(u"Missing"), u"");
+    EXPECT_EQ(FormatMsgPart(1), u" [one]");
+    LangFile()->Clear();
+}
