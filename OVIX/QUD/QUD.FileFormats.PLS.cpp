@@ -1,10 +1,14 @@
 #include "QUD.FileFormats.PLS.h"
 
 #include "ZOL.FileFormats.Ini.h"
+#include "ZOL.Utils.Strings.h"
 
 #include "RTL.Conversions.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
 #include <memory>
 
 RTL_REGISTER_CLASS(TPLSPlaylistReader);
@@ -21,16 +25,36 @@ void TPLSPlaylistReader::Read(TQUDPlaylistSummary*, IQUDPlaylistItemsReceiver* A
     Ini->LoadFromStream(Stream);
     TZOLIniFileSection* Section = Ini->GetSection(u"playlist", false);
     if (!Section) return;
-    const Integer Count = std::min(Section->ReadInteger(u"NumberOfEntries", 0), Section->Count());
-    for (Integer N = 1; N <= Count; ++N) {
-        const UnicodeString Number = IntToStr(N);
+    const Integer Count = std::clamp(Section->ReadInteger(u"NumberOfEntries", 0), 0, Section->Count());
+
+    // One walk over the lines: looking every key up would take time quadratic in the entries.
+    enum TKey : size_t { kFile, kTitle, kLength };
+    constexpr std::array<UnicodeStringView, 3> Keys = {u"File", u"Title", u"Length"};
+    std::vector<std::array<std::optional<UnicodeString>, 3>> Entries(static_cast<size_t>(Count));
+    for (Integer I = 0; I < Section->Count(); ++I) {
+        const UnicodeString Line = Section->GetString(I);
+        const size_t Equals = Line.find(u'=');
+        if (Equals == UnicodeString::npos) continue;
+        const UnicodeStringView Name = UnicodeStringView(Line).substr(0, Equals);
+        for (size_t Key = 0; Key < Keys.size(); ++Key) {
+            if (Name.size() <= Keys[Key].size() || !zoSameText(Name.substr(0, Keys[Key].size()), Keys[Key]))
+                continue;
+            const Integer N = PlaylistFieldNumber<Integer>(Name.substr(Keys[Key].size()), 0);
+            // Of two lines with one key the first counts, as for a key looked up.
+            if (N >= 1 && N <= Count && !Entries[size_t(N - 1)][Key])
+                Entries[size_t(N - 1)][Key] = Line.substr(Equals + 1);
+            break;
+        }
+    }
+    for (const auto& Entry : Entries) {
         TQUDPlaylistItem* Item = TQUDPlaylistItem::Create();
         TInterfacePtr<IQUDFileInfo> Keeper(TQUDFileInfoKeeper::Create(Item));
         Item->BeginUpdate();
-        Item->SetFileName(ExpandFileName(Section->ReadString(u"File" + Number, {})));
-        Item->SetValue(qivTitle, Section->ReadString(u"Title" + Number, {}));
-        const Int64 Seconds = Section->ReadInteger(u"Length" + Number, 0);
-        Item->StreamInfo.Duration = Seconds > 0 && Seconds <= 4294967 ? Cardinal(Seconds * 1000) : 0;
+        Item->SetFileName(ExpandFileName(Entry[kFile].value_or(UnicodeString())));
+        Item->SetValue(qivTitle, Entry[kTitle].value_or(UnicodeString()));
+        Integer Seconds = 0;
+        if (!Entry[kLength] || !TryStrToInt(*Entry[kLength], Seconds)) Seconds = 0;
+        Item->StreamInfo.Duration = Seconds > 0 && Seconds <= 4294967 ? Cardinal(Seconds) * 1000 : 0;
         Item->EndUpdate();
         AReceiver->AddItem(Item->GetFileName(), Keeper.get(), -1);
     }
