@@ -1,6 +1,5 @@
 #include "QUD.FileFormats.OVIXPL4.h"
 
-#include "ZOL.Collections.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.Utils.Strings.h"
@@ -105,25 +104,19 @@ void AppendField(UnicodeString& ALine, Int64 AValue)
 
 // ---- TOVIXPL4FormatReader ----
 
-TOVIXPL4FormatReader::~TOVIXPL4FormatReader()
-{
-    delete FStrings;
-}
-
 void TOVIXPL4FormatReader::AfterConstruction()
 {
     inherited::AfterConstruction();
-    FStrings = TZOLStringSharedTable::Create();
     const UnicodeStringView Text = this->Text();
-    size_t Position = 0;
-    while (Position < Text.size()) {
-        const size_t LineStart = Position;
+    for (size_t Found = Text.find(MarkerOpen); Found != UnicodeStringView::npos;
+         Found = Text.find(MarkerOpen, Found + MarkerOpen.size())) {
+        if (Found > 0 && !IsLineBreak(Text[Found - 1])) continue;
+        size_t Position = Found;
         const UnicodeStringView Line = NextLine(Text, Position);
-        if (Line.size() >= MarkerOpen.size() + MarkerClose.size() && Line.starts_with(MarkerOpen) &&
-            Line.ends_with(MarkerClose))
-            FSections.push_back({UnicodeString(Line.substr(MarkerOpen.size(), Line.size() - MarkerOpen.size() -
-                                                                                   MarkerClose.size())),
-                                 LineStart, Position});
+        if (Line.size() >= MarkerOpen.size() + MarkerClose.size() && Line.ends_with(MarkerClose))
+            FSections.push_back(
+                {UnicodeString(Line.substr(MarkerOpen.size(), Line.size() - MarkerOpen.size() - MarkerClose.size())),
+                 Found, Position});
     }
 }
 
@@ -173,17 +166,13 @@ void TOVIXPL4FormatReader::ReadItem(UnicodeStringView ALine, IQUDPlaylistItemsRe
     // Numbered from 1 as the fields of the line.
     std::array<UnicodeStringView, FieldCount + 1> Fields;
     SplitPlaylistFields(ALine, std::span(Fields).subspan(1));
-    const auto Shared = [this, &Fields](Integer AField) -> const UnicodeString& {
-        const UnicodeStringView Text = Fields[size_t(AField)];
-        return FStrings->Share(Text.data(), Integer(Text.size()));
-    };
 
     TQUDPlaylistItem* Item = TQUDPlaylistItem::Create();
     TInterfacePtr<IQUDFileInfo> Keeper(TQUDFileInfoKeeper::Create(Item));
     Item->BeginUpdate();
     Item->SetFileName(ExpandFileName(UnicodeString(Fields[1])));
     for (const TTextField& Text : TextFields)
-        if (!Fields[size_t(Text.Field)].empty()) Item->SetValue(Text.Value, Shared(Text.Field));
+        if (!Fields[size_t(Text.Field)].empty()) Item->SetValue(Text.Value, UnicodeString(Fields[size_t(Text.Field)]));
     Item->SetNumberPart(qnpTrackNumber, UnicodeString(Fields[8]));
     Item->SetNumberPart(qnpDiskNumber, UnicodeString(Fields[9]));
     Item->StreamInfo.Bitrate = PlaylistFieldNumber<Integer>(Fields[12], 0);
@@ -196,7 +185,7 @@ void TOVIXPL4FormatReader::ReadItem(UnicodeStringView ALine, IQUDPlaylistItemsRe
     const Integer PlaybackIndex = PlaylistFieldNumber<Integer>(Fields[19], -1);
     if (!Fields[20].empty()) Item->SetCustom(UnicodeString(Fields[20]));
     Item->StreamInfo.BitDepth = PlaylistFieldNumber<SmallInt>(Fields[23], 0);
-    Item->SetFileFormat(Shared(25));
+    Item->SetFileFormat(UnicodeString(Fields[25]));
     if (!Fields[26].empty()) Item->SetValue(qivComment, DecodeComment(Fields[26]));
     Item->EndUpdate();
     AReceiver->AddItem(Item->GetFileName(), Keeper.get(), PlaybackIndex);

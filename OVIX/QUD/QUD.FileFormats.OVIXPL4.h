@@ -11,14 +11,11 @@
 #include <memory>
 #include <vector>
 
-class TZOLStringSharedTable;
-
 class TOVIXPL4FormatReader final : public TQUDPlaylistTextReader
 {
     RTL_CLASS(TOVIXPL4FormatReader, TQUDPlaylistTextReader)
 public:
     using TQUDPlaylistTextReader::TQUDPlaylistTextReader;
-    ~TOVIXPL4FormatReader() override;
 
     // Indexes the sections.
     void AfterConstruction() override;
@@ -42,7 +39,6 @@ private:
     void ReadItem(UnicodeStringView ALine, IQUDPlaylistItemsReceiver* AReceiver);
 
     std::vector<TSection> FSections;
-    TZOLStringSharedTable* FStrings = nullptr;
 };
 
 class TOVIXPL4FormatWriter final : public TQUDPlaylistTextWriter
