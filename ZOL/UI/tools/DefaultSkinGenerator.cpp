@@ -337,6 +337,27 @@ void WritePreview(const std::string& AFileName)
     cairo_surface_destroy(Sheet);
 }
 
+// The calendar's light: a white spot whose alpha falls from about 250 at the centre to 0 at radius 16.
+void WriteCalendarLight(const std::string& AFileName)
+{
+    constexpr int Size = 32;
+    cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Size, Size);
+    cairo_surface_flush(Surface);
+    unsigned char* Data = cairo_image_surface_get_data(Surface);
+    const int Stride = cairo_image_surface_get_stride(Surface);
+    for (int Y = 0; Y < Size; ++Y)
+        for (int X = 0; X < Size; ++X) {
+            const double Distance = std::hypot(X + 0.5 - Size / 2.0, Y + 0.5 - Size / 2.0);
+            const auto Alpha = uint32_t(std::lround(std::clamp(250.0 * (1 - Distance / 16), 0.0, 250.0)));
+            // Premultiplied white.
+            reinterpret_cast<uint32_t*>(Data + Y * Stride)[X] = Alpha << 24 | Alpha << 16 | Alpha << 8 | Alpha;
+        }
+    cairo_surface_mark_dirty(Surface);
+    const cairo_status_t Status = cairo_surface_write_to_png(Surface, AFileName.c_str());
+    cairo_surface_destroy(Surface);
+    if (Status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + AFileName);
+}
+
 void WriteFile(const std::string& AFileName, const std::vector<Byte>& AData)
 {
     FILE* File = std::fopen(AFileName.c_str(), "wb");
@@ -349,13 +370,17 @@ void WriteFile(const std::string& AFileName, const std::vector<Byte>& AData)
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <output folder> [<preview PNG>]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> [<preview PNG>]\n"
+                             "  writes RCDATA/ZOLDEFAULTSKIN.bin, RCDATA/ZOLDEFAULTSKIN_DARK.bin and\n"
+                             "  PNG/ZOLCALENDAR_LIGHT.png into the folder, which holds RCDATA and PNG\n",
+                     argv[0]);
         return 2;
     }
     try {
         const std::string Folder = argv[1];
-        WriteFile(Folder + "/ZOLDEFAULTSKIN.bin", WriteSet(false));
-        WriteFile(Folder + "/ZOLDEFAULTSKIN_DARK.bin", WriteSet(true));
+        WriteFile(Folder + "/RCDATA/ZOLDEFAULTSKIN.bin", WriteSet(false));
+        WriteFile(Folder + "/RCDATA/ZOLDEFAULTSKIN_DARK.bin", WriteSet(true));
+        WriteCalendarLight(Folder + "/PNG/ZOLCALENDAR_LIGHT.png");
         if (argc == 3) WritePreview(argv[2]);
     } catch (const Exception& E) {
         std::fprintf(stderr, "%s: %s\n", argv[0], UTF8Encode(E.Message()).c_str());
