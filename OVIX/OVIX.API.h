@@ -267,6 +267,69 @@ struct IOVIXObjectList2 : public IOVIXObjectList
     virtual Integer IndexOf(IInterface* AObj) = 0;
 };
 
+// Bytes. Seek modes: 0 from the beginning, 1 from the current position, 2 from the end; Read gives the
+// count read, -1 on an error.
+struct IOVIXStream : public IInterface
+{
+    RTL_INTERFACE(IOVIXStream, IInterface, IID_IOVIXStream)
+    virtual Int64 GetSize() = 0;
+    virtual HRESULT SetSize(Int64 AValue) = 0;
+    virtual Int64 GetPosition() = 0;
+    virtual HRESULT Seek(Int64 AOffset, Integer AMode) = 0;
+    virtual Integer Read(void* ABuffer, Cardinal ACount) = 0;
+    // AWritten may be nil.
+    virtual HRESULT Write(const void* ABuffer, Cardinal ACount, Cardinal* AWritten) = 0;
+};
+
+struct IOVIXMemoryStream : public IOVIXStream
+{
+    RTL_INTERFACE(IOVIXMemoryStream, IOVIXStream, IID_IOVIXMemoryStream)
+    // Valid until the next change of the size.
+    virtual void* GetData() = 0;
+};
+
+struct IOVIXFileStream : public IOVIXStream
+{
+    RTL_INTERFACE(IOVIXFileStream, IOVIXStream, IID_IOVIXFileStream)
+    // The window of the file that the stream shows.
+    virtual HRESULT GetClipping(Int64* AOffset, Int64* ASize) = 0;
+    virtual HRESULT GetFileName(IOVIXString** AName) = 0;
+};
+
+// Settings by a key path 'Section\Key'; a path of a section alone names the whole section for Delete.
+struct IOVIXConfig : public IInterface
+{
+    RTL_INTERFACE(IOVIXConfig, IInterface, IID_IOVIXConfig)
+    virtual HRESULT Delete(IOVIXString* AKeyPath) = 0;
+    virtual HRESULT GetValueAsFloat(IOVIXString* AKeyPath, double* AValue) = 0;
+    virtual HRESULT GetValueAsInt32(IOVIXString* AKeyPath, Integer* AValue) = 0;
+    virtual HRESULT GetValueAsInt64(IOVIXString* AKeyPath, Int64* AValue) = 0;
+    virtual HRESULT GetValueAsStream(IOVIXString* AKeyPath, IOVIXStream** AValue) = 0;
+    virtual HRESULT GetValueAsString(IOVIXString* AKeyPath, IOVIXString** AValue) = 0;
+    virtual HRESULT SetValueAsFloat(IOVIXString* AKeyPath, double AValue) = 0;
+    virtual HRESULT SetValueAsInt32(IOVIXString* AKeyPath, Integer AValue) = 0;
+    virtual HRESULT SetValueAsInt64(IOVIXString* AKeyPath, Int64 AValue) = 0;
+    virtual HRESULT SetValueAsStream(IOVIXString* AKeyPath, IOVIXStream* AValue) = 0;
+    virtual HRESULT SetValueAsString(IOVIXString* AKeyPath, IOVIXString* AValue) = 0;
+};
+
+// The program's main settings file; main thread only.
+struct IOVIXServiceConfig : public IOVIXConfig
+{
+    RTL_INTERFACE(IOVIXServiceConfig, IOVIXConfig, IID_IOVIXServiceConfig)
+    // Saves the file now when it was changed.
+    virtual HRESULT FlushCache() = 0;
+};
+
+// An error code (0 for none) with a message and details.
+struct IOVIXErrorInfo : public IInterface
+{
+    RTL_INTERFACE(IOVIXErrorInfo, IInterface, IID_IOVIXErrorInfo)
+    virtual HRESULT GetInfo(Integer* AErrorCode, IOVIXString** AMessage, IOVIXString** ADetails) = 0;
+    virtual HRESULT GetInfoFormatted(IOVIXString** AText) = 0;
+    virtual void SetInfo(Integer AErrorCode, IOVIXString* AMessage, IOVIXString* ADetails) = 0;
+};
+
 // The core: services are found with QueryInterface, objects made with CreateObject.
 struct IOVIXCore : public IInterface
 {
