@@ -19,9 +19,8 @@ RTL_DEFINE_CLASS(TOVIXCoreServiceConfig);
 namespace {
 
 constexpr size_t MaxKeyPathLength = 1024;
-// The most bytes SetValueAsStream takes from a plug-in's stream, read in blocks of StreamBlockSize.
+// The most bytes SetValueAsStream takes from a plug-in's stream.
 constexpr Int64 MaxStreamValueSize = 16 * 1024 * 1024;
-constexpr Cardinal StreamBlockSize = 64 * 1024;
 
 struct TKeyPath
 {
@@ -51,23 +50,6 @@ HRESULT SplitKeyPath(IOVIXString* AKeyPath, TKeyPath& APath, bool AAllowSection)
         APath.Key.front() == u'[')
         return E_INVALIDARG;
     return S_OK;
-}
-
-// The bytes of a plug-in's stream from its start, read until it gives no more; E_INVALIDARG past the
-// limit, E_FAIL for a read error.
-HRESULT ReadStreamValue(IOVIXStream* AStream, TMemoryStream& AData)
-{
-    if (!AStream) return E_INVALIDARG;
-    (void)AStream->Seek(0, 0);
-    TOVIXStreamWrapper Source(AStream);
-    std::unique_ptr<Byte[]> Block(new Byte[StreamBlockSize]);
-    for (;;) {
-        const Int64 Count = Source.Read(Block.get(), StreamBlockSize);
-        if (Count < 0) return E_FAIL;
-        if (Count == 0) return S_OK;
-        if (AData.GetSize() + Count > MaxStreamValueSize) return E_INVALIDARG;
-        AData.WriteBuffer(Block.get(), Count);
-    }
 }
 
 } // namespace
@@ -177,7 +159,7 @@ HRESULT TOVIXAbstractConfigAdapter<I>::SetValueAsStream(IOVIXString* AKeyPath, I
         HRESULT Result;
         if (!CheckAccess(Result)) return Result;
         TMemoryStream Data;
-        Result = ReadStreamValue(AValue, Data);
+        Result = ReadOVIXStream(AValue, Data, MaxStreamValueSize);
         if (ApiFailed(Result)) return Result;
         return DoWriteString(AKeyPath, TZOLHexcode::Encode(Data.Memory(), Integer(Data.GetSize())));
     });

@@ -5,6 +5,7 @@
 #include "OVIX.Config.h"
 #include "OVIX.Core.Messages.h"
 #include "OVIX.ErrorInfo.h"
+#include "OVIX.Images.h"
 #include "OVIX.ObjectLists.h"
 #include "OVIX.Streams.h"
 #include "OVIX.Strings.h"
@@ -591,6 +592,10 @@ void TOVIXCore::RegisterServices()
     RegisterFactory(IOVIXObjectList::IID,
                     [] { return AsInterface<IOVIXObjectList2>(TOVIXObjectListAdapter::Create()); });
     RegisterFactory(IOVIXString::IID, [] { return AsInterface<IOVIXString>(TOVIXStringAdapter::Create()); });
+    RegisterFactory(IOVIXImage::IID, [] { return AsInterface<IOVIXImage3>(TOVIXImageAdapter::Create()); });
+    RegisterFactory(IOVIXImage2::IID, [] { return AsInterface<IOVIXImage3>(TOVIXImageAdapter::Create()); });
+    RegisterFactory(IOVIXImageContainer::IID,
+                    [] { return AsInterface<IOVIXImageContainer>(TOVIXImageContainerAdapter::Create()); });
     RegisterService(AsInterface<IOVIXServiceConfig>(TOVIXCoreServiceConfig::Create()).get());
     RegisterService(FDispatcher.get());
 }

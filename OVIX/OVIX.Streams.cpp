@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <memory>
 
 RTL_DEFINE_CLASS(TOVIXStreamWrapper);
 RTL_DEFINE_CLASS(TOVIXStreamAdapter);
@@ -18,6 +19,8 @@ namespace {
 
 // The largest count one call hands to a plug-in; the callers of Read and Write take fewer bytes.
 constexpr Int64 MaxTransfer = std::numeric_limits<Integer>::max();
+
+constexpr Cardinal ReadBlockSize = 64 * 1024;
 
 Cardinal TransferCount(Int64 ACount)
 {
@@ -254,4 +257,21 @@ HRESULT TOVIXFileStreamAdapterEx::GetFileName(IOVIXString** AName)
         *AName = CreateOVIXString(Name).Detach();
         return S_OK;
     });
+}
+
+// ---- Routines ----
+
+HRESULT ReadOVIXStream(IOVIXStream* AStream, TMemoryStream& AData, Int64 AMaxSize)
+{
+    if (!AStream) return E_INVALIDARG;
+    (void)AStream->Seek(0, 0);
+    TOVIXStreamWrapper Source(AStream);
+    std::unique_ptr<Byte[]> Block(new Byte[ReadBlockSize]);
+    for (;;) {
+        const Int64 Count = Source.Read(Block.get(), ReadBlockSize);
+        if (Count < 0) return E_FAIL;
+        if (Count == 0) return S_OK;
+        if (AData.GetSize() + Count > AMaxSize) return E_INVALIDARG;
+        AData.WriteBuffer(Block.get(), Count);
+    }
 }

@@ -126,3 +126,8 @@ public:
     HRESULT GetClipping(Int64* AOffset, Int64* ASize) override;
     HRESULT GetFileName(IOVIXString** AName) override;
 };
+
+// The bytes of a plug-in's stream from its start into AData, read in blocks until the stream gives no
+// more, never sized by what it reports: E_INVALIDARG for nil or past AMaxSize bytes, E_FAIL when the
+// stream reports a read error. A read result the stream cannot give raises EReadError.
+HRESULT ReadOVIXStream(IOVIXStream* AStream, TMemoryStream& AData, Int64 AMaxSize);
