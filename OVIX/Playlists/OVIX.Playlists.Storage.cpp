@@ -43,7 +43,8 @@ bool TOVIXPlaylistStorageAbstractPreimage::Equals(const TObject* AObject) const
 TOVIXPlaylistStorage::TOVIXPlaylistStorage(TOVIXPlaylistStorageManager* AManager)
     : FItems(TOVIXPlaylistItems::Create(true)), FGroups(TOVIXPlaylistGroups::Create(this)),
       FListeners(TOVIXPlaylistStorageListeners::Create(this)), FManager(AManager),
-      FSettings(TOVIXPlaylistSettings::Create()), FCustom(TZOLStringList::Create())
+      FSettings(TOVIXPlaylistSettings::Create()), FCustom(TZOLStringList::Create()),
+      FHistory(TOVIXPlaylistStorageHistory::Create(this))
 {
     FItems->SetOnChanged(TNotifyEvent(this, &TOVIXPlaylistStorage::ItemsChanged));
 }
@@ -71,6 +72,7 @@ TOVIXPlaylistStorage::~TOVIXPlaylistStorage()
     ClearContent();
     delete FPreimage;
     delete FCustom;
+    delete FHistory;
     delete FListeners;
     delete FItems;
     delete FGroups;
@@ -219,6 +221,7 @@ void TOVIXPlaylistStorage::ProcessRegrouping(bool AForce)
 
 void TOVIXPlaylistStorage::BeginAction(TOVIXPlaylistFocusState* ASaveFocus)
 {
+    FHistory->BeginHistoryAction();
     BeginUpdate();
     StopScan();
     EnsureLoaded();
@@ -229,6 +232,7 @@ void TOVIXPlaylistStorage::EndAction(const TOVIXPlaylistFocusState* ASavedFocus)
 {
     if (ASavedFocus) RestoreFocus(*ASavedFocus);
     EndUpdate();
+    FHistory->EndHistoryAction();
 }
 
 // ---- Content ----
@@ -259,7 +263,7 @@ void TOVIXPlaylistStorage::SetName(const UnicodeString& AValue)
 {
     if (FName == AValue) return;
     FName = AValue;
-    if (UnicodeStringView(FID).starts_with(u"{AUTO-")) FID = FManager->MakeUniqueID(zoCreateGUIDString());
+    if (UnicodeStringView(FID).starts_with(u"{AUTO-")) FID = FManager->MakeUniqueID({});
     if (FLoaded) {
         SetModified(true);
         RenameFileToName();
@@ -486,6 +490,7 @@ TSize TOVIXPlaylistStorage::GetSelectionMargins() const
 
 void TOVIXPlaylistStorage::SettingsChanged(Byte AKinds)
 {
+    if (AKinds & OVIXPlaylistChangedOption) FHistory->ClearIfDisabled();
     if (AKinds & OVIXPlaylistChangedFormatting) FItems->ClearDisplayCache();
     if (AKinds & OVIXPlaylistChangedGrouping) FState |= RegroupNeeded;
     ProcessRegrouping(false);

@@ -17,6 +17,7 @@
 
 #include "ZOL.Listeners.h"
 #include "ZOL.ObjectLinks.h"
+#include "ZOL.UndoRedo.h"
 
 #include <functional>
 
@@ -272,6 +273,9 @@ public:
 
 private:
     void ItemsChanged(TObject* ASender);
+    void ReadFrom(TQUDPlaylistReader* AReader, TQUDPlaylistSummary& ASummary);
+    // The name unless it lies directly in the storage path (raises EFCreateError).
+    [[nodiscard]] const UnicodeString& CheckedTarget(const UnicodeString& AFileName) const;
 
     Int64 FDuration = -1;
     TOVIXPlaylistItems* FItems;
@@ -341,20 +345,72 @@ private:
     TOVIXPlaylistStorage* FStorage = nullptr;
 };
 
-// What a storage asks of the manager that owns it.
-class TOVIXPlaylistStorageManager : public TZOLUnknownObject
+class TOVIXPlaylistStorages : public TZOLObjectList
 {
-    RTL_CLASS(TOVIXPlaylistStorageManager, TZOLUnknownObject)
+    RTL_CLASS(TOVIXPlaylistStorages, TZOLObjectList)
 public:
-    TOVIXPlaylistStorageManager() = default;
+    explicit TOVIXPlaylistStorages(bool AOwnsObjects) : TZOLObjectList(AOwnsObjects) {}
 
+    // Nil outside the list.
+    [[nodiscard]] TOVIXPlaylistStorage* GetItem(Integer AIndex) const
+    {
+        return Cardinal(AIndex) < Cardinal(Count()) ? static_cast<TOVIXPlaylistStorage*>(Get(AIndex)) : nullptr;
+    }
+    [[nodiscard]] TOVIXPlaylistStorage* First() const { return GetItem(0); }
+    [[nodiscard]] TOVIXPlaylistStorage* Last() const { return GetItem(Count() - 1); }
+};
+
+// Owns every playlist, knows the playlist folder and the active playlist, and hands out unique IDs. The
+// playlist controller answers the abstract operations for the storages.
+class TOVIXPlaylistStorageManager : public TZOLUnknownPersistent
+{
+    RTL_CLASS(TOVIXPlaylistStorageManager, TZOLUnknownPersistent)
+public:
+    TOVIXPlaylistStorageManager();
+    ~TOVIXPlaylistStorageManager() override;
+    // Tells every storage that the manager goes, then frees them.
+    void BeforeDestruction() override;
+
+    [[nodiscard]] Integer GetCount() const { return FStorages->Count(); }
+    [[nodiscard]] TOVIXPlaylistStorage* GetStorage(Integer AIndex) const { return FStorages->GetItem(AIndex); }
+    [[nodiscard]] TOVIXPlaylistStorages* Storages() const noexcept { return FStorages; }
+    [[nodiscard]] TOVIXPlaylistStorage* ActiveStorage() const noexcept { return FActiveStorage; }
+    // Activates the storage's preimage, then tells the storage's activate listeners.
+    void SetActiveStorage(TOVIXPlaylistStorage* AStorage);
+    [[nodiscard]] bool FindStorage(TOVIXPlaylistStorage*& AStorage,
+                                   const std::function<bool(TOVIXPlaylistStorage*)>& APredicate) const;
+    // False for an empty ID.
+    [[nodiscard]] bool FindStorageByID(const UnicodeString& AID, TOVIXPlaylistStorage*& AStorage) const;
+    // AProposed, or a new GUID text while it is empty or taken.
+    [[nodiscard]] UnicodeString MakeUniqueID(const UnicodeString& AProposed);
+    // StoragePath + "Undo/"; raises EInvalidOperation "StoragePath was not set" without one.
+    [[nodiscard]] UnicodeString GetUndoFolder() const;
+    // With a trailing delimiter; empty = not set.
+    [[nodiscard]] const UnicodeString& StoragePath() const noexcept { return FStoragePath; }
+    void SetStoragePath(const UnicodeString& AValue);
+
+    bool ConfirmFileDeletion = true;
+    TInterfacePtr<IInterface> DragSource;
+
+    // Answered by the playlist controller.
+    virtual void ActiveStorageChanged();
+    virtual void PlayingItemDeleting(bool APhysically, TOVIXPlaylistItem* AItem, bool& APlayNext) = 0;
+    virtual void Play(TObject* AObject) = 0;
+    virtual void PlayAfterDeletion(TOVIXPlaylistStorage* AStorage) = 0;
     virtual void StorageCreated(TOVIXPlaylistStorage* AStorage) = 0;
-    // AID, or a variant of it that no other storage has.
-    [[nodiscard]] virtual UnicodeString MakeUniqueID(const UnicodeString& AID) = 0;
-    [[nodiscard]] virtual TOVIXPlaylistStorage* ActiveStorage() = 0;
-    virtual void SetActiveStorage(TOVIXPlaylistStorage* AStorage) = 0;
-    // An item is going away: the playback queue drops it.
+    virtual void StorageMoved(TOVIXPlaylistStorage* AStorage, Integer AOldIndex, Integer ANewIndex) = 0;
+    [[nodiscard]] virtual bool ShuffleItems(TOVIXPlaylistStorage* AStorage, TOVIXPlaylistItems* AItems,
+                                            Integer AIndex) = 0;
+    virtual void QueueAdd(TOVIXPlaylistItems* AItems) = 0;
     virtual void QueueRemove(TOVIXPlaylistItem* AItem) = 0;
+    virtual void QueueRemoveStorage(TOVIXPlaylistStorage* AStorage) = 0;
+    // A flush could not save the playlist; told once until a flush succeeds again.
+    virtual void FlushFailed(TOVIXPlaylistStorage*, const Exception&) {}
+
+private:
+    TOVIXPlaylistStorage* FActiveStorage = nullptr;
+    UnicodeString FStoragePath;
+    TOVIXPlaylistStorages* FStorages;
 };
 
 // The storage's listener list; every notification names the storage.
@@ -384,6 +440,50 @@ struct TOVIXPlaylistStatistics
     // Milliseconds.
     Int64 Duration = 0;
     Int64 Size = 0;
+};
+
+// ---- Undo history ----
+
+// One undoable step: a snapshot of the playlist file in the undo folder, swapped with the current content on
+// every run (the first run only takes the snapshot).
+class TOVIXPlaylistStorageHistoryCommand final : public TZOLHistoryCommand
+{
+    RTL_CLASS(TOVIXPlaylistStorageHistoryCommand, TZOLHistoryCommand)
+public:
+    explicit TOVIXPlaylistStorageHistoryCommand(TOVIXPlaylistStorage* AStorage) : FStorage(AStorage) {}
+    // Deletes the snapshot.
+    ~TOVIXPlaylistStorageHistoryCommand() override;
+
+    void Execute(TZOLHistoryCommandAction AAction) override;
+
+    [[nodiscard]] const UnicodeString& SnapshotFileName() const noexcept { return FSnapshotFileName; }
+
+private:
+    TOVIXPlaylistStorage* FStorage;
+    UnicodeString FSnapshotFileName;
+};
+
+// At most five steps. While "AllowUndo" is off, or an undo or redo runs, edits open placeholder levels.
+class TOVIXPlaylistStorageHistory final : public TZOLCustomHistoryManager
+{
+    RTL_CLASS(TOVIXPlaylistStorageHistory, TZOLCustomHistoryManager)
+public:
+    static constexpr Integer StepCount = 5;
+
+    explicit TOVIXPlaylistStorageHistory(TOVIXPlaylistStorage* AStorage)
+        : TZOLCustomHistoryManager(StepCount), FStorage(AStorage)
+    {}
+
+    // A snapshot of the content before the outermost edit; raises EFOpenError when it cannot be taken.
+    void BeginHistoryAction();
+    void EndHistoryAction(bool ACancel = false);
+    void ClearIfDisabled();
+
+private:
+    [[nodiscard]] static bool IsEnabled();
+
+    TOVIXPlaylistStorage* FStorage;
+    Integer FPlaceholders = 0;
 };
 
 // What the focus was before an edit, to put it back after.
@@ -441,6 +541,30 @@ public:
     [[nodiscard]] TZOLStringList* Custom() const noexcept { return FCustom; }
     [[nodiscard]] bool Loaded() const noexcept { return FLoaded; }
     [[nodiscard]] bool IsEmptyPlaylist() const;
+    [[nodiscard]] TOVIXPlaylistStorageHistory* History() const noexcept { return FHistory; }
+
+    // The file: one .ovixpl4 directly in the manager's storage path, named after the playlist.
+    // StoragePath + the name made safe as one file name + ".ovixpl4".
+    [[nodiscard]] UnicodeString GetDefaultFileName() const;
+    // The file lies directly in the storage path.
+    [[nodiscard]] bool IsInStorageFolder() const;
+    // Reads the file when only its summary is known.
+    void EnsureLoaded();
+    // Replaces the content by the playlist file's (any readable format); the reader's errors pass on.
+    void LoadFromFile(const UnicodeString& AFileName);
+    void Save(const UnicodeString& AFileName);
+    // The old file stays when writing fails.
+    void SaveToFile(const UnicodeString& AFileName, bool AAbsoluteNames);
+    // Saves when modified or when the file is missing; a failure is logged and told to the manager once,
+    // and the playlist stays modified.
+    void Flush();
+    // A file outside the storage path is let go; a foreign format inside it goes to the trash.
+    void ClaimFile();
+    [[nodiscard]] bool ShouldKeepFile() const;
+    // Kept playlists go to the trash, others are deleted; nothing outside the storage path is touched.
+    void DeleteFile();
+    void UpdateAutoName();
+
     // Statistics of the content, recounted after a change.
     [[nodiscard]] const TOVIXPlaylistStatistics& GetStatistics();
 
@@ -506,9 +630,8 @@ public:
     void AddItem(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo, Integer APlaybackIndex) override;
 
 protected:
-    // Filled by the issues that follow: loading from the file, clearing the content, grouping, the play
-    // order, the accordion rule, the tags scan and the automatic name.
-    virtual void EnsureLoaded() {}
+    // Filled by the issues that follow: clearing the content, grouping, the play order, the accordion
+    // rule, the tags scan and the automatic name.
     virtual void ClearContent();
     virtual void Regroup() {}
     virtual void RebuildPlaybackOrder(bool) {}
@@ -516,11 +639,13 @@ protected:
     virtual void StartTagsScan(Integer) {}
     virtual void StopScan() {}
     [[nodiscard]] virtual UnicodeString GenerateAutoName() { return {}; }
-    virtual void RenameFileToName() {}
-    void UpdateAutoName();
+    void RenameFileToName();
 
 private:
     void ItemsChanged(TObject* ASender);
+    void ReadFrom(TQUDPlaylistReader* AReader, TQUDPlaylistSummary& ASummary);
+    // The name unless it lies directly in the storage path (raises EFCreateError).
+    [[nodiscard]] const UnicodeString& CheckedTarget(const UnicodeString& AFileName) const;
     void ProcessChanges();
     void ProcessRegrouping(bool AForce);
     void NotifyUpdateLock();
@@ -546,5 +671,7 @@ private:
     TOVIXPlaylistSettings* FSettings;
     TQUDPlaylistSummary FStoredSummary;
     TZOLStringList* FCustom;
+    TOVIXPlaylistStorageHistory* FHistory;
     Word FState = 0;
+    bool FFlushFailureTold = false;
 };

@@ -4,6 +4,8 @@
 
 #include "RTL.Conversions.h"
 
+#include "PlaylistTestManager.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,21 +13,7 @@
 
 namespace {
 
-class TTestManager final : public TOVIXPlaylistStorageManager
-{
-    RTL_CLASS_INLINE(TTestManager, TOVIXPlaylistStorageManager)
-public:
-    TTestManager() = default;
-    void StorageCreated(TOVIXPlaylistStorage*) override { ++Created; }
-    UnicodeString MakeUniqueID(const UnicodeString& AID) override { return AID; }
-    TOVIXPlaylistStorage* ActiveStorage() override { return Active; }
-    void SetActiveStorage(TOVIXPlaylistStorage* AStorage) override { Active = AStorage; }
-    void QueueRemove(TOVIXPlaylistItem* AItem) override { Removed.push_back(AItem); }
-
-    Integer Created = 0;
-    TOVIXPlaylistStorage* Active = nullptr;
-    std::vector<TOVIXPlaylistItem*> Removed;
-};
+using TTestManager = TPlaylistTestManager;
 
 class TChangeLog final : public TImplements<TZOLUnknownObject, IOVIXPlaylistStorageChangeListener>
 {
