@@ -4,11 +4,13 @@
 #include "OVIX.API.Messages.h"
 #include "OVIX.Config.h"
 #include "OVIX.Core.Messages.h"
+#include "OVIX.DialogsData.h"
 #include "OVIX.ErrorInfo.h"
 #include "OVIX.Images.h"
 #include "OVIX.ObjectLists.h"
 #include "OVIX.Streams.h"
 #include "OVIX.Strings.h"
+#include "OVIX.Threads.h"
 
 #include "OS.Shell.h"
 #include "OS.XDG.h"
@@ -39,6 +41,7 @@ template <class I, class T> TInterfacePtr<IInterface> AsInterface(T* AObject)
 }
 
 TOVIXCore* GInstance = nullptr;
+TOVIXPluginExceptionHandler GPluginExceptionHandler;
 bool GInitialized = false;
 
 struct TRestartRequest
@@ -541,6 +544,7 @@ void TOVIXCore::Initialize(bool ACreateAtom)
     TZOLLocalization::ListenerAdd(GLanguageListener.get());
     LangFile()->LoadFromFile(GetLangFileName());
     InitializeFonts();
+    CreateDialogsData();
     Core->RegisterServices();
     Core->InitializeWrappers();
     GInitialized = true;
@@ -597,6 +601,7 @@ void TOVIXCore::RegisterServices()
     RegisterFactory(IOVIXImageContainer::IID,
                     [] { return AsInterface<IOVIXImageContainer>(TOVIXImageContainerAdapter::Create()); });
     RegisterService(AsInterface<IOVIXServiceConfig>(TOVIXCoreServiceConfig::Create()).get());
+    RegisterService(AsInterface<IOVIXServiceThreads>(TOVIXCoreServiceThreads::Create()).get());
     RegisterService(FDispatcher.get());
 }
 
@@ -757,4 +762,29 @@ void OVIXDetail::SetProgramFile(const UnicodeString& AFileName)
 void TOVIXCore::CoreMessage(Integer AMessage, Integer AParam1, void* AParam2, HRESULT& AResult)
 {
     if (AMessage == OVIXP_CORE_RESERVED && AParam1 == 0) AResult = WriteInt32Param(AParam2, 0);
+}
+
+// ---- Exceptions of plug-ins ----
+
+void TOVIXCore::SetPluginExceptionHandler(TOVIXPluginExceptionHandler AHandler)
+{
+    GPluginExceptionHandler = AHandler;
+}
+
+void TOVIXCore::HandlePluginException() noexcept
+{
+    try {
+        throw;
+    } catch (const Exception& E) {
+        if (GPluginExceptionHandler) {
+            try {
+                GPluginExceptionHandler(E);
+                return;
+            } catch (...) {
+            }
+        }
+        LogModuleException(u"Plug-in");
+    } catch (...) {
+        LogModuleException(u"Plug-in");
+    }
 }

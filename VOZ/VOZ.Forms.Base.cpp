@@ -13,8 +13,6 @@
 #include "RTL.Math.h"
 
 RTL_DEFINE_CLASS(TVOZFormPersistent);
-RTL_DEFINE_CLASS(TVOZFormToolBar);
-RTL_DEFINE_CLASS(TVOZFormAlphaBlendAnimation);
 RTL_DEFINE_CLASS(TVOZFormList);
 
 RTL_PUBLISH(TVOZBaseForm)
@@ -22,12 +20,6 @@ RTL_PUBLISH(TVOZBaseForm)
     P.Property(u"Height", &TControl::Height, &TVOZBaseForm::SetHeight);
     P.Property(u"Width", &TControl::Width, &TVOZBaseForm::SetWidth);
 }
-
-// ---- Companions ----
-
-TVOZFormAlphaBlendAnimation::TVOZFormAlphaBlendAnimation(TVOZBaseForm* AForm)
-    : TVOZFormPersistent(AForm), FApplicationActive(Application()->Active())
-{}
 
 // ---- Form list ----
 
@@ -149,6 +141,7 @@ TVOZBaseForm::~TVOZBaseForm()
     delete FMagnetRectOffsets;
     delete FUpdateRegion;
     delete FToolBar;
+    delete FScaledBuffer;
     delete FRenderBuffer;
 }
 
@@ -380,11 +373,6 @@ void TVOZBaseForm::DockToDefault()
     if (VOZManager()->FindDockSite(this, Site)) Dock(Site.get());
 }
 
-void TVOZBaseForm::LeaveSpecialStates()
-{
-    if (WindowState() == TWindowState::wsMaximized) SetWindowState(TWindowState::wsNormal);
-}
-
 void TVOZBaseForm::Undock(const TRect& ARect)
 {
     TInterfacePtr<IVOZDockSite> Site = FDockSite;
@@ -504,6 +492,7 @@ void TVOZBaseForm::SetContentOffset(const TPoint& AValue)
     if (AValue == FContentOffset) return;
     FContentOffset = AValue;
     Invalidate();
+    UpdatePinnedForms();
 }
 
 Byte TVOZBaseForm::SizingSides() const
@@ -557,29 +546,6 @@ void TVOZBaseForm::BoundsChanged()
         FPlaceAnchors->Capture(BoundsRect());
 }
 
-void TVOZBaseForm::GetContentRect(TRect& ARect)
-{
-    ARect = GetClientRect();
-    ARect.Left += FContentMargins.Left;
-    ARect.Top += FContentMargins.Top;
-    ARect.Right -= FContentMargins.Right;
-    ARect.Bottom -= FContentMargins.Bottom;
-}
-
-void TVOZBaseForm::GetDefaultBounds(const TRect& AArea, TRect& ARect)
-{
-    const Integer Dpi = GetCurrentDpi();
-    TSize Size{zoScaleByDpi(FInitialSize->GetWidth(), Dpi), zoScaleByDpi(FInitialSize->GetHeight(), Dpi)};
-    if (FInitialSize->IsEmpty()) Size = {Width(), Height()};
-    ARect = Bounds(AArea.Left + (AArea.Width() - Size.cx) / 2, AArea.Top + (AArea.Height() - Size.cy) / 2,
-                   Size.cx, Size.cy);
-}
-
-void TVOZBaseForm::AdjustBounds(TRect& ARect)
-{
-    if (FMasterFormPin->IsPinned()) FMasterFormPin->CalcBounds(ARect, FMasterForm->BoundsRect());
-}
-
 void TVOZBaseForm::MagnetRectOffsetsValidate(TObject*, TRect& AValue)
 {
     AValue.Left = std::max(AValue.Left, 0);
@@ -592,21 +558,6 @@ void TVOZBaseForm::UpdateMagnetRectOffsets()
 {
     FMagnetRectOffsets->SetValue({});
     UpdateBorderIcons();
-}
-
-void TVOZBaseForm::CalculateContentMargins()
-{
-    const Integer Dpi = GetCurrentDpi();
-    const TRect& M = FMagnetRectOffsets->Value();
-    FContentMargins = {zoScaleByDpi(M.Left, Dpi), zoScaleByDpi(M.Top, Dpi), zoScaleByDpi(M.Right, Dpi),
-                       zoScaleByDpi(M.Bottom, Dpi)};
-    if (WindowState() == TWindowState::wsMaximized) {
-        const Integer B = zoScaleByDpi(FBorderWidth, Dpi);
-        FContentMargins.Left += B;
-        FContentMargins.Top += B;
-        FContentMargins.Right += B;
-        FContentMargins.Bottom += B;
-    }
 }
 
 void TVOZBaseForm::ConstrainSize()
@@ -641,24 +592,10 @@ void TVOZBaseForm::SetCustomDpi(Integer AValue)
 
 // ---- Painting ----
 
-bool TVOZBaseForm::CanPaint()
-{
-    return !FSkinUpdating;
-}
-
 void TVOZBaseForm::RepaintFully()
 {
     Invalidate();
     if (HandleAllocated()) UpdateWindow(Handle());
-}
-
-void TVOZBaseForm::InvalidateControlRect(TControl* AControl, const TRect& R, Byte AFlags)
-{
-    (void)AFlags;
-    TRect Moved = R;
-    Moved.Offset(AControl->Left(), AControl->Top());
-    FUpdateRegion->CombineRect(Moved, TZOLRegionCombineFunc::rcmOr);
-    if (HandleAllocated()) ::InvalidateRect(Handle(), &Moved, false);
 }
 
 // ---- Coordinates ----
@@ -754,8 +691,7 @@ void TVOZBaseForm::HandleNotification(WPARAM ACode, LPARAM AValue)
         break;
     case VOZN_SKINAPPLIED:
         if (FSkinUpdating) ScaleForCurrentDPI();
-        if (WindowState() == TWindowState::wsMaximized && !CanMaximize())
-            SetWindowState(TWindowState::wsNormal);
+        ValidateState();
         break;
     case VOZN_SKINFRAME:
         UpdateFrameStyle();
@@ -766,14 +702,14 @@ void TVOZBaseForm::HandleNotification(WPARAM ACode, LPARAM AValue)
         FSkinUpdating = true;
         if (WindowState() == TWindowState::wsMaximized) SetWindowState(TWindowState::wsNormal);
         UpdateVisibility();
-        ++FPaintLock;
+        BeginPaintLock();
         FRenderBuffer->Resize(0, 0);
         break;
     case VOZN_SKINEND:
         FSkinUpdating = false;
         ScaleForCurrentDPI();
         RepaintFully();
-        if (FPaintLock > 0) --FPaintLock;
+        EndPaintLock();
         UpdateVisibility();
         UpdateBorderIcons();
         ConstrainSize();
@@ -809,6 +745,10 @@ void TVOZBaseForm::HandleMessage(TMessage& AMessage)
         return;
     case WM_MOUSEWHEEL:
         ForwardMouseWheel(AMessage);
+        return;
+    case WM_WINDOWPOSCHANGING:
+        if (auto* Pos = reinterpret_cast<WINDOWPOS*>(AMessage.LParam)) AdjustWindowPos(*Pos);
+        inherited::WndProc(AMessage);
         return;
     case WM_WINDOWPOSCHANGED:
         inherited::WndProc(AMessage);

@@ -25,8 +25,11 @@
 #include "VOZ.Types.h"
 
 #include "ZOL.Collections.h"
+#include "ZOL.UI.Animation.h"
+#include "ZOL.UI.Controls.Base.h"
 #include "ZOL.Geometry.h"
 #include "ZOL.UI.Forms.h"
+#include "ZOL.UI.Monitors.h"
 
 class TVOZBaseForm;
 class TVOZRenderBuffer;
@@ -60,6 +63,9 @@ inline constexpr WPARAM VOZN_VISIBILITYCHANGED = 14;
 // Raise and lower a window's update count; at 0 again it re-evaluates its layout.
 inline constexpr UINT VOZ_BEGINUPDATE = 48896;
 inline constexpr UINT VOZ_ENDUPDATE = 48897;
+
+// The largest picture and window side, in pixels.
+inline constexpr Integer VOZMaxPictureSize = 8200;
 
 // ---- Window state and flags ----
 
@@ -184,6 +190,8 @@ public:
     [[nodiscard]] bool IsPinned() const;
     // The window's bounds beside AMasterBounds.
     void CalcBounds(TRect& ARect, const TRect& AMasterBounds);
+    // Out from behind the visible master while the window is being shown or hidden on request.
+    [[nodiscard]] virtual bool GetSlideDirection(Byte& ADirection);
 
     [[nodiscard]] Byte ActualSide() const noexcept { return FActualSide; }
     [[nodiscard]] Byte Side() const noexcept { return FSide; }
@@ -210,8 +218,34 @@ private:
     bool FPreventExceedScreenEdges = false;
 };
 
-// The state of the window's toolbar mode: active, allowed by the skin, its state (0 auto-hide, 1 fixed,
-// 2 floating) and the edge of its monitor it stands at.
+// A monitor and one of its edges, where a toolbar stands.
+struct TVOZMonitorRef
+{
+    static constexpr Byte EdgeLeft = 0;
+    static constexpr Byte EdgeRight = 1;
+    static constexpr Byte EdgeTop = 2;
+    static constexpr Byte EdgeBottom = 3;
+
+    // The monitor index as looked up last; -1 until then.
+    Integer Cached = -1;
+    Integer Index = -1;
+    Byte Edge = EdgeLeft;
+
+    // The index looked up (cached): one that no longer exists is the default monitor's.
+    Integer LookUp();
+    void GetMonitor(TZOLMonitorInfo& AInfo);
+    // Equal edges and equal looked-up monitors.
+    [[nodiscard]] bool SameAs(TVOZMonitorRef& AOther);
+    // Right and bottom.
+    [[nodiscard]] bool IsFarEdge() const noexcept { return (Edge & 1) != 0; }
+};
+
+// Edges as bits: 1 shl TVOZMonitorRef's edge.
+using TVOZToolbarEdges = Byte;
+
+// The window's toolbar mode: a bar along one edge of a monitor's work area, floating, fixed (the space is
+// reserved for it) or auto-hide. The platform layer decides which states it supports and keeps the
+// reserved space (UpdateAppBar).
 class TVOZFormToolBar : public TVOZFormPersistent
 {
     RTL_CLASS(TVOZFormToolBar, TVOZFormPersistent)
@@ -219,35 +253,145 @@ public:
     static constexpr Byte StateAutoHide = 0;
     static constexpr Byte StateFixed = 1;
     static constexpr Byte StateFloating = 2;
+    // Thinner bars are made this thick.
+    static constexpr Integer MinThickness = 20;
 
     using TVOZFormPersistent::TVOZFormPersistent;
 
     [[nodiscard]] bool Active() const noexcept { return FActive; }
     [[nodiscard]] bool Allowed() const noexcept { return FAllowed; }
+    void SetAllowed(bool AValue) { FAllowed = AValue; }
     [[nodiscard]] Byte State() const noexcept { return FState; }
+    [[nodiscard]] TVOZMonitorRef& Monitor() noexcept { return FMonitor; }
     [[nodiscard]] bool IsAutoHide() const noexcept { return FActive && FState == StateAutoHide; }
     [[nodiscard]] bool IsFixed() const noexcept { return FActive && FState == StateFixed; }
+
+    // The edges the window can stand at: none while pinned, on the design desktop or not allowed.
+    [[nodiscard]] TVOZToolbarEdges AllowedEdges();
+    void Activate(const TVOZMonitorRef& ARef);
+    // A fixed bar gives its space back first.
+    void Deactivate();
+    // A fixed bar reserves its space again at its new place.
+    void Reactivate();
+    // 0 while inactive and for an unsupported state; UpdateAppBar and the border icons on a change.
+    void SetState(Byte AValue);
+    // Into the engine's toolbar list while the window is a toolbar.
+    void Register();
+    // Out of it; a fixed bar gives its space back.
+    void Unregister();
     // Hides an active auto-hide bar.
     virtual void HideAutoHide() {}
+    // An auto-hide bar slides out of its edge.
+    [[nodiscard]] bool GetSlideDirection(Byte& ADirection);
 
-protected:
+    virtual void UpdateAppBar() {}
+    // The bar on the monitor's edge, at least MinThickness and the window's minimum size thick.
+    virtual void GetBarRect(TRect& ARect);
+    // No fixed bars here; the platform class supports them.
+    [[nodiscard]] virtual bool IsStateSupported(Byte AState);
+
+private:
     bool FActive = false;
     bool FAllowed = true;
-    Byte FState = StateFloating;
+    Byte FState = StateAutoHide;
+    TVOZMonitorRef FMonitor;
 };
 
-// The window's translucency. This part keeps whether the application is active.
-class TVOZFormAlphaBlendAnimation : public TVOZFormPersistent
+// Slides a window's content out of an edge when it is shown and back when it is hidden (directions:
+// 0 along x positive, 1 along x negative, 2 along y positive, 3 along y negative), by its ContentOffset.
+// Made, run and freed by the window.
+class TVOZFormShowHideAnimation : public TZOLAnimation
+{
+    RTL_CLASS(TVOZFormShowHideAnimation, TZOLAnimation)
+public:
+    static constexpr Cardinal SlideDuration = 250;
+
+    explicit TVOZFormShowHideAnimation(TVOZBaseForm* AForm);
+
+    // Shows or hides the window, sliding unless it shows and hides without animation; a window without
+    // parent slides to the end before this returns.
+    void Run(bool AShow, Byte ADirection);
+    void Animate() override;
+    // The content offset at AProgress 0..1.
+    void Step(float AProgress);
+    [[nodiscard]] static TPoint OffsetAt(Byte ADirection, bool AShowing, const TSize& ASize, float AProgress);
+
+private:
+    TVOZBaseForm* FForm;
+    Byte FDirection = 0;
+    bool FShowing = false;
+};
+
+// The window's translucency at the level the engine's settings give, faded to opaque while the
+// application is active or the mouse is over the window (as the options say). A window with a master
+// uses its master's, so the two fade together.
+class TVOZFormAlphaBlendAnimation : public TImplements<TVOZFormPersistent, IZOLMouseTracking>
 {
     RTL_CLASS(TVOZFormAlphaBlendAnimation, TVOZFormPersistent)
 public:
+    // Options bits.
+    static constexpr Byte Fade = 1;
+    static constexpr Byte OpaqueWhileActive = 2;
+    static constexpr Byte OpaqueOnHover = 4;
+
     explicit TVOZFormAlphaBlendAnimation(TVOZBaseForm* AForm);
+    ~TVOZFormAlphaBlendAnimation() override;
+
+    // Changes inside one bracket are applied once, at its end.
+    void BeginUpdate();
+    void EndUpdate();
 
     [[nodiscard]] bool ApplicationActive() const noexcept { return FApplicationActive; }
-    virtual void SetApplicationActive(bool AValue) { FApplicationActive = AValue; }
+    void SetApplicationActive(bool AValue);
+    [[nodiscard]] Byte Options() const noexcept { return FOptions; }
+    void SetOptions(Byte AValue);
+    // Percent, 0..100.
+    [[nodiscard]] Integer Level() const noexcept { return FLevel; }
+    void SetLevel(Integer AValue);
+    [[nodiscard]] bool Enabled() const noexcept { return FEnabled; }
+    void SetEnabled(bool AValue);
+    // Milliseconds.
+    [[nodiscard]] Integer Duration() const noexcept { return FDuration; }
+    void SetDuration(Integer AValue) { FDuration = AValue; }
+
+    // 255, or the level's alpha (15 at level 0) while translucent.
+    [[nodiscard]] Byte TargetAlpha() const;
+    [[nodiscard]] bool IsFading() const noexcept { return FFading; }
+    // One step of a running fade.
+    void Tick();
+    // While a popup menu is open, or the captured or hovered control is on the window or a dependent.
+    [[nodiscard]] bool IsMouseInside();
+    void StartMouseTracking();
+    virtual void SetAlphaNow(Byte AValue);
+
+    // IZOLMouseTracking
+    [[nodiscard]] bool IsMouseAtControl() override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+
+protected:
+    virtual void DoChanged();
 
 private:
+    void Changed();
+    void Update();
+    void AnimateTo(Byte ATarget);
+    void StopFade();
+    void TimerTick(TObject*);
+
     bool FApplicationActive;
+    Byte FOptions = 0;
+    Integer FDuration = 200;
+    bool FEnabled = true;
+    UInt64 FEndTime = 0;
+    bool FMouseInside = false;
+    Integer FLevel = 100;
+    UInt64 FStartTime = 0;
+    Byte FStartAlpha = 255;
+    Byte FTargetAlpha = 255;
+    TZOLTimer* FTimer = nullptr;
+    bool FFading = false;
+    Integer FUpdateCount = 0;
 };
 
 // ---- Form list ----
@@ -303,6 +447,9 @@ public:
     virtual void UpdateVisibility();
     virtual void Hide() { SetVisible(false); }
     virtual void Show();
+    [[nodiscard]] bool InSetVisible() const noexcept { return FInSetVisible; }
+    // The pin's slide, else the auto-hide toolbar's; false for none.
+    [[nodiscard]] bool GetSlideDirection(Byte& ADirection);
     [[nodiscard]] bool InitialVisible() const noexcept { return FInitialVisible; }
     void SetInitialVisible(bool AValue) { FInitialVisible = AValue; }
 
@@ -329,6 +476,24 @@ public:
     [[nodiscard]] Integer GetFormState() const;
     void SetFormState(TWindowState AState) { SetWindowState(AState); }
     [[nodiscard]] TVOZFormToolBar* ToolBar() const noexcept { return FToolBar; }
+    // Into toolbar mode at ARef's edge with AState; nothing for an edge the window cannot take or the
+    // monitor and edge it stands at already.
+    void SetToolbarMode(const TVOZMonitorRef& ARef, Byte AState);
+    // From a toolbar, maximized or minimized window to a normal one: docked into ADockSite when given,
+    // else at APoint with NormalBounds' size.
+    void RestoreNormal(const TPoint& APoint, IVOZDockSite* ADockSite);
+    // Only when CanMaximize.
+    void Maximize();
+    void ToggleMaximize();
+    // A toolbar whose edge is no longer allowed, and a maximized window that can no longer be maximized,
+    // become normal.
+    void ValidateState();
+    // In the normal state and while not dragged: NormalBounds := the bounds.
+    void SaveNormalBounds();
+    // The bounds within the constraints and through AdjustBounds.
+    void ConstrainBounds();
+    // Margins, bounds, the toolbar list and the border icons after a change of state.
+    void Relayout();
     [[nodiscard]] bool Locked() const noexcept { return FLocked; }
     void SetLocked(bool AValue);
     [[nodiscard]] bool Docked() const noexcept { return FDocked; }
@@ -354,6 +519,8 @@ public:
     [[nodiscard]] bool CanMove() const;
     // This window, or its first undocked ancestor.
     [[nodiscard]] TVOZBaseForm* GetRootForm();
+    // What "Position" stores: the bounds when normal or minimized, else NormalBounds.
+    [[nodiscard]] TRect GetPlacementBounds() const;
     [[nodiscard]] const TRect& NormalBounds() const noexcept { return FNormalBounds; }
     void SetNormalBounds(const TRect& AValue) { FNormalBounds = AValue; }
 
@@ -391,6 +558,26 @@ public:
     [[nodiscard]] TVOZRenderBuffer* RenderBuffer() const noexcept { return FRenderBuffer; }
     [[nodiscard]] TZOLRegion* UpdateRegion() const noexcept { return FUpdateRegion; }
     [[nodiscard]] Integer PaintLock() const noexcept { return FPaintLock; }
+    // The picture scaled to the display DPI, while the two DPIs differ.
+    [[nodiscard]] TVOZRenderBuffer* ScaledBuffer() const noexcept { return FScaledBuffer; }
+    // The picture that goes on screen: the scaled one when there is one.
+    [[nodiscard]] TVOZRenderBuffer* Picture() const;
+    [[nodiscard]] bool LayeredPresented() const noexcept { return FLayeredPresented; }
+    // How far the skin content reaches beyond the client rectangle on each side.
+    [[nodiscard]] const TRect& ContentOverhang() const noexcept { return FContentOverhang; }
+    // Renders the dirty part (everything with AFull) of the picture and puts it on screen.
+    void RenderAndPresent(bool AFull);
+    // Inside a lock invalidations only gather; the outermost end invalidates their box or presents the
+    // layered picture once.
+    void BeginPaintLock();
+    void EndPaintLock();
+    // ARect in render pixels; through the parent's IVOZRenderer when it has one.
+    void InvalidateRect(const TRect& ARect, bool AUpdateNow);
+    void InvalidateAll();
+    // The DPI to scale to for ANewDpi (the monitor's or host's), with the render and display DPI pair.
+    [[nodiscard]] Integer ChooseDpi(Integer ANewDpi, Integer& ADisplayDpi, Integer& ARenderDpi, bool AProbeOnly);
+    // Chooses the DPI and its pair, then rescales; the picture starts anew.
+    void ChangeDpi(Integer ANewDpi, const TRect* ASuggestedRect) override;
     [[nodiscard]] Integer UpdateCount() const noexcept { return FUpdateCount; }
     [[nodiscard]] bool Active() const noexcept { return FActive; }
     void InvalidateControlRect(TControl* AControl, const TRect& R, Byte AFlags) override;
@@ -412,15 +599,17 @@ public:
     virtual void UpdateMaximizedInset() = 0;
     virtual void UpdateFrameStyle() = 0;
     [[nodiscard]] virtual TVOZFormAlphaBlendAnimation* CreateAlphaBlendAnimation();
+    [[nodiscard]] virtual TVOZFormShowHideAnimation* CreateShowHideAnimation();
     [[nodiscard]] virtual TVOZFormToolBar* CreateToolBar();
-    // The client area less the content margins.
+    // The client area in render pixels, extended by ContentOverhang.
     virtual void GetContentRect(TRect& ARect);
     // The window's default size centred on AArea.
     virtual void GetDefaultBounds(const TRect& AArea, TRect& ARect);
     // A pinned window's requested bounds become its pinned bounds.
     virtual void AdjustBounds(TRect& ARect);
-    // A position the window layer is about to give the window, corrected by the window.
-    virtual void AdjustWindowPos(WINDOWPOS& AWindowPos) { (void)AWindowPos; }
+    // A toolbar's, pinned window's or snapping window's position goes through AdjustBounds; sizes are cut
+    // to a picture's.
+    virtual void AdjustWindowPos(WINDOWPOS& AWindowPos);
     virtual void RestoreFocus() = 0;
     virtual void SaveFocus() = 0;
     [[nodiscard]] virtual bool MouseWheel(TShiftState AShift, Integer AWheelDelta, const TPoint& APos);
@@ -428,9 +617,11 @@ public:
     virtual void DoMiddleClick();
     virtual void AlphaChanged() { Invalidate(); }
     virtual void UpdateMagnetRectOffsets();
-    // MagnetRectOffsets, and BorderWidth around a maximized window.
+    // MagnetRectOffsets, BorderWidth around a maximized window and a toolbar's outer sides, and the
+    // overhang of both.
     virtual void CalculateContentMargins();
-    virtual void ApplyAlphaSettings() {}
+    // The engine's transparency options and level.
+    virtual void ApplyAlphaSettings();
     [[nodiscard]] virtual bool CanPaint();
     virtual void PinChanged();
     virtual void LockedChanged() { UpdateBorderIcons(); }
@@ -446,10 +637,12 @@ public:
     // To the window itself, then the master form, then the application's main skin window.
     virtual void ForwardMouseWheel(TMessage& AMessage);
     virtual void UpdateCursor();
-    virtual void LoadPlacement(TZOLIniFile* AIni) { (void)AIni; }
-    virtual void LoadPlacementFromSection(TZOLIniFileSection* ASection) { (void)ASection; }
-    virtual void SavePlacement(TZOLIniFile* AIni) { (void)AIni; }
-    virtual void SavePlacementToSection(TZOLIniFileSection* ASection) { (void)ASection; }
+    // The section named after the window (made when missing).
+    virtual void LoadPlacement(TZOLIniFile* AIni);
+    virtual void LoadPlacementFromSection(TZOLIniFileSection* ASection);
+    virtual void SavePlacement(TZOLIniFile* AIni);
+    // Clears the section, then writes every key.
+    virtual void SavePlacementToSection(TZOLIniFileSection* ASection);
     [[nodiscard]] virtual bool IsLayered() = 0;
     [[nodiscard]] virtual bool ShowHideWithoutAnimation() = 0;
     virtual void PaintTo(TVOZRenderBuffer* ABuffer) { (void)ABuffer; }
@@ -466,8 +659,8 @@ public:
     void SetParent(TWinControl* AParent) override;
 
 protected:
-    // Runs before the effective visibility changes; the slide animation lives here.
-    virtual void AnimateShowing(bool AShowing) { (void)AShowing; }
+    // Runs before the effective visibility changes: the slide, when there is one, shows or hides.
+    virtual void AnimateShowing(bool AShowing);
     // The window's share of an engine notification.
     virtual void HandleNotification(WPARAM ACode, LPARAM AValue);
     void UpdateBorderIcons();
@@ -483,7 +676,20 @@ protected:
     void WndProc(TMessage& AMessage) override;
 
 private:
+    // "Position" scaled from its "DPI" and corrected by the anchors; without it the default bounds on the
+    // main window's monitor.
+    [[nodiscard]] TRect ReadPosition(TZOLIniFileSection* ASection);
+    // Twice, since the first move may bring the window to a monitor of another DPI.
+    void ApplyStoredBounds(TZOLIniFileSection* ASection);
+    void ReadVisible(TZOLIniFileSection* ASection);
+    // The stored toolbar mode; false when the window cannot take it.
+    bool LoadToolbarMode(TZOLIniFileSection* ASection);
+    void LoadDockedState(TZOLIniFileSection* ASection);
     void HandleMessage(TMessage& AMessage);
+    // A pinned window clears what its master covers.
+    void ClearMasterCover();
+    // The scaled buffer for the DPI pair.
+    void ApplyDpiPair();
     // Out of the toolbar and maximized states before docking.
     void LeaveSpecialStates();
     void SetShowing(bool AValue);
@@ -509,6 +715,11 @@ private:
     bool FInitialVisible = true;
     Byte FFlags = 0;
     TVOZRenderBuffer* FRenderBuffer;
+    TVOZRenderBuffer* FScaledBuffer = nullptr;
+    bool FLayeredPresented = false;
+    TRect FContentOverhang;
+    // Where the system puts a maximized window's frame outside the monitor; none here.
+    Integer FMaximizedInset = 0;
     TZOLRect* FMagnetRectOffsets;
     TVOZBaseForm* FMasterForm = nullptr;
     TVOZFormMasterFormPin* FMasterFormPin;
@@ -528,6 +739,10 @@ private:
     bool FActive = false;
     bool FInSetVisible = false;
 };
+
+// ARect, keeping its size, moved inside the work area of the monitor nearest to it; AMargins may lie
+// outside.
+void voMoveIntoWorkArea(TRect& ARect, const TRect& AMargins);
 
 // ---- Text helpers ----
 
