@@ -1,3 +1,4 @@
+#include "VOZ.Skins.v260.h"
 #include "VOZ.Skins.v300.h"
 
 #include "TestPng.h"
@@ -276,6 +277,7 @@ TEST(LegacyUpgrades, SkinsOfEveryVersionReach600)
         {JUX3("JUXP\x21", SequentialBlock(3, Early)), 303},
         {JUX3("JUXP\x20", SequentialBlock(3, Early)), 302},
         {JUX2(30, "", "", FlatEntries), 300},
+        {JUX2(3, "", "", FlatEntries), 260},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Version);
@@ -300,4 +302,101 @@ TEST(LegacyUpgrades, SkinsOfEveryVersionReach600)
         Skin->Resources()->LoadImage(u"PlayBtn", Button.get());
         EXPECT_EQ(Button->FrameCount(), Case.Version == 305 ? 1 : 4);
     }
+}
+
+// ---- 2.60 ----
+
+namespace {
+
+// A 24-bit bitmap file: magenta is transparent when the skin image code reads it.
+void AddOpaqueBitmap(TVOZSkin* ASkin, const UnicodeString& AName, Integer AWidth, Integer AHeight, TColor AColor)
+{
+    const std::unique_ptr<TBitmap> Bitmap(TBitmap::Create());
+    Bitmap->SetPixelFormat(TPixelFormat::pf24bit);
+    Bitmap->SetSize(AWidth, AHeight);
+    Bitmap->GetCanvas()->GetBrush()->SetColor(AColor);
+    Bitmap->GetCanvas()->FillRect({0, 0, AWidth, AHeight});
+    ASkin->Files()->Add(AName, sfkBitmap, [&](TStream* AStream) { Bitmap->SaveToStream(AStream); });
+}
+
+} // namespace
+
+TEST(LegacyUpgrades, Step260TemplatesPlacementsAndPictures)
+{
+    const std::unique_ptr<TVOZSkin> Skin(TVOZSkin::Create());
+    AddBitmap(Skin.get(), u"Playlist_off", 40, 12);
+    AddBitmap(Skin.get(), u"Playlist_on", 40, 12);
+    AddBitmap(Skin.get(), u"CustomTab", 30, 10);
+    AddBitmap(Skin.get(), u"ActiveTab", 30, 10);
+    AddBitmap(Skin.get(), u"Knob", 8, 8);
+    AddBitmap(Skin.get(), u"Knob_sel", 8, 8);
+    AddOpaqueBitmap(Skin.get(), u"ImgList", 32, 16, clFuchsia);
+    const auto Converter = ConverterWith<TVOZSkinFormatJUXPv3Converter>(
+        Skin.get(), u"[CustomObjects]\r\nLabel1=ClassTextLabel;3\r\nLabel2=ClassTextLabel;7\r\nLabel3=ClassTextLabel\r\n"
+                    u"[O]\r\nalign=2\r\nBounds=10,5,60,25\r\nParentBounds=0,0,200,100\r\n"
+                    u"[iTitle]\r\nBounds=1,1,50,10\r\n[iArtist]\r\nBounds=0,0,0,0\r\n"
+                    u"[Playlist_on]\r\nMargins=1,1,1,1\r\n[Knob]\r\nA=1\r\n"
+                    u"[Playlist]\r\nSBK=5\r\nHeader=Arial,255,9,0\r\n[Widths]\r\nTrayCtrlIndent=3\r\n");
+    Converter->Upgrade260();
+    TZOLIniFile* Config = Converter->Config();
+    EXPECT_EQ(Config->ReadString(u"Label1", u"Template", u"-"), u"%G");
+    EXPECT_EQ(Config->ReadString(u"Label2", u"Template", u"-"), u"");
+    EXPECT_EQ(Config->ReadString(u"Label3", u"Template", u"-"), u"-");
+    EXPECT_EQ(Config->ReadString(u"O", u"PlaceMargins", u""), u"10,5,140,75");
+    EXPECT_EQ(Config->ReadString(u"CustomObjects", u"iTitle", u""), u"ClassTextLabel");
+    EXPECT_EQ(Config->ReadString(u"iTitle", u"Template", u""), u"%T");
+    EXPECT_FALSE(Config->ExistsSection(u"iArtist"));
+    EXPECT_EQ(Config->ReadString(u"Playlist", u"SABK", u""), u"5");
+    EXPECT_EQ(Config->ReadString(u"TrayCtrl", u"Indent", u""), u"3");
+    EXPECT_FALSE(Config->ExistsKey(u"Widths", u"TrayCtrlIndent"));
+    EXPECT_EQ(Config->ReadInteger(u"TrayLC", u"SkinFrames", 0), 2);
+    EXPECT_EQ(Config->ReadString(u"TrayRC", u"Source", u""), u"1");
+
+    // The switches: one picture of both, with the settings of the "on" picture.
+    EXPECT_EQ(BitmapOf(Skin.get(), u"PlaylistSwitches")->Size(), (TSize{40, 24}));
+    EXPECT_TRUE(BitmapOf(Skin.get(), u"Playlist_on")->Empty());
+    EXPECT_EQ(Config->ReadString(u"PlaylistSwitches", u"Margins", u""), u"1,1,1,1");
+    EXPECT_EQ(Config->ReadInteger(u"PlaylistSwitches", u"SkinFrames", 0), 2);
+    EXPECT_EQ(Config->ReadInteger(u"PlaylistSwitches", u"SkinLayout", 0), 1);
+    // The tabs and a picture with its selected state.
+    EXPECT_EQ(BitmapOf(Skin.get(), u"TabCtrlTab")->Size(), (TSize{30, 20}));
+    EXPECT_EQ(BitmapOf(Skin.get(), u"Knob")->Size(), (TSize{8, 16}));
+    EXPECT_EQ(Config->ReadInteger(u"Knob", u"SkinFrames", 0), 2);
+    // An image list drawing nothing is dropped; the program's tray icons come in.
+    TVOZSkinFile* File;
+    EXPECT_FALSE(Skin->Files()->Find(u"ImgList", sfkBitmap, File));
+    EXPECT_EQ(BitmapOf(Skin.get(), u"TrayIcons")->Size(), (TSize{64, 16}));
+
+    // Expand buttons in the header font's colour (red).
+    const auto Buttons = PictureOf(Skin.get(), u"PlaylistExpandButtons");
+    ASSERT_EQ(Buttons->Width(), 26);
+    ASSERT_EQ(Buttons->Height(), 13);
+    EXPECT_EQ(Config->ReadInteger(u"PlaylistExpandButtons", u"SkinFrames", 0), 2);
+    const auto At = [&](Integer X, Integer Y) { return Buttons->Pixels()[Y * 26 + X]; };
+    EXPECT_EQ(At(2, 2).R, 255);
+    EXPECT_EQ(At(2, 2).A, 255);
+    EXPECT_EQ(At(6, 4).A, 255);   // the plus's upright
+    EXPECT_EQ(At(4, 6).A, 255);   // its bar
+    EXPECT_EQ(At(5, 5).A, 0);
+    EXPECT_EQ(At(19, 4).A, 0);    // no upright in the minus
+    EXPECT_EQ(At(17, 6).A, 255);
+    EXPECT_EQ(At(0, 0).A, 0);
+    LookAt("legacy-expand-buttons", Buttons.get());
+}
+
+TEST(LegacyUpgrades, Step260KeepsADrawnImageListAndHalfSwitches)
+{
+    const std::unique_ptr<TVOZSkin> Skin(TVOZSkin::Create());
+    AddBitmap(Skin.get(), u"Playlist_on", 40, 12);
+    AddOpaqueBitmap(Skin.get(), u"ImgList", 32, 16, clBlue);
+    const auto Converter = ConverterWith<TVOZSkinFormatJUXPv3Converter>(Skin.get(), u"");
+    Converter->Upgrade260();
+    const auto Switches = PictureOf(Skin.get(), u"PlaylistSwitches");
+    ASSERT_EQ(Switches->Height(), 24);
+    EXPECT_EQ(Switches->Pixels()[0].A, 0);
+    EXPECT_EQ(Switches->Pixels()[12 * 40].A, 255);
+    const auto Images = PictureOf(Skin.get(), u"ImgList");
+    ASSERT_EQ(Images->Width(), 32);
+    EXPECT_EQ(Images->Pixels()[0].B, 255);
+    EXPECT_EQ(Images->Pixels()[0].A, 255);
 }
