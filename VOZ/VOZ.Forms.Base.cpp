@@ -560,15 +560,6 @@ void TVOZBaseForm::GetContentRect(TRect& ARect)
     ARect.Bottom -= FContentMargins.Bottom;
 }
 
-void TVOZBaseForm::GetDefaultBounds(const TRect& AArea, TRect& ARect)
-{
-    const Integer Dpi = GetCurrentDpi();
-    TSize Size{zoScaleByDpi(FInitialSize->GetWidth(), Dpi), zoScaleByDpi(FInitialSize->GetHeight(), Dpi)};
-    if (FInitialSize->IsEmpty()) Size = {Width(), Height()};
-    ARect = Bounds(AArea.Left + (AArea.Width() - Size.cx) / 2, AArea.Top + (AArea.Height() - Size.cy) / 2,
-                   Size.cx, Size.cy);
-}
-
 void TVOZBaseForm::MagnetRectOffsetsValidate(TObject*, TRect& AValue)
 {
     AValue.Left = std::max(AValue.Left, 0);

@@ -62,6 +62,9 @@ inline constexpr WPARAM VOZN_VISIBILITYCHANGED = 14;
 inline constexpr UINT VOZ_BEGINUPDATE = 48896;
 inline constexpr UINT VOZ_ENDUPDATE = 48897;
 
+// The largest picture and window side, in pixels.
+inline constexpr Integer VOZMaxPictureSize = 8200;
+
 // ---- Window state and flags ----
 
 // GetFormState, stored as "WindowState".
@@ -424,6 +427,8 @@ public:
     [[nodiscard]] bool CanMove() const;
     // This window, or its first undocked ancestor.
     [[nodiscard]] TVOZBaseForm* GetRootForm();
+    // What "Position" stores: the bounds when normal or minimized, else NormalBounds.
+    [[nodiscard]] TRect GetPlacementBounds() const;
     [[nodiscard]] const TRect& NormalBounds() const noexcept { return FNormalBounds; }
     void SetNormalBounds(const TRect& AValue) { FNormalBounds = AValue; }
 
@@ -516,10 +521,12 @@ public:
     // To the window itself, then the master form, then the application's main skin window.
     virtual void ForwardMouseWheel(TMessage& AMessage);
     virtual void UpdateCursor();
-    virtual void LoadPlacement(TZOLIniFile* AIni) { (void)AIni; }
-    virtual void LoadPlacementFromSection(TZOLIniFileSection* ASection) { (void)ASection; }
-    virtual void SavePlacement(TZOLIniFile* AIni) { (void)AIni; }
-    virtual void SavePlacementToSection(TZOLIniFileSection* ASection) { (void)ASection; }
+    // The section named after the window (made when missing).
+    virtual void LoadPlacement(TZOLIniFile* AIni);
+    virtual void LoadPlacementFromSection(TZOLIniFileSection* ASection);
+    virtual void SavePlacement(TZOLIniFile* AIni);
+    // Clears the section, then writes every key.
+    virtual void SavePlacementToSection(TZOLIniFileSection* ASection);
     [[nodiscard]] virtual bool IsLayered() = 0;
     [[nodiscard]] virtual bool ShowHideWithoutAnimation() = 0;
     virtual void PaintTo(TVOZRenderBuffer* ABuffer) { (void)ABuffer; }
@@ -553,6 +560,15 @@ protected:
     void WndProc(TMessage& AMessage) override;
 
 private:
+    // "Position" scaled from its "DPI" and corrected by the anchors; without it the default bounds on the
+    // main window's monitor.
+    [[nodiscard]] TRect ReadPosition(TZOLIniFileSection* ASection);
+    // Twice, since the first move may bring the window to a monitor of another DPI.
+    void ApplyStoredBounds(TZOLIniFileSection* ASection);
+    void ReadVisible(TZOLIniFileSection* ASection);
+    // The stored toolbar mode; false when the window cannot take it.
+    bool LoadToolbarMode(TZOLIniFileSection* ASection);
+    void LoadDockedState(TZOLIniFileSection* ASection);
     void HandleMessage(TMessage& AMessage);
     // Out of the toolbar and maximized states before docking.
     void LeaveSpecialStates();

@@ -10,6 +10,7 @@
 #include "ZOL.Graphics.h"
 #include "ZOL.ObjectLinks.h"
 #include "ZOL.Threading.h"
+#include "ZOL.UI.Dialogs.MessageBox.h"
 #include "ZOL.UI.Resources.h"
 #include "ZOL.UI.Styles.h"
 #include "ZOL.Utils.RTTI.h"
@@ -487,6 +488,7 @@ std::span<const TVOZScriptRTTIModule::TEngineFunctionEntry> TVOZScriptRTTIModule
         {u"procedure EndUpdateResources();", &M::EndUpdateResources},
         {u"function ApplySkin(const SkinName: string): Boolean;", &M::ApplySkin},
         {u"function FindObject(const Name: string): TComponent;", &M::FindObjectFunction},
+        {u"procedure ShowMessage(const Message: string);", &M::ShowMessageFunction},
         {u"function ConfigGet(Key: string; DefaultValue: Variant): Variant;", &M::ConfigGet},
         {u"procedure ConfigSet(Key: string; Value: Variant);", &M::ConfigSet},
         {u"function BindingsGetDataAsBoolean(Source, Pin: string): Variant;", &M::BindingsGetData},
@@ -523,6 +525,21 @@ Variant TVOZScriptRTTIModule::FindObjectFunction(TfsMethodHelper& ACall)
 {
     TComponent* Component = FindObject(VarToStr(ACall.GetVParam(0)));
     return Component ? fsObjectToVariant(Component) : Null();
+}
+
+Variant TVOZScriptRTTIModule::ShowMessageFunction(TfsMethodHelper& ACall)
+{
+    const Int64 Run = TfsRunBudget::RunNumber();
+    if (FMessageOpen || FMessageRun == Run) return Null();
+    FMessageRun = Run;
+    FMessageOpen = true;
+    struct TClosed
+    {
+        bool& Open;
+        ~TClosed() { Open = false; }
+    } Closed{FMessageOpen};
+    ShowMessage(LocalizeSkinText(VarToStr(ACall.GetVParam(0))));
+    return Null();
 }
 
 Variant TVOZScriptRTTIModule::ApplySkin(TfsMethodHelper& ACall)
