@@ -1,6 +1,7 @@
 #include "VOZ.Script.Library.h"
 
 #include "Script.Classes.h"
+#include "Script.Library.h"
 #include "VOZ.Bindings.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Script.h"
@@ -246,13 +247,6 @@ const struct TFunctionEntry
 };
 // clang-format on
 
-// The function's name in its declaration, upper-cased.
-UnicodeString FunctionKey(UnicodeStringView ASyntax)
-{
-    const size_t Start = ASyntax.find(u' ') + 1;
-    return UpperCase(ASyntax.substr(Start, ASyntax.find_first_of(u"(:; ", Start) - Start));
-}
-
 // A declaration without a handler of its own shares the next entry's: the shorter form of the same
 // function, which the handler tells by the number of parameters.
 const std::unordered_map<UnicodeString, TFunction>& FunctionsByName()
@@ -260,7 +254,7 @@ const std::unordered_map<UnicodeString, TFunction>& FunctionsByName()
     static const std::unordered_map<UnicodeString, TFunction> Map = [] {
         std::unordered_map<UnicodeString, TFunction> Result;
         for (size_t I = 0; I < std::size(Functions); ++I)
-            Result.emplace(FunctionKey(Functions[I].Syntax),
+            Result.emplace(fsFunctionKey(Functions[I].Syntax),
                            Functions[I].Call ? Functions[I].Call : Functions[I + 1].Call);
         return Result;
     }();
@@ -515,7 +509,7 @@ TVOZScriptRTTIModule::EngineFunctionsByName()
     static const std::unordered_map<UnicodeString, TEngineFunction> Map = [] {
         std::unordered_map<UnicodeString, TEngineFunction> Result;
         for (const TEngineFunctionEntry& Entry : EngineFunctions())
-            Result.emplace(FunctionKey(Entry.Syntax), Entry.Call);
+            Result.emplace(fsFunctionKey(Entry.Syntax), Entry.Call);
         return Result;
     }();
     return Map;
