@@ -13,7 +13,6 @@
 #include "RTL.Math.h"
 
 RTL_DEFINE_CLASS(TVOZFormPersistent);
-RTL_DEFINE_CLASS(TVOZFormAlphaBlendAnimation);
 RTL_DEFINE_CLASS(TVOZFormList);
 
 RTL_PUBLISH(TVOZBaseForm)
@@ -21,12 +20,6 @@ RTL_PUBLISH(TVOZBaseForm)
     P.Property(u"Height", &TControl::Height, &TVOZBaseForm::SetHeight);
     P.Property(u"Width", &TControl::Width, &TVOZBaseForm::SetWidth);
 }
-
-// ---- Companions ----
-
-TVOZFormAlphaBlendAnimation::TVOZFormAlphaBlendAnimation(TVOZBaseForm* AForm)
-    : TVOZFormPersistent(AForm), FApplicationActive(Application()->Active())
-{}
 
 // ---- Form list ----
 
@@ -498,6 +491,7 @@ void TVOZBaseForm::SetContentOffset(const TPoint& AValue)
     if (AValue == FContentOffset) return;
     FContentOffset = AValue;
     Invalidate();
+    UpdatePinnedForms();
 }
 
 Byte TVOZBaseForm::SizingSides() const

@@ -6,6 +6,10 @@
 #include "UI.Screen.h"
 #include "ZOL.MUI.h"
 
+#include "UI.Timers.h"
+#include "ZOL.Timers.h"
+
+#include "RTL.Clock.h"
 #include "RTL.Streams.h"
 
 #include <climits>
@@ -914,4 +918,138 @@ TEST_F(Placements, WindowStatesComeBack)
         EXPECT_EQ(Scene->BoundsRect(), Case.Bounds) << Case.Name;
         EXPECT_EQ(Scene->NormalBounds(), Rect(100, 100, 500, 400)) << Case.Name;
     }
+}
+
+// ---- Animations ----
+
+TEST(SkinFormSlides, OffsetsRunFromTheExtentToNothingWhenShowingAndBack)
+{
+    struct TCase
+    {
+        Byte Direction;
+        bool Showing;
+        float Progress;
+        TPoint Offset;
+    };
+    const TCase Cases[] = {
+        {0, true, 0, {200, 0}},   {0, true, 0.5f, {100, 0}},  {0, true, 1, {0, 0}},
+        {1, true, 0, {-200, 0}},  {1, true, 0.5f, {-100, 0}}, {1, true, 1, {0, 0}},
+        {2, true, 0, {0, 100}},   {2, true, 0.5f, {0, 50}},   {2, true, 1, {0, 0}},
+        {3, true, 0, {0, -100}},  {3, true, 0.5f, {0, -50}},  {3, true, 1, {0, 0}},
+        {0, false, 0, {0, 0}},    {0, false, 0.5f, {100, 0}}, {0, false, 1, {200, 0}},
+        {3, false, 0.25f, {0, -25}},
+    };
+    for (const TCase& Case : Cases)
+        EXPECT_EQ(TVOZFormShowHideAnimation::OffsetAt(Case.Direction, Case.Showing, {200, 100}, Case.Progress),
+                  Case.Offset)
+            << int(Case.Direction) << " " << Case.Showing << " " << Case.Progress;
+}
+
+namespace {
+
+// A layered window: it slides.
+class TSlidingForm final : public TTestSkinForm
+{
+    RTL_CLASS_INLINE(TSlidingForm, TTestSkinForm)
+public:
+    bool IsLayered() override { return true; }
+    bool ShowHideWithoutAnimation() override { return false; }
+};
+
+} // namespace
+
+TEST_F(PinnedForms, PinnedWindowsSlideOutFromBehindTheirMasterWhenLayered)
+{
+    Master->SetVisible(true);
+    Form->MasterFormPin()->SetSide(2);
+    Master->UpdatePinnedForms();
+    Byte Direction = 9;
+    EXPECT_FALSE(Form->GetSlideDirection(Direction));
+    // A window that is not layered shows and hides at once.
+    Form->SetVisible(true);
+    EXPECT_TRUE(Shows(Form));
+    EXPECT_EQ(Form->ContentOffset(), (TPoint{0, 0}));
+
+    std::unique_ptr<TSlidingForm> Sliding(TSlidingForm::Create());
+    Sliding->SetMasterForm(Master);
+    Sliding->MasterFormPin()->SetSide(0);
+    Sliding->MasterFormPin()->SetPinned(true);
+    Master->UpdatePinnedForms();
+    // A window without parent slides to the end before it returns, on the real clock of animations.
+    UseVirtualTimerClock(false);
+    const UInt64 Start = GetTickCount64();
+    Sliding->SetVisible(true);
+    EXPECT_GE(GetTickCount64() - Start, TVOZFormShowHideAnimation::SlideDuration - 10);
+    EXPECT_TRUE(Shows(Sliding.get()));
+    EXPECT_EQ(Sliding->ContentOffset(), (TPoint{0, 0}));
+    Sliding->SetVisible(false);
+    UseVirtualTimerClock(true);
+    EXPECT_FALSE(Shows(Sliding.get()));
+
+    // An auto-hide toolbar slides out of its edge.
+    std::unique_ptr<TTestSkinForm> Bar(TTestSkinForm::Create());
+    Bar->SetToolbarMode({-1, 0, TVOZMonitorRef::EdgeTop}, TVOZFormToolBar::StateAutoHide);
+    ASSERT_TRUE(Bar->GetSlideDirection(Direction));
+    EXPECT_EQ(Direction, 3);
+}
+
+TEST_F(SkinForms, TranslucencyFollowsTheLevelActivationAndFadesOnTheClock)
+{
+    TTestSkinForm* Master = NewForm();
+    TTestSkinForm* Dependent = NewForm();
+    Dependent->SetMasterForm(Master);
+    TVOZFormAlphaBlendAnimation* Fade = Master->GetAlphaBlendAnimation();
+    EXPECT_EQ(Dependent->GetAlphaBlendAnimation(), Fade);
+
+    // Level 0 is never invisible; the dependents take the master's alpha.
+    Fade->SetLevel(0);
+    EXPECT_EQ(Master->Alpha(), 15);
+    EXPECT_EQ(Dependent->Alpha(), 15);
+    Fade->SetLevel(150);
+    EXPECT_EQ(Fade->Level(), 100);
+    EXPECT_EQ(Master->Alpha(), 255);
+
+    // Opaque while the application is active, fading over 200 ms.
+    Fade->BeginUpdate();
+    Fade->SetLevel(50);
+    Fade->SetOptions(TVOZFormAlphaBlendAnimation::Fade | TVOZFormAlphaBlendAnimation::OpaqueWhileActive);
+    Fade->SetApplicationActive(true);
+    Fade->EndUpdate();
+    EXPECT_EQ(Master->Alpha(), 255);
+    Master->Perform(VOZ_NOTIFY, VOZN_APPACTIVATE, 0);
+    EXPECT_TRUE(Fade->IsFading());
+    // The fade's timer is a high-resolution one (real time); the fade itself follows the timer clock.
+    const auto Run = [](Integer AMs) {
+        for (Integer T = 0; T < AMs; T += 10) {
+            UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 10);
+            Sleep(2);
+            TZOLTimerManager::ProcessTimers();
+            PumpMessages();
+        }
+    };
+    Run(100);
+    EXPECT_NEAR(Master->Alpha(), 195, 8);
+    Run(120);
+    EXPECT_EQ(Master->Alpha(), 135);
+    EXPECT_FALSE(Fade->IsFading());
+    Master->Perform(VOZ_NOTIFY, VOZN_APPACTIVATE, 1);
+    Run(220);
+    EXPECT_EQ(Master->Alpha(), 255);
+
+    // Without the fade option, or with no duration, the alpha jumps.
+    Fade->SetDuration(0);
+    Fade->SetApplicationActive(false);
+    EXPECT_EQ(Master->Alpha(), 135);
+    Fade->SetDuration(200);
+    Fade->SetOptions(TVOZFormAlphaBlendAnimation::OpaqueOnHover);
+    Fade->MouseEnter();
+    EXPECT_EQ(Master->Alpha(), 255);
+    Fade->MouseLeave();
+    EXPECT_EQ(Master->Alpha(), 135);
+
+    // The engine's settings.
+    VOZManager()->TransparencyOptions = 0;
+    VOZManager()->TransparencyLevel = 0;
+    Master->ApplyAlphaSettings();
+    EXPECT_EQ(Master->Alpha(), 15);
 }
