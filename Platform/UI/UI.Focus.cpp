@@ -175,9 +175,17 @@ HWND SetFocus(HWND hWnd)
     }
     const HWND Old = S.Focus;
     if (Old == hWnd || !IsWindow(hWnd)) return Old;
-    if (Old) SendMessage(Old, WM_KILLFOCUS, WPARAM(hWnd), 0);
-    if (!IsWindow(hWnd)) return Old;
+    // The focus has moved when the old window hears of it: GetFocus in its WM_KILLFOCUS is the new one.
     S.Focus = hWnd;
+    if (Old) {
+        SendMessage(Old, WM_KILLFOCUS, WPARAM(hWnd), 0);
+        // Its handler moved the focus on, or the new window went.
+        if (S.Focus != hWnd) return Old;
+    }
+    if (!IsWindow(hWnd)) {
+        S.Focus = nullptr;
+        return Old;
+    }
     SendMessage(hWnd, WM_SETFOCUS, WPARAM(IsWindow(Old) ? Old : nullptr), 0);
     return Old;
 }

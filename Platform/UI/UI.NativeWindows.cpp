@@ -114,6 +114,9 @@ void ShowNative(HWND AWnd, bool AActivate)
         Params.InTaskbar =
             Window->HasExStyle(WS_EX_APPWINDOW) || (!Window->Owner && !Window->HasExStyle(WS_EX_TOOLWINDOW));
         Params.DropShadow = (Window->ClassStyle & CS_DROPSHADOW) != 0;
+        Params.Sizeable = Window->HasStyle(WS_THICKFRAME);
+        Params.Minimizable = Window->HasStyle(WS_MINIMIZEBOX);
+        Params.Maximizable = Window->HasStyle(WS_MAXIMIZEBOX);
         const TNativeWindow Native = Backend.CreateNativeWindow(Params);
         {
             std::lock_guard Lock(TWindowTable::Instance().Lock);

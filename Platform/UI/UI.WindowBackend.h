@@ -53,6 +53,10 @@ struct TNativeWindowParams
     // A button of its own on the task bar.
     bool InTaskbar = true;
     bool DropShadow = false;
+    // What the user may do to a window with the window manager's frame.
+    bool Sizeable = true;
+    bool Minimizable = true;
+    bool Maximizable = true;
 };
 
 enum class TNativeState : uint8_t

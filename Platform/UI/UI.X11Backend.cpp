@@ -60,6 +60,7 @@ struct TXWindow
     TNativeState State = TNativeState::nsNormal;
     bool Topmost = false;
     bool InTaskbar = true;
+    bool Sizeable = true;
     GC Gc = nullptr;
     XIC Ic = nullptr;
     // The shared-memory image a buffer is copied into, while the display may still read it.
@@ -211,6 +212,21 @@ struct TX11Backend::TImpl
         }
         if (Data) XFree(Data);
         return Result;
+    }
+
+    // The place is the program's; a window the user may not size keeps the size it has.
+    void SetSizeHints(Window AWindow, const TXWindow& W)
+    {
+        XSizeHints* Size = XAllocSizeHints();
+        Size->flags = PPosition | USPosition | PWinGravity;
+        Size->win_gravity = StaticGravity;
+        if (!W.Sizeable) {
+            Size->flags |= PMinSize | PMaxSize;
+            Size->min_width = Size->max_width = std::max(1, W.Bounds.Width());
+            Size->min_height = Size->max_height = std::max(1, W.Bounds.Height());
+        }
+        XSetWMNormalHints(Dpy, AWindow, Size);
+        XFree(Size);
     }
 
     void FreeShm(TXWindow& W)
@@ -901,18 +917,26 @@ TNativeWindow TX11Backend::CreateNativeWindow(const TNativeWindowParams& AParams
     std::string ClassName = AParams.ClassName.empty() ? Instance : Utf8(AParams.ClassName);
     XClassHint Class{Instance.data(), ClassName.data()};
     XSetClassHint(I.Dpy, X, &Class);
-    XSizeHints* Size = XAllocSizeHints();
-    Size->flags = PPosition | USPosition | PWinGravity;
-    Size->win_gravity = StaticGravity;
-    XSetWMNormalHints(I.Dpy, X, Size);
-    XFree(Size);
+    W.Sizeable = AParams.Sizeable || !W.Managed();
+    I.SetSizeHints(X, W);
     XWMHints* Hints = XAllocWMHints();
     Hints->flags = InputHint;
     Hints->input = W.Managed();
     XSetWMHints(I.Dpy, X, Hints);
     XFree(Hints);
+    // Functions and decorations: a borderless window has no decorations; a framed one offers what its
+    // styles allow (the bits of move, close, resize, minimize and maximize).
     if (AParams.Kind == TNativeKind::nkBorderless) {
         const long Motif[5] = {2, 0, 0, 0, 0};
+        XChangeProperty(I.Dpy, X, I.Atom_("_MOTIF_WM_HINTS"), I.Atom_("_MOTIF_WM_HINTS"), 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(Motif), 5);
+    } else if (AParams.Kind == TNativeKind::nkNormal &&
+               !(AParams.Sizeable && AParams.Minimizable && AParams.Maximizable)) {
+        const long Functions = 4 | 32 | (AParams.Sizeable ? 2 : 0) | (AParams.Minimizable ? 8 : 0) |
+                               (AParams.Maximizable ? 16 : 0);
+        const long Decorations = 2 | 8 | 16 | (AParams.Sizeable ? 4 : 0) | (AParams.Minimizable ? 32 : 0) |
+                                 (AParams.Maximizable ? 64 : 0);
+        const long Motif[5] = {1 | 2, Functions, Decorations, 0, 0};
         XChangeProperty(I.Dpy, X, I.Atom_("_MOTIF_WM_HINTS"), I.Atom_("_MOTIF_WM_HINTS"), 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(Motif), 5);
     }
@@ -978,6 +1002,7 @@ void TX11Backend::SetNativeBounds(TNativeWindow AWindow, const TRect& ABounds)
     W->Requested.push_back(ABounds);
     if (W->Requested.size() > 4) W->Requested.erase(W->Requested.begin());
     W->Known = ABounds;
+    if (!W->Sizeable) I.SetSizeHints(Window(AWindow), *W);
     XMoveResizeWindow(I.Dpy, Window(AWindow), ABounds.Left, ABounds.Top,
                       unsigned(std::max(1, ABounds.Width())), unsigned(std::max(1, ABounds.Height())));
 }

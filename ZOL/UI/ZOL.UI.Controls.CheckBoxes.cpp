@@ -198,9 +198,14 @@ void TZOLCheckBoxSubClass::DrawBackground(TCanvas* Canvas, const TRect& R)
 
 void TZOLCheckBoxSubClass::DrawContent(TCanvas* Canvas)
 {
-    if (!Caption().empty())
-        zoTextDraw(Canvas, Caption(), TextRect(), Alignment(), TVerticalAlignment::taVerticalCenter, true,
-                   false, FWordWrap);
+    if (!Caption().empty()) {
+        // Drawn as measured: "&" underlines the mnemonic and takes no room.
+        static constexpr Cardinal HorzFlags[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
+        TRect R = TextRect();
+        zoDrawText(Canvas, R, Caption(),
+                   HorzFlags[size_t(Alignment())] | DT_END_ELLIPSIS |
+                       (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER));
+    }
     if (FShowLine)
         zoDrawLabelLine(Canvas, Bounds(), TextRect(), CheckBoxStyle()->ColorLine1()->GetValue(),
                         CheckBoxStyle()->ColorLine2()->GetValue(), Alignment());

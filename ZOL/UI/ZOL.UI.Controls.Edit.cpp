@@ -183,7 +183,7 @@ namespace {
 // By action number; the language's texts replace them.
 std::array<UnicodeString, 6>& MenuCaptions()
 {
-    static std::array<UnicodeString, 6> Captions{u"Copy", u"Cut", u"Paste", u"Undo", u"SelectAll", u"Delete"};
+    static std::array<UnicodeString, 6> Captions{u"Copy", u"Cut", u"Paste", u"Undo", u"Select All", u"Delete"};
     return Captions;
 }
 

@@ -302,7 +302,7 @@ public:
     static void Popup(TControl* Control, TComponent* Editor, TPoint MousePos, bool& Handled);
     // The cached menu when Editor owns it; else a new one of MenuClass owned by Editor replaces it.
     [[nodiscard]] static TZOLPopupMenu* GetMenu(TComponent* Editor, TClassOf<TZOLPopupMenu> MenuClass);
-    // The item caption of an action ("Copy", "Cut", "Paste", "Undo", "SelectAll", "Delete"), for the
+    // The item caption of an action ("Copy", "Cut", "Paste", "Undo", "Select All", "Delete"), for the
     // menus shown from then on.
     [[nodiscard]] static const UnicodeString& Caption(TZOLEditAction Action);
     static void SetCaption(TZOLEditAction Action, const UnicodeString& Value);

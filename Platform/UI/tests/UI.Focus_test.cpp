@@ -40,6 +40,34 @@ TEST_F(Focus, ActivationMessagesComeInOrderAndTheDisplayFocusFollows)
     EXPECT_EQ(GetActiveWindow(), A);
 }
 
+TEST_F(Focus, TheWindowLosingTheFocusSeesTheNewOneHaveIt)
+{
+    HWND Top = Form(Bounds(0, 0, 200, 200), WS_POPUP | WS_VISIBLE);
+    HWND A = Child(Top, Bounds(0, 0, 50, 50));
+    HWND B = Child(Top, Bounds(60, 0, 50, 50));
+    HWND C = Child(Top, Bounds(120, 0, 50, 50));
+    SetFocus(A);
+    HWND SeenInKill = nullptr;
+    Handlers[{A, WM_KILLFOCUS}] = [&](WPARAM, LPARAM) {
+        SeenInKill = GetFocus();
+        return 0;
+    };
+    SetFocus(B);
+    EXPECT_EQ(SeenInKill, B);
+    EXPECT_EQ(GetFocus(), B);
+    // A handler that moves the focus on wins; the window it passed over never hears WM_SETFOCUS.
+    Recorded = {WM_SETFOCUS};
+    Log.clear();
+    Handlers[{B, WM_KILLFOCUS}] = [&](WPARAM, LPARAM) {
+        SetFocus(C);
+        return 0;
+    };
+    SetFocus(A);
+    EXPECT_EQ(GetFocus(), C);
+    ASSERT_EQ(Log.size(), 1u);
+    EXPECT_EQ(Log[0].Wnd, C);
+}
+
 TEST_F(Focus, AnotherProgramTakingTheDisplayFocusDeactivatesAndReleasesTheCapture)
 {
     Recorded = {WM_ACTIVATEAPP, WM_ACTIVATE, WM_CAPTURECHANGED, WM_KILLFOCUS};

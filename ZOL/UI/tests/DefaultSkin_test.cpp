@@ -243,6 +243,56 @@ TEST_F(DefaultSkin, TheWindowGlyphsAndIconsAreTheSameInBothSets)
     EXPECT_NE(Pixels("Buttons.Textures.Button"), Button);
 }
 
+// The tree list draws frame Ascending * 2 + Enabled: the two directions are mirror images, and disabled
+// arrows differ in colour from enabled ones.
+TEST_F(DefaultSkin, TheSortingArrowsPointBothWays)
+{
+    for (bool Dark : {false, true}) {
+        Load(Dark);
+        auto* Texture = static_cast<TZOLResourceTexture*>(Find("TreeList.Textures.ColumnHeaderSortingArrow"));
+        const auto Frame = [&](Integer AFrame) {
+            std::unique_ptr<TZOLDib> Dib(TZOLDib::Create(11, 15));
+            Texture->Draw(Dib->GetCanvas(), TRect(0, 0, 11, 15), AFrame);
+            std::vector<TZOLPixel32> Pixels(Dib->Colors(), Dib->Colors() + 11 * 15);
+            if (const char* Folder = std::getenv("OVIX_TEST_PNG_DIR")) {
+                std::unique_ptr<TZOLImage> Image(TZOLImage::Create(Dib->Colors(), 11, 15));
+                Image->SaveToFile(UTF8ToString(std::string(Folder) + "/SortingArrow" + (Dark ? "Dark" : "Light") +
+                                               std::to_string(AFrame) + ".png"),
+                                  TZOLImageFormat::Of<TZOLImageFormatPNG>());
+            }
+            return Pixels;
+        };
+        // How far from the middle column the strongest pixel of the topmost inked row lies.
+        const auto TopOffCentre = [](const std::vector<TZOLPixel32>& P) {
+            for (Integer Y = 0; Y < 15; ++Y) {
+                Integer Best = -1;
+                for (Integer X = 0; X < 11; ++X)
+                    if (P[size_t(Y * 11 + X)].A > 100 && (Best < 0 || P[size_t(Y * 11 + X)].A > P[size_t(Y * 11 + Best)].A))
+                        Best = X;
+                if (Best >= 0) return std::abs(Best - 5);
+            }
+            return -1;
+        };
+        const std::vector<TZOLPixel32> Down = Frame(1), Up = Frame(3);
+        Integer Mirrored = 0;
+        for (Integer Y = 0; Y < 15; ++Y)
+            for (Integer X = 0; X < 11; ++X)
+                Mirrored = std::max(Mirrored, std::abs(Integer(Up[size_t(Y * 11 + X)].A) -
+                                                       Integer(Down[size_t((14 - Y) * 11 + X)].A)));
+        EXPECT_LE(Mirrored, 8) << Dark; // antialiasing is not exactly symmetric
+        // The ascending arrow's point is on top, the descending one's arms.
+        EXPECT_LE(TopOffCentre(Up), 1) << Dark;
+        EXPECT_GE(TopOffCentre(Down), 2) << Dark;
+        EXPECT_NE(Up, Down) << Dark;
+        const auto Colour = [](const std::vector<TZOLPixel32>& P) {
+            const TZOLPixel32 Strongest =
+                *std::max_element(P.begin(), P.end(), [](auto A, auto B) { return A.A < B.A; });
+            return Strongest.R * 255 / std::max<Integer>(1, Strongest.A);
+        };
+        EXPECT_NE(Colour(Frame(0)), Colour(Down)) << "disabled differs from enabled " << Dark;
+    }
+}
+
 // Drawn nine-part sliced over a wider rectangle, a button keeps its one-pixel border and rounded corners.
 TEST_F(DefaultSkin, ButtonsDrawWithTheirFrameAndFace)
 {

@@ -60,6 +60,35 @@ protected:
     TEventLog Log;
 };
 
+TEST_F(CheckBoxes, AMnemonicIsUnderlinedAndTheCaptionThatFitsIsWhole)
+{
+    for (const bool Radio : {false, true}) {
+        TZOLCustomCheckBox* Marked = Radio ? static_cast<TZOLCustomCheckBox*>(New<TZOLRadioButton>(Form.get(), {20, 60}, u"&Wide"))
+                                           : New<TZOLCheckBox>(Form.get(), {20, 60}, u"&Wide");
+        TZOLCustomCheckBox* Plain = Radio ? static_cast<TZOLCustomCheckBox*>(New<TZOLRadioButton>(Form.get(), {20, 100}, u"Wide"))
+                                          : New<TZOLCheckBox>(Form.get(), {20, 100}, u"Wide");
+        PumpMessages();
+        WriteControlPng(Radio ? "radio-mnemonic" : "check-box-mnemonic", Null, Marked);
+        const TRect Text = Plain->Engine()->TextRect();
+        ASSERT_EQ(Marked->Engine()->TextRect(), Text) << "measured without the \"&\"";
+        const auto Dark = [&](TControl* C, Integer X, Integer Y) {
+            return Brightness(PixelAt(Null, C, {X, Y})) < 3 * 128;
+        };
+        Integer Lost = 0, Added = 0;
+        for (Integer Y = Text.Top; Y < Text.Bottom + 2; ++Y)
+            for (Integer X = Text.Left; X < Text.Right; ++X) {
+                const bool M = Dark(Marked, X, Y), P = Dark(Plain, X, Y);
+                Lost += P && !M;
+                Added += M && !P;
+            }
+        // The same letters, with the underline below the first.
+        EXPECT_LE(Lost, 2) << Radio;
+        EXPECT_GE(Added, 3) << Radio;
+        delete Marked;
+        delete Plain;
+    }
+}
+
 TEST_F(CheckBoxes, AClickRunsThroughTheStates)
 {
     Box->SetAllowGrayed(true);

@@ -440,7 +440,7 @@ TEST_F(Edits, TheContextMenuListsTheActionsAsTheyCanRun)
                                      {u"Paste", false},
                                      {u"Delete", false},
                                      {u"-", true},
-                                     {u"SelectAll", true}}));
+                                     {u"Select All", true}}));
     EXPECT_TRUE(Edit->Focused()) << "the edit takes the focus";
     // An item runs its action on the menu's owner.
     TZOLPopupMenu* Menu = TZOLEditContextMenu::GetMenu(Editor(), ClassOf<TZOLPopupMenu>());

@@ -11,6 +11,7 @@
 #include "OS.Clipboard.h"
 #include "UI.Forms.h"
 #include "UI.Menus.h"
+#include "UI.Monitors.h"
 
 #include <memory>
 #include <tuple>
@@ -128,6 +129,26 @@ TEST_F(Memos, AFocusChangeEmptiesTheHistory)
     Memo->SetSelText(u"c");
     Focus(Memo);
     EXPECT_FALSE(Engine()->History()->CanUndo());
+}
+
+TEST_F(Memos, OnlyTheFocusedMemosCaretBlinks)
+{
+    Type(u"ab");
+    const auto Blinks = [&](TZOLMemo* AMemo) {
+        bool Shown = false;
+        PumpUntil([&] { return (Shown = Shown || AMemo->Memo()->View()->CaretVisible()) && false; },
+                  5 * GetCaretBlinkTime() / 2);
+        return Shown;
+    };
+    EXPECT_TRUE(Blinks(Memo));
+    Focus(Other);
+    EXPECT_FALSE(Blinks(Memo)) << "the memo that lost the focus";
+    EXPECT_TRUE(Blinks(Other));
+    // Clicked into from the other memo.
+    ClickOnce(Null, Memo, {20, 10});
+    PumpMessages();
+    EXPECT_TRUE(Memo->Focused());
+    EXPECT_FALSE(Blinks(Other));
 }
 
 TEST_F(Memos, ShiftArrowsSelectAndAPlainArrowCollapses)

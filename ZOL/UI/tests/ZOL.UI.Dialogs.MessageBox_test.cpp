@@ -134,6 +134,18 @@ TEST_F(MessageBox, KeysAndButtonsAnswerTheirResultsAndShowingRings)
     EXPECT_EQ(Null->Bells, 4);
 }
 
+TEST_F(MessageBox, TheBoxCanNeitherBeSizedNorMaximized)
+{
+    Make(u"Short.", MB_ICONASTERISK)->Show();
+    PumpMessages();
+    const TNullBackend::TNative* Native = Null->NativeOf(Dialog->Handle());
+    ASSERT_NE(Native, nullptr);
+    EXPECT_EQ(Native->Params.Kind, TNativeKind::nkNormal);
+    EXPECT_FALSE(Native->Params.Maximizable);
+    EXPECT_FALSE(Native->Params.Minimizable);
+    EXPECT_FALSE(Native->Params.Sizeable);
+}
+
 TEST_F(MessageBox, ALongMessageWrapsAtHalfTheScreenAndTheBoxGrows)
 {
     Make(u"Short.", MB_ICONASTERISK)->Show();

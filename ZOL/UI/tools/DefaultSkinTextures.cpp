@@ -365,8 +365,10 @@ void ColumnHeader(TPainter& T, double W, double H)
 
 void SortingArrow(TPainter& T, int AFrame, double W, double H)
 {
-    // Ascending and descending, then the same when hot.
-    T.Chevron(W / 2, H / 2, 7, AFrame % 2 == 0, AFrame < 2 ? T.P.Glyph : T.P.Accent, 1.2);
+    // The frames as the tree list picks them: descending, then ascending (pointing up), each disabled
+    // and then enabled.
+    const bool Ascending = AFrame >= 2, Enabled = AFrame % 2 == 1;
+    T.Chevron(W / 2, H / 2, 7, Ascending, Enabled ? T.P.Glyph : T.P.GlyphDisabled, 1.2);
 }
 
 void ExpandButton(TPainter& T, int AFrame, double W, double H, bool ATriangle)

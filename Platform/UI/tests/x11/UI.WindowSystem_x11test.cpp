@@ -176,6 +176,22 @@ TEST_F(WindowSystemX11, AnotherClientsWindowIsFoundByClassWithItsProcessAndOursB
     EXPECT_NE(Class.find("\"TWindowSystemX11\""), std::string::npos) << Class;
 }
 
+TEST_F(WindowSystemX11, AWindowWithoutMaximizeBoxOrThickFrameIsNeitherMaximizedNorSizedByTheWindowManager)
+{
+    HWND Dialog = CreateWindowEx(0, u"TWindowSystemX11", u"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, 300, 300,
+                                 200, 100, nullptr, nullptr);
+    ShowWindow(Dialog, SW_SHOW);
+    PumpUntil([] { return false; }, 300);
+    const std::string Id = std::to_string(XWindowOf(Dialog));
+    const std::string Actions = Shell("xprop -id " + Id + " _NET_WM_ALLOWED_ACTIONS");
+    EXPECT_EQ(Actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << Actions;
+    EXPECT_EQ(Actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << Actions;
+    EXPECT_NE(Actions.find("_NET_WM_ACTION_MOVE"), std::string::npos) << Actions;
+    const std::string Plain = Shell("xprop -id " + std::to_string(XWindowOf(Wnd)) + " _NET_WM_ALLOWED_ACTIONS");
+    EXPECT_NE(Plain.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << Plain;
+    DestroyWindow(Dialog);
+}
+
 int Depth(unsigned long AWindow)
 {
     Display* Dpy = XOpenDisplay(nullptr);
