@@ -126,6 +126,7 @@ TVOZBindingLink::~TVOZBindingLink()
 
 void TVOZBindingLink::BeforeDestruction()
 {
+    TZOLObjectLinks::Release(this);
     DropSource();
     FreeCompiled();
     TZOLUnknownPersistent::BeforeDestruction();

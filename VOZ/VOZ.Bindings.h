@@ -190,9 +190,9 @@ struct IVOZBindingClientVisualFullScreen : public IInterface
 
 // ---- Links ----
 
-// One link from a provider's pin to a target pin of the client.
-class TVOZBindingLink
-    : public TImplements<TZOLUnknownPersistent, IVOZExpressionGlobalVariablesListener, IZOLObjectRemoveNotify>
+// One link from a provider's pin to a target pin of the client; scripts hold it by weak reference.
+class TVOZBindingLink : public TImplements<TZOLUnknownPersistent, IVOZExpressionGlobalVariablesListener,
+                                           IZOLObjectRemoveNotify, IZOLObjectLinksSupport>
 {
     RTL_CLASS(TVOZBindingLink, TZOLUnknownPersistent)
 public:

@@ -2,6 +2,8 @@
 
 #include "YUB.FileFormats.FLAC.h"
 #include "YUB.FileFormats.M4A.h"
+#include "YUB.FileFormats.OPUS.h"
+#include "YUB.FileFormats.OggVorbis.h"
 
 #include "ZOL.Classes.Streams.h"
 #include "ZOL.Utils.FileSystem.h"
@@ -236,6 +238,8 @@ TYUBTagsManager* TagsManager()
         std::unique_ptr<TYUBTagsManager> Result(TYUBTagsManager::Create());
         Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerFLAC>());
         Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerM4A>());
+        Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerOggVorbis>());
+        Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerOpus>());
         return Result;
     }();
     return Manager.get();

@@ -5,6 +5,7 @@
 #include "Script.Engine.h"
 #include "Script.Errors.h"
 #include "Script.Expressions.h"
+#include "Script.Library.h"
 #include "Script.Statements.h"
 
 #include "RTL.Conversions.h"
@@ -50,8 +51,10 @@ class ScriptCompiler : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The host's names sit in a scope of their own, which compiling leaves alone.
-        Scope->FParent = fsGlobalUnit();
+        // The host's names sit in a scope of their own, which compiling leaves alone, below the built-in
+        // library alone: the global unit's host libraries have classes of their own.
+        Library->Add(UnicodeString(), TfsBuiltInFunctions::Create(Library.get()));
+        Scope->FParent = Library.get();
         Scope->AddMethod(u"procedure Out(const s: string)", TfsCallMethodEvent(&Host, &THost::Out));
         Scope->AddMethod(u"function Pad(s: string; n: Integer = 3; c: string = '*'): string",
                          TfsCallMethodEvent(&Host, &THost::Twice));
@@ -105,6 +108,7 @@ protected:
     THost Host;
     TOwned<TComponent> Root{TComponent::Create(nullptr)};
     TComponent* Child = nullptr;
+    TOwned<TfsScript> Library{TfsScript::Create(nullptr)};
     TOwned<TfsScript> Scope{TfsScript::Create(nullptr)};
     TOwned<TfsScript> Script{TfsScript::Create(nullptr)};
 };

@@ -1,0 +1,123 @@
+#pragma once
+
+// What skin scripts see of the skin engine beyond the language: colour and maths functions, the script
+// classes TComponent and TVOZBindings, published properties of skin objects through Get and Set (read
+// and written per property type by property adapters), the skin's global expression variables as
+// script variables, and the schema adapter that stores skin scripts. The module is registered after
+// the built-in library and instantiated once, into the global unit.
+//
+// Threads: the GUI thread only.
+
+#include "Script.Engine.h"
+#include "VOZ.Expressions.h"
+#include "VOZ.Schema.h"
+
+#include "RTL.TypInfo.h"
+
+#include <unordered_map>
+
+class TfsMethodHelper;
+class TfsCustomHelper;
+class TPropInfo;
+
+// Values per property type; a class type without an entry takes its nearest ancestor's, any other type
+// the default.
+template <class T> class TVOZScriptPropertyAdapter
+{
+public:
+    explicit TVOZScriptPropertyAdapter(T ADefault) : FDefault(std::move(ADefault)) {}
+
+    void Register(const TTypeInfo* ATypeInfo, T AProc) { FItems[ATypeInfo] = std::move(AProc); }
+    [[nodiscard]] const T& Get(const TTypeInfo* ATypeInfo) const
+    {
+        for (const TTypeInfo* Type = ATypeInfo; Type;) {
+            if (const auto Found = FItems.find(Type); Found != FItems.end()) return Found->second;
+            if (Type->Kind != TTypeKind::tkClass || !Type->ClassType || !Type->ClassType->ClassParent())
+                break;
+            Type = Type->ClassType->ClassParent()->TypeInfo();
+        }
+        return FDefault;
+    }
+
+private:
+    std::unordered_map<const TTypeInfo*, T> FItems;
+    T FDefault;
+};
+
+class TVOZScriptBaseRttiModule : public TfsRTTIModule
+{
+    RTL_CLASS(TVOZScriptBaseRttiModule, TfsRTTIModule)
+public:
+    using TAdapterGetProc = TDelegate<Variant(TObject* AInstance, const TPropInfo* AProp)>;
+    using TAdapterSetProc =
+        TDelegate<void(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue)>;
+
+    explicit TVOZScriptBaseRttiModule(TfsScript* AScript);
+
+    // The published property APath (dotted through class properties) of AInstance; Null for nil.
+    [[nodiscard]] Variant GetProperty(TObject* AInstance, const UnicodeString& APath) const;
+    // A property without a setter is left alone.
+    void SetProperty(TObject* AInstance, const UnicodeString& APath, const Variant& AValue) const;
+
+protected:
+    TVOZScriptPropertyAdapter<TAdapterGetProc> FGetAdapters;
+    TVOZScriptPropertyAdapter<TAdapterSetProc> FSetAdapters;
+
+private:
+    void RegisterPropertyAdapters();
+
+    Variant GetDefault(TObject* AInstance, const TPropInfo* AProp);
+    void SetDefault(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue);
+    Variant GetColor(TObject* AInstance, const TPropInfo* AProp);
+    void SetColor(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue);
+    void SetAlphaColor(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue);
+    Variant GetComponent(TObject* AInstance, const TPropInfo* AProp);
+    Variant GetResourceColor(TObject* AInstance, const TPropInfo* AProp);
+    void SetResourceColor(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue);
+    Variant GetResourceInteger(TObject* AInstance, const TPropInfo* AProp);
+    void SetResourceInteger(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue);
+};
+
+class TVOZScriptRTTIModule final
+    : public TImplements<TVOZScriptBaseRttiModule, IVOZExpressionGlobalVariablesListener>
+{
+    RTL_CLASS(TVOZScriptRTTIModule, TVOZScriptBaseRttiModule)
+public:
+    explicit TVOZScriptRTTIModule(TfsScript* AScript);
+    ~TVOZScriptRTTIModule() override;
+
+    // A global expression variable not known to the global unit becomes a script variable.
+    void Changed(const UnicodeString& AName) override;
+
+private:
+    // The global functions, dispatched by the called helper's name.
+    Variant CallFunction(TObject* AInstance, TfsMethodHelper* ACaller);
+    Variant CallComponentMethod(TObject* AInstance, TfsMethodHelper* ACaller);
+    Variant CallBindingsMethod(TObject* AInstance, TfsMethodHelper* ACaller);
+};
+
+// A script variable of type Variant that reads and writes the skin's global expression variable of its
+// name.
+class TVOZGlobalVariable final : public TfsVariable
+{
+    RTL_CLASS(TVOZGlobalVariable, TfsVariable)
+public:
+    explicit TVOZGlobalVariable(const UnicodeString& AName);
+
+    [[nodiscard]] Variant GetValue() override;
+    void SetValue(const Variant& Value) override;
+};
+
+// Stores a skin script unless it is empty.
+class TVOZScriptSchemaAdapter final : public TVOZSchemaClassAdapter
+{
+    RTL_CLASS(TVOZScriptSchemaAdapter, TVOZSchemaClassAdapter)
+public:
+    TVOZScriptSchemaAdapter() = default;
+
+    [[nodiscard]] TClass GetClass() const override;
+    [[nodiscard]] bool IsStored(TObject* AObject) const override;
+    void Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const override;
+    void Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema,
+              const UnicodeString& APath) const override;
+};

@@ -1,0 +1,337 @@
+#include "VOZ.Script.Library.h"
+
+#include "Script.Classes.h"
+#include "VOZ.Bindings.h"
+#include "VOZ.Script.h"
+
+#include "ZOL.Graphics.h"
+#include "ZOL.UI.Resources.h"
+
+#include "Graphics.Colors.h"
+#include "RTL.Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class TScriptTestNested : public TPersistent
+{
+    RTL_CLASS(TScriptTestNested, TPersistent)
+public:
+    TScriptTestNested() = default;
+
+    TColor Color = TColor(0x0000FF);
+};
+
+// Published properties of every kind the property adapters tell apart.
+class TScriptTestItem : public TComponent
+{
+    RTL_CLASS(TScriptTestItem, TComponent)
+public:
+    explicit TScriptTestItem(TComponent* AOwner)
+        : TComponent(AOwner), Fill(TZOLResourceColor::Create(this)), Solid(TZOLResourceColor::Create(this)),
+          Size(TZOLResourceInteger::Create(this)), Nested(TScriptTestNested::Create())
+    {
+        Solid->InitializeDefaults(u"Solid", false);
+    }
+    ~TScriptTestItem() override
+    {
+        delete Fill;
+        delete Solid;
+        delete Size;
+        delete Nested;
+    }
+
+    TColor Color = TColor(0x0000FF);
+    TAlphaColor Tint = claNone;
+    Integer Fixed = 3;
+    bool Visible = false;
+    TZOLResourceColor* Fill;
+    TZOLResourceColor* Solid;
+    TZOLResourceInteger* Size;
+    TScriptTestNested* Nested;
+    void SetFill(TZOLResourceColor* AValue) { Fill->Assign(AValue); }
+    void SetSolid(TZOLResourceColor* AValue) { Solid->Assign(AValue); }
+    void SetSize(TZOLResourceInteger* AValue) { Size->Assign(AValue); }
+    TComponent* Buddy = nullptr;
+};
+
+} // namespace
+
+RTL_PUBLISH(TScriptTestNested)
+{
+    P.Property(u"Color", &TScriptTestNested::Color, &TScriptTestNested::Color);
+}
+
+RTL_PUBLISH(TScriptTestItem)
+{
+    P.Property(u"Color", &TScriptTestItem::Color, &TScriptTestItem::Color);
+    P.Property(u"Tint", &TScriptTestItem::Tint, &TScriptTestItem::Tint);
+    P.Property(u"Fixed", &TScriptTestItem::Fixed);
+    P.Property(u"Visible", &TScriptTestItem::Visible, &TScriptTestItem::Visible);
+    P.Property(u"Fill", &TScriptTestItem::Fill, &TScriptTestItem::SetFill);
+    P.Property(u"Solid", &TScriptTestItem::Solid, &TScriptTestItem::SetSolid);
+    P.Property(u"Size", &TScriptTestItem::Size, &TScriptTestItem::SetSize);
+    P.Property(u"Nested", &TScriptTestItem::Nested);
+    P.Property(u"Buddy", &TScriptTestItem::Buddy, &TScriptTestItem::Buddy);
+}
+
+namespace {
+
+class SkinScriptLibrary : public testing::Test
+{
+protected:
+    SkinScriptLibrary()
+        : Owner(TComponent::Create(nullptr)), Item(TScriptTestItem::Create(nullptr)),
+          Script(TVOZScript::Create(Owner.get()))
+    {
+        Owner->SetName(u"Player");
+        Item->SetName(u"Item");
+        ScriptDebugMessageProc = [this](const UnicodeString& AMessage) { Messages.push_back(AMessage); };
+    }
+    ~SkinScriptLibrary() override
+    {
+        Script.reset();
+        ScriptDebugMessageProc = nullptr;
+    }
+
+    // Runs the statements with V holding AValue; V's final value, or the run-time error's message.
+    Variant Run(const UnicodeString& AStatements, Variant AValue = Null())
+    {
+        Messages.clear();
+        Script->SetSource(u"procedure Execute(var V: Variant);\r\nvar A, R, G, B: Byte; H, S, L: Single;\r\n"
+                          u"begin\r\n" +
+                          AStatements + u"\r\nend;");
+        if (!Script->IsCompiled()) {
+            try {
+                Script->Compile();
+            } catch (const Exception& E) {
+                return u"compile: " + E.Message();
+            }
+        }
+        Script->Execute(AValue);
+        return Messages.empty() ? AValue : Variant(Messages.back());
+    }
+
+    Variant Eval(const UnicodeString& AExpression) { return Run(u"V := " + AExpression + u";"); }
+
+    Variant Handle(TObject* AObject) { return fsObjectToVariant(AObject); }
+
+    std::unique_ptr<TComponent> Owner;
+    std::unique_ptr<TScriptTestItem> Item;
+    std::unique_ptr<TVOZScript> Script;
+    std::vector<UnicodeString> Messages;
+};
+
+TEST_F(SkinScriptLibrary, Functions)
+{
+    const struct
+    {
+        const char16_t* Expression;
+        const char16_t* Expected;
+    } Cases[] = {
+        {u"ARGBToColor(1, 2, 3, 4)", u"16909060"},
+        {u"HSVToColor(360, 1, 1) = $FFFF0000", u"True"},
+        {u"HSVToColorA(120, 1, 1, 128) = $8000FF00", u"True"},
+        {u"HSLToColor(0, 1, 0.5) = $FFFF0000", u"True"},
+        {u"HSLToColorA(0.5, 1, 0.5, 0) = $0000FFFF", u"True"},
+        {u"StringToColor('80FF0000') = $80FF0000", u"True"},
+        {u"StringToColor('102030') = $FF102030", u"True"},
+        {u"ColorToString(0)", u"None"},
+        {u"ColorToString($00010203)", u"Default"},
+        {u"ColorToString($80102030)", u"80102030"},
+        {u"URLEscape('a b/c' + Chr(228))", u"a%20b%2fc\u00e4"},
+        {u"Power(2, 10)", u"1024"},
+        {u"Power(2, -2)", u"0.25"},
+        {u"Power(5, 0)", u"1"},
+        {u"Power(0, 3)", u"0"},
+        {u"Power(16, 0.5)", u"4"},
+        {u"Max(1, 2.5)", u"2.5"},
+        {u"Min(1, 2.5)", u"1"},
+        {u"Log10(1000)", u"3"},
+        {u"Ord(True)", u"1"},
+        {u"Ord('A')", u"65"},
+        {u"Ord(7)", u"7"},
+        {u"VarType(Ord(1.5))", u"1"},
+        {u"ExecuteColorPicker(nil)", u"False"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(VarToStr(Eval(Case.Expression)), Case.Expected) << UTF8Encode(Case.Expression);
+    EXPECT_NE(VarToStr(Eval(u"Power(-8, 0.5)")).find(u"Invalid floating point operation"),
+              UnicodeString::npos);
+}
+
+TEST_F(SkinScriptLibrary, ColoursIntoTheirParts)
+{
+    const struct
+    {
+        const char16_t* Statements;
+        const char16_t* Expected;
+    } Cases[] = {
+        {u"ColorToARGB($80102030, A, R, G, B); V := Format('%d %d %d %d', [A, R, G, B]);", u"128 16 32 48"},
+        {u"ColorToARGB($00010203, A, R, G, B); V := Format('%d %d %d %d', [A, R, G, B]);", u"255 1 2 3"},
+        {u"A := 7; ColorToHSLA($00010203, H, S, L, A); V := A;", u"255"},
+        {u"A := 7; ColorToHSL($00FF0000, H, S, L); V := Format('%d %.1f %.1f %.1f', [A, H, S, L]);",
+         u"7 0.0 1.0 0.5"},
+        {u"ColorToHSVA($4000FF00, H, S, L, A); V := Format('%d %.0f %.1f %.1f', [A, H, S, L]);",
+         u"64 120 1.0 1.0"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(VarToStr(Run(Case.Statements)), Case.Expected) << UTF8Encode(Case.Statements);
+}
+
+TEST_F(SkinScriptLibrary, TheRunningScriptsOwnerAndItsMessages)
+{
+    EXPECT_EQ(VarToStr(Run(u"OutputDebugString('hello');")), u"Player: hello");
+    const Variant Self = Run(u"V := Self;");
+    EXPECT_EQ(fsVariantToObject(Self), Owner.get());
+    EXPECT_NE(VarToStr(Run(u"ExecuteColorPicker(V);", Handle(Item.get()))).find(u"Invalid class typecast"),
+              UnicodeString::npos);
+}
+
+TEST_F(SkinScriptLibrary, PropertiesThroughTheirAdapters)
+{
+    Item->Size->SetValue(9);
+    const struct
+    {
+        const char16_t* Statements;
+        const char16_t* Expected;
+    } Cases[] = {
+        {u"V := TComponent(V).Get('Color') = $00FF0000;", u"True"},
+        {u"V := TComponent(V).Get('nested.color') = $00FF0000;", u"True"},
+        {u"V := TComponent(V).Get('Size');", u"9"},
+        {u"V := TComponent(V).Get('Fixed');", u"3"},
+        {u"V := VarType(TComponent(V).Get('Buddy'));", u"1"},
+        {u"V := TComponent(V).Get('Visible');", u"False"},
+        {u"TComponent(V).Set('Visible', 2); V := TComponent(V).Get('Visible');", u"True"},
+        {u"TComponent(V).Set('Fixed', 5); V := TComponent(V).Get('Fixed');", u"3"},
+        {u"V := TComponent(V).Get('Nope');", u"Unknown property TScriptTestItem.Nope"},
+        {u"V := TComponent(V).Get('Fixed.Level');", u"Invalid property type: TScriptTestItem.Fixed"},
+    };
+    for (const auto& Case : Cases) {
+        const UnicodeString Result = VarToStr(Run(Case.Statements, Handle(Item.get())));
+        EXPECT_NE(Result.find(Case.Expected), UnicodeString::npos)
+            << UTF8Encode(Case.Statements) << " gave " << UTF8Encode(Result);
+    }
+
+    const struct
+    {
+        const char16_t* Name;
+        Cardinal Value;
+        Cardinal Stored;
+    } Writes[] = {
+        {u"Color", 0x00FF0000u, 0x000000FFu},
+        {u"Tint", 0x00123456u, 0xFF123456u},
+        {u"Tint", 0u, 0u},
+        {u"Tint", 0x00010203u, 0x00010203u},
+        {u"Fill", 0x00FF0000u, 0xFFFF0000u},
+        {u"Fill", 0x80FF0000u, 0x80FF0000u},
+        {u"Fill", 0u, 0u},
+        {u"Fill", 0x00010203u, 0x00010203u},
+        {u"Solid", 0x80FF0000u, 0xFFFF0000u},
+        {u"Solid", 0x00010203u, 0x00010203u},
+    };
+    for (const auto& Write : Writes) {
+        (void)Run(UnicodeString(u"TComponent(V).Set('") + Write.Name + u"', " + IntToStr(Int64(Write.Value)) +
+                      u");",
+                  Handle(Item.get()));
+        const UnicodeString Name(Write.Name);
+        const Cardinal Stored = Name == u"Color"  ? Cardinal(Item->Color)
+                                : Name == u"Tint" ? Cardinal(Item->Tint)
+                                : Name == u"Fill" ? Cardinal(Item->Fill->OwnValue())
+                                                  : Cardinal(Item->Solid->OwnValue());
+        EXPECT_EQ(Stored, Write.Stored) << UTF8Encode(Name) << " " << Write.Value;
+    }
+    Item->Solid->SetValue(TAlphaColor(0xFF0000FFu));
+    EXPECT_EQ(VarToStr(Run(u"V := TComponent(V).Get('Solid') = $000000FF;", Handle(Item.get()))), u"True");
+    Item->Fill->SetValue(TAlphaColor(0x800000FFu));
+    EXPECT_EQ(VarToStr(Run(u"V := TComponent(V).Get('Fill') = $800000FF;", Handle(Item.get()))), u"True");
+    (void)Run(u"TComponent(V).Set('Size', 12);", Handle(Item.get()));
+    EXPECT_EQ(Item->Size->GetValue(), 12);
+
+    Item->Buddy = Owner.get();
+    EXPECT_EQ(VarToStr(Run(u"V := TComponent(V).Get('Buddy');", Handle(Item.get()))), u"Player");
+    Item->Buddy = nullptr;
+    // A nil instance reads Null and takes no writes.
+    EXPECT_EQ(VarToStr(Run(u"TComponent(V).Set('Fixed', 1); V := VarType(TComponent(V).Get('Fixed'));", 0)),
+              u"1");
+}
+
+TEST_F(SkinScriptLibrary, BindingsMadeByScripts)
+{
+    EXPECT_EQ(VarToStr(Run(u"V := TVOZBindings.Create; TVOZBindings(V).LinkAdd('Value'); "
+                           u"TComponent(TVOZBindings(V).LinkAdd('VALUE')).Set('SourcePin', 'Volume'); "
+                           u"V := TComponent(TVOZBindings(V).LinkFind('value')).Get('SourcePin') + ' ' + "
+                           u"IntToStr(VarType(TVOZBindings(V).LinkFind('Other'))) + ' ' + "
+                           u"IntToStr(VarType(TVOZBindings(V).GetDataAsInteger('Value')));")),
+              u"Volume 1 1");
+    const Variant Made = Run(u"V := TVOZBindings.Create;");
+    auto* Bindings = dynamic_cast<TVOZBindings*>(fsVariantToObject(Made));
+    ASSERT_NE(Bindings, nullptr);
+    (void)Run(u"TVOZBindings(V).LinkAdd('A'); TVOZBindings(V).LinkAdd('B'); TVOZBindings(V).LinkDelete('a');",
+              Made);
+    ASSERT_EQ(Bindings->LinkCount(), 1);
+    EXPECT_EQ(Bindings->Links(0)->TargetPin(), u"B");
+    const Variant Link = Run(u"V := TVOZBindings(V).LinkFind('B');", Made);
+    (void)Run(u"TVOZBindings(V).Free;", Made);
+    EXPECT_EQ(fsVariantToObject(Made), nullptr);
+    EXPECT_EQ(fsVariantToObject(Link), nullptr);
+
+    EXPECT_NE(
+        VarToStr(Run(u"TVOZBindings(V).LinkFind('A');", Handle(Item.get()))).find(u"Invalid class typecast"),
+        UnicodeString::npos);
+    EXPECT_NE(
+        VarToStr(Run(u"TVOZBindings(V).Free;", Handle(Item.get()))).find(u"Object not created by the script"),
+        UnicodeString::npos);
+}
+
+TEST_F(SkinScriptLibrary, GlobalExpressionVariablesAreScriptVariables)
+{
+    TVOZExpressionGlobalVariables::SetValue(u"ScriptTestLevel", 5);
+    EXPECT_EQ(VarToStr(Run(u"V := ScriptTestLevel; ScriptTestLevel := 7;")), u"5");
+    EXPECT_EQ(TVOZExpressionGlobalVariables::GetValue(u"ScriptTestLevel"), Variant(7));
+}
+
+TEST_F(SkinScriptLibrary, DeclarationsAreRegisteredAsWritten)
+{
+    const struct
+    {
+        const char16_t* Name;
+        // One letter a parameter: "v" a var parameter, "p" a plain one.
+        const char16_t* Params;
+    } Cases[] = {{u"ColorToARGB", u"pvvvv"},
+                 {u"ColorToHSLA", u"pvvvv"},
+                 {u"ColorToHSV", u"pvvv"},
+                 {u"HSVToColorA", u"pppp"},
+                 {u"ARGBToColor", u"pppp"},
+                 {u"Self", u""},
+                 {u"Ord", u"p"},
+                 {u"OutputDebugString", u"p"}};
+    for (const auto& Case : Cases) {
+        TfsCustomVariable* Item = fsGlobalUnit()->FindLocal(Case.Name);
+        ASSERT_NE(Item, nullptr) << UTF8Encode(Case.Name);
+        UnicodeString Params;
+        for (Integer I = 0; I < Item->Count(); ++I)
+            Params += Item->GetParam(I)->FIsVarParam ? u'v' : u'p';
+        EXPECT_EQ(Params, Case.Params) << UTF8Encode(Case.Name);
+    }
+    auto* Component = fsGlobalUnit()->FindClass(u"TComponent");
+    ASSERT_NE(Component, nullptr);
+    EXPECT_EQ(Component->Find(u"Set")->Count(), 2);
+    auto* Bindings = fsGlobalUnit()->FindClass(u"TVOZBindings");
+    ASSERT_NE(Bindings, nullptr);
+    EXPECT_EQ(Bindings->Find(u"Create")->FTyp, TfsVarType::fvtConstructor);
+    EXPECT_NE(Bindings->Find(u"Get"), nullptr);
+
+    const std::unique_ptr<TVOZScript> Empty(TVOZScript::Create(Owner.get()));
+    const TVOZSchemaClassAdapter* Adapter = TVOZSchema::FindClassAdapter(Empty.get());
+    ASSERT_NE(dynamic_cast<const TVOZScriptSchemaAdapter*>(Adapter), nullptr);
+    EXPECT_FALSE(Adapter->IsStored(Empty.get()));
+    Empty->SetSource(u"procedure Execute; begin end;");
+    EXPECT_TRUE(Adapter->IsStored(Empty.get()));
+}
+
+} // namespace

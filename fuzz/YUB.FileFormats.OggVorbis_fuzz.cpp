@@ -1,0 +1,10 @@
+// The Ogg Vorbis container on arbitrary bytes: the header pages, the comments, the chapters and the
+// stream information, then a save into a copy that must load again.
+
+#include "TagsContainerFuzz.h"
+#include "YUB.FileFormats.OggVorbis.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    return FuzzTagsContainer<TYUBTagsContainerOggVorbis>(Data, Size);
+}
