@@ -334,22 +334,64 @@ void TVOZBaseForm::SetDocked(bool AValue)
 {
     if (AValue == FDocked) return;
     if (AValue) {
-        TInterfacePtr<IVOZDockSite> Site;
-        if (VOZManager()->FindDockSite(this, Site)) Site->Accept(this);
+        DockToDefault();
         return;
     }
-    TZOLMonitorInfo Info;
-    MonitorGetByPoint(Info, GetRootForm()->BoundsRect().CenterPoint());
-    TRect R = Bounds(0, 0, Width(), Height());
-    R.Offset(Info.Bounds.Left + (Info.Bounds.Width() - R.Width()) / 2,
-             Info.Bounds.Top + (Info.Bounds.Height() - R.Height()) / 2);
+    TRect R;
+    if (!IsDestroying()) {
+        TZOLMonitorInfo Info;
+        MonitorGetByPoint(Info, GetRootForm()->BoundsRect().CenterPoint());
+        R = Bounds(Info.Bounds.Left + (Info.Bounds.Width() - Width()) / 2,
+                   Info.Bounds.Top + (Info.Bounds.Height() - Height()) / 2, Width(), Height());
+    }
     Undock(R);
+}
+
+// The site's component name, for the error texts.
+static UnicodeString DockSiteName(IVOZDockSite* ASite)
+{
+    auto* Component = dynamic_cast<TComponent*>(ASite);
+    return Component ? Component->Name() : UnicodeString();
+}
+
+void TVOZBaseForm::Dock(IVOZDockSite* ASite)
+{
+    if (!ASite || ASite == FDockSite.get()) return;
+    if (!IsRegistered()) throw EVOZDockingError(SVOZFormCannotBeDocked, {Name()});
+    if (!ASite->CanAccept(this))
+        throw EVOZDockSiteCannotAcceptForm(SVOZDockSiteCannotAcceptForm, {DockSiteName(ASite), Name()});
+    if (TInterfacePtr<IVOZDockSite> Old = FDockSite) {
+        Old->Release();
+        FDockSite = nullptr;
+    }
+    LeaveSpecialStates();
+    FDockSite = ASite;
+    try {
+        ASite->Accept(this);
+    } catch (...) {
+        FDockSite = nullptr;
+        throw;
+    }
+}
+
+void TVOZBaseForm::DockToDefault()
+{
+    TInterfacePtr<IVOZDockSite> Site;
+    if (VOZManager()->FindDockSite(this, Site)) Dock(Site.get());
+}
+
+void TVOZBaseForm::LeaveSpecialStates()
+{
+    if (WindowState() == TWindowState::wsMaximized) SetWindowState(TWindowState::wsNormal);
 }
 
 void TVOZBaseForm::Undock(const TRect& ARect)
 {
-    if (TInterfacePtr<IVOZDockSite> Site = FDockSite) Site->Release();
-    SetBoundsRect(ARect);
+    TInterfacePtr<IVOZDockSite> Site = FDockSite;
+    if (!Site) return;
+    Site->Release();
+    FDockSite = nullptr;
+    if (!IsDestroying()) SetBoundsRect(ARect);
 }
 
 void TVOZBaseForm::SetParent(TWinControl* AParent)
@@ -361,15 +403,22 @@ void TVOZBaseForm::SetParent(TWinControl* AParent)
     TWinControl* Target = AParent;
     if (!Target && IsDesignChild()) Target = TVOZDesigner::GetControl();
     Perform(VOZ_NOTIFY, VOZN_BOUNDSCHANGING, 0);
+    // A top-level window becomes a child window of our own, without a native window.
+    if (!Parent() && Target && HandleAllocated()) DestroyHandle();
+    FDocked = dynamic_cast<TVOZBaseForm*>(Target) != nullptr;
     try {
         inherited::SetParent(Target);
     } catch (...) {
+        FDocked = dynamic_cast<TVOZBaseForm*>(Parent()) != nullptr;
         Perform(VOZ_NOTIFY, VOZN_BOUNDSCHANGED, 0);
         throw;
     }
     Perform(VOZ_NOTIFY, VOZN_BOUNDSCHANGED, 0);
-    FDocked = dynamic_cast<TVOZBaseForm*>(Target) != nullptr;
+    ScaleForCurrentDPI();
     UpdateVisibility();
+    // A child's handle waits for its parent's.
+    if (!Target || Target->HandleAllocated()) HandleNeeded();
+    FRenderBuffer->Resize(0, 0);
 }
 
 bool TVOZBaseForm::IsRegistered() const
@@ -742,6 +791,12 @@ void TVOZBaseForm::HandleNotification(WPARAM ACode, LPARAM AValue)
 
 void TVOZBaseForm::WndProc(TMessage& AMessage)
 {
+    HandleMessage(AMessage);
+    if (FDockedWndProcHook) FDockedWndProcHook(AMessage);
+}
+
+void TVOZBaseForm::HandleMessage(TMessage& AMessage)
+{
     switch (AMessage.Msg) {
     case VOZ_NOTIFY:
         HandleNotification(AMessage.WParam, AMessage.LParam);
@@ -759,6 +814,13 @@ void TVOZBaseForm::WndProc(TMessage& AMessage)
         inherited::WndProc(AMessage);
         BoundsChanged();
         UpdatePinnedForms();
+        return;
+    case WM_SETFOCUS:
+        if (FDocked && Parent()) {
+            AMessage.Result = Parent()->Perform(WM_SETFOCUS, AMessage.WParam, AMessage.LParam);
+            return;
+        }
+        inherited::WndProc(AMessage);
         return;
     case CM_VISIBLECHANGED:
         inherited::WndProc(AMessage);

@@ -108,6 +108,19 @@ struct IVOZDockSite : public IInterface
     virtual void SetHighlighted(bool AValue) = 0;
 };
 
+// ---- Docking errors ----
+
+RTL_DECLARE_EXCEPTION(EVOZDockingError, EInvalidOperation);
+RTL_DECLARE_EXCEPTION(EVOZDockSiteCannotAcceptForm, EVOZDockingError);
+RTL_DECLARE_EXCEPTION(EVOZDockSiteCannotReleaseForm, EVOZDockingError);
+
+inline constexpr UnicodeStringView SVOZFormCannotBeDocked = u"The \"%s\" form cannot be docked";
+inline constexpr UnicodeStringView SVOZDockSiteCannotAcceptForm = u"The \"%s\" docksite cannot accept the \"%s\" form";
+inline constexpr UnicodeStringView SVOZDockSiteCannotReleaseForm = u"Docksite cannot release the \"%s\" form";
+
+// The messages a dock site sees of the window docked into it, after the window handled them.
+using TVOZDockedWndProcHook = TDelegate<void(TMessage& AMessage)>;
+
 // ---- Persistent companions ----
 
 // The base of the objects a skin window owns that keep a part of its state.
@@ -319,8 +332,18 @@ public:
     [[nodiscard]] bool Locked() const noexcept { return FLocked; }
     void SetLocked(bool AValue);
     [[nodiscard]] bool Docked() const noexcept { return FDocked; }
+    // True docks into the engine's site for the window; false undocks to the centre of its monitor.
     virtual void SetDocked(bool AValue);
     [[nodiscard]] IVOZDockSite* DockSite() const noexcept { return FDockSite.get(); }
+    // Nothing for nullptr or the current site. Raises EVOZDockingError for a window whose placement the
+    // engine does not keep and EVOZDockSiteCannotAcceptForm for a site that refuses; DockSite stays then.
+    void Dock(IVOZDockSite* ASite);
+    // Into the engine's first site that is meant for the window and takes it; nothing without one.
+    void DockToDefault();
+    // The root layout of the window's content, or nullptr; dock sites paint and hit-test through it.
+    [[nodiscard]] virtual TVOZLayout* RootLayout() { return nullptr; }
+    // Set by the dock site that holds the window.
+    void SetDockedWndProcHook(const TVOZDockedWndProcHook& AHook) { FDockedWndProcHook = AHook; }
     [[nodiscard]] bool SkinUpdating() const noexcept { return FSkinUpdating; }
     [[nodiscard]] Byte Flags() const noexcept { return FFlags; }
     // The engine keeps the window's placement.
@@ -433,16 +456,14 @@ public:
     virtual void ApplyStayOnTop() = 0;
     virtual void Restore() = 0;
     virtual void UpdateFrame() = 0;
-    // Releases the window from its dock site and gives it ARect.
+    // Releases the window from its dock site and, unless it is being destroyed, gives it ARect; nothing
+    // without a site. The site's EVOZDockSiteCannotReleaseForm leaves the window docked.
     virtual void Undock(const TRect& ARect);
 
     [[nodiscard]] bool IsStayOnTop() override;
     // Docked while the new parent is a skin window; without parent a design-desktop child goes back to
-    // the desktop.
+    // the desktop. The window is rescaled, re-evaluates its visibility and starts an empty picture.
     void SetParent(TWinControl* AParent) override;
-
-    // Sets FDockSite; the docking code's way in.
-    void SetDockSite(IVOZDockSite* ASite) { FDockSite = ASite; }
 
 protected:
     // Runs before the effective visibility changes; the slide animation lives here.
@@ -462,6 +483,9 @@ protected:
     void WndProc(TMessage& AMessage) override;
 
 private:
+    void HandleMessage(TMessage& AMessage);
+    // Out of the toolbar and maximized states before docking.
+    void LeaveSpecialStates();
     void SetShowing(bool AValue);
     // While the program or the user sets the bounds of a normal, undocked window: the anchors follow.
     void BoundsChanged();
@@ -480,6 +504,7 @@ private:
     Integer FCustomDpi = 0;
     bool FDocked = false;
     TInterfacePtr<IVOZDockSite> FDockSite;
+    TVOZDockedWndProcHook FDockedWndProcHook;
     TZOLSize* FInitialSize;
     bool FInitialVisible = true;
     Byte FFlags = 0;

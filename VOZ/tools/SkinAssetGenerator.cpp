@@ -6,7 +6,9 @@
 //
 // writes <output folder>/DEFAULT-MLW.bin (the music library frame: layout "MusicLibraryFrame", its
 // images, localizations in four languages whose "SkinCustoms" key 2 is the frame's title) and
-// DEFAULT-LYRICSBOX.bin (the lyrics frame: layout "LyricsFrame" and its images).
+// DEFAULT-LYRICSBOX.bin (the lyrics frame: layout "LyricsFrame" and its images); and DEFAULT-STARS.bin, a
+// skin image alone (not a file list): the rating stars, four 16 x 16 frames side by side (empty, set,
+// hot, dimmed).
 
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Graphics.SkinImage.h"
@@ -18,6 +20,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -201,6 +204,48 @@ constexpr const char* LyricsLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 </layout>
 )";
 
+// Whether the point lies inside the five-pointed star of radius 7.5 centred in a 16 x 16 cell.
+bool InStar(double X, double Y)
+{
+    constexpr double Pi = 3.14159265358979323846;
+    double Corners[10][2];
+    for (int I = 0; I < 10; ++I) {
+        const double Radius = I % 2 == 0 ? 7.5 : 3.1;
+        const double Angle = -Pi / 2 + I * Pi / 5;
+        Corners[I][0] = 8 + Radius * std::cos(Angle);
+        Corners[I][1] = 8.4 + Radius * std::sin(Angle);
+    }
+    bool Inside = false;
+    for (int I = 0, J = 9; I < 10; J = I++)
+        if ((Corners[I][1] > Y) != (Corners[J][1] > Y) &&
+            X < (Corners[J][0] - Corners[I][0]) * (Y - Corners[I][1]) / (Corners[J][1] - Corners[I][1]) + Corners[I][0])
+            Inside = !Inside;
+    return Inside;
+}
+
+// Each frame's star in its colour, its edge smoothed by 4 x 4 samples a pixel.
+std::string Stars()
+{
+    constexpr Integer Cell = 16;
+    const TZOLPixel32 Colors[] = {{110, 110, 110, 160}, {40, 190, 250, 255}, {120, 225, 255, 255}, {30, 120, 160, 255}};
+    const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
+    Image->SetSize(Cell * 4, Cell);
+    for (Integer Frame = 0; Frame < 4; ++Frame)
+        for (Integer Y = 0; Y < Cell; ++Y)
+            for (Integer X = 0; X < Cell; ++X) {
+                int Covered = 0;
+                for (int S = 0; S < 16; ++S)
+                    Covered += InStar(X + (S % 4 + 0.5) / 4, Y + (S / 4 + 0.5) / 4);
+                TZOLPixel32 Pixel = Colors[Frame];
+                Pixel.A = Byte(Pixel.A * Covered / 16);
+                Image->Pixels()[Y * Cell * 4 + Frame * Cell + X] = Covered ? Pixel : TZOLPixel32{};
+            }
+    Image->SetFrameCount(4);
+    const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
+    Image->SaveToStream(Stream.get());
+    return BytesOf(Stream.get());
+}
+
 std::vector<TAssetFile> MusicLibraryFiles()
 {
     return {
@@ -249,6 +294,15 @@ std::string FileList(const std::vector<TAssetFile>& AFiles)
     return List;
 }
 
+bool WriteFile(const std::string& AFolder, const char* AName, const std::string& AData)
+{
+    const std::string Path = AFolder + "/" + AName;
+    FILE* Out = std::fopen(Path.c_str(), "wb");
+    if (!Out) return false;
+    const bool Written = std::fwrite(AData.data(), 1, AData.size(), Out) == AData.size();
+    return std::fclose(Out) == 0 && Written;
+}
+
 bool WriteAsset(const std::string& AFolder, const char* AName, const std::vector<TAssetFile>& AFiles)
 {
     const std::string List = FileList(AFiles);
@@ -257,11 +311,8 @@ bool WriteAsset(const std::string& AFolder, const char* AName, const std::vector
     if (compress2(reinterpret_cast<Bytef*>(Packed.data()), &Size, reinterpret_cast<const Bytef*>(List.data()),
                   uLong(List.size()), Z_BEST_COMPRESSION) != Z_OK)
         return false;
-    const std::string Path = AFolder + "/" + AName;
-    FILE* Out = std::fopen(Path.c_str(), "wb");
-    if (!Out) return false;
-    const bool Written = std::fwrite(Packed.data(), 1, Size, Out) == Size;
-    return std::fclose(Out) == 0 && Written;
+    Packed.resize(Size);
+    return WriteFile(AFolder, AName, Packed);
 }
 
 } // namespace
@@ -273,7 +324,8 @@ int main(int argc, char** argv)
         return 2;
     }
     if (!WriteAsset(argv[1], "DEFAULT-MLW.bin", MusicLibraryFiles()) ||
-        !WriteAsset(argv[1], "DEFAULT-LYRICSBOX.bin", LyricsFiles())) {
+        !WriteAsset(argv[1], "DEFAULT-LYRICSBOX.bin", LyricsFiles()) ||
+        !WriteFile(argv[1], "DEFAULT-STARS.bin", Stars())) {
         std::fprintf(stderr, "SkinAssetGenerator: cannot write into %s\n", argv[1]);
         return 1;
     }
