@@ -5,7 +5,12 @@
 // RTL.Interfaces.h. Interfaces derive from IInterface, whose slots come first (QueryInterface, _AddRef,
 // _Release); they have no virtual destructors.
 
+#include "RTL.Geometry.h"
 #include "RTL.Interfaces.h"
+
+// The handles of the graphics layer, for the image interfaces.
+struct HDC__;
+struct HBITMAP__;
 
 // ---- Identifiers ----
 
@@ -267,6 +272,69 @@ struct IOVIXObjectList2 : public IOVIXObjectList
     virtual Integer IndexOf(IInterface* AObj) = 0;
 };
 
+// Bytes. Seek modes: 0 from the beginning, 1 from the current position, 2 from the end; Read gives the
+// count read, -1 on an error.
+struct IOVIXStream : public IInterface
+{
+    RTL_INTERFACE(IOVIXStream, IInterface, IID_IOVIXStream)
+    virtual Int64 GetSize() = 0;
+    virtual HRESULT SetSize(Int64 AValue) = 0;
+    virtual Int64 GetPosition() = 0;
+    virtual HRESULT Seek(Int64 AOffset, Integer AMode) = 0;
+    virtual Integer Read(void* ABuffer, Cardinal ACount) = 0;
+    // AWritten may be nil.
+    virtual HRESULT Write(const void* ABuffer, Cardinal ACount, Cardinal* AWritten) = 0;
+};
+
+struct IOVIXMemoryStream : public IOVIXStream
+{
+    RTL_INTERFACE(IOVIXMemoryStream, IOVIXStream, IID_IOVIXMemoryStream)
+    // Valid until the next change of the size.
+    virtual void* GetData() = 0;
+};
+
+struct IOVIXFileStream : public IOVIXStream
+{
+    RTL_INTERFACE(IOVIXFileStream, IOVIXStream, IID_IOVIXFileStream)
+    // The window of the file that the stream shows.
+    virtual HRESULT GetClipping(Int64* AOffset, Int64* ASize) = 0;
+    virtual HRESULT GetFileName(IOVIXString** AName) = 0;
+};
+
+// Settings by a key path 'Section\Key'; a path of a section alone names the whole section for Delete.
+struct IOVIXConfig : public IInterface
+{
+    RTL_INTERFACE(IOVIXConfig, IInterface, IID_IOVIXConfig)
+    virtual HRESULT Delete(IOVIXString* AKeyPath) = 0;
+    virtual HRESULT GetValueAsFloat(IOVIXString* AKeyPath, double* AValue) = 0;
+    virtual HRESULT GetValueAsInt32(IOVIXString* AKeyPath, Integer* AValue) = 0;
+    virtual HRESULT GetValueAsInt64(IOVIXString* AKeyPath, Int64* AValue) = 0;
+    virtual HRESULT GetValueAsStream(IOVIXString* AKeyPath, IOVIXStream** AValue) = 0;
+    virtual HRESULT GetValueAsString(IOVIXString* AKeyPath, IOVIXString** AValue) = 0;
+    virtual HRESULT SetValueAsFloat(IOVIXString* AKeyPath, double AValue) = 0;
+    virtual HRESULT SetValueAsInt32(IOVIXString* AKeyPath, Integer AValue) = 0;
+    virtual HRESULT SetValueAsInt64(IOVIXString* AKeyPath, Int64 AValue) = 0;
+    virtual HRESULT SetValueAsStream(IOVIXString* AKeyPath, IOVIXStream* AValue) = 0;
+    virtual HRESULT SetValueAsString(IOVIXString* AKeyPath, IOVIXString* AValue) = 0;
+};
+
+// The program's main settings file; main thread only.
+struct IOVIXServiceConfig : public IOVIXConfig
+{
+    RTL_INTERFACE(IOVIXServiceConfig, IOVIXConfig, IID_IOVIXServiceConfig)
+    // Saves the file now when it was changed.
+    virtual HRESULT FlushCache() = 0;
+};
+
+// An error code (0 for none) with a message and details.
+struct IOVIXErrorInfo : public IInterface
+{
+    RTL_INTERFACE(IOVIXErrorInfo, IInterface, IID_IOVIXErrorInfo)
+    virtual HRESULT GetInfo(Integer* AErrorCode, IOVIXString** AMessage, IOVIXString** ADetails) = 0;
+    virtual HRESULT GetInfoFormatted(IOVIXString** AText) = 0;
+    virtual void SetInfo(Integer AErrorCode, IOVIXString* AMessage, IOVIXString* ADetails) = 0;
+};
+
 // The core: services are found with QueryInterface, objects made with CreateObject.
 struct IOVIXCore : public IInterface
 {
@@ -376,4 +444,59 @@ struct IOVIXDPIAware : public IInterface
     RTL_INTERFACE(IOVIXDPIAware, IInterface, IID_IOVIXDPIAware)
     virtual Integer GetDPI() = 0;
     virtual HRESULT SetDPI(Integer AValue) = 0;
+};
+
+// ---- Images ----
+
+struct IOVIXImage;
+
+// A decoded picture. Format ids: 0 unknown, 1 BMP, 2 GIF, 3 JPEG, 4 PNG. IOVIXImage2 and IOVIXImage3
+// extend the table of IOVIXImage; an object answers all three with one table.
+struct IOVIXImage : public IInterface
+{
+    RTL_INTERFACE(IOVIXImage, IInterface, IID_IOVIXImage)
+    virtual HRESULT LoadFromFile(IOVIXString* AFileName) = 0;
+    virtual HRESULT LoadFromStream(IOVIXStream* AStream) = 0;
+    virtual HRESULT SaveToFile(IOVIXString* AFileName, Integer AFormatID) = 0;
+    virtual HRESULT SaveToStream(IOVIXStream* AStream, Integer AFormatID) = 0;
+    virtual Integer GetFormatID() = 0;
+    virtual HRESULT GetSize(TSize* ASize) = 0;
+    virtual HRESULT Clone(IOVIXImage** AImage) = 0;
+    // Flags: 1 fill, else 2 proportional stretch, else stretch; 4 tiles; 8 nearest neighbour, else 16
+    // high quality. AAttrs must be nil.
+    virtual HRESULT Draw(HDC__* ADC, const TRect& R, Integer AFlags, IInterface* AAttrs) = 0;
+    virtual HRESULT Resize(Integer AWidth, Integer AHeight) = 0;
+};
+
+struct IOVIXImage2 : public IOVIXImage
+{
+    RTL_INTERFACE(IOVIXImage2, IOVIXImage, IID_IOVIXImage2)
+    // AInstance is 0 or the program's module.
+    virtual HRESULT LoadFromResource(void* AInstance, const Char* AResName, const Char* AResType) = 0;
+    virtual HRESULT LoadFromBitmap(HBITMAP__* ABitmap) = 0;
+    // 32-bit premultiplied pixels, rows top-down.
+    virtual HRESULT LoadFromBits(const void* ABits, Integer AWidth, Integer AHeight) = 0;
+};
+
+struct IOVIXImage3 : public IOVIXImage2
+{
+    RTL_INTERFACE(IOVIXImage3, IOVIXImage2, IID_IOVIXImage3)
+    virtual HRESULT CopyToClipboard() = 0;
+    virtual HRESULT CanPasteFromClipboard() = 0;
+    virtual HRESULT PasteFromClipboard() = 0;
+    // Width x Height x 4 bytes of premultiplied pixels; the caller owns that many bytes at ABits.
+    virtual HRESULT SaveToBits(void* ABits) = 0;
+};
+
+// Encoded image bytes.
+struct IOVIXImageContainer : public IInterface
+{
+    RTL_INTERFACE(IOVIXImageContainer, IInterface, IID_IOVIXImageContainer)
+    virtual HRESULT CreateImage(IOVIXImage** AImage) = 0;
+    // From the header only; S_OK with 0 x 0 and format 0 when it cannot be read.
+    virtual HRESULT GetInfo(TSize* ASize, Integer* AFormatID) = 0;
+    // Valid until the next change of the size.
+    virtual void* GetData() = 0;
+    virtual Integer GetDataSize() = 0;
+    virtual HRESULT SetDataSize(Integer ASize) = 0;
 };

@@ -2,7 +2,12 @@
 
 #include "OVIX.API.Helpers.h"
 #include "OVIX.API.Messages.h"
+#include "OVIX.Config.h"
 #include "OVIX.Core.Messages.h"
+#include "OVIX.ErrorInfo.h"
+#include "OVIX.Images.h"
+#include "OVIX.ObjectLists.h"
+#include "OVIX.Streams.h"
 #include "OVIX.Strings.h"
 
 #include "OS.Shell.h"
@@ -26,6 +31,12 @@
 RTL_DEFINE_CLASS(TOVIXCore);
 
 namespace {
+
+// A new object as a counted IInterface, through its interface I.
+template <class I, class T> TInterfacePtr<IInterface> AsInterface(T* AObject)
+{
+    return TInterfacePtr<IInterface>(static_cast<I*>(AObject));
+}
 
 TOVIXCore* GInstance = nullptr;
 bool GInitialized = false;
@@ -566,9 +577,26 @@ void TOVIXCore::InitializeFonts()
     TZOLApplication::SetDefaultFont(u"Segoe UI", -11);
 }
 
-// The services of the core, each registered here as it is built; the dispatcher comes last.
+// The object factories, the services of the core, each registered here as it is built, and the
+// dispatcher last.
 void TOVIXCore::RegisterServices()
 {
+    RegisterStringListAdapter();
+    RegisterFactory(IOVIXConfig::IID, [] { return AsInterface<IOVIXConfig>(TOVIXConfigAdapter::Create()); });
+    RegisterFactory(IOVIXErrorInfo::IID,
+                    [] { return AsInterface<IOVIXErrorInfo>(TOVIXErrorInfoAdapter::Create()); });
+    RegisterFactory(IOVIXMemoryStream::IID,
+                    [] { return AsInterface<IOVIXMemoryStream>(TOVIXMemoryStreamAdapter::Create()); });
+    RegisterFactory(IID_OVIXNamedContainer,
+                    [] { return AsInterface<IOVIXString>(TOVIXStringAdapter::Create()); });
+    RegisterFactory(IOVIXObjectList::IID,
+                    [] { return AsInterface<IOVIXObjectList2>(TOVIXObjectListAdapter::Create()); });
+    RegisterFactory(IOVIXString::IID, [] { return AsInterface<IOVIXString>(TOVIXStringAdapter::Create()); });
+    RegisterFactory(IOVIXImage::IID, [] { return AsInterface<IOVIXImage3>(TOVIXImageAdapter::Create()); });
+    RegisterFactory(IOVIXImage2::IID, [] { return AsInterface<IOVIXImage3>(TOVIXImageAdapter::Create()); });
+    RegisterFactory(IOVIXImageContainer::IID,
+                    [] { return AsInterface<IOVIXImageContainer>(TOVIXImageContainerAdapter::Create()); });
+    RegisterService(AsInterface<IOVIXServiceConfig>(TOVIXCoreServiceConfig::Create()).get());
     RegisterService(FDispatcher.get());
 }
 

@@ -44,12 +44,19 @@ TRect Inflated(const TRect& R, const TRect& AMargins)
             R.Bottom + AMargins.Bottom};
 }
 
-void MoveTo(TRect& R, Integer ALeft, Integer ATop)
-{
-    R.Offset(ALeft - R.Left, ATop - R.Top);
-}
-
 } // namespace
+
+void voMoveIntoWorkArea(TRect& ARect, const TRect& AMargins)
+{
+    TZOLMonitorInfo Nearest;
+    MonitorGetByPoint(Nearest, ARect.CenterPoint());
+    const TRect& Area = Nearest.WorkArea;
+    const Integer Left = std::max(Area.Left - AMargins.Left,
+                                  std::min(ARect.Left, Area.Right + AMargins.Right - ARect.Width()));
+    const Integer Top = std::max(Area.Top - AMargins.Top,
+                                 std::min(ARect.Top, Area.Bottom + AMargins.Bottom - ARect.Height()));
+    ARect.Offset(Left - ARect.Left, Top - ARect.Top);
+}
 
 // ---- Anchors ----
 
@@ -150,14 +157,7 @@ TRect TVOZFormPlaceAnchors::Apply(const TRect& ABounds) const
     if (C->MaxWidth() > 0 && Result.Width() > C->MaxWidth()) Result.Right = Result.Left + C->MaxWidth();
     if (C->MaxHeight() > 0 && Result.Height() > C->MaxHeight()) Result.Bottom = Result.Top + C->MaxHeight();
 
-    TZOLMonitorInfo Nearest;
-    MonitorGetByPoint(Nearest, Result.CenterPoint());
-    const TRect& Area = Nearest.WorkArea;
-    MoveTo(Result,
-           std::max(Area.Left - Margins.Left,
-                    std::min(Result.Left, Area.Right + Margins.Right - Result.Width())),
-           std::max(Area.Top - Margins.Top,
-                    std::min(Result.Top, Area.Bottom + Margins.Bottom - Result.Height())));
+    voMoveIntoWorkArea(Result, Margins);
     return Result;
 }
 

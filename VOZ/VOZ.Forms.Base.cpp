@@ -13,7 +13,6 @@
 #include "RTL.Math.h"
 
 RTL_DEFINE_CLASS(TVOZFormPersistent);
-RTL_DEFINE_CLASS(TVOZFormToolBar);
 RTL_DEFINE_CLASS(TVOZFormAlphaBlendAnimation);
 RTL_DEFINE_CLASS(TVOZFormList);
 
@@ -380,11 +379,6 @@ void TVOZBaseForm::DockToDefault()
     if (VOZManager()->FindDockSite(this, Site)) Dock(Site.get());
 }
 
-void TVOZBaseForm::LeaveSpecialStates()
-{
-    if (WindowState() == TWindowState::wsMaximized) SetWindowState(TWindowState::wsNormal);
-}
-
 void TVOZBaseForm::Undock(const TRect& ARect)
 {
     TInterfacePtr<IVOZDockSite> Site = FDockSite;
@@ -575,11 +569,6 @@ void TVOZBaseForm::GetDefaultBounds(const TRect& AArea, TRect& ARect)
                    Size.cx, Size.cy);
 }
 
-void TVOZBaseForm::AdjustBounds(TRect& ARect)
-{
-    if (FMasterFormPin->IsPinned()) FMasterFormPin->CalcBounds(ARect, FMasterForm->BoundsRect());
-}
-
 void TVOZBaseForm::MagnetRectOffsetsValidate(TObject*, TRect& AValue)
 {
     AValue.Left = std::max(AValue.Left, 0);
@@ -754,8 +743,7 @@ void TVOZBaseForm::HandleNotification(WPARAM ACode, LPARAM AValue)
         break;
     case VOZN_SKINAPPLIED:
         if (FSkinUpdating) ScaleForCurrentDPI();
-        if (WindowState() == TWindowState::wsMaximized && !CanMaximize())
-            SetWindowState(TWindowState::wsNormal);
+        ValidateState();
         break;
     case VOZN_SKINFRAME:
         UpdateFrameStyle();

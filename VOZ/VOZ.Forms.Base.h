@@ -27,6 +27,7 @@
 #include "ZOL.Collections.h"
 #include "ZOL.Geometry.h"
 #include "ZOL.UI.Forms.h"
+#include "ZOL.UI.Monitors.h"
 
 class TVOZBaseForm;
 class TVOZRenderBuffer;
@@ -210,8 +211,34 @@ private:
     bool FPreventExceedScreenEdges = false;
 };
 
-// The state of the window's toolbar mode: active, allowed by the skin, its state (0 auto-hide, 1 fixed,
-// 2 floating) and the edge of its monitor it stands at.
+// A monitor and one of its edges, where a toolbar stands.
+struct TVOZMonitorRef
+{
+    static constexpr Byte EdgeLeft = 0;
+    static constexpr Byte EdgeRight = 1;
+    static constexpr Byte EdgeTop = 2;
+    static constexpr Byte EdgeBottom = 3;
+
+    // The monitor index as looked up last; -1 until then.
+    Integer Cached = -1;
+    Integer Index = -1;
+    Byte Edge = EdgeLeft;
+
+    // The index looked up (cached): one that no longer exists is the default monitor's.
+    Integer LookUp();
+    void GetMonitor(TZOLMonitorInfo& AInfo);
+    // Equal edges and equal looked-up monitors.
+    [[nodiscard]] bool SameAs(TVOZMonitorRef& AOther);
+    // Right and bottom.
+    [[nodiscard]] bool IsFarEdge() const noexcept { return (Edge & 1) != 0; }
+};
+
+// Edges as bits: 1 shl TVOZMonitorRef's edge.
+using TVOZToolbarEdges = Byte;
+
+// The window's toolbar mode: a bar along one edge of a monitor's work area, floating, fixed (the space is
+// reserved for it) or auto-hide. The platform layer decides which states it supports and keeps the
+// reserved space (UpdateAppBar).
 class TVOZFormToolBar : public TVOZFormPersistent
 {
     RTL_CLASS(TVOZFormToolBar, TVOZFormPersistent)
@@ -219,21 +246,46 @@ public:
     static constexpr Byte StateAutoHide = 0;
     static constexpr Byte StateFixed = 1;
     static constexpr Byte StateFloating = 2;
+    // Thinner bars are made this thick.
+    static constexpr Integer MinThickness = 20;
 
     using TVOZFormPersistent::TVOZFormPersistent;
 
     [[nodiscard]] bool Active() const noexcept { return FActive; }
     [[nodiscard]] bool Allowed() const noexcept { return FAllowed; }
+    void SetAllowed(bool AValue) { FAllowed = AValue; }
     [[nodiscard]] Byte State() const noexcept { return FState; }
+    [[nodiscard]] TVOZMonitorRef& Monitor() noexcept { return FMonitor; }
     [[nodiscard]] bool IsAutoHide() const noexcept { return FActive && FState == StateAutoHide; }
     [[nodiscard]] bool IsFixed() const noexcept { return FActive && FState == StateFixed; }
+
+    // The edges the window can stand at: none while pinned, on the design desktop or not allowed.
+    [[nodiscard]] TVOZToolbarEdges AllowedEdges();
+    void Activate(const TVOZMonitorRef& ARef);
+    // A fixed bar gives its space back first.
+    void Deactivate();
+    // A fixed bar reserves its space again at its new place.
+    void Reactivate();
+    // 0 while inactive and for an unsupported state; UpdateAppBar and the border icons on a change.
+    void SetState(Byte AValue);
+    // Into the engine's toolbar list while the window is a toolbar.
+    void Register();
+    // Out of it; a fixed bar gives its space back.
+    void Unregister();
     // Hides an active auto-hide bar.
     virtual void HideAutoHide() {}
 
-protected:
+    virtual void UpdateAppBar() {}
+    // The bar on the monitor's edge, at least MinThickness and the window's minimum size thick.
+    virtual void GetBarRect(TRect& ARect);
+    // No fixed bars here; the platform class supports them.
+    [[nodiscard]] virtual bool IsStateSupported(Byte AState);
+
+private:
     bool FActive = false;
     bool FAllowed = true;
-    Byte FState = StateFloating;
+    Byte FState = StateAutoHide;
+    TVOZMonitorRef FMonitor;
 };
 
 // The window's translucency. This part keeps whether the application is active.
@@ -329,6 +381,24 @@ public:
     [[nodiscard]] Integer GetFormState() const;
     void SetFormState(TWindowState AState) { SetWindowState(AState); }
     [[nodiscard]] TVOZFormToolBar* ToolBar() const noexcept { return FToolBar; }
+    // Into toolbar mode at ARef's edge with AState; nothing for an edge the window cannot take or the
+    // monitor and edge it stands at already.
+    void SetToolbarMode(const TVOZMonitorRef& ARef, Byte AState);
+    // From a toolbar, maximized or minimized window to a normal one: docked into ADockSite when given,
+    // else at APoint with NormalBounds' size.
+    void RestoreNormal(const TPoint& APoint, IVOZDockSite* ADockSite);
+    // Only when CanMaximize.
+    void Maximize();
+    void ToggleMaximize();
+    // A toolbar whose edge is no longer allowed, and a maximized window that can no longer be maximized,
+    // become normal.
+    void ValidateState();
+    // In the normal state and while not dragged: NormalBounds := the bounds.
+    void SaveNormalBounds();
+    // The bounds within the constraints and through AdjustBounds.
+    void ConstrainBounds();
+    // Margins, bounds, the toolbar list and the border icons after a change of state.
+    void Relayout();
     [[nodiscard]] bool Locked() const noexcept { return FLocked; }
     void SetLocked(bool AValue);
     [[nodiscard]] bool Docked() const noexcept { return FDocked; }
@@ -528,6 +598,10 @@ private:
     bool FActive = false;
     bool FInSetVisible = false;
 };
+
+// ARect, keeping its size, moved inside the work area of the monitor nearest to it; AMargins may lie
+// outside.
+void voMoveIntoWorkArea(TRect& ARect, const TRect& AMargins);
 
 // ---- Text helpers ----
 

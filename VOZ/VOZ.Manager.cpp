@@ -102,7 +102,8 @@ TVOZManager::TVOZManager()
       FCustomProviders(TVOZCustomProviders::Create()), FCustomSettings(TVOZCustomSettings::Create()),
       FForms(TVOZFormList::Create()), FOwnedScenes(TComponentList::Create(true)),
       FVisibleForms(TVOZFormList::Create()), FAllForms(TVOZFormList::Create()),
-      FDraggedForms(TVOZFormList::Create()), FControls(TComponentList::Create(true))
+      FDraggedForms(TVOZFormList::Create()), FToolbars(TVOZFormList::Create()),
+      FControls(TComponentList::Create(true))
 {
     FDraggedForms->OnChanged = TNotifyEvent(this, &TVOZManager::DraggedFormsChanged);
     auto* Events = TApplicationEvents::Create(this);
@@ -124,6 +125,7 @@ TVOZManager::~TVOZManager()
     delete FDockingArrowTimer;
     delete FControls;
     delete FOwnedScenes;
+    delete FToolbars;
     delete FDraggedForms;
     delete FAllForms;
     delete FVisibleForms;
@@ -178,6 +180,7 @@ void TVOZManager::RemoveForm(TVOZBaseForm* AForm)
     FForms->Remove(AForm);
     FVisibleForms->Remove(AForm);
     FDraggedForms->Remove(AForm);
+    FToolbars->Remove(AForm);
 }
 
 void TVOZManager::SetFormVisible(TVOZBaseForm* AForm)

@@ -78,6 +78,8 @@ public:
     [[nodiscard]] TVOZFormList* AllForms() const noexcept { return FAllForms; }
     [[nodiscard]] TVOZFormList* VisibleForms() const noexcept { return FVisibleForms; }
     [[nodiscard]] TVOZFormList* DraggedForms() const noexcept { return FDraggedForms; }
+    // The windows that are toolbars now.
+    [[nodiscard]] TVOZFormList* Toolbars() const noexcept { return FToolbars; }
     [[nodiscard]] TComponentList* OwnedScenes() const noexcept { return FOwnedScenes; }
     void AddForm(TVOZBaseForm* AForm);
     void RemoveForm(TVOZBaseForm* AForm);
@@ -161,6 +163,13 @@ public:
     // The localization for the current language is merged into the language texts; notification 3.
     void ApplyLocalization();
 
+    // ---- Skin options ----
+    // A hidden auto-hide toolbar shows its float arrow at once (else it comes back after a second at its
+    // edge).
+    bool FloatArrow = false;
+    // Auto-hide toolbars come back even over a full-screen application.
+    bool FullScreenOverride = false;
+
     // ---- Appearance ----
     [[nodiscard]] Integer ScalePercent() const noexcept { return FScalePercent; }
     void SetScalePercent(Integer AValue) { FScalePercent = AValue; }
@@ -201,6 +210,7 @@ private:
     TVOZFormList* FVisibleForms;
     TVOZFormList* FAllForms;
     TVOZFormList* FDraggedForms;
+    TVOZFormList* FToolbars;
     TComponentList* FControls;
     std::vector<TInterfacePtr<IVOZDockSite>> FDockSites;
     std::vector<TVOZLayout*> FLayouts;

@@ -2,11 +2,16 @@
 
 #include "Script.Classes.h"
 #include "VOZ.Bindings.h"
+#include "VOZ.Manager.h"
 #include "VOZ.Script.h"
+#include "VOZ.Skins.Theme.h"
 
+#include "ZOL.FileFormats.XML.h"
 #include "ZOL.Graphics.h"
 #include "ZOL.ObjectLinks.h"
+#include "ZOL.Threading.h"
 #include "ZOL.UI.Resources.h"
+#include "ZOL.UI.Styles.h"
 #include "ZOL.Utils.RTTI.h"
 #include "ZOL.Utils.Strings.h"
 
@@ -291,9 +296,44 @@ Variant LinkValue(TVOZBindingLink* ALink)
 
 TVOZScriptBaseRttiModule::TVOZScriptBaseRttiModule(TfsScript* AScript)
     : TfsRTTIModule(AScript), FGetAdapters(TAdapterGetProc(this, &TVOZScriptBaseRttiModule::GetDefault)),
-      FSetAdapters(TAdapterSetProc(this, &TVOZScriptBaseRttiModule::SetDefault))
+      FSetAdapters(TAdapterSetProc(this, &TVOZScriptBaseRttiModule::SetDefault)),
+      FFreeNotifier(TZOLComponentFreeNotifier::Create(nullptr))
 {
+    FFreeNotifier->SetOnFreeNotify(TZOLFreeNotifyEvent(this, &TVOZScriptBaseRttiModule::Forget));
     RegisterPropertyAdapters();
+}
+
+TVOZScriptBaseRttiModule::~TVOZScriptBaseRttiModule()
+{
+    delete FFreeNotifier;
+}
+
+TComponent* TVOZScriptBaseRttiModule::FindObject(const UnicodeString& AName)
+{
+    const UnicodeString Key = UpperCase(AName);
+    if (const auto Found = FObjectCache.find(Key); Found != FObjectCache.end()) {
+        if (SameText(Found->second->Name(), AName)) return Found->second;
+        Forget(Found->second);
+    }
+    TVOZManager* Engine = VOZManager();
+    // The editor's own objects stay out of scripts' reach.
+    struct TFallbackOff
+    {
+        TVOZManager* Engine;
+        TVOZFindObjectEvent Saved;
+        ~TFallbackOff() { Engine->OnFindObject = Saved; }
+    } FallbackOff{Engine, Engine->OnFindObject};
+    Engine->OnFindObject = nullptr;
+    TComponent* Component = Engine->FindObject(AName);
+    if (!Component) return nullptr;
+    Component->FreeNotification(FFreeNotifier);
+    FObjectCache[Key] = Component;
+    return Component;
+}
+
+void TVOZScriptBaseRttiModule::Forget(TComponent* AComponent)
+{
+    std::erase_if(FObjectCache, [AComponent](const auto& AEntry) { return AEntry.second == AComponent; });
 }
 
 void TVOZScriptBaseRttiModule::RegisterPropertyAdapters()
@@ -302,6 +342,8 @@ void TVOZScriptBaseRttiModule::RegisterPropertyAdapters()
     FSetAdapters.Register(TypeInfo<TColor>(), TAdapterSetProc(this, &TVOZScriptBaseRttiModule::SetColor));
     FGetAdapters.Register(TComponent::StaticClass()->TypeInfo(),
                           TAdapterGetProc(this, &TVOZScriptBaseRttiModule::GetComponent));
+    FSetAdapters.Register(TComponent::StaticClass()->TypeInfo(),
+                          TAdapterSetProc(this, &TVOZScriptBaseRttiModule::SetComponent));
     FGetAdapters.Register(TZOLResourceColor::StaticClass()->TypeInfo(),
                           TAdapterGetProc(this, &TVOZScriptBaseRttiModule::GetResourceColor));
     FSetAdapters.Register(TZOLResourceColor::StaticClass()->TypeInfo(),
@@ -365,6 +407,14 @@ Variant TVOZScriptBaseRttiModule::GetComponent(TObject* AInstance, const TPropIn
     return Component ? Variant(Component->Name()) : Null();
 }
 
+void TVOZScriptBaseRttiModule::SetComponent(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue)
+{
+    TComponent* Component = FindObject(VarToStr(AValue));
+    const TClass PropertyClass = AProp->PropType()->ClassType;
+    if (Component && PropertyClass && !Component->InheritsFrom(PropertyClass)) return;
+    AProp->SetObject(AInstance, Component);
+}
+
 Variant TVOZScriptBaseRttiModule::GetResourceColor(TObject* AInstance, const TPropInfo* AProp)
 {
     auto* Resource = static_cast<TZOLResourceColor*>(AProp->GetObject(AInstance));
@@ -405,6 +455,8 @@ TVOZScriptRTTIModule::TVOZScriptRTTIModule(TfsScript* AScript) : TImplements(ASc
     const TfsCallMethodEvent Call(this, &TVOZScriptRTTIModule::CallFunction);
     for (const TFunctionEntry& Entry : Functions)
         AScript->AddMethod(Entry.Syntax, Call);
+    for (const TEngineFunctionEntry& Entry : EngineFunctions())
+        AScript->AddMethod(Entry.Syntax, Call);
 
     if (TfsClassVariable* Component = AScript->AddClass(TComponent::StaticClass(), u"TObject")) {
         const TfsCallMethodEvent Method(this, &TVOZScriptRTTIModule::CallComponentMethod);
@@ -424,6 +476,116 @@ TVOZScriptRTTIModule::TVOZScriptRTTIModule(TfsScript* AScript) : TImplements(ASc
 TVOZScriptRTTIModule::~TVOZScriptRTTIModule()
 {
     TVOZExpressionGlobalVariables::RemoveListener(this);
+    TZOLMainThread::Unsubscribe(this);
+}
+
+std::span<const TVOZScriptRTTIModule::TEngineFunctionEntry> TVOZScriptRTTIModule::EngineFunctions()
+{
+    using M = TVOZScriptRTTIModule;
+    static const TEngineFunctionEntry Entries[] = {
+        {u"procedure BeginUpdateResources();", &M::BeginUpdateResources},
+        {u"procedure EndUpdateResources();", &M::EndUpdateResources},
+        {u"function ApplySkin(const SkinName: string): Boolean;", &M::ApplySkin},
+        {u"function FindObject(const Name: string): TComponent;", &M::FindObjectFunction},
+        {u"function ConfigGet(Key: string; DefaultValue: Variant): Variant;", &M::ConfigGet},
+        {u"procedure ConfigSet(Key: string; Value: Variant);", &M::ConfigSet},
+        {u"function BindingsGetDataAsBoolean(Source, Pin: string): Variant;", &M::BindingsGetData},
+        {u"function BindingsGetDataAsBoolean2(Source, Pin, Expression: string): Variant;",
+         &M::BindingsGetData},
+        {u"function BindingsGetDataAsBoolean3(Source, Pin, Expression, TextFormat: string): Variant;",
+         &M::BindingsGetData},
+        {u"function BindingsGetDataAsInteger(Source, Pin: string): Variant;", &M::BindingsGetData},
+        {u"function BindingsGetDataAsInteger2(Source, Pin, Expression: string): Variant;",
+         &M::BindingsGetData},
+        {u"function BindingsGetDataAsInteger3(Source, Pin, Expression, TextFormat: string): Variant;",
+         &M::BindingsGetData},
+        {u"function BindingsGetDataAsText(Source, Pin: string): Variant;", &M::BindingsGetData},
+        {u"function BindingsGetDataAsText2(Source, Pin, Expression: string): Variant;", &M::BindingsGetData},
+        {u"function BindingsGetDataAsText3(Source, Pin, Expression, TextFormat: string): Variant;",
+         &M::BindingsGetData},
+    };
+    return Entries;
+}
+
+const std::unordered_map<UnicodeString, TVOZScriptRTTIModule::TEngineFunction>&
+TVOZScriptRTTIModule::EngineFunctionsByName()
+{
+    static const std::unordered_map<UnicodeString, TEngineFunction> Map = [] {
+        std::unordered_map<UnicodeString, TEngineFunction> Result;
+        for (const TEngineFunctionEntry& Entry : EngineFunctions())
+            Result.emplace(FunctionKey(Entry.Syntax), Entry.Call);
+        return Result;
+    }();
+    return Map;
+}
+
+Variant TVOZScriptRTTIModule::FindObjectFunction(TfsMethodHelper& ACall)
+{
+    TComponent* Component = FindObject(VarToStr(ACall.GetVParam(0)));
+    return Component ? fsObjectToVariant(Component) : Null();
+}
+
+Variant TVOZScriptRTTIModule::ApplySkin(TfsMethodHelper& ACall)
+{
+    const UnicodeString Name = VarToStr(ACall.GetVParam(0));
+    if (Name.find_first_of(u"/\\") != UnicodeString::npos || Name.find(u"..") != UnicodeString::npos)
+        return false;
+    TVOZSkinPackage Package;
+    if (!TVOZSkinManager::FindPackage(Name, Package)) return false;
+    TZOLMainThread::RunPostponedProc([Package] { VOZManager()->LoadSkin(Package); }, this);
+    return true;
+}
+
+Variant TVOZScriptRTTIModule::ConfigGet(TfsMethodHelper& ACall)
+{
+    const Variant Value =
+        VOZManager()->CustomSettings()->Values()->GetValueAsVariant(VarToStr(ACall.GetVParam(0)));
+    return VarIsEmpty(Value) || VarIsNull(Value) ? ACall.GetVParam(1) : Value;
+}
+
+Variant TVOZScriptRTTIModule::ConfigSet(TfsMethodHelper& ACall)
+{
+    const UnicodeString Key = VarToStr(ACall.GetVParam(0));
+    const Variant Value = ACall.GetVParam(1);
+    if (Key.size() > MaxConfigKeyLength)
+        throw Exception(u"The setting's name is longer than %d characters", {Integer(MaxConfigKeyLength)});
+    if (VarToStr(Value).size() > MaxConfigValueLength)
+        throw Exception(u"The setting's value is longer than %d characters", {Integer(MaxConfigValueLength)});
+    TZOLXMLAttributes* Values = VOZManager()->CustomSettings()->Values();
+    // Each setting is a value and its type.
+    TZOLXMLAttribute* Existing = nullptr;
+    if (!Values->Find(Key, Existing) && Values->Count() >= 2 * MaxConfigKeys)
+        throw Exception(u"A skin keeps at most %d settings", {MaxConfigKeys});
+    Values->SetValueAsVariant(Key, Value);
+    return Null();
+}
+
+Variant TVOZScriptRTTIModule::BeginUpdateResources(TfsMethodHelper&)
+{
+    VOZManager()->Theme()->Items()->BeginUpdate();
+    return Null();
+}
+
+Variant TVOZScriptRTTIModule::EndUpdateResources(TfsMethodHelper&)
+{
+    VOZManager()->Theme()->Items()->EndUpdate();
+    return Null();
+}
+
+Variant TVOZScriptRTTIModule::BindingsGetData(TfsMethodHelper& ACall)
+{
+    auto Text = [&ACall](Integer AIndex) { return VarToStr(ACall.GetVParam(AIndex)); };
+    const std::unique_ptr<TVOZBindings> Bindings(TVOZBindings::Create(nullptr));
+    TVOZBindingLink* Link = Bindings->AddLink();
+    Link->SetSource(FindObject(Text(0)));
+    Link->SetSourcePin(Text(1));
+    Link->SetTargetPin(u"Result");
+    if (ACall.Count() >= 3) Link->SetExpression(Text(2));
+    if (ACall.Count() >= 4) Link->SetTextFormat(Text(3));
+    const UnicodeString Name = UpperCase(ACall.FName);
+    if (Name.find(u"BOOLEAN") != UnicodeString::npos) return Bindings->GetValueAsBooleanDef(u"Result", false);
+    if (Name.find(u"INTEGER") != UnicodeString::npos) return Bindings->GetValueAsIntegerDef(u"Result", 0);
+    return Bindings->GetValueAsText(u"Result");
 }
 
 void TVOZScriptRTTIModule::Changed(const UnicodeString& AName)
@@ -433,8 +595,11 @@ void TVOZScriptRTTIModule::Changed(const UnicodeString& AName)
 
 Variant TVOZScriptRTTIModule::CallFunction(TObject*, TfsMethodHelper* ACaller)
 {
+    const UnicodeString Name = UpperCase(ACaller->FName);
+    const auto& Engine = EngineFunctionsByName();
+    if (const auto Found = Engine.find(Name); Found != Engine.end()) return (this->*Found->second)(*ACaller);
     const auto& Map = FunctionsByName();
-    const auto Found = Map.find(UpperCase(ACaller->FName));
+    const auto Found = Map.find(Name);
     return Found == Map.end() ? Null() : Found->second(*ACaller);
 }
 

@@ -12,8 +12,11 @@
 #include "VOZ.Expressions.h"
 #include "VOZ.Schema.h"
 
+#include "ZOL.Classes.h"
+
 #include "RTL.TypInfo.h"
 
+#include <span>
 #include <unordered_map>
 
 class TfsMethodHelper;
@@ -53,6 +56,11 @@ public:
         TDelegate<void(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue)>;
 
     explicit TVOZScriptBaseRttiModule(TfsScript* AScript);
+    ~TVOZScriptBaseRttiModule() override;
+
+    // A skin object by name, ignoring case: the skin engine's own components, providers and settings
+    // (never the editor's fallback), remembered until the object is renamed or freed; nil when none.
+    [[nodiscard]] TComponent* FindObject(const UnicodeString& AName);
 
     // The published property APath (dotted through class properties) of AInstance; Null for nil.
     [[nodiscard]] Variant GetProperty(TObject* AInstance, const UnicodeString& APath) const;
@@ -65,17 +73,25 @@ protected:
 
 private:
     void RegisterPropertyAdapters();
+    // Drops the cache entries of the object.
+    void Forget(TComponent* AComponent);
 
     Variant GetDefault(TObject* AInstance, const TPropInfo* AProp);
     void SetDefault(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue);
     Variant GetColor(TObject* AInstance, const TPropInfo* AProp);
     void SetColor(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue);
+    void SetComponent(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue);
     void SetAlphaColor(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue);
     Variant GetComponent(TObject* AInstance, const TPropInfo* AProp);
     Variant GetResourceColor(TObject* AInstance, const TPropInfo* AProp);
     void SetResourceColor(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue);
     Variant GetResourceInteger(TObject* AInstance, const TPropInfo* AProp);
     void SetResourceInteger(TObject* AInstance, const TPropInfo* AProp, const Variant& AValue);
+
+    // Tells the module that a remembered object is being freed.
+    TZOLComponentFreeNotifier* FFreeNotifier;
+    // Upper-cased names to the objects found under them.
+    std::unordered_map<UnicodeString, TComponent*> FObjectCache;
 };
 
 class TVOZScriptRTTIModule final
@@ -89,7 +105,33 @@ public:
     // A global expression variable not known to the global unit becomes a script variable.
     void Changed(const UnicodeString& AName) override;
 
+    // Limits of the skin's custom settings as scripts write them.
+    static constexpr size_t MaxConfigKeyLength = 256;
+    static constexpr size_t MaxConfigValueLength = 65536;
+    static constexpr Integer MaxConfigKeys = 1000;
+
 private:
+    using TEngineFunction = Variant (TVOZScriptRTTIModule::*)(TfsMethodHelper& ACall);
+    struct TEngineFunctionEntry
+    {
+        const char16_t* Syntax;
+        TEngineFunction Call;
+    };
+    // The functions that need the skin engine.
+    [[nodiscard]] static std::span<const TEngineFunctionEntry> EngineFunctions();
+    [[nodiscard]] static const std::unordered_map<UnicodeString, TEngineFunction>& EngineFunctionsByName();
+
+    Variant FindObjectFunction(TfsMethodHelper& ACall);
+    Variant ApplySkin(TfsMethodHelper& ACall);
+    Variant ConfigGet(TfsMethodHelper& ACall);
+    // Raises for a key over MaxConfigKeyLength, a value over MaxConfigValueLength or a key past
+    // MaxConfigKeys.
+    Variant ConfigSet(TfsMethodHelper& ACall);
+    Variant BeginUpdateResources(TfsMethodHelper& ACall);
+    Variant EndUpdateResources(TfsMethodHelper& ACall);
+    // The value of the object's pin through the expression and text format when given.
+    Variant BindingsGetData(TfsMethodHelper& ACall);
+
     // The global functions, dispatched by the called helper's name.
     Variant CallFunction(TObject* AInstance, TfsMethodHelper* ACaller);
     Variant CallComponentMethod(TObject* AInstance, TfsMethodHelper* ACaller);

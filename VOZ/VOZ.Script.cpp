@@ -5,6 +5,7 @@
 #include "Script.Items.h"
 #include "Script.XML.h"
 
+#include "VOZ.Manager.h"
 #include "VOZ.Schema.h"
 #include "VOZ.Skins.h"
 
@@ -20,7 +21,6 @@
 RTL_DEFINE_CLASS(TVOZScript);
 
 TVOZScriptDebugMessageProc ScriptDebugMessageProc;
-std::function<UnicodeString()> VOZScriptSkinDisplayName;
 
 UnicodeString ScriptName(const TfsScript* AScript)
 {
@@ -141,7 +141,8 @@ void TVOZScript::ExecuteProc(std::vector<Variant>& AArgs)
             ScriptDebugMessageProc(ScriptName(FScript) + u": " + E.Message());
             return;
         }
-        const UnicodeString Skin = VOZScriptSkinDisplayName ? VOZScriptSkinDisplayName() : u"Default";
+        const UnicodeString Skin =
+            VOZManagerAssigned() ? VOZManager()->Package().GetDisplayName() : UnicodeString(u"Default");
         E.SetMessage(Skin + u"." + ScriptName(FScript) + u": " + E.Message());
         FState = 1;
         throw;

@@ -26,9 +26,6 @@ class TZOLXMLNode;
 // The editor's sink for script messages; unset by default.
 using TVOZScriptDebugMessageProc = std::function<void(const UnicodeString& AMessage)>;
 extern TVOZScriptDebugMessageProc ScriptDebugMessageProc;
-// The display name of the loaded skin, which run-time error messages start with; the skin engine
-// installs it. Unset, the built-in skin's "Default".
-extern std::function<UnicodeString()> VOZScriptSkinDisplayName;
 
 // The name of the first component owner along the script's parent chain; "UnknownScript" when there is
 // none or its name is empty.

@@ -19,12 +19,25 @@
 
 RTL_DEFINE_CLASS(TVOZLegacyXML);
 RTL_DEFINE_CLASS(TVOZSkinFormatJUX3v2Converter);
+RTL_DEFINE_CLASS(TVOZSkinFormatJUX3v1Converter);
+RTL_DEFINE_CLASS(TVOZSkinFormatJUXPv33Converter);
+RTL_DEFINE_CLASS(TVOZSkinFormatJUXPv32Converter);
+RTL_DEFINE_CLASS(TVOZSkinFormatJUXPv30Converter);
 
 using namespace std::string_view_literals;
 
 namespace {
 
 using enum TVOZSkinFileKind;
+
+[[maybe_unused]] const bool Registered = [] {
+    VOZSkinConverters()->Add(TVOZSkinConverter::Of<TVOZSkinFormatJUX3v2Converter>());
+    VOZSkinConverters()->Add(TVOZSkinConverter::Of<TVOZSkinFormatJUX3v1Converter>());
+    VOZSkinConverters()->Add(TVOZSkinConverter::Of<TVOZSkinFormatJUXPv33Converter>());
+    VOZSkinConverters()->Add(TVOZSkinConverter::Of<TVOZSkinFormatJUXPv32Converter>());
+    VOZSkinConverters()->Add(TVOZSkinConverter::Of<TVOZSkinFormatJUXPv30Converter>());
+    return true;
+}();
 
 // The per-window layout files and the schema layouts they become, in the order of conversion.
 constexpr std::pair<UnicodeStringView, UnicodeStringView> LayoutFiles[] = {
@@ -221,6 +234,8 @@ void TVOZSkinFormatJUX3v2Converter::Convert()
         Skin()->Files()->Remove(Settings);
     }
 
+    UpgradeConfig();
+    ConvertForms();
     for (const auto& [Legacy, Layout] : LayoutFiles)
         ConvertLayoutFile(Legacy, UnicodeString(Layout));
 

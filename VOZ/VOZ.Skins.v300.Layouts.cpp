@@ -8,6 +8,7 @@
 #include "VOZ.Skins.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Graphics.SkinImage.h"
+#include "ZOL.Graphics.h"
 #include "ZOL.Parsers.h"
 #include "ZOL.Utils.Strings.h"
 
@@ -134,12 +135,6 @@ enum class TLegacyItemKind
     WindowSite,
     Site
 };
-
-// Right - Left without overflow, for rectangles read from a skin's settings.
-Integer SaturatingWidth(const TRect& ARect)
-{
-    return Integer(std::clamp<Int64>(Int64(ARect.Right) - ARect.Left, INT32_MIN, INT32_MAX));
-}
 
 // Whether no element lies deeper than the layouts allow; walks without recursion, as the document comes
 // from a skin and the conversion recurses.
@@ -392,11 +387,14 @@ void TVOZSkinFormatJUX3v2Converter::ConvertLayoutItem(TZOLXMLNode* ALegacy, TZOL
     TZOLXMLNode* Properties = AItem->Add(u"properties");
     AItem->Attributes()->SetValue(u"class", ClassNames[size_t(Kind)]);
     switch (Kind) {
-    case TLegacyItemKind::TabSite:
     case TLegacyItemKind::None:
+        break;
+    case TLegacyItemKind::TabSite:
+        ConvertPlaylistTabs(ALegacy, AItem);
         break;
     case TLegacyItemKind::PlaylistSite:
         ALegacy->Attributes()->SetValue(u"name", u"PlaylistSite");
+        ConvertPlaylistSite(AItem);
         break;
     case TLegacyItemKind::WindowSite:
     case TLegacyItemKind::Site:
@@ -455,45 +453,4 @@ void TVOZSkinFormatJUX3v2Converter::AddBinding(TZOLXMLNode* AProperties, Unicode
         {u"Source", ASource}, {u"SourcePin", ASourcePin}, {u"TargetPin", ATargetPin}, {u"Expression", AExpression}};
     for (const auto& [AttributeName, Value] : Attributes)
         if (!Value.empty()) Link->Attributes()->SetValue(AttributeName, Value);
-}
-
-// ---- Pictures ----
-
-TSize TVOZSkinFormatJUX3v2Converter::GetImageFrameSize(UnicodeStringView AName)
-{
-    const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
-    Skin()->Resources()->LoadImage(AName, Image.get());
-    if (Image->IsEmpty()) return {0, 0};
-    return {Image->GetFrameWidth(), Image->GetFrameHeight()};
-}
-
-bool TVOZSkinFormatJUX3v2Converter::ApplyLegacyImageSettings(TZOLSkinImage* AImage, UnicodeStringView AName,
-                                                              TStream* AStream, Integer ADefaultFrames)
-{
-    AImage->LoadFromStream(AStream);
-    TZOLIniFile* Config = FConfig.get();
-    AImage->SetLayout(Config->ReadInteger(AName, u"SkinLayout", 0) != 0 ? TZOLSkinImageLayout::ilVertical
-                                                                         : TZOLSkinImageLayout::ilHorizontal);
-    AImage->SetFrameCount(Config->ReadInteger(AName, u"SkinFrames", ADefaultFrames));
-    const TRect First = Config->ReadRect(AName, u"TLC");
-    const TRect Second = Config->ReadRect(AName, u"TRC");
-    AImage->SetTiledAreas({First.Left, SaturatingWidth(First), Second.Left, SaturatingWidth(Second)});
-    AImage->SetTiledAreasMode(Config->ReadInteger(AName, u"TCM", 0) == 1 ? TZOLSkinImageTiledAreasMode::tpmVertical
-                                                                          : TZOLSkinImageTiledAreasMode::tpmHorizontal);
-    AImage->SetMargins(Config->ReadRect(AName, u"Margins"));
-    AImage->SetStretchMode(TZOLStretchMode(std::clamp(Config->ReadInteger(AName, u"StretchMode", 0), 0, 2)));
-    AImage->SetHitTestMaskFrameIndex(Config->ReadInteger(AName, u"SkinHitTestMaskFrame", 0));
-    AImage->SetHitTestMask(Config->ReadInteger(AName, u"SkinHitTestMask", 0) != 0
-                               ? TZOLSkinImageHitTestMode::ihtmMask
-                               : TZOLSkinImageHitTestMode::ihtmOpaque);
-    return true;
-}
-
-bool TVOZSkinFormatJUX3v2Converter::LoadLegacyBitmapImage(UnicodeStringView AName, TZOLSkinImage* AImage,
-                                                           Integer ADefaultFrames)
-{
-    TVOZSkinFile* Bitmap;
-    if (!Skin()->Files()->Find(AName, sfkBitmap, Bitmap)) return false;
-    Bitmap->ReadData([&](TStream* AStream) { ApplyLegacyImageSettings(AImage, AName, AStream, ADefaultFrames); });
-    return true;
 }

@@ -154,6 +154,23 @@ public:
     [[nodiscard]] static Integer TargetVersion() { return 350; }
     void Convert() override;
 
+    // Settings upgrades
+    // Brings the settings, pictures and layout files to the 3.05 form, oldest step first: each older
+    // converter runs its own step, then the newer converter's.
+    virtual void UpgradeConfig();
+    // The steps of the versions.
+    void Upgrade300();
+    void Upgrade302();
+    void Upgrade303();
+    void Upgrade305();
+    // Pictures A and B one above the other as ATarget, both removed; with ABoth only when neither is
+    // empty, else when one is not. Whether it was made.
+    bool StackBitmaps(UnicodeStringView AUpper, UnicodeStringView ALower, const UnicodeString& ATarget, bool ABoth);
+    // Two frames one above the other, unless the section sets a layout.
+    void MakeTwoFrameVertical(UnicodeStringView AName);
+    // The 2.60 placement (align, Bounds, ParentBounds) as anchors, margins and a size.
+    void BoundsToPlace(UnicodeStringView ASection);
+
     // Layouts
     // The flat file of that name (sfkXML), left in the skin; empty when it is missing.
     [[nodiscard]] TVOZLegacyXML* LoadFlatLayout(UnicodeStringView AName);
@@ -168,15 +185,33 @@ public:
     static void AddBinding(TZOLXMLNode* AProperties, UnicodeStringView ASource, UnicodeStringView ASourcePin,
                            UnicodeStringView ATargetPin, UnicodeStringView AExpression = {});
 
+    // Forms, styles and the playlist
+    // The built-in floating arrows, the menu and hint styles, then the forms: main window, quick file
+    // info, drop wheel, unless all in one the playlist and the equalizer, the tray and its flow window.
+    virtual void ConvertForms();
+    virtual void ConvertHintStyle(TZOLXMLNode* AHint);
+    virtual void ConvertMenuStyle(TZOLXMLNode* AMenu);
+    void InitForm(TZOLXMLNode* AForm, UnicodeStringView AName);
+    // The pane "Container": two border textures and a container of the playlist and its scroll bar.
+    void ConvertPlaylistSite(TZOLXMLNode* AItem);
+    void ConvertPlaylistResources(TZOLXMLNode* AProperty);
+    // The pane "TabCtrl": the playlist tabs.
+    void ConvertPlaylistTabs(TZOLXMLNode* ALegacy, TZOLXMLNode* AItem);
+
     // Pictures
     // The size of one frame of the image (else the bitmap) AName; (0, 0) when neither exists.
     [[nodiscard]] TSize GetImageFrameSize(UnicodeStringView AName);
+    // An image of more than 300 rows keeps its top 300.
+    void LimitTextureHeight(const UnicodeString& AName);
     // The image read from the stream, then its layout, frames, tiled areas, margins, stretch and hit-test
     // settings from the section AName.
     bool ApplyLegacyImageSettings(TZOLSkinImage* AImage, UnicodeStringView AName, TStream* AStream,
                                   Integer ADefaultFrames);
     // Whether the skin has the bitmap AName, which is then read into AImage as above.
     bool LoadLegacyBitmapImage(UnicodeStringView AName, TZOLSkinImage* AImage, Integer ADefaultFrames);
+    // The frames of a legacy picture by the class of its control: 4 for buttons, 6 for switches, 3 or 13
+    // for digits, else 1.
+    [[nodiscard]] Integer GetLegacyFrameCount(UnicodeStringView AName);
 
     // Controls
     // Whether the object's class is known: from the control table, through [Clones] (an object copying
@@ -211,6 +246,10 @@ protected:
     void AddPlacement(TZOLXMLNode* AProperties, UnicodeStringView ASection);
 
 private:
+    void ConvertDropWheel();
+    void FadeRunningLine(const UnicodeString& AName);
+    void ConvertEqualizerForm(TZOLXMLNode* AForm);
+    void AlphaColour(TZOLXMLNode* ANode, UnicodeStringView AName, Integer AAlpha);
     void RefineControlInfo(const UnicodeString& AName, TVOZLegacyControlInfo& AInfo);
     void ConvertControlProperties(TZOLXMLNode* AProperties, const UnicodeString& AName,
                                   const TVOZLegacyControlInfo& AInfo);
@@ -224,4 +263,51 @@ private:
     std::unique_ptr<TZOLIniFile> FConfig;
     std::unique_ptr<TZOLStringList> FParentsList;
     std::unique_ptr<TZOLXMLDocument> FSchema;
+};
+
+class TVOZSkinFormatJUX3v1Converter : public TVOZSkinFormatJUX3v2Converter
+{
+    RTL_CLASS(TVOZSkinFormatJUX3v1Converter, TVOZSkinFormatJUX3v2Converter)
+public:
+    using TVOZSkinFormatJUX3v2Converter::TVOZSkinFormatJUX3v2Converter;
+
+    [[nodiscard]] static Integer SourceVersion() { return 304; }
+    // The 3.05 step, then the bitmaps.
+    void UpgradeConfig() override;
+
+    // Every bitmap but "ImgList", "TrayIcons", "Menu" and "Preview" becomes the skin image of its name,
+    // with the frames of GetLegacyFrameCount unless its section says otherwise.
+    virtual void ConvertBitmaps();
+};
+
+class TVOZSkinFormatJUXPv33Converter : public TVOZSkinFormatJUX3v1Converter
+{
+    RTL_CLASS(TVOZSkinFormatJUXPv33Converter, TVOZSkinFormatJUX3v1Converter)
+public:
+    using TVOZSkinFormatJUX3v1Converter::TVOZSkinFormatJUX3v1Converter;
+
+    [[nodiscard]] static Integer SourceVersion() { return 303; }
+    void UpgradeConfig() override;
+};
+
+class TVOZSkinFormatJUXPv32Converter : public TVOZSkinFormatJUXPv33Converter
+{
+    RTL_CLASS(TVOZSkinFormatJUXPv32Converter, TVOZSkinFormatJUXPv33Converter)
+public:
+    using TVOZSkinFormatJUXPv33Converter::TVOZSkinFormatJUXPv33Converter;
+
+    [[nodiscard]] static Integer SourceVersion() { return 302; }
+    void UpgradeConfig() override;
+};
+
+class TVOZSkinFormatJUXPv30Converter : public TVOZSkinFormatJUXPv32Converter
+{
+    RTL_CLASS(TVOZSkinFormatJUXPv30Converter, TVOZSkinFormatJUXPv32Converter)
+public:
+    using TVOZSkinFormatJUXPv32Converter::TVOZSkinFormatJUXPv32Converter;
+
+    [[nodiscard]] static Integer SourceVersion() { return 300; }
+    // Default objects, the program's drop wheel, parents, the flat layouts normalised, the quick file
+    // info, renamed pictures and the running lines' fades; then the newer steps.
+    void UpgradeConfig() override;
 };

@@ -4,15 +4,12 @@
 
 #include "YUB.FileFormats.M4A.h"
 
-#include "ZOL.Utils.Encodings.h"
+#include "TagBenchFiles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <taglib/mp4file.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -65,30 +62,10 @@ std::string MakeFile()
     return Ftyp + Moov(Ftyp.size() + MoovSize + Free.size()) + Free + Box("mdat", std::string(size_t(Frames) * FrameSize, 'a'));
 }
 
-struct TFiles
+TTagBenchFiles& Files()
 {
-    TFiles()
-    {
-        Folder = std::filesystem::temp_directory_path() / ("yub-m4a-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(Folder);
-        const std::string File = MakeFile();
-        for (int I = 0; I < FileCount; ++I) {
-            const auto Path = Folder / (std::to_string(I) + ".m4a");
-            std::ofstream(Path, std::ios::binary) << File;
-            Paths.push_back(Path.string());
-            Names.push_back(zoDecodeUTF8(Path.string()));
-        }
-    }
-    ~TFiles() { std::filesystem::remove_all(Folder); }
-
-    std::filesystem::path Folder;
-    std::vector<std::string> Paths;
-    std::vector<UnicodeString> Names;
-};
-
-TFiles& Files()
-{
-    static TFiles Instance;
+    static const std::string File = MakeFile();
+    static TTagBenchFiles Instance("yub-m4a", FileCount, ".m4a", [](int) { return File; });
     return Instance;
 }
 

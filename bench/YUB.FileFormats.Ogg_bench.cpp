@@ -6,16 +6,13 @@
 #include "YUB.FileFormats.OggVorbis.h"
 
 #include "ZOL.Hashes.h"
-#include "ZOL.Utils.Encodings.h"
+#include "TagBenchFiles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <taglib/opusfile.h>
 #include <taglib/vorbisfile.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -99,40 +96,19 @@ std::string OpusFile(int AIndex)
     return Writer.File;
 }
 
-struct TFiles
+TTagBenchFiles& VorbisFiles()
 {
-    explicit TFiles(const char* AExtension, std::string (*AMake)(int))
-    {
-        Folder = std::filesystem::temp_directory_path() /
-                 ("yub-ogg-bench-" + std::to_string(::getpid()) + AExtension);
-        std::filesystem::create_directories(Folder);
-        for (int I = 0; I < FileCount; ++I) {
-            const auto Path = Folder / (std::to_string(I) + AExtension);
-            std::ofstream(Path, std::ios::binary) << AMake(I);
-            Paths.push_back(Path.string());
-            Names.push_back(zoDecodeUTF8(Path.string()));
-        }
-    }
-    ~TFiles() { std::filesystem::remove_all(Folder); }
-
-    std::filesystem::path Folder;
-    std::vector<std::string> Paths;
-    std::vector<UnicodeString> Names;
-};
-
-TFiles& VorbisFiles()
-{
-    static TFiles Instance(".ogg", &VorbisFile);
+    static TTagBenchFiles Instance("yub-vorbis", FileCount, ".ogg", &VorbisFile);
     return Instance;
 }
 
-TFiles& OpusFiles()
+TTagBenchFiles& OpusFiles()
 {
-    static TFiles Instance(".opus", &OpusFile);
+    static TTagBenchFiles Instance("yub-opus", FileCount, ".opus", &OpusFile);
     return Instance;
 }
 
-template <class TContainer> void ReadOurs(benchmark::State& State, TFiles& AFiles)
+template <class TContainer> void ReadOurs(benchmark::State& State, TTagBenchFiles& AFiles)
 {
     const TYUBTagsContainerClass& Class = TYUBTagsContainerClass::Of<TContainer>();
     for (auto _ : State)
@@ -144,7 +120,7 @@ template <class TContainer> void ReadOurs(benchmark::State& State, TFiles& AFile
     State.SetItemsProcessed(Int64(State.iterations()) * FileCount);
 }
 
-template <class TFile> void ReadTagLib(benchmark::State& State, TFiles& AFiles)
+template <class TFile> void ReadTagLib(benchmark::State& State, TTagBenchFiles& AFiles)
 {
     for (auto _ : State)
         for (const std::string& Path : AFiles.Paths) {

@@ -50,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Tree->SaveToStream(&Saved);
     } catch (const EMP4InvalidAtomStructure&) {
         return 0; // an atom above 4 GiB
+    } catch (const EInvalidOperation&) {
+        return 0; // an "mdat" below the top level, which holds no data to write
     }
     Saved.SetPosition(0);
     std::unique_ptr<TMP4Container> Again(TMP4Container::Create());

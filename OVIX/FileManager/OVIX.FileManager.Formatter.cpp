@@ -342,7 +342,7 @@ void TOVIXFileInfoFormatterLegend::PopupAtCursor(TObject* ASender, TOVIXFileInfo
     FFactory = AFactory;
     SetTarget(Edit);
     TPoint P;
-    if (!GetCursorPos(P)) P = Edit->ClientToScreen(TPoint(0, Edit->Height()));
+    if (!GetCursorPos(P)) P = Edit->ClientToScreen(TPoint{0, Edit->Height()});
     PopupAtPoint(Edit->ClientToScreen(Edit->ScreenToClient(P)));
     SetTarget(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "YUB.FileFormats.M4A.h"
 #include "YUB.FileFormats.OPUS.h"
 #include "YUB.FileFormats.OggVorbis.h"
+#include "YUB.FileFormats.WMA.h"
 
 #include "ZOL.Classes.Streams.h"
 #include "ZOL.Utils.FileSystem.h"
@@ -237,6 +238,7 @@ TYUBTagsManager* TagsManager()
     static const std::unique_ptr<TYUBTagsManager> Manager = [] {
         std::unique_ptr<TYUBTagsManager> Result(TYUBTagsManager::Create());
         Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerFLAC>());
+        Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerWMA>());
         Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerM4A>());
         Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerOggVorbis>());
         Result->RegisterContainer(TYUBTagsContainerClass::Of<TYUBTagsContainerOpus>());

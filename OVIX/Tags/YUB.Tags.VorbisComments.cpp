@@ -24,34 +24,6 @@ bool SameAscii(std::string_view A, std::string_view B)
     });
 }
 
-// Little-endian numbers and byte runs of a structure held in memory; a read past its end raises
-// EReadError.
-class TLittleEndianReader
-{
-public:
-    explicit TLittleEndianReader(std::string_view AData) : FData(AData) {}
-
-    Cardinal Number()
-    {
-        const std::string_view Bytes = Take(4);
-        return Cardinal(Byte(Bytes[0])) | Cardinal(Byte(Bytes[1])) << 8 | Cardinal(Byte(Bytes[2])) << 16 |
-               Cardinal(Byte(Bytes[3])) << 24;
-    }
-    std::string_view Take(size_t ACount)
-    {
-        if (ACount > Left()) throw EReadError();
-        const std::string_view Result = FData.substr(FOffset, ACount);
-        FOffset += ACount;
-        return Result;
-    }
-    [[nodiscard]] size_t Left() const { return FData.size() - FOffset; }
-    [[nodiscard]] size_t Offset() const { return FOffset; }
-
-private:
-    std::string_view FData;
-    size_t FOffset = 0;
-};
-
 Cardinal BigEndian32(std::string_view ABytes, size_t AOffset)
 {
     Cardinal Result = 0;
@@ -239,7 +211,7 @@ void TYUBTagVorbisCommentsReader::Read(Int64 ASize)
 {
     SetTagSize(0);
     const std::string Data = ReadAtMost(Stream(), ASize);
-    TLittleEndianReader Reader(Data);
+    TYUBLittleEndianReader Reader(Data);
     FTag->Vendor = RawByteString(Reader.Take(Reader.Number()));
     Cardinal Count = Reader.Number();
     // Every comment takes at least its length.

@@ -145,6 +145,40 @@ private:
     TYUBTagFieldMap* FFieldMap = nullptr;
 };
 
+// Little-endian numbers and byte runs of a structure held in memory; a read past its end raises
+// EReadError.
+class TYUBLittleEndianReader
+{
+public:
+    explicit TYUBLittleEndianReader(std::string_view AData) : FData(AData) {}
+
+    // A 32-bit number.
+    Cardinal Number() { return Cardinal(Read(4)); }
+    // A number of ABytes bytes (at most 8).
+    UInt64 Read(size_t ABytes)
+    {
+        const std::string_view Bytes = Take(ABytes);
+        UInt64 Result = 0;
+        for (size_t I = ABytes; I-- > 0;)
+            Result = Result << 8 | Byte(Bytes[I]);
+        return Result;
+    }
+    std::string_view Take(size_t ACount)
+    {
+        if (ACount > Left()) throw EReadError();
+        const std::string_view Result = FData.substr(FOffset, ACount);
+        FOffset += ACount;
+        return Result;
+    }
+    void Skip(size_t ACount) { (void)Take(ACount); }
+    [[nodiscard]] size_t Left() const { return FData.size() - FOffset; }
+    [[nodiscard]] size_t Offset() const { return FOffset; }
+
+private:
+    std::string_view FData;
+    size_t FOffset = 0;
+};
+
 template <class T> T* TYUBTagFieldMap::Instance()
 {
     static std::atomic<T*> Published{nullptr};

@@ -178,6 +178,8 @@ public:
         Result.FPtr = Ptr;
         return Result;
     }
+    // Gives up the pointer with its reference (to fill an out-parameter).
+    [[nodiscard]] I* Detach() noexcept { return std::exchange(FPtr, nullptr); }
     // Releases what it holds and gives the slot for an out-parameter that receives a counted pointer.
     [[nodiscard]] void** ReleaseAndGetAddressOf() noexcept
     {

@@ -598,3 +598,165 @@ TEST_F(SkinForms, TextHelpersExpandLanguageReferencesAndLineBreaks)
     EXPECT_EQ(FormatMsgPart(1), u" [one]");
     LangFile()->Clear();
 }
+
+// ---- Toolbar mode ----
+
+namespace {
+
+// A toolbar that supports the fixed state and notes, at each app-bar update, its state and the window's.
+class TTestToolBar final : public TVOZFormToolBar
+{
+    RTL_CLASS_INLINE(TTestToolBar, TVOZFormToolBar)
+public:
+    using TVOZFormToolBar::TVOZFormToolBar;
+    bool IsStateSupported(Byte) override { return true; }
+    void UpdateAppBar() override { Updates.push_back({State(), Form()->GetFormState()}); }
+    std::vector<std::pair<Byte, Integer>> Updates;
+};
+
+class TToolbarForm final : public TTestSkinForm
+{
+    RTL_CLASS_INLINE(TToolbarForm, TTestSkinForm)
+public:
+    TVOZFormToolBar* CreateToolBar() override { return TTestToolBar::Create(this); }
+    [[nodiscard]] TTestToolBar* Bar() const { return static_cast<TTestToolBar*>(ToolBar()); }
+};
+
+class Toolbars : public TSkinFormTest
+{
+protected:
+    void SetUp() override
+    {
+        TSkinFormTest::SetUp();
+        Form.reset(TToolbarForm::Create());
+        Form->SetBoundsRect(Bounds(300, 200, 400, 150));
+        Form->SetVisible(true);
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        TSkinFormTest::TearDown();
+    }
+    static TVOZMonitorRef Edge(Byte AEdge, Integer AMonitor = 0) { return {-1, AMonitor, AEdge}; }
+
+    std::unique_ptr<TToolbarForm> Form;
+};
+
+} // namespace
+
+TEST_F(Toolbars, AWindowBecomesABarAtAnAllowedEdgeAndReturnsToItsNormalBounds)
+{
+    const TRect Normal = Form->BoundsRect();
+    Form->SetToolbarMode(Edge(TVOZMonitorRef::EdgeRight), TVOZFormToolBar::StateFloating);
+    EXPECT_TRUE(Form->ToolBar()->Active());
+    EXPECT_EQ(Form->GetFormState(), voFormStateToolbar);
+    EXPECT_EQ(Form->ToolBar()->State(), TVOZFormToolBar::StateFloating);
+    EXPECT_EQ(Form->NormalBounds(), Normal);
+    EXPECT_EQ(Form->BoundsRect(), Rect(1520, 0, 1920, 1040));
+    EXPECT_TRUE(VOZManager()->Toolbars()->Contains(Form.get()));
+
+    // The same monitor and edge does nothing; another edge keeps the normal bounds.
+    Form->Bar()->Updates.clear();
+    Form->SetToolbarMode(Edge(TVOZMonitorRef::EdgeRight), TVOZFormToolBar::StateAutoHide);
+    EXPECT_EQ(Form->ToolBar()->State(), TVOZFormToolBar::StateFloating);
+    EXPECT_TRUE(Form->Bar()->Updates.empty());
+    Form->SetToolbarMode(Edge(TVOZMonitorRef::EdgeTop, 1), TVOZFormToolBar::StateFloating);
+    EXPECT_EQ(Form->BoundsRect().TopLeft(), (TPoint{1920, 0}));
+    EXPECT_EQ(Form->BoundsRect().Right, 3200);
+    EXPECT_EQ(Form->NormalBounds(), Normal);
+
+    Form->RestoreNormal({350, 250}, nullptr);
+    EXPECT_FALSE(Form->ToolBar()->Active());
+    EXPECT_EQ(Form->GetFormState(), voFormStateNormal);
+    EXPECT_EQ(Form->BoundsRect(), Bounds(350, 250, 400, 150));
+    EXPECT_FALSE(VOZManager()->Toolbars()->Contains(Form.get()));
+    // Restored near the work area's end, the window stays inside it.
+    Form->SetToolbarMode(Edge(TVOZMonitorRef::EdgeLeft), TVOZFormToolBar::StateFloating);
+    Form->RestoreNormal({1700, 1000}, nullptr);
+    EXPECT_EQ(Form->BoundsRect(), Bounds(1520, 890, 400, 150));
+}
+
+TEST_F(Toolbars, EdgesFollowTheSizingSidesAndConstraints)
+{
+    struct TCase
+    {
+        const char* Name;
+        Byte Sides;
+        Integer MaxWidth, MaxHeight;
+        TVOZToolbarEdges Edges;
+    };
+    constexpr TVOZToolbarEdges LeftRight = 3, TopBottom = 12;
+    const TCase Cases[] = {
+        {"free", vossWidth | vossHeight, 0, 0, LeftRight | TopBottom},
+        {"a maximum height", vossWidth | vossHeight, 0, 300, TopBottom},
+        {"a maximum width", vossWidth | vossHeight, 500, 0, LeftRight},
+        {"only the width sizes", vossWidth, 0, 0, TopBottom},
+        {"nothing sizes", 0, 0, 0, 0},
+    };
+    for (const TCase& Case : Cases) {
+        Form->SetSizingSides(Case.Sides);
+        Form->Constraints()->SetMaxWidth(Case.MaxWidth);
+        Form->Constraints()->SetMaxHeight(Case.MaxHeight);
+        EXPECT_EQ(Form->ToolBar()->AllowedEdges(), Case.Edges) << Case.Name;
+    }
+    // A window with a maximum height can not become a left bar.
+    Form->SetSizingSides(vossWidth | vossHeight);
+    Form->Constraints()->SetMaxHeight(300);
+    Form->SetToolbarMode(Edge(TVOZMonitorRef::EdgeLeft), TVOZFormToolBar::StateFloating);
+    EXPECT_FALSE(Form->ToolBar()->Active());
+    Form->ToolBar()->SetAllowed(false);
+    EXPECT_EQ(Form->ToolBar()->AllowedEdges(), 0);
+
+    // The base class supports no fixed bars.
+    std::unique_ptr<TTestSkinForm> Plain(TTestSkinForm::Create());
+    EXPECT_FALSE(Plain->ToolBar()->IsStateSupported(TVOZFormToolBar::StateFixed));
+    Plain->SetToolbarMode(Edge(TVOZMonitorRef::EdgeBottom), TVOZFormToolBar::StateFixed);
+    EXPECT_EQ(Plain->ToolBar()->State(), TVOZFormToolBar::StateAutoHide);
+}
+
+TEST_F(Toolbars, AFixedBarGivesItsSpaceBackBeforeTheWindowIsNormal)
+{
+    Form->SetToolbarMode(Edge(TVOZMonitorRef::EdgeBottom), TVOZFormToolBar::StateFixed);
+    EXPECT_EQ(Form->BoundsRect(), Rect(0, 890, 1920, 1040));
+    EXPECT_TRUE(Form->ToolBar()->IsFixed());
+    Form->Bar()->Updates.clear();
+    Form->RestoreNormal({300, 200}, nullptr);
+    using TUpdate = std::pair<Byte, Integer>;
+    EXPECT_EQ(Form->Bar()->Updates, (std::vector<TUpdate>{{TVOZFormToolBar::StateAutoHide, voFormStateToolbar}}));
+
+    // A fixed bar moved to another place reserves it again.
+    Form->SetToolbarMode(Edge(TVOZMonitorRef::EdgeBottom), TVOZFormToolBar::StateFixed);
+    Form->Bar()->Updates.clear();
+    Form->SetToolbarMode(Edge(TVOZMonitorRef::EdgeTop), TVOZFormToolBar::StateFixed);
+    EXPECT_EQ(Form->Bar()->Updates.back().first, TVOZFormToolBar::StateFixed);
+}
+
+TEST_F(Toolbars, ASkinThatTakesTheEdgeAwayReturnsTheBarToNormal)
+{
+    const TRect Normal = Form->BoundsRect();
+    Form->SetToolbarMode(Edge(TVOZMonitorRef::EdgeLeft), TVOZFormToolBar::StateFloating);
+    // A 10 x 10 window is still 20 pixels thick as a bar.
+    Form->SetBounds(0, 0, 10, 10);
+    Form->ConstrainBounds();
+    EXPECT_EQ(Form->BoundsRect(), Rect(0, 0, 20, 1040));
+
+    Form->Constraints()->SetMaxHeight(300);
+    Form->Perform(VOZ_NOTIFY, VOZN_SKINAPPLIED, 0);
+    EXPECT_FALSE(Form->ToolBar()->Active());
+    EXPECT_EQ(Form->BoundsRect().Size(), Normal.Size());
+}
+
+TEST_F(Toolbars, MaximizingKeepsTheNormalBoundsAndToggles)
+{
+    const TRect Normal = Form->BoundsRect();
+    Form->Maximize();
+    EXPECT_EQ(Form->WindowState(), TWindowState::wsMaximized);
+    EXPECT_EQ(Form->NormalBounds(), Normal);
+    Form->ToggleMaximize();
+    EXPECT_EQ(Form->WindowState(), TWindowState::wsNormal);
+    EXPECT_EQ(Form->BoundsRect(), Normal);
+    // A window that cannot be maximized is not.
+    Form->Constraints()->SetMaxWidth(500);
+    Form->ToggleMaximize();
+    EXPECT_EQ(Form->WindowState(), TWindowState::wsNormal);
+}

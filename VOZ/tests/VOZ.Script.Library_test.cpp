@@ -2,9 +2,12 @@
 
 #include "Script.Classes.h"
 #include "VOZ.Bindings.h"
+#include "VOZ.Manager.h"
 #include "VOZ.Script.h"
 
+#include "ZOL.FileFormats.XML.h"
 #include "ZOL.Graphics.h"
+#include "ZOL.Threading.h"
 #include "ZOL.UI.Resources.h"
 
 #include "Graphics.Colors.h"
@@ -57,6 +60,7 @@ public:
     void SetSolid(TZOLResourceColor* AValue) { Solid->Assign(AValue); }
     void SetSize(TZOLResourceInteger* AValue) { Size->Assign(AValue); }
     TComponent* Buddy = nullptr;
+    TScriptTestItem* Peer = nullptr;
 };
 
 } // namespace
@@ -77,6 +81,7 @@ RTL_PUBLISH(TScriptTestItem)
     P.Property(u"Size", &TScriptTestItem::Size, &TScriptTestItem::SetSize);
     P.Property(u"Nested", &TScriptTestItem::Nested);
     P.Property(u"Buddy", &TScriptTestItem::Buddy, &TScriptTestItem::Buddy);
+    P.Property(u"Peer", &TScriptTestItem::Peer, &TScriptTestItem::Peer);
 }
 
 namespace {
@@ -102,7 +107,8 @@ protected:
     Variant Run(const UnicodeString& AStatements, Variant AValue = Null())
     {
         Messages.clear();
-        Script->SetSource(u"procedure Execute(var V: Variant);\r\nvar A, R, G, B: Byte; H, S, L: Single;\r\n"
+        Script->SetSource(u"procedure Execute(var V: Variant);\r\nvar A, R, G, B: Byte; H, S, L: Single; i: "
+                          u"Integer; T: string;\r\n"
                           u"begin\r\n" +
                           AStatements + u"\r\nend;");
         if (!Script->IsCompiled()) {
@@ -334,4 +340,99 @@ TEST_F(SkinScriptLibrary, DeclarationsAreRegisteredAsWritten)
     EXPECT_TRUE(Adapter->IsStored(Empty.get()));
 }
 
+class SkinScriptEngineLibrary : public SkinScriptLibrary
+{
+protected:
+    ~SkinScriptEngineLibrary() override { VOZManagerFree(); }
+
+    TComponent* EngineComponent(const UnicodeString& AName)
+    {
+        TComponent* Component = TComponent::Create(VOZManager());
+        Component->SetName(AName);
+        return Component;
+    }
+};
+
+TEST_F(SkinScriptEngineLibrary, ObjectsByName)
+{
+    TComponent* Meter = EngineComponent(u"Meter");
+    EXPECT_EQ(fsVariantToObject(Run(u"V := FindObject('meter');")), Meter);
+    Meter->SetName(u"Gauge");
+    EXPECT_EQ(VarToStr(Eval(u"VarType(FindObject('Meter'))")), u"1");
+    EXPECT_EQ(fsVariantToObject(Run(u"V := FindObject('GAUGE');")), Meter);
+    delete Meter;
+    EXPECT_EQ(VarToStr(Eval(u"VarType(FindObject('Gauge'))")), u"1");
+
+    // The editor's fallback is not asked, and stays installed.
+    struct TFallback
+    {
+        TComponent* Answer;
+        TComponent* Find(const UnicodeString&) { return Answer; }
+    } Fallback{Owner.get()};
+    VOZManager()->OnFindObject = TVOZFindObjectEvent(&Fallback, &TFallback::Find);
+    EXPECT_EQ(VarToStr(Eval(u"VarType(FindObject('Player'))")), u"1");
+    EXPECT_EQ(VOZManager()->FindObject(u"Player"), Owner.get());
+    VOZManager()->OnFindObject = nullptr;
+
+    // Component properties take objects by name, of the property's class only.
+    EngineComponent(u"Other");
+    auto* Twin = TScriptTestItem::Create(VOZManager());
+    Twin->SetName(u"Twin");
+    (void)Run(u"TComponent(V).Set('Buddy', 'other'); TComponent(V).Set('Peer', 'Other');",
+              Handle(Item.get()));
+    EXPECT_EQ(Item->Buddy, VOZManager()->FindObject(u"Other"));
+    EXPECT_EQ(Item->Peer, nullptr);
+    (void)Run(u"TComponent(V).Set('Peer', 'Twin'); TComponent(V).Set('Buddy', 'Nowhere');",
+              Handle(Item.get()));
+    EXPECT_EQ(Item->Peer, Twin);
+    EXPECT_EQ(Item->Buddy, nullptr);
+    Item->Peer = nullptr;
+
+    const struct
+    {
+        const char16_t* Expression;
+        const char16_t* Expected;
+    } Unbound[] = {{u"BindingsGetDataAsInteger('Nowhere', 'Value')", u"0"},
+                   {u"BindingsGetDataAsBoolean2('Nowhere', 'Value', 'Value > 1')", u"False"},
+                   {u"BindingsGetDataAsText3('Nowhere', 'Value', '', '%s')", u""}};
+    for (const auto& Case : Unbound)
+        EXPECT_EQ(VarToStr(Eval(Case.Expression)), Case.Expected) << UTF8Encode(Case.Expression);
+}
+
+TEST_F(SkinScriptEngineLibrary, SettingsAndSkins)
+{
+    EXPECT_EQ(
+        VarToStr(Run(u"ConfigSet('Volume', 5); V := ConfigGet('volume', 0) + ConfigGet('Absent', 10);")),
+        u"15");
+    EXPECT_EQ(VOZManager()->CustomSettings()->Values()->GetValueAsVariant(u"Volume"), Variant(5));
+    EXPECT_NE(VarToStr(Run(u"T := 'k'; for i := 1 to 8 do T := T + T; ConfigSet(T + 'k', 1);"))
+                  .find(u"longer than 256"),
+              UnicodeString::npos);
+    EXPECT_NE(VarToStr(Run(u"T := 'v'; for i := 1 to 16 do T := T + T; ConfigSet('Text', T + 'v');"))
+                  .find(u"longer than 65536"),
+              UnicodeString::npos);
+    EXPECT_EQ(VarToStr(Run(u"for i := 2 to 1000 do ConfigSet('k' + IntToStr(i), i); ConfigSet('Volume', 6); "
+                           u"V := ConfigGet('k1000', 0);")),
+              u"1000");
+    EXPECT_NE(VarToStr(Run(u"ConfigSet('k1001', 1);")).find(u"at most 1000 settings"), UnicodeString::npos);
+    EXPECT_EQ(VarToStr(Run(u"ConfigSet('Volume', 7); V := ConfigGet('Volume', 0);")), u"7");
+
+    const struct
+    {
+        const char16_t* Name;
+        const char16_t* Expected;
+    } Skins[] = {{u"../Other", u"False"},
+                 {u"a/b", u"False"},
+                 {u"a\\b", u"False"},
+                 {u"NoSuchSkin", u"False"},
+                 {u"", u"True"}};
+    for (const auto& Skin : Skins)
+        EXPECT_EQ(VarToStr(Eval(UnicodeString(u"ApplySkin('") + Skin.Name + u"')")), Skin.Expected)
+            << UTF8Encode(Skin.Name);
+    // The default skin would load once the script has returned; the module's pending call is dropped here.
+    for (Integer I = 0; I < fsGlobalUnit()->Count(); ++I)
+        if (auto* Module = dynamic_cast<TVOZScriptRTTIModule*>(fsGlobalUnit()->GetItem(I)))
+            TZOLMainThread::Unsubscribe(Module);
+    EXPECT_EQ(VarToStr(Run(u"BeginUpdateResources(); EndUpdateResources(); V := 1;")), u"1");
+}
 } // namespace

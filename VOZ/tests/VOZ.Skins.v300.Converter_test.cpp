@@ -1,6 +1,7 @@
 #include "VOZ.Skins.v300.h"
 
 #include "VOZ.Skins.h"
+#include "VOZTestLegacySkins.h"
 #include "VOZTestSchemas.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Graphics.SkinImage.h"
@@ -13,15 +14,7 @@
 namespace {
 
 using enum TVOZSkinFileKind;
-
-// A settings file as the legacy skins store it: UTF-16LE with a byte-order mark.
-std::string Settings(std::u16string_view AText)
-{
-    std::string Bytes("\xFF\xFE");
-    for (const char16_t C : AText)
-        Bytes += {char(C & 0xFF), char(C >> 8)};
-    return Bytes;
-}
+using namespace VOZTestLegacy;
 
 // A 3.05 skin: its settings and a main window of one container pane "Main", converted.
 std::unique_ptr<TVOZSkin> Converted(std::u16string_view ASettings, std::string_view AMainFrame = {})
@@ -55,10 +48,12 @@ std::unique_ptr<TVOZSkinFormatJUX3v2Converter> ConverterWith(TVOZSkin* ASkin, st
 
 } // namespace
 
-TEST(LegacyConverter, ConvertBuildsTheSchemaSkeletonAndDropsTheSettings)
+TEST(LegacyConverter, ConvertBuildsTheSchemaAndDropsTheSettings)
 {
     const std::unique_ptr<TVOZSkin> Skin = Converted(u"[FILE]\r\nSkinName=A\r\n");
-    EXPECT_EQ(At(Skin.get(), {u"skin"}), R"(<skin><forms/><properties><menu/><hint/></properties></skin>)");
+    const std::string Schema = At(Skin.get(), {u"skin"});
+    EXPECT_EQ(Schema.find(R"(<skin><forms><form name="OVIXMainForm"><properties/></form>)"), 0u) << Schema;
+    EXPECT_NE(Schema.find(R"(</forms><properties><menu>)"), std::string::npos) << Schema;
     TVOZSkinFile* File;
     EXPECT_FALSE(Skin->Files()->Find(u"Main.ini", sfkNone, File));
     EXPECT_FALSE(Skin->Files()->Find(u"MainFrame", sfkXML, File));
@@ -94,9 +89,9 @@ TEST(LegacyConverter, ControlInfoFollowsClonesAndCustomObjects)
     {
         const char16_t* Name;
         bool Known;
-        const char16_t* Class;
-        const char16_t* Source;
-        const char16_t* SourcePin;
+        const char16_t* Class = u"";
+        const char16_t* Source = u"";
+        const char16_t* SourcePin = u"";
     } Cases[] = {
         {u"Time", true, u"TimeDisplay", u"prvPlayerState", u"TrackPosition"},
         {u"Mode", true, u"DigitsDisplay", u"prvPlayerState", u"State"},

@@ -8,9 +8,13 @@
 // images, localizations in four languages whose "SkinCustoms" key 2 is the frame's title) and
 // DEFAULT-LYRICSBOX.bin (the lyrics frame: layout "LyricsFrame" and its images); and DEFAULT-STARS.bin, a
 // skin image alone (not a file list): the rating stars, four 16 x 16 frames side by side (empty, set,
-// hot, dimmed).
+// hot, dimmed); DEFAULT-FLOATARROW.bin and DEFAULT-FLOATARROW-VERT.bin, skin images alone: the arrows
+// of floating panes, four 12 x 12 frames side by side (normal, hot, pressed, disabled) pointing right
+// and down; DEFAULT-DROP-WHEEL.png (300 x 196: the drop wheel's five buttons, each four frames side by
+// side at its place in the sheet, on magenta) and DEFAULT-DROP-WHEEL-BK.png (122 x 122: the wheel).
 
 #include "ZOL.FileFormats.Ini.h"
+#include "ZOL.Graphics.Images.h"
 #include "ZOL.Graphics.SkinImage.h"
 #include "ZOL.Graphics.h"
 
@@ -246,6 +250,84 @@ std::string Stars()
     return BytesOf(Stream.get());
 }
 
+// A triangle pointing right (or down) in each of four frames, its edge smoothed by 4 x 4 samples a pixel.
+std::string Arrow(bool AVertical)
+{
+    constexpr Integer Cell = 12;
+    const TZOLPixel32 Colors[] = {{60, 60, 60, 255}, {200, 120, 40, 255}, {140, 80, 20, 255}, {150, 150, 150, 160}};
+    const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
+    Image->SetSize(Cell * 4, Cell);
+    for (Integer Frame = 0; Frame < 4; ++Frame)
+        for (Integer Y = 0; Y < Cell; ++Y)
+            for (Integer X = 0; X < Cell; ++X) {
+                int Covered = 0;
+                for (int S = 0; S < 16; ++S) {
+                    const double U = (AVertical ? Y : X) + (S % 4 + 0.5) / 4 - 3;
+                    const double V = (AVertical ? X : Y) + (S / 4 + 0.5) / 4 - 6;
+                    Covered += U >= 0 && U <= 6 && std::abs(V) <= 6 - U;
+                }
+                TZOLPixel32 Pixel = Colors[Frame];
+                Pixel.A = Byte(Pixel.A * Covered / 16);
+                Image->Pixels()[Y * Cell * 4 + Frame * Cell + X] = Covered ? Pixel : TZOLPixel32{};
+            }
+    Image->SetFrameCount(4);
+    const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
+    Image->SaveToStream(Stream.get());
+    return BytesOf(Stream.get());
+}
+
+std::string PngOf(TZOLSkinImage* AImage)
+{
+    const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
+    AImage->SaveToStream(Stream.get(), TZOLImageFormat::Of<TZOLImageFormatPNG>());
+    return BytesOf(Stream.get());
+}
+
+// The buttons' sheet: magenta where nothing is drawn; each button a rounded bar in four frames (normal,
+// hot, pressed, disabled).
+std::string DropWheelButtons()
+{
+    const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
+    Image->SetSize(300, 196);
+    TZOLPixel32* Pixels = Image->Pixels();
+    for (Integer I = 0; I < 300 * 196; ++I)
+        Pixels[I] = {255, 0, 255, 255};
+    const TRect Buttons[] = {{0, 0, 300, 30}, {0, 30, 300, 60}, {0, 60, 244, 121}, {0, 121, 120, 196}, {120, 121, 240, 196}};
+    const TZOLPixel32 Fills[] = {{90, 80, 70, 255}, {200, 140, 60, 255}, {140, 90, 40, 255}, {120, 120, 120, 255}};
+    for (const TRect& Button : Buttons) {
+        const Integer FrameWidth = (Button.Right - Button.Left) / 4;
+        const Integer Height = Button.Bottom - Button.Top;
+        for (Integer Frame = 0; Frame < 4; ++Frame)
+            for (Integer Y = 2; Y < Height - 2; ++Y)
+                for (Integer X = 2; X < FrameWidth - 2; ++X) {
+                    // Corners of radius 4 stay magenta.
+                    const Integer DX = std::max({0, 6 - X, X - (FrameWidth - 7)});
+                    const Integer DY = std::max({0, 6 - Y, Y - (Height - 7)});
+                    if (DX * DX + DY * DY > 16) continue;
+                    const bool Edge = X == 2 || Y == 2 || X == FrameWidth - 3 || Y == Height - 3;
+                    Pixels[(Button.Top + Y) * 300 + Button.Left + Frame * FrameWidth + X] =
+                        Edge ? TZOLPixel32{30, 24, 20, 255} : Fills[Frame];
+                }
+    }
+    return PngOf(Image.get());
+}
+
+// A dark disc with a light rim, transparent around it.
+std::string DropWheelBackground()
+{
+    constexpr Integer Size = 122;
+    const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
+    Image->SetSize(Size, Size);
+    for (Integer Y = 0; Y < Size; ++Y)
+        for (Integer X = 0; X < Size; ++X) {
+            const double Distance = std::hypot(X + 0.5 - Size / 2.0, Y + 0.5 - Size / 2.0);
+            const double Coverage = std::clamp(Size / 2.0 - Distance, 0.0, 1.0);
+            const TZOLPixel32 Color = Distance > Size / 2.0 - 3 ? TZOLPixel32{90, 80, 70, 255} : TZOLPixel32{40, 34, 30, 255};
+            Image->Pixels()[Y * Size + X] = {Color.B, Color.G, Color.R, Byte(255 * Coverage)};
+        }
+    return PngOf(Image.get());
+}
+
 std::vector<TAssetFile> MusicLibraryFiles()
 {
     return {
@@ -325,7 +407,11 @@ int main(int argc, char** argv)
     }
     if (!WriteAsset(argv[1], "DEFAULT-MLW.bin", MusicLibraryFiles()) ||
         !WriteAsset(argv[1], "DEFAULT-LYRICSBOX.bin", LyricsFiles()) ||
-        !WriteFile(argv[1], "DEFAULT-STARS.bin", Stars())) {
+        !WriteFile(argv[1], "DEFAULT-STARS.bin", Stars()) ||
+        !WriteFile(argv[1], "DEFAULT-FLOATARROW.bin", Arrow(false)) ||
+        !WriteFile(argv[1], "DEFAULT-FLOATARROW-VERT.bin", Arrow(true)) ||
+        !WriteFile(argv[1], "DEFAULT-DROP-WHEEL.png", DropWheelButtons()) ||
+        !WriteFile(argv[1], "DEFAULT-DROP-WHEEL-BK.png", DropWheelBackground())) {
         std::fprintf(stderr, "SkinAssetGenerator: cannot write into %s\n", argv[1]);
         return 1;
     }
