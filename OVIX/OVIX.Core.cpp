@@ -3,6 +3,7 @@
 #include "OVIX.API.Helpers.h"
 #include "OVIX.API.Messages.h"
 #include "OVIX.Config.h"
+#include "OVIX.DialogsData.h"
 #include "OVIX.Core.Messages.h"
 #include "OVIX.ErrorInfo.h"
 #include "OVIX.Images.h"
@@ -541,6 +542,7 @@ void TOVIXCore::Initialize(bool ACreateAtom)
     TZOLLocalization::ListenerAdd(GLanguageListener.get());
     LangFile()->LoadFromFile(GetLangFileName());
     InitializeFonts();
+    CreateDialogsData();
     Core->RegisterServices();
     Core->InitializeWrappers();
     GInitialized = true;

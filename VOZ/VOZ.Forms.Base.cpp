@@ -13,7 +13,6 @@
 #include "RTL.Math.h"
 
 RTL_DEFINE_CLASS(TVOZFormPersistent);
-RTL_DEFINE_CLASS(TVOZFormAlphaBlendAnimation);
 RTL_DEFINE_CLASS(TVOZFormList);
 
 RTL_PUBLISH(TVOZBaseForm)
@@ -21,12 +20,6 @@ RTL_PUBLISH(TVOZBaseForm)
     P.Property(u"Height", &TControl::Height, &TVOZBaseForm::SetHeight);
     P.Property(u"Width", &TControl::Width, &TVOZBaseForm::SetWidth);
 }
-
-// ---- Companions ----
-
-TVOZFormAlphaBlendAnimation::TVOZFormAlphaBlendAnimation(TVOZBaseForm* AForm)
-    : TVOZFormPersistent(AForm), FApplicationActive(Application()->Active())
-{}
 
 // ---- Form list ----
 
@@ -498,6 +491,7 @@ void TVOZBaseForm::SetContentOffset(const TPoint& AValue)
     if (AValue == FContentOffset) return;
     FContentOffset = AValue;
     Invalidate();
+    UpdatePinnedForms();
 }
 
 Byte TVOZBaseForm::SizingSides() const
@@ -558,15 +552,6 @@ void TVOZBaseForm::GetContentRect(TRect& ARect)
     ARect.Top += FContentMargins.Top;
     ARect.Right -= FContentMargins.Right;
     ARect.Bottom -= FContentMargins.Bottom;
-}
-
-void TVOZBaseForm::GetDefaultBounds(const TRect& AArea, TRect& ARect)
-{
-    const Integer Dpi = GetCurrentDpi();
-    TSize Size{zoScaleByDpi(FInitialSize->GetWidth(), Dpi), zoScaleByDpi(FInitialSize->GetHeight(), Dpi)};
-    if (FInitialSize->IsEmpty()) Size = {Width(), Height()};
-    ARect = Bounds(AArea.Left + (AArea.Width() - Size.cx) / 2, AArea.Top + (AArea.Height() - Size.cy) / 2,
-                   Size.cx, Size.cy);
 }
 
 void TVOZBaseForm::MagnetRectOffsetsValidate(TObject*, TRect& AValue)

@@ -25,6 +25,8 @@
 #include "VOZ.Types.h"
 
 #include "ZOL.Collections.h"
+#include "ZOL.UI.Animation.h"
+#include "ZOL.UI.Controls.Base.h"
 #include "ZOL.Geometry.h"
 #include "ZOL.UI.Forms.h"
 #include "ZOL.UI.Monitors.h"
@@ -61,6 +63,9 @@ inline constexpr WPARAM VOZN_VISIBILITYCHANGED = 14;
 // Raise and lower a window's update count; at 0 again it re-evaluates its layout.
 inline constexpr UINT VOZ_BEGINUPDATE = 48896;
 inline constexpr UINT VOZ_ENDUPDATE = 48897;
+
+// The largest picture and window side, in pixels.
+inline constexpr Integer VOZMaxPictureSize = 8200;
 
 // ---- Window state and flags ----
 
@@ -185,6 +190,8 @@ public:
     [[nodiscard]] bool IsPinned() const;
     // The window's bounds beside AMasterBounds.
     void CalcBounds(TRect& ARect, const TRect& AMasterBounds);
+    // Out from behind the visible master while the window is being shown or hidden on request.
+    [[nodiscard]] virtual bool GetSlideDirection(Byte& ADirection);
 
     [[nodiscard]] Byte ActualSide() const noexcept { return FActualSide; }
     [[nodiscard]] Byte Side() const noexcept { return FSide; }
@@ -274,6 +281,8 @@ public:
     void Unregister();
     // Hides an active auto-hide bar.
     virtual void HideAutoHide() {}
+    // An auto-hide bar slides out of its edge.
+    [[nodiscard]] bool GetSlideDirection(Byte& ADirection);
 
     virtual void UpdateAppBar() {}
     // The bar on the monitor's edge, at least MinThickness and the window's minimum size thick.
@@ -288,18 +297,101 @@ private:
     TVOZMonitorRef FMonitor;
 };
 
-// The window's translucency. This part keeps whether the application is active.
-class TVOZFormAlphaBlendAnimation : public TVOZFormPersistent
+// Slides a window's content out of an edge when it is shown and back when it is hidden (directions:
+// 0 along x positive, 1 along x negative, 2 along y positive, 3 along y negative), by its ContentOffset.
+// Made, run and freed by the window.
+class TVOZFormShowHideAnimation : public TZOLAnimation
+{
+    RTL_CLASS(TVOZFormShowHideAnimation, TZOLAnimation)
+public:
+    static constexpr Cardinal SlideDuration = 250;
+
+    explicit TVOZFormShowHideAnimation(TVOZBaseForm* AForm);
+
+    // Shows or hides the window, sliding unless it shows and hides without animation; a window without
+    // parent slides to the end before this returns.
+    void Run(bool AShow, Byte ADirection);
+    void Animate() override;
+    // The content offset at AProgress 0..1.
+    void Step(float AProgress);
+    [[nodiscard]] static TPoint OffsetAt(Byte ADirection, bool AShowing, const TSize& ASize, float AProgress);
+
+private:
+    TVOZBaseForm* FForm;
+    Byte FDirection = 0;
+    bool FShowing = false;
+};
+
+// The window's translucency at the level the engine's settings give, faded to opaque while the
+// application is active or the mouse is over the window (as the options say). A window with a master
+// uses its master's, so the two fade together.
+class TVOZFormAlphaBlendAnimation : public TImplements<TVOZFormPersistent, IZOLMouseTracking>
 {
     RTL_CLASS(TVOZFormAlphaBlendAnimation, TVOZFormPersistent)
 public:
+    // Options bits.
+    static constexpr Byte Fade = 1;
+    static constexpr Byte OpaqueWhileActive = 2;
+    static constexpr Byte OpaqueOnHover = 4;
+
     explicit TVOZFormAlphaBlendAnimation(TVOZBaseForm* AForm);
+    ~TVOZFormAlphaBlendAnimation() override;
+
+    // Changes inside one bracket are applied once, at its end.
+    void BeginUpdate();
+    void EndUpdate();
 
     [[nodiscard]] bool ApplicationActive() const noexcept { return FApplicationActive; }
-    virtual void SetApplicationActive(bool AValue) { FApplicationActive = AValue; }
+    void SetApplicationActive(bool AValue);
+    [[nodiscard]] Byte Options() const noexcept { return FOptions; }
+    void SetOptions(Byte AValue);
+    // Percent, 0..100.
+    [[nodiscard]] Integer Level() const noexcept { return FLevel; }
+    void SetLevel(Integer AValue);
+    [[nodiscard]] bool Enabled() const noexcept { return FEnabled; }
+    void SetEnabled(bool AValue);
+    // Milliseconds.
+    [[nodiscard]] Integer Duration() const noexcept { return FDuration; }
+    void SetDuration(Integer AValue) { FDuration = AValue; }
+
+    // 255, or the level's alpha (15 at level 0) while translucent.
+    [[nodiscard]] Byte TargetAlpha() const;
+    [[nodiscard]] bool IsFading() const noexcept { return FFading; }
+    // One step of a running fade.
+    void Tick();
+    // While a popup menu is open, or the captured or hovered control is on the window or a dependent.
+    [[nodiscard]] bool IsMouseInside();
+    void StartMouseTracking();
+    virtual void SetAlphaNow(Byte AValue);
+
+    // IZOLMouseTracking
+    [[nodiscard]] bool IsMouseAtControl() override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+
+protected:
+    virtual void DoChanged();
 
 private:
+    void Changed();
+    void Update();
+    void AnimateTo(Byte ATarget);
+    void StopFade();
+    void TimerTick(TObject*);
+
     bool FApplicationActive;
+    Byte FOptions = 0;
+    Integer FDuration = 200;
+    bool FEnabled = true;
+    UInt64 FEndTime = 0;
+    bool FMouseInside = false;
+    Integer FLevel = 100;
+    UInt64 FStartTime = 0;
+    Byte FStartAlpha = 255;
+    Byte FTargetAlpha = 255;
+    TZOLTimer* FTimer = nullptr;
+    bool FFading = false;
+    Integer FUpdateCount = 0;
 };
 
 // ---- Form list ----
@@ -355,6 +447,9 @@ public:
     virtual void UpdateVisibility();
     virtual void Hide() { SetVisible(false); }
     virtual void Show();
+    [[nodiscard]] bool InSetVisible() const noexcept { return FInSetVisible; }
+    // The pin's slide, else the auto-hide toolbar's; false for none.
+    [[nodiscard]] bool GetSlideDirection(Byte& ADirection);
     [[nodiscard]] bool InitialVisible() const noexcept { return FInitialVisible; }
     void SetInitialVisible(bool AValue) { FInitialVisible = AValue; }
 
@@ -424,6 +519,8 @@ public:
     [[nodiscard]] bool CanMove() const;
     // This window, or its first undocked ancestor.
     [[nodiscard]] TVOZBaseForm* GetRootForm();
+    // What "Position" stores: the bounds when normal or minimized, else NormalBounds.
+    [[nodiscard]] TRect GetPlacementBounds() const;
     [[nodiscard]] const TRect& NormalBounds() const noexcept { return FNormalBounds; }
     void SetNormalBounds(const TRect& AValue) { FNormalBounds = AValue; }
 
@@ -482,6 +579,7 @@ public:
     virtual void UpdateMaximizedInset() = 0;
     virtual void UpdateFrameStyle() = 0;
     [[nodiscard]] virtual TVOZFormAlphaBlendAnimation* CreateAlphaBlendAnimation();
+    [[nodiscard]] virtual TVOZFormShowHideAnimation* CreateShowHideAnimation();
     [[nodiscard]] virtual TVOZFormToolBar* CreateToolBar();
     // The client area less the content margins.
     virtual void GetContentRect(TRect& ARect);
@@ -500,7 +598,8 @@ public:
     virtual void UpdateMagnetRectOffsets();
     // MagnetRectOffsets, and BorderWidth around a maximized window.
     virtual void CalculateContentMargins();
-    virtual void ApplyAlphaSettings() {}
+    // The engine's transparency options and level.
+    virtual void ApplyAlphaSettings();
     [[nodiscard]] virtual bool CanPaint();
     virtual void PinChanged();
     virtual void LockedChanged() { UpdateBorderIcons(); }
@@ -516,10 +615,12 @@ public:
     // To the window itself, then the master form, then the application's main skin window.
     virtual void ForwardMouseWheel(TMessage& AMessage);
     virtual void UpdateCursor();
-    virtual void LoadPlacement(TZOLIniFile* AIni) { (void)AIni; }
-    virtual void LoadPlacementFromSection(TZOLIniFileSection* ASection) { (void)ASection; }
-    virtual void SavePlacement(TZOLIniFile* AIni) { (void)AIni; }
-    virtual void SavePlacementToSection(TZOLIniFileSection* ASection) { (void)ASection; }
+    // The section named after the window (made when missing).
+    virtual void LoadPlacement(TZOLIniFile* AIni);
+    virtual void LoadPlacementFromSection(TZOLIniFileSection* ASection);
+    virtual void SavePlacement(TZOLIniFile* AIni);
+    // Clears the section, then writes every key.
+    virtual void SavePlacementToSection(TZOLIniFileSection* ASection);
     [[nodiscard]] virtual bool IsLayered() = 0;
     [[nodiscard]] virtual bool ShowHideWithoutAnimation() = 0;
     virtual void PaintTo(TVOZRenderBuffer* ABuffer) { (void)ABuffer; }
@@ -536,8 +637,8 @@ public:
     void SetParent(TWinControl* AParent) override;
 
 protected:
-    // Runs before the effective visibility changes; the slide animation lives here.
-    virtual void AnimateShowing(bool AShowing) { (void)AShowing; }
+    // Runs before the effective visibility changes: the slide, when there is one, shows or hides.
+    virtual void AnimateShowing(bool AShowing);
     // The window's share of an engine notification.
     virtual void HandleNotification(WPARAM ACode, LPARAM AValue);
     void UpdateBorderIcons();
@@ -553,6 +654,15 @@ protected:
     void WndProc(TMessage& AMessage) override;
 
 private:
+    // "Position" scaled from its "DPI" and corrected by the anchors; without it the default bounds on the
+    // main window's monitor.
+    [[nodiscard]] TRect ReadPosition(TZOLIniFileSection* ASection);
+    // Twice, since the first move may bring the window to a monitor of another DPI.
+    void ApplyStoredBounds(TZOLIniFileSection* ASection);
+    void ReadVisible(TZOLIniFileSection* ASection);
+    // The stored toolbar mode; false when the window cannot take it.
+    bool LoadToolbarMode(TZOLIniFileSection* ASection);
+    void LoadDockedState(TZOLIniFileSection* ASection);
     void HandleMessage(TMessage& AMessage);
     // Out of the toolbar and maximized states before docking.
     void LeaveSpecialStates();

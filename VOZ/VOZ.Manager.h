@@ -169,6 +169,9 @@ public:
     bool FloatArrow = false;
     // Auto-hide toolbars come back even over a full-screen application.
     bool FullScreenOverride = false;
+    // TVOZFormAlphaBlendAnimation's options bits, and the translucency level in percent.
+    Byte TransparencyOptions = 0;
+    Integer TransparencyLevel = 100;
 
     // ---- Appearance ----
     [[nodiscard]] Integer ScalePercent() const noexcept { return FScalePercent; }

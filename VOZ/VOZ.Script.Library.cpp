@@ -1,6 +1,7 @@
 #include "VOZ.Script.Library.h"
 
 #include "Script.Classes.h"
+#include "Script.Library.h"
 #include "VOZ.Bindings.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Script.h"
@@ -10,6 +11,7 @@
 #include "ZOL.Graphics.h"
 #include "ZOL.ObjectLinks.h"
 #include "ZOL.Threading.h"
+#include "ZOL.UI.Dialogs.MessageBox.h"
 #include "ZOL.UI.Resources.h"
 #include "ZOL.UI.Styles.h"
 #include "ZOL.Utils.RTTI.h"
@@ -245,13 +247,6 @@ const struct TFunctionEntry
 };
 // clang-format on
 
-// The function's name in its declaration, upper-cased.
-UnicodeString FunctionKey(UnicodeStringView ASyntax)
-{
-    const size_t Start = ASyntax.find(u' ') + 1;
-    return UpperCase(ASyntax.substr(Start, ASyntax.find_first_of(u"(:; ", Start) - Start));
-}
-
 // A declaration without a handler of its own shares the next entry's: the shorter form of the same
 // function, which the handler tells by the number of parameters.
 const std::unordered_map<UnicodeString, TFunction>& FunctionsByName()
@@ -259,7 +254,7 @@ const std::unordered_map<UnicodeString, TFunction>& FunctionsByName()
     static const std::unordered_map<UnicodeString, TFunction> Map = [] {
         std::unordered_map<UnicodeString, TFunction> Result;
         for (size_t I = 0; I < std::size(Functions); ++I)
-            Result.emplace(FunctionKey(Functions[I].Syntax),
+            Result.emplace(fsFunctionKey(Functions[I].Syntax),
                            Functions[I].Call ? Functions[I].Call : Functions[I + 1].Call);
         return Result;
     }();
@@ -487,6 +482,7 @@ std::span<const TVOZScriptRTTIModule::TEngineFunctionEntry> TVOZScriptRTTIModule
         {u"procedure EndUpdateResources();", &M::EndUpdateResources},
         {u"function ApplySkin(const SkinName: string): Boolean;", &M::ApplySkin},
         {u"function FindObject(const Name: string): TComponent;", &M::FindObjectFunction},
+        {u"procedure ShowMessage(const Message: string);", &M::ShowMessageFunction},
         {u"function ConfigGet(Key: string; DefaultValue: Variant): Variant;", &M::ConfigGet},
         {u"procedure ConfigSet(Key: string; Value: Variant);", &M::ConfigSet},
         {u"function BindingsGetDataAsBoolean(Source, Pin: string): Variant;", &M::BindingsGetData},
@@ -513,7 +509,7 @@ TVOZScriptRTTIModule::EngineFunctionsByName()
     static const std::unordered_map<UnicodeString, TEngineFunction> Map = [] {
         std::unordered_map<UnicodeString, TEngineFunction> Result;
         for (const TEngineFunctionEntry& Entry : EngineFunctions())
-            Result.emplace(FunctionKey(Entry.Syntax), Entry.Call);
+            Result.emplace(fsFunctionKey(Entry.Syntax), Entry.Call);
         return Result;
     }();
     return Map;
@@ -523,6 +519,21 @@ Variant TVOZScriptRTTIModule::FindObjectFunction(TfsMethodHelper& ACall)
 {
     TComponent* Component = FindObject(VarToStr(ACall.GetVParam(0)));
     return Component ? fsObjectToVariant(Component) : Null();
+}
+
+Variant TVOZScriptRTTIModule::ShowMessageFunction(TfsMethodHelper& ACall)
+{
+    const Int64 Run = TfsRunBudget::RunNumber();
+    if (FMessageOpen || FMessageRun == Run) return Null();
+    FMessageRun = Run;
+    FMessageOpen = true;
+    struct TClosed
+    {
+        bool& Open;
+        ~TClosed() { Open = false; }
+    } Closed{FMessageOpen};
+    ShowMessage(LocalizeSkinText(VarToStr(ACall.GetVParam(0))));
+    return Null();
 }
 
 Variant TVOZScriptRTTIModule::ApplySkin(TfsMethodHelper& ACall)

@@ -122,6 +122,8 @@ private:
     [[nodiscard]] static const std::unordered_map<UnicodeString, TEngineFunction>& EngineFunctionsByName();
 
     Variant FindObjectFunction(TfsMethodHelper& ACall);
+    // One box per script run, and none while another script's box is open.
+    Variant ShowMessageFunction(TfsMethodHelper& ACall);
     Variant ApplySkin(TfsMethodHelper& ACall);
     Variant ConfigGet(TfsMethodHelper& ACall);
     // Raises for a key over MaxConfigKeyLength, a value over MaxConfigValueLength or a key past
@@ -136,6 +138,10 @@ private:
     Variant CallFunction(TObject* AInstance, TfsMethodHelper* ACaller);
     Variant CallComponentMethod(TObject* AInstance, TfsMethodHelper* ACaller);
     Variant CallBindingsMethod(TObject* AInstance, TfsMethodHelper* ACaller);
+
+    // The run that showed the last message box, and whether a box is open.
+    Int64 FMessageRun = 0;
+    bool FMessageOpen = false;
 };
 
 // A script variable of type Variant that reads and writes the skin's global expression variable of its

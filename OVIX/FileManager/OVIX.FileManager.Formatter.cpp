@@ -260,6 +260,24 @@ UnicodeString FormatFileInfoPreview(const UnicodeString& ATemplate,
     return (AFactory ? AFactory : FileInfoFormatStringFactory())->Format(ATemplate, &Context);
 }
 
+bool IsInternetStream(const UnicodeString& AFileName)
+{
+    return IsInternetURL(AFileName);
+}
+
+bool GetFileMark(const UnicodeString& AFileName, Byte& AMark)
+{
+    const auto H = Host();
+    if (H) AMark = H->GetMark(AFileName);
+    return bool(H);
+}
+
+HRESULT SetFileMark(const UnicodeString& AFileName, Byte AMark)
+{
+    const auto H = Host();
+    return H ? H->SetMark(AFileName, AMark) : E_NOTIMPL;
+}
+
 UnicodeString GetFileDisplayName(const UnicodeString& AFileName)
 {
     if (IsInternetURL(AFileName)) return AFileName;

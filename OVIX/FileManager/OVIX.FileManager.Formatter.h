@@ -39,6 +39,8 @@ struct IOVIXFileInfoFormatterHost : public IInterface
     [[nodiscard]] virtual bool IsInternetURL(const UnicodeString& AFileName) = 0;
     // The rating byte: stars x 10 in bits 0 to 5, bit 7 for a valid mark; 0 for none.
     [[nodiscard]] virtual Byte GetMark(const UnicodeString& AFileName) = 0;
+    // The user rates a file (a mark byte as GetMark gives); the rating provider's result.
+    virtual HRESULT SetMark(const UnicodeString& AFileName, Byte AMark) = 0;
     // False when there is no music library or it knows nothing of the file.
     [[nodiscard]] virtual bool GetStatistics(const UnicodeString& AFileName,
                                              TOVIXFileStatistics& AStatistics) = 0;
@@ -137,6 +139,12 @@ private:
 // With the preview record; a nil AFactory is the shared one.
 [[nodiscard]] UnicodeString FormatFileInfoPreview(const UnicodeString& ATemplate,
                                                   TOVIXFileInfoFormatStringFactory* AFactory = nullptr);
+// As the file manager reports it; without one, a URL of any scheme but "file".
+[[nodiscard]] bool IsInternetStream(const UnicodeString& AFileName);
+// The file manager's mark of the file; false without a file manager.
+[[nodiscard]] bool GetFileMark(const UnicodeString& AFileName, Byte& AMark);
+// E_NOTIMPL without a file manager.
+HRESULT SetFileMark(const UnicodeString& AFileName, Byte AMark);
 // An internet stream's address as it is; else the real file's name without folder and extension.
 [[nodiscard]] UnicodeString GetFileDisplayName(const UnicodeString& AFileName);
 // Whether the template shows the mark or the rating ("%M", "%Mark", "%Rating", "%Rt", ASCII case ignored).

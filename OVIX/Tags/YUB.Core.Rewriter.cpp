@@ -149,7 +149,22 @@ void TYUBFileRewriter::ReadPiece(const TPiece& APiece, Int64 AOffset, void* ABuf
     if (APiece.Added)
         std::memcpy(ABuffer, FData.data() + APiece.Source + AOffset, size_t(ACount));
     else
-        PReadAll(int(FFile->Handle()), ABuffer, ACount, APiece.Source + AOffset, zoEncodeUTF8(FFileName));
+        ReadOriginal(APiece.Source + AOffset, ABuffer, ACount);
+}
+
+void TYUBFileRewriter::ReadOriginal(Int64 AOffset, void* ABuffer, Int64 ACount)
+{
+    // Parsers read headers a few bytes at a time: small reads come from a block of the file read once.
+    if (ACount >= ReadBlockSize) {
+        PReadAll(int(FFile->Handle()), ABuffer, ACount, AOffset, zoEncodeUTF8(FFileName));
+        return;
+    }
+    if (AOffset < FBlockStart || AOffset + ACount > FBlockStart + Int64(FBlock.size())) {
+        FBlockStart = AOffset;
+        FBlock.resize(size_t(std::min<Int64>(ReadBlockSize, FOriginalSize - AOffset)));
+        PReadAll(int(FFile->Handle()), FBlock.data(), Int64(FBlock.size()), AOffset, zoEncodeUTF8(FFileName));
+    }
+    std::memcpy(ABuffer, FBlock.data() + (AOffset - FBlockStart), size_t(ACount));
 }
 
 Int64 TYUBFileRewriter::Write(const void* ABuffer, Int64 ACount)
@@ -218,6 +233,7 @@ void TYUBFileRewriter::Replace(Int64 AOffset, Int64 AOldLength, const void* ADat
 void TYUBFileRewriter::Commit(const TYUBProgressEvent& AOnProgress, TObject* ASender)
 {
     FBytesWritten = 0;
+    FBlock.clear();
     FInPlace = CanWriteInPlace();
     if (FInPlace)
         WriteInPlace();

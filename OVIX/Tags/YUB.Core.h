@@ -239,6 +239,7 @@ private:
     };
 
     void ReadPiece(const TPiece& APiece, Int64 AOffset, void* ABuffer, Int64 ACount);
+    void ReadOriginal(Int64 AOffset, void* ABuffer, Int64 ACount);
     [[nodiscard]] bool CanWriteInPlace() const;
     void WriteInPlace();
     void WriteNewFile(const TYUBProgressEvent& AOnProgress, TObject* ASender);
@@ -252,4 +253,7 @@ private:
     Int64 FPosition = 0;
     bool FInPlace = false;
     Int64 FBytesWritten = 0;
+    static constexpr Int64 ReadBlockSize = 65536;
+    std::string FBlock;
+    Int64 FBlockStart = 0;
 };

@@ -1,5 +1,6 @@
 #include "YUB.FileFormats.M4A.h"
 
+#include "YUB.FileFormats.WMA.h"
 #include "YUB.PredefinedValues.h"
 
 #include "RTL.Conversions.h"
@@ -381,7 +382,7 @@ void TYUBM4AReader::ReadXtra()
     auto* Xtra = dynamic_cast<TYUBM4AAtomXtra*>(Found);
     TYUBM4AAtomXtraItem* Item;
     if (!Xtra || !Xtra->Items.Find(SharedUserRating, Item) || Item->Data.size() <= 10) return;
-    Tag()->Rating = SmallInt(std::nearbyint(Byte(Item->Data[10]) / 25.0) + 1);
+    Tag()->Rating = SmallInt(WMARatingToStars(Byte(Item->Data[10])));
 }
 
 // ---- TYUBM4AWriter ----
@@ -507,7 +508,7 @@ void TYUBM4AWriter::WriteXtra(TMP4AtomList* AMoov)
             Xtra->Items.Items.push_back({RawByteString(SharedUserRating), {}});
             Item = &Xtra->Items.Items.back();
         }
-        const auto Percent = char(std::clamp((Rating - 1) * 25, 0, 99));
+        const auto Percent = char(std::clamp(StarsToWMARating(Rating), 0, 99));
         Item->Data = BE32(1) + BE32(14) + std::string("\0\x13", 2) + Percent + std::string(7, '\0');
     } else
         Xtra->Items.Delete(SharedUserRating);

@@ -39,6 +39,7 @@ public:
         ++MarkAsked;
         return Mark;
     }
+    HRESULT SetMark(const UnicodeString&, Byte) override { return E_NOTIMPL; }
     bool GetStatistics(const UnicodeString&, TOVIXFileStatistics& AStatistics) override
     {
         ++StatisticsAsked;

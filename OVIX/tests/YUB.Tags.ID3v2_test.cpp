@@ -331,7 +331,9 @@ TEST_F(YUBID3v2Files, PaddingKeepsTheAudioInPlaceWhenItCan)
         EXPECT_EQ(TYUBTagID3v2::GetTagSize(&Stream, 0), Case.NewSize) << Case.OldSize;
         EXPECT_EQ(Rewriter->CommittedInPlace(), Case.InPlace) << Case.OldSize;
         EXPECT_TRUE(AudioOf(Now) == Audio);
-        if (Case.InPlace) EXPECT_LT(Rewriter->BytesWritten(), 1200);
+        if (Case.InPlace) {
+            EXPECT_LT(Rewriter->BytesWritten(), 1200);
+        }
     }
 }
 

@@ -326,6 +326,7 @@ namespace {
 struct TRunState
 {
     Integer StatementDepth = 0;
+    Int64 Runs = 0;
     Int64 Steps = 0;
     std::chrono::steady_clock::time_point Start;
     Integer CallDepth = 0;
@@ -381,9 +382,15 @@ Int64 ValueSize(const Variant& AValue)
 void TfsRunBudget::EnterStatement()
 {
     if (GRun.StatementDepth++ == 0) {
+        ++GRun.Runs;
         GRun.Steps = 0;
         GRun.Start = std::chrono::steady_clock::now();
     }
+}
+
+Int64 TfsRunBudget::RunNumber()
+{
+    return GRun.Runs;
 }
 
 void TfsRunBudget::LeaveStatement()

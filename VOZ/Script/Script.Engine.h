@@ -165,6 +165,8 @@ public:
     // Statement nesting: the outermost statement starts a new budget of steps and time.
     static void EnterStatement();
     static void LeaveStatement();
+    // The number of the outermost run in progress (or the last one): each outermost statement is one.
+    [[nodiscard]] static Int64 RunNumber();
     static void Step();
     static void EnterCall();
     static void LeaveCall();

@@ -287,25 +287,24 @@ const TFunctionEntry Functions[] = {
 };
 // clang-format on
 
-// The function's name in its declaration, upper-cased.
-UnicodeString FunctionKey(UnicodeStringView ASyntax)
-{
-    const size_t Start = ASyntax.find(u' ') + 1;
-    return UpperCase(ASyntax.substr(Start, ASyntax.find_first_of(u"(:; ", Start) - Start));
-}
-
 const std::unordered_map<UnicodeString, TFunction>& FunctionsByName()
 {
     static const std::unordered_map<UnicodeString, TFunction> Map = [] {
         std::unordered_map<UnicodeString, TFunction> Result;
         for (const TFunctionEntry& Entry : Functions)
-            Result.emplace(FunctionKey(Entry.Syntax), Entry.Call);
+            Result.emplace(fsFunctionKey(Entry.Syntax), Entry.Call);
         return Result;
     }();
     return Map;
 }
 
 } // namespace
+
+UnicodeString fsFunctionKey(UnicodeStringView ASyntax)
+{
+    const size_t Start = ASyntax.find(u' ') + 1;
+    return UpperCase(ASyntax.substr(Start, ASyntax.find_first_of(u"(:; ", Start) - Start));
+}
 
 TfsBuiltInFunctions::TfsBuiltInFunctions(TfsScript* AScript) : TfsRTTIModule(AScript)
 {

@@ -8,6 +8,10 @@
 
 class TfsMethodHelper;
 
+// The upper-cased name in a function's declaration: the handlers of a library module find their
+// function by it.
+[[nodiscard]] UnicodeString fsFunctionKey(UnicodeStringView ASyntax);
+
 class TfsBuiltInFunctions final : public TfsRTTIModule
 {
     RTL_CLASS(TfsBuiltInFunctions, TfsRTTIModule)

@@ -6,7 +6,15 @@
 #include "UI.Screen.h"
 #include "ZOL.MUI.h"
 
+#include "UI.Timers.h"
+#include "ZOL.Timers.h"
+
+#include "RTL.Clock.h"
+#include "RTL.Streams.h"
+
 #include <climits>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -759,4 +767,289 @@ TEST_F(Toolbars, MaximizingKeepsTheNormalBoundsAndToggles)
     Form->Constraints()->SetMaxWidth(500);
     Form->ToggleMaximize();
     EXPECT_EQ(Form->WindowState(), TWindowState::wsNormal);
+}
+
+// ---- Placement ----
+
+namespace {
+
+class Placements : public TSkinFormTest
+{
+protected:
+    void SetUp() override
+    {
+        TSkinFormTest::SetUp();
+        Ini.reset(TZOLIniFile::Create());
+        Scene = NewScene(u"Main");
+        Scene->InitialSize()->SetValue({400, 300});
+    }
+    void TearDown() override
+    {
+        Ini.reset();
+        TSkinFormTest::TearDown();
+    }
+    TZOLIniFileSection* Section() { return Ini->GetSection(u"Main", true); }
+    // The base class's own placement steps (the test window records its own).
+    void Save() { Scene->TVOZBaseForm::SavePlacement(Ini.get()); }
+    void Load() { Scene->TVOZBaseForm::LoadPlacement(Ini.get()); }
+    void Write(std::initializer_list<std::pair<const char16_t*, const char16_t*>> AKeys)
+    {
+        Section()->Clear();
+        for (const auto& [Key, Value] : AKeys)
+            Section()->WriteString(Key, Value);
+    }
+    [[nodiscard]] std::string FileBytes()
+    {
+        TMemoryStream Stream;
+        Ini->SaveToStream(&Stream);
+        return std::string(static_cast<const char*>(Stream.Memory()), size_t(Stream.GetSize()));
+    }
+
+    std::unique_ptr<TZOLIniFile> Ini;
+    TTestSkinForm* Scene = nullptr;
+};
+
+} // namespace
+
+TEST_F(Placements, TheSectionRoundTripsByteForByteAgainstTheTable)
+{
+    std::ifstream File(std::string(OVIX_TEST_DATA_DIR) + "/Placement.Main.ini", std::ios::binary);
+    const std::string Fixture{std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(Fixture.empty());
+    TMemoryStream Stream;
+    Stream.Write(Fixture.data(), Int64(Fixture.size()));
+    Stream.SetPosition(0);
+    Ini->LoadFromStream(&Stream);
+    Load();
+    EXPECT_EQ(Scene->BoundsRect(), Rect(1500, 600, 1900, 900));
+    EXPECT_TRUE(Scene->Locked());
+    EXPECT_TRUE(Scene->Visible());
+    EXPECT_EQ(Scene->MasterFormPin()->DefaultPort(), TVOZFormDefaultHorzPort::dhpLeft);
+    EXPECT_EQ(Scene->PlaceAnchors()->Sides(), (TZOLBorders{TZOLBorder::mRight}));
+    Save();
+    EXPECT_EQ(FileBytes(), Fixture);
+}
+
+TEST_F(Placements, DefaultsAreLeftOutAndAMissingPositionCentresTheContent)
+{
+    Load();
+    EXPECT_EQ(Scene->BoundsRect(), Rect(760, 390, 1160, 690));
+    EXPECT_TRUE(Scene->Visible());
+    Save();
+    EXPECT_FALSE(Section()->ExistsKey(u"CustomDpi"));
+    EXPECT_FALSE(Section()->ExistsKey(u"DefaultPort"));
+    EXPECT_EQ(Section()->ReadString(u"Position", {}), u"760,390,1160,690");
+    // Edge 0 stores the width as the thickness.
+    EXPECT_EQ(Section()->ReadString(u"ToolbarMode", {}), u"0,0,0,400");
+    // Only windows the engine keeps store their visibility.
+    std::unique_ptr<TZOLIniFileSection> Loose(TZOLIniFileSection::Create(u"Loose"));
+    NewForm()->SavePlacementToSection(Loose.get());
+    EXPECT_FALSE(Loose->ExistsKey(u"Visible"));
+}
+
+TEST_F(Placements, ThePositionScalesWithTheStoredDpiAndHandEditedValuesAreHeld)
+{
+    struct TCase
+    {
+        const char* Name;
+        const char16_t* Position;
+        const char16_t* Dpi;
+        TRect Expected;
+    };
+    const TCase Cases[] = {
+        {"same DPI", u"100,100,500,400", u"96", Rect(100, 100, 500, 400)},
+        {"stored at 48", u"100,100,300,250", u"48", Rect(100, 100, 500, 400)},
+        {"a DPI of 0", u"100,100,500,400", u"0", Rect(100, 100, 500, 400)},
+        {"not a number", u"abc", u"96", Rect(760, 390, 1160, 690)},
+        {"empty rectangle", u"500,500,400,400", u"96", Rect(760, 390, 1160, 690)},
+        {"off every monitor", u"5000,3000,5400,3300", u"96", Rect(2800, 724, 3200, 1024)},
+        // Cut to a picture's width, then onto the monitor nearest to its centre.
+        {"wider than a picture", u"0,0,9000,300", u"96", Rect(1920, 0, 10120, 300)},
+    };
+    for (const TCase& Case : Cases) {
+        Write({{u"Position", Case.Position}, {u"DPI", Case.Dpi}});
+        Load();
+        EXPECT_EQ(Scene->NormalBounds(), Case.Expected) << Case.Name;
+    }
+}
+
+TEST_F(Placements, WindowStatesComeBack)
+{
+    // A minimized window that restores maximized is stored as maximized and comes back so.
+    Scene->SetBoundsRect(Bounds(100, 100, 400, 300));
+    Scene->WasMaximized = true;
+    Scene->SetWindowState(TWindowState::wsMinimized);
+    Save();
+    EXPECT_EQ(Section()->ReadInteger(u"WindowState", -1), voFormStateMaximized);
+    Scene->SetWindowState(TWindowState::wsNormal);
+    Load();
+    EXPECT_EQ(Scene->WindowState(), TWindowState::wsMaximized);
+    EXPECT_EQ(Scene->NormalBounds(), Bounds(100, 100, 400, 300));
+
+    Scene->SetWindowState(TWindowState::wsNormal);
+    Scene->WasMaximized = false;
+    Scene->SetWindowState(TWindowState::wsMinimized);
+    Save();
+    Scene->SetWindowState(TWindowState::wsNormal);
+    Load();
+    EXPECT_EQ(Scene->WindowState(), TWindowState::wsNormal);
+
+    // A toolbar on the second monitor's bottom edge, 60 thick; a monitor that no longer exists is the
+    // default one, and an edge out of range loads the window normal.
+    struct TCase
+    {
+        const char* Name;
+        const char16_t* Mode;
+        bool Toolbar;
+        TRect Bounds;
+    };
+    const TCase Cases[] = {
+        {"second monitor", u"1,3,2,60", true, Rect(1920, 964, 3200, 1024)},
+        {"gone monitor", u"9,0,2,60", true, Rect(0, 0, 60, 1040)},
+        {"edge out of range", u"0,7,2,60", false, Rect(100, 100, 500, 400)},
+        {"state out of range", u"0,0,5,60", false, Rect(100, 100, 500, 400)},
+        {"not numbers", u"a,b", false, Rect(100, 100, 500, 400)},
+    };
+    for (const TCase& Case : Cases) {
+        Scene->RestoreNormal({100, 100}, nullptr);
+        Write({{u"WindowState", u"1"}, {u"ToolbarMode", Case.Mode}, {u"Position", u"100,100,500,400"}, {u"DPI", u"96"}});
+        Load();
+        EXPECT_EQ(Scene->ToolBar()->Active(), Case.Toolbar) << Case.Name;
+        EXPECT_EQ(Scene->BoundsRect(), Case.Bounds) << Case.Name;
+        EXPECT_EQ(Scene->NormalBounds(), Rect(100, 100, 500, 400)) << Case.Name;
+    }
+}
+
+// ---- Animations ----
+
+TEST(SkinFormSlides, OffsetsRunFromTheExtentToNothingWhenShowingAndBack)
+{
+    struct TCase
+    {
+        Byte Direction;
+        bool Showing;
+        float Progress;
+        TPoint Offset;
+    };
+    const TCase Cases[] = {
+        {0, true, 0, {200, 0}},   {0, true, 0.5f, {100, 0}},  {0, true, 1, {0, 0}},
+        {1, true, 0, {-200, 0}},  {1, true, 0.5f, {-100, 0}}, {1, true, 1, {0, 0}},
+        {2, true, 0, {0, 100}},   {2, true, 0.5f, {0, 50}},   {2, true, 1, {0, 0}},
+        {3, true, 0, {0, -100}},  {3, true, 0.5f, {0, -50}},  {3, true, 1, {0, 0}},
+        {0, false, 0, {0, 0}},    {0, false, 0.5f, {100, 0}}, {0, false, 1, {200, 0}},
+        {3, false, 0.25f, {0, -25}},
+    };
+    for (const TCase& Case : Cases)
+        EXPECT_EQ(TVOZFormShowHideAnimation::OffsetAt(Case.Direction, Case.Showing, {200, 100}, Case.Progress),
+                  Case.Offset)
+            << int(Case.Direction) << " " << Case.Showing << " " << Case.Progress;
+}
+
+namespace {
+
+// A layered window: it slides.
+class TSlidingForm final : public TTestSkinForm
+{
+    RTL_CLASS_INLINE(TSlidingForm, TTestSkinForm)
+public:
+    bool IsLayered() override { return true; }
+    bool ShowHideWithoutAnimation() override { return false; }
+};
+
+} // namespace
+
+TEST_F(PinnedForms, PinnedWindowsSlideOutFromBehindTheirMasterWhenLayered)
+{
+    Master->SetVisible(true);
+    Form->MasterFormPin()->SetSide(2);
+    Master->UpdatePinnedForms();
+    Byte Direction = 9;
+    EXPECT_FALSE(Form->GetSlideDirection(Direction));
+    // A window that is not layered shows and hides at once.
+    Form->SetVisible(true);
+    EXPECT_TRUE(Shows(Form));
+    EXPECT_EQ(Form->ContentOffset(), (TPoint{0, 0}));
+
+    std::unique_ptr<TSlidingForm> Sliding(TSlidingForm::Create());
+    Sliding->SetMasterForm(Master);
+    Sliding->MasterFormPin()->SetSide(0);
+    Sliding->MasterFormPin()->SetPinned(true);
+    Master->UpdatePinnedForms();
+    // A window without parent slides to the end before it returns, on the real clock of animations.
+    UseVirtualTimerClock(false);
+    const UInt64 Start = GetTickCount64();
+    Sliding->SetVisible(true);
+    EXPECT_GE(GetTickCount64() - Start, TVOZFormShowHideAnimation::SlideDuration - 10);
+    EXPECT_TRUE(Shows(Sliding.get()));
+    EXPECT_EQ(Sliding->ContentOffset(), (TPoint{0, 0}));
+    Sliding->SetVisible(false);
+    UseVirtualTimerClock(true);
+    EXPECT_FALSE(Shows(Sliding.get()));
+
+    // An auto-hide toolbar slides out of its edge.
+    std::unique_ptr<TTestSkinForm> Bar(TTestSkinForm::Create());
+    Bar->SetToolbarMode({-1, 0, TVOZMonitorRef::EdgeTop}, TVOZFormToolBar::StateAutoHide);
+    ASSERT_TRUE(Bar->GetSlideDirection(Direction));
+    EXPECT_EQ(Direction, 3);
+}
+
+TEST_F(SkinForms, TranslucencyFollowsTheLevelActivationAndFadesOnTheClock)
+{
+    TTestSkinForm* Master = NewForm();
+    TTestSkinForm* Dependent = NewForm();
+    Dependent->SetMasterForm(Master);
+    TVOZFormAlphaBlendAnimation* Fade = Master->GetAlphaBlendAnimation();
+    EXPECT_EQ(Dependent->GetAlphaBlendAnimation(), Fade);
+
+    // Level 0 is never invisible; the dependents take the master's alpha.
+    Fade->SetLevel(0);
+    EXPECT_EQ(Master->Alpha(), 15);
+    EXPECT_EQ(Dependent->Alpha(), 15);
+    Fade->SetLevel(150);
+    EXPECT_EQ(Fade->Level(), 100);
+    EXPECT_EQ(Master->Alpha(), 255);
+
+    // Opaque while the application is active, fading over 200 ms.
+    Fade->BeginUpdate();
+    Fade->SetLevel(50);
+    Fade->SetOptions(TVOZFormAlphaBlendAnimation::Fade | TVOZFormAlphaBlendAnimation::OpaqueWhileActive);
+    Fade->SetApplicationActive(true);
+    Fade->EndUpdate();
+    EXPECT_EQ(Master->Alpha(), 255);
+    Master->Perform(VOZ_NOTIFY, VOZN_APPACTIVATE, 0);
+    EXPECT_TRUE(Fade->IsFading());
+    // The fade's timer is a high-resolution one (real time); the fade itself follows the timer clock.
+    const auto Run = [](Integer AMs) {
+        for (Integer T = 0; T < AMs; T += 10) {
+            UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 10);
+            Sleep(2);
+            TZOLTimerManager::ProcessTimers();
+            PumpMessages();
+        }
+    };
+    Run(100);
+    EXPECT_NEAR(Master->Alpha(), 195, 8);
+    Run(120);
+    EXPECT_EQ(Master->Alpha(), 135);
+    EXPECT_FALSE(Fade->IsFading());
+    Master->Perform(VOZ_NOTIFY, VOZN_APPACTIVATE, 1);
+    Run(220);
+    EXPECT_EQ(Master->Alpha(), 255);
+
+    // Without the fade option, or with no duration, the alpha jumps.
+    Fade->SetDuration(0);
+    Fade->SetApplicationActive(false);
+    EXPECT_EQ(Master->Alpha(), 135);
+    Fade->SetDuration(200);
+    Fade->SetOptions(TVOZFormAlphaBlendAnimation::OpaqueOnHover);
+    Fade->MouseEnter();
+    EXPECT_EQ(Master->Alpha(), 255);
+    Fade->MouseLeave();
+    EXPECT_EQ(Master->Alpha(), 135);
+
+    // The engine's settings.
+    VOZManager()->TransparencyOptions = 0;
+    VOZManager()->TransparencyLevel = 0;
+    Master->ApplyAlphaSettings();
+    EXPECT_EQ(Master->Alpha(), 15);
 }

@@ -8,10 +8,15 @@
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.Graphics.h"
 #include "ZOL.Threading.h"
+#include "ZOL.UI.Controls.Labels.h"
+#include "ZOL.UI.Dialogs.MessageBox.h"
 #include "ZOL.UI.Resources.h"
+
+#include "TestModal.h"
 
 #include "Graphics.Colors.h"
 #include "RTL.Exceptions.h"
+#include "UI.Application.h"
 
 #include <gtest/gtest.h>
 
@@ -435,4 +440,44 @@ TEST_F(SkinScriptEngineLibrary, SettingsAndSkins)
             TZOLMainThread::Unsubscribe(Module);
     EXPECT_EQ(VarToStr(Run(u"BeginUpdateResources(); EndUpdateResources(); V := 1;")), u"1");
 }
+} // namespace
+
+namespace {
+
+class SkinScriptMessages : public TModalTest
+{
+protected:
+    struct TBoxCounter
+    {
+        Integer Count = 0;
+        void Began(TObject*) { ++Count; }
+    };
+};
+
+TEST_F(SkinScriptMessages, OneLocalizedBoxPerRun)
+{
+    const std::unique_ptr<TComponent> Owner(TComponent::Create(nullptr));
+    const std::unique_ptr<TVOZScript> Script(TVOZScript::Create(Owner.get()));
+    Script->SetSource(u"procedure Execute(Sender: TComponent);\r\n"
+                      u"begin ShowMessage('one\\ntwo'); ShowMessage('three') end;");
+    TBoxCounter Boxes;
+    Application()->OnModalBegin = TNotifyEvent(&Boxes, &TBoxCounter::Began);
+    std::vector<UnicodeString> Shown;
+    auto Close = [&] {
+        if (auto* Box = ModalDialog<TZOLMessageDialog>()) {
+            Shown.push_back(Box->MessageLabel()->Caption());
+            Box->SetModalResult(mrOk);
+        }
+    };
+    for (Integer Run = 1; Run <= 2; ++Run) {
+        (void)RunModal({Close}, [&] {
+            Script->Execute(nullptr);
+            return 0;
+        });
+        EXPECT_EQ(Boxes.Count, Run);
+    }
+    Application()->OnModalBegin = nullptr;
+    EXPECT_EQ(Shown, (std::vector<UnicodeString>{u"one\r\ntwo", u"one\r\ntwo"}));
+}
+
 } // namespace

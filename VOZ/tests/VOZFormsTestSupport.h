@@ -32,6 +32,7 @@ public:
     void ApplyStayOnTop() override {}
     void Restore() override {}
     void UpdateFrame() override {}
+    bool RestoresToMaximized() override { return WasMaximized; }
 
     bool MouseWheel(TShiftState, Integer AWheelDelta, const TPoint&) override
     {
@@ -68,6 +69,7 @@ public:
     std::vector<TNotice> Notices;
     std::vector<Integer> Wheels;
     bool TakesWheel = false;
+    bool WasMaximized = false;
     Integer MiddleClicks = 0;
     UnicodeString SharedValue;
     UnicodeString OwnValue;
