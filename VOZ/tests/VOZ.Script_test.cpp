@@ -1,6 +1,7 @@
 #include "VOZ.Script.h"
 
 #include "Script.Engine.h"
+#include "Script.Errors.h"
 #include "Script.XML.h"
 #include "VOZ.Schema.h"
 #include "VOZ.Skins.h"
@@ -127,6 +128,14 @@ TEST_F(SkinScript, RunTimeErrors)
     }
     EXPECT_EQ(Script->State(), 1);
     EXPECT_NO_THROW(Script->Execute(Owner.get()));
+
+    // A limit ends the run like any run-time error.
+    const TfsEngineLimits Saved = fsEngineLimits();
+    fsEngineLimits().MaxSteps = 1000;
+    Script->SetSource(u"procedure Execute(Sender: TComponent); begin while True do ; end;");
+    EXPECT_THROW(Script->Execute(Owner.get()), ERaraVozavaLimitError);
+    fsEngineLimits() = Saved;
+    EXPECT_EQ(Script->State(), 1);
 
     // More arguments than the procedure has parameters.
     Script->SetSource(Counter);
