@@ -224,6 +224,41 @@ TEST_F(WMAFiles, SavedTagsReadBackEverywhere)
     EXPECT_FALSE(Emptied->Tag->GetAlbumArt());
 }
 
+TEST_F(WMAFiles, AHeaderExtensionIsMadeForALargePicture)
+{
+    // plain.wma without its header extension object.
+    std::string File = ReadAll(Folder / "plain.wma");
+    const std::string Guid("\xB5\x03\xBF\x5F\x2E\xA9\xCF\x11\x8E\xE3\x00\xC0\x0C\x20\x53\x65", 16);
+    const size_t At = File.find(Guid);
+    ASSERT_NE(At, std::string::npos);
+    const UInt64 Size = SizeField(File.substr(At));
+    File.erase(At, size_t(Size));
+    File.replace(16, 8, LE(SizeField(File) - Size, 8));
+    File.replace(24, 4, LE(Byte(File[24]) - 1, 4));
+    const auto Path = Folder / "bare.wma";
+    WriteAll(Path, File);
+    ASSERT_TRUE(LoadFile(Path)->Loaded());
+    const std::string Sound = Data(Path);
+    {
+        auto Container = LoadFile(Path);
+        const std::string Large = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(69996, '\0');
+        TMemoryStream Image;
+        Image.WriteBuffer(Large.data(), Int64(Large.size()));
+        Container->Tag->SetAlbumArt(TInterfacePtr<IZOLDataContainer>(TZOLDataContainer::Create(&Image)));
+        Container->SaveToFile();
+    }
+    ExpectSound(Path, Sound);
+    const std::string Saved = ReadAll(Path);
+    EXPECT_NE(Saved.find(Guid), std::string::npos);
+    // The file properties carry the new file size.
+    const size_t Properties = Saved.find(std::string("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16));
+    ASSERT_NE(Properties, std::string::npos);
+    EXPECT_EQ(Saved.substr(Properties + 40, 8), LE(Saved.size(), 8));
+    const std::string Peer = Mutagen(Path);
+    EXPECT_NE(Peer.find("('WM/Picture', ['ASFByteArrayAttribute:70029'])"), std::string::npos) << Peer;
+    EXPECT_EQ(LoadFile(Path)->Tag->GetAlbumArt()->GetDataSize(), 70000);
+}
+
 TEST(WMARating, StarsAndPercentages)
 {
     for (const auto& [Percent, Stars] : std::initializer_list<std::pair<int, int>>{{0, 1}, {12, 1}, {25, 2}, {50, 3}, {75, 4}, {99, 5}})
