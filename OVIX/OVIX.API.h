@@ -388,9 +388,65 @@ struct IOVIXServiceMessageDispatcher : public IInterface
     virtual HRESULT Unhook(IOVIXMessageHook* AOldHook) = 0;
 };
 
-// ---- Services of plug-ins that the skin engine's providers use ----
+// ---- Tasks ----
 
-struct IOVIXTaskOwner;
+// Booleans of tasks are 32-bit: -1 true, 0 false.
+struct IOVIXTaskOwner : public IInterface
+{
+    RTL_INTERFACE(IOVIXTaskOwner, IInterface, IID_IOVIXTaskOwner)
+    virtual Integer IsCanceled() = 0;
+};
+
+struct IOVIXTask : public IInterface
+{
+    RTL_INTERFACE(IOVIXTask, IInterface, IID_IOVIXTask)
+    virtual void Execute(IOVIXTaskOwner* AOwner) = 0;
+};
+
+// 1 low, 2 high, anything else normal.
+struct IOVIXTaskPriority : public IInterface
+{
+    RTL_INTERFACE(IOVIXTaskPriority, IInterface, IID_IOVIXTaskPriority)
+    virtual Integer GetPriority() = 0;
+};
+
+struct IOVIXDeprecatedTaskOwner : public IInterface
+{
+    RTL_INTERFACE(IOVIXDeprecatedTaskOwner, IInterface, IID_IOVIXDeprecatedTaskOwner)
+    virtual Integer IsCanceled() = 0;
+};
+
+struct IOVIXDeprecatedTask : public IInterface
+{
+    RTL_INTERFACE(IOVIXDeprecatedTask, IInterface, IID_IOVIXDeprecatedTask)
+    virtual void Execute(IOVIXDeprecatedTaskOwner* AOwner) = 0;
+};
+
+// Tasks on the thread pool or the main thread. Flag 1 waits.
+struct IOVIXServiceThreads : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceThreads, IInterface, IID_IOVIXServiceThreads)
+    virtual HRESULT ExecuteInMainThread(IOVIXTask* ATask, Integer AFlags) = 0;
+    virtual HRESULT ExecuteInThread(IOVIXTask* ATask, Int64* ATaskHandle) = 0;
+    virtual HRESULT Cancel(Int64 ATaskHandle, Integer AFlags) = 0;
+    virtual HRESULT WaitFor(Int64 ATaskHandle) = 0;
+};
+
+struct IOVIXDeprecatedServiceThreadPool : public IInterface
+{
+    RTL_INTERFACE(IOVIXDeprecatedServiceThreadPool, IInterface, IID_IOVIXDeprecatedServiceThreadPool)
+    virtual HRESULT Cancel(Int64 ATaskHandle, Integer AFlags) = 0;
+    virtual HRESULT Execute(IOVIXDeprecatedTask* ATask, Int64* ATaskHandle) = 0;
+    virtual HRESULT WaitFor(Int64 ATaskHandle) = 0;
+};
+
+struct IOVIXDeprecatedServiceSynchronizer : public IInterface
+{
+    RTL_INTERFACE(IOVIXDeprecatedServiceSynchronizer, IInterface, IID_IOVIXDeprecatedServiceSynchronizer)
+    virtual HRESULT ExecuteInMainThread(IOVIXDeprecatedTask* ATask, bool AExecuteNow) = 0;
+};
+
+// ---- Services of plug-ins that the skin engine's providers use ----
 
 // Fills ABuffer with ACount pairs of unsigned 16-bit values for the file, polling AOwner for
 // cancellation.

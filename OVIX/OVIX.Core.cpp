@@ -3,13 +3,14 @@
 #include "OVIX.API.Helpers.h"
 #include "OVIX.API.Messages.h"
 #include "OVIX.Config.h"
-#include "OVIX.DialogsData.h"
 #include "OVIX.Core.Messages.h"
+#include "OVIX.DialogsData.h"
 #include "OVIX.ErrorInfo.h"
 #include "OVIX.Images.h"
 #include "OVIX.ObjectLists.h"
 #include "OVIX.Streams.h"
 #include "OVIX.Strings.h"
+#include "OVIX.Threads.h"
 
 #include "OS.Shell.h"
 #include "OS.XDG.h"
@@ -40,6 +41,7 @@ template <class I, class T> TInterfacePtr<IInterface> AsInterface(T* AObject)
 }
 
 TOVIXCore* GInstance = nullptr;
+TOVIXPluginExceptionHandler GPluginExceptionHandler;
 bool GInitialized = false;
 
 struct TRestartRequest
@@ -599,6 +601,7 @@ void TOVIXCore::RegisterServices()
     RegisterFactory(IOVIXImageContainer::IID,
                     [] { return AsInterface<IOVIXImageContainer>(TOVIXImageContainerAdapter::Create()); });
     RegisterService(AsInterface<IOVIXServiceConfig>(TOVIXCoreServiceConfig::Create()).get());
+    RegisterService(AsInterface<IOVIXServiceThreads>(TOVIXCoreServiceThreads::Create()).get());
     RegisterService(FDispatcher.get());
 }
 
@@ -759,4 +762,29 @@ void OVIXDetail::SetProgramFile(const UnicodeString& AFileName)
 void TOVIXCore::CoreMessage(Integer AMessage, Integer AParam1, void* AParam2, HRESULT& AResult)
 {
     if (AMessage == OVIXP_CORE_RESERVED && AParam1 == 0) AResult = WriteInt32Param(AParam2, 0);
+}
+
+// ---- Exceptions of plug-ins ----
+
+void TOVIXCore::SetPluginExceptionHandler(TOVIXPluginExceptionHandler AHandler)
+{
+    GPluginExceptionHandler = AHandler;
+}
+
+void TOVIXCore::HandlePluginException() noexcept
+{
+    try {
+        throw;
+    } catch (const Exception& E) {
+        if (GPluginExceptionHandler) {
+            try {
+                GPluginExceptionHandler(E);
+                return;
+            } catch (...) {
+            }
+        }
+        LogModuleException(u"Plug-in");
+    } catch (...) {
+        LogModuleException(u"Plug-in");
+    }
 }

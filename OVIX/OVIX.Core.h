@@ -42,6 +42,9 @@ inline constexpr Integer OVIXServiceRegistered = 1;
 inline constexpr Integer OVIXServiceUnregistered = 2;
 inline constexpr Integer OVIXExtensionUnregistered = 3;
 
+// Receives an exception that escaped a plug-in.
+using TOVIXPluginExceptionHandler = TDelegate<void(const Exception&)>;
+
 class TOVIXCore final : public TImplements<TZOLUnknownObject, IOVIXMessageHook, IOVIXCore>
 {
     RTL_CLASS(TOVIXCore, TZOLUnknownObject)
@@ -102,6 +105,14 @@ public:
     static void RestartApp(bool AResetProfile);
     // Runs the program again with administrator rights: raises EOSError, as this system has none.
     static bool RunElevated(const UnicodeString& AParams);
+
+    // ---- Exceptions of plug-ins ----
+    // The handler of exceptions that escape a plug-in's code run on the core's behalf (its tasks, its
+    // callbacks); one process-wide slot, nil to empty it. While it is empty such exceptions are logged
+    // under "Core".
+    static void SetPluginExceptionHandler(TOVIXPluginExceptionHandler AHandler);
+    // Hands the exception being handled to the slot; from a catch block only.
+    static void HandlePluginException() noexcept;
 
     // ---- Settings and folders ----
     // Set by the host before Initialize: the default of "UserMode" (true here), and the folder kinds
