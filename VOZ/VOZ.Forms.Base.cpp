@@ -141,6 +141,7 @@ TVOZBaseForm::~TVOZBaseForm()
     delete FMagnetRectOffsets;
     delete FUpdateRegion;
     delete FToolBar;
+    delete FScaledBuffer;
     delete FRenderBuffer;
 }
 
@@ -545,15 +546,6 @@ void TVOZBaseForm::BoundsChanged()
         FPlaceAnchors->Capture(BoundsRect());
 }
 
-void TVOZBaseForm::GetContentRect(TRect& ARect)
-{
-    ARect = GetClientRect();
-    ARect.Left += FContentMargins.Left;
-    ARect.Top += FContentMargins.Top;
-    ARect.Right -= FContentMargins.Right;
-    ARect.Bottom -= FContentMargins.Bottom;
-}
-
 void TVOZBaseForm::MagnetRectOffsetsValidate(TObject*, TRect& AValue)
 {
     AValue.Left = std::max(AValue.Left, 0);
@@ -566,21 +558,6 @@ void TVOZBaseForm::UpdateMagnetRectOffsets()
 {
     FMagnetRectOffsets->SetValue({});
     UpdateBorderIcons();
-}
-
-void TVOZBaseForm::CalculateContentMargins()
-{
-    const Integer Dpi = GetCurrentDpi();
-    const TRect& M = FMagnetRectOffsets->Value();
-    FContentMargins = {zoScaleByDpi(M.Left, Dpi), zoScaleByDpi(M.Top, Dpi), zoScaleByDpi(M.Right, Dpi),
-                       zoScaleByDpi(M.Bottom, Dpi)};
-    if (WindowState() == TWindowState::wsMaximized) {
-        const Integer B = zoScaleByDpi(FBorderWidth, Dpi);
-        FContentMargins.Left += B;
-        FContentMargins.Top += B;
-        FContentMargins.Right += B;
-        FContentMargins.Bottom += B;
-    }
 }
 
 void TVOZBaseForm::ConstrainSize()
@@ -615,24 +592,10 @@ void TVOZBaseForm::SetCustomDpi(Integer AValue)
 
 // ---- Painting ----
 
-bool TVOZBaseForm::CanPaint()
-{
-    return !FSkinUpdating;
-}
-
 void TVOZBaseForm::RepaintFully()
 {
     Invalidate();
     if (HandleAllocated()) UpdateWindow(Handle());
-}
-
-void TVOZBaseForm::InvalidateControlRect(TControl* AControl, const TRect& R, Byte AFlags)
-{
-    (void)AFlags;
-    TRect Moved = R;
-    Moved.Offset(AControl->Left(), AControl->Top());
-    FUpdateRegion->CombineRect(Moved, TZOLRegionCombineFunc::rcmOr);
-    if (HandleAllocated()) ::InvalidateRect(Handle(), &Moved, false);
 }
 
 // ---- Coordinates ----
@@ -739,14 +702,14 @@ void TVOZBaseForm::HandleNotification(WPARAM ACode, LPARAM AValue)
         FSkinUpdating = true;
         if (WindowState() == TWindowState::wsMaximized) SetWindowState(TWindowState::wsNormal);
         UpdateVisibility();
-        ++FPaintLock;
+        BeginPaintLock();
         FRenderBuffer->Resize(0, 0);
         break;
     case VOZN_SKINEND:
         FSkinUpdating = false;
         ScaleForCurrentDPI();
         RepaintFully();
-        if (FPaintLock > 0) --FPaintLock;
+        EndPaintLock();
         UpdateVisibility();
         UpdateBorderIcons();
         ConstrainSize();
@@ -782,6 +745,10 @@ void TVOZBaseForm::HandleMessage(TMessage& AMessage)
         return;
     case WM_MOUSEWHEEL:
         ForwardMouseWheel(AMessage);
+        return;
+    case WM_WINDOWPOSCHANGING:
+        if (auto* Pos = reinterpret_cast<WINDOWPOS*>(AMessage.LParam)) AdjustWindowPos(*Pos);
+        inherited::WndProc(AMessage);
         return;
     case WM_WINDOWPOSCHANGED:
         inherited::WndProc(AMessage);

@@ -558,6 +558,26 @@ public:
     [[nodiscard]] TVOZRenderBuffer* RenderBuffer() const noexcept { return FRenderBuffer; }
     [[nodiscard]] TZOLRegion* UpdateRegion() const noexcept { return FUpdateRegion; }
     [[nodiscard]] Integer PaintLock() const noexcept { return FPaintLock; }
+    // The picture scaled to the display DPI, while the two DPIs differ.
+    [[nodiscard]] TVOZRenderBuffer* ScaledBuffer() const noexcept { return FScaledBuffer; }
+    // The picture that goes on screen: the scaled one when there is one.
+    [[nodiscard]] TVOZRenderBuffer* Picture() const;
+    [[nodiscard]] bool LayeredPresented() const noexcept { return FLayeredPresented; }
+    // How far the skin content reaches beyond the client rectangle on each side.
+    [[nodiscard]] const TRect& ContentOverhang() const noexcept { return FContentOverhang; }
+    // Renders the dirty part (everything with AFull) of the picture and puts it on screen.
+    void RenderAndPresent(bool AFull);
+    // Inside a lock invalidations only gather; the outermost end invalidates their box or presents the
+    // layered picture once.
+    void BeginPaintLock();
+    void EndPaintLock();
+    // ARect in render pixels; through the parent's IVOZRenderer when it has one.
+    void InvalidateRect(const TRect& ARect, bool AUpdateNow);
+    void InvalidateAll();
+    // The DPI to scale to for ANewDpi (the monitor's or host's), with the render and display DPI pair.
+    [[nodiscard]] Integer ChooseDpi(Integer ANewDpi, Integer& ADisplayDpi, Integer& ARenderDpi, bool AProbeOnly);
+    // Chooses the DPI and its pair, then rescales; the picture starts anew.
+    void ChangeDpi(Integer ANewDpi, const TRect* ASuggestedRect) override;
     [[nodiscard]] Integer UpdateCount() const noexcept { return FUpdateCount; }
     [[nodiscard]] bool Active() const noexcept { return FActive; }
     void InvalidateControlRect(TControl* AControl, const TRect& R, Byte AFlags) override;
@@ -581,14 +601,15 @@ public:
     [[nodiscard]] virtual TVOZFormAlphaBlendAnimation* CreateAlphaBlendAnimation();
     [[nodiscard]] virtual TVOZFormShowHideAnimation* CreateShowHideAnimation();
     [[nodiscard]] virtual TVOZFormToolBar* CreateToolBar();
-    // The client area less the content margins.
+    // The client area in render pixels, extended by ContentOverhang.
     virtual void GetContentRect(TRect& ARect);
     // The window's default size centred on AArea.
     virtual void GetDefaultBounds(const TRect& AArea, TRect& ARect);
     // A pinned window's requested bounds become its pinned bounds.
     virtual void AdjustBounds(TRect& ARect);
-    // A position the window layer is about to give the window, corrected by the window.
-    virtual void AdjustWindowPos(WINDOWPOS& AWindowPos) { (void)AWindowPos; }
+    // A toolbar's, pinned window's or snapping window's position goes through AdjustBounds; sizes are cut
+    // to a picture's.
+    virtual void AdjustWindowPos(WINDOWPOS& AWindowPos);
     virtual void RestoreFocus() = 0;
     virtual void SaveFocus() = 0;
     [[nodiscard]] virtual bool MouseWheel(TShiftState AShift, Integer AWheelDelta, const TPoint& APos);
@@ -596,7 +617,8 @@ public:
     virtual void DoMiddleClick();
     virtual void AlphaChanged() { Invalidate(); }
     virtual void UpdateMagnetRectOffsets();
-    // MagnetRectOffsets, and BorderWidth around a maximized window.
+    // MagnetRectOffsets, BorderWidth around a maximized window and a toolbar's outer sides, and the
+    // overhang of both.
     virtual void CalculateContentMargins();
     // The engine's transparency options and level.
     virtual void ApplyAlphaSettings();
@@ -664,6 +686,10 @@ private:
     bool LoadToolbarMode(TZOLIniFileSection* ASection);
     void LoadDockedState(TZOLIniFileSection* ASection);
     void HandleMessage(TMessage& AMessage);
+    // A pinned window clears what its master covers.
+    void ClearMasterCover();
+    // The scaled buffer for the DPI pair.
+    void ApplyDpiPair();
     // Out of the toolbar and maximized states before docking.
     void LeaveSpecialStates();
     void SetShowing(bool AValue);
@@ -689,6 +715,11 @@ private:
     bool FInitialVisible = true;
     Byte FFlags = 0;
     TVOZRenderBuffer* FRenderBuffer;
+    TVOZRenderBuffer* FScaledBuffer = nullptr;
+    bool FLayeredPresented = false;
+    TRect FContentOverhang;
+    // Where the system puts a maximized window's frame outside the monitor; none here.
+    Integer FMaximizedInset = 0;
     TZOLRect* FMagnetRectOffsets;
     TVOZBaseForm* FMasterForm = nullptr;
     TVOZFormMasterFormPin* FMasterFormPin;

@@ -172,6 +172,8 @@ public:
     // TVOZFormAlphaBlendAnimation's options bits, and the translucency level in percent.
     Byte TransparencyOptions = 0;
     Integer TransparencyLevel = 100;
+    // The DPI every scaling window takes instead of its monitor's; 0 for none.
+    Integer ScalingOverride = 0;
 
     // ---- Appearance ----
     [[nodiscard]] Integer ScalePercent() const noexcept { return FScalePercent; }

@@ -2,6 +2,8 @@
 
 #include "VOZFormsTestSupport.h"
 
+#include "VOZ.RenderBuffer.h"
+
 #include "UI.Application.h"
 #include "UI.Screen.h"
 #include "ZOL.MUI.h"
@@ -1052,4 +1054,119 @@ TEST_F(SkinForms, TranslucencyFollowsTheLevelActivationAndFadesOnTheClock)
     VOZManager()->TransparencyLevel = 0;
     Master->ApplyAlphaSettings();
     EXPECT_EQ(Master->Alpha(), 15);
+}
+
+// ---- Rendering ----
+
+namespace {
+
+// A layered window that counts what goes on screen.
+class TPresentedForm final : public TTestSkinForm
+{
+    RTL_CLASS_INLINE(TPresentedForm, TTestSkinForm)
+public:
+    bool IsLayered() override { return true; }
+    void UpdateShape(TVOZRenderBuffer*) override { ++Shapes; }
+    void PresentLayered(TVOZRenderBuffer*) override { ++Presents; }
+    void PaintTo(TVOZRenderBuffer*) override { ++Paints; }
+    Integer Shapes = 0;
+    Integer Presents = 0;
+    Integer Paints = 0;
+};
+
+} // namespace
+
+TEST_F(SkinForms, PicturesAndWindowsAreCutAtTheLargestSize)
+{
+    std::unique_ptr<TPresentedForm> Form(TPresentedForm::Create());
+    Form->SetBounds(0, 0, 9000, 100);
+    Form->RenderAndPresent(true);
+    EXPECT_EQ(Form->RenderBuffer()->Width(), VOZMaxPictureSize);
+    EXPECT_EQ(Form->Paints, 1);
+    EXPECT_EQ(Form->Shapes, 1);
+    EXPECT_EQ(Form->Presents, 1);
+    EXPECT_TRUE(Form->LayeredPresented());
+    WINDOWPOS Pos{};
+    Pos.cx = 9000;
+    Pos.cy = 9500;
+    Form->AdjustWindowPos(Pos);
+    EXPECT_EQ(Pos.cx, VOZMaxPictureSize);
+    EXPECT_EQ(Pos.cy, VOZMaxPictureSize);
+}
+
+TEST_F(SkinForms, InvalidationsInsideAPaintLockOnlyGrowTheRegion)
+{
+    std::unique_ptr<TPresentedForm> Form(TPresentedForm::Create());
+    Form->SetBounds(100, 100, 300, 200);
+    Form->SetVisible(true);
+    Form->RenderAndPresent(true);
+    PumpMessages();
+    Form->BeginPaintLock();
+    Form->InvalidateRect(Rect(10, 10, 20, 20), false);
+    Form->InvalidateRect(Rect(50, 40, 60, 80), false);
+    EXPECT_EQ(Form->UpdateRegion()->GetBox(), Rect(10, 10, 60, 80));
+    TRect Pending;
+    EXPECT_FALSE(GetUpdateRect(Form->Handle(), &Pending, false));
+    Form->EndPaintLock();
+    ASSERT_TRUE(GetUpdateRect(Form->Handle(), &Pending, false));
+    EXPECT_EQ(Pending, Rect(10, 10, 60, 80));
+    // Only the dirty box is painted again; the layered picture goes on screen once per lock.
+    const Integer Presents = Form->Presents;
+    Form->RenderAndPresent(false);
+    EXPECT_EQ(Form->Presents, Presents + 1);
+    EXPECT_EQ(Form->Shapes, 1);
+    EXPECT_TRUE(Form->UpdateRegion()->IsEmpty());
+}
+
+TEST_F(SkinForms, TheDpiPairScalesPointsAndADockedWindowRendersAtItsHosts)
+{
+    TStubDesktop* Desktop = InstallDesktop();
+    (void)Desktop;
+    TTestSkinForm* Form = NewForm();
+    Integer Display = 0, Render = 0;
+    EXPECT_EQ(Form->ChooseDpi(144, Display, Render, false), 144);
+    EXPECT_EQ(Display, 144);
+    EXPECT_EQ(Render, 96);
+    Form->ChangeDpi(144, nullptr);
+    EXPECT_EQ(Form->DisplayDpi(), 144);
+    EXPECT_EQ(Form->RenderDpi(), 96);
+    EXPECT_NE(Form->ScaledBuffer(), nullptr);
+    const TPoint Screen = Form->TControl::ClientToScreen({150, 30});
+    EXPECT_EQ(Form->ScreenToClient(Screen), (TPoint{100, 20}));
+    Forms.clear();
+    VOZDesignDesktop = nullptr;
+
+    TTestSkinForm* Host = NewForm();
+    TTestSkinForm* Docked = NewForm();
+    Docked->SetParent(Host);
+    EXPECT_EQ(Docked->ChooseDpi(120, Display, Render, false), Host->GetCurrentDpi());
+    EXPECT_EQ(Display, 1);
+    EXPECT_EQ(Render, 1);
+    // Without designer or docking: the user's DPI, then the engine's override, then the monitor's.
+    Host->SetCustomDpi(120);
+    EXPECT_EQ(Host->ChooseDpi(144, Display, Render, true), 120);
+    Host->SetCustomDpi(0);
+    VOZManager()->ScalingOverride = 192;
+    EXPECT_EQ(Host->ChooseDpi(144, Display, Render, true), 192);
+    VOZManager()->ScalingOverride = 0;
+    EXPECT_EQ(Host->ChooseDpi(144, Display, Render, true), 144);
+}
+
+TEST_F(Toolbars, MarginsLieOutsideTheBarButOnItsInnerSide)
+{
+    // The base window keeps no magnet offsets; the border lies around a maximized window and around a
+    // bar but on its inner side, where the bar's margin lies in the overhang of the opposite side.
+    Form->SetBorderWidth(6);
+    Form->SetToolbarMode(Edge(TVOZMonitorRef::EdgeLeft), TVOZFormToolBar::StateFloating);
+    EXPECT_EQ(Form->ContentOverhang(), Rect(6, 6, -6, 6));
+    EXPECT_EQ(Form->ContentMargins(), Rect(0, 0, 6, 0));
+    Form->SetToolbarMode(Edge(TVOZMonitorRef::EdgeBottom), TVOZFormToolBar::StateFloating);
+    EXPECT_EQ(Form->ContentOverhang(), Rect(6, -6, 6, 6));
+    EXPECT_EQ(Form->ContentMargins(), Rect(0, 6, 0, 0));
+    Form->RestoreNormal({100, 100}, nullptr);
+    EXPECT_EQ(Form->ContentOverhang(), Rect(0, 0, 0, 0));
+    EXPECT_EQ(Form->ContentMargins(), Rect(0, 0, 0, 0));
+    Form->Maximize();
+    EXPECT_EQ(Form->ContentMargins(), Rect(6, 6, 6, 6));
+    EXPECT_EQ(Form->ContentOverhang(), Rect(6, 6, 6, 6));
 }
