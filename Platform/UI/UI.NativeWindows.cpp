@@ -1,5 +1,6 @@
 #include "UI.NativeWindows.h"
 
+#include "UI.AppBars.h"
 #include "UI.Cursors.h"
 #include "UI.DragDrop.h"
 #include "UI.Focus.h"
@@ -128,6 +129,7 @@ void ShowNative(HWND AWnd, bool AActivate)
         for (const auto& [Name, Value] : Window->DisplayProperties)
             Backend.SetNativeProperty(Native, Name, Value);
         SyncNativeIcon(AWnd);
+        SyncNativeAppBar(AWnd);
         if (Window->State != TNativeState::nsNormal) SyncNativeState(AWnd);
         RootResized(AWnd);
         InvalidateTree(AWnd, true, true);

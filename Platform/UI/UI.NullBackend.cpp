@@ -594,6 +594,34 @@ bool TNullBackend::BeginMoveResize(TNativeWindow AWindow, TPoint APos, Integer A
     return true;
 }
 
+void TNullBackend::SetNativeReservedEdge(TNativeWindow AWindow, Cardinal AEdge, const TRect& ABand)
+{
+    if (TNative* N = Find(AWindow)) {
+        N->ReservedEdge = AEdge;
+        N->ReservedBand = ABand;
+    }
+}
+
+std::vector<TMonitor> TNullBackend::Monitors()
+{
+    std::vector<TMonitor> Result = FMonitors;
+    if (!FReservesEdges) return Result;
+    for (const auto& [Handle, N] : FWindows) {
+        if (!N.Visible || N.ReservedBand.IsEmpty()) continue;
+        for (TMonitor& M : Result) {
+            TRect& W = M.WorkArea;
+            if (!W.IntersectsWith(N.ReservedBand)) continue;
+            switch (N.ReservedEdge) {
+            case 0: W.Left = std::max(W.Left, N.ReservedBand.Right); break;
+            case 1: W.Top = std::max(W.Top, N.ReservedBand.Bottom); break;
+            case 2: W.Right = std::min(W.Right, N.ReservedBand.Left); break;
+            default: W.Bottom = std::min(W.Bottom, N.ReservedBand.Top); break;
+            }
+        }
+    }
+    return Result;
+}
+
 bool TNullBackend::GrabHotKey(Word AVirtualKey, Cardinal AModifiers)
 {
     if (FOtherHotKeys.count({AVirtualKey, AModifiers})) return false;

@@ -50,6 +50,9 @@ public:
         std::vector<uint32_t> Pixels;
         Integer Presents = 0;
         std::vector<TRect> LastDirty;
+        // The band reserved at a screen edge (ABE_), empty while none.
+        Cardinal ReservedEdge = 0;
+        TRect ReservedBand;
     };
 
     struct TCursorImage
@@ -85,6 +88,9 @@ public:
     // compositing manager's start or stop. A layered window shows its alpha when a compositor ran as it
     // was made; otherwise it is cut to its pixels of alpha 128 and more, shown opaque, as on X11.
     void SetCompositor(bool AValue);
+    // Whether the window manager keeps reserved edge bands out of the work area (yes until a test says
+    // otherwise).
+    void SetReservesEdges(bool AValue) { FReservesEdges = AValue; }
     // A notification-area host starts.
     void StartTrayHost() { Post(TNativeEvent(TNativeEvent::TKind::neTrayHostChange)); }
     // Another program's top-level window, above the others of other programs; it takes no input.
@@ -174,11 +180,14 @@ public:
     void DestroyCursor(TNativeCursor ACursor) override;
     void SetNativeCursor(TNativeWindow AWindow, TNativeCursor ACursor) override;
     [[nodiscard]] Integer CursorSize() override { return 32; }
-    [[nodiscard]] std::vector<TMonitor> Monitors() override { return FMonitors; }
+    // The work areas leave out the bands that shown windows reserve.
+    [[nodiscard]] std::vector<TMonitor> Monitors() override;
     bool CaptureScreen(const TRect& ARect, uint32_t* ABits) override;
     [[nodiscard]] bool HasCompositor() override { return FCompositor; }
     [[nodiscard]] std::vector<TForeignWindow> ForeignWindows() override { return FForeignWindows; }
     void Bell() override { ++Bells; }
+    [[nodiscard]] bool CanReserveEdges() override { return FReservesEdges; }
+    void SetNativeReservedEdge(TNativeWindow AWindow, Cardinal AEdge, const TRect& ABand) override;
     bool GrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
     void UngrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
     void SetClipboard(std::shared_ptr<IDisplayData> AData) override;
@@ -210,6 +219,7 @@ private:
     TNativeWindow FNextWindow = 1;
     TNativeCursor FNextCursor = 1;
     std::vector<TMonitor> FMonitors;
+    bool FReservesEdges = true;
     bool FCompositor = false;
     bool FWindowManager = true;
     // Other programs' windows, topmost first.

@@ -277,6 +277,11 @@ public:
     [[nodiscard]] virtual std::vector<TForeignWindow> ForeignWindows() = 0;
     // Rings the display's bell.
     virtual void Bell() = 0;
+    // Whether the window manager keeps windows out of bands that a window reserves at a screen edge.
+    [[nodiscard]] virtual bool CanReserveEdges() = 0;
+    // The window reserves ABand (screen coordinates) at the screen's edge AEdge (ABE_ of UI.AppBars.h) as
+    // a dock; an empty ABand gives it back.
+    virtual void SetNativeReservedEdge(TNativeWindow AWindow, Cardinal AEdge, const TRect& ABand) = 0;
     // Takes the key AVirtualKey with the MOD_ flags AModifiers (UI.HotKeys.h) from every program, in any
     // state of Num Lock and Caps Lock: its presses come as neHotKey. False when another program holds it
     // or the keyboard has no such key.

@@ -4,6 +4,7 @@
 #include "UI.DragDrop.h"
 #include "UI.Focus.h"
 #include "UI.ForeignWindows.h"
+#include "UI.AppBars.h"
 #include "UI.HotKeys.h"
 #include "UI.Input.h"
 #include "UI.MessageQueue.h"
@@ -125,6 +126,7 @@ public:
             ForgetWindow(*It);
             ForgetDropTarget(*It);
             ForgetHotKeys(*It);
+            ForgetAppBar(*It);
         }
     }
     TWindowEnd(const TWindowEnd&) = delete;

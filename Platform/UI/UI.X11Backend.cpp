@@ -61,6 +61,8 @@ struct TXWindow
     bool Topmost = false;
     bool InTaskbar = true;
     bool Sizeable = true;
+    // _NET_WM_WINDOW_TYPE as made; a reserved edge band makes it a dock meanwhile.
+    Atom Type = None;
     GC Gc = nullptr;
     XIC Ic = nullptr;
     // The shared-memory image a buffer is copied into, while the display may still read it.
@@ -841,6 +843,55 @@ void TX11Backend::Bell()
     XBell(FImpl->Dpy, 0);
 }
 
+bool TX11Backend::CanReserveEdges()
+{
+    return FImpl->Supports("_NET_WM_STRUT_PARTIAL");
+}
+
+void TX11Backend::SetNativeReservedEdge(TNativeWindow AWindow, Cardinal AEdge, const TRect& ABand)
+{
+    TImpl& I = *FImpl;
+    TXWindow* W = I.Find(Window(AWindow));
+    if (!W) return;
+    const Atom Strut = I.Atom_("_NET_WM_STRUT_PARTIAL");
+    const Atom Dock = I.Atom_("_NET_WM_WINDOW_TYPE_DOCK");
+    const Atom Type = ABand.IsEmpty() ? W->Type : Dock;
+    XChangeProperty(I.Dpy, Window(AWindow), I.Atom_("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&Type), 1);
+    if (ABand.IsEmpty()) {
+        XDeleteProperty(I.Dpy, Window(AWindow), Strut);
+        return;
+    }
+    // Left, right, top and bottom thickness from the screen's edges, then the start and end of each band
+    // along its edge.
+    const long ScreenW = DisplayWidth(I.Dpy, I.Screen), ScreenH = DisplayHeight(I.Dpy, I.Screen);
+    long Values[12] = {};
+    switch (AEdge) {
+    case 0:
+        Values[0] = ABand.Right;
+        Values[4] = ABand.Top;
+        Values[5] = ABand.Bottom - 1;
+        break;
+    case 1:
+        Values[2] = ABand.Bottom;
+        Values[8] = ABand.Left;
+        Values[9] = ABand.Right - 1;
+        break;
+    case 2:
+        Values[1] = ScreenW - ABand.Left;
+        Values[6] = ABand.Top;
+        Values[7] = ABand.Bottom - 1;
+        break;
+    default:
+        Values[3] = ScreenH - ABand.Top;
+        Values[10] = ABand.Left;
+        Values[11] = ABand.Right - 1;
+        break;
+    }
+    XChangeProperty(I.Dpy, Window(AWindow), Strut, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(Values), 12);
+}
+
 bool TX11Backend::GrabHotKey(Word AVirtualKey, Cardinal AModifiers)
 {
     TImpl& I = *FImpl;
@@ -946,6 +997,7 @@ TNativeWindow TX11Backend::CreateNativeWindow(const TNativeWindowParams& AParams
                        : AParams.Owner                            ? "_NET_WM_WINDOW_TYPE_DIALOG"
                                                                   : "_NET_WM_WINDOW_TYPE_NORMAL";
     const Atom TypeAtom = I.Atom_(Type);
+    W.Type = TypeAtom;
     XChangeProperty(I.Dpy, X, I.Atom_("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&TypeAtom), 1);
     const long Pid = long(getpid());

@@ -29,6 +29,8 @@ public:
     [[nodiscard]] bool HasCompositor() override;
     [[nodiscard]] std::vector<TForeignWindow> ForeignWindows() override;
     void Bell() override;
+    [[nodiscard]] bool CanReserveEdges() override;
+    void SetNativeReservedEdge(TNativeWindow AWindow, Cardinal AEdge, const TRect& ABand) override;
     bool GrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
     void UngrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
     [[nodiscard]] TNativeWindow CreateNativeWindow(const TNativeWindowParams& AParams) override;

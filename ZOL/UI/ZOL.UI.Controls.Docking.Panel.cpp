@@ -144,7 +144,7 @@ TRect TZOLDockPanel::GetContentOffset()
 {
     if (!HasHeader()) return {};
     TRect Offset = GetContentMargins();
-    if (FShowFrame) Offset = zoRectContent(Offset, zoRectAll(-2));
+    if (FShowFrame) Offset = Rect(Offset.Left + 2, Offset.Top + 2, Offset.Right + 2, Offset.Bottom + 2);
     if (FShowCaption) Offset.Top = FHeaderRect.Bottom + 1;
     return Offset;
 }

@@ -9,6 +9,7 @@
 // area is smaller than its bounds that lies outside the work area (its largest side when panels stand
 // on several sides). Panels never hide themselves as far as the program can tell.
 
+#include "UI.AppBars.h"
 #include "UI.Messages.h"
 
 #include "RTL.Geometry.h"
@@ -24,12 +25,6 @@ struct TZOLMonitorInfo
 
     friend bool operator==(const TZOLMonitorInfo&, const TZOLMonitorInfo&) = default;
 };
-
-// The edges a taskbar stands at.
-inline constexpr Cardinal ABE_LEFT = 0;
-inline constexpr Cardinal ABE_TOP = 1;
-inline constexpr Cardinal ABE_RIGHT = 2;
-inline constexpr Cardinal ABE_BOTTOM = 3;
 
 struct TZOLTaskbarInfo
 {

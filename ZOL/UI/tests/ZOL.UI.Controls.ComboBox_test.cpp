@@ -238,6 +238,20 @@ TEST_F(ComboBoxes, TheArrowOpensAListOfDropDownListSizeRowsAndAClickChooses)
     WritePng("combobox-open", Null->Compose(Bounds(At.X - 20, At.Y - 40, 190, DropDown->Height() + 50)), 190,
              DropDown->Height() + 50);
 
+    // The row under the mouse is highlighted; its neighbour is not.
+    const auto Pixel = [&](Integer ARow) {
+        const TPoint P{RowOnScreen(ARow).Right - 4, RowOnScreen(ARow).CenterPoint().Y};
+        return Null->Compose(Bounds(P.X, P.Y, 1, 1))[0] & 0xFFFFFF;
+    };
+    const uint32_t Plain = Pixel(1);
+    Null->MouseMove(RowOnScreen(1).CenterPoint());
+    PumpMessages();
+    Wait(100);
+    WritePng("combobox-hover", Null->Compose(Bounds(At.X - 20, At.Y - 40, 190, DropDown->Height() + 50)), 190,
+             DropDown->Height() + 50);
+    EXPECT_NE(Pixel(1), Plain);
+    EXPECT_EQ(Pixel(3), Plain) << "rows alternate their colours";
+
     const TPoint Row = RowOnScreen(3).CenterPoint();
     Null->MouseMove(Row);
     Null->Click(TMouseButton::mbLeft, Row);

@@ -1,5 +1,7 @@
 #include "ZOL.UI.Controls.Docking.h"
 
+#include "ZOL.UI.Controls.Base.h"
+
 #include "TestUtils.h"
 #include "TestWindows.h"
 
@@ -479,6 +481,59 @@ TEST_F(Docking, PinningMovesAControlToATabAndUnpinningBringsItBack)
     EXPECT_TRUE(Rest->Visible());
 }
 
+// A panel's children keep inside its frame on every side.
+TEST_F(Docking, APanelsContentKeepsClearOfItsFrame)
+{
+    for (const bool Caption : {true, false}) {
+        TZOLDockPanel* Main = Panel(Site, u"Main", TAlign::alClient);
+        Main->SetShowCaption(Caption);
+        auto* Content = TZOLContainer::Create(Form.get());
+        Content->SetAlign(TAlign::alClient);
+        Content->SetParent(Main);
+        Show();
+        const TRect Frame = zoRectContent(Main->ClientRect(), Main->GetContentMargins());
+        const TRect Inside = Content->BoundsRect();
+        EXPECT_EQ(Inside.Left, Frame.Left + 2) << Caption;
+        EXPECT_EQ(Inside.Right, Frame.Right - 2) << Caption;
+        EXPECT_EQ(Inside.Bottom, Frame.Bottom - 2) << Caption;
+        EXPECT_EQ(Inside.Top, Caption ? Main->HeaderRect().Bottom + 1 : Frame.Top + 2) << Caption;
+        delete Main;
+    }
+}
+
+// Each tab has its frame but on the site's outer edge, and the shown tab stands out from the others.
+TEST_F(Docking, SideBarTabsDrawTheirFrames)
+{
+    Panel(Site, u"Main", TAlign::alClient);
+    TZOLDockPanel* One = Panel(Site, u"One", TAlign::alLeft);
+    TZOLDockPanel* Two = Panel(Site, u"Two", TAlign::alLeft);
+    Show();
+    TZOLDockSiteSideBar* Bar = Bars()->Bars(0);
+    One->SetSideBar(Bar);
+    Two->SetSideBar(Bar);
+    Two->Show();
+    Site->Repaint();
+    PumpMessages();
+    WritePng("docking-side-bar-tabs",
+             Null->Compose(Bounds(Site->ClientOrigin().X, Site->ClientOrigin().Y, 120, 200)), 120, 200);
+    ASSERT_EQ(Bars()->ActiveTab(), Bar->Tabs(1));
+    const auto At = [&](TPoint P) {
+        const TPoint S = Site->ClientToScreen(P);
+        return Null->Compose(Bounds(S.X, S.Y, 1, 1))[0] & 0xFFFFFF;
+    };
+    const TRect Strip = Bar->Bounds;
+    const uint32_t Fill = At({Strip.CenterPoint().X, Strip.Top + 1});
+    for (Integer I : {0, 1}) {
+        const TRect Tab = Bar->Tabs(I)->Bounds;
+        const Integer Y = Tab.Top + 4;
+        EXPECT_NE(At({Tab.Right - 1, Y}), Fill) << I << ": the inner border";
+        EXPECT_NE(At({Tab.Left + 3, Tab.Top}), Fill) << I << ": the top border";
+        EXPECT_EQ(At({Tab.Left, Y}), At({Tab.Left + 2, Y})) << I << ": no border on the outer edge";
+    }
+    EXPECT_NE(At({Bar->Tabs(0)->Bounds.Left + 2, Bar->Tabs(0)->Bounds.Top + 4}),
+              At({Bar->Tabs(1)->Bounds.Left + 2, Bar->Tabs(1)->Bounds.Top + 4}));
+}
+
 TEST_F(Docking, HoveringATabSlidesItsControlOutAndLeavingHidesIt)
 {
     TZOLDockPanel* Main = Panel(Site, u"Main", TAlign::alClient);
@@ -500,6 +555,8 @@ TEST_F(Docking, HoveringATabSlidesItsControlOutAndLeavingHidesIt)
     EXPECT_TRUE(Tool->Visible());
     Wait(100);
     const Integer Half = Tool->Width();
+    WritePng("docking-side-bar-sliding",
+             Null->Compose(Bounds(Site->ClientOrigin().X, Site->ClientOrigin().Y, 300, 200)), 300, 200);
     Wait(150);
     EXPECT_FALSE(Bars()->Sliding());
     const TRect Area = Site->AlignRect();

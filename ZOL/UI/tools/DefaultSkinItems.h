@@ -187,7 +187,7 @@ inline constexpr TDefaultSkinItem DefaultSkinItems[] = {
     {"Docking.Fonts.Tab", "-> Tabs.Fonts.Header", "same"},
     {"Docking.Fonts.TabActive", "-> Tabs.Fonts.HeaderActive", "same"},
     {"Docking.Fonts.SideBar", "-> Tabs.Fonts.Header", "same"},
-    {"Docking.Textures.SideBar", "-> Tabs.Textures.Header", "same"},
+    {"Docking.Textures.SideBar", "8x72; 4 frames vertical; margins 2,2,2,2; offsets 3,3,3,3", "same"},
     {"Docking.Textures.HeaderButton", "16x96; 6 frames vertical; margins 4,4,4,4", "same"},
     {"Docking.Textures.HeaderButtonGlyphs", "9x27 (also 144, 192 dpi); 3 frames vertical; centred", "same"},
     {"Form.Colors.Background", "-> Common.Colors.Background1", "same"},

@@ -310,6 +310,13 @@ void TabHeader(TPainter& T, int AFrame, double W, double H)
     }
 }
 
+// The frames a side bar draws: 2 a tab at rest, 3 the tab of the shown popup (0 and 1 as the tab headers).
+void SideBarTab(TPainter& T, int AFrame, double W, double H)
+{
+    if (AFrame < 2) return TabHeader(T, AFrame, W, H);
+    T.Box(0, 0, W, H, 0, AFrame == 3 ? T.P.Content : T.P.Header, T.P.Line);
+}
+
 void Gutter(TPainter& T, double W, double H)
 {
     T.Fill(0, 0, W - 1, H, T.P.Header);
@@ -454,6 +461,7 @@ const std::map<std::string, TPicture, std::less<>>& Pictures()
         {"Slider.Textures.Background", SliderBackground},
         {"Slider.Textures.Thumb", SliderThumb},
         {"Tabs.Textures.Header", TabHeader},
+        {"Docking.Textures.SideBar", SideBarTab},
         {"Popup.Textures.Gutter", [](TPainter& T, int, double W, double H) { Gutter(T, W, H); }},
         {"Popup.Textures.Separator", [](TPainter& T, int, double W, double H) { Separator(T, W, H); }},
         {"ScrollBox.Textures.Horz.Background", [](TPainter& T, int, double W, double H) { Track(T, W, H); }},

@@ -3,6 +3,7 @@
 #include "X11Commands.h"
 
 #include "OS.Process.h"
+#include "UI.AppBars.h"
 #include "UI.Cursors.h"
 #include "UI.HotKeys.h"
 #include "UI.SizeMove.h"
@@ -190,6 +191,35 @@ TEST_F(WindowSystemX11, AWindowWithoutMaximizeBoxOrThickFrameIsNeitherMaximizedN
     const std::string Plain = Shell("xprop -id " + std::to_string(XWindowOf(Wnd)) + " _NET_WM_ALLOWED_ACTIONS");
     EXPECT_NE(Plain.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << Plain;
     DestroyWindow(Dialog);
+}
+
+TEST_F(WindowSystemX11, AnAppBarReservesItsEdgeWithTheWindowManagerAndGivesItBack)
+{
+    HWND Bar = CreateWindowEx(0, u"TWindowSystemX11", u"bar", WS_POPUP, 0, 0, 60, 400, nullptr, nullptr);
+    ShowWindow(Bar, SW_SHOW);
+    PumpUntil([] { return false; }, 200);
+    APPBARDATA Data;
+    Data.hWnd = Bar;
+    Data.uCallbackMessage = WM_USER;
+    ASSERT_EQ(SHAppBarMessage(ABM_NEW, &Data), 1u) << "the window manager keeps struts";
+    Data.uEdge = ABE_LEFT;
+    Data.rc = Rect(0, 0, 60, 1080);
+    ASSERT_EQ(SHAppBarMessage(ABM_SETPOS, &Data), 1u);
+    const std::string Id = std::to_string(XWindowOf(Bar));
+    const auto WorkAreaLeft = [] {
+        const std::string Area = Shell("xprop -root _NET_WORKAREA");
+        const size_t Equals = Area.find('=');
+        return Equals == std::string::npos ? -1 : std::stoi(Area.substr(Equals + 1));
+    };
+    PumpUntil([&] { return WorkAreaLeft() == 60; }, 2000);
+    EXPECT_EQ(WorkAreaLeft(), 60);
+    const std::string Strut = Shell("xprop -id " + Id + " _NET_WM_STRUT_PARTIAL _NET_WM_WINDOW_TYPE");
+    EXPECT_NE(Strut.find("= 60, 0, 0, 0, 0, 1079"), std::string::npos) << Strut;
+    EXPECT_NE(Strut.find("_NET_WM_WINDOW_TYPE_DOCK"), std::string::npos) << Strut;
+    EXPECT_EQ(SHAppBarMessage(ABM_REMOVE, &Data), 1u);
+    PumpUntil([&] { return WorkAreaLeft() == 0; }, 2000);
+    EXPECT_EQ(WorkAreaLeft(), 0);
+    DestroyWindow(Bar);
 }
 
 int Depth(unsigned long AWindow)
