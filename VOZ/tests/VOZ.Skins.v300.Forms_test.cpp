@@ -19,23 +19,6 @@ namespace {
 using enum TVOZSkinFileKind;
 using namespace VOZTestLegacy;
 
-TZOLIniFile* ConfigOf(std::u16string_view AText)
-{
-    TZOLIniFile* Config = TZOLIniFile::Create();
-    Config->LoadFromStream(StreamOf(TFixture().Raw(Settings(AText)).Bytes).get());
-    return Config;
-}
-
-// Opaque pixels whose colour tells their place.
-void AddBitmap(TVOZSkin* ASkin, const UnicodeString& AName, Integer AWidth, Integer AHeight)
-{
-    const std::unique_ptr<TZOLDib> Dib(TZOLDib::Create(AWidth, AHeight));
-    for (Integer Y = 0; Y < AHeight; ++Y)
-        for (Integer X = 0; X < AWidth; ++X)
-            Dib->Colors()[Y * AWidth + X] = {7, Byte(Y), Byte(X), 255};
-    ASkin->Resources()->SaveBitmap(AName, Dib.get());
-}
-
 void AddImage(TVOZSkin* ASkin, const UnicodeString& AName, Integer AWidth, Integer AHeight)
 {
     const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());

@@ -24,27 +24,11 @@ namespace {
 using enum TVOZSkinFileKind;
 using namespace VOZTestLegacy;
 
-TZOLIniFile* ConfigOf(std::u16string_view AText)
-{
-    TZOLIniFile* Config = TZOLIniFile::Create();
-    Config->LoadFromStream(StreamOf(TFixture().Raw(Settings(AText)).Bytes).get());
-    return Config;
-}
-
 template <class C> std::unique_ptr<C> ConverterWith(TVOZSkin* ASkin, std::u16string_view ASettings)
 {
     std::unique_ptr<C> Converter(C::Create(ASkin));
     Converter->SetConfig(ConfigOf(ASettings));
     return Converter;
-}
-
-void AddBitmap(TVOZSkin* ASkin, const UnicodeString& AName, Integer AWidth, Integer AHeight)
-{
-    const std::unique_ptr<TZOLDib> Dib(TZOLDib::Create(AWidth, AHeight));
-    for (Integer Y = 0; Y < AHeight; ++Y)
-        for (Integer X = 0; X < AWidth; ++X)
-            Dib->Colors()[Y * AWidth + X] = {7, Byte(Y), Byte(X), 255};
-    ASkin->Resources()->SaveBitmap(AName, Dib.get());
 }
 
 std::unique_ptr<TZOLDib> BitmapOf(TVOZSkin* ASkin, UnicodeStringView AName)

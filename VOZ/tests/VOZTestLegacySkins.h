@@ -4,6 +4,9 @@
 // carry.
 
 #include "VOZ.Skins.StreamHelper.h"
+#include "VOZ.Skins.h"
+#include "ZOL.FileFormats.Ini.h"
+#include "ZOL.Graphics.h"
 #include "VOZTestStreams.h"
 
 #include <memory>
@@ -110,5 +113,23 @@ inline std::string Settings(std::u16string_view AText)
     return Bytes;
 }
 
+
+// A settings file from its text.
+inline TZOLIniFile* ConfigOf(std::u16string_view AText)
+{
+    TZOLIniFile* Config = TZOLIniFile::Create();
+    Config->LoadFromStream(StreamOf(TFixture().Raw(Settings(AText)).Bytes).get());
+    return Config;
+}
+
+// Opaque pixels whose colour tells their place: R = x, G = y, B = 7.
+inline void AddBitmap(TVOZSkin* ASkin, const UnicodeString& AName, Integer AWidth, Integer AHeight)
+{
+    const std::unique_ptr<TZOLDib> Dib(TZOLDib::Create(AWidth, AHeight));
+    for (Integer Y = 0; Y < AHeight; ++Y)
+        for (Integer X = 0; X < AWidth; ++X)
+            Dib->Colors()[Y * AWidth + X] = {7, Byte(Y), Byte(X), 255};
+    ASkin->Resources()->SaveBitmap(AName, Dib.get());
+}
 
 } // namespace VOZTestLegacy
