@@ -388,6 +388,30 @@ struct IOVIXServiceMessageDispatcher : public IInterface
     virtual HRESULT Unhook(IOVIXMessageHook* AOldHook) = 0;
 };
 
+// ---- Core services ----
+
+// The texts of the current language file by key path 'Section\Key'; GetValuePart takes the Part-th
+// piece between "|" (-1: the whole text).
+struct IOVIXServiceMUI : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceMUI, IInterface, IID_IOVIXServiceMUI)
+    virtual HRESULT GetName(IOVIXString** AName) = 0;
+    virtual HRESULT GetValue(IOVIXString* AKeyPath, IOVIXString** AValue) = 0;
+    virtual HRESULT GetValuePart(IOVIXString* AKeyPath, Integer APart, IOVIXString** AValue) = 0;
+};
+
+// The build date is (year shl 16) or (month shl 8) or day; the build state 0 release, 1 RC, 2 beta,
+// 3 alpha.
+struct IOVIXServiceVersionInfo : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceVersionInfo, IInterface, IID_IOVIXServiceVersionInfo)
+    virtual HRESULT FormatInfo(IOVIXString** AText) = 0;
+    virtual Integer GetBuildDate() = 0;
+    virtual Integer GetBuildState() = 0;
+    virtual Integer GetBuildNumber() = 0;
+    virtual Integer GetVersionID() = 0;
+};
+
 // ---- Tasks ----
 
 // Booleans of tasks are 32-bit: -1 true, 0 false.

@@ -22,20 +22,16 @@ constexpr size_t MaxKeyPathLength = 1024;
 // The most bytes SetValueAsStream takes from a plug-in's stream.
 constexpr Int64 MaxStreamValueSize = 16 * 1024 * 1024;
 
-struct TKeyPath
-{
-    UnicodeString Section;
-    UnicodeString Key;
-};
-
 bool HasLineBreak(UnicodeStringView S)
 {
     return S.find_first_of(u"\r\n\u2028") != UnicodeStringView::npos;
 }
 
-// E_INVALIDARG for a path that is not 'Section\Key' (or 'Section' with AAllowSection) or that could add
-// lines to the file.
-HRESULT SplitKeyPath(IOVIXString* AKeyPath, TKeyPath& APath, bool AAllowSection)
+} // namespace
+
+// ---- Key paths ----
+
+HRESULT SplitKeyPath(IOVIXString* AKeyPath, TOVIXKeyPath& APath, bool AAllowSection)
 {
     const UnicodeString Text = OVIXStringToString(AKeyPath);
     if (Text.size() > MaxKeyPathLength) return E_INVALIDARG;
@@ -51,8 +47,6 @@ HRESULT SplitKeyPath(IOVIXString* AKeyPath, TKeyPath& APath, bool AAllowSection)
         return E_INVALIDARG;
     return S_OK;
 }
-
-} // namespace
 
 // ---- TOVIXAbstractConfigAdapter ----
 
@@ -187,7 +181,7 @@ HRESULT TOVIXCustomConfigAdapter<I>::DoReadString(IOVIXString* AKeyPath, Unicode
 {
     HRESULT Result;
     if (!this->CheckAccess(Result)) return Result;
-    TKeyPath Path;
+    TOVIXKeyPath Path;
     if (ApiFailed(SplitKeyPath(AKeyPath, Path, false))) return E_INVALIDARG;
     return GetIniFile()->TryReadString(Path.Section, Path.Key, AValue) ? S_OK : E_FAIL;
 }
@@ -197,7 +191,7 @@ HRESULT TOVIXCustomConfigAdapter<I>::DoWriteString(IOVIXString* AKeyPath, Unicod
 {
     HRESULT Result;
     if (!this->CheckAccess(Result)) return Result;
-    TKeyPath Path;
+    TOVIXKeyPath Path;
     if (ApiFailed(SplitKeyPath(AKeyPath, Path, false))) return E_INVALIDARG;
     GetIniFile()->WriteString(Path.Section, Path.Key, AValue);
     return S_OK;
@@ -208,7 +202,7 @@ template <class I> HRESULT TOVIXCustomConfigAdapter<I>::Delete(IOVIXString* AKey
     return ApiBarrier([&] {
         HRESULT Result;
         if (!this->CheckAccess(Result)) return Result;
-        TKeyPath Path;
+        TOVIXKeyPath Path;
         if (ApiFailed(SplitKeyPath(AKeyPath, Path, true))) return E_INVALIDARG;
         TZOLIniFile* File = GetIniFile();
         const bool Existed =

@@ -16,6 +16,17 @@
 
 class TZOLIniFile;
 
+// A key path split at its first "\": without one the whole text is the section and the key is empty.
+struct TOVIXKeyPath
+{
+    UnicodeString Section;
+    UnicodeString Key;
+};
+
+// E_INVALIDARG for a path that is not 'Section\Key' (or 'Section' alone with AAllowSection) or that
+// could add lines to a settings file.
+HRESULT SplitKeyPath(IOVIXString* AKeyPath, TOVIXKeyPath& APath, bool AAllowSection);
+
 // The typed methods over DoReadString and DoWriteString; I is IOVIXConfig or a descendant.
 template <class I> class TOVIXAbstractConfigAdapter : public TImplements<TInterfacedObjectEx, I>
 {

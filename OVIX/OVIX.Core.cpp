@@ -4,6 +4,7 @@
 #include "OVIX.API.Messages.h"
 #include "OVIX.Config.h"
 #include "OVIX.Core.Messages.h"
+#include "OVIX.Core.Services.h"
 #include "OVIX.DialogsData.h"
 #include "OVIX.ErrorInfo.h"
 #include "OVIX.Images.h"
@@ -601,6 +602,8 @@ void TOVIXCore::RegisterServices()
     RegisterFactory(IOVIXImageContainer::IID,
                     [] { return AsInterface<IOVIXImageContainer>(TOVIXImageContainerAdapter::Create()); });
     RegisterService(AsInterface<IOVIXServiceConfig>(TOVIXCoreServiceConfig::Create()).get());
+    RegisterService(TOVIXCoreServiceMUI::Instance());
+    RegisterService(AsInterface<IOVIXServiceVersionInfo>(TOVIXCoreServiceVersion::Create()).get());
     RegisterService(AsInterface<IOVIXServiceThreads>(TOVIXCoreServiceThreads::Create()).get());
     RegisterService(FDispatcher.get());
 }

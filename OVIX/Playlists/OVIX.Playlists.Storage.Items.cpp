@@ -232,8 +232,9 @@ void TOVIXPlaylistItems::ClearDisplayCache()
 bool TOVIXPlaylistItems::FindByFileName(const UnicodeString& AFileName, Integer AStartIndex, Integer& AIndex) const
 {
     const Cardinal Hash = AFileName.empty() ? 0 : TQUDPlaylistItem::HashFileName(AFileName);
+    void* const* Entries = const_cast<TOVIXPlaylistItems*>(this)->List();
     for (Integer I = std::max(AStartIndex, 0); I < Count(); ++I) {
-        TOVIXPlaylistItem* Item = GetItem(I);
+        auto* Item = static_cast<TOVIXPlaylistItem*>(Entries[I]);
         if (Item->GetFileNameHash() == Hash && Item->GetFileName() == AFileName) {
             AIndex = I;
             return true;

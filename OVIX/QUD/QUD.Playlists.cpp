@@ -73,12 +73,6 @@ const UnicodeString& TQUDPlaylistItem::GetFileFormat()
     return FFileFormat;
 }
 
-Cardinal TQUDPlaylistItem::GetFileNameHash()
-{
-    if (FFileNameHash == 0 && !GetFileName().empty()) FFileNameHash = HashFileName(GetFileName());
-    return FFileNameHash;
-}
-
 Cardinal TQUDPlaylistItem::HashFileName(UnicodeStringView AFileName)
 {
     std::vector<Byte> Bytes;

@@ -46,8 +46,12 @@ public:
     [[nodiscard]] const UnicodeString& StoredFileFormat() const { return FFileFormat; }
     // Stores the text as it is (readers of stored playlists).
     void SetFileFormat(const UnicodeString& AValue) { FFileFormat = AValue; }
-    // Of the lower-cased name; 0 for an empty name.
-    [[nodiscard]] Cardinal GetFileNameHash();
+    // Of the lower-cased name; 0 for an empty name. Inline: name searches call it for every entry.
+    [[nodiscard]] Cardinal GetFileNameHash()
+    {
+        if (FFileNameHash == 0 && !GetFileName().empty()) FFileNameHash = HashFileName(GetFileName());
+        return FFileNameHash;
+    }
     // lookup3 (initial value 0) of the UTF-16LE bytes of the name lower-cased code point by code point.
     [[nodiscard]] static Cardinal HashFileName(UnicodeStringView AFileName);
 

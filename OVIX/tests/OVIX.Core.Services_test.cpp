@@ -1,0 +1,132 @@
+#include "OVIX.Core.Services.h"
+
+#include "OVIX.API.Messages.h"
+#include "OVIX.Core.h"
+#include "OVIX.Strings.h"
+#include "TestCoreFolder.h"
+
+#include "RTL.Streams.h"
+#include "ZOL.MUI.h"
+#include "ZOL.UI.Version.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class TLanguageHook final : public TImplements<TInterfacedObject, IOVIXMessageHook>
+{
+    RTL_CLASS_INLINE(TLanguageHook, TInterfacedObject)
+public:
+    TLanguageHook() = default;
+    void CoreMessage(Integer AMessage, Integer AParam1, void* AParam2, HRESULT&) override
+    {
+        if (AMessage == OVIXE_LANGUAGE_CHANGED && AParam1 == 0 && !AParam2) ++Count;
+    }
+    Integer Count = 0;
+};
+
+void LoadLanguage(const char* AText)
+{
+    TMemoryStream Stream;
+    Stream.WriteBuffer(AText, Int64(std::strlen(AText)));
+    Stream.SetPosition(0);
+    LangFile()->LoadFromStream(&Stream);
+}
+
+class OVIXCoreServicesTest : public TTestCoreFolder
+{
+protected:
+    void SetUp() override
+    {
+        TTestCoreFolder::SetUp();
+        TOVIXCore::Initialize();
+    }
+    template <class I> TInterfacePtr<I> Service()
+    {
+        TInterfacePtr<I> Result;
+        EXPECT_EQ(TOVIXCore::GetInstance()->QueryInterface(I::IID, Result.ReleaseAndGetAddressOf()), S_OK);
+        return Result;
+    }
+};
+
+} // namespace
+
+TEST_F(OVIXCoreServicesTest, LanguageTextsByKeyPathAndPart)
+{
+    LoadLanguage("[Plugin]\nList=a|b|c\nLine=one\\ntwo\n");
+    const TInterfacePtr<IOVIXServiceMUI> MUI = Service<IOVIXServiceMUI>();
+    ASSERT_TRUE(MUI);
+    struct TCase
+    {
+        const char16_t* Path;
+        Integer Part;
+        HRESULT Result;
+        const char16_t* Text;
+    };
+    const std::vector<TCase> Cases{
+        {u"Plugin\\List", 1, S_OK, u"b"},
+        {u"Plugin\\List", 0, S_OK, u"a"},
+        {u"Plugin\\List", -1, S_OK, u"a|b|c"},
+        {u"Plugin\\List", 5, S_OK, u""},
+        {u"Plugin\\List", -2, E_INVALIDARG},
+        {u"Plugin\\Missing", -1, E_FAIL},
+        {u"Plugin", -1, E_INVALIDARG},
+        {u"\\List", -1, E_INVALIDARG},
+        {u"Plugin\\Line", -1, S_OK, u"one\r\ntwo"},
+    };
+    for (const TCase& Case : Cases) {
+        IOVIXString* Value = reinterpret_cast<IOVIXString*>(1);
+        EXPECT_EQ(MUI->GetValuePart(CreateOVIXString(Case.Path).get(), Case.Part, &Value), Case.Result)
+            << UTF8Encode(Case.Path) << " " << Case.Part;
+        const TInterfacePtr<IOVIXString> Held = TInterfacePtr<IOVIXString>::Attach(Value);
+        if (Case.Result != S_OK) {
+            EXPECT_FALSE(Value);
+            continue;
+        }
+        EXPECT_EQ(OVIXStringToString(Held.get()), Case.Text) << UTF8Encode(Case.Path);
+    }
+    IOVIXString* Whole = nullptr;
+    ASSERT_EQ(MUI->GetValue(CreateOVIXString(u"Plugin\\List").get(), &Whole), S_OK);
+    EXPECT_EQ(OVIXStringToString(TInterfacePtr<IOVIXString>::Attach(Whole).get()), u"a|b|c");
+}
+
+TEST_F(OVIXCoreServicesTest, ALanguageChangeReachesTheHooks)
+{
+    TInterfacePtr<IOVIXServiceMessageDispatcher> Dispatcher = Service<IOVIXServiceMessageDispatcher>();
+    const TInterfacePtr<TLanguageHook> Hook(TLanguageHook::Create());
+    ASSERT_EQ(Dispatcher->Hook(Hook.get()), S_OK);
+    LoadLanguage("[Plugin]\nKey=x\n");
+    EXPECT_EQ(Hook->Count, 1);
+    EXPECT_EQ(Dispatcher->Unhook(Hook.get()), S_OK);
+}
+
+TEST_F(OVIXCoreServicesTest, VersionInformation)
+{
+    const TInterfacePtr<IOVIXServiceVersionInfo> Version = Service<IOVIXServiceVersionInfo>();
+    ASSERT_TRUE(Version);
+    Word Year, Month, Day;
+    DecodeDate(GetAppBuildDate(), Year, Month, Day);
+    EXPECT_EQ(Version->GetBuildDate(), Year << 16 | Month << 8 | Day);
+    EXPECT_EQ(Version->GetBuildDate(), 2026 << 16 | 5 << 8 | 3);
+    EXPECT_EQ(Version->GetBuildNumber(), zoAppBuildNumber);
+    EXPECT_EQ(Version->GetVersionID(), zoAppVersionNumber);
+    EXPECT_EQ(Version->GetBuildState(), 2);
+    IOVIXString* Text = nullptr;
+    ASSERT_EQ(Version->FormatInfo(&Text), S_OK);
+    EXPECT_EQ(OVIXStringToString(TInterfacePtr<IOVIXString>::Attach(Text).get()), GetAppVersionString());
+}
+
+TEST(OVIXCoreServiceVersion, BuildStatesIgnoreCase)
+{
+    struct TCase
+    {
+        const char16_t* State;
+        Integer Result;
+    };
+    for (const TCase& Case : {TCase{u"Beta", 2}, TCase{u"rc2", 1}, TCase{u"Release", 0}, TCase{u"alpha 3", 3},
+                              TCase{u"Beta RC", 1}, TCase{u"", 0}})
+        EXPECT_EQ(TOVIXCoreServiceVersion::BuildStateOf(Case.State), Case.Result) << UTF8Encode(Case.State);
+}
