@@ -22,13 +22,17 @@ RTL_PUBLISH(TVOZFormMasterFormPin)
 
 namespace {
 
-// AValue * ANum / ADen rounded, saturated at the 32-bit range instead of failing.
+// Far beyond any screen, and far enough inside the 32-bit range that rectangles placed by such an
+// offset still have room for their size.
+constexpr Integer MaxOffset = 1 << 28;
+
+// AValue * ANum / ADen rounded, saturated at +-MaxOffset instead of overflowing.
 Integer ScaleSaturated(Integer AValue, Integer ANum, Integer ADen)
 {
-    if (ADen == 0) return AValue;
+    if (ADen == 0) return std::clamp(AValue, -MaxOffset, MaxOffset);
     const double Exact = double(AValue) * double(ANum) / double(ADen);
-    if (Exact >= double(std::numeric_limits<Integer>::max())) return std::numeric_limits<Integer>::max();
-    if (Exact <= double(std::numeric_limits<Integer>::min())) return std::numeric_limits<Integer>::min();
+    if (Exact >= MaxOffset) return MaxOffset;
+    if (Exact <= -MaxOffset) return -MaxOffset;
     return MulDiv(AValue, ANum, ADen);
 }
 

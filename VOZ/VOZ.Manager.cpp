@@ -131,6 +131,9 @@ TVOZManager::~TVOZManager()
     delete FVisibleForms;
     delete FForms;
     delete FCustomSettings;
+    // The list does not own the skin's providers; the engine made them.
+    while (FCustomProviders->Count() > 0)
+        delete FCustomProviders->Items(FCustomProviders->Count() - 1);
     delete FCustomProviders;
     delete FCustomLocalizations;
     delete FFonts;

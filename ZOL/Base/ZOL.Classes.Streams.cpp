@@ -19,6 +19,8 @@ RTL_REGISTER_CLASS(TZOLAnsiStringStream);
 namespace {
 
 constexpr Integer MinBufferSize = 1024;
+// What a read that jumps away from the buffer fills at least: enough for a header, not a whole buffer.
+constexpr Int64 JumpFillSize = 4096;
 constexpr Int64 CompareBlockSize = 65535;
 
 Int64 SeekTarget(Int64 AOffset, TSeekOrigin AOrigin, Int64 APosition, Int64 ASize)
@@ -84,7 +86,7 @@ TZOLBufferedStream::TZOLBufferedStream(TStream* AStream, bool AOwnsStream, Integ
     : TZOLStreamWrapper(AStream, AOwnsStream),
       FBuffer(ABufferSize < MinBufferSize ? DefaultBufferSize : ABufferSize)
 {
-    FillBuffer();
+    FillBuffer(FBuffer.Size());
 }
 
 TZOLBufferedStream::~TZOLBufferedStream()
@@ -107,28 +109,31 @@ void TZOLBufferedStream::FlushBuffer()
 {
     if (!FBufferModified) return;
     FBufferModified = false;
+    FStreamSize = -1;
     Stream()->SetPosition(FBufferOffset);
     Stream()->WriteBuffer(FBuffer.Data(), FBuffer.Used());
 }
 
-void TZOLBufferedStream::FillBuffer()
+void TZOLBufferedStream::FillBuffer(Int64 ACount)
 {
     FlushBuffer();
     FBufferOffset = FPosition;
     Stream()->SetPosition(FBufferOffset);
-    const Int64 Count = Stream()->Read(FBuffer.Data(), FBuffer.Size());
-    FBuffer.SetUsed(Integer(std::clamp<Int64>(Count, 0, FBuffer.Size())));
+    const Int64 Wanted = std::min<Int64>(ACount, FBuffer.Size());
+    const Int64 Count = Stream()->Read(FBuffer.Data(), Wanted);
+    FBuffer.SetUsed(Integer(std::clamp<Int64>(Count, 0, Wanted)));
 }
 
 Int64 TZOLBufferedStream::GetSize()
 {
-    const Int64 Size = Stream()->GetSize();
-    return FBufferModified ? std::max(Size, FBufferOffset + FBuffer.Used()) : Size;
+    if (FStreamSize < 0) FStreamSize = Stream()->GetSize();
+    return FBufferModified ? std::max(FStreamSize, FBufferOffset + FBuffer.Used()) : FStreamSize;
 }
 
 void TZOLBufferedStream::SetSize(Int64 NewSize)
 {
     FlushBuffer();
+    FStreamSize = -1;
     Stream()->SetSize(NewSize);
     FBuffer.SetUsed(0);
     FPosition = std::clamp<Int64>(FPosition, 0, GetSize());
@@ -140,7 +145,8 @@ Int64 TZOLBufferedStream::Read(void* Buffer, Int64 Count)
     Int64 Done = 0;
     while (Count > 0) {
         if (FPosition < FBufferOffset || FPosition >= FBufferOffset + FBuffer.Used()) {
-            FillBuffer();
+            const bool ReadsOn = FPosition == FBufferOffset + FBuffer.Used();
+            FillBuffer(ReadsOn ? FBuffer.Size() : std::max(Count, JumpFillSize));
             if (FBuffer.Used() == 0) break;
         }
         const Int64 Offset = FPosition - FBufferOffset;
@@ -158,7 +164,10 @@ Int64 TZOLBufferedStream::Write(const void* Buffer, Int64 Count)
     const auto* Source = static_cast<const Byte*>(Buffer);
     Int64 Done = 0;
     while (Count > 0) {
-        if (FPosition < FBufferOffset || FPosition >= FBufferOffset + FBuffer.Size()) FillBuffer();
+        // Past the bytes held (a partly filled buffer) the gap would be written back unread.
+        if (FPosition < FBufferOffset || FPosition > FBufferOffset + FBuffer.Used() ||
+            FPosition >= FBufferOffset + FBuffer.Size())
+            FillBuffer(FBuffer.Size());
         const Int64 Offset = FPosition - FBufferOffset;
         const Int64 N = std::min(Count, FBuffer.Size() - Offset);
         std::memcpy(FBuffer.Data() + Offset, Source + Done, size_t(N));

@@ -46,7 +46,10 @@ private:
 // position is set before every transfer. Written bytes reach the wrapped stream when the buffer is
 // refilled for a position outside it, at FlushBuffer, at SetSize and when the stream ends, however it
 // ends; a failing write-back at that point raises from Free (and is lost when an object held by value
-// goes out of scope), and the buffer counts as written. Not thread-safe.
+// goes out of scope), and the buffer counts as written. The wrapped stream's size is read once and again
+// only after a write-back or SetSize: the wrapped stream must not change behind the buffer's back. A
+// read that jumps away from the buffer fills only a small part of it; reading on past that part fills
+// the whole buffer. Not thread-safe.
 class TZOLBufferedStream : public TZOLStreamWrapper
 {
     RTL_CLASS(TZOLBufferedStream, TZOLStreamWrapper)
@@ -71,10 +74,11 @@ public:
     void FlushBuffer();
 
 private:
-    void FillBuffer();
+    void FillBuffer(Int64 ACount);
 
     TZOLByteBuffer FBuffer;
     Int64 FBufferOffset = 0;
+    Int64 FStreamSize = -1; // -1: not read since the wrapped stream last changed
     bool FBufferModified = false;
     Int64 FPosition = 0;
 };

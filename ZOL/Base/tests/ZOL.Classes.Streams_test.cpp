@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <numeric>
 
@@ -114,6 +115,7 @@ TEST(ZOLBufferedStream, WritesBeyondTheBufferGoOutWhenItMoves)
     TBytes Back(3000);
     Stream->ReadBuffer(Back.data(), 3000);
     EXPECT_EQ(Back, Data);
+    EXPECT_EQ(Stream->GetSize(), 3000);
     Stream.reset();
     EXPECT_EQ(Contents(Inner), Data);
 }
@@ -128,6 +130,52 @@ TEST(ZOLBufferedStream, SetSizeWritesBackAndDropsBytesBeyondTheNewEnd)
     EXPECT_EQ(Stream->GetPosition(), 5);
     Stream.reset();
     EXPECT_EQ(Contents(Inner), (TBytes{0, 1, 2, 3, 4}));
+}
+
+// After SetSize the buffer holds nothing, and after a jump only a few bytes: a write further on must not
+// write back the unread bytes before it.
+TEST(ZOLBufferedStream, WritesPastTheBytesHeldKeepTheBytesBefore)
+{
+    {
+        TBytesStream Inner(Iota(10));
+        std::unique_ptr<TZOLBufferedStream> Stream(TZOLBufferedStream::Create(&Inner, false));
+        Stream->SetSize(2);
+        Stream->SetSize(10);
+        const TBytes Grown = Contents(Inner);
+        Stream->SetPosition(5);
+        Stream->WriteBuffer("x", 1);
+        Stream.reset();
+        TBytes Expected = Grown;
+        Expected[5] = 'x';
+        EXPECT_EQ(Contents(Inner), Expected);
+    }
+    {
+        const TBytes Data = Iota(300000);
+        TBytesStream Inner(Data);
+        std::unique_ptr<TZOLBufferedStream> Stream(TZOLBufferedStream::Create(&Inner, false));
+        Stream->SetPosition(280000);
+        Byte Head[8];
+        Stream->ReadBuffer(Head, 8);
+        Stream->SetPosition(290000);
+        Stream->WriteBuffer("x", 1);
+        Stream.reset();
+        TBytes Expected = Data;
+        Expected[290000] = 'x';
+        EXPECT_EQ(Contents(Inner), Expected);
+    }
+}
+
+TEST(ZOLBufferedStream, ReadingOnAfterAJumpReturnsTheWrappedBytes)
+{
+    const TBytes Data = Iota(600000);
+    TCountingStream Inner(Data);
+    std::unique_ptr<TZOLBufferedStream> Stream(TZOLBufferedStream::Create(&Inner, false));
+    Stream->SetPosition(400000);
+    TBytes Back(200000);
+    Stream->ReadBuffer(Back.data(), 8);
+    Stream->ReadBuffer(Back.data() + 8, 200000 - 8);
+    EXPECT_TRUE(std::equal(Back.begin(), Back.end(), Data.begin() + 400000));
+    EXPECT_EQ(Inner.Reads, 3);
 }
 
 TEST(ZOLBufferedStream, SmallBufferSizesTakeTheDefault)
