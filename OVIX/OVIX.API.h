@@ -390,6 +390,8 @@ struct IOVIXServiceMessageDispatcher : public IInterface
 
 // ---- Core services ----
 
+// IID_IOVIXServiceConnectionSettings answers the connection settings as an IOVIXPropertyList2 (ids 1-7).
+
 // The texts of the current language file by key path 'Section\Key'; GetValuePart takes the Part-th
 // piece between "|" (-1: the whole text).
 struct IOVIXServiceMUI : public IInterface

@@ -8,9 +8,133 @@
 #include "ZOL.UI.Version.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
+#include "ZOL.Web.h"
 
+#include <algorithm>
+
+RTL_DEFINE_CLASS(TOVIXCoreServiceConnectionSettings);
 RTL_DEFINE_CLASS(TOVIXCoreServiceMUI);
 RTL_DEFINE_CLASS(TOVIXCoreServiceVersion);
+
+namespace {
+
+enum TConnectionProperty : Integer
+{
+    cpType = 1,
+    cpServer,
+    cpPort,
+    cpUserName,
+    cpPassword,
+    cpTimeout,
+    cpUserAgent,
+};
+
+bool HasControlCharacter(UnicodeStringView AText)
+{
+    return std::any_of(AText.begin(), AText.end(), [](Char C) { return C < 0x20 || C == 0x7F; });
+}
+
+UnicodeString& ProxyField(TZOLWebProxyInfo& AProxy, Integer APropertyID)
+{
+    switch (APropertyID) {
+    case cpServer:
+        return AProxy.Server;
+    case cpPort:
+        return AProxy.ServerPort;
+    case cpUserName:
+        return AProxy.UserName;
+    default:
+        return AProxy.UserPass;
+    }
+}
+
+} // namespace
+
+// ---- TOVIXCoreServiceConnectionSettings ----
+
+HRESULT TOVIXCoreServiceConnectionSettings::QueryInterface(const TGUID& AIID, void** AObj)
+{
+    if (AIID != IID_IOVIXServiceConnectionSettings)
+        return TOVIXSimpleObjectAdapter::QueryInterface(AIID, AObj);
+    return TOVIXSimpleObjectAdapter::QueryInterface(IOVIXPropertyList2::IID, AObj);
+}
+
+void TOVIXCoreServiceConnectionSettings::DoGetValueAsVariant(Integer APropertyID, Variant& AValue,
+                                                             HRESULT& AResult)
+{
+    switch (APropertyID) {
+    case cpType:
+        switch (TZOLWebSettings::GetProxyMode()) {
+        case 1:
+            AValue = Variant(Integer(2));
+            break;
+        case 2:
+            AValue = Variant(Integer(Trim(TZOLWebSettings::GetProxy().Server).empty() ? 0 : 1));
+            break;
+        default:
+            AValue = Variant(Integer(0));
+        }
+        break;
+    case cpServer:
+    case cpPort:
+    case cpUserName: {
+        TZOLWebProxyInfo Proxy = TZOLWebSettings::GetProxy();
+        AValue = Variant(ProxyField(Proxy, APropertyID));
+        break;
+    }
+    case cpPassword:
+        AValue = Variant(UnicodeString());
+        break;
+    case cpTimeout:
+        AValue = Variant(TZOLWebSettings::GetConnectionTimeout());
+        break;
+    case cpUserAgent:
+        AValue = Variant(TZOLWebSettings::GetUserAgent());
+        break;
+    default:
+        TOVIXSimpleObjectAdapter::DoGetValueAsVariant(APropertyID, AValue, AResult);
+    }
+}
+
+void TOVIXCoreServiceConnectionSettings::DoSetValueAsVariant(Integer APropertyID, const Variant& AValue,
+                                                             HRESULT& AResult)
+{
+    switch (APropertyID) {
+    case cpType: {
+        const Integer Type = AValue.AsInteger();
+        TZOLWebSettings::SetProxyMode(Type == 0 ? 0 : Type == 1 ? 2 : 1);
+        break;
+    }
+    case cpServer:
+    case cpPort:
+    case cpUserName:
+    case cpPassword: {
+        const UnicodeString Text = VarToStr(AValue);
+        if (HasControlCharacter(Text)) {
+            AResult = E_INVALIDARG;
+            return;
+        }
+        TZOLWebProxyInfo Proxy = TZOLWebSettings::GetProxy();
+        ProxyField(Proxy, APropertyID) = Text;
+        TZOLWebSettings::SetProxy(Proxy);
+        break;
+    }
+    case cpTimeout:
+        TZOLWebSettings::SetConnectionTimeout(AValue.AsInteger());
+        break;
+    case cpUserAgent: {
+        const UnicodeString Text = VarToStr(AValue);
+        if (HasControlCharacter(Text)) {
+            AResult = E_INVALIDARG;
+            return;
+        }
+        TZOLWebSettings::SetUserAgent(Text);
+        break;
+    }
+    default:
+        TOVIXSimpleObjectAdapter::DoSetValueAsVariant(APropertyID, AValue, AResult);
+    }
+}
 
 // ---- TOVIXCoreServiceMUI ----
 

@@ -1,11 +1,32 @@
 #pragma once
 
-// Services the core registers at start-up: the language texts for plug-ins (TOVIXCoreServiceMUI) and the
-// program's version (TOVIXCoreServiceVersion).
+// Services the core registers at start-up: the connection settings (TOVIXCoreServiceConnectionSettings),
+// the language texts for plug-ins (TOVIXCoreServiceMUI) and the program's version
+// (TOVIXCoreServiceVersion).
 
 #include "OVIX.API.Helpers.h"
+#include "OVIX.Adapters.h"
 
 #include "ZOL.MUI.h"
+
+// The process's connection settings (TZOLWebSettings) as a property list: 1 the connection type (0 none,
+// 1 the user's proxy, 2 the system's), 2-5 the proxy's server, port, user name and password, 6 the
+// time-out in milliseconds (1000..30000), 7 the user agent. Texts with control characters are refused
+// (E_INVALIDARG): they would reach the proxy and a request header. The password is a secret: it can be
+// written and reads as empty.
+class TOVIXCoreServiceConnectionSettings final : public TOVIXSimpleObjectAdapter
+{
+    RTL_CLASS(TOVIXCoreServiceConnectionSettings, TOVIXSimpleObjectAdapter)
+public:
+    TOVIXCoreServiceConnectionSettings() = default;
+
+    // Also IID_IOVIXServiceConnectionSettings, as the property list.
+    HRESULT QueryInterface(const TGUID& AIID, void** AObj) override;
+
+protected:
+    void DoGetValueAsVariant(Integer APropertyID, Variant& AValue, HRESULT& AResult) override;
+    void DoSetValueAsVariant(Integer APropertyID, const Variant& AValue, HRESULT& AResult) override;
+};
 
 // One instance for the process, which listens to the language file for the rest of the run: a change of
 // its texts reaches the core's hooks as OVIXE_LANGUAGE_CHANGED. Main thread only.

@@ -602,6 +602,7 @@ void TOVIXCore::RegisterServices()
     RegisterFactory(IOVIXImageContainer::IID,
                     [] { return AsInterface<IOVIXImageContainer>(TOVIXImageContainerAdapter::Create()); });
     RegisterService(AsInterface<IOVIXServiceConfig>(TOVIXCoreServiceConfig::Create()).get());
+    RegisterService(AsInterface<IOVIXPropertyList2>(TOVIXCoreServiceConnectionSettings::Create()).get());
     RegisterService(TOVIXCoreServiceMUI::Instance());
     RegisterService(AsInterface<IOVIXServiceVersionInfo>(TOVIXCoreServiceVersion::Create()).get());
     RegisterService(AsInterface<IOVIXServiceThreads>(TOVIXCoreServiceThreads::Create()).get());

@@ -8,6 +8,7 @@
 #include "RTL.Streams.h"
 #include "ZOL.MUI.h"
 #include "ZOL.UI.Version.h"
+#include "ZOL.Web.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +130,61 @@ TEST(OVIXCoreServiceVersion, BuildStatesIgnoreCase)
     for (const TCase& Case : {TCase{u"Beta", 2}, TCase{u"rc2", 1}, TCase{u"Release", 0}, TCase{u"alpha 3", 3},
                               TCase{u"Beta RC", 1}, TCase{u"", 0}})
         EXPECT_EQ(TOVIXCoreServiceVersion::BuildStateOf(Case.State), Case.Result) << UTF8Encode(Case.State);
+}
+
+TEST_F(OVIXCoreServicesTest, ConnectionSettingsGoStraightToTheWebSettings)
+{
+    void* Intf = nullptr;
+    ASSERT_EQ(TOVIXCore::GetInstance()->QueryInterface(IID_IOVIXServiceConnectionSettings, &Intf), S_OK);
+    const TInterfacePtr<IOVIXPropertyList> Settings =
+        TInterfacePtr<IOVIXPropertyList>::Attach(static_cast<IOVIXPropertyList*>(Intf));
+    const auto SetText = [&](Integer AId, UnicodeStringView AText) {
+        return Settings->SetValueAsObject(AId, CreateOVIXString(AText).get());
+    };
+    const auto Text = [&](Integer AId) {
+        IOVIXString* S = nullptr;
+        EXPECT_EQ(Settings->GetValueAsObject(AId, IOVIXString::IID, reinterpret_cast<void**>(&S)), S_OK);
+        return OVIXStringToString(TInterfacePtr<IOVIXString>::Attach(S).get());
+    };
+    Integer Value = -1;
+    // A user proxy without an address reads as no proxy.
+    ASSERT_EQ(SetText(2, u"  "), S_OK);
+    ASSERT_EQ(Settings->SetValueAsInt32(1, 1), S_OK);
+    ASSERT_EQ(Settings->GetValueAsInt32(1, &Value), S_OK);
+    EXPECT_EQ(Value, 0);
+    ASSERT_EQ(SetText(2, u"proxy.example"), S_OK);
+    ASSERT_EQ(Settings->GetValueAsInt32(1, &Value), S_OK);
+    EXPECT_EQ(Value, 1);
+    EXPECT_EQ(TZOLWebSettings::GetProxyMode(), 2);
+    ASSERT_EQ(Settings->SetValueAsInt32(1, 5), S_OK);
+    ASSERT_EQ(Settings->GetValueAsInt32(1, &Value), S_OK);
+    EXPECT_EQ(Value, 2);
+    ASSERT_EQ(Settings->SetValueAsInt32(1, 0), S_OK);
+    EXPECT_EQ(TZOLWebSettings::GetProxyMode(), 0);
+
+    ASSERT_EQ(SetText(3, u"8080"), S_OK);
+    ASSERT_EQ(SetText(4, u"user"), S_OK);
+    ASSERT_EQ(SetText(5, u"secret"), S_OK);
+    EXPECT_EQ(Text(2), u"proxy.example");
+    EXPECT_EQ(Text(3), u"8080");
+    EXPECT_EQ(Text(4), u"user");
+    EXPECT_EQ(Text(5), u"");
+    EXPECT_EQ(TZOLWebSettings::GetProxy().UserPass, u"secret");
+    for (const Integer Id : {2, 3, 4, 5, 7})
+        EXPECT_EQ(SetText(Id, u"a\r\nX-Injected: 1"), E_INVALIDARG) << Id;
+    EXPECT_EQ(TZOLWebSettings::GetProxy().Server, u"proxy.example");
+
+    for (const auto& [Written, Stored] :
+         std::vector<std::pair<Integer, Integer>>{{500, 1000}, {60000, 30000}, {7000, 7000}}) {
+        ASSERT_EQ(Settings->SetValueAsInt32(6, Written), S_OK);
+        ASSERT_EQ(Settings->GetValueAsInt32(6, &Value), S_OK);
+        EXPECT_EQ(Value, Stored) << Written;
+    }
+    ASSERT_EQ(SetText(7, u"Agent/1.0"), S_OK);
+    EXPECT_EQ(Text(7), u"Agent/1.0");
+    ASSERT_EQ(SetText(7, u""), S_OK);
+    EXPECT_EQ(Text(7), TZOLWebSettings::GetDefaultUserAgent());
+    EXPECT_EQ(Settings->GetValueAsInt32(8, &Value), E_INVALIDARG);
+    TZOLWebSettings::SetProxy({});
+    TZOLWebSettings::SetConnectionTimeout(5000);
 }
