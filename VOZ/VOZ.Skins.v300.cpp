@@ -182,10 +182,15 @@ void TVOZSkinFormatJUX2::Load(TStream* AStream, TVOZSkin* ASkin, const TVOZSkinP
     }
 
     LoadLinks(ASkin);
+    LoadHeaderDetails(ASkin, Header);
+}
+
+void TVOZSkinFormatJUX2::LoadHeaderDetails(TVOZSkin* ASkin, const Byte* AHeader)
+{
     TVOZSkinFormatJUX3v2::LoadDetailsFromFiles(ASkin);
-    const UnicodeString Author = voReadFixedAnsi(Header + HeaderNameSize, HeaderNameSize);
+    const UnicodeString Author = voReadFixedAnsi(AHeader + HeaderNameSize, HeaderNameSize);
     if (!Author.empty()) ASkin->Details()->SetAuthor(Author);
-    const UnicodeString Name = voReadFixedAnsi(Header, HeaderNameSize);
+    const UnicodeString Name = voReadFixedAnsi(AHeader, HeaderNameSize);
     if (!Name.empty()) ASkin->Details()->SetName(Name);
 }
 

@@ -94,6 +94,8 @@ protected:
 
 private:
     static void LoadLinks(TVOZSkin* ASkin);
+    // The details from the files, then the header's non-empty author and name (the 71-byte header).
+    static void LoadHeaderDetails(TVOZSkin* ASkin, const Byte* AHeader);
 };
 
 class TVOZSkinFormatJUXPv30 : public TVOZSkinFormatJUX2

@@ -11,7 +11,8 @@
 // hot, dimmed); DEFAULT-FLOATARROW.bin and DEFAULT-FLOATARROW-VERT.bin, skin images alone: the arrows
 // of floating panes, four 12 x 12 frames side by side (normal, hot, pressed, disabled) pointing right
 // and down; DEFAULT-DROP-WHEEL.png (300 x 196: the drop wheel's five buttons, each four frames side by
-// side at its place in the sheet, on magenta) and DEFAULT-DROP-WHEEL-BK.png (122 x 122: the wheel).
+// side at its place in the sheet, on magenta), DEFAULT-DROP-WHEEL-BK.png (122 x 122: the wheel) and
+// DEFAULT-TRAY-ICONS.bmp (64 x 16, 32 bits a pixel: four tray icons side by side).
 
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Graphics.Images.h"
@@ -328,6 +329,26 @@ std::string DropWheelBackground()
     return PngOf(Image.get());
 }
 
+// Four 16 x 16 icons: a square, a triangle, a bar and a disc, each in its colour.
+std::string TrayIcons()
+{
+    const std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
+    Image->SetSize(64, 16);
+    const TZOLPixel32 Colors[] = {{200, 140, 60, 255}, {60, 180, 90, 255}, {40, 190, 250, 255}, {90, 80, 200, 255}};
+    for (Integer Icon = 0; Icon < 4; ++Icon)
+        for (Integer Y = 0; Y < 16; ++Y)
+            for (Integer X = 0; X < 16; ++X) {
+                const bool Inside = Icon == 0   ? X >= 3 && X <= 12 && Y >= 3 && Y <= 12
+                                    : Icon == 1 ? X >= 4 && X <= 12 && std::abs(Y - 8) <= (X - 4) / 2 + 1
+                                    : Icon == 2 ? X >= 2 && X <= 13 && Y >= 6 && Y <= 9
+                                                : (X - 7.5) * (X - 7.5) + (Y - 7.5) * (Y - 7.5) <= 30;
+                if (Inside) Image->Pixels()[Y * 64 + Icon * 16 + X] = Colors[Icon];
+            }
+    const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
+    Image->SaveToStream(Stream.get(), TZOLImageFormat::Of<TZOLImageFormatBMP>());
+    return BytesOf(Stream.get());
+}
+
 std::vector<TAssetFile> MusicLibraryFiles()
 {
     return {
@@ -411,7 +432,8 @@ int main(int argc, char** argv)
         !WriteFile(argv[1], "DEFAULT-FLOATARROW.bin", Arrow(false)) ||
         !WriteFile(argv[1], "DEFAULT-FLOATARROW-VERT.bin", Arrow(true)) ||
         !WriteFile(argv[1], "DEFAULT-DROP-WHEEL.png", DropWheelButtons()) ||
-        !WriteFile(argv[1], "DEFAULT-DROP-WHEEL-BK.png", DropWheelBackground())) {
+        !WriteFile(argv[1], "DEFAULT-DROP-WHEEL-BK.png", DropWheelBackground()) ||
+        !WriteFile(argv[1], "DEFAULT-TRAY-ICONS.bmp", TrayIcons())) {
         std::fprintf(stderr, "SkinAssetGenerator: cannot write into %s\n", argv[1]);
         return 1;
     }
