@@ -254,6 +254,16 @@ std::vector<std::pair<std::u16string, std::string>> LegacyFiles(bool AFlatLayout
                          : std::string(R"(<layout><item class="TOVIXLayoutContainerItem" name="Main" align="client"/></layout>)")}};
 }
 
+// A 2.11 skin: placements in [SKIN_OBJS] and no layout files (its step writes the flat ones).
+std::vector<TLegacyEntry> Skin211Entries()
+{
+    const auto Files = LegacyFiles(true);
+    return {{"Main.ini", Settings(u"[FILE]\r\nSkinName=Dusk\r\n[PARENTS]\r\nPlayBtn=Main\r\nVolumeBar=Main\r\n"
+                                  u"[SKIN_OBJS]\r\nPlayBtn=0,0,20,20\r\nVolumeBar=0,30,100,40\r\n"
+                                  u"[SKIN_WIDTHS]\r\nVolumeBar_HORIZONTAL=1\r\n")},
+            {"PlayBtn.bmp", Files[1].second}};
+}
+
 std::string Ascii(const std::u16string& AText)
 {
     return std::string(AText.begin(), AText.end());
@@ -279,6 +289,7 @@ TEST(LegacyUpgrades, SkinsOfEveryVersionReach600)
         {JUX3("JUXP\x20", SequentialBlock(3, Early)), 302},
         {JUX2(30, "", "", FlatEntries), 300},
         {JUX2(3, "", "", FlatEntries), 260},
+        {JUX2(2, "", "", Skin211Entries()), 211},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Version);
