@@ -119,6 +119,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
     case TGdiKind::Region:
         return reinterpret_cast<HGDIOBJ>(NativeInt(SelectClipRgn(hdc, static_cast<HRGN>(h))));
     case TGdiKind::DC:
+    case TGdiKind::Palette:
         break;
     }
     return Fail(HGDIOBJ(), EINVAL);

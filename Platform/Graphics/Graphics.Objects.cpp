@@ -170,6 +170,37 @@ HFONT StockFont()
 
 } // namespace
 
+namespace {
+
+// The default palette: the 20 static colours, 8 dark, 4 special, 8 bright.
+class TGdiPalette final : public TGdiObject
+{
+public:
+    static constexpr TGdiKind Kind = TGdiKind::Palette;
+    TGdiPalette() : TGdiObject(Kind) {}
+
+    [[nodiscard]] Cardinal ObjectType() const override { return OBJ_PAL; }
+
+    static constexpr PALETTEENTRY Entries[20] = {
+        {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
+        {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
+        {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},
+        {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0}};
+};
+
+} // namespace
+
+Cardinal GetPaletteEntries(HPALETTE hpal, Cardinal iStart, Cardinal nEntries, PALETTEENTRY* pPalEntries)
+{
+    if (!Find<TGdiPalette>(hpal)) return Fail(0u, EINVAL);
+    const Cardinal Size = std::size(TGdiPalette::Entries);
+    if (!pPalEntries) return Size;
+    if (iStart >= Size) return 0;
+    const Cardinal Count = std::min(nEntries, Size - iStart);
+    std::copy_n(TGdiPalette::Entries + iStart, Count, pPalEntries);
+    return Count;
+}
+
 HGDIOBJ GetStockObject(Integer i)
 {
     static const HGDIOBJ Stock[] = {MakeStock(CreateSolidBrush(RGB(255, 255, 255))),
@@ -187,7 +218,7 @@ HGDIOBJ GetStockObject(Integer i)
                                     nullptr,
                                     MakeStock(StockFont()),
                                     nullptr,
-                                    nullptr,
+                                    MakeStock(Add<HPALETTE>(std::make_unique<TGdiPalette>())),
                                     nullptr,
                                     MakeStock(StockFont())};
     return i >= 0 && size_t(i) < std::size(Stock) && Stock[i] ? Stock[i] : Fail(nullptr, EINVAL);

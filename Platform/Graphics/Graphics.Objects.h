@@ -27,12 +27,23 @@ bool DeleteObject(HGDIOBJ ho);
 Integer GetObject(HGDIOBJ h, Integer c, void* pv);
 // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP, OBJ_REGION, OBJ_DC or OBJ_MEMDC; 0 for an invalid handle.
 [[nodiscard]] Cardinal GetObjectType(const void* h);
-// WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN, BLACK_PEN, NULL_PEN, SYSTEM_FONT, DEFAULT_GUI_FONT;
-// nullptr for other indices.
+// WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN, BLACK_PEN, NULL_PEN, DEFAULT_PALETTE, SYSTEM_FONT,
+// DEFAULT_GUI_FONT; nullptr for other indices.
 [[nodiscard]] HGDIOBJ GetStockObject(Integer i);
 // GR_GDIOBJECTS: the number of live objects and device contexts, stock objects included. The process
 // argument is not used: there is only the calling process.
 [[nodiscard]] Cardinal GetGuiResources(THandle hProcess, Cardinal uiFlags);
+
+struct PALETTEENTRY
+{
+    Byte peRed;
+    Byte peGreen;
+    Byte peBlue;
+    Byte peFlags;
+};
+// Copies up to nEntries entries from iStart into pPalEntries and answers how many it copied; with
+// pPalEntries nullptr, the palette's size. Only the stock default palette exists: the 20 static colours.
+Cardinal GetPaletteEntries(HPALETTE hpal, Cardinal iStart, Cardinal nEntries, PALETTEENTRY* pPalEntries);
 
 namespace GraphicsDetail {
 
@@ -43,7 +54,8 @@ enum class TGdiKind : Byte
     Pen,
     Brush,
     Font,
-    Region
+    Region,
+    Palette
 };
 
 // The base of every entry in the handle table. A kind's class names its kind as `static constexpr

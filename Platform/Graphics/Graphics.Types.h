@@ -22,6 +22,8 @@ struct HFONT__ : HGDIOBJ__
 {};
 struct HRGN__ : HGDIOBJ__
 {};
+struct HPALETTE__ : HGDIOBJ__
+{};
 struct HDC__
 {};
 
@@ -31,6 +33,7 @@ using HPEN = HPEN__*;
 using HBRUSH = HBRUSH__*;
 using HFONT = HFONT__*;
 using HRGN = HRGN__*;
+using HPALETTE = HPALETTE__*;
 using HDC = HDC__*;
 
 using RECT = TRect;
@@ -63,6 +66,7 @@ inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 inline constexpr Cardinal OBJ_PEN = 1;
 inline constexpr Cardinal OBJ_BRUSH = 2;
 inline constexpr Cardinal OBJ_DC = 3;
+inline constexpr Cardinal OBJ_PAL = 5;
 inline constexpr Cardinal OBJ_FONT = 6;
 inline constexpr Cardinal OBJ_BITMAP = 7;
 inline constexpr Cardinal OBJ_REGION = 8;
@@ -75,6 +79,7 @@ inline constexpr Integer NULL_BRUSH = 5;
 inline constexpr Integer WHITE_PEN = 6;
 inline constexpr Integer BLACK_PEN = 7;
 inline constexpr Integer NULL_PEN = 8;
+inline constexpr Integer DEFAULT_PALETTE = 15;
 
 // Region kinds, the results of the region and clipping calls
 inline constexpr Integer ERROR = 0;

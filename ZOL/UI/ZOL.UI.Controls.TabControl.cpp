@@ -579,8 +579,8 @@ void TZOLCustomTabControl::DrawFlippedFrame(TCanvas* ACanvas, const TRect& R, In
 void TZOLCustomTabControl::DrawTabText(TCanvas* ACanvas, TZOLTabViewItem* AItem)
 {
     if (AItem->TextRect.IsEmpty()) return;
-    ACanvas->GetFont()->Assign(
-        (AItem->Active ? FStyle->HeaderFontActive() : FStyle->HeaderFont())->GetFont());
+    // The resource font itself, not its cached TFont: that one carries no colour.
+    ACanvas->GetFont()->Assign(AItem->Active ? FStyle->HeaderFontActive() : FStyle->HeaderFont());
     ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
     zoTextDraw(ACanvas, AItem->Tab->Caption(), AItem->TextRect, TAlignment::taLeftJustify,
                TVerticalAlignment::taAlignTop, AItem->TextTruncated, false, false);

@@ -1,4 +1,5 @@
 #include "Graphics.Colors.h"
+#include "Graphics.Objects.h"
 
 #include <gtest/gtest.h>
 
@@ -44,4 +45,21 @@ TEST(Colors, IdentifiersMapBothWays)
     UnicodeString Ident = u"kept";
     EXPECT_FALSE(ColorToIdent(0x123456, Ident));
     EXPECT_EQ(Ident, u"kept");
+}
+
+TEST(Colors, TheDefaultPaletteHoldsTheTwentyStaticColours)
+{
+    const auto Palette = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    ASSERT_NE(Palette, nullptr);
+    EXPECT_EQ(GetObjectType(Palette), OBJ_PAL);
+    EXPECT_EQ(GetPaletteEntries(Palette, 0, 0, nullptr), 20u);
+    PALETTEENTRY Entries[20];
+    ASSERT_EQ(GetPaletteEntries(Palette, 0, 30, Entries), 20u);
+    const auto Rgb = [](const PALETTEENTRY& E) { return Integer(RGB(E.peRed, E.peGreen, E.peBlue)); };
+    EXPECT_EQ(Rgb(Entries[0]), 0);
+    EXPECT_EQ(Rgb(Entries[1]), Integer(RGB(128, 0, 0)));
+    EXPECT_EQ(Rgb(Entries[7]), Integer(RGB(192, 192, 192)));
+    EXPECT_EQ(Rgb(Entries[19]), Integer(RGB(255, 255, 255)));
+    EXPECT_EQ(GetPaletteEntries(Palette, 18, 5, Entries), 2u);
+    EXPECT_EQ(GetPaletteEntries(nullptr, 0, 1, Entries), 0u);
 }

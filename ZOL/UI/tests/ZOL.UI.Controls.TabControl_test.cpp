@@ -274,6 +274,12 @@ TEST_F(TabControls, PicturesOfTheStyles)
                 const uint32_t Content = ColorToRgbPixel(Tabs->Style()->ColorContent()->GetAsColor());
                 EXPECT_EQ(PixelAt(Null, Tabs, Tabs->FrameRect().CenterPoint()), Content);
                 EXPECT_EQ(Bottom, Tabs->TabAreaRect().Top > Tabs->FrameRect().Top);
+                // The captions take the set's font colour: light on the dark set, dark on the light one.
+                for (TZOLTabViewItem* Item : *Tabs->ViewItems()) {
+                    if (Item->TextRect.IsEmpty()) continue;
+                    const uint32_t Ink = ExtremeInside(Null, Tabs, Item->TextRect, Dark);
+                    EXPECT_EQ(Dark, Brightness(Ink) > 3 * 128) << Name;
+                }
             }
     }
 }
