@@ -44,8 +44,10 @@ TDesktopAppearance ParseReadAll(GVariant* AReply)
     }
     if (GVariant* Values = g_variant_lookup_value(Namespaces, SInterface, G_VARIANT_TYPE("a{sv}"))) {
         gboolean Animations = true;
-        if (g_variant_lookup(Values, "enable-animations", "b", &Animations))
+        if (g_variant_lookup(Values, "enable-animations", "b", &Animations)) {
             Result.EnableAnimations = Animations;
+            Result.AnimationsTold = true;
+        }
         g_variant_unref(Values);
     }
     g_variant_unref(Namespaces);

@@ -27,8 +27,9 @@ struct TDesktopAppearance
     Byte AccentRed = 0;
     Byte AccentGreen = 0;
     Byte AccentBlue = 0;
-    // "enable-animations"; on when the portal does not tell.
+    // "enable-animations", and whether the portal told it (on when it does not).
     bool EnableAnimations = true;
+    bool AnimationsTold = false;
 
     friend bool operator==(const TDesktopAppearance&, const TDesktopAppearance&) = default;
 };

@@ -602,6 +602,20 @@ void TNullBackend::SetNativeReservedEdge(TNativeWindow AWindow, Cardinal AEdge, 
     }
 }
 
+void TNullBackend::SetDesktopSetting(const std::string& AName, std::optional<Integer> AValue)
+{
+    if (AValue)
+        FDesktopSettings[AName] = *AValue;
+    else
+        FDesktopSettings.erase(AName);
+}
+
+std::optional<Integer> TNullBackend::DesktopSetting(const std::string& AName)
+{
+    const auto It = FDesktopSettings.find(AName);
+    return It == FDesktopSettings.end() ? std::nullopt : std::optional<Integer>(It->second);
+}
+
 std::vector<TMonitor> TNullBackend::Monitors()
 {
     std::vector<TMonitor> Result = FMonitors;

@@ -91,6 +91,8 @@ public:
     // Whether the window manager keeps reserved edge bands out of the work area (yes until a test says
     // otherwise).
     void SetReservesEdges(bool AValue) { FReservesEdges = AValue; }
+    // The desktop's settings manager sets AName (XSETTINGS) to AValue; none removes it.
+    void SetDesktopSetting(const std::string& AName, std::optional<Integer> AValue);
     // A notification-area host starts.
     void StartTrayHost() { Post(TNativeEvent(TNativeEvent::TKind::neTrayHostChange)); }
     // Another program's top-level window, above the others of other programs; it takes no input.
@@ -187,6 +189,7 @@ public:
     [[nodiscard]] std::vector<TForeignWindow> ForeignWindows() override { return FForeignWindows; }
     void Bell() override { ++Bells; }
     [[nodiscard]] bool CanReserveEdges() override { return FReservesEdges; }
+    [[nodiscard]] std::optional<Integer> DesktopSetting(const std::string& AName) override;
     void SetNativeReservedEdge(TNativeWindow AWindow, Cardinal AEdge, const TRect& ABand) override;
     bool GrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
     void UngrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
@@ -220,6 +223,7 @@ private:
     TNativeCursor FNextCursor = 1;
     std::vector<TMonitor> FMonitors;
     bool FReservesEdges = true;
+    std::map<std::string, Integer> FDesktopSettings;
     bool FCompositor = false;
     bool FWindowManager = true;
     // Other programs' windows, topmost first.

@@ -16,6 +16,7 @@
 #include "UI.Messages.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,9 @@ public:
     [[nodiscard]] virtual std::vector<TForeignWindow> ForeignWindows() = 0;
     // Rings the display's bell.
     virtual void Bell() = 0;
+    // An integer setting of the desktop's settings manager by its XSETTINGS name ("Gtk/EnableAnimations"),
+    // as it stands now; none when no manager runs or it has no such setting.
+    [[nodiscard]] virtual std::optional<Integer> DesktopSetting(const std::string& AName) = 0;
     // Whether the window manager keeps windows out of bands that a window reserves at a screen edge.
     [[nodiscard]] virtual bool CanReserveEdges() = 0;
     // The window reserves ABand (screen coordinates) at the screen's edge AEdge (ABE_ of UI.AppBars.h) as

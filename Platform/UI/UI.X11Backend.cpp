@@ -1,5 +1,7 @@
 #include "UI.X11Backend.h"
 
+#include "UI.X11Settings.h"
+
 #include "UI.HotKeys.h"
 #include "UI.Input.h"
 #include "UI.Timers.h"
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <unistd.h>
 #include <utility>
@@ -382,6 +385,29 @@ struct TX11Backend::TImpl
 
     [[nodiscard]] bool HasCompositor() { return XGetSelectionOwner(Dpy, CompositorSelection()) != None; }
 
+    // The settings manager's window and its integer settings, read at the first question and again when
+    // the manager changes them or another one starts.
+    Atom SettingsSelection() { return Atom_(("_XSETTINGS_S" + std::to_string(Screen)).c_str()); }
+    Window SettingsOwner = None;
+    std::optional<std::map<std::string, Integer>> Settings;
+    void ReadSettings()
+    {
+        Settings.emplace();
+        SettingsOwner = XGetSelectionOwner(Dpy, SettingsSelection());
+        if (SettingsOwner == None) return;
+        XSelectInput(Dpy, SettingsOwner, PropertyChangeMask);
+        Atom Type;
+        int Format;
+        unsigned long Count, After;
+        unsigned char* Data = nullptr;
+        const Atom Property = Atom_("_XSETTINGS_SETTINGS");
+        if (XGetWindowProperty(Dpy, SettingsOwner, Property, 0, 1 << 20, False, Property, &Type, &Format, &Count,
+                               &After, &Data) == Success &&
+            Data && Format == 8)
+            *Settings = ParseXSettingsIntegers({reinterpret_cast<const char*>(Data), size_t(Count)});
+        if (Data) XFree(Data);
+    }
+
     // A window property of 32-bit items; empty when the window has none of AType.
     std::vector<long> LongProperty(Window AWindow, Atom AProperty, Atom AType, long ALength)
     {
@@ -603,6 +629,12 @@ void TX11Backend::TImpl::Translate(XEvent& AEvent, std::vector<TNativeEvent>& AE
             AEvents.emplace_back(TNativeEvent::TKind::neCompositorChange);
         else if (Notify.selection == TraySelection() && Notify.owner != None)
             AEvents.emplace_back(TNativeEvent::TKind::neTrayHostChange);
+        else if (Notify.selection == SettingsSelection() && Settings)
+            ReadSettings();
+        return;
+    }
+    if (AEvent.type == PropertyNotify && AEvent.xproperty.window == SettingsOwner && SettingsOwner != None) {
+        if (AEvent.xproperty.atom == Atom_("_XSETTINGS_SETTINGS") && Settings) ReadSettings();
         return;
     }
     if (AEvent.type == PropertyNotify && AEvent.xproperty.window == Root) {
@@ -758,6 +790,7 @@ std::unique_ptr<TX11Backend> TX11Backend::Open(const char* ADisplay)
                                       XFixesSelectionClientCloseNotifyMask;
         XFixesSelectSelectionInput(Dpy, Impl->Root, Impl->CompositorSelection(), Changes);
         XFixesSelectSelectionInput(Dpy, Impl->Root, Impl->TraySelection(), Changes);
+        XFixesSelectSelectionInput(Dpy, Impl->Root, Impl->SettingsSelection(), Changes);
     }
     Bool Pixmaps;
     Impl->HasShm = XShmQueryVersion(Dpy, &Major, &Minor, &Pixmaps) && !std::getenv("OVIX_NO_SHM");
@@ -841,6 +874,14 @@ std::vector<TForeignWindow> TX11Backend::ForeignWindows()
 void TX11Backend::Bell()
 {
     XBell(FImpl->Dpy, 0);
+}
+
+std::optional<Integer> TX11Backend::DesktopSetting(const std::string& AName)
+{
+    TImpl& I = *FImpl;
+    if (!I.Settings) I.ReadSettings();
+    const auto It = I.Settings->find(AName);
+    return It == I.Settings->end() ? std::nullopt : std::optional<Integer>(It->second);
 }
 
 bool TX11Backend::CanReserveEdges()

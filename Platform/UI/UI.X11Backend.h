@@ -30,6 +30,7 @@ public:
     [[nodiscard]] std::vector<TForeignWindow> ForeignWindows() override;
     void Bell() override;
     [[nodiscard]] bool CanReserveEdges() override;
+    [[nodiscard]] std::optional<Integer> DesktopSetting(const std::string& AName) override;
     void SetNativeReservedEdge(TNativeWindow AWindow, Cardinal AEdge, const TRect& ABand) override;
     bool GrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;
     void UngrabHotKey(Word AVirtualKey, Cardinal AModifiers) override;

@@ -9,6 +9,7 @@
 #include "UI.Application.h"
 #include "UI.Forms.h"
 #include "UI.MessageQueue.h"
+#include "UI.WindowBackend.h"
 #include "UI.Windows.h"
 
 #include "OS.DesktopSettings.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -48,7 +50,14 @@ public:
         AAppsDark = ASystemDark;
     }
 
-    [[nodiscard]] bool AnimationsEnabled() const { return FWatcher->Appearance().EnableAnimations; }
+    // The portal's switch; where it tells none, the settings manager's "Gtk/EnableAnimations"; else on.
+    [[nodiscard]] bool AnimationsEnabled() const
+    {
+        const TDesktopAppearance Appearance = FWatcher->Appearance();
+        if (Appearance.AnimationsTold) return Appearance.EnableAnimations;
+        const std::optional<Integer> Setting = WindowBackend().DesktopSetting("Gtk/EnableAnimations");
+        return !Setting || *Setting != 0;
+    }
 
     // The default-colour marker without a portal; 0 when the desktop has no accent colour.
     [[nodiscard]] TAlphaColor GetAccentColor() const
@@ -80,7 +89,6 @@ public:
     TAlphaColor AccentColor = claNone;
     bool IsDarkMode = false;
     bool IsDarkModeOfSystem = false;
-    bool AnimationsEnabled = true;
     bool CatchExceptions = true;
     TZOLTimer* Timer = nullptr;
     TZOLColorSchema ColorSchema;
@@ -126,7 +134,6 @@ public:
         const bool Dark = DarkMode == TZOLBoolean::Default ? AppsDark : DarkMode == TZOLBoolean::True;
 
         Byte Changes = 0;
-        AnimationsEnabled = Watcher->AnimationsEnabled();
         if (const TAlphaColor Accent = Watcher->GetAccentColor(); Accent != AccentColor) {
             AccentColor = Accent;
             Changes |= zoAppChangedAccentColor;
@@ -225,7 +232,7 @@ bool TZOLApplication::IsDarkModeOfSystem()
 
 bool zoUIAnimationsEnabled()
 {
-    return State().AnimationsEnabled;
+    return State().Watcher->AnimationsEnabled();
 }
 
 TAlphaColor TZOLApplication::AccentColor()

@@ -6,6 +6,7 @@
 #include "ZOL.Utils.DPIAware.h"
 
 #include "UI.Application.h"
+#include "UI.NullBackend.h"
 #include "UI.Forms.h"
 #include "UI.Timers.h"
 #include "UI.Windows.h"
@@ -281,6 +282,28 @@ TEST_F(DesktopPortal, AnimationsFollowTheDesktopsSwitch)
     EXPECT_TRUE(zoUIAnimationsEnabled());
     TZOLApplication::WatchDesktop(Portal.Address(), 5000);
     EXPECT_FALSE(zoUIAnimationsEnabled());
+}
+
+// Where the portal tells nothing, the settings manager's switch holds, as it stands at each question.
+TEST_F(DesktopPortal, WithoutThePortalsSwitchAnimationsFollowTheSettingsManager)
+{
+    auto* Null = dynamic_cast<TNullBackend*>(&WindowBackend());
+    ASSERT_NE(Null, nullptr);
+    TZOLApplication::WatchDesktop(SNoBus, 1000);
+    Null->SetDesktopSetting("Gtk/EnableAnimations", 0);
+    EXPECT_FALSE(zoUIAnimationsEnabled());
+    Null->SetDesktopSetting("Gtk/EnableAnimations", 1);
+    EXPECT_TRUE(zoUIAnimationsEnabled());
+    TTestDesktopPortal Portal;
+    if (Portal.Available()) {
+        Null->SetDesktopSetting("Gtk/EnableAnimations", 0);
+        TZOLApplication::WatchDesktop(Portal.Address(), 5000);
+        EXPECT_FALSE(zoUIAnimationsEnabled()) << "a portal that leaves the key out";
+        Portal.SetEnableAnimations(true);
+        ASSERT_TRUE(PumpUntil([] { return zoUIAnimationsEnabled(); })) << "the portal's switch wins";
+    }
+    Null->SetDesktopSetting("Gtk/EnableAnimations", std::nullopt);
+    TZOLApplication::WatchDesktop(SNoBus, 1000);
 }
 
 TEST_F(DesktopPortal, TheDelayRunsOnTheTimerClock)
