@@ -48,14 +48,6 @@ protected:
 };
 RTL_REGISTER_CLASS(TVOZBenchClient);
 
-// The engine does not own its custom providers.
-void FreeProviders()
-{
-    TVOZCustomProviders* Providers = VOZManager()->CustomProviders();
-    while (Providers->Count() > 0)
-        delete Providers->Items(Providers->Count() - 1);
-}
-
 std::unique_ptr<TVOZTestForm> MakeForm()
 {
     std::vector<TComponent*> Made;
@@ -88,7 +80,6 @@ void Clipboard_Copy(benchmark::State& AState)
     for (auto _ : AState)
         TOVIXSEClipboard::Copy(Form.get(), ccoCopyStructure);
     AState.SetItemsProcessed(AState.iterations() * Controls);
-    FreeProviders();
     VOZManagerFree();
 }
 
@@ -102,12 +93,12 @@ void Clipboard_Paste(benchmark::State& AState)
         Payload->SetPosition(0);
         benchmark::DoNotOptimize(TOVIXSEClipboard::PasteFromStream(Target.get(), Payload.get()));
         AState.PauseTiming();
+        // The pasted providers go, so that every paste finds the same names.
         for (Integer I = VOZManager()->CustomProviders()->Count() - 1; I >= Providers; --I)
             delete VOZManager()->CustomProviders()->Items(I);
         AState.ResumeTiming();
     }
     AState.SetItemsProcessed(AState.iterations() * Controls);
-    FreeProviders();
     VOZManagerFree();
 }
 

@@ -8,7 +8,6 @@
 #include "VOZSchemaTestClasses.h"
 
 #include "VOZ.Manager.h"
-#include "VOZ.Skins.Settings.h"
 
 #include "RTL.Streams.h"
 
@@ -22,10 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         (void)TOVIXSEClipboard::PasteFromStream(Target.get(), &Stream);
     } catch (const Exception&) {
     }
-    // The engine does not own its custom providers.
-    TVOZCustomProviders* Providers = VOZManager()->CustomProviders();
-    while (Providers->Count() > 0)
-        delete Providers->Items(Providers->Count() - 1);
     VOZManagerFree();
     return 0;
 }

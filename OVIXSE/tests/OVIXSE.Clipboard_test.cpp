@@ -61,10 +61,6 @@ protected:
     void TearDown() override
     {
         Forms.clear();
-        // The engine does not own its custom providers.
-        TVOZCustomProviders* Providers = VOZManager()->CustomProviders();
-        while (Providers->Count() > 0)
-            delete Providers->Items(Providers->Count() - 1);
         VOZManagerFree();
         ::Clipboard()->Clear();
     }
