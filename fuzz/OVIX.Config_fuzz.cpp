@@ -8,6 +8,7 @@
 
 #include "RTL.FloatFormat.h"
 #include "RTL.FormatSettings.h"
+#include "ZOL.Classes.StringList.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Utils.Strings.h"
 
@@ -58,6 +59,19 @@ TWritten Split(const UnicodeString& APath)
     return {APath.substr(0, Delimiter), APath.substr(Delimiter + 1)};
 }
 
+// A value as the settings file keeps it: every line break it knows (CR, LF, CR LF and U+2028, with a CR LF
+// right after it) stored as the two characters "\n".
+UnicodeString StoredOnOneLine(const UnicodeString& AValue)
+{
+    UnicodeString Result;
+    const Char* const End = AValue.data() + AValue.size();
+    zoEnumLines(AValue.data(), Integer(AValue.size()), [&](const Char* AStart, const Char* ALineEnd) {
+        Result.append(AStart, ALineEnd);
+        if (ALineEnd != End) Result += u"\\n";
+    });
+    return Result;
+}
+
 UnicodeString ReadText(IOVIXConfig* AConfig, IOVIXString* APath)
 {
     IOVIXString* S = nullptr;
@@ -75,7 +89,7 @@ void WriteAndCheck(TFuzzInput& AInput, IOVIXConfig* AConfig, std::vector<TWritte
     case 0: {
         const UnicodeString Value = AInput.Text(10);
         Result = AConfig->SetValueAsString(Path.get(), CreateOVIXString(Value).get());
-        Expected = zoEncodeLineBreaks(Value);
+        Expected = StoredOnOneLine(Value);
         break;
     }
     case 1: {
