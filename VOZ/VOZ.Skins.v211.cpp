@@ -276,10 +276,12 @@ void TVOZSkinFormatJUXPv2Converter::WriteFlatLayouts()
     const std::string Playlist = std::string(R"(<item Align="Top" Control="TabCtrl" Level=")") + (TabsOnTop ? "0" : "1") +
                                  R"("/><item Align="Top" Control="TopPanel" Level=")" + (TabsOnTop ? "1" : "0") +
                                  R"("/><item Align="Bottom" Control="BottomPanel" /><item Align="Client" Control="Container"/>)";
-    for (const auto& [Name, Text] : {std::pair{u"MainLayout", &Main}, std::pair{u"PlaylistLayout", &Playlist}})
-        Skin()->Files()->Add(Name, sfkXML, [Text](TStream* AStream) {
+    for (const auto& Layout : {std::pair{u"MainLayout", &Main}, std::pair{u"PlaylistLayout", &Playlist}}) {
+        const std::string* Text = Layout.second;
+        Skin()->Files()->Add(Layout.first, sfkXML, [Text](TStream* AStream) {
             AStream->WriteBuffer(Text->data(), Int64(Text->size()));
         });
+    }
 }
 
 // The quick file info window of 2.11 skins is drawn from the hint colours: its picture, labels and buttons.
