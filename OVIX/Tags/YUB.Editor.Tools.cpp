@@ -157,17 +157,18 @@ const TPatterns& Patterns()
     return Instance;
 }
 
-// Trimmed artists in the order found, without duplicates (letter case ignored) or empty entries.
+// Trimmed artists in the order found, without duplicates (letter case ignored) or empty entries. A ";"
+// inside a name found in a title separates two entries, so that the joined list stays a list.
 class TArtistList
 {
 public:
-    void Add(UnicodeStringView AArtist)
+    void Add(UnicodeStringView AArtists)
     {
-        UnicodeString Artist = Trim(AArtist);
-        if (Artist.empty()) return;
-        for (const UnicodeString& Item : FItems)
-            if (SameText(Item, Artist)) return;
-        FItems.push_back(std::move(Artist));
+        for (size_t Start = 0; Start <= AArtists.size();) {
+            const size_t Next = std::min(AArtists.find(u';', Start), AArtists.size());
+            AddOne(AArtists.substr(Start, Next - Start));
+            Start = Next + 1;
+        }
     }
     [[nodiscard]] UnicodeString Joined() const
     {
@@ -180,6 +181,15 @@ public:
     }
 
 private:
+    void AddOne(UnicodeStringView AArtist)
+    {
+        UnicodeString Artist = Trim(AArtist);
+        if (Artist.empty()) return;
+        for (const UnicodeString& Item : FItems)
+            if (SameText(Item, Artist)) return;
+        FItems.push_back(std::move(Artist));
+    }
+
     std::vector<UnicodeString> FItems;
 };
 

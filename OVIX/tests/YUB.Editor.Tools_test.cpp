@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Artists: duplicates, blanks and empty entries go; each entry is split.
         TProcessCase{u"Song", u" A ;;B × C;a", u"Song", u"A;B;C"},
         TProcessCase{u"Song", u"A feat. B feat. C", u"Song", u"A;B;C"},
+        // A ";" in a featured name found in the title still separates entries.
+        TProcessCase{u"Song ft. ;B; ;", u"A", u"Song", u"A;B"},
         // The Cyrillic forms.
         TProcessCase{u"Песня (п-у Б)", u"А", u"Песня", u"А;Б"},
         TProcessCase{u"Песня [при уч. Б, В]", u"", u"Песня", u"Б;В"},
