@@ -402,6 +402,15 @@ struct IOVIXServiceMUI : public IInterface
     virtual HRESULT GetValuePart(IOVIXString* AKeyPath, Integer APart, IOVIXString** AValue) = 0;
 };
 
+// Shutdown flags: the low four bits the action (0 none, 1 sleep, 2 power off, 3 hibernate, 4 restart
+// the computer, 5 log off); 0x10 also closes the program; 0x20 acts at once, without the countdown.
+struct IOVIXServiceShutdown : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceShutdown, IInterface, IID_IOVIXServiceShutdown)
+    virtual HRESULT Restart(IOVIXString* AParams) = 0;
+    virtual HRESULT Shutdown(Integer AFlags) = 0;
+};
+
 // The build date is (year shl 16) or (month shl 8) or day; the build state 0 release, 1 RC, 2 beta,
 // 3 alpha.
 struct IOVIXServiceVersionInfo : public IInterface

@@ -604,6 +604,7 @@ void TOVIXCore::RegisterServices()
     RegisterService(AsInterface<IOVIXServiceConfig>(TOVIXCoreServiceConfig::Create()).get());
     RegisterService(AsInterface<IOVIXPropertyList2>(TOVIXCoreServiceConnectionSettings::Create()).get());
     RegisterService(TOVIXCoreServiceMUI::Instance());
+    RegisterService(AsInterface<IOVIXServiceShutdown>(TOVIXCoreServiceShutdown::Create()).get());
     RegisterService(AsInterface<IOVIXServiceVersionInfo>(TOVIXCoreServiceVersion::Create()).get());
     RegisterService(AsInterface<IOVIXServiceThreads>(TOVIXCoreServiceThreads::Create()).get());
     RegisterService(FDispatcher.get());

@@ -1,4 +1,5 @@
 #include "OVIX.Playlists.Storage.h"
+#include "OVIX.Playlists.Storage.Helpers.h"
 
 #include "OVIX.FileManager.Formatter.h"
 
@@ -18,15 +19,6 @@ RTL_DEFINE_CLASS(TOVIXPlaylistGroup);
 RTL_DEFINE_CLASS(TOVIXPlaylistGroups);
 
 namespace {
-
-UnicodeString FormatItem(const UnicodeString& ATemplate, TOVIXPlaylistItem* AItem,
-                         TQUDFileInfoFormatStringOptions AOptions)
-{
-    TOVIXFileInfoFormatStringContext Context;
-    Context.Initialize(AItem, -1, -1, AItem->StoredFileFormat());
-    Context.Options = AOptions;
-    return FileInfoFormatStringFactory()->Format(ATemplate, &Context);
-}
 
 UnicodeString FormatDuration(Int64 AMilliseconds)
 {
@@ -96,6 +88,19 @@ void TOVIXPlaylistItem::SetSelected(bool AValue)
 void TOVIXPlaylistItem::TogglePlaybackSwitch()
 {
     SetFlag(FlagPlayback, !HasFlag(FlagPlayback));
+}
+
+void TOVIXPlaylistItem::MakeCurrent(bool AMakeVisible)
+{
+    FStorage->BeginUpdate();
+    FStorage->DeselectAll();
+    FStorage->SetFocusedObject(this);
+    FStorage->AccordionGroup = FGroup;
+    FStorage->ApplyAccordion();
+    FStorage->Changed(OVIXPlaylistChange::Focus);
+    if (AMakeVisible) FStorage->Changed(OVIXPlaylistChange::MakeVisible);
+    SetSelected(true);
+    FStorage->EndUpdate();
 }
 
 const UnicodeString& TOVIXPlaylistItem::GetDisplayText()
@@ -355,6 +360,8 @@ TOVIXPlaylistGroup::~TOVIXPlaylistGroup()
 void TOVIXPlaylistGroup::BeforeDestruction()
 {
     TZOLObjectLinks::Release(this);
+    if (TOVIXPlaylistStorage* Storage = GetStorage(); Storage && Storage->AccordionGroup == this)
+        Storage->AccordionGroup = nullptr;
     inherited::BeforeDestruction();
 }
 
