@@ -3,8 +3,13 @@
 #include "OVIX.API.Messages.h"
 #include "OVIX.Config.h"
 #include "OVIX.Core.Messages.h"
+#include "OVIX.Core.h"
+#include "OVIX.ShutdownDialog.h"
+#include "OVIX.Strings.h"
 
 #include "RTL.DateTime.h"
+#include "ZOL.Threading.h"
+#include "ZOL.UI.Application.h"
 #include "ZOL.UI.Version.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
@@ -14,6 +19,7 @@
 
 RTL_DEFINE_CLASS(TOVIXCoreServiceConnectionSettings);
 RTL_DEFINE_CLASS(TOVIXCoreServiceMUI);
+RTL_DEFINE_CLASS(TOVIXCoreServiceShutdown);
 RTL_DEFINE_CLASS(TOVIXCoreServiceVersion);
 
 namespace {
@@ -47,6 +53,13 @@ UnicodeString& ProxyField(TZOLWebProxyInfo& AProxy, Integer APropertyID)
         return AProxy.UserPass;
     }
 }
+
+constexpr Integer sfTerminate = 0x10;
+constexpr Integer sfAtOnce = 0x20;
+
+// The session kinds of the shutdown routine for the actions 1-5: sleep, power off, hibernate, restart,
+// log off.
+constexpr Byte SessionKinds[] = {3, 0, 2, 4, 1};
 
 } // namespace
 
@@ -184,6 +197,40 @@ HRESULT TOVIXCoreServiceMUI::GetValuePart(IOVIXString* AKeyPath, Integer APart, 
 void TOVIXCoreServiceMUI::LangNotify()
 {
     (void)SendCoreMessage(OVIXE_LANGUAGE_CHANGED, 0, nullptr);
+}
+
+// ---- TOVIXCoreServiceShutdown ----
+
+TOVIXCoreServiceShutdown::~TOVIXCoreServiceShutdown()
+{
+    TZOLMainThread::Unsubscribe(this);
+}
+
+HRESULT TOVIXCoreServiceShutdown::Restart(IOVIXString* AParams)
+{
+    return ApiBarrier([&] {
+        TOVIXCore::Restart(OVIXStringToString(AParams));
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXCoreServiceShutdown::Shutdown(Integer AFlags)
+{
+    const Integer Action = AFlags & 15;
+    if (Action > Integer(std::size(SessionKinds))) return E_INVALIDARG;
+    const bool Terminate = (AFlags & sfTerminate) != 0;
+    if (Action != 0 && !(AFlags & sfAtOnce)) {
+        const Byte Kind = SessionKinds[Action - 1];
+        TZOLMainThread::RunPostponedProc([Kind, Terminate] { TOVIXShutdownDialogForm::Execute(Kind, Terminate); },
+                                         this);
+        return S_OK;
+    }
+    if (Terminate) TZOLMainThread::RunPostponedProc([] { TZOLApplication::PostTerminate(); }, this);
+    if (Action != 0) {
+        const Byte Kind = SessionKinds[Action - 1];
+        TZOLMainThread::RunPostponedProc([Kind] { TOVIXShutdownDialogForm::ShutdownSystem(Kind); }, this);
+    }
+    return S_OK;
 }
 
 // ---- TOVIXCoreServiceVersion ----

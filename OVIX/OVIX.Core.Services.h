@@ -1,8 +1,8 @@
 #pragma once
 
 // Services the core registers at start-up: the connection settings (TOVIXCoreServiceConnectionSettings),
-// the language texts for plug-ins (TOVIXCoreServiceMUI) and the program's version
-// (TOVIXCoreServiceVersion).
+// the language texts for plug-ins (TOVIXCoreServiceMUI), the session actions (TOVIXCoreServiceShutdown)
+// and the program's version (TOVIXCoreServiceVersion).
 
 #include "OVIX.API.Helpers.h"
 #include "OVIX.Adapters.h"
@@ -48,6 +48,21 @@ public:
     // IZOLLocalizationListener3
     void LangChanged() override {}
     void LangNotify() override;
+};
+
+// Session actions go through the countdown dialog unless 0x20 asks for them at once; then they, and the
+// program's termination (0x10), are queued on the main thread on behalf of the service.
+class TOVIXCoreServiceShutdown final : public TImplements<TInterfacedObjectEx, IOVIXServiceShutdown>
+{
+    RTL_CLASS(TOVIXCoreServiceShutdown, TInterfacedObjectEx)
+public:
+    TOVIXCoreServiceShutdown() = default;
+    // Drops the calls still queued.
+    ~TOVIXCoreServiceShutdown() override;
+
+    // IOVIXServiceShutdown. Shutdown: E_INVALIDARG for an action above 5, before anything happens.
+    HRESULT Restart(IOVIXString* AParams) override;
+    HRESULT Shutdown(Integer AFlags) override;
 };
 
 class TOVIXCoreServiceVersion final : public TImplements<TInterfacedObjectEx, IOVIXServiceVersionInfo>

@@ -9,7 +9,7 @@ packages=(
     libssl-dev zlib1g-dev
     libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils pngcheck
     libcurl4-openssl-dev curl
-    libglib2.0-dev dbus-daemon
+    libglib2.0-dev dbus-daemon libmount-dev inotify-tools
     libcairo2-dev libpixman-1-dev
     libpango1.0-dev libfontconfig-dev fonts-dejavu-core
     libpng-dev libjpeg-dev libgif-dev

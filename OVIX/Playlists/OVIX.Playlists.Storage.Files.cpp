@@ -24,6 +24,26 @@ constexpr UnicodeStringView StorageFileExt = u".ovixpl4";
 
 } // namespace
 
+// What a reader delivers: groups and items appended in order.
+class TOVIXPlaylistStorageReceiver final : public TImplements<TZOLUnknownObject, IQUDPlaylistItemsReceiver>
+{
+    RTL_CLASS_INLINE(TOVIXPlaylistStorageReceiver, TZOLUnknownObject)
+public:
+    explicit TOVIXPlaylistStorageReceiver(TOVIXPlaylistStorage* AStorage) : FStorage(AStorage) {}
+
+    void AddGroup(const UnicodeString& AName, bool AExpanded) override
+    {
+        FStorage->FGroups->Add(AName)->SetExpanded(AExpanded);
+    }
+    void AddItem(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo, Integer APlaybackIndex) override
+    {
+        FStorage->AppendReadItem(AFileName, AFileInfo, APlaybackIndex);
+    }
+
+private:
+    TOVIXPlaylistStorage* FStorage;
+};
+
 // ---- TOVIXPlaylistStorageManager ----
 
 TOVIXPlaylistStorageManager::TOVIXPlaylistStorageManager() : FStorages(TOVIXPlaylistStorages::Create(true)) {}
@@ -156,7 +176,8 @@ void TOVIXPlaylistStorage::ReadFrom(TQUDPlaylistReader* AReader, TQUDPlaylistSum
     ASummary.Clear();
     ++BatchCount;
     try {
-        AReader->Read(&ASummary, this);
+        TOVIXPlaylistStorageReceiver Receiver(this);
+        AReader->Read(&ASummary, &Receiver);
     } catch (...) {
         --BatchCount;
         throw;

@@ -1,4 +1,5 @@
 #include "OVIX.Playlists.Storage.h"
+#include "OVIX.Playlists.Storage.Helpers.h"
 
 #include "OVIX.FileManager.Formatter.h"
 
@@ -18,15 +19,6 @@ RTL_DEFINE_CLASS(TOVIXPlaylistGroup);
 RTL_DEFINE_CLASS(TOVIXPlaylistGroups);
 
 namespace {
-
-UnicodeString FormatItem(const UnicodeString& ATemplate, TOVIXPlaylistItem* AItem,
-                         TQUDFileInfoFormatStringOptions AOptions)
-{
-    TOVIXFileInfoFormatStringContext Context;
-    Context.Initialize(AItem, -1, -1, AItem->StoredFileFormat());
-    Context.Options = AOptions;
-    return FileInfoFormatStringFactory()->Format(ATemplate, &Context);
-}
 
 UnicodeString FormatDuration(Int64 AMilliseconds)
 {
@@ -96,6 +88,19 @@ void TOVIXPlaylistItem::SetSelected(bool AValue)
 void TOVIXPlaylistItem::TogglePlaybackSwitch()
 {
     SetFlag(FlagPlayback, !HasFlag(FlagPlayback));
+}
+
+void TOVIXPlaylistItem::MakeCurrent(bool AMakeVisible)
+{
+    FStorage->BeginUpdate();
+    FStorage->DeselectAll();
+    FStorage->SetFocusedObject(this);
+    FStorage->AccordionGroup = FGroup;
+    FStorage->ApplyAccordion();
+    FStorage->Changed(OVIXPlaylistChange::Focus);
+    if (AMakeVisible) FStorage->Changed(OVIXPlaylistChange::MakeVisible);
+    SetSelected(true);
+    FStorage->EndUpdate();
 }
 
 const UnicodeString& TOVIXPlaylistItem::GetDisplayText()
@@ -355,6 +360,8 @@ TOVIXPlaylistGroup::~TOVIXPlaylistGroup()
 void TOVIXPlaylistGroup::BeforeDestruction()
 {
     TZOLObjectLinks::Release(this);
+    if (TOVIXPlaylistStorage* Storage = GetStorage(); Storage && Storage->AccordionGroup == this)
+        Storage->AccordionGroup = nullptr;
     inherited::BeforeDestruction();
 }
 
@@ -491,6 +498,11 @@ void TOVIXPlaylistGroups::Pack()
         if (GetItem(I)->Items()->Count() == 0) Delete(I);
     for (Integer I = 0; I < Count(); ++I)
         GetItem(I)->ResetFirstIndex();
+    // One walk over the playlist finds every group's first item, instead of a search per group.
+    for (Integer I = 0; FStorage && I < FStorage->GetCount(); ++I)
+        if (TOVIXPlaylistItem* Item = FStorage->GetItem(I);
+            Item->Group() && Item->Group()->FOwner == this && Item->Group()->FItems->First() == Item)
+            Item->Group()->FFirstIndex = I;
     std::stable_sort(List(), List() + Count(), [](void* A, void* B) {
         return static_cast<TOVIXPlaylistGroup*>(A)->GetFirstIndex() <
                static_cast<TOVIXPlaylistGroup*>(B)->GetFirstIndex();

@@ -110,15 +110,6 @@ void TOVIXPlaylistStorage::Activate()
     FManager->SetActiveStorage(this);
 }
 
-void TOVIXPlaylistStorage::ClearContent()
-{
-    FState |= Clearing;
-    FFocusedObject = nullptr;
-    FGroups->Clear();
-    FItems->Clear();
-    FState &= Word(~Clearing);
-}
-
 // ---- Update nesting and changes ----
 
 void TOVIXPlaylistStorage::NotifyUpdateLock()
@@ -240,21 +231,6 @@ void TOVIXPlaylistStorage::EndAction(const TOVIXPlaylistFocusState* ASavedFocus)
 bool TOVIXPlaylistStorage::IsEmptyPlaylist() const
 {
     return FLoaded && GetCount() == 0 && !FPreimage;
-}
-
-const TOVIXPlaylistStatistics& TOVIXPlaylistStorage::GetStatistics()
-{
-    if (!FStatisticsValid) {
-        FStatistics = {};
-        for (Integer I = 0; I < GetCount(); ++I) {
-            const TOVIXPlaylistItem* Item = GetItem(I);
-            ++FStatistics.Files;
-            FStatistics.Duration += Item->StreamInfo.Duration;
-            FStatistics.Size += Item->GetFileSize();
-        }
-        FStatisticsValid = true;
-    }
-    return FStatistics;
 }
 
 // ---- Properties ----
@@ -387,9 +363,9 @@ TQUDPlaylistSummary TOVIXPlaylistStorage::GetSummary()
     if (!FLoaded) return FStoredSummary;
     TQUDPlaylistSummary Summary;
     const TOVIXPlaylistStatistics& Totals = GetStatistics();
-    Summary.ContentFiles = Totals.Files;
-    Summary.ContentDuration = Totals.Duration;
-    Summary.ContentSize = Totals.Size;
+    Summary.ContentFiles = Cardinal(Totals.TotalCount);
+    Summary.ContentDuration = Totals.TotalDuration;
+    Summary.ContentSize = Totals.TotalSize;
     Summary.ID = FID;
     Summary.Name = FName;
     Summary.NameIsAutoSet = FNameIsAutoSet;
@@ -486,7 +462,7 @@ TSize TOVIXPlaylistStorage::GetSelectionMargins() const
     return First < 0 ? TSize{0, 0} : TSize{First, GetCount() - 1 - Last};
 }
 
-// ---- Listeners of the settings and the readers ----
+// ---- Listeners of the settings ----
 
 void TOVIXPlaylistStorage::SettingsChanged(Byte AKinds)
 {
@@ -497,12 +473,7 @@ void TOVIXPlaylistStorage::SettingsChanged(Byte AKinds)
     SetModified(true);
 }
 
-void TOVIXPlaylistStorage::AddGroup(const UnicodeString& AName, bool AExpanded)
-{
-    FGroups->Add(AName)->SetExpanded(AExpanded);
-}
-
-void TOVIXPlaylistStorage::AddItem(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo, Integer APlaybackIndex)
+void TOVIXPlaylistStorage::AppendReadItem(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo, Integer APlaybackIndex)
 {
     TOVIXPlaylistItem* Item = TOVIXPlaylistItem::Create(this);
     Item->BeginUpdate();

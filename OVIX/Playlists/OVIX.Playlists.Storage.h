@@ -20,6 +20,8 @@
 #include "ZOL.UndoRedo.h"
 
 #include <functional>
+#include <optional>
+#include <random>
 
 class TOVIXPlaylistGroup;
 class TOVIXPlaylistGroups;
@@ -60,6 +62,41 @@ inline constexpr Word ScanNeeded = 64;
 inline constexpr Word Loading = 128;
 inline constexpr Word Clearing = 256;
 } // namespace OVIXPlaylistState
+
+// The flags of adding files.
+namespace OVIXPlaylistAdd {
+inline constexpr Byte Play = 1;
+// Logical order first; the expansion sorts the children of folders too.
+inline constexpr Byte Sort = 2;
+inline constexpr Byte Recursive = 4;
+// The file at the play index becomes the current item.
+inline constexpr Byte MakeCurrent = 8;
+inline constexpr Byte Synchronously = 16;
+inline constexpr Byte ToQueue = 32;
+// A file already in the playlist is not added again.
+inline constexpr Byte NoDuplicates = 64;
+} // namespace OVIXPlaylistAdd
+
+// Insert indexes of adding; any other value is clamped to 0 .. Count.
+namespace OVIXPlaylistInsert {
+inline constexpr Integer Append = -1;
+inline constexpr Integer Random = -2;
+inline constexpr Integer AppendToo = -3;
+} // namespace OVIXPlaylistInsert
+
+// Which files CollectFiles takes.
+namespace OVIXPlaylistCollect {
+inline constexpr Byte Existing = 1;
+inline constexpr Byte WithFileInfo = 2;
+inline constexpr Byte Selected = 4;
+inline constexpr Byte ExpandedGroups = 8;
+// The real file of a track inside a container file, once.
+inline constexpr Byte RealFiles = 16;
+inline constexpr Byte NoURLs = 32;
+} // namespace OVIXPlaylistCollect
+
+// The generator behind random insert positions and shuffles; main thread only. Tests seed it.
+[[nodiscard]] std::mt19937& OVIXPlaylistRandom();
 
 // ---- Listener interfaces ----
 
@@ -147,6 +184,8 @@ public:
     // Selecting expands the item's group.
     void SetSelected(bool AValue);
     void TogglePlaybackSwitch();
+    // The only selected item, focused, its group the accordion group.
+    void MakeCurrent(bool AMakeVisible);
 
     // Display lines, formatted once and kept until the item or the templates change.
     [[nodiscard]] const UnicodeString& GetDisplayText();
@@ -272,6 +311,8 @@ public:
     Cardinal NameHash = 0;
 
 private:
+    friend class TOVIXPlaylistGroups;
+
     void ItemsChanged(TObject* ASender);
     void ReadFrom(TQUDPlaylistReader* AReader, TQUDPlaylistSummary& ASummary);
     // The name unless it lies directly in the storage path (raises EFCreateError).
@@ -433,13 +474,27 @@ private:
     TOVIXPlaylistStorage* FStorage;
 };
 
-// The totals of a playlist's content.
+// What the info displays show of a playlist. Durations in milliseconds, sizes in bytes; "played" are the
+// items before the playback cursor in play order, "remaining" those after it with playback switched on.
 struct TOVIXPlaylistStatistics
 {
-    Cardinal Files = 0;
-    // Milliseconds.
-    Int64 Duration = 0;
-    Int64 Size = 0;
+    Int64 MaxDuration = 0;
+    Integer PlayedCount = 0;
+    // With the position in the playing item.
+    Int64 PlayedDuration = 0;
+    Int64 PlayedSize = 0;
+    Integer RemainingCount = 0;
+    // With the rest of the playing item.
+    Int64 RemainingDuration = 0;
+    Int64 RemainingSize = 0;
+    Integer SelectedCount = 0;
+    Int64 SelectedDuration = 0;
+    Int64 SelectedSize = 0;
+    Integer TotalCount = 0;
+    Int64 TotalDuration = 0;
+    Int64 TotalSize = 0;
+
+    bool operator==(const TOVIXPlaylistStatistics&) const = default;
 };
 
 // ---- Undo history ----
@@ -500,8 +555,7 @@ struct TOVIXPlaylistFocusState
 // ---- The storage ----
 
 class TOVIXPlaylistStorage
-    : public TImplements<TZOLUnknownObject, IOVIXPlaylistSettingsListener, IQUDPlaylistItemsReceiver,
-                         IZOLObjectLinksSupport>
+    : public TImplements<TZOLUnknownObject, IOVIXPlaylistSettingsListener, IZOLObjectLinksSupport>
 {
     RTL_CLASS(TOVIXPlaylistStorage, TZOLUnknownObject)
 public:
@@ -565,8 +619,83 @@ public:
     void DeleteFile();
     void UpdateAutoName();
 
-    // Statistics of the content, recounted after a change.
+    // ---- Editing (OVIX.Playlists.Storage.Editing.cpp) ----
+
+    // AIndex: OVIXPlaylistInsert, else clamped; any index but Append marks the order manual.
+    TOVIXPlaylistItem* AddItem(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo, Integer AIndex);
+    // Unless a batch runs: the order is the user's, no template keeps it.
+    void MarkManualOrder();
+    // Files or folders, each expanded; AFlags of OVIXPlaylistAdd. False when nothing can be added.
+    bool AddFiles(TZOLStringList* AFiles, Byte AFlags, Integer AInsertIndex, Integer APlayIndex);
+    // Expanded files, each with an optional IQUDFileInfo.
+    bool AddFilesCore(TZOLStringList* AFiles, Byte AFlags, Integer AInsertIndex, Integer APlayIndex);
+    // AItems: file names with their items. AConfirm empty: as the manager's ConfirmFileDeletion says.
+    void DeleteItems(TZOLStringList* AItems, bool APhysically, std::optional<bool> AConfirm,
+                     TZOLStringList* AFilesForRemoval = nullptr);
+    void DeleteByFilter(const std::function<bool(TOVIXPlaylistItem*)>& AFilter, bool APhysically,
+                        std::optional<bool> AConfirm);
+    void DeleteSelected(bool APhysically);
+    void DeleteItem(TOVIXPlaylistItem* AItem, bool APhysically);
+    void Clear();
+    void MoveItem(TOVIXPlaylistItem* AItem, Integer AIndex);
+    // Drops the items as one block before the item at AIndex (0 .. Count).
+    void MoveItems(Integer AIndex, TOVIXPlaylistItems* AItems);
+    void MoveSelection(Integer ADelta);
+    using TItemComparer = std::function<Integer(TOVIXPlaylistItem*, TOVIXPlaylistItem*)>;
+    virtual void Sort(const TItemComparer& AComparer);
+    void SortByTemplate(const UnicodeString& ATemplate);
+    void SortByArtist() { SortByTemplate(u"%Artist"); }
+    void SortByDuration() { SortByTemplate(u"%Duration"); }
+    void SortByPath() { SortByTemplate(u"%FileDir %DiskNumber %TrackNumber %FileName"); }
+    // The template's directions inverted, or the list reversed when there is no template.
+    void ReverseOrder();
+    void ResortByTemplate();
+    // With a preimage or the common "AutoSortPlaylists".
+    void ResortIfNeeded();
+    // Stable: ties keep their order. A comparer's result counts only by its sign.
+    void DoSort(const TItemComparer& AComparer, bool ADescending, bool AMultithreaded);
+    // 0 all items, 1 the groups' order, 2 the items inside each group, 3 both; above 3 as 0.
+    void Shuffle(Byte AMode);
+    void GroupByRuns();
+    void GroupByKey();
+    // Items of one group become adjacent, in group order.
+    void ItemsFromGroups();
+    // Nil: every group with equal names.
+    void MergeGroups(TOVIXPlaylistGroup* AGroup);
+    void SetGroupExpanded(TOVIXPlaylistGroup* AGroup, bool AValue);
+    void SetAllGroupsExpanded(bool AValue);
+    // AFlags of OVIXPlaylistCollect. A nil AList only answers whether any item is taken.
+    bool CollectFiles(TZOLStringList* AList, Byte AFlags);
+    // File names with their items; the caller owns the list.
+    [[nodiscard]] TZOLStringList* FilterToList(const std::function<bool(TOVIXPlaylistItem*)>& AFilter) const;
+    // AHash: of AOldName, as item file-name hashes are made.
+    void FileRenamed(const UnicodeString& AOldName, Cardinal AHash, const UnicodeString& ANewName);
+    // The preimage's files, each with an optional IQUDFileInfo.
+    void SyncFromFileList(TZOLStringList* AFiles, const UnicodeString& ASortingTemplate);
+    // Without AFileInfo the item is read again when the file's size changed.
+    void UpdateItemInfo(TOVIXPlaylistItem* AItem, IQUDFileInfo* AFileInfo);
+
+    // ---- Play order (OVIX.Playlists.Storage.PlayOrder.cpp) ----
+
+    [[nodiscard]] TOVIXPlaylistItem* GetPlayingItem() const;
+    [[nodiscard]] Integer GetPlayingIndex() const;
+    // Negative is -1. A new value rewinds the position.
+    void SetPlaybackCursor(Integer AValue);
+    void SetPlayingItem(TOVIXPlaylistItem* AItem);
+    void SetPlayingIndex(Integer AIndex);
+    // Of the playing item only; clamped to its duration.
+    void SetAutoBookmark(TOVIXPlaylistItem* AItem, Integer AMilliseconds);
+    void SetPlayingQueueItem(IOVIXPlaybackQueueItemInternal* AQueueItem);
+    void SetShuffled(bool AValue);
+    // The item becomes the next after the order position APosition.
+    void PlaceInPlaybackOrderAfter(Integer APosition, TOVIXPlaylistItem* AItem);
+    // Draws the order of APending from AStart on.
+    void RandomizePlaybackOrder(TOVIXPlaylistItems* APending, Integer AStart);
+    // Items up to AItem in play order, and Count; untouched unless loaded and AItem is here.
+    void GetPlaybackProgress(TOVIXPlaylistItem* AItem, Integer& ADone, Integer& ATotal) const;
     [[nodiscard]] const TOVIXPlaylistStatistics& GetStatistics();
+    // "25.0%" with the locale's decimal separator; empty without duration.
+    [[nodiscard]] static UnicodeString GetPlayedPercentText(const TOVIXPlaylistStatistics& AStatistics);
 
     // Properties
     [[nodiscard]] const UnicodeString& Name() const noexcept { return FName; }
@@ -625,27 +754,41 @@ public:
 
     // IOVIXPlaylistSettingsListener
     void SettingsChanged(Byte AKinds) override;
-    // IQUDPlaylistItemsReceiver: a new group at the end; items at the end, in the last group.
-    void AddGroup(const UnicodeString& AName, bool AExpanded) override;
-    void AddItem(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo, Integer APlaybackIndex) override;
+    // With grouping flag 4096 only the accordion group is expanded, else the playing item's.
+    void ApplyAccordion();
+    // The group expanded by the accordion rule; nil follows the playing item. Cleared when it goes.
+    TOVIXPlaylistGroup* AccordionGroup = nullptr;
 
 protected:
-    // Filled by the issues that follow: clearing the content, grouping, the play order, the accordion
-    // rule, the tags scan and the automatic name.
-    virtual void ClearContent();
-    virtual void Regroup() {}
-    virtual void RebuildPlaybackOrder(bool) {}
-    virtual void ApplyAccordion() {}
+    // Filled by the issues that follow: the tags scan and the automatic name.
+    void ClearContent();
+    void Regroup();
+    void RebuildPlaybackOrder(bool AForce);
     virtual void StartTagsScan(Integer) {}
     virtual void StopScan() {}
     [[nodiscard]] virtual UnicodeString GenerateAutoName() { return {}; }
     void RenameFileToName();
 
 private:
+    friend class TOVIXPlaylistStorageReceiver;
+
     void ItemsChanged(TObject* ASender);
     void ReadFrom(TQUDPlaylistReader* AReader, TQUDPlaylistSummary& ASummary);
     // The name unless it lies directly in the storage path (raises EFCreateError).
     [[nodiscard]] const UnicodeString& CheckedTarget(const UnicodeString& AFileName) const;
+    // A read item at the end, in the last group, keeping its play order.
+    void AppendReadItem(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo, Integer APlaybackIndex);
+    // Around a change of order: one undo step, the order manual, the groups rebuilt.
+    void ExecuteReorder(const std::function<void()>& AReorder);
+    void ShuffleItems(TZOLList* AList) const;
+    void MergeInOrder(TZOLStringList* AFiles);
+    void MergeKeepOrder(TZOLStringList* AFiles);
+    void BuildLinearOrder(bool& AChanged);
+    void BuildShuffleOrder(bool AReset);
+    void ComputeStatistics();
+    // Seams the file manager and the files remover fill.
+    [[nodiscard]] bool ConfirmFilesDeletion(TZOLStringList* AFiles);
+    void RemoveFiles(TZOLStringList* AFiles);
     void ProcessChanges();
     void ProcessRegrouping(bool AForce);
     void NotifyUpdateLock();

@@ -3,9 +3,13 @@
 #include "OVIX.API.Messages.h"
 #include "OVIX.Core.h"
 #include "OVIX.Strings.h"
+#include "OVIX.ShutdownDialog.h"
 #include "TestCoreFolder.h"
+#include "TestWindows.h"
 
 #include "RTL.Streams.h"
+#include "UI.Application.h"
+#include "UI.MessageQueue.h"
 #include "ZOL.MUI.h"
 #include "ZOL.UI.Version.h"
 #include "ZOL.Web.h"
@@ -187,4 +191,111 @@ TEST_F(OVIXCoreServicesTest, ConnectionSettingsGoStraightToTheWebSettings)
     EXPECT_EQ(Settings->GetValueAsInt32(8, &Value), E_INVALIDARG);
     TZOLWebSettings::SetProxy({});
     TZOLWebSettings::SetConnectionTimeout(5000);
+}
+
+namespace {
+
+std::vector<Integer> GPowerCalls;
+
+bool RecordPowerCall(Integer AKind)
+{
+    GPowerCalls.push_back(AKind);
+    return true;
+}
+
+class ShutdownService : public TWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TWindowTest::SetUp();
+        GPowerCalls.clear();
+        TOVIXShutdownDialogForm::SetShutdownRoutine(&RecordPowerCall);
+        Service = TOVIXCoreServiceShutdown::Create();
+    }
+    void TearDown() override
+    {
+        Service.Reset();
+        while (TOVIXShutdownDialogForm* Form = Countdown())
+            delete Form;
+        (void)QuitPosted();
+        TOVIXShutdownDialogForm::SetShutdownRoutine(nullptr);
+        TWindowTest::TearDown();
+    }
+
+    // Runs the loop dry; true when it met the end of the loop on the way.
+    static bool QuitPosted()
+    {
+        bool Quit = false;
+        MSG Msg;
+        while (PeekMessage(Msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (Msg.message == WM_QUIT) Quit = true;
+            DispatchMessage(Msg);
+        }
+        return Quit;
+    }
+    static TOVIXShutdownDialogForm* Countdown()
+    {
+        for (Integer I = 0; I < Application()->ComponentCount(); ++I)
+            if (auto* Form = dynamic_cast<TOVIXShutdownDialogForm*>(Application()->Components(I))) return Form;
+        return nullptr;
+    }
+
+    TInterfacePtr<IOVIXServiceShutdown> Service;
+};
+
+} // namespace
+
+TEST_F(ShutdownService, FlagsChooseTheDialogOrQueuedCalls)
+{
+    struct TCase
+    {
+        Integer Flags;
+        HRESULT Result;
+        bool Dialog, Quit;
+        std::vector<Integer> PowerCalls;
+    };
+    const std::vector<TCase> Cases{
+        {0x10, S_OK, false, true, {}},
+        {0x00, S_OK, false, false, {}},
+        {0x22, S_OK, false, false, {0}},
+        {0x31, S_OK, false, true, {3}},
+        {0x23, S_OK, false, false, {2}},
+        {0x24, S_OK, false, false, {4}},
+        {0x25, S_OK, false, false, {1}},
+        {0x02, S_OK, true, false, {}},
+        {0x15, S_OK, true, false, {}},
+        {6, E_INVALIDARG, false, false, {}},
+        {0x3F, E_INVALIDARG, false, false, {}},
+    };
+    for (const TCase& C : Cases) {
+        GPowerCalls.clear();
+        EXPECT_EQ(Service->Shutdown(C.Flags), C.Result) << C.Flags;
+        EXPECT_EQ(QuitPosted(), C.Quit) << C.Flags;
+        EXPECT_EQ(GPowerCalls, C.PowerCalls) << C.Flags;
+        TOVIXShutdownDialogForm* Form = Countdown();
+        EXPECT_EQ(Form != nullptr, C.Dialog) << C.Flags;
+        delete Form;
+    }
+}
+
+TEST_F(ShutdownService, TheDialogCarriesTheKindAndTheTermination)
+{
+    ASSERT_EQ(Service->Shutdown(0x14), S_OK);
+    PumpMessages();
+    ASSERT_TRUE(Countdown());
+    for (Integer Tick = 0; Tick < 11; ++Tick)
+        Wait(1000);
+    EXPECT_EQ(GPowerCalls, std::vector<Integer>{4});
+    EXPECT_FALSE(Countdown());
+}
+
+TEST_F(ShutdownService, ReleasingTheServiceDropsItsQueuedCalls)
+{
+    ASSERT_EQ(Service->Shutdown(0x32), S_OK);
+    ASSERT_EQ(Service->Shutdown(0x01), S_OK);
+    Service.Reset();
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_TRUE(GPowerCalls.empty());
+    EXPECT_FALSE(Countdown());
 }

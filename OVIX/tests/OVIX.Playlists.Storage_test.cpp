@@ -48,7 +48,7 @@ protected:
     {
         FStorage->BeginUpdate();
         for (Integer I = 0; I < ACount; ++I)
-            FStorage->AddItem(u"/Music/" + IntToStr(I) + u".mp3", nullptr, I);
+            FStorage->AddItem(u"/Music/" + IntToStr(I) + u".mp3", nullptr, -1);
         FStorage->EndUpdate();
         FStorage->SetModified(false);
         FLog.Changes.clear();

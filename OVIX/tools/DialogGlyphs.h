@@ -16,9 +16,10 @@ enum class TDialogGlyph : int
     dgUp,
     dgDown,
     dgFolder,
+    dgPower,
 };
 
-inline constexpr int DialogGlyphCount = int(TDialogGlyph::dgFolder) + 1;
+inline constexpr int DialogGlyphCount = int(TDialogGlyph::dgPower) + 1;
 inline constexpr std::array<int, 7> DialogGlyphSizes{16, 20, 24, 32, 40, 48, 64};
 // The thickness of the thin scroll bars at 96 DPI.
 inline constexpr int TinyScrollBarSize = 4;

@@ -93,6 +93,13 @@ void DrawGlyph(cairo_t* Cr, int AGlyph, const TColour& AInk)
         cairo_close_path(Cr);
         cairo_stroke(Cr);
         break;
+    case TDialogGlyph::dgPower:
+        cairo_arc(Cr, 8, 8.5, 5, -M_PI / 2 + 0.7, 3 * M_PI / 2 - 0.7);
+        cairo_stroke(Cr);
+        cairo_move_to(Cr, 8, 2.5);
+        cairo_line_to(Cr, 8, 8);
+        cairo_stroke(Cr);
+        break;
     }
 }
 
