@@ -14,6 +14,7 @@
 #include "OS.IconTheme.h"
 #include "OS.Shell.h"
 #include "OS.ShellFolders.h"
+#include "UI.Focus.h"
 #include "UI.Menus.h"
 
 #include "RTL.Properties.h"
@@ -351,18 +352,23 @@ void TZOLShellTreeViewSubClass::DoGetNodeChildren(TZOLTreeListNode* ANode)
         Enumerate();
         return;
     }
+    // Disabling the windows takes the focus away; it comes back once they are enabled again.
+    const HWND Focus = GetFocus();
     TZOLModalWindowList Disabled;
+    const auto Release = [&] {
+        FEnumerating = false;
+        TZOLApplication::EndModal(Disabled);
+        if (Focus && IsWindow(Focus) && GetFocus() != Focus) SetFocus(Focus);
+    };
     TZOLApplication::BeginModal(Disabled);
     FEnumerating = true;
     try {
         Enumerate();
     } catch (...) {
-        FEnumerating = false;
-        TZOLApplication::EndModal(Disabled);
+        Release();
         throw;
     }
-    FEnumerating = false;
-    TZOLApplication::EndModal(Disabled);
+    Release();
 }
 
 void TZOLShellTreeViewSubClass::DoGetRootChildren()

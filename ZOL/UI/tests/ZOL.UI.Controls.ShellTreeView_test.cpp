@@ -1,6 +1,7 @@
 #include "ZOL.UI.Controls.ShellTreeView.h"
 
 #include "TestPng.h"
+#include "TestShellHome.h"
 #include "TestWindows.h"
 #include "TestZOLControls.h"
 
@@ -24,29 +25,14 @@
 
 namespace {
 
-// A folder tree on a form, with HOME and the XDG folders in a temporary folder:
-// home/Music/Rock, home/Music/Jazz, home/.hidden, home/songs.zip.
+// A folder tree on a form over the test's home folder.
 class ShellTreeView : public TWindowTest
 {
 protected:
     void SetUp() override
     {
         TWindowTest::SetUp();
-        std::string Template = (std::filesystem::temp_directory_path() / "zolshell-XXXXXX").string();
-        ASSERT_NE(mkdtemp(Template.data()), nullptr);
-        FRoot = Template;
-        for (const char* Variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            const char* Value = std::getenv(Variable);
-            FSaved.emplace_back(Variable, Value ? Value : "");
-        }
-        for (const char* Folder : {"home/Music/Rock", "home/Music/Jazz", "home/.hidden", "home/.config",
-                                   "home/.local/share"})
-            std::filesystem::create_directories(FRoot / Folder);
-        std::ofstream(FRoot / "home/songs.zip") << "PK";
-        setenv("HOME", (FRoot / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (FRoot / "home/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (FRoot / "home/.local/share").c_str(), 1);
-
+        FHome = std::make_unique<TTestShellHome>();
         TZOLRootResourceCollection::GetInstance()->ApplicationChanged(1, false, TZOLColorSchema::Default());
         Form.reset(TForm::Create(nullptr));
         Form->SetBounds(100, 100, 320, 360);
@@ -60,18 +46,13 @@ protected:
     {
         Form.reset();
         PumpMessages();
-        for (const auto& [Variable, Value] : FSaved)
-            setenv(Variable.c_str(), Value.c_str(), 1);
-        std::error_code Error;
-        std::filesystem::remove_all(FRoot, Error);
+        FHome.reset();
         TWindowTest::TearDown();
     }
 
-    [[nodiscard]] UnicodeString Home() const { return UTF8ToString((FRoot / "home").string()); }
-    [[nodiscard]] UnicodeString At(std::string_view AName) const
-    {
-        return UTF8ToString((FRoot / "home" / AName).string());
-    }
+    [[nodiscard]] UnicodeString Home() const { return FHome->Home(); }
+    [[nodiscard]] UnicodeString At(std::string_view AName) const { return FHome->At(AName); }
+    [[nodiscard]] std::filesystem::path Disk(std::string_view AName) const { return FHome->Path(AName); }
     [[nodiscard]] TZOLShellTreeViewSubClass* Engine() const { return Tree->SubClass(); }
     [[nodiscard]] TZOLTreeListNode* Desktop() const { return Tree->RootNode()->GetChild(0); }
     // The captions of the node's children, loading them.
@@ -109,8 +90,7 @@ protected:
         PumpMessages();
     }
 
-    std::filesystem::path FRoot;
-    std::vector<std::pair<std::string, std::string>> FSaved;
+    std::unique_ptr<TTestShellHome> FHome;
     std::unique_ptr<TForm> Form;
     TZOLShellTreeView* Tree = nullptr;
 
@@ -187,11 +167,11 @@ TEST_F(ShellTreeView, ShowHiddenDefaultFollowsTheSetting)
 
 TEST_F(ShellTreeView, ANewFolderTakesTheNextFreeNumberAndIsFocused)
 {
-    std::filesystem::create_directories(FRoot / "home/Music/New folder");
-    std::filesystem::create_directories(FRoot / "home/Music/New folder (2)");
+    std::filesystem::create_directories(Disk("Music/New folder"));
+    std::filesystem::create_directories(Disk("Music/New folder (2)"));
     Tree->SetPath(At("Music"));
     Engine()->CreateFolder(u"New folder");
-    EXPECT_TRUE(std::filesystem::is_directory(FRoot / "home/Music/New folder (3)"));
+    EXPECT_TRUE(std::filesystem::is_directory(Disk("Music/New folder (3)")));
     EXPECT_EQ(Tree->Path(), At("Music/New folder (3)"));
     EXPECT_EQ(Tree->FocusedNode()->GetValue(0), u"New folder (3)");
 }
@@ -199,7 +179,7 @@ TEST_F(ShellTreeView, ANewFolderTakesTheNextFreeNumberAndIsFocused)
 TEST_F(ShellTreeView, F5RebuildsTheTreeOnTheSamePath)
 {
     Tree->SetPath(At("Music/Jazz"));
-    std::filesystem::create_directories(FRoot / "home/Music/Blues");
+    std::filesystem::create_directories(Disk("Music/Blues"));
     Tree->SetFocus();
     Inject(Word(116));
     PumpMessages();
@@ -220,8 +200,8 @@ TEST_F(ShellTreeView, TheContextMenuOpensAndMovesToTheTrash)
 
     Tree->SetPath(At("Music/Rock"));
     ChooseFromContextMenu(2);
-    EXPECT_FALSE(std::filesystem::exists(FRoot / "home/Music/Rock"));
-    EXPECT_TRUE(std::filesystem::exists(FRoot / "home/.local/share/Trash/files/Rock"));
+    EXPECT_FALSE(std::filesystem::exists(Disk("Music/Rock")));
+    EXPECT_TRUE(std::filesystem::exists(Disk(".local/share/Trash/files/Rock")));
     // Reloaded: the folder is gone from the tree and its parent holds the focus.
     EXPECT_EQ(Tree->Path(), At("Music"));
     EXPECT_EQ(Captions(Tree->FocusedNode()), (std::vector<UnicodeString>{u"Jazz"}));
