@@ -1,6 +1,9 @@
 // Playlist lookups that views and edits repeat: a name missing from 100,000 items (hash comparisons
 // only; budget 0.5 ms) and a cached display line (budget 20 ns); an undoable edit, which saves the
-// playlist and copies its file into the undo folder (10,000 entries: budget 150 ms; 100,000 reported).
+// playlist and copies its file into the undo folder (10,000 entries: budget 150 ms; 100,000 reported);
+// a stable sort of 100,000 items by artist on the multithreaded sorter (at least 2x faster on 8 cores
+// than the one-thread std::stable_sort beside it, same items and comparer); grouping 100,000 items by
+// key (budget 50 ms).
 
 #include "OVIX.Playlists.Storage.h"
 
@@ -8,8 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -50,9 +56,39 @@ TOVIXPlaylistStorage* NewStorage(int ACount)
     S->BeginUpdate();
     for (int I = 0; I < ACount; ++I)
         S->AddItem(u"/home/user/Music/Artist " + IntToStr(I / 120) + u"/Track " + IntToStr(I) + u".flac", nullptr,
-                   I);
+                   OVIXPlaylistInsert::Append);
     S->EndUpdate();
     return S;
+}
+
+// 100,000 items of 1,000 artists in a random order, grouped by artist unless asked otherwise, without
+// undo steps.
+TOVIXPlaylistStorage* ArtistStorage(bool AGrouped)
+{
+    PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowUndo, false);
+    TOVIXPlaylistStorage* S = NewStorage(0);
+    S->Settings()->SetFlag(TOVIXPlaylistSettings::FollowGrouping, false);
+    S->Settings()->SetFlag(2, AGrouped);
+    S->Settings()->SetFlag(2048, AGrouped);
+    S->Settings()->SetGroupFormatLine(u"%Artist");
+    std::mt19937 Random(1);
+    S->BeginUpdate();
+    for (int I = 0; I < 100000; ++I)
+        S->AddItem(u"/Music/" + IntToStr(I) + u".flac", nullptr, OVIXPlaylistInsert::Append)
+            ->SetValue(qivArtist, u"Artist " + IntToStr(Integer(Random() % 1000)));
+    S->EndUpdate();
+    return S;
+}
+
+Integer CompareArtists(TOVIXPlaylistItem* A, TOVIXPlaylistItem* B)
+{
+    return A->GetValue(qivArtist).compare(B->GetValue(qivArtist));
+}
+
+void Scramble(void** AItems, Integer ACount)
+{
+    static std::mt19937 Random(2);
+    std::shuffle(AItems, AItems + ACount, Random);
 }
 
 TOVIXPlaylistStorage* Storage()
@@ -100,3 +136,44 @@ void BM_UndoableEdit(benchmark::State& AState)
 BENCHMARK(BM_UndoableEdit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+void BM_StableSortByArtist(benchmark::State& AState)
+{
+    const std::unique_ptr<TOVIXPlaylistStorage> S(ArtistStorage(false));
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        Scramble(S->Items()->List(), S->GetCount());
+        AState.ResumeTiming();
+        S->DoSort(&CompareArtists, false, true);
+    }
+}
+BENCHMARK(BM_StableSortByArtist)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StdStableSortByArtist(benchmark::State& AState)
+{
+    const std::unique_ptr<TOVIXPlaylistStorage> S(ArtistStorage(false));
+    std::vector<TOVIXPlaylistItem*> Items(size_t(S->GetCount()));
+    for (Integer I = 0; I < S->GetCount(); ++I)
+        Items[size_t(I)] = S->GetItem(I);
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        Scramble(reinterpret_cast<void**>(Items.data()), Integer(Items.size()));
+        AState.ResumeTiming();
+        std::stable_sort(Items.begin(), Items.end(),
+                         [](TOVIXPlaylistItem* A, TOVIXPlaylistItem* B) { return CompareArtists(A, B) < 0; });
+    }
+}
+BENCHMARK(BM_StdStableSortByArtist)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GroupByKey(benchmark::State& AState)
+{
+    const std::unique_ptr<TOVIXPlaylistStorage> S(ArtistStorage(true));
+    for (auto _ : AState) {
+        S->BeginUpdate();
+        S->GroupByKey();
+        AState.PauseTiming();
+        S->EndUpdate();
+        AState.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GroupByKey)->Unit(benchmark::kMillisecond);

@@ -419,11 +419,11 @@ void TOVIXPlaylistStorage::GroupByRuns()
         Previous[size_t(I)] = GetItem(I)->Group();
     for (Integer I = 0; I < FGroups->Count(); ++I)
         FGroups->GetItem(I)->ClearItems();
-    const UnicodeString& Template = FSettings->GetGroupFormatLine();
+    TOVIXPlaylistItemTemplate Template(FSettings->GetGroupFormatLine(), {fsoReadableValues});
     TOVIXPlaylistGroup* Current = nullptr;
     for (Integer I = 0; I < GetCount(); ++I) {
         TOVIXPlaylistItem* Item = GetItem(I);
-        const UnicodeString Key = FormatItem(Template, Item, {fsoReadableValues});
+        const UnicodeString Key = Template.Format(Item);
         if (!Current || !zoSameText(Current->Name, Key)) {
             Current = FGroups->Add(Key);
             if (const TOVIXPlaylistGroup* Old = Previous[size_t(I)]; Old && zoSameText(Old->Name, Key))
@@ -442,10 +442,10 @@ void TOVIXPlaylistStorage::GroupByKey()
     std::unordered_multimap<Cardinal, TOVIXPlaylistGroup*> ByHash;
     for (Integer I = 0; I < FGroups->Count(); ++I)
         ByHash.emplace(FGroups->GetItem(I)->NameHash, FGroups->GetItem(I));
-    const UnicodeString& Template = FSettings->GetGroupFormatLine();
+    TOVIXPlaylistItemTemplate Template(FSettings->GetGroupFormatLine(), {fsoReadableValues});
     for (Integer I = 0; I < GetCount(); ++I) {
         TOVIXPlaylistItem* Item = GetItem(I);
-        const UnicodeString Key = FormatItem(Template, Item, {fsoReadableValues});
+        const UnicodeString Key = Template.Format(Item);
         const Cardinal Hash = TOVIXPlaylistGroups::HashName(Key);
         TOVIXPlaylistGroup* Group = nullptr;
         for (auto [Walk, End] = ByHash.equal_range(Hash); Walk != End && !Group; ++Walk)

@@ -4,6 +4,7 @@
 
 #include "ZOL.Utils.Strings.h"
 
+RTL_DEFINE_CLASS(TOVIXPlaylistItemTemplate);
 RTL_DEFINE_CLASS(TOVIXPlaylistItemsFilter);
 RTL_DEFINE_CLASS(TOVIXPlaylistStorageSortByTemplateHelper);
 
@@ -23,6 +24,24 @@ bool InvertTemplate(UnicodeString& ATemplate)
     if (!FormatString || !FormatString->ReverseSortOrder()) return false;
     ATemplate = zoTrim(FormatString->ToString());
     return true;
+}
+
+// ---- TOVIXPlaylistItemTemplate ----
+
+TOVIXPlaylistItemTemplate::TOVIXPlaylistItemTemplate(const UnicodeString& ATemplate,
+                                                     TQUDFileInfoFormatStringOptions AOptions)
+    : FExpression(FileInfoFormatStringFactory()->Compile(ATemplate, true)),
+      FContext(TOVIXFileInfoFormatStringContext::Create())
+{
+    FContext->Options = AOptions;
+}
+
+TOVIXPlaylistItemTemplate::~TOVIXPlaylistItemTemplate() = default;
+
+UnicodeString TOVIXPlaylistItemTemplate::Format(TOVIXPlaylistItem* AItem)
+{
+    FContext->Initialize(AItem, -1, -1, AItem->StoredFileFormat());
+    return VarToStr(FExpression->Evaluate(FContext.get()));
 }
 
 // ---- TOVIXPlaylistItemsFilter ----

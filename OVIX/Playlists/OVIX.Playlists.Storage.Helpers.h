@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_set>
 
+class TZOLExpression;
 class TZOLFormatString;
 
 // Options: {fsoReadableValues} for item lines and group keys, {fsoFileDirAsParentDir, fsoReadableValues}
@@ -19,6 +20,22 @@ class TZOLFormatString;
 // Gives every sort key of the template the opposite direction; false (ATemplate unchanged) when it has
 // no macro or function.
 bool InvertTemplate(UnicodeString& ATemplate);
+
+// One template compiled once and formatted for item after item (group keys of a whole playlist). One
+// thread at a time.
+class TOVIXPlaylistItemTemplate final : public TObject
+{
+    RTL_CLASS(TOVIXPlaylistItemTemplate, TObject)
+public:
+    TOVIXPlaylistItemTemplate(const UnicodeString& ATemplate, TQUDFileInfoFormatStringOptions AOptions);
+    ~TOVIXPlaylistItemTemplate() override;
+
+    [[nodiscard]] UnicodeString Format(TOVIXPlaylistItem* AItem);
+
+private:
+    std::unique_ptr<TZOLExpression> FExpression;
+    std::unique_ptr<TQUDFileInfoFormatStringContext> FContext;
+};
 
 // A set of file names (case-sensitive: file names are on Linux).
 class TOVIXPlaylistItemsFilter final : public TObject

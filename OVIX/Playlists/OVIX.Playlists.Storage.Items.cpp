@@ -498,6 +498,11 @@ void TOVIXPlaylistGroups::Pack()
         if (GetItem(I)->Items()->Count() == 0) Delete(I);
     for (Integer I = 0; I < Count(); ++I)
         GetItem(I)->ResetFirstIndex();
+    // One walk over the playlist finds every group's first item, instead of a search per group.
+    for (Integer I = 0; FStorage && I < FStorage->GetCount(); ++I)
+        if (TOVIXPlaylistItem* Item = FStorage->GetItem(I);
+            Item->Group() && Item->Group()->FOwner == this && Item->Group()->FItems->First() == Item)
+            Item->Group()->FFirstIndex = I;
     std::stable_sort(List(), List() + Count(), [](void* A, void* B) {
         return static_cast<TOVIXPlaylistGroup*>(A)->GetFirstIndex() <
                static_cast<TOVIXPlaylistGroup*>(B)->GetFirstIndex();

@@ -311,6 +311,8 @@ public:
     Cardinal NameHash = 0;
 
 private:
+    friend class TOVIXPlaylistGroups;
+
     void ItemsChanged(TObject* ASender);
     void ReadFrom(TQUDPlaylistReader* AReader, TQUDPlaylistSummary& ASummary);
     // The name unless it lies directly in the storage path (raises EFCreateError).
