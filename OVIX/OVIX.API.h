@@ -481,6 +481,61 @@ struct IOVIXDeprecatedServiceSynchronizer : public IInterface
     virtual HRESULT ExecuteInMainThread(IOVIXDeprecatedTask* ATask, bool AExecuteNow) = 0;
 };
 
+// ---- HTTP client ----
+
+// The events of a request. Without flags 16, 32 and 64 they come on the main thread.
+struct IOVIXHTTPClientEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXHTTPClientEvents, IInterface, IID_IOVIXHTTPClientEvents)
+    // AContentSize: the Content-Length, 0 when absent. The request goes on while AAllow stays true.
+    virtual void OnAccept(IOVIXString* AContentType, Int64 AContentSize, bool& AAllow) = 0;
+    // AErrorInfo is nil on success; ACanceled exactly for a canceled request.
+    virtual void OnComplete(IOVIXErrorInfo* AErrorInfo, bool ACanceled) = 0;
+    // The bytes sent or received so far, of ATotal.
+    virtual void OnProgress(Int64 APosition, Int64 ATotal) = 0;
+};
+
+// Asked before OnAccept, with the status line and the header lines of the answer.
+struct IOVIXHTTPClientEvents2 : public IInterface
+{
+    RTL_INTERFACE(IOVIXHTTPClientEvents2, IInterface, IID_IOVIXHTTPClientEvents2)
+    virtual void OnAcceptHeaders(IOVIXString* AHeaders, bool& AAllow) = 0;
+};
+
+// Requests of absolute http and https URLs; the answer is written to AnswerData. Flags: 1 runs in the
+// calling thread, 4 low priority (the default), 8 high, 16 OnComplete in the request's thread, 32
+// OnProgress there, 64 the accept events there. Params' "File\Offset" asks for the bytes from there to the
+// end. Cancel's flag 1 waits for the request's end.
+struct IOVIXServiceHTTPClient : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceHTTPClient, IInterface, IID_IOVIXServiceHTTPClient)
+    virtual HRESULT Get(IOVIXString* AURL, Integer AFlags, IOVIXStream* AAnswerData,
+                        IOVIXHTTPClientEvents* AEventsHandler, IOVIXConfig* AParams, Int64* ATaskHandle) = 0;
+    virtual HRESULT Post(IOVIXString* AURL, Integer AFlags, IOVIXStream* AAnswerData, IOVIXStream* APostData,
+                         IOVIXHTTPClientEvents* AEventsHandler, IOVIXConfig* AParams, Int64* ATaskHandle) = 0;
+    virtual HRESULT Cancel(Int64 ATaskHandle, Integer AFlags) = 0;
+};
+
+// Methods: 0 GET, 1 POST, 2 PUT, 3 DELETE, 4 HEAD.
+struct IOVIXServiceHTTPClient2 : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceHTTPClient2, IInterface, IID_IOVIXServiceHTTPClient2)
+    virtual HRESULT Request(IOVIXString* AURL, Integer AMethod, Integer AFlags, IOVIXStream* AAnswerData,
+                            IOVIXStream* APostData, IOVIXHTTPClientEvents* AEventsHandler, IOVIXConfig* AParams,
+                            Int64* ATaskHandle) = 0;
+    virtual HRESULT Cancel(Int64 ATaskHandle, Integer AFlags) = 0;
+};
+
+// The method as its name: 1 to 16 token characters.
+struct IOVIXServiceHTTPClient3 : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceHTTPClient3, IInterface, IID_IOVIXServiceHTTPClient3)
+    virtual HRESULT Request(IOVIXString* AURL, IOVIXString* AMethod, Integer AFlags, IOVIXStream* AAnswerData,
+                            IOVIXStream* APostData, IOVIXHTTPClientEvents* AEventsHandler, IOVIXConfig* AParams,
+                            Int64* ATaskHandle) = 0;
+    virtual HRESULT Cancel(Int64 ATaskHandle, Integer AFlags) = 0;
+};
+
 // ---- Services of plug-ins that the skin engine's providers use ----
 
 // Fills ABuffer with ACount pairs of unsigned 16-bit values for the file, polling AOwner for

@@ -11,6 +11,7 @@
 #include "OVIX.ObjectLists.h"
 #include "OVIX.Streams.h"
 #include "OVIX.Strings.h"
+#include "OVIX.HttpClient.h"
 #include "OVIX.Threads.h"
 
 #include "OS.Shell.h"
@@ -607,6 +608,7 @@ void TOVIXCore::RegisterServices()
     RegisterService(AsInterface<IOVIXServiceShutdown>(TOVIXCoreServiceShutdown::Create()).get());
     RegisterService(AsInterface<IOVIXServiceVersionInfo>(TOVIXCoreServiceVersion::Create()).get());
     RegisterService(AsInterface<IOVIXServiceThreads>(TOVIXCoreServiceThreads::Create()).get());
+    RegisterService(AsInterface<IOVIXServiceHTTPClient>(TOVIXCoreServiceHttpClient::Create()).get());
     RegisterService(FDispatcher.get());
 }
 
