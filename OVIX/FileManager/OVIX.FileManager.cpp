@@ -3,6 +3,7 @@
 #include "OVIX.Core.h"
 #include "OVIX.FileManager.Adapters.h"
 #include "OVIX.FileManager.Cache.h"
+#include "OVIX.FileManager.Expanders.h"
 #include "OVIX.FileManager.FileURI.h"
 #include "OVIX.FileManager.KnownFormats.h"
 #include "OVIX.FileManager.Services.Tags.h"
@@ -14,6 +15,7 @@
 #include "YUB.Tags.ID3v2.h"
 
 #include "RTL.FloatFormat.h"
+#include "ZOL.Classes.StringList.h"
 #include "ZOL.Threading.Pool.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
@@ -179,6 +181,7 @@ void TOVIXFileManager::Initialize()
     if (GFileManager.load()) return;
     TOVIXFileInfoAdapter::RegisterWithCore();
     GFileManager.store(Create());
+    OVIXInstallFileManagerHooks();
 }
 
 void TOVIXFileManager::Finalize()
@@ -186,6 +189,7 @@ void TOVIXFileManager::Finalize()
     TOVIXFileManager* Manager = GFileManager.exchange(nullptr);
     if (!Manager) return;
     TaskDispatcher().CancelAll(true);
+    OVIXUninstallFileManagerHooks();
     delete Manager;
 }
 
@@ -196,6 +200,11 @@ TOVIXFileManager::TOVIXFileManager()
       FFileSystems(TOVIXServiceFileSystems::Create(FExtensions)),
       FTagsLibrary(static_cast<IOVIXServiceFileTagEditor*>(TOVIXServiceTagsLibrary::Create()))
 {
+    for (IOVIXFileManagerObjectExpander* Expander :
+         {static_cast<IOVIXFileManagerObjectExpander*>(TOVIXFileManagerExpanderDirectory::Create()),
+          static_cast<IOVIXFileManagerObjectExpander*>(TOVIXFileManagerExpanderShortcut::Create()),
+          static_cast<IOVIXFileManagerObjectExpander*>(TOVIXFileManagerPlaylistExpander::Create())})
+        FExtensions->Add(TInterfacePtr<IInterface>(Expander));
     TOVIXCore* Core = TOVIXCore::GetInstance();
     Core->RegisterService(static_cast<IOVIXServiceFileManager*>(this));
     Core->RegisterService(static_cast<IOVIXServiceFileFormats*>(FKnownFormats));
@@ -480,6 +489,48 @@ UnicodeString TOVIXFileManager::ExpandRelativeFileName(const UnicodeString& ABas
     if (zoFileExists(Joined)) return Joined;
     const UnicodeString Rooted = zoIncludeTrailingPathDelimiter(zoExtractFileDrive(ABasePath)) + AFileName;
     return zoFileExists(Rooted) ? Rooted : Joined;
+}
+
+// ---- Expansion ----
+
+void TOVIXFileManager::ExpandFile(const UnicodeString& AFileName, IQUDFileInfo* AInfo,
+                                  IOVIXFileManagerFilesReceiver* AReceiver, TOVIXFileManagerExpandAttributes* AOptions,
+                                  bool& ACancel)
+{
+    ExpandFile(AFileName, zoFileGetAttr(AFileName), AInfo, AReceiver, AOptions, ACancel);
+}
+
+void TOVIXFileManager::ExpandFile(const UnicodeString& AFileName, Cardinal AAttributes, IQUDFileInfo* AInfo,
+                                  IOVIXFileManagerFilesReceiver* AReceiver, TOVIXFileManagerExpandAttributes* AOptions,
+                                  bool& ACancel)
+{
+    if (!AReceiver) return;
+    TInterfacePtr<IOVIXFileContainer> Container;
+    if (ContainersExpansion && (!AOptions || AOptions->GetBoolean(u"fmaExpandContainers", true)) &&
+        ExpandContainer(AFileName, AAttributes, Container, false)) {
+        FVirtualFiles->Add(Container.get());
+        for (Integer I = 0; I < Container->GetCount() && !ACancel; ++I)
+            AReceiver->ReceiveFile(Container->GetItemFileName(I), nullptr, ACancel);
+        return;
+    }
+    for (const auto& Item : ExtensionsSnapshot(FExtensions)) {
+        TInterfacePtr<IOVIXFileManagerObjectExpander> Expander;
+        if (!Supports(Item.get(), Expander)) continue;
+        if (Expander->Expand(AFileName, AAttributes, AReceiver, AOptions, ACancel) || ACancel) return;
+    }
+    if ((AOptions && !AOptions->GetBoolean(u"CheckExt", true)) || FKnownFormats->IsSupported(AFileName))
+        AReceiver->ReceiveFile(AFileName, AInfo, ACancel);
+}
+
+void TOVIXFileManager::ExpandFiles(const TZOLStringList* AFiles, IOVIXFileManagerFilesReceiver* AReceiver,
+                                   TOVIXFileManagerExpandAttributes* AOptions, bool& ACancel)
+{
+    if (!AFiles) return;
+    for (Integer I = 0; I < AFiles->Count() && !ACancel; ++I) {
+        TInterfacePtr<IQUDFileInfo> Info;
+        (void)Supports(AFiles->GetInterface(I).get(), Info);
+        ExpandFile(AFiles->GetString(I), Info.get(), AReceiver, AOptions, ACancel);
+    }
 }
 
 // ---- Marks and statistics ----

@@ -17,7 +17,12 @@
 
 #include "ZOL.Classes.h"
 
+#include <atomic>
+
 class TOVIXFileInfoCache;
+class TOVIXFileManagerExpandAttributes;
+class TZOLStringList;
+struct IOVIXFileManagerFilesReceiver;
 class TOVIXFileManagerKnownFormats;
 class TOVIXVirtualFileCacheList;
 struct IOVIXFileContainer;
@@ -152,6 +157,21 @@ public:
     // The parts of a container file, from the cache when AUseCache finds it there.
     bool ExpandContainer(const UnicodeString& AFileName, Cardinal AAttributes,
                          TInterfacePtr<IOVIXFileContainer>& AContainer, bool AUseCache);
+
+    // ---- Expansion ----
+    // The parts of a container (unless switched off), else what an object expander finds, else the name
+    // itself when "CheckExt" is off or its format is known; all to AReceiver, on the caller's thread.
+    void ExpandFile(const UnicodeString& AFileName, IQUDFileInfo* AInfo, IOVIXFileManagerFilesReceiver* AReceiver,
+                    TOVIXFileManagerExpandAttributes* AOptions, bool& ACancel);
+    // The same with the attributes known (0xFFFFFFFF: unknown).
+    void ExpandFile(const UnicodeString& AFileName, Cardinal AAttributes, IQUDFileInfo* AInfo,
+                    IOVIXFileManagerFilesReceiver* AReceiver, TOVIXFileManagerExpandAttributes* AOptions,
+                    bool& ACancel);
+    // Each entry with its attached IQUDFileInfo, stopping after an entry that set ACancel.
+    void ExpandFiles(const TZOLStringList* AFiles, IOVIXFileManagerFilesReceiver* AReceiver,
+                     TOVIXFileManagerExpandAttributes* AOptions, bool& ACancel);
+    // Whether container files are expanded at all; on by default.
+    static inline std::atomic<bool> ContainersExpansion = true;
 
     // ---- Marks and statistics of the music library ----
     void SetMusicLibrary(IOVIXMusicLibrary* AValue) { FMusicLibrary = AValue; }
