@@ -21,11 +21,13 @@
 #include "ZOL.Utils.Strings.h"
 
 #include <atomic>
+#include <map>
 #include <cmath>
 #include <memory>
 
 RTL_DEFINE_CLASS(TOVIXFileManager);
 RTL_DEFINE_CLASS(TOVIXFileManagerGeneralTags);
+RTL_DEFINE_CLASS(TOVIXFileManagerDropSourceData);
 
 namespace {
 
@@ -531,6 +533,53 @@ void TOVIXFileManager::ExpandFiles(const TZOLStringList* AFiles, IOVIXFileManage
         (void)Supports(AFiles->GetInterface(I).get(), Info);
         ExpandFile(AFiles->GetString(I), Info.get(), AReceiver, AOptions, ACancel);
     }
+}
+
+// ---- Drag data ----
+
+TStream* TOVIXFileManagerDropSourceData::CreateStream(Integer AIndex)
+{
+    TOVIXFileManager* Manager = FileManagerOrNil();
+    if (!Manager) return nullptr;
+    const UnicodeString Name = GetName(AIndex);
+    TInterfacePtr<IOVIXFileSystemCommandDropSource> Command;
+    TInterfacePtr<IOVIXStream> Stream;
+    if (ApiFailed(Manager->FileSystems()->GetCommand(Name, Command)) || !Command ||
+        ApiFailed(CallPlugin([&] { return Command->CreateStream(CreateOVIXString(Name).get(), OVIXOut(Stream)); })) ||
+        !Stream)
+        return nullptr;
+    return TOVIXStreamWrapper::Create(Stream.get());
+}
+
+void TOVIXFileManager::CreateDropSourceData(const TZOLStringList* AFiles, TZOLDragDropDataProviders* AProviders)
+{
+    if (!AFiles || !AProviders) return;
+    const TInterfacePtr<IZOLDropSourceDataFiles> Names(TZOLDropSourceDataFiles::Create(AFiles));
+    AProviders->Add(TZOLDragDropDataProviderFileURIs::Create(Names.get()));
+
+    const std::unique_ptr<TZOLStringList> Files(TZOLStringList::Create());
+    for (Integer I = 0; I < AFiles->Count(); ++I) {
+        const UnicodeString Name = GetRealFileName(AFiles->GetString(I));
+        if (Files->IndexOf(Name) < 0 && FileExists(Name)) Files->Add(Name);
+    }
+    bool Streamed = false;
+    std::map<UnicodeString, bool> Served;
+    for (Integer I = Files->Count() - 1; I >= 0; --I) {
+        const UnicodeString Scheme = zoIsUrlFileName(Files->GetString(I)) ? zoExtractFileScheme(Files->GetString(I)) : u"";
+        auto Found = Served.find(Scheme);
+        if (Found == Served.end()) Found = Served.emplace(Scheme, Scheme.empty() || FFileSystems->HasDropSource(Scheme)).first;
+        if (!Found->second)
+            Files->Delete(I);
+        else if (!Scheme.empty())
+            Streamed = true;
+    }
+    const TInterfacePtr<IZOLDropSourceDataFiles> Data(TOVIXFileManagerDropSourceData::Create(Files.get()));
+    if (!Streamed) {
+        AProviders->Add(TZOLDragDropDataProviderFiles::Create(Data.get()));
+        return;
+    }
+    AProviders->Add(TZOLDragDropDataProviderFileStreamDescriptor::Create(Data.get()));
+    for (Integer I = 0; I < Files->Count(); ++I) AProviders->Add(TZOLDragDropDataProviderFileStream::Create(Data.get(), I));
 }
 
 // ---- Marks and statistics ----

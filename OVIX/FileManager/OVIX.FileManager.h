@@ -15,6 +15,8 @@
 #include "OVIX.FileManager.Formatter.h"
 #include "YUB.FileFormats.Common.h"
 
+#include "ZOL.UI.DropSource.h"
+
 #include "ZOL.Classes.h"
 
 #include <atomic>
@@ -101,6 +103,18 @@ public:
     static bool FillStreamInfo(Int64 ASize, IOVIXFileInfo* AInfo, IOVIXAudioDecoder* ADecoder, double AClipDuration);
 };
 
+// The drag data of files: the stream of entry I comes from the drop-source command of the file system
+// that serves its name.
+class TOVIXFileManagerDropSourceData final : public TZOLDropSourceDataFiles
+{
+    RTL_CLASS(TOVIXFileManagerDropSourceData, TZOLDropSourceDataFiles)
+public:
+    using TZOLDropSourceDataFiles::TZOLDropSourceDataFiles;
+
+protected:
+    TStream* CreateStream(Integer AIndex) override;
+};
+
 // Read flags of GetFileInfo.
 inline constexpr Integer fmrCache = 1;
 inline constexpr Integer fmrVirtualFile = 2;
@@ -170,6 +184,10 @@ public:
     // Each entry with its attached IQUDFileInfo, stopping after an entry that set ACancel.
     void ExpandFiles(const TZOLStringList* AFiles, IOVIXFileManagerFilesReceiver* AReceiver,
                      TOVIXFileManagerExpandAttributes* AOptions, bool& ACancel);
+    // Adds the providers for dragging the files: their names as file URIs, then the files that exist
+    // (containers for parts, each once) as a file list, or, when a plug-in file system serves one of them,
+    // as streamed file contents.
+    void CreateDropSourceData(const TZOLStringList* AFiles, TZOLDragDropDataProviders* AProviders);
     // Whether container files are expanded at all; on by default.
     static inline std::atomic<bool> ContainersExpansion = true;
 
