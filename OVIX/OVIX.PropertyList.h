@@ -53,3 +53,26 @@ private:
 
     TInterfacePtr<IInterface> FCustomObject;
 };
+
+// A property list (TBase) that also answers I, an interface derived from IOVIXPropertyList, and the
+// further interfaces: I's property-list methods are the list's own.
+template <class TBase, class I, class... IOthers> class TOVIXPropertyListOf : public TImplements<TBase, I, IOthers...>
+{
+public:
+    using TImplements<TBase, I, IOthers...>::TImplements;
+
+    void BeginUpdate() override { TBase::BeginUpdate(); }
+    void EndUpdate() override { TBase::EndUpdate(); }
+    HRESULT Reset() override { return TBase::Reset(); }
+    HRESULT GetValueAsFloat(Integer AID, double* AValue) override { return TBase::GetValueAsFloat(AID, AValue); }
+    HRESULT GetValueAsInt32(Integer AID, Integer* AValue) override { return TBase::GetValueAsInt32(AID, AValue); }
+    HRESULT GetValueAsInt64(Integer AID, Int64* AValue) override { return TBase::GetValueAsInt64(AID, AValue); }
+    HRESULT GetValueAsObject(Integer AID, const TGUID& AIID, void** AValue) override
+    {
+        return TBase::GetValueAsObject(AID, AIID, AValue);
+    }
+    HRESULT SetValueAsFloat(Integer AID, double AValue) override { return TBase::SetValueAsFloat(AID, AValue); }
+    HRESULT SetValueAsInt32(Integer AID, Integer AValue) override { return TBase::SetValueAsInt32(AID, AValue); }
+    HRESULT SetValueAsInt64(Integer AID, Int64 AValue) override { return TBase::SetValueAsInt64(AID, AValue); }
+    HRESULT SetValueAsObject(Integer AID, IInterface* AValue) override { return TBase::SetValueAsObject(AID, AValue); }
+};

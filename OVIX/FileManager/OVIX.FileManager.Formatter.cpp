@@ -2,6 +2,7 @@
 
 #include "OVIX.API.Helpers.h"
 #include "OVIX.Core.h"
+#include "OVIX.FileManager.FileURI.h"
 
 #include "ZOL.MUI.h"
 #include "ZOL.Threading.h"
@@ -49,28 +50,6 @@ UnicodeString RealFileName(const UnicodeString& AFileName)
 {
     if (auto H = Host()) return H->GetRealFileName(AFileName);
     return AFileName;
-}
-
-// A track inside a container file: the container's name, ":" and the part, where neither side of the
-// last ":" is a delimiter.
-bool ExtractContainerFileName(const UnicodeString& AFileName, UnicodeString& AContainer)
-{
-    static constexpr UnicodeStringView Delimiters =
-        u"%=:+-\\/*;,|(){}<>[].@#$^&?!\"' \r\n\t\0\u00AB\u00BB\u201C\u201D_";
-    const size_t Colon = AFileName.rfind(u':');
-    if (Colon == UnicodeString::npos || Colon == 0 || Colon + 1 >= AFileName.size()) return false;
-    if (Delimiters.find(AFileName[Colon - 1]) != UnicodeStringView::npos ||
-        Delimiters.find(AFileName[Colon + 1]) != UnicodeStringView::npos)
-        return false;
-    if (IsInternetURL(AFileName)) return false;
-    AContainer = AFileName.substr(0, Colon);
-    return true;
-}
-
-UnicodeString ContainerFileName(const UnicodeString& AFileName)
-{
-    UnicodeString Container;
-    return ExtractContainerFileName(AFileName, Container) ? Container : AFileName;
 }
 
 TOVIXFileInfoFormatStringContext& PlayerContextOf(TObject* AContext)
@@ -185,7 +164,7 @@ UnicodeString TOVIXFileInfoFormatStringFactory::GetFileDir(const UnicodeString& 
 {
     if (IsInternetURL(AFileName)) return u"Radio";
     UnicodeString Container;
-    if (!ExtractContainerFileName(AFileName, Container)) return inherited::GetFileDir(AFileName, ALevel);
+    if (!TOVIXFileURI::GetContainerFileName(AFileName, Container)) return inherited::GetFileDir(AFileName, ALevel);
     if (ALevel <= 0) return Container;
     return ExtractFolderName(zoExtractFileDir(Container), ALevel);
 }
@@ -199,7 +178,7 @@ UnicodeString TOVIXFileInfoFormatStringFactory::Format(const UnicodeString& ATem
 Variant TOVIXFileInfoFormatStringFactory::DoExtractFileExt(TObject* AContext,
                                                            const TZOLExpressionElements& AParams)
 {
-    return Variant(zoExtractFileExt(ContainerFileName(VarToStr(AParams.Evaluate(0, AContext)))));
+    return Variant(zoExtractFileExt(TOVIXFileURI::ContainerFileName(VarToStr(AParams.Evaluate(0, AContext)))));
 }
 
 Variant TOVIXFileInfoFormatStringFactory::DoRemoveFileExt(TObject* AContext,
