@@ -90,14 +90,18 @@ void TVOZFormToolBar::Unregister()
     if (FState == StateFixed) SetState(StateAutoHide);
 }
 
-void TVOZFormToolBar::GetBarRect(TRect& ARect)
+TSize TVOZFormToolBar::BarSize() const
 {
     const TVOZBaseForm* W = Form();
     const TSizeConstraints* C = W->Constraints();
-    const TSize Size{std::max({W->Width(), MinThickness, C->MinWidth()}),
-                     std::max({W->Height(), MinThickness, C->MinHeight()})};
+    return {std::max({W->Width(), MinThickness, C->MinWidth()}),
+            std::max({W->Height(), MinThickness, C->MinHeight()})};
+}
+
+void TVOZFormToolBar::GetBarRect(TRect& ARect)
+{
     // The space a fixed bar reserves is the platform class's (UpdateAppBar).
-    ARect = TVOZToolbarHelper::GetBarRect(FMonitor, W->ContentMargins(), false, Size);
+    ARect = TVOZToolbarHelper::GetBarRect(FMonitor, Form()->ContentMargins(), false, BarSize());
 }
 
 bool TVOZFormToolBar::IsStateSupported(Byte AState)

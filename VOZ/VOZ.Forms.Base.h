@@ -290,6 +290,10 @@ public:
     // No fixed bars here; the platform class supports them.
     [[nodiscard]] virtual bool IsStateSupported(Byte AState);
 
+protected:
+    // The window's size, at least MinThickness and its minimum size.
+    [[nodiscard]] TSize BarSize() const;
+
 private:
     bool FActive = false;
     bool FAllowed = true;
@@ -666,6 +670,7 @@ protected:
     void UpdateBorderIcons();
     // A repaint of the whole window.
     void RepaintFully();
+    void SetActive(bool AValue) { FActive = AValue; }
     // The size within the constraints again.
     void ConstrainSize();
 

@@ -511,6 +511,18 @@ void TVOZManager::ApplyColoration()
             if (Layout->GetForm() == FAllForms->GetItem(I)) Layout->ApplyColorSchema(Schema);
 }
 
+void TVOZManager::SetLayeredWindows(bool AValue)
+{
+    if (LayeredWindows == AValue) return;
+    LayeredWindows = AValue;
+    for (Integer I = 0; I < FAllForms->Count(); ++I) {
+        TVOZBaseForm* Form = FAllForms->GetItem(I);
+        if (!Form->HandleAllocated()) continue;
+        Form->RenderAndPresent(true);
+        Form->Invalidate();
+    }
+}
+
 // ---- Docking arrow ----
 
 void TVOZManager::DraggedFormsChanged(TObject*)

@@ -174,6 +174,14 @@ public:
     Integer TransparencyLevel = 100;
     // The DPI every scaling window takes instead of its monitor's; 0 for none.
     Integer ScalingOverride = 0;
+    // Skin windows are layered (per-pixel alpha); off, they are cut to their pictures' opaque half.
+    bool LayeredWindows = true;
+    // Popup menu items draw their background into a buffer first, so translucent textures keep their alpha.
+    bool DrawMenuBackgrounds = false;
+    // The DPI a window, menu or hint at ADpi is drawn at: ScalingOverride when set.
+    [[nodiscard]] Integer TargetDpi(Integer ADpi) const { return ScalingOverride != 0 ? ScalingOverride : ADpi; }
+    // Every skin window shows anew with the new setting.
+    void SetLayeredWindows(bool AValue);
 
     // ---- Appearance ----
     [[nodiscard]] Integer ScalePercent() const noexcept { return FScalePercent; }

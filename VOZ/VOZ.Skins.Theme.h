@@ -4,6 +4,8 @@
 // parts), read from and written to the schema's "skin/properties" element. The menu style keeps image
 // lists of its glyph texture, one per item of the texture's image set, rebuilt after each change.
 
+#include "VOZ.Hints.h"
+
 #include "ZOL.Collections.h"
 #include "ZOL.UI.HintWindow.h"
 #include "ZOL.UI.Menus.Styles.h"
@@ -68,7 +70,7 @@ private:
 };
 
 // The hint window's style.
-using TVOZSkinThemeStyleHint = TZOLStyleHint;
+using TVOZSkinThemeStyleHint = TVOZStyleHint;
 
 class TVOZSkinThemeStyleMisc : public TZOLStyle
 {

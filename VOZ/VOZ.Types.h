@@ -87,6 +87,8 @@ struct TVOZHintData : TZOLHintData
     // The item that filled the record last.
     TObject* Item = nullptr;
     Integer Dpi = 0;
+    // How long the hint shows, in ms; 0 or below for the default.
+    Integer HideTimeout = 0;
 
     void Reset() { *this = {}; }
     [[nodiscard]] bool IsEmpty() const { return Text.empty(); }

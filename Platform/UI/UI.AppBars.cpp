@@ -156,6 +156,11 @@ NativeUInt SHAppBarMessage(Cardinal AMessage, APPBARDATA* AData)
     }
 }
 
+bool AppBarsSupported()
+{
+    return WindowBackend().CanReserveEdges();
+}
+
 void UIDetail::ForgetAppBar(HWND AWnd)
 {
     TAppBar* Bar = Find(AWnd);

@@ -39,6 +39,9 @@ struct APPBARDATA
 // range, a second ABM_NEW, another message for a window that is no bar, or no band reserving here.
 NativeUInt SHAppBarMessage(Cardinal AMessage, APPBARDATA* AData);
 
+// Whether the window manager keeps reserved bands (ABM_NEW can succeed).
+[[nodiscard]] bool AppBarsSupported();
+
 namespace UIDetail {
 
 // For DestroyWindow.

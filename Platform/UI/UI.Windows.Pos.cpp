@@ -226,6 +226,9 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, Integer X, Integer Y, Integer
         SendMessage(hWnd, WM_WINDOWPOSCHANGING, 0, LPARAM(&Pos));
         Window = FindWindowRecord(hWnd);
         if (!Window) return Fail(EINVAL, false);
+        // The window may turn a showing into a hiding and the reverse.
+        constexpr UINT ShowFlags = SWP_SHOWWINDOW | SWP_HIDEWINDOW;
+        uFlags = (uFlags & ~ShowFlags) | (Pos.flags & ShowFlags);
     }
     const bool TopLevel = !Window->IsChild();
     const HWND Root = RootOf(hWnd);

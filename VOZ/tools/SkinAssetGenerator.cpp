@@ -13,10 +13,16 @@
 // and down; DEFAULT-DROP-WHEEL.png (300 x 196: the drop wheel's five buttons, each four frames side by
 // side at its place in the sheet, on magenta), DEFAULT-DROP-WHEEL-BK.png (122 x 122: the wheel) and
 // DEFAULT-TRAY-ICONS.bmp (64 x 16, 32 bits a pixel: four tray icons side by side).
+//
+//   SkinAssetGenerator <output folder> <program resource folder>
+//
+// also writes <program resource folder>/VOZHINTGLYPHS.bin, the advanced hint's glyphs: a skin image set
+// of 96, 144 and 192 DPI, each three white square frames side by side (a disc, text lines, a key).
 
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Graphics.Images.h"
 #include "ZOL.Graphics.SkinImage.h"
+#include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.Graphics.h"
 
 #include "RTL.Streams.h"
@@ -329,6 +335,51 @@ std::string DropWheelBackground()
     return PngOf(Image.get());
 }
 
+// Coverage 0..1 of the hint glyph AFrame at (U, V), both 0..1 across the frame.
+double HintGlyphShape(Integer AFrame, double U, double V)
+{
+    switch (AFrame) {
+    case 0:
+        return (U - 0.5) * (U - 0.5) + (V - 0.5) * (V - 0.5) <= 0.16 ? 1 : 0;
+    case 1:
+        // Three lines of text, the last one shorter.
+        for (const double Line : {0.2, 0.5, 0.8})
+            if (std::abs(V - Line) <= 0.08 && U >= 0.1 && U <= (Line > 0.7 ? 0.6 : 0.9)) return 1;
+        return 0;
+    default: {
+        // A key: a frame with a dot.
+        const bool Inside = U >= 0.08 && U <= 0.92 && V >= 0.15 && V <= 0.85;
+        const bool Hole = U >= 0.2 && U <= 0.8 && V >= 0.27 && V <= 0.73;
+        const bool Dot = std::abs(U - 0.5) <= 0.1 && std::abs(V - 0.5) <= 0.1;
+        return (Inside && !Hole) || Dot ? 1 : 0;
+    }
+    }
+}
+
+std::string HintGlyphs()
+{
+    const std::unique_ptr<TZOLSkinImageSet> Set(TZOLSkinImageSet::Create());
+    for (const Integer Dpi : {96, 144, 192}) {
+        TZOLSkinImageSetItem* Item = Dpi == 96 ? Set->Items(0) : Set->Add(Dpi);
+        const Integer Cell = 12 * Dpi / 96;
+        Item->SetSize(Cell * 3, Cell);
+        for (Integer Frame = 0; Frame < 3; ++Frame)
+            for (Integer Y = 0; Y < Cell; ++Y)
+                for (Integer X = 0; X < Cell; ++X) {
+                    double Covered = 0;
+                    for (int S = 0; S < 16; ++S)
+                        Covered += HintGlyphShape(Frame, (X + (S % 4 + 0.5) / 4) / Cell,
+                                                  (Y + (S / 4 + 0.5) / 4) / Cell);
+                    const Byte A = Byte(std::lround(255 * Covered / 16));
+                    Item->Pixels()[Y * Cell * 3 + Frame * Cell + X] = TZOLPixel32{A, A, A, A};
+                }
+        Item->SetFrameCount(3);
+    }
+    const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
+    Set->SaveToStream(Stream.get());
+    return BytesOf(Stream.get());
+}
+
 // Four 16 x 16 icons: a square, a triangle, a bar and a disc, each in its colour.
 std::string TrayIcons()
 {
@@ -422,8 +473,8 @@ bool WriteAsset(const std::string& AFolder, const char* AName, const std::vector
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: SkinAssetGenerator <output folder>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: SkinAssetGenerator <output folder> <program resource folder>\n");
         return 2;
     }
     if (!WriteAsset(argv[1], "DEFAULT-MLW.bin", MusicLibraryFiles()) ||
@@ -433,7 +484,8 @@ int main(int argc, char** argv)
         !WriteFile(argv[1], "DEFAULT-FLOATARROW-VERT.bin", Arrow(true)) ||
         !WriteFile(argv[1], "DEFAULT-DROP-WHEEL.png", DropWheelButtons()) ||
         !WriteFile(argv[1], "DEFAULT-DROP-WHEEL-BK.png", DropWheelBackground()) ||
-        !WriteFile(argv[1], "DEFAULT-TRAY-ICONS.bmp", TrayIcons())) {
+        !WriteFile(argv[1], "DEFAULT-TRAY-ICONS.bmp", TrayIcons()) ||
+        !WriteFile(argv[2], "VOZHINTGLYPHS.bin", HintGlyphs())) {
         std::fprintf(stderr, "SkinAssetGenerator: cannot write into %s\n", argv[1]);
         return 1;
     }

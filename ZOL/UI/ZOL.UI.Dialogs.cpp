@@ -22,16 +22,11 @@ RTL_PUBLISH(TZOLFileDialog)
 }
 RTL_REGISTER_CLASS(TZOLFileDialogImpl);
 
-namespace {
-
-// MRU identifier = folder, for the process's lifetime.
-TZOLStringList& MRUFolders()
+TZOLStringList& TZOLFileDialog::MRUFolders()
 {
     static TZOLStringList List;
     return List;
 }
-
-} // namespace
 
 // ---- Filters ----
 

@@ -112,6 +112,8 @@ public:
 
     // The folder (with its delimiter) that dialogs of AMRUId last chose in; empty when none did.
     [[nodiscard]] static UnicodeString MRUFolder(UnicodeStringView AMRUId);
+    // The common dialogs' recent folders: "MRU identifier=folder" lines, for the process's lifetime.
+    [[nodiscard]] static TZOLStringList& MRUFolders();
 
 private:
     UnicodeString FFileName;

@@ -164,6 +164,12 @@ void TZOLHintWindow::SetTargetDPI(Integer ADpi)
     FStyle->SetTargetDPI(ADpi);
 }
 
+void TZOLHintWindow::ReplaceStyle(TZOLStyleHint* AStyle)
+{
+    delete std::exchange(FStyle, AStyle);
+    FStyle->SetTargetDPI(CurrentPPI());
+}
+
 void TZOLHintWindow::SetHintText(const UnicodeString& AHint, const TZOLHintData* AData)
 {
     UpdateFont(AData ? AData->Font : UnicodeString());

@@ -22,7 +22,7 @@ class TZOLTimer;
 // ColorBorder (a rounded one with a corner radius), and the text in ColorText. The colours are the
 // resources "Hint.Colors.Border", "Hint.Colors.Background1", "Hint.Colors.Background2" and
 // "Hint.Colors.Text", opaque, with the light set's values as their own defaults.
-class TZOLStyleHint final : public TZOLStyle
+class TZOLStyleHint : public TZOLStyle
 {
     RTL_CLASS(TZOLStyleHint, TZOLStyle)
 public:
@@ -100,6 +100,8 @@ public:
     TDelegate<void()> OnHide;
 
 protected:
+    // A descendant's style takes the place of the window's own (freed), at the window's DPI.
+    void ReplaceStyle(TZOLStyleHint* AStyle);
     void CreateParams(TCreateParams& Params) override;
     void Paint() override;
     void CMTextChanged(TMessage& Message) override;

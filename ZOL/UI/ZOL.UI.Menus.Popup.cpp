@@ -84,6 +84,12 @@ TZOLStylePopupMenu* TZOLPopupMenu::CreateStyle()
     return TZOLStylePopupMenu::Create(this);
 }
 
+void TZOLPopupMenu::RecreateStyle()
+{
+    delete std::exchange(FStyle, CreateStyle());
+    FStyle->SetTargetDPI(FCurrentDpi);
+}
+
 TMenuItem* TZOLPopupMenu::CreateMenuItem()
 {
     return TZOLMenuItem::Create(this);

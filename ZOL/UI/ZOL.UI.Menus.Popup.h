@@ -77,6 +77,9 @@ public:
 
 protected:
     [[nodiscard]] virtual TZOLStylePopupMenu* CreateStyle();
+    // The style made again by CreateStyle, for a descendant's constructor (the base's cannot reach its
+    // override).
+    void RecreateStyle();
     // OnPopup, then the scaling.
     virtual void DoPopupAndScale();
     virtual void DpiChanged();
