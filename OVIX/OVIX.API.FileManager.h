@@ -248,3 +248,38 @@ struct IOVIXFileSystemCommandCopyToClipboard : public IInterface
     RTL_INTERFACE(IOVIXFileSystemCommandCopyToClipboard, IInterface, IID_IOVIXFileSystemCommandCopyToClipboard)
     virtual HRESULT CopyToClipboard(IOVIXObjectList* AFiles) = 0;
 };
+
+// ---- The tag library ----
+
+inline constexpr TGUID IID_IOVIXServiceFileTagEditor{"{4F564958-5372-7654-6167-456469746F72}"};
+inline constexpr TGUID IID_IOVIXFileTag{"{4F564958-4669-6C65-5461-670000000000}"};
+inline constexpr TGUID IID_IOVIXFileTagEditor{"{4F564958-4669-6C65-5461-674564747200}"};
+
+// One tag of a file: a file info with two more properties, 101 the tag's id (read only) and 102 its
+// delete-on-save flag.
+struct IOVIXFileTag : public IOVIXFileInfo
+{
+    RTL_INTERFACE(IOVIXFileTag, IOVIXFileInfo, IID_IOVIXFileTag)
+};
+
+// The tags of one opened file; main thread only.
+struct IOVIXFileTagEditor : public IInterface
+{
+    RTL_INTERFACE(IOVIXFileTagEditor, IInterface, IID_IOVIXFileTagEditor)
+    // The values of all tags merged.
+    virtual HRESULT GetMixedInfo(IOVIXFileInfo** AInfo) = 0;
+    virtual HRESULT GetTag(Integer AIndex, const TGUID& AIID, void** ATag) = 0;
+    virtual Integer GetTagCount() = 0;
+    // Every tag takes AInfo's values.
+    virtual HRESULT SetToAll(IOVIXFileInfo* AInfo) = 0;
+    virtual HRESULT Save() = 0;
+};
+
+// ASource: a file name (IOVIXString) or an IOVIXStream. Tag ids: 1 APE, 2 ID3v1, 3 ID3v2, 4 M4A,
+// 5 Vorbis comments (Ogg Vorbis, FLAC or Opus), 6 WMA.
+struct IOVIXServiceFileTagEditor : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceFileTagEditor, IInterface, IID_IOVIXServiceFileTagEditor)
+    virtual HRESULT EditFile(IInterface* ASource, const TGUID& AIID, void** AEditor) = 0;
+    virtual HRESULT GetTag(IInterface* ASource, Integer ATagID, const TGUID& AIID, void** ATag) = 0;
+};

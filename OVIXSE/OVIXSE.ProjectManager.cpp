@@ -10,6 +10,7 @@
 #include "ZOL.Graphics.SkinImage.h"
 #include "ZOL.Hashes.h"
 #include "ZOL.MUI.h"
+#include "ZOL.UI.Dialogs.FolderBrowser.h"
 #include "ZOL.UI.Dialogs.MessageBox.h"
 #include "ZOL.UI.Dialogs.Progress.h"
 #include "ZOL.Utils.FileSystem.h"
@@ -345,6 +346,12 @@ bool TOVIXSEProjectManager::ImportFromFolder(const UnicodeString& AFolder)
     SetFileName({});
     Apply(Skin.get());
     return true;
+}
+
+void TOVIXSEProjectManager::Export()
+{
+    UnicodeString Folder = zoExtractFilePath(FFileName);
+    if (TZOLFolderBrowser::Execute(Folder, nullptr, {})) Export(Folder);
 }
 
 void TOVIXSEProjectManager::Export(const UnicodeString& AFolder)

@@ -189,6 +189,8 @@ public:
     // The folder's skin as a new, unsaved project; false, changing nothing, when it cannot be raised to
     // the engine's version.
     bool ImportFromFolder(const UnicodeString& AFolder);
+    // A folder browser opened at the project's folder, then Export into the folder chosen.
+    void Export();
     // A snapshot of the project as the files of the folder, which is then shown in the file manager.
     void Export(const UnicodeString& AFolder);
 

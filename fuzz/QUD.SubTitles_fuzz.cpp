@@ -4,7 +4,7 @@
 
 #include "QUD.SubTitles.h"
 
-#include "RTL.Classes.h"
+#include "ZOL.Classes.Streams.h"
 
 #include <cstdlib>
 #include <memory>

@@ -16,7 +16,7 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxfixes-dev libxrender-dev
     xvfb xdotool xclip xcompmgr openbox x11-utils
     libtag1-dev sox lame id3v2 eyed3 python3-mutagen ffmpeg flac vorbis-tools
-    atomicparsley opus-tools libogg-dev
+    atomicparsley opus-tools libogg-dev wavpack
     libpcre2-dev python3-srt
     liblua5.4-dev fp-compiler
 )

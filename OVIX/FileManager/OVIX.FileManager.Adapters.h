@@ -9,7 +9,7 @@
 #include "OVIX.Adapters.h"
 #include "OVIX.FileManager.Formatter.h"
 
-class TOVIXFileInfoAdapter final
+class TOVIXFileInfoAdapter
     : public TOVIXPropertyListOf<TOVIXMappedObjectAdapter, IOVIXFileInfo, IQUDFileInfo, IOVIXFileInfoInternal>
 {
     RTL_CLASS(TOVIXFileInfoAdapter, TOVIXMappedObjectAdapter)

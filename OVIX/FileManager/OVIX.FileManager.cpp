@@ -9,6 +9,8 @@
 #include "OVIX.ObjectLists.h"
 #include "OVIX.Streams.h"
 #include "QUD.AudioTypes.h"
+#include "YUB.Tags.APEv2.h"
+#include "YUB.Tags.ID3v1.h"
 #include "YUB.Tags.ID3v2.h"
 
 #include "RTL.FloatFormat.h"
@@ -21,6 +23,7 @@
 #include <memory>
 
 RTL_DEFINE_CLASS(TOVIXFileManager);
+RTL_DEFINE_CLASS(TOVIXFileManagerGeneralTags);
 
 namespace {
 
@@ -45,19 +48,18 @@ TQUDCustomFileInfo* RecordOf(IOVIXFileInfo* AInfo)
     return Supports(AInfo, Holder) ? Holder->GetData() : nullptr;
 }
 
-// The general tags of a file, merged into the record: ID3v2 preferring better values.
+// The general tags of a file merged into the record: ID3v2 and APEv2 preferring better values, then ID3v1.
 void MergeGeneralTags(const UnicodeString& AFileName, TQUDCustomFileInfo* ARecord)
 {
-    TZOLBufferedFileStream* Stream = nullptr;
-    if (!TZOLBufferedFileStream::TryCreate(AFileName, fmOpenRead | fmShareDenyNone, Stream)) return;
-    const std::unique_ptr<TStream> Holder(Stream);
+    const std::unique_ptr<TOVIXFileManagerGeneralTags> Tags(TOVIXFileManagerGeneralTags::Create());
     try {
-        if (TYUBTagID3v2::GetTagSize(Stream, 0) == 0) return;
-        const std::unique_ptr<TYUBTagID3v2> Tag(TYUBTagID3v2::CreateFromStream(Stream));
-        if (Tag) ARecord->Merge(Tag.get(), true);
+        Tags->LoadFromFile(AFileName);
     } catch (const Exception&) {
-        // A broken tag adds nothing to the decoder's values.
+        return;
     }
+    ARecord->Merge(Tags->ID3v2, true);
+    ARecord->Merge(Tags->APEv2, true);
+    ARecord->Merge(Tags->ID3v1, false);
 }
 
 // Calls a plug-in; what it raises counts as a failure.
@@ -191,12 +193,14 @@ TOVIXFileManager::TOVIXFileManager()
     : FCache(TOVIXFileInfoCache::Create()), FExtensions(TOVIXExtensionList::CreateMultiReadExclusiveWrite()),
       FKnownFormats(TOVIXFileManagerKnownFormats::Create()), FVirtualFiles(TOVIXVirtualFileCacheList::Create()),
       FFileURI(static_cast<IOVIXServiceFileURI3*>(TOVIXServiceFileURI::Create())),
-      FFileSystems(TOVIXServiceFileSystems::Create(FExtensions))
+      FFileSystems(TOVIXServiceFileSystems::Create(FExtensions)),
+      FTagsLibrary(static_cast<IOVIXServiceFileTagEditor*>(TOVIXServiceTagsLibrary::Create()))
 {
     TOVIXCore* Core = TOVIXCore::GetInstance();
     Core->RegisterService(static_cast<IOVIXServiceFileManager*>(this));
     Core->RegisterService(static_cast<IOVIXServiceFileFormats*>(FKnownFormats));
     Core->RegisterService(static_cast<IOVIXServiceFileSystems*>(FFileSystems));
+    Core->RegisterService(FTagsLibrary.get());
     OVIXSetFileInfoFormatterHost(this);
 }
 
@@ -204,9 +208,11 @@ TOVIXFileManager::~TOVIXFileManager()
 {
     OVIXSetFileInfoFormatterHost(nullptr);
     TOVIXCore* Core = TOVIXCore::GetInstance();
+    (void)Core->UnregisterService(FTagsLibrary.get());
     (void)Core->UnregisterService(static_cast<IOVIXServiceFileSystems*>(FFileSystems));
     (void)Core->UnregisterService(static_cast<IOVIXServiceFileFormats*>(FKnownFormats));
     (void)Core->UnregisterService(static_cast<IOVIXServiceFileManager*>(this));
+    FTagsLibrary = nullptr;
     delete FFileSystems;
     FFileURI = nullptr;
     delete FVirtualFiles;

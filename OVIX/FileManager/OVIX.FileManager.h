@@ -13,6 +13,7 @@
 #include "OVIX.API.FileManager.h"
 #include "OVIX.FileManager.FileSystems.h"
 #include "OVIX.FileManager.Formatter.h"
+#include "YUB.FileFormats.Common.h"
 
 #include "ZOL.Classes.h"
 
@@ -63,6 +64,21 @@ public:
     {
         return AAttributes != Cardinal(-1) && (AAttributes & 16) != 0;
     }
+};
+
+// The format-independent tags of any file (ID3v1, ID3v2, APEv2), read only to complete decoder-based
+// information: the audio stream is not read.
+class TOVIXFileManagerGeneralTags final : public TYUBTagsContainerCommon
+{
+    RTL_CLASS(TOVIXFileManagerGeneralTags, TYUBTagsContainerCommon)
+public:
+    TOVIXFileManagerGeneralTags() = default;
+
+    [[nodiscard]] const TYUBTagsContainerClass& ClassInfo() const override
+    {
+        return TYUBTagsContainerClass::Of<TOVIXFileManagerGeneralTags>();
+    }
+    bool LoadStreamInfo(TStream*) override { return false; }
 };
 
 // Completes decoder-based information.
@@ -192,6 +208,7 @@ private:
     TOVIXVirtualFileCacheList* FVirtualFiles;
     TInterfacePtr<IOVIXServiceFileURI3> FFileURI;
     TOVIXServiceFileSystems* FFileSystems;
+    TInterfacePtr<IOVIXServiceFileTagEditor> FTagsLibrary;
 };
 
 // The instance; raises "File Manager is nil" without one.

@@ -8,6 +8,8 @@
 #include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.Graphics.h"
 #include "ZOL.UI.Controls.Labels.h"
+#include "ZOL.UI.Controls.ShellTreeView.h"
+#include "ZOL.UI.Dialogs.FolderBrowser.h"
 #include "ZOL.UI.Dialogs.MessageBox.h"
 
 #include <cstdlib>
@@ -210,6 +212,33 @@ TEST_F(ImportExport, NothingIsWrittenOutsideTheFolder)
     std::filesystem::remove(Folder / "out/Images");
     EXPECT_ANY_THROW(TOVIXSEExportHelper::Export(Skin.get(), Out(), true, nullptr));
     EXPECT_TRUE(Tree(Folder / "outside").empty());
+}
+
+TEST_F(ImportExport, ExportChoosesItsFolderInTheFolderBrowser)
+{
+    std::filesystem::create_directories(Folder / "proj/export");
+    std::filesystem::create_directories(Profile / "home");
+    const char* Home = std::getenv("HOME");
+    const std::string SavedHome = Home ? Home : "";
+    setenv("HOME", (Profile / "home").c_str(), 1);
+    Manager->Open(WriteProject("proj/My.jux6proj", u"Mine"));
+    UnicodeString Opened;
+    RunModal({[&] {
+                  auto* Browser = ModalDialog<TZOLFolderBrowserDialog>();
+                  ASSERT_NE(Browser, nullptr);
+                  Opened = Browser->ShellTree()->Path();
+                  Inject(VK_RIGHT);
+                  Inject(VK_DOWN);
+              },
+              [&] { Inject(VK_RETURN); }},
+             [&] {
+                 Manager->Export();
+                 return true;
+             });
+    setenv("HOME", SavedHome.c_str(), 1);
+    EXPECT_EQ(Opened, ToPath(Folder / "proj"));
+    EXPECT_TRUE(std::filesystem::exists(Folder / "proj/export/ToDo.txt"));
+    EXPECT_EQ(ReadBytes(Profile / "opened"), (Folder / "proj/export/").string() + "\n");
 }
 
 TEST_F(ImportExport, TheManagerImportsAsANewProjectAndExportsASnapshot)

@@ -38,6 +38,17 @@ public:
 
     bool TryGetValue(const K& Key, V& AValue) const { return FData->TryGetValue(Key, AValue); }
     void Add(K Key, V Value);
+    // Drops the entry of Key, if any; its place in the ring is freed with it.
+    void Remove(const K& Key)
+    {
+        if (!FData->ContainsKey(Key)) return;
+        for (TRingEntry& Entry : FRing)
+            if (Entry.Used && FComparer->Equals(Entry.Key, Key)) {
+                Entry = TRingEntry();
+                break;
+            }
+        FData->Remove(Key);
+    }
 
     [[nodiscard]] Integer Capacity() const noexcept { return FCapacity; }
     [[nodiscard]] const TInterfacePtr<IEqualityComparer<K>>& Comparer() const noexcept { return FComparer; }

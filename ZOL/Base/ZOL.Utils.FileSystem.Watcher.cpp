@@ -558,11 +558,11 @@ const TMountEntry* FindEntry(const std::vector<TMountEntry>& ATable, std::string
 }
 
 // Checks one drive that is not a fixed disk; a drive that answers is reported on the GUI thread.
-class TDriveCheckTask final : public TZOLTask
+class TCheckTask final : public TZOLTask
 {
-    RTL_CLASS_INLINE(TDriveCheckTask, TZOLTask)
+    RTL_CLASS_INLINE(TCheckTask, TZOLTask)
 public:
-    TDriveCheckTask(UnicodeString APath, TObject* AMonitor) : Path(std::move(APath)), FMonitor(AMonitor) {}
+    TCheckTask(UnicodeString APath, TObject* AMonitor) : Path(std::move(APath)), FMonitor(AMonitor) {}
 
     void Execute() override
     {
@@ -591,7 +591,7 @@ public:
             if (Info.GetDriveType() == 1)
                 TZOLDriveManager::Changed(Info.Path, true, &Info);
             else
-                AddTask(TDriveCheckTask::Create(Info.Path, this));
+                AddTask(TCheckTask::Create(Info.Path, this));
         }
         Run(false);
         if (ASources.WatchKernel) WatchKernel();
