@@ -74,7 +74,8 @@ protected:
         TOVIXServiceLyricsImpl::RegisterWithCore();
         FService = TOVIXCore::GetInstance()->QueryService<IOVIXServiceLyricsImpl>();
         ASSERT_TRUE(FService);
-        LyricsSearchOptions()->Assign(TOVIXLyricsSearchOptions::Create());
+        TOVIXLyricsSearchOptions Defaults;
+        LyricsSearchOptions()->Assign(&Defaults);
     }
     void TearDown() override
     {
