@@ -388,3 +388,17 @@ TEST_F(TLyricsServiceTest, TheFirstCandidateThatExistsIsLoaded)
     (void)Request(InfoFor("other.mp3", u"B", u"T").get(), Delivery);
     EXPECT_EQ(Delivery.Text, u"");
 }
+
+TEST_F(TLyricsServiceTest, TheCoreMakesLyricsObjectsAndAdaptsTheModel)
+{
+    void* Created = nullptr;
+    ASSERT_EQ(TOVIXCore::GetInstance()->CreateObject(IOVIXLyrics::IID, &Created), S_OK);
+    const TInterfacePtr<IOVIXLyrics> Lyrics = TInterfacePtr<IOVIXLyrics>::Attach(static_cast<IOVIXLyrics*>(Created));
+    EXPECT_EQ(Lyrics->SetValueAsObject(1, CreateOVIXString(u"[00:01.00]x").get()), S_OK);
+
+    const std::unique_ptr<TQUDSubTitles> Model(TQUDSubTitles::Create());
+    Model->Add(u"y", 0, -1);
+    TInterfacePtr<IOVIXLyrics> Adapter;
+    ASSERT_TRUE(Supports(TOVIXCoreAdaptersMap::GetAdapter(Model.get(), false).get(), Adapter));
+    EXPECT_EQ(GetPropertyAsString(Adapter.get(), 1), u"y\r\n");
+}
