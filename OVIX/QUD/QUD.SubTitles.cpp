@@ -77,6 +77,12 @@ TQUDSubTitles::~TQUDSubTitles()
     delete FParts;
 }
 
+void TQUDSubTitles::BeforeDestruction()
+{
+    inherited::BeforeDestruction();
+    TZOLObjectLinks::Release(this);
+}
+
 void TQUDSubTitles::Add(UnicodeStringView AText, Integer AStart, Integer AFinish)
 {
     AddPart(AText, AStart, AFinish);

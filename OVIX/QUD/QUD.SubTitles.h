@@ -6,6 +6,8 @@
 
 #include "ZOL.Generics.Collections.h"
 
+#include "ZOL.ObjectLinks.h"
+
 #include "RTL.Classes.h"
 
 class TStream;
@@ -99,12 +101,15 @@ public:
     [[nodiscard]] static Integer Count();
 };
 
-class TQUDSubTitles : public TPersistent
+// Carries object links (the plug-in adapter links itself to its model).
+class TQUDSubTitles : public TImplements<TPersistent, IZOLObjectLinksSupport>
 {
     RTL_CLASS(TQUDSubTitles, TPersistent)
 public:
     TQUDSubTitles();
     ~TQUDSubTitles() override;
+    // Releases the object's links.
+    void BeforeDestruction() override;
 
     // Adds a part and keeps the list ordered.
     void Add(UnicodeStringView AText, Integer AStart, Integer AFinish);

@@ -6,9 +6,12 @@
 #include "ZOL.Classes.StringList.h"
 #include "ZOL.UI.Controls.CheckBoxes.h"
 #include "ZOL.UI.Controls.Edit.h"
+#include "ZOL.UI.Dialogs.ColorPicker.h"
+#include "ZOL.UI.Dialogs.FontPicker.h"
 #include "ZOL.Utils.RTTI.h"
 
 #include <array>
+#include <memory>
 #include <cstdlib>
 #include <vector>
 
@@ -236,6 +239,13 @@ void TZOLAlphaColorPropertyEditor::SetValueText(const UnicodeString& AText)
         SetColorValue(zoAlphaColorFromHex(Text));
 }
 
+void TZOLAlphaColorPropertyEditor::Edit()
+{
+    if (IsReadOnly()) return;
+    TAlphaColor Color = GetColorValue();
+    if (TZOLColorPickerDialog::Execute(Color, AllowAlpha(), nullptr, GetName(), nullptr)) SetColorValue(Color);
+}
+
 void TZOLAlphaColorPropertyEditor::Draw(TCanvas* ACanvas, const TRect& R)
 {
     TRect Square, TextRect;
@@ -346,6 +356,18 @@ void TZOLFontPropertyEditor::SetValueText(const UnicodeString& AText)
     // The size first: when it does not convert, the font keeps its name too.
     if (!Size.empty()) TRTTI::SetPropValue(Font, u"Size", Size);
     if (!Name.empty()) TRTTI::SetPropValue(Font, u"Name", Name);
+    AfterChange();
+}
+
+void TZOLFontPropertyEditor::Edit()
+{
+    TFont* Font = GetFont();
+    if (!Font || IsReadOnly()) return;
+    const std::unique_ptr<TFont> Chosen(TFont::Create());
+    Chosen->Assign(Font);
+    if (!TZOLFontPickerDialog::Execute(Chosen.get(), nullptr, nullptr)) return;
+    if (!BeforeChange(VarFromObject(Chosen.get()))) return;
+    Font->Assign(Chosen.get());
     AfterChange();
 }
 

@@ -167,7 +167,8 @@ public:
 
 // ---- Standard editors ----
 
-class TZOLAlphaColorPropertyEditor : public TImplements<TZOLPropertyEditor, IZOLPropertyEditorCustomDraw>
+class TZOLAlphaColorPropertyEditor
+    : public TImplements<TZOLPropertyEditor, IZOLPropertyEditorCustomDraw, IZOLPropertyEditorDialog>
 {
     RTL_CLASS(TZOLAlphaColorPropertyEditor, TZOLPropertyEditor)
 public:
@@ -184,6 +185,8 @@ public:
     void SetValueText(const UnicodeString& AText) override;
     // A colour sample over the hatch in a square of the cell's height, the text beside it.
     void Draw(TCanvas* ACanvas, const TRect& R) override;
+    // The colour dialog, captioned with the property's name; OK sets the colour.
+    void Edit() override;
 };
 
 // A TColor property shown and set as an opaque alpha colour.
@@ -235,16 +238,18 @@ protected:
     [[nodiscard]] TFont* GetFont() const;
 };
 
-class TZOLFontPropertyEditor : public TZOLCustomFontPropertyEditor
+class TZOLFontPropertyEditor : public TImplements<TZOLCustomFontPropertyEditor, IZOLPropertyEditorDialog>
 {
     RTL_CLASS(TZOLFontPropertyEditor, TZOLCustomFontPropertyEditor)
 public:
-    using TZOLCustomFontPropertyEditor::TZOLCustomFontPropertyEditor;
+    using TImplements::TImplements;
 
     // "%s, %dpt": the face name and the size without sign.
     [[nodiscard]] UnicodeString GetValueText() override;
-    // Until the font dialog is wired in, the value is edited as its text.
+    // The text edit, with the font dialog behind its button.
     [[nodiscard]] bool HasInplaceEditor() override { return true; }
+    // The font dialog on a copy of the font; OK writes the copy into the property's font.
+    void Edit() override;
     // "Name, 11pt" (the size and its "pt" optional) sets the font's name and size through their
     // published properties, so a size that is not a number raises that property's conversion error.
     void SetValueText(const UnicodeString& AText) override;

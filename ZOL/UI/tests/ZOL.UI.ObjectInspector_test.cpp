@@ -1,6 +1,7 @@
 #include "ZOL.UI.ObjectInspector.h"
 
 #include "InspectedTestClasses.h"
+#include "TestModal.h"
 #include "TestWindows.h"
 #include "TestZOLControls.h"
 #include "TreeListTest.h"
@@ -10,6 +11,10 @@
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.UI.Controls.CheckBoxes.h"
 #include "ZOL.UI.Controls.ComboBox.h"
+#include "ZOL.UI.Controls.ColorPicker.h"
+#include "ZOL.UI.Controls.TextEdit.h"
+#include "ZOL.UI.Dialogs.ColorPicker.h"
+#include "ZOL.UI.Dialogs.FontPicker.h"
 
 #include "RTL.FormatSettings.h"
 
@@ -728,6 +733,39 @@ TEST_F(ObjectInspectorControl, APictureOfEveryKind)
     const std::vector<uint32_t> Pixels = Null->Compose(Bounds(S.X, S.Y, 40, Color.Height()));
     EXPECT_TRUE(std::any_of(Pixels.begin(), Pixels.end(),
                             [](uint32_t P) { return (P & 0xFFFFFF) == ColorToRgbPixel(TColor(0x0080FF)); }));
+}
+
+TEST_F(ObjectInspectorControl, ColourAndFontRowsOpenTheirDialogs)
+{
+    Object->FTint = TAlphaColor(0x8000A0FF);
+    Engine->Repopulate();
+    UnicodeString ColorCaption;
+    const std::unique_ptr<TModalScript> ColorScript(TModalScript::Create(std::vector<TModalScript::TStep>{
+        [&] {
+            auto* Dialog = dynamic_cast<TZOLColorPickerDialog*>(TModalScript::ModalForm());
+            ASSERT_NE(Dialog, nullptr);
+            ColorCaption = Dialog->Caption();
+            EXPECT_EQ(Dialog->Picker()->Color(), TAlphaColor(0x8000A0FF));
+            Dialog->Picker()->SetColor(TAlphaColor(0x40FF0000));
+        },
+        [&] { Inject(VK_RETURN); }}));
+    Engine->ShowDialog(Inspector->FindNode(u"Tint"));
+    EXPECT_TRUE(ColorScript->Finished());
+    EXPECT_EQ(ColorCaption, u"Tint");
+    EXPECT_EQ(Object->FTint, TAlphaColor(0x40FF0000));
+
+    const std::unique_ptr<TModalScript> FontScript(TModalScript::Create(std::vector<TModalScript::TStep>{
+        [&] {
+            auto* Dialog = dynamic_cast<TZOLFontPickerDialog*>(TModalScript::ModalForm());
+            ASSERT_NE(Dialog, nullptr);
+            EXPECT_EQ(Dialog->NameEdit()->Text(), u"DejaVu Sans");
+            Dialog->SizeEdit()->SetText(u"14");
+        },
+        [&] { Inject(VK_RETURN); }}));
+    Engine->ShowDialog(Inspector->FindNode(u"Font"));
+    EXPECT_TRUE(FontScript->Finished());
+    EXPECT_EQ(Object->GetFont()->GetSize(), 14);
+    EXPECT_EQ(Object->GetFont()->GetName(), u"DejaVu Sans");
 }
 
 } // namespace
