@@ -1,6 +1,8 @@
 #include "OVIX.Playlists.Storage.h"
 #include "OVIX.Playlists.Storage.Helpers.h"
 
+#include "OVIX.FileManager.h"
+
 #include "ZOL.Threading.Sorting.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
@@ -21,15 +23,25 @@ constexpr Cardinal Grouped = 2;
 constexpr Cardinal GroupedByKey = 2048;
 constexpr Cardinal Accordion = 4096;
 
-// The file manager's answers, until it takes them over: names as they are, presence and size on disk.
+// The file manager's answers; without one, names as they are and the disk's.
 [[nodiscard]] UnicodeString RealFileName(const UnicodeString& AFileName)
 {
-    return AFileName;
+    TOVIXFileManager* Manager = FileManagerOrNil();
+    return Manager ? Manager->GetRealFileName(AFileName) : AFileName;
 }
 
 [[nodiscard]] bool IsFilePresent(const UnicodeString& AFileName)
 {
-    return zoFileExists(AFileName);
+    TOVIXFileManager* Manager = FileManagerOrNil();
+    return Manager ? Manager->FileExists(AFileName) : zoFileExists(AFileName);
+}
+
+// -1 when the size is not known.
+[[nodiscard]] Int64 FileSizeOf(const UnicodeString& AFileName)
+{
+    TOVIXFileManager* Manager = FileManagerOrNil();
+    if (Manager) return Manager->GetFileSize(AFileName);
+    return zoFileExists(AFileName) ? zoFileSize(AFileName) : -1;
 }
 
 [[nodiscard]] TInterfacePtr<IQUDFileInfo> FileInfoOf(const TZOLStringList* AFiles, Integer AIndex)
@@ -649,6 +661,6 @@ void TOVIXPlaylistStorage::UpdateItemInfo(TOVIXPlaylistItem* AItem, IQUDFileInfo
     if (!AItem) return;
     if (AFileInfo)
         AItem->Assign(AFileInfo->GetData());
-    else if (zoFileExists(AItem->GetFileName()) && zoFileSize(AItem->GetFileName()) != AItem->GetFileSize())
+    else if (const Int64 Size = FileSizeOf(AItem->GetFileName()); Size >= 0 && Size != AItem->GetFileSize())
         AItem->ResetInfo();
 }

@@ -5,13 +5,94 @@
 
 #include "OVIX.Playlists.Storage.h"
 
+#include "OVIX.FileManager.Formatter.h"
+
 #include "QUD.FileInfo.FormatString.h"
+
+#include "ZOL.Threading.Pool.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <vector>
 
 #include <memory>
 #include <unordered_set>
 
 class TZOLExpression;
 class TZOLFormatString;
+
+// ---- Item lines ----
+
+// Over a playlist item: its cached format, its 1-based index and its playlist's count, its rating.
+class TOVIXPlaylistItemFormatStringContext : public TOVIXFileInfoFormatStringContext
+{
+    RTL_CLASS(TOVIXPlaylistItemFormatStringContext, TOVIXFileInfoFormatStringContext)
+public:
+    TOVIXPlaylistItemFormatStringContext() = default;
+    [[nodiscard]] TOVIXPlaylistItem* Item() const { return static_cast<TOVIXPlaylistItem*>(FileInfo()); }
+
+protected:
+    [[nodiscard]] UnicodeString GetFileFormat() override;
+    [[nodiscard]] Integer GetIndex() override;
+    [[nodiscard]] Integer GetTotal() override;
+    [[nodiscard]] Byte GetMark() override;
+};
+
+// The player's macros and functions with "%Custom" and without those that make no sense in a line of a
+// playlist (gains, catalog, conductor, copyright, totals, encoder, ISRC, link, lyrics); comments on one line.
+class TOVIXPlaylistItemFormatStringFactory : public TOVIXFileInfoFormatStringFactory
+{
+    RTL_CLASS(TOVIXPlaylistItemFormatStringFactory, TOVIXFileInfoFormatStringFactory)
+public:
+    TOVIXPlaylistItemFormatStringFactory() = default;
+
+protected:
+    void RegisterFunctions() override;
+    [[nodiscard]] UnicodeString GetComment(TObject* AContext) override;
+
+private:
+    UnicodeString GetCustom(TObject* AContext);
+};
+
+[[nodiscard]] TOVIXPlaylistItemFormatStringFactory* PlaylistItemFormatStringFactory();
+
+// Contexts reused instead of made for every line: slots taken and given back by atomic exchange, so that
+// any thread may use the pool.
+template <size_t ACount> class TOVIXPlaylistItemContextPool
+{
+public:
+    TOVIXPlaylistItemContextPool() = default;
+    ~TOVIXPlaylistItemContextPool()
+    {
+        for (auto& Slot : FSlots)
+            delete Slot.exchange(nullptr);
+    }
+    TOVIXPlaylistItemContextPool(const TOVIXPlaylistItemContextPool&) = delete;
+    TOVIXPlaylistItemContextPool& operator=(const TOVIXPlaylistItemContextPool&) = delete;
+
+    // A pooled context, or a new one with AOptions.
+    [[nodiscard]] TOVIXPlaylistItemFormatStringContext* Take(TQUDFileInfoFormatStringOptions AOptions)
+    {
+        for (auto& Slot : FSlots)
+            if (TOVIXPlaylistItemFormatStringContext* Context = Slot.exchange(nullptr)) return Context;
+        TOVIXPlaylistItemFormatStringContext* Context = TOVIXPlaylistItemFormatStringContext::Create();
+        Context->Options = AOptions;
+        return Context;
+    }
+    // Freed when every slot is taken.
+    void Give(TOVIXPlaylistItemFormatStringContext* AContext)
+    {
+        for (auto& Slot : FSlots) {
+            TOVIXPlaylistItemFormatStringContext* Empty = nullptr;
+            if (Slot.compare_exchange_strong(Empty, AContext)) return;
+        }
+        delete AContext;
+    }
+
+private:
+    std::array<std::atomic<TOVIXPlaylistItemFormatStringContext*>, ACount> FSlots{};
+};
 
 // Options: {fsoReadableValues} for item lines and group keys, {fsoFileDirAsParentDir, fsoReadableValues}
 // for group headers, {} for sorting.
@@ -64,5 +145,76 @@ public:
     [[nodiscard]] Integer Compare(TOVIXPlaylistItem* AItemA, TOVIXPlaylistItem* AItemB) const;
 
 private:
+    mutable TOVIXPlaylistItemContextPool<12> FContexts;
     std::unique_ptr<TZOLFormatString> FTemplate;
+};
+
+// ---- Automatic names ----
+
+class TOVIXPlaylistStorageAutoNameHelper
+{
+public:
+    TOVIXPlaylistStorageAutoNameHelper() = delete;
+
+    // The common album, artist or album artist, else the name of the common folder, else "New Playlist".
+    [[nodiscard]] static UnicodeString Generate(TOVIXPlaylistStorage* AStorage);
+    // A playlist file's name, "Radio", a track's name, a folder's last part or a file's name.
+    [[nodiscard]] static UnicodeString MakeNameFromPath(const UnicodeString& APath);
+};
+
+// ---- Tags scan ----
+
+// What a scan shares between its worker and the main thread. The worker reads every file into a record of
+// its own and hands finished records over in batches; only the main thread touches the items. Storage is
+// cleared on the main thread when the scan is stopped, after which pending batches are dropped.
+struct TOVIXPlaylistStorageScanState
+{
+    struct TEntry
+    {
+        TOVIXPlaylistItem* Item;
+        Integer Index;
+        UnicodeString FileName;
+        bool Radio;
+    };
+    struct TResult
+    {
+        TOVIXPlaylistItem* Item;
+        Integer Index;
+        UnicodeString FileName;
+        std::unique_ptr<TQUDCustomFileInfo> Info;
+        bool NotFound = false;
+    };
+
+    // Main thread.
+    void Apply();
+    void Finish(bool ACanceled);
+
+    static constexpr size_t BatchSize = 64;
+    static constexpr Cardinal BatchMilliseconds = 100;
+    static constexpr Cardinal ProgressMilliseconds = 500;
+
+    TOVIXPlaylistStorage* Storage;
+    Byte Mode;
+    std::vector<TEntry> Entries;
+    std::atomic<Integer> Position{0};
+    Integer Total = 0;
+    bool Changed = false;
+    UInt64 LastProgress = 0;
+    std::mutex Lock;
+    std::vector<TResult> Finished;
+};
+
+class TOVIXPlaylistStorageTagsScanTask final : public TZOLTask
+{
+    RTL_CLASS(TOVIXPlaylistStorageTagsScanTask, TZOLTask)
+public:
+    explicit TOVIXPlaylistStorageTagsScanTask(std::shared_ptr<TOVIXPlaylistStorageScanState> AState)
+        : FState(std::move(AState))
+    {}
+    void Execute() override;
+
+private:
+    void HandOver(bool AFinal);
+
+    std::shared_ptr<TOVIXPlaylistStorageScanState> FState;
 };

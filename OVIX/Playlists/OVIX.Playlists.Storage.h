@@ -18,8 +18,10 @@
 #include "ZOL.Listeners.h"
 #include "ZOL.ObjectLinks.h"
 #include "ZOL.UndoRedo.h"
+#include "ZOL.Utils.Common.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -27,6 +29,7 @@ class TOVIXPlaylistGroup;
 class TOVIXPlaylistGroups;
 class TOVIXPlaylistStorage;
 class TOVIXPlaylistStorageManager;
+struct TOVIXPlaylistStorageScanState;
 
 // ---- Change kinds and states ----
 
@@ -675,6 +678,19 @@ public:
     // Without AFileInfo the item is read again when the file's size changed.
     void UpdateItemInfo(TOVIXPlaylistItem* AItem, IQUDFileInfo* AFileInfo);
 
+    // ---- Tags scan (OVIX.Playlists.Storage.Helpers.cpp) ----
+
+    // Mode 0: items without information; 1: all items; 2: items without information, the file manager's
+    // cache refreshed. Files are read on a worker; the items take the results on the main thread.
+    void StartTagsScan(Integer AMode);
+    // Cancels and waits; a scan is due again at the end of the current update.
+    void StopScan();
+    // The selected items are read again.
+    void RescanSelected();
+    [[nodiscard]] bool IsScanning() const noexcept { return FScan != nullptr; }
+    // Percent of the items looked at.
+    float ScanProgress = 0;
+
     // ---- Play order (OVIX.Playlists.Storage.PlayOrder.cpp) ----
 
     [[nodiscard]] TOVIXPlaylistItem* GetPlayingItem() const;
@@ -764,13 +780,12 @@ protected:
     void ClearContent();
     void Regroup();
     void RebuildPlaybackOrder(bool AForce);
-    virtual void StartTagsScan(Integer) {}
-    virtual void StopScan() {}
-    [[nodiscard]] virtual UnicodeString GenerateAutoName() { return {}; }
+    [[nodiscard]] UnicodeString GenerateAutoName();
     void RenameFileToName();
 
 private:
     friend class TOVIXPlaylistStorageReceiver;
+    friend struct TOVIXPlaylistStorageScanState;
 
     void ItemsChanged(TObject* ASender);
     void ReadFrom(TQUDPlaylistReader* AReader, TQUDPlaylistSummary& ASummary);
@@ -789,6 +804,8 @@ private:
     // Seams the file manager and the files remover fill.
     [[nodiscard]] bool ConfirmFilesDeletion(TZOLStringList* AFiles);
     void RemoveFiles(TZOLStringList* AFiles);
+    void BeginScan();
+    void EndScan(bool AChanged, bool ACanceled);
     void ProcessChanges();
     void ProcessRegrouping(bool AForce);
     void NotifyUpdateLock();
@@ -817,4 +834,6 @@ private:
     TOVIXPlaylistStorageHistory* FHistory;
     Word FState = 0;
     bool FFlushFailureTold = false;
+    std::shared_ptr<TOVIXPlaylistStorageScanState> FScan;
+    TObjHandle FScanTask = 0;
 };

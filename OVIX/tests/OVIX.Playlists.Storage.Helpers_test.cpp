@@ -1,0 +1,204 @@
+#include "OVIX.Playlists.Storage.Helpers.h"
+#include "OVIX.Playlists.Texts.h"
+
+#include "OVIX.FileManager.Cache.h"
+
+#include "Graphics.Fonts.h"
+
+#include "RTL.Conversions.h"
+#include "RTL.Format.h"
+
+#include "FileManagerFixture.h"
+#include "PlaylistTestManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+class PlaylistHelpers : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FStorage.reset(TOVIXPlaylistStorage::Create(&FManager));
+        FStorage->Initialize(u"", u"", u"");
+    }
+    TOVIXPlaylistItem* Add(const UnicodeString& AFileName)
+    {
+        return FStorage->AddItem(AFileName, nullptr, OVIXPlaylistInsert::Append);
+    }
+
+    TPlaylistTestManager FManager;
+    std::unique_ptr<TOVIXPlaylistStorage> FStorage;
+};
+
+TEST_F(PlaylistHelpers, ItemLinesShowCommentsOnOneLineAndLeaveOutMacrosOfTags)
+{
+    TOVIXPlaylistItem* Item = Add(u"/Music/a.mp3");
+    Item->SetValue(qivComment, u"first\r\nsecond\nthird");
+    Item->SetValue(qivISRC, u"US-X");
+    Item->SetCustom(u"mine");
+    EXPECT_EQ(FormatItem(u"%Comment", Item, {}), u"first second third");
+    EXPECT_NE(FormatItem(u"%ISRC", Item, {}), u"US-X");
+    EXPECT_EQ(FormatItem(u"%Custom", Item, {}), u"mine");
+    Add(u"/Music/b.mp3");
+    EXPECT_EQ(FormatItem(u"%Index/%Total", FStorage->GetItem(1), {}), u"02/02");
+}
+
+TEST_F(PlaylistHelpers, InvertingATemplate)
+{
+    UnicodeString Template = u"%Artist";
+    EXPECT_TRUE(InvertTemplate(Template));
+    UnicodeString Back = Template;
+    EXPECT_TRUE(InvertTemplate(Back));
+    EXPECT_EQ(Back, u"%Artist");
+    UnicodeString Plain = u"no macros";
+    EXPECT_FALSE(InvertTemplate(Plain));
+    EXPECT_EQ(Plain, u"no macros");
+}
+
+TEST_F(PlaylistHelpers, AutomaticNames)
+{
+    EXPECT_EQ(FStorage->Name(), NewPlaylistText);
+    const struct
+    {
+        const char16_t* Album[2];
+        const char16_t* Artist[2];
+        const char16_t* Expected;
+    } Cases[] = {
+        {{u"X", u"x"}, {u"A", u"B"}, u"X"},
+        {{u"X", u"Z"}, {u"Y", u"Y"}, u"Y"},
+        {{u"X", u"Z"}, {u"A", u"B"}, u"Jazz"},
+    };
+    for (const auto& Case : Cases) {
+        SetUp();
+        FStorage->BeginUpdate();
+        for (Integer I = 0; I < 2; ++I) {
+            TOVIXPlaylistItem* Item = Add(u"/Music/Jazz/" + IntToStr(I) + u".mp3");
+            Item->SetValue(qivAlbum, Case.Album[I]);
+            Item->SetValue(qivArtist, Case.Artist[I]);
+        }
+        FStorage->EndUpdate();
+        EXPECT_EQ(TOVIXPlaylistStorageAutoNameHelper::Generate(FStorage.get()), Case.Expected);
+    }
+    for (const auto& [Path, Expected] : {std::pair<const char16_t*, const char16_t*>{u"/Music/Jazz/", u"Jazz"},
+                                         {u"/Music/song.flac", u"song"},
+                                         {u"http://radio.example/live", u"Radio"},
+                                         {u"/", u"/"},
+                                         {u"", u"New Playlist"}})
+        EXPECT_EQ(TOVIXPlaylistStorageAutoNameHelper::MakeNameFromPath(Path), Expected) << UTF8Encode(Path);
+}
+
+TEST_F(PlaylistHelpers, AMissingFileIsMarkedAndARadioNever)
+{
+    TOVIXPlaylistItem* Missing = Add(u"/nowhere/gone.mp3");
+    TOVIXPlaylistItem* Radio = Add(u"http://radio.example/live");
+    FStorage->StartTagsScan(0);
+    for (Integer I = 0; I < 2000 && FStorage->IsScanning(); ++I) {
+        TZOLMainThread::CheckSynchronize();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(Missing->HasFlag(TOVIXPlaylistItem::FlagNotFound));
+    EXPECT_EQ(Missing->GetSecondLine(), u"< not found >");
+    EXPECT_FALSE(Radio->HasFlag(TOVIXPlaylistItem::FlagNotFound));
+}
+
+TEST(PlaylistTexts, TextsAndGlyphs)
+{
+    EXPECT_EQ(Format(TempoFormat, {120}), u"Tempo: 120%");
+    EXPECT_EQ(PlaylistArrowGlyph(), u"\u2192");
+    EXPECT_EQ(PlaylistLockedGlyph(),
+              FontHasCodePoint(DefaultFontName(), U'\U0001F512') ? UnicodeString(u"\U0001F512") : UnicodeString(u"*"));
+    // A font without the sign falls back.
+    EXPECT_FALSE(FontHasCodePoint(DefaultFontName(), U'\U0010FFFD'));
+}
+
+// ---- The tags scan ----
+
+class PlaylistScan : public TFileManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        TFileManagerTest::SetUp();
+        FSavedUndo = PlaylistCommonSettings()->GetOption(TOVIXPlaylistCommonSettings::AllowUndo);
+        PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowUndo, false);
+        FStorage.reset(TOVIXPlaylistStorage::Create(&FManager));
+        FStorage->Initialize(u"List", u"", u"");
+    }
+    void TearDown() override
+    {
+        FStorage.reset();
+        PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowUndo, FSavedUndo);
+        TFileManagerTest::TearDown();
+    }
+    void WaitForScan() const
+    {
+        for (Integer I = 0; I < 2000 && FStorage->IsScanning(); ++I) {
+            TZOLMainThread::CheckSynchronize();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_FALSE(FStorage->IsScanning());
+    }
+
+    bool FSavedUndo = false;
+    TPlaylistTestManager FManager;
+    std::unique_ptr<TOVIXPlaylistStorage> FStorage;
+};
+
+TEST_F(PlaylistScan, ModeZeroReadsOnlyItemsWithoutInformation)
+{
+    Put("a.mp3", std::string(4096, 'a'));
+    Put("b.mp3", std::string(4096, 'b'));
+    FStorage->BeginUpdate();
+    TOVIXPlaylistItem* Fresh = FStorage->AddItem(At("a.mp3"), nullptr, OVIXPlaylistInsert::Append);
+    TOVIXPlaylistItem* Complete = FStorage->AddItem(At("b.mp3"), nullptr, OVIXPlaylistInsert::Append);
+    Complete->StreamInfo.Duration = 1000;
+    Complete->StreamInfo.SampleRate = 8000;
+    FStorage->EndUpdate();
+    FStorage->StartTagsScan(0);
+    WaitForScan();
+    EXPECT_EQ(Fresh->StreamInfo.Duration, 300000u);
+    EXPECT_EQ(Complete->StreamInfo.Duration, 1000u);
+    EXPECT_EQ(Decoders->Created, 1);
+}
+
+TEST_F(PlaylistScan, ModeTwoRefreshesTheCache)
+{
+    Put("a.mp3", std::string(4096, 'a'));
+    TOVIXPlaylistItem* Item = FStorage->AddItem(At("a.mp3"), nullptr, OVIXPlaylistInsert::Append);
+    Item->SetSelected(true);
+    ASSERT_EQ(Manager()->Cache()->Count(), 0);
+    FStorage->RescanSelected();
+    WaitForScan();
+    EXPECT_EQ(Item->StreamInfo.Duration, 300000u);
+    EXPECT_GT(Manager()->Cache()->Count(), 0);
+}
+
+TEST_F(PlaylistScan, ViewsReadItemsWhileAScanRunsAndAnEditStopsIt)
+{
+    FStorage->BeginUpdate();
+    for (Integer I = 0; I < 200; ++I) {
+        Put("f" + std::to_string(I) + ".mp3", "x");
+        FStorage->AddItem(At("f" + std::to_string(I) + ".mp3"), nullptr, OVIXPlaylistInsert::Append);
+    }
+    FStorage->EndUpdate();
+    FStorage->StartTagsScan(0);
+    // The view's paint, on the main thread, while the worker reads the files.
+    size_t Length = 0;
+    for (Integer I = 0; I < FStorage->GetCount(); ++I)
+        Length += FStorage->GetItem(I)->GetDisplayText().size();
+    EXPECT_GT(Length, 0u);
+    // The edit stops the scan first; the scan starts again at its end.
+    FStorage->DeleteItem(FStorage->GetItem(0), false);
+    EXPECT_EQ(FStorage->GetCount(), 199);
+    WaitForScan();
+    for (Integer I = 0; I < FStorage->GetCount(); ++I)
+        ASSERT_EQ(FStorage->GetItem(I)->StreamInfo.Duration, 300000u) << I;
+}
+
+} // namespace
