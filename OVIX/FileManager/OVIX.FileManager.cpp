@@ -3,6 +3,7 @@
 #include "OVIX.Core.h"
 #include "OVIX.FileManager.Adapters.h"
 #include "OVIX.FileManager.Cache.h"
+#include "OVIX.FileManager.Expanders.h"
 #include "OVIX.FileManager.FileURI.h"
 #include "OVIX.FileManager.KnownFormats.h"
 #include "OVIX.FileManager.Services.Tags.h"
@@ -14,16 +15,19 @@
 #include "YUB.Tags.ID3v2.h"
 
 #include "RTL.FloatFormat.h"
+#include "ZOL.Classes.StringList.h"
 #include "ZOL.Threading.Pool.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
 
 #include <atomic>
+#include <map>
 #include <cmath>
 #include <memory>
 
 RTL_DEFINE_CLASS(TOVIXFileManager);
 RTL_DEFINE_CLASS(TOVIXFileManagerGeneralTags);
+RTL_DEFINE_CLASS(TOVIXFileManagerDropSourceData);
 
 namespace {
 
@@ -179,6 +183,7 @@ void TOVIXFileManager::Initialize()
     if (GFileManager.load()) return;
     TOVIXFileInfoAdapter::RegisterWithCore();
     GFileManager.store(Create());
+    OVIXInstallFileManagerHooks();
 }
 
 void TOVIXFileManager::Finalize()
@@ -186,6 +191,7 @@ void TOVIXFileManager::Finalize()
     TOVIXFileManager* Manager = GFileManager.exchange(nullptr);
     if (!Manager) return;
     TaskDispatcher().CancelAll(true);
+    OVIXUninstallFileManagerHooks();
     delete Manager;
 }
 
@@ -196,6 +202,11 @@ TOVIXFileManager::TOVIXFileManager()
       FFileSystems(TOVIXServiceFileSystems::Create(FExtensions)),
       FTagsLibrary(static_cast<IOVIXServiceFileTagEditor*>(TOVIXServiceTagsLibrary::Create()))
 {
+    for (IOVIXFileManagerObjectExpander* Expander :
+         {static_cast<IOVIXFileManagerObjectExpander*>(TOVIXFileManagerExpanderDirectory::Create()),
+          static_cast<IOVIXFileManagerObjectExpander*>(TOVIXFileManagerExpanderShortcut::Create()),
+          static_cast<IOVIXFileManagerObjectExpander*>(TOVIXFileManagerPlaylistExpander::Create())})
+        FExtensions->Add(TInterfacePtr<IInterface>(Expander));
     TOVIXCore* Core = TOVIXCore::GetInstance();
     Core->RegisterService(static_cast<IOVIXServiceFileManager*>(this));
     Core->RegisterService(static_cast<IOVIXServiceFileFormats*>(FKnownFormats));
@@ -480,6 +491,95 @@ UnicodeString TOVIXFileManager::ExpandRelativeFileName(const UnicodeString& ABas
     if (zoFileExists(Joined)) return Joined;
     const UnicodeString Rooted = zoIncludeTrailingPathDelimiter(zoExtractFileDrive(ABasePath)) + AFileName;
     return zoFileExists(Rooted) ? Rooted : Joined;
+}
+
+// ---- Expansion ----
+
+void TOVIXFileManager::ExpandFile(const UnicodeString& AFileName, IQUDFileInfo* AInfo,
+                                  IOVIXFileManagerFilesReceiver* AReceiver, TOVIXFileManagerExpandAttributes* AOptions,
+                                  bool& ACancel)
+{
+    ExpandFile(AFileName, zoFileGetAttr(AFileName), AInfo, AReceiver, AOptions, ACancel);
+}
+
+void TOVIXFileManager::ExpandFile(const UnicodeString& AFileName, Cardinal AAttributes, IQUDFileInfo* AInfo,
+                                  IOVIXFileManagerFilesReceiver* AReceiver, TOVIXFileManagerExpandAttributes* AOptions,
+                                  bool& ACancel)
+{
+    if (!AReceiver) return;
+    TInterfacePtr<IOVIXFileContainer> Container;
+    if (ContainersExpansion && (!AOptions || AOptions->GetBoolean(u"fmaExpandContainers", true)) &&
+        ExpandContainer(AFileName, AAttributes, Container, false)) {
+        FVirtualFiles->Add(Container.get());
+        for (Integer I = 0; I < Container->GetCount() && !ACancel; ++I)
+            AReceiver->ReceiveFile(Container->GetItemFileName(I), nullptr, ACancel);
+        return;
+    }
+    for (const auto& Item : ExtensionsSnapshot(FExtensions)) {
+        TInterfacePtr<IOVIXFileManagerObjectExpander> Expander;
+        if (!Supports(Item.get(), Expander)) continue;
+        if (Expander->Expand(AFileName, AAttributes, AReceiver, AOptions, ACancel) || ACancel) return;
+    }
+    if ((AOptions && !AOptions->GetBoolean(u"CheckExt", true)) || FKnownFormats->IsSupported(AFileName))
+        AReceiver->ReceiveFile(AFileName, AInfo, ACancel);
+}
+
+void TOVIXFileManager::ExpandFiles(const TZOLStringList* AFiles, IOVIXFileManagerFilesReceiver* AReceiver,
+                                   TOVIXFileManagerExpandAttributes* AOptions, bool& ACancel)
+{
+    if (!AFiles) return;
+    for (Integer I = 0; I < AFiles->Count() && !ACancel; ++I) {
+        TInterfacePtr<IQUDFileInfo> Info;
+        (void)Supports(AFiles->GetInterface(I).get(), Info);
+        ExpandFile(AFiles->GetString(I), Info.get(), AReceiver, AOptions, ACancel);
+    }
+}
+
+// ---- Drag data ----
+
+TStream* TOVIXFileManagerDropSourceData::CreateStream(Integer AIndex)
+{
+    TOVIXFileManager* Manager = FileManagerOrNil();
+    if (!Manager) return nullptr;
+    const UnicodeString Name = GetName(AIndex);
+    TInterfacePtr<IOVIXFileSystemCommandDropSource> Command;
+    TInterfacePtr<IOVIXStream> Stream;
+    if (ApiFailed(Manager->FileSystems()->GetCommand(Name, Command)) || !Command ||
+        ApiFailed(CallPlugin([&] { return Command->CreateStream(CreateOVIXString(Name).get(), OVIXOut(Stream)); })) ||
+        !Stream)
+        return nullptr;
+    return TOVIXStreamWrapper::Create(Stream.get());
+}
+
+void TOVIXFileManager::CreateDropSourceData(const TZOLStringList* AFiles, TZOLDragDropDataProviders* AProviders)
+{
+    if (!AFiles || !AProviders) return;
+    const TInterfacePtr<IZOLDropSourceDataFiles> Names(TZOLDropSourceDataFiles::Create(AFiles));
+    AProviders->Add(TZOLDragDropDataProviderFileURIs::Create(Names.get()));
+
+    const std::unique_ptr<TZOLStringList> Files(TZOLStringList::Create());
+    for (Integer I = 0; I < AFiles->Count(); ++I) {
+        const UnicodeString Name = GetRealFileName(AFiles->GetString(I));
+        if (Files->IndexOf(Name) < 0 && FileExists(Name)) Files->Add(Name);
+    }
+    bool Streamed = false;
+    std::map<UnicodeString, bool> Served;
+    for (Integer I = Files->Count() - 1; I >= 0; --I) {
+        const UnicodeString Scheme = zoIsUrlFileName(Files->GetString(I)) ? zoExtractFileScheme(Files->GetString(I)) : u"";
+        auto Found = Served.find(Scheme);
+        if (Found == Served.end()) Found = Served.emplace(Scheme, Scheme.empty() || FFileSystems->HasDropSource(Scheme)).first;
+        if (!Found->second)
+            Files->Delete(I);
+        else if (!Scheme.empty())
+            Streamed = true;
+    }
+    const TInterfacePtr<IZOLDropSourceDataFiles> Data(TOVIXFileManagerDropSourceData::Create(Files.get()));
+    if (!Streamed) {
+        AProviders->Add(TZOLDragDropDataProviderFiles::Create(Data.get()));
+        return;
+    }
+    AProviders->Add(TZOLDragDropDataProviderFileStreamDescriptor::Create(Data.get()));
+    for (Integer I = 0; I < Files->Count(); ++I) AProviders->Add(TZOLDragDropDataProviderFileStream::Create(Data.get(), I));
 }
 
 // ---- Marks and statistics ----

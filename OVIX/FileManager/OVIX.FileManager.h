@@ -15,9 +15,16 @@
 #include "OVIX.FileManager.Formatter.h"
 #include "YUB.FileFormats.Common.h"
 
+#include "ZOL.UI.DropSource.h"
+
 #include "ZOL.Classes.h"
 
+#include <atomic>
+
 class TOVIXFileInfoCache;
+class TOVIXFileManagerExpandAttributes;
+class TZOLStringList;
+struct IOVIXFileManagerFilesReceiver;
 class TOVIXFileManagerKnownFormats;
 class TOVIXVirtualFileCacheList;
 struct IOVIXFileContainer;
@@ -96,6 +103,18 @@ public:
     static bool FillStreamInfo(Int64 ASize, IOVIXFileInfo* AInfo, IOVIXAudioDecoder* ADecoder, double AClipDuration);
 };
 
+// The drag data of files: the stream of entry I comes from the drop-source command of the file system
+// that serves its name.
+class TOVIXFileManagerDropSourceData final : public TZOLDropSourceDataFiles
+{
+    RTL_CLASS(TOVIXFileManagerDropSourceData, TZOLDropSourceDataFiles)
+public:
+    using TZOLDropSourceDataFiles::TZOLDropSourceDataFiles;
+
+protected:
+    TStream* CreateStream(Integer AIndex) override;
+};
+
 // Read flags of GetFileInfo.
 inline constexpr Integer fmrCache = 1;
 inline constexpr Integer fmrVirtualFile = 2;
@@ -152,6 +171,25 @@ public:
     // The parts of a container file, from the cache when AUseCache finds it there.
     bool ExpandContainer(const UnicodeString& AFileName, Cardinal AAttributes,
                          TInterfacePtr<IOVIXFileContainer>& AContainer, bool AUseCache);
+
+    // ---- Expansion ----
+    // The parts of a container (unless switched off), else what an object expander finds, else the name
+    // itself when "CheckExt" is off or its format is known; all to AReceiver, on the caller's thread.
+    void ExpandFile(const UnicodeString& AFileName, IQUDFileInfo* AInfo, IOVIXFileManagerFilesReceiver* AReceiver,
+                    TOVIXFileManagerExpandAttributes* AOptions, bool& ACancel);
+    // The same with the attributes known (0xFFFFFFFF: unknown).
+    void ExpandFile(const UnicodeString& AFileName, Cardinal AAttributes, IQUDFileInfo* AInfo,
+                    IOVIXFileManagerFilesReceiver* AReceiver, TOVIXFileManagerExpandAttributes* AOptions,
+                    bool& ACancel);
+    // Each entry with its attached IQUDFileInfo, stopping after an entry that set ACancel.
+    void ExpandFiles(const TZOLStringList* AFiles, IOVIXFileManagerFilesReceiver* AReceiver,
+                     TOVIXFileManagerExpandAttributes* AOptions, bool& ACancel);
+    // Adds the providers for dragging the files: their names as file URIs, then the files that exist
+    // (containers for parts, each once) as a file list, or, when a plug-in file system serves one of them,
+    // as streamed file contents.
+    void CreateDropSourceData(const TZOLStringList* AFiles, TZOLDragDropDataProviders* AProviders);
+    // Whether container files are expanded at all; on by default.
+    static inline std::atomic<bool> ContainersExpansion = true;
 
     // ---- Marks and statistics of the music library ----
     void SetMusicLibrary(IOVIXMusicLibrary* AValue) { FMusicLibrary = AValue; }

@@ -23,8 +23,20 @@ bool FileDates(const UnicodeString& AFileName, TDateTime& ACreation, TDateTime& 
     return true;
 }
 
+bool FileClipping(UnicodeString&, double&, double&)
+{
+    return false;
+}
+
+bool FilePart(const UnicodeString&, double, UnicodeString&)
+{
+    return false;
+}
+
 } // namespace
 
 TQUDFileExistsHook QUDFileExistsHook = &FileExists;
 TQUDFileFormatHook QUDFileFormatHook = &FileFormat;
 TQUDFileDatesHook QUDFileDatesHook = &FileDates;
+TQUDFileClippingHook QUDFileClippingHook = &FileClipping;
+TQUDFilePartHook QUDFilePartHook = &FilePart;

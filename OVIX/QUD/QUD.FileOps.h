@@ -13,6 +13,15 @@ using TQUDFileFormatHook = UnicodeString (*)(const UnicodeString& AFileName);
 using TQUDFileDatesHook = bool (*)(const UnicodeString& AFileName, TDateTime& ACreation,
                                    TDateTime& AModification);
 
+// A part of a container file: AFileName becomes the file that holds its data, with the clipping start and
+// finish in seconds (-1 when unknown). False for other names (plainly: always).
+using TQUDFileClippingHook = bool (*)(UnicodeString& AFileName, double& AStart, double& AFinish);
+// The part of the container file whose clipping starts within a second of APosition (seconds), as its
+// virtual file name. False when there is none (plainly: always).
+using TQUDFilePartHook = bool (*)(const UnicodeString& AFileName, double APosition, UnicodeString& APart);
+
 extern TQUDFileExistsHook QUDFileExistsHook;
 extern TQUDFileFormatHook QUDFileFormatHook;
 extern TQUDFileDatesHook QUDFileDatesHook;
+extern TQUDFileClippingHook QUDFileClippingHook;
+extern TQUDFilePartHook QUDFilePartHook;

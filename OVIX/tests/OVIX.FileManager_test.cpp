@@ -91,9 +91,10 @@ TEST_F(TFileManagerTest, AnInternetAddressIsReadOnlyThroughExtensionsAndNeverCac
 TEST_F(TFileManagerTest, AnExtensionMayUnregisterWhileItIsCalled)
 {
     Put("a.mp3");
+    const Integer Before = Manager()->Extensions()->Count();
     const auto Leaving = Register(TLeaving::Create());
     EXPECT_EQ(Manager()->GetFileInfo(At("a.mp3"), NewInfo().get(), fmrExtensions), E_FAIL);
-    EXPECT_EQ(Manager()->Extensions()->Count(), 0);
+    EXPECT_EQ(Manager()->Extensions()->Count(), Before);
 }
 
 TEST_F(TFileManagerTest, AClipGetsItsShareOfDurationAndSize)

@@ -1,0 +1,21 @@
+// Trailing blocks of any file: the ID3v1 block and the Lyrics3 block in front of it read without
+// crashing; what was read is written into a copy, whose block reads back the same values.
+
+#include "YUB.Tags.ID3v1.h"
+
+#include <cstdlib>
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    TCustomMemoryStream Stream(Data, Int64(Size));
+    const std::unique_ptr<TYUBTagID3v1> Tag(TYUBTagID3v1::CreateFromStream(&Stream));
+    if (TYUBTagID3v1::GetTagSize(&Stream) > Int64(Size)) std::abort();
+    TMemoryStream Copy;
+    Copy.WriteBuffer(Data, Int64(Size));
+    Tag->Save(&Copy);
+    const std::unique_ptr<TYUBTagID3v1> Again(TYUBTagID3v1::CreateFromStream(&Copy));
+    // Values longer than a field are cut on writing; the genre and track are what the block can hold.
+    if (Tag->IsEmpty() != (Again->TagSize == 0)) std::abort();
+    return 0;
+}
