@@ -2,6 +2,7 @@
 #include "OVIX.Playlists.Storage.Helpers.h"
 
 #include "OVIX.FileManager.h"
+#include "OVIX.FileManager.KnownFormats.h"
 #include "OVIX.FilesRemover.h"
 
 #include "ZOL.Threading.Sorting.h"
@@ -119,10 +120,21 @@ bool TOVIXPlaylistStorage::AddFiles(TZOLStringList* AFiles, Byte AFlags, Integer
         Files->SortLogical();
         APlayIndex = Files->IndexOf(PlayName);
     }
-    // Folders, shortcuts and playlists stay as they are until the file manager's expansion takes them.
-    if (AFlags & OVIXPlaylistAdd::Synchronously)
-        return AddFilesCore(Files.get(), AFlags, AInsertIndex, std::max(Files->IndexOf(PlayName), 0));
-    AddFilesCore(Files.get(), Byte(AFlags & ~OVIXPlaylistAdd::Sort), AInsertIndex, APlayIndex);
+    const std::unique_ptr<TOVIXFileManagerExpandAttributes> Attributes(TOVIXFileManagerExpandAttributes::Create());
+    Attributes->SetValue(u"ScanForExts", FileManager()->KnownFormats()->GetExtensions(
+                                             TOVIXFileManagerKnownFormats::FlagsToMask(3)));
+    Attributes->SetValue(u"SortChildren", (AFlags & OVIXPlaylistAdd::Sort) != 0);
+    Attributes->SetValue(u"Recursive", (AFlags & OVIXPlaylistAdd::Recursive) != 0);
+    if (AFlags & OVIXPlaylistAdd::Synchronously) {
+        const std::unique_ptr<TZOLStringList> Expanded(TZOLStringList::Create());
+        const TInterfacePtr<IOVIXFileManagerFilesReceiver> Receiver(
+            TOVIXPlaylistStorageFileAddingHelper::Create(Expanded.get()));
+        bool Cancel = false;
+        FileManager()->ExpandFiles(Files.get(), Receiver.get(), Attributes.get(), Cancel);
+        return AddFilesCore(Expanded.get(), AFlags, AInsertIndex, std::max(Expanded->IndexOf(PlayName), 0));
+    }
+    (void)TaskDispatcher().Run(TOVIXPlaylistStorageAsyncFileAddingTask::Create(
+        this, Files.get(), AInsertIndex, APlayIndex, Attributes.get(), AFlags));
     return true;
 }
 

@@ -19,6 +19,8 @@ RTL_DEFINE_CLASS(TOVIXPlaylistItemTemplate);
 RTL_DEFINE_CLASS(TOVIXPlaylistItemsFilter);
 RTL_DEFINE_CLASS(TOVIXPlaylistStorageSortByTemplateHelper);
 RTL_DEFINE_CLASS(TOVIXPlaylistStorageTagsScanTask);
+RTL_DEFINE_CLASS(TOVIXPlaylistStorageAsyncFileAddingTask);
+RTL_DEFINE_CLASS(TOVIXPlaylistStorageFileAddingHelper);
 
 using namespace OVIXPlaylistState;
 
@@ -395,4 +397,75 @@ void TOVIXPlaylistStorage::EndScan(bool AChanged, bool ACanceled)
 UnicodeString TOVIXPlaylistStorage::GenerateAutoName()
 {
     return TOVIXPlaylistStorageAutoNameHelper::Generate(this);
+}
+
+// ---- Adding files ----
+
+TOVIXPlaylistStorageAsyncFileAddingTask::TOVIXPlaylistStorageAsyncFileAddingTask(
+    TOVIXPlaylistStorage* AStorage, const TZOLStringList* AFiles, Integer AInsertIndex, Integer APlayIndex,
+    const TOVIXFileManagerExpandAttributes* AAttributes, Byte AFlags)
+    : TImplements(nullptr, AFiles, AAttributes), FAdded(TZOLStringList::Create()), FPlayIndex(APlayIndex),
+      FInsertIndex(AInsertIndex), FFlags(AFlags), FStorage(AStorage)
+{
+    FAdded->SetCapacity(TOVIXPlaylistStorageFileAddingHelper::Capacity);
+    FStorage->Listeners()->Add(static_cast<IOVIXPlaylistStorageRemoveListener*>(this));
+}
+
+TOVIXPlaylistStorageAsyncFileAddingTask::~TOVIXPlaylistStorageAsyncFileAddingTask()
+{
+    if (FStorage) FStorage->Listeners()->Remove(static_cast<IOVIXPlaylistStorageRemoveListener*>(this));
+}
+
+void TOVIXPlaylistStorageAsyncFileAddingTask::Execute()
+{
+    inherited::Execute();
+    TZOLMainThread::RunProc([this] { AddToStorage(); }, true);
+}
+
+void TOVIXPlaylistStorageAsyncFileAddingTask::ReceiveFile(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo,
+                                                          bool& ACancel)
+{
+    if (Phase == 0 && Index == FPlayIndex && FCollectedPlayIndex < 0) FCollectedPlayIndex = Files->Count();
+    inherited::ReceiveFile(AFileName, AFileInfo, ACancel);
+}
+
+void TOVIXPlaylistStorageAsyncFileAddingTask::DoFileFound(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo)
+{
+    if (!FPlayIndexFound && Index == FCollectedPlayIndex) {
+        FPlayIndex = FAdded->Count();
+        FPlayIndexFound = true;
+    }
+    FAdded->Add(AFileName, nullptr, TInterfacePtr<IInterface>(AFileInfo));
+}
+
+void TOVIXPlaylistStorageAsyncFileAddingTask::StorageRemoving(TOVIXPlaylistStorage*)
+{
+    FStorage = nullptr;
+    Cancel();
+}
+
+void TOVIXPlaylistStorageAsyncFileAddingTask::AddToStorage()
+{
+    if (!FStorage) return;
+    TOVIXPlaylistStorage* Storage = std::exchange(FStorage, nullptr);
+    Storage->Listeners()->Remove(static_cast<IOVIXPlaylistStorageRemoveListener*>(this));
+    if (!IsCanceled())
+        Storage->AddFilesCore(FAdded.get(), Byte(FFlags & ~OVIXPlaylistAdd::Sort), FInsertIndex,
+                              FPlayIndexFound ? FPlayIndex : -1);
+}
+
+TOVIXPlaylistStorageFileAddingHelper::TOVIXPlaylistStorageFileAddingHelper(TZOLStringList* AList) : FList(AList)
+{
+    FList->SetCapacity(std::max(FList->Count(), Capacity));
+}
+
+void TOVIXPlaylistStorageFileAddingHelper::ReceiveFile(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo,
+                                                       bool&)
+{
+    AddFile(AFileName, AFileInfo);
+}
+
+void TOVIXPlaylistStorageFileAddingHelper::AddFile(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo)
+{
+    FList->Add(AFileName, nullptr, TInterfacePtr<IInterface>(AFileInfo));
 }

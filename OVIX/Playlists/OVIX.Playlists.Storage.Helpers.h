@@ -6,6 +6,7 @@
 #include "OVIX.Playlists.Storage.h"
 
 #include "OVIX.FileManager.Formatter.h"
+#include "OVIX.FilesScanner.h"
 
 #include "QUD.FileInfo.FormatString.h"
 
@@ -147,6 +148,59 @@ public:
 private:
     mutable TOVIXPlaylistItemContextPool<12> FContexts;
     std::unique_ptr<TZOLFormatString> FTemplate;
+};
+
+// ---- Adding files ----
+
+// Expands the names on a worker and adds what it found to its storage on the main thread. APlayIndex
+// names a source entry; it becomes the index of the first file that entry gave (-1: none). Canceled when
+// its storage goes; nothing is added then.
+class TOVIXPlaylistStorageAsyncFileAddingTask final
+    : public TImplements<TOVIXFilesScanner, IOVIXPlaylistStorageRemoveListener>
+{
+    RTL_CLASS(TOVIXPlaylistStorageAsyncFileAddingTask, TOVIXFilesScanner)
+public:
+    TOVIXPlaylistStorageAsyncFileAddingTask(TOVIXPlaylistStorage* AStorage, const TZOLStringList* AFiles,
+                                            Integer AInsertIndex, Integer APlayIndex,
+                                            const TOVIXFileManagerExpandAttributes* AAttributes, Byte AFlags);
+    ~TOVIXPlaylistStorageAsyncFileAddingTask() override;
+
+    void Execute() override;
+    void ReceiveFile(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo, bool& ACancel) override;
+    void StorageRemoving(TOVIXPlaylistStorage* AStorage) override;
+
+protected:
+    void DoFileFound(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo) override;
+
+private:
+    // Main thread.
+    void AddToStorage();
+
+    std::unique_ptr<TZOLStringList> FAdded;
+    Integer FPlayIndex;
+    // The play entry's first file among the collected ones.
+    Integer FCollectedPlayIndex = -1;
+    bool FPlayIndexFound = false;
+    Integer FInsertIndex;
+    Byte FFlags;
+    // Main thread only.
+    TOVIXPlaylistStorage* FStorage;
+};
+
+// Collects what a synchronous expansion finds into a list, each name with its information.
+class TOVIXPlaylistStorageFileAddingHelper final
+    : public TImplements<TInterfacedObject, IOVIXFileManagerFilesReceiver>
+{
+    RTL_CLASS(TOVIXPlaylistStorageFileAddingHelper, TInterfacedObject)
+public:
+    static constexpr Integer Capacity = 10000;
+
+    explicit TOVIXPlaylistStorageFileAddingHelper(TZOLStringList* AList);
+    void ReceiveFile(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo, bool& ACancel) override;
+    void AddFile(const UnicodeString& AFileName, IQUDFileInfo* AFileInfo);
+
+private:
+    TZOLStringList* FList;
 };
 
 // ---- Automatic names ----

@@ -2,12 +2,16 @@
 
 #include "RTL.Conversions.h"
 
+#include "OVIX.FileManager.KnownFormats.h"
+
 #include "FileChangeTestTransport.h"
+#include "FileManagerFixture.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -20,12 +24,12 @@ public:
     std::vector<Byte> Changes;
 };
 
-class PlaylistController : public TTestFolder
+class PlaylistController : public TFileManagerTest
 {
 protected:
     void SetUp() override
     {
-        TTestFolder::SetUp();
+        TFileManagerTest::SetUp();
         (void)TestIPCFolder();
         std::filesystem::create_directories(FRoot / "Playlists");
         FSavedUndo = PlaylistCommonSettings()->GetOption(TOVIXPlaylistCommonSettings::AllowUndo);
@@ -39,7 +43,7 @@ protected:
         FController->RemoveListener(static_cast<IOVIXPlaylistControllerListener*>(&FLog));
         FController.reset();
         PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowUndo, FSavedUndo);
-        TTestFolder::TearDown();
+        TFileManagerTest::TearDown();
     }
     // Playlists "0" .. "n-1", the first active, each with one item so that closing keeps their files.
     void Open(Integer ACount)
@@ -143,8 +147,11 @@ TEST_F(PlaylistController, AddingFollowsTheSortOptionAndThePlayFlag)
 {
     Open(1);
     std::unique_ptr<TZOLStringList> Files(TZOLStringList::Create());
-    Files->Add(u"/b");
-    Files->Add(u"/a");
+    Manager()->KnownFormats()->Register(u"Demo MP3", u"*.mp3;", 0);
+    Put("b.mp3");
+    Put("a.mp3");
+    Files->Add(At("b.mp3"));
+    Files->Add(At("a.mp3"));
     Integer PlayedIndex = -2;
     FController->PlayHandler = [&](TOVIXPlaylistStorage*, Integer AIndex) { PlayedIndex = AIndex; };
     const bool Saved = PlaylistCommonSettings()->GetOption(TOVIXPlaylistCommonSettings::AutoSortAddingFiles);
@@ -152,7 +159,12 @@ TEST_F(PlaylistController, AddingFollowsTheSortOptionAndThePlayFlag)
     EXPECT_EQ(FController->AddFiles(Files.get(), true, nullptr, OVIXPlaylistInsert::Append, false), 1);
     PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AutoSortAddingFiles, Saved);
     TOVIXPlaylistStorage* Storage = FController->GetStorage(0);
-    EXPECT_EQ(Storage->GetItem(1)->GetFileName(), u"/a");
+    for (Integer I = 0; I < 2000 && Storage->GetCount() < 3; ++I) {
+        TZOLMainThread::CheckSynchronize();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(Storage->GetCount(), 3);
+    EXPECT_EQ(Storage->GetItem(1)->GetFileName(), At("a.mp3"));
     // The named file plays, wherever sorting put it.
     EXPECT_EQ(PlayedIndex, 2);
 }

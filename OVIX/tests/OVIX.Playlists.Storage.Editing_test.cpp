@@ -111,10 +111,9 @@ TEST_F(PlaylistEditing, NoDuplicatesUsesTheExistingItemForPlaybackAndQueue)
 {
     Fill(2);
     TOVIXPlaylistItem* Existing = Item(1);
-    FStorage->AddFiles(Names({u"1", u"new"}).get(),
-                       OVIXPlaylistAdd::NoDuplicates | OVIXPlaylistAdd::Synchronously | OVIXPlaylistAdd::Play |
-                           OVIXPlaylistAdd::ToQueue,
-                       OVIXPlaylistInsert::Append, 0);
+    FStorage->AddFilesCore(Names({u"1", u"new"}).get(),
+                           OVIXPlaylistAdd::NoDuplicates | OVIXPlaylistAdd::Play | OVIXPlaylistAdd::ToQueue,
+                           OVIXPlaylistInsert::Append, 0);
     EXPECT_EQ(Order(), u"0 1 new");
     EXPECT_EQ(FManager.Queued, 2);
     EXPECT_EQ(FManager.Played, (std::vector<TObject*>{Existing}));
@@ -122,12 +121,11 @@ TEST_F(PlaylistEditing, NoDuplicatesUsesTheExistingItemForPlaybackAndQueue)
 
 TEST_F(PlaylistEditing, PlayingAnEmptyPlaylistPlaysItFromTheStart)
 {
-    FStorage->AddFiles(Names({u"b", u"a"}).get(), OVIXPlaylistAdd::Play | OVIXPlaylistAdd::Sort,
-                       OVIXPlaylistInsert::Append, 0);
+    FStorage->AddFilesCore(Names({u"a", u"b"}).get(), OVIXPlaylistAdd::Play, OVIXPlaylistInsert::Append, 0);
     EXPECT_EQ(Order(), u"a b");
     EXPECT_EQ(FManager.Played, (std::vector<TObject*>{FStorage.get()}));
     FStorage->SetReadOnly(true);
-    EXPECT_FALSE(FStorage->AddFiles(Names({u"c"}).get(), 0, OVIXPlaylistInsert::Append, 0));
+    EXPECT_FALSE(FStorage->AddFilesCore(Names({u"c"}).get(), 0, OVIXPlaylistInsert::Append, 0));
 }
 
 // ---- Sorting and moving ----

@@ -2,6 +2,7 @@
 #include "OVIX.Playlists.Texts.h"
 
 #include "OVIX.FileManager.Cache.h"
+#include "OVIX.FileManager.KnownFormats.h"
 
 #include "Graphics.Fonts.h"
 
@@ -199,6 +200,68 @@ TEST_F(PlaylistScan, ViewsReadItemsWhileAScanRunsAndAnEditStopsIt)
     WaitForScan();
     for (Integer I = 0; I < FStorage->GetCount(); ++I)
         ASSERT_EQ(FStorage->GetItem(I)->StreamInfo.Duration, 300000u) << I;
+}
+
+
+class PlaylistAdding : public PlaylistScan
+{
+protected:
+    void SetUp() override
+    {
+        PlaylistScan::SetUp();
+        Manager()->KnownFormats()->Register(u"Demo MP3", u"*.mp3;", 0);
+    }
+    [[nodiscard]] UnicodeString Order() const
+    {
+        UnicodeString Result;
+        for (Integer I = 0; I < FStorage->GetCount(); ++I)
+            Result += (I ? u" " : u"") + zoExtractFileName(FStorage->GetItem(I)->GetFileName());
+        return Result;
+    }
+    [[nodiscard]] std::unique_ptr<TZOLStringList> Dropped() const
+    {
+        std::unique_ptr<TZOLStringList> Result(TZOLStringList::Create());
+        Result->Add(At("x.mp3"));
+        Result->Add(At("drop"));
+        return Result;
+    }
+};
+
+TEST_F(PlaylistAdding, ADroppedFolderExpandsInOrderAndItsFirstFilePlays)
+{
+    for (const char* Name : {"x.mp3", "drop/2.mp3", "drop/10.mp3", "drop/1.mp3", "drop/notes.txt"}) Put(Name, "x");
+    // Logical order puts the folder first: play index 0 names it.
+    ASSERT_TRUE(FStorage->AddFiles(Dropped().get(),
+                                   OVIXPlaylistAdd::Sort | OVIXPlaylistAdd::Play | OVIXPlaylistAdd::MakeCurrent,
+                                   OVIXPlaylistInsert::Append, 1));
+    for (Integer I = 0; I < 2000 && FStorage->GetCount() == 0; ++I) {
+        TZOLMainThread::CheckSynchronize();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(Order(), u"1.mp3 2.mp3 10.mp3 x.mp3");
+    EXPECT_EQ(FManager.Played, (std::vector<TObject*>{FStorage->GetItem(0)}));
+    // The synchronous path gives the same files.
+    FStorage->Clear();
+    FStorage->AddFiles(Dropped().get(), OVIXPlaylistAdd::Sort | OVIXPlaylistAdd::Synchronously,
+                       OVIXPlaylistInsert::Append, 0);
+    EXPECT_EQ(Order(), u"1.mp3 2.mp3 10.mp3 x.mp3");
+}
+
+TEST_F(PlaylistAdding, CancelingOrRemovingTheStorageAddsNothing)
+{
+    for (Integer I = 0; I < 50; ++I) Put("drop/" + std::to_string(I) + ".mp3", "x");
+    const auto Start = [this] {
+        return TaskDispatcher().Run(TOVIXPlaylistStorageAsyncFileAddingTask::Create(
+            FStorage.get(), Dropped().get(), OVIXPlaylistInsert::Append, 0,
+            std::unique_ptr<TOVIXFileManagerExpandAttributes>(TOVIXFileManagerExpandAttributes::Create()).get(),
+            0));
+    };
+    // Waiting on the main thread serves the task's completion, which finds it canceled.
+    (void)TaskDispatcher().Cancel(Start(), true);
+    EXPECT_EQ(FStorage->GetCount(), 0);
+    const TObjHandle Orphan = Start();
+    FStorage.reset();
+    EXPECT_TRUE(TaskDispatcher().WaitFor(Orphan));
 }
 
 } // namespace
