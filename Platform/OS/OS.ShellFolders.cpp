@@ -5,6 +5,7 @@
 #include "RTL.Strings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
@@ -127,6 +128,51 @@ std::vector<TPlace> Places()
     return Result;
 }
 
+// The GTK bookmarks: "file://" URIs, each followed by an optional label.
+struct TBookmark
+{
+    UnicodeString Path;
+    UnicodeString Label;
+};
+
+std::string BookmarksFile()
+{
+    return UTF8Encode(XDGConfigHome()) + "/gtk-3.0/bookmarks";
+}
+
+std::string DecodeUri(std::string_view AText)
+{
+    std::string Result;
+    for (size_t I = 0; I < AText.size(); ++I) {
+        if (AText[I] == '%' && I + 2 < AText.size() && std::isxdigit((unsigned char)AText[I + 1]) &&
+            std::isxdigit((unsigned char)AText[I + 2])) {
+            Result += char(std::stoi(std::string(AText.substr(I + 1, 2)), nullptr, 16));
+            I += 2;
+        } else {
+            Result += AText[I];
+        }
+    }
+    return Result;
+}
+
+// The bookmarked folders that exist, each once.
+std::vector<TBookmark> Bookmarks()
+{
+    std::vector<TBookmark> Result;
+    std::ifstream File(BookmarksFile());
+    for (std::string Line; std::getline(File, Line);) {
+        if (!Line.starts_with("file://")) continue;
+        const size_t Blank = Line.find(' ');
+        UnicodeString Path = UTF8ToString(DecodeUri(std::string_view(Line).substr(7, Blank == std::string::npos ? std::string::npos : Blank - 7)));
+        while (Path.size() > 1 && Path.back() == u'/')
+            Path.pop_back();
+        const UnicodeString Label = Blank == std::string::npos ? UnicodeString() : UTF8ToString(Line.substr(Blank + 1));
+        const bool Known = std::any_of(Result.begin(), Result.end(), [&](const TBookmark& B) { return B.Path == Path; });
+        if (!Known && Path.starts_with(u'/') && IsFolder(Path)) Result.push_back({Path, Label});
+    }
+    return Result;
+}
+
 bool IsPlaceKind(Byte AKind)
 {
     return AKind >= ShellItemHome && AKind <= ShellItemVolume;
@@ -139,6 +185,12 @@ UnicodeString PlaceName(const TItem& AItem)
         return u"Home";
     case ShellItemFileSystem:
         return u"File System";
+    case ShellItemQuickAccess:
+        return u"Quick Access";
+    case ShellItemBookmark:
+        for (const TBookmark& Bookmark : Bookmarks())
+            if (Bookmark.Path == AItem.Name && !Bookmark.Label.empty()) return Bookmark.Label;
+        return BaseName(AItem.Name);
     default:
         return BaseName(AItem.Name);
     }
@@ -224,7 +276,9 @@ class TNamespaceFolder final : public TImplements<TInterfacedObject, IShellFolde
 {
     RTL_CLASS_INLINE(TNamespaceFolder, TInterfacedObject)
 public:
-    explicit TNamespaceFolder(UnicodeString APath) : FPath(std::move(APath)) {}
+    explicit TNamespaceFolder(UnicodeString APath, bool AQuickAccess = false)
+        : FPath(std::move(APath)), FQuickAccess(AQuickAccess)
+    {}
 
     HRESULT ParseDisplayName(UnicodeStringView ADisplayName, PItemIDList& AList) override;
     HRESULT EnumObjects(Cardinal AFlags, TInterfacePtr<IEnumIDList>& AEnum) override;
@@ -237,13 +291,15 @@ public:
     HRESULT GetDisplayNameOf(PCItemIDList AList, Cardinal AFlags, STRRET& AName) override;
 
 private:
-    [[nodiscard]] bool IsRoot() const { return FPath.empty(); }
+    [[nodiscard]] bool IsRoot() const { return FPath.empty() && !FQuickAccess; }
     // The path of each item of a relative list, in order; false for a malformed list.
     [[nodiscard]] bool PathsOf(PCItemIDList AList, std::vector<TItem>& AItems,
                                std::vector<UnicodeString>& APaths) const;
     [[nodiscard]] UnicodeString DisplayName(const std::vector<TItem>& AItems) const;
 
     UnicodeString FPath;
+    // The folder of the bookmarks, whose children are named by their absolute paths.
+    bool FQuickAccess;
 };
 
 bool TNamespaceFolder::PathsOf(PCItemIDList AList, std::vector<TItem>& AItems,
@@ -251,9 +307,18 @@ bool TNamespaceFolder::PathsOf(PCItemIDList AList, std::vector<TItem>& AItems,
 {
     if (!ReadList(AList, AItems)) return false;
     UnicodeString Path = FPath;
+    // Quick Access stands for no path; a bookmark below it for its own.
+    bool BookmarkNext = FQuickAccess;
     for (const TItem& Item : AItems) {
+        if (Path.empty() && Item.Kind == ShellItemQuickAccess && IsRoot() && APaths.empty()) {
+            BookmarkNext = true;
+            APaths.emplace_back();
+            continue;
+        }
         if (Path.empty()) {
-            if (!IsPlaceKind(Item.Kind) || !Item.Name.starts_with(u'/')) return false;
+            const bool Known = BookmarkNext ? Item.Kind == ShellItemBookmark : IsPlaceKind(Item.Kind) && Item.Kind != ShellItemQuickAccess;
+            if (!Known || !Item.Name.starts_with(u'/')) return false;
+            BookmarkNext = false;
             Path = Item.Name;
         } else {
             if (Item.Kind != ShellItemEntry || !ValidEntryName(Item.Name)) return false;
@@ -267,7 +332,9 @@ bool TNamespaceFolder::PathsOf(PCItemIDList AList, std::vector<TItem>& AItems,
 UnicodeString TNamespaceFolder::DisplayName(const std::vector<TItem>& AItems) const
 {
     if (AItems.empty()) return IsRoot() ? u"Computer" : BaseName(FPath);
-    return IsPlaceKind(AItems.back().Kind) ? PlaceName(AItems.back()) : AItems.back().Name;
+    const Byte Kind = AItems.back().Kind;
+    return IsPlaceKind(Kind) || Kind == ShellItemQuickAccess || Kind == ShellItemBookmark ? PlaceName(AItems.back())
+                                                                                          : AItems.back().Name;
 }
 
 HRESULT TNamespaceFolder::ParseDisplayName(UnicodeStringView ADisplayName, PItemIDList& AList)
@@ -282,6 +349,11 @@ HRESULT TNamespaceFolder::ParseDisplayName(UnicodeStringView ADisplayName, PItem
     if (IsRoot()) {
         if (Name.empty()) {
             AList = MakeList({});
+            return S_OK;
+        }
+        if (Name == ShellQuickAccessName) {
+            if (!Exists(UTF8ToString(BookmarksFile()))) return HResultFromError(ENOENT);
+            AList = MakeList({{ShellItemQuickAccess, {}}});
             return S_OK;
         }
         if (!Name.starts_with(u'/')) return E_INVALIDARG;
@@ -318,7 +390,11 @@ HRESULT TNamespaceFolder::ParseDisplayName(UnicodeStringView ADisplayName, PItem
 HRESULT TNamespaceFolder::EnumObjects(Cardinal AFlags, TInterfacePtr<IEnumIDList>& AEnum)
 {
     std::vector<TItem> Items;
-    if (IsRoot()) {
+    if (FQuickAccess) {
+        if (AFlags & SHCONTF_FOLDERS)
+            for (const TBookmark& Bookmark : Bookmarks())
+                Items.push_back({ShellItemBookmark, Bookmark.Path});
+    } else if (IsRoot()) {
         if (AFlags & SHCONTF_FOLDERS)
             for (const TPlace& Place : Places())
                 Items.push_back({Place.Kind, Place.Path});
@@ -345,6 +421,7 @@ HRESULT TNamespaceFolder::BindToObject(PCItemIDList AList, const TGUID& AIID, vo
     std::vector<TItem> Items;
     std::vector<UnicodeString> Paths;
     if (!PathsOf(AList, Items, Paths) || Paths.empty()) return E_INVALIDARG;
+    if (Paths.back().empty()) return HandOut(static_cast<IShellFolder*>(TNamespaceFolder::Create(u"", true)), AObject);
     if (!Exists(Paths.back())) return HResultFromError(ENOENT);
     if (!IsFolder(Paths.back())) return HResultFromError(ENOTDIR);
     return HandOut(static_cast<IShellFolder*>(TNamespaceFolder::Create(Paths.back())), AObject);
@@ -359,6 +436,15 @@ HRESULT TNamespaceFolder::CompareIDs(NativeInt /*AColumn*/, PCItemIDList AFirst,
     for (size_t I = 0; Order == 0 && I < std::min(First.size(), Second.size()); ++I) {
         if (IsRoot() && I == 0) {
             Order = First[0].Kind < Second[0].Kind ? -1 : First[0].Kind > Second[0].Kind ? 1 : 0;
+        } else if (FQuickAccess && I == 0) {
+            // The bookmarks in the file's order.
+            const std::vector<TBookmark> All = Bookmarks();
+            const auto Position = [&](const UnicodeString& APath) {
+                return std::find_if(All.begin(), All.end(), [&](const TBookmark& B) { return B.Path == APath; }) -
+                       All.begin();
+            };
+            const auto A = Position(First[0].Name), B = Position(Second[0].Name);
+            Order = A < B ? -1 : A > B ? 1 : 0;
         } else {
             const bool FirstFolder = IsFolder(FirstPaths[I]), SecondFolder = IsFolder(SecondPaths[I]);
             Order = FirstFolder == SecondFolder ? 0 : FirstFolder ? -1 : 1;

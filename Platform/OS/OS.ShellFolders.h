@@ -9,7 +9,9 @@
 // Item-identifier lists name the nodes. Each item is laid out as
 //   0  2 bytes  cb, the item's size in bytes with this field
 //   2  1 byte   kind: 1 home, 2 user folder, 3 file-system root, 4 volume (children of the root, named by
-//               their absolute path), 16 a folder entry (named by its name in its folder)
+//               their absolute path), 5 Quick Access (the file manager's bookmarks; not a child of the
+//               root, reached by parsing ShellQuickAccessName; no name), 6 a bookmark (a child of Quick
+//               Access, named by its absolute path), 16 a folder entry (named by its name in its folder)
 //   3  1 byte   0
 //   4  ...      the name in UTF-16LE, without a terminating zero
 // and a list ends with a cb of 0. An absolute list starts at the root; the root's own list is empty.
@@ -37,6 +39,8 @@ inline constexpr Byte ShellItemHome = 1;
 inline constexpr Byte ShellItemUserFolder = 2;
 inline constexpr Byte ShellItemFileSystem = 3;
 inline constexpr Byte ShellItemVolume = 4;
+inline constexpr Byte ShellItemQuickAccess = 5;
+inline constexpr Byte ShellItemBookmark = 6;
 inline constexpr Byte ShellItemEntry = 16;
 
 // Attributes
@@ -127,6 +131,11 @@ void ILFree(PItemIDList AList);
 // of that folder; E_FAIL when the file manager could not be asked.
 HRESULT SHOpenFolderAndSelectItems(PCItemIDList AFolder, Cardinal ACount, const PCItemIDList* AChildren,
                                    Cardinal AFlags);
+
+// The name the root parses into Quick Access, while the GTK bookmarks file
+// ($XDG_CONFIG_HOME/gtk-3.0/bookmarks) exists; its children are the bookmarked folders that exist, shown
+// by their labels.
+inline constexpr const char16_t* ShellQuickAccessName = u"shell:::{679F85CB-0220-4080-B29B-5540CC05AAB6}";
 
 // Volumes
 

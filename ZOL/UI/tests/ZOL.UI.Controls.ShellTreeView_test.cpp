@@ -207,20 +207,40 @@ TEST_F(ShellTreeView, TheContextMenuOpensAndMovesToTheTrash)
     EXPECT_EQ(Captions(Tree->FocusedNode()), (std::vector<UnicodeString>{u"Jazz"}));
 }
 
-TEST_F(ShellTreeView, QuickAccessExpandedIsSavedOnlyWhenCollapsed)
+TEST_F(ShellTreeView, QuickAccessListsTheBookmarksAndIsSavedOnlyWhenCollapsed)
 {
+    // Without the bookmarks file there is no Quick Access.
+    Tree->OptionsView()->SetShowFavorites(true);
+    EXPECT_EQ(Engine()->QuickAccessNode(), nullptr);
+    EXPECT_EQ(Tree->RootNode()->GetChildrenCount(), 1);
+
+    std::filesystem::create_directories(Disk(".config/gtk-3.0"));
+    std::ofstream(Disk(".config/gtk-3.0/bookmarks"))
+        << "file://" << Disk("Music/Jazz").string() << " Late Jazz\nfile://" << Disk("Music").string()
+        << "/\nfile:///no/such/folder\nsftp://host/x\n";
+    Tree->SubClass()->ReloadData();
+    TZOLTreeListNode* Quick = Engine()->QuickAccessNode();
+    ASSERT_NE(Quick, nullptr);
+    EXPECT_EQ(Tree->RootNode()->GetChild(0), Quick);
+    EXPECT_EQ(Quick->GetValue(0), u"Quick Access");
+    EXPECT_TRUE(Quick->Expanded());
+    EXPECT_EQ(Captions(Quick), (std::vector<UnicodeString>{u"Late Jazz", u"Music"}));
+    EXPECT_EQ(Tree->GetNodePath(Quick->GetChild(0)), At("Music/Jazz") + u"/");
+    EXPECT_TRUE(Tree->RootNode()->GetChild(1)->Expanded()) << "the desktop follows";
+
     std::unique_ptr<TZOLIniFile> Settings(TZOLIniFile::Create());
     Engine()->ConfigSave(Settings.get(), u"Dialog", u"Tree");
-    EXPECT_FALSE(Settings->ExistsKey(u"Dialog", u"Tree.QuickAccessExpanded")) << "only with favorites";
-    Tree->OptionsView()->SetShowFavorites(true);
-    Engine()->ConfigSave(Settings.get(), u"Dialog", u"Tree");
     EXPECT_FALSE(Settings->ExistsKey(u"Dialog", u"Tree.QuickAccessExpanded"));
-    Settings->WriteBool(u"Dialog", u"Tree.QuickAccessExpanded", false);
-    Engine()->ConfigLoad(Settings.get(), u"Dialog", u"Tree");
-    Settings->DeleteKey(u"Dialog", u"Tree.QuickAccessExpanded");
+    Quick->SetExpanded(false);
     Engine()->ConfigSave(Settings.get(), u"Dialog", u"Tree");
-    EXPECT_TRUE(Settings->ExistsKey(u"Dialog", u"Tree.QuickAccessExpanded"));
     EXPECT_FALSE(Settings->ReadBool(u"Dialog", u"Tree.QuickAccessExpanded", true));
+    // Read back, a collapsed Quick Access stays collapsed through a reload.
+    Engine()->ConfigLoad(Settings.get(), u"Dialog", u"Tree");
+    Tree->SubClass()->ReloadData();
+    EXPECT_FALSE(Engine()->QuickAccessNode()->Expanded());
+    Tree->OptionsView()->SetShowFavorites(false);
+    Engine()->ConfigSave(Settings.get(), u"Other", u"Tree");
+    EXPECT_FALSE(Settings->ExistsKey(u"Other", u"Tree.QuickAccessExpanded")) << "only with favorites";
 }
 
 TEST_F(ShellTreeView, FoldersShowTheirIcons)
