@@ -193,6 +193,12 @@ TVOZLayoutRootView::TVOZLayoutRootView()
     FTextureShadow->SetAvailableValues({TVOZTextureAssignedValue::atavColor});
 }
 
+TVOZLayoutRootView::~TVOZLayoutRootView()
+{
+    delete FTextureFrame;
+    delete FTextureShadow;
+}
+
 namespace {
 
 TRect Deflated(const TRect& R, const TRect& AOffsets)

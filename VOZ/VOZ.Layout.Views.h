@@ -61,6 +61,7 @@ class TVOZLayoutRootView : public TVOZLayoutContainer
     RTL_CLASS(TVOZLayoutRootView, TVOZLayoutContainer)
 public:
     TVOZLayoutRootView();
+    ~TVOZLayoutRootView() override;
 
     [[nodiscard]] TVOZTexture* TextureFrame() const noexcept { return FTextureFrame; }
     [[nodiscard]] TVOZTexture* TextureShadow() const noexcept { return FTextureShadow; }
