@@ -232,7 +232,11 @@ TEST_F(HttpClientService, ACanceledRequestCompletesAsCanceled)
     const TInterfacePtr<TEvents> Events = TEvents::Create();
     Int64 Handle = 0;
     ASSERT_EQ(Service->Get(Text(Server.URL("/")).get(), 0, Answer.get(), Events.get(), nullptr, &Handle), S_OK);
-    ASSERT_TRUE(PumpUntil([&] { return !Received().empty(); }));
+    // The answer is still trickling in once it is accepted; the stream itself is the request thread's until then.
+    ASSERT_TRUE(PumpUntil([&] {
+        std::lock_guard Lock(Events->FLock);
+        return Events->AcceptThread != 0;
+    }));
     EXPECT_EQ(Service->Cancel(Handle, 1), S_OK);
     ASSERT_TRUE(PumpUntil([&] { return Events->Completed.load(); }));
     EXPECT_TRUE(Events->Canceled);
