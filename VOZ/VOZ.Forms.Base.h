@@ -21,6 +21,7 @@
 //
 // GUI thread only.
 
+#include "VOZ.Forms.Handlers.h"
 #include "VOZ.Layout.h"
 #include "VOZ.Types.h"
 
@@ -86,13 +87,6 @@ inline constexpr Byte vossWidth = 1;
 inline constexpr Byte vossHeight = 2;
 
 // ---- Interfaces ----
-
-// Invalidation of a child control's rectangle (in the control's coordinates) on its window.
-struct IVOZRenderer : public IInterface
-{
-    RTL_INTERFACE(IVOZRenderer, IInterface, "{8C41F2D6-3B7A-4E95-A0D8-5F62C1B94E07}")
-    virtual void InvalidateControlRect(TControl* AControl, const TRect& R, Byte AFlags) = 0;
-};
 
 // A dock site: a layout item of a skin window that another skin window can be docked into.
 struct IVOZDockSite : public IInterface

@@ -45,11 +45,13 @@ inline constexpr Byte voLayoutRepaint = 1;
 inline constexpr Byte voLayoutSize = 2;
 inline constexpr Byte voLayoutStructure = 4;
 
-// The point asked for and the deepest item found under it.
+// The point asked for and the deepest item found under it; Kind tells items why (0 a press, move, drop
+// or gesture, 1 a double click, 2 and 3 a hint).
 struct TVOZHitTestInfo
 {
     TPoint Point;
     TVOZLayoutCustomItem* Item = nullptr;
+    Byte Kind = 0;
 };
 
 // Converts between an object's client coordinates and the screen: skin windows and visual items.

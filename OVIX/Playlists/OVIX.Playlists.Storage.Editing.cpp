@@ -2,6 +2,7 @@
 #include "OVIX.Playlists.Storage.Helpers.h"
 
 #include "OVIX.FileManager.h"
+#include "OVIX.FilesRemover.h"
 
 #include "ZOL.Threading.Sorting.h"
 #include "ZOL.Utils.FileSystem.h"
@@ -174,13 +175,15 @@ bool TOVIXPlaylistStorage::AddFilesCore(TZOLStringList* AFiles, Byte AFlags, Int
 
 // ---- Deleting ----
 
-bool TOVIXPlaylistStorage::ConfirmFilesDeletion(TZOLStringList*)
+bool TOVIXPlaylistStorage::ConfirmFilesDeletion(TZOLStringList* AFiles)
 {
-    // Nothing leaves the disk until the files remover asks the user.
-    return false;
+    return TOVIXFilesRemoverTool::ConfirmDeletion(AFiles, nullptr);
 }
 
-void TOVIXPlaylistStorage::RemoveFiles(TZOLStringList*) {}
+void TOVIXPlaylistStorage::RemoveFiles(TZOLStringList* AFiles)
+{
+    TOVIXFilesRemoverTool::Delete(AFiles);
+}
 
 void TOVIXPlaylistStorage::DeleteItems(TZOLStringList* AItems, bool APhysically, std::optional<bool> AConfirm,
                                        TZOLStringList* AFilesForRemoval)

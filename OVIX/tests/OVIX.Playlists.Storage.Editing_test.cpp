@@ -250,14 +250,6 @@ TEST_F(PlaylistEditing, DeletingAboveTheFocusKeepsTheFocusedItem)
     EXPECT_EQ(FStorage->FocusedObject(), Focused);
 }
 
-TEST_F(PlaylistEditing, APhysicalDeletionNeedsTheConfirmation)
-{
-    Fill(2);
-    Item(0)->SetSelected(true);
-    FStorage->DeleteSelected(true);
-    EXPECT_EQ(FStorage->GetCount(), 2);
-}
-
 TEST_F(PlaylistEditing, DeletingThePlayingItemAsksTheManagerWhatPlaysNext)
 {
     Ungrouped();

@@ -1,0 +1,516 @@
+#include "VOZ.Forms.Impl.Utils.h"
+#include "VOZ.Forms.Impl.h"
+#include "VOZ.Forms.Magnets.h"
+#include "VOZ.Hints.h"
+
+#include "VOZFormsTestSupport.h"
+#include "VOZLayoutTestSupport.h"
+
+#include "ZOL.MUI.h"
+
+#include "UI.Input.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Events;
+
+std::string NameOf(TComponent* AItem)
+{
+    return AItem ? std::string(AItem->Name().begin(), AItem->Name().end()) : std::string("-");
+}
+
+// Logs what the routing tells it as "<name> <what>".
+class TRoutedItem : public TImplements<TVOZLayoutItem, IVOZHandlerMouse, IVOZHandlerMouseHover, IVOZHandlerMouseWheel,
+                                       IVOZHandlerKeyboard, IVOZHandlerFocus, IVOZHandlerContextMenu, IVOZHandlerHint>
+{
+    RTL_CLASS_INLINE(TRoutedItem, TVOZLayoutItem)
+public:
+    TRoutedItem() = default;
+
+    Integer PressKind = voPressUse;
+    TVOZMouseButtons Buttons = voMouseButton(TMouseButton::mbLeft);
+    bool OwnMenu = false;
+    // The hint kinds this item answers.
+    std::vector<Byte> HintKinds;
+    UnicodeString HintText = u"hint";
+
+    void Log(const std::string& AWhat) { Events.push_back(NameOf(this) + " " + AWhat); }
+
+    TPoint ClientToScreen(const TPoint& APoint) override { return TVOZLayoutItem::ClientToScreen(APoint); }
+    TPoint ScreenToClient(const TPoint& APoint) override { return TVOZLayoutItem::ScreenToClient(APoint); }
+    TVOZMouseButtons GetMouseButtons() override { return Buttons; }
+    Integer GetPressKind(const TPoint&) override { return PressKind; }
+    void MouseDown(TMouseButton, TShiftState, const TPoint& P) override
+    {
+        Log("down " + std::to_string(P.X) + "," + std::to_string(P.Y));
+    }
+    void MouseMove(TShiftState, const TPoint&) override { Log("move"); }
+    void MouseUp(TMouseButton, TShiftState, const TPoint&) override { Log("up"); }
+    void MouseHover(bool AEntered) override { Log(AEntered ? "enter" : "leave"); }
+    void MouseWheel(TShiftState, bool AUp) override { Log(AUp ? "wheel up" : "wheel down"); }
+    void KeyChar(Char) override { Log("char"); }
+    void KeyDown(Word& AKey, TShiftState) override { Log("key " + std::to_string(AKey)); }
+    void IsShortCut(Word, TShiftState, bool& AHandled) override { AHandled = false; }
+    void KeyUp(Word&, TShiftState) override {}
+    void FocusChanged() override { Log("focus"); }
+    bool HasContextMenu(TMouseButton AButton) override { return OwnMenu && AButton == TMouseButton::mbRight; }
+    void PopupContextMenu(TMouseButton, const TPoint&) override { Log("menu"); }
+    void GetHint(TVOZHintData& AData, const TPoint&) override
+    {
+        if (std::find(HintKinds.begin(), HintKinds.end(), LastHitKind) != HintKinds.end()) AData.Text = HintText;
+    }
+    void CollectFocusable(std::vector<TVOZCustomVisualItem*>& AList) override
+    {
+        AList.push_back(this);
+        TVOZLayoutItem::CollectFocusable(AList);
+    }
+    bool HitTest(TVOZHitTestInfo& AInfo) override
+    {
+        LastHitKind = AInfo.Kind;
+        return TVOZLayoutItem::HitTest(AInfo);
+    }
+
+    static inline Byte LastHitKind = 0;
+};
+
+// A right click does something of its own: no menu at all.
+class TRightClickItem : public TImplements<TVOZLayoutItem, IVOZHandlerSpecialActionOnRMC>
+{
+    RTL_CLASS_INLINE(TRightClickItem, TVOZLayoutItem)
+public:
+    TRightClickItem() = default;
+};
+
+// Notes the window menus it would pop up, with their items' captions.
+class TRoutedForm : public TVOZForm
+{
+    RTL_CLASS_INLINE(TRoutedForm, TVOZForm)
+public:
+    TRoutedForm() = default;
+
+    void PopupWindowMenu(TPopupMenu* AMenu, const TPoint&) override
+    {
+        ++WindowMenus;
+        Menu = AMenu;
+    }
+
+    Integer WindowMenus = 0;
+    TPopupMenu* Menu = nullptr;
+};
+
+class SkinFormRouting : public TSkinFormTest
+{
+protected:
+    void SetUp() override
+    {
+        TSkinFormTest::SetUp();
+        // The windows paint nothing: without a compositor they would let every click through.
+        Null->SetCompositor(true);
+        Events.clear();
+        Skin.reset(TRoutedForm::Create());
+        Skin->SetName(u"Skin");
+    }
+    void TearDown() override
+    {
+        VOZGlobalState()->SetCapturedItem(nullptr);
+        VOZGlobalState()->SetHoveredItem(nullptr);
+        VOZGlobalState()->SetFocusedItem(nullptr);
+        Skin.reset();
+        LangFile()->Clear();
+        TSkinFormTest::TearDown();
+    }
+
+    // Items side by side, 100 pixels wide each, on a window of 300 x 200 at (100, 100).
+    template <class T = TRoutedItem> T* Item(const UnicodeString& AName, TVOZLayoutCustomItem* AParent = nullptr)
+    {
+        T* Result = AddItem<T>(AParent ? AParent : Skin->Layout(), TVOZLayoutAlignment::laLeft, {100, 0}, AName);
+        Result->SetAllowResizeByWidth(false);
+        return Result;
+    }
+    void ShowSkin(const TRect& ABounds = Bounds(100, 100, 300, 200))
+    {
+        Skin->SetBoundsRect(ABounds);
+        Skin->SetVisible(true);
+        PumpMessages();
+        Skin->UpdateLayoutBounds();
+    }
+    // Screen point of a window point.
+    static TPoint At(Integer X, Integer Y) { return {100 + X, 100 + Y}; }
+    // Far enough in time from the last press to be no double click.
+    void Drag(TPoint AFrom, TPoint ATo)
+    {
+        Wait(1000);
+        Null->MouseMove(AFrom);
+        Null->MouseDown(TMouseButton::mbLeft, AFrom);
+        Null->MouseMove({AFrom.X + (ATo.X - AFrom.X) / 2, AFrom.Y + (ATo.Y - AFrom.Y) / 2});
+        Null->MouseMove(ATo);
+        PumpMessages();
+    }
+
+    std::unique_ptr<TRoutedForm> Skin;
+};
+
+} // namespace
+
+TEST_F(SkinFormRouting, PressesFollowThePressKind)
+{
+    TRoutedItem* Outer = Item(u"Outer");
+    Outer->PressKind = voPressUse;
+    TRoutedItem* Inner = AddItem<TRoutedItem>(Outer, TVOZLayoutAlignment::laClient, {}, u"Inner");
+    ShowSkin();
+    struct TCase
+    {
+        Integer InnerKind;
+        Integer OuterKind;
+        bool Drags;
+        std::vector<std::string> Expected;
+        TPoint WindowAt;
+    };
+    const TCase Cases[] = {
+        // The item uses the press.
+        {voPressUse, voPressUse, false, {"Inner down 10,10", "Inner up"}, {100, 100}},
+        // A press that moves the window but does not drag: the item gets a click.
+        {voPressMovesWindow, voPressUse, false, {"Inner down 10,10", "Inner up"}, {100, 100}},
+        // Dragged: the window moves, the item hears nothing.
+        {voPressMovesWindow, voPressUse, true, {}, {140, 130}},
+        // A parent that drags by itself takes the drag.
+        {voPressMovesWindow, voPressDragsItself, true, {"Outer down 10,10", "Outer move", "Outer move", "Outer up"},
+         {100, 100}},
+    };
+    for (const TCase& C : Cases) {
+        // Far enough from the last press to be no double click.
+        Wait(2000);
+        Skin->SetBounds(100, 100, 300, 200);
+        Inner->PressKind = C.InnerKind;
+        Outer->PressKind = C.OuterKind;
+        Outer->Buttons = voMouseButton(TMouseButton::mbLeft);
+        Events.clear();
+        if (C.Drags) {
+            Drag(At(10, 10), At(50, 40));
+        } else {
+            Null->MouseMove(At(10, 10));
+            Null->MouseDown(TMouseButton::mbLeft, At(10, 10));
+        }
+        Null->MouseUp(TMouseButton::mbLeft, C.Drags ? At(50, 40) : At(10, 10));
+        PumpMessages();
+        std::erase_if(Events, [](const std::string& E) {
+            return E.ends_with("enter") || E.ends_with("leave") || E.ends_with("focus");
+        });
+        if (!C.Drags || C.OuterKind != voPressDragsItself)
+            std::erase_if(Events, [](const std::string& E) { return E.ends_with("move"); });
+        EXPECT_EQ(Events, C.Expected) << C.InnerKind << "/" << C.OuterKind << "/" << C.Drags;
+        EXPECT_EQ(Skin->BoundsRect().TopLeft(), C.WindowAt) << C.InnerKind << "/" << C.OuterKind;
+        EXPECT_EQ(Skin->Dragger(), nullptr);
+    }
+}
+
+TEST_F(SkinFormRouting, HoverEntersAndLeavesUpToTheCommonParent)
+{
+    TRoutedItem* Group = Item(u"Group");
+    Group->SizeMinimal()->SetValue({200, 0});
+    TRoutedItem* A = Item(u"A", Group);
+    Item(u"B", Group);
+    ShowSkin();
+    (void)A;
+    Null->MouseMove(At(10, 50));
+    PumpMessages();
+    Null->MouseMove(At(110, 50));
+    PumpMessages();
+    Null->MouseMove(At(250, 50));
+    PumpMessages();
+    std::erase_if(Events, [](const std::string& E) { return E.ends_with("move"); });
+    EXPECT_EQ(Events, (std::vector<std::string>{"A enter", "Group enter", "A leave", "B enter", "B leave", "Group leave"}));
+}
+
+TEST_F(SkinFormRouting, TheWheelGoesInStepsOf120)
+{
+    TRoutedItem* DA = Item(u"A");
+    Item(u"B");
+    ShowSkin();
+    const auto Wheel = [this](Integer AX, Integer ADelta) {
+        Null->MouseMove(At(AX, 50));
+        Null->Wheel(At(AX, 50), ADelta);
+        PumpMessages();
+    };
+    struct TCase
+    {
+        std::vector<std::pair<Integer, Integer>> Moves;
+        std::vector<std::string> Expected;
+    };
+    const TCase Cases[] = {
+        {{{10, 40}, {10, 40}, {10, 40}}, {"A wheel up"}},
+        {{{10, -240}}, {"A wheel down", "A wheel down"}},
+        // A new item drops what was pending.
+        {{{10, 80}, {110, 80}, {110, 40}}, {"B wheel up"}},
+    };
+    for (const TCase& C : Cases) {
+        Events.clear();
+        for (const auto& [X, Delta] : C.Moves) Wheel(X, Delta);
+        std::erase_if(Events, [](const std::string& E) { return !(E.find("wheel") != std::string::npos); });
+        EXPECT_EQ(Events, C.Expected);
+        Wheel(200, 0);
+    }
+}
+
+TEST_F(SkinFormRouting, EscapeCancelsADragAndIsConsumed)
+{
+    TRoutedItem* A = Item(u"A");
+    A->PressKind = voPressMovesWindow;
+    ShowSkin();
+    VOZGlobalState()->SetFocusedItem(A);
+    ASSERT_EQ(VOZGlobalState()->FocusedItem(), A);
+    Drag(At(10, 10), At(60, 10));
+    ASSERT_NE(Skin->Dragger(), nullptr);
+    Events.clear();
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Skin->Dragger(), nullptr);
+    EXPECT_TRUE(std::none_of(Events.begin(), Events.end(), [](const std::string& E) { return (E.find("key") != std::string::npos); }));
+    Null->MouseUp(TMouseButton::mbLeft, At(60, 10));
+    PumpMessages();
+
+    // Without a drag the key reaches the focused item; Tab wraps over the focusable items.
+    Item(u"B");
+    Press('X');
+    EXPECT_TRUE(std::any_of(Events.begin(), Events.end(), [](const std::string& E) { return E == "A key 88"; }));
+    Press(VK_TAB);
+    EXPECT_EQ(NameOf(VOZGlobalState()->FocusedItem()), "B");
+    Press(VK_TAB);
+    EXPECT_EQ(NameOf(VOZGlobalState()->FocusedItem()), "A");
+    Press(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(NameOf(VOZGlobalState()->FocusedItem()), "B");
+}
+
+TEST_F(SkinFormRouting, RightClicksOpenTheItemMenuTheWindowMenuOrNothing)
+{
+    TVOZLayoutCustomItem* Special = Item<TRightClickItem>(u"Special");
+    TRoutedItem* Own = Item(u"Own");
+    Own->OwnMenu = true;
+    TRoutedItem* Plain = Item(u"Plain");
+    ShowSkin();
+    const auto RightClick = [this](TVOZLayoutCustomItem* AItem) {
+        const TPoint P = At(AItem->GetBounds().Left + 10, 50);
+        Wait(1000);
+        Null->MouseMove(P);
+        Null->Click(TMouseButton::mbRight, P);
+        PumpMessages();
+    };
+    RightClick(Special);
+    EXPECT_EQ(Skin->WindowMenus, 0);
+    Events.clear();
+    RightClick(Own);
+    EXPECT_EQ(Skin->WindowMenus, 0);
+    EXPECT_TRUE(std::any_of(Events.begin(), Events.end(), [](const std::string& E) { return E == "Own menu"; }));
+    RightClick(Plain);
+    EXPECT_EQ(Skin->WindowMenus, 1);
+}
+
+TEST_F(SkinFormRouting, TheSizingFrameAndItsCursors)
+{
+    ShowSkin();
+    struct TCase
+    {
+        TPoint P;
+        Integer Code;
+    };
+    const TCase Cases[] = {{{2, 100}, vohtLeft},     {{297, 100}, vohtRight}, {{150, 2}, vohtTop},
+                           {{150, 197}, vohtBottom}, {{2, 2}, vohtTopLeft},   {{297, 2}, vohtTopRight},
+                           {{2, 197}, vohtBottomLeft}, {{297, 197}, vohtBottomRight}, {{150, 100}, vohtNone}};
+    for (const TCase& C : Cases) EXPECT_EQ(Skin->HitTestSizing(C.P), C.Code) << C.P.X << "," << C.P.Y;
+    EXPECT_EQ(Skin->GetCursor({2, 100}), crSizeWE);
+    EXPECT_EQ(Skin->GetCursor({2, 2}), crSizeNWSE);
+    EXPECT_EQ(Skin->GetCursor({297, 2}), crSizeNESW);
+
+    Skin->SetSizingHitTestAreaWidth(0);
+    for (const TCase& C : Cases) EXPECT_EQ(Skin->HitTestSizing(C.P), vohtNone);
+
+    // A left bar sizes only on its right edge.
+    Skin->SetSizingHitTestAreaWidth(5);
+    Skin->SetToolbarMode({-1, 0, TVOZMonitorRef::EdgeLeft}, TVOZFormToolBar::StateFloating);
+    const Integer W = Skin->Width(), H = Skin->Height();
+    EXPECT_EQ(Skin->HitTestSizing({W - 2, H / 2}), vohtRight);
+    EXPECT_EQ(Skin->HitTestSizing({2, H / 2}), vohtNone);
+    EXPECT_EQ(Skin->HitTestSizing({W / 2, 2}), vohtNone);
+}
+
+TEST_F(SkinFormRouting, AMaximizedWindowDraggedAtAQuarterKeepsTheQuarter)
+{
+    ShowSkin(Bounds(100, 100, 400, 200));
+    Skin->Maximize();
+    PumpMessages();
+    ASSERT_EQ(Skin->WindowState(), TWindowState::wsMaximized);
+    const TPoint Grab{Skin->Width() / 4, 20};
+    const TPoint Screen = Skin->TControl::ClientToScreen(Grab);
+    Drag(Screen, Screen + TPoint{0, 200});
+    Null->MouseUp(TMouseButton::mbLeft, Screen + TPoint{0, 200});
+    PumpMessages();
+    EXPECT_EQ(Skin->WindowState(), TWindowState::wsNormal);
+    EXPECT_EQ(Skin->Width(), 400);
+    // The cursor at a quarter of the normal width.
+    EXPECT_NEAR(Screen.X - Skin->Left(), 100, 1);
+}
+
+TEST_F(SkinFormRouting, ResizingSnapsWithinSevenPixelsAndHoldsTheMinimum)
+{
+    std::unique_ptr<TTestSkinForm> Other(TTestSkinForm::Create());
+    Other->SetBoundsRect(Bounds(500, 100, 200, 200));
+    Other->SetVisible(true);
+    ShowSkin();
+    struct TCase
+    {
+        Integer Move;
+        Integer Right;
+    };
+    // The right edge starts at 400; the other window's content starts at 500.
+    const TCase Cases[] = {{95, 500}, {93, 493}, {-280, 400 - 200}};
+    for (const TCase& C : Cases) {
+        Skin->SetBounds(100, 100, 300, 200);
+        Skin->Constraints()->SetMinWidth(100);
+        const TPoint From = At(297, 100);
+            Drag(From, From + TPoint{C.Move, 0});
+        ASSERT_NE(Skin->Dragger(), nullptr);
+        // Nothing changes before the release.
+        EXPECT_EQ(Skin->BoundsRect().Right, 400);
+        Null->MouseUp(TMouseButton::mbLeft, From + TPoint{C.Move, 0});
+        PumpMessages();
+        EXPECT_EQ(Skin->BoundsRect().Right, C.Right) << C.Move;
+    }
+
+    // A cancelled resize changes nothing.
+    Skin->SetBounds(100, 100, 300, 200);
+    Drag(At(297, 100), At(350, 100));
+    Press(VK_ESCAPE);
+    Null->MouseUp(TMouseButton::mbLeft, At(350, 100));
+    PumpMessages();
+    EXPECT_EQ(Skin->BoundsRect(), Bounds(100, 100, 300, 200));
+}
+
+TEST_F(SkinFormRouting, TheWindowMenuOfAToolbarAMaximizableWindowAndAPinnedOne)
+{
+    LangFile()->WriteString(u"Actions", u"Form.DockToEdges", u"Left|Right|Top|Bottom");
+    LangFile()->WriteString(u"MSG", u"43", u"Automatic");
+    for (const UnicodeString Name : {u"DockTo", u"Float", u"AutoHide", u"Fixed", u"DoMaximize", u"Undock",
+                                     u"StayOnTop", u"LockPlacement", u"Scaling"})
+        LangFile()->WriteString(u"Actions", u"Form." + Name, Name);
+    ShowSkin();
+    const auto Captions = [](TMenuItem* AItems) {
+        std::vector<std::string> Result;
+        for (Integer I = 0; I < AItems->Count(); ++I) {
+            const UnicodeString& C = AItems->Items(I)->Caption();
+            Result.emplace_back(std::string(C.begin(), C.end()) + (AItems->Items(I)->Checked() ? "*" : ""));
+        }
+        return Result;
+    };
+
+    TVOZToolbarPopup* Menu = ShowWindowMenu(Skin.get());
+    EXPECT_EQ(Captions(Menu->Items()), (std::vector<std::string>{"DockTo", "DoMaximize", "Undock*", "-",
+                                                                  "StayOnTop", "LockPlacement", "Scaling"}));
+    TMenuItem* Scaling = Menu->Items()->Items(Menu->Items()->Count() - 1);
+    EXPECT_EQ(Scaling->Tag(), 14);
+    std::vector<NativeInt> Tags;
+    for (Integer I = 0; I < Scaling->Count(); ++I) Tags.push_back(Scaling->Items(I)->Tag());
+    EXPECT_EQ(Tags, (std::vector<NativeInt>{48, 72, 96, 144, 192, 0}));
+    EXPECT_EQ(Captions(Scaling), (std::vector<std::string>{"50%", "75%", "100%", "150%", "200%", "Automatic*"}));
+    Skin->SetCustomDpi(144);
+    Menu = ShowWindowMenu(Skin.get());
+    EXPECT_TRUE(Menu->Items()->Items(Menu->Items()->Count() - 1)->Items(3)->Checked());
+    Skin->SetCustomDpi(0);
+
+    // A toolbar: the edges with its own checked, the states, no maximize.
+    Skin->SetToolbarMode({-1, 0, TVOZMonitorRef::EdgeLeft}, TVOZFormToolBar::StateFloating);
+    Menu = ShowWindowMenu(Skin.get());
+    EXPECT_EQ(Captions(Menu->Items()).front(), "DockTo");
+    EXPECT_EQ(Captions(Menu->Items()->Items(0)),
+              (std::vector<std::string>{"Left*", "Right", "Top", "Bottom", "-", "Float*", "AutoHide", "Fixed"}));
+    EXPECT_EQ(Menu->Items()->Items(0)->Items(5)->Tag(), 12);
+    EXPECT_EQ(Captions(Menu->Items())[1], "Undock");
+    Menu->Items()->Items(0)->Items(1)->Click();
+    EXPECT_EQ(Skin->ToolBar()->Monitor().Edge, TVOZMonitorRef::EdgeRight);
+    Skin->RestoreNormal({100, 100}, nullptr);
+
+    // Pinned to a master: no edges and no maximize.
+    std::unique_ptr<TTestSkinForm> Master(TTestSkinForm::Create());
+    Master->SetBoundsRect(Bounds(500, 100, 200, 200));
+    Master->SetVisible(true);
+    Skin->SetMasterForm(Master.get());
+    Skin->MasterFormPin()->SetPinned(true);
+    Menu = ShowWindowMenu(Skin.get());
+    EXPECT_EQ(Captions(Menu->Items()), (std::vector<std::string>{"-", "StayOnTop", "LockPlacement", "Scaling"}));
+    Skin->SetMasterForm(nullptr);
+}
+
+TEST_F(SkinFormRouting, HintsComeFromKindTwoThenKindThreeThenTheHoveredItem)
+{
+    TRoutedItem* A = Item(u"A");
+    ShowSkin();
+    THintInfo Info;
+    Info.CursorPos = {10, 50};
+    const auto Ask = [&] {
+        Info.HintStr.clear();
+        Info.HintData = nullptr;
+        return Skin->Perform(CM_HINTSHOW, 0, LPARAM(&Info));
+    };
+    A->HintKinds = {vohkHint};
+    A->HintText = u"two";
+    EXPECT_EQ(Ask(), 0);
+    EXPECT_EQ(Info.HintStr, u"two");
+    EXPECT_EQ(Info.HintWindowClass, ClassOf<TVOZHintWindow>());
+    A->HintKinds = {vohkHintOuter};
+    A->HintText = u"three";
+    EXPECT_EQ(Ask(), 0);
+    EXPECT_EQ(Info.HintStr, u"three");
+    A->HintKinds = {};
+    EXPECT_NE(Ask(), 0);
+    EXPECT_EQ(Info.HintData, nullptr);
+}
+
+namespace {
+
+class TGestureItem : public TImplements<TVOZLayoutItem, IVOZHandlerGestures>
+{
+    RTL_CLASS_INLINE(TGestureItem, TVOZLayoutItem)
+public:
+    TGestureItem() = default;
+
+    void Gesture(const TVOZGestureInfo& AInfo, bool& AHandled) override
+    {
+        Seen.push_back(AInfo);
+        AHandled = true;
+    }
+    void GetGestureOptions(Cardinal& AGestures, Cardinal& AOptions) override
+    {
+        AGestures = Takes ? 1 : 0;
+        AOptions = 0;
+    }
+
+    bool Takes = true;
+    std::vector<TVOZGestureInfo> Seen;
+};
+
+} // namespace
+
+TEST_F(SkinFormRouting, GesturesGoToTheItemTheNotificationFound)
+{
+    auto* Pan = AddItem<TGestureItem>(Skin->Layout(), TVOZLayoutAlignment::laLeft, {100, 0}, u"Pan");
+    Pan->SetAllowResizeByWidth(false);
+    auto* Inner = AddItem<TGestureItem>(Pan, TVOZLayoutAlignment::laClient, {}, u"Inner");
+    Inner->Takes = false;
+    ShowSkin();
+    TPoint Screen = At(20, 30);
+    Skin->Perform(WM_GESTURENOTIFY, 0, LPARAM(&Screen));
+    EXPECT_EQ(VOZGlobalState()->GestureItem(), Pan);
+    TVOZGestureInfo Step{voGesturePan, voGestureBegin, {20, 30}};
+    Skin->Perform(WM_GESTURE, 0, LPARAM(&Step));
+    TVOZGestureInfo End{voGestureInteractiveEnd, voGestureEnd, {25, 30}};
+    Skin->Perform(WM_GESTURE, 0, LPARAM(&End));
+    ASSERT_EQ(Pan->Seen.size(), 2u);
+    EXPECT_EQ(Pan->Seen[0].GestureID, voGesturePan);
+    EXPECT_EQ(Pan->Seen[0].Location, (TPoint{20, 30}));
+    EXPECT_TRUE(Inner->Seen.empty());
+    EXPECT_EQ(VOZGlobalState()->GestureItem(), nullptr);
+}
