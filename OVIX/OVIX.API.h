@@ -536,6 +536,37 @@ struct IOVIXServiceHTTPClient3 : public IInterface
     virtual HRESULT Cancel(Int64 ATaskHandle, Integer AFlags) = 0;
 };
 
+// ---- Visualizations ----
+
+// The identifier under which visualizations are registered as extensions.
+struct IOVIXServiceVisualizations : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceVisualizations, IInterface, IID_IOVIXServiceVisualizations)
+};
+
+// A visualization that draws into an area of the host's; ADC is the host's device context and AData the
+// visual data (see OVIX.Visualization.h). Buttons of Click: 0 left, 1 middle.
+struct IOVIXExtensionEmbeddedVisualization : public IInterface
+{
+    RTL_INTERFACE(IOVIXExtensionEmbeddedVisualization, IInterface, IID_IOVIXExtensionEmbeddedVisualization)
+    virtual Integer GetFlags() = 0;
+    virtual HRESULT GetMaxDisplaySize(Integer* AWidth, Integer* AHeight) = 0;
+    virtual HRESULT GetName(IOVIXString** AName) = 0;
+    virtual HRESULT Initialize(Integer AWidth, Integer AHeight) = 0;
+    virtual void Finalize() = 0;
+    virtual void Click(Integer X, Integer Y, Integer AButton) = 0;
+    virtual void Draw(HDC__* ADC, const float* AData) = 0;
+    virtual void Resize(Integer AWidth, Integer AHeight) = 0;
+};
+
+// A visualization that only receives the visual data (Process); the program never calls Reset.
+struct IOVIXExtensionCustomVisualization : public IInterface
+{
+    RTL_INTERFACE(IOVIXExtensionCustomVisualization, IInterface, IID_IOVIXExtensionCustomVisualization)
+    virtual void Reset() = 0;
+    virtual void Process(const float* AData) = 0;
+};
+
 // ---- Services of plug-ins that the skin engine's providers use ----
 
 // Fills ABuffer with ACount pairs of unsigned 16-bit values for the file, polling AOwner for

@@ -11,6 +11,7 @@
 #include "OVIX.ObjectLists.h"
 #include "OVIX.Streams.h"
 #include "OVIX.Strings.h"
+#include "OVIX.Hotkeys.h"
 #include "OVIX.HttpClient.h"
 #include "OVIX.Threads.h"
 
@@ -609,6 +610,7 @@ void TOVIXCore::RegisterServices()
     RegisterService(AsInterface<IOVIXServiceVersionInfo>(TOVIXCoreServiceVersion::Create()).get());
     RegisterService(AsInterface<IOVIXServiceThreads>(TOVIXCoreServiceThreads::Create()).get());
     RegisterService(AsInterface<IOVIXServiceHTTPClient>(TOVIXCoreServiceHttpClient::Create()).get());
+    RegisterService(AsInterface<IOVIXServiceHotkeysManager>(TOVIXCoreServiceHotkeys::Create()).get());
     RegisterService(FDispatcher.get());
 }
 

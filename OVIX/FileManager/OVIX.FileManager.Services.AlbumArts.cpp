@@ -104,16 +104,7 @@ void TOVIXAlbumArtRootSearchOptions::Reset()
 
 void TOVIXAlbumArtRootSearchOptions::SetFindInFolderMasks(const UnicodeString& AValue)
 {
-    UnicodeString Masks;
-    Masks.reserve(AValue.size());
-    for (size_t I = 0; I < AValue.size(); ++I) {
-        if (AValue[I] == u'\r' || AValue[I] == u'\n') {
-            if (AValue[I] == u'\r' && I + 1 < AValue.size() && AValue[I + 1] == u'\n') ++I;
-            Masks += u';';
-        } else
-            Masks += AValue[I];
-    }
-    FFindInFolderMasks = std::move(Masks);
+    FFindInFolderMasks = OVIXDetail::LineBreaksToList(AValue);
 }
 
 void TOVIXAlbumArtRootSearchOptions::SetFindInInternetMaxFileSize(Integer AValue)

@@ -23,7 +23,16 @@ RTL_PUBLISH(TOVIXSubTitlesAdapter)
     P.Property(u"LyricsText", &TOVIXSubTitlesAdapter::GetLyricsText, &TOVIXSubTitlesAdapter::SetLyricsText);
     P.Property(u"LyricsType", &TOVIXSubTitlesAdapter::GetLyricsType);
 }
-RTL_DEFINE_CLASS(TOVIXLyricsSearchOptions);
+RTL_PUBLISH(TOVIXLyricsSearchOptions)
+{
+    using T = TOVIXLyricsSearchOptions;
+    P.Property(u"FindInFiles", &T::FindInFiles, &T::FindInFiles).Default(true);
+    P.Property(u"FileNameTemplates", &T::GetFileNameTemplates, &T::SetFileNameTemplates);
+    P.Property(u"FindInInternet", &T::FindInInternet, &T::FindInInternet).Default(false);
+    P.Property(u"FindInInternetAutoSaveToDisk", &T::FindInInternetAutoSaveToDisk, &T::FindInInternetAutoSaveToDisk)
+        .Default(false);
+    P.Property(u"FindInTags", &T::FindInTags, &T::FindInTags).Default(true);
+}
 RTL_DEFINE_CLASS(TOVIXServiceLyricsImpl);
 RTL_DEFINE_CLASS(TOVIXServiceLyricsAsyncTask);
 RTL_DEFINE_CLASS(TOVIXLyricsReceiver);
@@ -48,21 +57,6 @@ constexpr Integer idFileName = 18;
 TInterfacePtr<IOVIXServiceFileStreaming> FileStreaming()
 {
     return TOVIXCore::GetInstance()->QueryService<IOVIXServiceFileStreaming>();
-}
-
-// Line breaks (CR LF, CR, LF) as ";".
-UnicodeString LinesToList(const UnicodeString& AValue)
-{
-    UnicodeString Result;
-    Result.reserve(AValue.size());
-    for (size_t I = 0; I < AValue.size(); ++I) {
-        if (AValue[I] == u'\r' || AValue[I] == u'\n') {
-            if (AValue[I] == u'\r' && I + 1 < AValue.size() && AValue[I + 1] == u'\n') ++I;
-            Result += u';';
-        } else
-            Result += AValue[I];
-    }
-    return Result;
 }
 
 } // namespace
@@ -217,26 +211,43 @@ HRESULT TOVIXSubTitlesAdapter::GetCount(Integer* ACount)
     });
 }
 
+namespace {
+
+// The name of a file method and the file-streaming service, or the error to answer.
+HRESULT OpenFileParams(IOVIXString* AFileName, UnicodeString& AName, TInterfacePtr<IOVIXServiceFileStreaming>& AStreaming)
+{
+    HRESULT Result = S_OK;
+    if (!TryStringParam(AFileName, AName, Result)) return Result;
+    AStreaming = FileStreaming();
+    return AStreaming ? S_OK : E_NOTIMPL;
+}
+
+// At most the adapter's maximum of the stream's bytes, then the model reads them.
+HRESULT ReadBounded(TQUDSubTitles& AModel, IOVIXStream* AStream, TQUDSubTitlesFormatClass AFormat)
+{
+    TMemoryStream Data;
+    const HRESULT Result = ReadOVIXStream(AStream, Data, TOVIXSubTitlesAdapter::MaxFileSize);
+    if (ApiFailed(Result)) return Result == E_INVALIDARG ? E_FAIL : Result;
+    Data.SetPosition(0);
+    AModel.LoadFromStream(&Data, AFormat);
+    return S_OK;
+}
+
+} // namespace
+
 HRESULT TOVIXSubTitlesAdapter::LoadFromFile(IOVIXString* AFileName)
 {
     return Call([&](TQUDSubTitles& AModel) {
         UnicodeString FileName;
-        HRESULT Result = S_OK;
-        if (!TryStringParam(AFileName, FileName, Result)) return Result;
-        const TInterfacePtr<IOVIXServiceFileStreaming> Streaming = FileStreaming();
-        if (!Streaming) return E_NOTIMPL;
+        TInterfacePtr<IOVIXServiceFileStreaming> Streaming;
+        HRESULT Result = OpenFileParams(AFileName, FileName, Streaming);
+        if (ApiFailed(Result)) return Result;
         IOVIXVirtualFile* File = nullptr;
         IOVIXStream* Opened = nullptr;
         Result = Streaming->CreateStreamForFileURI(CreateOVIXString(FileName).get(), &File, &Opened);
         const TInterfacePtr<IOVIXVirtualFile> FileHolder = TInterfacePtr<IOVIXVirtualFile>::Attach(File);
         const TInterfacePtr<IOVIXStream> Stream = TInterfacePtr<IOVIXStream>::Attach(Opened);
-        if (ApiFailed(Result)) return Result;
-        TMemoryStream Data;
-        Result = ReadOVIXStream(Stream.get(), Data, MaxFileSize);
-        if (ApiFailed(Result)) return Result == E_INVALIDARG ? E_FAIL : Result;
-        Data.SetPosition(0);
-        AModel.LoadFromStream(&Data, FormatOfFile(FileName));
-        return S_OK;
+        return ApiFailed(Result) ? Result : ReadBounded(AModel, Stream.get(), FormatOfFile(FileName));
     });
 }
 
@@ -245,12 +256,7 @@ HRESULT TOVIXSubTitlesAdapter::LoadFromStream(IOVIXStream* AStream, Integer AFor
     return Call([&](TQUDSubTitles& AModel) {
         const TQUDSubTitlesFormatClass Format = FormatOf(AFormat);
         if (!Format || !AStream) return E_INVALIDARG;
-        TMemoryStream Data;
-        const HRESULT Result = ReadOVIXStream(AStream, Data, MaxFileSize);
-        if (ApiFailed(Result)) return Result == E_INVALIDARG ? E_FAIL : Result;
-        Data.SetPosition(0);
-        AModel.LoadFromStream(&Data, Format);
-        return S_OK;
+        return ReadBounded(AModel, AStream, Format);
     });
 }
 
@@ -271,10 +277,9 @@ HRESULT TOVIXSubTitlesAdapter::SaveToFile(IOVIXString* AFileName)
 {
     return Call([&](TQUDSubTitles& AModel) {
         UnicodeString FileName;
-        HRESULT Result = S_OK;
-        if (!TryStringParam(AFileName, FileName, Result)) return Result;
-        const TInterfacePtr<IOVIXServiceFileStreaming> Streaming = FileStreaming();
-        if (!Streaming) return E_NOTIMPL;
+        TInterfacePtr<IOVIXServiceFileStreaming> Streaming;
+        HRESULT Result = OpenFileParams(AFileName, FileName, Streaming);
+        if (ApiFailed(Result)) return Result;
         IOVIXStream* Created = nullptr;
         Result = Streaming->CreateStream(CreateOVIXString(FileName).get(), 1, -1, -1, &Created);
         const TInterfacePtr<IOVIXStream> Stream = TInterfacePtr<IOVIXStream>::Attach(Created);
@@ -323,7 +328,7 @@ void TOVIXLyricsSearchOptions::Assign(TPersistent* ASource)
 
 void TOVIXLyricsSearchOptions::SetFileNameTemplates(const UnicodeString& AValue)
 {
-    FFileNameTemplates = LinesToList(AValue);
+    FFileNameTemplates = OVIXDetail::LineBreaksToList(AValue);
 }
 
 TOVIXLyricsSearchOptions* LyricsSearchOptions()

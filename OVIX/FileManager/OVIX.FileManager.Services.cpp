@@ -122,6 +122,20 @@ void OVIXDetail::ProviderFailed() noexcept
     TOVIXCore::HandlePluginException();
 }
 
+UnicodeString OVIXDetail::LineBreaksToList(const UnicodeString& AText)
+{
+    UnicodeString Result;
+    Result.reserve(AText.size());
+    for (size_t I = 0; I < AText.size(); ++I) {
+        if (AText[I] == u'\r' || AText[I] == u'\n') {
+            if (AText[I] == u'\r' && I + 1 < AText.size() && AText[I + 1] == u'\n') ++I;
+            Result += u';';
+        } else
+            Result += AText[I];
+    }
+    return Result;
+}
+
 // ---- TOVIXExtraFileInfoRequestProxy ----
 
 void TOVIXExtraFileInfoRequestProxy::Cancel()

@@ -109,6 +109,8 @@ private:
 
 // Passes the exception being handled, which a provider raised, to the core's handler of plug-in errors.
 void ProviderFailed() noexcept;
+// A list setting typed with one entry per line: every line break (CR LF, CR, LF) becomes ";".
+[[nodiscard]] UnicodeString LineBreaksToList(const UnicodeString& AText);
 
 } // namespace OVIXDetail
 
@@ -121,12 +123,13 @@ class TOVIXCustomExtraFileInfoServiceImpl
     RTL_CLASS_INLINE(TOVIXCustomExtraFileInfoServiceImpl, TOVIXAbstractExtraFileInfoServiceImpl)
 public:
     using TPredicate = std::function<bool(T* AProvider)>;
+    using TMessageHandler = OVIXDetail::TExtraFileInfoMessageHandler;
 
     TOVIXCustomExtraFileInfoServiceImpl()
         : FInterfaceID(T::IID), FHasInterfaceID(T::IID != TGUID{}),
           FExtensions(TZOLThreadListOf<TInterfacePtr<T>>::CreateMultiReadExclusiveWrite())
     {
-        FMessageHandler = OVIXDetail::TExtraFileInfoMessageHandler::Create(this);
+        FMessageHandler = TMessageHandler::Create(this);
         FMessageHandler->Attach();
     }
     ~TOVIXCustomExtraFileInfoServiceImpl() override
@@ -202,7 +205,7 @@ private:
         return Result;
     }
 
-    TInterfacePtr<OVIXDetail::TExtraFileInfoMessageHandler> FMessageHandler;
+    TInterfacePtr<TMessageHandler> FMessageHandler;
     TGUID FInterfaceID;
     bool FHasInterfaceID;
     TZOLThreadListOf<TInterfacePtr<T>>* FExtensions;

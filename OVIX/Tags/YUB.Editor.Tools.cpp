@@ -133,15 +133,15 @@ private:
 // The patterns, compiled once for every thread.
 struct TPatterns
 {
-    TPattern Bonus{u" (\\(|\\[).*(exclusive|bonus).*(\\)|\\])", TextOptions};
+    TPattern Bonus{uR"re( (\(|\[).*(exclusive|bonus).*(\)|\]))re", TextOptions};
     TPattern Title[5] = {
-        {u"(?<data>.*) \\b(featuring |feat\\.|feat |ft |ft\\.)(?<data2>.*) - ", TextOptions},
-        {u" ?(\\(|\\[)\\b(featuring |feat\\.|feat |ft |ft\\.)(?<data>[^)]*)(\\)|\\])", TextOptions},
-        {u" ?\\b(featuring |feat\\.|feat |ft |ft\\.)(?<data>.*)", TextOptions},
-        {u" ?(\\(|\\[)(п-у |при уч\\.|при участии |уч\\.)(?<data>[^)]*)(\\)|\\])", TextOptions},
-        {u" ?(п-у |при уч\\.|при участии |уч\\.)(?<data>.*)", TextOptions},
+        {uR"re((?<data>.*) \b(featuring |feat\.|feat |ft |ft\.)(?<data2>.*) - )re", TextOptions},
+        {uR"re( ?(\(|\[)\b(featuring |feat\.|feat |ft |ft\.)(?<data>[^)]*)(\)|\]))re", TextOptions},
+        {uR"re( ?\b(featuring |feat\.|feat |ft |ft\.)(?<data>.*))re", TextOptions},
+        {uR"re( ?(\(|\[)(п-у |при уч\.|при участии |уч\.)(?<data>[^)]*)(\)|\]))re", TextOptions},
+        {uR"re( ?(п-у |при уч\.|при участии |уч\.)(?<data>.*))re", TextOptions},
     };
-    TPattern Featuring{u"(?<data>.*) \\b(featuring |feat\\.|feat |ft |ft\\.)(?<data2>.*)", TextOptions};
+    TPattern Featuring{uR"re((?<data>.*) \b(featuring |feat\.|feat |ft |ft\.)(?<data2>.*))re", TextOptions};
     // The first of them that occurs splits a list of artists.
     TPattern Separators[4] = {
         {u", ", LiteralOptions},

@@ -74,7 +74,8 @@ protected:
         TOVIXServiceLyricsImpl::RegisterWithCore();
         FService = TOVIXCore::GetInstance()->QueryService<IOVIXServiceLyricsImpl>();
         ASSERT_TRUE(FService);
-        LyricsSearchOptions()->Assign(TOVIXLyricsSearchOptions::Create());
+        TOVIXLyricsSearchOptions Defaults;
+        LyricsSearchOptions()->Assign(&Defaults);
     }
     void TearDown() override
     {
@@ -386,4 +387,18 @@ TEST_F(TLyricsServiceTest, TheFirstCandidateThatExistsIsLoaded)
     EXPECT_EQ(Delivery.Text, u"Plain\r\n");
     (void)Request(InfoFor("other.mp3", u"B", u"T").get(), Delivery);
     EXPECT_EQ(Delivery.Text, u"");
+}
+
+TEST_F(TLyricsServiceTest, TheCoreMakesLyricsObjectsAndAdaptsTheModel)
+{
+    void* Created = nullptr;
+    ASSERT_EQ(TOVIXCore::GetInstance()->CreateObject(IOVIXLyrics::IID, &Created), S_OK);
+    const TInterfacePtr<IOVIXLyrics> Lyrics = TInterfacePtr<IOVIXLyrics>::Attach(static_cast<IOVIXLyrics*>(Created));
+    EXPECT_EQ(Lyrics->SetValueAsObject(1, CreateOVIXString(u"[00:01.00]x").get()), S_OK);
+
+    const std::unique_ptr<TQUDSubTitles> Model(TQUDSubTitles::Create());
+    Model->Add(u"y", 0, -1);
+    TInterfacePtr<IOVIXLyrics> Adapter;
+    ASSERT_TRUE(Supports(TOVIXCoreAdaptersMap::GetAdapter(Model.get(), false).get(), Adapter));
+    EXPECT_EQ(GetPropertyAsString(Adapter.get(), 1), u"y\r\n");
 }

@@ -1,11 +1,13 @@
-// Writes the pictures of the dialogs data module: the glyph sheets of its image lists and the textures
-// of its thin scroll bars, as PNG files.
+// Writes the pictures of the dialogs data module (the glyph sheets of its image lists and the textures
+// of its thin scroll bars) and of the dialogs' brand box (its logo, light and dark, and its search
+// picture), as PNG files.
 //
 //   DialogGlyphsGenerator <output folder> [<preview PNG>]
 //
 // writes <output folder>/DIALOGGLYPHS_<size>.png and DIALOGGLYPHS_DARK_<size>.png for the sizes 16, 20,
 // 24, 32, 40, 48 and 64 (one row of glyphs each, in the order of TDialogGlyph), and the TINYSCROLLBARS_*
-// textures; the preview shows every sheet, light above dark.
+// textures, BRANDBOX_IMAGE_Light.png, BRANDBOX_IMAGE_Dark.png and BRANDBOX_SEARCH.png; the preview shows
+// every sheet, light above dark.
 
 #include "DialogGlyphs.h"
 
@@ -162,6 +164,43 @@ cairo_surface_t* Background(int ASize)
     return Surface;
 }
 
+// The brand box's logo at 96 DPI: a rounded square in the accent colour holding a play mark, with room
+// on its left.
+cairo_surface_t* BrandLogo(bool ADark)
+{
+    cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 48, 32);
+    cairo_t* Cr = cairo_create(Surface);
+    const double X = 14, Y = 2, Side = 28, Radius = 6;
+    cairo_new_sub_path(Cr);
+    cairo_arc(Cr, X + Side - Radius, Y + Radius, Radius, -M_PI / 2, 0);
+    cairo_arc(Cr, X + Side - Radius, Y + Side - Radius, Radius, 0, M_PI / 2);
+    cairo_arc(Cr, X + Radius, Y + Side - Radius, Radius, M_PI / 2, M_PI);
+    cairo_arc(Cr, X + Radius, Y + Radius, Radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(Cr);
+    if (ADark)
+        cairo_set_source_rgb(Cr, 200 / 255.0, 119 / 255.0, 32 / 255.0);
+    else
+        cairo_set_source_rgb(Cr, 222 / 255.0, 140 / 255.0, 51 / 255.0);
+    cairo_fill(Cr);
+    cairo_move_to(Cr, X + 10, Y + 7);
+    cairo_line_to(Cr, X + 21, Y + 14);
+    cairo_line_to(Cr, X + 10, Y + 21);
+    cairo_close_path(Cr);
+    cairo_set_source_rgb(Cr, ADark ? 0 : 1, ADark ? 0 : 1, ADark ? 0 : 1);
+    cairo_fill(Cr);
+    cairo_destroy(Cr);
+    return Surface;
+}
+
+cairo_surface_t* BrandSearch()
+{
+    cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 16);
+    cairo_t* Cr = cairo_create(Surface);
+    DrawGlyph(Cr, int(TDialogGlyph::dgSearch), LightInk);
+    cairo_destroy(Cr);
+    return Surface;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -187,6 +226,9 @@ int main(int argc, char** argv)
         {"TINYSCROLLBARS_BACKGROUND", Background(TinyScrollBarSize)},
         {"TINYSCROLLBARS_HORZ_THUMB", Thumb(16, TinyScrollBarSize, false)},
         {"TINYSCROLLBARS_VERT_THUMB", Thumb(TinyScrollBarSize, 16, true)},
+        {"BRANDBOX_IMAGE_Light", BrandLogo(false)},
+        {"BRANDBOX_IMAGE_Dark", BrandLogo(true)},
+        {"BRANDBOX_SEARCH", BrandSearch()},
     };
     for (const auto& Texture : Textures) {
         Ok = Write(Texture.Surface, Folder + "/" + Texture.Name + ".png") && Ok;

@@ -802,7 +802,7 @@ public:
     [[nodiscard]] Integer TabOrder() const;
     void SetTabOrder(Integer Value);
     // The windowed descendants in tab order: each child, then its own list.
-    void GetTabOrderList(std::vector<TWinControl*>& List);
+    virtual void GetTabOrderList(std::vector<TWinControl*>& List);
     // The next (or previous) descendant that can take the focus after CurControl (wrapping around):
     // with CheckTabStop only TabStop ones, with CheckParent only direct children.
     [[nodiscard]] TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
