@@ -3,6 +3,7 @@
 // folder's files.
 
 #include "OVIX.FileManager.Expanders.h"
+#include "OVIX.FileManager.KnownFormats.h"
 #include "OVIX.FileManager.h"
 
 #include "ZOL.Utils.Strings.h"
