@@ -45,6 +45,9 @@ struct IVOZSkinSerializer : public IInterface
 using TVOZFindObjectEvent = TDelegate<TComponent*(const UnicodeString& AName)>;
 using TVOZSceneClass = TClassOf<TVOZBaseForm>;
 
+// The class a new engine's SceneClass starts with; the scene unit sets it.
+inline TVOZSceneClass VOZDefaultSceneClass;
+
 class TVOZManager final
     : public TImplements<TComponent, IVOZSkinEngine, IZOLApplicationListener, IZOLLocalizationListener>
 {
@@ -91,8 +94,10 @@ public:
     [[nodiscard]] TVOZBaseForm* MainForm() const;
     // A new scene of SceneClass without owner, named AName, in OwnedScenes and Forms.
     TVOZBaseForm* CreateScene(const UnicodeString& AName);
-    // The class CreateScene makes; the scene unit sets it.
-    TVOZSceneClass SceneClass;
+    // The class CreateScene makes; VOZDefaultSceneClass at first.
+    TVOZSceneClass SceneClass = VOZDefaultSceneClass;
+    // Told when a scene joins or leaves the menu of scenes.
+    TNotifyEvent OnScenesMenuChanged;
 
     // ---- Layouts, controls, providers ----
     void RegisterLayout(TVOZLayout* ALayout);

@@ -352,7 +352,7 @@ void TZOLColorPickerGamutCell::SetCursorPosition(Integer X, Integer Y)
 {
     const TRect R = GetContentRect();
     const Integer W = std::max(R.Width(), 1), H = std::max(R.Height(), 1);
-    const TPoint P(std::clamp(X - R.Left, 0, W), std::clamp(Y - R.Top, 0, H));
+    const TPoint P{std::clamp(X - R.Left, 0, W), std::clamp(Y - R.Top, 0, H)};
     SetCursorPositionPoint(P);
     ColorInfo()->SetH(float(P.X) / float(W));
     ColorInfo()->SetS(1 - float(P.Y) / float(H));
@@ -378,7 +378,7 @@ void TZOLColorPickerGamutCell::PaintContent(TCanvas* ACanvas, Integer AWidth, In
 void TZOLColorPickerGamutCell::DrawCursor(TCanvas* ACanvas)
 {
     const TRect R = GetContentRect();
-    const TPoint P(R.Left + CursorPosition().X, R.Top + CursorPosition().Y);
+    const TPoint P{R.Left + CursorPosition().X, R.Top + CursorPosition().Y};
     const Integer Half = Scaled(19) / 2, Bar = Scaled(5), Thick = Scaled(3);
     const Integer Across = Thick / 2;
     const TColor Color = GetCursorColor();
