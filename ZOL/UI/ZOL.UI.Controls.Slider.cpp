@@ -928,7 +928,7 @@ void TZOLSlider::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, In
 {
     inherited::MouseDown(Button, Shift, X, Y);
     if (Button == TMouseButton::mbLeft && !Shift.Contains(TShiftStateItem::ssDouble)) {
-        FDragging = FViewInfo->TrackArea().Contains(TPoint(X, Y));
+        FDragging = FViewInfo->TrackArea().Contains(TPoint{X, Y});
         if (FDragging) {
             FSavedPosition = FPosition;
             FMovingPosition = FPosition;
@@ -1006,7 +1006,7 @@ void TZOLSlider::CMEnabledChanged(TMessage& Message)
 void TZOLSlider::FocusChanged()
 {
     inherited::FocusChanged();
-    UpdateThumbState(HandleAllocated() ? ScreenToClient(MouseCursorPos()) : TPoint(-1, -1));
+    UpdateThumbState(HandleAllocated() ? ScreenToClient(MouseCursorPos()) : TPoint{-1, -1});
     Invalidate();
 }
 

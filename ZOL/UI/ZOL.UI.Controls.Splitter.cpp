@@ -230,7 +230,7 @@ void TZOLSplitter::MouseMove(TShiftState Shift, Integer X, Integer Y)
     inherited::MouseMove(Shift, X, Y);
     if (!FDragging || !FControl) return;
     const TPoint P = CursorPos();
-    TPoint Delta(P.X - FLastPoint.X, P.Y - FLastPoint.Y);
+    TPoint Delta{P.X - FLastPoint.X, P.Y - FLastPoint.Y};
     FViewInfo->ApplyDelta(Delta);
     FLastPoint = {FLastPoint.X + Delta.X, FLastPoint.Y + Delta.Y};
     AdjustSize();

@@ -200,7 +200,7 @@ TEST_F(ColorPickers, AGamutDragPastTheEdgeStopsOnIt)
     PumpMessages();
     EXPECT_FLOAT_EQ(Info()->S(), 0);
     EXPECT_NEAR(Info()->H(), 0.5, 0.01);
-    EXPECT_EQ(View()->Gamut()->CursorPosition(), TPoint(R.Width() / 2, R.Height()));
+    EXPECT_EQ(View()->Gamut()->CursorPosition(), (TPoint{R.Width() / 2, R.Height()}));
     EXPECT_EQ(SpinEdit(5)->Value().AsInteger(), 0) << "the edits follow the drag";
     Null->MouseUp(TMouseButton::mbLeft, Picker->ClientToScreen({R.Left + R.Width() / 2, R.Bottom + 60}));
     PumpMessages();

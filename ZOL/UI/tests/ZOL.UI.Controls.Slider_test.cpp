@@ -55,6 +55,13 @@ protected:
         if (Slider->Orientation() == TZOLOrientation::oHorizontal) return {A.Left + Along, A.CenterPoint().Y};
         return {A.CenterPoint().X, A.Top + Along};
     }
+    // A press a second after the last input, so that it is no double click.
+    void Press(TMouseButton AButton, TPoint P)
+    {
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+        Null->MouseDown(AButton, Slider->ClientToScreen(P));
+        PumpMessages();
+    }
     void Key(Word AKey)
     {
         Slider->SetFocus();
@@ -77,7 +84,8 @@ TEST_F(Sliders, TheDefaultsHaveNoDefaultValueMarkNorReset)
     Key(VK_DELETE);
     EXPECT_EQ(Slider->Position(), 40);
     ClickOnce(Null, Slider, Slider->ViewInfo()->Thumb().CenterPoint());
-    Null->Click(TMouseButton::mbRight, Slider->ClientToScreen(PointAt(60)));
+    Press(TMouseButton::mbRight, PointAt(60));
+    Null->MouseUp(TMouseButton::mbRight, Slider->ClientToScreen(PointAt(60)));
     PumpMessages();
     Slider->Options()->SetMagnetToDefaultValue(true);
     EXPECT_NEAR(Slider->GetValueFromPoint(PointAt(0.5f).X, PointAt(0.5f).Y), 0.5f, 1.0f);
@@ -92,7 +100,8 @@ TEST_F(Sliders, TheDefaultsHaveNoDefaultValueMarkNorReset)
     Key(VK_DELETE);
     EXPECT_EQ(Slider->Position(), 500);
     Slider->SetPosition(100);
-    Null->Click(TMouseButton::mbRight, Slider->ClientToScreen(PointAt(700)));
+    Press(TMouseButton::mbRight, PointAt(700));
+    Null->MouseUp(TMouseButton::mbRight, Slider->ClientToScreen(PointAt(700)));
     PumpMessages();
     EXPECT_EQ(Slider->Position(), 500) << "a right click resets";
 }
@@ -160,8 +169,7 @@ TEST_F(Sliders, ADragWithoutImmediateUpdateReportsOnceAtTheRelease)
     Slider->Options()->SetImmediateUpdate(false);
     Slider->SetPosition(20);
     Changes = 0;
-    Null->MouseDown(TMouseButton::mbLeft, Slider->ClientToScreen(PointAt(30)));
-    PumpMessages();
+    Press(TMouseButton::mbLeft, PointAt(30));
     EXPECT_TRUE(Slider->Dragging());
     Null->MouseMove(Slider->ClientToScreen(PointAt(60)));
     PumpMessages();
@@ -174,8 +182,7 @@ TEST_F(Sliders, ADragWithoutImmediateUpdateReportsOnceAtTheRelease)
     EXPECT_EQ(Changes, 1);
 
     Changes = 0;
-    Null->MouseDown(TMouseButton::mbLeft, Slider->ClientToScreen(PointAt(80)));
-    PumpMessages();
+    Press(TMouseButton::mbLeft, PointAt(80));
     Null->MouseMove(Slider->ClientToScreen(PointAt(90)));
     PumpMessages();
     Inject(VK_ESCAPE);
@@ -192,8 +199,7 @@ TEST_F(Sliders, TheValueHintFollowsTheDrag)
 {
     Horizontal();
     Slider->OnGetHint = TZOLSliderGetHintEvent(this, &Sliders::GetHint);
-    Null->MouseDown(TMouseButton::mbLeft, Slider->ClientToScreen(PointAt(40)));
-    PumpMessages();
+    Press(TMouseButton::mbLeft, PointAt(40));
     ASSERT_NE(Slider->HintWindow(), nullptr);
     EXPECT_EQ(Slider->HintWindow()->Caption(), Format(u"%.0f", {double(Slider->Position())}));
     Null->MouseUp(TMouseButton::mbLeft, Slider->ClientToScreen(PointAt(40)));

@@ -47,10 +47,10 @@ protected:
         Integer Along = 0;
         for (Integer Step : ASteps) {
             Along += Step;
-            Null->MouseMove(AVertical ? TPoint(Start.X, Start.Y + Along) : TPoint(Start.X + Along, Start.Y));
+            Null->MouseMove(AVertical ? TPoint{Start.X, Start.Y + Along} : TPoint{Start.X + Along, Start.Y});
             PumpMessages();
         }
-        Null->MouseUp(TMouseButton::mbLeft, AVertical ? TPoint(Start.X, Start.Y + Along) : TPoint(Start.X + Along, Start.Y));
+        Null->MouseUp(TMouseButton::mbLeft, AVertical ? TPoint{Start.X, Start.Y + Along} : TPoint{Start.X + Along, Start.Y});
         PumpMessages();
     }
 
