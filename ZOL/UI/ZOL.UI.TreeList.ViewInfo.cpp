@@ -159,12 +159,16 @@ TZOLTreeListContentViewInfo::~TZOLTreeListContentViewInfo()
 void TZOLTreeListContentViewInfo::AfterConstruction()
 {
     inherited::AfterConstruction();
-    FRowCells =
-        TZOLCompoundControlContentCellList::Create(this, ClassOf<TZOLCompoundControlBaseContentCell>());
+    FRowCells = TZOLCompoundControlContentCellList::Create(this, GetRowCellClass());
     FColumnBar = CreateColumnBar();
     FGroupViewInfo = CreateGroupViewInfo();
     FNodeViewInfo = CreateNodeViewInfo();
     FDropTargetViewInfo = CreateDropTargetViewInfo();
+}
+
+TClassOf<TZOLCompoundControlBaseContentCell> TZOLTreeListContentViewInfo::GetRowCellClass()
+{
+    return ClassOf<TZOLCompoundControlBaseContentCell>();
 }
 
 TZOLTreeListColumnBarViewInfo* TZOLTreeListContentViewInfo::CreateColumnBar()

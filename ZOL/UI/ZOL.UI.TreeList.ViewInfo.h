@@ -139,6 +139,8 @@ protected:
     [[nodiscard]] virtual TZOLTreeListDropTargetViewInfo* CreateDropTargetViewInfo();
     [[nodiscard]] virtual TZOLTreeListGroupViewInfo* CreateGroupViewInfo();
     [[nodiscard]] virtual TZOLTreeListNodeViewInfo* CreateNodeViewInfo();
+    // The class of the row cells, read once at construction.
+    [[nodiscard]] virtual TClassOf<TZOLCompoundControlBaseContentCell> GetRowCellClass();
     virtual void CalculateCellViewInfos();
     virtual void CalculateHasSubLevels();
     virtual void CalculateRows();

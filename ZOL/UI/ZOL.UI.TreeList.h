@@ -478,6 +478,8 @@ protected:
     void FocusChanged() override;
 
     // Input
+    // Focuses ATarget, or selects the range from the anchor to it with Shift or Ctrl.
+    void FocusObjectByShift(TObject* ATarget, TShiftState AShift);
     // The keyboard target from ACurrent for a navigation key; nullptr without one.
     [[nodiscard]] virtual TObject* GetNextObject(TObject* ACurrent, Word AKey);
     virtual void ProcessColumnClick(TShiftState AShift, TZOLTreeListColumn* AColumn);
@@ -529,8 +531,6 @@ private:
 
     // The focusing routine.
     void FocusObject(TObject* AObject, bool ADropSelection, bool AMakeVisible);
-    // Focuses ATarget, or selects the range from the anchor to it with Shift or Ctrl.
-    void FocusObjectByShift(TObject* ATarget, TShiftState AShift);
     // What a click on a group header focuses.
     [[nodiscard]] TObject* GetClickFocusTarget(TObject* AObject) const;
     [[nodiscard]] bool IsClickOnControl() const;
