@@ -536,6 +536,31 @@ struct IOVIXServiceHTTPClient3 : public IInterface
     virtual HRESULT Cancel(Int64 ATaskHandle, Integer AFlags) = 0;
 };
 
+// ---- Actions ----
+
+// An action of a plug-in: its values by property id (1 ID, 2 Caption, 3 Category, 4 Enabled, 5-7 the
+// defaults of its local and two global hotkeys, 8 its events handler).
+struct IOVIXAction : public IOVIXPropertyList2
+{
+    RTL_INTERFACE(IOVIXAction, IOVIXPropertyList2, IID_IOVIXAction)
+};
+
+// ASender and AData are both the object that fired.
+struct IOVIXActionEvent : public IInterface
+{
+    RTL_INTERFACE(IOVIXActionEvent, IInterface, IID_IOVIXActionEvent)
+    virtual void OnExecute(IInterface* ASender, IInterface* AData) = 0;
+};
+
+struct IOVIXServiceActionManager : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceActionManager, IInterface, IID_IOVIXServiceActionManager)
+    // The first action whose ID is AID, case-sensitive; E_INVALIDARG when none.
+    virtual HRESULT GetByID(IOVIXString* AID, IOVIXAction** AAction) = 0;
+    // AModifiers: 1 Ctrl, 2 Alt, 4 Shift, 8 Win; a hotkey value with AKey in the low byte.
+    virtual Integer MakeHotkey(Word AModifiers, Word AKey) = 0;
+};
+
 // ---- Visualizations ----
 
 // The identifier under which visualizations are registered as extensions.

@@ -11,6 +11,7 @@
 #include "OVIX.ObjectLists.h"
 #include "OVIX.Streams.h"
 #include "OVIX.Strings.h"
+#include "OVIX.ActionManager.h"
 #include "OVIX.Hotkeys.h"
 #include "OVIX.HttpClient.h"
 #include "OVIX.Threads.h"
@@ -611,6 +612,7 @@ void TOVIXCore::RegisterServices()
     RegisterService(AsInterface<IOVIXServiceThreads>(TOVIXCoreServiceThreads::Create()).get());
     RegisterService(AsInterface<IOVIXServiceHTTPClient>(TOVIXCoreServiceHttpClient::Create()).get());
     RegisterService(AsInterface<IOVIXServiceHotkeysManager>(TOVIXCoreServiceHotkeys::Create()).get());
+    RegisterActionManager(this);
     RegisterService(FDispatcher.get());
 }
 
