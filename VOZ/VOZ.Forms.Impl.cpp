@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 
+RTL_DEFINE_CLASS(TVOZFloatArrow);
 RTL_DEFINE_CLASS(TVOZFormLayout);
 RTL_DEFINE_CLASS(TVOZGlobalStateController);
 RTL_PUBLISH(TVOZForm)

@@ -26,6 +26,14 @@ class TVOZForm;
 class TZOLMouseTracker;
 struct IVOZFormDragger;
 
+// The float arrow of the skin windows.
+class TVOZFloatArrow : public TVOZFloatArrowImpl
+{
+    RTL_CLASS(TVOZFloatArrow, TVOZFloatArrowImpl)
+public:
+    TVOZFloatArrow() = default;
+};
+
 // Sizing hit codes.
 inline constexpr Integer vohtNone = 0;
 inline constexpr Integer vohtBottom = 1;
