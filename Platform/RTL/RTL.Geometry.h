@@ -13,6 +13,10 @@ struct TPoint
     Integer X = 0;
     Integer Y = 0;
 
+    // Spelled out so that TPoint(X, Y) compiles without C++20's parenthesised aggregate init.
+    constexpr TPoint() = default;
+    constexpr TPoint(Integer AX, Integer AY) : X(AX), Y(AY) {}
+
     friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
     friend constexpr TPoint operator+(TPoint A, TPoint B) { return {A.X + B.X, A.Y + B.Y}; }
     friend constexpr TPoint operator-(TPoint A, TPoint B) { return {A.X - B.X, A.Y - B.Y}; }
@@ -22,6 +26,9 @@ struct TSize
 {
     Integer cx = 0;
     Integer cy = 0;
+
+    constexpr TSize() = default;
+    constexpr TSize(Integer Acx, Integer Acy) : cx(Acx), cy(Acy) {}
 
     [[nodiscard]] constexpr Integer Width() const { return cx; }
     [[nodiscard]] constexpr Integer Height() const { return cy; }
@@ -113,6 +120,9 @@ struct TPointF
     float X = 0;
     float Y = 0;
 
+    constexpr TPointF() = default;
+    constexpr TPointF(float AX, float AY) : X(AX), Y(AY) {}
+
     friend constexpr bool operator==(const TPointF&, const TPointF&) = default;
 };
 
@@ -120,6 +130,9 @@ struct TSizeF
 {
     float cx = 0;
     float cy = 0;
+
+    constexpr TSizeF() = default;
+    constexpr TSizeF(float Acx, float Acy) : cx(Acx), cy(Acy) {}
 
     friend constexpr bool operator==(const TSizeF&, const TSizeF&) = default;
 };
