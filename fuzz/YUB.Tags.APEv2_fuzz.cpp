@@ -1,5 +1,6 @@
-// APEv2 tags of any file: the items read without crashing and within the tag; what was read is written
-// into a copy, whose tag reads back the same title and the same number of kept items.
+// APEv2 tags of any file: the items read without crashing and within the tag; a tag with values, written
+// into a copy, reads back the same title and the same number of kept items. (An empty tag is removed, and
+// the bytes before it may hold another tag.)
 
 #include "YUB.Tags.APEv2.h"
 
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Copy.WriteBuffer(Data, Int64(Size));
     Tag->Save(&Copy);
     const std::unique_ptr<TYUBTagAPEv2> Again(TYUBTagAPEv2::CreateFromStream(&Copy));
+    if (Tag->IsEmpty() && Tag->RawItems.empty()) return 0;
     if (Again->GetValue(qivTitle) != Tag->GetValue(qivTitle)) std::abort();
     if (Again->RawItems.size() != Tag->RawItems.size()) std::abort();
     return 0;

@@ -1,5 +1,5 @@
 // Trailing blocks of any file: the ID3v1 block and the Lyrics3 block in front of it read without
-// crashing; what was read is written into a copy, whose block reads back the same values.
+// crashing and within the file; a tag with values, written into a copy, is found there again.
 
 #include "YUB.Tags.ID3v1.h"
 
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Copy.WriteBuffer(Data, Int64(Size));
     Tag->Save(&Copy);
     const std::unique_ptr<TYUBTagID3v1> Again(TYUBTagID3v1::CreateFromStream(&Copy));
-    // Values longer than a field are cut on writing; the genre and track are what the block can hold.
-    if (Tag->IsEmpty() != (Again->TagSize == 0)) std::abort();
+    // An empty tag writes nothing, and the bytes left may end like a block again: only the other way is sure.
+    if (!Tag->IsEmpty() && Again->TagSize < 128) std::abort();
     return 0;
 }

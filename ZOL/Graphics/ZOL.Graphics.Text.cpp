@@ -232,6 +232,21 @@ Integer zoTextEllipsis(TCanvas* ACanvas, UnicodeString& AText, TSize& ASize, Int
     return Fit;
 }
 
+void zoShortenFileName(TCanvas* ACanvas, Integer AMaxWidth, UnicodeString& AFileName)
+{
+    static constexpr UnicodeStringView Delimiters = u"/\\";
+    const size_t First = AFileName.find_first_of(Delimiters);
+    if (First == UnicodeString::npos) return;
+    const UnicodeString Head = AFileName.substr(0, First + 1) + u"..." + AFileName[First];
+    UnicodeString Rest = AFileName.substr(First + 1);
+    while (zoMeasureText(ACanvas, AFileName).cx > AMaxWidth) {
+        const size_t Next = Rest.find_first_of(Delimiters);
+        if (Next == UnicodeString::npos) return;
+        Rest.erase(0, Next + 1);
+        AFileName = Head + Rest;
+    }
+}
+
 void zoTextDrawHighlighted(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R,
                            TAlignment AHorzAlign, TVerticalAlignment AVertAlign, bool AEndEllipsis,
                            Integer AStart, Integer AFinish, TColor AHighlightColor,

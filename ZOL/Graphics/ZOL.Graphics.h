@@ -901,6 +901,9 @@ void zoTextDraw(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R, TA
 // When wider than AMaxWidth: as many characters as fit with "…" after them; ASize becomes the new size.
 // Answers the number of characters kept.
 Integer zoTextEllipsis(TCanvas* ACanvas, UnicodeString& AText, TSize& ASize, Integer AMaxWidth);
+// While the path is wider than AMaxWidth, the folders after its first delimiter (either slash) give way
+// one by one to "..."; the file name itself stays.
+void zoShortenFileName(TCanvas* ACanvas, Integer AMaxWidth, UnicodeString& AFileName);
 // The characters [AStart, AFinish) on a highlight.
 void zoTextDrawHighlighted(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R,
                            TAlignment AHorzAlign, TVerticalAlignment AVertAlign, bool AEndEllipsis,
