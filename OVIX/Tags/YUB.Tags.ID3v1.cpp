@@ -94,14 +94,7 @@ bool TYUBTagID3v1::IsEmpty()
 
 TYUBTagID3v1* TYUBTagID3v1::CreateFromStream(TStream* AStream)
 {
-    TYUBTagID3v1* Tag = Create();
-    try {
-        Tag->Load(AStream);
-    } catch (...) {
-        delete Tag;
-        throw;
-    }
-    return Tag;
+    return YUBLoadTag<TYUBTagID3v1>(AStream);
 }
 
 Int64 TYUBTagID3v1::GetTagSize(TStream* AStream)
