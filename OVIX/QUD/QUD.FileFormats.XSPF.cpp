@@ -18,7 +18,6 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 
 RTL_DEFINE_CLASS(TXSPFReader);
 RTL_DEFINE_CLASS(TXSPFWriter);
@@ -155,7 +154,6 @@ EOVIXXSPFUnexpectedState::EOVIXXSPFUnexpectedState(Integer AState, const Unicode
 
 namespace {
 
-class TXSPFLoader;
 
 struct TXSPFReaderContext;
 
@@ -577,8 +575,7 @@ constexpr char WarmUpDocument[] =
     "<extension application=\"https://ovix.invalid/playlist/summary/0\"><ovix:prop/></extension>"
     "<extension application=\"https://ovix.invalid/playlist/preimage/0\">";
 
-// The table of every XSPF read. A document's own names go to a name table of its read, never to the
-// shared one, which holds only the names the loaders know.
+// The table of every XSPF read, on any thread: a document's names stay in its own name table.
 class TXSPFLoader final : public TZOLXMLDocumentLoader
 {
     RTL_CLASS_INLINE(TXSPFLoader, TZOLXMLDocumentLoader)
@@ -586,7 +583,7 @@ public:
     TXSPFLoader()
     {
         Loaders->Add(u"playlist", ClassOf<TPlaylist>());
-        Settings.NameTable = nullptr;
+        SeparateNames = true;
         std::string WarmUp = WarmUpDocument;
         for (Integer I = 0; I < TPreimageNode::MaxDepth; ++I)
             WarmUp += "<n>";
@@ -599,70 +596,6 @@ public:
         std::unique_ptr<TXSPFReader> Owner(Reader);
         Context.Reader = Reader;
         Load(&Context, &Stream);
-    }
-
-    // The document loader's walk, with names matched through the shared table.
-    void Load(TObject* AContext, TStream* AStream)
-    {
-        struct TLevel
-        {
-            TZOLXMLNodeLoader* Loader;
-            TObject* Context;
-        };
-        std::vector<TLevel> Stack;
-        Stack.reserve(16);
-        std::unordered_map<TZOLXMLAtom, TZOLXMLAtom> Known;
-        TZOLXMLNodeLoader* Current = nullptr;
-        TObject* Context = AContext;
-        const std::unique_ptr<TZOLXMLTextReader> Reader(TZOLXMLTextReader::Create(Settings, AStream));
-        TZOLXMLNameTable& Names = *Reader->NameTable();
-        while (Reader->Read()) {
-            TZOLXMLNodeData& Node = Reader->CurrentNode();
-            switch (Node.NodeType) {
-            case TZOLXMLNodeType::Element: {
-                TZOLXMLNodeLoaders* Table = Current         ? Current->Loaders.get()
-                                            : Stack.empty() ? Loaders.get()
-                                                            : nullptr;
-                TZOLXMLNodeLoader* Child = nullptr;
-                if (Table) {
-                    const TZOLXMLAtom Name = Node.GetQualifiedName(Names);
-                    auto Found = Known.find(Name);
-                    if (Found == Known.end()) Found = Known.emplace(Name, NameTable->Find(*Name)).first;
-                    // A name the table does not know finds only a default loader.
-                    Child = Table->Find(Reader.get(), Found->second);
-                }
-                TObject* ChildContext = Context;
-                const bool Empty = Node.IsEmptyElement();
-                if (Child) {
-                    Child->OnBegin(ChildContext);
-                    Child->OnAttributes(ChildContext, Reader.get());
-                }
-                if (Empty) {
-                    if (Child) Child->OnEnd(ChildContext);
-                } else {
-                    Stack.push_back({Current, Context});
-                    Current = Child;
-                    Context = ChildContext;
-                }
-                break;
-            }
-            case TZOLXMLNodeType::Text:
-            case TZOLXMLNodeType::CDATA:
-            case TZOLXMLNodeType::SignificantWhitespace:
-                if (Current) Current->OnText(Context, Reader.get());
-                break;
-            case TZOLXMLNodeType::EndElement:
-                if (!Stack.empty()) {
-                    if (Current) Current->OnEnd(Context);
-                    Current = Stack.back().Loader;
-                    Context = Stack.back().Context;
-                    Stack.pop_back();
-                }
-                break;
-            default:
-                break;
-            }
-        }
     }
 };
 
