@@ -410,16 +410,17 @@ void TZOLUIInsightSearchBox::WndProc(TMessage& Message)
 
 // ---- Icon and edit states ----
 
+// OnEnter and OnExit see the new state.
 void TZOLUIInsightSearchBox::CMEnter(TMessage& Message)
 {
-    TZOLSearchEdit::CMEnter(Message);
     ApplyState(TZOLUIInsightSearchEditMode::isemEdit);
+    TZOLSearchEdit::CMEnter(Message);
 }
 
 void TZOLUIInsightSearchBox::CMExit(TMessage& Message)
 {
-    TZOLSearchEdit::CMExit(Message);
     ApplyState(FMode);
+    TZOLSearchEdit::CMExit(Message);
 }
 
 void TZOLUIInsightSearchBox::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
