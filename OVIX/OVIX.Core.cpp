@@ -782,14 +782,14 @@ void TOVIXCore::SetPluginExceptionHandler(TOVIXPluginExceptionHandler AHandler)
     GPluginExceptionHandler = AHandler;
 }
 
-void TOVIXCore::HandlePluginException() noexcept
+void TOVIXCore::HandlePluginException(IInterface* AObj, const UnicodeString& AInfo) noexcept
 {
     try {
         throw;
     } catch (const Exception& E) {
         if (GPluginExceptionHandler) {
             try {
-                GPluginExceptionHandler(E);
+                GPluginExceptionHandler(E, AObj, AInfo);
                 return;
             } catch (...) {
             }

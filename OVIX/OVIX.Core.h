@@ -42,8 +42,10 @@ inline constexpr Integer OVIXServiceRegistered = 1;
 inline constexpr Integer OVIXServiceUnregistered = 2;
 inline constexpr Integer OVIXExtensionUnregistered = 3;
 
-// Receives an exception that escaped a plug-in.
-using TOVIXPluginExceptionHandler = TDelegate<void(const Exception&)>;
+// Receives an exception that escaped a plug-in, with the plug-in's object that was called (or nil) and
+// a text on the call.
+using TOVIXPluginExceptionHandler =
+    TDelegate<void(const Exception& E, IInterface* AObj, const UnicodeString& AInfo)>;
 
 class TOVIXCore final : public TImplements<TZOLUnknownObject, IOVIXMessageHook, IOVIXCore>
 {
@@ -111,8 +113,9 @@ public:
     // callbacks); one process-wide slot, nil to empty it. While it is empty such exceptions are logged
     // under "Core".
     static void SetPluginExceptionHandler(TOVIXPluginExceptionHandler AHandler);
-    // Hands the exception being handled to the slot; from a catch block only.
-    static void HandlePluginException() noexcept;
+    // Hands the exception being handled to the slot; from a catch block only. AObj is the plug-in's
+    // object whose call raised it.
+    static void HandlePluginException(IInterface* AObj = nullptr, const UnicodeString& AInfo = {}) noexcept;
 
     // ---- Settings and folders ----
     // Set by the host before Initialize: the default of "UserMode" (true here), and the folder kinds
