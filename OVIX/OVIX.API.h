@@ -581,6 +581,25 @@ struct IOVIXServiceActionManager : public IInterface
     virtual Integer MakeHotkey(Word AModifiers, Word AKey) = 0;
 };
 
+// A menu item of a plug-in: its values by property id (1 Action, 2 ID, 3 Caption, 4 Enabled, 5 Style (0
+// normal, 1 check box, 2 radio item), 6 OnClick and 7 OnShow handlers (IOVIXActionEvent), 8 Hint, 9 Tag,
+// 10 Glyph (an image), 11 Parent (a menu item), 12 Visible, 13 Checked, 14 Default, 15 ShortCut).
+struct IOVIXMenuItem : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXMenuItem, IOVIXPropertyList, IID_IOVIXMenuItem)
+    // Withdraws every child that a plug-in holds, last first.
+    virtual HRESULT DeleteChildren() = 0;
+};
+
+struct IOVIXServiceMenuManager : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceMenuManager, IInterface, IID_IOVIXServiceMenuManager)
+    // A menu of the program's by its id; E_INVALIDARG when none.
+    virtual HRESULT GetBuiltIn(Integer AID, IOVIXMenuItem** AMenuItem) = 0;
+    // The first menu item whose ID is AID, case-sensitive; E_INVALIDARG when none.
+    virtual HRESULT GetByID(IOVIXString* AID, IOVIXMenuItem** AMenuItem) = 0;
+};
+
 // ---- Visualizations ----
 
 // The identifier under which visualizations are registered as extensions.

@@ -2,7 +2,10 @@
 
 #include "OVIX.Core.h"
 #include "OVIX.Hotkeys.h"
+#include "OVIX.Images.h"
 #include "OVIX.Strings.h"
+
+#include "ZOL.Graphics.SkinImage.h"
 
 #include "RTL.Properties.h"
 
@@ -14,8 +17,17 @@ RTL_PUBLISH(TOVIXAction)
     P.Property(u"ID", &C::ID, &C::SetID);
 }
 
+RTL_PUBLISH(TOVIXMenuItem)
+{
+    using C = TOVIXMenuItem;
+    P.Property(u"ID", &C::ID, &C::SetID);
+    P.Property(u"Style", &C::Style, &C::SetStyle).Default(0);
+}
+
 RTL_DEFINE_CLASS(TOVIXActionCustomAdapter);
 RTL_DEFINE_CLASS(TOVIXActionAdapter);
+RTL_DEFINE_CLASS(TOVIXCustomMenuItemAdapter);
+RTL_DEFINE_CLASS(TOVIXMenuItemAdapter);
 RTL_DEFINE_CLASS(TOVIXServiceActionManager);
 
 namespace {
@@ -32,6 +44,25 @@ enum TActionProperty : Integer
     apEventsHandler,
 };
 
+enum TMenuItemProperty : Integer
+{
+    mpAction = 1,
+    mpID,
+    mpCaption,
+    mpEnabled,
+    mpStyle,
+    mpOnClick,
+    mpOnShow,
+    mpHint,
+    mpTag,
+    mpGlyph,
+    mpParent,
+    mpVisible,
+    mpChecked,
+    mpDefault,
+    mpShortCut,
+};
+
 // IDs become settings keys.
 constexpr size_t MaxIDLength = 256;
 
@@ -44,6 +75,9 @@ void StartActionManager()
     (void)Core->RegisterService(static_cast<IOVIXServiceActionManager*>(GActionManager));
     Core->RegisterFactory(IOVIXAction::IID, [] {
         return TInterfacePtr<IInterface>(static_cast<IOVIXPropertyList2*>(TOVIXActionAdapter::Create()));
+    });
+    Core->RegisterFactory(IOVIXMenuItem::IID, [] {
+        return TInterfacePtr<IInterface>(static_cast<IOVIXPropertyList2*>(TOVIXMenuItemAdapter::Create()));
     });
 }
 
@@ -64,6 +98,11 @@ void RegisterActionManager(TOVIXCore* ACore)
                 return TInterfacePtr<IInterface>(
                     static_cast<IOVIXPropertyList2*>(TOVIXActionCustomAdapter::Create(AObject, AOwnsObject)));
             });
+        TOVIXCoreAdaptersMap::Register(
+            TOVIXMenuItem::StaticClass(), [](TObject* AObject, bool AOwnsObject, void*) {
+                return TInterfacePtr<IInterface>(static_cast<IOVIXPropertyList2*>(
+                    TOVIXMenuItemAdapter::Create(static_cast<TOVIXMenuItem*>(AObject), AOwnsObject)));
+            });
     });
     ACore->RegisterDeferredInitializer(&StartActionManager, &StopActionManager);
 }
@@ -80,6 +119,12 @@ UnicodeString OVIXLocalizedText(const UnicodeString& AText, const UnicodeString&
 }
 
 // ---- TOVIXAction ----
+
+void TOVIXAction::BeforeDestruction()
+{
+    TZOLObjectLinks::Release(this);
+    inherited::BeforeDestruction();
+}
 
 void TOVIXAction::SetID(const UnicodeString& Value)
 {
@@ -233,6 +278,281 @@ void TOVIXActionAdapter::BeforeDestruction()
     inherited::BeforeDestruction();
 }
 
+// ---- TOVIXMenuItem ----
+
+void TOVIXMenuItem::BeforeDestruction()
+{
+    TZOLObjectLinks::Release(this);
+    inherited::BeforeDestruction();
+}
+
+void TOVIXMenuItem::SetID(const UnicodeString& Value)
+{
+    FID = Value;
+    Localize();
+}
+
+void TOVIXMenuItem::SetGivenCaption(const UnicodeString& Value)
+{
+    FGivenCaption = Value;
+    Localize();
+}
+
+Integer TOVIXMenuItem::Style() const
+{
+    if (RadioItem()) return 2;
+    return AutoCheck() ? 1 : 0;
+}
+
+void TOVIXMenuItem::SetStyle(Integer Value)
+{
+    SetAutoCheck(Value == 1);
+    SetRadioItem(Value == 2);
+}
+
+void TOVIXMenuItem::Localize(const UnicodeString&, const UnicodeString&)
+{
+    if (FGivenCaption == cLineCaption) return SetCaption(FGivenCaption);
+    UnicodeString Shown = OVIXLocalizedText(FGivenCaption, FID);
+    if (Shown.empty())
+        if (auto* ItsAction = dynamic_cast<TCustomAction*>(Action())) Shown = ItsAction->Caption();
+    SetCaption(Shown);
+}
+
+// ---- TOVIXCustomMenuItemAdapter ----
+
+TOVIXCustomMenuItemAdapter::TOVIXCustomMenuItemAdapter(TObject* AItem, bool AOwnsObject)
+    : TOVIXPropertyListOf(AItem, AOwnsObject)
+{
+    const bool Plain = !dynamic_cast<TOVIXMenuItem*>(AItem);
+    const std::pair<Integer, UnicodeStringView> Mapped[] = {
+        {mpID, u"ID"},           {mpEnabled, u"Enabled"}, {mpStyle, u"Style"},     {mpHint, u"Hint"},
+        {mpTag, u"Tag"},         {mpVisible, u"Visible"}, {mpChecked, u"Checked"}, {mpDefault, u"Default"},
+        {mpShortCut, u"ShortCut"}};
+    for (const auto& [ID, Name] : Mapped) MapProperty(ID, Name, AItem);
+    // A TOVIXMenuItem keeps the caption as given apart from the shown one.
+    if (Plain) MapProperty(mpCaption, u"Caption", AItem);
+}
+
+HRESULT TOVIXCustomMenuItemAdapter::DeleteChildren()
+{
+    if (HRESULT Result = S_OK; !CheckAccess(Result)) return Result;
+    TMenuItem* Parent = Item();
+    for (Integer I = Parent->Count() - 1; I >= 0; --I) {
+        if (I >= Parent->Count()) continue;
+        TInterfacePtr<IOVIXCoreClassAdapter> Child;
+        if (TZOLObjectLinks::Supports(Parent->Items(I), Child))
+            (void)TOVIXCore::GetInstance()->UnregisterExtensionFrom(IOVIXServiceMenuManager::IID, Child.get());
+    }
+    return S_OK;
+}
+
+bool TOVIXCustomMenuItemAdapter::IsContainer()
+{
+    return !dynamic_cast<TZOLMenuContainerItem*>(Item());
+}
+
+Integer TOVIXCustomMenuItemAdapter::GetDPI()
+{
+    if (auto* Item = dynamic_cast<TZOLMenuItem*>(GetObject())) return Item->GetCurrentDpi();
+    return zoGetSystemDpi();
+}
+
+void TOVIXCustomMenuItemAdapter::DoGetValueAsVariant(Integer APropertyID, Variant& AValue, HRESULT& AResult)
+{
+    if (auto* Item = dynamic_cast<TOVIXMenuItem*>(GetObject()); Item && APropertyID == mpCaption) {
+        AValue = Variant(Item->GivenCaption());
+        return;
+    }
+    inherited::DoGetValueAsVariant(APropertyID, AValue, AResult);
+}
+
+void TOVIXCustomMenuItemAdapter::DoSetValueAsVariant(Integer APropertyID, const Variant& AValue, HRESULT& AResult)
+{
+    if (APropertyID == mpID && VarToStr(AValue).size() > MaxIDLength) {
+        AResult = E_INVALIDARG;
+        return;
+    }
+    if (auto* Item = dynamic_cast<TOVIXMenuItem*>(GetObject()); Item && APropertyID == mpCaption)
+        return Item->SetGivenCaption(VarToStr(AValue));
+    inherited::DoSetValueAsVariant(APropertyID, AValue, AResult);
+}
+
+TInterfacePtr<IInterface> TOVIXCustomMenuItemAdapter::DoGetValueAsObject(Integer APropertyID)
+{
+    switch (APropertyID) {
+    case mpAction:
+        return TOVIXCoreAdaptersMap::GetAdapter(Item()->Action(), false);
+    case mpGlyph:
+        return GetGlyph();
+    default:
+        return inherited::DoGetValueAsObject(APropertyID);
+    }
+}
+
+void TOVIXCustomMenuItemAdapter::DoSetValueAsObject(Integer APropertyID, IInterface* AValue, HRESULT& AResult)
+{
+    switch (APropertyID) {
+    case mpAction: {
+        TObject* Action = nullptr;
+        AResult = GetObjectFromInterface(AValue, TBasicAction::StaticClass(), Action, true);
+        if (ApiFailed(AResult)) return;
+        Item()->SetAction(static_cast<TBasicAction*>(Action));
+        if (auto* Localizable = dynamic_cast<TOVIXMenuItem*>(Item())) Localizable->Localize();
+        break;
+    }
+    case mpGlyph:
+        SetGlyph(AValue);
+        break;
+    default:
+        inherited::DoSetValueAsObject(APropertyID, AValue, AResult);
+    }
+}
+
+TInterfacePtr<IInterface> TOVIXCustomMenuItemAdapter::GetGlyph()
+{
+    auto* Item = dynamic_cast<TZOLMenuItem*>(GetObject());
+    TZOLSkinImage* Picture = Item ? Item->Glyph()->Image() : nullptr;
+    if (!Picture || Picture->IsEmpty()) return nullptr;
+    std::unique_ptr<TZOLImage> Image(TZOLImage::Create());
+    Picture->SaveToImage(Image.get());
+    return TInterfacePtr<IInterface>(static_cast<IOVIXImage3*>(TOVIXImageAdapter::Create(Image.release())));
+}
+
+void TOVIXCustomMenuItemAdapter::SetGlyph(IInterface* AValue)
+{
+    auto* Item = dynamic_cast<TZOLMenuItem*>(GetObject());
+    if (!Item) return;
+    const std::unique_ptr<TZOLBitmap> Bitmap(TOVIXImageHelper::ToBitmap(AValue));
+    if (!Bitmap) return Item->Glyph()->Assign(nullptr);
+    const std::unique_ptr<TZOLSkinImage> Picture(TZOLSkinImage::Create());
+    Picture->LoadFromBitmap(Bitmap.get());
+    Item->Glyph()->ImportImage(Picture.get(), 96);
+}
+
+// ---- TOVIXMenuItemAdapter ----
+
+namespace {
+
+[[nodiscard]] bool SameObject(IInterface* A, IInterface* B)
+{
+    TInterfacePtr<IInterface> IdentityA, IdentityB;
+    if (A) (void)A->QueryInterface(IInterface::IID, IdentityA.ReleaseAndGetAddressOf());
+    if (B) (void)B->QueryInterface(IInterface::IID, IdentityB.ReleaseAndGetAddressOf());
+    return IdentityA.get() == IdentityB.get();
+}
+
+TOVIXMenuItem* NewMenuItem()
+{
+    if (!GActionManager) throw Exception(u"FOVIXActionManager is nil");
+    return TOVIXMenuItem::Create(GActionManager);
+}
+
+} // namespace
+
+TOVIXMenuItemAdapter::TOVIXMenuItemAdapter() : TOVIXMenuItemAdapter(NewMenuItem(), true) {}
+
+TOVIXMenuItemAdapter::TOVIXMenuItemAdapter(TOVIXMenuItem* AItem, bool AOwnsObject) : TImplements(AItem, AOwnsObject)
+{
+    AItem->OnShow = TNotifyEvent(this, &TOVIXMenuItemAdapter::ItemShow);
+}
+
+void TOVIXMenuItemAdapter::BeforeDestruction()
+{
+    if (TOVIXMenuItem* Item = MenuItem()) {
+        SetParent(nullptr);
+        Item->OnClick = {};
+        Item->OnShow = {};
+    }
+    inherited::BeforeDestruction();
+}
+
+void TOVIXMenuItemAdapter::SetParent(IInterface* AValue)
+{
+    TMenuItem* Self = MenuItem();
+    if (SameObject(AValue, FParent.get())) return;
+    TMenuItem* NewParent = nullptr;
+    if (AValue) {
+        TObject* Behind = nullptr;
+        if (ApiFailed(GetObjectFromInterface(AValue, TMenuItem::StaticClass(), Behind, false)))
+            throw Exception(u"Invalid menu handle");
+        NewParent = static_cast<TMenuItem*>(Behind);
+        // Refused before the item leaves its parent, so that a refusal changes nothing.
+        if (NewParent->IsLine() || !MenuItemCanBeParent(Self, NewParent))
+            throw Exception(u"This menu cannot be a parent");
+    }
+    if (TMenuItem* Old = Self->Parent()) Old->Remove(Self);
+    FParent.Reset();
+    if (!NewParent) return;
+    TInterfacePtr<IOVIXMenuItemInternal> Internal;
+    if (Supports(AValue, Internal) && !Internal->IsContainer() && NewParent->Parent())
+        NewParent->Parent()->Insert(NewParent->MenuIndex() + 1, Self);
+    else
+        NewParent->Add(Self);
+    FParent = AValue;
+}
+
+void TOVIXMenuItemAdapter::Localize(const UnicodeString&, const UnicodeString&)
+{
+    if (TOVIXMenuItem* Item = MenuItem()) Item->Localize();
+}
+
+TInterfacePtr<IInterface> TOVIXMenuItemAdapter::DoGetValueAsObject(Integer APropertyID)
+{
+    switch (APropertyID) {
+    case mpOnClick:
+        return TInterfacePtr<IInterface>(FOnClickHandler.get());
+    case mpOnShow:
+        return TInterfacePtr<IInterface>(FOnShowHandler.get());
+    case mpParent:
+        return FParent;
+    default:
+        return inherited::DoGetValueAsObject(APropertyID);
+    }
+}
+
+void TOVIXMenuItemAdapter::DoSetValueAsObject(Integer APropertyID, IInterface* AValue, HRESULT& AResult)
+{
+    if (APropertyID == mpParent) return SetParent(AValue);
+    if (APropertyID != mpOnClick && APropertyID != mpOnShow)
+        return inherited::DoSetValueAsObject(APropertyID, AValue, AResult);
+    TInterfacePtr<IOVIXActionEvent> Handler;
+    if (AValue && !Supports(AValue, Handler)) {
+        AResult = E_INVALIDARG;
+        return;
+    }
+    if (APropertyID == mpOnShow) {
+        FOnShowHandler = Handler;
+        return;
+    }
+    FOnClickHandler = Handler;
+    // Without a handler of its own, a click runs the item's action.
+    MenuItem()->OnClick = Handler ? TNotifyEvent(this, &TOVIXMenuItemAdapter::ItemClick) : TNotifyEvent();
+}
+
+void TOVIXMenuItemAdapter::ItemClick(TObject*)
+{
+    RunHandler(FOnClickHandler.get());
+}
+
+void TOVIXMenuItemAdapter::ItemShow(TObject*)
+{
+    RunHandler(FOnShowHandler.get());
+}
+
+void TOVIXMenuItemAdapter::RunHandler(IOVIXActionEvent* AHandler)
+{
+    if (!AHandler) return;
+    // Held: the handler may release the plug-in's last reference.
+    const TInterfacePtr<IOVIXActionEvent> Handler(AHandler);
+    const TInterfacePtr<IInterface> Self(static_cast<IOVIXPropertyList2*>(this));
+    try {
+        Handler->OnExecute(Self.get(), Self.get());
+    } catch (...) {
+        TOVIXCore::HandlePluginException();
+    }
+}
+
 // ---- TOVIXServiceActionManager ----
 
 TOVIXServiceActionManager::TOVIXServiceActionManager(TComponent* AOwner) : TImplements(AOwner)
@@ -242,6 +562,7 @@ TOVIXServiceActionManager::TOVIXServiceActionManager(TComponent* AOwner) : TImpl
 
 void TOVIXServiceActionManager::BeforeDestruction()
 {
+    FBuiltIn.clear();
     TZOLLocalization::ListenerRemove(this);
     inherited::BeforeDestruction();
 }
@@ -251,17 +572,54 @@ TOVIXServiceActionManager* TOVIXServiceActionManager::Instance()
     return GActionManager;
 }
 
+TComponent* TOVIXServiceActionManager::FindByID(IOVIXString* AID)
+{
+    const UnicodeString ID = OVIXStringToString(AID);
+    for (Integer I = 0; I < ComponentCount(); ++I) {
+        TComponent* Component = Components(I);
+        if (auto* Action = dynamic_cast<TOVIXAction*>(Component); Action && Action->ID() == ID) return Action;
+        if (auto* Item = dynamic_cast<TOVIXMenuItem*>(Component); Item && Item->ID() == ID) return Item;
+    }
+    return nullptr;
+}
+
 HRESULT TOVIXServiceActionManager::GetByID(IOVIXString* AID, IOVIXAction** AAction)
 {
     if (!AAction) return E_INVALIDARG;
     *AAction = nullptr;
     return ApiBarrier([&] {
-        const UnicodeString ID = OVIXStringToString(AID);
-        for (Integer I = 0; I < ComponentCount(); ++I)
-            if (auto* Action = dynamic_cast<TOVIXAction*>(Components(I)); Action && Action->ID() == ID)
-                return TOVIXCoreAdaptersMap::Query(Action, IOVIXAction::IID, reinterpret_cast<void**>(AAction));
-        return E_INVALIDARG;
+        TComponent* Found = FindByID(AID);
+        return Found ? TOVIXCoreAdaptersMap::Query(Found, IOVIXAction::IID, reinterpret_cast<void**>(AAction))
+                     : E_INVALIDARG;
     });
+}
+
+HRESULT TOVIXServiceActionManager::GetByID(IOVIXString* AID, IOVIXMenuItem** AMenuItem)
+{
+    if (!AMenuItem) return E_INVALIDARG;
+    *AMenuItem = nullptr;
+    return ApiBarrier([&] {
+        TComponent* Found = FindByID(AID);
+        return Found ? TOVIXCoreAdaptersMap::Query(Found, IOVIXMenuItem::IID, reinterpret_cast<void**>(AMenuItem))
+                     : E_INVALIDARG;
+    });
+}
+
+HRESULT TOVIXServiceActionManager::GetBuiltIn(Integer AID, IOVIXMenuItem** AMenuItem)
+{
+    if (!AMenuItem) return E_INVALIDARG;
+    *AMenuItem = nullptr;
+    return ApiBarrier([&] {
+        const auto Found = FBuiltIn.find(AID);
+        if (Found == FBuiltIn.end()) return E_INVALIDARG;
+        *AMenuItem = TInterfacePtr<IOVIXMenuItem>(Found->second).Detach();
+        return S_OK;
+    });
+}
+
+void TOVIXServiceActionManager::RegisterBuiltIn(Integer AID, IOVIXMenuItem* AMenuItem)
+{
+    FBuiltIn[AID] = AMenuItem;
 }
 
 Integer TOVIXServiceActionManager::MakeHotkey(Word AModifiers, Word AKey)
@@ -289,6 +647,10 @@ HRESULT TOVIXServiceActionManager::RegisterExtension(IInterface* AExtension)
 
 HRESULT TOVIXServiceActionManager::UnregisterExtension(IInterface* AExtension)
 {
+    if (TInterfacePtr<IOVIXMenuItem> MenuItem; Supports(AExtension, MenuItem)) {
+        (void)MenuItem->SetValueAsObject(mpParent, nullptr);
+        return MenuItem->DeleteChildren();
+    }
     TInterfacePtr<IOVIXActionInternal> Action;
     if (!Supports(AExtension, Action) || !Action->GetAction()) return S_OK;
     TOVIXAction* Object = Action->GetAction();
@@ -300,8 +662,11 @@ HRESULT TOVIXServiceActionManager::UnregisterExtension(IInterface* AExtension)
 
 void TOVIXServiceActionManager::LangChanged()
 {
+    // Actions first: a menu item may show its action's caption.
     for (Integer I = 0; I < ComponentCount(); ++I)
         if (auto* Action = dynamic_cast<TOVIXAction*>(Components(I))) Action->Localize();
+    for (Integer I = 0; I < ComponentCount(); ++I)
+        if (auto* Item = dynamic_cast<TOVIXMenuItem*>(Components(I))) Item->Localize();
 }
 
 void TOVIXServiceActionManager::Notification(TComponent* AComponent, TOperation Operation)

@@ -1,5 +1,7 @@
 #include "OVIX.Playlists.Storage.h"
 
+#include "OVIX.Playlists.Preimages.h"
+
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.Log.h"
@@ -206,9 +208,9 @@ void TOVIXPlaylistStorage::ReadFrom(TQUDPlaylistReader* AReader, TQUDPlaylistSum
             FSettings->SetFlag(Flag, true);
         FSettings->EndUpdate();
     }
-    // Preimages are built by the preimage issue; a stored one is not read yet.
-    std::unique_ptr<TZOLXMLDocument>(AReader->ReadPreimage());
-    SetPreimage(nullptr);
+    const std::unique_ptr<TZOLXMLDocument> Preimage(AReader->ReadPreimage());
+    if (!Preimage || !TOVIXPlaylistPreimageRepository::CreateFromXML(this, Preimage.get(), AReader))
+        SetPreimage(nullptr);
     Shuffled = GetCount() >= 2 ? FItems->IsPlaybackOrderShuffled() : ASummary.Shuffled;
 }
 
@@ -249,6 +251,11 @@ void TOVIXPlaylistStorage::SaveToFile(const UnicodeString& AFileName, bool AAbso
                 if (Group) Writer->WriteGroup(Group->Name, Group->Expanded());
             }
             Writer->WriteItem(Item, Item->PlaybackIndex);
+        }
+        if (auto* Preimage = dynamic_cast<TOVIXPlaylistCustomPreimage*>(FPreimage)) {
+            const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
+            Preimage->SaveToXML(Document.get(), Writer.get());
+            if (Document->Count() > 0) Writer->WritePreimage(Document.get());
         }
         Writer->Commit();
     } catch (...) {

@@ -72,7 +72,12 @@ void TZOLImageComboBoxItem::Assign(TPersistent* Source)
 // ---- TZOLImageComboBoxItems ----
 
 TZOLImageComboBoxItems::TZOLImageComboBoxItems(TZOLBasicImageComboBox* AOwner)
-    : TZOLCollection(ClassOf<TZOLImageComboBoxItem>()), FOwner(AOwner)
+    : TZOLImageComboBoxItems(AOwner, ClassOf<TZOLImageComboBoxItem>())
+{}
+
+TZOLImageComboBoxItems::TZOLImageComboBoxItems(TZOLBasicImageComboBox* AOwner,
+                                               TClassOf<TCollectionItem> AItemClass)
+    : TZOLCollection(AItemClass), FOwner(AOwner)
 {}
 
 TPersistent* TZOLImageComboBoxItems::GetOwner()

@@ -54,6 +54,9 @@ public:
     [[nodiscard]] bool FindByText(UnicodeStringView AText, TZOLImageComboBoxItem*& AItem) const;
 
 protected:
+    // For descendants with their own item class.
+    TZOLImageComboBoxItems(TZOLBasicImageComboBox* AOwner, TClassOf<TCollectionItem> AItemClass);
+
     void UpdateCore(TCollectionItem* AItem) override;
 
 private:

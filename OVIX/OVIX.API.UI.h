@@ -1,0 +1,209 @@
+#pragma once
+
+// The GUI part of the plug-in API: controls, forms, fonts, the colour schema and the UI mode as
+// property lists with methods, the events a creator's handler may implement, the GUI service and the
+// standard dialogs. Coordinates that cross are 96-DPI units unless a method says otherwise; Booleans
+// answered as integers are -1 (all bits set) and 0.
+
+#include "OVIX.API.h"
+
+struct HWND__;
+
+// ---- Placement ----
+
+// Alignment: 0 none, 1 top, 2 bottom, 3 left, 4 right, 5 client. Anchors: non-zero is anchored to that
+// side. A rectangle of (-1, -1, -1, -1) is not given.
+struct TOVIXUIControlPlacement
+{
+    Integer Alignment;
+    TRect AlignmentMargins;
+    TRect Anchors;
+    TRect Bounds;
+};
+static_assert(sizeof(TOVIXUIControlPlacement) == 52);
+
+struct TOVIXUIControlPlacementConstraints
+{
+    Integer MaxHeight;
+    Integer MaxWidth;
+    Integer MinHeight;
+    Integer MinWidth;
+};
+static_assert(sizeof(TOVIXUIControlPlacementConstraints) == 16);
+
+// ---- Controls and forms ----
+
+struct IOVIXUIControl : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXUIControl, IOVIXPropertyList, IID_IOVIXUIControl)
+    virtual HRESULT GetPlacement(TOVIXUIControlPlacement* APlacement) = 0;
+    virtual HRESULT GetPlacementConstraints(TOVIXUIControlPlacementConstraints* AConstraints) = 0;
+    virtual HRESULT SetPlacement(const TOVIXUIControlPlacement& APlacement) = 0;
+    virtual HRESULT SetPlacementConstraints(const TOVIXUIControlPlacementConstraints& AConstraints) = 0;
+    // The client point in 96-DPI units, the screen point in screen pixels.
+    virtual HRESULT ClientToScreen(TPoint* APoint) = 0;
+    virtual HRESULT ScreenToClient(TPoint* APoint) = 0;
+    virtual HRESULT PaintTo(HDC__* ADC, Integer X, Integer Y) = 0;
+    virtual HRESULT Invalidate() = 0;
+};
+
+struct IOVIXUIWinControl : public IOVIXUIControl
+{
+    RTL_INTERFACE(IOVIXUIWinControl, IOVIXUIControl, IID_IOVIXUIWinControl)
+    virtual HRESULT GetControl(Integer AIndex, const TGUID& AIID, void** AObj) = 0;
+    virtual Integer GetControlCount() = 0;
+    // Nil off the main thread.
+    virtual HWND__* GetHandle() = 0;
+    virtual Integer HasHandle() = 0;
+    virtual HRESULT SetFocus() = 0;
+};
+
+// Internal: the child adapters that registered with their parent's adapter.
+struct IOVIXUIControlContainer : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIControlContainer, IInterface, IID_IOVIXUIControlContainer)
+    virtual HRESULT ControlAdding(IOVIXUIControl* AControl) = 0;
+    virtual HRESULT ControlRemoving(IOVIXUIControl* AControl) = 0;
+};
+
+// IOVIXUIForm and IOVIXUIForm2 share one table.
+struct IOVIXUIForm : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIForm, IOVIXUIWinControl, IID_IOVIXUIForm)
+    virtual HRESULT Close() = 0;
+    virtual HRESULT GetFocusedControl(IOVIXUIWinControl** AControl) = 0;
+    virtual HRESULT Localize() = 0;
+    virtual HRESULT Release(bool ADeferred) = 0;
+    // The modal result, -1 when the form cannot be reached.
+    virtual Integer ShowModal() = 0;
+    virtual HRESULT BringToFront() = 0;
+    virtual HRESULT RestorePlacement() = 0;
+    virtual HRESULT SavePlacement() = 0;
+    virtual HRESULT Hide() = 0;
+    virtual HRESULT Show() = 0;
+};
+
+struct IOVIXUIForm2 : public IOVIXUIForm
+{
+    RTL_INTERFACE(IOVIXUIForm2, IOVIXUIForm, IID_IOVIXUIForm2)
+    virtual HRESULT ShowWithoutActivation() = 0;
+};
+
+// With the flag set the adapter's DPI is 96: values cross unscaled.
+struct IOVIXUIDPIAwareness : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIDPIAwareness, IInterface, IID_IOVIXUIDPIAwareness)
+    virtual Integer GetDPIAware() = 0;
+    virtual HRESULT SetDPIAware(Integer AValue) = 0;
+};
+
+// Ids 1 Name, 2 Color (ARGB), 3 Style (1 bold, 2 italic, 4 underline, 8 strike-out), 4 Size (points),
+// 5 AsText ("name,colour,height,style").
+struct IOVIXUIFont : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXUIFont, IOVIXPropertyList, IID_IOVIXUIFont)
+};
+
+// Ids 1 the accent colour (0 without a colour schema), 2 the target DPI (0: follows the monitor), 3 dark.
+struct IOVIXUIMode : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXUIMode, IOVIXPropertyList, IID_IOVIXUIMode)
+};
+
+// Recolours with the application's colour schema; nothing changes while none is set.
+struct IOVIXUIColorSchema : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXUIColorSchema, IOVIXPropertyList, IID_IOVIXUIColorSchema)
+    virtual HRESULT ApplyToAlphaColor(Cardinal* AColor) = 0;
+    virtual HRESULT ApplyToColor(Integer* AColor) = 0;
+    // ACount premultiplied 32-bit pixels.
+    virtual HRESULT ApplyToPixels(void* APixels, Integer ACount) = 0;
+    // An image object of the program's own; nothing for others.
+    virtual HRESULT ApplyToImage(IInterface* AImage) = 0;
+};
+
+// ---- Events ----
+//
+// Asked of the creator's events handler each time an event fires. Sender is the adapter (a form's
+// events pass its IOVIXUIForm). Modifiers: 1 Alt, 2 Ctrl, 4 Shift. Buttons: 0 left, 1 right, 2 middle.
+
+struct IOVIXUIChangeEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIChangeEvents, IInterface, IID_IOVIXUIChangeEvents)
+    virtual void OnChanged(IInterface* ASender) = 0;
+};
+
+struct IOVIXUIPlacementEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIPlacementEvents, IInterface, IID_IOVIXUIPlacementEvents)
+    virtual void OnBoundsChanged(IInterface* ASender) = 0;
+};
+
+// True: handled.
+struct IOVIXUIPopupMenuEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIPopupMenuEvents, IInterface, IID_IOVIXUIPopupMenuEvents)
+    virtual bool OnContextPopup(IInterface* ASender, Integer X, Integer Y) = 0;
+};
+
+struct IOVIXUIMouseEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIMouseEvents, IInterface, IID_IOVIXUIMouseEvents)
+    virtual void OnMouseDoubleClick(IInterface* ASender, Integer AButton, Integer X, Integer Y,
+                                    Integer AModifiers) = 0;
+    virtual void OnMouseDown(IInterface* ASender, Integer AButton, Integer X, Integer Y, Integer AModifiers) = 0;
+    virtual void OnMouseLeave(IInterface* ASender) = 0;
+    virtual void OnMouseMove(IInterface* ASender, Integer X, Integer Y, Integer AModifiers) = 0;
+    virtual void OnMouseUp(IInterface* ASender, Integer AButton, Integer X, Integer Y, Integer AModifiers) = 0;
+};
+
+// True: handled.
+struct IOVIXUIMouseWheelEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIMouseWheelEvents, IInterface, IID_IOVIXUIMouseWheelEvents)
+    virtual bool OnMouseWheel(IInterface* ASender, Integer AWheelDelta, Integer X, Integer Y,
+                              Integer AModifiers) = 0;
+};
+
+struct IOVIXUIKeyboardEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIKeyboardEvents, IInterface, IID_IOVIXUIKeyboardEvents)
+    virtual void OnEnter(IInterface* ASender) = 0;
+    virtual void OnExit(IInterface* ASender) = 0;
+    virtual void OnKeyDown(IInterface* ASender, Word& AKey, Integer AModifiers) = 0;
+    virtual void OnKeyPress(IInterface* ASender, Char& AKey) = 0;
+    virtual void OnKeyUp(IInterface* ASender, Word& AKey, Integer AModifiers) = 0;
+};
+
+struct IOVIXUIDrawEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIDrawEvents, IInterface, IID_IOVIXUIDrawEvents)
+    virtual void OnDraw(IInterface* ASender, HDC__* ADC, const TRect& R) = 0;
+};
+
+// ACanClose and AHandled are 32-bit Booleans.
+struct IOVIXUIFormEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIFormEvents, IInterface, IID_IOVIXUIFormEvents)
+    virtual void OnActivated(IInterface* ASender) = 0;
+    virtual void OnDeactivated(IInterface* ASender) = 0;
+    virtual void OnCreated(IInterface* ASender) = 0;
+    virtual void OnDestroyed(IInterface* ASender) = 0;
+    virtual void OnCloseQuery(IInterface* ASender, Integer& ACanClose) = 0;
+    virtual void OnLocalize(IInterface* ASender) = 0;
+    virtual void OnShortCut(IInterface* ASender, Integer AKey, Integer AModifiers, Integer& AHandled) = 0;
+};
+
+// After the form was rescaled; both values as the form holds them then.
+struct IOVIXUIFormEvents2 : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIFormEvents2, IInterface, IID_IOVIXUIFormEvents2)
+    virtual void OnScaled(IInterface* ASender, Integer ANewDpi, Integer ACurrentDpi) = 0;
+};
+
+// After the form recoloured itself; 1 dark, 0 light.
+struct IOVIXUIFormEvents3 : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIFormEvents3, IInterface, IID_IOVIXUIFormEvents3)
+    virtual void OnStyleChanged(IInterface* ASender, Integer AStyle) = 0;
+};
