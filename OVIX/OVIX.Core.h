@@ -42,10 +42,15 @@ inline constexpr Integer OVIXServiceRegistered = 1;
 inline constexpr Integer OVIXServiceUnregistered = 2;
 inline constexpr Integer OVIXExtensionUnregistered = 3;
 
-// Receives an exception that escaped a plug-in, with the plug-in's object that was called (or nil) and
-// a text on the call.
-using TOVIXPluginExceptionHandler =
-    TDelegate<void(const Exception& E, IInterface* AObj, const UnicodeString& AInfo)>;
+// Receives an exception that escaped a plug-in; TOVIXCore::PluginExceptionContext tells what was called.
+using TOVIXPluginExceptionHandler = TDelegate<void(const Exception&)>;
+
+// The plug-in's object whose call raised the exception (nil when unknown) and a text on the call.
+struct TOVIXPluginExceptionContext
+{
+    IInterface* Obj = nullptr;
+    UnicodeString Info;
+};
 
 class TOVIXCore final : public TImplements<TZOLUnknownObject, IOVIXMessageHook, IOVIXCore>
 {
@@ -116,6 +121,8 @@ public:
     // Hands the exception being handled to the slot; from a catch block only. AObj is the plug-in's
     // object whose call raised it.
     static void HandlePluginException(IInterface* AObj = nullptr, const UnicodeString& AInfo = {}) noexcept;
+    // While the slot's handler runs on this thread: what HandlePluginException was given.
+    [[nodiscard]] static const TOVIXPluginExceptionContext& PluginExceptionContext() noexcept;
 
     // ---- Settings and folders ----
     // Set by the host before Initialize: the default of "UserMode" (true here), and the folder kinds

@@ -445,12 +445,12 @@ HRESULT TOVIXPluginManager::Notify(Integer AKind, IInterface* AData)
     return S_OK;
 }
 
-void TOVIXPluginManager::HandlePluginException(const Exception& E, IInterface* AObj,
-                                               const UnicodeString& AInfo)
+void TOVIXPluginManager::HandlePluginException(const Exception& E)
 {
-    zoLogException(zoGetLogFileName(), LogTag, E, AInfo);
+    const TOVIXPluginExceptionContext& Context = TOVIXCore::PluginExceptionContext();
+    zoLogException(zoGetLogFileName(), LogTag, E, Context.Info);
     TOVIXPlugin* Plugin = nullptr;
-    if (FindPluginByObject(AObj, Plugin)) HandlePluginFailure(Plugin->FileName(), Plugin);
+    if (FindPluginByObject(Context.Obj, Plugin)) HandlePluginFailure(Plugin->FileName(), Plugin);
 }
 
 void TOVIXPluginManager::HandlePluginFailure(const UnicodeString& AFileName, TOVIXPlugin* APlugin)

@@ -207,8 +207,8 @@ public:
     // IOVIXCoreSystemNotification: kinds above 0 go to every plug-in in list order.
     HRESULT Notify(Integer AKind, IInterface* AData) override;
 
-    // The core's plug-in exception slot.
-    void HandlePluginException(const Exception& E, IInterface* AObj, const UnicodeString& AInfo);
+    // The core's plug-in exception slot: the plug-in that recorded the object called, if any, fails.
+    void HandlePluginException(const Exception& E);
     // Takes the plug-in out of the list at once and renames its file to AFileName + "_unstable"; later,
     // on the main thread, disables and finalizes it and offers to restart the program.
     void HandlePluginFailure(const UnicodeString& AFileName, TOVIXPlugin* APlugin);

@@ -145,7 +145,7 @@ TEST_F(ActionManager, ExecutingCallsTheHandlerWithTheAdapterAndKeepsItsFaults)
     struct TSlot
     {
         Integer* Count;
-        void Handle(const Exception&, IInterface*, const UnicodeString&) { ++*Count; }
+        void Handle(const Exception&) { ++*Count; }
     } Slot{&Caught};
     TOVIXCore::SetPluginExceptionHandler(TOVIXPluginExceptionHandler(&Slot, &TSlot::Handle));
     const TInterfacePtr<TActionEvents> Faulty(TActionEvents::Create(true));

@@ -63,7 +63,7 @@ private:
 class TExceptionRecorder
 {
 public:
-    void Record(const Exception& E, IInterface*, const UnicodeString&) { Message = E.Message(); }
+    void Record(const Exception& E) { Message = E.Message(); }
     UnicodeString Message;
 };
 

@@ -197,7 +197,7 @@ TEST_F(Visualizations, WhatAVisualizationRaisesGoesToThePluginSlotAndCostsOnlyTh
     struct TSlot
     {
         std::vector<UnicodeString> Infos;
-        void Handle(const Exception&, IInterface*, const UnicodeString& AInfo) { Infos.push_back(AInfo); }
+        void Handle(const Exception&) { Infos.push_back(TOVIXCore::PluginExceptionContext().Info); }
     } Slot;
     TOVIXCore::SetPluginExceptionHandler(TOVIXPluginExceptionHandler(&Slot, &TSlot::Handle));
     TInterfacePtr<TFakeVisualization> Failing(TFakeVisualization::Create(u"f"));
