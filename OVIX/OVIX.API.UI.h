@@ -207,3 +207,113 @@ struct IOVIXUIFormEvents3 : public IInterface
     RTL_INTERFACE(IOVIXUIFormEvents3, IInterface, IID_IOVIXUIFormEvents3)
     virtual void OnStyleChanged(IInterface* ASender, Integer AStyle) = 0;
 };
+
+// ---- The GUI service ----
+
+// Flags of CreateForm: 1 a child form embedded into OwnerWindow, 2 a layered (per-pixel alpha) form; not
+// both. Owner: the form that owns the new object, nil for none.
+struct IOVIXServiceUI : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceUI, IInterface, IID_IOVIXServiceUI)
+    virtual HRESULT CreateControl(IOVIXUIForm* AOwner, IOVIXUIWinControl* AParent, IOVIXString* AName,
+                                  IInterface* AEventsHandler, const TGUID& AIID, void** AObj) = 0;
+    virtual HRESULT CreateForm(HWND__* AOwnerWindow, Integer AFlags, IOVIXString* AName, IInterface* AEventsHandler,
+                               IOVIXUIForm** AForm) = 0;
+    virtual HRESULT CreateObject(IOVIXUIForm* AOwner, IInterface* AEventsHandler, const TGUID& AIID,
+                                 void** AObj) = 0;
+};
+
+// ---- Dialogs ----
+//
+// Modal, main thread only; E_FAIL when the user cancels. An OwnerWnd of 0 means the application's main
+// window (the authorization window and the pickers take it as it is).
+
+struct IOVIXUIAuthDialogEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIAuthDialogEvents, IInterface, IID_IOVIXUIAuthDialogEvents)
+    // A failure shows AErrorText.
+    virtual HRESULT ProcessAnswer(IOVIXString* AAnswer, IOVIXString** AErrorText) = 0;
+    // An http or https address.
+    virtual HRESULT GetURL(IOVIXString** AURL) = 0;
+};
+
+struct IOVIXUIAuthDialog : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIAuthDialog, IInterface, IID_IOVIXUIAuthDialog)
+    virtual HRESULT Execute(HWND__* AOwnerWnd, IOVIXString* ACaption, IOVIXString* AText,
+                            IInterface* AEventsHandler) = 0;
+};
+
+// Flags 1 allows editing the alpha channel. AColor is ARGB.
+struct IOVIXUIColorPickerDialog : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIColorPickerDialog, IInterface, IID_IOVIXUIColorPickerDialog)
+    virtual HRESULT Execute(HWND__* AOwnerWnd, IOVIXString* ACaption, Integer AFlags, Cardinal* AColor) = 0;
+};
+
+// AFont: a font object of the GUI service.
+struct IOVIXUIFontPickerDialog : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIFontPickerDialog, IInterface, IID_IOVIXUIFontPickerDialog)
+    virtual HRESULT Execute(HWND__* AOwnerWnd, Integer AReserved1, Integer AReserved2, IOVIXUIFont* AFont) = 0;
+};
+
+// Filters as "name|masks|name|masks"; FilterIndex out is 0-based.
+struct IOVIXUIFileDialogs : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIFileDialogs, IInterface, IID_IOVIXUIFileDialogs)
+    virtual HRESULT ExecuteOpenDialog(HWND__* AOwnerWnd, IOVIXString* ACaption, IOVIXString* AFilter,
+                                      IOVIXString** AFileName) = 0;
+    virtual HRESULT ExecuteOpenDialog2(HWND__* AOwnerWnd, IOVIXString* ACaption, IOVIXString* AFilter,
+                                       IOVIXObjectList** AFileNames) = 0;
+    // AFileName in: the proposed name.
+    virtual HRESULT ExecuteSaveDialog(HWND__* AOwnerWnd, IOVIXString* ACaption, IOVIXString* AFilter,
+                                      IOVIXString** AFileName, Integer* AFilterIndex) = 0;
+};
+
+// Flags: 1 adds the path edit, 2 chooses several folders with check boxes.
+struct IOVIXUIBrowseFolderDialog : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIBrowseFolderDialog, IInterface, IID_IOVIXUIBrowseFolderDialog)
+    virtual HRESULT Execute(HWND__* AOwnerWnd, Integer AFlags, IOVIXString* ADefaultPath,
+                            IOVIXObjectList** AFolders) = 0;
+};
+
+struct IOVIXUIInputDialogEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIInputDialogEvents, IInterface, IID_IOVIXUIInputDialogEvents)
+    // Success: the value is valid.
+    virtual HRESULT Validate(const Variant& AValue, Integer AIndex) = 0;
+};
+
+// Execute2: AValues points at ACount values (at most 64), one per prompt.
+struct IOVIXUIInputDialog : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIInputDialog, IInterface, IID_IOVIXUIInputDialog)
+    virtual HRESULT Execute(HWND__* AOwnerWnd, IOVIXString* ACaption, IInterface* AEventsHandler,
+                            IOVIXString* APrompt, Variant* AValue) = 0;
+    virtual HRESULT Execute2(HWND__* AOwnerWnd, IOVIXString* ACaption, IInterface* AEventsHandler,
+                             IOVIXObjectList* APrompts, Variant* AValues, Integer ACount) = 0;
+};
+
+// Flags as message-box flags (buttons, icon, default button); the result is the button's code.
+struct IOVIXUIMessageDialog : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIMessageDialog, IInterface, IID_IOVIXUIMessageDialog)
+    virtual HRESULT Execute(HWND__* AOwnerWnd, IOVIXString* ACaption, IOVIXString* AText, Integer AFlags) = 0;
+};
+
+struct IOVIXUIProgressDialogEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIProgressDialogEvents, IInterface, IID_IOVIXUIProgressDialogEvents)
+    virtual void OnCanceled(IInterface* ASender) = 0;
+};
+
+// Any thread. Ids 1 Caption and 2 Text (strings), 3 ShowOnTaskbar. E_UNEXPECTED in the wrong state.
+struct IOVIXUIProgressDialog : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXUIProgressDialog, IOVIXPropertyList, IID_IOVIXUIProgressDialog)
+    virtual HRESULT Close() = 0;
+    virtual HRESULT Progress(Int64 APosition, Int64 ATotal, IOVIXString* AText) = 0;
+    virtual HRESULT Show() = 0;
+};

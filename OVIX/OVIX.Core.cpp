@@ -12,6 +12,7 @@
 #include "OVIX.Streams.h"
 #include "OVIX.Strings.h"
 #include "OVIX.ActionManager.h"
+#include "OVIX.UI.Service.h"
 #include "OVIX.Hotkeys.h"
 #include "OVIX.HttpClient.h"
 #include "OVIX.Threads.h"
@@ -614,6 +615,7 @@ void TOVIXCore::RegisterServices()
     RegisterService(AsInterface<IOVIXServiceHTTPClient>(TOVIXCoreServiceHttpClient::Create()).get());
     RegisterService(AsInterface<IOVIXServiceHotkeysManager>(TOVIXCoreServiceHotkeys::Create()).get());
     RegisterActionManager(this);
+    RegisterServiceUI(this);
     RegisterService(FDispatcher.get());
 }
 

@@ -4,7 +4,9 @@
 #include "VOZ.Expressions.h"
 #include "VOZ.Layout.h"
 #include "VOZ.Schema.h"
+#include "VOZ.Skins.Builder.h"
 #include "VOZ.Skins.Fonts.h"
+#include "VOZ.Skins.Loader.h"
 #include "VOZ.Skins.Theme.h"
 #include "VOZ.Skins.h"
 
@@ -39,11 +41,6 @@ struct TInstanceKeeper
 {
     ~TInstanceKeeper() { VOZManagerFree(); }
 } InstanceKeeper;
-
-Integer PathHash(const TVOZSkinPackage& APackage)
-{
-    return zoElfHashOfString(APackage.GetFullPath(), false);
-}
 
 // Every component that AOwner owns, depth first, AOwner excluded.
 template <class F> void ForEachOwned(TComponent* AOwner, const F& AProc)
@@ -382,58 +379,31 @@ void TVOZManager::FinishLoading()
     if (!Errors.empty()) throw EVOZException(Errors);
 }
 
-void TVOZManager::LoadFrom(TVOZSkin* ASkin, const TVOZSkinPackage& APackage, Integer AHash)
+void TVOZManager::SetPackage(const TVOZSkinPackage& APackage, Integer AHash)
 {
-    if (FLoaded && !TVOZDesigner::IsActive()) StoreSettings();
-    BeginUnload();
-    try {
-        ClearSkin();
-        FPackage = APackage;
-        FPackageHash = AHash;
-        if (Serializer) {
-            Serializer->LoadSkin(this, ASkin);
-        } else {
-            FDetails->Assign(ASkin->Details());
-            FFonts->LoadFromSkin(ASkin);
-            std::unique_ptr<TZOLXMLDocument> Schema(ASkin->Resources()->LoadSchema(u"Schema"));
-            if (TZOLXMLNode* Root = Schema->FindNode(u"skin")) FManifest->LoadFromXML(Root);
-        }
-    } catch (...) {
-        Broadcast(VOZN_SKINAPPLIED, 0, false);
-        FinishLoading();
-        throw;
-    }
-    Broadcast(VOZN_SKINAPPLIED, 0, false);
-    RestoreSettings();
-    FinishLoading();
+    FPackage = APackage;
+    FPackageHash = AHash;
+}
+
+Integer TVOZManager::PackageHash(const TVOZSkinPackage& APackage)
+{
+    return zoElfHashOfString(APackage.GetFullPath(), false);
 }
 
 void TVOZManager::LoadSkin(const TVOZSkinPackage& APackage)
 {
-    if (FLoaded && APackage == FPackage && PathHash(APackage) == FPackageHash) return;
-    auto Skin = std::unique_ptr<TVOZSkin>(TVOZSkin::Create());
-    TVOZSkinManager::Load(APackage, Skin.get(), OnProgress);
-    LoadFrom(Skin.get(), APackage, PathHash(APackage));
+    if (FLoaded && APackage == FPackage && PackageHash(APackage) == FPackageHash) return;
+    TVOZSkinLoader(this).LoadFromFile(APackage);
 }
 
 void TVOZManager::LoadSkin(TVOZSkin* ASkin)
 {
-    LoadFrom(ASkin, TVOZSkinPackage::Default(), 0);
+    TVOZSkinLoader(this).LoadFromSkin(ASkin);
 }
 
 void TVOZManager::SaveSkin(TVOZSkin* ASkin)
 {
-    if (Serializer) {
-        Serializer->SaveSkin(this, ASkin);
-        return;
-    }
-    ASkin->Details()->Assign(FDetails);
-    FFonts->SaveToSkin(ASkin);
-    std::unique_ptr<TZOLXMLDocument> Schema(ASkin->Resources()->LoadSchema(u"Schema"));
-    TZOLXMLNode* Root = Schema->FindNode(u"skin");
-    if (!Root) Root = Schema->Add(u"skin");
-    FManifest->SaveToXML(Root);
-    ASkin->Resources()->SaveSchema(u"Schema", Schema.get());
+    TVOZSkinBuilder(this).Build(ASkin);
 }
 
 void TVOZManager::Close()

@@ -10,10 +10,9 @@
 // when the skin unloads; VisibleForms the windows shown now; DraggedForms those being dragged (while any
 // is, a 100 ms timer places the docking arrow).
 //
-// Loading. LoadSkin unloads the current skin (its settings stored first), fills the engine from the
-// skin, restores the new skin's settings and tells the windows (notifications 5, 6 and 10). The skin
-// loader and builder hook in through IVOZSkinSerializer; without one, only the details, the fonts and
-// the manifest travel.
+// Loading. LoadSkin hands the skin to a TVOZSkinLoader: the current skin's settings are stored, the
+// engine unloads, fills itself from the skin, restores the new skin's settings and tells the windows
+// (notifications 5, 6 and 10). SaveSkin writes the engine through a TVOZSkinBuilder.
 //
 // GUI thread only.
 
@@ -32,15 +31,6 @@ class TVOZManager;
 class TVOZSkinFonts;
 class TVOZSkinTheme;
 class TZOLTimer;
-
-// What reads a skin into the engine and writes the engine into a skin. LoadSkin runs between the
-// engine's unload and its finishing steps.
-struct IVOZSkinSerializer : public IInterface
-{
-    RTL_INTERFACE(IVOZSkinSerializer, IInterface, "{B3F6D0A2-6C1E-4A87-9D54-2E8F7A1C0B93}")
-    virtual void LoadSkin(TVOZManager* AManager, TVOZSkin* ASkin) = 0;
-    virtual void SaveSkin(TVOZManager* AManager, TVOZSkin* ASkin) = 0;
-};
 
 using TVOZFindObjectEvent = TDelegate<TComponent*(const UnicodeString& AName)>;
 using TVOZSceneClass = TClassOf<TVOZBaseForm>;
@@ -146,10 +136,11 @@ public:
     void SetOnProgress(const TZOLProgressEvent& AEvent) override { OnProgress = AEvent; }
     [[nodiscard]] TComponent* ComponentRoot() override { return MainForm(); }
     TZOLProgressEvent OnProgress;
-    // The loader and builder; without one only details, fonts and manifest are read and written.
-    TInterfacePtr<IVOZSkinSerializer> Serializer;
 
     // The steps that loading is made of, for the loader.
+    // The package loaded now and the hash of its full path (0 for the default package).
+    void SetPackage(const TVOZSkinPackage& APackage, Integer AHash);
+    [[nodiscard]] static Integer PackageHash(const TVOZSkinPackage& APackage);
     // Loaded := false, notification 9, every control told that an update begins.
     void BeginUnload();
     // Empties the skin state; unless Closing, the global providers and the controls get their defaults.
@@ -212,9 +203,6 @@ private:
     void ApplicationDeactivated(TObject*);
     void DraggedFormsChanged(TObject*);
     void DockingArrowTimer(TObject*);
-    // Stores the loaded skin's settings, unloads, takes the package and loads the skin through the
-    // serializer; the finishing steps run whatever happens.
-    void LoadFrom(TVOZSkin* ASkin, const TVOZSkinPackage& APackage, Integer AHash);
 
     TVOZSkinDetails* FDetails;
     TVOZSkinManifest* FManifest;

@@ -298,6 +298,16 @@ void TVOZScene::HandleNotification(WPARAM ACode, LPARAM AValue)
     }
 }
 
+bool TVOZScene::AnimationsEnabled()
+{
+    return VOZSceneSwitches.Animations && TVOZForm::AnimationsEnabled();
+}
+
+void TVOZScene::ApplyStayOnTop()
+{
+    if (VOZSceneSwitches.StayOnTop) TVOZForm::ApplyStayOnTop();
+}
+
 void TVOZScene::WndProc(TMessage& AMessage)
 {
     TVOZForm::WndProc(AMessage);

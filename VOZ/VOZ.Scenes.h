@@ -53,6 +53,15 @@ public:
 
 using TVOZSceneEvent = TDelegate<void(TVOZScene* AScene)>;
 
+// Process-wide switches of the scenes; the skin loader turns them off while it builds a skin.
+struct TVOZSceneSwitches
+{
+    bool Animations = true;
+    // Off, scenes keep their z-order until the top-most windows are refreshed.
+    bool StayOnTop = true;
+};
+inline TVOZSceneSwitches VOZSceneSwitches;
+
 class TVOZScene : public TImplements<TVOZForm, IVOZSchemaCustomStoring, IVOZSchemaDefaults, IVOZBindingProvider>
 {
     RTL_CLASS(TVOZScene, TVOZForm)
@@ -122,6 +131,8 @@ protected:
     void HandleNotification(WPARAM ACode, LPARAM AValue) override;
     void CreateWnd() override;
     void StayOnTopChanged() override;
+    [[nodiscard]] bool AnimationsEnabled() override;
+    void ApplyStayOnTop() override;
     void WndProc(TMessage& AMessage) override;
 
 private:

@@ -40,6 +40,7 @@ TStream* TVOZSkinFont::GetData()
 void TVOZSkinFonts::Add(TStream* AData, const UnicodeString& AFileName)
 {
     FItems.emplace_back(TVOZSkinFont::Create(AData, AFileName, FKeepData));
+    if (RefreshRepository) TZOLFontRepository::FlushCache();
 }
 
 void TVOZSkinFonts::Delete(Integer AIndex)

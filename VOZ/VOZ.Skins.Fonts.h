@@ -72,6 +72,10 @@ public:
     [[nodiscard]] bool KeepData() const noexcept { return FKeepData; }
     void SetKeepData(bool AValue) { FKeepData = AValue; }
 
+    // Process-wide: the font repository is refreshed after every font added (the skin loader turns it
+    // off and refreshes once).
+    static inline bool RefreshRepository = true;
+
 private:
     void Add(TStream* AData, const UnicodeString& AFileName);
 

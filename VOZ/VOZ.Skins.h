@@ -132,6 +132,9 @@ public:
 
 // ---- Details ----
 
+// The version of the skins this engine reads and writes.
+inline constexpr Integer VOZCurrentSkinVersion = 600;
+
 // A 16-bit version number (600 for the current engine) and a 16-bit field that is always 0: stored as
 // four bytes, so it reads as a little-endian 32-bit number.
 struct TVOZSkinVersion

@@ -442,11 +442,13 @@ class TServiceRegistration : public TObject
 public:
     void Start()
     {
+        if (FService) return;
         FService = static_cast<IOVIXServiceFileInfoFormatter*>(TOVIXFileInfoFormatterService::Create());
         (void)TOVIXCore::GetInstance()->RegisterService(FService.get());
     }
     void Stop()
     {
+        if (!FService) return;
         (void)TOVIXCore::GetInstance()->UnregisterService(FService.get());
         FService = nullptr;
     }

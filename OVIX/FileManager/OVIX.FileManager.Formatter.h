@@ -201,7 +201,8 @@ class TOVIXFileInfoFormatterService
 public:
     TOVIXFileInfoFormatterService() = default;
 
-    // Registers one service with the core when it starts and withdraws it when it stops.
+    // Registers one service with the core when it starts and withdraws it when it stops. The file
+    // manager's start calls it; a second call changes nothing.
     static void RegisterWithCore();
 
     // The factories of index AIndex (1 and up; not owned) for files and for previews.

@@ -442,6 +442,7 @@ class TLyricsRegistration : public TObject
 public:
     void Start()
     {
+        if (FService) return;
         TOVIXCore* Core = TOVIXCore::GetInstance();
         Core->RegisterFactory(IOVIXLyrics::IID, [] {
             return TInterfacePtr<IInterface>(static_cast<IOVIXLyrics*>(TOVIXSubTitlesAdapter::Create()));
@@ -460,6 +461,7 @@ public:
     }
     void Stop()
     {
+        if (!FService) return;
         (void)TOVIXCore::GetInstance()->UnregisterService(FService.get());
         FService = nullptr;
     }

@@ -182,7 +182,7 @@ public:
     TOVIXServiceLyricsImpl() = default;
 
     // While the core runs: the IOVIXLyrics factory, the service, the adapter class of TQUDSubTitles and
-    // the built-in providers.
+    // the built-in providers. The file manager's start calls it; a second call changes nothing.
     static void RegisterWithCore();
 
     // IOVIXServiceLyrics

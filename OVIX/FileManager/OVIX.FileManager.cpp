@@ -5,7 +5,9 @@
 #include "OVIX.FileManager.Cache.h"
 #include "OVIX.FileManager.Expanders.h"
 #include "OVIX.FileManager.FileURI.h"
+#include "OVIX.FileManager.Formatter.h"
 #include "OVIX.FileManager.KnownFormats.h"
+#include "OVIX.FileManager.Services.Lyrics.h"
 #include "OVIX.FileManager.Services.Tags.h"
 #include "OVIX.ObjectLists.h"
 #include "OVIX.Streams.h"
@@ -184,6 +186,9 @@ void TOVIXFileManager::Initialize()
     TOVIXFileInfoAdapter::RegisterWithCore();
     GFileManager.store(Create());
     OVIXInstallFileManagerHooks();
+    // The services over the file manager, while the core runs.
+    TOVIXFileInfoFormatterService::RegisterWithCore();
+    TOVIXServiceLyricsImpl::RegisterWithCore();
 }
 
 void TOVIXFileManager::Finalize()

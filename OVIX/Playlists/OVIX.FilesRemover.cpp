@@ -40,29 +40,28 @@ TInterfacePtr<IOVIXErrorReport> GReport;
 
 // ---- The confirmation ----
 
+namespace {
+
+// A canvas in the message font at ADpi; the UI's default font stands for the screen's message font.
+std::unique_ptr<TZOLDib> MessageFontDib(Integer ADpi)
+{
+    std::unique_ptr<TZOLDib> Dib(TZOLDib::Create(4, 4));
+    Dib->GetCanvas()->GetFont()->SetName(DefFontData().Name);
+    Dib->GetCanvas()->GetFont()->SetHeight(MulDiv(DefFontData().Height, ADpi, ScreenPixelsPerInch));
+    return Dib;
+}
+
+} // namespace
+
 Integer TOVIXFilesRemoverTool::MeasureText(const UnicodeString& AText, Integer ADpi)
 {
-    const std::unique_ptr<TZOLDib> Dib(TZOLDib::Create(4, 4));
-    TCanvas* Canvas = Dib->GetCanvas();
-    // The UI's default font stands for the screen's message font.
-    Canvas->GetFont()->SetName(DefFontData().Name);
-    Canvas->GetFont()->SetHeight(MulDiv(DefFontData().Height, ADpi, ScreenPixelsPerInch));
-    return Canvas->TextWidth(AText);
+    return MessageFontDib(ADpi)->GetCanvas()->TextWidth(AText);
 }
 
 UnicodeString TOVIXFilesRemoverTool::ShortenName(const UnicodeString& AFileName, Integer AWidth, Integer ADpi)
 {
-    if (MeasureText(AFileName, ADpi) <= AWidth) return AFileName;
-    const size_t First = AFileName.find(u'/', 1);
-    const size_t Last = AFileName.rfind(u'/');
-    if (First == UnicodeString::npos || First >= Last) return AFileName;
-    const UnicodeString Head = AFileName.substr(0, First + 1) + u"...";
-    // Folder by folder from the left, until only the head and the name are left.
-    UnicodeString Result;
-    for (size_t Cut = First; Cut != UnicodeString::npos && Cut <= Last; Cut = AFileName.find(u'/', Cut + 1)) {
-        Result = Head + AFileName.substr(Cut);
-        if (MeasureText(Result, ADpi) <= AWidth) break;
-    }
+    UnicodeString Result = AFileName;
+    zoShortenFileName(MessageFontDib(ADpi)->GetCanvas(), AWidth, Result);
     return Result;
 }
 

@@ -35,7 +35,7 @@ public:
     // The question: the first three files, "..." beyond four, the last one from four on; names shortened
     // to NameWidth at ADpi.
     [[nodiscard]] static UnicodeString ConfirmationText(const TZOLStringList* AFiles, Integer ADpi);
-    // A path with its folders after the first one replaced by "..." until it fits AWidth pixels at ADpi.
+    // A path with its folders after the first separator replaced by "..." until it fits AWidth pixels at ADpi.
     [[nodiscard]] static UnicodeString ShortenName(const UnicodeString& AFileName, Integer AWidth, Integer ADpi);
     // The width of AText in the message font at ADpi.
     [[nodiscard]] static Integer MeasureText(const UnicodeString& AText, Integer ADpi);

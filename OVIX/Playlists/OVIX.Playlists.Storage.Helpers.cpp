@@ -5,10 +5,14 @@
 #include "OVIX.FileManager.h"
 #include "OVIX.FileManager.FileURI.h"
 #include "OVIX.FileManager.KnownFormats.h"
+#include "OVIX.FilesScanner.Dialog.h"
 #include "OVIX.Playlists.Texts.h"
 
+#include "ZOL.MUI.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
+
+#include "RTL.Format.h"
 
 #include <algorithm>
 #include <chrono>
@@ -401,10 +405,22 @@ UnicodeString TOVIXPlaylistStorage::GenerateAutoName()
 
 // ---- Adding files ----
 
+namespace {
+
+UnicodeString AddingCaption(const TOVIXPlaylistStorage* AStorage)
+{
+    const UnicodeString Adding = LangGetMsg(93);
+    return Format(u"%s - %s", {AStorage->Name(), Adding});
+}
+
+} // namespace
+
 TOVIXPlaylistStorageAsyncFileAddingTask::TOVIXPlaylistStorageAsyncFileAddingTask(
     TOVIXPlaylistStorage* AStorage, const TZOLStringList* AFiles, Integer AInsertIndex, Integer APlayIndex,
     const TOVIXFileManagerExpandAttributes* AAttributes, Byte AFlags)
-    : TImplements(nullptr, AFiles, AAttributes), FAdded(TZOLStringList::Create()), FPlayIndex(APlayIndex),
+    : TImplements(TfrmFilesScannerDialogHelper::Create(AddingCaption(AStorage)), AFiles,
+                  AAttributes),
+      FAdded(TZOLStringList::Create()), FPlayIndex(APlayIndex),
       FInsertIndex(AInsertIndex), FFlags(AFlags), FStorage(AStorage)
 {
     FAdded->SetCapacity(TOVIXPlaylistStorageFileAddingHelper::Capacity);

@@ -11,6 +11,7 @@
 #include "ZOL.Generics.Collections.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class EYUBError : public Exception
@@ -40,6 +41,14 @@ protected:
 };
 
 using TYUBTagClass = TClassOf<TYUBTag>;
+
+// A new tag of class T read by its Load from the whole file AStream; nothing is left over on an error.
+template <class T> [[nodiscard]] T* YUBLoadTag(TStream* AStream)
+{
+    std::unique_ptr<T> Tag(T::Create());
+    Tag->Load(AStream);
+    return Tag.release();
+}
 
 // ---- Containers ----
 

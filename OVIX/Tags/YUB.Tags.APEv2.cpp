@@ -46,14 +46,7 @@ TYUBTagAPEv2::TYUBTagAPEv2()
 
 TYUBTagAPEv2* TYUBTagAPEv2::CreateFromStream(TStream* AStream)
 {
-    TYUBTagAPEv2* Tag = Create();
-    try {
-        Tag->Load(AStream);
-    } catch (...) {
-        delete Tag;
-        throw;
-    }
-    return Tag;
+    return YUBLoadTag<TYUBTagAPEv2>(AStream);
 }
 
 void TYUBTagAPEv2::Load(TStream* AStream)

@@ -17,6 +17,7 @@ namespace {
 constexpr Int64 BlockSize = 128;
 constexpr Int64 LyricsTrailerSize = 15;
 constexpr Int64 LyricsFieldHeaderSize = 8;
+constexpr Int64 APEFooterSize = 32;
 
 // The bytes at AOffset, fewer at the stream's end.
 std::string ReadAt(TStream* AStream, Int64 AOffset, Int64 ACount)
@@ -66,6 +67,17 @@ UnicodeString LyricsLineBreaks(const UnicodeString& AText)
     return zoStringReplace(zoStringReplace(AText, u"\r", u"\r\n", false, false), u"\r\n\n", u"\r\n", false, false);
 }
 
+// The 128-byte block at the end, if there is one. A file that ends with an APE footer has none: a "TAG"
+// 128 bytes before its end lies inside the APE tag or the audio, and taking it for a block would cut the
+// APE tag on the next save.
+std::string TrailingBlock(TStream* AStream, Int64 ASize)
+{
+    if (ASize < BlockSize || ReadAt(AStream, ASize - APEFooterSize, 8) == "APETAGEX") return {};
+    std::string Block = ReadAt(AStream, ASize - BlockSize, BlockSize);
+    if (Block.size() != size_t(BlockSize) || !Block.starts_with("TAG")) return {};
+    return Block;
+}
+
 } // namespace
 
 TYUBTagID3v1::TYUBTagID3v1()
@@ -82,21 +94,13 @@ bool TYUBTagID3v1::IsEmpty()
 
 TYUBTagID3v1* TYUBTagID3v1::CreateFromStream(TStream* AStream)
 {
-    TYUBTagID3v1* Tag = Create();
-    try {
-        Tag->Load(AStream);
-    } catch (...) {
-        delete Tag;
-        throw;
-    }
-    return Tag;
+    return YUBLoadTag<TYUBTagID3v1>(AStream);
 }
 
 Int64 TYUBTagID3v1::GetTagSize(TStream* AStream)
 {
     const Int64 Size = AStream->GetSize();
-    Int64 Result = 0;
-    if (Size >= BlockSize && ReadAt(AStream, Size - BlockSize, 3) == "TAG") Result = BlockSize;
+    Int64 Result = TrailingBlock(AStream, Size).empty() ? 0 : BlockSize;
     if (Size - Result >= LyricsTrailerSize) {
         const std::string Trailer = ReadAt(AStream, Size - Result - LyricsTrailerSize, LyricsTrailerSize);
         if (Trailer.size() == size_t(LyricsTrailerSize) && Trailer.ends_with("LYRICS200"))
@@ -110,20 +114,17 @@ void TYUBTagID3v1::Load(TStream* AStream)
     BeginUpdate();
     TagSize = 0;
     const Int64 Size = AStream->GetSize();
-    if (Size >= BlockSize) {
-        const std::string Block = ReadAt(AStream, Size - BlockSize, BlockSize);
-        if (Block.size() == size_t(BlockSize) && Block.starts_with("TAG")) {
-            TagSize = BlockSize;
-            SetValue(qivTitle, TagsCleanValue(Field(Block, 3, 30)));
-            SetValue(qivArtist, TagsCleanValue(Field(Block, 33, 30)));
-            SetValue(qivAlbum, TagsCleanValue(Field(Block, 63, 30)));
-            SetValue(qivDate, TagsCleanValue(Field(Block, 93, 4)));
-            SetValue(qivGenre, GenreName(Byte(Block[127])));
-            const bool Version11 = Block[125] == 0 && Block[126] != 0;
-            const Integer Track = Byte(Block[126]);
-            SetNumberPart(qnpTrackNumber, Version11 ? (Track < 10 ? u"0" : u"") + IntToStr(Track) : UnicodeString());
-            SetValue(qivComment, zoTrim(Field(Block, 97, Version11 ? 28 : 30)));
-        }
+    if (const std::string Block = TrailingBlock(AStream, Size); !Block.empty()) {
+        TagSize = BlockSize;
+        SetValue(qivTitle, TagsCleanValue(Field(Block, 3, 30)));
+        SetValue(qivArtist, TagsCleanValue(Field(Block, 33, 30)));
+        SetValue(qivAlbum, TagsCleanValue(Field(Block, 63, 30)));
+        SetValue(qivDate, TagsCleanValue(Field(Block, 93, 4)));
+        SetValue(qivGenre, GenreName(Byte(Block[127])));
+        const bool Version11 = Block[125] == 0 && Block[126] != 0;
+        const Integer Track = Byte(Block[126]);
+        SetNumberPart(qnpTrackNumber, Version11 ? (Track < 10 ? u"0" : u"") + IntToStr(Track) : UnicodeString());
+        SetValue(qivComment, zoTrim(Field(Block, 97, Version11 ? 28 : 30)));
     }
     const Int64 End = Size - TagSize;
     if (End >= LyricsTrailerSize) {

@@ -1,7 +1,9 @@
 #include "OVIX.FileManager.h"
 
 #include "OVIX.FileManager.Cache.h"
+#include "OVIX.FileManager.Formatter.h"
 #include "OVIX.FileManager.KnownFormats.h"
+#include "OVIX.FileManager.Services.Lyrics.h"
 
 #include "FileManagerFixture.h"
 
@@ -177,6 +179,10 @@ TEST_F(TFileManagerTest, IsServedToPluginsThroughTheCore)
     EXPECT_TRUE(GetService(Formats));
     TInterfacePtr<IOVIXServiceFileSystems> Systems;
     EXPECT_TRUE(GetService(Systems));
+    TInterfacePtr<IOVIXServiceFileInfoFormatter> Formatter;
+    EXPECT_TRUE(GetService(Formatter));
+    TInterfacePtr<IOVIXServiceLyrics> Lyrics;
+    EXPECT_TRUE(GetService(Lyrics));
 }
 
 TEST_F(TFileManagerTest, AnswersTheFormatStrings)

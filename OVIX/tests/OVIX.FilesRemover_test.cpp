@@ -58,7 +58,7 @@ TEST(FilesRemoverConfirmation, LongNamesAreShortenedToTheirWidthAtTheScreensDpi)
     for (Integer Dpi : {96, 192}) {
         const UnicodeString Short = TOVIXFilesRemoverTool::ShortenName(Long, MulDiv(480, Dpi, 96), Dpi);
         EXPECT_LE(TOVIXFilesRemoverTool::MeasureText(Short, Dpi), MulDiv(480, Dpi, 96)) << Dpi;
-        EXPECT_TRUE(Short.starts_with(u"/home/...")) << UTF8Encode(Short);
+        EXPECT_TRUE(Short.starts_with(u"/.../")) << UTF8Encode(Short);
         EXPECT_TRUE(Short.ends_with(u"/Track.flac"));
         EXPECT_GT(TOVIXFilesRemoverTool::MeasureText(Short, Dpi), MulDiv(300, Dpi, 96)) << Dpi;
     }

@@ -3,14 +3,20 @@
 
 #include "OVIX.FileManager.Cache.h"
 #include "OVIX.FileManager.KnownFormats.h"
+#include "OVIX.FilesScanner.Dialog.h"
 
 #include "Graphics.Fonts.h"
+#include "UI.NullBackend.h"
+#include "UI.Screen.h"
+#include "UI.Timers.h"
+#include "ZOL.MUI.h"
 
 #include "RTL.Conversions.h"
 #include "RTL.Format.h"
 
 #include "FileManagerFixture.h"
 #include "PlaylistTestManager.h"
+#include "TestLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +268,58 @@ TEST_F(PlaylistAdding, CancelingOrRemovingTheStorageAddsNothing)
     const TObjHandle Orphan = Start();
     FStorage.reset();
     EXPECT_TRUE(TaskDispatcher().WaitFor(Orphan));
+}
+
+// Holds the file-info read of a background add until the test opens the gate.
+class TGatedInfoExtension : public TImplements<TInterfacedObject, IOVIXExtensionFileInfo>
+{
+    RTL_CLASS_INLINE(TGatedInfoExtension, TInterfacedObject)
+public:
+    using TExtension = IOVIXExtensionFileInfo;
+    HRESULT GetFileInfo(IOVIXString*, IOVIXStream*, IOVIXFileInfo*) override
+    {
+        Entered = true;
+        while (!Open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return E_FAIL;
+    }
+    std::atomic<bool> Entered = false;
+    std::atomic<bool> Open = false;
+};
+
+TEST_F(PlaylistAdding, ALongAddShowsTheProgressDialogNamedAfterThePlaylist)
+{
+    SetWindowBackend(std::make_unique<TNullBackend>());
+    UseVirtualTimerClock(true);
+    LangFile()->WriteString(u"MSG", u"93", u"Adding files");
+    Put("drop/1.mp3", "x");
+    const auto Gate = Register(TGatedInfoExtension::Create());
+    const auto Dialog = [] {
+        for (Integer I = 0; I < Screen()->CustomFormCount(); ++I)
+            if (auto* Found = dynamic_cast<TfrmFilesScannerDialog*>(Screen()->CustomForms(I))) return Found;
+        return static_cast<TfrmFilesScannerDialog*>(nullptr);
+    };
+    ASSERT_TRUE(FStorage->AddFiles(Dropped().get(), 0, OVIXPlaylistInsert::Append, -1));
+    for (Integer I = 0; I < 2000 && !Gate->Entered; ++I) {
+        TZOLMainThread::CheckSynchronize();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(Gate->Entered);
+    EXPECT_EQ(Dialog(), nullptr);
+    UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + TfrmFilesScannerDialogHelper::DialogDelay);
+    PumpMessages();
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Dialog()->CaptionText(), u"List - Adding files");
+    Gate->Open = true;
+    for (Integer I = 0; I < 2000 && FStorage->GetCount() < 2; ++I) {
+        TZOLMainThread::CheckSynchronize();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    PumpMessages();
+    EXPECT_EQ(Order(), u"x.mp3 1.mp3");
+    EXPECT_EQ(Dialog(), nullptr) << "the dialog goes with the scan";
+    (void)LangFile()->DeleteKey(u"MSG", u"93");
+    UseVirtualTimerClock(false);
+    SetWindowBackend(nullptr);
 }
 
 } // namespace

@@ -57,3 +57,24 @@ TEST_F(TCommonContainerTest, GetInfoPrefersID3v2ThenBetterAPEv2ValuesAndFillsFro
         EXPECT_EQ(Info->GetValue(qivAlbum), u"Album from one");
     }
 }
+
+// An APE tag at the very end whose bytes spell "TAG" 128 bytes before the end is not an ID3v1 block: it
+// reads back, and a later ID3v1 save goes after it instead of cutting it.
+TEST_F(TCommonContainerTest, AnAPETagSpellingTAGWhereAnID3v1BlockWouldStartStays)
+{
+    const std::string Audio = Bytes("base.mp3");
+    // The title item is 14 bytes of head and key, the footer 32: byte 4 of a 100-byte title is 128 from the end.
+    const UnicodeString Title = u"The TAG" + UnicodeString(93, u'x');
+    Change("base.mp3", [&](TTestCommonContainer& C) { C.APEv2->SetValue(qivTitle, Title); });
+    ASSERT_EQ(Bytes("base.mp3").substr(Bytes("base.mp3").size() - 128, 3), "TAG");
+    auto Container = Load("base.mp3");
+    EXPECT_EQ(Container->APEv2->GetValue(qivTitle), Title);
+    EXPECT_TRUE(Container->ID3v1->IsEmpty());
+    EXPECT_EQ(Container->ID3v1->TagSize, 0u);
+
+    Change("base.mp3", [](TTestCommonContainer& C) { C.ID3v1->SetValue(qivTitle, u"One"); });
+    Container = Load("base.mp3");
+    EXPECT_EQ(Container->APEv2->GetValue(qivTitle), Title);
+    EXPECT_EQ(Container->ID3v1->GetValue(qivTitle), u"One");
+    EXPECT_EQ(Bytes("base.mp3").size(), Audio.size() + Container->APEv2->TagSize + 128);
+}

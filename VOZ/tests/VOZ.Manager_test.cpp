@@ -77,27 +77,22 @@ public:
     TVOZBaseForm* Docked = nullptr;
 };
 
-// Loads a skin the way the loader does: a scene per name of the details' comment, an error on request,
-// the manifest's ID from the details' name.
-class TStubSerializer final : public TImplements<TInterfacedObject, IVOZSkinSerializer>
+// A scene that the loader can fill: it counts its loads, and a form element with "error" adds that
+// text to the engine's errors.
+class TStoredSkinForm final : public TImplements<TTestSkinForm, IVOZSchemaStoring>
 {
-    RTL_CLASS_INLINE(TStubSerializer, TInterfacedObject)
+    RTL_CLASS_INLINE(TStoredSkinForm, TTestSkinForm)
 public:
-    void LoadSkin(TVOZManager* AManager, TVOZSkin* ASkin) override
+    TStoredSkinForm() = default;
+    void Load(TZOLXMLNode* ANode, TVOZSchema*) override
     {
         ++Loads;
-        AManager->Details()->Assign(ASkin->Details());
-        AManager->Manifest()->SetID(ASkin->Details()->Name());
-        for (const UnicodeString& Name : Scenes)
-            AManager->CreateScene(Name);
-        if (!Error.empty()) AManager->AddError(Error);
+        if (const UnicodeString Error = ANode->Attributes()->GetValue(u"error"); !Error.empty())
+            VOZManager()->AddError(Error);
     }
-    void SaveSkin(TVOZManager*, TVOZSkin*) override { ++Saves; }
+    void Save(TZOLXMLNode*, TVOZSchema*) override {}
 
-    std::vector<UnicodeString> Scenes;
-    UnicodeString Error;
-    Integer Loads = 0;
-    Integer Saves = 0;
+    static inline Integer Loads = 0;
 };
 
 class SkinEngine : public TSkinFormTest
@@ -111,30 +106,44 @@ protected:
         Folder = Template;
         SavedFolders = VOZSkinFolders();
         VOZSkinFolders() = {UTF8ToString(Folder.string()) + u"/", UTF8ToString(Folder.string()) + u"/"};
-        Serializer = TStubSerializer::Create();
-        VOZManager()->Serializer = Serializer.get();
+        VOZManager()->SceneClass = ClassOf<TStoredSkinForm>();
+        TStoredSkinForm::Loads = 0;
     }
     void TearDown() override
     {
         VOZManagerFree();
-        Serializer = nullptr;
         VOZSkinFolders() = SavedFolders;
         std::error_code Error;
         std::filesystem::remove_all(Folder, Error);
         TSkinFormTest::TearDown();
     }
 
-    // A skin whose details carry AName (the stub takes it as the skin ID).
-    static std::unique_ptr<TVOZSkin> SkinNamed(const UnicodeString& AName)
+    // A skin named AName whose schema gives it the ID AName and a form per scene name, the first
+    // carrying AError.
+    static std::unique_ptr<TVOZSkin> SkinNamed(const UnicodeString& AName,
+                                               const std::vector<UnicodeString>& AScenes = {},
+                                               const UnicodeString& AError = {})
     {
         auto Skin = std::unique_ptr<TVOZSkin>(TVOZSkin::Create());
         Skin->Details()->SetName(AName);
+        Skin->Details()->Version.Version = 600;
+        const std::unique_ptr<TZOLXMLDocument> Schema(TZOLXMLDocument::Create());
+        TZOLXMLNode* Root = Schema->Add(u"skin");
+        Root->Attributes()->SetValue(u"ID", AName);
+        TZOLXMLNode* Forms = Root->Add(u"forms");
+        for (const UnicodeString& Scene : AScenes) {
+            TZOLXMLNode* Form = Forms->Add(u"form");
+            Form->Attributes()->SetValue(u"name", Scene);
+            if (Scene == AScenes.front() && !AError.empty()) Form->Attributes()->SetValue(u"error", AError);
+        }
+        Skin->Resources()->SaveSchema(u"Schema", Schema.get());
         return Skin;
     }
     // A package file in the profile's skin folder.
-    TVOZSkinPackage WritePackage(const UnicodeString& AFileName, const UnicodeString& AName)
+    TVOZSkinPackage WritePackage(const UnicodeString& AFileName, const UnicodeString& AName,
+                                 const std::vector<UnicodeString>& AScenes = {u"Main"})
     {
-        auto Skin = SkinNamed(AName);
+        auto Skin = SkinNamed(AName, AScenes);
         const UnicodeString Path = UTF8ToString(Folder.string()) + u"/" + AFileName;
         {
             TFileStream Stream(Path, fmCreate);
@@ -145,7 +154,6 @@ protected:
 
     std::filesystem::path Folder;
     TVOZSkinFolders SavedFolders;
-    TInterfacePtr<TStubSerializer> Serializer;
 };
 
 } // namespace
@@ -282,24 +290,23 @@ TEST_F(SkinEngine, LoadingUnloadsTellsTheWindowsAndRaisesCollectedErrorsAtTheEnd
     Engine->RegisterControl(Control);
     TTestSkinForm* Old = NewScene(u"Old");
     (void)Old;
-    Serializer->Scenes = {u"Main", u"Playlist"};
-    auto Skin = SkinNamed(u"First");
+    auto Skin = SkinNamed(u"First", {u"Main", u"Playlist"});
     TTestSkinForm::NoticeLog.clear();
     Engine->LoadSkin(Skin.get());
     EXPECT_TRUE(Engine->Loaded());
     EXPECT_EQ(Engine->Manifest()->ID(), u"First");
     EXPECT_EQ(TTestSkinForm::NoticeLog,
-              (std::vector<UnicodeString>{u"Old:9", u"Playlist:5", u"Main:5", u"Playlist:5", u"Main:5",
-                                          u"Playlist:6", u"Main:6", u"Playlist:10", u"Main:10"}));
+              (std::vector<UnicodeString>{u"Old:9", u"Main:9", u"Playlist:9", u"Playlist:5", u"Main:5",
+                                          u"Playlist:5", u"Main:5", u"Playlist:6", u"Main:6", u"Playlist:10",
+                                          u"Main:10"}));
     EXPECT_EQ(Engine->Forms()->Count(), 2);
     EXPECT_EQ(Control->Updates, 0);
     EXPECT_EQ(Control->Resets, 1);
     for (Integer I = 0; I < Engine->Forms()->Count(); ++I)
         EXPECT_TRUE(Engine->Forms()->GetItem(I)->HandleAllocated());
 
-    Serializer->Error = u"Object \"X\" not found";
     try {
-        Engine->LoadSkin(Skin.get());
+        Engine->LoadSkin(SkinNamed(u"First", {u"Main"}, u"Object \"X\" not found").get());
         ADD_FAILURE() << "nothing raised";
     } catch (const EVOZException& E) {
         EXPECT_EQ(E.Message(), u"Object \"X\" not found");
@@ -314,8 +321,12 @@ TEST_F(SkinEngine, LoadingUnloadsTellsTheWindowsAndRaisesCollectedErrorsAtTheEnd
     EXPECT_EQ(Control->Resets, 2);
     EXPECT_EQ(Control->Updates, 1);
 
+    // Saving the empty engine writes a schema of the current version.
     Engine->SaveSkin(Skin.get());
-    EXPECT_EQ(Serializer->Saves, 1);
+    const std::unique_ptr<TZOLXMLDocument> Saved(Skin->Resources()->LoadSchema(u"Schema"));
+    ASSERT_NE(Saved->FindNode(u"skin"), nullptr);
+    EXPECT_EQ(Saved->FindNode(u"skin")->Attributes()->GetValue(u"target"), u"600");
+    EXPECT_EQ(Saved->FindNode(u"skin")->FindNode(u"forms")->Count(), 0);
 }
 
 TEST_F(SkinEngine, TheSamePackageIsNotLoadedTwice)
@@ -323,20 +334,19 @@ TEST_F(SkinEngine, TheSamePackageIsNotLoadedTwice)
     const TVOZSkinPackage Package = WritePackage(u"Blue.jux6", u"Blue");
     VOZManager()->LoadSkin(Package);
     VOZManager()->LoadSkin(Package);
-    EXPECT_EQ(Serializer->Loads, 1);
+    EXPECT_EQ(TStoredSkinForm::Loads, 1);
     EXPECT_EQ(VOZManager()->Package().FileName, u"Blue.jux6");
     EXPECT_EQ(VOZManager()->Details()->Name(), u"Blue");
     VOZManager()->Close();
     VOZManager()->LoadSkin(Package);
-    EXPECT_EQ(Serializer->Loads, 2);
+    EXPECT_EQ(TStoredSkinForm::Loads, 2);
     VOZManager()->LoadSkin(WritePackage(u"Red.jux6", u"Red"));
-    EXPECT_EQ(Serializer->Loads, 3);
+    EXPECT_EQ(TStoredSkinForm::Loads, 3);
 }
 
 TEST_F(SkinEngine, PerSkinSettingsAreEmptiedForAnotherIdAndTheSharedSectionIsCarried)
 {
     TVOZManager* Engine = VOZManager();
-    Serializer->Scenes = {u"Main"};
     const TVOZSkinPackage Package = WritePackage(u"Skin.jux6", u"One");
     Engine->LoadSkin(Package);
     // Replacing the skin stores the loaded one's settings, then the new one reads them.

@@ -173,7 +173,7 @@ struct IZOLFocusableControl : public IInterface
 struct IZOLFocusableControl2 : public IInterface
 {
     RTL_INTERFACE(IZOLFocusableControl2, IInterface, "{AB5AF65A-6996-48AF-A881-F3A3CC1CB662}")
-    virtual void TakeSearchFocus() = 0;
+    virtual void FocusFromSearch() = 0;
 };
 
 struct IZOLCursorProvider : public IInterface

@@ -113,6 +113,11 @@ TZOLAbstractComboBox::TZOLAbstractComboBox(TComponent* AOwner, const TZOLInplace
     : TZOLAbstractDropDownEdit(AOwner, TParts(), AInplace, ClassOf<TZOLComboBoxDropDownButton>())
 {}
 
+TZOLAbstractComboBox::TZOLAbstractComboBox(TComponent* AOwner, const TParts& AParts,
+                                           TClassOf<TZOLButtonSubClass> AButton)
+    : TZOLAbstractDropDownEdit(AOwner, AParts, nullptr, AButton)
+{}
+
 void TZOLAbstractComboBox::CalculateButtons(TRect& R, Integer Indent)
 {
     TZOLCustomTextEdit::CalculateButtons(R, Indent);
@@ -327,6 +332,13 @@ void TZOLBasicComboBoxDropDown::WndProc(TMessage& AMessage)
 // ---- TZOLBasicComboBox ----
 
 TZOLBasicComboBox::TZOLBasicComboBox(TComponent* AOwner) : TZOLAbstractComboBox(AOwner)
+{
+    Initialize();
+}
+
+TZOLBasicComboBox::TZOLBasicComboBox(TComponent* AOwner, const TParts& AParts,
+                                     TClassOf<TZOLButtonSubClass> AButton)
+    : TZOLAbstractComboBox(AOwner, AParts, AButton)
 {
     Initialize();
 }

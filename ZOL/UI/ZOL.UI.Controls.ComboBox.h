@@ -52,6 +52,8 @@ public:
 
 protected:
     TZOLAbstractComboBox(TComponent* AOwner, const TZOLInplaceInfo* AInplace);
+    // A descendant's own button style and button engine in place of the arrow.
+    TZOLAbstractComboBox(TComponent* AOwner, const TParts& AParts, TClassOf<TZOLButtonSubClass> AButton);
 
     // The arrow button takes a strip one texture frame wide at the right, inside the button gap.
     void CalculateButtons(TRect& R, Integer Indent) override;
@@ -197,6 +199,8 @@ public:
 
 protected:
     friend class TZOLBasicComboBoxDropDown;
+
+    TZOLBasicComboBox(TComponent* AOwner, const TParts& AParts, TClassOf<TZOLButtonSubClass> AButton);
 
     // Item hooks
     // List focus, then OnSelect and OnChange unless locked or loading.

@@ -107,7 +107,7 @@ void TZOLCustomTreeList::FocusFirstNode()
     if (RootNode()->GetChildrenCount() > 0) SetFocusedNode(RootNode()->GetChild(0));
 }
 
-void TZOLCustomTreeList::TakeSearchFocus()
+void TZOLCustomTreeList::FocusFromSearch()
 {
     if (AbsoluteVisibleNodes()->Count() > 0) SetFocusedNode(AbsoluteVisibleNodes()->Items(0));
     SetFocus();

@@ -82,7 +82,7 @@ public:
     // The first top-level node, when there is one.
     void FocusFirstNode();
     // The first visible node, then the keyboard focus in any case.
-    void TakeSearchFocus() override;
+    void FocusFromSearch() override;
 
 protected:
     [[nodiscard]] TZOLCompoundControlSubClass* CreateSubClass() override;

@@ -45,7 +45,7 @@ TZOLCompoundControlSubClass* TZOLObjectInspectorControl::CreateSubClass()
 
 TZOLObjectInspector::TZOLObjectInspector(TComponent* AOwner)
     : TZOLContainer(AOwner), FTreeList(TZOLObjectInspectorControl::Create(this)),
-      FSearchEdit(TZOLEdit::Create(this))
+      FSearchEdit(TZOLSearchEdit::Create(this))
 {
     FTreeList->SetAlign(TAlign::alClient);
     FTreeList->OptionsBehavior()->SetIncSearchColumnIndex(0);
@@ -57,7 +57,7 @@ TZOLObjectInspector::TZOLObjectInspector(TComponent* AOwner)
     FSearchEdit->Margins()->SetBottom(6);
     FSearchEdit->SetTabOrder(0);
     FSearchEdit->OnChange = TNotifyEvent(this, &TZOLObjectInspector::SearchEditChange);
-    FSearchEdit->OnKeyDown = TKeyEvent(this, &TZOLObjectInspector::SearchEditKeyDown);
+    FSearchEdit->SetFocusControl(FTreeList);
     FSearchEdit->SetVisible(false);
     FSearchEdit->SetParent(this);
 
@@ -118,10 +118,3 @@ void TZOLObjectInspector::TreeListKeyDown(TObject* Sender, Word& Key, TShiftStat
     if (OnKeyDown) OnKeyDown(Sender, Key, Shift);
 }
 
-// Down and Enter hand the focus to the rows.
-void TZOLObjectInspector::SearchEditKeyDown(TObject*, Word& Key, TShiftState)
-{
-    if (Key != VK_DOWN && Key != VK_RETURN) return;
-    Key = 0;
-    FTreeList->TakeSearchFocus();
-}

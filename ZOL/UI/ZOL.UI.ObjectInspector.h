@@ -17,6 +17,7 @@
 // is written at once. TZOLObjectInspector is the control forms place: a search box over the tree list
 // control that hosts the engine. GUI thread only.
 
+#include "ZOL.UI.Controls.SearchBox.h"
 #include "ZOL.UI.Controls.TextEdit.h"
 #include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.PropertyEditors.h"
@@ -376,7 +377,7 @@ public:
 
     [[nodiscard]] TZOLObjectInspectorControl* TreeList() const { return FTreeList; }
     [[nodiscard]] TZOLObjectInspectorSubClass* SubClass() const { return FTreeList->SubClass(); }
-    [[nodiscard]] TZOLEdit* SearchEdit() const { return FSearchEdit; }
+    [[nodiscard]] TZOLSearchEdit* SearchEdit() const { return FSearchEdit; }
 
     // The inspected object and its rows
     [[nodiscard]] TComponent* InspectedObject() const { return SubClass()->InspectedObject(); }
@@ -480,9 +481,8 @@ protected:
 
 private:
     void TreeListKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
-    void SearchEditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     void SearchEditChange(TObject*) { SubClass()->SetSearchString(FSearchEdit->Text()); }
 
     TZOLObjectInspectorControl* FTreeList;
-    TZOLEdit* FSearchEdit;
+    TZOLSearchEdit* FSearchEdit;
 };

@@ -258,7 +258,7 @@ TEST_F(TreeListControl, FocusFirstNodeFocusedNodeDataAndTheSearchFocus)
 {
     List->FocusFirstNode();
     EXPECT_EQ(List->FocusedNode(), nullptr);
-    List->TakeSearchFocus();
+    List->FocusFromSearch();
     EXPECT_TRUE(List->Focused());
     Fill();
     int Tag = 0;

@@ -703,6 +703,8 @@ TEST_F(ObjectInspectorControl, TheSearchBoxFiltersAndF3TakesTheFocusThere)
     EXPECT_TRUE(Inspector->SearchEdit()->Focused());
     EXPECT_EQ(Keys, std::vector<Word>{VK_F3});
     Type(u"kind");
+    EXPECT_EQ(Engine->SearchString(), u"") << "the search waits until the typing stops";
+    Wait(TZOLSearchEdit::DefaultChangeDelay);
     EXPECT_EQ(Engine->SearchString(), u"kind");
     EXPECT_NE(Engine->FindNode(u"Kinds"), nullptr);
     EXPECT_EQ(Engine->FindNode(u"Caption"), nullptr);

@@ -1,0 +1,166 @@
+#include "VOZ.Skins.Loader.h"
+
+#include "VOZSkinLoadingTestSupport.h"
+
+#include "VOZ.Expressions.h"
+#include "VOZ.Skins.Fonts.h"
+#include "VOZ.Skins.Manager.h"
+#include "VOZ.Skins.v600.h"
+
+#include "ZOL.FileFormats.Ini.h"
+#include "UI.Application.h"
+#include "ZOL.MUI.h"
+#include "ZOL.Utils.FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+RTL_PUBLISH(TVOZTestSkinProvider)
+{
+    P.Property(u"Caption", &TVOZTestSkinProvider::Caption, &TVOZTestSkinProvider::Caption);
+    P.Property(u"Target", &TVOZTestSkinProvider::Target, &TVOZTestSkinProvider::Target);
+}
+
+namespace {
+
+// Notes the class names it is told of.
+class TNotFoundLog final : public TImplements<TInterfacedObject, IVOZErrorHandler>
+{
+    RTL_CLASS_INLINE(TNotFoundLog, TInterfacedObject)
+public:
+    void ReportInvalidExpression(const UnicodeString&, const UnicodeString&) override {}
+    void ReportNotFound(TObject*, const UnicodeString& APropertyName, const UnicodeString& AName) override
+    {
+        Names.push_back(APropertyName + u":" + AName);
+    }
+    std::vector<UnicodeString> Names;
+};
+
+class SkinLoader : public TSkinLoadingTest
+{
+protected:
+    void SetUp() override
+    {
+        TSkinLoadingTest::SetUp();
+        std::string Template = (std::filesystem::temp_directory_path() / "vozloader-XXXXXX").string();
+        ASSERT_NE(mkdtemp(Template.data()), nullptr);
+        Folder = Template;
+        SavedFolders = VOZSkinFolders();
+        VOZSkinFolders() = {UTF8ToString(Folder.string()) + u"/", UTF8ToString(Folder.string()) + u"/"};
+        VOZCoreMessageHook = [this](UINT AMessage, WPARAM, LPARAM) { CoreMessages.push_back(AMessage); };
+    }
+    void TearDown() override
+    {
+        VOZCoreMessageHook = nullptr;
+        VOZErrorHandler = nullptr;
+        TSkinLoadingTest::TearDown();
+        VOZSkinFolders() = SavedFolders;
+        std::error_code Error;
+        std::filesystem::remove_all(Folder, Error);
+    }
+
+    // A package of the skin in the format, with the version written into it.
+    TVOZSkinPackage WritePackage(const UnicodeString& AFileName, TVOZSkin* ASkin, TVOZSkinFormatClass AFormat)
+    {
+        TFileStream Stream(UTF8ToString(Folder.string()) + u"/" + AFileName, fmCreate);
+        AFormat->Save(&Stream, ASkin, nullptr);
+        return TVOZSkinPackage(AFileName);
+    }
+    std::filesystem::path Folder;
+    TVOZSkinFolders SavedFolders;
+    std::vector<UINT> CoreMessages;
+};
+
+TEST_F(SkinLoader, FormsLoadAfterTheirMastersAndTheSchemaFillsTheEngine)
+{
+    auto Log = TInterfacePtr<TNotFoundLog>(TNotFoundLog::Create());
+    VOZErrorHandler = Log.get();
+    auto Skin = SkinOf(SkinSchema);
+    auto* English = TZOLIniFile::Create();
+    English->WriteString(u"SkinCustoms", u"Title", u"Player");
+    Skin->Resources()->SaveLocalization(u"english", English);
+    delete English;
+
+    TVOZManager* Engine = VOZManager();
+    Engine->LoadSkin(Skin.get());
+
+    std::vector<UnicodeString> Order;
+    for (Integer I = 0; I < Engine->Forms()->Count(); ++I)
+        Order.push_back(Engine->Forms()->GetItem(I)->Name());
+    EXPECT_EQ(Order, (std::vector<UnicodeString>{u"Main", u"Playlist", u"Orphan", u"A", u"B"}));
+    EXPECT_EQ(SceneNamed(u"Playlist")->MasterForm(), SceneNamed(u"Main"));
+    for (const char16_t* Name : {u"Main", u"Orphan", u"A", u"B"})
+        EXPECT_EQ(SceneNamed(Name)->MasterForm(), nullptr) << UTF8Encode(Name);
+    EXPECT_EQ(SceneNamed(u"Playlist")->DisplayName(), u"List");
+    EXPECT_TRUE(SceneNamed(u"Playlist")->HandleAllocated());
+
+    EXPECT_EQ(TVOZExpressionGlobalVariables::GetValue(u"Volume").AsInteger(), 5);
+    EXPECT_EQ(TVOZExpressionGlobalVariables::GetValue(u"Title").AsString(), u"Night");
+    EXPECT_EQ(Engine->Manifest()->ID(), u"abc");
+    EXPECT_EQ(LangGet(u"SkinCustoms", u"Title"), u"Player");
+
+    // Only the provider class is made; its reference is resolved through the engine.
+    ASSERT_EQ(Engine->CustomProviders()->Count(), 1);
+    auto* Player = static_cast<TVOZTestSkinProvider*>(Engine->CustomProviders()->Items(0));
+    EXPECT_EQ(Player->Name(), u"Player");
+    EXPECT_EQ(Player->Caption, u"Hello");
+    EXPECT_EQ(Player->Target, SceneNamed(u"Playlist"));
+    EXPECT_EQ(Log->Names, (std::vector<UnicodeString>{u"class:Scene", u"class:NoSuchClass"}));
+
+    EXPECT_TRUE(Engine->Loaded());
+    EXPECT_EQ(CoreMessages, (std::vector<UINT>{VOZ_CORE_SKINLOADED}));
+    EXPECT_TRUE(TVOZSkinFonts::RefreshRepository);
+    EXPECT_TRUE(VOZSceneSwitches.Animations);
+    EXPECT_TRUE(VOZSceneSwitches.StayOnTop);
+}
+
+TEST_F(SkinLoader, OldPackagesAreConvertedAndReSavedCurrentOnesAreNot)
+{
+    auto Skin = SkinOf(R"(<skin ID="old"><forms><form name="Main"/></forms></skin>)");
+    Skin->Details()->Version.Version = 500;
+    const TVOZSkinPackage Old = WritePackage(u"Old.jux5", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX5>());
+    VOZManager()->LoadSkin(Old);
+    EXPECT_EQ(VOZManager()->Details()->Version.Version, 600);
+    EXPECT_EQ(VOZManager()->Package().FileName, u"Old.jux6");
+    EXPECT_TRUE(std::filesystem::exists(Folder / "Old.jux6"));
+    EXPECT_TRUE(std::filesystem::exists(Folder / "Old.jux5.bak"));
+    EXPECT_NE(SceneNamed(u"Main"), nullptr);
+
+    Skin->Details()->Version.Version = 600;
+    const TVOZSkinPackage Current = WritePackage(u"New.jux6", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
+    VOZManager()->LoadSkin(Current);
+    EXPECT_EQ(VOZManager()->Package().FileName, u"New.jux6");
+    EXPECT_FALSE(std::filesystem::exists(Folder / "New.jux6.bak"));
+    EXPECT_EQ(CoreMessages.size(), 2u);
+}
+
+// A failure after the start still ends the load: the modal state and the switches come back, and the
+// core is not told.
+TEST_F(SkinLoader, FailuresEndTheLoadAndReachTheCaller)
+{
+    auto Skin = SkinOf("<skin/>");
+    Skin->Details()->Version.Version = 100;
+    const TVOZSkinPackage Unsupported = WritePackage(u"Ancient.jux6", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
+    EXPECT_THROW(VOZManager()->LoadSkin(Unsupported), EVOZUnsupportedVersion);
+    EXPECT_EQ(VOZManager()->Forms()->Count(), 0);
+    EXPECT_FALSE(std::filesystem::exists(Folder / "Ancient.jux6.bak"));
+
+    // A window of the engine that cannot read a form element.
+    TTestSkinForm* Plain = NewForm();
+    Plain->SetName(u"Plain");
+    VOZManager()->Forms()->Add(Plain);
+    try {
+        VOZManager()->LoadSkin(SkinOf(R"(<skin><forms><form name="Plain"/></forms></skin>)").get());
+        ADD_FAILURE() << "nothing raised";
+    } catch (const EInvalidOperation& E) {
+        EXPECT_EQ(E.Message(), u"TVOZSkinLoader>Plain");
+    }
+    VOZManager()->Forms()->Remove(Plain);
+    EXPECT_TRUE(CoreMessages.empty());
+    EXPECT_TRUE(VOZSceneSwitches.Animations);
+    EXPECT_TRUE(TVOZSkinFonts::RefreshRepository);
+    EXPECT_EQ(Application()->ModalLevel(), 0);
+}
+
+} // namespace
