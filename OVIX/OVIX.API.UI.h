@@ -317,3 +317,106 @@ struct IOVIXUIProgressDialog : public IOVIXPropertyList
     virtual HRESULT Progress(Int64 APosition, Int64 ATotal, IOVIXString* AText) = 0;
     virtual HRESULT Show() = 0;
 };
+
+// ---- Control adapters ----
+//
+// Each control answers its own interface; the ids of its values are those of its adapter.
+
+struct IOVIXUIBevel : public IOVIXUIControl
+{
+    RTL_INTERFACE(IOVIXUIBevel, IOVIXUIControl, IID_IOVIXUIBevel)
+};
+
+struct IOVIXUILabel : public IOVIXUIControl
+{
+    RTL_INTERFACE(IOVIXUILabel, IOVIXUIControl, IID_IOVIXUILabel)
+};
+
+struct IOVIXUIValidationLabel : public IOVIXUILabel
+{
+    RTL_INTERFACE(IOVIXUIValidationLabel, IOVIXUILabel, IID_IOVIXUIValidationLabel)
+};
+
+struct IOVIXUIProgressBar : public IOVIXUIControl
+{
+    RTL_INTERFACE(IOVIXUIProgressBar, IOVIXUIControl, IID_IOVIXUIProgressBar)
+};
+
+struct IOVIXUISplitter : public IOVIXUIControl
+{
+    RTL_INTERFACE(IOVIXUISplitter, IOVIXUIControl, IID_IOVIXUISplitter)
+};
+
+struct IOVIXUIBrandBox : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIBrandBox, IOVIXUIWinControl, IID_IOVIXUIBrandBox)
+};
+
+// ShowDropDownMenu: E_FAIL without a menu.
+struct IOVIXUIButton : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIButton, IOVIXUIWinControl, IID_IOVIXUIButton)
+    virtual HRESULT ShowDropDownMenu() = 0;
+};
+
+struct IOVIXUIToolButton : public IOVIXUIButton
+{
+    RTL_INTERFACE(IOVIXUIToolButton, IOVIXUIButton, IID_IOVIXUIToolButton)
+};
+
+struct IOVIXUIColorButton : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIColorButton, IOVIXUIWinControl, IID_IOVIXUIColorButton)
+};
+
+struct IOVIXUICategory : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUICategory, IOVIXUIWinControl, IID_IOVIXUICategory)
+};
+
+struct IOVIXUICheckBox : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUICheckBox, IOVIXUIWinControl, IID_IOVIXUICheckBox)
+};
+
+struct IOVIXUIRadioBox : public IOVIXUICheckBox
+{
+    RTL_INTERFACE(IOVIXUIRadioBox, IOVIXUICheckBox, IID_IOVIXUIRadioBox)
+};
+
+struct IOVIXUIGroupBox : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIGroupBox, IOVIXUIWinControl, IID_IOVIXUIGroupBox)
+};
+
+struct IOVIXUIPanel : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIPanel, IOVIXUIWinControl, IID_IOVIXUIPanel)
+};
+
+// MakeVisible: scrolls a control inside the box into view.
+struct IOVIXUIScrollBox : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIScrollBox, IOVIXUIWinControl, IID_IOVIXUIScrollBox)
+    virtual HRESULT MakeVisible(IOVIXUIControl* AControl) = 0;
+};
+
+struct IOVIXUISlider : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUISlider, IOVIXUIWinControl, IID_IOVIXUISlider)
+};
+
+struct IOVIXUISpinEdit : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUISpinEdit, IOVIXUIWinControl, IID_IOVIXUISpinEdit)
+};
+
+struct IOVIXUITimeEdit : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUITimeEdit, IOVIXUIWinControl, IID_IOVIXUITimeEdit)
+};
+
+struct IOVIXUIPaintBox : public IOVIXUIControl
+{
+    RTL_INTERFACE(IOVIXUIPaintBox, IOVIXUIControl, IID_IOVIXUIPaintBox)
+};

@@ -5,6 +5,7 @@
 #include "ZOL.Utils.DPIAware.h"
 #include "ZOL.Utils.Strings.h"
 #include "ZOL.UI.Controls.Buttons.h"
+#include "ZOL.UI.Insight.h"
 
 #include "Graphics.Font.h"
 #include "RTL.Format.h"
@@ -51,6 +52,8 @@ constexpr Integer FooterInset = 10;
 constexpr Integer FooterTopInset = 2;
 constexpr Integer ClientInset = 10;
 constexpr Integer FooterSpacing = 5;
+constexpr Integer SearchBoxGap = 10;
+constexpr Integer SearchBoxWidthEdit = 300;
 
 constexpr TColor DefaultAccent = TColor(0xC0C0C0);
 constexpr TColor DefaultHeader = TColor(0xE3E3E3);
@@ -250,6 +253,16 @@ TOVIXBackground::TOVIXBackground(TComponent* AOwner) : TImplements(AOwner)
     FResources = TOVIXDialogResources::Instance();
     FResources->AddUse();
     SetDoubleBuffered(true);
+    FSearchBox = TZOLUIInsightSearchBox::Create(this);
+    FSearchBox->SetAlign(TAlign::alCustom);
+    FSearchBox->SetAnchors(TAnchors{TAnchorKind::akTop, TAnchorKind::akRight});
+    FSearchBox->SetFocusControl(this);
+    FSearchBox->SetWidthEdit(SearchBoxWidthEdit);
+    FSearchBox->OnEnter = TNotifyEvent(this, &TOVIXBackground::SearchBoxFocusChanged);
+    FSearchBox->OnExit = TNotifyEvent(this, &TOVIXBackground::SearchBoxFocusChanged);
+    FSearchBox->SetVisible(false);
+    FSearchBox->SetParent(this);
+    ApplySearchBoxLook();
 }
 
 TOVIXBackground::~TOVIXBackground()
@@ -290,6 +303,7 @@ void TOVIXBackground::SetShowCaption(bool Value)
 {
     if (FShowCaption == Value) return;
     FShowCaption = Value;
+    FSearchBox->SetVisible(FShowSearchBox && FShowCaption);
     UpdateLayout();
 }
 
@@ -304,7 +318,14 @@ void TOVIXBackground::SetShowSearchBox(bool Value)
 {
     if (FShowSearchBox == Value) return;
     FShowSearchBox = Value;
+    FSearchBox->SetVisible(FShowSearchBox && FShowCaption);
     UpdateLayout();
+}
+
+void TOVIXBackground::ApplySearchBoxLook()
+{
+    FSearchBox->StyleIcon()->Texture()->Assign(FResources->SearchImage());
+    FSearchBox->ApplyColorSchema(TZOLApplication::ColorSchema());
 }
 
 const TOVIXBackgroundViewInfo& TOVIXBackground::ViewInfo()
@@ -325,7 +346,14 @@ UnicodeString TOVIXBackground::CaptionFromFormCaption(const UnicodeString& AForm
     return Text;
 }
 
-void TOVIXBackground::FocusSearchBox() {}
+void TOVIXBackground::FocusSearchBox()
+{
+    if (!FSearchBox->CanFocus()) return;
+    if (TCustomForm* Form = GetParentForm(this))
+        if (TWinControl* Previous = Form->ActiveControl(); Previous && Previous != FSearchBox)
+            FSearchBox->SetFocusControl(Previous);
+    FSearchBox->SetFocus();
+}
 
 void TOVIXBackground::GetTabOrderList(std::vector<TWinControl*>& List)
 {
@@ -354,6 +382,7 @@ void TOVIXBackground::Changed(Byte AChanges)
 void TOVIXBackground::ResourceChanged()
 {
     FResources->Refresh();
+    ApplySearchBoxLook();
     FullRefresh();
     Realign();
     Invalidate();
@@ -447,6 +476,12 @@ void TOVIXBackground::Calculate()
         const Integer LogoTop = V.Header.Top + (V.Header.Height() - LogoSize.cy) / 2;
         V.Logo = Bounds(V.Header.Left, LogoTop, LogoSize.cx, LogoSize.cy);
         V.CaptionArea = Rect(V.Logo.Right, V.Header.Top, V.Header.Right, V.Header.Bottom);
+        if (FShowSearchBox) {
+            const TSize Box(FSearchBox->Width(), FSearchBox->Height());
+            const Integer Right = V.CaptionArea.Right - Scale(SearchBoxGap);
+            V.SearchBox = Bounds(Right - Box.cx, V.Header.Top + (V.Header.Height() - Box.cy) / 2, Box.cx, Box.cy);
+            V.CaptionArea.Right = FSearchBox->Expanded() ? V.CaptionArea.Left : V.SearchBox.Left;
+        }
 
         TFont Font;
         zoAssignFontScaled(&Font, FResources->CaptionFont(), 96, Dpi);
@@ -484,6 +519,15 @@ void TOVIXBackground::AlignControls(TControl* AControl, TRect& R)
     Calculate();
     PlaceFooterControls();
     inherited::AlignControls(AControl, R);
+}
+
+void TOVIXBackground::CustomAlignPosition(TControl* Control, Integer& NewLeft, Integer& NewTop, Integer& NewWidth,
+                                          Integer& NewHeight, TRect& AlignRect)
+{
+    inherited::CustomAlignPosition(Control, NewLeft, NewTop, NewWidth, NewHeight, AlignRect);
+    if (Control != FSearchBox || FViewInfo.SearchBox.IsEmpty()) return;
+    NewLeft = FViewInfo.SearchBox.Left;
+    NewTop = FViewInfo.SearchBox.Top;
 }
 
 void TOVIXBackground::PlaceFooterControls()

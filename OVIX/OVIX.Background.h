@@ -4,8 +4,7 @@
 // caption and a description, a footer band that arranges the buttons placed on it, an optional menu area
 // at the left, and the other children laid out in what remains. Colours, fonts and pictures come from the
 // one shared TOVIXDialogResources, loaded from the program's resources in a light or a dark variant.
-// The header's search box waits for the insight search box of the controls library: until it exists,
-// ShowSearchBox shows nothing and FocusSearchBox does nothing. GUI thread only.
+// The header may hold an insight search box at its right. GUI thread only.
 
 #include "ZOL.UI.Application.h"
 #include "ZOL.UI.Controls.Base.h"
@@ -15,6 +14,7 @@
 class TFont;
 class TOVIXBackground;
 class TZOLSkinImageSet;
+class TZOLUIInsightSearchBox;
 
 // Released by the use count, or at the end of the process.
 class TOVIXDialogResources final : public TImplements<TZOLUnknownObject, IZOLApplicationListener>
@@ -118,6 +118,8 @@ struct TOVIXBackgroundViewInfo
     TRect AccentLine;
     TRect Logo;
     TRect CaptionArea;
+    // Empty while the search box is hidden.
+    TRect SearchBox;
     TRect Footer;
     TRect FooterInner;
     TRect MenuArea;
@@ -156,8 +158,10 @@ public:
     [[nodiscard]] TOVIXDialogResources* Resources() const noexcept { return FResources; }
     // The owner form's caption after ":" (else after "- "), trimmed, lower case with a capital first.
     [[nodiscard]] static UnicodeString CaptionFromFormCaption(const UnicodeString& AFormCaption);
-    // Hands the focus to the search box; nothing while there is none.
+    // Hands the focus to the search box, which hands it back to the control that had it.
     void FocusSearchBox();
+    // Created with the background; shown with ShowSearchBox and the header.
+    [[nodiscard]] TZOLUIInsightSearchBox* SearchBox() const noexcept { return FSearchBox; }
     // Lays the children out again and repaints; nothing while loading or being destroyed.
     void UpdateLayout();
 
@@ -174,6 +178,9 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void AdjustClientRect(TRect& Rect) override;
     void AlignControls(TControl* AControl, TRect& R) override;
+    // The search box at its place in the header.
+    void CustomAlignPosition(TControl* Control, Integer& NewLeft, Integer& NewTop, Integer& NewWidth,
+                             Integer& NewHeight, TRect& AlignRect) override;
     void Paint() override;
     void CMControlChange(TMessage& Message) override;
     void CMTextChanged(TMessage& Message) override;
@@ -186,10 +193,14 @@ private:
     void PlaceFooterControls();
     void UpdateAutoCaption();
     void ResourceChanged();
+    // The shared search picture and the application's colour schema.
+    void ApplySearchBoxLook();
+    void SearchBoxFocusChanged(TObject*) { UpdateLayout(); }
 
     TOVIXDialogResources* FResources = nullptr;
     TOVIXBackgroundViewInfo FViewInfo;
     TOVIXBackgroundControls* FFooterControls = nullptr;
+    TZOLUIInsightSearchBox* FSearchBox = nullptr;
     UnicodeString FDescription;
     Integer FMenuAreaWidth = 0;
     bool FAutoCaption = true;

@@ -76,8 +76,8 @@ Integer OVIXUIMouseButton(TMouseButton AButton)
 
 // ---- The component ----
 
-TOVIXUIComponent::TOVIXUIComponent(IInterface* AEventsHandler, TComponent* AOwner)
-    : TOVIXMappedObjectAdapter(nullptr, true), FEventsHandler(AEventsHandler), FOwner(AOwner)
+TOVIXUIComponent::TOVIXUIComponent(IInterface* AEventsHandler, TComponent* AOwner, bool AOwnsObject)
+    : TOVIXMappedObjectAdapter(nullptr, AOwnsObject), FEventsHandler(AEventsHandler), FOwner(AOwner)
 {}
 
 void TOVIXUIComponent::AfterConstruction()
@@ -118,6 +118,12 @@ void TOVIXUIComponent::MapOwnOrObject(Integer APropertyID, UnicodeStringView ANa
 {
     TObject* Object = GetObject();
     MapProperty(APropertyID, AName, TRTTI::FindProperty(Object, AName) ? Object : this);
+}
+
+void TOVIXUIComponent::MapIds(std::initializer_list<TOVIXUIPropertyName> AIds, TObject* AInstance)
+{
+    for (const TOVIXUIPropertyName& Id : AIds)
+        MapProperty(Id.ID, Id.Name, TRTTI::FindProperty(AInstance, Id.Name) ? AInstance : this);
 }
 
 // ---- The control ----
@@ -630,7 +636,7 @@ void TOVIXUIWinControl::WinContextPopup(TObject*, TPoint MousePos, bool& Handled
 // ---- Font ----
 
 TOVIXUIFont::TOVIXUIFont(IInterface* AEventsHandler, TComponent* AOwner)
-    : TOVIXPropertyListOf(AEventsHandler, AOwner), FFont(TFont::Create())
+    : TOVIXPropertyListOf(AEventsHandler, AOwner, true), FFont(TFont::Create())
 {
     FFont->SetPixelsPerInch(96);
 }

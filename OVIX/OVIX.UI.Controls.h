@@ -6,10 +6,11 @@
 // objects.
 //
 // Construction. Create(EventsHandler, Owner) keeps the handler for the adapter's whole life; after the
-// constructor, AfterConstruction makes the wrapped component (CreateComponent, owned by the adapter and
-// by Owner), links the two both ways, maps the property ids (MapProperties) and hooks the component's
-// events (BindEvents). When Owner frees the component first, the link clears and every later call
-// answers E_HANDLE.
+// constructor, AfterConstruction makes the wrapped component (CreateComponent, owned by Owner), links the
+// two both ways, maps the property ids (MapProperties) and hooks the component's events (BindEvents).
+// When Owner frees the component first, the link clears and every later call answers E_HANDLE. A
+// control stays with its owner when its adapter goes (the events are unbound); the non-visual adapters
+// that own their object (AOwnsObject) free it with themselves.
 //
 // Events are asked of the handler at each firing (Fire): an interface it does not answer means the
 // default; an exception from the handler goes to the core's plug-in exception slot and the event takes
@@ -28,13 +29,20 @@
 
 class TZOLSubControlOptions;
 
+// An id and the published property it maps onto.
+struct TOVIXUIPropertyName
+{
+    Integer ID;
+    const char16_t* Name;
+};
+
 // ---- The component ----
 
 class TOVIXUIComponent : public TOVIXMappedObjectAdapter
 {
     RTL_CLASS(TOVIXUIComponent, TOVIXMappedObjectAdapter)
 public:
-    TOVIXUIComponent(IInterface* AEventsHandler, TComponent* AOwner);
+    TOVIXUIComponent(IInterface* AEventsHandler, TComponent* AOwner, bool AOwnsObject = false);
     void AfterConstruction() override;
     void BeforeDestruction() override;
 
@@ -56,6 +64,8 @@ protected:
     virtual void UnbindEvents() {}
     // Maps the id onto the wrapped object's property of that name, else onto the adapter's own.
     void MapOwnOrObject(Integer APropertyID, UnicodeStringView AName);
+    // Maps each id onto AInstance's property of its name, else onto the adapter's own.
+    void MapIds(std::initializer_list<TOVIXUIPropertyName> AIds, TObject* AInstance);
 
 private:
     TInterfacePtr<IInterface> FEventsHandler;
@@ -95,6 +105,8 @@ public:
     [[nodiscard]] TZOLSubControlOptions* SubControlOptions() const { return FSubControlOptions; }
     // Unbinds the events and drops the link to the control (its form is being destroyed).
     virtual void Detach();
+    // A click or a change of the control reaches the handler as OnChanged.
+    void ChangeEvent(TObject*) { NotifyChange(); }
 
     // IOVIXUIControl
     HRESULT GetPlacement(TOVIXUIControlPlacement* APlacement) override;

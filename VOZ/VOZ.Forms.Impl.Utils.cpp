@@ -221,10 +221,12 @@ void TVOZFormDraggerDocked::GetDragRect(const TPoint& APoint, TRect& ARect)
 void TVOZFormDraggerDocked::DropAt(const TPoint& APoint)
 {
     TVOZMonitorRef Edge;
-    if (HitTestEdge(APoint, Edge) || TargetSite())
-        TVOZFormCustomDragger::DropAt(APoint);
-    else
-        Form()->Undock(DragRect(APoint, true));
+    if (HitTestEdge(APoint, Edge) || TargetSite()) return TVOZFormCustomDragger::DropAt(APoint);
+    const TRect Outline = DragRect(APoint, true);
+    Form()->Undock(Outline);
+    // The outline is sized for the monitor's DPI already; the DPI change of the move must not scale it
+    // again.
+    if (Form()->BoundsRect() != Outline) Form()->SetBoundsRect(Outline);
 }
 
 // ---- TVOZFormResizer ----

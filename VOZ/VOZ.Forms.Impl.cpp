@@ -23,6 +23,7 @@
 RTL_DEFINE_CLASS(TVOZFloatArrow);
 RTL_DEFINE_CLASS(TVOZFormLayout);
 RTL_DEFINE_CLASS(TVOZGlobalStateController);
+RTL_DEFINE_CLASS(TVOZFormDropTarget);
 RTL_PUBLISH(TVOZForm)
 {
     P.Property(u"SizingHitTestAreaTakeMagnetOffsetsIntoAccount",
@@ -235,13 +236,7 @@ void TVOZForm::AfterConstruction()
 {
     TVOZBaseFormImpl::AfterConstruction();
     SetKeyPreview(true);
-    FDropTarget = TZOLDropTarget::Create(this);
-    FDropTarget->OnOver = TZOLDropTargetOverEvent(this, &TVOZForm::DropOver);
-    FDropTarget->OnScroll = TZOLDropTargetScrollEvent(this, &TVOZForm::DropScroll);
-    FDropTarget->OnLeave = TNotifyEvent(this, &TVOZForm::DropLeave);
-    FDropTarget->OnEnter = TNotifyEvent(this, &TVOZForm::DropEnter);
-    FDropTarget->OnDrop = TZOLDropTargetDropEvent(this, &TVOZForm::DropDrop);
-    FDropTarget->SetTarget(this);
+    FDropTarget = TVOZFormDropTarget::Create(this);
     SetBounds(Left(), Top(), 0, 0);
     SetShowHint(true);
     SetTabStop(true);
@@ -572,7 +567,7 @@ bool TVOZForm::StartDragging(const TPoint& APoint)
             TVOZBaseForm* Child = nullptr;
             for (Integer I = 0; I < ControlCount() && !Child; ++I)
                 if (auto* Docked = dynamic_cast<TVOZBaseForm*>(Controls(I));
-                    Docked && Docked->TControl::Visible() && Docked->BoundsRect().Contains(APoint) &&
+                    Docked && Docked->Visible() && Docked->BoundsRect().Contains(APoint) &&
                     Docked->DockSite() && Docked->DockSite()->CanRelease())
                     Child = Docked;
             if (Child && GetFormState() == voFormStateNormal)
@@ -611,6 +606,10 @@ void TVOZForm::MouseMove(TShiftState Shift, Integer X, Integer Y)
     State->SetHoveredItem(HitTestItem(P, vohkPress));
     if (TVOZLayoutCustomItem* Active = MouseHandlerOf(State->GetActiveItem()))
         HandlerOf<IVOZHandlerMouse>(Active)->MouseMove(Shift, ItemPoint(Active, P));
+    if (FHintData.Follow != 0 && P != FLastMousePoint && Application()->HintControl() == this) {
+        Application()->ActivateHint(ToScreen(P));
+        FLastMousePoint = P;
+    }
 }
 
 void TVOZForm::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
@@ -876,6 +875,29 @@ void TVOZForm::CMHintShow(TMessage& AMessage)
 }
 
 // ---- Drops ----
+
+TVOZFormDropTarget::TVOZFormDropTarget(TVOZForm* AForm) : TZOLDropTarget(AForm), FForm(AForm)
+{
+    OnOver = TZOLDropTargetOverEvent(AForm, &TVOZForm::DropOver);
+    OnScroll = TZOLDropTargetScrollEvent(AForm, &TVOZForm::DropScroll);
+    OnLeave = TNotifyEvent(AForm, &TVOZForm::DropLeave);
+    OnEnter = TNotifyEvent(AForm, &TVOZForm::DropEnter);
+    OnDrop = TZOLDropTargetDropEvent(AForm, &TVOZForm::DropDrop);
+    SetTarget(AForm);
+}
+
+bool TVOZFormDropTarget::IsTargetAtPoint(TPoint AScreenPoint)
+{
+    return Target() && Target()->ClientRect().Contains(ScreenToClient(AScreenPoint));
+}
+
+TRect TVOZFormDropTarget::GetTargetClientRect()
+{
+    TVOZLayoutCustomItem* Item = FForm->DropItem();
+    if (!Item || !Target()) return TZOLDropTarget::GetTargetClientRect();
+    const TRect Screen = Item->GetScreenBounds();
+    return TRect(ScreenToClient(Screen.TopLeft()), ScreenToClient(Screen.BottomRight()));
+}
 
 void TVOZForm::SetDropItem(TVOZLayoutCustomItem* AItem, TZOLDropTarget* AData)
 {

@@ -19,6 +19,7 @@
 
 #include "ZOL.UI.Controls.Base.h"
 #include "ZOL.UI.Cursors.h"
+#include "ZOL.UI.DropTarget.h"
 
 #include "UI.Menus.h"
 
@@ -120,6 +121,25 @@ private:
 // The engine-wide controller, made on first use.
 [[nodiscard]] TVOZGlobalStateController* VOZGlobalState();
 
+// The drop target of a skin window: drops come in over the whole window, and while a layout item takes
+// them, the area that scrolls when the pointer rests near its edges is that item's.
+class TVOZFormDropTarget final : public TZOLDropTarget
+{
+    RTL_CLASS(TVOZFormDropTarget, TZOLDropTarget)
+public:
+    // Attached to AForm, which owns it.
+    explicit TVOZFormDropTarget(TVOZForm* AForm);
+
+    [[nodiscard]] bool IsTargetAtPoint(TPoint AScreenPoint) override;
+
+protected:
+    // The drop item's rectangle, else the window's client area.
+    [[nodiscard]] TRect GetTargetClientRect() override;
+
+private:
+    TVOZForm* FForm;
+};
+
 class TVOZForm : public TImplements<TVOZBaseFormImpl, IVOZLayoutWindow, IZOLMouseTracking, IZOLCursorProvider, IVOZForm>
 {
     RTL_CLASS(TVOZForm, TVOZBaseFormImpl)
@@ -139,6 +159,8 @@ public:
     [[nodiscard]] TVOZLayout* RootLayout() override;
     [[nodiscard]] IVOZFormDragger* Dragger() const noexcept { return FDragger.get(); }
     [[nodiscard]] const TVOZHintData& HintData() const noexcept { return FHintData; }
+    // The item under a running drag-and-drop that takes it, nil without one.
+    [[nodiscard]] TVOZLayoutCustomItem* DropItem() const noexcept { return FDropItem; }
 
     [[nodiscard]] bool SizingHitTestAreaTakeMagnetOffsetsIntoAccount() const noexcept
     {
@@ -232,6 +254,7 @@ private:
     // Tab and Shift+Tab over the layout's focusable items.
     void MoveFocus(bool AForward);
     // Drops of other programs.
+    friend class TVOZFormDropTarget;
     void DropEnter(TObject*);
     void DropLeave(TObject*);
     void DropOver(TZOLDropTarget* Sender, TShiftState Shift, const TPoint& P, UnicodeString& Hint, bool& Allow,
@@ -243,7 +266,7 @@ private:
     void GestureNotify(TMessage& AMessage);
 
     TInterfacePtr<IVOZFormDragger> FDragger;
-    TZOLDropTarget* FDropTarget = nullptr;
+    TVOZFormDropTarget* FDropTarget = nullptr;
     TVOZLayoutCustomItem* FDropItem = nullptr;
     TVOZHintData FHintData;
     TPoint FLastMousePoint{-1000000, -1000000};

@@ -6,6 +6,7 @@
 #include "ZOL.UI.Controls.Buttons.h"
 #include "ZOL.UI.Controls.TextEdit.h"
 #include "ZOL.UI.Controls.Labels.h"
+#include "ZOL.UI.Insight.h"
 
 #include "Graphics.Font.h"
 #include "RTL.Exceptions.h"
@@ -130,13 +131,15 @@ TEST_F(Background, ButtonsJoinTheFooterAndLineUpFromBothEdges)
     EXPECT_EQ(Help->Align(), TAlign::alNone);
     EXPECT_EQ(Edit->BoundsRect().Top, 60) << "the other children go in the client area";
 
+    // The header's search box, made with the background, comes first.
+    TWinControl* Search = Box->SearchBox();
     std::vector<TWinControl*> Order;
     Box->GetTabOrderList(Order);
-    EXPECT_EQ(Order, (std::vector<TWinControl*>{static_cast<TWinControl*>(Edit), Help, Cancel, Ok}));
+    EXPECT_EQ(Order, (std::vector<TWinControl*>{Search, Edit, Help, Cancel, Ok}));
     Box->SetShowFooter(false);
     Order.clear();
     Box->GetTabOrderList(Order);
-    EXPECT_EQ(Order, std::vector<TWinControl*>{static_cast<TWinControl*>(Edit)});
+    EXPECT_EQ(Order, (std::vector<TWinControl*>{Search, Edit}));
 
     Cancel->SetParent(Form.get());
     EXPECT_EQ(Box->FooterControls()->Find(Cancel), nullptr) << "a removed child leaves the footer";
@@ -233,4 +236,49 @@ TEST_F(Background, TheSharedResourcesFollowTheLookAndTheUseCount)
     Form.reset();
     EXPECT_EQ(Resources->UseCount(), 0);
     EXPECT_EQ(Resources->LogoImage(), nullptr);
+}
+
+TEST_F(Background, TheSearchBoxSitsAtTheHeadersRightAndWidensOverTheCaption)
+{
+    Box->SetCaption(u"General settings");
+    auto* Edit = TZOLEdit::Create(Form.get());
+    Edit->SetBounds(20, 80, 200, 25);
+    Edit->SetParent(Box);
+    Button(u"OK")->SetCaption(u"OK");
+    TZOLUIInsightSearchBox* Search = Box->SearchBox();
+    EXPECT_FALSE(Search->Visible()) << "hidden by default";
+    EXPECT_TRUE(Box->ViewInfo().SearchBox.IsEmpty());
+    Box->SetShowSearchBox(true);
+    PumpMessages();
+    ASSERT_TRUE(Search->Visible());
+    TOVIXBackgroundViewInfo V = Box->ViewInfo();
+    EXPECT_EQ(V.SearchBox.Right, 590) << "10 left of the header's right edge";
+    EXPECT_EQ(V.SearchBox.Top + V.SearchBox.Height() / 2, 25);
+    EXPECT_EQ(Search->BoundsRect(), V.SearchBox);
+    EXPECT_EQ(Search->Width(), Search->Height()) << "an icon";
+    EXPECT_LT(V.CaptionArea.Right, V.SearchBox.Left);
+    EXPECT_FALSE(Search->StyleIcon()->Texture()->GetImage()->IsEmpty()) << "the shared search picture";
+    Look("brandbox-search");
+
+    Edit->SetFocus();
+    PumpMessages();
+    Box->FocusSearchBox();
+    PumpMessages();
+    EXPECT_TRUE(Search->Focused());
+    EXPECT_EQ(Search->FocusControl(), Edit) << "the focus goes back where it came from";
+    V = Box->ViewInfo();
+    EXPECT_EQ(Search->Width(), 300);
+    EXPECT_EQ(Search->BoundsRect().Right, 590);
+    EXPECT_EQ(Search->BoundsRect(), V.SearchBox);
+    EXPECT_EQ(V.CaptionArea.Width(), 0) << "no caption beside the edit";
+    Look("brandbox-search-open");
+
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(Edit->Focused());
+    V = Box->ViewInfo();
+    EXPECT_EQ(Search->Width(), Search->Height());
+    EXPECT_GT(V.CaptionArea.Width(), 0);
+
+    Box->SetShowCaption(false);
+    EXPECT_FALSE(Search->Visible()) << "no header, no search box";
 }

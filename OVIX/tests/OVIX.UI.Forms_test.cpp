@@ -29,6 +29,9 @@ protected:
     }
     void TearDown() override
     {
+        // The forms made without an owner go with the test.
+        for (const TInterfacePtr<IOVIXUIForm2>& Form : Forms)
+            if (TOVIXUIForm* F = static_cast<TOVIXUIFormControl*>(Form.get())->Form()) delete F;
         Forms.clear();
         PumpMessages();
         TModalTest::TearDown();

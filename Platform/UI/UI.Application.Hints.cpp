@@ -144,8 +144,8 @@ void TApplication::ActivateHint(TPoint CursorPos)
     // The control's bounds, in its client coordinates.
     Info.CursorRect = Control->BoundsRect();
     const TPoint Origin = Control->ClientOrigin();
-    const TPoint ParentOrigin =
-        Control->Parent() ? Control->Parent()->ClientOrigin() : Control->BoundsRect().TopLeft();
+    // A window without a parent has its bounds on the screen.
+    const TPoint ParentOrigin = Control->Parent() ? Control->Parent()->ClientOrigin() : TPoint{};
     Info.CursorRect.Offset(ParentOrigin.X - Origin.X, ParentOrigin.Y - Origin.Y);
     Info.CursorPos = Control->ScreenToClient(CursorPos);
     Info.HintStr = GetShortHint(GetHint(Control));

@@ -137,6 +137,11 @@ public:
     void ControlDestroyed(TControl* Control);
     // The window that shows the hints, nullptr while hints are off or none was shown yet.
     [[nodiscard]] THintWindow* HintWindow() const { return FHintWindow; }
+    // The control whose hint is pending or shown, nullptr without one.
+    [[nodiscard]] TControl* HintControl() const { return FHintControl; }
+    // Shows the hint control's hint for the pointer at CursorPos now (a hint that follows the pointer);
+    // cancels it when the pointer is no longer over that control.
+    void ActivateHint(TPoint CursorPos);
 
     // The ms after the loop became idle until the actions update; 0 or less: at once.
     [[nodiscard]] Integer ActionUpdateDelay() const { return FActionUpdateDelay; }
@@ -177,7 +182,6 @@ private:
     void StartHintTimer(Integer ADelay, THintTimer AKind);
     void StopHintTimer();
     void HintTimerExpired();
-    void ActivateHint(TPoint CursorPos);
     void HideHint();
     void FireException(TObject* Sender, Exception* E);
 

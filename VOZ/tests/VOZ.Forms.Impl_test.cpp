@@ -2,12 +2,15 @@
 #include "VOZ.Forms.Impl.h"
 #include "VOZ.Forms.Magnets.h"
 #include "VOZ.Hints.h"
+#include "VOZ.Layout.DockSite.h"
+#include "VOZ.Manager.h"
 
 #include "VOZFormsTestSupport.h"
 #include "VOZLayoutTestSupport.h"
 
 #include "ZOL.MUI.h"
 
+#include "UI.Application.h"
 #include "UI.Input.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +42,8 @@ public:
     // The hint kinds this item answers.
     std::vector<Byte> HintKinds;
     UnicodeString HintText = u"hint";
+    // Its hint follows the cursor.
+    bool HintFollows = false;
 
     void Log(const std::string& AWhat) { Events.push_back(NameOf(this) + " " + AWhat); }
 
@@ -63,7 +68,9 @@ public:
     void PopupContextMenu(TMouseButton, const TPoint&) override { Log("menu"); }
     void GetHint(TVOZHintData& AData, const TPoint&) override
     {
-        if (std::find(HintKinds.begin(), HintKinds.end(), LastHitKind) != HintKinds.end()) AData.Text = HintText;
+        if (std::find(HintKinds.begin(), HintKinds.end(), LastHitKind) == HintKinds.end()) return;
+        AData.Text = HintText;
+        AData.Follow = HintFollows ? 1 : 0;
     }
     void CollectFocusable(std::vector<TVOZCustomVisualItem*>& AList) override
     {
@@ -102,6 +109,14 @@ public:
 
     Integer WindowMenus = 0;
     TPopupMenu* Menu = nullptr;
+    std::vector<WPARAM> Scrolls;
+
+protected:
+    void WndProc(TMessage& AMessage) override
+    {
+        if (AMessage.Msg == WM_VSCROLL) Scrolls.push_back(AMessage.WParam);
+        TVOZForm::WndProc(AMessage);
+    }
 };
 
 class SkinFormRouting : public TSkinFormTest
@@ -513,4 +528,143 @@ TEST_F(SkinFormRouting, GesturesGoToTheItemTheNotificationFound)
     EXPECT_EQ(Pan->Seen[0].Location, (TPoint{20, 30}));
     EXPECT_TRUE(Inner->Seen.empty());
     EXPECT_EQ(VOZGlobalState()->GestureItem(), nullptr);
+}
+
+TEST_F(SkinFormRouting, AHintThatFollowsTheCursorMovesWithItAndAnotherStays)
+{
+    TRoutedItem* A = Item(u"A");
+    A->HintKinds = {vohkHint};
+    ShowSkin();
+    const auto HintBounds = [] {
+        THintWindow* W = Application()->HintWindow();
+        return W && W->HandleAllocated() && IsWindowVisible(W->Handle()) ? W->BoundsRect() : TRect();
+    };
+    for (const bool Follows : {true, false}) {
+        A->HintFollows = Follows;
+        Application()->CancelHint();
+        // The window cancels the hint on the first move over it; the second one starts it again.
+        Null->MouseMove(At(20, 50));
+        Null->MouseMove(At(21, 50));
+        PumpMessages();
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + Application()->HintPause() + 10);
+        PumpMessages();
+        const TRect Shown = HintBounds();
+        ASSERT_FALSE(Shown.IsEmpty()) << Follows;
+        if (Follows) {
+            const TRect Screen = Bounds(100, 100, 300, 200);
+            WritePng("skinform-followinghint", Null->Compose(Screen), Screen.Width(), Screen.Height());
+        }
+        // Less than the distance that cancels a hint.
+        Null->MouseMove(At(24, 52));
+        PumpMessages();
+        const TRect Now = HintBounds();
+        ASSERT_FALSE(Now.IsEmpty()) << Follows;
+        EXPECT_EQ(Now.TopLeft() - Shown.TopLeft(), Follows ? TPoint(3, 2) : TPoint(0, 0)) << Follows;
+    }
+    Application()->CancelHint();
+}
+
+namespace {
+
+// Takes every drop; its drops are counted.
+class TDropItem : public TImplements<TVOZLayoutItem, IVOZDropTarget>
+{
+    RTL_CLASS_INLINE(TDropItem, TVOZLayoutItem)
+public:
+    TDropItem() = default;
+
+    TPoint ClientToScreen(const TPoint& APoint) override { return TVOZLayoutItem::ClientToScreen(APoint); }
+    TPoint ScreenToClient(const TPoint& APoint) override { return TVOZLayoutItem::ScreenToClient(APoint); }
+    void DragDrop(TZOLDropTarget*, const TPoint&) override { ++Drops; }
+    void DragEnter(TZOLDropTarget*) override {}
+    void DragLeave(TZOLDropTarget*) override {}
+    void DragOver(TZOLDropTarget*, TShiftState, const TPoint&, TZOLDropAction&, bool& AAccept) override
+    {
+        AAccept = true;
+    }
+
+    Integer Drops = 0;
+};
+
+} // namespace
+
+TEST_F(SkinFormRouting, ADragRestingNearTheDropItemsEdgeScrollsIt)
+{
+    // A strip of 60 pixels at the top, the drop item below it, 100 pixels high.
+    auto* Strip = AddItem<TVOZLayoutItem>(Skin->Layout(), TVOZLayoutAlignment::laTop, {0, 60}, u"Strip");
+    auto* Target = AddItem<TDropItem>(Skin->Layout(), TVOZLayoutAlignment::laTop, {0, 100}, u"Target");
+    Strip->SetAllowResizeByHeight(false);
+    Target->SetAllowResizeByHeight(false);
+    ShowSkin();
+    struct TCase
+    {
+        Integer Y;
+        std::vector<WPARAM> Scrolls;
+    };
+    // 8 pixels inside the item's top and bottom edges, far from the window's; and its middle.
+    for (const TCase& C : {TCase{68, {SB_LINEUP}}, TCase{152, {SB_LINEDOWN}}, TCase{110, {}}}) {
+        Skin->Scrolls.clear();
+        for (Integer Step = 0; Step < 2; ++Step) {
+            Null->OtherProgramDragTo(At(50, C.Y), DROPEFFECT_COPY, {{"text/plain", "x"}});
+            PumpMessages();
+            Wait(1000);
+        }
+        EXPECT_EQ(Skin->DropItem(), Target) << C.Y;
+        Null->OtherProgramDrop();
+        PumpMessages();
+        EXPECT_EQ(Skin->Scrolls, C.Scrolls) << C.Y;
+    }
+    EXPECT_EQ(Target->Drops, 3);
+    EXPECT_EQ(Skin->DropItem(), nullptr);
+}
+
+TEST_F(SkinFormRouting, ADockedWindowDraggedOutFloatsAtItsOutlineSizedForTheMonitor)
+{
+    // The second monitor at 144 DPI.
+    Null->SetMonitors({{FirstMonitor, Rect(0, 0, 1920, 1040), true, 96}, {SecondMonitor, SecondMonitor, false, 144}});
+    VOZManager()->SceneClass = ClassOf<TRoutedForm>();
+    struct TCase
+    {
+        TPoint Drop;
+        TSize Size;
+        Integer Dpi;
+    };
+    for (const TCase& C : {TCase{{900, 600}, {300, 300}, 96}, TCase{{2400, 500}, {450, 450}, 144}}) {
+        auto* Host = static_cast<TRoutedForm*>(VOZManager()->CreateScene(u"Main"));
+        auto* Panel = static_cast<TRoutedForm*>(VOZManager()->CreateScene(u"Panel"));
+        Host->SetBoundsRect(Bounds(100, 100, 400, 300));
+        Panel->SetBoundsRect(Bounds(700, 100, 300, 200));
+        auto* Strip = AddItem<TVOZLayoutItem>(Host->Layout(), TVOZLayoutAlignment::laLeft, {100, 0}, u"Strip");
+        Strip->SetAllowResizeByWidth(false);
+        auto* Site = TVOZLayoutDockSite::Create();
+        Site->SetName(u"PanelSite");
+        Site->SetAlignment(TVOZLayoutAlignment::laClient);
+        Site->SetParent(Host->Layout());
+        Site->AllowedForms()->Add(Panel);
+        Host->SetVisible(true);
+        Panel->SetVisible(true);
+        PumpMessages();
+        Host->UpdateLayoutBounds();
+        Panel->Dock(Site);
+        PumpMessages();
+        ASSERT_TRUE(Panel->Docked());
+        const TSize Docked = Panel->BoundsRect().Size();
+        // Grabbed 20 pixels into the docked window.
+        const TPoint Grab = Host->TControl::ClientToScreen(Panel->BoundsRect().TopLeft() + TPoint{20, 20});
+        Drag(Grab, C.Drop);
+        ASSERT_NE(Host->Dragger(), nullptr);
+        if (C.Dpi == 144) {
+            // The outline under the cursor.
+            const TRect Around = Bounds(C.Drop.X - 40, C.Drop.Y - 40, 520, 520);
+            WritePng("skinform-docked-drag-outline", Null->Compose(Around), Around.Width(), Around.Height());
+        }
+        Null->MouseUp(TMouseButton::mbLeft, C.Drop);
+        PumpMessages();
+        EXPECT_FALSE(Panel->Docked()) << C.Drop.X;
+        EXPECT_EQ(Site->GetDockedForm(), nullptr);
+        EXPECT_EQ(Panel->BoundsRect().TopLeft(), C.Drop - TPoint(20, 20)) << C.Drop.X;
+        EXPECT_EQ(Panel->BoundsRect().Size(), C.Size) << C.Drop.X << " docked " << Docked.cx << "x" << Docked.cy;
+        EXPECT_EQ(Panel->GetCurrentDpi(), C.Dpi);
+        VOZManagerFree();
+    }
 }

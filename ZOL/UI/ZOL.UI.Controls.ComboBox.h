@@ -86,7 +86,7 @@ public:
     [[nodiscard]] TZOLBasicDropDownList* List() const { return FList; }
     // 2 pixels without rows; else the bottom of the last row shown without scrolling, plus the list's
     // own height outside its rows.
-    [[nodiscard]] Integer CalculateHeight();
+    [[nodiscard]] virtual Integer CalculateHeight();
     // With AAccept the focused node's value is posted to the combo box first.
     void CloseUp(bool AAccept);
 

@@ -1,0 +1,219 @@
+#include "OVIX.UI.ControlAdapters.h"
+
+#include "UIAdapterTest.h"
+
+#include "OVIX.Strings.h"
+#include "OVIX.UI.Forms.h"
+#include "OVIX.UI.Service.h"
+
+#include "RTL.Variants.h"
+#include "ZOL.UI.Controls.GroupBox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UIControlAdapters : public TModalTest
+{
+protected:
+    void SetUp() override
+    {
+        TModalTest::SetUp();
+        Service = TInterfacePtr<IOVIXServiceUI>(TOVIXCoreServiceUI::Create());
+        Handler = TRecordingHandler::Create();
+        HandlerRef = Handler->AsUnknown();
+        IOVIXUIForm* Made = nullptr;
+        ASSERT_EQ(Service->CreateForm(nullptr, 0, CreateOVIXString(u"AdapterForm").get(), nullptr, &Made), S_OK);
+        Form = TInterfacePtr<IOVIXUIForm>::Attach(Made);
+        (void)Form->SetValueAsInt32(42, 500);
+        (void)Form->SetValueAsInt32(41, 400);
+        ASSERT_EQ(Form->Show(), S_OK);
+        PumpMessages();
+    }
+    void TearDown() override
+    {
+        if (Form) (void)Form->Release(false);
+        Form.Reset();
+        Service.Reset();
+        PumpMessages();
+        TModalTest::TearDown();
+    }
+    // A control made by the service in the form, at (10, 10) 120 x 40.
+    TInterfacePtr<IOVIXUIControl> Make(const TGUID& AIID)
+    {
+        void* Obj = nullptr;
+        EXPECT_EQ(Service->CreateControl(Form.get(), Form.get(), nullptr, HandlerRef.get(), AIID, &Obj), S_OK);
+        auto Control = TInterfacePtr<IOVIXUIControl>::Attach(static_cast<IOVIXUIControl*>(Obj));
+        if (Control) (void)Control->SetPlacement({0, {-1, -1, -1, -1}, {1, 1, 0, 0}, {10, 10, 130, 50}});
+        PumpMessages();
+        return Control;
+    }
+    static TControl* ControlOf(IInterface* AAdapter)
+    {
+        TObject* Object = nullptr;
+        (void)GetObjectFromInterface(AAdapter, TControl::StaticClass(), Object, false);
+        return static_cast<TControl*>(Object);
+    }
+    void ClickOn(IInterface* AAdapter)
+    {
+        TControl* C = ControlOf(AAdapter);
+        Null->Click(TMouseButton::mbLeft, C->ClientToScreen({C->Width() / 2, C->Height() / 2}));
+        PumpMessages();
+    }
+    static Variant Get(IInterface* AAdapter, Integer AID)
+    {
+        TInterfacePtr<IOVIXPropertyList2> List;
+        Variant Value;
+        if (Supports(AAdapter, List)) EXPECT_EQ(List->GetValueAsVariant(AID, &Value), S_OK) << AID;
+        return Value;
+    }
+    static HRESULT Set(IInterface* AAdapter, Integer AID, const Variant& AValue)
+    {
+        TInterfacePtr<IOVIXPropertyList2> List;
+        return Supports(AAdapter, List) ? List->SetValueAsVariant(AID, AValue) : E_NOINTERFACE;
+    }
+
+    TInterfacePtr<IOVIXServiceUI> Service;
+    TInterfacePtr<IOVIXUIForm> Form;
+    TRecordingHandler* Handler = nullptr;
+    TInterfacePtr<IInterface> HandlerRef;
+};
+
+} // namespace
+
+TEST_F(UIControlAdapters, EveryAdapterIsMadeByItsIdAndRoundTripsAValue)
+{
+    struct
+    {
+        const char* Name;
+        TGUID IID;
+        Integer ID;
+        Variant Value;
+    } const Cases[] = {
+        {"bevel", IOVIXUIBevel::IID, 21, Variant(5)},
+        {"label", IOVIXUILabel::IID, 23, Variant(u"Artist")},
+        {"validation label", IOVIXUIValidationLabel::IID, 41, Variant(2)},
+        {"progress bar", IOVIXUIProgressBar::IID, 32, Variant(250)},
+        {"splitter", IOVIXUISplitter::IID, 31, Variant(true)},
+        {"paint box", IOVIXUIPaintBox::IID, 2, Variant(u"Draws")},
+        {"brand box", IOVIXUIBrandBox::IID, 31, Variant(u"Settings")},
+        {"button", IOVIXUIButton::IID, 37, Variant(6)},
+        {"tool button", IOVIXUIToolButton::IID, 31, Variant(u"Tools")},
+        {"colour button", IOVIXUIColorButton::IID, 31, Variant(u"Colour")},
+        {"category", IOVIXUICategory::IID, 32, Variant(u"General")},
+        {"check box", IOVIXUICheckBox::IID, 33, Variant(1)},
+        {"radio box", IOVIXUIRadioBox::IID, 32, Variant(u"Choice")},
+        {"group box", IOVIXUIGroupBox::IID, 37, Variant(9)},
+        {"panel", IOVIXUIPanel::IID, 34, Variant(4)},
+        {"scroll box", IOVIXUIScrollBox::IID, 22, Variant(3)},
+        {"slider", IOVIXUISlider::IID, 37, Variant(50)},
+        {"spin edit", IOVIXUISpinEdit::IID, 33, Variant(99)},
+        {"time edit", IOVIXUITimeEdit::IID, 1, Variant(false)},
+    };
+    for (const auto& C : Cases) {
+        const TInterfacePtr<IOVIXUIControl> Control = Make(C.IID);
+        ASSERT_NE(Control.get(), nullptr) << C.Name;
+        EXPECT_TRUE(Supports(Control.get(), C.IID)) << C.Name;
+        EXPECT_EQ(Set(Control.get(), C.ID, C.Value), S_OK) << C.Name;
+        EXPECT_EQ(Get(Control.get(), C.ID).AsString(), C.Value.AsString()) << C.Name;
+        EXPECT_EQ(Set(Control.get(), 99, Variant(1)), E_INVALIDARG) << C.Name;
+    }
+}
+
+TEST_F(UIControlAdapters, ClicksReachTheHandlerAsChanges)
+{
+    for (const TGUID& IID : {IOVIXUIButton::IID, IOVIXUICheckBox::IID, IOVIXUILabel::IID}) {
+        const TInterfacePtr<IOVIXUIControl> Control = Make(IID);
+        (void)Set(Control.get(), IID == IOVIXUILabel::IID ? 23 : 32, Variant(u"Click me"));
+        Handler->Events.clear();
+        Handler->Senders.clear();
+        ClickOn(Control.get());
+        ASSERT_TRUE(Handler->Saw("Changed")) << UTF8Encode(ControlOf(Control.get())->ClassName());
+        TInterfacePtr<IOVIXUIControl> Sender;
+        EXPECT_TRUE(Supports(Handler->Senders.back(), Sender));
+        delete ControlOf(Control.get());
+    }
+}
+
+TEST_F(UIControlAdapters, ALabelWhoseURLIsAnUnderscoreOnlyReportsTheChange)
+{
+    const TInterfacePtr<IOVIXUIControl> Label = Make(IOVIXUILabel::IID);
+    (void)Set(Label.get(), 23, Variant(u"Home page"));
+    ASSERT_EQ(Set(Label.get(), 29, Variant(u" _ ")), S_OK);
+    Handler->Events.clear();
+    ClickOn(Label.get());
+    EXPECT_EQ(std::count(Handler->Events.begin(), Handler->Events.end(), "Changed"), 1);
+    EXPECT_TRUE(Handler->Saw("Up 0,60,20,0"));
+}
+
+TEST_F(UIControlAdapters, Id21OfTheGraphicControlsIsTheirOwnNeverAFocusState)
+{
+    const TInterfacePtr<IOVIXUIControl> Label = Make(IOVIXUILabel::IID);
+    const TInterfacePtr<IOVIXUIControl> Bevel = Make(IOVIXUIBevel::IID);
+    ASSERT_EQ(Set(Label.get(), 21, Variant(true)), S_OK);
+    EXPECT_TRUE(Get(Label.get(), 21).AsBoolean());
+    ASSERT_EQ(Set(Label.get(), 21, Variant(false)), S_OK);
+    EXPECT_FALSE(Get(Label.get(), 21).AsBoolean());
+    ASSERT_EQ(Set(Bevel.get(), 21, Variant(3)), S_OK);
+    EXPECT_EQ(Get(Bevel.get(), 21).AsInteger(), 3);
+}
+
+TEST_F(UIControlAdapters, CheckBoxModeZeroHidesTheCheckBoxWhateverItsAction)
+{
+    const TInterfacePtr<IOVIXUIControl> Group = Make(IOVIXUIGroupBox::IID);
+    auto* Box = static_cast<TZOLGroupBox*>(ControlOf(Group.get()));
+    for (Integer Mode : {1, 2, 3, 0}) {
+        ASSERT_EQ(Set(Group.get(), 34, Variant(Mode)), S_OK);
+        EXPECT_EQ(Get(Group.get(), 34).AsInteger(), Mode);
+        EXPECT_EQ(Box->CheckBox()->Visible(), Mode != 0);
+    }
+    Box->CheckBox()->SetAction(TZOLGroupBoxCheckBoxAction::cbaToggleMinimizeState);
+    EXPECT_EQ(Get(Group.get(), 34).AsInteger(), 0);
+    // The caption check box's state change is a change.
+    ASSERT_EQ(Set(Group.get(), 34, Variant(1)), S_OK);
+    Handler->Events.clear();
+    ASSERT_EQ(Set(Group.get(), 35, Variant(true)), S_OK);
+    EXPECT_TRUE(Handler->Saw("Changed"));
+}
+
+TEST_F(UIControlAdapters, AButtonWithoutADropDownMenuCannotShowOne)
+{
+    const TInterfacePtr<IOVIXUIControl> Control = Make(IOVIXUIButton::IID);
+    TInterfacePtr<IOVIXUIButton> Button;
+    ASSERT_TRUE(Supports(Control.get(), Button));
+    EXPECT_EQ(Button->ShowDropDownMenu(), E_FAIL);
+    TInterfacePtr<IOVIXUIToolButton> Tool;
+    ASSERT_TRUE(Supports(Make(IOVIXUIToolButton::IID).get(), Tool));
+    EXPECT_EQ(Tool->ShowDropDownMenu(), E_FAIL);
+    // Focusable sets the tab stop with the focus on click.
+    ASSERT_EQ(Set(Control.get(), 32, Variant(false)), S_OK);
+    EXPECT_FALSE(static_cast<TWinControl*>(ControlOf(Control.get()))->TabStop());
+}
+
+TEST_F(UIControlAdapters, ScrollBoxesScrollOnlyToTheirOwnControls)
+{
+    const TInterfacePtr<IOVIXUIControl> Box = Make(IOVIXUIScrollBox::IID);
+    TInterfacePtr<IOVIXUIScrollBox> Scroll;
+    ASSERT_TRUE(Supports(Box.get(), Scroll));
+    const TInterfacePtr<IOVIXUIControl> Inside = Make(IOVIXUILabel::IID);
+    ASSERT_EQ(Inside->SetValueAsObject(4, Box.get()), S_OK);
+    EXPECT_EQ(Scroll->MakeVisible(Inside.get()), S_OK);
+    const TInterfacePtr<IOVIXUIControl> Outside = Make(IOVIXUILabel::IID);
+    EXPECT_EQ(Scroll->MakeVisible(Outside.get()), E_INVALIDARG);
+    EXPECT_EQ(Scroll->MakeVisible(nullptr), E_INVALIDARG);
+}
+
+TEST_F(UIControlAdapters, AdaptersOutlivingTheirFormAnswerEHandle)
+{
+    std::vector<TInterfacePtr<IOVIXUIControl>> Controls;
+    for (const TGUID& IID : {IOVIXUIButton::IID, IOVIXUILabel::IID, IOVIXUIPanel::IID, IOVIXUISlider::IID})
+        Controls.push_back(Make(IID));
+    ASSERT_EQ(Form->Release(false), S_OK);
+    PumpMessages();
+    for (const TInterfacePtr<IOVIXUIControl>& Control : Controls) {
+        EXPECT_EQ(Control->SetValueAsInt32(1, 0), HRESULT(0x80070006));
+        EXPECT_EQ(Control->Invalidate(), HRESULT(0x80070006));
+    }
+    Form.Reset();
+}
+
