@@ -56,9 +56,14 @@ public:
     // nullptr at design time.
     [[nodiscard]] TActionList* ActionList() const { return FActionList; }
     [[nodiscard]] TZOLPopupMenu* Menu() const { return FPopupMenu; }
+    // Where the folder browser starts.
     [[nodiscard]] const UnicodeString& LastFolder() const { return FLastFolder; }
+    void SetLastFolder(const UnicodeString& AValue) { FLastFolder = AValue; }
 
-    void AddPath(const UnicodeString& APath, bool ARecursive) { (void)SubClass()->AddPath(APath, ARecursive); }
+    void AddPath(const UnicodeString& APath, bool ARecursive)
+    {
+        (void)SubClass()->AddPath(APath, ARecursive);
+    }
     void SetPaths(TZOLSearchPaths* APaths);
     void GetPaths(TZOLSearchPaths* APaths);
     // The column header is shown (the flag column 75 wide, no cell hints) or hidden (24 wide, cell hints).

@@ -1,6 +1,7 @@
 #include "OVIX.Playlists.Preimages.Folders.h"
 
 #include "OVIX.FileManager.h"
+#include "OVIX.Playlists.Preimages.Folders.Dialog.h"
 
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.MUI.h"
@@ -46,6 +47,11 @@ TOVIXPlaylistFoldersPreimage::~TOVIXPlaylistFoldersPreimage()
 TOVIXPlaylistCustomPreimageTask* TOVIXPlaylistFoldersPreimage::CreateTask()
 {
     return TOVIXPlaylistFoldersPreimageTask::Create(this);
+}
+
+bool TOVIXPlaylistFoldersPreimage::ShowDialog(HWND AOwner)
+{
+    return TOVIXPlaylistFoldersPreimageDialog::Execute(this, AOwner);
 }
 
 void TOVIXPlaylistFoldersPreimage::ConfigSave(TZOLXMLNode* ANode, IQUDPlaylistFilerContext* AContext)

@@ -17,6 +17,8 @@ public:
 
     [[nodiscard]] bool IsEmpty() override { return FPaths->GetCount() == 0; }
     [[nodiscard]] TOVIXPlaylistCustomPreimageTask* CreateTask() override;
+    bool ShowDialog(HWND AOwner) override;
+    [[nodiscard]] bool HasDialog() override { return true; }
     void ConfigSave(TZOLXMLNode* ANode, IQUDPlaylistFilerContext* AContext) override;
     // Names and attributes of the folders' entries.
     [[nodiscard]] TInterfacePtr<IZOLFileSystemWatcherTask> CreateWatcher() override;

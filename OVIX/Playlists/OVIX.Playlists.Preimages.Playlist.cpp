@@ -1,5 +1,7 @@
 #include "OVIX.Playlists.Preimages.Playlist.h"
 
+#include "OVIX.Playlists.Preimages.Playlist.Dialog.h"
+
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.MUI.h"
 #include "ZOL.Utils.FileSystem.h"
@@ -38,6 +40,11 @@ const bool Registered = [] {
 TOVIXPlaylistCustomPreimageTask* TOVIXPlaylistBasedPreimage::CreateTask()
 {
     return TOVIXPlaylistBasedPreimageTask::Create(this);
+}
+
+bool TOVIXPlaylistBasedPreimage::ShowDialog(HWND AOwner)
+{
+    return TOVIXPlaylistPreimageDialog::Execute(this, AOwner);
 }
 
 void TOVIXPlaylistBasedPreimage::ConfigSave(TZOLXMLNode* ANode, IQUDPlaylistFilerContext* AContext)

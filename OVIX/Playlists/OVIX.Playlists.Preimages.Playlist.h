@@ -17,6 +17,8 @@ public:
     [[nodiscard]] bool IsOrderFixed() override { return true; }
     [[nodiscard]] bool IsEmpty() override { return URI.empty(); }
     [[nodiscard]] TOVIXPlaylistCustomPreimageTask* CreateTask() override;
+    bool ShowDialog(HWND AOwner) override;
+    [[nodiscard]] bool HasDialog() override { return true; }
     void ConfigSave(TZOLXMLNode* ANode, IQUDPlaylistFilerContext* AContext) override;
     // The file; nil for a URL.
     [[nodiscard]] TInterfacePtr<IZOLFileSystemWatcherTask> CreateWatcher() override;

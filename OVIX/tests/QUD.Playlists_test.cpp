@@ -417,7 +417,7 @@ TEST(PlaylistFormats, TheRegistryKeepsTheFormatsInLookupOrder)
     UnicodeString Masks;
     for (const TQUDPlaylistFormats::TFormatInfo& Info : TQUDPlaylistFormats::Formats())
         Masks += Info.Masks;
-    EXPECT_EQ(Masks, u"*.ovixpl;*.ovixpl4;*.m3u;*.m3u8;*.pls;*.wax;*.asx;*.asf;*.wpl;");
+    EXPECT_EQ(Masks, u"*.xspf;*.ovixpl;*.ovixpl4;*.m3u;*.m3u8;*.pls;*.wax;*.asx;*.asf;*.wpl;");
     EXPECT_EQ(TQUDPlaylistFormats::GetReadableMasks(), Masks);
     // Formats without a writer.
     TQUDPlaylistWriter* Writer = nullptr;

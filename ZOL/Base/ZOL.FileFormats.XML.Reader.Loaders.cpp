@@ -6,6 +6,7 @@
 #include "RTL.Streams.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 RTL_REGISTER_CLASS(TZOLXMLNodeLoader);
@@ -163,18 +164,28 @@ void TZOLXMLDocumentLoader::Load(TObject* AContext, TStream* AStream)
     Stack.reserve(16);
     TZOLXMLNodeLoader* Current = nullptr;
     TObject* Context = AContext;
-    std::unique_ptr<TZOLXMLTextReader> Reader(TZOLXMLTextReader::Create(Settings, AStream));
+    TZOLXMLReaderSettings ReaderSettings = Settings;
+    if (SeparateNames) ReaderSettings.NameTable = nullptr;
+    std::unique_ptr<TZOLXMLTextReader> Reader(TZOLXMLTextReader::Create(ReaderSettings, AStream));
     TZOLXMLNameTable& Names = *Reader->NameTable();
+    // The document's atoms with the loaders' atoms of the same names (nullptr: not a loader's name).
+    std::unordered_map<TZOLXMLAtom, TZOLXMLAtom> Known;
+    const auto NameOf = [&](TZOLXMLNodeData& ANode) {
+        const TZOLXMLAtom Name = ANode.GetQualifiedName(Names);
+        if (!SeparateNames) return Name;
+        auto Found = Known.find(Name);
+        if (Found == Known.end()) Found = Known.emplace(Name, NameTable->Find(*Name)).first;
+        return Found->second;
+    };
     while (Reader->Read()) {
         TZOLXMLNodeData& Node = Reader->CurrentNode();
         switch (Node.NodeType) {
         case TZOLXMLNodeType::Element: {
             TZOLXMLNodeLoader* Child = nullptr;
             if (Current) {
-                if (Current->Loaders)
-                    Child = Current->Loaders->Find(Reader.get(), Node.GetQualifiedName(Names));
+                if (Current->Loaders) Child = Current->Loaders->Find(Reader.get(), NameOf(Node));
             } else if (Stack.empty()) {
-                Child = Loaders->Find(Reader.get(), Node.GetQualifiedName(Names));
+                Child = Loaders->Find(Reader.get(), NameOf(Node));
             }
             TObject* ChildContext = Context;
             const bool Empty = Node.IsEmptyElement();

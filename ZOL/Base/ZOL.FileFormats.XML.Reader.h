@@ -652,4 +652,8 @@ public:
     std::unique_ptr<TZOLXMLNameTable> NameTable;
     std::unique_ptr<TZOLXMLNodeLoaders> Loaders;
     TZOLXMLReaderSettings Settings;
+    // Each load keeps its document's names in a name table of its own and finds the loaders' names by
+    // lookup: loads then add nothing to NameTable, so that loads on several threads at once write no
+    // shared table and no document's names stay behind.
+    bool SeparateNames = false;
 };

@@ -256,3 +256,15 @@ TEST(XMLNodeLoaders, ReaderErrorsReachTheCaller)
 }
 
 } // namespace
+
+TEST(XMLNodeLoaders, SeparateNamesLoadTheSameAndLeaveNoNameBehind)
+{
+    TTestDocumentLoader Shared;
+    TTestDocumentLoader Separate;
+    Separate.SeparateNames = true;
+    const std::string Text = "<root v='1'><item a='x'>text</item><stranger><item/></stranger><p:item xmlns:p='urn:p'/>"
+                             "<select kind='a'>x</select></root>";
+    EXPECT_EQ(Loaded(Separate, Text), Loaded(Shared, Text));
+    EXPECT_EQ(Separate.NameTable->Find(u"stranger"), nullptr);
+    EXPECT_NE(Shared.NameTable->Find(u"stranger"), nullptr);
+}
