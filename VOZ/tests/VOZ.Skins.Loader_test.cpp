@@ -7,8 +7,8 @@
 #include "VOZ.Skins.Manager.h"
 #include "VOZ.Skins.v600.h"
 
-#include "ZOL.FileFormats.Ini.h"
 #include "UI.Application.h"
+#include "ZOL.FileFormats.Ini.h"
 #include "ZOL.MUI.h"
 #include "ZOL.Utils.FileSystem.h"
 
@@ -119,7 +119,8 @@ TEST_F(SkinLoader, OldPackagesAreConvertedAndReSavedCurrentOnesAreNot)
 {
     auto Skin = SkinOf(R"(<skin ID="old"><forms><form name="Main"/></forms></skin>)");
     Skin->Details()->Version.Version = 500;
-    const TVOZSkinPackage Old = WritePackage(u"Old.jux5", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX5>());
+    const TVOZSkinPackage Old =
+        WritePackage(u"Old.jux5", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX5>());
     VOZManager()->LoadSkin(Old);
     EXPECT_EQ(VOZManager()->Details()->Version.Version, 600);
     EXPECT_EQ(VOZManager()->Package().FileName, u"Old.jux6");
@@ -128,7 +129,8 @@ TEST_F(SkinLoader, OldPackagesAreConvertedAndReSavedCurrentOnesAreNot)
     EXPECT_NE(SceneNamed(u"Main"), nullptr);
 
     Skin->Details()->Version.Version = 600;
-    const TVOZSkinPackage Current = WritePackage(u"New.jux6", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
+    const TVOZSkinPackage Current =
+        WritePackage(u"New.jux6", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
     VOZManager()->LoadSkin(Current);
     EXPECT_EQ(VOZManager()->Package().FileName, u"New.jux6");
     EXPECT_FALSE(std::filesystem::exists(Folder / "New.jux6.bak"));
@@ -141,7 +143,8 @@ TEST_F(SkinLoader, FailuresEndTheLoadAndReachTheCaller)
 {
     auto Skin = SkinOf("<skin/>");
     Skin->Details()->Version.Version = 100;
-    const TVOZSkinPackage Unsupported = WritePackage(u"Ancient.jux6", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
+    const TVOZSkinPackage Unsupported =
+        WritePackage(u"Ancient.jux6", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
     EXPECT_THROW(VOZManager()->LoadSkin(Unsupported), EVOZUnsupportedVersion);
     EXPECT_EQ(VOZManager()->Forms()->Count(), 0);
     EXPECT_FALSE(std::filesystem::exists(Folder / "Ancient.jux6.bak"));
