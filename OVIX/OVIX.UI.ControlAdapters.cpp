@@ -27,6 +27,7 @@ RTL_DEFINE_CLASS(TOVIXUIValidationLabelControl);
 RTL_DEFINE_CLASS(TOVIXUIProgressBarControl);
 RTL_DEFINE_CLASS(TOVIXUISplitterControl);
 RTL_DEFINE_CLASS(TOVIXUIPaintBoxControl);
+RTL_DEFINE_CLASS(TOVIXUIBBCControl);
 RTL_DEFINE_CLASS(TOVIXUIBrandBox);
 RTL_PUBLISH(TOVIXUIButtonControl)
 {
@@ -69,6 +70,7 @@ template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AE
     S::RegisterControlClass(IOVIXUIProgressBar::IID, &Make<TOVIXUIProgressBarControl, IOVIXUIProgressBar>);
     S::RegisterControlClass(IOVIXUISplitter::IID, &Make<TOVIXUISplitterControl, IOVIXUISplitter>);
     S::RegisterControlClass(IOVIXUIPaintBox::IID, &Make<TOVIXUIPaintBoxControl, IOVIXUIPaintBox>);
+    S::RegisterControlClass(IOVIXUIBBCBox::IID, &Make<TOVIXUIBBCControl, IOVIXUIBBCBox>);
     S::RegisterControlClass(IOVIXUIBrandBox::IID, &Make<TOVIXUIBrandBox, IOVIXUIBrandBox>);
     S::RegisterControlClass(IOVIXUIButton::IID, &Make<TOVIXUIButtonControl, IOVIXUIButton>);
     S::RegisterControlClass(IOVIXUIToolButton::IID, &Make<TOVIXUIToolButtonControl, IOVIXUIToolButton>);
@@ -234,6 +236,36 @@ void TOVIXUIPaintBoxControl::Painted(TObject*)
 }
 
 // ---- Windowed controls ----
+
+TComponent* TOVIXUIBBCControl::CreateComponent(TComponent* AOwner)
+{
+    auto* Memo = TOVIXUIMemo::Create(AOwner);
+    Memo->Memo()->SetImportSettings(TZOLTextImporter::MarkupOnlySettings());
+    Memo->SetAutoScroll(false);
+    Memo->SetWordWrap(true);
+    Memo->SetTransparent(true);
+    Memo->SetTabStop(false);
+    return Memo;
+}
+
+void TOVIXUIBBCControl::MapProperties()
+{
+    inherited::MapProperties();
+    auto* Memo = static_cast<TOVIXUIMemo*>(Control());
+    MapIds({{31, u"Borders"}, {32, u"Text"}, {33, u"Transparent"}, {34, u"WordWrap"}, {35, u"AutoScroll"},
+            {36, u"Alignment"}},
+           Memo);
+    MapIds({{37, u"Value"}}, Memo->Style()->ColorText());
+    MapIds({{38, u"All"}}, Memo->Padding());
+}
+
+void TOVIXUIBBCControl::DoSetValueAsVariant(Integer APropertyID, const Variant& AValue, HRESULT& AResult)
+{
+    if (APropertyID == 26 && VarIsStr(AValue))
+        static_cast<TOVIXUIMemo*>(Control())->Style()->ColorText()->SetID(AValue.AsString());
+    else
+        inherited::DoSetValueAsVariant(APropertyID, AValue, AResult);
+}
 
 TComponent* TOVIXUIBrandBox::CreateComponent(TComponent* AOwner)
 {

@@ -104,6 +104,21 @@ private:
 
 // ---- Windowed controls ----
 
+// Formatted text (markup only), not following the text's end, wrapped, transparent, no tab stop. 31
+// Borders, 32 Text, 33 Transparent, 34 WordWrap, 35 AutoScroll, 36 Alignment, 37 the text colour, 38 the
+// padding on all sides; 26 set from a string sets the text colour's resource ID.
+class TOVIXUIBBCControl final : public TOVIXUIWinControlOf<TOVIXUIWinControl, IOVIXUIBBCBox>
+{
+    RTL_CLASS(TOVIXUIBBCControl, TOVIXUIWinControl)
+public:
+    using TOVIXUIWinControlOf::TOVIXUIWinControlOf;
+
+protected:
+    TComponent* CreateComponent(TComponent* AOwner) override;
+    void MapProperties() override;
+    void DoSetValueAsVariant(Integer APropertyID, const Variant& AValue, HRESULT& AResult) override;
+};
+
 // 31 Caption.
 class TOVIXUIBrandBox final : public TOVIXUIWinControlOf<TOVIXUIWinControl, IOVIXUIBrandBox>
 {
