@@ -467,3 +467,8 @@ struct IOVIXUITrayIcon : public IOVIXPropertyList
     virtual HRESULT ShowBalloon(IOVIXString* ATitle, IOVIXString* AText, Integer AFlags,
                                 IInterface* AEventsHandler) = 0;
 };
+
+struct IOVIXUIBBCBox : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIBBCBox, IOVIXUIWinControl, IID_IOVIXUIBBCBox)
+};

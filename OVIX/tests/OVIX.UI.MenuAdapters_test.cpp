@@ -183,6 +183,8 @@ TEST_F(UITrayIcon, BalloonsArriveWithTheirIconAndTitleAndTheirClickReachesTheirH
               S_OK);
     const std::vector<std::string> Expected{"Notify dialog-error|" + std::string(63, 'T'),
                                             "Notify dialog-information|Info"};
+    // The server notes a call right after it answered it.
+    EXPECT_TRUE(PumpUntil([&] { return Server->Calls().size() >= 2; }, 5000));
     EXPECT_EQ(Server->Calls(), Expected);
 
     Server->EmitActionInvoked(7, "default");
