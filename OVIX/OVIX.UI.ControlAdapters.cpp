@@ -298,14 +298,12 @@ void TOVIXUIButtonControl::BindEvents()
     inherited::BindEvents();
     auto* B = static_cast<TZOLButton*>(Control());
     if (dmDialogsData) B->SetImages(dmDialogsData->GetSmallImages(B));
-    // Without a handler the click stays free for the drop-down menu and the modal result.
-    if (EventsHandler()) B->OnClick = TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
 }
 
-void TOVIXUIButtonControl::UnbindEvents()
+TNotifyEvent* TOVIXUIButtonControl::ChangeEventSource()
 {
-    static_cast<TZOLButton*>(Control())->OnClick = nullptr;
-    inherited::UnbindEvents();
+    // Without a handler the click stays free for the drop-down menu and the modal result.
+    return EventsHandler() ? &Control()->OnClick : nullptr;
 }
 
 bool TOVIXUIButtonControl::Focusable() const
@@ -351,17 +349,9 @@ void TOVIXUIColorButtonControl::MapProperties()
     MapIds({{32, u"Style"}}, static_cast<TZOLColorButton*>(Control())->Font());
 }
 
-void TOVIXUIColorButtonControl::BindEvents()
+TNotifyEvent* TOVIXUIColorButtonControl::ChangeEventSource()
 {
-    inherited::BindEvents();
-    static_cast<TZOLColorButton*>(Control())->OnClick =
-        TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
-}
-
-void TOVIXUIColorButtonControl::UnbindEvents()
-{
-    static_cast<TZOLColorButton*>(Control())->OnClick = nullptr;
-    inherited::UnbindEvents();
+    return &Control()->OnClick;
 }
 
 TComponent* TOVIXUICategoryControl::CreateComponent(TComponent* AOwner)
@@ -388,16 +378,9 @@ void TOVIXUICheckBoxControl::MapProperties()
     MapIds({{31, u"AutoSize"}, {32, u"Caption"}, {33, u"State"}, {34, u"WordWrap"}}, Control());
 }
 
-void TOVIXUICheckBoxControl::BindEvents()
+TNotifyEvent* TOVIXUICheckBoxControl::ChangeEventSource()
 {
-    inherited::BindEvents();
-    Control()->OnClick = TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
-}
-
-void TOVIXUICheckBoxControl::UnbindEvents()
-{
-    Control()->OnClick = nullptr;
-    inherited::UnbindEvents();
+    return &Control()->OnClick;
 }
 
 TComponent* TOVIXUIRadioBoxControl::CreateComponent(TComponent* AOwner)
@@ -421,17 +404,9 @@ void TOVIXUIGroupBoxControl::MapProperties()
     MapIds({{37, u"All"}}, Box->Padding());
 }
 
-void TOVIXUIGroupBoxControl::BindEvents()
+TNotifyEvent* TOVIXUIGroupBoxControl::ChangeEventSource()
 {
-    inherited::BindEvents();
-    static_cast<TOVIXContainer*>(Control())->OnCheckBoxStateChanged =
-        TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
-}
-
-void TOVIXUIGroupBoxControl::UnbindEvents()
-{
-    static_cast<TOVIXContainer*>(Control())->OnCheckBoxStateChanged = nullptr;
-    inherited::UnbindEvents();
+    return &static_cast<TOVIXContainer*>(Control())->OnCheckBoxStateChanged;
 }
 
 Integer TOVIXUIGroupBoxControl::CheckBoxMode() const
@@ -545,17 +520,19 @@ void TOVIXUISliderControl::MapProperties()
 void TOVIXUISliderControl::BindEvents()
 {
     inherited::BindEvents();
-    auto* S = static_cast<TZOLSlider*>(Control());
-    S->OnChange = TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
-    S->OnDrawBackground = TZOLCustomDrawEvent(this, &TOVIXUISliderControl::DrawBackground);
+    static_cast<TZOLSlider*>(Control())->OnDrawBackground =
+        TZOLCustomDrawEvent(this, &TOVIXUISliderControl::DrawBackground);
 }
 
 void TOVIXUISliderControl::UnbindEvents()
 {
-    auto* S = static_cast<TZOLSlider*>(Control());
-    S->OnChange = nullptr;
-    S->OnDrawBackground = nullptr;
+    static_cast<TZOLSlider*>(Control())->OnDrawBackground = nullptr;
     inherited::UnbindEvents();
+}
+
+TNotifyEvent* TOVIXUISliderControl::ChangeEventSource()
+{
+    return &static_cast<TZOLSlider*>(Control())->OnChange;
 }
 
 void TOVIXUISliderControl::DrawBackground(TObject*, TCanvas* ACanvas, const TRect& R, bool& AHandled)
@@ -589,17 +566,9 @@ void TOVIXUISpinEdit::MapProperties()
     MapIds({{35, u"Value"}}, E);
 }
 
-void TOVIXUISpinEdit::BindEvents()
+TNotifyEvent* TOVIXUISpinEdit::ChangeEventSource()
 {
-    inherited::BindEvents();
-    static_cast<TZOLSpinEdit*>(Control())->OnChange =
-        TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
-}
-
-void TOVIXUISpinEdit::UnbindEvents()
-{
-    static_cast<TZOLSpinEdit*>(Control())->OnChange = nullptr;
-    inherited::UnbindEvents();
+    return &static_cast<TZOLSpinEdit*>(Control())->OnChange;
 }
 
 TComponent* TOVIXUITimeEdit::CreateComponent(TComponent* AOwner)
@@ -613,15 +582,7 @@ void TOVIXUITimeEdit::MapProperties()
     MapIds({{31, u"Time"}}, Control());
 }
 
-void TOVIXUITimeEdit::BindEvents()
+TNotifyEvent* TOVIXUITimeEdit::ChangeEventSource()
 {
-    inherited::BindEvents();
-    static_cast<TZOLTimeEdit*>(Control())->OnChange =
-        TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
-}
-
-void TOVIXUITimeEdit::UnbindEvents()
-{
-    static_cast<TZOLTimeEdit*>(Control())->OnChange = nullptr;
-    inherited::UnbindEvents();
+    return &static_cast<TZOLTimeEdit*>(Control())->OnChange;
 }

@@ -150,8 +150,8 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
+    TNotifyEvent* ChangeEventSource() override;
     void BindEvents() override;
-    void UnbindEvents() override;
 };
 
 // The button with the tool-button texture.
@@ -177,8 +177,7 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
-    void BindEvents() override;
-    void UnbindEvents() override;
+    TNotifyEvent* ChangeEventSource() override;
 };
 
 // Padding 5. 31 AutoSize, 32 Caption.
@@ -203,8 +202,7 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
-    void BindEvents() override;
-    void UnbindEvents() override;
+    TNotifyEvent* ChangeEventSource() override;
 };
 
 class TOVIXUIRadioBoxControl final : public TOVIXUIWinControlOf<TOVIXUICheckBoxControl, IOVIXUIRadioBox>
@@ -233,8 +231,7 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
-    void BindEvents() override;
-    void UnbindEvents() override;
+    TNotifyEvent* ChangeEventSource() override;
 };
 
 // Padding 0. 31 AutoSize, 32 Borders, 33 Transparent, 34 the padding on all sides. Its painting is
@@ -286,6 +283,7 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
+    TNotifyEvent* ChangeEventSource() override;
     void BindEvents() override;
     void UnbindEvents() override;
 
@@ -303,8 +301,7 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
-    void BindEvents() override;
-    void UnbindEvents() override;
+    TNotifyEvent* ChangeEventSource() override;
 };
 
 // 31 Time. A change is OnChanged.
@@ -317,6 +314,5 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
-    void BindEvents() override;
-    void UnbindEvents() override;
+    TNotifyEvent* ChangeEventSource() override;
 };

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         VOZManager()->SaveSkin(Saved.get());
     } catch (const Exception&) {
     }
-    VOZManager()->Close();
+    // A fresh engine for every input; none is left for the program's end, after the application state.
+    VOZManagerFree();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "VOZ.Skins.Loader.h"
 
+#include "VOZSchemaTestClasses.h"
 #include "VOZSkinLoadingTestSupport.h"
 
 #include "VOZ.Expressions.h"
@@ -23,19 +24,6 @@ RTL_PUBLISH(TVOZTestSkinProvider)
 }
 
 namespace {
-
-// Notes the class names it is told of.
-class TNotFoundLog final : public TImplements<TInterfacedObject, IVOZErrorHandler>
-{
-    RTL_CLASS_INLINE(TNotFoundLog, TInterfacedObject)
-public:
-    void ReportInvalidExpression(const UnicodeString&, const UnicodeString&) override {}
-    void ReportNotFound(TObject*, const UnicodeString& APropertyName, const UnicodeString& AName) override
-    {
-        Names.push_back(APropertyName + u":" + AName);
-    }
-    std::vector<UnicodeString> Names;
-};
 
 class SkinLoader : public TSkinLoadingTest
 {
@@ -74,7 +62,7 @@ protected:
 
 TEST_F(SkinLoader, FormsLoadAfterTheirMastersAndTheSchemaFillsTheEngine)
 {
-    auto Log = TInterfacePtr<TNotFoundLog>(TNotFoundLog::Create());
+    auto Log = TInterfacePtr<TRecordingErrorHandler>(TRecordingErrorHandler::Create());
     VOZErrorHandler = Log.get();
     auto Skin = SkinOf(SkinSchema);
     auto* English = TZOLIniFile::Create();
@@ -106,7 +94,7 @@ TEST_F(SkinLoader, FormsLoadAfterTheirMastersAndTheSchemaFillsTheEngine)
     EXPECT_EQ(Player->Name(), u"Player");
     EXPECT_EQ(Player->Caption, u"Hello");
     EXPECT_EQ(Player->Target, SceneNamed(u"Playlist"));
-    EXPECT_EQ(Log->Names, (std::vector<UnicodeString>{u"class:Scene", u"class:NoSuchClass"}));
+    EXPECT_EQ(Log->Reports, (std::vector<UnicodeString>{u"class:Scene", u"class:NoSuchClass"}));
 
     EXPECT_TRUE(Engine->Loaded());
     EXPECT_EQ(CoreMessages, (std::vector<UINT>{VOZ_CORE_SKINLOADED}));
