@@ -120,8 +120,11 @@ UnicodeString TXSPFSchema::EncodeURI(UnicodeStringView AName, bool ARelative)
     static constexpr char Hex[] = "0123456789ABCDEF";
     UnicodeString Result;
     Result.reserve(AName.size() + 8);
-    if (!ARelative)
-        Result = !AName.empty() && (AName[0] == u'/' || AName[0] == u'\\') ? u"file://" : u"file:///";
+    // Only an absolute name becomes a "file:" URI; a name that is relative all the same stays relative.
+    const bool Rooted = !AName.empty() && (AName[0] == u'/' || AName[0] == u'\\');
+    const bool Drive = AName.size() >= 2 && AName[1] == u':' && IsAsciiLetter(AName[0]);
+    if (!ARelative && Rooted) Result = u"file://";
+    if (!ARelative && Drive) Result = u"file:///";
     const auto Escape = [&](Byte B) {
         Result += u'%';
         Result += Char(Hex[B >> 4]);
@@ -153,7 +156,6 @@ EOVIXXSPFUnexpectedState::EOVIXXSPFUnexpectedState(Integer AState, const Unicode
 // ---- The loaders ----
 
 namespace {
-
 
 struct TXSPFReaderContext;
 

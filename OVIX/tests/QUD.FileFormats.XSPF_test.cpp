@@ -226,6 +226,7 @@ TEST(XSPFSchema, NamesAreEncodedAsURIsAndDecodedBack)
         {u"Bj\u00F6rk/\U0001F3B5.mp3", true, u"Bj%C3%B6rk/%F0%9F%8E%B5.mp3", true},
         {u"http://host/a b.mp3", false, u"http://host/a b.mp3", true},
         {u"tab\there", true, u"tab%09here", true},
+        {u"music/a b.mp3", false, u"music/a%20b.mp3", true},
     };
     for (const auto& Case : Cases) {
         EXPECT_EQ(TXSPFSchema::EncodeURI(Case.Name, Case.Relative), Case.Encoded) << UTF8Encode(Case.Name);
