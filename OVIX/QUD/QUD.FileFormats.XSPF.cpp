@@ -327,14 +327,24 @@ public:
     }
 };
 
-class TTrackExtension final : public TZOLXMLNodeLoader
+// "extension", chosen by its "application".
+class TExtensionSelector : public TZOLXMLNodeLoader
 {
-    RTL_CLASS_INLINE(TTrackExtension, TZOLXMLNodeLoader)
+    RTL_CLASS_INLINE(TExtensionSelector, TZOLXMLNodeLoader)
 public:
-    explicit TTrackExtension(TZOLXMLNameTable* ANameTable) : TZOLXMLNodeLoader(ANameTable)
+    explicit TExtensionSelector(TZOLXMLNameTable* ANameTable) : TZOLXMLNodeLoader(ANameTable)
     {
         SelectorAttribute = u"application";
         Loaders.reset(TLoaders::Create(ANameTable));
+    }
+};
+
+class TTrackExtension final : public TExtensionSelector
+{
+    RTL_CLASS_INLINE(TTrackExtension, TExtensionSelector)
+public:
+    explicit TTrackExtension(TZOLXMLNameTable* ANameTable) : TExtensionSelector(ANameTable)
+    {
         Loaders->Add(XSPFTrackExtension, ClassOf<TTrackMetaExtension>());
         Loaders->Add(XSPFGroupExtension, ClassOf<TGroup>());
     }
@@ -526,14 +536,12 @@ public:
     }
 };
 
-class TPlaylistExtension final : public TZOLXMLNodeLoader
+class TPlaylistExtension final : public TExtensionSelector
 {
-    RTL_CLASS_INLINE(TPlaylistExtension, TZOLXMLNodeLoader)
+    RTL_CLASS_INLINE(TPlaylistExtension, TExtensionSelector)
 public:
-    explicit TPlaylistExtension(TZOLXMLNameTable* ANameTable) : TZOLXMLNodeLoader(ANameTable)
+    explicit TPlaylistExtension(TZOLXMLNameTable* ANameTable) : TExtensionSelector(ANameTable)
     {
-        SelectorAttribute = u"application";
-        Loaders.reset(TLoaders::Create(ANameTable));
         Loaders->Add(XSPFPreimageExtension, ClassOf<TPreimage>());
         Loaders->Add(XSPFSettingsExtension, ClassOf<TSettings>());
         Loaders->Add(XSPFSummaryExtension, ClassOf<TSummary>());
