@@ -420,3 +420,55 @@ struct IOVIXUIPaintBox : public IOVIXUIControl
 {
     RTL_INTERFACE(IOVIXUIPaintBox, IOVIXUIControl, IID_IOVIXUIPaintBox)
 };
+
+// ---- Popup menus, menu items and the tray icon ----
+
+struct IOVIXUIMenuItem;
+
+// Add: a new item under the menu's root; a nil Id gives an item without an identifier. Points and
+// rectangles are screen pixels.
+struct IOVIXUIPopupMenu : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIPopupMenu, IInterface, IID_IOVIXUIPopupMenu)
+    virtual HRESULT Add(IOVIXString* AId, IOVIXUIMenuItem** AItem) = 0;
+    virtual HRESULT Delete(Integer AIndex) = 0;
+    virtual HRESULT Clear() = 0;
+    virtual HRESULT Get(Integer AIndex, const TGUID& AIID, void** AItem) = 0;
+    // -1 when the menu cannot be reached.
+    virtual Integer GetCount() = 0;
+    virtual HRESULT Popup(TPoint APoint) = 0;
+    virtual HRESULT PopupBelowRect(const TRect& ARect) = 0;
+    virtual HRESULT PopupAtCursor() = 0;
+};
+
+// One table with IOVIXUIPopupMenu.
+struct IOVIXUIPopupMenu2 : public IOVIXUIPopupMenu
+{
+    RTL_INTERFACE(IOVIXUIPopupMenu2, IOVIXUIPopupMenu, IID_IOVIXUIPopupMenu2)
+};
+
+// The menu item's values as IOVIXMenuItem has them, then its children.
+struct IOVIXUIMenuItem : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXUIMenuItem, IOVIXPropertyList, IID_IOVIXUIMenuItem)
+    virtual HRESULT Clear() = 0;
+    virtual HRESULT Add(IOVIXString* AId, IOVIXUIMenuItem** AItem) = 0;
+    virtual HRESULT Delete(Integer AIndex) = 0;
+    virtual HRESULT Get(Integer AIndex, const TGUID& AIID, void** AItem) = 0;
+    virtual Integer GetCount() = 0;
+};
+
+// Ids 1 ID, 2 Hint, 3 Icon (set only: an image, an image container or a stream), 4 PopupMenu, 5
+// IconVisible. ShowBalloon flags: 1 error, else 2 warning, else information; a click on the balloon is
+// OnChanged of AEventsHandler.
+struct IOVIXUITrayIcon : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXUITrayIcon, IOVIXPropertyList, IID_IOVIXUITrayIcon)
+    virtual HRESULT ShowBalloon(IOVIXString* ATitle, IOVIXString* AText, Integer AFlags,
+                                IInterface* AEventsHandler) = 0;
+};
+
+struct IOVIXUIBBCBox : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIBBCBox, IOVIXUIWinControl, IID_IOVIXUIBBCBox)
+};

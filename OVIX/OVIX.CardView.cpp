@@ -1,8 +1,13 @@
 #include "OVIX.CardView.h"
 
 #include "ZOL.Graphics.Ex.h"
+#include "ZOL.Graphics.SkinImageSet.h"
+#include "ZOL.UI.Application.h"
 #include "ZOL.UI.Controls.Base.h"
 #include "ZOL.Utils.DPIAware.h"
+
+#include "RTL.Math.h"
+#include "RTL.Resources.h"
 
 #include "RTL.Format.h"
 #include "RTL.Properties.h"
@@ -22,6 +27,7 @@ RTL_PUBLISH(TOVIXCardViewOptionsView)
     P.Property(u"SettingsButton", &C::SettingsButton, &C::SetSettingsButton).Default(false);
 }
 RTL_REGISTER_CLASS(TOVIXCardViewStyle);
+RTL_DEFINE_CLASS(TOVIXCardViewSubClassFormattedText);
 RTL_REGISTER_CLASS(TOVIXCardViewSubClassContentCell);
 RTL_REGISTER_CLASS(TOVIXCardViewSubClassNodeViewInfo);
 RTL_REGISTER_CLASS(TOVIXCardViewSubClassContentViewInfo);
@@ -42,8 +48,8 @@ namespace {
 
 constexpr Integer Offset = 5;
 constexpr Integer ButtonSize = 16;
-constexpr Integer SettingsGlyphSize = 12;
 constexpr Integer SettingsGap = 4;
+constexpr const char16_t* SettingsGlyphResource = u"CARDVIEW_GLYPH_SETTINGS";
 constexpr Integer CrossInset = 2;
 // The background's share of the description's colour.
 constexpr Integer DescriptionFade = 100;
@@ -57,11 +63,11 @@ constexpr Integer DescriptionFade = 100;
     return TAlphaColor((Cardinal(AColor) & 0xFF000000) | Channel(16) | Channel(8) | Channel(0));
 }
 
-void DrawText(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R, TAlphaColor AColor,
-              TVerticalAlignment AVertical, bool AWordWrap)
+// Left and top aligned, one line with an end ellipsis.
+void DrawText(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R, TAlphaColor AColor)
 {
     ACanvas->GetFont()->SetColor(zoAlphaColorToColor(AColor));
-    zoTextDraw(ACanvas, AText, R, TAlignment::taLeftJustify, AVertical, true, true, AWordWrap);
+    zoTextDraw(ACanvas, AText, R, TAlignment::taLeftJustify, TVerticalAlignment::taAlignTop, true, true, false);
 }
 
 } // namespace
@@ -87,6 +93,12 @@ void TOVIXCardViewOptionsView::DoAssign(TPersistent* Source)
     }
 }
 
+TColor TOVIXCardViewSubClassFormattedText::GetDefaultHyperlinkColor() const
+{
+    const TAlphaColor Link = zoColorToAlphaColor(TZOLTextLayout::GetDefaultHyperlinkColor());
+    return zoAlphaColorToColor(zoApplyColorSchema(Link, TZOLApplication::ColorSchema()));
+}
+
 void TOVIXCardViewStyle::InitializeResources()
 {
     inherited::InitializeResources();
@@ -102,6 +114,55 @@ TRect TOVIXCardViewSubClassContentCell::GetBounds() const
 }
 
 // ---- One card ----
+
+TOVIXCardViewSubClassNodeViewInfo::~TOVIXCardViewSubClassNodeViewInfo() = default;
+
+TOVIXCardViewSubClassFormattedText* TOVIXCardViewSubClassNodeViewInfo::Title()
+{
+    if (!FTitle) {
+        FTitle.reset(TOVIXCardViewSubClassFormattedText::Create(SubClass()->GetFont()));
+        FTitle->SetOptions({TZOLTextLayoutOption::tloEndEllipsis});
+    }
+    return FTitle.get();
+}
+
+TOVIXCardViewSubClassFormattedText* TOVIXCardViewSubClassNodeViewInfo::Description()
+{
+    if (!FDescription) {
+        FDescription.reset(TOVIXCardViewSubClassFormattedText::Create(SubClass()->GetFont()));
+        FDescription->SetOptions({TZOLTextLayoutOption::tloEditControl, TZOLTextLayoutOption::tloEndEllipsis});
+        FDescription->SetVertAlignment(TVerticalAlignment::taAlignBottom);
+    }
+    return FDescription.get();
+}
+
+void TOVIXCardViewSubClassNodeViewInfo::Initialize(TObject* AData)
+{
+    inherited::Initialize(AData);
+    for (const auto& [Text, Index] : {std::pair{Title(), 1}, std::pair{Description(), 2}})
+        if (const UnicodeString& Value = Node()->GetValue(Index); Value != Text->Text())
+            Text->SetText(Value, TOVIXCardViewSubClassFormattedText::ImportSettings);
+}
+
+void TOVIXCardViewSubClassNodeViewInfo::Initialize(TObject* AData, Integer AHeight, Word AFlags)
+{
+    inherited::Initialize(AData, IsCardMode() && HorzGridLines() ? AHeight + 1 : AHeight, AFlags);
+}
+
+TZOLSkinImageSet* TOVIXCardViewSubClassNodeViewInfo::SettingsGlyph()
+{
+    if (!FSettingsGlyph) {
+        FSettingsGlyph.reset(TZOLSkinImageSet::Create());
+        if (FindResource(SettingsGlyphResource, u"PNG")) FSettingsGlyph->LoadFromResource(SettingsGlyphResource, u"PNG");
+    }
+    return FSettingsGlyph.get();
+}
+
+TZOLSkinImageSetItem* TOVIXCardViewSubClassNodeViewInfo::SettingsGlyphItem()
+{
+    TZOLSkinImageSet* Glyph = SettingsGlyph();
+    return Glyph->IsEmpty() ? nullptr : Glyph->GetBestItem(Style()->TargetDPI());
+}
 
 TOVIXCardViewSubClass* TOVIXCardViewSubClassNodeViewInfo::CardView() const
 {
@@ -166,7 +227,9 @@ void TOVIXCardViewSubClassNodeViewInfo::Calculate(Integer AWidth, Integer AHeigh
 
     const Integer D = SubClass()->OptionsBehavior()->Deleting() ? Scale(ButtonSize) : 0;
     FDeleteRect = Rect(R.Right - D, R.Top, R.Right, R.Top + D);
-    Integer G = Options->SettingsButton() ? Scale(SettingsGlyphSize) : 0;
+    Integer G = 0;
+    if (TZOLSkinImageSetItem* Glyph = Options->SettingsButton() ? SettingsGlyphItem() : nullptr)
+        G = MulDiv(Glyph->GetFrameWidth(), Style()->TargetDPI(), Glyph->DPI());
     if (G > 0) G += Scale(SettingsGap);
     FSettingsRect = Rect(R.Right - G, R.Bottom - G, R.Right, R.Bottom);
     R.Right = std::min(FDeleteRect.Left, FSettingsRect.Left) - Gap;
@@ -178,6 +241,8 @@ void TOVIXCardViewSubClassNodeViewInfo::Calculate(Integer AWidth, Integer AHeigh
     }
     FTitleRect = Rect(R.Left, R.Top, R.Right, std::min(R.Bottom, R.Top + LineHeight(false)));
     FDescriptionRect = Rect(R.Left, FTitleRect.Bottom, R.Right, std::max(R.Bottom, FTitleRect.Bottom));
+    Title()->SetBounds(FTitleRect);
+    Description()->SetBounds(FDescriptionRect);
 }
 
 TAlphaColor TOVIXCardViewSubClassNodeViewInfo::ButtonColor(Integer ASubPart, TAlphaColor AText) const
@@ -222,22 +287,29 @@ void TOVIXCardViewSubClassNodeViewInfo::DrawButtons(TCanvas* Canvas, TAlphaColor
             Render->DrawLine(float(R.Right), float(R.Top), float(R.Left), float(R.Bottom), Color, 2.0f,
                              TZOL2DRenderStrokeStyle::ssSolid);
         }
-        if (Settings) {
-            // Three dots: the settings glyph, coloured as the cross.
-            TRect R = FSettingsRect;
-            R.Inflate(-Scale(SettingsGap) / 2, -Scale(SettingsGap) / 2);
-            const TAlphaColor Color = ButtonColor(cvhtSettings, AText);
-            const Integer Dot = std::max(2, R.Width() / 5), Y = R.Top + (R.Height() - Dot) / 2;
-            for (Integer I = 0; I < 3; ++I) {
-                const Integer X = R.Left + I * (R.Width() - Dot) / 2;
-                Render->FillRectangle(Bounds(X, Y, Dot, Dot), Color);
-            }
-        }
     } catch (...) {
         Render->EndPaint();
         throw;
     }
     Render->EndPaint();
+    if (Settings) DrawSettingsGlyph(Canvas, ButtonColor(cvhtSettings, AText));
+}
+
+void TOVIXCardViewSubClassNodeViewInfo::DrawSettingsGlyph(TCanvas* Canvas, TAlphaColor AColor)
+{
+    TZOLSkinImageSetItem* Glyph = SettingsGlyphItem();
+    if (!Glyph) return;
+    const Integer Dpi = Style()->TargetDPI();
+    const TSize Size(MulDiv(Glyph->GetFrameWidth(), Dpi, Glyph->DPI()), MulDiv(Glyph->GetFrameHeight(), Dpi, Glyph->DPI()));
+    if (!FColoredGlyph || FColoredGlyph->Size() != Size || FColoredGlyphColor != AColor) {
+        FColoredGlyph.reset(TZOLDib::Create(Size.cx, Size.cy));
+        Glyph->Draw(FColoredGlyph->GetCanvas(), FColoredGlyph->GetClientRect(), 0);
+        FColoredGlyph->ChangeColor(zoAlphaColorToColor(AColor));
+        FColoredGlyphColor = AColor;
+    }
+    const TPoint At(FSettingsRect.Left + (FSettingsRect.Width() - Size.cx) / 2,
+                    FSettingsRect.Top + (FSettingsRect.Height() - Size.cy) / 2);
+    FColoredGlyph->DrawBlend(Canvas, Bounds(At.X, At.Y, Size.cx, Size.cy), 255, false);
 }
 
 void TOVIXCardViewSubClassNodeViewInfo::DoDraw(TCanvas* Canvas)
@@ -258,12 +330,13 @@ void TOVIXCardViewSubClassNodeViewInfo::DoDraw(TCanvas* Canvas)
         DrawPicture(Canvas);
         if (!FCaptionRect.IsEmpty()) {
             Canvas->GetFont()->SetStyle(TFontStyles{TFontStyle::fsBold});
-            DrawText(Canvas, Node()->GetValue(0), FCaptionRect, Text, TVerticalAlignment::taAlignTop, false);
+            DrawText(Canvas, Node()->GetValue(0), FCaptionRect, Text);
             Canvas->GetFont()->SetStyle(Engine->GetFont()->GetStyle());
         }
-        DrawText(Canvas, Node()->GetValue(1), FTitleRect, Text, TVerticalAlignment::taAlignTop, false);
-        DrawText(Canvas, Node()->GetValue(2), FDescriptionRect, Mix(Text, Background, DescriptionFade),
-                 TVerticalAlignment::taAlignBottom, true);
+        Title()->SetTextColor(zoAlphaColorToColor(Text));
+        Title()->Draw(Canvas);
+        Description()->SetTextColor(zoAlphaColorToColor(Mix(Text, Background, DescriptionFade)));
+        Description()->Draw(Canvas);
         DrawButtons(Canvas, Text);
         if (!CheckBoxRect.IsEmpty())
             Style()->DrawCheckMark(Canvas, CheckBoxRect, 0, Node()->GetCheckBoxState());
@@ -287,14 +360,36 @@ void TOVIXCardViewSubClassNodeViewInfo::CalculateHitTest(TPoint P, const TRect& 
     }
     if (FPictureRect.Contains(P))
         HitTest->SetHitObjectFlag(tlhtImage, true);
-    else if (FCaptionRect.Contains(P) || FTitleRect.Contains(P) || FDescriptionRect.Contains(P))
+    else if (FCaptionRect.Contains(P) || FTitleRect.Contains(P) || FDescriptionRect.Contains(P)) {
         HitTest->SetHitObjectFlag(tlhtText, true);
+        HitTestText(FTitleRect.Contains(P) ? Title() : FDescriptionRect.Contains(P) ? Description() : nullptr, P,
+                    Bounds, HitTest);
+    }
     else if (Item()->AllowDelete() && FDeleteRect.Contains(P))
         SetPart(cvhtDelete);
     else if (Item()->SettingsButton() && FSettingsRect.Contains(P))
         SetPart(cvhtSettings);
     else if (CheckBoxRect.Contains(P)) {
         SetPart(cchtCheckable);
+    }
+}
+
+void TOVIXCardViewSubClassNodeViewInfo::HitTestText(TOVIXCardViewSubClassFormattedText* AText, TPoint P,
+                                                    const TRect& Bounds, TZOLHitTestInfo* HitTest)
+{
+    if (!AText) return;
+    AText->Calculate(zoMeasureCanvas());
+    if (TZOLTextLayoutBlockHyperlink* Link = nullptr; AText->FindHyperlink(P, Link) && Link) {
+        CardView()->SetHitHyperlink(Link->Hyperlink);
+        HitTest->SetHitObjectData(SOVIXCardViewHitDataHyperlink,
+                                  const_cast<UnicodeString*>(&CardView()->HitHyperlink()));
+        HitTest->Cursor = crHandPoint;
+    }
+    if (HitTest->CalcHint && HitTest->HintData.Text.empty() && AText->IsTruncated()) {
+        HitTest->HintData.Text = AText->ToStringEx(ClassOf<TZOLPlainTextExporter>());
+        TRect R = AText->Bounds();
+        R.Offset(Bounds.Left - GetBounds().Left, Bounds.Top - GetBounds().Top);
+        HitTest->HintData.Rect = R;
     }
 }
 
@@ -483,7 +578,9 @@ void TOVIXCardViewSubClass::ProcessMouseClick(TShiftState AShift)
 {
     auto* Item = dynamic_cast<TOVIXCardViewItem*>(HitTest()->HitObject);
     const NativeInt Part = Item ? HitTest()->GetSubPart() : 0;
-    if (Part == cvhtSettings) {
+    if (Item && HitTest()->GetHitObjectData(SOVIXCardViewHitDataHyperlink))
+        zoCallHyperlinkEvent(this, {}, FHitHyperlink);
+    else if (Part == cvhtSettings) {
         if (OnNodeSettings) OnNodeSettings(this, Item);
     } else if (Part == cvhtDelete)
         DeleteSelected();

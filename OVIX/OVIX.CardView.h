@@ -10,15 +10,20 @@
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
 #include "ZOL.Graphics.Images.h"
+#include "ZOL.Graphics.TextLayout.h"
 
 #include <memory>
 
 class TOVIXCardViewSubClass;
+class TZOLDib;
+class TZOLSkinImageSet;
 
 // Hit parts of a card beyond the tree list's own.
 inline constexpr Integer cvhtDelete = 9;
 inline constexpr Integer cvhtSettings = 10;
 inline constexpr const char16_t* SOVIXCardViewNodeClassError = u"Node class must be inherited from the \"%s\"";
+// The hit data of a link under the mouse: the address, owned by the card view's engine.
+inline constexpr const char16_t* SOVIXCardViewHitDataHyperlink = u"hyperlink";
 
 // The node of a card view: value 0 the caption, 1 the title, 2 the description.
 class TOVIXCardViewItem : public TZOLTreeListStringNode
@@ -93,6 +98,25 @@ protected:
     void InitializeResources() override;
 };
 
+// A card's title or description: web and mail addresses become links, "\n" breaks the line. The text
+// takes the colour the card gave it last; links the layout's own link colour, recoloured by the
+// application's colour schema.
+class TOVIXCardViewSubClassFormattedText : public TZOLTextLayout
+{
+    RTL_CLASS(TOVIXCardViewSubClassFormattedText, TZOLTextLayout)
+public:
+    using TZOLTextLayout::TZOLTextLayout;
+
+    static constexpr TZOLTextImportSettings ImportSettings{true, false, true, true, false};
+
+    void SetTextColor(TColor Value) { FTextColor = Value; }
+    [[nodiscard]] TColor GetDefaultHyperlinkColor() const override;
+    [[nodiscard]] TColor GetDefaultTextColor() const override { return FTextColor; }
+
+private:
+    TColor FTextColor = clBlack;
+};
+
 // A cell with its own left and width; a width of 0 spans the content's whole width.
 class TOVIXCardViewSubClassContentCell : public TZOLCompoundControlBaseContentCell
 {
@@ -115,6 +139,7 @@ class TOVIXCardViewSubClassNodeViewInfo : public TZOLTreeListNodeViewInfo
     RTL_CLASS(TOVIXCardViewSubClassNodeViewInfo, TZOLTreeListNodeViewInfo)
 public:
     using TZOLTreeListNodeViewInfo::TZOLTreeListNodeViewInfo;
+    ~TOVIXCardViewSubClassNodeViewInfo() override;
 
     [[nodiscard]] TOVIXCardViewSubClass* CardView() const;
     [[nodiscard]] TOVIXCardViewItem* Item() const { return static_cast<TOVIXCardViewItem*>(Node()); }
@@ -128,8 +153,15 @@ public:
     [[nodiscard]] const TRect& DescriptionRect() const { return FDescriptionRect; }
     [[nodiscard]] const TRect& DeleteRect() const { return FDeleteRect; }
     [[nodiscard]] const TRect& SettingsRect() const { return FSettingsRect; }
+    // The current card's texts, laid out in TitleRect and DescriptionRect.
+    [[nodiscard]] TOVIXCardViewSubClassFormattedText* Title();
+    [[nodiscard]] TOVIXCardViewSubClassFormattedText* Description();
 
     void Calculate(Integer AWidth, Integer AHeight) override;
+    // Takes the node's title and description.
+    void Initialize(TObject* AData) override;
+    // A card keeps the pixel row that a list row gives its grid line.
+    void Initialize(TObject* AData, Integer AHeight, Word AFlags) override;
     [[nodiscard]] Integer MeasureDefaultHeight() override;
     void CalculateHitTest(TPoint P, const TRect& Bounds, TZOLHitTestInfo* HitTest) override;
 
@@ -144,6 +176,14 @@ private:
     [[nodiscard]] TAlphaColor ButtonColor(Integer ASubPart, TAlphaColor AText) const;
     void DrawPicture(TCanvas* Canvas);
     void DrawButtons(TCanvas* Canvas, TAlphaColor AText);
+    // "CARDVIEW_GLYPH_SETTINGS", loaded on first use.
+    [[nodiscard]] TZOLSkinImageSet* SettingsGlyph();
+    // The settings glyph's frame for the DPI; nil without a picture.
+    [[nodiscard]] TZOLSkinImageSetItem* SettingsGlyphItem();
+    void DrawSettingsGlyph(TCanvas* Canvas, TAlphaColor AColor);
+    // The link under P in a text, or the hint of a text that is cut off.
+    void HitTestText(TOVIXCardViewSubClassFormattedText* AText, TPoint P, const TRect& Bounds,
+                     TZOLHitTestInfo* HitTest);
 
     TRect FPictureRect;
     TRect FFrameRect;
@@ -152,6 +192,12 @@ private:
     TRect FDescriptionRect;
     TRect FDeleteRect;
     TRect FSettingsRect;
+    std::unique_ptr<TOVIXCardViewSubClassFormattedText> FTitle;
+    std::unique_ptr<TOVIXCardViewSubClassFormattedText> FDescription;
+    std::unique_ptr<TZOLSkinImageSet> FSettingsGlyph;
+    // The settings glyph as last drawn, in FColoredGlyphColor.
+    std::unique_ptr<TZOLDib> FColoredGlyph;
+    TAlphaColor FColoredGlyphColor{};
 };
 
 class TOVIXCardViewSubClassContentViewInfo : public TZOLTreeListContentViewInfo
@@ -200,6 +246,10 @@ public:
 
     TOVIXCardViewNodeSettingsEvent OnNodeSettings;
 
+    // The address of the link the last hit test found.
+    [[nodiscard]] const UnicodeString& HitHyperlink() const { return FHitHyperlink; }
+    void SetHitHyperlink(const UnicodeString& Value) { FHitHyperlink = Value; }
+
 protected:
     [[nodiscard]] TZOLTreeListOptionsView* CreateOptionsView() override;
     [[nodiscard]] TZOLStyleTreeList* CreateStyle() override;
@@ -216,6 +266,8 @@ protected:
 private:
     [[nodiscard]] TObject* GetNextCardInRow(TObject* ACurrent, bool AForward) const;
     [[nodiscard]] TObject* GetCardInNextRow(TObject* ACurrent, bool AForward) const;
+
+    UnicodeString FHitHyperlink;
 };
 
 class TOVIXCustomCardView : public TZOLCustomTreeList

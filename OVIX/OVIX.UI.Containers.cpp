@@ -5,6 +5,18 @@
 RTL_DEFINE_CLASS(TOVIXContainer);
 RTL_DEFINE_CLASS(TZOLPaintBox);
 
+RTL_PUBLISH(TOVIXUIMemo)
+{
+    using C = TOVIXUIMemo;
+    P.Property(u"Alignment", &C::Alignment, &C::SetAlignment);
+    P.Property(u"AutoScroll", &C::AutoScroll, &C::SetAutoScroll);
+    P.Property(u"Borders", &C::Borders, &C::SetBorders);
+    P.Property(u"Padding", &C::Padding, &C::SetPadding);
+    P.Property(u"Text", &C::Text, &C::SetText);
+    P.Property(u"Transparent", &C::Transparent, &C::SetTransparent);
+    P.Property(u"WordWrap", &C::WordWrap, &C::SetWordWrap);
+}
+
 void TOVIXContainer::Paint()
 {
     inherited::Paint();

@@ -1,10 +1,12 @@
 #pragma once
 
-// The two controls behind the plug-in panel, group box and paint box adapters: TOVIXContainer, a library
-// group box that calls a hook after its own painting, and TZOLPaintBox, a graphic control that is not
-// opaque and paints through its OnPaint with the canvas's font and brush taken from its Font and Color.
+// The controls behind the plug-in panel, group box, paint box and formatted-text adapters:
+// TOVIXContainer, a library group box that calls a hook after its own painting; TZOLPaintBox, a graphic
+// control that is not opaque and paints through its OnPaint with the canvas's font and brush taken from
+// its Font and Color; TOVIXUIMemo, a memo that publishes what the formatted-text box shows.
 
 #include "ZOL.UI.Controls.GroupBox.h"
+#include "ZOL.UI.Controls.Memo.h"
 
 class TOVIXContainer : public TZOLGroupBox
 {
@@ -29,4 +31,14 @@ public:
 
 protected:
     void Paint() override;
+};
+
+class TOVIXUIMemo : public TZOLCustomMemo
+{
+    RTL_CLASS(TOVIXUIMemo, TZOLCustomMemo)
+public:
+    using TZOLCustomMemo::TZOLCustomMemo;
+
+    [[nodiscard]] bool AutoScroll() const { return Memo()->AutoScroll(); }
+    void SetAutoScroll(bool AValue) { Memo()->SetAutoScroll(AValue); }
 };

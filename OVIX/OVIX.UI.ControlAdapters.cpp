@@ -27,6 +27,7 @@ RTL_DEFINE_CLASS(TOVIXUIValidationLabelControl);
 RTL_DEFINE_CLASS(TOVIXUIProgressBarControl);
 RTL_DEFINE_CLASS(TOVIXUISplitterControl);
 RTL_DEFINE_CLASS(TOVIXUIPaintBoxControl);
+RTL_DEFINE_CLASS(TOVIXUIBBCControl);
 RTL_DEFINE_CLASS(TOVIXUIBrandBox);
 RTL_PUBLISH(TOVIXUIButtonControl)
 {
@@ -69,6 +70,7 @@ template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AE
     S::RegisterControlClass(IOVIXUIProgressBar::IID, &Make<TOVIXUIProgressBarControl, IOVIXUIProgressBar>);
     S::RegisterControlClass(IOVIXUISplitter::IID, &Make<TOVIXUISplitterControl, IOVIXUISplitter>);
     S::RegisterControlClass(IOVIXUIPaintBox::IID, &Make<TOVIXUIPaintBoxControl, IOVIXUIPaintBox>);
+    S::RegisterControlClass(IOVIXUIBBCBox::IID, &Make<TOVIXUIBBCControl, IOVIXUIBBCBox>);
     S::RegisterControlClass(IOVIXUIBrandBox::IID, &Make<TOVIXUIBrandBox, IOVIXUIBrandBox>);
     S::RegisterControlClass(IOVIXUIButton::IID, &Make<TOVIXUIButtonControl, IOVIXUIButton>);
     S::RegisterControlClass(IOVIXUIToolButton::IID, &Make<TOVIXUIToolButtonControl, IOVIXUIToolButton>);
@@ -235,6 +237,36 @@ void TOVIXUIPaintBoxControl::Painted(TObject*)
 
 // ---- Windowed controls ----
 
+TComponent* TOVIXUIBBCControl::CreateComponent(TComponent* AOwner)
+{
+    auto* Memo = TOVIXUIMemo::Create(AOwner);
+    Memo->Memo()->SetImportSettings(TZOLTextImporter::MarkupOnlySettings());
+    Memo->SetAutoScroll(false);
+    Memo->SetWordWrap(true);
+    Memo->SetTransparent(true);
+    Memo->SetTabStop(false);
+    return Memo;
+}
+
+void TOVIXUIBBCControl::MapProperties()
+{
+    inherited::MapProperties();
+    auto* Memo = static_cast<TOVIXUIMemo*>(Control());
+    MapIds({{31, u"Borders"}, {32, u"Text"}, {33, u"Transparent"}, {34, u"WordWrap"}, {35, u"AutoScroll"},
+            {36, u"Alignment"}},
+           Memo);
+    MapIds({{37, u"Value"}}, Memo->Style()->ColorText());
+    MapIds({{38, u"All"}}, Memo->Padding());
+}
+
+void TOVIXUIBBCControl::DoSetValueAsVariant(Integer APropertyID, const Variant& AValue, HRESULT& AResult)
+{
+    if (APropertyID == 26 && VarIsStr(AValue))
+        static_cast<TOVIXUIMemo*>(Control())->Style()->ColorText()->SetID(AValue.AsString());
+    else
+        inherited::DoSetValueAsVariant(APropertyID, AValue, AResult);
+}
+
 TComponent* TOVIXUIBrandBox::CreateComponent(TComponent* AOwner)
 {
     return TOVIXBackground::Create(AOwner);
@@ -266,14 +298,12 @@ void TOVIXUIButtonControl::BindEvents()
     inherited::BindEvents();
     auto* B = static_cast<TZOLButton*>(Control());
     if (dmDialogsData) B->SetImages(dmDialogsData->GetSmallImages(B));
-    // Without a handler the click stays free for the drop-down menu and the modal result.
-    if (EventsHandler()) B->OnClick = TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
 }
 
-void TOVIXUIButtonControl::UnbindEvents()
+TNotifyEvent* TOVIXUIButtonControl::ChangeEventSource()
 {
-    static_cast<TZOLButton*>(Control())->OnClick = nullptr;
-    inherited::UnbindEvents();
+    // Without a handler the click stays free for the drop-down menu and the modal result.
+    return EventsHandler() ? &Control()->OnClick : nullptr;
 }
 
 bool TOVIXUIButtonControl::Focusable() const
@@ -319,17 +349,9 @@ void TOVIXUIColorButtonControl::MapProperties()
     MapIds({{32, u"Style"}}, static_cast<TZOLColorButton*>(Control())->Font());
 }
 
-void TOVIXUIColorButtonControl::BindEvents()
+TNotifyEvent* TOVIXUIColorButtonControl::ChangeEventSource()
 {
-    inherited::BindEvents();
-    static_cast<TZOLColorButton*>(Control())->OnClick =
-        TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
-}
-
-void TOVIXUIColorButtonControl::UnbindEvents()
-{
-    static_cast<TZOLColorButton*>(Control())->OnClick = nullptr;
-    inherited::UnbindEvents();
+    return &Control()->OnClick;
 }
 
 TComponent* TOVIXUICategoryControl::CreateComponent(TComponent* AOwner)
@@ -356,16 +378,9 @@ void TOVIXUICheckBoxControl::MapProperties()
     MapIds({{31, u"AutoSize"}, {32, u"Caption"}, {33, u"State"}, {34, u"WordWrap"}}, Control());
 }
 
-void TOVIXUICheckBoxControl::BindEvents()
+TNotifyEvent* TOVIXUICheckBoxControl::ChangeEventSource()
 {
-    inherited::BindEvents();
-    Control()->OnClick = TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
-}
-
-void TOVIXUICheckBoxControl::UnbindEvents()
-{
-    Control()->OnClick = nullptr;
-    inherited::UnbindEvents();
+    return &Control()->OnClick;
 }
 
 TComponent* TOVIXUIRadioBoxControl::CreateComponent(TComponent* AOwner)
@@ -389,17 +404,9 @@ void TOVIXUIGroupBoxControl::MapProperties()
     MapIds({{37, u"All"}}, Box->Padding());
 }
 
-void TOVIXUIGroupBoxControl::BindEvents()
+TNotifyEvent* TOVIXUIGroupBoxControl::ChangeEventSource()
 {
-    inherited::BindEvents();
-    static_cast<TOVIXContainer*>(Control())->OnCheckBoxStateChanged =
-        TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
-}
-
-void TOVIXUIGroupBoxControl::UnbindEvents()
-{
-    static_cast<TOVIXContainer*>(Control())->OnCheckBoxStateChanged = nullptr;
-    inherited::UnbindEvents();
+    return &static_cast<TOVIXContainer*>(Control())->OnCheckBoxStateChanged;
 }
 
 Integer TOVIXUIGroupBoxControl::CheckBoxMode() const
@@ -513,17 +520,19 @@ void TOVIXUISliderControl::MapProperties()
 void TOVIXUISliderControl::BindEvents()
 {
     inherited::BindEvents();
-    auto* S = static_cast<TZOLSlider*>(Control());
-    S->OnChange = TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
-    S->OnDrawBackground = TZOLCustomDrawEvent(this, &TOVIXUISliderControl::DrawBackground);
+    static_cast<TZOLSlider*>(Control())->OnDrawBackground =
+        TZOLCustomDrawEvent(this, &TOVIXUISliderControl::DrawBackground);
 }
 
 void TOVIXUISliderControl::UnbindEvents()
 {
-    auto* S = static_cast<TZOLSlider*>(Control());
-    S->OnChange = nullptr;
-    S->OnDrawBackground = nullptr;
+    static_cast<TZOLSlider*>(Control())->OnDrawBackground = nullptr;
     inherited::UnbindEvents();
+}
+
+TNotifyEvent* TOVIXUISliderControl::ChangeEventSource()
+{
+    return &static_cast<TZOLSlider*>(Control())->OnChange;
 }
 
 void TOVIXUISliderControl::DrawBackground(TObject*, TCanvas* ACanvas, const TRect& R, bool& AHandled)
@@ -557,17 +566,9 @@ void TOVIXUISpinEdit::MapProperties()
     MapIds({{35, u"Value"}}, E);
 }
 
-void TOVIXUISpinEdit::BindEvents()
+TNotifyEvent* TOVIXUISpinEdit::ChangeEventSource()
 {
-    inherited::BindEvents();
-    static_cast<TZOLSpinEdit*>(Control())->OnChange =
-        TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
-}
-
-void TOVIXUISpinEdit::UnbindEvents()
-{
-    static_cast<TZOLSpinEdit*>(Control())->OnChange = nullptr;
-    inherited::UnbindEvents();
+    return &static_cast<TZOLSpinEdit*>(Control())->OnChange;
 }
 
 TComponent* TOVIXUITimeEdit::CreateComponent(TComponent* AOwner)
@@ -581,15 +582,7 @@ void TOVIXUITimeEdit::MapProperties()
     MapIds({{31, u"Time"}}, Control());
 }
 
-void TOVIXUITimeEdit::BindEvents()
+TNotifyEvent* TOVIXUITimeEdit::ChangeEventSource()
 {
-    inherited::BindEvents();
-    static_cast<TZOLTimeEdit*>(Control())->OnChange =
-        TNotifyEvent(static_cast<TOVIXUIControl*>(this), &TOVIXUIControl::ChangeEvent);
-}
-
-void TOVIXUITimeEdit::UnbindEvents()
-{
-    static_cast<TZOLTimeEdit*>(Control())->OnChange = nullptr;
-    inherited::UnbindEvents();
+    return &static_cast<TZOLTimeEdit*>(Control())->OnChange;
 }

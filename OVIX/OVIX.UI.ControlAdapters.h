@@ -104,6 +104,21 @@ private:
 
 // ---- Windowed controls ----
 
+// Formatted text (markup only), not following the text's end, wrapped, transparent, no tab stop. 31
+// Borders, 32 Text, 33 Transparent, 34 WordWrap, 35 AutoScroll, 36 Alignment, 37 the text colour, 38 the
+// padding on all sides; 26 set from a string sets the text colour's resource ID.
+class TOVIXUIBBCControl final : public TOVIXUIWinControlOf<TOVIXUIWinControl, IOVIXUIBBCBox>
+{
+    RTL_CLASS(TOVIXUIBBCControl, TOVIXUIWinControl)
+public:
+    using TOVIXUIWinControlOf::TOVIXUIWinControlOf;
+
+protected:
+    TComponent* CreateComponent(TComponent* AOwner) override;
+    void MapProperties() override;
+    void DoSetValueAsVariant(Integer APropertyID, const Variant& AValue, HRESULT& AResult) override;
+};
+
 // 31 Caption.
 class TOVIXUIBrandBox final : public TOVIXUIWinControlOf<TOVIXUIWinControl, IOVIXUIBrandBox>
 {
@@ -135,8 +150,8 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
+    TNotifyEvent* ChangeEventSource() override;
     void BindEvents() override;
-    void UnbindEvents() override;
 };
 
 // The button with the tool-button texture.
@@ -162,8 +177,7 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
-    void BindEvents() override;
-    void UnbindEvents() override;
+    TNotifyEvent* ChangeEventSource() override;
 };
 
 // Padding 5. 31 AutoSize, 32 Caption.
@@ -188,8 +202,7 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
-    void BindEvents() override;
-    void UnbindEvents() override;
+    TNotifyEvent* ChangeEventSource() override;
 };
 
 class TOVIXUIRadioBoxControl final : public TOVIXUIWinControlOf<TOVIXUICheckBoxControl, IOVIXUIRadioBox>
@@ -218,8 +231,7 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
-    void BindEvents() override;
-    void UnbindEvents() override;
+    TNotifyEvent* ChangeEventSource() override;
 };
 
 // Padding 0. 31 AutoSize, 32 Borders, 33 Transparent, 34 the padding on all sides. Its painting is
@@ -271,6 +283,7 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
+    TNotifyEvent* ChangeEventSource() override;
     void BindEvents() override;
     void UnbindEvents() override;
 
@@ -288,8 +301,7 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
-    void BindEvents() override;
-    void UnbindEvents() override;
+    TNotifyEvent* ChangeEventSource() override;
 };
 
 // 31 Time. A change is OnChanged.
@@ -302,6 +314,5 @@ public:
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
-    void BindEvents() override;
-    void UnbindEvents() override;
+    TNotifyEvent* ChangeEventSource() override;
 };

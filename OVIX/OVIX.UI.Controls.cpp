@@ -421,11 +421,13 @@ void TOVIXUIControl::BindEvents()
         Z->OnBoundsChanged = TNotifyEvent(this, &TOVIXUIControl::BoundsChanged);
     else if (auto* G = dynamic_cast<TZOLGraphicControl*>(C))
         G->OnBoundsChanged = TNotifyEvent(this, &TOVIXUIControl::BoundsChanged);
+    if (TNotifyEvent* Change = ChangeEventSource()) *Change = TNotifyEvent(this, &TOVIXUIControl::ChangeEvent);
 }
 
 void TOVIXUIControl::UnbindEvents()
 {
     TControl* C = Control();
+    if (TNotifyEvent* Change = ChangeEventSource()) *Change = nullptr;
     C->OnContextPopup = nullptr;
     C->OnMouseDown = nullptr;
     C->OnMouseMove = nullptr;

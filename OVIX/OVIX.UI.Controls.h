@@ -105,8 +105,6 @@ public:
     [[nodiscard]] TZOLSubControlOptions* SubControlOptions() const { return FSubControlOptions; }
     // Unbinds the events and drops the link to the control (its form is being destroyed).
     virtual void Detach();
-    // A click or a change of the control reaches the handler as OnChanged.
-    void ChangeEvent(TObject*) { NotifyChange(); }
 
     // IOVIXUIControl
     HRESULT GetPlacement(TOVIXUIControlPlacement* APlacement) override;
@@ -138,6 +136,8 @@ protected:
     void UnbindEvents() override;
     // SetPlacement without the access check.
     virtual void DoSetPlacement(const TOVIXUIControlPlacement& APlacement);
+    // The control's event that BindEvents turns into OnChanged (a click or a change); nil for none.
+    [[nodiscard]] virtual TNotifyEvent* ChangeEventSource() { return nullptr; }
     // Ids 4 (the parent) and 5 (the popup menu).
     TInterfacePtr<IInterface> DoGetValueAsObject(Integer APropertyID) override;
     void DoSetValueAsObject(Integer APropertyID, IInterface* AValue, HRESULT& AResult) override;
@@ -160,6 +160,7 @@ private:
     void MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
     void MouseWheel(TObject* Sender, TShiftState Shift, Integer WheelDelta, TPoint MousePos, bool& Handled);
     void BoundsChanged(TObject* Sender);
+    void ChangeEvent(TObject*) { NotifyChange(); }
 
     bool FDPIAware = false;
     TZOLSubControlOptions* FSubControlOptions = nullptr;

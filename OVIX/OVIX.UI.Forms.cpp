@@ -52,20 +52,38 @@ Integer ModifiersNow()
     return Result;
 }
 
-// The icon from a PNG stream; false when it is no icon.
-bool LoadIcon(TCustomForm* AForm, TStream* AStream)
-{
-    TIcon Icon;
-    try {
-        Icon.LoadFromStream(AStream);
-    } catch (const Exception&) {
-        return false;
-    }
-    AForm->SetIcon(&Icon);
-    return true;
-}
-
 } // namespace
+
+// ---- Icons ----
+
+HRESULT OVIXUIIconFromObject(IInterface* AValue, TIcon& AIcon)
+{
+    AIcon.Assign(nullptr);
+    if (!AValue) return S_OK;
+    TMemoryStream Bytes;
+    TInterfacePtr<IZOLImage> Image;
+    TInterfacePtr<IOVIXImageContainer> Container;
+    TInterfacePtr<IOVIXStream> Stream;
+    try {
+        if (Supports(AValue, Image) && Image->GetImage()) {
+            Image->GetImage()->SaveToStream(&Bytes, TZOLImageFormat::Of<TZOLImageFormatPNG>());
+        } else if (Supports(AValue, Container)) {
+            if (Container->GetData() && Container->GetDataSize() > 0)
+                Bytes.WriteBuffer(Container->GetData(), Container->GetDataSize());
+        } else if (Supports(AValue, Stream)) {
+            TOVIXStreamWrapper Wrapper(Stream.get());
+            AIcon.LoadFromStream(&Wrapper);
+            return S_OK;
+        } else {
+            return E_INVALIDARG;
+        }
+        Bytes.SetPosition(0);
+        AIcon.LoadFromStream(&Bytes);
+    } catch (const Exception&) {
+        return E_INVALIDARG;
+    }
+    return S_OK;
+}
 
 // ---- The form ----
 
@@ -375,30 +393,9 @@ void TOVIXUIFormControl::DoSetValueAsVariant(Integer APropertyID, const Variant&
 void TOVIXUIFormControl::DoSetValueAsObject(Integer APropertyID, IInterface* AValue, HRESULT& AResult)
 {
     if (APropertyID != 35) return inherited::DoSetValueAsObject(APropertyID, AValue, AResult);
-    TOVIXUIForm* F = Form();
-    if (!AValue) {
-        F->SetIcon(nullptr);
-        return;
-    }
-    TMemoryStream Bytes;
-    TInterfacePtr<IZOLImage> Image;
-    TInterfacePtr<IOVIXImageContainer> Container;
-    TInterfacePtr<IOVIXStream> Stream;
-    if (Supports(AValue, Image) && Image->GetImage()) {
-        Image->GetImage()->SaveToStream(&Bytes, TZOLImageFormat::Of<TZOLImageFormatPNG>());
-    } else if (Supports(AValue, Container)) {
-        if (Container->GetData() && Container->GetDataSize() > 0)
-            Bytes.WriteBuffer(Container->GetData(), Container->GetDataSize());
-    } else if (Supports(AValue, Stream)) {
-        TOVIXStreamWrapper Wrapper(Stream.get());
-        if (!LoadIcon(F, &Wrapper)) AResult = E_INVALIDARG;
-        return;
-    } else {
-        AResult = E_INVALIDARG;
-        return;
-    }
-    Bytes.SetPosition(0);
-    if (!LoadIcon(F, &Bytes)) AResult = E_INVALIDARG;
+    TIcon Icon;
+    AResult = OVIXUIIconFromObject(AValue, Icon);
+    if (ApiSucceeded(AResult)) Form()->SetIcon(AValue ? &Icon : nullptr);
 }
 
 // IOVIXUIForm

@@ -17,7 +17,12 @@
 
 #include "ZOL.UI.Forms.h"
 
+class TIcon;
 class TZOLDib;
+
+// AIcon := the icon of an image, an image container or a stream of icon data (empty for nil); E_INVALIDARG
+// for any other object and for data that holds no icon.
+HRESULT OVIXUIIconFromObject(IInterface* AValue, TIcon& AIcon);
 
 // Flags of CreateForm.
 inline constexpr Integer OVIXUIFormChild = 1;

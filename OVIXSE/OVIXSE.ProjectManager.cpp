@@ -4,6 +4,7 @@
 #include "OVIXSE.ImportExport.h"
 #include "OVIXSE.Validator.h"
 #include "QUD.RecentList.h"
+#include "VOZ.Skins.Fonts.h"
 #include "VOZ.Skins.Manager.h"
 #include "VOZ.Skins.Projects.h"
 #include "ZOL.FileFormats.Ini.h"
@@ -152,11 +153,14 @@ void TOVIXSEProjectManagerProgressHelper::CalculatorProgress(TObject*, float APr
 
 // ---- TOVIXSEProjectManager ----
 
-TOVIXSEProjectManager::TOVIXSEProjectManager(IOVIXSEProjectOwner* AOwner, IVOZSkinEngine* AEngine)
+TOVIXSEProjectManager::TOVIXSEProjectManager(IOVIXSEProjectOwner* AOwner, TVOZManager* AEngine)
     : FOwner(AOwner), FEngine(AEngine), FRecents(TQUDRecentFileList::Create(RecentCapacity)),
       FCheckSum(TOVIXSEProjectCheckSum::Create()),
       FProgress(TOVIXSEProjectManagerProgressHelper::Create(AEngine))
-{}
+{
+    // Fonts are written back into every save, so the engine keeps their bytes.
+    FEngine->Fonts()->SetKeepData(true);
+}
 
 TOVIXSEProjectManager::~TOVIXSEProjectManager()
 {

@@ -2,7 +2,7 @@
 
 // The editor's project service: new projects from the built-in templates, open, save, save as, close,
 // import from and export to a folder, build, build as, and build and run. The skin being edited lives in
-// the skin engine (IVOZSkinEngine): every save, build and export asks the engine for a fresh snapshot,
+// the skin engine (TVOZManager): every save, build and export asks the engine for a fresh snapshot,
 // and every open, new and import hands it a freshly read skin. The manager keeps the project's file name,
 // the recent projects, the editor's project settings and the check sums that tell whether the skin
 // changed since it was loaded or saved. GUI thread only.
@@ -11,7 +11,7 @@
 // flushed, and only then takes the target's name (the previous file moving to its ".bak" first when
 // BackupBeforeSave is on). A failure removes only the temporary file.
 
-#include "VOZ.SkinEngine.h"
+#include "VOZ.Manager.h"
 #include "VOZ.Skins.h"
 #include "ZOL.Generics.Dictionary.h"
 
@@ -97,7 +97,7 @@ class TOVIXSEProjectManagerProgressHelper : public TObject
 {
     RTL_CLASS(TOVIXSEProjectManagerProgressHelper, TObject)
 public:
-    explicit TOVIXSEProjectManagerProgressHelper(IVOZSkinEngine* AEngine) : FEngine(AEngine) {}
+    explicit TOVIXSEProjectManagerProgressHelper(TVOZManager* AEngine) : FEngine(AEngine) {}
     ~TOVIXSEProjectManagerProgressHelper() override;
     TOVIXSEProjectManagerProgressHelper(const TOVIXSEProjectManagerProgressHelper&) = delete;
     TOVIXSEProjectManagerProgressHelper& operator=(const TOVIXSEProjectManagerProgressHelper&) = delete;
@@ -116,7 +116,7 @@ public:
 private:
     void CalculatorProgress(TObject* ASender, float AProgress);
 
-    IVOZSkinEngine* FEngine;
+    TVOZManager* FEngine;
     TZOLProgressCalculator* FCalculator = nullptr;
     TZOLProgressDialog* FDialog = nullptr;
     std::vector<HWND> FDisabledWindows;
@@ -147,7 +147,7 @@ class TOVIXSEProjectManager : public TObject
     RTL_CLASS(TOVIXSEProjectManager, TObject)
 public:
     // Both must outlive the manager.
-    TOVIXSEProjectManager(IOVIXSEProjectOwner* AOwner, IVOZSkinEngine* AEngine);
+    TOVIXSEProjectManager(IOVIXSEProjectOwner* AOwner, TVOZManager* AEngine);
     ~TOVIXSEProjectManager() override;
     TOVIXSEProjectManager(const TOVIXSEProjectManager&) = delete;
     TOVIXSEProjectManager& operator=(const TOVIXSEProjectManager&) = delete;
@@ -252,12 +252,12 @@ protected:
     static void SaveFileSafely(const UnicodeString& AFileName, const UnicodeString& ABackup,
                                const std::function<void(TStream*)>& ASave);
 
-    [[nodiscard]] IVOZSkinEngine* Engine() const noexcept { return FEngine; }
+    [[nodiscard]] TVOZManager* Engine() const noexcept { return FEngine; }
     [[nodiscard]] IOVIXSEProjectOwner* Owner() const noexcept { return FOwner; }
 
 private:
     IOVIXSEProjectOwner* FOwner;
-    IVOZSkinEngine* FEngine;
+    TVOZManager* FEngine;
     UnicodeString FFileName;
     TQUDRecentFileList* FRecents;
     TOVIXSEProjectCheckSum* FCheckSum;

@@ -5,8 +5,11 @@
 #include "VOZ.Manager.h"
 #include "VOZ.RenderBuffer.h"
 
+#include "UI.Application.h"
 #include "UI.Painting.h"
 #include "ZOL.Graphics.h"
+#include "ZOL.Timers.h"
+#include "ZOL.UI.Animation.h"
 #include "ZOL.Utils.DPIAware.h"
 
 #include "RTL.Math.h"
@@ -91,6 +94,9 @@ void TVOZBaseForm::RenderAndPresent(bool AFull)
     if (!CanPaint()) return;
     BeginPaintLock();
     try {
+        // Animation steps that are due land in this picture rather than the next.
+        if (IsLayered() && Application()->MainForm() == this)
+            TZOLTimerManager::ProcessTimers(TZOLAnimationTimer::StaticClass());
         const TRect Client = GetClientRect();
         const TRect R = Bounds(0, 0, std::min(Client.Width(), VOZMaxPictureSize),
                                std::min(Client.Height(), VOZMaxPictureSize));
@@ -124,8 +130,15 @@ void TVOZBaseForm::RenderAndPresent(bool AFull)
             FRenderBuffer->RestoreClip(Saved);
         }
         if (FScaledBuffer && !FLayeredPresented) {
-            FScaledBuffer->Reset();
-            FRenderBuffer->StretchDrawTo(FScaledBuffer);
+            if (FContentOffset != TPoint{}) {
+                FScaledBuffer->Reset();
+                FRenderBuffer->StretchDrawTo(FScaledBuffer, FContentOffset, FScaledBuffer->GetClientRect());
+            } else if (!Box.IsEmpty()) {
+                // The box in display pixels, one more on each side for the interpolation's reach.
+                TRect Scaled = ScaleRect(Box, FDisplayDpi, FRenderDpi);
+                Scaled.Inflate(1, 1);
+                FRenderBuffer->StretchDrawTo(FScaledBuffer, {}, Scaled);
+            }
         }
         if (Box == FRenderBuffer->GetClientRect()) UpdateShape(Picture());
     } catch (...) {
@@ -186,6 +199,18 @@ void TVOZBaseForm::InvalidateRect(const TRect& ARect, bool AUpdateNow)
         ::InvalidateRect(Handle(), &Window, false);
     }
     if (AUpdateNow) UpdateWindow(Handle());
+}
+
+void TVOZBaseForm::Invalidate()
+{
+    TRect R;
+    GetContentRect(R);
+    InvalidateRect(R, false);
+}
+
+void TVOZBaseForm::Update()
+{
+    InvalidateRect({}, true);
 }
 
 void TVOZBaseForm::InvalidateAll()

@@ -572,6 +572,9 @@ public:
     // ARect in render pixels; through the parent's IVOZRenderer when it has one.
     void InvalidateRect(const TRect& ARect, bool AUpdateNow);
     void InvalidateAll();
+    // The whole content joins the dirty region; an update paints what is dirty now.
+    void Invalidate() override;
+    void Update() override;
     // The DPI to scale to for ANewDpi (the monitor's or host's), with the render and display DPI pair.
     [[nodiscard]] Integer ChooseDpi(Integer ANewDpi, Integer& ADisplayDpi, Integer& ARenderDpi, bool AProbeOnly);
     // Chooses the DPI and its pair, then rescales; the picture starts anew.

@@ -16,6 +16,10 @@ RTL_PUBLISH(TVOZLayoutScrollView)
                &TVOZLayoutScrollView::SetScrollByContentDragging)
         .Default(true);
 }
+RTL_DEFINE_CLASS(TVOZLayoutScrollViewCustomService);
+RTL_DEFINE_CLASS(TVOZLayoutScrollViewCustomScrollBarService);
+RTL_DEFINE_CLASS(TVOZLayoutScrollViewScrollBarHorz);
+RTL_DEFINE_CLASS(TVOZLayoutScrollViewScrollBarVert);
 RTL_PUBLISH(TVOZLayoutRootView)
 {
     P.Property(u"TextureFrame", &TVOZLayoutRootView::TextureFrame);
@@ -37,9 +41,15 @@ public:
     TPoint ScreenToClient(const TPoint& APoint) override { return FView->ScreenToClient(APoint); }
     TVOZMouseButtons GetMouseButtons() override { return voMouseButton(TMouseButton::mbLeft); }
     Integer GetPressKind(const TPoint&) override { return voPressDragsItself; }
-    void MouseDown(TMouseButton, TShiftState, const TPoint& APoint) override { FView->Pan(voGestureBegin, APoint); }
+    void MouseDown(TMouseButton, TShiftState, const TPoint& APoint) override
+    {
+        FView->Pan(voGestureBegin, APoint);
+    }
     void MouseMove(TShiftState, const TPoint& APoint) override { FView->Pan(0, APoint); }
-    void MouseUp(TMouseButton, TShiftState, const TPoint& APoint) override { FView->Pan(voGestureEnd, APoint); }
+    void MouseUp(TMouseButton, TShiftState, const TPoint& APoint) override
+    {
+        FView->Pan(voGestureEnd, APoint);
+    }
 
 private:
     TVOZLayoutScrollView* FView;
@@ -57,11 +67,54 @@ TRect voTextureContentOffsets(TVOZTexture* ATexture)
             MulDiv(O.Bottom, To, From)};
 }
 
+// ---- Scroll-bar services ----
+
+TVOZLayoutScrollViewCustomService::TVOZLayoutScrollViewCustomService(TVOZLayoutScrollView* AView)
+    : TVOZBindingProviderCustomService(AView), FView(AView)
+{}
+
+bool TVOZLayoutScrollViewCustomScrollBarService::GetEnabled()
+{
+    Integer Min = 0;
+    Integer Max = 0;
+    Integer Page = 0;
+    Integer Delta = 0;
+    Integer Value = 0;
+    GetScrollInfo(Min, Max, Page, Delta, Value);
+    return Page < Max + Min;
+}
+
+void TVOZLayoutScrollViewScrollBarHorz::GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage,
+                                                      Integer& ADelta, Integer& AValue)
+{
+    View()->GetScrollInfo(false, AMin, AMax, APage, ADelta, AValue);
+}
+
+void TVOZLayoutScrollViewScrollBarHorz::SetPosition(Integer& APosition)
+{
+    View()->ScrollTo({APosition, View()->ScrollPosition().Y});
+    APosition = View()->ScrollPosition().X;
+}
+
+void TVOZLayoutScrollViewScrollBarVert::GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage,
+                                                      Integer& ADelta, Integer& AValue)
+{
+    View()->GetScrollInfo(true, AMin, AMax, APage, ADelta, AValue);
+}
+
+void TVOZLayoutScrollViewScrollBarVert::SetPosition(Integer& APosition)
+{
+    View()->ScrollTo({View()->ScrollPosition().X, APosition});
+    APosition = View()->ScrollPosition().Y;
+}
+
 // ---- TVOZLayoutScrollView ----
 
-TVOZLayoutScrollView::TVOZLayoutScrollView()
+TVOZLayoutScrollView::TVOZLayoutScrollView() : FProvider(TVOZBindingProvider::Create(this))
 {
     SetClipChildren(true);
+    FProvider->RegisterService(u"ScrollBarHorz", TVOZLayoutScrollViewScrollBarHorz::Create(this));
+    FProvider->RegisterService(u"ScrollBarVert", TVOZLayoutScrollViewScrollBarVert::Create(this));
 }
 
 Integer TVOZLayoutScrollView::Scaled(Integer AValue) const
@@ -119,6 +172,8 @@ void TVOZLayoutScrollView::Realign()
     GetSizeConstraints(Unused);
     TVOZLayoutContainer::Realign();
     ScrollTo(FPosition);
+    FProvider->Changed(u"ScrollBarHorz");
+    FProvider->Changed(u"ScrollBarVert");
 }
 
 bool TVOZLayoutScrollView::ChildrenOverflow(const TRect&) const
@@ -177,6 +232,7 @@ HRESULT TVOZLayoutScrollView::QueryInterface(const TGUID& AIID, void** Obj)
         }
         return TVOZLayoutScrollViewContentDraggingHelper::Create(this)->QueryInterface(AIID, Obj);
     }
+    if (AIID == IVOZBindingProvider::IID) return FProvider->QueryInterface(AIID, Obj);
     return TImplements::QueryInterface(AIID, Obj);
 }
 
@@ -189,7 +245,8 @@ TVOZLayoutRootView::TVOZLayoutRootView()
     FTextureShadow->OnChange = TNotifyEvent(this, &TVOZLayoutRootView::ExtraTextureChanged);
     Texture()->SetAvailableValues({TVOZTextureAssignedValue::atavHitTest, TVOZTextureAssignedValue::atavCover,
                                    TVOZTextureAssignedValue::atavColor});
-    FTextureFrame->SetAvailableValues({TVOZTextureAssignedValue::atavMask, TVOZTextureAssignedValue::atavColor});
+    FTextureFrame->SetAvailableValues(
+        {TVOZTextureAssignedValue::atavMask, TVOZTextureAssignedValue::atavColor});
     FTextureShadow->SetAvailableValues({TVOZTextureAssignedValue::atavColor});
 }
 
@@ -203,7 +260,8 @@ namespace {
 
 TRect Deflated(const TRect& R, const TRect& AOffsets)
 {
-    return {R.Left + AOffsets.Left, R.Top + AOffsets.Top, R.Right - AOffsets.Right, R.Bottom - AOffsets.Bottom};
+    return {R.Left + AOffsets.Left, R.Top + AOffsets.Top, R.Right - AOffsets.Right,
+            R.Bottom - AOffsets.Bottom};
 }
 
 } // namespace

@@ -6,10 +6,72 @@
 // a window's outermost container of a drop shadow, a frame and a background, whose textures' content
 // offsets nest each inside the one before. GUI thread only.
 
+#include "VOZ.Bindings.Provider.h"
 #include "VOZ.Forms.Handlers.h"
 #include "VOZ.Layout.h"
 #include "VOZ.Resources.h"
 
+class TVOZLayoutScrollView;
+
+// What the scroll view's binding services share: the view they serve.
+class TVOZLayoutScrollViewCustomService : public TVOZBindingProviderCustomService
+{
+    RTL_CLASS(TVOZLayoutScrollViewCustomService, TVOZBindingProviderCustomService)
+public:
+    explicit TVOZLayoutScrollViewCustomService(TVOZLayoutScrollView* AView);
+
+    [[nodiscard]] TVOZLayoutScrollView* View() const noexcept { return FView; }
+
+private:
+    TVOZLayoutScrollView* FView;
+};
+
+// A scroll bar bound to the view: its figures, its position, and enabled while the page is shorter than
+// the content.
+class TVOZLayoutScrollViewCustomScrollBarService
+    : public TImplements<TVOZLayoutScrollViewCustomService, IVOZBindingServiceActionScroll,
+                         IVOZBindingServiceAccessibility>
+{
+    RTL_CLASS(TVOZLayoutScrollViewCustomScrollBarService, TVOZLayoutScrollViewCustomService)
+public:
+    using TImplements::TImplements;
+
+    // IVOZBindingServiceActionScroll: Scroll goes through SetPosition.
+    void Scroll(Integer AValue) override { SetPosition(AValue); }
+    // IVOZBindingServiceAccessibility
+    [[nodiscard]] bool GetEnabled() override;
+
+protected:
+    // Scrolls its axis to APosition, which then holds the position reached.
+    virtual void SetPosition(Integer& APosition) = 0;
+};
+
+class TVOZLayoutScrollViewScrollBarHorz final : public TVOZLayoutScrollViewCustomScrollBarService
+{
+    RTL_CLASS(TVOZLayoutScrollViewScrollBarHorz, TVOZLayoutScrollViewCustomScrollBarService)
+public:
+    using TVOZLayoutScrollViewCustomScrollBarService::TVOZLayoutScrollViewCustomScrollBarService;
+    void GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage, Integer& ADelta,
+                       Integer& AValue) override;
+
+protected:
+    void SetPosition(Integer& APosition) override;
+};
+
+class TVOZLayoutScrollViewScrollBarVert final : public TVOZLayoutScrollViewCustomScrollBarService
+{
+    RTL_CLASS(TVOZLayoutScrollViewScrollBarVert, TVOZLayoutScrollViewCustomScrollBarService)
+public:
+    using TVOZLayoutScrollViewCustomScrollBarService::TVOZLayoutScrollViewCustomScrollBarService;
+    void GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage, Integer& ADelta,
+                       Integer& AValue) override;
+
+protected:
+    void SetPosition(Integer& APosition) override;
+};
+
+// Its binding provider offers the scroll bars "ScrollBarHorz" and "ScrollBarVert", told after every
+// realignment.
 class TVOZLayoutScrollView : public TImplements<TVOZLayoutContainer, IVOZHandlerGestures>
 {
     RTL_CLASS(TVOZLayoutScrollView, TVOZLayoutContainer)
@@ -54,6 +116,7 @@ private:
     bool FScrollByContentDragging = true;
     TPoint FAnchor;
     bool FDragging = false;
+    TInterfacePtr<TVOZBindingProvider> FProvider;
 };
 
 class TVOZLayoutRootView : public TVOZLayoutContainer

@@ -17,7 +17,6 @@
 // GUI thread only.
 
 #include "VOZ.Forms.Base.h"
-#include "VOZ.SkinEngine.h"
 #include "VOZ.Skins.Manager.h"
 #include "VOZ.Skins.Settings.h"
 
@@ -38,8 +37,7 @@ using TVOZSceneClass = TClassOf<TVOZBaseForm>;
 // The class a new engine's SceneClass starts with; the scene unit sets it.
 inline TVOZSceneClass VOZDefaultSceneClass;
 
-class TVOZManager final
-    : public TImplements<TComponent, IVOZSkinEngine, IZOLApplicationListener, IZOLLocalizationListener>
+class TVOZManager final : public TImplements<TComponent, IZOLApplicationListener, IZOLLocalizationListener>
 {
     RTL_CLASS(TVOZManager, TComponent)
 public:
@@ -49,7 +47,8 @@ public:
 
     // ---- Skin state ----
     [[nodiscard]] TVOZSkinDetails* Details() const noexcept { return FDetails; }
-    [[nodiscard]] TVOZSkinManifest* Manifest() override { return FManifest; }
+    // Carries the skin ID.
+    [[nodiscard]] TVOZSkinManifest* Manifest() const noexcept { return FManifest; }
     [[nodiscard]] TVOZSkinTheme* Theme() const noexcept { return FTheme; }
     [[nodiscard]] TVOZSkinFonts* Fonts() const noexcept { return FFonts; }
     [[nodiscard]] TVOZCustomLocalizations* CustomLocalizations() const noexcept
@@ -129,12 +128,18 @@ public:
     // Nothing when APackage is the loaded one, with the same full-path hash; else the skin is read from
     // the package's file.
     void LoadSkin(const TVOZSkinPackage& APackage);
-    void LoadSkin(TVOZSkin* ASkin) override;
-    void SaveSkin(TVOZSkin* ASkin) override;
-    [[nodiscard]] bool IsLoaded() override { return FLoaded; }
-    void Close() override;
-    void SetOnProgress(const TZOLProgressEvent& AEvent) override { OnProgress = AEvent; }
-    [[nodiscard]] TComponent* ComponentRoot() override { return MainForm(); }
+    // The editor's skin, under the default package. Problems with bindings go to VOZErrorHandler when
+    // one is installed; other failures raise.
+    void LoadSkin(TVOZSkin* ASkin);
+    // Writes every file of the current state through the skin's resources.
+    void SaveSkin(TVOZSkin* ASkin);
+    [[nodiscard]] bool IsLoaded() const noexcept { return FLoaded; }
+    // Unloads the skin.
+    void Close();
+    // An empty event stops the progress of loading and saving.
+    void SetOnProgress(const TZOLProgressEvent& AEvent) { OnProgress = AEvent; }
+    // Whose owned components (recursively) are checked for broken bindings: the main form.
+    [[nodiscard]] TComponent* ComponentRoot() const { return MainForm(); }
     TZOLProgressEvent OnProgress;
 
     // The steps that loading is made of, for the loader.
@@ -175,7 +180,10 @@ public:
     // Popup menu items draw their background into a buffer first, so translucent textures keep their alpha.
     bool DrawMenuBackgrounds = false;
     // The DPI a window, menu or hint at ADpi is drawn at: ScalingOverride when set.
-    [[nodiscard]] Integer TargetDpi(Integer ADpi) const { return ScalingOverride != 0 ? ScalingOverride : ADpi; }
+    [[nodiscard]] Integer TargetDpi(Integer ADpi) const
+    {
+        return ScalingOverride != 0 ? ScalingOverride : ADpi;
+    }
     // Every skin window shows anew with the new setting.
     void SetLayeredWindows(bool AValue);
 

@@ -329,9 +329,13 @@ void TVOZRenderBufferWin32::RestoreOrigin(const TPoint& AOrigin)
     if (FHandle) zoRestoreWindowOrg(FHandle, AOrigin);
 }
 
-void TVOZRenderBufferWin32::StretchDrawTo(TVOZRenderBuffer* ATarget)
+void TVOZRenderBufferWin32::StretchDrawTo(TVOZRenderBuffer* ATarget, const TPoint& AOffset,
+                                          const TRect& ATargetRect)
 {
     if (Empty() || !ATarget || ATarget->Empty()) return;
+    const TRect Moved = Bounds(AOffset.X, AOffset.Y, ATarget->Width(), ATarget->Height());
+    const TRect R = TRect::Intersect(TRect::Intersect(ATargetRect, ATarget->GetClientRect()), Moved);
+    if (R.IsEmpty()) return;
     TPixmanImage Source(*this);
     TPixmanImage Target(*ATarget);
     const double ScaleX = double(Width()) / ATarget->Width();
@@ -346,8 +350,9 @@ void TVOZRenderBufferWin32::StretchDrawTo(TVOZRenderBuffer* ATarget)
     else
         SetShrinkFilter(Source.Image, ScaleX, ScaleY);
     pixman_image_set_repeat(Source.Image, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, Source.Image, nullptr, Target.Image, 0, 0, 0, 0, 0, 0,
-                             ATarget->Width(), ATarget->Height());
+    // The source position of a target pixel is the one the whole stretch gives it.
+    pixman_image_composite32(PIXMAN_OP_SRC, Source.Image, nullptr, Target.Image, R.Left - AOffset.X,
+                             R.Top - AOffset.Y, 0, 0, R.Left, R.Top, R.Width(), R.Height());
 }
 
 // ---- Helpers ----

@@ -86,7 +86,13 @@ public:
     virtual TPoint MoveOrigin(Integer DX, Integer DY) = 0;
     virtual void RestoreOrigin(const TPoint& AOrigin) = 0;
     // The whole buffer into the whole of ATarget, replacing its pixels (VOZHighQualityScaling).
-    virtual void StretchDrawTo(TVOZRenderBuffer* ATarget) = 0;
+    void StretchDrawTo(TVOZRenderBuffer* ATarget)
+    {
+        if (ATarget) StretchDrawTo(ATarget, {}, ATarget->GetClientRect());
+    }
+    // The whole buffer stretched to ATarget's size and moved by AOffset; only its pixels that fall in
+    // ATargetRect are replaced, with the same values the whole stretch gives them.
+    virtual void StretchDrawTo(TVOZRenderBuffer* ATarget, const TPoint& AOffset, const TRect& ATargetRect) = 0;
 
     // Helpers
     void CopyFrom(TVOZRenderBuffer* ASource, const TRect& ASourceRect, const TPoint& ADestPoint);
@@ -141,7 +147,8 @@ public:
     [[nodiscard]] bool RectVisible(const TRect& R) override;
     TPoint MoveOrigin(Integer DX, Integer DY) override;
     void RestoreOrigin(const TPoint& AOrigin) override;
-    void StretchDrawTo(TVOZRenderBuffer* ATarget) override;
+    using TVOZRenderBuffer::StretchDrawTo;
+    void StretchDrawTo(TVOZRenderBuffer* ATarget, const TPoint& AOffset, const TRect& ATargetRect) override;
 
     // Nil without pixels.
     [[nodiscard]] TCanvas* Canvas() const noexcept { return FCanvas; }

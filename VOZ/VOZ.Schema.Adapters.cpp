@@ -211,7 +211,9 @@ void TVOZSchemaResourceTextureAdapter::Save(TObject* AObject, TZOLXMLNode* ANode
             return;
         }
     }
-    if (TVOZSkinResources* Resources = ASchema->Resources(); Resources && Texture->GetImage()) {
+    // A texture without pictures has no image file.
+    if (TVOZSkinResources* Resources = ASchema->Resources();
+        Resources && Texture->GetImage() && !Texture->GetImage()->IsEmpty()) {
         Resources->SaveImageSet(APath, Texture->GetImage());
         ANode->Attributes()->SetValue(u"value", APath);
     }

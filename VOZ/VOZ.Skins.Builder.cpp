@@ -121,7 +121,8 @@ void TVOZSkinBuilder::SaveForms(TZOLXMLNode* ARoot, TVOZSchema* ASchema)
         if (!Supports(Form, Storing)) throw EInvalidOperation(ClassName() + u">" + Form->Name());
         TZOLXMLNode* Node = Forms->Add(u"form");
         Node->Attributes()->SetValue(u"name", Form->Name());
-        if (TVOZBaseForm* Master = Form->MasterForm()) Node->Attributes()->SetValue(u"master", Master->Name());
+        if (TVOZBaseForm* Master = Form->MasterForm())
+            Node->Attributes()->SetValue(u"master", Master->Name());
         Storing->Save(Node, ASchema);
     }
 }

@@ -55,7 +55,8 @@ TZOLIniFile* TVOZSkinLoader::SettingsFile()
 void TVOZSkinLoader::Begin()
 {
     TZOLApplication::BeginModal(FModalWindows);
-    FSavedSwitches = {TVOZSkinFonts::RefreshRepository, VOZSceneSwitches.Animations, VOZSceneSwitches.StayOnTop};
+    FSavedSwitches = {TVOZSkinFonts::RefreshRepository, VOZSceneSwitches.Animations,
+                      VOZSceneSwitches.StayOnTop};
     TVOZSkinFonts::RefreshRepository = false;
     VOZSceneSwitches.Animations = false;
     VOZSceneSwitches.StayOnTop = false;
@@ -119,7 +120,8 @@ void TVOZSkinLoader::LoadFromFile(const TVOZSkinPackage& APackage)
         TZOLCairoResourcesCache::Flush();
         TVOZSkinManager::Load(APackage, Skin.get(), FManager->OnProgress);
         const Integer LoadedVersion = Skin->Details()->Version.Version;
-        if (!TVOZSkinManager::Convert(VOZCurrentSkinVersion, Skin.get())) voRaiseUnsupportedVersion(LoadedVersion);
+        if (!TVOZSkinManager::Convert(VOZCurrentSkinVersion, Skin.get()))
+            voRaiseUnsupportedVersion(LoadedVersion);
         TVOZSkinPackage Package = APackage;
         if (LoadedVersion != VOZCurrentSkinVersion)
             (void)TVOZSkinManager::SaveAs(Package, Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
@@ -170,7 +172,8 @@ void TVOZSkinLoader::LoadSkin(TVOZSkin* ASkin)
     FProgress->NextStage();
 
     TVOZManager* Manager = FManager;
-    Schema->ResolveLinks([Manager](const UnicodeString& AName) -> TObject* { return Manager->FindObject(AName); });
+    Schema->ResolveLinks(
+        [Manager](const UnicodeString& AName) -> TObject* { return Manager->FindObject(AName); });
     Schema.reset();
     FManager->ApplyColoration();
     FProgress->EndProcess();
@@ -214,7 +217,8 @@ void TVOZSkinLoader::LoadForms(TZOLXMLNode* ARoot, TVOZSchema* ASchema)
         Loaded = false;
         for (auto It = Pending.begin(); It != Pending.end();) {
             const UnicodeString MasterName = (*It)->Attributes()->GetValue(u"master");
-            TComponent* Master = MasterName.empty() ? nullptr : FManager->Forms()->FindComponent(MasterName, false);
+            TComponent* Master =
+                MasterName.empty() ? nullptr : FManager->Forms()->FindComponent(MasterName, false);
             if (!MasterName.empty() && !Master) {
                 ++It;
                 continue;

@@ -117,14 +117,8 @@ void TVOZSkinResources::SaveImage(const UnicodeString& AName, TZOLSkinImage* AIm
         Save(AName, TVOZSkinFileKind::sfkImage,
              [AImage](TStream* AStream) { AImage->SaveToStream(AStream); });
     };
-    zoUpdating(*AImage, [&] {
-        // Drops the cached alpha analysis; listeners hear nothing inside the update.
-        AImage->Changed();
-        if (!FOptimized) {
-            Write();
-            return;
-        }
-        // Optimising changes the image in place: a copy of its container brings it back afterwards.
+    // Optimising changes the image in place: a copy of its container brings it back afterwards.
+    const auto WriteOptimized = [&] {
         const std::unique_ptr<TMemoryStream> Copy(TMemoryStream::Create());
         AImage->SaveToStream(Copy.get());
         const TZCompressionLevel PreviousLevel = SkinImageCompressionLevel;
@@ -142,7 +136,22 @@ void TVOZSkinResources::SaveImage(const UnicodeString& AName, TZOLSkinImage* AIm
             throw;
         }
         Restore();
-    });
+    };
+    // The image is as it was afterwards, so its listeners (textures, and the windows that show them) are
+    // not told: a save must not lay out and repaint every window.
+    AImage->BeginUpdate();
+    try {
+        // Drops the cached alpha analysis.
+        AImage->Changed();
+        if (FOptimized)
+            WriteOptimized();
+        else
+            Write();
+    } catch (...) {
+        AImage->EndUpdateNoNotify();
+        throw;
+    }
+    AImage->EndUpdateNoNotify();
 }
 
 // ---- Image sets ----

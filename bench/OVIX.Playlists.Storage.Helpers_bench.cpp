@@ -1,5 +1,5 @@
 // Item lines and template sorts of 100,000 items: sorting by "%Artist - %Title" through the template
-// helper (multithreaded, compiled once, raw values) within 2x of std::stable_sort over keys computed
+// helper (keys evaluated once per item, multithreaded, compiled once, raw values) within 2x of std::stable_sort over keys computed
 // beforehand; FormatItem of 100,000 item lines (budget 80 ms).
 
 #include "OVIX.Playlists.Storage.Helpers.h"
@@ -65,11 +65,12 @@ void Scramble(void** AItems, Integer ACount)
 void BM_SortByTemplateHelper(benchmark::State& AState)
 {
     TOVIXPlaylistStorage* S = Storage();
-    const TOVIXPlaylistStorageSortByTemplateHelper Helper(u"%Artist - %Title");
+    TOVIXPlaylistStorageSortByTemplateHelper Helper(u"%Artist - %Title");
     for (auto _ : AState) {
         AState.PauseTiming();
         Scramble(S->Items()->List(), S->GetCount());
         AState.ResumeTiming();
+        Helper.CacheKeys(S);
         S->DoSort([&Helper](TOVIXPlaylistItem* A, TOVIXPlaylistItem* B) { return Helper.Compare(A, B); }, false, true);
     }
 }

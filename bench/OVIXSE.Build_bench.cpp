@@ -1,6 +1,8 @@
-// Building a package: a skin of 400 image sets (20 to 200 KB at 96 DPI, four DPIs each, all supported)
-// and a schema of 20,000 objects, through the project manager's Build into a file. Then the binding
-// check of 5,000 links.
+// Building a package: the engine's generated skin of 100 scenes and 20,000 objects whose 400 textures
+// hold image sets (20 to 200 KB at 96 DPI, four DPIs each, all supported), through the project manager's
+// Build into a file. Then the binding check of 5,000 links.
+
+#include "SkinBenchEngine.h"
 
 #include "OVIXSE.ProjectManager.h"
 #include "OVIXSE.Validator.h"
@@ -8,7 +10,6 @@
 #include "VOZ.Bindings.Provider.h"
 #include "VOZ.Skins.Settings.h"
 #include "ZOL.Classes.StringList.h"
-#include "ZOL.FileFormats.XML.h"
 #include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.Utils.FileSystem.h"
 
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr Integer SetCount = 400;
-constexpr Integer SchemaObjects = 20'000;
 
 std::vector<std::unique_ptr<TZOLSkinImageSet>>& Sets()
 {
@@ -52,48 +52,6 @@ std::vector<std::unique_ptr<TZOLSkinImageSet>>& Sets()
     return Result;
 }
 
-TZOLXMLDocument* Schema()
-{
-    static const std::unique_ptr<TZOLXMLDocument> Document = [] {
-        std::unique_ptr<TZOLXMLDocument> Result(TZOLXMLDocument::Create());
-        TZOLXMLNode* Forms = Result->Add(u"skin")->Add(u"forms");
-        for (Integer I = 0; I < SchemaObjects; ++I) {
-            TZOLXMLNode* Object = Forms->Add(u"object");
-            Object->Attributes()->SetValue(u"class", u"TVOZButton");
-            Object->Attributes()->SetValue(u"name", u"Button" + IntToStr(I));
-            Object->Add(u"properties")->Add(u"property")->Attributes()->SetValue(u"value", IntToStr(I * 7));
-        }
-        return Result;
-    }();
-    return Document.get();
-}
-
-class TEngine : public TImplements<TInterfacedObject, IVOZSkinEngine>
-{
-    RTL_CLASS_INLINE(TEngine, TInterfacedObject)
-public:
-    TEngine()
-    {
-        FManifest->SetSupportedScaleFactors({TVOZScalingFactor::sf100, TVOZScalingFactor::sf125,
-                                             TVOZScalingFactor::sf150, TVOZScalingFactor::sf200});
-    }
-    void LoadSkin(TVOZSkin*) override {}
-    void SaveSkin(TVOZSkin* ASkin) override
-    {
-        for (size_t I = 0; I < Sets().size(); ++I)
-            ASkin->Resources()->SaveImageSet(u"Image" + IntToStr(Integer(I)), Sets()[I].get());
-        ASkin->Resources()->SaveSchema(u"Schema", Schema());
-    }
-    bool IsLoaded() override { return true; }
-    void Close() override {}
-    void SetOnProgress(const TZOLProgressEvent&) override {}
-    TVOZSkinManifest* Manifest() override { return FManifest.get(); }
-    TComponent* ComponentRoot() override { return nullptr; }
-
-private:
-    std::unique_ptr<TVOZSkinManifest> FManifest{TVOZSkinManifest::Create()};
-};
-
 class TOwner : public TImplements<TInterfacedObject, IOVIXSEProjectOwner>
 {
     RTL_CLASS_INLINE(TOwner, TInterfacedObject)
@@ -106,12 +64,13 @@ public:
 
 void BuildPackage(benchmark::State& State)
 {
-    (void)Sets();
-    (void)Schema();
-    TInterfacePtr<TEngine> Engine(TEngine::Create());
+    const TSkinBenchEngine Engine(
+        [](Integer AIndex, TVOZTexture* ATexture) { ATexture->Assign(Sets()[size_t(AIndex)].get()); });
+    VOZManager()->Manifest()->SetSupportedScaleFactors({TVOZScalingFactor::sf100, TVOZScalingFactor::sf125,
+                                                        TVOZScalingFactor::sf150, TVOZScalingFactor::sf200});
     TInterfacePtr<TOwner> Owner(TOwner::Create());
     const std::unique_ptr<TOVIXSEProjectManager> Manager(
-        TOVIXSEProjectManager::Create(Owner.get(), Engine.get()));
+        TOVIXSEProjectManager::Create(Owner.get(), VOZManager()));
     const UnicodeString Target = zoGetTempPath() + u"ovix-build-bench.jux6";
     for (auto _ : State)
         Manager->Build(Target);

@@ -1,6 +1,9 @@
 // The check sums that tell a changed skin: a skin of 400 files of 20 to 200 KB and a 2 MB schema,
 // hashed through TVOZCheckSumSkinCalculator (each file written into its reused buffer, then MD5), beside
-// OpenSSL's MD5 of the same bytes; then IsModified whole, with an engine that writes the files back.
+// OpenSSL's MD5 of the same bytes; then IsModified whole, the skin engine writing the generated skin of
+// 100 scenes, 20,000 objects and 400 images into the sums (goal: under 300 ms).
+
+#include "SkinBenchEngine.h"
 
 #include "OVIXSE.ProjectManager.h"
 
@@ -60,19 +63,6 @@ void WriteFiles(TVOZSkinResources* AResources)
         });
 }
 
-class TEngine : public TImplements<TInterfacedObject, IVOZSkinEngine>
-{
-    RTL_CLASS_INLINE(TEngine, TInterfacedObject)
-public:
-    void LoadSkin(TVOZSkin*) override {}
-    void SaveSkin(TVOZSkin* ASkin) override { WriteFiles(ASkin->Resources()); }
-    bool IsLoaded() override { return true; }
-    void Close() override {}
-    void SetOnProgress(const TZOLProgressEvent&) override {}
-    TVOZSkinManifest* Manifest() override { return nullptr; }
-    TComponent* ComponentRoot() override { return nullptr; }
-};
-
 class TOwner : public TImplements<TInterfacedObject, IOVIXSEProjectOwner>
 {
     RTL_CLASS_INLINE(TOwner, TInterfacedObject)
@@ -124,13 +114,12 @@ BENCHMARK(OpenSSLMD5)->Unit(benchmark::kMillisecond);
 
 void IsModifiedWhole(benchmark::State& State)
 {
-    TInterfacePtr<TEngine> Engine(TEngine::Create());
+    const TSkinBenchEngine Engine;
     TInterfacePtr<TOwner> Owner(TOwner::Create());
-    const std::unique_ptr<TManager> Manager(TManager::Create(Owner.get(), Engine.get()));
+    const std::unique_ptr<TManager> Manager(TManager::Create(Owner.get(), VOZManager()));
     Manager->Loaded();
     for (auto _ : State)
         benchmark::DoNotOptimize(Manager->IsModified());
-    State.SetBytesProcessed(State.iterations() * TotalBytes());
 }
 BENCHMARK(IsModifiedWhole)->Unit(benchmark::kMillisecond);
 

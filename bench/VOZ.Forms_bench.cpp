@@ -1,5 +1,6 @@
 // A 1920 x 1080 skin window whose layout holds 300 coloured texture items, on the null window backend:
-// a 32 x 32 invalidation rendered and presented, and a full repaint.
+// a 32 x 32 invalidation rendered and presented, the same with the window rendered at 96 DPI and shown at
+// 144 (the box stretched into the scaled picture), and a full repaint.
 
 #include "VOZ.Forms.Base.h"
 #include "VOZ.Layout.h"
@@ -9,6 +10,8 @@
 
 #include "UI.NullBackend.h"
 #include "ZOL.Graphics.h"
+
+#include "RTL.Math.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +50,7 @@ public:
     void UpdateFrameStyle() override {}
     void RestoreFocus() override {}
     void SaveFocus() override {}
-    bool IsLayered() override { return true; }
+    bool IsLayered() override { return Layered; }
     bool ShowHideWithoutAnimation() override { return true; }
     void ApplyStayOnTop() override {}
     void Restore() override {}
@@ -59,23 +62,47 @@ public:
     }
 
     TVOZLayout* Layout;
+    // A window inside the design desktop paints only when it is not layered.
+    bool Layered = true;
+};
+
+// The design desktop gives a window the pair 96 / 144.
+class TBenchDesktop final : public TImplements<TInterfacedObject, IVOZDesignDesktop>
+{
+    RTL_CLASS_INLINE(TBenchDesktop, TInterfacedObject)
+public:
+    TBenchDesktop() : Control(TWinControl::Create(nullptr)) { Control->SetBounds(0, 0, 3000, 2000); }
+    ~TBenchDesktop() override { delete Control; }
+
+    bool AllowFormChange(TCustomForm*) override { return true; }
+    TWinControl* GetControl() override { return Control; }
+    void FormStateChanged(TCustomForm*) override {}
+    Integer GetTargetPPI() override { return 96; }
+
+    TWinControl* Control;
 };
 
 class TBench
 {
 public:
-    TBench()
+    explicit TBench(bool AScaled = false)
     {
         SetWindowBackend(std::make_unique<TNullBackend>());
+        if (AScaled) VOZDesignDesktop = TBenchDesktop::Create();
         Form.reset(TBenchSkinForm::Create());
+        Form->Layered = !AScaled;
+        if (AScaled) Form->ChangeDpi(144, nullptr);
         Form->SetBounds(0, 0, 1920, 1080);
-        Form->HandleNeeded();
-        Form->Layout->SetBounds(Rect(0, 0, Form->ClientWidth(), Form->ClientHeight()));
+        if (!AScaled) Form->HandleNeeded();
+        // The layout in render pixels.
+        Form->Layout->SetBounds(Rect(0, 0, MulDiv(Form->ClientWidth(), Form->RenderDpi(), Form->DisplayDpi()),
+                                     MulDiv(Form->ClientHeight(), Form->RenderDpi(), Form->DisplayDpi())));
         Form->RenderAndPresent(true);
     }
     ~TBench()
     {
         Form.reset();
+        VOZDesignDesktop = nullptr;
         VOZManagerFree();
         SetWindowBackend(nullptr);
     }
@@ -96,6 +123,24 @@ void BM_SmallInvalidation(benchmark::State& State)
     }
 }
 BENCHMARK(BM_SmallInvalidation)->Unit(benchmark::kMicrosecond);
+
+// The box in render pixels is 32 x 32, in display pixels 48 x 48 plus the one-pixel rim.
+void BM_SmallInvalidationScaled(benchmark::State& State)
+{
+    TBench Bench(true);
+    if (!Bench.Form->ScaledBuffer() || Bench.Form->RenderBuffer()->Width() != 1280) {
+        State.SkipWithError("no scaled picture");
+        return;
+    }
+    Integer X = 0;
+    for (auto _ : State) {
+        X = (X + 37) % 1240;
+        // Under the designer the desktop takes invalidations; the dirty region is the window's own.
+        Bench.Form->UpdateRegion()->CombineRect(Bounds(X, 330, 32, 32), TZOLRegionCombineFunc::rcmOr);
+        Bench.Form->RenderAndPresent(false);
+    }
+}
+BENCHMARK(BM_SmallInvalidationScaled)->Unit(benchmark::kMicrosecond);
 
 void BM_FullRepaint(benchmark::State& State)
 {

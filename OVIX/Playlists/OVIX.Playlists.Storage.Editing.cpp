@@ -373,7 +373,8 @@ void TOVIXPlaylistStorage::ResortByTemplate()
 {
     if (SortingTemplate.empty()) return;
     ++BatchCount;
-    const TOVIXPlaylistStorageSortByTemplateHelper Helper(SortingTemplate);
+    TOVIXPlaylistStorageSortByTemplateHelper Helper(SortingTemplate);
+    Helper.CacheKeys(this);
     DoSort([&Helper](TOVIXPlaylistItem* A, TOVIXPlaylistItem* B) { return Helper.Compare(A, B); }, false, true);
     UserReordered = false;
     --BatchCount;

@@ -9,10 +9,12 @@
 #include "OVIX.Playlists.Texts.h"
 
 #include "ZOL.MUI.h"
+#include "ZOL.Threading.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
 
 #include "RTL.Format.h"
+#include "RTL.Threads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -163,13 +165,80 @@ TOVIXPlaylistStorageSortByTemplateHelper::TOVIXPlaylistStorageSortByTemplateHelp
     std::unique_ptr<TZOLExpression> Compiled(PlaylistItemFormatStringFactory()->Compile(ATemplate, true));
     if (dynamic_cast<TZOLFormatString*>(Compiled.get()))
         FTemplate.reset(static_cast<TZOLFormatString*>(Compiled.release()));
+    if (FTemplate) FDirections = FTemplate->SortKeyDirections();
 }
 
 TOVIXPlaylistStorageSortByTemplateHelper::~TOVIXPlaylistStorageSortByTemplateHelper() = default;
 
+void TOVIXPlaylistStorageSortByTemplateHelper::CacheKeys(TOVIXPlaylistStorage* AStorage)
+{
+    FCachedItems.clear();
+    FKeys.clear();
+    if (!FTemplate) return;
+    const Integer Count = AStorage->GetCount();
+    for (Integer I = 0; I < Count; ++I)
+        FCachedItems.push_back(AStorage->GetItem(I));
+    FKeys.resize(FCachedItems.size() * FDirections.size());
+    // One range per processor on the pool, each with its own context.
+    struct TRange
+    {
+        TOVIXPlaylistStorageSortByTemplateHelper* Helper;
+        Integer First;
+        Integer Last;
+    };
+    const Integer Ranges = std::clamp(Count / KeysPerRange, 1, std::max(TThread::ProcessorCount(), 1));
+    std::vector<TRange> Jobs;
+    std::vector<void*> Items;
+    for (Integer I = 0; I < Ranges; ++I)
+        Jobs.push_back({this, Integer(Int64(Count) * I / Ranges), Integer(Int64(Count) * (I + 1) / Ranges)});
+    for (TRange& Job : Jobs)
+        Items.push_back(&Job);
+    try {
+        TZOLMultithreadedOperation::Run(Items.data(), Ranges, [](void* AJob) {
+            const auto* Job = static_cast<TRange*>(AJob);
+            Job->Helper->EvaluateKeys(Job->First, Job->Last);
+        });
+    } catch (...) {
+        FCachedItems.clear();
+        FKeys.clear();
+        throw;
+    }
+}
+
+void TOVIXPlaylistStorageSortByTemplateHelper::EvaluateKeys(Integer AFirst, Integer ALast)
+{
+    const size_t Width = FDirections.size();
+    TOVIXPlaylistItemFormatStringContext* Context = FContexts.Take({});
+    try {
+        for (Integer I = AFirst; I < ALast; ++I) {
+            Context->Initialize(FCachedItems[size_t(I)], -1, -1, {});
+            std::vector<UnicodeString> Keys = FTemplate->SortKeys(Context);
+            Keys.resize(Width);
+            std::move(Keys.begin(), Keys.end(), FKeys.begin() + std::ptrdiff_t(size_t(I) * Width));
+        }
+    } catch (...) {
+        FContexts.Give(Context);
+        throw;
+    }
+    FContexts.Give(Context);
+}
+
+const UnicodeString* TOVIXPlaylistStorageSortByTemplateHelper::CachedKeys(TOVIXPlaylistItem* AItem) const
+{
+    const auto Index = size_t(AItem->SortIndex);
+    return Index < FCachedItems.size() && FCachedItems[Index] == AItem ? FKeys.data() + Index * FDirections.size()
+                                                                       : nullptr;
+}
+
 Integer TOVIXPlaylistStorageSortByTemplateHelper::Compare(TOVIXPlaylistItem* AItemA, TOVIXPlaylistItem* AItemB) const
 {
     if (!FTemplate) return 0;
+    const UnicodeString* KeysA = CachedKeys(AItemA);
+    const UnicodeString* KeysB = KeysA ? CachedKeys(AItemB) : nullptr;
+    if (KeysB) {
+        const size_t Width = FDirections.size();
+        return TZOLFormatString::CompareSortKeys({KeysA, Width}, {KeysB, Width}, FDirections);
+    }
     TOVIXPlaylistItemFormatStringContext* ContextA = FContexts.Take({});
     TOVIXPlaylistItemFormatStringContext* ContextB = FContexts.Take({});
     ContextA->Initialize(AItemA, -1, -1, {});

@@ -143,11 +143,26 @@ public:
     explicit TOVIXPlaylistStorageSortByTemplateHelper(const UnicodeString& ATemplate);
     ~TOVIXPlaylistStorageSortByTemplateHelper() override;
 
+    // Evaluates the keys of every item of AStorage once, in its order, on the pool, for the sort that
+    // follows: Compare then finds an item's keys by its SortIndex (its position when the sort starts).
+    void CacheKeys(TOVIXPlaylistStorage* AStorage);
     [[nodiscard]] Integer Compare(TOVIXPlaylistItem* AItemA, TOVIXPlaylistItem* AItemB) const;
 
 private:
+    // Fewer items are not worth a range of their own on the pool.
+    static constexpr Integer KeysPerRange = 2048;
+
+    // The keys of the cached items AFirst..ALast - 1.
+    void EvaluateKeys(Integer AFirst, Integer ALast);
+    // The cached keys of AItem; nil when they are not cached.
+    [[nodiscard]] const UnicodeString* CachedKeys(TOVIXPlaylistItem* AItem) const;
+
     mutable TOVIXPlaylistItemContextPool<12> FContexts;
     std::unique_ptr<TZOLFormatString> FTemplate;
+    std::vector<Integer> FDirections;
+    // The items in their order when cached, and their keys, FDirections.size() per item.
+    std::vector<TOVIXPlaylistItem*> FCachedItems;
+    std::vector<UnicodeString> FKeys;
 };
 
 // ---- Adding files ----

@@ -352,3 +352,62 @@ TEST_F(CardView, PaintsCardsAndListRowsInLightAndDarkAt96And144Dpi)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CardView, TextsCarryLinksAndACutTextGivesItsHint)
+{
+    View->OptionsView()->SetCellWidth(110);
+    zoUpdating(*Engine, [&] {
+        Add(u"Site", u"See https://example.org/x or");
+        Add(u"Mail", u"me@example.org");
+        Add(u"Lines", u"first\\nsecond");
+        static_cast<TOVIXCardViewItem*>(
+            View->RootNode()->AddChildValues({u"Long", u"A title far too long for one card", u""}));
+    });
+    PumpMessages();
+    struct TCase
+    {
+        Integer Item;
+        const char16_t* Link;
+        const char16_t* Expected;
+    };
+    for (const TCase& C : {TCase{0, u"https", u"https://example.org/x"}, TCase{1, u"me@", u"mailto:me@example.org"}}) {
+        TOVIXCardViewSubClassNodeViewInfo* Info = CardInfo(Item(C.Item));
+        TOVIXCardViewSubClassFormattedText* Text = Info->Description();
+        Text->Calculate(zoMeasureCanvas());
+        TRect Char;
+        ASSERT_TRUE(Text->FindCharBounds(Integer(Text->Text().find(C.Link)), Char)) << C.Item;
+        const TRect Cell = CellOf(Item(C.Item));
+        const TPoint P(Char.CenterPoint().X + Cell.Left, Char.CenterPoint().Y + Cell.Top);
+        Engine->UpdateHitTest(P, {}, false);
+        EXPECT_EQ(Engine->HitTest()->HitObject, Item(C.Item)) << C.Item;
+        auto* Found = static_cast<UnicodeString*>(Engine->HitTest()->GetHitObjectData(SOVIXCardViewHitDataHyperlink));
+        ASSERT_NE(Found, nullptr) << C.Item;
+        EXPECT_EQ(*Found, C.Expected);
+        EXPECT_EQ(Engine->HitTest()->Cursor, crHandPoint);
+    }
+    // Plain text is no link.
+    TOVIXCardViewSubClassNodeViewInfo* Info = CardInfo(Item(0));
+    Engine->UpdateHitTest(Info->TitleRect().CenterPoint(), {}, false);
+    EXPECT_TRUE(Engine->HitTest()->GetHitObjectFlag(tlhtText));
+    EXPECT_EQ(Engine->HitTest()->GetHitObjectData(SOVIXCardViewHitDataHyperlink), nullptr);
+    EXPECT_EQ(Engine->HitTest()->Cursor, crDefault);
+
+    Info = CardInfo(Item(2));
+    Info->Description()->Calculate(zoMeasureCanvas());
+    EXPECT_EQ(Info->Description()->GetRowCount(), 2) << "\"\\n\" breaks the line";
+
+    // A cut title of a card without description hints its text over the title.
+    Info = CardInfo(Item(3));
+    const TRect Cell = CellOf(Item(3));
+    const TPoint P(Info->TitleRect().CenterPoint().X + Cell.Left, Info->TitleRect().CenterPoint().Y + Cell.Top);
+    Engine->UpdateHitTest(P, {}, true);
+    EXPECT_EQ(Engine->HitTest()->HintData.Text, u"A title far too long for one card");
+    TRect Title = Info->TitleRect();
+    Title.Offset(Cell.Left, Cell.Top);
+    EXPECT_EQ(Engine->HitTest()->HintData.Rect, Title);
+    WriteControlPng("cardview-links", Null, View);
+}
+
+} // namespace

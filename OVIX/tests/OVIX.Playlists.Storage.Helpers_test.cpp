@@ -56,6 +56,36 @@ TEST_F(PlaylistHelpers, ItemLinesShowCommentsOnOneLineAndLeaveOutMacrosOfTags)
     EXPECT_EQ(FormatItem(u"%Index/%Total", FStorage->GetItem(1), {}), u"02/02");
 }
 
+// Keys cached on the pool order the items as keys evaluated per comparison do.
+TEST_F(PlaylistHelpers, CachedSortKeysOrderAsTheTemplateDoes)
+{
+    const bool SavedUndo = PlaylistCommonSettings()->GetOption(TOVIXPlaylistCommonSettings::AllowUndo);
+    PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowUndo, false);
+    FStorage->BeginUpdate();
+    for (Integer I = 0; I < 5000; ++I) {
+        TOVIXPlaylistItem* Item = Add(u"/Music/" + IntToStr(I) + u".mp3");
+        Item->SetValue(qivArtist, u"Artist " + IntToStr((I * 7919) % 37));
+        Item->SetValue(qivTitle, u"Title " + IntToStr((I * 104729) % 101));
+    }
+    FStorage->EndUpdate();
+    const auto Order = [this] {
+        std::vector<TOVIXPlaylistItem*> Result;
+        for (Integer I = 0; I < FStorage->GetCount(); ++I) Result.push_back(FStorage->GetItem(I));
+        return Result;
+    };
+    for (const char16_t* Template : {u"%Artist - %Title", u"%!%Artist %Title", u"%Title"}) {
+        TOVIXPlaylistStorageSortByTemplateHelper Helper(Template);
+        const auto Unsorted = Order();
+        FStorage->DoSort([&](TOVIXPlaylistItem* A, TOVIXPlaylistItem* B) { return Helper.Compare(A, B); }, false, true);
+        const auto Expected = Order();
+        for (Integer I = 0; I < FStorage->GetCount(); ++I) FStorage->Items()->List()[I] = Unsorted[size_t(I)];
+        Helper.CacheKeys(FStorage.get());
+        FStorage->DoSort([&](TOVIXPlaylistItem* A, TOVIXPlaylistItem* B) { return Helper.Compare(A, B); }, false, true);
+        EXPECT_TRUE(Order() == Expected) << UTF8Encode(Template);
+    }
+    PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowUndo, SavedUndo);
+}
+
 TEST_F(PlaylistHelpers, InvertingATemplate)
 {
     UnicodeString Template = u"%Artist";

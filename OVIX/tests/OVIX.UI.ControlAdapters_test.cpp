@@ -6,7 +6,12 @@
 #include "OVIX.UI.Forms.h"
 #include "OVIX.UI.Service.h"
 
+#include "Graphics.Brushes.h"
+#include "Graphics.Drawing.h"
 #include "RTL.Variants.h"
+#include "OVIX.UI.Containers.h"
+
+#include "ZOL.Graphics.TextLayout.h"
 #include "ZOL.UI.Controls.GroupBox.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +102,7 @@ TEST_F(UIControlAdapters, EveryAdapterIsMadeByItsIdAndRoundTripsAValue)
         {"splitter", IOVIXUISplitter::IID, 31, Variant(true)},
         {"paint box", IOVIXUIPaintBox::IID, 2, Variant(u"Draws")},
         {"brand box", IOVIXUIBrandBox::IID, 31, Variant(u"Settings")},
+        {"formatted text", IOVIXUIBBCBox::IID, 32, Variant(u"[b]Bold[/b] and plain")},
         {"button", IOVIXUIButton::IID, 37, Variant(6)},
         {"tool button", IOVIXUIToolButton::IID, 31, Variant(u"Tools")},
         {"colour button", IOVIXUIColorButton::IID, 31, Variant(u"Colour")},
@@ -217,3 +223,44 @@ TEST_F(UIControlAdapters, AdaptersOutlivingTheirFormAnswerEHandle)
     Form.Reset();
 }
 
+
+TEST_F(UIControlAdapters, TheFormattedTextBoxShowsMarkupWrappedAndTransparent)
+{
+    const TInterfacePtr<IOVIXUIControl> Box = Make(IOVIXUIBBCBox::IID);
+    auto* Memo = static_cast<TOVIXUIMemo*>(ControlOf(Box.get()));
+    EXPECT_TRUE(Memo->WordWrap());
+    EXPECT_TRUE(Memo->Transparent());
+    EXPECT_FALSE(Memo->TabStop());
+    EXPECT_FALSE(Memo->AutoScroll());
+    EXPECT_EQ(Memo->Memo()->ImportSettings(), TZOLTextImporter::MarkupOnlySettings());
+    ASSERT_EQ(Set(Box.get(), 26, Variant(u"Labels.Colors.Text")), S_OK);
+    EXPECT_EQ(Memo->Style()->ColorText()->ID(), u"Labels.Colors.Text");
+    ASSERT_EQ(Set(Box.get(), 38, Variant(6)), S_OK);
+    EXPECT_EQ(Memo->Padding()->GetMargins(), TRect(6, 6, 6, 6));
+}
+
+TEST_F(UIControlAdapters, PanelsAndPaintBoxesDrawThroughTheHandler)
+{
+    Handler->OnDrawProc = [](HDC ADC, const TRect& R) {
+        const HBRUSH Brush = CreateSolidBrush(RGB(200, 30, 30));
+        const TRect Inner(R.Left + 4, R.Top + 4, R.Right - 4, R.Bottom - 4);
+        FillRect(ADC, &Inner, Brush);
+        DeleteObject(Brush);
+    };
+    for (const TGUID& IID : {IOVIXUIPanel::IID, IOVIXUIPaintBox::IID}) {
+        const TInterfacePtr<IOVIXUIControl> Control = Make(IID);
+        TControl* C = ControlOf(Control.get());
+        Handler->Events.clear();
+        C->Invalidate();
+        PumpMessages();
+        EXPECT_TRUE(Handler->Saw("Draw"));
+        const TPoint Origin = C->ClientToScreen({0, 0});
+        const std::vector<uint32_t> Pixels = Null->Compose(Bounds(Origin.X, Origin.Y, C->Width(), C->Height()));
+        WritePng(IID == IOVIXUIPanel::IID ? "plugin_panel_draw" : "plugin_paintbox_draw", Pixels, C->Width(),
+                 C->Height());
+        const uint32_t Middle = Pixels[size_t(C->Height() / 2 * C->Width() + C->Width() / 2)] & 0xFFFFFF;
+        EXPECT_EQ(Middle, 0xC81E1Eu);
+        EXPECT_NE(Pixels[0] & 0xFFFFFF, 0xC81E1Eu) << "the handler drew inside the rectangle it was given";
+        delete C;
+    }
+}

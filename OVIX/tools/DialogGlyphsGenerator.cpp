@@ -6,8 +6,8 @@
 //
 // writes <output folder>/DIALOGGLYPHS_<size>.png and DIALOGGLYPHS_DARK_<size>.png for the sizes 16, 20,
 // 24, 32, 40, 48 and 64 (one row of glyphs each, in the order of TDialogGlyph), and the TINYSCROLLBARS_*
-// textures, BRANDBOX_IMAGE_Light.png, BRANDBOX_IMAGE_Dark.png and BRANDBOX_SEARCH.png; the preview shows
-// every sheet, light above dark.
+// textures, BRANDBOX_IMAGE_Light.png, BRANDBOX_IMAGE_Dark.png, BRANDBOX_SEARCH.png and the card view's
+// CARDVIEW_GLYPH_SETTINGS.png; the preview shows every sheet, light above dark.
 
 #include "DialogGlyphs.h"
 
@@ -201,6 +201,26 @@ cairo_surface_t* BrandSearch()
     return Surface;
 }
 
+// The card view's settings button at 96 DPI: a gear of eight teeth, black, coloured when drawn.
+cairo_surface_t* CardSettings()
+{
+    cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 12, 12);
+    cairo_t* Cr = cairo_create(Surface);
+    cairo_set_source_rgb(Cr, 0, 0, 0);
+    cairo_set_line_width(Cr, 2);
+    for (int Tooth = 0; Tooth < 8; ++Tooth) {
+        const double Angle = Tooth * M_PI / 4;
+        cairo_move_to(Cr, 6 + 3 * std::cos(Angle), 6 + 3 * std::sin(Angle));
+        cairo_line_to(Cr, 6 + 5.5 * std::cos(Angle), 6 + 5.5 * std::sin(Angle));
+    }
+    cairo_stroke(Cr);
+    cairo_arc(Cr, 6, 6, 3.6, 0, 2 * M_PI);
+    cairo_arc_negative(Cr, 6, 6, 1.6, 2 * M_PI, 0);
+    cairo_fill(Cr);
+    cairo_destroy(Cr);
+    return Surface;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -229,6 +249,7 @@ int main(int argc, char** argv)
         {"BRANDBOX_IMAGE_Light", BrandLogo(false)},
         {"BRANDBOX_IMAGE_Dark", BrandLogo(true)},
         {"BRANDBOX_SEARCH", BrandSearch()},
+        {"CARDVIEW_GLYPH_SETTINGS", CardSettings()},
     };
     for (const auto& Texture : Textures) {
         Ok = Write(Texture.Surface, Folder + "/" + Texture.Name + ".png") && Ok;

@@ -248,18 +248,19 @@ TEST_F(ImportExport, TheManagerImportsAsANewProjectAndExportsASnapshot)
     const std::unique_ptr<TVOZSkin> Skin = MakeSkin();
     TOVIXSEExportHelper::Export(Skin.get(), Out(), true, nullptr);
     ASSERT_TRUE(Manager->ImportFromFolder(Out()));
-    EXPECT_EQ(Engine->Kept->Details()->Name(), u"Night");
+    EXPECT_EQ(Engine->Details()->Name(), u"Night");
     EXPECT_TRUE(Manager->FileName().empty());
     EXPECT_EQ(Manager->Recents()->Items()->GetString(0), Path);
 
     Manager->Export(ToPath(Folder / "again"));
-    EXPECT_TRUE(std::filesystem::exists(Folder / "again/Images/Button.png"));
+    // The engine writes what its objects hold: its schema, not the image nothing uses.
+    EXPECT_TRUE(std::filesystem::exists(Folder / "again/Schema.xml"));
     EXPECT_TRUE(std::filesystem::exists(Folder / "again/ToDo.txt")) << "the owner's files too";
     EXPECT_EQ(ReadBytes(Profile / "opened"), (Folder / "again").string() + "\n");
 
     // A folder without a schema has no version: nothing changes.
     std::filesystem::create_directories(Folder / "empty");
-    const Integer Loads = Engine->Loads;
+    const Integer LoadsBefore = Loads;
     Manager->Answers = {ToPath(Folder / "empty/Schema.xml")};
     UnicodeString Warning;
     RunModal({[&] {
@@ -273,7 +274,7 @@ TEST_F(ImportExport, TheManagerImportsAsANewProjectAndExportsASnapshot)
     EXPECT_EQ(Warning, u"Cannot load the skin. Unknown version.");
     EXPECT_EQ(Manager->Asked.back().Filter, u"Schema.xml|Schema.xml");
     EXPECT_EQ(Manager->Asked.back().Key, u"ImportExport");
-    EXPECT_EQ(Engine->Loads, Loads);
+    EXPECT_EQ(Loads, LoadsBefore);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "OVIXSE.ProjectManager.h"
 
 #include "ProjectTest.h"
+
+#include "VOZ.Layout.h"
+#include "VOZ.Resources.h"
 #include "ZOLSkinImageTestData.h"
 
 #include "UI.NullBackend.h"
@@ -43,7 +46,7 @@ protected:
         Manager->Open(Project);
     }
 
-    // An image set with items of 96, 120, 144 and 192 DPI in the engine's skin.
+    // A texture of the main scene whose image set has items of 96, 120, 144 and 192 DPI.
     void AddImageSet()
     {
         const std::unique_ptr<TZOLSkinImageSet> Set(TZOLSkinImageSet::Create());
@@ -52,7 +55,18 @@ protected:
             Item->SetSize(DPI / 8, DPI / 8);
             PaintSkinImage(*Item, NoisePixel);
         }
-        Engine->Kept->Resources()->SaveImageSet(u"Button", Set.get());
+        auto* Button = TVOZLayoutTexture::Create();
+        Button->SetName(u"Button");
+        Button->Texture()->Assign(Set.get());
+        Button->SetParent(static_cast<TVOZScene*>(Engine->MainForm())->Layout());
+    }
+    // The name of the skin's one image set.
+    static UnicodeString ImageSetOf(TVOZSkin* ASkin)
+    {
+        for (Integer I = 0; I < ASkin->Files()->Count(); ++I)
+            if (ASkin->Files()->Items(I)->Kind == TVOZSkinFileKind::sfkImageSet)
+                return ASkin->Files()->Items(I)->Name;
+        return {};
     }
 
     // A program named APath that records its arguments, one a line, in "args".
@@ -95,19 +109,20 @@ protected:
 TEST_F(Build, APackageKeepsOnlyTheSupportedSizesAndTheProjectKeepsAll)
 {
     AddImageSet();
-    Engine->KeptManifest->SetSupportedScaleFactors({sf100, sf200});
+    Engine->Manifest()->SetSupportedScaleFactors({sf100, sf200});
     Manager->Build();
     const std::filesystem::path Package = Folder / "Skin.jux6";
     ASSERT_TRUE(std::filesystem::exists(Package));
     const std::unique_ptr<TVOZSkin> Built(TVOZSkin::Create());
     TVOZSkinManager::LoadFromFile(ToPath(Package), Built.get());
-    EXPECT_EQ(SetDPIs(Built->Resources(), u"Button"), (std::vector<Integer>{96, 192}));
+    EXPECT_EQ(SetDPIs(Built->Resources(), ImageSetOf(Built.get())), (std::vector<Integer>{96, 192}));
     EXPECT_EQ(Built->Resources()->LoadPlainText(u"ToDo"), u"polish the buttons");
 
     ASSERT_TRUE(Manager->Save());
     const std::unique_ptr<TVOZSkin> Saved(TVOZSkin::Create());
     TVOZSkinManager::LoadFromFile(Project, Saved.get());
-    EXPECT_EQ(SetDPIs(Saved->Resources(), u"Button"), (std::vector<Integer>{96, 120, 144, 192}));
+    EXPECT_EQ(SetDPIs(Saved->Resources(), ImageSetOf(Saved.get())),
+              (std::vector<Integer>{96, 120, 144, 192}));
 }
 
 TEST_F(Build, TheOwnerStoresItsStateForTheBuild)
@@ -152,7 +167,7 @@ TEST_F(Build, AFailedBuildKeepsThePreviousPackage)
     const std::filesystem::path Package = Folder / "Skin.jux6";
     Manager->Build();
     const std::string Before = ReadBytes(Package);
-    Engine->FailingFile = TInterfacePtr<IZOLStreamContainer>(TFailingData::Create());
+    FailingFile = TInterfacePtr<IZOLStreamContainer>(TFailingData::Create());
     EXPECT_THROW(Manager->Build(), EReadError);
     EXPECT_EQ(ReadBytes(Package), Before);
     EXPECT_FALSE(Manager->Progress()->Active());
@@ -262,7 +277,7 @@ protected:
 
 TEST_F(Build, TheRunningPlayersProgramIsTakenFromItsProcess)
 {
-    const std::unique_ptr<RunningPlayer> Running(RunningPlayer::Create(Owner.get(), Engine.get()));
+    const std::unique_ptr<RunningPlayer> Running(RunningPlayer::Create(Owner.get(), Engine));
     Running->Open(Project);
     // This test program is no player: its name is not the player's.
     Running->Process = Integer(getpid());

@@ -37,12 +37,11 @@ TEST_F(ProjectTest, NewLoadsEachTemplateAsAnUnsavedCurrentSkin)
         SCOPED_TRACE(Case.Index);
         Manager->New(Case.Index);
         EXPECT_TRUE(Engine->IsLoaded());
-        EXPECT_EQ(Engine->Kept->Details()->Name(), Case.Name);
+        EXPECT_EQ(Engine->Details()->Name(), Case.Name);
         // The blank template is a 500 skin: New raised it to 600.
-        EXPECT_EQ(Engine->Kept->Details()->Version.Version, 600);
-        EXPECT_NE(Engine->FileText(u"Schema", TVOZSkinFileKind::sfkXML).find("OVIXMainForm"),
-                  std::string::npos);
-        EXPECT_FALSE(Engine->Kept->Details()->Preview()->GetEmpty());
+        EXPECT_EQ(Engine->Details()->Version.Version, 600);
+        EXPECT_NE(Engine->Forms()->FindComponent(u"OVIXMainForm", false), nullptr);
+        EXPECT_FALSE(Engine->Details()->Preview()->GetEmpty());
         EXPECT_TRUE(Manager->FileName().empty());
         EXPECT_FALSE(Manager->IsModified());
     }
@@ -72,7 +71,7 @@ TEST_F(ProjectTest, OpenTakesTheSkinAndTellsTheOwnerInOrder)
         EXPECT_CALL(*Owner, StoreProjectState(_, false)).Times(testing::AtLeast(1));
     }
     Manager->Open(Path);
-    EXPECT_EQ(Engine->Kept->Details()->Name(), u"Good");
+    EXPECT_EQ(Engine->Details()->Name(), u"Good");
     EXPECT_EQ(Manager->FileName(), Path);
     EXPECT_EQ(Manager->GetProjectName(), u"Good.jux6proj");
     EXPECT_EQ(Manager->Recents()->Items()->GetString(0), Path);
@@ -89,7 +88,7 @@ TEST_F(ProjectTest, ADamagedProjectIsReportedAndTheDefaultTemplateFollows)
     const UnicodeString Report = ErrorShownBy([&] { Manager->Open(Path); });
     EXPECT_EQ(Report.substr(0, Report.find(u'\n')), Format(LangGetMsg(10), {Path}));
     EXPECT_EQ(SecondLine(Report), u"CRC32 not matchs");
-    EXPECT_EQ(Engine->Kept->Details()->Name(), u"Cinder");
+    EXPECT_EQ(Engine->Details()->Name(), u"Cinder");
     EXPECT_TRUE(Manager->FileName().empty());
 }
 
@@ -98,11 +97,11 @@ TEST_F(ProjectTest, ARefusedFileLeavesALoadedProjectAsItWas)
     const UnicodeString Good = WriteProject("Good.jux6proj", u"Good");
     Manager->Open(Good);
     WriteBytes(Folder / "Junk.jux6proj", "not a project at all");
-    const Integer Loads = Engine->Loads;
+    const Integer LoadsBefore = Loads;
     const UnicodeString Report = ErrorShownBy([&] { Manager->Open(ToPath(Folder / "Junk.jux6proj")); });
     EXPECT_FALSE(Report.empty());
-    EXPECT_EQ(Engine->Loads, Loads);
-    EXPECT_EQ(Engine->Kept->Details()->Name(), u"Good");
+    EXPECT_EQ(Loads, LoadsBefore);
+    EXPECT_EQ(Engine->Details()->Name(), u"Good");
     EXPECT_EQ(Manager->FileName(), Good);
     EXPECT_EQ(Manager->Recents()->Items()->GetString(0), Good);
 }
@@ -111,10 +110,10 @@ TEST_F(ProjectTest, TwoSavesLeaveTheFileAndOneBackupOfThePreviousBytes)
 {
     const UnicodeString Path = WriteProject("Saved.jux6proj", u"Saved");
     Manager->Open(Path);
-    Engine->SetFile(u"Notes", TVOZSkinFileKind::sfkText, "second");
+    Edit(u"second");
     ASSERT_TRUE(Manager->Save());
     const std::string AfterFirst = ReadBytes(Folder / "Saved.jux6proj");
-    Engine->SetFile(u"Notes", TVOZSkinFileKind::sfkText, "third");
+    Edit(u"third");
     ASSERT_TRUE(Manager->Save());
     EXPECT_EQ(ReadBytes(Folder / "Saved.jux6proj.bak"), AfterFirst);
 
@@ -128,9 +127,7 @@ TEST_F(ProjectTest, TwoSavesLeaveTheFileAndOneBackupOfThePreviousBytes)
     const std::unique_ptr<TVOZSkin> Back(TVOZSkin::Create());
     TVOZSkinManager::LoadFromFile(Path, Back.get());
     EXPECT_EQ(Back->Resources()->LoadPlainText(u"ToDo"), u"polish the buttons");
-    TVOZSkinFile* Notes;
-    ASSERT_TRUE(Back->Files()->Find(u"Notes", TVOZSkinFileKind::sfkText, Notes));
-    EXPECT_EQ(ContentOf(Notes), "third");
+    EXPECT_EQ(NotesOf(Back.get()), u"third");
     EXPECT_FALSE(Manager->IsModified());
 }
 
@@ -174,9 +171,9 @@ protected:
         ProjectTest::SetUp();
         Path = WriteProject("Kept.jux6proj", u"Kept");
         Manager->Open(Path);
-        Engine->SetFile(u"Notes", TVOZSkinFileKind::sfkText, "second");
+        Edit(u"second");
         ASSERT_TRUE(Manager->Save());
-        Engine->SetFile(u"Notes", TVOZSkinFileKind::sfkText, "third");
+        Edit(u"third");
         ASSERT_TRUE(Manager->IsModified());
         Project = ReadBytes(Folder / "Kept.jux6proj");
         Backup = ReadBytes(Folder / "Kept.jux6proj.bak");
@@ -205,7 +202,7 @@ protected:
 
 TEST_F(FailedSave, AFailingStreamLeavesProjectAndBackup)
 {
-    Engine->FailingFile = TInterfacePtr<IZOLStreamContainer>(TFailingData::Create());
+    FailingFile = TInterfacePtr<IZOLStreamContainer>(TFailingData::Create());
     EXPECT_THROW(Manager->Save(), EReadError);
     ExpectNothingLost();
 }
@@ -234,9 +231,9 @@ TEST_F(ProjectTest, AChangeStaysDetectedAfterItIsUndone)
     EXPECT_FALSE(Manager->IsModified()) << "no skin loaded";
     Manager->Open(Path);
     EXPECT_FALSE(Manager->IsModified());
-    Engine->SetFile(u"Notes", TVOZSkinFileKind::sfkText, "changed");
+    Edit(u"changed");
     EXPECT_TRUE(Manager->IsModified());
-    Engine->SetFile(u"Notes", TVOZSkinFileKind::sfkText, "first");
+    Edit(u"first");
     EXPECT_TRUE(Manager->IsModified());
 }
 
@@ -245,7 +242,7 @@ TEST_F(ProjectTest, CanCloseAsksWithMessageFour)
     const UnicodeString Path = WriteProject("Asked.jux6proj", u"Asked");
     const auto Answer = [&](std::function<void()> AStep) {
         Manager->Open(Path);
-        Engine->SetFile(u"Notes", TVOZSkinFileKind::sfkText, "changed");
+        Edit(u"changed");
         UnicodeString Text;
         const bool Result = RunModal({[&, AStep] {
                                          auto* Box = ModalDialog<TZOLMessageDialog>();
@@ -268,7 +265,9 @@ TEST_F(ProjectTest, CanCloseAsksWithMessageFour)
     EXPECT_TRUE(Manager->IsModified());
     EXPECT_TRUE(Answer([&] { Inject(VK_RETURN); }));
     EXPECT_FALSE(Manager->IsModified()) << "Yes saved";
-    EXPECT_EQ(ReadBytes(Folder / "Asked.jux6proj").find("changed") == std::string::npos, false);
+    const std::unique_ptr<TVOZSkin> Saved(TVOZSkin::Create());
+    TVOZSkinManager::LoadFromFile(Path, Saved.get());
+    EXPECT_EQ(NotesOf(Saved.get()), u"changed");
 }
 
 TEST_F(ProjectTest, OneOperationAtATime)

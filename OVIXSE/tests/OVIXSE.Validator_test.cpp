@@ -45,7 +45,8 @@ protected:
         Plain->SetName(u"Plain");
         Button->SetName(u"Button");
     }
-    TComponent* Root = Engine->ComponentRoot();
+    std::unique_ptr<TComponent> Owned{TComponent::Create(nullptr)};
+    TComponent* Root = Owned.get();
     TVolumeProvider* Player = TVolumeProvider::Create(Root);
     TComponent* Plain = TComponent::Create(Root);
     TCaptionClient* Button = TCaptionClient::Create(Root);

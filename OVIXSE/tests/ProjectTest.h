@@ -1,7 +1,7 @@
 #pragma once
 
-// The project manager's test bench: a stand-in engine that keeps a skin's files, a mock owner, a manager
-// whose file dialogs answer from a script, and a window test with a temporary folder.
+// The project manager's test bench: the skin engine with scenes, a mock owner, a manager whose file
+// dialogs answer from a script, and a window test with a temporary folder.
 
 #include "OVIXSE.ProjectManager.h"
 
@@ -11,10 +11,14 @@
 #include "OVIXSE.Dialogs.h"
 #include "ZOL.UI.Controls.Memo.h"
 
+#include "VOZ.Expressions.h"
+#include "VOZ.Scenes.h"
+#include "VOZ.Skins.Loader.h"
 #include "VOZ.Skins.Manager.h"
 #include "VOZ.Skins.Projects.h"
 #include "VOZ.Skins.Settings.h"
 #include "ZOL.Classes.Streams.h"
+#include "ZOL.FileFormats.XML.h"
 #include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.MUI.h"
 #include "ZOL.Utils.FileSystem.h"
@@ -30,90 +34,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-
-// Keeps the files and details of the skin it loaded and writes them back as they are.
-class TFakeEngine : public TImplements<TInterfacedObject, IVOZSkinEngine>
-{
-    RTL_CLASS_INLINE(TFakeEngine, TInterfacedObject)
-public:
-    void LoadSkin(TVOZSkin* ASkin) override
-    {
-        ++Loads;
-        Kept->Clear();
-        Kept->Details()->Assign(ASkin->Details());
-        for (Integer I = 0; I < ASkin->Files()->Count(); ++I) {
-            TVOZSkinFile* File = ASkin->Files()->Items(I);
-            Kept->Files()->Add(File->Name, File->Kind, File->Data.get());
-        }
-        if (OnProgress) OnProgress(nullptr, 100);
-        Loaded = true;
-    }
-    // Image sets go through SaveImageSet, as the engine writes them; their images with them.
-    void SaveSkin(TVOZSkin* ASkin) override
-    {
-        ASkin->Details()->Assign(Kept->Details());
-        std::vector<UnicodeString> Sets;
-        for (Integer I = 0; I < Kept->Files()->Count(); ++I)
-            if (Kept->Files()->Items(I)->Kind == TVOZSkinFileKind::sfkImageSet)
-                Sets.push_back(Kept->Files()->Items(I)->Name);
-        const auto InSet = [&](const TVOZSkinFile* AFile) {
-            return AFile->Kind == TVOZSkinFileKind::sfkImage &&
-                   std::any_of(Sets.begin(), Sets.end(), [&](const UnicodeString& ASet) {
-                       return AFile->Name == ASet || AFile->Name.starts_with(ASet + u"-");
-                   });
-        };
-        for (Integer I = 0; I < Kept->Files()->Count(); ++I) {
-            TVOZSkinFile* File = Kept->Files()->Items(I);
-            if (File->Kind == TVOZSkinFileKind::sfkImageSet) {
-                const std::unique_ptr<TZOLSkinImageSet> Set(TZOLSkinImageSet::Create());
-                Kept->Resources()->LoadImageSet(File->Name, Set.get());
-                ASkin->Resources()->SaveImageSet(File->Name, Set.get());
-                continue;
-            }
-            if (InSet(File)) continue;
-            ASkin->Resources()->Save(File->Name, File->Kind, [File](TStream* AStream) {
-                File->ReadData([AStream](TStream* AData) { AStream->CopyFrom(AData, 0); });
-            });
-        }
-        if (FailingFile) ASkin->Files()->Add(u"Broken", TVOZSkinFileKind::sfkText, FailingFile.get());
-    }
-    bool IsLoaded() override { return Loaded; }
-    void Close() override
-    {
-        Kept->Clear();
-        Loaded = false;
-    }
-    void SetOnProgress(const TZOLProgressEvent& AEvent) override { OnProgress = AEvent; }
-    TVOZSkinManifest* Manifest() override { return KeptManifest.get(); }
-    TComponent* ComponentRoot() override { return Root.get(); }
-
-    // An edit of the skin: the file's new bytes.
-    void SetFile(const UnicodeString& AName, TVOZSkinFileKind AKind, const std::string& ABytes)
-    {
-        TBytesStream Stream(TBytes(ABytes.begin(), ABytes.end()));
-        Kept->Files()->Add(AName, AKind, &Stream, -1);
-    }
-    [[nodiscard]] std::string FileText(const UnicodeString& AName, TVOZSkinFileKind AKind) const
-    {
-        TVOZSkinFile* File;
-        if (!Kept->Files()->Find(AName, AKind, File)) return {};
-        std::string Result;
-        File->ReadData([&](TStream* AStream) {
-            Result.resize(size_t(AStream->GetSize()));
-            AStream->ReadBuffer(Result.data(), Int64(Result.size()));
-        });
-        return Result;
-    }
-
-    std::unique_ptr<TVOZSkin> Kept{TVOZSkin::Create()};
-    std::unique_ptr<TVOZSkinManifest> KeptManifest{TVOZSkinManifest::Create()};
-    std::unique_ptr<TComponent> Root{TComponent::Create(nullptr)};
-    bool Loaded = false;
-    Integer Loads = 0;
-    TZOLProgressEvent OnProgress;
-    // Written into every snapshot when set: a file whose data cannot be read.
-    TInterfacePtr<IZOLStreamContainer> FailingFile;
-};
 
 // A file whose stream cannot be had.
 class TFailingData : public TImplements<TInterfacedObject, IZOLStreamContainer>
@@ -207,9 +127,15 @@ protected:
         std::filesystem::permissions(Profile / "stubs/xdg-open", std::filesystem::perms::owner_all);
         setenv("PATH", ((Profile / "stubs").string() + ":" + std::getenv("PATH")).c_str(), 1);
         LangFile()->LoadFromFile(u"english.lng");
+        Engine = VOZManager();
+        Engine->SceneClass = ClassOf<TVOZScene>();
+        Manager.reset(TTestProjectManager::Create(Owner.get(), Engine));
+        VOZCoreMessageHook = [this](UINT, WPARAM, LPARAM) { ++Loads; };
         using testing::_;
-        ON_CALL(*Owner, StoreProjectState(_, _)).WillByDefault([](TVOZSkinResources* AResources, bool) {
+        ON_CALL(*Owner, StoreProjectState(_, _)).WillByDefault([this](TVOZSkinResources* AResources, bool) {
             AResources->SavePlainText(u"ToDo", u"polish the buttons");
+            if (FailingFile)
+                AResources->Files()->Add(u"Broken", TVOZSkinFileKind::sfkText, FailingFile.get());
         });
         EXPECT_CALL(*Owner, StoreProjectState(_, _)).Times(testing::AnyNumber());
         EXPECT_CALL(*Owner, ProjectBeforeLoad(_)).Times(testing::AnyNumber());
@@ -219,6 +145,8 @@ protected:
     void TearDown() override
     {
         Manager.reset();
+        VOZCoreMessageHook = nullptr;
+        VOZManagerFree();
         LangFile()->Clear();
         for (const char* Variable : {"XDG_CONFIG_HOME", "PATH"})
             unsetenv(Variable);
@@ -238,13 +166,16 @@ protected:
             if (!Formats->Contains(Format)) Formats->Add(Format);
     }
 
-    // A project file of the template's skin under AName, in the format of its extension.
+    // A project file of a skin with one scene under AName, in the format of its extension.
     UnicodeString WriteProject(const std::string& AName, const UnicodeString& ASkinName)
     {
         const std::unique_ptr<TVOZSkin> Skin(TVOZSkin::Create());
         Skin->Details()->SetName(ASkinName);
         Skin->Details()->Version.Version = 600;
         Skin->Resources()->SavePlainText(u"Notes", u"first");
+        const std::unique_ptr<TZOLXMLDocument> Schema(TZOLXMLDocument::Create());
+        Schema->Add(u"skin")->Add(u"forms")->Add(u"form")->Attributes()->SetValue(u"name", u"OVIXMainForm");
+        Skin->Resources()->SaveSchema(u"Schema", Schema.get());
         const UnicodeString Path = ToPath(Folder / AName);
         const TOVIXSEProjectFormatJUX6 Current;
         const TOVIXSEProjectFormatJUX5 Previous;
@@ -254,6 +185,20 @@ protected:
                 .Save(AStream, Skin.get(), nullptr);
         }));
         return Path;
+    }
+
+    // An edit of the skin: the engine's variable "Notes".
+    static void Edit(const UnicodeString& AText) { TVOZExpressionGlobalVariables::SetValue(u"Notes", AText); }
+    // The variable "Notes" of a skin's schema, "" without one.
+    static UnicodeString NotesOf(TVOZSkin* ASkin)
+    {
+        const std::unique_ptr<TZOLXMLDocument> Schema(ASkin->Resources()->LoadSchema(u"Schema"));
+        TZOLXMLNode* Root = Schema->FindNode(u"skin");
+        TZOLXMLNode* Variables = Root ? Root->FindNode(u"variables") : nullptr;
+        for (Integer I = 0; Variables && I < Variables->Count(); ++I)
+            if (Variables->Nodes(I)->Attributes()->GetValue(u"name") == u"Notes")
+                return Variables->Nodes(I)->Attributes()->GetValue(u"value");
+        return {};
     }
 
     // The text of the error dialog that ACall shows, which Escape then closes.
@@ -277,7 +222,11 @@ protected:
     // The test's profile and stub programs.
     std::filesystem::path Profile;
     std::vector<std::pair<std::string, std::string>> Saved;
-    TInterfacePtr<TFakeEngine> Engine{TFakeEngine::Create()};
+    TVOZManager* Engine = nullptr;
+    // The skins the engine loaded.
+    Integer Loads = 0;
+    // Written by the owner into every snapshot when set: a file whose data cannot be read.
+    TInterfacePtr<IZOLStreamContainer> FailingFile;
     TInterfacePtr<TOwnerMock> Owner{TOwnerMock::Create()};
-    std::unique_ptr<TTestProjectManager> Manager{TTestProjectManager::Create(Owner.get(), Engine.get())};
+    std::unique_ptr<TTestProjectManager> Manager;
 };

@@ -1170,3 +1170,94 @@ TEST_F(Toolbars, MarginsLieOutsideTheBarButOnItsInnerSide)
     EXPECT_EQ(Form->ContentMargins(), Rect(6, 6, 6, 6));
     EXPECT_EQ(Form->ContentOverhang(), Rect(6, 6, 6, 6));
 }
+
+namespace {
+
+// Paints vertical bands of 10 render pixels, in the palette of its generation.
+class TBandedForm : public TTestSkinForm
+{
+    RTL_CLASS_INLINE(TBandedForm, TTestSkinForm)
+public:
+    TBandedForm() = default;
+
+    void PaintTo(TVOZRenderBuffer* ABuffer) override
+    {
+        for (Integer X = 0; X < ABuffer->Width(); X += 10) {
+            const Byte Shade = Byte((X * 4 + Generation * 90) % 256);
+            ABuffer->FillRectangle(Rect(X, 0, X + 10, ABuffer->Height()),
+                                   zoMakeAlphaColor(255, Shade, Byte(255 - Shade), Byte(Generation * 120)));
+        }
+    }
+
+    Integer Generation = 0;
+};
+
+} // namespace
+
+TEST_F(SkinForms, AScaledWindowStretchesOnlyTheDirtyBoxAgain)
+{
+    (void)InstallDesktop();
+    auto* Form = TBandedForm::Create();
+    Forms.emplace_back(Form);
+    Form->SetBounds(100, 100, 300, 200);
+    Form->SetVisible(true);
+    PumpMessages();
+    Form->ChangeDpi(144, nullptr);
+    Form->SetBounds(100, 100, 300, 200);
+    ASSERT_EQ(Form->RenderDpi(), 96);
+    Form->RenderAndPresent(true);
+    TVOZRenderBuffer* Scaled = Form->ScaledBuffer();
+    ASSERT_NE(Scaled, nullptr);
+    ASSERT_EQ(Scaled->Size(), TSize(300, 200));
+    EXPECT_EQ(Form->RenderBuffer()->Size(), TSize(200, 133));
+    const auto Pixels = [](TVOZRenderBuffer* ABuffer) {
+        return std::vector<uint32_t>(reinterpret_cast<const uint32_t*>(ABuffer->Colors()),
+                                     reinterpret_cast<const uint32_t*>(ABuffer->Colors()) + ABuffer->ColorCount());
+    };
+    WritePng("skinform-scaled-144", Pixels(Scaled), 300, 200);
+
+    // Another palette, and a box of 10 x 10 render pixels dirty.
+    const std::vector<uint32_t> Before = Pixels(Scaled);
+    Form->Generation = 1;
+    // Under the designer the desktop takes invalidations; the dirty region is the form's own.
+    Form->UpdateRegion()->CombineRect(Rect(20, 20, 30, 30), TZOLRegionCombineFunc::rcmOr);
+    Form->RenderAndPresent(false);
+    WritePng("skinform-scaled-144-box", Pixels(Scaled), 300, 200);
+    std::unique_ptr<TVOZRenderBuffer> Whole(CreateRenderBuffer(300, 200));
+    Form->RenderBuffer()->StretchDrawTo(Whole.get());
+    const std::vector<uint32_t> After = Pixels(Scaled), Expected = Pixels(Whole.get());
+    // The box in display pixels, one more on each side.
+    const TRect Refreshed = Rect(29, 29, 46, 46);
+    Integer Changed = 0;
+    for (Integer Y = 0; Y < 200; ++Y)
+        for (Integer X = 0; X < 300; ++X) {
+            const size_t I = size_t(Y * 300 + X);
+            if (Refreshed.Contains({X, Y})) {
+                ASSERT_EQ(After[I], Expected[I]) << X << "," << Y;
+                Changed += After[I] != Before[I];
+            } else {
+                ASSERT_EQ(After[I], Before[I]) << X << "," << Y << " outside the box";
+            }
+        }
+    EXPECT_GT(Changed, 15 * 15);
+    Forms.clear();
+    VOZDesignDesktop = nullptr;
+}
+
+TEST_F(SkinForms, TheWindowLayersInvalidationAndUpdateGoThroughTheDirtyRegion)
+{
+    std::unique_ptr<TPresentedForm> Form(TPresentedForm::Create());
+    Form->SetBounds(100, 100, 300, 200);
+    Form->SetVisible(true);
+    Form->RenderAndPresent(true);
+    PumpMessages();
+    Form->Invalidate();
+    TRect Content;
+    Form->GetContentRect(Content);
+    EXPECT_EQ(Form->UpdateRegion()->GetBox(), Content);
+    TRect Pending;
+    ASSERT_TRUE(GetUpdateRect(Form->Handle(), &Pending, false));
+    EXPECT_EQ(Pending, Content);
+    Form->Update();
+    EXPECT_FALSE(GetUpdateRect(Form->Handle(), &Pending, false)) << "painted at once";
+}

@@ -62,6 +62,38 @@ TEST_F(LayoutViews, TheScrollViewClampsAndReportsItsScrollBars)
     EXPECT_FALSE(zoGetInterface<IVOZHandlerMouseWheel>(View));
 }
 
+// Scroll bars bound to the view find its two services through its provider.
+TEST_F(LayoutViews, TheScrollBarServicesScrollTheViewAndAreEnabledWhileTheContentIsLonger)
+{
+    auto* View = AddItem<TVOZLayoutScrollView>(Root.get(), TVOZLayoutAlignment::laClient);
+    AddItem(View, TVOZLayoutAlignment::laTop, {0, 500});
+    Place({0, 0, 300, 200});
+    const auto Provider = zoGetInterface<IVOZBindingProvider>(View);
+    ASSERT_TRUE(Provider);
+    const auto Service = [&](const char16_t* AName) {
+        TInterfacePtr<IVOZBindingServiceActionScroll> Scroll;
+        TInterfacePtr<IVOZBindingServiceAccessibility> Access;
+        EXPECT_TRUE(Provider->QueryService(AName, IVOZBindingServiceActionScroll::IID,
+                                           Scroll.ReleaseAndGetAddressOf()));
+        EXPECT_TRUE(Provider->QueryService(AName, IVOZBindingServiceAccessibility::IID,
+                                           Access.ReleaseAndGetAddressOf()));
+        return std::make_pair(Scroll, Access);
+    };
+    const auto [Vertical, VerticalEnabled] = Service(u"ScrollBarVert");
+    const auto [Horizontal, HorizontalEnabled] = Service(u"ScrollBarHorz");
+    Integer Min, Max, Page, Step, Position;
+    Vertical->GetScrollInfo(Min, Max, Page, Step, Position);
+    EXPECT_EQ(std::make_tuple(Min, Max, Page, Step, Position), std::make_tuple(0, 499, 200, 14, 0));
+    EXPECT_TRUE(VerticalEnabled->GetEnabled());
+    EXPECT_FALSE(HorizontalEnabled->GetEnabled());
+    Vertical->Scroll(400);
+    EXPECT_EQ(View->ScrollPosition(), (TPoint{0, 300}));
+    Horizontal->Scroll(50);
+    EXPECT_EQ(View->ScrollPosition(), (TPoint{0, 300}));
+    Place({0, 0, 300, 600});
+    EXPECT_FALSE(VerticalEnabled->GetEnabled());
+}
+
 TEST_F(LayoutViews, TheWheelScrollsAndContentDraggingFollowsItsSwitch)
 {
     auto* View = AddItem<TVOZLayoutScrollView>(Root.get(), TVOZLayoutAlignment::laClient);
@@ -120,7 +152,7 @@ TEST_F(LayoutViews, TheRootViewNestsShadowFrameAndBackground)
     std::memcpy(Pixels.data(), Buffer->Colors(), Pixels.size() * 4);
     WritePng("VOZ.RootView", Pixels, 60, 40);
     const auto At = [&](Integer X, Integer Y) { return Buffer->Colors()[Y * 60 + X]; };
-    EXPECT_EQ(At(2, 2).A, 96);                                  // the shadow
-    EXPECT_TRUE(At(8, 20) == (TZOLPixel32{40, 120, 200, 255})); // the frame
+    EXPECT_EQ(At(2, 2).A, 96);                                       // the shadow
+    EXPECT_TRUE(At(8, 20) == (TZOLPixel32{40, 120, 200, 255}));      // the frame
     EXPECT_TRUE(At(30, 20) == (TZOLPixel32{0x30, 0x30, 0xE0, 255})); // the child over the background
 }

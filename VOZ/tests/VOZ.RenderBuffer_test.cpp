@@ -290,3 +290,32 @@ TEST_F(RenderBuffers, TextWithAShadowDrawsWithAlpha)
     EXPECT_GT(White, 20);
     EXPECT_GT(Shadow, 20);
 }
+
+TEST_F(RenderBuffers, APartOfAStretchHasTheWholeStretchsPixelsAndLeavesTheRest)
+{
+    // 40 x 30 of a diagonal gradient, to 60 x 45.
+    const TBuffer Source = MakeBuffer(40, 30);
+    for (Integer Y = 0; Y < 30; ++Y)
+        for (Integer X = 0; X < 40; ++X)
+            At(Source.get(), X, Y) = TZOLPixel32{Byte(X * 6), Byte(Y * 8), Byte((X + Y) * 3), 255};
+    const TBuffer Whole = MakeBuffer(60, 45);
+    Source->StretchDrawTo(Whole.get());
+    const TZOLPixel32 Mark{255, 0, 255, 255};
+    struct TCase
+    {
+        TPoint Offset;
+        TRect Part;
+    };
+    for (const TCase& C : {TCase{{}, Rect(10, 12, 31, 25)}, TCase{{}, Rect(-5, -5, 8, 70)},
+                           TCase{{5, 3}, Rect(0, 0, 60, 45)}}) {
+        const TBuffer Target = MakeBuffer(60, 45, Mark);
+        Source->StretchDrawTo(Target.get(), C.Offset, C.Part);
+        const TRect Moved = Bounds(C.Offset.X, C.Offset.Y, 60, 45);
+        for (Integer Y = 0; Y < 45; ++Y)
+            for (Integer X = 0; X < 60; ++X) {
+                const bool Inside = C.Part.Contains({X, Y}) && Moved.Contains({X, Y});
+                const TZOLPixel32 Expected = Inside ? At(Whole.get(), X - C.Offset.X, Y - C.Offset.Y) : Mark;
+                ASSERT_TRUE(At(Target.get(), X, Y) == Expected) << X << "," << Y << " of " << C.Part.Left;
+            }
+    }
+}

@@ -83,18 +83,6 @@ std::unique_ptr<TVOZTestControl> LoadControl(const std::string& AProperties)
     return Control;
 }
 
-class TRecordingErrorHandler : public TImplements<TInterfacedObject, IVOZErrorHandler>
-{
-    RTL_CLASS_INLINE(TRecordingErrorHandler, TInterfacedObject)
-public:
-    void ReportInvalidExpression(const UnicodeString&, const UnicodeString&) override {}
-    void ReportNotFound(TObject*, const UnicodeString& APropertyName, const UnicodeString& AName) override
-    {
-        Reports.push_back(APropertyName + u":" + AName);
-    }
-    std::vector<UnicodeString> Reports;
-};
-
 } // namespace
 
 TEST(VOZSchema, TreeWithEveryPropertyKindRoundTripsUnchanged)

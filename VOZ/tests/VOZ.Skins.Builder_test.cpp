@@ -3,6 +3,7 @@
 #include "VOZSkinLoadingTestSupport.h"
 
 #include "VOZ.Expressions.h"
+#include "VOZ.Layout.h"
 #include "VOZ.Schema.h"
 
 #include "ZOL.FileFormats.Ini.h"
@@ -38,7 +39,8 @@ protected:
     {
         return std::unique_ptr<TZOLXMLDocument>(ASkin->Resources()->LoadSchema(u"Schema"));
     }
-    static void Put(TVOZSkinFiles* AFiles, const UnicodeString& AName, TVOZSkinFileKind AKind, const std::string& AData)
+    static void Put(TVOZSkinFiles* AFiles, const UnicodeString& AName, TVOZSkinFileKind AKind,
+                    const std::string& AData)
     {
         TBytesStream Stream(TBytes(AData.begin(), AData.end()));
         AFiles->Add(AName, AKind, &Stream, -1);
@@ -50,6 +52,7 @@ TEST_F(SkinBuilder, TheSchemaIsWrittenInItsOrderAndReadsBackToTheSameBytesAndID)
     auto Skin = SkinOf(SkinSchema);
     Skin->Details()->Version.Version = 600;
     VOZManager()->LoadSkin(Skin.get());
+    TVOZLayoutTexture::Create()->SetParent(SceneNamed(u"Main")->Layout());
 
     auto First = Saved();
     const auto Document = SchemaOf(First.get());
@@ -68,6 +71,10 @@ TEST_F(SkinBuilder, TheSchemaIsWrittenInItsOrderAndReadsBackToTheSameBytesAndID)
     EXPECT_EQ(Root->FindNode(u"forms")->Nodes(1)->Attributes()->GetValue(u"master"), u"Main");
     EXPECT_EQ(Root->FindNode(u"providers")->Count(), 1);
     EXPECT_EQ(First->Details()->Version.Version, 600);
+    // The scenes' empty textures leave no image files.
+    for (Integer I = 0; I < First->Files()->Count(); ++I)
+        EXPECT_NE(First->Files()->Items(I)->Kind, TVOZSkinFileKind::sfkImage)
+            << UTF8Encode(First->Files()->Items(I)->Name);
 
     // The ID covers the schema as it reads without the ID.
     Root->Attributes()->SetValue(u"ID", u"");

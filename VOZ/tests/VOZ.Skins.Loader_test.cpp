@@ -1,5 +1,6 @@
 #include "VOZ.Skins.Loader.h"
 
+#include "VOZSchemaTestClasses.h"
 #include "VOZSkinLoadingTestSupport.h"
 
 #include "VOZ.Expressions.h"
@@ -7,8 +8,8 @@
 #include "VOZ.Skins.Manager.h"
 #include "VOZ.Skins.v600.h"
 
-#include "ZOL.FileFormats.Ini.h"
 #include "UI.Application.h"
+#include "ZOL.FileFormats.Ini.h"
 #include "ZOL.MUI.h"
 #include "ZOL.Utils.FileSystem.h"
 
@@ -23,19 +24,6 @@ RTL_PUBLISH(TVOZTestSkinProvider)
 }
 
 namespace {
-
-// Notes the class names it is told of.
-class TNotFoundLog final : public TImplements<TInterfacedObject, IVOZErrorHandler>
-{
-    RTL_CLASS_INLINE(TNotFoundLog, TInterfacedObject)
-public:
-    void ReportInvalidExpression(const UnicodeString&, const UnicodeString&) override {}
-    void ReportNotFound(TObject*, const UnicodeString& APropertyName, const UnicodeString& AName) override
-    {
-        Names.push_back(APropertyName + u":" + AName);
-    }
-    std::vector<UnicodeString> Names;
-};
 
 class SkinLoader : public TSkinLoadingTest
 {
@@ -74,7 +62,7 @@ protected:
 
 TEST_F(SkinLoader, FormsLoadAfterTheirMastersAndTheSchemaFillsTheEngine)
 {
-    auto Log = TInterfacePtr<TNotFoundLog>(TNotFoundLog::Create());
+    auto Log = TInterfacePtr<TRecordingErrorHandler>(TRecordingErrorHandler::Create());
     VOZErrorHandler = Log.get();
     auto Skin = SkinOf(SkinSchema);
     auto* English = TZOLIniFile::Create();
@@ -106,7 +94,7 @@ TEST_F(SkinLoader, FormsLoadAfterTheirMastersAndTheSchemaFillsTheEngine)
     EXPECT_EQ(Player->Name(), u"Player");
     EXPECT_EQ(Player->Caption, u"Hello");
     EXPECT_EQ(Player->Target, SceneNamed(u"Playlist"));
-    EXPECT_EQ(Log->Names, (std::vector<UnicodeString>{u"class:Scene", u"class:NoSuchClass"}));
+    EXPECT_EQ(Log->Reports, (std::vector<UnicodeString>{u"class:Scene", u"class:NoSuchClass"}));
 
     EXPECT_TRUE(Engine->Loaded());
     EXPECT_EQ(CoreMessages, (std::vector<UINT>{VOZ_CORE_SKINLOADED}));
@@ -119,7 +107,8 @@ TEST_F(SkinLoader, OldPackagesAreConvertedAndReSavedCurrentOnesAreNot)
 {
     auto Skin = SkinOf(R"(<skin ID="old"><forms><form name="Main"/></forms></skin>)");
     Skin->Details()->Version.Version = 500;
-    const TVOZSkinPackage Old = WritePackage(u"Old.jux5", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX5>());
+    const TVOZSkinPackage Old =
+        WritePackage(u"Old.jux5", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX5>());
     VOZManager()->LoadSkin(Old);
     EXPECT_EQ(VOZManager()->Details()->Version.Version, 600);
     EXPECT_EQ(VOZManager()->Package().FileName, u"Old.jux6");
@@ -128,7 +117,8 @@ TEST_F(SkinLoader, OldPackagesAreConvertedAndReSavedCurrentOnesAreNot)
     EXPECT_NE(SceneNamed(u"Main"), nullptr);
 
     Skin->Details()->Version.Version = 600;
-    const TVOZSkinPackage Current = WritePackage(u"New.jux6", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
+    const TVOZSkinPackage Current =
+        WritePackage(u"New.jux6", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
     VOZManager()->LoadSkin(Current);
     EXPECT_EQ(VOZManager()->Package().FileName, u"New.jux6");
     EXPECT_FALSE(std::filesystem::exists(Folder / "New.jux6.bak"));
@@ -141,7 +131,8 @@ TEST_F(SkinLoader, FailuresEndTheLoadAndReachTheCaller)
 {
     auto Skin = SkinOf("<skin/>");
     Skin->Details()->Version.Version = 100;
-    const TVOZSkinPackage Unsupported = WritePackage(u"Ancient.jux6", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
+    const TVOZSkinPackage Unsupported =
+        WritePackage(u"Ancient.jux6", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
     EXPECT_THROW(VOZManager()->LoadSkin(Unsupported), EVOZUnsupportedVersion);
     EXPECT_EQ(VOZManager()->Forms()->Count(), 0);
     EXPECT_FALSE(std::filesystem::exists(Folder / "Ancient.jux6.bak"));

@@ -162,6 +162,27 @@ TEST(SkinResources, OptimizedImagesAreStoredNormalisedAndTheCallersImageStaysAsI
     WriteFileListSeed("file-list-image", *Resources);
 }
 
+// Saving leaves the image as it was: the textures and windows that listen to it hear nothing.
+TEST(SkinResources, SavingAnImageTellsNoListener)
+{
+    struct TCounter
+    {
+        void Heard(TObject*) { ++Calls; }
+        Integer Calls = 0;
+    } Counter;
+    const std::unique_ptr<TVOZSkinResources> Plain(TVOZSkinResources::Create());
+    const std::unique_ptr<TOptimizedResources> Optimized(TOptimizedResources::Create());
+    for (TVOZSkinResources* Resources : {Plain.get(), static_cast<TVOZSkinResources*>(Optimized.get())}) {
+        const auto Image = MakeSkinImage(8, 8, [](Integer X, Integer Y) {
+            return TZOLPixel32{Byte(X), Byte(Y), 0, 255};
+        });
+        Image->ListenerAdd(TNotifyEvent(&Counter, &TCounter::Heard));
+        Resources->SaveImage(u"Quiet", Image.get());
+        EXPECT_EQ(Counter.Calls, 0);
+        Image->ListenerRemove(TNotifyEvent(&Counter, &TCounter::Heard));
+    }
+}
+
 TEST(SkinResources, ImageSetsOfOneItemAreASingleImage)
 {
     const std::unique_ptr<TVOZSkinResources> Resources(TVOZSkinResources::Create());

@@ -5,12 +5,14 @@
 // every kind the schema writes.
 
 #include "VOZ.Schema.h"
+#include "VOZ.Types.h"
 
 #include "ZOL.Geometry.h"
 
 #include "RTL.Classes.h"
 
 #include <string>
+#include <vector>
 
 class TZOLResourceColor;
 class TZOLResourceFont;
@@ -89,3 +91,16 @@ public:
 
 // Fills AControl with values other than the defaults in every property.
 void FillTestControl(TVOZTestControl* AControl, Integer ASeed);
+
+// Notes what it is told was not found, as property ":" name.
+class TRecordingErrorHandler : public TImplements<TInterfacedObject, IVOZErrorHandler>
+{
+    RTL_CLASS_INLINE(TRecordingErrorHandler, TInterfacedObject)
+public:
+    void ReportInvalidExpression(const UnicodeString&, const UnicodeString&) override {}
+    void ReportNotFound(TObject*, const UnicodeString& APropertyName, const UnicodeString& AName) override
+    {
+        Reports.push_back(APropertyName + u":" + AName);
+    }
+    std::vector<UnicodeString> Reports;
+};

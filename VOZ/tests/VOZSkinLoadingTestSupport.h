@@ -86,8 +86,9 @@ protected:
         auto Skin = std::unique_ptr<TVOZSkin>(TVOZSkin::Create());
         Skin->Details()->SetName(u"Test");
         Skin->Details()->Version.Version = 600;
-        Skin->Resources()->Save(u"Schema", TVOZSkinFileKind::sfkXML,
-                                [&](TStream* AStream) { AStream->WriteBuffer(ASchema.data(), Int64(ASchema.size())); });
+        Skin->Resources()->Save(u"Schema", TVOZSkinFileKind::sfkXML, [&](TStream* AStream) {
+            AStream->WriteBuffer(ASchema.data(), Int64(ASchema.size()));
+        });
         return Skin;
     }
     // The bytes of a skin file, or "" when it is missing.

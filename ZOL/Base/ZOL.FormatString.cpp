@@ -93,12 +93,6 @@ bool IsReverseMacro(const TZOLExpressionElement* AElement)
     return dynamic_cast<const TZOLFormatStringReverseMacro*>(AElement) != nullptr;
 }
 
-Integer CompareValues(const TZOLExpressionElement* AElement, TObject* AContext1, TObject* AContext2)
-{
-    return zoLogicalCompare(VarToStr(AElement->Evaluate(AContext1)), VarToStr(AElement->Evaluate(AContext2)),
-                            true);
-}
-
 } // namespace
 
 bool zoTryVarToInt(const Variant& AValue, Integer& AN)
@@ -206,11 +200,11 @@ UnicodeString TZOLFormatString::ToString() const
     return FRoot ? inherited::ToString() : FText;
 }
 
-Integer TZOLFormatString::CompareByMacros(TObject* AContext1, TObject* AContext2) const
+template <class TVisit> Integer TZOLFormatString::VisitMacros(TVisit&& AVisit) const
 {
     if (!FRoot) return 0;
     const auto* Concatenation = dynamic_cast<const TZOLFormatStringConcatenateFunction*>(FRoot);
-    if (!Concatenation) return CompareValues(FRoot, AContext1, AContext2);
+    if (!Concatenation) return AVisit(FRoot, false);
     bool Reversed = false;
     const TZOLExpressionElements& Children = Concatenation->Params();
     for (Integer I = 0; I < Children.Count(); ++I) {
@@ -218,11 +212,48 @@ Integer TZOLFormatString::CompareByMacros(TObject* AContext1, TObject* AContext2
         if (IsReverseMacro(Child)) {
             Reversed = true;
         } else if (IsCall(Child)) {
-            const Integer Order = CompareValues(Child, AContext1, AContext2);
-            if (Order != 0) return Reversed ? -Order : Order;
+            if (const Integer Answer = AVisit(Child, Reversed)) return Answer;
             Reversed = false;
         }
     }
+    return 0;
+}
+
+Integer TZOLFormatString::CompareByMacros(TObject* AContext1, TObject* AContext2) const
+{
+    return VisitMacros([&](const TZOLExpressionElement* AMacro, bool AReversed) {
+        const Integer Order =
+            zoLogicalCompare(VarToStr(AMacro->Evaluate(AContext1)), VarToStr(AMacro->Evaluate(AContext2)), true);
+        return AReversed ? -Order : Order;
+    });
+}
+
+std::vector<UnicodeString> TZOLFormatString::SortKeys(TObject* AContext) const
+{
+    std::vector<UnicodeString> Keys;
+    (void)VisitMacros([&](const TZOLExpressionElement* AMacro, bool) {
+        Keys.push_back(VarToStr(AMacro->Evaluate(AContext)));
+        return 0;
+    });
+    return Keys;
+}
+
+std::vector<Integer> TZOLFormatString::SortKeyDirections() const
+{
+    std::vector<Integer> Directions;
+    (void)VisitMacros([&](const TZOLExpressionElement*, bool AReversed) {
+        Directions.push_back(AReversed ? -1 : 1);
+        return 0;
+    });
+    return Directions;
+}
+
+Integer TZOLFormatString::CompareSortKeys(std::span<const UnicodeString> AKeys1, std::span<const UnicodeString> AKeys2,
+                                         std::span<const Integer> ADirections)
+{
+    const size_t Count = std::min({AKeys1.size(), AKeys2.size(), ADirections.size()});
+    for (size_t I = 0; I < Count; ++I)
+        if (const Integer Order = zoLogicalCompare(AKeys1[I], AKeys2[I], true)) return ADirections[I] * Order;
     return 0;
 }
 

@@ -21,6 +21,8 @@
 #include "ZOL.Expressions.Math.h"
 
 #include <functional>
+#include <span>
+#include <vector>
 
 class TZOLFormatStringFactory;
 
@@ -107,6 +109,14 @@ public:
     // Orders two contexts macro by macro: the first macro whose texts differ (logical order, case
     // ignored) decides, inverted when "%!" comes before it; literals do not count.
     [[nodiscard]] Integer CompareByMacros(TObject* AContext1, TObject* AContext2) const;
+    // The texts CompareByMacros compares, one per macro: for sorting many contexts, evaluated once each.
+    [[nodiscard]] std::vector<UnicodeString> SortKeys(TObject* AContext) const;
+    // Per macro in SortKeys order: 1, or -1 when "%!" comes before it.
+    [[nodiscard]] std::vector<Integer> SortKeyDirections() const;
+    // The order CompareByMacros gives two contexts, from their SortKeys and the SortKeyDirections.
+    [[nodiscard]] static Integer CompareSortKeys(std::span<const UnicodeString> AKeys1,
+                                                 std::span<const UnicodeString> AKeys2,
+                                                 std::span<const Integer> ADirections);
     // Gives every macro the opposite order: drops the markers before those that have them, puts one before
     // the others. False when there is no macro.
     bool ReverseSortOrder();
@@ -114,6 +124,9 @@ public:
     [[nodiscard]] const UnicodeString& Text() const noexcept { return FText; }
 
 private:
+    // AVisit(macro, reversed by "%!") for each macro in order until one answers non-zero: that answer, or 0.
+    template <class TVisit> Integer VisitMacros(TVisit&& AVisit) const;
+
     UnicodeString FText;
 };
 

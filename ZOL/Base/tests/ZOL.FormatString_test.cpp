@@ -226,6 +226,23 @@ TEST_F(TFormatStringTest, SortsByMacrosWithReversedMarks)
     EXPECT_EQ(Compile(u"")->CompareByMacros(&A1, &B1), 0);
 }
 
+TEST_F(TFormatStringTest, SortKeysOrderAsTheMacrosDo)
+{
+    TTrack A1(u"A", u"1", u""), A2(u"A", u"2", u""), B1(u"B", u"1", u""), B10(u"b", u"10", u"");
+    TTrack* const Tracks[] = {&A1, &A2, &B1, &B10};
+    for (const char16_t* Template : {u"%artist - %title", u"%!%artist - %title", u"%artist %!x %title", u"%title", u""}) {
+        auto Key = Compile(Template);
+        const std::vector<Integer> Directions = Key->SortKeyDirections();
+        for (TTrack* X : Tracks)
+            for (TTrack* Y : Tracks)
+                EXPECT_EQ(TZOLFormatString::CompareSortKeys(Key->SortKeys(X), Key->SortKeys(Y), Directions),
+                          Key->CompareByMacros(X, Y))
+                    << UTF8Encode(Template);
+    }
+    EXPECT_EQ(Compile(u"%artist - %title")->SortKeys(&B10), (std::vector<UnicodeString>{u"b", u"10"}));
+    EXPECT_EQ(Compile(u"%artist %!x %title")->SortKeyDirections(), (std::vector<Integer>{1, -1}));
+}
+
 TEST_F(TFormatStringTest, ListsFunctionsByCategoryThenName)
 {
     FFactory->RegisterAlias(u"Upper", u"Up");
