@@ -622,7 +622,6 @@ TEST_F(SkinFormRouting, ADockedWindowDraggedOutFloatsAtItsOutlineSizedForTheMoni
 {
     // The second monitor at 144 DPI.
     Null->SetMonitors({{FirstMonitor, Rect(0, 0, 1920, 1040), true, 96}, {SecondMonitor, SecondMonitor, false, 144}});
-    VOZManager()->SceneClass = ClassOf<TRoutedForm>();
     struct TCase
     {
         TPoint Drop;
@@ -630,6 +629,8 @@ TEST_F(SkinFormRouting, ADockedWindowDraggedOutFloatsAtItsOutlineSizedForTheMoni
         Integer Dpi;
     };
     for (const TCase& C : {TCase{{900, 600}, {300, 300}, 96}, TCase{{2400, 500}, {450, 450}, 144}}) {
+        // Each case on an engine of its own.
+        VOZManager()->SceneClass = ClassOf<TRoutedForm>();
         auto* Host = static_cast<TRoutedForm*>(VOZManager()->CreateScene(u"Main"));
         auto* Panel = static_cast<TRoutedForm*>(VOZManager()->CreateScene(u"Panel"));
         Host->SetBoundsRect(Bounds(100, 100, 400, 300));
