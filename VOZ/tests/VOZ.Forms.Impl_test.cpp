@@ -669,3 +669,55 @@ TEST_F(SkinFormRouting, ADockedWindowDraggedOutFloatsAtItsOutlineSizedForTheMoni
         VOZManagerFree();
     }
 }
+
+namespace {
+
+// A window that takes the drops no item of it takes.
+class TDropForm : public TImplements<TRoutedForm, IVOZDropTarget>
+{
+    RTL_CLASS_INLINE(TDropForm, TRoutedForm)
+public:
+    TDropForm() = default;
+
+    TPoint ClientToScreen(const TPoint& APoint) override { return TControl::ClientToScreen(APoint); }
+    TPoint ScreenToClient(const TPoint& APoint) override { return TControl::ScreenToClient(APoint); }
+    void DragDrop(TZOLDropTarget*, const TPoint& APoint) override { Dropped.push_back(APoint); }
+    void DragEnter(TZOLDropTarget*) override {}
+    void DragLeave(TZOLDropTarget*) override {}
+    void DragOver(TZOLDropTarget*, TShiftState, const TPoint&, TZOLDropAction&, bool& AAccept) override
+    {
+        AAccept = true;
+    }
+
+    std::vector<TPoint> Dropped;
+};
+
+} // namespace
+
+TEST_F(SkinFormRouting, DropsThatNoItemTakesGoToAWindowThatTakesThem)
+{
+    std::unique_ptr<TDropForm> Form(TDropForm::Create());
+    auto* Target = AddItem<TDropItem>(Form->Layout(), TVOZLayoutAlignment::laLeft, {100, 0}, u"Target");
+    Target->SetAllowResizeByWidth(false);
+    Form->SetBoundsRect(Bounds(100, 100, 300, 200));
+    Form->SetVisible(true);
+    PumpMessages();
+    Form->UpdateLayoutBounds();
+    struct TCase
+    {
+        TPoint At;
+        Integer ItemDrops;
+        size_t WindowDrops;
+    };
+    for (const TCase& C : {TCase{At(50, 50), 1, 0}, TCase{At(200, 120), 1, 1}}) {
+        Null->OtherProgramDragTo(C.At, DROPEFFECT_COPY, {{"text/plain", "x"}});
+        PumpMessages();
+        EXPECT_EQ(Form->DropItem(), C.WindowDrops ? static_cast<TComponent*>(Form.get()) : Target) << C.At.X;
+        Null->OtherProgramDrop();
+        PumpMessages();
+        EXPECT_EQ(Target->Drops, C.ItemDrops) << C.At.X;
+        ASSERT_EQ(Form->Dropped.size(), C.WindowDrops) << C.At.X;
+    }
+    EXPECT_EQ(Form->Dropped.back(), TPoint(200, 120)) << "in the window's coordinates";
+    EXPECT_EQ(Form->DropItem(), nullptr);
+}
