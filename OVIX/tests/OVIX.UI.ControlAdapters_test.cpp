@@ -71,7 +71,9 @@ protected:
     {
         TInterfacePtr<IOVIXPropertyList2> List;
         Variant Value;
-        if (Supports(AAdapter, List)) EXPECT_EQ(List->GetValueAsVariant(AID, &Value), S_OK) << AID;
+        if (Supports(AAdapter, List)) {
+            EXPECT_EQ(List->GetValueAsVariant(AID, &Value), S_OK) << AID;
+        }
         return Value;
     }
     static HRESULT Set(IInterface* AAdapter, Integer AID, const Variant& AValue)
