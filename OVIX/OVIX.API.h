@@ -354,6 +354,26 @@ struct IOVIXCoreSystemNotification : public IInterface
     virtual HRESULT Notify(Integer AKind, IInterface* AData) = 0;
 };
 
+// ---- Plug-ins ----
+
+// The header of a plug-in. It has no identifier: a module hands it out through its export
+//   extern "C" HRESULT OVIXPluginGetHeader(IOVIXPlugin** AHeader);
+// GetInfo texts are zero-terminated and stay valid while the plug-in lives: 0 its name, 1 to 3
+// descriptive texts, nil for others. Categories: 4 visualization. Initialize gets the core the plug-in
+// talks to; it registers its services and extensions through it, on the main thread.
+struct IOVIXPlugin : public IInterface
+{
+    RTL_INTERFACE(IOVIXPlugin, IInterface, TGUID())
+    virtual const Char* GetInfo(Integer AIndex) = 0;
+    virtual Cardinal GetCategories() = 0;
+    virtual HRESULT Initialize(IOVIXCore* ACore) = 0;
+    virtual HRESULT Finalize() = 0;
+    // Kinds of IOVIXCoreSystemNotification.
+    virtual void SystemNotification(Integer AKind, IInterface* AData) = 0;
+};
+
+using TOVIXPluginGetHeaderProc = HRESULT (*)(IOVIXPlugin** AHeader);
+
 // A service that takes extensions.
 struct IOVIXServiceAttrExtendable : public IInterface
 {

@@ -381,10 +381,10 @@ void TOVIXBackground::Changed(Byte AChanges)
 
 void TOVIXBackground::ResourceChanged()
 {
+    if (ComponentState().Contains(TComponentStateItem::csDestroying)) return;
     FResources->Refresh();
     ApplySearchBoxLook();
-    FullRefresh();
-    Realign();
+    inherited::ResourceChanged();
     Invalidate();
     if (OnResourceChanged) OnResourceChanged(this);
 }

@@ -185,6 +185,9 @@ protected:
     void CMControlChange(TMessage& Message) override;
     void CMTextChanged(TMessage& Message) override;
     void WMNCHitTest(TMessage& Message) override;
+    // The application's look and the control's own resources: the shared resources, the search box's
+    // look, a full refresh, then OnResourceChanged.
+    void ResourceChanged() override;
 
 private:
     friend class TOVIXBackgroundControl;
@@ -192,7 +195,6 @@ private:
     void Calculate();
     void PlaceFooterControls();
     void UpdateAutoCaption();
-    void ResourceChanged();
     // The shared search picture and the application's colour schema.
     void ApplySearchBoxLook();
     void SearchBoxFocusChanged(TObject*) { UpdateLayout(); }

@@ -47,6 +47,7 @@ template <class I, class T> TInterfacePtr<IInterface> AsInterface(T* AObject)
 
 TOVIXCore* GInstance = nullptr;
 TOVIXPluginExceptionHandler GPluginExceptionHandler;
+thread_local TOVIXPluginExceptionContext GPluginExceptionContext;
 bool GInitialized = false;
 
 struct TRestartRequest
@@ -784,16 +785,24 @@ void TOVIXCore::SetPluginExceptionHandler(TOVIXPluginExceptionHandler AHandler)
     GPluginExceptionHandler = AHandler;
 }
 
-void TOVIXCore::HandlePluginException() noexcept
+const TOVIXPluginExceptionContext& TOVIXCore::PluginExceptionContext() noexcept
+{
+    return GPluginExceptionContext;
+}
+
+void TOVIXCore::HandlePluginException(IInterface* AObj, const UnicodeString& AInfo) noexcept
 {
     try {
         throw;
     } catch (const Exception& E) {
         if (GPluginExceptionHandler) {
+            const TOVIXPluginExceptionContext Outer = std::exchange(GPluginExceptionContext, {AObj, AInfo});
             try {
                 GPluginExceptionHandler(E);
+                GPluginExceptionContext = Outer;
                 return;
             } catch (...) {
+                GPluginExceptionContext = Outer;
             }
         }
         LogModuleException(u"Plug-in");

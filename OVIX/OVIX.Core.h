@@ -42,8 +42,15 @@ inline constexpr Integer OVIXServiceRegistered = 1;
 inline constexpr Integer OVIXServiceUnregistered = 2;
 inline constexpr Integer OVIXExtensionUnregistered = 3;
 
-// Receives an exception that escaped a plug-in.
+// Receives an exception that escaped a plug-in; TOVIXCore::PluginExceptionContext tells what was called.
 using TOVIXPluginExceptionHandler = TDelegate<void(const Exception&)>;
+
+// The plug-in's object whose call raised the exception (nil when unknown) and a text on the call.
+struct TOVIXPluginExceptionContext
+{
+    IInterface* Obj = nullptr;
+    UnicodeString Info;
+};
 
 class TOVIXCore final : public TImplements<TZOLUnknownObject, IOVIXMessageHook, IOVIXCore>
 {
@@ -111,8 +118,11 @@ public:
     // callbacks); one process-wide slot, nil to empty it. While it is empty such exceptions are logged
     // under "Core".
     static void SetPluginExceptionHandler(TOVIXPluginExceptionHandler AHandler);
-    // Hands the exception being handled to the slot; from a catch block only.
-    static void HandlePluginException() noexcept;
+    // Hands the exception being handled to the slot; from a catch block only. AObj is the plug-in's
+    // object whose call raised it.
+    static void HandlePluginException(IInterface* AObj = nullptr, const UnicodeString& AInfo = {}) noexcept;
+    // While the slot's handler runs on this thread: what HandlePluginException was given.
+    [[nodiscard]] static const TOVIXPluginExceptionContext& PluginExceptionContext() noexcept;
 
     // ---- Settings and folders ----
     // Set by the host before Initialize: the default of "UserMode" (true here), and the folder kinds

@@ -20,7 +20,7 @@ void RunPluginTask(IOVIXTask* ATask, IOVIXTaskOwner* AOwner) noexcept
     try {
         ATask->Execute(AOwner);
     } catch (...) {
-        TOVIXCore::HandlePluginException();
+        TOVIXCore::HandlePluginException(ATask, u"Task");
     }
 }
 

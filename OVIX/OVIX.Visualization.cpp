@@ -26,23 +26,48 @@ public:
     }
 };
 
+// The room for a display name, in characters with its terminator.
+constexpr Integer MaxNameLength = 256;
+
+// A relative coordinate within the area.
+float ClampFraction(float AValue)
+{
+    return std::isnan(AValue) ? 0.f : std::clamp(AValue, 0.f, 1.f);
+}
+
 } // namespace
 
 // ---- TOVIXEmbeddedVisualization ----
 
+template <class F> bool TOVIXEmbeddedVisualization::Guarded(UnicodeStringView AWhat, F&& ACall)
+{
+    try {
+        ACall();
+        return true;
+    } catch (...) {
+        TOVIXCore::HandlePluginException(FExtension.get(), u"Visualization " + UnicodeString(AWhat));
+        return false;
+    }
+}
+
 Integer TOVIXEmbeddedVisualization::GetFlags()
 {
-    return FExtension->GetFlags();
+    Integer Flags = 0;
+    (void)Guarded(u"GetFlags", [&] { Flags = FExtension->GetFlags(); });
+    return Flags;
 }
 
 const UnicodeString& TOVIXEmbeddedVisualization::GetName()
 {
     if (!FName.empty()) return FName;
-    IOVIXString* Name = nullptr;
-    if (ApiSucceeded(FExtension->GetName(&Name)) && Name) {
-        FName = OVIXStringToString(Name);
-        Name->_Release();
-    }
+    (void)Guarded(u"GetName", [&] {
+        IOVIXString* Name = nullptr;
+        if (ApiFailed(FExtension->GetName(&Name)) || !Name) return;
+        const TInterfacePtr<IOVIXString> Held = TInterfacePtr<IOVIXString>::Attach(Name);
+        UnicodeString Text;
+        if (ApiSucceeded(ReadTextParam(Held->GetData(), Held->GetLength(), Text, MaxNameLength - 1)))
+            FName = std::move(Text);
+    });
     if (FName.empty()) FName = u"Noname";
     return FName;
 }
@@ -50,7 +75,11 @@ const UnicodeString& TOVIXEmbeddedVisualization::GetName()
 bool TOVIXEmbeddedVisualization::GetMaxDisplaySize(TSize& ASize)
 {
     Integer Width = 0, Height = 0;
-    if (FState != vsInitialized || ApiFailed(FExtension->GetMaxDisplaySize(&Width, &Height))) return false;
+    HRESULT Result = E_FAIL;
+    if (FState != vsInitialized ||
+        !Guarded(u"GetMaxDisplaySize", [&] { Result = FExtension->GetMaxDisplaySize(&Width, &Height); }) ||
+        ApiFailed(Result))
+        return false;
     ASize = {Width, Height};
     return true;
 }
@@ -62,11 +91,14 @@ void TOVIXEmbeddedVisualization::Resize(Integer AWidth, Integer AHeight)
     FHeight = AHeight;
     if (AWidth <= 0 || AHeight <= 0) return Finalize();
     switch (FState) {
-    case vsIdle:
-        FState = ApiSucceeded(FExtension->Initialize(AWidth, AHeight)) ? vsInitialized : vsFailed;
+    case vsIdle: {
+        HRESULT Result = E_FAIL;
+        const bool Called = Guarded(u"Initialize", [&] { Result = FExtension->Initialize(AWidth, AHeight); });
+        FState = Called && ApiSucceeded(Result) ? vsInitialized : vsFailed;
         break;
+    }
     case vsInitialized:
-        FExtension->Resize(AWidth, AHeight);
+        (void)Guarded(u"Resize", [&] { FExtension->Resize(AWidth, AHeight); });
         break;
     case vsFailed:
         break;
@@ -76,25 +108,27 @@ void TOVIXEmbeddedVisualization::Resize(Integer AWidth, Integer AHeight)
 void TOVIXEmbeddedVisualization::Finalize()
 {
     if (FState == vsIdle) return;
-    if (FState != vsFailed) FExtension->Finalize();
+    if (FState != vsFailed) (void)Guarded(u"Finalize", [&] { FExtension->Finalize(); });
     FState = vsIdle;
 }
 
 void TOVIXEmbeddedVisualization::Click(float ARelX, float ARelY, TMouseButton AButton)
 {
     if (FState != vsInitialized || AButton == TMouseButton::mbRight) return;
-    FExtension->Click(Integer(std::trunc(ARelX * float(FWidth))), Integer(std::trunc(ARelY * float(FHeight))),
-                      AButton == TMouseButton::mbMiddle ? 1 : 0);
+    const Integer X = Integer(std::trunc(ClampFraction(ARelX) * float(FWidth)));
+    const Integer Y = Integer(std::trunc(ClampFraction(ARelY) * float(FHeight)));
+    (void)Guarded(u"Click", [&] { FExtension->Click(X, Y, AButton == TMouseButton::mbMiddle ? 1 : 0); });
 }
 
 void TOVIXEmbeddedVisualization::Draw(HDC ADC, const float* AData)
 {
-    if (FState == vsInitialized) FExtension->Draw(ADC, AData);
+    if (FState == vsInitialized) (void)Guarded(u"Draw", [&] { FExtension->Draw(ADC, AData); });
 }
 
 // ---- TOVIXServiceVisual ----
 
-TOVIXServiceVisual::TOVIXServiceVisual() : FEmbedded(TZOLObjectListOf<TOVIXEmbeddedVisualization>::Create(true))
+TOVIXServiceVisual::TOVIXServiceVisual()
+    : FEmbedded(TZOLObjectListOf<TOVIXEmbeddedVisualization>::Create(true))
 {
     (void)TOVIXCore::GetInstance()->RegisterService(static_cast<IOVIXServiceVisualizations*>(this));
 }
@@ -112,7 +146,8 @@ TOVIXEmbeddedVisualization* TOVIXServiceVisual::FindByName(UnicodeStringView ANa
     return nullptr;
 }
 
-TOVIXEmbeddedVisualization* TOVIXServiceVisual::GetNext(TOVIXEmbeddedVisualization* ACurrent, bool AForward) const
+TOVIXEmbeddedVisualization* TOVIXServiceVisual::GetNext(TOVIXEmbeddedVisualization* ACurrent,
+                                                        bool AForward) const
 {
     const Integer N = Count();
     if (N == 0) return nullptr;
@@ -123,8 +158,15 @@ TOVIXEmbeddedVisualization* TOVIXServiceVisual::GetNext(TOVIXEmbeddedVisualizati
 
 void TOVIXServiceVisual::NotifyCustom(const float* AData)
 {
-    for (auto It = FCustom.rbegin(); It != FCustom.rend(); ++It)
-        (*It)->Process(AData);
+    // A copy: a visualization may withdraw itself meanwhile.
+    const std::vector<TInterfacePtr<IOVIXExtensionCustomVisualization>> Custom = FCustom;
+    for (auto It = Custom.rbegin(); It != Custom.rend(); ++It) {
+        try {
+            (*It)->Process(AData);
+        } catch (...) {
+            TOVIXCore::HandlePluginException(It->get(), u"Visualization Process");
+        }
+    }
 }
 
 HRESULT TOVIXServiceVisual::RegisterExtension(IInterface* AExtension)
@@ -162,5 +204,6 @@ HRESULT TOVIXServiceVisual::UnregisterExtension(IInterface* AExtension)
 
 void TOVIXServiceVisual::SortEmbedded()
 {
-    FEmbedded->Sort(TInterfacePtr<IComparer<TOVIXEmbeddedVisualization*>>(TOVIXEmbeddedVisualizationComparer::Create()));
+    FEmbedded->Sort(
+        TInterfacePtr<IComparer<TOVIXEmbeddedVisualization*>>(TOVIXEmbeddedVisualizationComparer::Create()));
 }

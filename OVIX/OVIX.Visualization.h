@@ -7,6 +7,10 @@
 //
 // Visual data: 32-bit floats; 0 and 1 the peak levels of channels 0 and 1, from 2 three channels of 256
 // spectrum values (channel c at 2 + 256 c), from 770 two channels of 512 waveform values (770 + 512 c).
+// A whole frame, as the skin engine's providers keep it, is a TOVIXVisualData.
+//
+// Calls into extensions are guarded: what escapes goes to the core's plug-in exception slot, a start
+// that raises counts as failed, and a frame whose drawing raises is skipped.
 
 #include "OVIX.API.Helpers.h"
 
@@ -15,7 +19,33 @@
 #include "RTL.Delegates.h"
 #include "UI.Controls.h"
 
+#include <cstddef>
 #include <vector>
+
+// Data flags: what a client or a visualization needs of a frame. An embedded visualization's flags may
+// ask for DrawPerFrame: the host then draws it once per frame instead of when a display paints.
+inline constexpr Integer OVIXVisualDataWaveform = 1;
+inline constexpr Integer OVIXVisualDataSpectrum = 2;
+inline constexpr Integer OVIXVisualDrawPerFrame = 4;
+inline constexpr Integer OVIXVisualDataLogarithmicSpectrum = 8;
+
+// One frame of visual data (8716 bytes, little-endian). Spectrum channels: 0 left, 1 right, 2 both; band
+// 0 is 20 Hz and band 255 20 kHz. Waveforms: the last 512 samples of the left and right channels.
+// Reserved is carried through unchanged.
+#pragma pack(push, 1)
+struct TOVIXVisualData
+{
+    float Peaks[2];
+    float Spectrum[3][256];
+    float Waveform[2][512];
+    Integer Reserved;
+    Word LogarithmicSpectrum[3][256];
+};
+#pragma pack(pop)
+static_assert(sizeof(TOVIXVisualData) == 8716);
+static_assert(offsetof(TOVIXVisualData, Spectrum) == 8 && offsetof(TOVIXVisualData, Waveform) == 3080);
+static_assert(offsetof(TOVIXVisualData, Reserved) == 7176 &&
+              offsetof(TOVIXVisualData, LogarithmicSpectrum) == 7180);
 
 class TOVIXEmbeddedVisualization final : public TObject
 {
@@ -28,10 +58,12 @@ public:
         vsFailed
     };
 
-    explicit TOVIXEmbeddedVisualization(IOVIXExtensionEmbeddedVisualization* AExtension) : FExtension(AExtension) {}
+    explicit TOVIXEmbeddedVisualization(IOVIXExtensionEmbeddedVisualization* AExtension)
+        : FExtension(AExtension)
+    {}
 
     [[nodiscard]] Integer GetFlags();
-    // Asked once; "Noname" when the extension gives none.
+    // Asked once; "Noname" when the extension gives none (or one of 256 characters or more).
     [[nodiscard]] const UnicodeString& GetName();
     // Only while initialized.
     [[nodiscard]] bool GetMaxDisplaySize(TSize& ASize);
@@ -39,7 +71,7 @@ public:
     // visualization that failed to start is asked nothing until it is finalized.
     void Resize(Integer AWidth, Integer AHeight);
     void Finalize();
-    // ARelX, ARelY: fractions of the area. The right button is not passed on.
+    // ARelX, ARelY: fractions of the area, clamped to 0..1. The right button is not passed on.
     void Click(float ARelX, float ARelY, TMouseButton AButton);
     void Draw(HDC ADC, const float* AData);
 
@@ -47,6 +79,9 @@ public:
     [[nodiscard]] TState State() const noexcept { return FState; }
 
 private:
+    // Runs ACall into the extension; false when it raised, which goes to the plug-in exception slot.
+    template <class F> bool Guarded(UnicodeStringView AWhat, F&& ACall);
+
     Integer FHeight = 0;
     Integer FWidth = 0;
     TInterfacePtr<IOVIXExtensionEmbeddedVisualization> FExtension;
@@ -70,7 +105,8 @@ public:
     [[nodiscard]] TOVIXEmbeddedVisualization* Items(Integer AIndex) const { return FEmbedded->Items(AIndex); }
     [[nodiscard]] TOVIXEmbeddedVisualization* FindByName(UnicodeStringView AName) const;
     // The next (or previous) one, with a "none" (nil) place after the last and before the first.
-    [[nodiscard]] TOVIXEmbeddedVisualization* GetNext(TOVIXEmbeddedVisualization* ACurrent, bool AForward) const;
+    [[nodiscard]] TOVIXEmbeddedVisualization* GetNext(TOVIXEmbeddedVisualization* ACurrent,
+                                                      bool AForward) const;
     // Hands the data to every custom visualization, the last registered first.
     void NotifyCustom(const float* AData);
 

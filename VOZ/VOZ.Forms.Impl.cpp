@@ -38,9 +38,9 @@ namespace {
 
 constexpr LRESULT DialogCodeAllKeys = 0x85;
 
-template <class I> TInterfacePtr<I> HandlerOf(TVOZLayoutCustomItem* AItem)
+template <class I> TInterfacePtr<I> HandlerOf(TObject* AObject)
 {
-    return AItem ? zoGetInterface<I>(AItem) : TInterfacePtr<I>();
+    return AObject ? zoGetInterface<I>(AObject) : TInterfacePtr<I>();
 }
 
 // AItem or its first parent with interface I.
@@ -893,20 +893,20 @@ bool TVOZFormDropTarget::IsTargetAtPoint(TPoint AScreenPoint)
 
 TRect TVOZFormDropTarget::GetTargetClientRect()
 {
-    TVOZLayoutCustomItem* Item = FForm->DropItem();
+    auto* Item = dynamic_cast<TVOZLayoutCustomItem*>(FForm->DropItem());
     if (!Item || !Target()) return TZOLDropTarget::GetTargetClientRect();
     const TRect Screen = Item->GetScreenBounds();
     return TRect(ScreenToClient(Screen.TopLeft()), ScreenToClient(Screen.BottomRight()));
 }
 
-void TVOZForm::SetDropItem(TVOZLayoutCustomItem* AItem, TZOLDropTarget* AData)
+void TVOZForm::SetDropItem(TComponent* AItem, TZOLDropTarget* AData)
 {
     if (AItem == FDropItem) return;
     if (const auto Old = HandlerOf<IVOZDropTarget>(FDropItem)) Old->DragLeave(AData);
-    if (FDropItem) FDropItem->RemoveFreeNotification(this);
+    if (FDropItem && FDropItem != this) FDropItem->RemoveFreeNotification(this);
     FDropItem = AItem;
     if (!AItem) return;
-    AItem->FreeNotification(this);
+    if (AItem != this) AItem->FreeNotification(this);
     HandlerOf<IVOZDropTarget>(AItem)->DragEnter(AData);
 }
 
@@ -923,9 +923,13 @@ void TVOZForm::DropLeave(TObject*)
 void TVOZForm::DropOver(TZOLDropTarget* Sender, TShiftState Shift, const TPoint& P, UnicodeString&, bool& Allow,
                         TZOLDropAction& Action)
 {
-    TVOZLayoutCustomItem* Item = HitTestItem(P, vohkPress);
-    if (!HandlerOf<IVOZDropTarget>(Item)) Item = nullptr;
-    if (const auto Second = HandlerOf<IVOZDropTarget2>(Item); Second && !Second->CanDropNow()) Item = nullptr;
+    // The item under the point when it takes drops now, else the window itself when it does.
+    const auto TakesDrops = [](TObject* AObject) {
+        const auto Second = HandlerOf<IVOZDropTarget2>(AObject);
+        return HandlerOf<IVOZDropTarget>(AObject) && (!Second || Second->CanDropNow());
+    };
+    TComponent* Item = HitTestItem(P, vohkPress);
+    if (!TakesDrops(Item)) Item = TakesDrops(this) ? this : nullptr;
     SetDropItem(Item, Sender);
     Allow = false;
     if (const auto Target = HandlerOf<IVOZDropTarget>(FDropItem))
@@ -943,7 +947,7 @@ void TVOZForm::DropScroll(TObject*, const TPoint&, Integer Lines, TZOLMouseWheel
 {
     AHandled = true;
     if (!FDropItem) return;
-    TVOZForm* Form = FormOfItem(FDropItem);
+    TVOZForm* Form = FDropItem == this ? this : FormOfItem(dynamic_cast<TVOZLayoutCustomItem*>(FDropItem));
     for (Integer I = 0; Form && I < Lines; ++I)
         Form->Perform(WM_VSCROLL, Direction == TZOLMouseWheelDirection::mwdUp ? SB_LINEUP : SB_LINEDOWN, 0);
 }

@@ -159,8 +159,9 @@ public:
     [[nodiscard]] TVOZLayout* RootLayout() override;
     [[nodiscard]] IVOZFormDragger* Dragger() const noexcept { return FDragger.get(); }
     [[nodiscard]] const TVOZHintData& HintData() const noexcept { return FHintData; }
-    // The item under a running drag-and-drop that takes it, nil without one.
-    [[nodiscard]] TVOZLayoutCustomItem* DropItem() const noexcept { return FDropItem; }
+    // What takes a running drag-and-drop: the layout item under it, else the window itself when it has
+    // IVOZDropTarget; nil when neither does.
+    [[nodiscard]] TComponent* DropItem() const noexcept { return FDropItem; }
 
     [[nodiscard]] bool SizingHitTestAreaTakeMagnetOffsetsIntoAccount() const noexcept
     {
@@ -262,12 +263,12 @@ private:
     void DropDrop(TZOLDropTarget* Sender, TShiftState Shift, const TPoint& P, TZOLDropAction Action);
     void DropScroll(TObject* Sender, const TPoint& P, Integer Lines, TZOLMouseWheelDirection Direction,
                     bool& AHandled);
-    void SetDropItem(TVOZLayoutCustomItem* AItem, TZOLDropTarget* AData);
+    void SetDropItem(TComponent* AItem, TZOLDropTarget* AData);
     void GestureNotify(TMessage& AMessage);
 
     TInterfacePtr<IVOZFormDragger> FDragger;
     TVOZFormDropTarget* FDropTarget = nullptr;
-    TVOZLayoutCustomItem* FDropItem = nullptr;
+    TComponent* FDropItem = nullptr;
     TVOZHintData FHintData;
     TPoint FLastMousePoint{-1000000, -1000000};
     TVOZFormLayout* FLayout = nullptr;

@@ -1,10 +1,11 @@
 // The format-string compiler over any text, raising errors or keeping what was built, with and without
 // closing tags: compiling either gives a template or raises the compiler's error, and a template prints,
-// renders, compares and reverses its sort order without crashing.
+// renders, compares (its cached sort keys as its macros do) and reverses its sort order without crashing.
 
 #include "RTL.Strings.h"
 #include "ZOL.FormatString.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -53,7 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     }
     try {
         (void)VarToStr(Template->Evaluate(&First));
-        (void)Template->CompareByMacros(&First, &Second);
+        // Keys evaluated once order as the macros evaluated per comparison do.
+        if (TZOLFormatString::CompareSortKeys(Template->SortKeys(&First), Template->SortKeys(&Second),
+                                              Template->SortKeyDirections()) !=
+            Template->CompareByMacros(&First, &Second))
+            std::abort();
         (void)Template->ReverseSortOrder();
         (void)Template->CompareByMacros(&Second, &First);
     } catch (const Exception&) {

@@ -59,8 +59,10 @@ protected:
         (void)GetObjectFromInterface(AAdapter, TControl::StaticClass(), Object, false);
         return static_cast<TControl*>(Object);
     }
+    // A click of its own, not the second half of a double click.
     void ClickOn(IInterface* AAdapter)
     {
+        Wait(1000);
         TControl* C = ControlOf(AAdapter);
         Null->Click(TMouseButton::mbLeft, C->ClientToScreen({C->Width() / 2, C->Height() / 2}));
         PumpMessages();
@@ -69,7 +71,9 @@ protected:
     {
         TInterfacePtr<IOVIXPropertyList2> List;
         Variant Value;
-        if (Supports(AAdapter, List)) EXPECT_EQ(List->GetValueAsVariant(AID, &Value), S_OK) << AID;
+        if (Supports(AAdapter, List)) {
+            EXPECT_EQ(List->GetValueAsVariant(AID, &Value), S_OK) << AID;
+        }
         return Value;
     }
     static HRESULT Set(IInterface* AAdapter, Integer AID, const Variant& AValue)
@@ -128,7 +132,7 @@ TEST_F(UIControlAdapters, EveryAdapterIsMadeByItsIdAndRoundTripsAValue)
 
 TEST_F(UIControlAdapters, ClicksReachTheHandlerAsChanges)
 {
-    for (const TGUID& IID : {IOVIXUIButton::IID, IOVIXUICheckBox::IID, IOVIXUILabel::IID}) {
+    for (const TGUID& IID : {IOVIXUIRadioBox::IID, IOVIXUIButton::IID, IOVIXUICheckBox::IID, IOVIXUILabel::IID}) {
         const TInterfacePtr<IOVIXUIControl> Control = Make(IID);
         (void)Set(Control.get(), IID == IOVIXUILabel::IID ? 23 : 32, Variant(u"Click me"));
         Handler->Events.clear();

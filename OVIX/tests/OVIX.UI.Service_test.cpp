@@ -6,6 +6,7 @@
 #include "OVIX.Strings.h"
 #include "OVIX.UI.Controls.h"
 #include "OVIX.UI.Forms.h"
+#include "OVIX.UI.MenuAdapters.h"
 
 #include "RTL.Classes.h"
 #include "ZOL.UI.Controls.Panel.h"
@@ -144,6 +145,14 @@ TEST_F(UIService, AComponentOwnedByAFormLivesAsLongAsTheFormsAdapter)
     EXPECT_GT(Adapter->RefCount(), 0);
     EXPECT_EQ(Adapter->SetValueAsInt32(4, 12), S_OK);
     EXPECT_EQ(Adapter->Font()->GetSize(), 12);
+
+    // A popup menu made with the form as owner likewise, until the form's adapter goes.
+    TInterfacePtr<IOVIXUIPopupMenu> Menu;
+    ASSERT_EQ(Service->CreateObject(Form.get(), nullptr, IOVIXUIPopupMenu::IID, Menu.ReleaseAndGetAddressOf()), S_OK);
+    auto* MenuAdapter = static_cast<TOVIXUIPopupMenu*>(static_cast<IOVIXUIPopupMenu2*>(Menu.get()));
+    Menu.Reset();
+    EXPECT_GT(MenuAdapter->RefCount(), 0);
+    EXPECT_EQ(MenuAdapter->GetCount(), 0);
 
     // An owner that is no form adapter of ours fails once the object exists.
     const TInterfacePtr<IInterface> Stranger = TRecordingHandler::Create()->AsUnknown();

@@ -7,14 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
 
 // Records what the service and its wrapper ask of it.
-class TFakeVisualization final
-    : public TImplements<TInterfacedObject, IOVIXExtensionEmbeddedVisualization, IOVIXExtensionCustomVisualization>
+class TFakeVisualization final : public TImplements<TInterfacedObject, IOVIXExtensionEmbeddedVisualization,
+                                                    IOVIXExtensionCustomVisualization>
 {
     RTL_CLASS_INLINE(TFakeVisualization, TInterfacedObject)
 public:
@@ -38,14 +39,20 @@ public:
     HRESULT Initialize(Integer AWidth, Integer AHeight) override
     {
         Calls.push_back("init " + std::to_string(AWidth) + "x" + std::to_string(AHeight));
+        if (ThrowOn == "init") throw Exception(u"no start");
         return FInitializes ? S_OK : E_FAIL;
     }
     void Finalize() override { Calls.push_back("finalize"); }
     void Click(Integer X, Integer Y, Integer AButton) override
     {
-        Calls.push_back("click " + std::to_string(X) + "," + std::to_string(Y) + "," + std::to_string(AButton));
+        Calls.push_back("click " + std::to_string(X) + "," + std::to_string(Y) + "," +
+                        std::to_string(AButton));
     }
-    void Draw(HDC, const float* AData) override { Calls.push_back("draw " + std::to_string(AData[0])); }
+    void Draw(HDC, const float* AData) override
+    {
+        if (ThrowOn == "draw" && AData[0] < 0) throw Exception(u"no frame");
+        Calls.push_back("draw " + std::to_string(AData[0]));
+    }
     void Resize(Integer AWidth, Integer AHeight) override
     {
         Calls.push_back("resize " + std::to_string(AWidth) + "x" + std::to_string(AHeight));
@@ -54,6 +61,7 @@ public:
     void Process(const float* AData) override { Calls.push_back("data " + std::to_string(AData[1])); }
 
     std::vector<std::string> Calls;
+    std::string ThrowOn;
 
 private:
     UnicodeString FName;
@@ -86,9 +94,10 @@ protected:
     TInterfacePtr<TFakeVisualization> Add(const char16_t* AName)
     {
         TInterfacePtr<TFakeVisualization> V(TFakeVisualization::Create(AName));
-        EXPECT_EQ(TOVIXCore::GetInstance()->RegisterExtension(IOVIXServiceVisualizations::IID,
-                                                              static_cast<IOVIXExtensionEmbeddedVisualization*>(V.get())),
-                  S_OK);
+        EXPECT_EQ(
+            TOVIXCore::GetInstance()->RegisterExtension(
+                IOVIXServiceVisualizations::IID, static_cast<IOVIXExtensionEmbeddedVisualization*>(V.get())),
+            S_OK);
         return V;
     }
 
@@ -118,7 +127,8 @@ TEST_F(Visualizations, EmbeddedOnesAreListedByNameAndCycledWithANonePlace)
     EXPECT_EQ(Service->GetNext(First, false), nullptr);
     EXPECT_EQ(Service->GetNext(First, true), Service->Items(1));
 
-    ASSERT_EQ(TOVIXCore::GetInstance()->UnregisterExtension(static_cast<IOVIXExtensionEmbeddedVisualization*>(B.get())),
+    ASSERT_EQ(TOVIXCore::GetInstance()->UnregisterExtension(
+                  static_cast<IOVIXExtensionEmbeddedVisualization*>(B.get())),
               S_OK);
     EXPECT_EQ(Service->Count(), 2);
     ASSERT_EQ(Log.Removing.size(), 1u);
@@ -160,8 +170,8 @@ TEST_F(Visualizations, TheWrapperStartsResizesAndStopsWithTheArea)
     W.Resize(500, 300);
     W.Resize(0, 100);
     W.Resize(0, 100);
-    EXPECT_EQ(V->Calls, (std::vector<std::string>{"init 400x300", "click 200,150,0", "click 100,30,1", "draw 0.250000",
-                                                  "resize 500x300", "finalize"}));
+    EXPECT_EQ(V->Calls, (std::vector<std::string>{"init 400x300", "click 200,150,0", "click 100,30,1",
+                                                  "draw 0.250000", "resize 500x300", "finalize"}));
     EXPECT_EQ(W.State(), TOVIXEmbeddedVisualization::vsIdle);
 }
 
@@ -180,4 +190,56 @@ TEST_F(Visualizations, AVisualizationThatFailedToStartIsAskedNothing)
     EXPECT_EQ(W.State(), TOVIXEmbeddedVisualization::vsIdle);
     W.Resize(640, 480);
     EXPECT_EQ(V->Calls.back(), "init 640x480") << "asked again after it was finalized";
+}
+
+TEST_F(Visualizations, WhatAVisualizationRaisesGoesToThePluginSlotAndCostsOnlyThatCall)
+{
+    struct TSlot
+    {
+        std::vector<UnicodeString> Infos;
+        void Handle(const Exception&) { Infos.push_back(TOVIXCore::PluginExceptionContext().Info); }
+    } Slot;
+    TOVIXCore::SetPluginExceptionHandler(TOVIXPluginExceptionHandler(&Slot, &TSlot::Handle));
+    TInterfacePtr<TFakeVisualization> Failing(TFakeVisualization::Create(u"f"));
+    Failing->ThrowOn = "init";
+    TOVIXEmbeddedVisualization FailedStart(Failing.get());
+    FailedStart.Resize(100, 100);
+    EXPECT_EQ(FailedStart.State(), TOVIXEmbeddedVisualization::vsFailed);
+
+    TInterfacePtr<TFakeVisualization> V(TFakeVisualization::Create(u"v"));
+    V->ThrowOn = "draw";
+    TOVIXEmbeddedVisualization W(V.get());
+    W.Resize(400, 300);
+    const float Bad[1] = {-1.f};
+    const float Good[1] = {0.5f};
+    W.Draw(nullptr, Bad);
+    W.Draw(nullptr, Good);
+    EXPECT_EQ(V->Calls, (std::vector<std::string>{"init 400x300", "draw 0.500000"}))
+        << "the next frame is drawn";
+    EXPECT_EQ(Slot.Infos, (std::vector<UnicodeString>{u"Visualization Initialize", u"Visualization Draw"}));
+    TOVIXCore::SetPluginExceptionHandler({});
+}
+
+TEST_F(Visualizations, ClicksOutsideTheAreaAreClampedToIt)
+{
+    TInterfacePtr<TFakeVisualization> V(TFakeVisualization::Create(u"v"));
+    TOVIXEmbeddedVisualization W(V.get());
+    W.Resize(400, 300);
+    const float NaN = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::pair<std::pair<float, float>, std::string>> Cases{
+        {{1.5f, -0.2f}, "click 400,0,0"}, {{NaN, 0.5f}, "click 0,150,0"}, {{-3.f, 7.f}, "click 0,300,0"}};
+    for (const auto& [Point, Expected] : Cases) {
+        W.Click(Point.first, Point.second, TMouseButton::mbLeft);
+        EXPECT_EQ(V->Calls.back(), Expected);
+    }
+}
+
+TEST_F(Visualizations, ANameOfTheBoundsLengthOrMoreIsNoname)
+{
+    for (const auto& [Length, Expected] :
+         std::vector<std::pair<size_t, bool>>{{255, true}, {256, false}, {4000, false}}) {
+        TInterfacePtr<TFakeVisualization> V(TFakeVisualization::Create(UnicodeString(Length, u'x')));
+        TOVIXEmbeddedVisualization W(V.get());
+        EXPECT_EQ(W.GetName(), Expected ? UnicodeString(Length, u'x') : UnicodeString(u"Noname")) << Length;
+    }
 }

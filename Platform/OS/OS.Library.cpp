@@ -17,10 +17,10 @@ void KeepError()
 
 } // namespace
 
-HMODULE LoadLibrary(const UnicodeString& AFileName)
+HMODULE LoadLibrary(const UnicodeString& AFileName, bool AKeepMapped)
 {
     dlerror();
-    HMODULE Module = dlopen(UTF8Encode(AFileName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    HMODULE Module = dlopen(UTF8Encode(AFileName).c_str(), RTLD_NOW | RTLD_LOCAL | (AKeepMapped ? RTLD_NODELETE : 0));
     if (Module)
         LastError.clear();
     else

@@ -622,7 +622,6 @@ TEST_F(SkinFormRouting, ADockedWindowDraggedOutFloatsAtItsOutlineSizedForTheMoni
 {
     // The second monitor at 144 DPI.
     Null->SetMonitors({{FirstMonitor, Rect(0, 0, 1920, 1040), true, 96}, {SecondMonitor, SecondMonitor, false, 144}});
-    VOZManager()->SceneClass = ClassOf<TRoutedForm>();
     struct TCase
     {
         TPoint Drop;
@@ -630,6 +629,8 @@ TEST_F(SkinFormRouting, ADockedWindowDraggedOutFloatsAtItsOutlineSizedForTheMoni
         Integer Dpi;
     };
     for (const TCase& C : {TCase{{900, 600}, {300, 300}, 96}, TCase{{2400, 500}, {450, 450}, 144}}) {
+        // Each case on an engine of its own.
+        VOZManager()->SceneClass = ClassOf<TRoutedForm>();
         auto* Host = static_cast<TRoutedForm*>(VOZManager()->CreateScene(u"Main"));
         auto* Panel = static_cast<TRoutedForm*>(VOZManager()->CreateScene(u"Panel"));
         Host->SetBoundsRect(Bounds(100, 100, 400, 300));
@@ -667,4 +668,56 @@ TEST_F(SkinFormRouting, ADockedWindowDraggedOutFloatsAtItsOutlineSizedForTheMoni
         EXPECT_EQ(Panel->GetCurrentDpi(), C.Dpi);
         VOZManagerFree();
     }
+}
+
+namespace {
+
+// A window that takes the drops no item of it takes.
+class TDropForm : public TImplements<TRoutedForm, IVOZDropTarget>
+{
+    RTL_CLASS_INLINE(TDropForm, TRoutedForm)
+public:
+    TDropForm() = default;
+
+    TPoint ClientToScreen(const TPoint& APoint) override { return TControl::ClientToScreen(APoint); }
+    TPoint ScreenToClient(const TPoint& APoint) override { return TControl::ScreenToClient(APoint); }
+    void DragDrop(TZOLDropTarget*, const TPoint& APoint) override { Dropped.push_back(APoint); }
+    void DragEnter(TZOLDropTarget*) override {}
+    void DragLeave(TZOLDropTarget*) override {}
+    void DragOver(TZOLDropTarget*, TShiftState, const TPoint&, TZOLDropAction&, bool& AAccept) override
+    {
+        AAccept = true;
+    }
+
+    std::vector<TPoint> Dropped;
+};
+
+} // namespace
+
+TEST_F(SkinFormRouting, DropsThatNoItemTakesGoToAWindowThatTakesThem)
+{
+    std::unique_ptr<TDropForm> Form(TDropForm::Create());
+    auto* Target = AddItem<TDropItem>(Form->Layout(), TVOZLayoutAlignment::laLeft, {100, 0}, u"Target");
+    Target->SetAllowResizeByWidth(false);
+    Form->SetBoundsRect(Bounds(100, 100, 300, 200));
+    Form->SetVisible(true);
+    PumpMessages();
+    Form->UpdateLayoutBounds();
+    struct TCase
+    {
+        TPoint At;
+        Integer ItemDrops;
+        size_t WindowDrops;
+    };
+    for (const TCase& C : {TCase{At(50, 50), 1, 0}, TCase{At(200, 120), 1, 1}}) {
+        Null->OtherProgramDragTo(C.At, DROPEFFECT_COPY, {{"text/plain", "x"}});
+        PumpMessages();
+        EXPECT_EQ(Form->DropItem(), C.WindowDrops ? static_cast<TComponent*>(Form.get()) : Target) << C.At.X;
+        Null->OtherProgramDrop();
+        PumpMessages();
+        EXPECT_EQ(Target->Drops, C.ItemDrops) << C.At.X;
+        ASSERT_EQ(Form->Dropped.size(), C.WindowDrops) << C.At.X;
+    }
+    EXPECT_EQ(Form->Dropped.back(), TPoint(200, 120)) << "in the window's coordinates";
+    EXPECT_EQ(Form->DropItem(), nullptr);
 }
