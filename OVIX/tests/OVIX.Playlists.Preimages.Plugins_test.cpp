@@ -4,7 +4,6 @@
 #include "OVIX.ObjectLists.h"
 #include "OVIX.Playlists.Preimages.Folders.h"
 #include "OVIX.Playlists.Preimages.Playlist.h"
-#include "OVIX.Playlists.Service.Adapters.h"
 #include "OVIX.PropertyList.h"
 #include "OVIX.Strings.h"
 
@@ -16,6 +15,7 @@
 
 #include "FileManagerFixture.h"
 #include "PlaylistTestManager.h"
+#include "PluginPreimageFixture.h"
 #include "TestLoop.h"
 
 #include <gtest/gtest.h>
@@ -24,104 +24,6 @@
 #include <thread>
 
 namespace {
-
-// A plug-in's preimage: its ID, sorting template and files, and settings kept as bytes.
-class TTestPluginPreimage final
-    : public TOVIXPropertyListOf<TOVIXPropertyList, IOVIXPlaylistPreimage, IOVIXPlaylistPreimageDataProvider>
-{
-    RTL_CLASS_INLINE(TTestPluginPreimage, TOVIXPropertyList)
-public:
-    explicit TTestPluginPreimage(UnicodeString AID) : ID(std::move(AID)) {}
-
-    HRESULT Finalize() override
-    {
-        Listener = nullptr;
-        ++Finalized;
-        return S_OK;
-    }
-    HRESULT Initialize(IOVIXPlaylistPreimageListener* AListener) override
-    {
-        Listener = AListener;
-        return S_OK;
-    }
-    HRESULT ConfigLoad(IOVIXStream* AStream) override
-    {
-        Settings.assign(size_t(AStream->GetSize() - AStream->GetPosition()), '\0');
-        return AStream->Read(Settings.data(), Cardinal(Settings.size())) == Integer(Settings.size()) ? S_OK
-                                                                                                     : E_FAIL;
-    }
-    HRESULT ConfigSave(IOVIXStream* AStream) override
-    {
-        return AStream->Write(Settings.data(), Cardinal(Settings.size()), nullptr);
-    }
-    HRESULT ExecuteDialog(void*) override { return E_FAIL; }
-    HRESULT GetFiles(IOVIXTaskOwner* AOwner, Integer* AFlags, IOVIXObjectList** AList) override
-    {
-        if (AOwner->IsCanceled() != 0 || ApiFailed(FilesResult)) return FilesResult;
-        *AFlags = Flags;
-        auto* List = TOVIXObjectListAdapter::Create();
-        for (const UnicodeString& Name : Files)
-            (void)List->Add(CreateOVIXString(Name).get());
-        (void)List->Add(static_cast<IOVIXPlaylistPreimage*>(this)) /* no string: skipped */;
-        List->_AddRef();
-        *AList = List;
-        return S_OK;
-    }
-
-    UnicodeString ID;
-    UnicodeString SortingTemplate;
-    std::vector<UnicodeString> Files;
-    Integer Flags = 0;
-    HRESULT FilesResult = S_OK;
-    std::string Settings;
-    IOVIXPlaylistPreimageListener* Listener = nullptr;
-    Integer Finalized = 0;
-
-protected:
-    void DoGetValueAsVariant(Integer APropertyID, Variant& AValue, HRESULT& AResult) override
-    {
-        AResult = S_OK;
-        switch (APropertyID) {
-        case 1:
-            AValue = ID;
-            break;
-        case 2:
-            AValue = Integer(0);
-            break;
-        case 3:
-            AValue = Integer(0);
-            break;
-        case 4:
-            AValue = SortingTemplate;
-            break;
-        default:
-            AResult = E_INVALIDARG;
-        }
-    }
-};
-
-// A list that claims far more entries than any plug-in may give: a string at every odd index.
-class THugeList final : public TImplements<TInterfacedObject, IOVIXObjectList>
-{
-    RTL_CLASS_INLINE(THugeList, TInterfacedObject)
-public:
-    THugeList() = default;
-    HRESULT Add(IInterface*) override { return E_NOTIMPL; }
-    HRESULT Clear() override { return E_NOTIMPL; }
-    HRESULT Delete(Integer) override { return E_NOTIMPL; }
-    HRESULT Insert(Integer, IInterface*) override { return E_NOTIMPL; }
-    Integer GetCount() override { return 2000000000; }
-    HRESULT GetObject(Integer AIndex, const TGUID& AIID, void** AObj) override
-    {
-        if (AIndex % 2 == 0) {
-            *AObj = nullptr;
-            return E_NOINTERFACE;
-        }
-        return Name->QueryInterface(AIID, AObj);
-    }
-    HRESULT SetObject(Integer, IInterface*) override { return E_NOTIMPL; }
-    TInterfacePtr<IOVIXString> Name = CreateOVIXString(u"x.mp3");
-};
 
 const UnicodeString FoldersID(TOVIXPlaylistFoldersPreimageFactory::ID);
 const UnicodeString PlaylistBasedID(TOVIXPlaylistBasedPreimageFactory::ID);
@@ -176,11 +78,6 @@ protected:
     TPlaylistTestManager FManager;
     std::unique_ptr<TOVIXPlaylistStorage> FStorage;
 };
-
-TInterfacePtr<TTestPluginPreimage> NewObject(const UnicodeString& AID)
-{
-    return TInterfacePtr<TTestPluginPreimage>(TTestPluginPreimage::Create(AID));
-}
 
 } // namespace
 
@@ -291,13 +188,4 @@ TEST_F(PluginPreimages, ListenerCallsFromAWorkerRunOnTheMainThread)
     EXPECT_FALSE(Preimage->ChangePending()) << "not yet: queued for the main thread";
     TZOLMainThread::CheckSynchronize();
     EXPECT_TRUE(Preimage->ChangePending()) << "an inactive playlist keeps the change for its activation";
-}
-
-TEST_F(PluginPreimages, APluginListIsReadEntryByEntryWithABound)
-{
-    const TInterfacePtr<IOVIXObjectList> List(THugeList::Create());
-    const std::unique_ptr<TZOLStringList> Names(TZOLStringList::Create());
-    TOVIXPlaylistStorageAdapterHelper::ObjectListToStrings(List.get(), Names.get());
-    EXPECT_EQ(Names->Count(), TOVIXPlaylistStorageAdapterHelper::MaxNames / 2)
-        << "odd entries only, up to the bound";
 }

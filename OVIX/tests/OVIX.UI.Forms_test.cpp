@@ -182,6 +182,13 @@ TEST_F(UIForms, ALayeredSizeableFormAnswersItsBorderBandAndTheCaption)
                        {{2, 60}, HTLEFT},        {{100, 60}, HTCAPTION},  {{197, 60}, HTRIGHT},
                        {{2, 117}, HTBOTTOMLEFT}, {{100, 117}, HTBOTTOM}, {{197, 117}, HTBOTTOMRIGHT}};
     for (const auto& C : Cases) EXPECT_EQ(F->HitTest(C.At), C.Code) << C.At.X << "," << C.At.Y;
+    // The caption code lets the window layer drag the form by its middle.
+    const TPoint Start = F->ClientToScreen({100, 60});
+    Null->MouseDown(TMouseButton::mbLeft, Start);
+    Null->MouseMove(Start + TPoint(30, 20));
+    Null->MouseUp(TMouseButton::mbLeft, Start + TPoint(30, 20));
+    PumpMessages();
+    EXPECT_EQ(F->BoundsRect().TopLeft(), TPoint(130, 120));
     F->SetBorderStyle(TFormBorderStyle::bsNone);
     EXPECT_EQ(F->HitTest({100, 60}), HTCLIENT);
 
