@@ -9,7 +9,9 @@
 #include "RTL.Properties.h"
 #include "RTL.Variants.h"
 #include "UI.ImageList.h"
+#include "ZOL.UI.Controls.CheckComboBox.h"
 #include "ZOL.UI.Controls.ComboBox.h"
+#include "ZOL.UI.Controls.ImageComboBox.h"
 #include "ZOL.Utils.RTTI.h"
 
 #include <utility>
@@ -24,6 +26,9 @@ RTL_PUBLISH(TOVIXUINumericEdit)
 RTL_DEFINE_CLASS(TOVIXUIBaseButtonedEditButton);
 RTL_DEFINE_CLASS(TOVIXUIBaseComboBoxControl);
 RTL_DEFINE_CLASS(TOVIXUIComboBoxControl);
+RTL_DEFINE_CLASS(TOVIXUIItemsComboBoxControl);
+RTL_DEFINE_CLASS(TOVIXUICheckComboBoxControl);
+RTL_DEFINE_CLASS(TOVIXUIImageComboBoxControl);
 
 namespace {
 
@@ -37,6 +42,8 @@ template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AE
     S::RegisterControlClass(IOVIXUIEdit::IID, &Make<TOVIXUIEditControl, IOVIXUIEdit>);
     S::RegisterControlClass(IOVIXUINumericEdit::IID, &Make<TOVIXUINumericEdit, IOVIXUINumericEdit>);
     S::RegisterControlClass(IOVIXUIComboBox::IID, &Make<TOVIXUIComboBoxControl, IOVIXUIComboBox>);
+    S::RegisterControlClass(IOVIXUICheckComboBox::IID, &Make<TOVIXUICheckComboBoxControl, IOVIXUICheckComboBox>);
+    S::RegisterControlClass(IOVIXUIImageComboBox::IID, &Make<TOVIXUIImageComboBoxControl, IOVIXUIImageComboBox>);
     // A button without an adapter of its own gets one without a handler.
     TOVIXCoreAdaptersMap::Register(TZOLEditButton::StaticClass(), [](TObject* AObject, bool, void*) {
         return TInterfacePtr<IInterface>(static_cast<IOVIXUIEditButton*>(
@@ -477,4 +484,98 @@ TInterfacePtr<IInterface> TOVIXUIComboBoxControl::DoGetValueAsObject(Integer APr
     const Integer Index = ComboBox()->ItemIndex();
     return TInterfacePtr<IInterface>(Index >= 0 && size_t(Index) < Items().size() ? Items()[size_t(Index)].get()
                                                                                    : nullptr);
+}
+
+TZOLBasicImageComboBox* TOVIXUIItemsComboBoxControl::ImageComboBox()
+{
+    return static_cast<TZOLBasicImageComboBox*>(Control());
+}
+
+void TOVIXUIItemsComboBoxControl::DoClear()
+{
+    ImageComboBox()->Items()->Clear();
+}
+
+void TOVIXUIItemsComboBoxControl::DoDelete(Integer AIndex)
+{
+    delete ImageComboBox()->Items()->Items(AIndex);
+}
+
+void TOVIXUIItemsComboBoxControl::DoSetText(Integer AIndex, const UnicodeString& AText)
+{
+    ImageComboBox()->Items()->Items(AIndex)->SetText(AText);
+}
+
+IZOLUpdateLock* TOVIXUIItemsComboBoxControl::ItemsLock()
+{
+    return ImageComboBox()->Items();
+}
+
+template <class TCall> HRESULT TOVIXUIItemsComboBoxControl::OnItem(Integer AIndex, TCall&& ACall)
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([&] {
+        ACall(ImageComboBox()->Items()->Items(AIndex));
+        return S_OK;
+    });
+}
+
+TComponent* TOVIXUICheckComboBoxControl::CreateComponent(TComponent* AOwner)
+{
+    return TZOLCheckComboBox::Create(AOwner);
+}
+
+void TOVIXUICheckComboBoxControl::MapProperties()
+{
+    inherited::MapProperties();
+    MapIds({{51, u"Text"}}, Control());
+}
+
+void TOVIXUICheckComboBoxControl::DoAdd(const UnicodeString& AText, Integer AData)
+{
+    static_cast<TZOLCheckComboBox*>(Control())->Items()->Add(AText, AData != 0);
+}
+
+Integer TOVIXUICheckComboBoxControl::GetChecked(Integer AIndex)
+{
+    Integer Checked = 0;
+    (void)OnItem(AIndex, [&](TZOLImageComboBoxItem* AItem) {
+        Checked = static_cast<TZOLCheckComboBoxItem*>(AItem)->Checked() ? -1 : 0;
+    });
+    return Checked;
+}
+
+HRESULT TOVIXUICheckComboBoxControl::SetChecked(Integer AIndex, Integer AValue)
+{
+    return OnItem(AIndex,
+                  [&](TZOLImageComboBoxItem* AItem) { static_cast<TZOLCheckComboBoxItem*>(AItem)->SetChecked(AValue != 0); });
+}
+
+TComponent* TOVIXUIImageComboBoxControl::CreateComponent(TComponent* AOwner)
+{
+    return TZOLImageComboBox::Create(AOwner);
+}
+
+void TOVIXUIImageComboBoxControl::MapProperties()
+{
+    inherited::MapProperties();
+    MapIds({{51, u"Images"}, {52, u"ItemIndex"}}, Control());
+}
+
+void TOVIXUIImageComboBoxControl::DoAdd(const UnicodeString& AText, Integer AData)
+{
+    ImageComboBox()->Items()->Add(AText, AData);
+}
+
+Integer TOVIXUIImageComboBoxControl::GetImageIndex(Integer AIndex)
+{
+    Integer Index = -1;
+    (void)OnItem(AIndex, [&](TZOLImageComboBoxItem* AItem) { Index = AItem->ImageIndex(); });
+    return Index;
+}
+
+HRESULT TOVIXUIImageComboBoxControl::SetImageIndex(Integer AIndex, Integer AValue)
+{
+    return OnItem(AIndex, [&](TZOLImageComboBoxItem* AItem) { AItem->SetImageIndex(AValue); });
 }

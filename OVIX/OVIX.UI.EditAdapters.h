@@ -217,3 +217,59 @@ protected:
     bool SelectNotifies() override;
     TInterfacePtr<IInterface> DoGetValueAsObject(Integer APropertyID) override;
 };
+
+class TZOLBasicImageComboBox;
+
+// The combo boxes whose items are a collection of image items (texts with an image index).
+class TOVIXUIItemsComboBoxControl : public TOVIXUIBaseComboBoxControl
+{
+    RTL_CLASS(TOVIXUIItemsComboBoxControl, TOVIXUIBaseComboBoxControl)
+public:
+    using TOVIXUIBaseComboBoxControl::TOVIXUIBaseComboBoxControl;
+
+    [[nodiscard]] TZOLBasicImageComboBox* ImageComboBox();
+
+protected:
+    void DoClear() override;
+    void DoDelete(Integer AIndex) override;
+    void DoSetText(Integer AIndex, const UnicodeString& AText) override;
+    IZOLUpdateLock* ItemsLock() override;
+    // Runs ACall with the item at AIndex; E_UNEXPECTED outside the items.
+    template <class TCall> HRESULT OnItem(Integer AIndex, TCall&& ACall);
+};
+
+// A TZOLCheckComboBox. 51 Text; an item added with non-zero data is checked.
+class TOVIXUICheckComboBoxControl final
+    : public TOVIXUIComboBoxOf<TOVIXUIItemsComboBoxControl, IOVIXUICheckComboBox>
+{
+    RTL_CLASS(TOVIXUICheckComboBoxControl, TOVIXUIItemsComboBoxControl)
+public:
+    using TOVIXUIComboBoxOf::TOVIXUIComboBoxOf;
+
+    // IOVIXUICheckComboBox; 0 when the item cannot be read.
+    Integer GetChecked(Integer AIndex) override;
+    HRESULT SetChecked(Integer AIndex, Integer AValue) override;
+
+protected:
+    TComponent* CreateComponent(TComponent* AOwner) override;
+    void MapProperties() override;
+    void DoAdd(const UnicodeString& AText, Integer AData) override;
+};
+
+// A TZOLImageComboBox. 51 Images, 52 ItemIndex; an item's data is its image index.
+class TOVIXUIImageComboBoxControl final
+    : public TOVIXUIComboBoxOf<TOVIXUIItemsComboBoxControl, IOVIXUIImageComboBox>
+{
+    RTL_CLASS(TOVIXUIImageComboBoxControl, TOVIXUIItemsComboBoxControl)
+public:
+    using TOVIXUIComboBoxOf::TOVIXUIComboBoxOf;
+
+    // IOVIXUIImageComboBox; -1 when the item cannot be read.
+    Integer GetImageIndex(Integer AIndex) override;
+    HRESULT SetImageIndex(Integer AIndex, Integer AValue) override;
+
+protected:
+    TComponent* CreateComponent(TComponent* AOwner) override;
+    void MapProperties() override;
+    void DoAdd(const UnicodeString& AText, Integer AData) override;
+};

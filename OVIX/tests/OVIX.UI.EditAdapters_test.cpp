@@ -5,6 +5,7 @@
 #include "TestZOLControls.h"
 
 #include "OVIX.ObjectLists.h"
+#include "ZOL.UI.Controls.CheckComboBox.h"
 #include "ZOL.UI.Controls.ComboBox.h"
 
 namespace {
@@ -201,4 +202,33 @@ TEST_F(UIEditAdapters, ComboBoxChangesFollowTheMode)
         PumpMessages();
         EXPECT_EQ(Handler->Saw("Changed"), C.SelectingNotifies) << C.Mode;
     }
+}
+
+TEST_F(UIEditAdapters, CheckAndImageComboBoxesTakeTheDataOfTheirItems)
+{
+    TInterfacePtr<IOVIXUICheckComboBox> Checks;
+    ASSERT_TRUE(Supports(Make(IOVIXUICheckComboBox::IID).get(), Checks));
+    ASSERT_EQ(Checks->Add(CreateOVIXString(u"Artist").get(), 1), S_OK);
+    ASSERT_EQ(Checks->Add(CreateOVIXString(u"Album").get(), 0), S_OK);
+    EXPECT_EQ(Checks->GetChecked(0), -1);
+    EXPECT_EQ(Checks->GetChecked(1), 0);
+    ASSERT_EQ(Checks->SetChecked(1, 1), S_OK);
+    EXPECT_EQ(Checks->GetChecked(1), -1);
+    EXPECT_EQ(Checks->SetChecked(2, 1), E_UNEXPECTED);
+    ASSERT_EQ(Checks->SetItem(0, CreateOVIXString(u"Composer").get()), S_OK);
+    EXPECT_EQ(static_cast<TZOLCheckComboBox*>(ControlOf(Checks.get()))->Items()->Items(0)->Text(), u"Composer");
+
+    TInterfacePtr<IOVIXUIImageComboBox> Images;
+    ASSERT_TRUE(Supports(Make(IOVIXUIImageComboBox::IID).get(), Images));
+    ASSERT_EQ(Images->Add(CreateOVIXString(u"Folder").get(), 3), S_OK);
+    ASSERT_EQ(Images->Add(CreateOVIXString(u"File").get(), 5), S_OK);
+    EXPECT_EQ(Images->GetImageIndex(1), 5);
+    ASSERT_EQ(Images->SetImageIndex(0, 7), S_OK);
+    EXPECT_EQ(Images->GetImageIndex(0), 7);
+    EXPECT_EQ(Images->GetImageIndex(9), -1);
+    ASSERT_EQ(Images->Delete(0), S_OK);
+    EXPECT_EQ(Images->GetImageIndex(0), 5);
+    Handler->Events.clear();
+    ASSERT_EQ(Set(Images.get(), 52, Variant(0)), S_OK);
+    EXPECT_TRUE(Handler->Saw("Changed")) << "a selection is a change";
 }
