@@ -27,12 +27,13 @@ public:
     std::vector<Integer> Indexes;
 };
 
-// Printable ASCII without "\", without blanks at the ends and not in the form of a drive of a file written
-// on Windows ("/C:..."): a name the file keeps as it is.
+// An absolute name of printable ASCII without "\\" and without a blank at the end, not in the form of a
+// drive of a file written on Windows ("/C:..."): a name the file keeps as it is. (Relative names are
+// read against the base folder of each read.)
 bool KeepsUnchanged(const UnicodeString& AName)
 {
-    if (AName.empty() || AName.front() == u' ' || AName.back() == u' ') return false;
-    if (AName.size() >= 3 && AName[0] == u'/' && AName[2] == u':') return false;
+    if (AName.empty() || AName.front() != u'/' || AName.back() == u' ') return false;
+    if (AName.size() >= 3 && AName[2] == u':') return false;
     for (const Char C : AName)
         if (C < 0x20 || C > 0x7E || C == u'\\') return false;
     return true;

@@ -120,8 +120,11 @@ UnicodeString TXSPFSchema::EncodeURI(UnicodeStringView AName, bool ARelative)
     static constexpr char Hex[] = "0123456789ABCDEF";
     UnicodeString Result;
     Result.reserve(AName.size() + 8);
-    if (!ARelative)
-        Result = !AName.empty() && (AName[0] == u'/' || AName[0] == u'\\') ? u"file://" : u"file:///";
+    // Only an absolute name becomes a "file:" URI; a name that is relative all the same stays relative.
+    const bool Rooted = !AName.empty() && (AName[0] == u'/' || AName[0] == u'\\');
+    const bool Drive = AName.size() >= 2 && AName[1] == u':' && IsAsciiLetter(AName[0]);
+    if (!ARelative && Rooted) Result = u"file://";
+    if (!ARelative && Drive) Result = u"file:///";
     const auto Escape = [&](Byte B) {
         Result += u'%';
         Result += Char(Hex[B >> 4]);
@@ -153,7 +156,6 @@ EOVIXXSPFUnexpectedState::EOVIXXSPFUnexpectedState(Integer AState, const Unicode
 // ---- The loaders ----
 
 namespace {
-
 
 struct TXSPFReaderContext;
 
@@ -325,14 +327,24 @@ public:
     }
 };
 
-class TTrackExtension final : public TZOLXMLNodeLoader
+// "extension", chosen by its "application".
+class TExtensionSelector : public TZOLXMLNodeLoader
 {
-    RTL_CLASS_INLINE(TTrackExtension, TZOLXMLNodeLoader)
+    RTL_CLASS_INLINE(TExtensionSelector, TZOLXMLNodeLoader)
 public:
-    explicit TTrackExtension(TZOLXMLNameTable* ANameTable) : TZOLXMLNodeLoader(ANameTable)
+    explicit TExtensionSelector(TZOLXMLNameTable* ANameTable) : TZOLXMLNodeLoader(ANameTable)
     {
         SelectorAttribute = u"application";
         Loaders.reset(TLoaders::Create(ANameTable));
+    }
+};
+
+class TTrackExtension final : public TExtensionSelector
+{
+    RTL_CLASS_INLINE(TTrackExtension, TExtensionSelector)
+public:
+    explicit TTrackExtension(TZOLXMLNameTable* ANameTable) : TExtensionSelector(ANameTable)
+    {
         Loaders->Add(XSPFTrackExtension, ClassOf<TTrackMetaExtension>());
         Loaders->Add(XSPFGroupExtension, ClassOf<TGroup>());
     }
@@ -524,14 +536,12 @@ public:
     }
 };
 
-class TPlaylistExtension final : public TZOLXMLNodeLoader
+class TPlaylistExtension final : public TExtensionSelector
 {
-    RTL_CLASS_INLINE(TPlaylistExtension, TZOLXMLNodeLoader)
+    RTL_CLASS_INLINE(TPlaylistExtension, TExtensionSelector)
 public:
-    explicit TPlaylistExtension(TZOLXMLNameTable* ANameTable) : TZOLXMLNodeLoader(ANameTable)
+    explicit TPlaylistExtension(TZOLXMLNameTable* ANameTable) : TExtensionSelector(ANameTable)
     {
-        SelectorAttribute = u"application";
-        Loaders.reset(TLoaders::Create(ANameTable));
         Loaders->Add(XSPFPreimageExtension, ClassOf<TPreimage>());
         Loaders->Add(XSPFSettingsExtension, ClassOf<TSettings>());
         Loaders->Add(XSPFSummaryExtension, ClassOf<TSummary>());

@@ -37,7 +37,7 @@ public:
     // "file:///" and "file://localhost/" give local names, percent-escapes of other names are decoded; a
     // "%" that starts no escape stays.
     [[nodiscard]] static UnicodeString DecodeURI(UnicodeStringView S);
-    // URLs unchanged; "\" becomes "/"; an absolute name becomes a "file:" URI.
+    // URLs unchanged; "\" becomes "/"; an absolute name (also "C:/...") becomes a "file:" URI.
     [[nodiscard]] static UnicodeString EncodeURI(UnicodeStringView AName, bool ARelative);
 };
 

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -226,6 +228,7 @@ TEST(XSPFSchema, NamesAreEncodedAsURIsAndDecodedBack)
         {u"Bj\u00F6rk/\U0001F3B5.mp3", true, u"Bj%C3%B6rk/%F0%9F%8E%B5.mp3", true},
         {u"http://host/a b.mp3", false, u"http://host/a b.mp3", true},
         {u"tab\there", true, u"tab%09here", true},
+        {u"music/a b.mp3", false, u"music/a%20b.mp3", true},
     };
     for (const auto& Case : Cases) {
         EXPECT_EQ(TXSPFSchema::EncodeURI(Case.Name, Case.Relative), Case.Encoded) << UTF8Encode(Case.Name);
@@ -492,4 +495,24 @@ TEST(XSPFFormats, TheRegistryKnowsTheFormatByExtensionAndContent)
     ASSERT_TRUE(TQUDPlaylistFormats::CreateReaderForStream(&Stream, Reader));
     const std::unique_ptr<TQUDPlaylistReader> Owner(Reader);
     EXPECT_NE(dynamic_cast<TXSPFReader*>(Reader), nullptr);
+}
+
+TEST(XSPFReader, ReadersOnSeveralThreadsShareTheLoaderTable)
+{
+    const std::string Text = WriteFullPlaylist();
+    std::vector<std::thread> Threads;
+    std::atomic<Integer> Good = 0;
+    for (Integer T = 0; T < 4; ++T)
+        Threads.emplace_back([&, T] {
+            for (Integer I = 0; I < 20; ++I) {
+                // Names of their own in each document, which no other read may see.
+                const std::string Mine = Playlist("<track><location>/a.mp3</location><x" + std::to_string(T) +
+                                                  "_" + std::to_string(I) + "/></track>");
+                if (ReadText(Text)->Receiver.Items.size() == 2 && ReadText(Mine)->Receiver.Items.size() == 1)
+                    ++Good;
+            }
+        });
+    for (std::thread& Thread : Threads)
+        Thread.join();
+    EXPECT_EQ(Good, 80);
 }
