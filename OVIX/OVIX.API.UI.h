@@ -472,3 +472,40 @@ struct IOVIXUIBBCBox : public IOVIXUIWinControl
 {
     RTL_INTERFACE(IOVIXUIBBCBox, IOVIXUIWinControl, IID_IOVIXUIBBCBox)
 };
+
+// ---- Edits ----
+
+// A button inside an edit: ids 1 Caption, 2 Enabled, 3 Hint, 4 Index, 5 ImageIndex, 6 Visible, 7 Width. A
+// click is OnChanged of the handler it was added with.
+struct IOVIXUIEditButton : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXUIEditButton, IOVIXPropertyList, IID_IOVIXUIEditButton)
+};
+
+// The edit commands, an empty selection at the start, and the edit's buttons.
+struct IOVIXUIBaseButtonnedEdit : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIBaseButtonnedEdit, IOVIXUIWinControl, IID_IOVIXUIBaseButtonnedEdit)
+    virtual HRESULT CopyToClipboard() = 0;
+    virtual HRESULT CutToClipboard() = 0;
+    virtual HRESULT PasteFromClipboard() = 0;
+    virtual HRESULT SelectAll() = 0;
+    virtual HRESULT SelectNone() = 0;
+    virtual HRESULT AddButton(IInterface* AEventsHandler, IOVIXUIEditButton** AButton) = 0;
+    virtual HRESULT DeleteButton(Integer AIndex) = 0;
+    virtual HRESULT DeleteButtonObject(IOVIXUIEditButton* AButton) = 0;
+    virtual HRESULT GetButton(Integer AIndex, IOVIXUIEditButton** AButton) = 0;
+    // -1 when the edit cannot be reached.
+    virtual Integer GetButtonCount() = 0;
+};
+
+struct IOVIXUIEdit : public IOVIXUIBaseButtonnedEdit
+{
+    RTL_INTERFACE(IOVIXUIEdit, IOVIXUIBaseButtonnedEdit, IID_IOVIXUIEdit)
+};
+
+// Id 61 Mask: 1 decimals, 2 signs, 4 leading zeros allowed (digits always); 62 Value.
+struct IOVIXUINumericEdit : public IOVIXUIEdit
+{
+    RTL_INTERFACE(IOVIXUINumericEdit, IOVIXUIEdit, IID_IOVIXUINumericEdit)
+};

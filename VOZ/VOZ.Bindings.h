@@ -123,6 +123,7 @@ struct IVOZBindingServiceMenu : public IInterface
 struct IVOZBindingServiceHint : public IInterface
 {
     RTL_INTERFACE(IVOZBindingServiceHint, IInterface, "{48B1E9D3-7F0C-4A65-B2E4-9C5D6A13F807}")
+    [[nodiscard]] virtual UnicodeString GetHint() = 0;
 };
 struct IVOZBindingServiceImage : public IInterface
 {

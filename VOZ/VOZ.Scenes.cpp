@@ -8,6 +8,8 @@
 #include "ZOL.UI.Monitors.h"
 #include "ZOL.Utils.RTTI.h"
 
+#include "RTL.Format.h"
+#include "RTL.Math.h"
 #include "UI.Application.h"
 #include "UI.Windows.h"
 
@@ -23,6 +25,25 @@ RTL_PUBLISH(TVOZScenePlacement)
     P.Property(u"PinnedToMaster", &TVOZScenePlacement::PinnedToMaster);
 }
 RTL_DEFINE_CLASS(TVOZFormPlacementSchemaAdapter);
+RTL_DEFINE_CLASS(TVOZSceneBindingCustomService);
+RTL_DEFINE_CLASS(TVOZSceneBindingCustomActionService);
+RTL_DEFINE_CLASS(TVOZSceneBindingStateHintService);
+RTL_DEFINE_CLASS(TVOZSceneBindingOnOffHintService);
+RTL_DEFINE_CLASS(TVOZSceneBindingDockedService);
+RTL_DEFINE_CLASS(TVOZSceneBindingCurrentDpiService);
+RTL_DEFINE_CLASS(TVOZSceneBindingLayerStateService);
+RTL_DEFINE_CLASS(TVOZSceneBindingMasterPortService);
+RTL_DEFINE_CLASS(TVOZSceneBindingStateService);
+RTL_DEFINE_CLASS(TVOZSceneBindingMaximizeService);
+RTL_DEFINE_CLASS(TVOZSceneBindingStayOnTopService);
+RTL_DEFINE_CLASS(TVOZSceneBindingToolBarPinService);
+RTL_DEFINE_CLASS(TVOZSceneBindingVisibilityService);
+RTL_DEFINE_CLASS(TVOZSceneNightModeService);
+RTL_DEFINE_CLASS(TVOZCustomMainScene);
+RTL_PUBLISH(TVOZMainScene)
+{
+    P.Property(u"OnLoaded", &TVOZMainScene::OnLoaded);
+}
 RTL_PUBLISH(TVOZScene)
 {
     P.Property(u"Active", &TVOZBaseForm::Active).Stored(false);
@@ -34,7 +55,8 @@ RTL_PUBLISH(TVOZScene)
         .Default(0);
     P.Property(u"DisplayName", &TVOZScene::DisplayName, &TVOZScene::SetDisplayName);
     P.Property(u"InitialSize", &TVOZBaseForm::InitialSize, &TVOZBaseForm::SetInitialSize);
-    P.Property(u"InitialVisible", &TVOZBaseForm::InitialVisible, &TVOZBaseForm::SetInitialVisible).Default(true);
+    P.Property(u"InitialVisible", &TVOZBaseForm::InitialVisible, &TVOZBaseForm::SetInitialVisible)
+        .Default(true);
     P.Property(u"MagnetRectOffsets", &TVOZBaseForm::MagnetRectOffsets);
     P.Property(u"Placement", &TVOZScene::Placement);
     P.Property(u"RegisterInMenu", &TVOZScene::RegisterInMenu, &TVOZScene::SetRegisterInMenu).Default(false);
@@ -52,10 +74,16 @@ namespace {
 }();
 
 // In the order the schema keeps them.
-constexpr const char16_t* StoredProperties[] = {
-    u"Bindings",    u"BorderWidth", u"CaptionAreaHeight", u"MagnetRectOffsets", u"Scaled",
-    u"SizingHitTestAreaTakeMagnetOffsetsIntoAccount", u"SizingHitTestAreaWidth", u"DisplayName",
-    u"InitialSize", u"OnLoaded"};
+constexpr const char16_t* StoredProperties[] = {u"Bindings",
+                                                u"BorderWidth",
+                                                u"CaptionAreaHeight",
+                                                u"MagnetRectOffsets",
+                                                u"Scaled",
+                                                u"SizingHitTestAreaTakeMagnetOffsetsIntoAccount",
+                                                u"SizingHitTestAreaWidth",
+                                                u"DisplayName",
+                                                u"InitialSize",
+                                                u"OnLoaded"};
 constexpr const char16_t* RegisteredProperties[] = {u"Placement", u"InitialVisible", u"RegisterInMenu"};
 
 const TPropInfo* FindProperty(TObject* AObject, UnicodeStringView AName)
@@ -133,14 +161,27 @@ void TVOZScene::BeforeDestruction()
     SetRegisterInMenu(false);
     TVOZForm::BeforeDestruction();
     // The items go while the window still exists.
-    while (Layout()->GetCount() > 0) delete Layout()->GetItem(Layout()->GetCount() - 1);
+    while (Layout()->GetCount() > 0)
+        delete Layout()->GetItem(Layout()->GetCount() - 1);
 }
 
 void TVOZScene::CreateBindings()
 {
     FBindings = TVOZBindings::Create(nullptr);
-    FBindings->RegisterPin(u"Visibility", TVOZBindings::TChangeHandler([this] { VisibilityPinChanged(); }), 0);
+    FBindings->RegisterPin(u"Visibility", TVOZBindings::TChangeHandler([this] { VisibilityPinChanged(); }),
+                           0);
     FProvider = TVOZBindingProvider::Create(this);
+    FProvider->RegisterService(u"Active",
+                               TVOZBindingProviderBooleanPropertyBasedService::Create(this, u"Active"));
+    FProvider->RegisterService(u"CurrentDPI", TVOZSceneBindingCurrentDpiService::Create(this));
+    FProvider->RegisterService(u"Docked", TVOZSceneBindingDockedService::Create(this));
+    FProvider->RegisterService(u"IsLayered", TVOZSceneBindingLayerStateService::Create(this));
+    FProvider->RegisterService(u"MasterPort", TVOZSceneBindingMasterPortService::Create(this));
+    FProvider->RegisterService(u"Maximize", TVOZSceneBindingMaximizeService::Create(this));
+    FProvider->RegisterService(u"State", TVOZSceneBindingStateService::Create(this));
+    FProvider->RegisterService(u"StayOnTop", TVOZSceneBindingStayOnTopService::Create(this));
+    FProvider->RegisterService(u"Pin", TVOZSceneBindingToolBarPinService::Create(this));
+    FProvider->RegisterService(u"Visible", TVOZSceneBindingVisibilityService::Create(this));
 }
 
 void TVOZScene::VisibilityPinChanged()
@@ -206,7 +247,8 @@ void TVOZScene::NotifyService(const UnicodeString& AName)
 
 void TVOZScene::NotifyWindowState()
 {
-    for (const char16_t* Name : {u"Maximize", u"State", u"Pin", u"Visible"}) NotifyService(Name);
+    for (const char16_t* Name : {u"Maximize", u"State", u"Pin", u"Visible"})
+        NotifyService(Name);
 }
 
 TVOZScene* TVOZScene::SceneOf(TVOZCustomVisualItem* AItem)
@@ -329,8 +371,212 @@ void TVOZScene::Save(TZOLXMLNode* ANode, TVOZSchema* ASchema)
         if (!Prop || (!ASchema->StoreAll() && !Prop->IsStored(this))) return;
         ASchema->SaveProperty(this, Properties, Prop, Name() + u".");
     };
-    for (const char16_t* Name : StoredProperties) Write(Name);
+    for (const char16_t* Name : StoredProperties)
+        Write(Name);
     if (IsRegistered())
-        for (const char16_t* Name : RegisteredProperties) Write(Name);
+        for (const char16_t* Name : RegisteredProperties)
+            Write(Name);
     TVOZSchema::RemoveIfEmpty(Properties, true);
+}
+
+// ---- Binding services ----
+
+TVOZSceneBindingCustomActionService::TVOZSceneBindingCustomActionService(TVOZScene* AScene,
+                                                                         UnicodeString AName)
+    : TImplements(AScene), FName(std::move(AName))
+{}
+
+UnicodeString TVOZSceneBindingCustomActionService::GetActionText()
+{
+    return LangGetActionTextOf(u"Form", FName);
+}
+
+UnicodeString TVOZSceneBindingCustomActionService::GetHint()
+{
+    const UnicodeString Text = GetActionText();
+    if (Text.find(u"%s") == UnicodeString::npos) return Text;
+    return Format(Text, {Scene()->GetDisplayText()});
+}
+
+UnicodeString TVOZSceneBindingStateHintService::GetActionText()
+{
+    return LangExtractPart(TVOZSceneBindingCustomActionService::GetActionText(), GetValue() ? 1 : 0);
+}
+
+UnicodeString TVOZSceneBindingOnOffHintService::GetHint()
+{
+    return TVOZSceneBindingCustomActionService::GetHint() + FormatMsgPart(GetValue() ? 1 : 0);
+}
+
+TVOZSceneBindingDockedService::TVOZSceneBindingDockedService(TVOZScene* AScene)
+    : TImplements(AScene, u"Docked"), FScene(AScene)
+{}
+
+void TVOZSceneBindingDockedService::Execute()
+{
+    FScene->SetDocked(!FScene->Docked());
+}
+
+UnicodeString TVOZSceneBindingDockedService::GetHint()
+{
+    return LangGetActionTextOf(u"Form", u"DockTo") + FormatMsgPart(GetValue() ? 1 : 0);
+}
+
+Integer TVOZSceneBindingCurrentDpiService::GetValue()
+{
+    return MulDiv(Scene()->CurrentPPI(), Scene()->RenderDpi(), Scene()->DisplayDpi());
+}
+
+bool TVOZSceneBindingLayerStateService::GetValue()
+{
+    return Scene()->IsLayered();
+}
+
+Integer TVOZSceneBindingMasterPortService::GetValue()
+{
+    TVOZFormMasterFormPin* Pin = Scene()->MasterFormPin();
+    return Pin->IsPinned() ? Pin->Side() + 1 : 0;
+}
+
+Integer TVOZSceneBindingStateService::GetValue()
+{
+    TVOZScene* S = Scene();
+    if (S->Docked()) return 3;
+    if (S->MasterFormPin()->IsPinned()) return 4;
+    switch (S->GetFormState()) {
+    case voFormStateMaximized:
+        return 1;
+    case voFormStateMinimized:
+        return 2;
+    case voFormStateToolbar:
+        return 10 + S->ToolBar()->Monitor().Edge;
+    default:
+        return 0;
+    }
+}
+
+TVOZSceneBindingMaximizeService::TVOZSceneBindingMaximizeService(TVOZScene* AScene)
+    : TVOZSceneBindingStateHintService(AScene, u"Maximize")
+{}
+
+void TVOZSceneBindingMaximizeService::Execute()
+{
+    Scene()->ToggleMaximize();
+}
+
+bool TVOZSceneBindingMaximizeService::GetEnabled()
+{
+    return Scene()->CanMaximize();
+}
+
+bool TVOZSceneBindingMaximizeService::GetValue()
+{
+    return Scene()->WindowState() == TWindowState::wsMaximized;
+}
+
+TVOZSceneBindingStayOnTopService::TVOZSceneBindingStayOnTopService(TVOZScene* AScene)
+    : TVOZSceneBindingOnOffHintService(AScene, u"StayOnTop")
+{}
+
+void TVOZSceneBindingStayOnTopService::Execute()
+{
+    Scene()->SetStayOnTop(!Scene()->StayOnTop());
+}
+
+bool TVOZSceneBindingStayOnTopService::GetValue()
+{
+    return Scene()->StayOnTop();
+}
+
+TVOZSceneBindingToolBarPinService::TVOZSceneBindingToolBarPinService(TVOZScene* AScene)
+    : TVOZSceneBindingOnOffHintService(AScene, u"Pin")
+{}
+
+void TVOZSceneBindingToolBarPinService::Execute()
+{
+    TVOZFormToolBar* Bar = Scene()->ToolBar();
+    Bar->SetState(Bar->State() == TVOZFormToolBar::StateFixed ? TVOZFormToolBar::StateAutoHide
+                                                              : TVOZFormToolBar::StateFixed);
+}
+
+bool TVOZSceneBindingToolBarPinService::GetEnabled()
+{
+    return Scene()->ToolBar()->Active();
+}
+
+bool TVOZSceneBindingToolBarPinService::GetValue()
+{
+    return Scene()->ToolBar()->IsFixed();
+}
+
+TVOZSceneBindingVisibilityService::TVOZSceneBindingVisibilityService(TVOZScene* AScene)
+    : TVOZSceneBindingStateHintService(AScene, u"Visible")
+{}
+
+void TVOZSceneBindingVisibilityService::Execute()
+{
+    Scene()->SetVisible(!Scene()->Visible());
+}
+
+bool TVOZSceneBindingVisibilityService::GetValue()
+{
+    return Scene()->Visible();
+}
+
+bool TVOZSceneNightModeService::GetValue()
+{
+    return TZOLApplication::IsDarkMode();
+}
+
+// ---- Main scenes ----
+
+TVOZCustomMainScene::TVOZCustomMainScene()
+{
+    SetPopupMode(TPopupMode::pmNone);
+}
+
+void TVOZCustomMainScene::LoadPlacement(TZOLIniFile* AIni)
+{
+    TVOZScene::LoadPlacement(AIni);
+    SetStayOnTop(AIni->ReadBool(u"shared", Name() + u".StayOnTop", false));
+    SetLocked(AIni->ReadBool(u"shared", Name() + u".Locked", false));
+}
+
+void TVOZCustomMainScene::SavePlacement(TZOLIniFile* AIni)
+{
+    TVOZScene::SavePlacement(AIni);
+    AIni->WriteBool(u"shared", Name() + u".Locked", Locked());
+    AIni->WriteBool(u"shared", Name() + u".StayOnTop", StayOnTop());
+}
+
+TVOZMainScene::TVOZMainScene() : FOnLoaded(TVOZScript::Create(this)) {}
+
+void TVOZMainScene::BeforeDestruction()
+{
+    FreeAndNil(FOnLoaded);
+    TVOZCustomMainScene::BeforeDestruction();
+}
+
+void TVOZMainScene::CreateBindings()
+{
+    TVOZCustomMainScene::CreateBindings();
+    Provider()->RegisterService(u"NightMode", TVOZSceneNightModeService::Create());
+}
+
+void TVOZMainScene::SetDefaults()
+{
+    TVOZCustomMainScene::SetDefaults();
+    if (FOnLoaded) FOnLoaded->Clear();
+}
+
+void TVOZMainScene::LoadPlacement(TZOLIniFile* AIni)
+{
+    TVOZCustomMainScene::LoadPlacement(AIni);
+    FOnLoaded->Execute(this);
+}
+
+void TVOZMainScene::UpdateColors()
+{
+    TVOZCustomMainScene::UpdateColors();
+    NotifyService(u"NightMode");
 }

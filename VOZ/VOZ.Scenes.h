@@ -6,10 +6,11 @@
 // layout items in the player's settings (section <scene>.Layout.<item>). The skin loader fills its
 // published properties from the schema and its layout from the layout document. GUI thread only.
 
-#include "VOZ.Bindings.h"
 #include "VOZ.Bindings.Provider.h"
+#include "VOZ.Bindings.h"
 #include "VOZ.Forms.Impl.h"
 #include "VOZ.Schema.h"
+#include "VOZ.Script.h"
 
 class TVOZScene;
 
@@ -48,7 +49,8 @@ public:
     [[nodiscard]] TClass GetClass() const override;
     [[nodiscard]] bool IsStored(TObject* AObject) const override;
     void Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const override;
-    void Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema, const UnicodeString& APath) const override;
+    void Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema,
+              const UnicodeString& APath) const override;
 };
 
 using TVOZSceneEvent = TDelegate<void(TVOZScene* AScene)>;
@@ -62,7 +64,8 @@ struct TVOZSceneSwitches
 };
 inline TVOZSceneSwitches VOZSceneSwitches;
 
-class TVOZScene : public TImplements<TVOZForm, IVOZSchemaCustomStoring, IVOZSchemaDefaults, IVOZBindingProvider>
+class TVOZScene
+    : public TImplements<TVOZForm, IVOZSchemaCustomStoring, IVOZSchemaDefaults, IVOZBindingProvider>
 {
     RTL_CLASS(TVOZScene, TVOZForm)
 public:
@@ -145,4 +148,208 @@ private:
     TVOZSceneMonitor* FMonitor = nullptr;
     TVOZScenePlacement* FPlacement = nullptr;
     bool FRegisterInMenu = false;
+};
+
+// ---- Binding services ----
+//
+// What skin controls read and do with their scene. Hints come from the language section "Actions" under
+// "Form." and the service's name; a "%s" in them takes the scene's display text. The services keep no
+// state: the scene tells its provider when the window's state changes.
+
+// Holds the scene it serves.
+class TVOZSceneBindingCustomService : public TInterfacedObject
+{
+    RTL_CLASS(TVOZSceneBindingCustomService, TInterfacedObject)
+public:
+    explicit TVOZSceneBindingCustomService(TVOZScene* AScene) : FScene(AScene) {}
+
+    [[nodiscard]] TVOZScene* Scene() const noexcept { return FScene; }
+
+private:
+    TVOZScene* FScene;
+};
+
+// A Boolean state with an action, an enabled state and a hint, under the name it is registered with.
+class TVOZSceneBindingCustomActionService
+    : public TImplements<TVOZSceneBindingCustomService, IVOZBindingServiceHint, IVOZBindingServiceDataBoolean,
+                         IVOZBindingServiceAccessibility, IVOZBindingServiceAction>
+{
+    RTL_CLASS(TVOZSceneBindingCustomActionService, TVOZSceneBindingCustomService)
+public:
+    TVOZSceneBindingCustomActionService(TVOZScene* AScene, UnicodeString AName);
+
+    [[nodiscard]] const UnicodeString& ServiceName() const noexcept { return FName; }
+
+    // The action; nothing here.
+    void Execute() override {}
+    [[nodiscard]] bool GetEnabled() override { return true; }
+    // GetActionText, formatted with the scene's display text when it holds "%s".
+    [[nodiscard]] UnicodeString GetHint() override;
+    // "Actions" "Form.<name>".
+    [[nodiscard]] virtual UnicodeString GetActionText();
+
+private:
+    UnicodeString FName;
+};
+
+// The hint's "|"-separated part chosen by the value: the first while False, the second while True.
+class TVOZSceneBindingStateHintService : public TVOZSceneBindingCustomActionService
+{
+    RTL_CLASS(TVOZSceneBindingStateHintService, TVOZSceneBindingCustomActionService)
+public:
+    using TVOZSceneBindingCustomActionService::TVOZSceneBindingCustomActionService;
+    [[nodiscard]] UnicodeString GetActionText() override;
+};
+
+// The hint followed by " [", the part of message 17 chosen by the value, and "]".
+class TVOZSceneBindingOnOffHintService : public TVOZSceneBindingCustomActionService
+{
+    RTL_CLASS(TVOZSceneBindingOnOffHintService, TVOZSceneBindingCustomActionService)
+public:
+    using TVOZSceneBindingCustomActionService::TVOZSceneBindingCustomActionService;
+    [[nodiscard]] UnicodeString GetHint() override;
+};
+
+// "Docked": the property, toggled by the action; its hint is "Form.DockTo" with the on/off part.
+class TVOZSceneBindingDockedService : public TImplements<TVOZBindingProviderBooleanPropertyBasedService,
+                                                         IVOZBindingServiceHint, IVOZBindingServiceAction>
+{
+    RTL_CLASS(TVOZSceneBindingDockedService, TVOZBindingProviderBooleanPropertyBasedService)
+public:
+    explicit TVOZSceneBindingDockedService(TVOZScene* AScene);
+
+    void Execute() override;
+    [[nodiscard]] UnicodeString GetHint() override;
+
+private:
+    TVOZScene* FScene;
+};
+
+// "CurrentDPI": the window's pixels per inch in render pixels.
+class TVOZSceneBindingCurrentDpiService
+    : public TImplements<TVOZSceneBindingCustomService, IVOZBindingServiceDataInteger>
+{
+    RTL_CLASS(TVOZSceneBindingCurrentDpiService, TVOZSceneBindingCustomService)
+public:
+    using TImplements::TImplements;
+    [[nodiscard]] Integer GetValue() override;
+};
+
+// "IsLayered": the window is a layered window now.
+class TVOZSceneBindingLayerStateService
+    : public TImplements<TVOZSceneBindingCustomService, IVOZBindingServiceDataBoolean>
+{
+    RTL_CLASS(TVOZSceneBindingLayerStateService, TVOZSceneBindingCustomService)
+public:
+    using TImplements::TImplements;
+    [[nodiscard]] bool GetValue() override;
+};
+
+// "MasterPort": 0 unless pinned to the master, else the pin's side + 1.
+class TVOZSceneBindingMasterPortService
+    : public TImplements<TVOZSceneBindingCustomService, IVOZBindingServiceDataInteger>
+{
+    RTL_CLASS(TVOZSceneBindingMasterPortService, TVOZSceneBindingCustomService)
+public:
+    using TImplements::TImplements;
+    [[nodiscard]] Integer GetValue() override;
+};
+
+// "State": 3 docked, 4 pinned, else normal 0, maximized 1, minimized 2, a toolbar 10 + its edge.
+class TVOZSceneBindingStateService
+    : public TImplements<TVOZSceneBindingCustomService, IVOZBindingServiceDataInteger>
+{
+    RTL_CLASS(TVOZSceneBindingStateService, TVOZSceneBindingCustomService)
+public:
+    using TImplements::TImplements;
+    [[nodiscard]] Integer GetValue() override;
+};
+
+// "Maximize": maximized; toggles maximized and normal; enabled while the window can be maximized.
+class TVOZSceneBindingMaximizeService final : public TVOZSceneBindingStateHintService
+{
+    RTL_CLASS(TVOZSceneBindingMaximizeService, TVOZSceneBindingStateHintService)
+public:
+    explicit TVOZSceneBindingMaximizeService(TVOZScene* AScene);
+    void Execute() override;
+    [[nodiscard]] bool GetEnabled() override;
+    [[nodiscard]] bool GetValue() override;
+};
+
+// "StayOnTop": toggled by the action.
+class TVOZSceneBindingStayOnTopService final : public TVOZSceneBindingOnOffHintService
+{
+    RTL_CLASS(TVOZSceneBindingStayOnTopService, TVOZSceneBindingOnOffHintService)
+public:
+    explicit TVOZSceneBindingStayOnTopService(TVOZScene* AScene);
+    void Execute() override;
+    [[nodiscard]] bool GetValue() override;
+};
+
+// "Pin": a fixed toolbar; the action makes a fixed bar auto-hide and any other bar fixed; enabled while
+// the window is a toolbar.
+class TVOZSceneBindingToolBarPinService final : public TVOZSceneBindingOnOffHintService
+{
+    RTL_CLASS(TVOZSceneBindingToolBarPinService, TVOZSceneBindingOnOffHintService)
+public:
+    explicit TVOZSceneBindingToolBarPinService(TVOZScene* AScene);
+    void Execute() override;
+    [[nodiscard]] bool GetEnabled() override;
+    [[nodiscard]] bool GetValue() override;
+};
+
+// "Visible": the scene's Visible, toggled by the action.
+class TVOZSceneBindingVisibilityService final : public TVOZSceneBindingStateHintService
+{
+    RTL_CLASS(TVOZSceneBindingVisibilityService, TVOZSceneBindingStateHintService)
+public:
+    explicit TVOZSceneBindingVisibilityService(TVOZScene* AScene);
+    void Execute() override;
+    [[nodiscard]] bool GetValue() override;
+};
+
+// "NightMode" of the main scene: the application's effective dark mode.
+class TVOZSceneNightModeService : public TImplements<TInterfacedObject, IVOZBindingServiceDataBoolean>
+{
+    RTL_CLASS(TVOZSceneNightModeService, TInterfacedObject)
+public:
+    TVOZSceneNightModeService() = default;
+    [[nodiscard]] bool GetValue() override;
+};
+
+// ---- Main scenes ----
+
+// The player's main window: its stay-on-top and locked states are shared by every skin (keys
+// <Name>.StayOnTop and <Name>.Locked of the section "shared").
+class TVOZCustomMainScene : public TVOZScene
+{
+    RTL_CLASS(TVOZCustomMainScene, TVOZScene)
+public:
+    TVOZCustomMainScene();
+
+    void LoadPlacement(TZOLIniFile* AIni) override;
+    void SavePlacement(TZOLIniFile* AIni) override;
+};
+
+// Adds "NightMode" and the skin's OnLoaded script, run with the scene as sender once its placement has
+// loaded.
+class TVOZMainScene : public TVOZCustomMainScene
+{
+    RTL_CLASS(TVOZMainScene, TVOZCustomMainScene)
+public:
+    TVOZMainScene();
+    void BeforeDestruction() override;
+
+    [[nodiscard]] TVOZScript* OnLoaded() const noexcept { return FOnLoaded; }
+
+    void CreateBindings() override;
+    void SetDefaults() override;
+    void LoadPlacement(TZOLIniFile* AIni) override;
+
+protected:
+    // Then "NightMode" is told.
+    void UpdateColors() override;
+
+private:
+    TVOZScript* FOnLoaded;
 };

@@ -1,0 +1,262 @@
+#include "OVIX.UI.EditAdapters.h"
+
+#include "OVIX.API.Helpers.h"
+#include "OVIX.DialogsData.h"
+#include "OVIX.UI.Service.h"
+
+#include "RTL.Properties.h"
+#include "RTL.Variants.h"
+#include "UI.ImageList.h"
+#include "ZOL.Utils.RTTI.h"
+
+RTL_DEFINE_CLASS(TOVIXUIBaseEditControl);
+RTL_DEFINE_CLASS(TOVIXUIBaseButtonedEditControl);
+RTL_DEFINE_CLASS(TOVIXUIEditControl);
+RTL_PUBLISH(TOVIXUINumericEdit)
+{
+    P.Property(u"Mask", &TOVIXUINumericEdit::Mask, &TOVIXUINumericEdit::SetMask);
+}
+RTL_DEFINE_CLASS(TOVIXUIBaseButtonedEditButton);
+
+namespace {
+
+template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AEventsHandler, TComponent* AOwner)
+{
+    return TInterfacePtr<IInterface>(static_cast<I*>(TAdapter::Create(AEventsHandler, AOwner)));
+}
+
+[[maybe_unused]] const bool Registered = [] {
+    using S = TOVIXCoreServiceUI;
+    S::RegisterControlClass(IOVIXUIEdit::IID, &Make<TOVIXUIEditControl, IOVIXUIEdit>);
+    S::RegisterControlClass(IOVIXUINumericEdit::IID, &Make<TOVIXUINumericEdit, IOVIXUINumericEdit>);
+    // A button without an adapter of its own gets one without a handler.
+    TOVIXCoreAdaptersMap::Register(TZOLEditButton::StaticClass(), [](TObject* AObject, bool, void*) {
+        return TInterfacePtr<IInterface>(static_cast<IOVIXUIEditButton*>(
+            TOVIXUIBaseButtonedEditButton::Create(nullptr, static_cast<TZOLEditButton*>(AObject))));
+    });
+    return true;
+}();
+
+constexpr TZOLEditAction Commands[] = {TZOLEditAction::eaCopy, TZOLEditAction::eaCut, TZOLEditAction::eaPaste,
+                                       TZOLEditAction::eaUndo, TZOLEditAction::eaSelectAll};
+
+} // namespace
+
+// ---- The edit base ----
+
+void TOVIXUIBaseEditControl::MapProperties()
+{
+    inherited::MapProperties();
+    TControl* E = Control();
+    MapIds({{31, u"Borders"}, {37, u"Text"}}, E);
+    for (const TOVIXUIPropertyName& Id : {TOVIXUIPropertyName{32, u"MaxLength"}, TOVIXUIPropertyName{33, u"ReadOnly"}})
+        if (TRTTI::FindProperty(E, Id.Name)) MapProperty(Id.ID, Id.Name, E);
+    if (TRTTI::FindProperty(E, u"SelText")) MapIds({{34, u"SelLength"}, {35, u"SelStart"}, {36, u"SelText"}}, E);
+}
+
+TNotifyEvent* TOVIXUIBaseEditControl::ChangeEventSource()
+{
+    return &static_cast<TZOLCustomEdit*>(Control())->OnChange;
+}
+
+HRESULT TOVIXUIBaseEditControl::ExecuteCommand(Integer ACommand)
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    auto* Actions = static_cast<TZOLCustomEdit*>(Control());
+    return ApiBarrier([&] {
+        const TZOLEditAction Action = Commands[ACommand];
+        if (Actions->CanExecute(Action)) Actions->Execute(Action);
+        return S_OK;
+    });
+}
+
+// ---- The buttoned edit ----
+
+void TOVIXUIBaseButtonedEditControl::BindEvents()
+{
+    inherited::BindEvents();
+    if (dmDialogsData) Edit()->SetButtonsImages(dmDialogsData->GetSmallImages(Edit()));
+}
+
+void TOVIXUIBaseButtonedEditControl::DoSelectNone()
+{
+    Edit()->Select(0, 0, false);
+}
+
+HRESULT TOVIXUIBaseButtonedEditControl::SelectNone()
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([this] {
+        DoSelectNone();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUIBaseButtonedEditControl::AddButton(IInterface* AEventsHandler, IOVIXUIEditButton** AButton)
+{
+    if (!AButton) return E_POINTER;
+    *AButton = nullptr;
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([&] {
+        TZOLEditButton* Button = Edit()->Buttons()->Add(UnicodeString());
+        *AButton = TInterfacePtr<IOVIXUIEditButton>(static_cast<IOVIXUIEditButton*>(
+                       TOVIXUIBaseButtonedEditButton::Create(AEventsHandler, Button)))
+                       .Detach();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUIBaseButtonedEditControl::DeleteButton(Integer AIndex)
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([&] {
+        delete Edit()->Buttons()->Items(AIndex);
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUIBaseButtonedEditControl::DeleteButtonObject(IOVIXUIEditButton* AButton)
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    TObject* Object = nullptr;
+    if (ApiFailed(GetObjectFromInterface(AButton, TZOLEditButton::StaticClass(), Object, false)) ||
+        static_cast<TZOLEditButton*>(Object)->Collection() != Edit()->Buttons())
+        return E_INVALIDARG;
+    return ApiBarrier([&] {
+        delete Object;
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUIBaseButtonedEditControl::GetButton(Integer AIndex, IOVIXUIEditButton** AButton)
+{
+    if (!AButton) return E_POINTER;
+    *AButton = nullptr;
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([&] {
+        return TOVIXCoreAdaptersMap::Query(Edit()->Buttons()->Items(AIndex), IOVIXUIEditButton::IID,
+                                           reinterpret_cast<void**>(AButton));
+    });
+}
+
+Integer TOVIXUIBaseButtonedEditControl::GetButtonCount()
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return -1;
+    return Edit()->Buttons()->Count();
+}
+
+TInterfacePtr<IInterface> TOVIXUIBaseButtonedEditControl::DoGetValueAsObject(Integer APropertyID)
+{
+    if (APropertyID != 41) return inherited::DoGetValueAsObject(APropertyID);
+    return TOVIXCoreAdaptersMap::GetAdapter(Edit()->ButtonsImages(), false);
+}
+
+void TOVIXUIBaseButtonedEditControl::DoSetValueAsObject(Integer APropertyID, IInterface* AValue, HRESULT& AResult)
+{
+    if (APropertyID != 41) return inherited::DoSetValueAsObject(APropertyID, AValue, AResult);
+    TObject* Object = nullptr;
+    if (ApiFailed(GetObjectFromInterface(AValue, TCustomImageList::StaticClass(), Object, true))) {
+        AResult = E_INVALIDARG;
+        return;
+    }
+    Edit()->SetButtonsImages(static_cast<TCustomImageList*>(Object));
+}
+
+// ---- The edits ----
+
+TComponent* TOVIXUIEditControl::CreateComponent(TComponent* AOwner)
+{
+    return TZOLEdit::Create(AOwner);
+}
+
+void TOVIXUIEditControl::MapProperties()
+{
+    inherited::MapProperties();
+    MapIds({{52, u"PasswordChar"}, {53, u"TextHint"}}, Control());
+}
+
+TComponent* TOVIXUINumericEdit::CreateComponent(TComponent* AOwner)
+{
+    auto* E = static_cast<TZOLEdit*>(TOVIXUIEditControl::CreateComponent(AOwner));
+    E->SetNumbersOnly({TZOLEditNumberOption::Digits, TZOLEditNumberOption::Signs, TZOLEditNumberOption::Zeros});
+    return E;
+}
+
+void TOVIXUINumericEdit::MapProperties()
+{
+    inherited::MapProperties();
+    MapIds({{61, u"Mask"}}, this);
+}
+
+Integer TOVIXUINumericEdit::Mask()
+{
+    const TZOLEditNumberOptions Options = Edit()->NumbersOnly();
+    return (Options.Contains(TZOLEditNumberOption::Decimals) ? 1 : 0) |
+           (Options.Contains(TZOLEditNumberOption::Signs) ? 2 : 0) |
+           (Options.Contains(TZOLEditNumberOption::Zeros) ? 4 : 0);
+}
+
+void TOVIXUINumericEdit::SetMask(Integer AValue)
+{
+    TZOLEditNumberOptions Options{TZOLEditNumberOption::Digits};
+    if (AValue & 1) Options.Include(TZOLEditNumberOption::Decimals);
+    if (AValue & 2) Options.Include(TZOLEditNumberOption::Signs);
+    if (AValue & 4) Options.Include(TZOLEditNumberOption::Zeros);
+    Edit()->SetNumbersOnly(Options);
+}
+
+void TOVIXUINumericEdit::DoGetValueAsVariant(Integer APropertyID, Variant& AValue, HRESULT& AResult)
+{
+    if (APropertyID == 62)
+        AValue = Edit()->Value();
+    else
+        inherited::DoGetValueAsVariant(APropertyID, AValue, AResult);
+}
+
+void TOVIXUINumericEdit::DoSetValueAsVariant(Integer APropertyID, const Variant& AValue, HRESULT& AResult)
+{
+    if (APropertyID == 62)
+        Edit()->SetValue(AValue);
+    else
+        inherited::DoSetValueAsVariant(APropertyID, AValue, AResult);
+}
+
+// ---- The edit button ----
+
+TOVIXUIBaseButtonedEditButton::TOVIXUIBaseButtonedEditButton(IInterface* AEventsHandler, TZOLEditButton* AButton)
+    : TOVIXPropertyListOf(AEventsHandler, nullptr)
+{
+    SetObject(AButton);
+}
+
+void TOVIXUIBaseButtonedEditButton::MapProperties()
+{
+    inherited::MapProperties();
+    MapIds({{1, u"Caption"},
+            {2, u"Enabled"},
+            {3, u"Hint"},
+            {4, u"Index"},
+            {5, u"ImageIndex"},
+            {6, u"Visible"},
+            {7, u"Width"}},
+           Button());
+}
+
+void TOVIXUIBaseButtonedEditButton::BindEvents()
+{
+    inherited::BindEvents();
+    Button()->OnClick = TNotifyEvent(this, &TOVIXUIBaseButtonedEditButton::Clicked);
+}
+
+void TOVIXUIBaseButtonedEditButton::UnbindEvents()
+{
+    Button()->OnClick = nullptr;
+    inherited::UnbindEvents();
+}
