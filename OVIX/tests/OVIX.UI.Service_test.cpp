@@ -104,7 +104,7 @@ TEST_F(UIService, CreateControlSetsTheParentBeforeTheName)
 TEST_F(UIService, UnknownIdsAndAdaptersThatMissTheirIdAreRefused)
 {
     void* Obj = reinterpret_cast<void*>(1);
-    EXPECT_EQ(Service->CreateControl(nullptr, nullptr, nullptr, nullptr, IID_IOVIXUITreeList, &Obj), E_INVALIDARG);
+    EXPECT_EQ(Service->CreateControl(nullptr, nullptr, nullptr, nullptr, IID_IOVIXUITreeListNode, &Obj), E_INVALIDARG);
     EXPECT_EQ(Obj, nullptr);
     EXPECT_EQ(Service->CreateControl(nullptr, nullptr, nullptr, nullptr, IID_Unanswered, &Obj), E_UNEXPECTED);
     EXPECT_EQ(Service->CreateObject(nullptr, nullptr, IID_IOVIXUIImageList, &Obj), E_INVALIDARG);

@@ -5,6 +5,7 @@
 #include "TestPlugin.h"
 
 #include <atomic>
+#include <cstdint>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
@@ -128,7 +129,8 @@ public:
     Integer NotificationCount() override { return GNotifications; }
     void Crash() override
     {
-        volatile int* Nowhere = nullptr;
+        // Not nil: the undefined-behaviour sanitizer would stop a write through nil before it faults.
+        auto* Nowhere = reinterpret_cast<volatile int*>(std::uintptr_t(16));
         *Nowhere = 1;
     }
 

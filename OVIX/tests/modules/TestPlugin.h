@@ -19,7 +19,7 @@ struct ITestPluginService : public IInterface
     virtual float LastPeak() = 0;
     // The system notifications its header received.
     virtual Integer NotificationCount() = 0;
-    // Writes through a null pointer.
+    // Writes to an address where no memory is.
     virtual void Crash() = 0;
 };
 

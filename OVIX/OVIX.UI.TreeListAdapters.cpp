@@ -1,0 +1,419 @@
+#include "OVIX.UI.TreeListAdapters.h"
+
+#include "OVIX.Strings.h"
+#include "OVIX.UI.Service.h"
+
+#include "ZOL.UI.Controls.TreeList.h"
+
+RTL_DEFINE_CLASS(TOVIXUITreeListCustomAdapter);
+RTL_DEFINE_CLASS(TOVIXUITreeListColumn);
+RTL_PUBLISH(TOVIXUITreeListGroup)
+{
+    using C = TOVIXUITreeListGroup;
+    P.Property(u"Caption", &C::Caption);
+    P.Property(u"CheckBoxState", &C::CheckBoxState, &C::SetCheckBoxState);
+    P.Property(u"Expanded", &C::Expanded, &C::SetExpanded);
+    P.Property(u"Index", &C::Index);
+    P.Property(u"Selected", &C::Selected, &C::SetSelected);
+}
+RTL_DEFINE_CLASS(TOVIXUITreeListNode);
+RTL_DEFINE_CLASS(TOVIXUITreeList);
+
+namespace {
+
+template <class TAdapter, class I> TInterfacePtr<IInterface> MakeObjectAdapter(TObject* AObject, bool, void*)
+{
+    return TInterfacePtr<IInterface>(static_cast<I*>(TAdapter::Create(AObject)));
+}
+
+[[maybe_unused]] const bool Registered = [] {
+    TOVIXCoreServiceUI::RegisterControlClass(IOVIXUITreeList::IID, [](IInterface* AEventsHandler, TComponent* AOwner) {
+        return TInterfacePtr<IInterface>(static_cast<IOVIXUITreeList*>(TOVIXUITreeList::Create(AEventsHandler, AOwner)));
+    });
+    TOVIXCoreAdaptersMap::Register(TZOLTreeListColumn::StaticClass(), &MakeObjectAdapter<TOVIXUITreeListColumn, IOVIXUITreeListColumn>);
+    TOVIXCoreAdaptersMap::Register(TZOLTreeListGroup::StaticClass(), &MakeObjectAdapter<TOVIXUITreeListGroup, IOVIXUITreeListGroup>);
+    TOVIXCoreAdaptersMap::Register(TZOLTreeListNode::StaticClass(), &MakeObjectAdapter<TOVIXUITreeListNode, IOVIXUITreeListNode>);
+    return true;
+}();
+
+// The object's adapter as AIID; nil out and E_NOINTERFACE for no object.
+HRESULT Hand(TObject* AObject, const TGUID& AIID, void** AObj)
+{
+    if (!AObj) return E_POINTER;
+    *AObj = nullptr;
+    return TOVIXCoreAdaptersMap::Query(AObject, AIID, AObj);
+}
+
+HRESULT HandString(const UnicodeString& AText, IOVIXString** AValue)
+{
+    if (!AValue) return E_POINTER;
+    *AValue = TInterfacePtr<IOVIXString>(static_cast<IOVIXString*>(TOVIXStringAdapter::Create(AText))).Detach();
+    return S_OK;
+}
+
+} // namespace
+
+// ---- The object adapters ----
+
+TOVIXUITreeListCustomAdapter::TOVIXUITreeListCustomAdapter(TObject* AObject)
+    : TOVIXUIComponent(nullptr, nullptr), FTarget(AObject)
+{}
+
+void TOVIXUITreeListCustomAdapter::AfterConstruction()
+{
+    SetObject(FTarget);
+    FTarget = nullptr;
+    inherited::AfterConstruction();
+}
+
+template <class TCall> HRESULT TOVIXUITreeListCustomAdapter::OnObject(TCall&& ACall)
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([&]() -> HRESULT { return ACall(); });
+}
+
+void TOVIXUITreeListColumn::MapProperties()
+{
+    MapIds({{1, u"CanResize"},
+            {2, u"Caption"},
+            {3, u"DrawIndex"},
+            {4, u"ImageIndex"},
+            {5, u"Index"},
+            {6, u"TextAlign"},
+            {7, u"TextVisible"},
+            {8, u"Visible"},
+            {9, u"Width"}},
+           GetObject());
+}
+
+TZOLTreeListGroup* TOVIXUITreeListGroup::Group()
+{
+    return static_cast<TZOLTreeListGroup*>(GetObject());
+}
+
+void TOVIXUITreeListGroup::MapProperties()
+{
+    MapIds({{1, u"Caption"}, {2, u"CheckBoxState"}, {3, u"Expanded"}, {4, u"Index"}, {5, u"Selected"}}, this);
+}
+
+HRESULT TOVIXUITreeListGroup::GetNode(Integer AIndex, const TGUID& AIID, void** ANode)
+{
+    return OnObject([&] { return Hand(Group()->Links()->Items(AIndex), AIID, ANode); });
+}
+
+Integer TOVIXUITreeListGroup::GetNodeCount()
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return -1;
+    return Group()->Links()->Count();
+}
+
+UnicodeString TOVIXUITreeListGroup::Caption()
+{
+    return Group()->Caption();
+}
+
+Integer TOVIXUITreeListGroup::CheckBoxState()
+{
+    return Integer(Group()->GetCheckBoxState());
+}
+
+void TOVIXUITreeListGroup::SetCheckBoxState(Integer AValue)
+{
+    Group()->SetChecked(AValue == Integer(TCheckBoxState::cbChecked));
+}
+
+bool TOVIXUITreeListGroup::Expanded()
+{
+    return Group()->GetExpanded();
+}
+
+void TOVIXUITreeListGroup::SetExpanded(bool AValue)
+{
+    Group()->SetExpanded(AValue);
+}
+
+Integer TOVIXUITreeListGroup::Index()
+{
+    return Group()->GetIndex();
+}
+
+bool TOVIXUITreeListGroup::Selected()
+{
+    return Group()->GetSelected();
+}
+
+void TOVIXUITreeListGroup::SetSelected(bool AValue)
+{
+    Group()->SetSelected(AValue);
+}
+
+TZOLTreeListNode* TOVIXUITreeListNode::Node()
+{
+    return static_cast<TZOLTreeListNode*>(GetObject());
+}
+
+HRESULT TOVIXUITreeListNode::Add(IOVIXUITreeListNode** ANode)
+{
+    return OnObject([&] { return Hand(Node()->AddChild(), IOVIXUITreeListNode::IID, reinterpret_cast<void**>(ANode)); });
+}
+
+HRESULT TOVIXUITreeListNode::ClearChildren()
+{
+    return OnObject([&] {
+        Node()->DeleteChildren();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeListNode::FindByTag(Int64 ATag, Integer ARecursive, const TGUID& AIID, void** ANode)
+{
+    return OnObject([&] {
+        TZOLTreeListNode* Found = nullptr;
+        if (!Node()->TryFindByTag(Found, ATag, ARecursive != 0)) {
+            if (ANode) *ANode = nullptr;
+            return E_FAIL;
+        }
+        return Hand(Found, AIID, ANode);
+    });
+}
+
+HRESULT TOVIXUITreeListNode::FindByValue(Integer AColumnIndex, IOVIXString* AValue, Integer ARecursive,
+                                         const TGUID& AIID, void** ANode)
+{
+    UnicodeString Value;
+    HRESULT Result;
+    if (!TryStringParam(AValue, Value, Result)) return Result;
+    return OnObject([&] {
+        TZOLTreeListNode* Found = nullptr;
+        if (!Node()->TryFindByText(Found, Value, AColumnIndex, ARecursive != 0)) {
+            if (ANode) *ANode = nullptr;
+            return E_FAIL;
+        }
+        return Hand(Found, AIID, ANode);
+    });
+}
+
+HRESULT TOVIXUITreeListNode::Get(Integer AIndex, const TGUID& AIID, void** ANode)
+{
+    return OnObject([&] {
+        TZOLTreeListNode* N = Node();
+        switch (AIndex) {
+        case -1: return Hand(N->Parent(), AIID, ANode);
+        case -2: return Hand(N->GetNextSibling(), AIID, ANode);
+        case -3: return Hand(N->GetPrevSibling(), AIID, ANode);
+        default: return Hand(N->GetChild(AIndex), AIID, ANode);
+        }
+    });
+}
+
+Integer TOVIXUITreeListNode::GetCount()
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return -1;
+    return ApiBarrier([&] { return Node()->GetChildrenCount(); }, -1);
+}
+
+HRESULT TOVIXUITreeListNode::ClearValues()
+{
+    return OnObject([&] {
+        Node()->ValuesClear();
+        Node()->ValuesChanged(-1);
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeListNode::GetValue(Integer AColumnIndex, IOVIXString** AValue)
+{
+    return OnObject([&] { return HandString(Node()->GetValue(AColumnIndex), AValue); });
+}
+
+HRESULT TOVIXUITreeListNode::SetValue(Integer AColumnIndex, IOVIXString* AValue)
+{
+    UnicodeString Value;
+    HRESULT Result;
+    if (!TryStringParam(AValue, Value, Result)) return Result;
+    return OnObject([&] {
+        Node()->SetValue(AColumnIndex, Value);
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeListNode::GetGroup(const TGUID& AIID, void** AGroup)
+{
+    return OnObject([&] { return Hand(Node()->Group(), AIID, AGroup); });
+}
+
+void TOVIXUITreeListNode::DoGetValueAsVariant(Integer APropertyID, Variant& AValue, HRESULT& AResult)
+{
+    TZOLTreeListNode* N = Node();
+    AResult = S_OK;
+    switch (APropertyID) {
+    case 0: AValue = N->GetAbsoluteVisibleIndex(); break;
+    case 2: AValue = N->GetChecked(); break;
+    case 3:
+        N->LoadChildrenOnDemand();
+        AValue = N->GetHasChildren();
+        break;
+    case 4: AValue = N->Expanded(); break;
+    case 5: AValue = N->ImageIndex(); break;
+    case 6: AValue = N->GetIndex(); break;
+    case 7: AValue = N->GetLevel(); break;
+    case 8: AValue = N->Selected(); break;
+    case 9: AValue = N->Tag; break;
+    default: inherited::DoGetValueAsVariant(APropertyID, AValue, AResult);
+    }
+}
+
+void TOVIXUITreeListNode::DoSetValueAsVariant(Integer APropertyID, const Variant& AValue, HRESULT& AResult)
+{
+    TZOLTreeListNode* N = Node();
+    AResult = S_OK;
+    switch (APropertyID) {
+    case 2: N->SetChecked(AValue.AsBoolean()); break;
+    case 4: N->SetExpanded(AValue.AsBoolean()); break;
+    case 5: N->SetImageIndex(AValue.AsInteger()); break;
+    case 6: N->SetIndex(AValue.AsInteger()); break;
+    case 8: N->SetSelected(AValue.AsBoolean()); break;
+    case 9: N->Tag = AValue.AsInt64(); break;
+    default: inherited::DoSetValueAsVariant(APropertyID, AValue, AResult);
+    }
+}
+
+// ---- The control ----
+
+TZOLTreeList* TOVIXUITreeList::TreeList()
+{
+    return static_cast<TZOLTreeList*>(GetObject());
+}
+
+TComponent* TOVIXUITreeList::CreateComponent(TComponent* AOwner)
+{
+    return TZOLTreeList::Create(AOwner);
+}
+
+void TOVIXUITreeList::MapProperties()
+{
+    inherited::MapProperties();
+    TZOLTreeList* L = TreeList();
+    MapIds({{31, u"Deleting"},
+            {32, u"Editing"},
+            {37, u"AutoCheckChildren"},
+            {39, u"CellHints"},
+            {45, u"DragSorting"},
+            {46, u"DragSortingAllowChangeLevel"},
+            {52, u"Groups"},
+            {53, u"GroupsAllowCollapse"},
+            {54, u"GroupsFocusOnClick"},
+            {55, u"HotTrack"},
+            {56, u"IncSearchColumnIndex"},
+            {60, u"SortingMode"}},
+           L->OptionsBehavior());
+    MapIds({{33, u"FocusCell"}, {34, u"MultiSelect"}}, L->OptionsSelection());
+    MapIds({{35, u"ColumnOrder"}, {36, u"ColumnVisibility"}}, L->OptionsCustomizing());
+    MapIds({{38, u"Borders"}, {40, u"CheckBoxes"}, {51, u"GroupHeight"}}, L->OptionsView());
+    MapIds({{41, u"AutoWidth"}, {42, u"Height"}, {43, u"Images"}, {44, u"Visible"}}, L->OptionsView()->Columns());
+    MapIds({{50, u"GridLines"}, {57, u"Height"}, {58, u"ImageAlignment"}, {59, u"Images"}},
+           L->OptionsView()->Nodes());
+}
+
+void TOVIXUITreeList::BindEvents()
+{
+    inherited::BindEvents();
+    TZOLTreeList* L = TreeList();
+    L->OptionsBehavior()->SetDropSource(false);
+    L->OptionsBehavior()->SetDropTarget(false);
+    L->SetOnDrop({});
+    L->SetOnDropOver({});
+}
+
+void TOVIXUITreeList::DoBeginUpdate()
+{
+    if (GetObject()) TreeList()->SubClass()->BeginUpdate();
+}
+
+void TOVIXUITreeList::DoEndUpdate()
+{
+    if (GetObject()) TreeList()->SubClass()->EndUpdate();
+}
+
+template <class TCall> HRESULT TOVIXUITreeList::OnList(TCall&& ACall)
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([&]() -> HRESULT { return ACall(TreeList()); });
+}
+
+HRESULT TOVIXUITreeList::AddColumn(const TGUID& AIID, void** AColumn)
+{
+    return OnList([&](TZOLTreeList* L) { return Hand(L->Columns()->Add(u""), AIID, AColumn); });
+}
+
+HRESULT TOVIXUITreeList::ClearColumns()
+{
+    return OnList([](TZOLTreeList* L) {
+        L->Columns()->Clear();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::DeleteColumn(Integer AIndex)
+{
+    return OnList([&](TZOLTreeList* L) {
+        L->Columns()->Delete(AIndex);
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::GetColumn(Integer AIndex, const TGUID& AIID, void** AColumn)
+{
+    return OnList([&](TZOLTreeList* L) { return Hand(L->Columns()->Items(AIndex), AIID, AColumn); });
+}
+
+Integer TOVIXUITreeList::GetColumnCount()
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return -1;
+    return TreeList()->Columns()->Count();
+}
+
+HRESULT TOVIXUITreeList::Clear()
+{
+    return OnList([](TZOLTreeList* L) {
+        L->SubClass()->DeleteAll();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::Delete(IInterface* AObject)
+{
+    return OnList([&](TZOLTreeList* L) -> HRESULT {
+        TObject* Object = nullptr;
+        for (TClass Class : {TZOLTreeListColumn::StaticClass(), TZOLTreeListGroup::StaticClass(),
+                             TZOLTreeListNode::StaticClass()}) {
+            if (ApiSucceeded(GetObjectFromInterface(AObject, Class, Object, false))) {
+                if (Object == L->RootNode()) return E_INVALIDARG;
+                delete Object;
+                return S_OK;
+            }
+        }
+        return E_INVALIDARG;
+    });
+}
+
+HRESULT TOVIXUITreeList::GetPath(IInterface* ANode, IOVIXString** APath)
+{
+    return OnList([&](TZOLTreeList* L) -> HRESULT {
+        TObject* Object = nullptr;
+        if (ApiFailed(GetObjectFromInterface(ANode, TZOLTreeListNode::StaticClass(), Object, false)))
+            return E_INVALIDARG;
+        auto* Node = static_cast<TZOLTreeListNode*>(Object);
+        return HandString(Node == L->RootNode() ? UnicodeString() : L->SubClass()->GetPath(Node), APath);
+    });
+}
+
+HRESULT TOVIXUITreeList::GetRootNode(const TGUID& AIID, void** ANode)
+{
+    return OnList([&](TZOLTreeList* L) { return Hand(L->RootNode(), AIID, ANode); });
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+// The tree list as plug-ins see it: the control's adapter and the adapters of its columns, groups and
+// nodes. The object adapters have no events handler; the adapters map makes one per object the first
+// time plug-in code asks for it, and once the object is gone its methods answer E_HANDLE. An object that
+// does not exist (the root's parent, a sibling past either end) is E_NOINTERFACE; an index out of range
+// is E_UNEXPECTED.
+
+#include "OVIX.UI.Controls.h"
+
+class TZOLTreeList;
+class TZOLTreeListColumn;
+class TZOLTreeListGroup;
+class TZOLTreeListNode;
+
+// ---- Plug-in interfaces ----
+
+struct IOVIXUITreeListColumn : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXUITreeListColumn, IOVIXPropertyList, IID_IOVIXUITreeListColumn)
+};
+
+struct IOVIXUITreeListGroup : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXUITreeListGroup, IOVIXPropertyList, IID_IOVIXUITreeListGroup)
+    virtual HRESULT GetNode(Integer AIndex, const TGUID& AIID, void** ANode) = 0;
+    // -1 when the group cannot be reached.
+    virtual Integer GetNodeCount() = 0;
+};
+
+struct IOVIXUITreeListNode : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXUITreeListNode, IOVIXPropertyList, IID_IOVIXUITreeListNode)
+    virtual HRESULT Add(IOVIXUITreeListNode** ANode) = 0;
+    virtual HRESULT ClearChildren() = 0;
+    // E_FAIL when no child (or descendant, with ARecursive non-zero) matches.
+    virtual HRESULT FindByTag(Int64 ATag, Integer ARecursive, const TGUID& AIID, void** ANode) = 0;
+    virtual HRESULT FindByValue(Integer AColumnIndex, IOVIXString* AValue, Integer ARecursive, const TGUID& AIID,
+                                void** ANode) = 0;
+    // 0 and up a child; -1 the parent, -2 the next sibling, -3 the previous one.
+    virtual HRESULT Get(Integer AIndex, const TGUID& AIID, void** ANode) = 0;
+    // The children, loaded on demand first; -1 when the node cannot be reached.
+    virtual Integer GetCount() = 0;
+    virtual HRESULT ClearValues() = 0;
+    virtual HRESULT GetValue(Integer AColumnIndex, IOVIXString** AValue) = 0;
+    virtual HRESULT SetValue(Integer AColumnIndex, IOVIXString* AValue) = 0;
+    virtual HRESULT GetGroup(const TGUID& AIID, void** AGroup) = 0;
+};
+
+struct IOVIXUITreeList : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUITreeList, IOVIXUIWinControl, IID_IOVIXUITreeList)
+    // A column with an empty caption.
+    virtual HRESULT AddColumn(const TGUID& AIID, void** AColumn) = 0;
+    virtual HRESULT ClearColumns() = 0;
+    virtual HRESULT DeleteColumn(Integer AIndex) = 0;
+    virtual HRESULT GetColumn(Integer AIndex, const TGUID& AIID, void** AColumn) = 0;
+    // -1 when the list cannot be reached.
+    virtual Integer GetColumnCount() = 0;
+    // Selection and focus cleared, every node deleted, the groups emptied.
+    virtual HRESULT Clear() = 0;
+    // Frees the column, group or node behind the plug-in object at once.
+    virtual HRESULT Delete(IInterface* AObject) = 0;
+    // The first-column values from the top level down to the node, each followed by "\"; "" for the root.
+    virtual HRESULT GetPath(IInterface* ANode, IOVIXString** APath) = 0;
+    virtual HRESULT GetRootNode(const TGUID& AIID, void** ANode) = 0;
+};
+
+// ---- The object adapters ----
+
+// Over an existing column, group or node; no events handler, does not own the object.
+class TOVIXUITreeListCustomAdapter : public TOVIXUIComponent
+{
+    RTL_CLASS(TOVIXUITreeListCustomAdapter, TOVIXUIComponent)
+public:
+    explicit TOVIXUITreeListCustomAdapter(TObject* AObject);
+    void AfterConstruction() override;
+
+protected:
+    // The work on the object inside the access check and the exception barrier.
+    template <class TCall> HRESULT OnObject(TCall&& ACall);
+
+private:
+    TObject* FTarget;
+};
+
+// 1 CanResize, 2 Caption, 3 DrawIndex, 4 ImageIndex, 5 Index, 6 TextAlign, 7 TextVisible, 8 Visible, 9 Width.
+class TOVIXUITreeListColumn final
+    : public TOVIXPropertyListOf<TOVIXUITreeListCustomAdapter, IOVIXUITreeListColumn>
+{
+    RTL_CLASS(TOVIXUITreeListColumn, TOVIXUITreeListCustomAdapter)
+public:
+    using TOVIXPropertyListOf::TOVIXPropertyListOf;
+
+protected:
+    void MapProperties() override;
+};
+
+// 1 Caption, 2 CheckBoxState, 3 Expanded, 4 Index, 5 Selected.
+class TOVIXUITreeListGroup final : public TOVIXPropertyListOf<TOVIXUITreeListCustomAdapter, IOVIXUITreeListGroup>
+{
+    RTL_CLASS(TOVIXUITreeListGroup, TOVIXUITreeListCustomAdapter)
+public:
+    using TOVIXPropertyListOf::TOVIXPropertyListOf;
+
+    [[nodiscard]] TZOLTreeListGroup* Group();
+
+    HRESULT GetNode(Integer AIndex, const TGUID& AIID, void** ANode) override;
+    Integer GetNodeCount() override;
+
+    // Published for the ids: the group publishes none of its own.
+    [[nodiscard]] UnicodeString Caption();
+    [[nodiscard]] Integer CheckBoxState();
+    void SetCheckBoxState(Integer AValue);
+    [[nodiscard]] bool Expanded();
+    void SetExpanded(bool AValue);
+    [[nodiscard]] Integer Index();
+    [[nodiscard]] bool Selected();
+    void SetSelected(bool AValue);
+
+protected:
+    void MapProperties() override;
+};
+
+// Ids in code: 0 the display position (-1 when not shown), 2 Checked (through the check logic), 3
+// HasChildren (loads them first), 4 Expanded, 5 ImageIndex, 6 Index (setting it moves the node), 7 Level
+// (0 for the root's children), 8 Selected, 9 Tag (64 bits).
+class TOVIXUITreeListNode : public TOVIXPropertyListOf<TOVIXUITreeListCustomAdapter, IOVIXUITreeListNode>
+{
+    RTL_CLASS(TOVIXUITreeListNode, TOVIXUITreeListCustomAdapter)
+public:
+    using TOVIXPropertyListOf::TOVIXPropertyListOf;
+
+    [[nodiscard]] TZOLTreeListNode* Node();
+
+    HRESULT Add(IOVIXUITreeListNode** ANode) override;
+    HRESULT ClearChildren() override;
+    HRESULT FindByTag(Int64 ATag, Integer ARecursive, const TGUID& AIID, void** ANode) override;
+    HRESULT FindByValue(Integer AColumnIndex, IOVIXString* AValue, Integer ARecursive, const TGUID& AIID,
+                        void** ANode) override;
+    HRESULT Get(Integer AIndex, const TGUID& AIID, void** ANode) override;
+    Integer GetCount() override;
+    HRESULT ClearValues() override;
+    HRESULT GetValue(Integer AColumnIndex, IOVIXString** AValue) override;
+    HRESULT SetValue(Integer AColumnIndex, IOVIXString* AValue) override;
+    HRESULT GetGroup(const TGUID& AIID, void** AGroup) override;
+
+protected:
+    void DoGetValueAsVariant(Integer APropertyID, Variant& AValue, HRESULT& AResult) override;
+    void DoSetValueAsVariant(Integer APropertyID, const Variant& AValue, HRESULT& AResult) override;
+};
+
+// ---- The control ----
+
+// 31-46 and 50-60 on the tree list's option objects. BeginUpdate and EndUpdate are the tree list's own.
+// The drop hooks are cleared: plug-in tree lists take part in no drag and drop between controls.
+class TOVIXUITreeList : public TOVIXUIWinControlOf<TOVIXUIWinControl, IOVIXUITreeList>
+{
+    RTL_CLASS(TOVIXUITreeList, TOVIXUIWinControl)
+public:
+    using TOVIXUIWinControlOf::TOVIXUIWinControlOf;
+
+    [[nodiscard]] TZOLTreeList* TreeList();
+    IInterface* Sender() override { return static_cast<IOVIXUITreeList*>(this); }
+
+    HRESULT AddColumn(const TGUID& AIID, void** AColumn) override;
+    HRESULT ClearColumns() override;
+    HRESULT DeleteColumn(Integer AIndex) override;
+    HRESULT GetColumn(Integer AIndex, const TGUID& AIID, void** AColumn) override;
+    Integer GetColumnCount() override;
+    HRESULT Clear() override;
+    HRESULT Delete(IInterface* AObject) override;
+    HRESULT GetPath(IInterface* ANode, IOVIXString** APath) override;
+    HRESULT GetRootNode(const TGUID& AIID, void** ANode) override;
+
+protected:
+    TComponent* CreateComponent(TComponent* AOwner) override;
+    void MapProperties() override;
+    void BindEvents() override;
+    void DoBeginUpdate() override;
+    void DoEndUpdate() override;
+
+private:
+    template <class TCall> HRESULT OnList(TCall&& ACall);
+};

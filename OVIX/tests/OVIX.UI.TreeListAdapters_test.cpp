@@ -1,0 +1,209 @@
+#include "OVIX.UI.TreeListAdapters.h"
+
+#include "UIAdapterTest.h"
+
+#include "OVIX.Strings.h"
+#include "OVIX.UI.Forms.h"
+#include "OVIX.UI.Service.h"
+
+#include "RTL.Variants.h"
+#include "ZOL.UI.Controls.TreeList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TNode = TInterfacePtr<IOVIXUITreeListNode>;
+
+class UITreeListAdapters : public TModalTest
+{
+protected:
+    void SetUp() override
+    {
+        TModalTest::SetUp();
+        Service = TInterfacePtr<IOVIXServiceUI>(TOVIXCoreServiceUI::Create());
+        IOVIXUIForm* Made = nullptr;
+        ASSERT_EQ(Service->CreateForm(nullptr, 0, CreateOVIXString(u"TreeForm").get(), nullptr, &Made), S_OK);
+        Form = TInterfacePtr<IOVIXUIForm>::Attach(Made);
+        void* Obj = nullptr;
+        ASSERT_EQ(Service->CreateControl(Form.get(), Form.get(), nullptr, nullptr, IOVIXUITreeList::IID, &Obj), S_OK);
+        List = TInterfacePtr<IOVIXUITreeList>::Attach(static_cast<IOVIXUITreeList*>(Obj));
+        void* Column = nullptr;
+        ASSERT_EQ(List->AddColumn(IOVIXUITreeListColumn::IID, &Column), S_OK);
+        static_cast<IOVIXUITreeListColumn*>(Column)->_Release();
+        void* R = nullptr;
+        ASSERT_EQ(List->GetRootNode(IOVIXUITreeListNode::IID, &R), S_OK);
+        Root = TNode::Attach(static_cast<IOVIXUITreeListNode*>(R));
+    }
+    void TearDown() override
+    {
+        Root.Reset();
+        List.Reset();
+        if (Form) (void)Form->Release(false);
+        Form.Reset();
+        Service.Reset();
+        PumpMessages();
+        TModalTest::TearDown();
+    }
+    static TNode AddTo(IOVIXUITreeListNode* AParent, const char16_t* AValue)
+    {
+        IOVIXUITreeListNode* Child = nullptr;
+        EXPECT_EQ(AParent->Add(&Child), S_OK);
+        TNode Node = TNode::Attach(Child);
+        EXPECT_EQ(Node->SetValue(0, CreateOVIXString(AValue).get()), S_OK);
+        return Node;
+    }
+    static HRESULT Get(IOVIXUITreeListNode* ANode, Integer AIndex, TNode& AOut)
+    {
+        void* Obj = nullptr;
+        const HRESULT Result = ANode->Get(AIndex, IOVIXUITreeListNode::IID, &Obj);
+        AOut = TNode::Attach(static_cast<IOVIXUITreeListNode*>(Obj));
+        return Result;
+    }
+    static Variant Value(IInterface* AAdapter, Integer AID)
+    {
+        TInterfacePtr<IOVIXPropertyList2> L;
+        Variant V;
+        if (Supports(AAdapter, L)) EXPECT_EQ(L->GetValueAsVariant(AID, &V), S_OK) << AID;
+        return V;
+    }
+    static HRESULT SetValue(IInterface* AAdapter, Integer AID, const Variant& AValue)
+    {
+        TInterfacePtr<IOVIXPropertyList2> L;
+        return Supports(AAdapter, L) ? L->SetValueAsVariant(AID, AValue) : E_NOINTERFACE;
+    }
+    UnicodeString PathOf(IOVIXUITreeListNode* ANode)
+    {
+        IOVIXString* Path = nullptr;
+        EXPECT_EQ(List->GetPath(ANode, &Path), S_OK);
+        return OVIXStringToString(TInterfacePtr<IOVIXString>::Attach(Path).get());
+    }
+
+    TInterfacePtr<IOVIXServiceUI> Service;
+    TInterfacePtr<IOVIXUIForm> Form;
+    TInterfacePtr<IOVIXUITreeList> List;
+    TNode Root;
+};
+
+} // namespace
+
+TEST_F(UITreeListAdapters, OptionIdsReachTheTreeListsOptionObjects)
+{
+    struct
+    {
+        Integer ID;
+        Variant Value;
+    } const Cases[] = {
+        {31, Variant(true)}, {33, Variant(true)}, {35, Variant(true)}, {40, Variant(true)}, {42, Variant(30)},
+        {44, Variant(false)}, {45, Variant(true)}, {52, Variant(true)}, {56, Variant(2)}, {57, Variant(26)},
+    };
+    for (const auto& C : Cases) {
+        EXPECT_EQ(SetValue(List.get(), C.ID, C.Value), S_OK) << C.ID;
+        EXPECT_EQ(Value(List.get(), C.ID).AsString(), C.Value.AsString()) << C.ID;
+    }
+    auto* L = static_cast<TZOLTreeList*>(static_cast<TOVIXUITreeList*>(List.get())->GetObject());
+    EXPECT_TRUE(L->OptionsBehavior()->Deleting());
+    EXPECT_EQ(L->OptionsView()->Nodes()->Height(), 26);
+    EXPECT_FALSE(L->OptionsView()->Columns()->Visible());
+    for (Integer Unused : {47, 48, 49, 61})
+        EXPECT_EQ(SetValue(List.get(), Unused, Variant(1)), E_INVALIDARG) << Unused;
+    EXPECT_FALSE(L->OptionsBehavior()->DropTarget());
+}
+
+TEST_F(UITreeListAdapters, NavigatesAThreeLevelTree)
+{
+    const TNode A = AddTo(Root.get(), u"A");
+    const TNode B = AddTo(A.get(), u"B");
+    const TNode C = AddTo(B.get(), u"C");
+    const TNode A2 = AddTo(Root.get(), u"A2");
+    EXPECT_EQ(PathOf(C.get()), u"A\\B\\C\\");
+    EXPECT_EQ(PathOf(Root.get()), u"");
+
+    struct
+    {
+        const char* Name;
+        IOVIXUITreeListNode* From;
+        Integer Index;
+        HRESULT Result;
+        IOVIXUITreeListNode* Expected;
+    } const Cases[] = {
+        {"parent of a top-level node", A.get(), -1, S_OK, Root.get()},
+        {"parent of the root", Root.get(), -1, E_NOINTERFACE, nullptr},
+        {"previous of a first child", A.get(), -3, E_NOINTERFACE, nullptr},
+        {"next of a last child", A2.get(), -2, E_NOINTERFACE, nullptr},
+        {"next sibling", A.get(), -2, S_OK, A2.get()},
+        {"child", B.get(), 0, S_OK, C.get()},
+        {"child out of range", B.get(), 1, E_UNEXPECTED, nullptr},
+    };
+    for (const auto& Case : Cases) {
+        TNode Out;
+        EXPECT_EQ(Get(Case.From, Case.Index, Out), Case.Result) << Case.Name;
+        EXPECT_EQ(Out.get(), Case.Expected) << Case.Name; // one adapter per node
+    }
+    EXPECT_EQ(Root->GetCount(), 2);
+    EXPECT_EQ(Value(C.get(), 7).AsInteger(), 2);
+    EXPECT_EQ(Value(A.get(), 7).AsInteger(), 0);
+}
+
+TEST_F(UITreeListAdapters, NodeIdsInCode)
+{
+    const TNode A = AddTo(Root.get(), u"A");
+    const TNode B = AddTo(A.get(), u"B");
+    const TNode A2 = AddTo(Root.get(), u"A2");
+    EXPECT_EQ(SetValue(A.get(), 4, Variant(false)), S_OK);
+    PumpMessages();
+    EXPECT_EQ(Value(B.get(), 0).AsInteger(), -1) << "under a collapsed parent";
+    EXPECT_EQ(Value(A2.get(), 0).AsInteger(), 1);
+    EXPECT_EQ(SetValue(A.get(), 4, Variant(true)), S_OK);
+    EXPECT_EQ(Value(B.get(), 0).AsInteger(), 1);
+
+    const Int64 Tag = Int64(1) << 40;
+    EXPECT_EQ(SetValue(B.get(), 9, Variant(Tag)), S_OK);
+    EXPECT_EQ(Value(B.get(), 9).AsInt64(), Tag);
+    void* Found = nullptr;
+    EXPECT_EQ(Root->FindByTag(Tag, 0, IOVIXUITreeListNode::IID, &Found), E_FAIL) << "not a direct child";
+    EXPECT_EQ(Root->FindByTag(Tag, 1, IOVIXUITreeListNode::IID, &Found), S_OK);
+    EXPECT_EQ(TNode::Attach(static_cast<IOVIXUITreeListNode*>(Found)).get(), B.get());
+    EXPECT_EQ(Root->FindByValue(0, CreateOVIXString(u"missing").get(), 1, IOVIXUITreeListNode::IID, &Found), E_FAIL);
+    EXPECT_EQ(Found, nullptr);
+    EXPECT_EQ(Root->FindByValue(0, CreateOVIXString(u"A2").get(), 0, IOVIXUITreeListNode::IID, &Found), S_OK);
+    EXPECT_EQ(TNode::Attach(static_cast<IOVIXUITreeListNode*>(Found)).get(), A2.get());
+
+    EXPECT_EQ(SetValue(A2.get(), 6, Variant(0)), S_OK) << "moves the node";
+    EXPECT_EQ(Value(A.get(), 6).AsInteger(), 1);
+    EXPECT_EQ(Value(A.get(), 3).AsBoolean(), true);
+    EXPECT_EQ(Value(A2.get(), 3).AsBoolean(), false);
+}
+
+TEST_F(UITreeListAdapters, CheckingAParentChecksItsChildrenWhenAsked)
+{
+    const TNode A = AddTo(Root.get(), u"A");
+    const TNode B = AddTo(A.get(), u"B");
+    EXPECT_EQ(SetValue(List.get(), 37, Variant(true)), S_OK);
+    EXPECT_EQ(SetValue(A.get(), 2, Variant(true)), S_OK);
+    Integer Checked = 0;
+    EXPECT_EQ(B->GetValueAsInt32(2, &Checked), S_OK);
+    EXPECT_EQ(Checked, -1);
+}
+
+TEST_F(UITreeListAdapters, DeletedObjectsLeaveTheirAdaptersAnsweringEHandle)
+{
+    const TNode A = AddTo(Root.get(), u"A");
+    const TNode B = AddTo(A.get(), u"B");
+    void* Column = nullptr;
+    ASSERT_EQ(List->GetColumn(0, IOVIXUITreeListColumn::IID, &Column), S_OK);
+    const auto Col = TInterfacePtr<IOVIXUITreeListColumn>::Attach(static_cast<IOVIXUITreeListColumn*>(Column));
+    EXPECT_EQ(SetValue(Col.get(), 2, Variant(u"Name")), S_OK);
+    EXPECT_EQ(Value(Col.get(), 2).AsString(), u"Name");
+
+    EXPECT_EQ(List->Delete(Root.get()), E_INVALIDARG);
+    EXPECT_EQ(List->Delete(A.get()), S_OK);
+    EXPECT_EQ(B->GetCount(), -1);
+    EXPECT_EQ(A->ClearChildren(), E_HANDLE);
+    EXPECT_EQ(Root->GetCount(), 0);
+    EXPECT_EQ(List->GetColumn(1, IOVIXUITreeListColumn::IID, &Column), E_UNEXPECTED);
+    EXPECT_EQ(List->DeleteColumn(0), S_OK);
+    EXPECT_EQ(Col->SetValueAsInt32(9, 50), E_HANDLE);
+    EXPECT_EQ(List->GetColumnCount(), 0);
+    EXPECT_EQ(List->Clear(), S_OK);
+}
