@@ -509,3 +509,40 @@ struct IOVIXUINumericEdit : public IOVIXUIEdit
 {
     RTL_INTERFACE(IOVIXUINumericEdit, IOVIXUIEdit, IID_IOVIXUINumericEdit)
 };
+
+// Items are any objects; an item's text is its string (empty for another object).
+struct IOVIXUIBaseComboBox : public IOVIXUIBaseButtonnedEdit
+{
+    RTL_INTERFACE(IOVIXUIBaseComboBox, IOVIXUIBaseButtonnedEdit, IID_IOVIXUIBaseComboBox)
+    virtual HRESULT Add(IInterface* AItem, Integer AData) = 0;
+    virtual HRESULT AddList(IOVIXObjectList* AList) = 0;
+    virtual HRESULT Clear() = 0;
+    virtual HRESULT Delete(Integer AIndex) = 0;
+    virtual HRESULT GetItem(Integer AIndex, const TGUID& AIID, void** AItem) = 0;
+    virtual Integer GetItemCount() = 0;
+    virtual HRESULT SetItem(Integer AIndex, IInterface* AItem) = 0;
+};
+
+// Ids 51 AutoComplete, 52 ItemIndex, 53 the selected item (read only), 54 Text, 55 Mode (0 edit, 1 list).
+// A change is the text's in edit mode, the selection's in list mode.
+struct IOVIXUIComboBox : public IOVIXUIBaseComboBox
+{
+    RTL_INTERFACE(IOVIXUIComboBox, IOVIXUIBaseComboBox, IID_IOVIXUIComboBox)
+};
+
+// Id 51 Text. Add's Data non-zero adds a checked item.
+struct IOVIXUICheckComboBox : public IOVIXUIBaseComboBox
+{
+    RTL_INTERFACE(IOVIXUICheckComboBox, IOVIXUIBaseComboBox, IID_IOVIXUICheckComboBox)
+    // All bits set when checked.
+    virtual Integer GetChecked(Integer AIndex) = 0;
+    virtual HRESULT SetChecked(Integer AIndex, Integer AValue) = 0;
+};
+
+// Ids 51 Images, 52 ItemIndex. Add's Data is the item's image index.
+struct IOVIXUIImageComboBox : public IOVIXUIBaseComboBox
+{
+    RTL_INTERFACE(IOVIXUIImageComboBox, IOVIXUIBaseComboBox, IID_IOVIXUIImageComboBox)
+    virtual Integer GetImageIndex(Integer AIndex) = 0;
+    virtual HRESULT SetImageIndex(Integer AIndex, Integer AValue) = 0;
+};

@@ -4,10 +4,15 @@
 #include "OVIX.DialogsData.h"
 #include "OVIX.UI.Service.h"
 
+#include "OVIX.Strings.h"
+
 #include "RTL.Properties.h"
 #include "RTL.Variants.h"
 #include "UI.ImageList.h"
+#include "ZOL.UI.Controls.ComboBox.h"
 #include "ZOL.Utils.RTTI.h"
+
+#include <utility>
 
 RTL_DEFINE_CLASS(TOVIXUIBaseEditControl);
 RTL_DEFINE_CLASS(TOVIXUIBaseButtonedEditControl);
@@ -17,6 +22,8 @@ RTL_PUBLISH(TOVIXUINumericEdit)
     P.Property(u"Mask", &TOVIXUINumericEdit::Mask, &TOVIXUINumericEdit::SetMask);
 }
 RTL_DEFINE_CLASS(TOVIXUIBaseButtonedEditButton);
+RTL_DEFINE_CLASS(TOVIXUIBaseComboBoxControl);
+RTL_DEFINE_CLASS(TOVIXUIComboBoxControl);
 
 namespace {
 
@@ -29,6 +36,7 @@ template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AE
     using S = TOVIXCoreServiceUI;
     S::RegisterControlClass(IOVIXUIEdit::IID, &Make<TOVIXUIEditControl, IOVIXUIEdit>);
     S::RegisterControlClass(IOVIXUINumericEdit::IID, &Make<TOVIXUINumericEdit, IOVIXUINumericEdit>);
+    S::RegisterControlClass(IOVIXUIComboBox::IID, &Make<TOVIXUIComboBoxControl, IOVIXUIComboBox>);
     // A button without an adapter of its own gets one without a handler.
     TOVIXCoreAdaptersMap::Register(TZOLEditButton::StaticClass(), [](TObject* AObject, bool, void*) {
         return TInterfacePtr<IInterface>(static_cast<IOVIXUIEditButton*>(
@@ -259,4 +267,214 @@ void TOVIXUIBaseButtonedEditButton::UnbindEvents()
 {
     Button()->OnClick = nullptr;
     inherited::UnbindEvents();
+}
+
+// ---- Combo boxes ----
+
+IInterface* TOVIXUIBaseComboBoxControl::ItemAt(Integer AIndex) const
+{
+    if (AIndex < 0 || size_t(AIndex) >= FItems.size()) throw EListError(u"List index out of bounds");
+    return FItems[size_t(AIndex)].get();
+}
+
+void TOVIXUIBaseComboBoxControl::DoAddItem(IInterface* AItem, Integer AData)
+{
+    UnicodeString Text;
+    (void)TryOVIXStringToString(AItem, Text);
+    DoAdd(Text, AData);
+    FItems.emplace_back(AItem);
+}
+
+HRESULT TOVIXUIBaseComboBoxControl::Add(IInterface* AItem, Integer AData)
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([&] {
+        DoAddItem(AItem, AData);
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUIBaseComboBoxControl::AddList(IOVIXObjectList* AList)
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    if (!AList) return E_INVALIDARG;
+    return ApiBarrier([&] {
+        DoBeginUpdate();
+        try {
+            const Integer Count = AList->GetCount();
+            for (Integer I = 0; I < Count; ++I) {
+                TInterfacePtr<IInterface> Object;
+                if (ApiSucceeded(AList->GetObject(I, IInterface::IID, reinterpret_cast<void**>(Object.ReleaseAndGetAddressOf()))))
+                    DoAddItem(Object.get(), 0);
+            }
+        } catch (...) {
+            DoEndUpdate();
+            throw;
+        }
+        DoEndUpdate();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUIBaseComboBoxControl::Clear()
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([&] {
+        FItems.clear();
+        DoClear();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUIBaseComboBoxControl::Delete(Integer AIndex)
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([&] {
+        (void)ItemAt(AIndex);
+        DoDelete(AIndex);
+        FItems.erase(FItems.begin() + AIndex);
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUIBaseComboBoxControl::GetItem(Integer AIndex, const TGUID& AIID, void** AItem)
+{
+    if (!AItem) return E_POINTER;
+    *AItem = nullptr;
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([&] {
+        IInterface* Item = ItemAt(AIndex);
+        return Item ? Item->QueryInterface(AIID, AItem) : E_NOINTERFACE;
+    });
+}
+
+Integer TOVIXUIBaseComboBoxControl::GetItemCount()
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return -1;
+    return Integer(FItems.size());
+}
+
+HRESULT TOVIXUIBaseComboBoxControl::SetItem(Integer AIndex, IInterface* AItem)
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([&] {
+        (void)ItemAt(AIndex);
+        UnicodeString Text;
+        (void)TryOVIXStringToString(AItem, Text);
+        DoSetText(AIndex, Text);
+        FItems[size_t(AIndex)] = TInterfacePtr<IInterface>(AItem);
+        return S_OK;
+    });
+}
+
+void TOVIXUIBaseComboBoxControl::DoBeginUpdate()
+{
+    inherited::DoBeginUpdate();
+    ItemsLock()->BeginUpdate();
+}
+
+void TOVIXUIBaseComboBoxControl::DoEndUpdate()
+{
+    ItemsLock()->EndUpdate();
+    inherited::DoEndUpdate();
+}
+
+TNotifyEvent* TOVIXUIBaseComboBoxControl::ChangeEventSource()
+{
+    return nullptr;
+}
+
+void TOVIXUIBaseComboBoxControl::BindEvents()
+{
+    inherited::BindEvents();
+    auto* Box = static_cast<TZOLBasicComboBox*>(Control());
+    Box->OnChange = TNotifyEvent(this, &TOVIXUIBaseComboBoxControl::TextChanged);
+    Box->OnSelect = TNotifyEvent(this, &TOVIXUIBaseComboBoxControl::Selected);
+}
+
+void TOVIXUIBaseComboBoxControl::UnbindEvents()
+{
+    auto* Box = static_cast<TZOLBasicComboBox*>(Control());
+    Box->OnChange = nullptr;
+    Box->OnSelect = nullptr;
+    inherited::UnbindEvents();
+}
+
+void TOVIXUIBaseComboBoxControl::TextChanged(TObject*)
+{
+    // The change that follows every selection is the selection's, not the text's.
+    if (std::exchange(FSelectionChanging, false)) return;
+    if (TextChangeNotifies()) NotifyChange();
+}
+
+void TOVIXUIBaseComboBoxControl::Selected(TObject*)
+{
+    FSelectionChanging = true;
+    if (SelectNotifies()) NotifyChange();
+}
+
+TZOLComboBox* TOVIXUIComboBoxControl::ComboBox()
+{
+    return static_cast<TZOLComboBox*>(Control());
+}
+
+TComponent* TOVIXUIComboBoxControl::CreateComponent(TComponent* AOwner)
+{
+    return TZOLComboBox::Create(AOwner);
+}
+
+void TOVIXUIComboBoxControl::MapProperties()
+{
+    inherited::MapProperties();
+    MapIds({{51, u"AutoComplete"}, {52, u"ItemIndex"}, {54, u"Text"}, {55, u"Mode"}}, Control());
+}
+
+void TOVIXUIComboBoxControl::DoAdd(const UnicodeString& AText, Integer)
+{
+    ComboBox()->Items()->Add(AText);
+}
+
+void TOVIXUIComboBoxControl::DoClear()
+{
+    ComboBox()->Items()->Clear();
+}
+
+void TOVIXUIComboBoxControl::DoDelete(Integer AIndex)
+{
+    ComboBox()->Items()->Delete(AIndex);
+}
+
+void TOVIXUIComboBoxControl::DoSetText(Integer AIndex, const UnicodeString& AText)
+{
+    ComboBox()->Items()->PutString(AIndex, AText);
+}
+
+IZOLUpdateLock* TOVIXUIComboBoxControl::ItemsLock()
+{
+    return ComboBox()->Items();
+}
+
+bool TOVIXUIComboBoxControl::TextChangeNotifies()
+{
+    return ComboBox()->Mode() == TZOLComboBoxMode::cbmEdit;
+}
+
+bool TOVIXUIComboBoxControl::SelectNotifies()
+{
+    return ComboBox()->Mode() == TZOLComboBoxMode::cbmList;
+}
+
+TInterfacePtr<IInterface> TOVIXUIComboBoxControl::DoGetValueAsObject(Integer APropertyID)
+{
+    if (APropertyID != 53) return inherited::DoGetValueAsObject(APropertyID);
+    const Integer Index = ComboBox()->ItemIndex();
+    return TInterfacePtr<IInterface>(Index >= 0 && size_t(Index) < Items().size() ? Items()[size_t(Index)].get()
+                                                                                   : nullptr);
 }

@@ -128,3 +128,92 @@ protected:
 private:
     void Clicked(TObject*) { NotifyChange(); }
 };
+
+// ---- Combo boxes ----
+
+// Keeps the plug-in objects added as items, one per item of the control and in its order; each combo
+// box keeps its control's items in step through DoAdd, DoClear, DoDelete and DoSetText. An index outside
+// the items gives E_UNEXPECTED.
+class TOVIXUIBaseComboBoxControl : public TOVIXUIButtonedEditOf<TOVIXUIBaseButtonedEditControl, IOVIXUIBaseComboBox>
+{
+    RTL_CLASS(TOVIXUIBaseComboBoxControl, TOVIXUIBaseButtonedEditControl)
+public:
+    using TOVIXUIButtonedEditOf::TOVIXUIButtonedEditOf;
+
+    // IOVIXUIBaseComboBox
+    HRESULT Add(IInterface* AItem, Integer AData) override;
+    HRESULT AddList(IOVIXObjectList* AList) override;
+    HRESULT Clear() override;
+    HRESULT Delete(Integer AIndex) override;
+    HRESULT GetItem(Integer AIndex, const TGUID& AIID, void** AItem) override;
+    Integer GetItemCount() override;
+    HRESULT SetItem(Integer AIndex, IInterface* AItem) override;
+
+protected:
+    [[nodiscard]] const std::vector<TInterfacePtr<IInterface>>& Items() const { return FItems; }
+    [[nodiscard]] IInterface* ItemAt(Integer AIndex) const;
+    virtual void DoAdd(const UnicodeString& AText, Integer AData) = 0;
+    virtual void DoClear() = 0;
+    virtual void DoDelete(Integer AIndex) = 0;
+    virtual void DoSetText(Integer AIndex, const UnicodeString& AText) = 0;
+    // The control's item list, held while the property list is updated.
+    [[nodiscard]] virtual IZOLUpdateLock* ItemsLock() = 0;
+    void DoBeginUpdate() override;
+    void DoEndUpdate() override;
+    TNotifyEvent* ChangeEventSource() override;
+    void BindEvents() override;
+    void UnbindEvents() override;
+    // Whether a change of the text, or a selection from the list, is a change.
+    [[nodiscard]] virtual bool TextChangeNotifies() { return false; }
+    [[nodiscard]] virtual bool SelectNotifies() { return true; }
+
+private:
+    void DoAddItem(IInterface* AItem, Integer AData);
+    void TextChanged(TObject*);
+    void Selected(TObject*);
+
+    std::vector<TInterfacePtr<IInterface>> FItems;
+    bool FSelectionChanging = false;
+};
+
+// A combo box adapter (TBase) that also answers I, an interface derived from IOVIXUIBaseComboBox.
+template <class TBase, class I> class TOVIXUIComboBoxOf : public TOVIXUIButtonedEditOf<TBase, I>
+{
+public:
+    using TOVIXUIButtonedEditOf<TBase, I>::TOVIXUIButtonedEditOf;
+
+    HRESULT Add(IInterface* AItem, Integer AData) override { return TBase::Add(AItem, AData); }
+    HRESULT AddList(IOVIXObjectList* AList) override { return TBase::AddList(AList); }
+    HRESULT Clear() override { return TBase::Clear(); }
+    HRESULT Delete(Integer AIndex) override { return TBase::Delete(AIndex); }
+    HRESULT GetItem(Integer AIndex, const TGUID& AIID, void** AItem) override
+    {
+        return TBase::GetItem(AIndex, AIID, AItem);
+    }
+    Integer GetItemCount() override { return TBase::GetItemCount(); }
+    HRESULT SetItem(Integer AIndex, IInterface* AItem) override { return TBase::SetItem(AIndex, AItem); }
+};
+
+class TZOLComboBox;
+
+// A TZOLComboBox. 51 AutoComplete, 52 ItemIndex, 53 the selected item, 54 Text, 55 Mode.
+class TOVIXUIComboBoxControl final : public TOVIXUIComboBoxOf<TOVIXUIBaseComboBoxControl, IOVIXUIComboBox>
+{
+    RTL_CLASS(TOVIXUIComboBoxControl, TOVIXUIBaseComboBoxControl)
+public:
+    using TOVIXUIComboBoxOf::TOVIXUIComboBoxOf;
+
+    [[nodiscard]] TZOLComboBox* ComboBox();
+
+protected:
+    TComponent* CreateComponent(TComponent* AOwner) override;
+    void MapProperties() override;
+    void DoAdd(const UnicodeString& AText, Integer AData) override;
+    void DoClear() override;
+    void DoDelete(Integer AIndex) override;
+    void DoSetText(Integer AIndex, const UnicodeString& AText) override;
+    IZOLUpdateLock* ItemsLock() override;
+    bool TextChangeNotifies() override;
+    bool SelectNotifies() override;
+    TInterfacePtr<IInterface> DoGetValueAsObject(Integer APropertyID) override;
+};

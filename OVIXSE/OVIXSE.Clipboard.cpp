@@ -2,7 +2,9 @@
 
 #include "OVIXSE.Validator.h"
 #include "VOZ.Bindings.Provider.h"
+#include "VOZ.Layout.h"
 #include "VOZ.Manager.h"
+#include "VOZ.Scenes.h"
 #include "VOZ.Skins.Settings.h"
 #include "VOZ.Skins.h"
 #include "ZOL.Classes.Streams.h"
@@ -99,9 +101,8 @@ std::vector<TUsedProvider> AcceptedProviders(TZOLXMLNode* AUsedObjects)
             Result.push_back({Node, Class, Name});
             continue;
         }
-        TOVIXSEValidator::AddMessage(
-            ::Format(u"Clipboard: Provider \"%s\" of class \"%s\" was not pasted",
-                   {Name, Node->Attributes()->GetValue(u"class")}));
+        TOVIXSEValidator::AddMessage(::Format(u"Clipboard: Provider \"%s\" of class \"%s\" was not pasted",
+                                              {Name, Node->Attributes()->GetValue(u"class")}));
     }
     return Result;
 }
@@ -130,6 +131,8 @@ Byte TOVIXSEClipboardExportSchema::OptionOf(TObject* AValue)
 void TOVIXSEClipboardExportSchema::SaveProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp,
                                                 const UnicodeString& APath)
 {
+    // A value that cannot be set (a layout item's actual size) cannot be pasted either.
+    if (AProp->Kind() != TTypeKind::tkClass && !AProp->IsWritable()) return;
     if (FInsideListed > 0) {
         inherited::SaveProperty(AObject, ANode, AProp, APath);
         return;
@@ -158,7 +161,8 @@ void TOVIXSEClipboardExportSchema::SaveProperty(TObject* AObject, TZOLXMLNode* A
 
 // ---- TOVIXSEClipboardImportSchema ----
 
-TOVIXSEClipboardImportSchema::TOVIXSEClipboardImportSchema(TVOZSkinResources* AResources, TVOZManager* AEngine)
+TOVIXSEClipboardImportSchema::TOVIXSEClipboardImportSchema(TVOZSkinResources* AResources,
+                                                           TVOZManager* AEngine)
     : TVOZSchema(AResources), FEngine(AEngine), FRenames(TZOLStringsDictionary::Create())
 {
     // Properties the payload does not hold keep their values.
@@ -186,10 +190,28 @@ UnicodeString TOVIXSEClipboardImportSchema::UniqueName(const UnicodeString& ASto
 TObject* TOVIXSEClipboardImportSchema::Resolve(const UnicodeString& AStoredName) const
 {
     UnicodeString Renamed;
-    return FEngine->FindObject(FRenames->TryGetValue(UpperCase(AStoredName), Renamed) ? Renamed : AStoredName);
+    return FEngine->FindObject(FRenames->TryGetValue(UpperCase(AStoredName), Renamed) ? Renamed
+                                                                                      : AStoredName);
 }
 
 // ---- TOVIXSEClipboard ----
+
+namespace {
+
+// The stored name (a free one when another object has it) and the stored layout, within the layout
+// documents' limits.
+void PasteIntoScene(TVOZScene* AScene, TZOLXMLNode* ARoot, TOVIXSEClipboardImportSchema* ASchema)
+{
+    const UnicodeString Name = ARoot->Attributes()->GetValue(u"name");
+    if (!Name.empty() && !SameText(Name, AScene->Name())) AScene->SetName(ASchema->UniqueName(Name));
+    TZOLXMLNode* Layout = ARoot->FindNode(u"layout");
+    if (!Layout) return;
+    const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
+    Document->Add(u"layout")->Assign(Layout);
+    LoadLayoutDocument(AScene->Layout(), Document.get(), ASchema, UnicodeString(SDocumentName));
+}
+
+} // namespace
 
 Word TOVIXSEClipboard::Format()
 {
@@ -212,6 +234,10 @@ void TOVIXSEClipboard::BuildPayload(TObject* AObject, bool AObjectMode, Byte AOp
         TInterfacePtr<IVOZSchemaStoring> Storing;
         if (!Supports(AObject, Storing)) throw Exception(u"Internal Error: object does not support storing");
         Storing->Save(Root, &Schema);
+        if (auto* Scene = dynamic_cast<TVOZScene*>(AObject)) {
+            Root->Attributes()->SetValue(u"name", Scene->Name());
+            Scene->Layout()->SaveToSchema(Root->Add(u"layout"), &Schema);
+        }
     } else {
         TZOLXMLNode* Properties = Root->Add(u"properties");
         Schema.SaveProperties(AObject, Properties, {});
@@ -277,7 +303,7 @@ bool TOVIXSEClipboard::Paste(TObject* ATarget)
     if (!Read || Data.empty()) return false;
     if (Int64(Data.size()) > MaxDataSize)
         throw EVOZException(::Format(u"The clipboard holds %d MiB of skin objects: more than %d MiB",
-                                   {Int64(Data.size()) >> 20, MaxDataSize >> 20}));
+                                     {Int64(Data.size()) >> 20, MaxDataSize >> 20}));
     const std::unique_ptr<TZOLMemoryStream> Stream(TZOLMemoryStream::Create());
     Stream->WriteBuffer(Data);
     Stream->SetPosition(0);
@@ -316,13 +342,15 @@ bool TOVIXSEClipboard::PasteFromStream(TObject* ATarget, TStream* AStream)
     for (const TUsedProvider& Used : Providers) {
         TComponent* Existing = Engine->FindObject(Used.Name);
         if (Existing && Existing->ClassType() != Used.Class) continue;
-        TComponent* Provider = Engine->CreateProvider(Schema.UniqueName(Used.Name), TClassOf<TComponent>(Used.Class));
+        TComponent* Provider =
+            Engine->CreateProvider(Schema.UniqueName(Used.Name), TClassOf<TComponent>(Used.Class));
         Schema.LoadObject(Provider, Used.Node);
     }
     TInterfacePtr<IVOZSchemaStoring> Storing;
-    if (Mode != 0 && Supports(ATarget, Storing))
+    if (Mode != 0 && Supports(ATarget, Storing)) {
         Storing->Load(Root, &Schema);
-    else if (TZOLXMLNode* Properties = Root->FindNode(u"properties"))
+        if (auto* Scene = dynamic_cast<TVOZScene*>(ATarget)) PasteIntoScene(Scene, Root, &Schema);
+    } else if (TZOLXMLNode* Properties = Root->FindNode(u"properties"))
         Schema.LoadProperties(ATarget, Properties);
     Schema.ResolveLinks([&](const UnicodeString& AName) { return Schema.Resolve(AName); });
     return true;

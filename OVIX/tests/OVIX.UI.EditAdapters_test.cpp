@@ -4,6 +4,9 @@
 
 #include "TestZOLControls.h"
 
+#include "OVIX.ObjectLists.h"
+#include "ZOL.UI.Controls.ComboBox.h"
+
 namespace {
 
 class UIEditAdapters : public TUIControlAdapterTest
@@ -131,4 +134,71 @@ TEST_F(UIEditAdapters, ButtonsAreAddedFoundClickedAndDeleted)
     EXPECT_EQ(Other->DeleteButtonObject(Button.get()), E_INVALIDARG) << "a button of another edit";
     ASSERT_EQ(Edit->DeleteButtonObject(Button.get()), S_OK);
     EXPECT_EQ(Edit->GetButtonCount(), 0);
+}
+
+TEST_F(UIEditAdapters, ComboBoxItemsKeepTheirObjectsInStepWithTheList)
+{
+    TInterfacePtr<IOVIXUIComboBox> Box;
+    ASSERT_TRUE(Supports(Make(IOVIXUIComboBox::IID).get(), Box));
+    auto* Control = static_cast<TZOLComboBox*>(ControlOf(Box.get()));
+    const TInterfacePtr<IOVIXString> First = CreateOVIXString(u"First");
+    const TInterfacePtr<IInterface> NoString = TRecordingHandler::Create()->AsUnknown();
+    ASSERT_EQ(Box->Add(First.get(), 0), S_OK);
+    ASSERT_EQ(Box->Add(NoString.get(), 0), S_OK);
+    TInterfacePtr<IOVIXObjectList2> List(TOVIXObjectListAdapter::Create());
+    (void)List->Add(CreateOVIXString(u"Third").get());
+    (void)List->Add(CreateOVIXString(u"Fourth").get());
+    ASSERT_EQ(Box->AddList(List.get()), S_OK);
+
+    ASSERT_EQ(Box->GetItemCount(), 4);
+    ASSERT_EQ(Control->Items()->Count(), 4);
+    EXPECT_EQ(Control->Items()->GetString(1), u"") << "an object that is no string has no text";
+    IInterface* Item = nullptr;
+    ASSERT_EQ(Box->GetItem(1, IInterface::IID, reinterpret_cast<void**>(&Item)), S_OK);
+    EXPECT_EQ(Item, NoString.get());
+    Item->_Release();
+
+    ASSERT_EQ(Set(Box.get(), 52, Variant(2)), S_OK);
+    PumpMessages();
+    WriteControlPng("plugin_combo_box", Null, Control);
+    ASSERT_EQ(Set(Box.get(), 52, Variant(1)), S_OK);
+    TInterfacePtr<IInterface> Selected;
+    ASSERT_EQ(Box->GetValueAsObject(53, IInterface::IID, reinterpret_cast<void**>(Selected.ReleaseAndGetAddressOf())), S_OK);
+    EXPECT_EQ(Selected.get(), NoString.get());
+
+    ASSERT_EQ(Box->SetItem(3, CreateOVIXString(u"Last").get()), S_OK);
+    EXPECT_EQ(Control->Items()->GetString(3), u"Last");
+    ASSERT_EQ(Box->Delete(0), S_OK);
+    EXPECT_EQ(Control->Items()->GetString(0), u"");
+    EXPECT_EQ(Box->Delete(3), E_UNEXPECTED);
+    EXPECT_EQ(Box->GetItem(-1, IInterface::IID, reinterpret_cast<void**>(&Item)), E_UNEXPECTED);
+    ASSERT_EQ(Box->Clear(), S_OK);
+    EXPECT_EQ(Box->GetItemCount(), 0);
+    EXPECT_EQ(Control->Items()->Count(), 0);
+}
+
+TEST_F(UIEditAdapters, ComboBoxChangesFollowTheMode)
+{
+    struct
+    {
+        Integer Mode;
+        bool TypingNotifies, SelectingNotifies;
+    } const Cases[] = {{0, true, false}, {1, false, true}};
+    for (const auto& C : Cases) {
+        TInterfacePtr<IOVIXUIComboBox> Box;
+        ASSERT_TRUE(Supports(Make(IOVIXUIComboBox::IID).get(), Box));
+        (void)Box->Add(CreateOVIXString(u"Alpha").get(), 0);
+        (void)Box->Add(CreateOVIXString(u"Beta").get(), 0);
+        ASSERT_EQ(Set(Box.get(), 55, Variant(C.Mode)), S_OK);
+        ASSERT_EQ(Box->SetFocus(), S_OK);
+        PumpMessages();
+        Handler->Events.clear();
+        Null->TypeText(u"B");
+        PumpMessages();
+        EXPECT_EQ(Handler->Saw("Changed"), C.TypingNotifies) << C.Mode;
+        Handler->Events.clear();
+        static_cast<TZOLComboBox*>(ControlOf(Box.get()))->SetItemIndex(0);
+        PumpMessages();
+        EXPECT_EQ(Handler->Saw("Changed"), C.SelectingNotifies) << C.Mode;
+    }
 }

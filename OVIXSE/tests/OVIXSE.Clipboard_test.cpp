@@ -3,7 +3,9 @@
 #include "VOZSchemaTestClasses.h"
 
 #include "VOZ.Bindings.Provider.h"
+#include "VOZ.Layout.h"
 #include "VOZ.Manager.h"
+#include "VOZ.Scenes.h"
 #include "VOZ.Skins.Settings.h"
 #include "VOZ.Skins.h"
 #include "ZOL.Classes.Streams.h"
@@ -71,10 +73,7 @@ protected:
             if (TComponent* Found = Form->FindComponent(AName)) return Found;
         return nullptr;
     }
-    TVOZTestForm* NewForm()
-    {
-        return Forms.emplace_back(TVOZTestForm::Create(nullptr)).get();
-    }
+    TVOZTestForm* NewForm() { return Forms.emplace_back(TVOZTestForm::Create(nullptr)).get(); }
     // A form with one control bound to Provider.
     TVOZTestForm* BoundForm()
     {
@@ -87,8 +86,8 @@ protected:
     static std::unique_ptr<TZOLMemoryStream> Payload(TObject* AObject, Byte AOptions)
     {
         std::unique_ptr<TZOLMemoryStream> Stream(TZOLMemoryStream::Create());
-        TOVIXSEClipboard::BuildPayload(AObject, (AOptions & ccoObjectMode) != 0, Byte(AOptions | ccoStandalone),
-                                       Stream.get());
+        TOVIXSEClipboard::BuildPayload(AObject, (AOptions & ccoObjectMode) != 0,
+                                       Byte(AOptions | ccoStandalone), Stream.get());
         Stream->SetPosition(0);
         return Stream;
     }
@@ -100,7 +99,8 @@ protected:
     static TComponent* LinkSource(TVOZTestForm* AForm)
     {
         auto* Client = dynamic_cast<TVOZClipClient*>(AForm->Components(0));
-        return Client && Client->Bindings()->LinkCount() > 0 ? Client->Bindings()->Links(0)->Source() : nullptr;
+        return Client && Client->Bindings()->LinkCount() > 0 ? Client->Bindings()->Links(0)->Source()
+                                                             : nullptr;
     }
     static std::unique_ptr<TZOLMemoryStream> PayloadOf(TVOZSkinFiles* AFiles, Byte AMode = 0)
     {
@@ -123,7 +123,8 @@ protected:
             Used->Attributes()->SetValue(u"class", AProviderClass);
         }
         Resources->SaveSchema(u"Clipboard", Document.get());
-        Resources->Save(u"Evil", TVOZSkinFileKind::sfkScript, [](TStream* S) { S->WriteBuffer("begin end.", 10); });
+        Resources->Save(u"Evil", TVOZSkinFileKind::sfkScript,
+                        [](TStream* S) { S->WriteBuffer("begin end.", 10); });
         return PayloadOf(Resources->Files(), 1);
     }
 
@@ -265,6 +266,35 @@ TEST_F(Clipboard, CopyAndPasteThroughTheClipboard)
         EXPECT_EQ(E.Message(), u"Internal Error: object does not support storing");
     }
     EXPECT_FALSE(TOVIXSEClipboard::Active());
+}
+
+// A scene copied whole brings its name (a free one beside the original) and its layout, whose items get
+// free names too; pasted onto itself it keeps its name.
+TEST_F(Clipboard, AScenePastesItsNameAndItsLayout)
+{
+    TVOZManager* Engine = VOZManager();
+    Engine->SceneClass = ClassOf<TVOZScene>();
+    auto* Main = static_cast<TVOZScene*>(Engine->CreateScene(u"Main"));
+    Main->SetDisplayName(u"Player");
+    auto* Back = TVOZLayoutTexture::Create();
+    Back->SetName(u"Back");
+    Back->SetParent(Main->Layout());
+    auto* Target = static_cast<TVOZScene*>(Engine->CreateScene(u"Target"));
+    auto* Old = TVOZLayoutTexture::Create();
+    Old->SetName(u"Old");
+    Old->SetParent(Target->Layout());
+
+    const auto Copied = Payload(Main, 255);
+    ASSERT_TRUE(Paste(Target, Copied.get()));
+    EXPECT_EQ(Target->Name(), u"Main1");
+    EXPECT_EQ(Target->DisplayName(), u"Player");
+    ASSERT_EQ(Target->Layout()->GetCount(), 1);
+    EXPECT_EQ(Target->Layout()->GetItem(0)->Name(), u"Back1");
+    EXPECT_EQ(Engine->FindObject(u"Old"), nullptr);
+
+    ASSERT_TRUE(Paste(Main, Copied.get()));
+    EXPECT_EQ(Main->Name(), u"Main");
+    EXPECT_EQ(Main->Layout()->GetCount(), 1);
 }
 
 } // namespace

@@ -225,6 +225,8 @@ TEST_F(TrayIcon, ABalloonClickReachesItsEvent)
     ASSERT_TRUE(Server.Serving());
     Show();
     Icon->ShowBalloonHint(UnicodeString(70, u'T'), u"Saved", 2);
+    // The server notes a call right after it answered it.
+    EXPECT_TRUE(PumpUntil([&] { return !Server.Calls().empty(); }, 5000));
     EXPECT_EQ(Server.Calls(), std::vector<std::string>{"Notify dialog-warning|" + std::string(63, 'T')});
     Server.EmitActionInvoked(8, "default");
     Server.EmitActionInvoked(7, "other");
