@@ -18,6 +18,17 @@ RTL_PUBLISH(TOVIXUITreeListGroup)
 }
 RTL_DEFINE_CLASS(TOVIXUITreeListNode);
 RTL_DEFINE_CLASS(TOVIXUITreeList);
+RTL_PUBLISH(TOVIXUICardViewItemImpl)
+{
+    using C = TOVIXUICardViewItemImpl;
+    P.Property(u"AllowDelete", &C::AllowDelete, &C::SetAllowDeleteAndRepaint);
+    P.Property(u"SettingsButton", &C::SettingsButton, &C::SetSettingsButtonAndRepaint);
+}
+RTL_DEFINE_CLASS(TOVIXUICardViewItem);
+RTL_PUBLISH(TOVIXUICardView)
+{
+    P.Property(u"GlyphSize", &TOVIXUICardView::GlyphSize, &TOVIXUICardView::SetGlyphSize);
+}
 
 namespace {
 
@@ -30,6 +41,11 @@ template <class TAdapter, class I> TInterfacePtr<IInterface> MakeObjectAdapter(T
     TOVIXCoreServiceUI::RegisterControlClass(IOVIXUITreeList::IID, [](IInterface* AEventsHandler, TComponent* AOwner) {
         return TInterfacePtr<IInterface>(static_cast<IOVIXUITreeList*>(TOVIXUITreeList::Create(AEventsHandler, AOwner)));
     });
+    TOVIXCoreServiceUI::RegisterControlClass(IID_IOVIXUICardView, [](IInterface* AEventsHandler, TComponent* AOwner) {
+        return TInterfacePtr<IInterface>(static_cast<IOVIXUITreeList*>(TOVIXUICardView::Create(AEventsHandler, AOwner)));
+    });
+    TOVIXCoreAdaptersMap::Register(TOVIXUICardViewItemImpl::StaticClass(),
+                                   &MakeObjectAdapter<TOVIXUICardViewItem, IOVIXUITreeListNode>);
     TOVIXCoreAdaptersMap::Register(TZOLTreeListColumn::StaticClass(), &MakeObjectAdapter<TOVIXUITreeListColumn, IOVIXUITreeListColumn>);
     TOVIXCoreAdaptersMap::Register(TZOLTreeListGroup::StaticClass(), &MakeObjectAdapter<TOVIXUITreeListGroup, IOVIXUITreeListGroup>);
     TOVIXCoreAdaptersMap::Register(TZOLTreeListNode::StaticClass(), &MakeObjectAdapter<TOVIXUITreeListNode, IOVIXUITreeListNode>);
@@ -42,6 +58,15 @@ HRESULT Hand(TObject* AObject, const TGUID& AIID, void** AObj)
     if (!AObj) return E_POINTER;
     *AObj = nullptr;
     return TOVIXCoreAdaptersMap::Query(AObject, AIID, AObj);
+}
+
+// The one table under a second identifier.
+template <class I> HRESULT AnswerAs(I* AFace, const TGUID& AIID, const TGUID& AAlias, void** AObj)
+{
+    if (AIID != AAlias || !AObj) return E_NOINTERFACE;
+    AFace->_AddRef();
+    *AObj = AFace;
+    return S_OK;
 }
 
 HRESULT HandString(const UnicodeString& AText, IOVIXString** AValue)
@@ -283,9 +308,9 @@ void TOVIXUITreeListNode::DoSetValueAsVariant(Integer APropertyID, const Variant
 
 // ---- The control ----
 
-TZOLTreeList* TOVIXUITreeList::TreeList()
+TZOLCustomTreeList* TOVIXUITreeList::TreeList()
 {
-    return static_cast<TZOLTreeList*>(GetObject());
+    return static_cast<TZOLCustomTreeList*>(GetObject());
 }
 
 TComponent* TOVIXUITreeList::CreateComponent(TComponent* AOwner)
@@ -296,7 +321,7 @@ TComponent* TOVIXUITreeList::CreateComponent(TComponent* AOwner)
 void TOVIXUITreeList::MapProperties()
 {
     inherited::MapProperties();
-    TZOLTreeList* L = TreeList();
+    TZOLCustomTreeList* L = TreeList();
     MapIds({{31, u"Deleting"},
             {32, u"Editing"},
             {37, u"AutoCheckChildren"},
@@ -321,11 +346,11 @@ void TOVIXUITreeList::MapProperties()
 void TOVIXUITreeList::BindEvents()
 {
     inherited::BindEvents();
-    TZOLTreeList* L = TreeList();
+    TZOLCustomTreeList* L = TreeList();
     L->OptionsBehavior()->SetDropSource(false);
     L->OptionsBehavior()->SetDropTarget(false);
-    L->SetOnDrop({});
-    L->SetOnDropOver({});
+    L->SubClass()->OnDrop = nullptr;
+    L->SubClass()->OnDropOver = nullptr;
 }
 
 void TOVIXUITreeList::DoBeginUpdate()
@@ -347,12 +372,12 @@ template <class TCall> HRESULT TOVIXUITreeList::OnList(TCall&& ACall)
 
 HRESULT TOVIXUITreeList::AddColumn(const TGUID& AIID, void** AColumn)
 {
-    return OnList([&](TZOLTreeList* L) { return Hand(L->Columns()->Add(u""), AIID, AColumn); });
+    return OnList([&](TZOLCustomTreeList* L) { return Hand(L->Columns()->Add(u""), AIID, AColumn); });
 }
 
 HRESULT TOVIXUITreeList::ClearColumns()
 {
-    return OnList([](TZOLTreeList* L) {
+    return OnList([](TZOLCustomTreeList* L) {
         L->Columns()->Clear();
         return S_OK;
     });
@@ -360,7 +385,7 @@ HRESULT TOVIXUITreeList::ClearColumns()
 
 HRESULT TOVIXUITreeList::DeleteColumn(Integer AIndex)
 {
-    return OnList([&](TZOLTreeList* L) {
+    return OnList([&](TZOLCustomTreeList* L) {
         L->Columns()->Delete(AIndex);
         return S_OK;
     });
@@ -368,7 +393,7 @@ HRESULT TOVIXUITreeList::DeleteColumn(Integer AIndex)
 
 HRESULT TOVIXUITreeList::GetColumn(Integer AIndex, const TGUID& AIID, void** AColumn)
 {
-    return OnList([&](TZOLTreeList* L) { return Hand(L->Columns()->Items(AIndex), AIID, AColumn); });
+    return OnList([&](TZOLCustomTreeList* L) { return Hand(L->Columns()->Items(AIndex), AIID, AColumn); });
 }
 
 Integer TOVIXUITreeList::GetColumnCount()
@@ -380,7 +405,7 @@ Integer TOVIXUITreeList::GetColumnCount()
 
 HRESULT TOVIXUITreeList::Clear()
 {
-    return OnList([](TZOLTreeList* L) {
+    return OnList([](TZOLCustomTreeList* L) {
         L->SubClass()->DeleteAll();
         return S_OK;
     });
@@ -388,7 +413,7 @@ HRESULT TOVIXUITreeList::Clear()
 
 HRESULT TOVIXUITreeList::Delete(IInterface* AObject)
 {
-    return OnList([&](TZOLTreeList* L) -> HRESULT {
+    return OnList([&](TZOLCustomTreeList* L) -> HRESULT {
         TObject* Object = nullptr;
         for (TClass Class : {TZOLTreeListColumn::StaticClass(), TZOLTreeListGroup::StaticClass(),
                              TZOLTreeListNode::StaticClass()}) {
@@ -404,7 +429,7 @@ HRESULT TOVIXUITreeList::Delete(IInterface* AObject)
 
 HRESULT TOVIXUITreeList::GetPath(IInterface* ANode, IOVIXString** APath)
 {
-    return OnList([&](TZOLTreeList* L) -> HRESULT {
+    return OnList([&](TZOLCustomTreeList* L) -> HRESULT {
         TObject* Object = nullptr;
         if (ApiFailed(GetObjectFromInterface(ANode, TZOLTreeListNode::StaticClass(), Object, false)))
             return E_INVALIDARG;
@@ -415,5 +440,90 @@ HRESULT TOVIXUITreeList::GetPath(IInterface* ANode, IOVIXString** APath)
 
 HRESULT TOVIXUITreeList::GetRootNode(const TGUID& AIID, void** ANode)
 {
-    return OnList([&](TZOLTreeList* L) { return Hand(L->RootNode(), AIID, ANode); });
+    return OnList([&](TZOLCustomTreeList* L) { return Hand(L->RootNode(), AIID, ANode); });
+}
+
+// ---- The card view ----
+
+void TOVIXUICardViewItemImpl::SetAllowDeleteAndRepaint(bool AValue)
+{
+    SetAllowDelete(AValue);
+    ValuesChanged(-1);
+}
+
+void TOVIXUICardViewItemImpl::SetSettingsButtonAndRepaint(bool AValue)
+{
+    SetSettingsButton(AValue);
+    ValuesChanged(-1);
+}
+
+HRESULT TOVIXUICardViewItem::QueryInterface(const TGUID& AIID, void** AObj)
+{
+    if (AnswerAs(static_cast<IOVIXUITreeListNode*>(this), AIID, IID_IOVIXUICardViewItem, AObj) == S_OK) return S_OK;
+    return inherited::QueryInterface(AIID, AObj);
+}
+
+void TOVIXUICardViewItem::MapProperties()
+{
+    inherited::MapProperties();
+    MapIds({{20, u"AllowDelete"}, {22, u"SettingsButton"}}, GetObject());
+}
+
+TOVIXCardView* TOVIXUICardView::CardView()
+{
+    return static_cast<TOVIXCardView*>(GetObject());
+}
+
+HRESULT TOVIXUICardView::QueryInterface(const TGUID& AIID, void** AObj)
+{
+    if (AnswerAs(static_cast<IOVIXUITreeList*>(this), AIID, IID_IOVIXUICardView, AObj) == S_OK) return S_OK;
+    return inherited::QueryInterface(AIID, AObj);
+}
+
+Integer TOVIXUICardView::GlyphSize()
+{
+    const TSize Size = CardView()->OptionsView()->GlyphSize();
+    return Integer((Cardinal(Size.cy & 0xFFFF) << 16) | Cardinal(Size.cx & 0xFFFF));
+}
+
+void TOVIXUICardView::SetGlyphSize(Integer AValue)
+{
+    CardView()->OptionsView()->SetGlyphSize({Integer(AValue & 0xFFFF), Integer((Cardinal(AValue) >> 16) & 0xFFFF)});
+}
+
+TComponent* TOVIXUICardView::CreateComponent(TComponent* AOwner)
+{
+    TOVIXCardView* View = TOVIXCardView::Create(AOwner);
+    View->SubClass()->SetOnGetNodeClass(TZOLTreeListGetNodeClassEvent(this, &TOVIXUICardView::GetNodeClass));
+    return View;
+}
+
+void TOVIXUICardView::GetNodeClass(TObject*, TZOLTreeListNodeClass& AClass)
+{
+    AClass = ClassOf<TOVIXUICardViewItemImpl>();
+}
+
+void TOVIXUICardView::MapProperties()
+{
+    inherited::MapProperties();
+    MapIds({{91, u"CellWidth"}, {92, u"GlyphFrame"}, {94, u"SettingsButton"}}, CardView()->OptionsView());
+    MapIds({{93, u"GlyphSize"}}, this);
+}
+
+void TOVIXUICardView::BindEvents()
+{
+    inherited::BindEvents();
+    CardView()->SetOnNodeSettings(TOVIXCardViewNodeSettingsEvent(this, &TOVIXUICardView::NodeSettings));
+}
+
+void TOVIXUICardView::UnbindEvents()
+{
+    CardView()->SetOnNodeSettings(nullptr);
+    inherited::UnbindEvents();
+}
+
+void TOVIXUICardView::NodeSettings(TObject*, TOVIXCardViewItem* ANode)
+{
+    const TInterfacePtr<IInterface> Item = TOVIXCoreAdaptersMap::GetAdapter(ANode, false);
+    (void)Fire<IOVIXUICardViewEvents>([&](IOVIXUICardViewEvents* E) { E->OnItemSettings(Sender(), Item.get()); });
 }

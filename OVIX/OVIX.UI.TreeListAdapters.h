@@ -6,9 +6,11 @@
 // does not exist (the root's parent, a sibling past either end) is E_NOINTERFACE; an index out of range
 // is E_UNEXPECTED.
 
+#include "OVIX.CardView.h"
 #include "OVIX.UI.Controls.h"
 
-class TZOLTreeList;
+class TZOLCustomTreeList;
+class TOVIXCardView;
 class TZOLTreeListColumn;
 class TZOLTreeListGroup;
 class TZOLTreeListNode;
@@ -64,6 +66,14 @@ struct IOVIXUITreeList : public IOVIXUIWinControl
     // The first-column values from the top level down to the node, each followed by "\"; "" for the root.
     virtual HRESULT GetPath(IInterface* ANode, IOVIXString** APath) = 0;
     virtual HRESULT GetRootNode(const TGUID& AIID, void** ANode) = 0;
+};
+
+// IOVIXUICardView has the table of IOVIXUITreeList and IOVIXUICardViewItem that of IOVIXUITreeListNode.
+struct IOVIXUICardViewEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUICardViewEvents, IInterface, IID_IOVIXUICardViewEvents)
+    // The item's settings button was clicked.
+    virtual void OnItemSettings(IInterface* ASender, IInterface* AItem) = 0;
 };
 
 // ---- The object adapters ----
@@ -160,7 +170,7 @@ class TOVIXUITreeList : public TOVIXUIWinControlOf<TOVIXUIWinControl, IOVIXUITre
 public:
     using TOVIXUIWinControlOf::TOVIXUIWinControlOf;
 
-    [[nodiscard]] TZOLTreeList* TreeList();
+    [[nodiscard]] TZOLCustomTreeList* TreeList();
     IInterface* Sender() override { return static_cast<IOVIXUITreeList*>(this); }
 
     HRESULT AddColumn(const TGUID& AIID, void** AColumn) override;
@@ -182,4 +192,58 @@ protected:
 
 private:
     template <class TCall> HRESULT OnList(TCall&& ACall);
+};
+
+// ---- The card view ----
+
+// The node class of plug-in card views; changing a flag repaints the card.
+class TOVIXUICardViewItemImpl final : public TOVIXCardViewItem
+{
+    RTL_CLASS(TOVIXUICardViewItemImpl, TOVIXCardViewItem)
+public:
+    using TOVIXCardViewItem::TOVIXCardViewItem;
+
+    // Published
+    void SetAllowDeleteAndRepaint(bool AValue);
+    void SetSettingsButtonAndRepaint(bool AValue);
+};
+
+// The node's ids and 20 AllowDelete, 22 SettingsButton; answers IOVIXUICardViewItem with its node face.
+class TOVIXUICardViewItem final : public TOVIXUITreeListNode
+{
+    RTL_CLASS(TOVIXUICardViewItem, TOVIXUITreeListNode)
+public:
+    using TOVIXUITreeListNode::TOVIXUITreeListNode;
+
+    HRESULT QueryInterface(const TGUID& AIID, void** AObj) override;
+
+protected:
+    void MapProperties() override;
+};
+
+// The tree list's ids and 91 CellWidth, 92 GlyphFrame, 94 SettingsButton, 93 GlyphSize (width in the low
+// 16 bits, height in the high ones). Its nodes are TOVIXUICardViewItemImpl; a settings button click
+// reaches IOVIXUICardViewEvents.OnItemSettings. Answers IOVIXUICardView with its tree-list face.
+class TOVIXUICardView final : public TOVIXUITreeList
+{
+    RTL_CLASS(TOVIXUICardView, TOVIXUITreeList)
+public:
+    using TOVIXUITreeList::TOVIXUITreeList;
+
+    HRESULT QueryInterface(const TGUID& AIID, void** AObj) override;
+
+    // Published
+    [[nodiscard]] Integer GlyphSize();
+    void SetGlyphSize(Integer AValue);
+
+protected:
+    TComponent* CreateComponent(TComponent* AOwner) override;
+    void MapProperties() override;
+    void BindEvents() override;
+    void UnbindEvents() override;
+
+private:
+    [[nodiscard]] TOVIXCardView* CardView();
+    void GetNodeClass(TObject* Sender, TZOLTreeListNodeClass& AClass);
+    void NodeSettings(TObject* Sender, TOVIXCardViewItem* ANode);
 };

@@ -207,3 +207,64 @@ TEST_F(UITreeListAdapters, DeletedObjectsLeaveTheirAdaptersAnsweringEHandle)
     EXPECT_EQ(List->GetColumnCount(), 0);
     EXPECT_EQ(List->Clear(), S_OK);
 }
+
+namespace {
+
+class TSettingsHandler final : public TImplements<TInterfacedObject, IOVIXUICardViewEvents>
+{
+    RTL_CLASS_INLINE(TSettingsHandler, TInterfacedObject)
+public:
+    void OnItemSettings(IInterface* ASender, IInterface* AItem) override
+    {
+        Sender = ASender;
+        Item = AItem;
+    }
+    IInterface* Sender = nullptr;
+    IInterface* Item = nullptr;
+};
+
+} // namespace
+
+TEST_F(UITreeListAdapters, TheCardViewMakesItsOwnItemsAndForwardsTheSettingsButton)
+{
+    TSettingsHandler* Handler = TSettingsHandler::Create();
+    const TInterfacePtr<IInterface> HandlerRef(static_cast<IOVIXUICardViewEvents*>(Handler));
+    void* Obj = nullptr;
+    ASSERT_EQ(Service->CreateControl(Form.get(), Form.get(), nullptr, HandlerRef.get(), IID_IOVIXUICardView, &Obj),
+              S_OK);
+    const auto Cards = TInterfacePtr<IOVIXUITreeList>::Attach(static_cast<IOVIXUITreeList*>(Obj));
+    EXPECT_TRUE(Supports(Cards.get(), IOVIXUITreeList::IID));
+
+    struct
+    {
+        Integer ID;
+        Variant Value;
+    } const Cases[] = {{91, Variant(180)}, {92, Variant(true)}, {94, Variant(true)}, {93, Variant(0x00300020)},
+                       {31, Variant(true)}};
+    for (const auto& C : Cases) {
+        EXPECT_EQ(SetValue(Cards.get(), C.ID, C.Value), S_OK) << C.ID;
+        EXPECT_EQ(Value(Cards.get(), C.ID).AsString(), C.Value.AsString()) << C.ID;
+    }
+    auto* View = static_cast<TOVIXCardView*>(static_cast<TOVIXUICardView*>(Cards.get())->GetObject());
+    EXPECT_EQ(View->OptionsView()->GlyphSize(), TSize(32, 48));
+
+    void* R = nullptr;
+    ASSERT_EQ(Cards->GetRootNode(IOVIXUITreeListNode::IID, &R), S_OK);
+    const TNode CardRoot = TNode::Attach(static_cast<IOVIXUITreeListNode*>(R));
+    const TNode Card = AddTo(CardRoot.get(), u"Skin");
+    EXPECT_TRUE(Supports(Card.get(), IID_IOVIXUICardViewItem));
+    auto* Impl = dynamic_cast<TOVIXUICardViewItemImpl*>(static_cast<TOVIXUICardViewItem*>(Card.get())->GetObject());
+    ASSERT_NE(Impl, nullptr);
+    for (Integer ID : {20, 22}) {
+        EXPECT_EQ(SetValue(Card.get(), ID, Variant(ID == 22)), S_OK) << ID;
+        EXPECT_EQ(Value(Card.get(), ID).AsBoolean(), ID == 22) << ID;
+    }
+    EXPECT_FALSE(Impl->AllowDelete());
+    EXPECT_TRUE(Impl->SettingsButton());
+
+    View->GetOnNodeSettings()(View, Impl);
+    EXPECT_EQ(Handler->Item, static_cast<IInterface*>(Card.get()));
+    TInterfacePtr<IOVIXUITreeList> SenderFace;
+    EXPECT_TRUE(Supports(Handler->Sender, SenderFace));
+    EXPECT_EQ(SenderFace.get(), Cards.get());
+}
