@@ -546,3 +546,15 @@ struct IOVIXUIImageComboBox : public IOVIXUIBaseComboBox
     virtual Integer GetImageIndex(Integer AIndex) = 0;
     virtual HRESULT SetImageIndex(Integer AIndex, Integer AValue) = 0;
 };
+
+// Id 31 ShowColumns. A path index outside the list gives E_INVALIDARG; Recursive comes back with all bits
+// set for true. A change of the list is OnChanged.
+struct IOVIXUIPathChooser : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIPathChooser, IOVIXUIWinControl, IID_IOVIXUIPathChooser)
+    virtual HRESULT AddPath(IOVIXString* APath, Integer ARecursive) = 0;
+    virtual HRESULT Clear() = 0;
+    virtual HRESULT DeletePath(Integer AIndex) = 0;
+    virtual HRESULT GetPath(Integer AIndex, IOVIXString** APath, Integer* ARecursive) = 0;
+    virtual Integer GetPathCount() = 0;
+};

@@ -206,6 +206,23 @@ void TOVIXUISplitterControl::UnbindEvents()
     inherited::UnbindEvents();
 }
 
+TInterfacePtr<IInterface> TOVIXUISplitterControl::DoGetValueAsObject(Integer APropertyID)
+{
+    return APropertyID == 32 ? FTarget : inherited::DoGetValueAsObject(APropertyID);
+}
+
+void TOVIXUISplitterControl::DoSetValueAsObject(Integer APropertyID, IInterface* AValue, HRESULT& AResult)
+{
+    if (APropertyID != 32) return inherited::DoSetValueAsObject(APropertyID, AValue, AResult);
+    TObject* Target = nullptr;
+    if (ApiFailed(GetObjectFromInterface(AValue, TControl::StaticClass(), Target, true))) {
+        AResult = E_INVALIDARG;
+        return;
+    }
+    static_cast<TZOLSplitter*>(Control())->SetControl(static_cast<TControl*>(Target));
+    FTarget = TInterfacePtr<IInterface>(AValue);
+}
+
 void TOVIXUISplitterControl::Painted(TObject*)
 {
     auto* S = static_cast<TZOLSplitter*>(Control());

@@ -69,7 +69,7 @@ protected:
     void MapProperties() override;
 };
 
-// 31 CanToggle; its painting reaches OnDraw.
+// 31 CanToggle, 32 Control (the plug-in control it resizes, kept as given); its painting reaches OnDraw.
 class TOVIXUISplitterControl final : public TOVIXUIControlOf<TOVIXUIControl, IOVIXUISplitter>
 {
     RTL_CLASS(TOVIXUISplitterControl, TOVIXUIControl)
@@ -81,9 +81,13 @@ protected:
     void MapProperties() override;
     void BindEvents() override;
     void UnbindEvents() override;
+    TInterfacePtr<IInterface> DoGetValueAsObject(Integer APropertyID) override;
+    void DoSetValueAsObject(Integer APropertyID, IInterface* AValue, HRESULT& AResult) override;
 
 private:
     void Painted(TObject* Sender);
+
+    TInterfacePtr<IInterface> FTarget;
 };
 
 // Its painting reaches OnDraw.

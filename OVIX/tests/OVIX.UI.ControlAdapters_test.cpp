@@ -13,6 +13,7 @@
 
 #include "ZOL.Graphics.TextLayout.h"
 #include "ZOL.UI.Controls.GroupBox.h"
+#include "ZOL.UI.Controls.Splitter.h"
 
 #include <gtest/gtest.h>
 
@@ -200,4 +201,19 @@ TEST_F(UIControlAdapters, PanelsAndPaintBoxesDrawThroughTheHandler)
         EXPECT_NE(Pixels[0] & 0xFFFFFF, 0xC81E1Eu) << "the handler drew inside the rectangle it was given";
         delete C;
     }
+}
+
+TEST_F(UIControlAdapters, TheSplitterKeepsTheControlItResizes)
+{
+    const TInterfacePtr<IOVIXUIControl> Splitter = Make(IOVIXUISplitter::IID);
+    const TInterfacePtr<IOVIXUIControl> Panel = Make(IOVIXUIPanel::IID);
+    TInterfacePtr<IOVIXPropertyList> List;
+    ASSERT_TRUE(Supports(Splitter.get(), List));
+    ASSERT_EQ(List->SetValueAsObject(32, Panel.get()), S_OK);
+    EXPECT_EQ(static_cast<TZOLSplitter*>(ControlOf(Splitter.get()))->Control(), ControlOf(Panel.get()));
+    TInterfacePtr<IInterface> Kept;
+    ASSERT_EQ(List->GetValueAsObject(32, IInterface::IID, reinterpret_cast<void**>(Kept.ReleaseAndGetAddressOf())),
+              S_OK);
+    EXPECT_EQ(Kept.get(), static_cast<IInterface*>(Panel.get()));
+    EXPECT_EQ(List->SetValueAsObject(32, HandlerRef.get()), E_INVALIDARG);
 }
