@@ -265,12 +265,42 @@ Integer TVOZBaseForm::ChooseDpi(Integer ANewDpi, Integer& ADisplayDpi, Integer& 
         ARenderDpi = 96;
         return ANewDpi;
     }
-    // The skin's supported scale factors would pick a render DPI here; every factor renders as asked.
-    ADisplayDpi = ARenderDpi = 1;
-    if (FCustomDpi != 0) return FCustomDpi;
-    if (!Scaled()) return 96;
-    if (VOZManager()->ScalingOverride != 0) return VOZManager()->ScalingOverride;
-    return ANewDpi;
+    Integer Dpi = ANewDpi;
+    if (FCustomDpi != 0)
+        Dpi = FCustomDpi;
+    else if (!Scaled())
+        Dpi = 96;
+    else if (VOZManager()->ScalingOverride != 0)
+        Dpi = VOZManager()->ScalingOverride;
+    // A skin that lacks the factor renders at one it has and is scaled.
+    return VOZManager()->Manifest()->ChooseScale(Dpi, ADisplayDpi, ARenderDpi, FCustomDpi != 0);
+}
+
+void TVOZBaseForm::ScaleForCurrentDPI()
+{
+    Integer Dpi;
+    if (FToolBar->Active() && FToolBar->Monitor().Index >= 0) {
+        TZOLMonitorInfo Monitor;
+        FToolBar->Monitor().GetMonitor(Monitor);
+        Dpi = MonitorGetDpiByRect(Monitor.Bounds);
+    } else if (auto* Host = dynamic_cast<TVOZBaseForm*>(Parent()); FDocked && Host) {
+        Dpi = Host->GetCurrentDpi();
+    } else if (TVOZDesigner::IsActive()) {
+        Dpi = TVOZDesigner::GetTargetPPI();
+    } else if (!Scaled()) {
+        Dpi = 96;
+    } else {
+        inherited::ScaleForCurrentDPI();
+        return;
+    }
+    DisableAlign();
+    try {
+        ChangeDpi(Dpi, nullptr);
+    } catch (...) {
+        EnableAlign();
+        throw;
+    }
+    EnableAlign();
 }
 
 void TVOZBaseForm::ApplyDpiPair()

@@ -579,6 +579,9 @@ public:
     [[nodiscard]] Integer ChooseDpi(Integer ANewDpi, Integer& ADisplayDpi, Integer& ARenderDpi, bool AProbeOnly);
     // Chooses the DPI and its pair, then rescales; the picture starts anew.
     void ChangeDpi(Integer ANewDpi, const TRect* ASuggestedRect) override;
+    // A toolbar takes its monitor's DPI, a docked window its host's, a window on the design desktop the
+    // desktop's, one that does not scale 96; else the form library's rule.
+    void ScaleForCurrentDPI() override;
     [[nodiscard]] Integer UpdateCount() const noexcept { return FUpdateCount; }
     [[nodiscard]] bool Active() const noexcept { return FActive; }
     void InvalidateControlRect(TControl* AControl, const TRect& R, Byte AFlags) override;

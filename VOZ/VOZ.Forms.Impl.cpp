@@ -220,6 +220,27 @@ bool TVOZGlobalStateController::DispatchShortcut(Word AKey, TShiftState AShift) 
     return Handled;
 }
 
+void TVOZGlobalStateController::RestoreAll()
+{
+    // Each item through its setter once more (after its window was made anew or its layout changed):
+    // one no longer visible or enabled is let go as the setter lets go; a valid one takes its window's
+    // focus and capture again.
+    TVOZLayoutCustomItem* const Focused = FFocusedItem;
+    const bool KeepsFocus = Focused && Focused->IsEnabledInTree() && Focused->IsVisibleInTree();
+    if (KeepsFocus) Track(FFocusedItem, nullptr);
+    SetFocusedItem(KeepsFocus ? Focused : nullptr);
+
+    TVOZLayoutCustomItem* const Captured = FCapturedItem;
+    const bool KeepsCapture = Captured && Captured->IsEnabledInTree();
+    if (KeepsCapture) Track(FCapturedItem, nullptr);
+    SetCapturedItem(KeepsCapture ? Captured : nullptr);
+
+    if (TVOZLayoutCustomItem* const Hovered = FHoveredItem; Hovered && !FCapturedItem && !FContextMenuItem) {
+        Track(FHoveredItem, nullptr);
+        SetHoveredItem(Hovered);
+    }
+}
+
 // ---- TVOZForm: life ----
 
 TVOZForm::TVOZForm() : FLayout(TVOZFormLayout::Create(this))

@@ -103,6 +103,9 @@ public:
     [[nodiscard]] TVOZLayoutCustomItem* GetActiveItem() const;
     // Whether the focused item takes AKey (with AShift) as an ordinary key.
     [[nodiscard]] bool DispatchShortcut(Word AKey, TShiftState AShift) const;
+    // The focused, captured and hovered items through their setters again: the valid ones stay (and take
+    // their window's focus and capture again), the others are let go and told.
+    void RestoreAll();
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -129,6 +129,15 @@ TVOZScaleSelection SelectScaleFactor(const TVOZSkinManifest* AManifest, Integer 
 
 // ---- TVOZSkinManifest ----
 
+Integer TVOZSkinManifest::ChooseScale(Integer ADpi, Integer& ADisplayDpi, Integer& ARenderDpi,
+                                      bool ACustom) const
+{
+    const TVOZScaleSelection Selection = SelectScaleFactor(this, ADpi, ACustom);
+    ADisplayDpi = Selection.Numerator;
+    ARenderDpi = Selection.Denominator;
+    return Selection.EffectiveDPI;
+}
+
 RTL_PUBLISH(TVOZSkinManifest)
 {
     P.Property(u"ID", &TVOZSkinManifest::ID, &TVOZSkinManifest::SetID);

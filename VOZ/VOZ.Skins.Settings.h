@@ -64,6 +64,10 @@ public:
     // "ID" and "AllowColoration" always; "CompatibilityMode" (the mode's ordinal) unless undefined; the
     // factors and the two adjusting switches only with factors. What is not written is removed.
     void SaveToXML(TZOLXMLNode* ANode) const;
+    // The DPI a window asking for ADpi takes, through SelectScaleFactor; the picture is drawn at
+    // ADisplayDpi / ARenderDpi of it (1 / 1 unscaled). ACustom (a DPI the user chose) scales past the
+    // supported factors even without AutoAdjustForUnsupportedScaleFactors.
+    [[nodiscard]] Integer ChooseScale(Integer ADpi, Integer& ADisplayDpi, Integer& ARenderDpi, bool ACustom) const;
 
     // Published
     [[nodiscard]] const UnicodeString& ID() const noexcept { return FID; }

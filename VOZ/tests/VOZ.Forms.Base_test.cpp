@@ -3,6 +3,7 @@
 #include "VOZFormsTestSupport.h"
 
 #include "VOZ.RenderBuffer.h"
+#include "VOZ.Skins.Settings.h"
 
 #include "UI.Application.h"
 #include "UI.Screen.h"
@@ -31,11 +32,12 @@ public:
     bool AllowFormChange(TCustomForm*) override { return Allows; }
     TWinControl* GetControl() override { return Control; }
     void FormStateChanged(TCustomForm*) override { ++StateChanges; }
-    Integer GetTargetPPI() override { return 96; }
+    Integer GetTargetPPI() override { return TargetPPI; }
 
     TWinControl* Control;
     bool Allows = true;
     Integer StateChanges = 0;
+    Integer TargetPPI = 96;
 };
 
 class SkinForms : public TSkinFormTest
@@ -1150,6 +1152,87 @@ TEST_F(SkinForms, TheDpiPairScalesPointsAndADockedWindowRendersAtItsHosts)
     EXPECT_EQ(Host->ChooseDpi(144, Display, Render, true), 192);
     VOZManager()->ScalingOverride = 0;
     EXPECT_EQ(Host->ChooseDpi(144, Display, Render, true), 144);
+}
+
+TEST_F(SkinForms, TheSkinsScaleFactorsTurnTheChosenDpiIntoTheRenderPair)
+{
+    // A skin of 100 % and 200 %: what a window asks for, what it takes and the display / render pair.
+    struct TCase
+    {
+        bool InBetween;
+        bool Unsupported;
+        Integer CustomDpi;
+        Integer NewDpi;
+        Integer Dpi;
+        Integer Display;
+        Integer Render;
+    };
+    const TCase Cases[] = {
+        {true, true, 0, 144, 144, 3, 2},   // in between, scaled from 100 %
+        {false, true, 0, 144, 96, 1, 1},   // the lower of two equally close factors, unscaled
+        {true, true, 0, 192, 192, 1, 1},   // a factor of its own
+        {true, false, 0, 480, 192, 1, 1},  // above the highest factor: drawn at it
+        {true, false, 480, 144, 480, 5, 2}, // a DPI the user chose scales past it
+    };
+    TVOZSkinManifest* Manifest = VOZManager()->Manifest();
+    Manifest->SetSupportedScaleFactors(TVOZScalingFactors{TVOZScalingFactor::sf100, TVOZScalingFactor::sf200});
+    TTestSkinForm* Form = NewForm();
+    for (const TCase& C : Cases) {
+        Manifest->SetAutoAdjustForInBetweenScaleFactors(C.InBetween);
+        Manifest->SetAutoAdjustForUnsupportedScaleFactors(C.Unsupported);
+        Form->SetCustomDpi(C.CustomDpi);
+        Integer Display = 0, Render = 0;
+        EXPECT_EQ(Form->ChooseDpi(C.NewDpi, Display, Render, false), C.Dpi) << C.NewDpi << " " << C.CustomDpi;
+        EXPECT_EQ(Display, C.Display) << C.NewDpi << " " << C.CustomDpi;
+        EXPECT_EQ(Render, C.Render) << C.NewDpi << " " << C.CustomDpi;
+    }
+    // A skin without factors has only its 100 % pictures.
+    Manifest->SetSupportedScaleFactors({});
+    Form->SetCustomDpi(0);
+    Form->ChangeDpi(144, nullptr);
+    EXPECT_EQ(Form->GetCurrentDpi(), 144);
+    EXPECT_EQ(Form->RenderDpi() * 3, Form->DisplayDpi() * 2);
+    EXPECT_NE(Form->ScaledBuffer(), nullptr);
+}
+
+TEST_F(SkinForms, ScalingForTheCurrentDpiTakesTheBarsMonitorTheHostTheDesktopOr96)
+{
+    Null->SetMonitors({{FirstMonitor, Rect(0, 0, 1920, 1040), true, 96}, {SecondMonitor, SecondMonitor, false, 144}});
+    // The skin has 150 %: the host on the 144-DPI monitor renders 1:1.
+    VOZManager()->Manifest()->SetSupportedScaleFactors(
+        TVOZScalingFactors{TVOZScalingFactor::sf100, TVOZScalingFactor::sf150});
+    TTestSkinForm* OnSecond = NewForm(Bounds(2000, 100, 300, 200));
+    TTestSkinForm* Unscaled = NewForm(Bounds(2000, 100, 300, 200));
+    Unscaled->SetScaled(false);
+    TTestSkinForm* Docked = NewForm(Bounds(0, 0, 100, 100));
+    std::unique_ptr<TToolbarForm> Bar(TToolbarForm::Create());
+    Bar->SetBoundsRect(Bounds(300, 200, 400, 150));
+    Bar->SetVisible(true);
+    Bar->SetToolbarMode({-1, 1, TVOZMonitorRef::EdgeTop}, TVOZFormToolBar::StateFloating);
+    Docked->SetCustomDpi(192);
+
+    OnSecond->ScaleForCurrentDPI();
+    Docked->SetParent(OnSecond);
+    const std::pair<TVOZBaseForm*, Integer> Cases[] = {
+        {OnSecond, 144},   // the form library's rule: the monitor's
+        {Unscaled, 96},    // on the 144-DPI monitor, but it does not scale
+        {Docked, 144},     // its host's, not its own choice
+        {Bar.get(), 144},  // its bar's monitor
+    };
+    for (const auto& [Form, Dpi] : Cases) {
+        Form->ScaleForCurrentDPI();
+        EXPECT_EQ(Form->GetCurrentDpi(), Dpi) << Form->Left();
+    }
+    EXPECT_EQ(Docked->DisplayDpi(), Docked->RenderDpi());
+
+    // On the design desktop the desktop's DPI, rendered at 96 and scaled.
+    TStubDesktop* Desktop = InstallDesktop();
+    Desktop->TargetPPI = 120;
+    Unscaled->ScaleForCurrentDPI();
+    EXPECT_EQ(Unscaled->GetCurrentDpi(), 120);
+    EXPECT_EQ(Unscaled->DisplayDpi(), 120);
+    EXPECT_EQ(Unscaled->RenderDpi(), 96);
+    Bar.reset();
 }
 
 TEST_F(Toolbars, MarginsLieOutsideTheBarButOnItsInnerSide)

@@ -243,6 +243,39 @@ TEST_F(SkinFormRouting, HoverEntersAndLeavesUpToTheCommonParent)
     EXPECT_EQ(Events, (std::vector<std::string>{"A enter", "Group enter", "A leave", "B enter", "B leave", "Group leave"}));
 }
 
+TEST_F(SkinFormRouting, RestoringTheStateKeepsValidItemsAndLetsGoOfTheRest)
+{
+    TRoutedItem* A = Item(u"A");
+    TRoutedItem* B = Item(u"B");
+    TRoutedItem* C = Item(u"C");
+    ShowSkin();
+    TVOZGlobalStateController* State = VOZGlobalState();
+    State->SetHoveredItem(B);
+    State->SetCapturedItem(A);
+    ASSERT_EQ(State->FocusedItem(), A);
+    State->RestoreAll();
+    EXPECT_EQ(State->FocusedItem(), A);
+    EXPECT_EQ(State->CapturedItem(), A);
+    EXPECT_EQ(State->HoveredItem(), B);
+    EXPECT_EQ(GetCapture(), Skin->Handle());
+
+    // Disabled, the captured and focused item is let go and told; the hover is entered again.
+    A->SetEnabled(false);
+    Events.clear();
+    State->RestoreAll();
+    EXPECT_EQ(State->FocusedItem(), nullptr);
+    EXPECT_EQ(State->CapturedItem(), nullptr);
+    EXPECT_NE(GetCapture(), Skin->Handle());
+    EXPECT_EQ(State->HoveredItem(), B);
+    EXPECT_EQ(Events, (std::vector<std::string>{"A focus", "B enter"}));
+
+    // A focused item that was hidden loses the focus.
+    State->SetFocusedItem(C);
+    C->SetVisible(false);
+    State->RestoreAll();
+    EXPECT_EQ(State->FocusedItem(), nullptr);
+}
+
 TEST_F(SkinFormRouting, TheWheelGoesInStepsOf120)
 {
     TRoutedItem* DA = Item(u"A");

@@ -34,7 +34,7 @@ public:
     // to the foreground; 2 shows it without activating it.
     void ShowAndActivate(Byte AMode);
     // To the application's target DPI for the form, when Scaled, not designed and without parent.
-    void ScaleForCurrentDPI();
+    virtual void ScaleForCurrentDPI();
     void ScaleForPPI(Integer ANewPPI) override;
 
     [[nodiscard]] Integer GetCurrentDpi() override { return CurrentPPI(); }
