@@ -443,6 +443,116 @@ HRESULT TOVIXUITreeList::GetRootNode(const TGUID& AIID, void** ANode)
     return OnList([&](TZOLCustomTreeList* L) { return Hand(L->RootNode(), AIID, ANode); });
 }
 
+template <class TCall> HRESULT TOVIXUITreeList::OnNode(IInterface* ANode, TCall&& ACall)
+{
+    return OnList([&](TZOLCustomTreeList* L) -> HRESULT {
+        TObject* Object = nullptr;
+        if (ApiFailed(GetObjectFromInterface(ANode, TZOLTreeListNode::StaticClass(), Object, false)))
+            return E_INVALIDARG;
+        ACall(L, static_cast<TZOLTreeListNode*>(Object));
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::MakeTop(IInterface* ANode)
+{
+    return OnNode(ANode, [](TZOLCustomTreeList* L, TZOLTreeListNode* N) { L->SubClass()->MakeTop(N); });
+}
+
+HRESULT TOVIXUITreeList::MakeVisible(IInterface* ANode)
+{
+    return OnNode(ANode, [](TZOLCustomTreeList* L, TZOLTreeListNode* N) { L->SubClass()->MakeVisible(N); });
+}
+
+HRESULT TOVIXUITreeList::SetPath(IOVIXString* APath)
+{
+    UnicodeString Path;
+    HRESULT Result;
+    if (!TryStringParam(APath, Path, Result)) return Result;
+    // A last part with no separator behind it is not matched.
+    const size_t End = Path.find_last_of(u"\\/");
+    Path.resize(End == UnicodeString::npos ? 0 : End + 1);
+    return OnList([&](TZOLCustomTreeList* L) {
+        L->SubClass()->SetFocusedByPath(Path);
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::GetVisibleNode(Integer AIndex, const TGUID& AIID, void** ANode)
+{
+    return OnList([&](TZOLCustomTreeList* L) { return Hand(L->AbsoluteVisibleNodes()->Items(AIndex), AIID, ANode); });
+}
+
+Integer TOVIXUITreeList::GetVisibleNodeCount()
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return -1;
+    return ApiBarrier([&] { return TreeList()->AbsoluteVisibleNodes()->Count(); }, -1);
+}
+
+HRESULT TOVIXUITreeList::DeleteSelected()
+{
+    return OnList([](TZOLCustomTreeList* L) {
+        TZOLTreeListSubClass* S = L->SubClass();
+        if (S->SelectedCount() > 0) zoUpdating(*S, [S] { S->DeleteSelected(); });
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::SelectAll()
+{
+    return OnList([](TZOLCustomTreeList* L) {
+        L->SubClass()->SelectAll();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::SelectNone()
+{
+    return OnList([](TZOLCustomTreeList* L) {
+        L->SubClass()->SelectNone();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::GetFocused(const TGUID& AIID, void** AObject)
+{
+    return OnList([&](TZOLCustomTreeList* L) {
+        if (AIID == IOVIXUITreeListGroup::IID) return Hand(L->FocusedGroup(), AIID, AObject);
+        if (AIID == IOVIXUITreeListColumn::IID) return Hand(L->FocusedColumn(), AIID, AObject);
+        TZOLTreeListNode* Node = L->FocusedNode();
+        if (!Node && L->FocusedGroup()) Node = L->FocusedGroup()->Links()->GetFirst();
+        if (!Node && L->SubClass()->SelectedCount() > 0) Node = L->SubClass()->Selected(0);
+        return Hand(Node, AIID, AObject);
+    });
+}
+
+HRESULT TOVIXUITreeList::SetFocused(IInterface* AObject)
+{
+    return OnList([&](TZOLCustomTreeList* L) {
+        TObject* Object = nullptr;
+        if (ApiSucceeded(GetObjectFromInterface(AObject, TZOLTreeListColumn::StaticClass(), Object, false)))
+            L->SetFocusedColumn(static_cast<TZOLTreeListColumn*>(Object));
+        else if (ApiSucceeded(GetObjectFromInterface(AObject, TZOLTreeListGroup::StaticClass(), Object, false)))
+            L->SetFocusedGroup(static_cast<TZOLTreeListGroup*>(Object));
+        else if (ApiSucceeded(GetObjectFromInterface(AObject, TZOLTreeListNode::StaticClass(), Object, false)))
+            L->SetFocusedNode(static_cast<TZOLTreeListNode*>(Object));
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::GetSelected(Integer AIndex, const TGUID& AIID, void** ANode)
+{
+    return OnList([&](TZOLCustomTreeList* L) { return Hand(L->SubClass()->Selected(AIndex), AIID, ANode); });
+}
+
+Integer TOVIXUITreeList::GetSelectedCount()
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return -1;
+    return TreeList()->SubClass()->SelectedCount();
+}
+
 // ---- The card view ----
 
 void TOVIXUICardViewItemImpl::SetAllowDeleteAndRepaint(bool AValue)

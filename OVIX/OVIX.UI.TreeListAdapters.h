@@ -66,6 +66,25 @@ struct IOVIXUITreeList : public IOVIXUIWinControl
     // The first-column values from the top level down to the node, each followed by "\"; "" for the root.
     virtual HRESULT GetPath(IInterface* ANode, IOVIXString** APath) = 0;
     virtual HRESULT GetRootNode(const TGUID& AIID, void** ANode) = 0;
+    // Scrolls so that the node is the top row; MakeVisible by the least amount that shows it.
+    virtual HRESULT MakeTop(IInterface* ANode) = 0;
+    virtual HRESULT MakeVisible(IInterface* ANode) = 0;
+    // Parts end with "\\" or "/" and match without regard to case; the deepest match is focused, none
+    // when the first part matches nothing.
+    virtual HRESULT SetPath(IOVIXString* APath) = 0;
+    virtual HRESULT GetVisibleNode(Integer AIndex, const TGUID& AIID, void** ANode) = 0;
+    virtual Integer GetVisibleNodeCount() = 0;
+    // When there is a selection and the list allows deletion, inside one update.
+    virtual HRESULT DeleteSelected() = 0;
+    virtual HRESULT SelectAll() = 0;
+    virtual HRESULT SelectNone() = 0;
+    // The group or column for their ids, else the focused node (a focused group's first node, else the
+    // first selected one).
+    virtual HRESULT GetFocused(const TGUID& AIID, void** AObject) = 0;
+    // A column, group or node; other objects are ignored.
+    virtual HRESULT SetFocused(IInterface* AObject) = 0;
+    virtual HRESULT GetSelected(Integer AIndex, const TGUID& AIID, void** ANode) = 0;
+    virtual Integer GetSelectedCount() = 0;
 };
 
 // IOVIXUICardView has the table of IOVIXUITreeList and IOVIXUICardViewItem that of IOVIXUITreeListNode.
@@ -182,6 +201,18 @@ public:
     HRESULT Delete(IInterface* AObject) override;
     HRESULT GetPath(IInterface* ANode, IOVIXString** APath) override;
     HRESULT GetRootNode(const TGUID& AIID, void** ANode) override;
+    HRESULT MakeTop(IInterface* ANode) override;
+    HRESULT MakeVisible(IInterface* ANode) override;
+    HRESULT SetPath(IOVIXString* APath) override;
+    HRESULT GetVisibleNode(Integer AIndex, const TGUID& AIID, void** ANode) override;
+    Integer GetVisibleNodeCount() override;
+    HRESULT DeleteSelected() override;
+    HRESULT SelectAll() override;
+    HRESULT SelectNone() override;
+    HRESULT GetFocused(const TGUID& AIID, void** AObject) override;
+    HRESULT SetFocused(IInterface* AObject) override;
+    HRESULT GetSelected(Integer AIndex, const TGUID& AIID, void** ANode) override;
+    Integer GetSelectedCount() override;
 
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
@@ -192,6 +223,7 @@ protected:
 
 private:
     template <class TCall> HRESULT OnList(TCall&& ACall);
+    template <class TCall> HRESULT OnNode(IInterface* ANode, TCall&& ACall);
 };
 
 // ---- The card view ----

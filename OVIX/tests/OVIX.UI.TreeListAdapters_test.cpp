@@ -268,3 +268,44 @@ TEST_F(UITreeListAdapters, TheCardViewMakesItsOwnItemsAndForwardsTheSettingsButt
     EXPECT_TRUE(Supports(Handler->Sender, SenderFace));
     EXPECT_EQ(SenderFace.get(), Cards.get());
 }
+
+TEST_F(UITreeListAdapters, SetPathFocusesTheDeepestMatchAndGetFocusedAnswersByInterface)
+{
+    const TNode A = AddTo(Root.get(), u"A");
+    const TNode B = AddTo(A.get(), u"B");
+    const TNode C = AddTo(B.get(), u"C");
+    struct
+    {
+        const char16_t* Path;
+        IOVIXUITreeListNode* Focused;
+    } const Cases[] = {
+        {u"A\\B\\C\\", C.get()}, {u"A\\B\\C", B.get()}, {u"A/B/C/", C.get()},
+        {u"a\\b\\c\\", C.get()}, {u"A\\X\\C\\", A.get()}, {u"X\\", nullptr},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(List->SetPath(CreateOVIXString(Case.Path).get()), S_OK);
+        void* Obj = nullptr;
+        const HRESULT Result = List->GetFocused(IOVIXUITreeListNode::IID, &Obj);
+        const TNode Focused = TNode::Attach(static_cast<IOVIXUITreeListNode*>(Obj));
+        EXPECT_EQ(Result, Case.Focused ? S_OK : E_NOINTERFACE) << UTF8Encode(Case.Path);
+        EXPECT_EQ(Focused.get(), Case.Focused) << UTF8Encode(Case.Path);
+    }
+
+    void* Column = nullptr;
+    ASSERT_EQ(List->GetColumn(0, IOVIXUITreeListColumn::IID, &Column), S_OK);
+    const auto Col = TInterfacePtr<IOVIXUITreeListColumn>::Attach(static_cast<IOVIXUITreeListColumn*>(Column));
+    EXPECT_EQ(SetValue(List.get(), 33, Variant(true)), S_OK);
+    EXPECT_EQ(List->SetFocused(C.get()), S_OK);
+    EXPECT_EQ(List->SetFocused(Col.get()), S_OK);
+    void* Obj = nullptr;
+    ASSERT_EQ(List->GetFocused(IOVIXUITreeListColumn::IID, &Obj), S_OK) << "a node is focused too";
+    EXPECT_EQ(TInterfacePtr<IOVIXUITreeListColumn>::Attach(static_cast<IOVIXUITreeListColumn*>(Obj)).get(), Col.get());
+
+    EXPECT_EQ(List->GetVisibleNodeCount(), 3);
+    EXPECT_EQ(SetValue(List.get(), 34, Variant(true)), S_OK);
+    EXPECT_EQ(List->SelectAll(), S_OK);
+    EXPECT_EQ(List->GetSelectedCount(), 3);
+    EXPECT_EQ(List->DeleteSelected(), S_OK);
+    EXPECT_EQ(Root->GetCount(), 0);
+    EXPECT_EQ(List->GetVisibleNode(0, IOVIXUITreeListNode::IID, &Obj), E_UNEXPECTED);
+}
