@@ -558,3 +558,15 @@ struct IOVIXUIPathChooser : public IOVIXUIWinControl
     virtual HRESULT GetPath(Integer AIndex, IOVIXString** APath, Integer* ARecursive) = 0;
     virtual Integer GetPathCount() = 0;
 };
+
+// Id 51 Value (the date).
+struct IOVIXUIDateEdit : public IOVIXUIBaseButtonnedEdit
+{
+    RTL_INTERFACE(IOVIXUIDateEdit, IOVIXUIBaseButtonnedEdit, IID_IOVIXUIDateEdit)
+};
+
+// Id 51 Value (the date and time).
+struct IOVIXUIDateTimeEdit : public IOVIXUIDateEdit
+{
+    RTL_INTERFACE(IOVIXUIDateTimeEdit, IOVIXUIDateEdit, IID_IOVIXUIDateTimeEdit)
+};

@@ -11,6 +11,7 @@
 #include "UI.ImageList.h"
 #include "ZOL.UI.Controls.CheckComboBox.h"
 #include "ZOL.UI.Controls.ComboBox.h"
+#include "ZOL.UI.Controls.DateTimeEdit.h"
 #include "ZOL.UI.Controls.ImageComboBox.h"
 #include "ZOL.Utils.RTTI.h"
 
@@ -23,6 +24,8 @@ RTL_PUBLISH(TOVIXUINumericEdit)
 {
     P.Property(u"Mask", &TOVIXUINumericEdit::Mask, &TOVIXUINumericEdit::SetMask);
 }
+RTL_DEFINE_CLASS(TOVIXUIDateEdit);
+RTL_DEFINE_CLASS(TOVIXUIDateTimeEdit);
 RTL_DEFINE_CLASS(TOVIXUIBaseButtonedEditButton);
 RTL_DEFINE_CLASS(TOVIXUIBaseComboBoxControl);
 RTL_DEFINE_CLASS(TOVIXUIComboBoxControl);
@@ -41,6 +44,8 @@ template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AE
     using S = TOVIXCoreServiceUI;
     S::RegisterControlClass(IOVIXUIEdit::IID, &Make<TOVIXUIEditControl, IOVIXUIEdit>);
     S::RegisterControlClass(IOVIXUINumericEdit::IID, &Make<TOVIXUINumericEdit, IOVIXUINumericEdit>);
+    S::RegisterControlClass(IOVIXUIDateEdit::IID, &Make<TOVIXUIDateEdit, IOVIXUIDateEdit>);
+    S::RegisterControlClass(IOVIXUIDateTimeEdit::IID, &Make<TOVIXUIDateTimeEdit, IOVIXUIDateTimeEdit>);
     S::RegisterControlClass(IOVIXUIComboBox::IID, &Make<TOVIXUIComboBoxControl, IOVIXUIComboBox>);
     S::RegisterControlClass(IOVIXUICheckComboBox::IID, &Make<TOVIXUICheckComboBoxControl, IOVIXUICheckComboBox>);
     S::RegisterControlClass(IOVIXUIImageComboBox::IID, &Make<TOVIXUIImageComboBoxControl, IOVIXUIImageComboBox>);
@@ -241,6 +246,26 @@ void TOVIXUINumericEdit::DoSetValueAsVariant(Integer APropertyID, const Variant&
         Edit()->SetValue(AValue);
     else
         inherited::DoSetValueAsVariant(APropertyID, AValue, AResult);
+}
+
+TComponent* TOVIXUIDateEdit::CreateComponent(TComponent* AOwner)
+{
+    auto* E = TZOLDateTimeEdit::Create(AOwner);
+    E->SetMode(TZOLDateTimeEditMode::dtmDate);
+    return E;
+}
+
+void TOVIXUIDateEdit::MapProperties()
+{
+    inherited::MapProperties();
+    MapIds({{51, u"Value"}}, Control());
+}
+
+TComponent* TOVIXUIDateTimeEdit::CreateComponent(TComponent* AOwner)
+{
+    auto* E = TZOLDateTimeEdit::Create(AOwner);
+    E->SetMode(TZOLDateTimeEditMode::dtmDateAndTime);
+    return E;
 }
 
 // ---- The edit button ----

@@ -109,6 +109,29 @@ protected:
     void DoSetValueAsVariant(Integer APropertyID, const Variant& AValue, HRESULT& AResult) override;
 };
 
+// A TZOLDateTimeEdit for dates. 51 Value.
+class TOVIXUIDateEdit : public TOVIXUIButtonedEditOf<TOVIXUIBaseButtonedEditControl, IOVIXUIDateEdit>
+{
+    RTL_CLASS(TOVIXUIDateEdit, TOVIXUIBaseButtonedEditControl)
+public:
+    using TOVIXUIButtonedEditOf::TOVIXUIButtonedEditOf;
+
+protected:
+    TComponent* CreateComponent(TComponent* AOwner) override;
+    void MapProperties() override;
+};
+
+// The same control for a date and a time.
+class TOVIXUIDateTimeEdit final : public TOVIXUIButtonedEditOf<TOVIXUIDateEdit, IOVIXUIDateTimeEdit>
+{
+    RTL_CLASS(TOVIXUIDateTimeEdit, TOVIXUIDateEdit)
+public:
+    using TOVIXUIButtonedEditOf::TOVIXUIButtonedEditOf;
+
+protected:
+    TComponent* CreateComponent(TComponent* AOwner) override;
+};
+
 // Over a button of an edit, which the edit owns. 1 Caption, 2 Enabled, 3 Hint, 4 Index, 5 ImageIndex,
 // 6 Visible, 7 Width; a click is OnChanged.
 class TOVIXUIBaseButtonedEditButton final : public TOVIXPropertyListOf<TOVIXUIComponent, IOVIXUIEditButton>

@@ -7,6 +7,7 @@
 #include "OVIX.ObjectLists.h"
 #include "ZOL.UI.Controls.CheckComboBox.h"
 #include "ZOL.UI.Controls.ComboBox.h"
+#include "ZOL.UI.Controls.DateTimeEdit.h"
 
 namespace {
 
@@ -231,4 +232,22 @@ TEST_F(UIEditAdapters, CheckAndImageComboBoxesTakeTheDataOfTheirItems)
     Handler->Events.clear();
     ASSERT_EQ(Set(Images.get(), 52, Variant(0)), S_OK);
     EXPECT_TRUE(Handler->Saw("Changed")) << "a selection is a change";
+}
+
+TEST_F(UIEditAdapters, DateEditsShowTheirModeAndTakeAValue)
+{
+    struct
+    {
+        TGUID IID;
+        TZOLDateTimeEditMode Mode;
+    } const Cases[] = {{IOVIXUIDateEdit::IID, TZOLDateTimeEditMode::dtmDate},
+                       {IOVIXUIDateTimeEdit::IID, TZOLDateTimeEditMode::dtmDateAndTime}};
+    for (const auto& C : Cases) {
+        const TInterfacePtr<IOVIXUIControl> Edit = Make(C.IID);
+        ASSERT_TRUE(Supports(Edit.get(), IOVIXUIBaseButtonnedEdit::IID));
+        auto* E = static_cast<TZOLDateTimeEdit*>(ControlOf(Edit.get()));
+        EXPECT_EQ(E->Mode(), C.Mode);
+        EXPECT_EQ(Set(Edit.get(), 51, Variant(TDateTime(46000.0))), S_OK);
+        EXPECT_EQ(int(E->DateTime()), 46000);
+    }
 }
