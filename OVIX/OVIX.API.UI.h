@@ -570,3 +570,35 @@ struct IOVIXUIDateTimeEdit : public IOVIXUIDateEdit
 {
     RTL_INTERFACE(IOVIXUIDateTimeEdit, IOVIXUIDateEdit, IID_IOVIXUIDateTimeEdit)
 };
+
+// The memo's commands and its lines: one table with IOVIXUIMemo. SelectNone leaves an empty selection at
+// the caret. Lines are the memo's rows; a line index outside them gives E_UNEXPECTED. The loads take at
+// most 64 MiB (E_UNEXPECTED above), decoded by their preamble; the saves write UTF-8 with its preamble,
+// and a file is replaced only once the whole new text was written.
+struct IOVIXUIBaseEdit : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIBaseEdit, IOVIXUIWinControl, IID_IOVIXUIBaseEdit)
+    virtual HRESULT CopyToClipboard() = 0;
+    virtual HRESULT CutToClipboard() = 0;
+    virtual HRESULT PasteFromClipboard() = 0;
+    virtual HRESULT SelectAll() = 0;
+    virtual HRESULT SelectNone() = 0;
+    virtual HRESULT AddLine(IOVIXString* AText) = 0;
+    virtual HRESULT Clear() = 0;
+    virtual HRESULT DeleteLine(Integer AIndex) = 0;
+    virtual HRESULT InsertLine(Integer AIndex, IOVIXString* AText) = 0;
+    virtual HRESULT GetLine(Integer AIndex, IOVIXString** AText) = 0;
+    // -1 when the memo cannot be reached.
+    virtual Integer GetLineCount() = 0;
+    virtual HRESULT SetLine(Integer AIndex, IOVIXString* AText) = 0;
+    virtual HRESULT LoadFromFile(IOVIXString* AFileName) = 0;
+    virtual HRESULT LoadFromStream(IOVIXStream* AStream) = 0;
+    virtual HRESULT SaveToFile(IOVIXString* AFileName) = 0;
+    virtual HRESULT SaveToStream(IOVIXStream* AStream) = 0;
+};
+
+// Id 41 the caret: the line in the high 32 bits, the column in the low 32 bits.
+struct IOVIXUIMemo : public IOVIXUIBaseEdit
+{
+    RTL_INTERFACE(IOVIXUIMemo, IOVIXUIBaseEdit, IID_IOVIXUIMemo)
+};

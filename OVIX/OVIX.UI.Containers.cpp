@@ -12,6 +12,10 @@ RTL_PUBLISH(TOVIXUIMemo)
     P.Property(u"AutoScroll", &C::AutoScroll, &C::SetAutoScroll);
     P.Property(u"Borders", &C::Borders, &C::SetBorders);
     P.Property(u"Padding", &C::Padding, &C::SetPadding);
+    P.Property(u"ReadOnly", &C::ReadOnly, &C::SetReadOnly);
+    P.Property(u"SelText", &C::GetSelText, &C::SetSelText);
+    P.Property(u"SelStart", &C::GetSelStart, &C::SetSelStart);
+    P.Property(u"SelLength", &C::GetSelLength, &C::SetSelLength);
     P.Property(u"Text", &C::Text, &C::SetText);
     P.Property(u"Transparent", &C::Transparent, &C::SetTransparent);
     P.Property(u"WordWrap", &C::WordWrap, &C::SetWordWrap);

@@ -3,7 +3,8 @@
 // The controls behind the plug-in panel, group box, paint box and formatted-text adapters:
 // TOVIXContainer, a library group box that calls a hook after its own painting; TZOLPaintBox, a graphic
 // control that is not opaque and paints through its OnPaint with the canvas's font and brush taken from
-// its Font and Color; TOVIXUIMemo, a memo that publishes what the formatted-text box shows.
+// its Font and Color; TOVIXUIMemo, a memo that publishes what the formatted-text box and the plug-in memo
+// show.
 
 #include "ZOL.UI.Controls.GroupBox.h"
 #include "ZOL.UI.Controls.Memo.h"

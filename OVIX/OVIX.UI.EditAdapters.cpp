@@ -49,6 +49,7 @@ template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AE
     S::RegisterControlClass(IOVIXUIComboBox::IID, &Make<TOVIXUIComboBoxControl, IOVIXUIComboBox>);
     S::RegisterControlClass(IOVIXUICheckComboBox::IID, &Make<TOVIXUICheckComboBoxControl, IOVIXUICheckComboBox>);
     S::RegisterControlClass(IOVIXUIImageComboBox::IID, &Make<TOVIXUIImageComboBoxControl, IOVIXUIImageComboBox>);
+    S::RegisterControlClass(IOVIXUIMemo::IID, &Make<TOVIXUIMemoControl, IOVIXUIMemo>);
     // A button without an adapter of its own gets one without a handler.
     TOVIXCoreAdaptersMap::Register(TZOLEditButton::StaticClass(), [](TObject* AObject, bool, void*) {
         return TInterfacePtr<IInterface>(static_cast<IOVIXUIEditButton*>(
@@ -83,10 +84,21 @@ HRESULT TOVIXUIBaseEditControl::ExecuteCommand(Integer ACommand)
 {
     HRESULT Result;
     if (!CheckAccess(Result)) return Result;
-    auto* Actions = static_cast<TZOLCustomEdit*>(Control());
+    TInterfacePtr<IZOLEditActions> Actions;
+    if (!Supports(Control(), Actions)) return E_UNEXPECTED;
     return ApiBarrier([&] {
         const TZOLEditAction Action = Commands[ACommand];
         if (Actions->CanExecute(Action)) Actions->Execute(Action);
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUIBaseEditControl::ClearSelection()
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([this] {
+        DoSelectNone();
         return S_OK;
     });
 }
@@ -102,16 +114,6 @@ void TOVIXUIBaseButtonedEditControl::BindEvents()
 void TOVIXUIBaseButtonedEditControl::DoSelectNone()
 {
     Edit()->Select(0, 0, false);
-}
-
-HRESULT TOVIXUIBaseButtonedEditControl::SelectNone()
-{
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier([this] {
-        DoSelectNone();
-        return S_OK;
-    });
 }
 
 HRESULT TOVIXUIBaseButtonedEditControl::AddButton(IInterface* AEventsHandler, IOVIXUIEditButton** AButton)

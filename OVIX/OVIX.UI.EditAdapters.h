@@ -1,8 +1,9 @@
 #pragma once
 
 // The adapters of the edits that plug-ins create through the GUI service: the text edit and the numeric
-// edit with their buttons, the edit commands and the buttons' own adapters. The unit registers them with
-// the service by their interface ids and the edit buttons with the core adapters map.
+// edit with their buttons, the edit commands and the buttons' own adapters, the combo boxes and the memo.
+// The unit registers them with the service by their interface ids and the edit buttons with the core
+// adapters map.
 
 #include "OVIX.UI.Controls.h"
 
@@ -21,6 +22,8 @@ protected:
     TNotifyEvent* ChangeEventSource() override;
     // The edit command: copy, cut, paste or select all.
     HRESULT ExecuteCommand(Integer ACommand);
+    // DoSelectNone behind the access check.
+    HRESULT ClearSelection();
     // An empty selection where the edit puts it.
     virtual void DoSelectNone() = 0;
 };
@@ -41,7 +44,7 @@ public:
     HRESULT CutToClipboard() override { return ExecuteCommand(1); }
     HRESULT PasteFromClipboard() override { return ExecuteCommand(2); }
     HRESULT SelectAll() override { return ExecuteCommand(4); }
-    HRESULT SelectNone() override;
+    HRESULT SelectNone() override { return ClearSelection(); }
     HRESULT AddButton(IInterface* AEventsHandler, IOVIXUIEditButton** AButton) override;
     HRESULT DeleteButton(Integer AIndex) override;
     HRESULT DeleteButtonObject(IOVIXUIEditButton* AButton) override;
@@ -295,4 +298,54 @@ protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
     void DoAdd(const UnicodeString& AText, Integer AData) override;
+};
+
+// ---- The memo ----
+
+class TOVIXUIMemo;
+
+// The most a memo loads from a file or a stream.
+inline constexpr Int64 OVIXUIMaxMemoLoadSize = Int64(64) << 20;
+
+// A TOVIXUIMemo. 41 the caret (line in the high 32 bits, column in the low 32 bits). The lines are the
+// memo's rows. A load takes at most OVIXUIMaxMemoLoadSize bytes (E_UNEXPECTED above); a file is saved
+// through a temporary file beside it, so that a failed save leaves the old file as it was.
+class TOVIXUIMemoControl final : public TOVIXUIWinControlOf<TOVIXUIBaseEditControl, IOVIXUIMemo>
+{
+    RTL_CLASS(TOVIXUIMemoControl, TOVIXUIBaseEditControl)
+public:
+    using TOVIXUIWinControlOf::TOVIXUIWinControlOf;
+
+    [[nodiscard]] TOVIXUIMemo* Memo();
+
+    // IOVIXUIBaseEdit
+    HRESULT CopyToClipboard() override { return ExecuteCommand(0); }
+    HRESULT CutToClipboard() override { return ExecuteCommand(1); }
+    HRESULT PasteFromClipboard() override { return ExecuteCommand(2); }
+    HRESULT SelectAll() override { return ExecuteCommand(4); }
+    HRESULT SelectNone() override { return ClearSelection(); }
+    HRESULT AddLine(IOVIXString* AText) override;
+    HRESULT Clear() override;
+    HRESULT DeleteLine(Integer AIndex) override;
+    HRESULT InsertLine(Integer AIndex, IOVIXString* AText) override;
+    HRESULT GetLine(Integer AIndex, IOVIXString** AText) override;
+    Integer GetLineCount() override;
+    HRESULT SetLine(Integer AIndex, IOVIXString* AText) override;
+    HRESULT LoadFromFile(IOVIXString* AFileName) override;
+    HRESULT LoadFromStream(IOVIXStream* AStream) override;
+    HRESULT SaveToFile(IOVIXString* AFileName) override;
+    HRESULT SaveToStream(IOVIXStream* AStream) override;
+
+protected:
+    TComponent* CreateComponent(TComponent* AOwner) override;
+    TNotifyEvent* ChangeEventSource() override;
+    void DoSelectNone() override;
+    void DoGetValueAsVariant(Integer APropertyID, Variant& AValue, HRESULT& AResult) override;
+    void DoSetValueAsVariant(Integer APropertyID, const Variant& AValue, HRESULT& AResult) override;
+
+private:
+    // Runs ABody behind the access check and the exception barrier.
+    template <class TBody> HRESULT OnMemo(TBody&& ABody);
+    // The text of a plug-in string argument, then ABody with it.
+    template <class TBody> HRESULT WithText(IOVIXString* AText, TBody&& ABody);
 };

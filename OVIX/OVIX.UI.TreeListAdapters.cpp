@@ -1,9 +1,12 @@
 #include "OVIX.UI.TreeListAdapters.h"
 
+#include "OVIX.Config.h"
 #include "OVIX.Strings.h"
 #include "OVIX.UI.Service.h"
 
+#include "ZOL.FileFormats.Ini.h"
 #include "ZOL.UI.Controls.TreeList.h"
+#include "ZOL.UI.TreeList.Editing.h"
 
 RTL_DEFINE_CLASS(TOVIXUITreeListCustomAdapter);
 RTL_DEFINE_CLASS(TOVIXUITreeListColumn);
@@ -67,6 +70,17 @@ template <class I> HRESULT AnswerAs(I* AFace, const TGUID& AIID, const TGUID& AA
     AFace->_AddRef();
     *AObj = AFace;
     return S_OK;
+}
+
+// A node or column of another list is refused: its list could free it while this one keeps it.
+bool BelongsTo(TZOLTreeListNode* ANode, TZOLCustomTreeList* AList)
+{
+    return ANode->TreeList()->GetObject() == AList->SubClass();
+}
+
+bool BelongsTo(TZOLTreeListColumn* AColumn, TZOLCustomTreeList* AList)
+{
+    return AColumn->Collection() == AList->Columns();
 }
 
 HRESULT HandString(const UnicodeString& AText, IOVIXString** AValue)
@@ -443,25 +457,27 @@ HRESULT TOVIXUITreeList::GetRootNode(const TGUID& AIID, void** ANode)
     return OnList([&](TZOLCustomTreeList* L) { return Hand(L->RootNode(), AIID, ANode); });
 }
 
-template <class TCall> HRESULT TOVIXUITreeList::OnNode(IInterface* ANode, TCall&& ACall)
+template <class TItem, class TCall> HRESULT TOVIXUITreeList::OnItem(IInterface* AItem, TCall&& ACall)
 {
     return OnList([&](TZOLCustomTreeList* L) -> HRESULT {
         TObject* Object = nullptr;
-        if (ApiFailed(GetObjectFromInterface(ANode, TZOLTreeListNode::StaticClass(), Object, false)))
-            return E_INVALIDARG;
-        ACall(L, static_cast<TZOLTreeListNode*>(Object));
+        if (ApiFailed(GetObjectFromInterface(AItem, TItem::StaticClass(), Object, false))) return E_INVALIDARG;
+        auto* Item = static_cast<TItem*>(Object);
+        if (!BelongsTo(Item, L)) return E_INVALIDARG;
+        ACall(L, Item);
         return S_OK;
     });
 }
 
 HRESULT TOVIXUITreeList::MakeTop(IInterface* ANode)
 {
-    return OnNode(ANode, [](TZOLCustomTreeList* L, TZOLTreeListNode* N) { L->SubClass()->MakeTop(N); });
+    return OnItem<TZOLTreeListNode>(ANode, [](TZOLCustomTreeList* L, TZOLTreeListNode* N) { L->SubClass()->MakeTop(N); });
 }
 
 HRESULT TOVIXUITreeList::MakeVisible(IInterface* ANode)
 {
-    return OnNode(ANode, [](TZOLCustomTreeList* L, TZOLTreeListNode* N) { L->SubClass()->MakeVisible(N); });
+    return OnItem<TZOLTreeListNode>(ANode,
+                                    [](TZOLCustomTreeList* L, TZOLTreeListNode* N) { L->SubClass()->MakeVisible(N); });
 }
 
 HRESULT TOVIXUITreeList::SetPath(IOVIXString* APath)
@@ -551,6 +567,128 @@ Integer TOVIXUITreeList::GetSelectedCount()
     HRESULT Result;
     if (!CheckAccess(Result)) return -1;
     return TreeList()->SubClass()->SelectedCount();
+}
+
+HRESULT TOVIXUITreeList::GetEditingCell(Integer* AColumnIndex, Integer* ARowIndex)
+{
+    return OnList([&](TZOLCustomTreeList* L) {
+        const TZOLTreeListEditingController* Editor = L->SubClass()->EditingController();
+        if (!Editor || !Editor->IsEditing()) return E_FAIL;
+        const HRESULT Result = WriteInt32Param(AColumnIndex, Editor->ColumnIndex());
+        return ApiFailed(Result) ? Result : WriteInt32Param(ARowIndex, Editor->RowIndex());
+    });
+}
+
+HRESULT TOVIXUITreeList::StartEditing(IInterface* AColumn)
+{
+    return OnItem<TZOLTreeListColumn>(AColumn, [](TZOLCustomTreeList* L, TZOLTreeListColumn* C) {
+        TZOLTreeListNode* Node = L->FocusedNode();
+        if (Node && L->OptionsBehavior()->Editing()) L->SubClass()->StartEditing(Node, C);
+    });
+}
+
+HRESULT TOVIXUITreeList::StopEditing()
+{
+    return OnList([](TZOLCustomTreeList* L) {
+        L->SubClass()->EditingController()->CancelPending();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::GroupBy(IInterface* AColumn, Integer AResetPrevious)
+{
+    return OnItem<TZOLTreeListColumn>(AColumn, [&](TZOLCustomTreeList* L, TZOLTreeListColumn* C) {
+        L->SubClass()->GroupBy(C, AResetPrevious != 0);
+    });
+}
+
+HRESULT TOVIXUITreeList::GetGroup(Integer AIndex, const TGUID& AIID, void** AGroup)
+{
+    return OnList([&](TZOLCustomTreeList* L) { return Hand(L->Group(AIndex), AIID, AGroup); });
+}
+
+Integer TOVIXUITreeList::GetGroupCount()
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return -1;
+    return TreeList()->GroupCount();
+}
+
+HRESULT TOVIXUITreeList::Regroup()
+{
+    return OnList([](TZOLCustomTreeList* L) {
+        L->SubClass()->Regroup();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::GroupByReset()
+{
+    return OnList([](TZOLCustomTreeList* L) {
+        L->SubClass()->GroupByReset();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::SortByReset()
+{
+    return OnList([](TZOLCustomTreeList* L) {
+        TZOLTreeListSubClass* S = L->SubClass();
+        zoUpdating(*S, [S] {
+            S->GetSortByList()->Clear();
+            S->Changed(cccnContent);
+        });
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::Resort()
+{
+    return OnList([](TZOLCustomTreeList* L) {
+        L->SubClass()->Resort();
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::Sort(IInterface* AColumn, Integer ADirection, Integer AResetPrevious)
+{
+    return OnItem<TZOLTreeListColumn>(AColumn, [&](TZOLCustomTreeList* L, TZOLTreeListColumn* C) {
+        const bool Reset = AResetPrevious != 0;
+        if (ADirection == 0)
+            L->SubClass()->SortByColumnClick(C, Reset);
+        else
+            L->SubClass()->Sort(C, ADirection == 2 ? TZOLSortDirection::sdDescending : TZOLSortDirection::sdAscending,
+                                Reset);
+    });
+}
+
+HRESULT TOVIXUITreeList::OnConfig(IOVIXConfig* AConfig, IOVIXString* AKey, TConfigMethod AMethod)
+{
+    return OnList([&](TZOLCustomTreeList* L) -> HRESULT {
+        if (!AConfig) return E_INVALIDARG;
+        TObject* Settings = nullptr;
+        if (ApiFailed(GetObjectFromInterface(AConfig, TZOLIniFile::StaticClass(), Settings, false))) return E_UNEXPECTED;
+        UnicodeString Key;
+        HRESULT Result;
+        if (!TryStringParam(AKey, Key, Result)) return Result;
+        const size_t Split = Key.find(u'\\');
+        if (Key.empty() || Split == 0 || Split + 1 == Key.size()) return S_OK;
+        // The key names a place in the settings file: nothing in it may add sections or values there.
+        TOVIXKeyPath Path;
+        if (ApiFailed(SplitKeyPath(AKey, Path, true))) return E_INVALIDARG;
+        (L->SubClass()->*AMethod)(static_cast<TZOLIniFile*>(Settings), Path.Section, Path.Key);
+        return S_OK;
+    });
+}
+
+HRESULT TOVIXUITreeList::ConfigLoad(IOVIXConfig* AConfig, IOVIXString* AKey)
+{
+    return OnConfig(AConfig, AKey, &TZOLTreeListSubClass::ConfigLoad);
+}
+
+HRESULT TOVIXUITreeList::ConfigSave(IOVIXConfig* AConfig, IOVIXString* AKey)
+{
+    return OnConfig(AConfig, AKey, &TZOLTreeListSubClass::ConfigSave);
 }
 
 // ---- The card view ----

@@ -10,6 +10,8 @@
 #include "OVIX.UI.Controls.h"
 
 class TZOLCustomTreeList;
+class TZOLIniFile;
+class TZOLTreeListSubClass;
 class TOVIXCardView;
 class TZOLTreeListColumn;
 class TZOLTreeListGroup;
@@ -85,6 +87,28 @@ struct IOVIXUITreeList : public IOVIXUIWinControl
     virtual HRESULT SetFocused(IInterface* AObject) = 0;
     virtual HRESULT GetSelected(Integer AIndex, const TGUID& AIID, void** ANode) = 0;
     virtual Integer GetSelectedCount() = 0;
+    // The cell of the open in-place editor (the row is its display position); E_FAIL without one.
+    virtual HRESULT GetEditingCell(Integer* AColumnIndex, Integer* ARowIndex) = 0;
+    // Edits the focused node's cell in the column, when editing is on and a node is focused.
+    virtual HRESULT StartEditing(IInterface* AColumn) = 0;
+    // Closes the editor without applying its value.
+    virtual HRESULT StopEditing() = 0;
+    // Adds the column to the group-by list (emptied first when AResetPrevious is non-zero) and regroups.
+    virtual HRESULT GroupBy(IInterface* AColumn, Integer AResetPrevious) = 0;
+    virtual HRESULT GetGroup(Integer AIndex, const TGUID& AIID, void** AGroup) = 0;
+    virtual Integer GetGroupCount() = 0;
+    virtual HRESULT Regroup() = 0;
+    virtual HRESULT GroupByReset() = 0;
+    virtual HRESULT SortByReset() = 0;
+    virtual HRESULT Resort() = 0;
+    // ADirection 0: the column's next one in the cycle not sorted, ascending, descending; 2 descending;
+    // anything else ascending.
+    virtual HRESULT Sort(IInterface* AColumn, Integer ADirection, Integer AResetPrevious) = 0;
+    // The column layout in the settings file behind AConfig: AKey is 'Section\Name' (or 'Section' with an
+    // empty name) and the value is Name + ".ColumnsData". An empty section or name does nothing; a
+    // configuration that is no settings file gives E_UNEXPECTED.
+    virtual HRESULT ConfigLoad(IOVIXConfig* AConfig, IOVIXString* AKey) = 0;
+    virtual HRESULT ConfigSave(IOVIXConfig* AConfig, IOVIXString* AKey) = 0;
 };
 
 // IOVIXUICardView has the table of IOVIXUITreeList and IOVIXUICardViewItem that of IOVIXUITreeListNode.
@@ -213,6 +237,19 @@ public:
     HRESULT SetFocused(IInterface* AObject) override;
     HRESULT GetSelected(Integer AIndex, const TGUID& AIID, void** ANode) override;
     Integer GetSelectedCount() override;
+    HRESULT GetEditingCell(Integer* AColumnIndex, Integer* ARowIndex) override;
+    HRESULT StartEditing(IInterface* AColumn) override;
+    HRESULT StopEditing() override;
+    HRESULT GroupBy(IInterface* AColumn, Integer AResetPrevious) override;
+    HRESULT GetGroup(Integer AIndex, const TGUID& AIID, void** AGroup) override;
+    Integer GetGroupCount() override;
+    HRESULT Regroup() override;
+    HRESULT GroupByReset() override;
+    HRESULT SortByReset() override;
+    HRESULT Resort() override;
+    HRESULT Sort(IInterface* AColumn, Integer ADirection, Integer AResetPrevious) override;
+    HRESULT ConfigLoad(IOVIXConfig* AConfig, IOVIXString* AKey) override;
+    HRESULT ConfigSave(IOVIXConfig* AConfig, IOVIXString* AKey) override;
 
 protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
@@ -223,7 +260,11 @@ protected:
 
 private:
     template <class TCall> HRESULT OnList(TCall&& ACall);
-    template <class TCall> HRESULT OnNode(IInterface* ANode, TCall&& ACall);
+    // ACall(list, item) for a node or column of this list; E_INVALIDARG for any other object.
+    template <class TItem, class TCall> HRESULT OnItem(IInterface* AItem, TCall&& ACall);
+    using TConfigMethod = void (TZOLTreeListSubClass::*)(TZOLIniFile*, const UnicodeString&, const UnicodeString&);
+    // The list's method with the settings file, the section and the name, unless there is nothing to do.
+    HRESULT OnConfig(IOVIXConfig* AConfig, IOVIXString* AKey, TConfigMethod AMethod);
 };
 
 // ---- The card view ----

@@ -11,6 +11,7 @@
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Graphics.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -204,7 +205,7 @@ TEST_F(UIForms, ALayeredSizeableFormAnswersItsBorderBandAndTheCaption)
 
 TEST_F(UIForms, PlacementIsSavedInTheMainSettingsUnderTheFormsSection)
 {
-    const std::filesystem::path Folder = std::filesystem::path(testing::TempDir()) / "ovix-ui-forms";
+    const std::filesystem::path Folder = std::filesystem::path(testing::TempDir()) / ("ovix-ui-forms-" + std::to_string(getpid()));
     std::filesystem::remove_all(Folder);
     std::filesystem::create_directories(Folder);
     SetProfilePath(UTF8ToString(Folder.string() + "/"));

@@ -2,11 +2,13 @@
 
 #include "UIAdapterTest.h"
 
+#include "OVIX.Config.h"
 #include "OVIX.Strings.h"
 #include "OVIX.UI.Forms.h"
 #include "OVIX.UI.Service.h"
 
 #include "RTL.Variants.h"
+#include "ZOL.FileFormats.Ini.h"
 #include "ZOL.UI.Controls.TreeList.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,15 @@ protected:
     {
         TInterfacePtr<IOVIXPropertyList2> L;
         return Supports(AAdapter, L) ? L->SetValueAsVariant(AID, AValue) : E_NOINTERFACE;
+    }
+    // Shows the form with the list at (10, 10), 300 x 200.
+    void ShowList(IOVIXUITreeList* AList)
+    {
+        (void)Form->SetValueAsInt32(42, 400);
+        (void)Form->SetValueAsInt32(41, 300);
+        ASSERT_EQ(Form->Show(), S_OK);
+        ASSERT_EQ(AList->SetPlacement({0, {-1, -1, -1, -1}, {1, 1, 0, 0}, {10, 10, 310, 210}}), S_OK);
+        PumpMessages();
     }
     UnicodeString PathOf(IOVIXUITreeListNode* ANode)
     {
@@ -308,4 +319,236 @@ TEST_F(UITreeListAdapters, SetPathFocusesTheDeepestMatchAndGetFocusedAnswersByIn
     EXPECT_EQ(List->DeleteSelected(), S_OK);
     EXPECT_EQ(Root->GetCount(), 0);
     EXPECT_EQ(List->GetVisibleNode(0, IOVIXUITreeListNode::IID, &Obj), E_UNEXPECTED);
+}
+
+namespace {
+
+using TColumn = TInterfacePtr<IOVIXUITreeListColumn>;
+
+// The tree list's own objects behind the adapters.
+TZOLCustomTreeList* TreeListOf(IOVIXUITreeList* AList)
+{
+    return static_cast<TOVIXUITreeList*>(AList)->TreeList();
+}
+
+TColumn ColumnOf(IOVIXUITreeList* AList, Integer AIndex)
+{
+    void* Obj = nullptr;
+    EXPECT_EQ(AList->GetColumn(AIndex, IOVIXUITreeListColumn::IID, &Obj), S_OK);
+    return TColumn::Attach(static_cast<IOVIXUITreeListColumn*>(Obj));
+}
+
+UnicodeString ChildValues(IOVIXUITreeListNode* AParent)
+{
+    UnicodeString Result;
+    for (Integer I = 0; I < AParent->GetCount(); ++I) {
+        void* Obj = nullptr;
+        EXPECT_EQ(AParent->Get(I, IOVIXUITreeListNode::IID, &Obj), S_OK);
+        const TNode Child = TNode::Attach(static_cast<IOVIXUITreeListNode*>(Obj));
+        IOVIXString* Value = nullptr;
+        EXPECT_EQ(Child->GetValue(0, &Value), S_OK);
+        Result += OVIXStringToString(TInterfacePtr<IOVIXString>::Attach(Value).get());
+    }
+    return Result;
+}
+
+} // namespace
+
+TEST_F(UITreeListAdapters, SortCyclesWithDirectionZeroAndTakesTwoAsDescending)
+{
+    for (const char16_t* Value : {u"b", u"a", u"c"}) (void)AddTo(Root.get(), Value);
+    const TColumn Col = ColumnOf(List.get(), 0);
+    TZOLTreeListColumn* Column = TreeListOf(List.get())->Columns()->Items(0);
+    struct
+    {
+        Integer Direction;
+        TZOLSortDirection Expected;
+        const char16_t* Order;
+    } const Cases[] = {
+        {0, TZOLSortDirection::sdAscending, u"abc"}, {0, TZOLSortDirection::sdDescending, u"cba"},
+        {0, TZOLSortDirection::sdDefault, u"cba"},   {2, TZOLSortDirection::sdDescending, u"cba"},
+        {7, TZOLSortDirection::sdAscending, u"abc"}, {-1, TZOLSortDirection::sdAscending, u"abc"},
+    };
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(List->Sort(Col.get(), Case.Direction, 1), S_OK) << Case.Direction;
+        EXPECT_EQ(Column->SortDirection, Case.Expected) << Case.Direction;
+        EXPECT_EQ(ChildValues(Root.get()), Case.Order) << Case.Direction;
+    }
+    EXPECT_EQ(List->SortByReset(), S_OK);
+    EXPECT_EQ(Column->SortDirection, TZOLSortDirection::sdDefault);
+    EXPECT_EQ(TreeListOf(List.get())->SubClass()->GetSortByList()->Count(), 0);
+    EXPECT_EQ(List->Resort(), S_OK);
+
+    // Another list's column, a node, nothing: refused.
+    void* Obj = nullptr;
+    ASSERT_EQ(Service->CreateControl(Form.get(), Form.get(), nullptr, nullptr, IOVIXUITreeList::IID, &Obj), S_OK);
+    const auto Other = TInterfacePtr<IOVIXUITreeList>::Attach(static_cast<IOVIXUITreeList*>(Obj));
+    ASSERT_EQ(Other->AddColumn(IOVIXUITreeListColumn::IID, &Obj), S_OK);
+    const TColumn Foreign = TColumn::Attach(static_cast<IOVIXUITreeListColumn*>(Obj));
+    EXPECT_EQ(List->Sort(Foreign.get(), 1, 1), E_INVALIDARG);
+    EXPECT_EQ(List->GroupBy(Foreign.get(), 1), E_INVALIDARG);
+    EXPECT_EQ(List->Sort(Root.get(), 1, 1), E_INVALIDARG);
+    EXPECT_EQ(List->Sort(nullptr, 1, 1), E_INVALIDARG);
+}
+
+TEST_F(UITreeListAdapters, GroupingMakesGroupsThatPluginsReach)
+{
+    void* Obj = nullptr;
+    ASSERT_EQ(List->AddColumn(IOVIXUITreeListColumn::IID, &Obj), S_OK);
+    const TColumn Kind = TColumn::Attach(static_cast<IOVIXUITreeListColumn*>(Obj));
+    const struct
+    {
+        const char16_t* Name;
+        const char16_t* Kind;
+    } Rows[] = {{u"a", u"fruit"}, {u"b", u"tool"}, {u"c", u"fruit"}};
+    for (const auto& Row : Rows) EXPECT_EQ(AddTo(Root.get(), Row.Name)->SetValue(1, CreateOVIXString(Row.Kind).get()), S_OK);
+    EXPECT_EQ(SetValue(List.get(), 52, Variant(true)), S_OK);
+    EXPECT_EQ(List->GetGroupCount(), 0);
+    EXPECT_EQ(List->GroupBy(Kind.get(), 1), S_OK);
+    EXPECT_EQ(List->Regroup(), S_OK);
+    ASSERT_EQ(List->GetGroupCount(), 2);
+
+    ASSERT_EQ(List->GetGroup(0, IOVIXUITreeListGroup::IID, &Obj), S_OK);
+    const auto Fruit = TInterfacePtr<IOVIXUITreeListGroup>::Attach(static_cast<IOVIXUITreeListGroup*>(Obj));
+    EXPECT_EQ(Value(Fruit.get(), 1).AsString(), u"fruit");
+    EXPECT_EQ(Value(Fruit.get(), 4).AsInteger(), 0);
+    ASSERT_EQ(Fruit->GetNodeCount(), 2);
+    ASSERT_EQ(Fruit->GetNode(1, IOVIXUITreeListNode::IID, &Obj), S_OK);
+    const TNode C = TNode::Attach(static_cast<IOVIXUITreeListNode*>(Obj));
+    IOVIXString* Text = nullptr;
+    ASSERT_EQ(C->GetValue(0, &Text), S_OK);
+    EXPECT_EQ(OVIXStringToString(TInterfacePtr<IOVIXString>::Attach(Text).get()), u"c");
+    ASSERT_EQ(C->GetGroup(IOVIXUITreeListGroup::IID, &Obj), S_OK);
+    EXPECT_EQ(TInterfacePtr<IOVIXUITreeListGroup>::Attach(static_cast<IOVIXUITreeListGroup*>(Obj)).get(), Fruit.get());
+    EXPECT_EQ(Fruit->GetNode(2, IOVIXUITreeListNode::IID, &Obj), E_UNEXPECTED);
+    EXPECT_EQ(List->GetGroup(2, IOVIXUITreeListGroup::IID, &Obj), E_UNEXPECTED);
+
+    // The group's ids: collapsing, checking and selecting reach the group.
+    TZOLTreeListGroup* Group = TreeListOf(List.get())->Group(0);
+    EXPECT_EQ(SetValue(Fruit.get(), 3, Variant(false)), S_OK);
+    EXPECT_FALSE(Group->GetExpanded());
+    EXPECT_EQ(Value(Fruit.get(), 3).AsBoolean(), false);
+    EXPECT_EQ(SetValue(Fruit.get(), 2, Variant(Integer(TCheckBoxState::cbChecked))), S_OK);
+    EXPECT_EQ(Value(Fruit.get(), 2).AsInteger(), Integer(TCheckBoxState::cbChecked));
+    EXPECT_EQ(SetValue(List.get(), 34, Variant(true)), S_OK);
+    EXPECT_EQ(SetValue(Fruit.get(), 5, Variant(true)), S_OK);
+    EXPECT_EQ(Value(Fruit.get(), 5).AsBoolean(), true);
+    EXPECT_EQ(List->GetSelectedCount(), 2);
+
+    EXPECT_EQ(List->SetFocused(Fruit.get()), S_OK);
+    ASSERT_EQ(List->GetFocused(IOVIXUITreeListGroup::IID, &Obj), S_OK);
+    EXPECT_EQ(TInterfacePtr<IOVIXUITreeListGroup>::Attach(static_cast<IOVIXUITreeListGroup*>(Obj)).get(), Fruit.get());
+
+    EXPECT_EQ(List->GroupByReset(), S_OK);
+    EXPECT_EQ(List->GetGroupCount(), 0);
+    EXPECT_EQ(Fruit->GetNodeCount(), -1) << "the group is gone";
+    EXPECT_EQ(Fruit->GetNode(0, IOVIXUITreeListNode::IID, &Obj), E_HANDLE);
+}
+
+TEST_F(UITreeListAdapters, EditingOpensOnTheFocusedNodeAndStopsWithoutApplying)
+{
+    const TNode A = AddTo(Root.get(), u"A");
+    const TNode B = AddTo(Root.get(), u"B");
+    ShowList(List.get());
+    const TColumn Col = ColumnOf(List.get(), 0);
+    Integer Column = 7;
+    Integer Row = 7;
+    EXPECT_EQ(List->GetEditingCell(&Column, &Row), E_FAIL) << "no editor";
+    EXPECT_EQ(List->SetFocused(B.get()), S_OK);
+    EXPECT_EQ(List->StartEditing(Col.get()), S_OK);
+    EXPECT_EQ(List->GetEditingCell(&Column, &Row), E_FAIL) << "editing is off";
+
+    EXPECT_EQ(SetValue(List.get(), 32, Variant(true)), S_OK);
+    EXPECT_EQ(List->StartEditing(Col.get()), S_OK);
+    ASSERT_EQ(List->GetEditingCell(&Column, &Row), S_OK);
+    EXPECT_EQ(Column, 0);
+    EXPECT_EQ(Row, 1);
+    EXPECT_EQ(List->GetEditingCell(nullptr, &Row), E_INVALIDARG);
+    EXPECT_EQ(List->StopEditing(), S_OK);
+    PumpMessages();
+    EXPECT_EQ(List->GetEditingCell(&Column, &Row), E_FAIL);
+    EXPECT_EQ(List->StartEditing(Root.get()), E_INVALIDARG) << "a node is no column";
+}
+
+namespace {
+
+// A configuration with no settings file behind it.
+class TNoFileConfig final : public TOVIXAbstractConfigAdapter<IOVIXConfig>
+{
+    RTL_CLASS_INLINE(TNoFileConfig, TOVIXAbstractConfigAdapter<IOVIXConfig>)
+public:
+    HRESULT Delete(IOVIXString*) override { return E_FAIL; }
+
+protected:
+    HRESULT DoReadString(IOVIXString*, UnicodeString&) override { return E_FAIL; }
+    HRESULT DoWriteString(IOVIXString*, UnicodeStringView) override { return E_FAIL; }
+};
+
+} // namespace
+
+TEST_F(UITreeListAdapters, TheColumnLayoutRoundTripsInASettingsFile)
+{
+    void* Obj = nullptr;
+    ASSERT_EQ(List->AddColumn(IOVIXUITreeListColumn::IID, &Obj), S_OK);
+    static_cast<IOVIXUITreeListColumn*>(Obj)->_Release();
+    TZOLTreeListColumns* Columns = TreeListOf(List.get())->Columns();
+    Columns->Items(0)->SetWidth(120);
+    Columns->Items(1)->SetWidth(70);
+    auto* File = TZOLIniFile::Create();
+    const TInterfacePtr<IOVIXConfig> Config(static_cast<IOVIXConfig*>(TOVIXConfigAdapter::Create(File, true)));
+
+    EXPECT_EQ(List->ConfigSave(Config.get(), CreateOVIXString(u"Plugin\\Tracks").get()), S_OK);
+    EXPECT_TRUE(File->ExistsKey(u"Plugin", u"Tracks.ColumnsData"));
+    Columns->Items(0)->SetWidth(40);
+    Columns->Items(1)->SetWidth(40);
+    EXPECT_EQ(List->ConfigLoad(Config.get(), CreateOVIXString(u"Plugin\\Tracks").get()), S_OK);
+    EXPECT_EQ(Columns->Items(0)->Width(), 120);
+    EXPECT_EQ(Columns->Items(1)->Width(), 70);
+
+    // The key's cases: a section alone names the value ".ColumnsData"; an empty section or name does nothing.
+    struct
+    {
+        const char16_t* Key;
+        HRESULT Result;
+        const char16_t* Section;
+        const char16_t* Value;
+    } const Cases[] = {
+        {u"Whole", S_OK, u"Whole", u".ColumnsData"},
+        {u"Sec\\", S_OK, nullptr, nullptr},
+        {u"\\Name", S_OK, nullptr, nullptr},
+        {u"", S_OK, nullptr, nullptr},
+        {u"Sec\\Sub\\Name", S_OK, u"Sec", u"Sub\\Name.ColumnsData"},
+        {u"Sec\\Na=me", E_INVALIDARG, nullptr, nullptr},
+        {u"Sec]\\Name", E_INVALIDARG, nullptr, nullptr},
+        {u"Sec\\Na\nme", E_INVALIDARG, nullptr, nullptr},
+    };
+    const auto Text = [File] {
+        UnicodeString Result;
+        for (Integer I = 0; I < File->GetSectionCount(); ++I)
+            Result += File->GetSectionName(I) + u":" + File->ReadSectionText(File->GetSectionName(I));
+        return Result;
+    };
+    for (const auto& Case : Cases) {
+        const UnicodeString Before = Text();
+        EXPECT_EQ(List->ConfigSave(Config.get(), CreateOVIXString(Case.Key).get()), Case.Result) << UTF8Encode(Case.Key);
+        if (Case.Section)
+            EXPECT_TRUE(File->ExistsKey(Case.Section, Case.Value)) << UTF8Encode(Case.Key);
+        else
+            EXPECT_EQ(Text(), Before) << UTF8Encode(Case.Key);
+        EXPECT_EQ(List->ConfigLoad(Config.get(), CreateOVIXString(Case.Key).get()), Case.Result) << UTF8Encode(Case.Key);
+    }
+
+    // A damaged or short value leaves the columns as they were or takes the whole records.
+    File->WriteString(u"Plugin", u"Tracks.ColumnsData", u"zz-not-hex");
+    EXPECT_EQ(List->ConfigLoad(Config.get(), CreateOVIXString(u"Plugin\\Tracks").get()), S_OK);
+    EXPECT_EQ(Columns->Items(0)->Width(), 120);
+    File->WriteString(u"Plugin", u"Tracks.ColumnsData", u"00FFFFFF015000FF");
+    EXPECT_EQ(List->ConfigLoad(Config.get(), CreateOVIXString(u"Plugin\\Tracks").get()), S_OK);
+    EXPECT_EQ(Columns->Items(0)->Width(), 80);
+    EXPECT_EQ(Columns->Items(1)->Width(), 70) << "its record is not complete";
+
+    const TInterfacePtr<IOVIXConfig> NoFile(static_cast<IOVIXConfig*>(TNoFileConfig::Create()));
+    EXPECT_EQ(List->ConfigLoad(NoFile.get(), CreateOVIXString(u"Plugin\\Tracks").get()), E_UNEXPECTED);
+    EXPECT_EQ(List->ConfigSave(NoFile.get(), CreateOVIXString(u"Plugin\\Tracks").get()), E_UNEXPECTED);
+    EXPECT_EQ(List->ConfigSave(nullptr, CreateOVIXString(u"Plugin\\Tracks").get()), E_INVALIDARG);
 }

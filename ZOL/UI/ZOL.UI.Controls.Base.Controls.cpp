@@ -495,6 +495,8 @@ bool TZOLCustomControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos)
 
 void TZOLCustomControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y)
 {
+    // A press under a pointer that has not moved since the control appeared comes without a move.
+    if (!FMouseInControl) TZOLMouseTracker::Start(this);
     inherited::MouseDown(Button, Shift, X, Y);
     if (FMouseInControl && FSubClasses) FSubClasses->MouseDown(Button, Shift, {X, Y});
 }

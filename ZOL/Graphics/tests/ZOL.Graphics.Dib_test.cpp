@@ -7,6 +7,7 @@
 #include "Graphics.Icon.h"
 #include "RTL.Streams.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -303,7 +304,7 @@ TEST(Dib, SavesA32BitTopDownBmpThatOutsideReadersOpen)
     TMemoryStream* Stream = TMemoryStream::Create();
     Dib->SaveToStream(Stream);
     ASSERT_EQ(Stream->GetSize(), 78);
-    const std::string FileName = testing::TempDir() + "zol_dib_2x3.bmp";
+    const std::string FileName = testing::TempDir() + "zol_dib_2x3-" + std::to_string(getpid()) + ".bmp";
     {
         std::ofstream File(FileName, std::ios::binary);
         File.write(static_cast<const char*>(Stream->Memory()), std::streamsize(Stream->GetSize()));

@@ -145,6 +145,23 @@ TEST_F(CheckBoxes, ARadioGroupKeepsOneCheckedQuietly)
     EXPECT_FALSE(B->Checked()) << "joining a group with its check unchecks the group";
 }
 
+TEST_F(CheckBoxes, ABoxThatAppearsUnderAStillPointerTakesTheClick)
+{
+    ClickMark(Box);
+    ASSERT_EQ(Log.Clicks, std::vector<TObject*>{Box});
+    const TRect Place = Box->BoundsRect();
+    const TPoint Mark = Box->Engine()->ButtonRect().CenterPoint();
+    delete Box;
+    Box = nullptr;
+    PumpMessages();
+
+    auto* Radio = New<TZOLRadioButton>(Form.get(), Place.TopLeft(), u"Option");
+    PumpMessages();
+    ClickAt(Radio, Mark);
+    EXPECT_TRUE(Radio->Checked());
+    EXPECT_EQ(Log.Clicks.back(), Radio);
+}
+
 TEST_F(CheckBoxes, WithoutAMarkTheBoxIsNoTabStopAndTogglesNothing)
 {
     EXPECT_TRUE(Box->TabStop());

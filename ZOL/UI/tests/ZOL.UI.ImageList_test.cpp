@@ -6,6 +6,7 @@
 #include "RTL.Streams.h"
 #include "ZOL.UI.Application.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -273,7 +274,7 @@ TEST(ZOLImageList, AnOutsideZlibReadsTheWrapper)
     const TBytes Bytes = WrittenComponent(List.get());
     const size_t At = Find(Bytes, "LICZ");
     ASSERT_NE(At, std::string::npos);
-    const std::string File = testing::TempDir() + "licz.bin";
+    const std::string File = testing::TempDir() + "licz-" + std::to_string(getpid()) + ".bin";
     std::ofstream(File, std::ios::binary)
         .write(reinterpret_cast<const char*>(Bytes.data() + At), std::streamsize(Bytes.size() - At));
     // Signature, sizes, the level bits of the zlib header (3: maximum) and the inner data's head.
