@@ -602,3 +602,54 @@ struct IOVIXUIMemo : public IOVIXUIBaseEdit
 {
     RTL_INTERFACE(IOVIXUIMemo, IOVIXUIBaseEdit, IID_IOVIXUIMemo)
 };
+
+// ---- Page and tab controls ----
+
+// A page of a page control: ids 31 Caption, 32 PageIndex, 33 PageVisible.
+struct IOVIXUITabSheet : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUITabSheet, IOVIXUIWinControl, IID_IOVIXUITabSheet)
+};
+
+// Ids 31 ActiveIndex (as an object: the active page's tab sheet; set a tab sheet of this control), 32
+// TabPosition, 33 Style. A page index outside the pages gives E_UNEXPECTED.
+struct IOVIXUIPageControl : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIPageControl, IOVIXUIWinControl, IID_IOVIXUIPageControl)
+    virtual HRESULT AddPage(IOVIXString* AName, IOVIXUITabSheet** ATabSheet) = 0;
+    virtual HRESULT DeletePage(Integer AIndex) = 0;
+    virtual HRESULT DeletePageObject(IOVIXUITabSheet* ATabSheet) = 0;
+    virtual HRESULT GetPage(Integer AIndex, IOVIXUITabSheet** ATabSheet) = 0;
+    // -1 when the control cannot be reached.
+    virtual Integer GetPageCount() = 0;
+};
+
+// Neither fires while AddPage adds a page. AAllow comes in true; false keeps the active page.
+struct IOVIXUIPageControlEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIPageControlEvents, IInterface, IID_IOVIXUIPageControlEvents)
+    virtual void OnActivePageChanging(IInterface* ASender, IOVIXUITabSheet* ATabSheet, bool& AAllow) = 0;
+    virtual void OnActivePageChanged(IInterface* ASender, IOVIXUITabSheet* ATabSheet) = 0;
+};
+
+// Ids 31 ActiveIndex, 32 TabPosition, 33 Style (a header style makes every tab 100 wide, tsTab sizes them
+// by their captions), 34 the padding on all sides. A tab index outside the tabs gives E_UNEXPECTED.
+struct IOVIXUITabControl : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUITabControl, IOVIXUIWinControl, IID_IOVIXUITabControl)
+    virtual HRESULT AddTab(IOVIXString* ACaption) = 0;
+    virtual HRESULT DeleteTab(Integer AIndex) = 0;
+    virtual HRESULT GetTab(Integer AIndex, IOVIXString** ACaption) = 0;
+    // -1 when the control cannot be reached.
+    virtual Integer GetTabCount() = 0;
+};
+
+// AAllow comes in true; false keeps the active tab.
+struct IOVIXUITabControlEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUITabControlEvents, IInterface, IID_IOVIXUITabControlEvents)
+    // Holds its place in the table; never called.
+    virtual void OnReserved(IInterface* ASender) = 0;
+    virtual void OnActiveTabChanging(IInterface* ASender, Integer AIndex, bool& AAllow) = 0;
+    virtual void OnActiveTabChanged(IInterface* ASender, Integer AIndex) = 0;
+};

@@ -90,7 +90,9 @@ TNativeKind NativeKindOf(const TWindow& AWindow)
     if (AWindow.HasExStyle(WS_EX_TRANSPARENT)) return TNativeKind::nkDragImage;
     const bool Captionless = (AWindow.Style & WS_CAPTION) != WS_CAPTION;
     if (!AWindow.HasStyle(WS_POPUP) || !Captionless) return TNativeKind::nkNormal;
-    if (AWindow.HasExStyle(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE) && !AWindow.HasExStyle(WS_EX_APPWINDOW))
+    // A sizing frame is the user's to drag: such a window is managed, never a popup.
+    if (AWindow.HasExStyle(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE) && !AWindow.HasExStyle(WS_EX_APPWINDOW) &&
+        !AWindow.HasStyle(WS_THICKFRAME))
         return TNativeKind::nkPopup;
     return TNativeKind::nkBorderless;
 }

@@ -708,16 +708,35 @@ public:
     void LayoutLoad(TZOLXMLNode* ANode);
     void LayoutSave(TZOLXMLNode* ANode);
 
+    // The frame the form draws itself, in window coordinates: the caption strip inside the sizing
+    // border, and its close box.
+    [[nodiscard]] TRect CaptionRect();
+    [[nodiscard]] TRect CloseBoxRect();
+
 protected:
+    // The window manager draws no frame: the caption, the close box and the sizing border are the
+    // form's own non-client area, so that a press on the caption reaches the form.
+    void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     // Closing hides the panels; the form follows its group.
     void DoClose(TCloseAction& Action) override;
     void Dispatch(TMessage& Message) override;
+    void WndProc(TMessage& Message) override;
     void CMControlChange(TMessage& Message) override;
 
 private:
     void UpdateCaption();
+    [[nodiscard]] Integer BorderWidth();
+    [[nodiscard]] LRESULT HitTestFrame(TPoint AScreen);
+    void PaintFrame();
+    void RedrawFrame();
+    // A press on the caption drags the group (a docking drag) instead of moving the window.
+    void StartGroupMoving(TMessage& Message);
+    void SetCloseBoxPressed(bool AValue);
 
     TZOLDockGroup* FGroup = nullptr;
     TZOLDockSite* FDockSite;
+    bool FCaptionActive = false;
+    // Pressed on the close box, the button still down (the form has the capture).
+    bool FCloseBoxPressed = false;
 };

@@ -83,6 +83,8 @@ TEST_F(WindowTree, NativeWindowsOnlyForShownTopLevelWindowsOfTheKindTheirStylesA
     HWND Skin = Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE);
     HWND Menu = Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE, WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
     HWND DropDown = Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE, WS_EX_NOACTIVATE);
+    HWND SelfFramedTool =
+        Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_THICKFRAME | WS_VISIBLE, WS_EX_TOOLWINDOW);
     HWND DragImage =
         Form(Bounds(0, 0, 100, 100), WS_POPUP | WS_VISIBLE,
              WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
@@ -94,6 +96,8 @@ TEST_F(WindowTree, NativeWindowsOnlyForShownTopLevelWindowsOfTheKindTheirStylesA
     EXPECT_EQ(Null->NativeOf(Menu)->Params.Kind, TNativeKind::nkPopup);
     EXPECT_TRUE(Null->NativeOf(Menu)->Topmost);
     EXPECT_EQ(Null->NativeOf(DropDown)->Params.Kind, TNativeKind::nkPopup);
+    EXPECT_EQ(Null->NativeOf(SelfFramedTool)->Params.Kind, TNativeKind::nkBorderless) << "sized by the user";
+    EXPECT_FALSE(Null->NativeOf(SelfFramedTool)->InTaskbar);
     EXPECT_EQ(Null->NativeOf(DragImage)->Params.Kind, TNativeKind::nkDragImage);
     EXPECT_TRUE(Null->NativeOf(DragImage)->InputTransparent);
     EXPECT_TRUE(Null->NativeOf(DragImage)->Params.Layered);

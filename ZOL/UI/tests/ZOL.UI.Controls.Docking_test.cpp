@@ -2,6 +2,7 @@
 
 #include "ZOL.UI.Controls.Base.h"
 
+#include "TestPng.h"
 #include "TestUtils.h"
 #include "TestWindows.h"
 
@@ -84,6 +85,23 @@ protected:
         return nullptr;
     }
     TPoint CentreOf(TZOLDockZone* AZone) { return AZone->BoundsRect().CenterPoint(); }
+    // A point of the form's window (window coordinates) on the screen.
+    static TPoint OnWindow(TZOLFloatDockForm* AForm, TPoint P)
+    {
+        TRect Window;
+        GetWindowRect(AForm->Handle(), Window);
+        return Window.TopLeft() + P;
+    }
+    // Presses the floating form's caption at AAt (window coordinates) and moves the cursor by ABy.
+    void DragCaption(TZOLFloatDockForm* AForm, TPoint AAt, TPoint ABy)
+    {
+        const TPoint Start = OnWindow(AForm, AAt);
+        Null->MouseMove(Start);
+        Null->MouseDown(TMouseButton::mbLeft, Start);
+        PumpMessages();
+        Null->MouseMove(Start + ABy);
+        PumpMessages();
+    }
     void DropAt(TPoint APos)
     {
         Null->MouseMove(APos);
@@ -873,10 +891,8 @@ TEST_F(Docking, ReleasedOverNothingAPanelFloatsAndDocksBack)
         << Window.Left << "," << Window.Top << " " << Insets.Left << "," << Insets.Top;
     EXPECT_EQ(Rest->Left(), 0);
 
-    // The lone panel of the form is dragged back onto the site's left side.
-    Float->Group()->StartMoving(Float->Group()->ScreenToClient({720, 520}));
-    Null->MouseMove({740, 540});
-    PumpMessages();
+    // The lone panel of the form is dragged back onto the site's left side by the form's caption.
+    DragCaption(Float, Float->CaptionRect().CenterPoint() - TPoint{20, 0}, {20, 20});
     Null->MouseMove(At(Rest, {90, 100}));
     PumpMessages();
     TZOLDockEngine* Engine = Float->Group()->Engine();
@@ -899,17 +915,126 @@ TEST_F(Docking, AFloatingFormOfTwoPanelsDraggedOverNothingJustMoves)
     Float->Show();
     Show();
     TZOLDockGroup* Group = Float->Group();
-    Group->StartMoving({50, 50});
-    Null->MouseMove(Group->ClientToScreen({70, 70}));
-    PumpMessages();
+    const TPoint Start = OnWindow(Float, {50, Float->CaptionRect().CenterPoint().Y});
+    DragCaption(Float, Start - OnWindow(Float, {}), {20, 20});
     ASSERT_NE(Group->Engine(), nullptr);
     EXPECT_EQ(Group->Engine()->Control(), Group) << "the whole group moves";
-    DropAt(Group->ClientToScreen({150, 110}));
+    DropAt(Start + TPoint{100, 60});
     EXPECT_EQ(Site->FloatFormCount(), 1);
     EXPECT_EQ(Group->Parent(), Float);
     // Moved by the cursor's way since the drag began past the threshold.
     EXPECT_EQ(Float->Left(), 580);
     EXPECT_EQ(Float->Top(), 440);
+}
+
+TEST_F(Docking, AFloatingFormDrawsItsOwnCaptionCloseBoxAndSizingBorder)
+{
+    auto* Float = TZOLFloatDockForm::Create(Site);
+    Panel(Float->Group(), u"Properties", TAlign::alClient);
+    Float->SetBounds(500, 300, 200, 150);
+    Float->Show();
+    PumpMessages();
+    ASSERT_EQ(Null->NativeOf(Float->Handle())->Params.Kind, TNativeKind::nkBorderless)
+        << "the window manager draws no frame of its own";
+    EXPECT_EQ(Float->CaptionRect(), Rect(4, 4, 196, 24));
+    EXPECT_EQ(Float->ClientOrigin(), TPoint(504, 324));
+    EXPECT_EQ(Float->ClientWidth(), 192);
+    EXPECT_EQ(Float->ClientHeight(), 122);
+    const struct
+    {
+        TPoint At;
+        LRESULT Code;
+    } Cases[] = {{{100, 14}, HTCAPTION},   {Float->CloseBoxRect().CenterPoint(), HTCLOSE},
+                 {{100, 80}, HTCLIENT},    {{1, 80}, HTLEFT},
+                 {{198, 80}, HTRIGHT},     {{100, 1}, HTTOP},
+                 {{100, 148}, HTBOTTOM},   {{1, 10}, HTTOPLEFT},
+                 {{10, 1}, HTTOPLEFT},     {{199, 0}, HTTOPRIGHT},
+                 {{2, 140}, HTBOTTOMLEFT}, {{190, 148}, HTBOTTOMRIGHT}};
+    for (const auto& C : Cases)
+        EXPECT_EQ(SendMessage(Float->Handle(), WM_NCHITTEST, 0, PointToLParam(OnWindow(Float, C.At))), C.Code)
+            << C.At.X << "," << C.At.Y;
+
+    const TRect Window = Rect(500, 300, 700, 450);
+    const std::vector<uint32_t> Pixels = Null->Compose(Window);
+    WritePng("docking-float-form", Pixels, Window.Width(), Window.Height());
+    const auto At = [&](Integer X, Integer Y) { return Pixels[size_t(Y * Window.Width() + X)] & 0xFFFFFF; };
+    const auto Rgb = [](TColor C) {
+        const auto V = Cardinal(ColorToRGB(C));
+        return ((V & 0xFF) << 16) | (V & 0xFF00) | ((V >> 16) & 0xFF);
+    };
+    const TColor CaptionColor = Float->Active() ? clActiveCaption : clInactiveCaption;
+    EXPECT_EQ(At(150, 6), Rgb(CaptionColor)) << "the caption";
+    EXPECT_EQ(At(2, 80), Rgb(CaptionColor)) << "the sizing border";
+    EXPECT_EQ(At(0, 80), Rgb(clBtnShadow)) << "the outline";
+    bool Title = false;
+    for (Integer X = 8; X < 60 && !Title; ++X)
+        for (Integer Y = 8; Y < 20 && !Title; ++Y)
+            Title = At(X, Y) != Rgb(CaptionColor);
+    EXPECT_TRUE(Title) << "the title is written on the caption";
+}
+
+TEST_F(Docking, TheCloseBoxClosesTheFloatingFormWhenReleasedOnIt)
+{
+    auto* Float = TZOLFloatDockForm::Create(Site);
+    TZOLDockPanel* A = Panel(Float->Group(), u"A", TAlign::alClient);
+    Float->SetBounds(500, 300, 200, 150);
+    Float->Show();
+    PumpMessages();
+    const TPoint Box = OnWindow(Float, Float->CloseBoxRect().CenterPoint());
+    // Pressed on the box, released away from it: nothing.
+    Null->MouseMove(Box);
+    Null->MouseDown(TMouseButton::mbLeft, Box);
+    PumpMessages();
+    Null->MouseMove(Box + TPoint{-60, 40});
+    Null->MouseUp(TMouseButton::mbLeft, Box + TPoint{-60, 40});
+    PumpMessages();
+    EXPECT_TRUE(Float->Visible());
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    Null->MouseMove(Box);
+    Null->Click(TMouseButton::mbLeft, Box);
+    PumpMessages();
+    EXPECT_FALSE(Float->Visible());
+    EXPECT_FALSE(A->Visible());
+    EXPECT_EQ(Site->FloatFormCount(), 1) << "closing only hides";
+}
+
+// What the window manager's size loop of the floating form saw, from a timer inside the loop.
+struct TSizeLoopProbe
+{
+    static inline TZOLFloatDockForm* Form = nullptr;
+    static inline TNullBackend* Display = nullptr;
+    static inline TPoint End;
+    static inline bool SizingAllowed = false;
+    static void Tick(HWND, UINT, UINT_PTR AId, Cardinal)
+    {
+        KillTimer(nullptr, AId);
+        SizingAllowed = Form->Group()->SizingAllowed();
+        Display->MouseMove(End);
+        Display->MouseUp(TMouseButton::mbLeft, End);
+    }
+};
+
+TEST_F(Docking, AFloatingFormsEdgeSizesItWithTheGroupTakingTheNewSize)
+{
+    auto* Float = TZOLFloatDockForm::Create(Site);
+    Panel(Float->Group(), u"A", TAlign::alClient);
+    Float->SetBounds(500, 300, 200, 150);
+    Float->Show();
+    PumpMessages();
+    const TPoint Edge = OnWindow(Float, {198, 80});
+    TSizeLoopProbe::Form = Float;
+    TSizeLoopProbe::Display = Null;
+    TSizeLoopProbe::End = Edge + TPoint{50, 0};
+    SetTimer(nullptr, 0, 10, &TSizeLoopProbe::Tick);
+    Null->MouseMove(Edge);
+    Null->MouseDown(TMouseButton::mbLeft, Edge);
+    PumpMessages();
+    PumpMessages();
+    EXPECT_TRUE(TSizeLoopProbe::SizingAllowed);
+    EXPECT_FALSE(Float->Group()->SizingAllowed());
+    EXPECT_EQ(Float->Width(), 250);
+    EXPECT_EQ(Float->Group()->Width(), 242);
 }
 
 TEST_F(Docking, ASelectionCrossingToAMonitorOfOtherDpiIsResizedAroundTheCursor)

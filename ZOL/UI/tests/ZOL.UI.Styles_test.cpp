@@ -8,6 +8,8 @@
 #include "UI.Screen.h"
 #include "TestUtils.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -474,6 +476,7 @@ TEST_F(StylesTest, WeakReferencesToStylesAndResourcesClearWhenTheyGo)
     EXPECT_EQ(StyleRef, nullptr);
 }
 
+// The children leave through _exit: a leak check at their exit would decide the result instead of the check.
 TEST(RootResourceCollection, ItsCreationInstallsTheProgramsDragCursors)
 {
     // Re-run in a fresh process: earlier tests of this program may have made the root already.
@@ -483,7 +486,7 @@ TEST(RootResourceCollection, ItsCreationInstallsTheProgramsDragCursors)
         {
             const bool Created = TZOLRootResourceCollection::GetInstance() != nullptr;
             const bool After = Created && Screen()->Cursors(-31) && Screen()->Cursors(-32);
-            std::exit(After ? 0 : 1);
+            _exit(After ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, Style);
@@ -503,7 +506,7 @@ TEST(RootResourceCollection, AfterFinalizationLookupsAnswerNilAndStylesKeepTheir
                              !TZOLRootResourceCollection::GetResource(u"EditBox.Colors.Border",
                                                                       ClassOf<TZOLResourceColor>(), nullptr);
             delete Control;
-            std::exit(Followed && Dropped && Nil ? 0 : 1);
+            _exit(Followed && Dropped && Nil ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -1,8 +1,9 @@
 // Docking on a real X server (scripts/with-xvfb): a panel dragged by its header out of the site floats in
-// its own window, and dragged from there onto the site's left zone it docks back.
+// its own window, and dragged from there by the window's caption onto the site's left zone it docks back.
 
 #include "ZOL.UI.Controls.Docking.h"
 
+#include "TestPng.h"
 #include "x11/X11Commands.h"
 
 #include "UI.WindowBackend.h"
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,10 +64,18 @@ TEST(DockingX11, APanelFloatsAndDocksBack)
 
     // From the floating form back onto the site's left side zone, once the window manager placed it.
     PumpUntil([] { return false; }, 300);
-    const TPoint Start = Float->Group()->ClientToScreen({40, 40});
+    TRect Window;
+    GetWindowRect(Float->Handle(), Window);
+    // The form draws its caption itself; the window manager adds no frame over it.
+    std::vector<uint32_t> Shot(size_t(Window.Width() * Window.Height()));
+    ASSERT_TRUE(WindowBackend().CaptureScreen(Window, Shot.data()));
+    WritePng("docking-float-form-x11", Shot, Window.Width(), Window.Height());
+    const auto Caption = Cardinal(ColorToRGB(Float->Active() ? clActiveCaption : clInactiveCaption));
+    EXPECT_EQ(Shot[size_t(8 * Window.Width() + Window.Width() - 40)] & 0xFFFFFF,
+              ((Caption & 0xFF) << 16) | (Caption & 0xFF00) | (Caption >> 16));
+    const TPoint Start = Window.TopLeft() + TPoint{40, Float->CaptionRect().CenterPoint().Y};
     RunPumping("xdotool mousemove " + XY(Start) + " mousedown 1");
     PumpUntil([] { return false; }, 100);
-    Float->Group()->StartMoving({40, 40});
     RunPumping("xdotool mousemove " + XY(Start + TPoint{30, 30}));
     ASSERT_TRUE(PumpUntil([&] { return Float->Group()->Engine() != nullptr; }, 5000));
     RunPumping("xdotool mousemove " + XY(Rest->ClientToScreen({100, 100})));
