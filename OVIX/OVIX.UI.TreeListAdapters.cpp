@@ -1,6 +1,7 @@
 #include "OVIX.UI.TreeListAdapters.h"
 
 #include "OVIX.Config.h"
+#include "OVIX.Images.h"
 #include "OVIX.Strings.h"
 #include "OVIX.UI.Service.h"
 
@@ -880,6 +881,40 @@ void TOVIXUICardViewItem::MapProperties()
 {
     inherited::MapProperties();
     MapIds({{20, u"AllowDelete"}, {22, u"SettingsButton"}}, GetObject());
+}
+
+HRESULT TOVIXUICardViewItem::GetValueAsObject(Integer APropertyID, const TGUID& AIID, void** AValue)
+{
+    if (APropertyID != 21) return inherited::GetValueAsObject(APropertyID, AIID, AValue);
+    if (!AValue) return E_INVALIDARG;
+    *AValue = nullptr;
+    return OnObject([&] {
+        const TInterfacePtr<IOVIXImageContainer> Picture = TOVIXImageContainer::FromImage(Item()->Image());
+        return Picture ? Picture->QueryInterface(AIID, AValue) : S_OK;
+    });
+}
+
+void TOVIXUICardViewItem::DoSetValueAsObject(Integer APropertyID, IInterface* AValue, HRESULT& AResult)
+{
+    if (APropertyID != 21) return inherited::DoSetValueAsObject(APropertyID, AValue, AResult);
+    TInterfacePtr<IOVIXImageContainer> Picture;
+    if (!TOVIXImageContainer::ToContainer(AValue, Picture)) {
+        AResult = E_INVALIDARG;
+        return;
+    }
+    TZOLImage* Image = Item()->Image();
+    // The data of any container, the plug-ins' own too, through the container's interface.
+    const Integer Size = Picture ? Picture->GetDataSize() : 0;
+    const void* Data = Picture ? Picture->GetData() : nullptr;
+    if (Size <= 0 || !Data) {
+        Image->Clear();
+    } else {
+        TMemoryStream Stream;
+        Stream.WriteBuffer(Data, Size);
+        Stream.SetPosition(0);
+        Image->LoadFromStream(&Stream);
+    }
+    Item()->ValuesChanged(-1);
 }
 
 TOVIXCardView* TOVIXUICardView::CardView()

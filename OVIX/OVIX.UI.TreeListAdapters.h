@@ -356,7 +356,9 @@ public:
     void SetSettingsButtonAndRepaint(bool AValue);
 };
 
-// The node's ids and 20 AllowDelete, 22 SettingsButton; answers IOVIXUICardViewItem with its node face.
+// The node's ids and 20 AllowDelete, 22 SettingsButton, 21 the picture: read as a new image container
+// (nil without a picture), set from what an image container takes (a container, an image, nil to clear);
+// any other object is E_INVALIDARG. Answers IOVIXUICardViewItem with its node face.
 class TOVIXUICardViewItem final : public TOVIXUITreeListNode
 {
     RTL_CLASS(TOVIXUICardViewItem, TOVIXUITreeListNode)
@@ -364,9 +366,14 @@ public:
     using TOVIXUITreeListNode::TOVIXUITreeListNode;
 
     HRESULT QueryInterface(const TGUID& AIID, void** AObj) override;
+    HRESULT GetValueAsObject(Integer APropertyID, const TGUID& AIID, void** AValue) override;
 
 protected:
     void MapProperties() override;
+    void DoSetValueAsObject(Integer APropertyID, IInterface* AValue, HRESULT& AResult) override;
+
+private:
+    [[nodiscard]] TOVIXUICardViewItemImpl* Item() { return static_cast<TOVIXUICardViewItemImpl*>(Node()); }
 };
 
 // The tree list's ids and 91 CellWidth, 92 GlyphFrame, 94 SettingsButton, 93 GlyphSize (width in the low

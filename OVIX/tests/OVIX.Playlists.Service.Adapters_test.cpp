@@ -2,6 +2,7 @@
 
 #include "OVIX.FileManager.KnownFormats.h"
 #include "OVIX.ObjectLists.h"
+#include "OVIX.Playlists.Controller.h"
 
 #include "OVIX.Playlists.Preimages.Folders.h"
 #include "OVIX.Playlists.Preimages.Playlist.h"
@@ -15,8 +16,9 @@
 
 #include "RTL.Streams.h"
 
+#include "FileChangeTestTransport.h"
 #include "FileManagerFixture.h"
-#include "PlaylistTestManager.h"
+#include "PlaylistStorageFixture.h"
 #include "PluginPreimageFixture.h"
 
 #include <gtest/gtest.h>
@@ -71,24 +73,9 @@ Integer IntOf(IOVIXPropertyList* AList, Integer AID, HRESULT* AResult = nullptr)
     return Value;
 }
 
-class PlaylistAdapters : public TFileManagerTest
+class PlaylistAdapters : public TPlaylistStorageTest
 {
 protected:
-    void SetUp() override
-    {
-        TFileManagerTest::SetUp();
-        FSavedUndo = PlaylistCommonSettings()->GetOption(TOVIXPlaylistCommonSettings::AllowUndo);
-        PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowUndo, false);
-        FStorage.reset(TOVIXPlaylistStorage::Create(&FManager));
-        FStorage->Initialize(u"List", u"", u"");
-    }
-    void TearDown() override
-    {
-        FManager.SetActiveStorage(nullptr);
-        FStorage.reset();
-        PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowUndo, FSavedUndo);
-        TFileManagerTest::TearDown();
-    }
     // Items "/Music/<name>" with the artists, 60 s and 1000 bytes each.
     void Fill(std::initializer_list<std::pair<const char16_t*, const char16_t*>> AItems)
     {
@@ -124,10 +111,6 @@ protected:
     {
         return TOVIXPlaylistAdapters::Item(FStorage->GetItem(AIndex));
     }
-
-    bool FSavedUndo = false;
-    TPlaylistTestManager FManager;
-    std::unique_ptr<TOVIXPlaylistStorage> FStorage;
 };
 
 // Records what a plug-in's playlist listener is told.
@@ -395,6 +378,38 @@ TEST_F(PlaylistAdapters, StorageChangesReachPluginListenersThroughTheTable)
     EXPECT_EQ(Listener->Calls.back(), u"removed");
     EXPECT_EQ(Adapter->GetItemCount(), 0) << "the playlist is gone";
     EXPECT_EQ(Adapter->DeleteAll(), E_HANDLE);
+}
+
+TEST_F(PlaylistAdapters, TheTagsScanReachesSecondListeners)
+{
+    Put("a.mp3");
+    FStorage->AddItem(At("a.mp3"), nullptr, OVIXPlaylistInsert::Append);
+    const TInterfacePtr<TTestPlaylistListener> Listener(TTestPlaylistListener::Create());
+    ASSERT_EQ(Playlist()->ListenerAdd(static_cast<IOVIXPlaylistListener2*>(Listener.get())), S_OK);
+    ASSERT_EQ(Playlist()->ReloadInfo(-1), S_OK) << "all bits: every item";
+    Pump([this] { return !FStorage->IsScanning(); });
+    ASSERT_FALSE(Listener->Calls.empty());
+    EXPECT_EQ(Listener->Calls.front(), u"scan");
+    EXPECT_EQ(Listener->Calls.back(), u"scanned -1 0");
+    EXPECT_EQ(FStorage->GetItem(0)->StreamInfo.Duration, 300000u) << "read by the file manager's decoder";
+}
+
+TEST_F(PlaylistAdapters, ClosingGoesThroughTheController)
+{
+    EXPECT_EQ(Playlist()->Close(2), E_FAIL) << "a playlist without a controller";
+    (void)TestIPCFolder();
+    Put("Playlists/keep");
+    const std::unique_ptr<TOVIXPlaylistController> Controller(TOVIXPlaylistController::Create());
+    Controller->SetStoragePath(At("Playlists"));
+    Controller->NewPlaylist(u"One", true);
+    TOVIXPlaylistStorage* Two = Controller->NewPlaylist(u"Two", false);
+    const TInterfacePtr<TTestPlaylistListener> Listener(TTestPlaylistListener::Create());
+    const TInterfacePtr<IOVIXPlaylist> Adapter = TOVIXPlaylistAdapters::Playlist(Two);
+    ASSERT_EQ(Adapter->ListenerAdd(static_cast<IOVIXPlaylistListener*>(Listener.get())), S_OK);
+    ASSERT_EQ(Adapter->Close(1), S_OK);
+    EXPECT_EQ(Controller->GetCount(), 1);
+    EXPECT_EQ(Listener->Calls, std::vector<UnicodeString>{u"removed"});
+    EXPECT_EQ(Adapter->Close(1), E_HANDLE) << "closed already";
 }
 
 TEST_F(PlaylistAdapters, SortModes)

@@ -3,6 +3,7 @@
 #include "UIAdapterTest.h"
 
 #include "OVIX.Config.h"
+#include "OVIX.Images.h"
 #include "OVIX.Strings.h"
 #include "OVIX.UI.Forms.h"
 #include "OVIX.UI.Service.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -869,4 +871,86 @@ TEST_F(UITreeListEvents, ClicksAndDragsOverNodesReachTheHandler)
         EXPECT_EQ(Allowed, Case.Allow != 0) << Case.Seen;
         EXPECT_EQ(Handler->Only({"DragOver"}), std::vector<std::string>{Case.Seen});
     }
+}
+
+namespace {
+
+// An image container of a plug-in's own: only the interface, over bytes it keeps.
+class TPluginContainer final : public TImplements<TInterfacedObject, IOVIXImageContainer>
+{
+    RTL_CLASS_INLINE(TPluginContainer, TInterfacedObject)
+public:
+    explicit TPluginContainer(std::string ABytes) : FBytes(std::move(ABytes)) {}
+    HRESULT CreateImage(IOVIXImage**) override { return E_NOTIMPL; }
+    HRESULT GetInfo(TSize*, Integer*) override { return E_NOTIMPL; }
+    void* GetData() override { return FBytes.data(); }
+    Integer GetDataSize() override { return Integer(FBytes.size()); }
+    HRESULT SetDataSize(Integer) override { return E_NOTIMPL; }
+
+private:
+    std::string FBytes;
+};
+
+TInterfacePtr<IOVIXImage> RedSquare(Integer ASide)
+{
+    const std::vector<TZOLPixel32> Pixels(size_t(ASide * ASide), TZOLPixel32{30, 30, 220, 255});
+    return TInterfacePtr<IOVIXImage>(static_cast<IOVIXImage*>(TOVIXImageAdapter::Create(Pixels.data(), ASide, ASide)));
+}
+
+} // namespace
+
+TEST_F(UITreeListAdapters, ACardsPictureGoesInAndComesOut)
+{
+    void* Obj = nullptr;
+    ASSERT_EQ(Service->CreateControl(Form.get(), Form.get(), nullptr, nullptr, IID_IOVIXUICardView, &Obj), S_OK);
+    const auto Cards = TInterfacePtr<IOVIXUITreeList>::Attach(static_cast<IOVIXUITreeList*>(Obj));
+    ASSERT_EQ(Cards->AddColumn(IOVIXUITreeListColumn::IID, &Obj), S_OK);
+    static_cast<IOVIXUITreeListColumn*>(Obj)->_Release();
+    ASSERT_EQ(Cards->GetRootNode(IOVIXUITreeListNode::IID, &Obj), S_OK);
+    const TNode CardRoot = TNode::Attach(static_cast<IOVIXUITreeListNode*>(Obj));
+    const TNode Card = AddTo(CardRoot.get(), u"Skin");
+    const TNode Other = AddTo(CardRoot.get(), u"Other");
+    const auto PictureOf = [](IOVIXUITreeListNode* ANode) {
+        return static_cast<TOVIXCardViewItem*>(static_cast<TOVIXUITreeListNode*>(ANode)->Node())->Image();
+    };
+
+    ASSERT_EQ(Card->GetValueAsObject(21, IOVIXImageContainer::IID, &Obj), S_OK);
+    EXPECT_EQ(Obj, nullptr) << "no picture yet";
+    ASSERT_EQ(Card->SetValueAsObject(21, RedSquare(32).get()), S_OK);
+    EXPECT_EQ(PictureOf(Card.get())->Width(), 32);
+
+    ASSERT_EQ(Card->GetValueAsObject(21, IOVIXImageContainer::IID, &Obj), S_OK);
+    const auto Out = TInterfacePtr<IOVIXImageContainer>::Attach(static_cast<IOVIXImageContainer*>(Obj));
+    ASSERT_TRUE(Out);
+    EXPECT_GT(Out->GetDataSize(), 32 * 32);
+    EXPECT_EQ(Other->SetValueAsObject(21, Out.get()), S_OK) << "a container as it is";
+    EXPECT_TRUE(PictureOf(Other.get())->Equals(PictureOf(Card.get())));
+
+    const std::string Bytes(static_cast<const char*>(Out->GetData()), size_t(Out->GetDataSize()));
+    const TInterfacePtr<IOVIXImageContainer> Foreign(static_cast<IOVIXImageContainer*>(TPluginContainer::Create(Bytes)));
+    EXPECT_EQ(Other->SetValueAsObject(21, nullptr), S_OK);
+    EXPECT_TRUE(PictureOf(Other.get())->IsEmpty());
+    EXPECT_EQ(Other->SetValueAsObject(21, Foreign.get()), S_OK) << "a plug-in's container by its data";
+    EXPECT_EQ(PictureOf(Other.get())->Width(), 32);
+
+    const TInterfacePtr<IOVIXImageContainer> Damaged(
+        static_cast<IOVIXImageContainer*>(TPluginContainer::Create("\x89PNG\r\n\x1a\n broken")));
+    EXPECT_NE(Other->SetValueAsObject(21, Damaged.get()), S_OK);
+    EXPECT_EQ(PictureOf(Other.get())->Width(), 32) << "a damaged picture leaves the one there";
+    EXPECT_EQ(Other->SetValueAsObject(21, CreateOVIXString(u"picture.png").get()), E_INVALIDARG);
+    EXPECT_EQ(Root->SetValueAsObject(21, RedSquare(8).get()), E_NOTIMPL) << "a tree list node has no picture";
+
+    // The picture on the screen.
+    (void)SetValue(Cards.get(), 91, Variant(140));
+    (void)SetValue(Cards.get(), 93, Variant(0x00200020));
+    ShowList(Cards.get());
+    TControl* C = static_cast<TOVIXUICardView*>(Cards.get())->Control();
+    C->Invalidate();
+    PumpMessages();
+    const TPoint Origin = C->ClientToScreen({0, 0});
+    const std::vector<uint32_t> Pixels = Null->Compose(Bounds(Origin.X, Origin.Y, C->Width(), C->Height()));
+    WritePng("plugin_cardview_pictures", Pixels, C->Width(), C->Height());
+    EXPECT_GT(std::count_if(Pixels.begin(), Pixels.end(), [](uint32_t P) { return (P & 0xFFFFFF) == 0xDC1E1Eu; }),
+              2 * 24 * 24)
+        << "both cards show their picture";
 }
