@@ -5,7 +5,6 @@
 #include "OVIX.FileManager.h"
 #include "OVIX.ObjectLists.h"
 #include "OVIX.Playlists.Controller.h"
-#include "OVIX.Playlists.Preimages.Folders.h"
 #include "OVIX.Playlists.Preimages.Plugins.h"
 #include "OVIX.Playlists.Storage.Helpers.h"
 #include "OVIX.Strings.h"
@@ -113,6 +112,11 @@ Integer TOVIXPlaylistStorageAdapter::MapChanges(Word AChanges)
 bool TOVIXPlaylistStorageAdapter::CheckAccess(HRESULT& AResult)
 {
     if (!inherited::CheckAccess(AResult)) return false;
+    // A playlist that is being freed (its listeners hear Removed) answers as gone.
+    if (Object()->HasState(OVIXPlaylistState::Destroying)) {
+        AResult = E_HANDLE;
+        return false;
+    }
     AResult = ApiBarrier(
         [&] {
             Object()->EnsureLoaded();
@@ -672,13 +676,5 @@ void TOVIXPlaylistStorageAdapter::SetPreimage(IInterface* AValue, HRESULT& AResu
         AResult = E_INVALIDARG;
         return;
     }
-    TOVIXPlaylistPreimageFactory* Factory = nullptr;
-    if (!TOVIXPlaylistPreimageRepository::FindFactory(UnicodeString(TOVIXPlaylistFoldersPreimageFactory::ID),
-                                                      Factory)) {
-        AResult = E_FAIL;
-        return;
-    }
-    auto* Folders = static_cast<TOVIXPlaylistFoldersPreimage*>(Factory->CreatePreimage());
-    Folders->Paths()->Add(Folder, true);
-    Storage->SetPreimage(Folders);
+    Storage->SetFoldersPreimagePath(Folder);
 }
