@@ -602,3 +602,108 @@ struct IOVIXUIMemo : public IOVIXUIBaseEdit
 {
     RTL_INTERFACE(IOVIXUIMemo, IOVIXUIBaseEdit, IID_IOVIXUIMemo)
 };
+
+// ---- Page and tab controls ----
+
+// A page of a page control: ids 31 Caption, 32 PageIndex, 33 PageVisible.
+struct IOVIXUITabSheet : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUITabSheet, IOVIXUIWinControl, IID_IOVIXUITabSheet)
+};
+
+// Ids 31 ActiveIndex (as an object: the active page's tab sheet; set a tab sheet of this control), 32
+// TabPosition, 33 Style. A page index outside the pages gives E_UNEXPECTED.
+struct IOVIXUIPageControl : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUIPageControl, IOVIXUIWinControl, IID_IOVIXUIPageControl)
+    virtual HRESULT AddPage(IOVIXString* AName, IOVIXUITabSheet** ATabSheet) = 0;
+    virtual HRESULT DeletePage(Integer AIndex) = 0;
+    virtual HRESULT DeletePageObject(IOVIXUITabSheet* ATabSheet) = 0;
+    virtual HRESULT GetPage(Integer AIndex, IOVIXUITabSheet** ATabSheet) = 0;
+    // -1 when the control cannot be reached.
+    virtual Integer GetPageCount() = 0;
+};
+
+// Neither fires while AddPage adds a page. AAllow comes in true; false keeps the active page.
+struct IOVIXUIPageControlEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIPageControlEvents, IInterface, IID_IOVIXUIPageControlEvents)
+    virtual void OnActivePageChanging(IInterface* ASender, IOVIXUITabSheet* ATabSheet, bool& AAllow) = 0;
+    virtual void OnActivePageChanged(IInterface* ASender, IOVIXUITabSheet* ATabSheet) = 0;
+};
+
+// Ids 31 ActiveIndex, 32 TabPosition, 33 Style (a header style makes every tab 100 wide, tsTab sizes them
+// by their captions), 34 the padding on all sides. A tab index outside the tabs gives E_UNEXPECTED.
+struct IOVIXUITabControl : public IOVIXUIWinControl
+{
+    RTL_INTERFACE(IOVIXUITabControl, IOVIXUIWinControl, IID_IOVIXUITabControl)
+    virtual HRESULT AddTab(IOVIXString* ACaption) = 0;
+    virtual HRESULT DeleteTab(Integer AIndex) = 0;
+    virtual HRESULT GetTab(Integer AIndex, IOVIXString** ACaption) = 0;
+    // -1 when the control cannot be reached.
+    virtual Integer GetTabCount() = 0;
+};
+
+// AAllow comes in true; false keeps the active tab.
+struct IOVIXUITabControlEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUITabControlEvents, IInterface, IID_IOVIXUITabControlEvents)
+    // Holds its place in the table; never called.
+    virtual void OnReserved(IInterface* ASender) = 0;
+    virtual void OnActiveTabChanging(IInterface* ASender, Integer AIndex, bool& AAllow) = 0;
+    virtual void OnActiveTabChanged(IInterface* ASender, Integer AIndex) = 0;
+};
+
+// ---- Image lists and the image control ----
+//
+// One object answers the three list interfaces and IOVIXDPIAware (the list's source DPI: 0, or kept
+// within 48..480). Device contexts must be the program's (E_INVALIDARG otherwise); an image index outside
+// the list gives E_UNEXPECTED. Add takes a plug-in image (E_INVALIDARG when it gives no picture); the
+// loads read an image sheet of images of the list's size. Sizes are those of the source DPI; SetSize
+// sets the height, then the width. Drawing blends the image into the rectangle, stretched smoothly.
+
+struct IOVIXUIImageList : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIImageList, IInterface, IID_IOVIXUIImageList)
+    virtual HRESULT Add(IOVIXImage* AImage) = 0;
+    virtual HRESULT Clear() = 0;
+    virtual HRESULT Delete(Integer AIndex) = 0;
+    virtual HRESULT Draw(HDC__* ADC, Integer AIndex, Integer X, Integer Y, bool AEnabled) = 0;
+    // AInstance is 0 or the program's module; both names are required.
+    virtual HRESULT LoadFromResource(void* AInstance, const Char* AName, const Char* AResType) = 0;
+    // -1 when the list cannot be reached.
+    virtual Integer GetCount() = 0;
+    virtual HRESULT GetSize(TSize* ASize) = 0;
+    virtual HRESULT SetSize(const TSize& ASize) = 0;
+};
+
+struct IOVIXUIDeprecatedImageList2 : public IInterface
+{
+    RTL_INTERFACE(IOVIXUIDeprecatedImageList2, IInterface, IID_IOVIXUIDeprecatedImageList2)
+    virtual HRESULT DrawInRect(HDC__* ADC, Integer AIndex, const TRect& R, bool AEnabled) = 0;
+};
+
+// Id 1 AllowColoration (the lists the GUI service makes).
+struct IOVIXUIImageList3 : public IOVIXPropertyList
+{
+    RTL_INTERFACE(IOVIXUIImageList3, IOVIXPropertyList, IID_IOVIXUIImageList3)
+    virtual HRESULT Add(IOVIXImage* AImage) = 0;
+    virtual HRESULT Clear() = 0;
+    virtual HRESULT Delete(Integer AIndex) = 0;
+    virtual HRESULT Draw(HDC__* ADC, Integer AIndex, Integer X, Integer Y, bool AEnabled) = 0;
+    virtual HRESULT DrawInRect(HDC__* ADC, Integer AIndex, const TRect& R, bool AEnabled) = 0;
+    virtual HRESULT LoadFromStream(IOVIXStream* AStream) = 0;
+    virtual Integer GetCount() = 0;
+    // A new image of the picture as drawn: grayed when not enabled.
+    virtual HRESULT GetImage(Integer AIndex, bool AEnabled, IOVIXImage** AImage) = 0;
+    virtual HRESULT GetSize(TSize* ASize) = 0;
+    virtual HRESULT SetSize(const TSize& ASize) = 0;
+};
+
+// Ids 31 Image, 32 DrawFlags (as IOVIXImage's Draw takes them), 33 ImageIndex, 34 ImageList. It shows
+// Image, else the list's image at ImageIndex (grayed while disabled), else paints as the paint box; OnDraw
+// follows a picture.
+struct IOVIXUIImage : public IOVIXUIPaintBox
+{
+    RTL_INTERFACE(IOVIXUIImage, IOVIXUIPaintBox, IID_IOVIXUIImage)
+};

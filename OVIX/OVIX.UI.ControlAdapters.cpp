@@ -249,7 +249,12 @@ void TOVIXUIPaintBoxControl::UnbindEvents()
 void TOVIXUIPaintBoxControl::Painted(TObject*)
 {
     auto* Box = static_cast<TZOLPaintBox*>(Control());
-    (void)TOVIXUICustomDraw::Draw(Sender(), EventsHandler(), Box->Canvas(), Box->ClientRect());
+    DoPaint(Box->Canvas(), Box->ClientRect());
+}
+
+void TOVIXUIPaintBoxControl::DoPaint(TCanvas* ACanvas, const TRect& R)
+{
+    (void)TOVIXUICustomDraw::Draw(Sender(), EventsHandler(), ACanvas, R);
 }
 
 // ---- Windowed controls ----

@@ -91,7 +91,7 @@ private:
 };
 
 // Its painting reaches OnDraw.
-class TOVIXUIPaintBoxControl final : public TOVIXUIControlOf<TOVIXUIControl, IOVIXUIPaintBox>
+class TOVIXUIPaintBoxControl : public TOVIXUIControlOf<TOVIXUIControl, IOVIXUIPaintBox>
 {
     RTL_CLASS(TOVIXUIPaintBoxControl, TOVIXUIControl)
 public:
@@ -101,6 +101,8 @@ protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void BindEvents() override;
     void UnbindEvents() override;
+    // The paint box's canvas and client rectangle, at each paint; hands both to OnDraw.
+    virtual void DoPaint(TCanvas* ACanvas, const TRect& R);
 
 private:
     void Painted(TObject* Sender);

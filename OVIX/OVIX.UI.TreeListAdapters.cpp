@@ -1,6 +1,7 @@
 #include "OVIX.UI.TreeListAdapters.h"
 
 #include "OVIX.Config.h"
+#include "OVIX.Images.h"
 #include "OVIX.Strings.h"
 #include "OVIX.UI.Service.h"
 
@@ -81,6 +82,23 @@ bool BelongsTo(TZOLTreeListNode* ANode, TZOLCustomTreeList* AList)
 bool BelongsTo(TZOLTreeListColumn* AColumn, TZOLCustomTreeList* AList)
 {
     return AColumn->Collection() == AList->Columns();
+}
+
+// The object's adapter for an event; nil for no object or when none can be had.
+TInterfacePtr<IInterface> EventAdapter(TObject* AObject) noexcept
+{
+    try {
+        return TOVIXCoreAdaptersMap::GetAdapter(AObject, false);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// The node of a row by display position; nil outside the rows.
+TZOLTreeListNode* RowNode(TZOLCustomTreeList* AList, Integer ARowIndex)
+{
+    TZOLTreeListNodeList* Rows = AList->AbsoluteVisibleNodes();
+    return ARowIndex >= 0 && ARowIndex < Rows->Count() ? Rows->Items(ARowIndex) : nullptr;
 }
 
 HRESULT HandString(const UnicodeString& AText, IOVIXString** AValue)
@@ -363,8 +381,156 @@ void TOVIXUITreeList::BindEvents()
     TZOLCustomTreeList* L = TreeList();
     L->OptionsBehavior()->SetDropSource(false);
     L->OptionsBehavior()->SetDropTarget(false);
-    L->SubClass()->OnDrop = nullptr;
-    L->SubClass()->OnDropOver = nullptr;
+    TZOLTreeListSubClass* S = L->SubClass();
+    S->OnDrop = nullptr;
+    S->OnDropOver = nullptr;
+    using C = TOVIXUITreeList;
+    using E = IOVIXUITreeListEvents;
+    S->OnCalculated = TNotifyEvent(this, &C::Notify<&E::OnStructChanged>);
+    S->OnColumnClick = TZOLTreeListColumnClickEvent(this, &C::ColumnClick);
+    S->OnFocusedColumnChanged = TNotifyEvent(this, &C::Notify<&E::OnFocusedColumnChanged>);
+    S->OnFocusedNodeChanged = TNotifyEvent(this, &C::Notify<&E::OnFocusedNodeChanged>);
+    S->OnNodeChecked = TZOLTreeListNodeEvent(this, &C::NotifyNode<&E::OnNodeChecked>);
+    S->OnNodeDblClicked = TZOLTreeListNodeEvent(this, &C::NotifyNode<&E::OnNodeDblClicked>);
+    S->OnSelectionChanged = TNotifyEvent(this, &C::Notify<&E::OnSelectionChanged>);
+    S->OnSorted = TNotifyEvent(this, &C::Notify<&E::OnSorted>);
+    S->OnCanDeleteSelected = TZOLTreeListAllowEvent(this, &C::CanDeleteSelected);
+    S->OnCustomDrawNode = TZOLTreeListCustomDrawNodeEvent(this, &C::CustomDrawNode);
+    S->OnCustomDrawNodeCell = TZOLTreeListCustomDrawNodeCellEvent(this, &C::CustomDrawNodeCell);
+    S->OnGetNodeBackground = TZOLTreeListGetNodeBackgroundEvent(this, &C::GetNodeBackground);
+    S->OnEditCreate = TZOLTreeListEditCreateEvent(this, &C::EditCreate);
+    S->OnEditing = TZOLTreeListEditingEvent(this, &C::Editing);
+    S->OnDragSorting = TNotifyEvent(this, &C::DragSorting);
+    S->OnDragSortingNodeOver = TZOLTreeListDragSortingNodeOverEvent(this, &C::DragSortingNodeOver);
+}
+
+void TOVIXUITreeList::UnbindEvents()
+{
+    TZOLTreeListSubClass* S = TreeList()->SubClass();
+    S->OnCalculated = nullptr;
+    S->OnColumnClick = nullptr;
+    S->OnFocusedColumnChanged = nullptr;
+    S->OnFocusedNodeChanged = nullptr;
+    S->OnNodeChecked = nullptr;
+    S->OnNodeDblClicked = nullptr;
+    S->OnSelectionChanged = nullptr;
+    S->OnSorted = nullptr;
+    S->OnCanDeleteSelected = nullptr;
+    S->OnCustomDrawNode = nullptr;
+    S->OnCustomDrawNodeCell = nullptr;
+    S->OnGetNodeBackground = nullptr;
+    S->OnEditCreate = nullptr;
+    S->OnEditing = nullptr;
+    S->OnDragSorting = nullptr;
+    S->OnDragSortingNodeOver = nullptr;
+    inherited::UnbindEvents();
+}
+
+template <void (IOVIXUITreeListEvents::*AEvent)(IInterface*)> void TOVIXUITreeList::Notify(TObject*)
+{
+    (void)Fire<IOVIXUITreeListEvents>([this](IOVIXUITreeListEvents* E) { (E->*AEvent)(Sender()); });
+}
+
+template <void (IOVIXUITreeListEvents::*AEvent)(IInterface*, IInterface*)>
+void TOVIXUITreeList::NotifyNode(TObject*, TZOLTreeListNode* ANode)
+{
+    const TInterfacePtr<IInterface> Node = EventAdapter(ANode);
+    (void)Fire<IOVIXUITreeListEvents>([&](IOVIXUITreeListEvents* E) { (E->*AEvent)(Sender(), Node.get()); });
+}
+
+void TOVIXUITreeList::ColumnClick(TObject*, Integer AIndex, bool&)
+{
+    (void)Fire<IOVIXUITreeListEvents>([&](IOVIXUITreeListEvents* E) { E->OnColumnClick(Sender(), AIndex); });
+}
+
+void TOVIXUITreeList::CanDeleteSelected(TObject*, bool& AAllow)
+{
+    Integer Allow = AAllow ? -1 : 0;
+    if (Fire<IOVIXUITreeListDeletionEvents>([&](IOVIXUITreeListDeletionEvents* E) { E->OnCanDelete(Sender(), Allow); }))
+        AAllow = Allow != 0;
+}
+
+void TOVIXUITreeList::CustomDrawNode(TObject*, TCanvas* ACanvas, const TRect& R, TZOLTreeListNode* ANode,
+                                     bool& AHandled)
+{
+    const TInterfacePtr<IInterface> Node = EventAdapter(ANode);
+    if (!Node) return;
+    Integer Handled = 0;
+    if (Fire<IOVIXUITreeListDrawEvents>([&](IOVIXUITreeListDrawEvents* E) {
+            E->OnCustomDrawNode(Sender(), ACanvas->GetHandle(), R, Node.get(), Handled);
+        }))
+        AHandled = Handled != 0;
+}
+
+void TOVIXUITreeList::CustomDrawNodeCell(TObject*, TCanvas* ACanvas, TZOLTreeListNodeCustomDrawData& AData,
+                                         bool& AHandled)
+{
+    const TInterfacePtr<IInterface> Node = EventAdapter(AData.Node);
+    if (!Node) return;
+    const TInterfacePtr<IInterface> Column = EventAdapter(AData.Column);
+    Integer Handled = 0;
+    if (Fire<IOVIXUITreeListDrawEvents>([&](IOVIXUITreeListDrawEvents* E) {
+            E->OnCustomDrawNodeCell(Sender(), ACanvas->GetHandle(), AData.Bounds, Node.get(), Column.get(), Handled);
+        }))
+        AHandled = Handled != 0;
+}
+
+void TOVIXUITreeList::GetNodeBackground(TObject*, TZOLTreeListNode* ANode, TAlphaColor& AColor)
+{
+    const TInterfacePtr<IInterface> Node = EventAdapter(ANode);
+    if (!Node) return;
+    const Integer Out = Integer(zoAlphaColorToColor(AColor));
+    Integer Color = Out;
+    // An unchanged colour keeps its own alpha.
+    if (Fire<IOVIXUITreeListDrawEvents>(
+            [&](IOVIXUITreeListDrawEvents* E) { E->OnGetNodeBackground(Sender(), Node.get(), Color); }) &&
+        Color != Out)
+        AColor = zoColorToAlphaColor(TColor(Color), 255);
+}
+
+TComponent* TOVIXUITreeList::EditCreate(TObject*, const TZOLInplaceInfo&, bool& AHandled)
+{
+    const TZOLTreeListEditingController* Editor = TreeList()->SubClass()->EditingController();
+    const TInterfacePtr<IInterface> Node = EventAdapter(RowNode(TreeList(), Editor->RowIndex()));
+    Integer Allow = -1;
+    if (Fire<IOVIXUITreeListEditEvents>([&](IOVIXUITreeListEditEvents* E) {
+            E->OnEditing(Sender(), Node.get(), Editor->ColumnIndex(), Allow);
+        }))
+        AHandled = Allow == 0;
+    return nullptr;
+}
+
+void TOVIXUITreeList::Editing(TObject*, Integer AColumnIndex, Integer ARowIndex, UnicodeString& AValue)
+{
+    const TInterfacePtr<IInterface> Node = EventAdapter(RowNode(TreeList(), ARowIndex));
+    IOVIXString* Value = CreateOVIXString(AValue).Detach();
+    const bool Answered = Fire<IOVIXUITreeListEditEvents>(
+        [&](IOVIXUITreeListEditEvents* E) { E->OnEdited(Sender(), Node.get(), AColumnIndex, &Value); });
+    const auto Returned = TInterfacePtr<IOVIXString>::Attach(Value);
+    UnicodeString Text;
+    HRESULT Result;
+    if (Answered && TryStringParam(Returned.get(), Text, Result)) AValue = std::move(Text);
+}
+
+void TOVIXUITreeList::DragSorting(TObject*)
+{
+    (void)Fire<IOVIXUITreeListDragSortingEvents>(
+        [this](IOVIXUITreeListDragSortingEvents* E) { E->OnDragSorting(Sender()); });
+    Notify<&IOVIXUITreeListEvents::OnSorted>(nullptr);
+}
+
+void TOVIXUITreeList::DragSortingNodeOver(TObject*, TZOLTreeListNode* ANode, TZOLTreeListDropTargetInsertMode AMode,
+                                          bool& AAllowed)
+{
+    const TInterfacePtr<IInterface> Node = EventAdapter(ANode);
+    const Integer Mode = AMode == TZOLTreeListDropTargetInsertMode::dtimAfter    ? 0
+                         : AMode == TZOLTreeListDropTargetInsertMode::dtimBefore ? 1
+                                                                                 : 2;
+    Integer Allow = AAllowed ? -1 : 0;
+    if (Fire<IOVIXUITreeListDragSortingEvents>([&](IOVIXUITreeListDragSortingEvents* E) {
+            E->OnDragSortingNodeOver(Sender(), Node.get(), Mode, Allow);
+        }))
+        AAllowed = Allow != 0;
 }
 
 void TOVIXUITreeList::DoBeginUpdate()
@@ -717,6 +883,40 @@ void TOVIXUICardViewItem::MapProperties()
     MapIds({{20, u"AllowDelete"}, {22, u"SettingsButton"}}, GetObject());
 }
 
+HRESULT TOVIXUICardViewItem::GetValueAsObject(Integer APropertyID, const TGUID& AIID, void** AValue)
+{
+    if (APropertyID != 21) return inherited::GetValueAsObject(APropertyID, AIID, AValue);
+    if (!AValue) return E_INVALIDARG;
+    *AValue = nullptr;
+    return OnObject([&] {
+        const TInterfacePtr<IOVIXImageContainer> Picture = TOVIXImageContainer::FromImage(Item()->Image());
+        return Picture ? Picture->QueryInterface(AIID, AValue) : S_OK;
+    });
+}
+
+void TOVIXUICardViewItem::DoSetValueAsObject(Integer APropertyID, IInterface* AValue, HRESULT& AResult)
+{
+    if (APropertyID != 21) return inherited::DoSetValueAsObject(APropertyID, AValue, AResult);
+    TInterfacePtr<IOVIXImageContainer> Picture;
+    if (!TOVIXImageContainer::ToContainer(AValue, Picture)) {
+        AResult = E_INVALIDARG;
+        return;
+    }
+    TZOLImage* Image = Item()->Image();
+    // The data of any container, the plug-ins' own too, through the container's interface.
+    const Integer Size = Picture ? Picture->GetDataSize() : 0;
+    const void* Data = Picture ? Picture->GetData() : nullptr;
+    if (Size <= 0 || !Data) {
+        Image->Clear();
+    } else {
+        TMemoryStream Stream;
+        Stream.WriteBuffer(Data, Size);
+        Stream.SetPosition(0);
+        Image->LoadFromStream(&Stream);
+    }
+    Item()->ValuesChanged(-1);
+}
+
 TOVIXCardView* TOVIXUICardView::CardView()
 {
     return static_cast<TOVIXCardView*>(GetObject());
@@ -772,6 +972,6 @@ void TOVIXUICardView::UnbindEvents()
 
 void TOVIXUICardView::NodeSettings(TObject*, TOVIXCardViewItem* ANode)
 {
-    const TInterfacePtr<IInterface> Item = TOVIXCoreAdaptersMap::GetAdapter(ANode, false);
+    const TInterfacePtr<IInterface> Item = EventAdapter(ANode);
     (void)Fire<IOVIXUICardViewEvents>([&](IOVIXUICardViewEvents* E) { E->OnItemSettings(Sender(), Item.get()); });
 }

@@ -111,6 +111,65 @@ struct IOVIXUITreeList : public IOVIXUIWinControl
     virtual HRESULT ConfigSave(IOVIXConfig* AConfig, IOVIXString* AKey) = 0;
 };
 
+// ---- Events ----
+//
+// Asked of the events handler at each firing. Sender is the list's IOVIXUITreeList face (a card view's
+// IOVIXUICardView face); nodes, columns and items are their adapters. Booleans are -1 (true) or 0. A
+// handler that raises leaves the list drawing and editing as without a handler.
+
+struct IOVIXUITreeListEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUITreeListEvents, IInterface, IID_IOVIXUITreeListEvents)
+    // The list still handles the click itself.
+    virtual void OnColumnClick(IInterface* ASender, Integer AColumnIndex) = 0;
+    virtual void OnFocusedColumnChanged(IInterface* ASender) = 0;
+    virtual void OnFocusedNodeChanged(IInterface* ASender) = 0;
+    virtual void OnNodeChecked(IInterface* ASender, IInterface* ANode) = 0;
+    virtual void OnNodeDblClicked(IInterface* ASender, IInterface* ANode) = 0;
+    virtual void OnSelectionChanged(IInterface* ASender) = 0;
+    virtual void OnSorted(IInterface* ASender) = 0;
+    // The list's layout was rebuilt.
+    virtual void OnStructChanged(IInterface* ASender) = 0;
+};
+
+struct IOVIXUITreeListDeletionEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUITreeListDeletionEvents, IInterface, IID_IOVIXUITreeListDeletionEvents)
+    // Before the selected nodes are deleted; AAllow comes in as the list's own answer.
+    virtual void OnCanDelete(IInterface* ASender, Integer& AAllow) = 0;
+};
+
+// ADC and R are the list's painting surface, valid only during the call. AHandled non-zero leaves the
+// list's own drawing out. AColor is a system colour value; what comes back is drawn opaque.
+struct IOVIXUITreeListDrawEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUITreeListDrawEvents, IInterface, IID_IOVIXUITreeListDrawEvents)
+    virtual void OnCustomDrawNode(IInterface* ASender, HDC__* ADC, const TRect& R, IInterface* ANode,
+                                  Integer& AHandled) = 0;
+    virtual void OnCustomDrawNodeCell(IInterface* ASender, HDC__* ADC, const TRect& R, IInterface* ANode,
+                                      IInterface* AColumn, Integer& AHandled) = 0;
+    virtual void OnGetNodeBackground(IInterface* ASender, IInterface* ANode, Integer& AColor) = 0;
+};
+
+struct IOVIXUITreeListEditEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUITreeListEditEvents, IInterface, IID_IOVIXUITreeListEditEvents)
+    // Before the in-place editor opens; AAllow 0 keeps it closed.
+    virtual void OnEditing(IInterface* ASender, IInterface* ANode, Integer AColumnIndex, Integer& AAllow) = 0;
+    // Before the edited text is stored. AValue holds a reference; a handler that replaces the string
+    // releases the old one and stores the new one with a reference. What it holds then is stored.
+    virtual void OnEdited(IInterface* ASender, IInterface* ANode, Integer AColumnIndex, IOVIXString** AValue) = 0;
+};
+
+// Modes: 0 after the node, 1 before it, 2 into it.
+struct IOVIXUITreeListDragSortingEvents : public IInterface
+{
+    RTL_INTERFACE(IOVIXUITreeListDragSortingEvents, IInterface, IID_IOVIXUITreeListDragSortingEvents)
+    // After the list reordered nodes; IOVIXUITreeListEvents.OnSorted follows.
+    virtual void OnDragSorting(IInterface* ASender) = 0;
+    virtual void OnDragSortingNodeOver(IInterface* ASender, IInterface* ANode, Integer AMode, Integer& AAllow) = 0;
+};
+
 // IOVIXUICardView has the table of IOVIXUITreeList and IOVIXUICardViewItem that of IOVIXUITreeListNode.
 struct IOVIXUICardViewEvents : public IInterface
 {
@@ -255,10 +314,26 @@ protected:
     TComponent* CreateComponent(TComponent* AOwner) override;
     void MapProperties() override;
     void BindEvents() override;
+    void UnbindEvents() override;
     void DoBeginUpdate() override;
     void DoEndUpdate() override;
 
 private:
+    // Event hooks
+    template <void (IOVIXUITreeListEvents::*AEvent)(IInterface*)> void Notify(TObject* Sender);
+    template <void (IOVIXUITreeListEvents::*AEvent)(IInterface*, IInterface*)>
+    void NotifyNode(TObject* Sender, TZOLTreeListNode* ANode);
+    void ColumnClick(TObject* Sender, Integer AIndex, bool& AHandled);
+    void CanDeleteSelected(TObject* Sender, bool& AAllow);
+    void CustomDrawNode(TObject* Sender, TCanvas* ACanvas, const TRect& R, TZOLTreeListNode* ANode, bool& AHandled);
+    void CustomDrawNodeCell(TObject* Sender, TCanvas* ACanvas, TZOLTreeListNodeCustomDrawData& AData, bool& AHandled);
+    void GetNodeBackground(TObject* Sender, TZOLTreeListNode* ANode, TAlphaColor& AColor);
+    TComponent* EditCreate(TObject* Sender, const TZOLInplaceInfo& AParams, bool& AHandled);
+    void Editing(TObject* Sender, Integer AColumnIndex, Integer ARowIndex, UnicodeString& AValue);
+    void DragSorting(TObject* Sender);
+    void DragSortingNodeOver(TObject* Sender, TZOLTreeListNode* ANode, TZOLTreeListDropTargetInsertMode AMode,
+                             bool& AAllowed);
+
     template <class TCall> HRESULT OnList(TCall&& ACall);
     // ACall(list, item) for a node or column of this list; E_INVALIDARG for any other object.
     template <class TItem, class TCall> HRESULT OnItem(IInterface* AItem, TCall&& ACall);
@@ -281,7 +356,9 @@ public:
     void SetSettingsButtonAndRepaint(bool AValue);
 };
 
-// The node's ids and 20 AllowDelete, 22 SettingsButton; answers IOVIXUICardViewItem with its node face.
+// The node's ids and 20 AllowDelete, 22 SettingsButton, 21 the picture: read as a new image container
+// (nil without a picture), set from what an image container takes (a container, an image, nil to clear);
+// any other object is E_INVALIDARG. Answers IOVIXUICardViewItem with its node face.
 class TOVIXUICardViewItem final : public TOVIXUITreeListNode
 {
     RTL_CLASS(TOVIXUICardViewItem, TOVIXUITreeListNode)
@@ -289,9 +366,14 @@ public:
     using TOVIXUITreeListNode::TOVIXUITreeListNode;
 
     HRESULT QueryInterface(const TGUID& AIID, void** AObj) override;
+    HRESULT GetValueAsObject(Integer APropertyID, const TGUID& AIID, void** AValue) override;
 
 protected:
     void MapProperties() override;
+    void DoSetValueAsObject(Integer APropertyID, IInterface* AValue, HRESULT& AResult) override;
+
+private:
+    [[nodiscard]] TOVIXUICardViewItemImpl* Item() { return static_cast<TOVIXUICardViewItemImpl*>(Node()); }
 };
 
 // The tree list's ids and 91 CellWidth, 92 GlyphFrame, 94 SettingsButton, 93 GlyphSize (width in the low

@@ -23,9 +23,6 @@ constexpr Integer FactoryIDProperty = 1;
 constexpr Integer AutoSyncProperty = 2;
 constexpr Integer HasDialogProperty = 3;
 constexpr Integer SortingTemplateProperty = 4;
-// Flags of GetFiles.
-constexpr Integer NoExtensionCheck = 1;
-constexpr Integer NoContainerExpansion = 2;
 
 TOVIXPlaylistPreimageFactory* FactoryOf(IOVIXPlaylistPreimage* APluginObject)
 {
@@ -219,13 +216,8 @@ void TOVIXPlaylistPluginBasedPreimageTask::CollectFiles()
     const std::unique_ptr<TZOLStringList> Names(TZOLStringList::Create());
     TOVIXPlaylistStorageAdapterHelper::ObjectListToStrings(List.get(), Names.get());
 
-    const std::unique_ptr<TOVIXFileManagerExpandAttributes> Attributes(
-        TOVIXFileManagerExpandAttributes::Create());
-    UnicodeString Extensions;
-    Attributes->Setup(Extensions, true, nullptr);
-    Attributes->SetValue(u"SortChildren", false);
-    Attributes->SetValue(u"CheckExt", (Flags & NoExtensionCheck) == 0);
-    Attributes->SetValue(u"fmaExpandContainers", (Flags & NoContainerExpansion) == 0);
+    const std::unique_ptr<TOVIXFileManagerExpandAttributes> Attributes =
+        TOVIXPlaylistStorageAdapterHelper::ExpandAttributes(false, Flags);
     bool Cancel = IsCanceled();
     FileManager()->ExpandFiles(Names.get(), this, Attributes.get(), Cancel);
 }

@@ -1,6 +1,8 @@
 #include "OVIX.Playlists.Service.Adapters.h"
 
 #include "OVIX.API.Helpers.h"
+#include "OVIX.Core.h"
+#include "OVIX.FileManager.Expanders.h"
 #include "OVIX.Playlists.Preimages.Folders.h"
 #include "OVIX.Playlists.Preimages.Playlist.h"
 #include "OVIX.Streams.h"
@@ -24,26 +26,26 @@ constexpr Integer SortingTemplateProperty = 4;
 constexpr Integer AutoSyncOnStartupProperty = 5;
 constexpr Integer URIProperty = 100;
 
-template <class TAdapter> void RegisterAdapter(TClass AClass)
+template <class TAdapter, class I> void RegisterAdapter(TClass AClass)
 {
     TOVIXCoreAdaptersMap::Register(AClass, [](TObject* AObject, bool AOwnsObject, void*) {
-        return TInterfacePtr<IInterface>(
-            static_cast<IOVIXPlaylistPreimage*>(TAdapter::Create(AObject, AOwnsObject)));
+        return TInterfacePtr<IInterface>(static_cast<I*>(TAdapter::Create(AObject, AOwnsObject)));
     });
 }
 
 // The unit's registrations with the adapters map; other preimages find the base adapter as their ancestor's.
 [[maybe_unused]] const bool Registered = [] {
-    RegisterAdapter<TOVIXPlaylistPreimageAdapter>(TOVIXPlaylistCustomPreimage::StaticClass());
-    RegisterAdapter<TOVIXPlaylistPreimageFoldersAdapter>(TOVIXPlaylistFoldersPreimage::StaticClass());
-    RegisterAdapter<TOVIXPlaylistBasedPreimageAdapter>(TOVIXPlaylistBasedPreimage::StaticClass());
+    RegisterAdapter<TOVIXPlaylistGroupAdapter, IOVIXPlaylistGroup>(TOVIXPlaylistGroup::StaticClass());
+    RegisterAdapter<TOVIXPlaylistItemAdapter, IOVIXPlaylistItem>(TOVIXPlaylistItem::StaticClass());
+    RegisterAdapter<TOVIXPlaylistStorageAdapter, IOVIXPlaylist>(TOVIXPlaylistStorage::StaticClass());
+    RegisterAdapter<TOVIXPlaylistPreimageAdapter, IOVIXPlaylistPreimage>(
+        TOVIXPlaylistCustomPreimage::StaticClass());
+    RegisterAdapter<TOVIXPlaylistPreimageFoldersAdapter, IOVIXPlaylistPreimage>(
+        TOVIXPlaylistFoldersPreimage::StaticClass());
+    RegisterAdapter<TOVIXPlaylistBasedPreimageAdapter, IOVIXPlaylistPreimage>(
+        TOVIXPlaylistBasedPreimage::StaticClass());
     return true;
 }();
-
-Variant FlagValue(bool AValue)
-{
-    return Variant(Integer(AValue ? 1 : 0));
-}
 
 } // namespace
 
@@ -52,13 +54,6 @@ Variant FlagValue(bool AValue)
 TOVIXPlaylistPreimageAdapter::TOVIXPlaylistPreimageAdapter(TObject* AObject, bool AOwnsObject)
     : TOVIXPropertyListOf(static_cast<TOVIXPlaylistCustomPreimage*>(AObject), AOwnsObject)
 {}
-
-template <class F> HRESULT TOVIXPlaylistPreimageAdapter::Call(F&& ABody)
-{
-    HRESULT Result = S_OK;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier(std::forward<F>(ABody));
-}
 
 HRESULT TOVIXPlaylistPreimageAdapter::ConfigLoad(IOVIXStream* AStream)
 {
@@ -104,7 +99,7 @@ void TOVIXPlaylistPreimageAdapter::DoGetValueAsVariant(Integer APropertyID, Vari
         AValue = Preimage->Factory() ? Preimage->Factory()->GetID() : UnicodeString();
         break;
     case AutoSyncProperty:
-        AValue = FlagValue(Preimage->IsAutoSync());
+        AValue = TOVIXPlaylistStorageAdapterHelper::FlagValue(Preimage->IsAutoSync());
         break;
     case KindProperty:
         AValue = Integer(1);
@@ -145,9 +140,9 @@ void TOVIXPlaylistAutoSyncPreimageAdapter::DoGetValueAsVariant(Integer AProperty
 {
     AResult = S_OK;
     if (APropertyID == AutoSyncProperty)
-        AValue = FlagValue(AutoSync()->AutoSyncOnChanges());
+        AValue = TOVIXPlaylistStorageAdapterHelper::FlagValue(AutoSync()->AutoSyncOnChanges());
     else if (APropertyID == AutoSyncOnStartupProperty)
-        AValue = FlagValue(AutoSync()->AutoSyncOnStartup);
+        AValue = TOVIXPlaylistStorageAdapterHelper::FlagValue(AutoSync()->AutoSyncOnStartup);
     else
         inherited::DoGetValueAsVariant(APropertyID, AValue, AResult);
 }
@@ -169,13 +164,6 @@ void TOVIXPlaylistAutoSyncPreimageAdapter::DoSetValueAsVariant(Integer AProperty
 TOVIXPlaylistFoldersPreimage* TOVIXPlaylistPreimageFoldersAdapter::Folders()
 {
     return static_cast<TOVIXPlaylistFoldersPreimage*>(Object());
-}
-
-template <class F> HRESULT TOVIXPlaylistPreimageFoldersAdapter::Call(F&& ABody)
-{
-    HRESULT Result = S_OK;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier(std::forward<F>(ABody));
 }
 
 HRESULT TOVIXPlaylistPreimageFoldersAdapter::ItemsAdd(IOVIXString* APath, bool ARecursive)
@@ -219,9 +207,7 @@ HRESULT TOVIXPlaylistPreimageFoldersAdapter::ItemsGet(Integer AIndex, IOVIXStrin
 
 Integer TOVIXPlaylistPreimageFoldersAdapter::ItemsGetCount()
 {
-    HRESULT Result = S_OK;
-    if (!CheckAccess(Result)) return -1;
-    return ApiBarrier([&] { return Folders()->Paths()->GetCount(); }, Integer(-1));
+    return CountCall([&] { return Folders()->Paths()->GetCount(); }, -1);
 }
 
 HRESULT TOVIXPlaylistPreimageFoldersAdapter::DoReset()
@@ -268,15 +254,105 @@ HRESULT TOVIXPlaylistBasedPreimageAdapter::DoReset()
 
 // ---- TOVIXPlaylistStorageAdapterHelper ----
 
-void TOVIXPlaylistStorageAdapterHelper::ObjectListToStrings(IOVIXObjectList* AList, TZOLStringList* ATarget)
+Variant TOVIXPlaylistStorageAdapterHelper::FlagValue(bool AValue)
+{
+    return Variant(Integer(AValue ? 1 : 0));
+}
+
+Variant TOVIXPlaylistStorageAdapterHelper::SecondsValue(Int64 AMilliseconds)
+{
+    return Variant(double(AMilliseconds) / 1000.0);
+}
+
+void TOVIXPlaylistStorageAdapterHelper::ObjectListToStrings(IOVIXObjectList* AList, TZOLStringList* ATarget,
+                                                            bool AFileInfos)
 {
     if (!AList) return;
     const Integer Count = std::min(AList->GetCount(), MaxNames);
     for (Integer I = 0; I < Count; ++I) {
+        if (AFileInfos) {
+            TInterfacePtr<IOVIXFileInfo> Entry;
+            TInterfacePtr<IQUDFileInfo> Record;
+            if (ApiFailed(AList->GetObject(I, IOVIXFileInfo::IID, Entry.ReleaseAndGetAddressOf())) ||
+                !Supports(Entry.get(), Record) || !Record->GetData())
+                continue;
+            TQUDCustomFileInfo* Copy = Record->GetData()->Clone();
+            ATarget->Add(
+                Copy->GetFileName(), nullptr,
+                TInterfacePtr<IInterface>(static_cast<IQUDFileInfo*>(TQUDFileInfoKeeper::Create(Copy))));
+            continue;
+        }
         TInterfacePtr<IOVIXString> Entry;
         if (ApiFailed(AList->GetObject(I, IOVIXString::IID, Entry.ReleaseAndGetAddressOf())) || !Entry)
             continue;
         UnicodeString Text;
         if (TryOVIXStringToString(Entry.get(), Text)) ATarget->Add(Text);
+    }
+}
+
+std::unique_ptr<TOVIXFileManagerExpandAttributes>
+TOVIXPlaylistStorageAdapterHelper::ExpandAttributes(bool ASortChildren, Integer AFlags)
+{
+    std::unique_ptr<TOVIXFileManagerExpandAttributes> Result(TOVIXFileManagerExpandAttributes::Create());
+    UnicodeString Extensions;
+    Result->Setup(Extensions, true, nullptr);
+    Result->SetValue(u"SortChildren", ASortChildren);
+    Result->SetValue(u"CheckExt", (AFlags & NoExtensionCheck) == 0);
+    Result->SetValue(u"fmaExpandContainers", (AFlags & NoContainerExpansion) == 0);
+    return Result;
+}
+
+// ---- TOVIXPlaylistAdapters ----
+
+namespace {
+
+template <class I> TInterfacePtr<I> QueryAdapter(TObject* AObject)
+{
+    TInterfacePtr<I> Result;
+    if (AObject) (void)TOVIXCoreAdaptersMap::Query(AObject, I::IID, Result.ReleaseAndGetAddressOf());
+    return Result;
+}
+
+} // namespace
+
+TInterfacePtr<IOVIXPlaylist> TOVIXPlaylistAdapters::Playlist(TOVIXPlaylistStorage* AStorage)
+{
+    return QueryAdapter<IOVIXPlaylist>(AStorage);
+}
+
+TInterfacePtr<IOVIXPlaylistItem> TOVIXPlaylistAdapters::Item(TOVIXPlaylistItem* AItem)
+{
+    return QueryAdapter<IOVIXPlaylistItem>(AItem);
+}
+
+TInterfacePtr<IOVIXPlaylistGroup> TOVIXPlaylistAdapters::Group(TOVIXPlaylistGroup* AGroup)
+{
+    return QueryAdapter<IOVIXPlaylistGroup>(AGroup);
+}
+
+// ---- The plug-in's callbacks ----
+
+bool TOVIXPlaylistStorageDeletionHelper::Matches(TOVIXPlaylistItem* AItem) const
+{
+    const TInterfacePtr<IOVIXPlaylistItem> Item = TOVIXPlaylistAdapters::Item(AItem);
+    try {
+        return FFilterProc(Item.get(), FUserData) != 0;
+    } catch (...) {
+        TOVIXCore::HandlePluginException(nullptr, u"Playlist filter");
+        return false;
+    }
+}
+
+Integer TOVIXPlaylistStorageComparingHelper::Compare(TOVIXPlaylistItem* AItem1,
+                                                     TOVIXPlaylistItem* AItem2) const
+{
+    const TInterfacePtr<IOVIXPlaylistItem> Item1 = TOVIXPlaylistAdapters::Item(AItem1);
+    const TInterfacePtr<IOVIXPlaylistItem> Item2 = TOVIXPlaylistAdapters::Item(AItem2);
+    try {
+        const Integer Result = FCompareProc(Item1.get(), Item2.get(), FUserData);
+        return Result < 0 ? -1 : (Result > 0 ? 1 : 0);
+    } catch (...) {
+        TOVIXCore::HandlePluginException(nullptr, u"Playlist comparer");
+        return 0;
     }
 }

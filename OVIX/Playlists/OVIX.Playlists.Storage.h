@@ -160,7 +160,8 @@ struct IOVIXPlaybackQueueItemInternal : public IInterface
 
 // ---- Items ----
 
-class TOVIXPlaylistItem : public TQUDPlaylistItem
+// Carries object links (its plug-in adapter keeps one).
+class TOVIXPlaylistItem : public TImplements<TQUDPlaylistItem, IZOLObjectLinksSupport>
 {
     RTL_CLASS(TOVIXPlaylistItem, TQUDPlaylistItem)
 public:

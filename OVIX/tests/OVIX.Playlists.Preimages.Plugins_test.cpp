@@ -13,8 +13,7 @@
 
 #include "RTL.Streams.h"
 
-#include "FileManagerFixture.h"
-#include "PlaylistTestManager.h"
+#include "PlaylistStorageFixture.h"
 #include "PluginPreimageFixture.h"
 #include "TestLoop.h"
 
@@ -28,34 +27,13 @@ namespace {
 const UnicodeString FoldersID(TOVIXPlaylistFoldersPreimageFactory::ID);
 const UnicodeString PlaylistBasedID(TOVIXPlaylistBasedPreimageFactory::ID);
 
-class PluginPreimages : public TFileManagerTest
+class PluginPreimages : public TPlaylistStorageTest
 {
 protected:
     void SetUp() override
     {
-        TFileManagerTest::SetUp();
+        TPlaylistStorageTest::SetUp();
         Manager()->KnownFormats()->Register(u"Demo audio", u"*.mp3;", 0);
-        FSavedUndo = PlaylistCommonSettings()->GetOption(TOVIXPlaylistCommonSettings::AllowUndo);
-        PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowUndo, false);
-        FStorage.reset(TOVIXPlaylistStorage::Create(&FManager));
-        FStorage->Initialize(u"List", u"", u"");
-    }
-    void TearDown() override
-    {
-        FManager.SetActiveStorage(nullptr);
-        FStorage.reset();
-        PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowUndo, FSavedUndo);
-        TFileManagerTest::TearDown();
-    }
-    static void Pump(const std::function<bool()>& ADone)
-    {
-        for (Integer I = 0; I < 2500 && !ADone(); ++I) {
-            PumpMessages();
-            TZOLMainThread::CheckSynchronize();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        PumpMessages();
-        TZOLMainThread::CheckSynchronize();
     }
     [[nodiscard]] std::vector<UnicodeString> Names() const
     {
@@ -73,10 +51,6 @@ protected:
         Pump([Preimage] { return Preimage->Task() == 0; });
         return Preimage;
     }
-
-    bool FSavedUndo = false;
-    TPlaylistTestManager FManager;
-    std::unique_ptr<TOVIXPlaylistStorage> FStorage;
 };
 
 } // namespace

@@ -107,7 +107,7 @@ TEST_F(UIService, UnknownIdsAndAdaptersThatMissTheirIdAreRefused)
     EXPECT_EQ(Service->CreateControl(nullptr, nullptr, nullptr, nullptr, IID_IOVIXUITreeListNode, &Obj), E_INVALIDARG);
     EXPECT_EQ(Obj, nullptr);
     EXPECT_EQ(Service->CreateControl(nullptr, nullptr, nullptr, nullptr, IID_Unanswered, &Obj), E_UNEXPECTED);
-    EXPECT_EQ(Service->CreateObject(nullptr, nullptr, IID_IOVIXUIImageList, &Obj), E_INVALIDARG);
+    EXPECT_EQ(Service->CreateObject(nullptr, nullptr, IID_IOVIXUIEditButton, &Obj), E_INVALIDARG);
     // Both flags at once, and a child form for a window that is not the program's.
     IOVIXUIForm* Form = reinterpret_cast<IOVIXUIForm*>(1);
     EXPECT_EQ(Service->CreateForm(nullptr, 3, nullptr, nullptr, &Form), E_INVALIDARG);

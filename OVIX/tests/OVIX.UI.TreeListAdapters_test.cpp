@@ -3,15 +3,21 @@
 #include "UIAdapterTest.h"
 
 #include "OVIX.Config.h"
+#include "OVIX.Images.h"
 #include "OVIX.Strings.h"
 #include "OVIX.UI.Forms.h"
 #include "OVIX.UI.Service.h"
 
+#include "Graphics.Brushes.h"
+#include "Graphics.Drawing.h"
 #include "RTL.Variants.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.UI.Controls.TreeList.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -551,4 +557,400 @@ TEST_F(UITreeListAdapters, TheColumnLayoutRoundTripsInASettingsFile)
     EXPECT_EQ(List->ConfigLoad(NoFile.get(), CreateOVIXString(u"Plugin\\Tracks").get()), E_UNEXPECTED);
     EXPECT_EQ(List->ConfigSave(NoFile.get(), CreateOVIXString(u"Plugin\\Tracks").get()), E_UNEXPECTED);
     EXPECT_EQ(List->ConfigSave(nullptr, CreateOVIXString(u"Plugin\\Tracks").get()), E_INVALIDARG);
+}
+
+namespace {
+
+// Records the tree list's events as "Name Node Values" (the node by its first value) and answers them as
+// it is told.
+class TTreeListHandler final
+    : public TImplements<TInterfacedObject, IOVIXUITreeListEvents, IOVIXUITreeListDeletionEvents,
+                         IOVIXUITreeListDrawEvents, IOVIXUITreeListEditEvents, IOVIXUITreeListDragSortingEvents>
+{
+    RTL_CLASS_INLINE(TTreeListHandler, TInterfacedObject)
+public:
+    void OnColumnClick(IInterface*, Integer AColumnIndex) override { Note("ColumnClick " + std::to_string(AColumnIndex)); }
+    void OnFocusedColumnChanged(IInterface*) override { Note("FocusedColumnChanged"); }
+    void OnFocusedNodeChanged(IInterface*) override { Note("FocusedNodeChanged"); }
+    void OnNodeChecked(IInterface*, IInterface* ANode) override { Note("NodeChecked " + NameOf(ANode)); }
+    void OnNodeDblClicked(IInterface*, IInterface* ANode) override { Note("NodeDblClicked " + NameOf(ANode)); }
+    void OnSelectionChanged(IInterface*) override { Note("SelectionChanged"); }
+    void OnSorted(IInterface* ASender) override
+    {
+        Note("Sorted");
+        Sender = ASender;
+    }
+    void OnStructChanged(IInterface*) override { Note("StructChanged"); }
+    void OnCanDelete(IInterface*, Integer& AAllow) override
+    {
+        Note("CanDelete " + std::to_string(AAllow));
+        AAllow = AllowDelete;
+    }
+    void OnCustomDrawNode(IInterface*, HDC__* ADC, const TRect& R, IInterface* ANode, Integer& AHandled) override
+    {
+        if (DrawNode) AHandled = DrawNode(ADC, R, NameOf(ANode)) ? -1 : 0;
+    }
+    void OnCustomDrawNodeCell(IInterface*, HDC__* ADC, const TRect& R, IInterface* ANode, IInterface* AColumn,
+                              Integer& AHandled) override
+    {
+        if (AColumn) ++CellDraws;
+        if (DrawCell) AHandled = DrawCell(ADC, R, NameOf(ANode)) ? -1 : 0;
+    }
+    void OnGetNodeBackground(IInterface*, IInterface* ANode, Integer& AColor) override
+    {
+        if (Raise) throw Exception(u"handler failed");
+        if (NameOf(ANode) == Tinted) AColor = Integer(clYellow);
+    }
+    void OnEditing(IInterface*, IInterface* ANode, Integer AColumnIndex, Integer& AAllow) override
+    {
+        Note("Editing " + NameOf(ANode) + " " + std::to_string(AColumnIndex) + " " + std::to_string(AAllow));
+        AAllow = AllowEditing;
+    }
+    void OnEdited(IInterface*, IInterface* ANode, Integer AColumnIndex, IOVIXString** AValue) override
+    {
+        Note("Edited " + NameOf(ANode) + " " + std::to_string(AColumnIndex) + " " +
+             UTF8Encode(OVIXStringToString(*AValue)));
+        if (!Replacement) return;
+        (*AValue)->_Release();
+        *AValue = CreateOVIXString(Replacement).Detach();
+    }
+    void OnDragSorting(IInterface*) override { Note("DragSorting"); }
+    void OnDragSortingNodeOver(IInterface*, IInterface* ANode, Integer AMode, Integer& AAllow) override
+    {
+        Note("DragOver " + NameOf(ANode) + " " + std::to_string(AMode) + " " + std::to_string(AAllow));
+        AAllow = AllowDrop;
+    }
+
+    // The events whose names are listed, in order.
+    [[nodiscard]] std::vector<std::string> Only(std::initializer_list<const char*> ANames) const
+    {
+        std::vector<std::string> Result;
+        for (const std::string& Event : Events)
+            for (const char* Name : ANames)
+                if (Event.rfind(Name, 0) == 0) Result.push_back(Event);
+        return Result;
+    }
+
+    std::vector<std::string> Events;
+    IInterface* Sender = nullptr;
+    Integer AllowDelete = -1;
+    Integer AllowEditing = -1;
+    Integer AllowDrop = -1;
+    const char16_t* Replacement = nullptr;
+    std::string Tinted;
+    bool Raise = false;
+    Integer CellDraws = 0;
+    std::function<bool(HDC__*, const TRect&, const std::string&)> DrawNode;
+    std::function<bool(HDC__*, const TRect&, const std::string&)> DrawCell;
+
+private:
+    static std::string NameOf(IInterface* ANode)
+    {
+        TInterfacePtr<IOVIXUITreeListNode> Node;
+        IOVIXString* Value = nullptr;
+        if (!Supports(ANode, Node) || Node->GetValue(0, &Value) != S_OK) return "?";
+        return UTF8Encode(OVIXStringToString(TInterfacePtr<IOVIXString>::Attach(Value).get()));
+    }
+    void Note(std::string AEvent) { Events.push_back(std::move(AEvent)); }
+};
+
+} // namespace
+
+class UITreeListEvents : public UITreeListAdapters
+{
+protected:
+    void SetUp() override
+    {
+        UITreeListAdapters::SetUp();
+        Handler = TTreeListHandler::Create();
+        HandlerRef = static_cast<IOVIXUITreeListEvents*>(Handler);
+        void* Obj = nullptr;
+        ASSERT_EQ(Service->CreateControl(Form.get(), Form.get(), nullptr, HandlerRef.get(), IOVIXUITreeList::IID, &Obj),
+                  S_OK);
+        Driven = TInterfacePtr<IOVIXUITreeList>::Attach(static_cast<IOVIXUITreeList*>(Obj));
+        ASSERT_EQ(Driven->AddColumn(IOVIXUITreeListColumn::IID, &Obj), S_OK);
+        Col = TColumn::Attach(static_cast<IOVIXUITreeListColumn*>(Obj));
+        (void)SetValue(Col.get(), 9, Variant(200));
+        ASSERT_EQ(Driven->GetRootNode(IOVIXUITreeListNode::IID, &Obj), S_OK);
+        DrivenRoot = TNode::Attach(static_cast<IOVIXUITreeListNode*>(Obj));
+        (void)List->SetPlacement({0, {-1, -1, -1, -1}, {1, 1, 0, 0}, {0, 0, 0, 0}});
+    }
+    void TearDown() override
+    {
+        DrivenRoot.Reset();
+        Col.Reset();
+        Driven.Reset();
+        HandlerRef.Reset();
+        UITreeListAdapters::TearDown();
+    }
+    void Key(Word AKey, std::initializer_list<Word> AModifiers = {})
+    {
+        for (Word M : AModifiers) Null->KeyDown(M);
+        Null->KeyDown(AKey);
+        Null->KeyUp(AKey);
+        for (Word M : AModifiers) Null->KeyUp(M);
+        PumpMessages();
+    }
+
+    TTreeListHandler* Handler = nullptr;
+    TInterfacePtr<IInterface> HandlerRef;
+    TInterfacePtr<IOVIXUITreeList> Driven;
+    TColumn Col;
+    TNode DrivenRoot;
+};
+
+TEST_F(UITreeListEvents, CheckEditSortAndDragSortReachTheHandlerInOrder)
+{
+    const TNode A = AddTo(DrivenRoot.get(), u"A");
+    const TNode B = AddTo(A.get(), u"B");
+    const TNode C = AddTo(B.get(), u"C");
+    const TNode A2 = AddTo(DrivenRoot.get(), u"A2");
+    for (const auto& [ID, On] : {std::pair{40, true}, {32, true}, {45, true}})
+        EXPECT_EQ(SetValue(Driven.get(), ID, Variant(On)), S_OK) << ID;
+    ShowList(Driven.get());
+    ASSERT_EQ(Driven->SetFocus(), S_OK);
+
+    EXPECT_EQ(SetValue(C.get(), 2, Variant(true)), S_OK);
+    EXPECT_EQ(Driven->SetFocused(B.get()), S_OK);
+    PumpMessages();
+    Handler->Replacement = u"B edited";
+    EXPECT_EQ(Driven->StartEditing(Col.get()), S_OK);
+    PumpMessages();
+    Null->TypeText(u"typed");
+    Key(VK_RETURN);
+    EXPECT_EQ(ChildValues(A.get()), u"B edited") << "the handler's string is stored";
+
+    EXPECT_EQ(Driven->Sort(Col.get(), 2, 1), S_OK);
+    EXPECT_EQ(ChildValues(DrivenRoot.get()), u"A2A");
+    EXPECT_EQ(Driven->SortByReset(), S_OK);
+    EXPECT_EQ(Driven->SetFocused(A2.get()), S_OK);
+    PumpMessages();
+    Key(VK_DOWN, {VK_LCONTROL, VK_LSHIFT});
+    EXPECT_EQ(ChildValues(DrivenRoot.get()), u"AA2") << "moved by drag sorting's keys";
+
+    const std::vector<std::string> Expected = {
+        "NodeChecked C", "Editing B 0 -1", "Edited B 0 typed", "Sorted", "DragSorting", "Sorted",
+    };
+    EXPECT_EQ(Handler->Only({"NodeChecked", "Editing", "Edited", "Sorted", "DragSorting"}), Expected);
+    TInterfacePtr<IOVIXUITreeList> SenderFace;
+    EXPECT_TRUE(Supports(Handler->Sender, SenderFace));
+    EXPECT_EQ(SenderFace.get(), Driven.get());
+    EXPECT_FALSE(Handler->Only({"FocusedNodeChanged"}).empty());
+    EXPECT_FALSE(Handler->Only({"SelectionChanged"}).empty());
+    EXPECT_FALSE(Handler->Only({"StructChanged"}).empty());
+}
+
+TEST_F(UITreeListEvents, TheHandlerCanRefuseTheEditorAndTheDeletion)
+{
+    const TNode A = AddTo(DrivenRoot.get(), u"A");
+    const TNode B = AddTo(DrivenRoot.get(), u"B");
+    for (Integer ID : {31, 32, 34}) EXPECT_EQ(SetValue(Driven.get(), ID, Variant(true)), S_OK);
+    ShowList(Driven.get());
+    ASSERT_EQ(Driven->SetFocus(), S_OK);
+    EXPECT_EQ(Driven->SetFocused(A.get()), S_OK);
+
+    Handler->AllowEditing = 0;
+    EXPECT_EQ(Driven->StartEditing(Col.get()), S_OK);
+    Integer Column = 0;
+    Integer Row = 0;
+    EXPECT_EQ(Driven->GetEditingCell(&Column, &Row), E_FAIL) << "refused";
+    Handler->AllowEditing = -1;
+    Handler->Replacement = nullptr;
+    EXPECT_EQ(Driven->StartEditing(Col.get()), S_OK);
+    ASSERT_EQ(Driven->GetEditingCell(&Column, &Row), S_OK);
+    Null->TypeText(u"x");
+    Key(VK_RETURN);
+    EXPECT_EQ(ChildValues(DrivenRoot.get()), u"xB") << "stored as typed";
+
+    Handler->AllowDelete = 0;
+    EXPECT_EQ(Driven->SelectAll(), S_OK);
+    EXPECT_EQ(Driven->DeleteSelected(), S_OK);
+    EXPECT_EQ(DrivenRoot->GetCount(), 2);
+    Handler->AllowDelete = -1;
+    EXPECT_EQ(Driven->DeleteSelected(), S_OK);
+    EXPECT_EQ(DrivenRoot->GetCount(), 0);
+    EXPECT_EQ(Handler->Only({"CanDelete"}), (std::vector<std::string>{"CanDelete -1", "CanDelete -1"}));
+}
+
+TEST_F(UITreeListEvents, CustomDrawnRowsAndCellsAndATintedBackgroundReachTheScreen)
+{
+    for (const char16_t* Name : {u"Plain", u"Tinted", u"Drawn", u"Cell"}) (void)AddTo(DrivenRoot.get(), Name);
+    std::map<std::string, TRect> Drawn;
+    const auto Fill = [&](HDC__* ADC, const TRect& R, const std::string& ANode, COLORREF AColor) {
+        const HBRUSH Brush = CreateSolidBrush(AColor);
+        const TRect Inner(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
+        FillRect(ADC, &Inner, Brush);
+        DeleteObject(Brush);
+        Drawn[ANode] = R;
+    };
+    Handler->DrawNode = [&](HDC__* ADC, const TRect& R, const std::string& ANode) {
+        if (ANode != "Drawn") return false;
+        Fill(ADC, R, ANode, RGB(200, 30, 30));
+        return true;
+    };
+    Handler->DrawCell = [&](HDC__* ADC, const TRect& R, const std::string& ANode) {
+        if (ANode != "Cell") return false;
+        Fill(ADC, R, ANode, RGB(30, 30, 200));
+        return true;
+    };
+    Handler->Tinted = "Tinted";
+    ShowList(Driven.get());
+    TControl* C = static_cast<TOVIXUITreeList*>(Driven.get())->Control();
+    C->Invalidate();
+    PumpMessages();
+    const TPoint Origin = C->ClientToScreen({0, 0});
+    const std::vector<uint32_t> Pixels = Null->Compose(Bounds(Origin.X, Origin.Y, C->Width(), C->Height()));
+    WritePng("plugin_treelist_custom_draw", Pixels, C->Width(), C->Height());
+    // The rectangles are those of each row's own canvas: the rows are found on the screen by colour.
+    const auto At = [&](const std::vector<uint32_t>& APixels, Integer X, Integer Y) {
+        return APixels[size_t(Y * C->Width() + X)] & 0xFFFFFF;
+    };
+    const auto RowOf = [&](const std::vector<uint32_t>& APixels, Integer X, uint32_t AColor) {
+        for (Integer Y = 0; Y < C->Height(); ++Y)
+            if (At(APixels, X, Y) == AColor) return Y;
+        return -1;
+    };
+    ASSERT_TRUE(Drawn.count("Drawn") && Drawn.count("Cell"));
+    EXPECT_EQ(Drawn["Cell"].Width(), 200) << "the cell of the 200 wide column";
+    const Integer Red = RowOf(Pixels, 150, 0xC81E1Eu);
+    const Integer Blue = RowOf(Pixels, 100, 0x1E1EC8u);
+    const Integer Yellow = RowOf(Pixels, 250, 0xFFFF00u);
+    ASSERT_GE(Red, 0) << "the row the handler drew";
+    ASSERT_GE(Blue, 0) << "the cell the handler drew";
+    ASSERT_GE(Yellow, 0) << "the tinted row, across the whole width";
+    EXPECT_LT(Yellow, Red);
+    EXPECT_LT(Red, Blue);
+    EXPECT_NE(At(Pixels, 250, Blue + 2), 0x1E1EC8u) << "only the first column's cell";
+    EXPECT_GT(Handler->CellDraws, 0);
+
+    // A handler that raises: the list draws its own background.
+    Handler->Raise = true;
+    C->Invalidate();
+    PumpMessages();
+    const std::vector<uint32_t> Again = Null->Compose(Bounds(Origin.X, Origin.Y, C->Width(), C->Height()));
+    EXPECT_EQ(RowOf(Again, 250, 0xFFFF00u), -1);
+    EXPECT_EQ(RowOf(Again, 150, 0xC81E1Eu), Red) << "the rows still draw";
+}
+
+TEST_F(UITreeListEvents, ClicksAndDragsOverNodesReachTheHandler)
+{
+    const TNode A = AddTo(DrivenRoot.get(), u"A");
+    (void)AddTo(DrivenRoot.get(), u"B");
+    ShowList(Driven.get());
+    TControl* C = static_cast<TOVIXUITreeList*>(Driven.get())->Control();
+    TZOLTreeListSubClass* S = TreeListOf(Driven.get())->SubClass();
+    const Integer RowHeight = S->RowHeight();
+    Wait(1000);
+    Null->Click(TMouseButton::mbLeft, C->ClientToScreen({100, RowHeight / 2}));
+    PumpMessages();
+    const TPoint OnA = C->ClientToScreen({100, RowHeight + RowHeight / 2});
+    Wait(1000);
+    Null->Click(TMouseButton::mbLeft, OnA);
+    Null->Click(TMouseButton::mbLeft, OnA);
+    PumpMessages();
+    EXPECT_EQ(Handler->Only({"ColumnClick", "NodeDblClicked"}),
+              (std::vector<std::string>{"ColumnClick 0", "NodeDblClicked A"}));
+
+    // The list's insertion modes as the handler sees them, and its answer.
+    TZOLTreeListNode* Node = static_cast<TOVIXUITreeListNode*>(A.get())->Node();
+    struct
+    {
+        TZOLTreeListDropTargetInsertMode Mode;
+        Integer Allow;
+        const char* Seen;
+    } const Cases[] = {
+        {TZOLTreeListDropTargetInsertMode::dtimAfter, -1, "DragOver A 0 -1"},
+        {TZOLTreeListDropTargetInsertMode::dtimBefore, 0, "DragOver A 1 -1"},
+        {TZOLTreeListDropTargetInsertMode::dtimInto, -1, "DragOver A 2 -1"},
+    };
+    for (const auto& Case : Cases) {
+        Handler->Events.clear();
+        Handler->AllowDrop = Case.Allow;
+        bool Allowed = true;
+        S->OnDragSortingNodeOver(S, Node, Case.Mode, Allowed);
+        EXPECT_EQ(Allowed, Case.Allow != 0) << Case.Seen;
+        EXPECT_EQ(Handler->Only({"DragOver"}), std::vector<std::string>{Case.Seen});
+    }
+}
+
+namespace {
+
+// An image container of a plug-in's own: only the interface, over bytes it keeps.
+class TPluginContainer final : public TImplements<TInterfacedObject, IOVIXImageContainer>
+{
+    RTL_CLASS_INLINE(TPluginContainer, TInterfacedObject)
+public:
+    explicit TPluginContainer(std::string ABytes) : FBytes(std::move(ABytes)) {}
+    HRESULT CreateImage(IOVIXImage**) override { return E_NOTIMPL; }
+    HRESULT GetInfo(TSize*, Integer*) override { return E_NOTIMPL; }
+    void* GetData() override { return FBytes.data(); }
+    Integer GetDataSize() override { return Integer(FBytes.size()); }
+    HRESULT SetDataSize(Integer) override { return E_NOTIMPL; }
+
+private:
+    std::string FBytes;
+};
+
+TInterfacePtr<IOVIXImage> RedSquare(Integer ASide)
+{
+    const std::vector<TZOLPixel32> Pixels(size_t(ASide * ASide), TZOLPixel32{30, 30, 220, 255});
+    return TInterfacePtr<IOVIXImage>(static_cast<IOVIXImage*>(TOVIXImageAdapter::Create(Pixels.data(), ASide, ASide)));
+}
+
+} // namespace
+
+TEST_F(UITreeListAdapters, ACardsPictureGoesInAndComesOut)
+{
+    void* Obj = nullptr;
+    ASSERT_EQ(Service->CreateControl(Form.get(), Form.get(), nullptr, nullptr, IID_IOVIXUICardView, &Obj), S_OK);
+    const auto Cards = TInterfacePtr<IOVIXUITreeList>::Attach(static_cast<IOVIXUITreeList*>(Obj));
+    ASSERT_EQ(Cards->AddColumn(IOVIXUITreeListColumn::IID, &Obj), S_OK);
+    static_cast<IOVIXUITreeListColumn*>(Obj)->_Release();
+    ASSERT_EQ(Cards->GetRootNode(IOVIXUITreeListNode::IID, &Obj), S_OK);
+    const TNode CardRoot = TNode::Attach(static_cast<IOVIXUITreeListNode*>(Obj));
+    const TNode Card = AddTo(CardRoot.get(), u"Skin");
+    const TNode Other = AddTo(CardRoot.get(), u"Other");
+    const auto PictureOf = [](IOVIXUITreeListNode* ANode) {
+        return static_cast<TOVIXCardViewItem*>(static_cast<TOVIXUITreeListNode*>(ANode)->Node())->Image();
+    };
+
+    ASSERT_EQ(Card->GetValueAsObject(21, IOVIXImageContainer::IID, &Obj), S_OK);
+    EXPECT_EQ(Obj, nullptr) << "no picture yet";
+    ASSERT_EQ(Card->SetValueAsObject(21, RedSquare(32).get()), S_OK);
+    EXPECT_EQ(PictureOf(Card.get())->Width(), 32);
+
+    ASSERT_EQ(Card->GetValueAsObject(21, IOVIXImageContainer::IID, &Obj), S_OK);
+    const auto Out = TInterfacePtr<IOVIXImageContainer>::Attach(static_cast<IOVIXImageContainer*>(Obj));
+    ASSERT_TRUE(Out);
+    EXPECT_GT(Out->GetDataSize(), 32 * 32);
+    EXPECT_EQ(Other->SetValueAsObject(21, Out.get()), S_OK) << "a container as it is";
+    EXPECT_TRUE(PictureOf(Other.get())->Equals(PictureOf(Card.get())));
+
+    const std::string Bytes(static_cast<const char*>(Out->GetData()), size_t(Out->GetDataSize()));
+    const TInterfacePtr<IOVIXImageContainer> Foreign(static_cast<IOVIXImageContainer*>(TPluginContainer::Create(Bytes)));
+    EXPECT_EQ(Other->SetValueAsObject(21, nullptr), S_OK);
+    EXPECT_TRUE(PictureOf(Other.get())->IsEmpty());
+    EXPECT_EQ(Other->SetValueAsObject(21, Foreign.get()), S_OK) << "a plug-in's container by its data";
+    EXPECT_EQ(PictureOf(Other.get())->Width(), 32);
+
+    const TInterfacePtr<IOVIXImageContainer> Damaged(
+        static_cast<IOVIXImageContainer*>(TPluginContainer::Create("\x89PNG\r\n\x1a\n broken")));
+    EXPECT_NE(Other->SetValueAsObject(21, Damaged.get()), S_OK);
+    EXPECT_EQ(PictureOf(Other.get())->Width(), 32) << "a damaged picture leaves the one there";
+    EXPECT_EQ(Other->SetValueAsObject(21, CreateOVIXString(u"picture.png").get()), E_INVALIDARG);
+    EXPECT_EQ(Root->SetValueAsObject(21, RedSquare(8).get()), E_NOTIMPL) << "a tree list node has no picture";
+
+    // The picture on the screen.
+    (void)SetValue(Cards.get(), 91, Variant(140));
+    (void)SetValue(Cards.get(), 93, Variant(0x00200020));
+    ShowList(Cards.get());
+    TControl* C = static_cast<TOVIXUICardView*>(Cards.get())->Control();
+    C->Invalidate();
+    PumpMessages();
+    const TPoint Origin = C->ClientToScreen({0, 0});
+    const std::vector<uint32_t> Pixels = Null->Compose(Bounds(Origin.X, Origin.Y, C->Width(), C->Height()));
+    WritePng("plugin_cardview_pictures", Pixels, C->Width(), C->Height());
+    EXPECT_GT(std::count_if(Pixels.begin(), Pixels.end(), [](uint32_t P) { return (P & 0xFFFFFF) == 0xDC1E1Eu; }),
+              2 * 24 * 24)
+        << "both cards show their picture";
 }

@@ -65,6 +65,7 @@ struct TStatusNotifierItem::TState
         if (Item->FOnEvent) Item->FOnEvent(AEvent);
     }
 
+    // The event is handed on before the reply, so a caller that has the reply finds it queued.
     static void MethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* AMethod,
                            GVariant* AParameters, GDBusMethodInvocation* AInvocation, gpointer AData)
     {
@@ -74,15 +75,15 @@ struct TStatusNotifierItem::TState
             const gchar* Orientation = nullptr;
             g_variant_get(AParameters, "(i&s)", &Event.Delta, &Orientation);
             Event.Kind = TStatusNotifierEvent::TKind::nkScroll;
-            g_dbus_method_invocation_return_value(AInvocation, nullptr);
             if (g_ascii_strcasecmp(Orientation, "vertical") == 0) State->Event(Event);
+            g_dbus_method_invocation_return_value(AInvocation, nullptr);
             return;
         }
         g_variant_get(AParameters, "(ii)", &Event.X, &Event.Y);
         if (std::strcmp(AMethod, "SecondaryActivate") == 0) Event.Kind = TStatusNotifierEvent::TKind::nkSecondaryActivate;
         if (std::strcmp(AMethod, "ContextMenu") == 0) Event.Kind = TStatusNotifierEvent::TKind::nkContextMenu;
-        g_dbus_method_invocation_return_value(AInvocation, nullptr);
         State->Event(Event);
+        g_dbus_method_invocation_return_value(AInvocation, nullptr);
     }
 
     static GVariant* GetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* AName,

@@ -578,27 +578,30 @@ void TZOLCustomForm::WndProc(TMessage& AMessage)
 
 namespace {
 
+class TModalEvents;
+TModalEvents* ModalEvents = nullptr;
+bool Refreshing = false;
+
 // Refreshes the forms when a modal form starts and when the last one ends; made with the first
-// top-most form, owned by the application.
-class TModalWatch : public TObject
+// top-most form, owned by the application, and forgotten when the application frees it.
+class TModalEvents : public TApplicationEvents
 {
-    RTL_CLASS_INLINE(TModalWatch, TObject)
+    RTL_CLASS_INLINE(TModalEvents, TApplicationEvents)
 public:
+    explicit TModalEvents(TComponent* AOwner) : TApplicationEvents(AOwner)
+    {
+        OnModalBegin = TNotifyEvent(this, &TModalEvents::Changed);
+        OnModalEnd = TNotifyEvent(this, &TModalEvents::Changed);
+    }
+    ~TModalEvents() override { ModalEvents = nullptr; }
+
+private:
     void Changed(TObject*) { TZOLStayOnTopHelper::Refresh(); }
 };
 
-TModalWatch ModalWatch;
-TApplicationEvents* ModalEvents = nullptr;
-TApplication* ModalEventsOwner = nullptr;
-bool Refreshing = false;
-
 void WatchModalLoops()
 {
-    if (ModalEvents && ModalEventsOwner == Application()) return;
-    ModalEventsOwner = Application();
-    ModalEvents = TApplicationEvents::Create(ModalEventsOwner);
-    ModalEvents->OnModalBegin = TNotifyEvent(&ModalWatch, &TModalWatch::Changed);
-    ModalEvents->OnModalEnd = TNotifyEvent(&ModalWatch, &TModalWatch::Changed);
+    if (!ModalEvents) ModalEvents = TModalEvents::Create(Application());
 }
 
 } // namespace

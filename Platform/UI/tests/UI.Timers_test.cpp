@@ -144,8 +144,9 @@ TEST_F(Timers, DestroyingAWindowKillsItsTimers)
 TEST(TimerClock, TheRealClockWaitsForTheTimer)
 {
     ASSERT_FALSE(IsVirtualTimerClock());
-    const UINT_PTR Id = SetTimer(nullptr, 0, 20, nullptr);
+    // Read first: a pause between the two calls must not count against the wait.
     const UInt64 Before = GetTimerClock();
+    const UINT_PTR Id = SetTimer(nullptr, 0, 20, nullptr);
     MSG Msg;
     ASSERT_EQ(GetMessage(Msg, nullptr, 0, 0), 1);
     EXPECT_EQ(Msg.message, WM_TIMER);

@@ -6,6 +6,8 @@
 #include "UI.Screen.h"
 #include "TestUtils.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -457,6 +459,7 @@ TEST_F(StylesTest, CollectionRefsMoveListenerAndFreeNotification)
     EXPECT_TRUE(zoSetCollectionRef(Field, Receiver.get(), Receiver.get(), nullptr));
 }
 
+// The children leave through _exit: a leak check at their exit would decide the result instead of the check.
 TEST(RootResourceCollection, ItsCreationInstallsTheProgramsDragCursors)
 {
     // Re-run in a fresh process: earlier tests of this program may have made the root already.
@@ -466,7 +469,7 @@ TEST(RootResourceCollection, ItsCreationInstallsTheProgramsDragCursors)
         {
             const bool Created = TZOLRootResourceCollection::GetInstance() != nullptr;
             const bool After = Created && Screen()->Cursors(-31) && Screen()->Cursors(-32);
-            std::exit(After ? 0 : 1);
+            _exit(After ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, Style);
@@ -486,7 +489,7 @@ TEST(RootResourceCollection, AfterFinalizationLookupsAnswerNilAndStylesKeepTheir
                              !TZOLRootResourceCollection::GetResource(u"EditBox.Colors.Border",
                                                                       ClassOf<TZOLResourceColor>(), nullptr);
             delete Control;
-            std::exit(Followed && Dropped && Nil ? 0 : 1);
+            _exit(Followed && Dropped && Nil ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
