@@ -95,6 +95,13 @@ struct IVOZHandlerHint : public IInterface
     virtual void GetHint(TVOZHintData& AData, const TPoint& APoint) = 0;
 };
 
+// What the item shows goes to the clipboard (a text display's text).
+struct IVOZHandlerCopyToClipboard : public IInterface
+{
+    RTL_INTERFACE(IVOZHandlerCopyToClipboard, IInterface, "{5B0E7C3A-9D21-4F6E-B8A4-2C7D13E9F064}")
+    virtual void CopyToClipboard() = 0;
+};
+
 // The gesture record: its identifier (256 begin, 257 end, 258 the end of an interactive gesture, 260
 // pan ...), flags (1 begin, 4 end), location (render pixels of the window), distance and argument.
 struct TVOZGestureInfo

@@ -417,9 +417,33 @@ void TVOZForm::HandleNotification(WPARAM ACode, LPARAM AValue)
     case VOZN_BOUNDSCHANGED:
         FLayout->Realign();
         break;
+    case VOZN_SKINAPPLIED:
+        // The new skin may have hidden or disabled the items.
+        RestoreState();
+        break;
     default:
         break;
     }
+}
+
+void TVOZForm::CreateWnd()
+{
+    TVOZBaseFormImpl::CreateWnd();
+    // The capture and the focus belonged to the old handle; the pointer grab needs the native window,
+    // which comes when the handle is shown.
+    FStateRestorePending = HoldsState();
+}
+
+bool TVOZForm::HoldsState() const
+{
+    const TVOZGlobalStateController* State = VOZGlobalState();
+    return State->CaptureForm() == this || FormOfItem(State->FocusedItem()) == this ||
+           FormOfItem(State->CapturedItem()) == this || FormOfItem(State->HoveredItem()) == this;
+}
+
+void TVOZForm::RestoreState()
+{
+    if (HoldsState()) VOZGlobalState()->RestoreAll();
 }
 
 void TVOZForm::LayoutInvalidate(const TRect& R, Byte)
@@ -1031,7 +1055,18 @@ void TVOZForm::WndProc(TMessage& AMessage)
         return;
     case WM_CAPTURECHANGED:
             TVOZBaseFormImpl::WndProc(AMessage);
+        // A handle that goes to be made anew takes the item's capture back (CreateWnd).
+        if (ControlState().Contains(TControlStateItem::csDestroyingHandle) && !FDragger &&
+            !ComponentState().Contains(TComponentStateItem::csDestroying))
+            return;
         if ((FDragger || FormOfItem(State->CapturedItem()) == this) && GetCapture() != Handle()) CancelMode();
+        return;
+    case CM_SHOWINGCHANGED:
+        TVOZBaseFormImpl::WndProc(AMessage);
+        if (FStateRestorePending && Showing()) {
+            FStateRestorePending = false;
+            RestoreState();
+        }
         return;
     case CM_HINTSHOW:
         CMHintShow(AMessage);

@@ -238,6 +238,7 @@ protected:
     [[nodiscard]] bool IsShortCut(TMessage& Message) override;
     void HandleNotification(WPARAM ACode, LPARAM AValue) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void CreateWnd() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void WndProc(TMessage& AMessage) override;
 
@@ -253,6 +254,9 @@ private:
     void SynthesizeLeftUp(const TPoint& APoint);
     void DoubleClick(TMouseButton AButton, const TPoint& APoint);
     void LayoutChanged(TVOZLayout* ALayout, Byte AFlags);
+    // Whether the focused, captured or hovered item is this window's.
+    [[nodiscard]] bool HoldsState() const;
+    void RestoreState();
     void CMHintShow(TMessage& AMessage);
     [[nodiscard]] bool AskHint(TVOZLayoutCustomItem* AItem, TVOZHintData& AData, const TPoint& AScreenPoint);
     // Tab and Shift+Tab over the layout's focusable items.
@@ -285,4 +289,6 @@ private:
     Integer FAutoSizeDepth = 0;
     // The press fell on the item whose context menu is open.
     bool FPressOnMenuItem = false;
+    // A new handle waits to be shown to take the items' focus and capture back.
+    bool FStateRestorePending = false;
 };

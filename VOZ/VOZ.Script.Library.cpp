@@ -3,7 +3,10 @@
 #include "Script.Classes.h"
 #include "Script.Library.h"
 #include "VOZ.Bindings.h"
+#include "VOZ.Forms.Handlers.h"
+#include "VOZ.Layout.h"
 #include "VOZ.Manager.h"
+#include "VOZ.Scenes.h"
 #include "VOZ.Script.h"
 #include "VOZ.Skins.Theme.h"
 
@@ -11,6 +14,9 @@
 #include "ZOL.Graphics.h"
 #include "ZOL.ObjectLinks.h"
 #include "ZOL.Threading.h"
+#include "ZOL.UI.Application.h"
+#include "ZOL.UI.Dialogs.ColorPicker.h"
+#include "ZOL.UI.Dialogs.FontPicker.h"
 #include "ZOL.UI.Dialogs.MessageBox.h"
 #include "ZOL.UI.Resources.h"
 #include "ZOL.UI.Styles.h"
@@ -18,9 +24,11 @@
 #include "ZOL.Utils.Strings.h"
 
 #include "Graphics.Colors.h"
+#include "Graphics.Font.h"
 #include "RTL.Actions.h"
 #include "RTL.Exceptions.h"
 #include "RTL.Strings.h"
+#include "UI.Focus.h"
 
 #include <cmath>
 #include <limits>
@@ -175,6 +183,26 @@ template <class T> T* CastParam(const TfsMethodHelper& ACall, Integer AIndex)
     return static_cast<T*>(Object);
 }
 
+// The resource's colour in the picker, written back by Apply and OK (and back again by Cancel after
+// Apply); nil answers False.
+bool ExecuteColorPicker(TZOLResourceColor* AResource)
+{
+    if (!AResource) return false;
+    TAlphaColor Color = AResource->GetValue();
+    return TZOLColorPickerDialog::Execute(Color, AResource->AlphaSupported(), GetActiveWindow(),
+                                          UnicodeString(),
+                                          [AResource, &Color] { AResource->SetValue(Color); });
+}
+
+bool ExecuteFontPicker(TZOLResourceFont* AResource)
+{
+    if (!AResource) return false;
+    const std::unique_ptr<TFont> Font(TFont::Create());
+    Font->Assign(AResource);
+    return TZOLFontPickerDialog::Execute(Font.get(), GetActiveWindow(),
+                                         [AResource, &Font] { AResource->Assign(Font.get()); });
+}
+
 // clang-format off
 const struct TFunctionEntry
 {
@@ -186,6 +214,7 @@ const struct TFunctionEntry
     {u"function Log10(V: Variant): Variant;", [](TfsMethodHelper& C) -> Variant { return std::log10(Number(C, 0)); }},
     {u"function Ord(V: Variant): Integer;", [](TfsMethodHelper& C) { return Ordinal(C.GetVParam(0)); }},
     {u"function Power(Base, Exponent: Variant): Variant;", [](TfsMethodHelper& C) { return Power(Number(C, 0), Number(C, 1)); }},
+    {u"function IsFadingEnabled: Boolean;", [](TfsMethodHelper&) -> Variant { return Integer(zoUIAnimationsEnabled() ? 1 : 0); }},
     {u"function URLEscape(const S: string): string;", [](TfsMethodHelper& C) -> Variant { return zoURLEncode(VarToStr(C.GetVParam(0))); }},
     {u"function ARGBToColor(const A, R, G, B: Byte): Variant;", [](TfsMethodHelper& C) { return RGBColor(ByteParam(C, 0), ByteParam(C, 1), ByteParam(C, 2), ByteParam(C, 3)); }},
     {u"function HSLToColor(const H, S, L: Single): Variant;", nullptr},
@@ -235,15 +264,8 @@ const struct TFunctionEntry
             ScriptDebugMessageProc(Format(u"%s: %s", {ScriptName(C.FProgram), VarToStr(C.GetVParam(0))}));
         return Null();
     }},
-    // The colour and font dialogs are not there yet: the pickers check their argument and answer False.
-    {u"function ExecuteColorPicker(const ColorResource: TComponent): Boolean;", [](TfsMethodHelper& C) -> Variant {
-        (void)CastParam<TZOLResourceColor>(C, 0);
-        return false;
-    }},
-    {u"function ExecuteFontPicker(const FontResource: TComponent): Boolean;", [](TfsMethodHelper& C) -> Variant {
-        (void)CastParam<TZOLResourceFont>(C, 0);
-        return false;
-    }},
+    {u"function ExecuteColorPicker(const ColorResource: TComponent): Boolean;", [](TfsMethodHelper& C) -> Variant { return ExecuteColorPicker(CastParam<TZOLResourceColor>(C, 0)); }},
+    {u"function ExecuteFontPicker(const FontResource: TComponent): Boolean;", [](TfsMethodHelper& C) -> Variant { return ExecuteFontPicker(CastParam<TZOLResourceFont>(C, 0)); }},
 };
 // clang-format on
 
@@ -261,10 +283,14 @@ const std::unordered_map<UnicodeString, TFunction>& FunctionsByName()
     return Map;
 }
 
-const char16_t* const ComponentMethods[] = {u"procedure BeginUpdate", u"procedure EndUpdate",
+const char16_t* const ComponentMethods[] = {u"procedure BeginUpdate",
+                                            u"procedure EndUpdate",
                                             u"procedure Execute",
+                                            u"procedure CopyToClipboard",
+                                            u"function Dock(const DockSiteName: string = ''): Boolean",
                                             u"function Get(const PropName: string): Variant;",
-                                            u"procedure Set(const PropName: string; const Value: Variant);"};
+                                            u"procedure Set(const PropName: string; const Value: Variant);",
+                                            u"function Undock: Boolean;"};
 
 const char16_t* const BindingsMethods[] = {u"procedure ExecuteAction(const PinName: string)",
                                            u"function LinkAdd(const PinName: string): TComponent",
@@ -457,6 +483,9 @@ TVOZScriptRTTIModule::TVOZScriptRTTIModule(TfsScript* AScript) : TImplements(ASc
         const TfsCallMethodEvent Method(this, &TVOZScriptRTTIModule::CallComponentMethod);
         for (const char16_t* Syntax : ComponentMethods)
             Component->AddMethod(Syntax, Method);
+        Component->AddProperty(u"Parent", u"TComponent",
+                               TfsGetValueEvent(this, &TVOZScriptRTTIModule::GetParent),
+                               TfsSetValueEvent(this, &TVOZScriptRTTIModule::SetParent));
     }
     if (TfsClassVariable* Bindings = AScript->AddClass(TVOZBindings::StaticClass(), u"TComponent")) {
         const TfsCallMethodEvent Method(this, &TVOZScriptRTTIModule::CallBindingsMethod);
@@ -478,6 +507,7 @@ std::span<const TVOZScriptRTTIModule::TEngineFunctionEntry> TVOZScriptRTTIModule
 {
     using M = TVOZScriptRTTIModule;
     static const TEngineFunctionEntry Entries[] = {
+        {u"function FindResource(const Name: string): TComponent;", &M::FindResource},
         {u"procedure BeginUpdateResources();", &M::BeginUpdateResources},
         {u"procedure EndUpdateResources();", &M::EndUpdateResources},
         {u"function ApplySkin(const SkinName: string): Boolean;", &M::ApplySkin},
@@ -517,8 +547,26 @@ TVOZScriptRTTIModule::EngineFunctionsByName()
 
 Variant TVOZScriptRTTIModule::FindObjectFunction(TfsMethodHelper& ACall)
 {
-    TComponent* Component = FindObject(VarToStr(ACall.GetVParam(0)));
-    return Component ? fsObjectToVariant(Component) : Null();
+    const UnicodeString Name = VarToStr(ACall.GetVParam(0));
+    TObject* Object = FindObject(Name);
+    if (!Object) Object = ThemeStyle(Name);
+    return Object ? fsObjectToVariant(Object) : Null();
+}
+
+TZOLStyle* TVOZScriptRTTIModule::ThemeStyle(const UnicodeString& AName)
+{
+    TVOZSkinTheme* Theme = VOZManager()->Theme();
+    if (SameText(AName, u"Theme:ContextMenu")) return Theme->StyleMenu();
+    if (SameText(AName, u"Theme:Hint")) return Theme->StyleHint();
+    if (SameText(AName, u"Theme:Misc")) return Theme->StyleMisc();
+    return nullptr;
+}
+
+Variant TVOZScriptRTTIModule::FindResource(TfsMethodHelper& ACall)
+{
+    const TZOLResourceCollectionItem* Item =
+        VOZManager()->Theme()->Items()->FindByID(VarToStr(ACall.GetVParam(0)));
+    return Item && Item->Resource() ? fsObjectToVariant(Item->Resource()) : Null();
 }
 
 Variant TVOZScriptRTTIModule::ShowMessageFunction(TfsMethodHelper& ACall)
@@ -626,6 +674,16 @@ Variant TVOZScriptRTTIModule::CallComponentMethod(TObject* AInstance, TfsMethodH
         } else if (auto* Action = dynamic_cast<TBasicAction*>(AInstance)) {
             return Action->Execute();
         }
+    } else if (Name == u"COPYTOCLIPBOARD") {
+        if (TInterfacePtr<IVOZHandlerCopyToClipboard> Handler; Supports(AInstance, Handler))
+            Handler->CopyToClipboard();
+    } else if (Name == u"DOCK") {
+        return Dock(dynamic_cast<TVOZForm*>(AInstance), VarToStr(ACaller->GetVParam(0)));
+    } else if (Name == u"UNDOCK") {
+        auto* Form = dynamic_cast<TVOZForm*>(AInstance);
+        if (!Form || !Form->Docked()) return false;
+        Form->SetDocked(false);
+        return true;
     } else if (TInterfacePtr<IZOLUpdateLock> Lock; Supports(AInstance, Lock)) {
         if (Name == u"BEGINUPDATE")
             Lock->BeginUpdate();
@@ -633,6 +691,39 @@ Variant TVOZScriptRTTIModule::CallComponentMethod(TObject* AInstance, TfsMethodH
             Lock->EndUpdate();
     }
     return Null();
+}
+
+bool TVOZScriptRTTIModule::Dock(TVOZForm* AForm, const UnicodeString& ADockSiteName)
+{
+    if (!AForm) return false;
+    TInterfacePtr<IVOZDockSite> Site;
+    if (ADockSiteName.empty()) {
+        if (!VOZManager()->FindDockSite(AForm, Site)) return false;
+    } else if (!Supports(FindObject(ADockSiteName), Site)) {
+        return false;
+    }
+    AForm->Dock(Site.get());
+    return true;
+}
+
+Variant TVOZScriptRTTIModule::GetParent(TObject* AInstance, TfsCustomHelper*)
+{
+    TVOZCustomVisualItem* Item = TVOZCustomVisualItem::AsVisualItem(AInstance);
+    TVOZCustomVisualItem* Parent = Item ? Item->GetParent() : nullptr;
+    return Parent ? fsObjectToVariant(Parent) : Null();
+}
+
+void TVOZScriptRTTIModule::SetParent(TObject* AInstance, const Variant& AValue, TfsCustomHelper*)
+{
+    auto* Item = dynamic_cast<TVOZLayoutCustomItem*>(AInstance);
+    if (!Item) return;
+    TObject* Value = fsVariantToObject(AValue);
+    if (auto* Scene = dynamic_cast<TVOZScene*>(Value)) {
+        Item->SetParent(Scene->RootLayout());
+        return;
+    }
+    if (Value && !dynamic_cast<TVOZLayoutCustomItem*>(Value)) throw EInvalidCast();
+    Item->SetParent(static_cast<TVOZLayoutCustomItem*>(Value));
 }
 
 Variant TVOZScriptRTTIModule::CallBindingsMethod(TObject* AInstance, TfsMethodHelper* ACaller)

@@ -22,6 +22,8 @@
 class TfsMethodHelper;
 class TfsCustomHelper;
 class TPropInfo;
+class TVOZForm;
+class TZOLStyle;
 
 // Values per property type; a class type without an entry takes its nearest ancestor's, any other type
 // the default.
@@ -121,7 +123,12 @@ private:
     [[nodiscard]] static std::span<const TEngineFunctionEntry> EngineFunctions();
     [[nodiscard]] static const std::unordered_map<UnicodeString, TEngineFunction>& EngineFunctionsByName();
 
+    // An object by name, else the theme's style of a "Theme:" name.
     Variant FindObjectFunction(TfsMethodHelper& ACall);
+    // "Theme:ContextMenu", "Theme:Hint" and "Theme:Misc" (ignoring case); nil for another name.
+    [[nodiscard]] static TZOLStyle* ThemeStyle(const UnicodeString& AName);
+    // The resource of that ID among the theme's items.
+    Variant FindResource(TfsMethodHelper& ACall);
     // One box per script run, and none while another script's box is open.
     Variant ShowMessageFunction(TfsMethodHelper& ACall);
     Variant ApplySkin(TfsMethodHelper& ACall);
@@ -138,6 +145,13 @@ private:
     Variant CallFunction(TObject* AInstance, TfsMethodHelper* ACaller);
     Variant CallComponentMethod(TObject* AInstance, TfsMethodHelper* ACaller);
     Variant CallBindingsMethod(TObject* AInstance, TfsMethodHelper* ACaller);
+
+    // Into the site of that name, or without a name into the first site that takes the form; False for
+    // no form or no site. The site's refusal raises.
+    bool Dock(TVOZForm* AForm, const UnicodeString& ADockSiteName);
+    // The parent of a visual item; a layout item takes a layout item, or a scene's root layout.
+    Variant GetParent(TObject* AInstance, TfsCustomHelper* ACaller);
+    void SetParent(TObject* AInstance, const Variant& AValue, TfsCustomHelper* ACaller);
 
     // The run that showed the last message box, and whether a box is open.
     Int64 FMessageRun = 0;

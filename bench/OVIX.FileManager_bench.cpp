@@ -18,7 +18,7 @@ public:
     Int64 Queries = 0;
 
 protected:
-    bool ReadAttributes(const UnicodeString& AFileName, TZOLFileAttributeData& AData) override
+    bool ReadAttributes(const UnicodeString& AFileName, TOVIXFileInfoCacheAttributes::TStatus& AData) override
     {
         ++Queries;
         return TOVIXFileInfoCache::ReadAttributes(AFileName, AData);

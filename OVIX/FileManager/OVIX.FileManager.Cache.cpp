@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 RTL_DEFINE_CLASS(TOVIXFileInfoCacheItem);
 RTL_DEFINE_CLASS(TOVIXFileInfoCache);
 
@@ -64,9 +67,20 @@ TDateTime TOVIXFileInfoCache::CurrentTime()
     return Now();
 }
 
-bool TOVIXFileInfoCache::ReadAttributes(const UnicodeString& AFileName, TZOLFileAttributeData& AData)
+bool TOVIXFileInfoCache::ReadAttributes(const UnicodeString& AFileName, TOVIXFileInfoCacheAttributes::TStatus& AData)
 {
-    return zoGetFileAttributeData(AFileName, AData);
+    struct statx Status
+    {};
+    if (AFileName.empty() ||
+        statx(AT_FDCWD, UTF8Encode(AFileName).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &Status) != 0)
+        return false;
+    const auto Nanoseconds = [](const statx_timestamp& ATime) { return Int64(ATime.tv_sec) * 1000000000 + ATime.tv_nsec; };
+    AData.Mode = Status.stx_mode;
+    AData.Size = Status.stx_size;
+    AData.LastAccessTime = Nanoseconds(Status.stx_atime);
+    AData.LastWriteTime = Nanoseconds(Status.stx_mtime);
+    AData.CreationTime = (Status.stx_mask & STATX_BTIME) ? Nanoseconds(Status.stx_btime) : AData.LastWriteTime;
+    return true;
 }
 
 void TOVIXFileInfoCache::FetchAttributes(const UnicodeString& AFileName, TOVIXFileInfoCacheAttributes& AAttributes)
@@ -75,7 +89,7 @@ void TOVIXFileInfoCache::FetchAttributes(const UnicodeString& AFileName, TOVIXFi
     if (ReadAttributes(AFileName, AAttributes.Data)) {
         AAttributes.State = TOVIXFileInfoCacheAttributes::Fetched | TOVIXFileInfoCacheAttributes::Exists;
     } else {
-        AAttributes.Data.Reset();
+        AAttributes.Data = {};
         AAttributes.State = TOVIXFileInfoCacheAttributes::Fetched;
     }
 }

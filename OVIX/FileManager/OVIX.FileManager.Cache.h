@@ -9,7 +9,6 @@
 #include "OVIX.API.FileInfo.h"
 
 #include "ZOL.Threading.h"
-#include "ZOL.Utils.FileSystem.h"
 
 #include "RTL.DateTime.h"
 
@@ -18,23 +17,32 @@
 
 class TZOLTimer;
 
-// A file's attributes as the cache compares them. The caller passes one record, initially empty, through
-// a lookup and the add that may follow, so that the file is queried once.
+// A file's status as the cache compares it: its type and permissions, its size and its three times to
+// the nanosecond, so that a file rewritten within a second with the same size still differs. The caller
+// passes one record, initially empty, through a lookup and the add that may follow, so that the file is
+// queried once.
 struct TOVIXFileInfoCacheAttributes
 {
     static constexpr Byte Exists = 1;
     static constexpr Byte Fetched = 2;
 
-    TZOLFileAttributeData Data;
+    struct TStatus
+    {
+        Cardinal Mode = 0;
+        UInt64 Size = 0;
+        // Nanoseconds since 1970-01-01 00:00 UTC; the creation time is the last write time where the
+        // file system keeps no birth time.
+        Int64 CreationTime = 0;
+        Int64 LastAccessTime = 0;
+        Int64 LastWriteTime = 0;
+
+        [[nodiscard]] bool operator==(const TStatus&) const = default;
+    };
+
+    TStatus Data;
     Byte State = 0;
 
-    [[nodiscard]] bool operator==(const TOVIXFileInfoCacheAttributes& AOther) const
-    {
-        return Data.Attributes == AOther.Data.Attributes && Data.CreationTime == AOther.Data.CreationTime &&
-               Data.LastAccessTime == AOther.Data.LastAccessTime &&
-               Data.LastWriteTime == AOther.Data.LastWriteTime && Data.Size == AOther.Data.Size &&
-               State == AOther.State;
-    }
+    [[nodiscard]] bool operator==(const TOVIXFileInfoCacheAttributes&) const = default;
 };
 
 class TOVIXFileInfoCacheItem final : public TObject
@@ -84,7 +92,7 @@ public:
 
 protected:
     [[nodiscard]] virtual TDateTime CurrentTime();
-    virtual bool ReadAttributes(const UnicodeString& AFileName, TZOLFileAttributeData& AData);
+    virtual bool ReadAttributes(const UnicodeString& AFileName, TOVIXFileInfoCacheAttributes::TStatus& AData);
 
 private:
     void Trim();

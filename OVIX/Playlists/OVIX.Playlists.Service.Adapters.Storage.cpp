@@ -188,7 +188,9 @@ HRESULT TOVIXPlaylistStorageAdapter::Delete3(Integer AFlags, TOVIXPlaylistFilter
     return Call([&] {
         if (!AFilterProc) return E_INVALIDARG;
         const Integer Flags = AllBitsAsOne(AFlags);
-        const TOVIXPlaylistStorageDeletionHelper Helper(AFilterProc, AUserData);
+        if (!Object()->CanModify((Flags & DeletePhysically) != 0)) return S_OK;
+        TOVIXPlaylistStorageDeletionHelper Helper(AFilterProc, AUserData);
+        Helper.Collect(Object()->Items());
         Object()->DeleteByFilter([&](TOVIXPlaylistItem* AItem) { return Helper.Matches(AItem); },
                                  (Flags & DeletePhysically) != 0, (Flags & DeleteConfirmed) != 0);
         return S_OK;
@@ -252,7 +254,9 @@ HRESULT TOVIXPlaylistStorageAdapter::Sort3(TOVIXPlaylistCompareProc ACompareProc
 {
     return Call([&] {
         if (!ACompareProc) return E_INVALIDARG;
-        const TOVIXPlaylistStorageComparingHelper Helper(ACompareProc, AUserData);
+        if (!Object()->CanEdit()) return S_OK;
+        TOVIXPlaylistStorageComparingHelper Helper(ACompareProc, AUserData);
+        Helper.Rank(Object()->Items());
         Object()->Sort([&](TOVIXPlaylistItem* A, TOVIXPlaylistItem* B) { return Helper.Compare(A, B); });
         return S_OK;
     });

@@ -11,6 +11,7 @@
 #include "ZOL.Classes.StringList.h"
 
 #include <algorithm>
+#include <vector>
 
 RTL_DEFINE_CLASS(TOVIXPlaylistPreimageAdapter);
 RTL_DEFINE_CLASS(TOVIXPlaylistAutoSyncPreimageAdapter);
@@ -332,27 +333,90 @@ TInterfacePtr<IOVIXPlaylistGroup> TOVIXPlaylistAdapters::Group(TOVIXPlaylistGrou
 
 // ---- The plug-in's callbacks ----
 
-bool TOVIXPlaylistStorageDeletionHelper::Matches(TOVIXPlaylistItem* AItem) const
+namespace {
+
+// An item's adapter under both faces: the plug-in's, and the way back to the item (nil once it is gone).
+struct TItemFaces
 {
-    const TInterfacePtr<IOVIXPlaylistItem> Item = TOVIXPlaylistAdapters::Item(AItem);
-    try {
-        return FFilterProc(Item.get(), FUserData) != 0;
-    } catch (...) {
-        TOVIXCore::HandlePluginException(nullptr, u"Playlist filter");
-        return false;
+    TInterfacePtr<IOVIXPlaylistItem> Plugin;
+    TInterfacePtr<IOVIXPlaylistItemInternal> Internal;
+};
+
+std::vector<TItemFaces> FacesOf(const TOVIXPlaylistItems* AItems)
+{
+    std::vector<TItemFaces> Result;
+    Result.reserve(size_t(AItems->Count()));
+    for (Integer I = 0; I < AItems->Count(); ++I) {
+        TItemFaces Faces{TOVIXPlaylistAdapters::Item(AItems->GetItem(I)), nullptr};
+        (void)Supports(Faces.Plugin.get(), Faces.Internal);
+        Result.push_back(std::move(Faces));
     }
+    return Result;
 }
 
-Integer TOVIXPlaylistStorageComparingHelper::Compare(TOVIXPlaylistItem* AItem1,
-                                                     TOVIXPlaylistItem* AItem2) const
+} // namespace
+
+void TOVIXPlaylistStorageDeletionHelper::Collect(const TOVIXPlaylistItems* AItems)
 {
-    const TInterfacePtr<IOVIXPlaylistItem> Item1 = TOVIXPlaylistAdapters::Item(AItem1);
-    const TInterfacePtr<IOVIXPlaylistItem> Item2 = TOVIXPlaylistAdapters::Item(AItem2);
+    const std::vector<TItemFaces> Faces = FacesOf(AItems);
+    std::vector<IOVIXPlaylistItemInternal*> Matched;
+    for (const TItemFaces& Item : Faces) {
+        bool Match = false;
+        try {
+            Match = FFilterProc(Item.Plugin.get(), FUserData) != 0;
+        } catch (...) {
+            TOVIXCore::HandlePluginException(nullptr, u"Playlist filter");
+        }
+        if (Match) Matched.push_back(Item.Internal.get());
+    }
+    for (IOVIXPlaylistItemInternal* Item : Matched)
+        if (TOVIXPlaylistItem* Live = Item->GetPlaylistItem()) FMatched.insert(Live);
+}
+
+Integer TOVIXPlaylistStorageComparingHelper::Call(IOVIXPlaylistItem* AItem1, IOVIXPlaylistItem* AItem2) const
+{
     try {
-        const Integer Result = FCompareProc(Item1.get(), Item2.get(), FUserData);
+        const Integer Result = FCompareProc(AItem1, AItem2, FUserData);
         return Result < 0 ? -1 : (Result > 0 ? 1 : 0);
     } catch (...) {
         TOVIXCore::HandlePluginException(nullptr, u"Playlist comparer");
         return 0;
     }
+}
+
+void TOVIXPlaylistStorageComparingHelper::Rank(const TOVIXPlaylistItems* AItems)
+{
+    std::vector<TItemFaces> Order = FacesOf(AItems);
+    std::vector<TItemFaces> Merged(Order.size());
+    const size_t Count = Order.size();
+    // Bottom-up and stable: on a tie the left run goes first.
+    for (size_t Width = 1; Width < Count; Width *= 2) {
+        for (size_t Left = 0; Left < Count; Left += 2 * Width) {
+            const size_t Middle = std::min(Left + Width, Count), End = std::min(Left + 2 * Width, Count);
+            size_t I = Left, J = Middle, K = Left;
+            while (I < Middle && J < End)
+                Merged[K++] =
+                    Call(Order[J].Plugin.get(), Order[I].Plugin.get()) < 0 ? Order[J++] : Order[I++];
+            while (I < Middle)
+                Merged[K++] = Order[I++];
+            while (J < End)
+                Merged[K++] = Order[J++];
+        }
+        Order.swap(Merged);
+    }
+    for (size_t I = 0; I < Count; ++I)
+        if (TOVIXPlaylistItem* Live = Order[I].Internal->GetPlaylistItem()) FRanks.emplace(Live, I);
+}
+
+size_t TOVIXPlaylistStorageComparingHelper::RankOf(const TOVIXPlaylistItem* AItem) const
+{
+    const auto Found = FRanks.find(AItem);
+    return Found == FRanks.end() ? FRanks.size() : Found->second;
+}
+
+Integer TOVIXPlaylistStorageComparingHelper::Compare(TOVIXPlaylistItem* AItem1,
+                                                     TOVIXPlaylistItem* AItem2) const
+{
+    const size_t Rank1 = RankOf(AItem1), Rank2 = RankOf(AItem2);
+    return Rank1 < Rank2 ? -1 : (Rank1 > Rank2 ? 1 : 0);
 }

@@ -20,6 +20,8 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 class TOVIXFileManagerExpandAttributes;
 class TOVIXPlaylistBasedPreimage;
@@ -307,32 +309,44 @@ public:
 
 // ---- Helpers ----
 
-// A plug-in's filter as a predicate over items; a filter that raises keeps the item.
+// A plug-in's filter over items. The plug-in is asked about every item first, in Collect, since it may change
+// the playlist while it is asked; Matches then answers from what it said, for the items that are still
+// there. A filter that raises keeps the item.
 class TOVIXPlaylistStorageDeletionHelper final
 {
 public:
     TOVIXPlaylistStorageDeletionHelper(TOVIXPlaylistFilterProc AFilterProc, void* AUserData)
         : FFilterProc(AFilterProc), FUserData(AUserData)
     {}
-    [[nodiscard]] bool Matches(TOVIXPlaylistItem* AItem) const;
+    void Collect(const TOVIXPlaylistItems* AItems);
+    [[nodiscard]] bool Matches(TOVIXPlaylistItem* AItem) const { return FMatched.contains(AItem); }
 
 private:
     TOVIXPlaylistFilterProc FFilterProc;
     void* FUserData;
+    std::unordered_set<const TOVIXPlaylistItem*> FMatched;
 };
 
-// A plug-in's comparer over items; only the sign of its answer counts, and one that raises counts as equal.
+// A plug-in's comparer over items. Rank orders the items by it with a merge sort, which stays within its
+// bounds whatever the comparer answers (a quick sort does not); Compare then answers by those ranks, an
+// order a sort can rely on. Only the sign of the plug-in's answer counts; one that raises counts as equal.
+// Items that came or went while the plug-in was asked go last.
 class TOVIXPlaylistStorageComparingHelper final
 {
 public:
     TOVIXPlaylistStorageComparingHelper(TOVIXPlaylistCompareProc ACompareProc, void* AUserData)
         : FCompareProc(ACompareProc), FUserData(AUserData)
     {}
+    void Rank(const TOVIXPlaylistItems* AItems);
     [[nodiscard]] Integer Compare(TOVIXPlaylistItem* AItem1, TOVIXPlaylistItem* AItem2) const;
 
 private:
+    [[nodiscard]] Integer Call(IOVIXPlaylistItem* AItem1, IOVIXPlaylistItem* AItem2) const;
+    [[nodiscard]] size_t RankOf(const TOVIXPlaylistItem* AItem) const;
+
     TOVIXPlaylistCompareProc FCompareProc;
     void* FUserData;
+    std::unordered_map<const TOVIXPlaylistItem*, size_t> FRanks;
 };
 
 class TOVIXPlaylistStorageAdapterHelper

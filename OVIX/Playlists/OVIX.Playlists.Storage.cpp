@@ -1,5 +1,7 @@
 #include "OVIX.Playlists.Storage.h"
 
+#include "OVIX.Playlists.Preimages.Folders.h"
+
 #include "ZOL.Threading.h"
 #include "ZOL.Utils.Common.h"
 #include "ZOL.Utils.FileSystem.h"
@@ -317,6 +319,28 @@ void TOVIXPlaylistStorage::SetPreimage(TOVIXPlaylistStorageAbstractPreimage* AVa
     Changed(Kind::Preimage);
     if (!HasState(Loading)) StartPreimageSync();
     EndAction();
+}
+
+UnicodeString TOVIXPlaylistStorage::GetFoldersPreimagePath()
+{
+    const auto* Folders = dynamic_cast<TOVIXPlaylistFoldersPreimage*>(GetPreimage());
+    return Folders && Folders->Paths()->GetCount() > 0 ? Folders->Paths()->GetPath(0) : UnicodeString();
+}
+
+void TOVIXPlaylistStorage::SetFoldersPreimagePath(const UnicodeString& APath)
+{
+    // The folder list keeps folders with their trailing delimiter.
+    if ((APath.empty() ? APath : zoIncludeTrailingPathDelimiter(APath)) == GetFoldersPreimagePath()) return;
+    if (APath.empty()) {
+        SetPreimage(nullptr);
+        return;
+    }
+    TOVIXPlaylistPreimageFactory* Factory = nullptr;
+    if (!TOVIXPlaylistPreimageRepository::FindFactory(UnicodeString(TOVIXPlaylistFoldersPreimageFactory::ID), Factory))
+        return;
+    std::unique_ptr<TOVIXPlaylistCustomPreimage> Preimage(Factory->CreatePreimage());
+    static_cast<TOVIXPlaylistFoldersPreimage*>(Preimage.get())->Paths()->Add(APath, true);
+    SetPreimage(Preimage.release());
 }
 
 bool TOVIXPlaylistStorage::HasPreimage() const

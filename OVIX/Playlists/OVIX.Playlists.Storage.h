@@ -734,6 +734,10 @@ public:
     // Owned from here on; the old one is freed.
     void SetPreimage(TOVIXPlaylistStorageAbstractPreimage* AValue);
     [[nodiscard]] bool HasPreimage() const;
+    // The first folder of a folders preimage; empty for none or another kind.
+    [[nodiscard]] UnicodeString GetFoldersPreimagePath();
+    // A new folders preimage over APath and its subfolders replaces the preimage; empty takes it away.
+    void SetFoldersPreimagePath(const UnicodeString& APath);
     void StartPreimageSync();
     [[nodiscard]] Integer GetTempo() const;
     [[nodiscard]] bool IsDefault() const;

@@ -9,6 +9,9 @@
 
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 // The cache on a clock the test moves, counting the attribute queries.
@@ -21,7 +24,7 @@ public:
 
 protected:
     TDateTime CurrentTime() override { return Clock; }
-    bool ReadAttributes(const UnicodeString& AFileName, TZOLFileAttributeData& AData) override
+    bool ReadAttributes(const UnicodeString& AFileName, TOVIXFileInfoCacheAttributes::TStatus& AData) override
     {
         ++Queries;
         return TOVIXFileInfoCache::ReadAttributes(AFileName, AData);
@@ -117,6 +120,26 @@ TEST_F(TFileInfoCacheTest, AChangedFileIsReadAgainAndItsItemGoes)
     std::filesystem::last_write_time(UTF8Encode(At("b.mp3")),
                                      std::filesystem::last_write_time(UTF8Encode(At("b.mp3"))) - std::chrono::hours(1));
     EXPECT_FALSE(Lookup("b.mp3", Target.get()));
+}
+
+TEST_F(TFileInfoCacheTest, AFileRewrittenWithinTheSameSecondsIsReadAgain)
+{
+    // Both write times fall in one two-second step of a DOS date-time.
+    const auto SetWriteTime = [this](long ANanoseconds) {
+        const timespec Times[2] = {{1700000000, 0}, {1700000000, ANanoseconds}};
+        ASSERT_EQ(utimensat(AT_FDCWD, UTF8Encode(At("a.mp3")).c_str(), Times, 0), 0);
+    };
+    Put("a.mp3", "data");
+    SetWriteTime(0);
+    TOVIXFileInfoCacheAttributes Attributes;
+    Cache->Add(At("a.mp3"), NewInfo(u"old").get(), Attributes);
+    const auto Target = NewInfo();
+    ASSERT_TRUE(Lookup("a.mp3", Target.get()));
+
+    Put("a.mp3", "DATA");
+    SetWriteTime(500000000);
+    EXPECT_FALSE(Lookup("a.mp3", Target.get()));
+    EXPECT_EQ(Cache->Count(), 0);
 }
 
 TEST_F(TFileInfoCacheTest, ARecordFitsATargetOfItsClassOrOfAnAncestor)

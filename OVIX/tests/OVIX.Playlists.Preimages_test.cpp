@@ -349,6 +349,46 @@ TEST_F(PlaylistPreimages, AFoldersPreimageSkipsIgnoredExtensions)
     EXPECT_EQ(Found, (std::vector<UnicodeString>{At("music/b.flac"), At("music/deep/c.mp3")}));
 }
 
+TEST_F(PlaylistPreimages, TheFoldersPathMakesAFoldersPreimageOverTheFolderAndItsSubfolders)
+{
+    Put("music/a.mp3");
+    Put("music/deep/b.mp3");
+    EXPECT_EQ(FStorage->GetFoldersPreimagePath(), u"");
+    FStorage->SetFoldersPreimagePath(At("music"));
+    auto* Folders = dynamic_cast<TOVIXPlaylistFoldersPreimage*>(FStorage->GetPreimage());
+    ASSERT_NE(Folders, nullptr);
+    ASSERT_EQ(Folders->Paths()->GetCount(), 1);
+    EXPECT_TRUE(Folders->Paths()->GetRecursive(0));
+    EXPECT_EQ(FStorage->GetFoldersPreimagePath(), At("music") + u"/");
+    WaitForSync(Folders);
+    std::vector<UnicodeString> Found = Names();
+    std::sort(Found.begin(), Found.end());
+    EXPECT_EQ(Found, (std::vector<UnicodeString>{At("music/a.mp3"), At("music/deep/b.mp3")}));
+
+    // The same folder, with or without its delimiter, keeps the preimage; another one replaces it.
+    FStorage->SetFoldersPreimagePath(At("music"));
+    FStorage->SetFoldersPreimagePath(At("music") + u"/");
+    EXPECT_EQ(FStorage->GetPreimage(), Folders);
+    FStorage->SetFoldersPreimagePath(At("music/deep"));
+    EXPECT_EQ(FStorage->GetFoldersPreimagePath(), At("music/deep") + u"/");
+    WaitForSync(static_cast<TOVIXPlaylistCustomPreimage*>(FStorage->GetPreimage()));
+    EXPECT_EQ(Names(), std::vector<UnicodeString>{At("music/deep/b.mp3")});
+
+    // A folders preimage without folders and a preimage of another kind have no folders path.
+    Folders = NewFolders();
+    FStorage->SetPreimage(Folders);
+    EXPECT_EQ(FStorage->GetFoldersPreimagePath(), u"");
+    TOVIXPlaylistBasedPreimage* Based = NewPlaylistBased(At("list.m3u"));
+    FStorage->SetPreimage(Based);
+    EXPECT_EQ(FStorage->GetFoldersPreimagePath(), u"");
+    FStorage->SetFoldersPreimagePath(u"");
+    EXPECT_EQ(FStorage->GetPreimage(), Based) << "an empty path leaves another kind alone";
+
+    FStorage->SetFoldersPreimagePath(At("music"));
+    FStorage->SetFoldersPreimagePath(u"");
+    EXPECT_FALSE(FStorage->HasPreimage());
+}
+
 TEST_F(PlaylistPreimages, EveryChildOfPathsIsAFolder)
 {
     std::unique_ptr<TOVIXPlaylistFoldersPreimage> Folders(NewFolders());

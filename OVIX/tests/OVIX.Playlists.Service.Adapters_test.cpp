@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace {
@@ -449,6 +450,52 @@ TEST_F(PlaylistAdapters, SortModes)
     EXPECT_EQ(Adapter->Sort3(nullptr, nullptr), E_INVALIDARG);
 }
 
+TEST_F(PlaylistAdapters, AnInconsistentComparerCannotBreakASort)
+{
+    FStorage->BeginUpdate();
+    for (Integer I = 0; I < 11; ++I)
+        FStorage->AddItem(u"/Music/" + IntToStr(I), nullptr, OVIXPlaylistInsert::Append);
+    FStorage->EndUpdate();
+    const TOVIXPlaylistCompareProc AlwaysLess = [](IOVIXPlaylistItem*, IOVIXPlaylistItem*, void*) -> Integer {
+        return -1;
+    };
+    const TOVIXPlaylistCompareProc AlwaysGreater = [](IOVIXPlaylistItem*, IOVIXPlaylistItem*,
+                                                      void*) -> Integer { return 1; };
+    const TOVIXPlaylistCompareProc Random = [](IOVIXPlaylistItem*, IOVIXPlaylistItem*,
+                                               void* AData) -> Integer {
+        auto& State = *static_cast<Cardinal*>(AData);
+        State = State * 1103515245u + 12345u;
+        return Integer((State >> 16) % 3) - 1;
+    };
+    // Greater for the first calls, then less: this drives a quick sort's scan past the end of its range.
+    struct TTurn
+    {
+        Cardinal Calls = 0;
+        Cardinal At = 0;
+    };
+    const TOVIXPlaylistCompareProc Turning = [](IOVIXPlaylistItem*, IOVIXPlaylistItem*,
+                                                void* AData) -> Integer {
+        auto& Turn = *static_cast<TTurn*>(AData);
+        return ++Turn.Calls < Turn.At ? 1 : -1;
+    };
+    const auto CheckAllThere = [this] {
+        std::set<UnicodeString> Names;
+        for (Integer I = 0; I < FStorage->GetCount(); ++I)
+            Names.insert(FStorage->GetItem(I)->GetFileName());
+        EXPECT_EQ(Names.size(), 11u) << "every item once";
+    };
+    Cardinal Seed = 1;
+    for (const TOVIXPlaylistCompareProc Proc : {AlwaysLess, AlwaysGreater, Random}) {
+        ASSERT_EQ(Playlist()->Sort3(Proc, &Seed), S_OK);
+        CheckAllThere();
+    }
+    for (Cardinal At = 1; At < 40; ++At) {
+        TTurn Turn{0, At};
+        ASSERT_EQ(Playlist()->Sort3(Turning, &Turn), S_OK);
+        CheckAllThere();
+    }
+}
+
 TEST_F(PlaylistAdapters, ItemsAndGroupsByIndexAndDeletion)
 {
     Fill({{u"a", u"A"}, {u"b", u"B"}, {u"c", u"A"}, {u"d", u"B"}});
@@ -477,6 +524,17 @@ TEST_F(PlaylistAdapters, ItemsAndGroupsByIndexAndDeletion)
     ASSERT_EQ(Adapter->Delete3(0, Raising, nullptr), S_OK);
     EXPECT_EQ(Order(), u"a b d");
 
+    // A filter that deletes the item it is asked about (and says yes) changes nothing it should not.
+    const TOVIXPlaylistFilterProc Deleting = [](IOVIXPlaylistItem* AItem, void* AData) -> Integer {
+        if (GetPropertyAsString(AItem, 3).ends_with(u"a"))
+            (void)static_cast<IOVIXPlaylist*>(AData)->Delete(AItem);
+        return 1;
+    };
+    Fill({{u"e", u"E"}});
+    ASSERT_EQ(Adapter->Delete3(0, Deleting, Adapter.get()), S_OK);
+    EXPECT_EQ(Order(), u"") << "a by the filter, the others by the deletion";
+    Fill({{u"a", u"A"}, {u"b", u"B"}, {u"d", u"B"}});
+    ASSERT_EQ(Adapter->GetItem(0, IOVIXPlaylistItem::IID, Item.ReleaseAndGetAddressOf()), S_OK);
     for (const Integer Bad : {-1, 3})
         EXPECT_EQ(Adapter->Delete2(Bad), E_INVALIDARG) << Bad;
     ASSERT_EQ(Adapter->Delete2(1), S_OK);

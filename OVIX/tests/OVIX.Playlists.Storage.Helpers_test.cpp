@@ -10,6 +10,7 @@
 #include "UI.Screen.h"
 #include "UI.Timers.h"
 #include "ZOL.MUI.h"
+#include "ZOL.Utils.FileSystem.h"
 
 #include "RTL.Conversions.h"
 #include "RTL.Format.h"

@@ -276,6 +276,55 @@ TEST_F(SkinFormRouting, RestoringTheStateKeepsValidItemsAndLetsGoOfTheRest)
     EXPECT_EQ(State->FocusedItem(), nullptr);
 }
 
+TEST_F(SkinFormRouting, FocusAndCaptureOutliveANewWindowHandle)
+{
+    TRoutedItem* A = Item(u"A");
+    TVOZLayoutItem* Slider = Item<TVOZLayoutItem>(u"Slider");
+    ShowSkin();
+    TVOZGlobalStateController* State = VOZGlobalState();
+    State->SetFocusedItem(A);
+    ASSERT_TRUE(Skin->Focused());
+    HWND Old = Skin->Handle();
+    Skin->RecreateWnd();
+    PumpMessages();
+    ASSERT_NE(Skin->Handle(), Old);
+    EXPECT_EQ(State->FocusedItem(), A);
+    EXPECT_TRUE(Skin->Focused());
+
+    // The new handle takes the capture and the pointer grab back.
+    State->SetCapturedItem(Slider);
+    ASSERT_EQ(GetCapture(), Skin->Handle());
+    Old = Skin->Handle();
+    Skin->RecreateWnd();
+    ASSERT_NE(Skin->Handle(), Old);
+    EXPECT_EQ(State->CapturedItem(), Slider);
+    EXPECT_EQ(State->CaptureForm(), Skin.get());
+    EXPECT_EQ(GetCapture(), Skin->Handle());
+    EXPECT_NE(Null->Grab(), TNativeWindow(0));
+}
+
+TEST_F(SkinFormRouting, AnAppliedSkinLetsGoOfTheItemsItDisabled)
+{
+    TRoutedItem* A = Item(u"A");
+    TVOZLayoutItem* Slider = Item<TVOZLayoutItem>(u"Slider");
+    ShowSkin();
+    const std::unique_ptr<TRoutedForm> Other(TRoutedForm::Create());
+    TVOZGlobalStateController* State = VOZGlobalState();
+    State->SetFocusedItem(A);
+    State->SetCapturedItem(Slider);
+    // The new skin disabled the captured item.
+    Slider->SetEnabled(false);
+    Events.clear();
+    Other->Perform(VOZ_NOTIFY, VOZN_SKINAPPLIED, 0);
+    EXPECT_EQ(State->CapturedItem(), Slider) << "another window's notification";
+    Skin->Perform(VOZ_NOTIFY, VOZN_SKINAPPLIED, 0);
+    EXPECT_EQ(State->CapturedItem(), nullptr);
+    EXPECT_NE(GetCapture(), Skin->Handle());
+    EXPECT_EQ(State->FocusedItem(), A);
+    EXPECT_TRUE(Skin->Focused());
+    EXPECT_EQ(Events, (std::vector<std::string>{"A focus"}));
+}
+
 TEST_F(SkinFormRouting, TheWheelGoesInStepsOf120)
 {
     TRoutedItem* DA = Item(u"A");

@@ -1,14 +1,27 @@
 #include "VOZ.Script.Library.h"
 
+#include "VOZFormsTestSupport.h"
+#include "VOZLayoutTestSupport.h"
+
 #include "Script.Classes.h"
 #include "VOZ.Bindings.h"
+#include "VOZ.Forms.Handlers.h"
+#include "VOZ.Layout.DockSite.h"
 #include "VOZ.Manager.h"
+#include "VOZ.Scenes.h"
 #include "VOZ.Script.h"
+#include "VOZ.Skins.Theme.h"
 
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.Graphics.h"
+#include "ZOL.ObjectLinks.h"
 #include "ZOL.Threading.h"
+#include "ZOL.UI.Controls.CheckBoxes.h"
+#include "ZOL.UI.Controls.ColorPicker.h"
 #include "ZOL.UI.Controls.Labels.h"
+#include "ZOL.UI.Controls.TextEdit.h"
+#include "ZOL.UI.Dialogs.ColorPicker.h"
+#include "ZOL.UI.Dialogs.FontPicker.h"
 #include "ZOL.UI.Dialogs.MessageBox.h"
 #include "ZOL.UI.Resources.h"
 
@@ -91,18 +104,16 @@ RTL_PUBLISH(TScriptTestItem)
 
 namespace {
 
-class SkinScriptLibrary : public testing::Test
+// A skin script owned by "Player" that runs statements, its debug messages collected.
+class TScriptRunner
 {
 protected:
-    SkinScriptLibrary()
-        : Owner(TComponent::Create(nullptr)), Item(TScriptTestItem::Create(nullptr)),
-          Script(TVOZScript::Create(Owner.get()))
+    TScriptRunner() : Owner(TComponent::Create(nullptr)), Script(TVOZScript::Create(Owner.get()))
     {
         Owner->SetName(u"Player");
-        Item->SetName(u"Item");
         ScriptDebugMessageProc = [this](const UnicodeString& AMessage) { Messages.push_back(AMessage); };
     }
-    ~SkinScriptLibrary() override
+    ~TScriptRunner()
     {
         Script.reset();
         ScriptDebugMessageProc = nullptr;
@@ -132,9 +143,17 @@ protected:
     Variant Handle(TObject* AObject) { return fsObjectToVariant(AObject); }
 
     std::unique_ptr<TComponent> Owner;
-    std::unique_ptr<TScriptTestItem> Item;
     std::unique_ptr<TVOZScript> Script;
     std::vector<UnicodeString> Messages;
+};
+
+class SkinScriptLibrary : public testing::Test, protected TScriptRunner
+{
+protected:
+    using TScriptRunner::Run;
+    SkinScriptLibrary() : Item(TScriptTestItem::Create(nullptr)) { Item->SetName(u"Item"); }
+
+    std::unique_ptr<TScriptTestItem> Item;
 };
 
 TEST_F(SkinScriptLibrary, Functions)
@@ -168,6 +187,8 @@ TEST_F(SkinScriptLibrary, Functions)
         {u"Ord(7)", u"7"},
         {u"VarType(Ord(1.5))", u"1"},
         {u"ExecuteColorPicker(nil)", u"False"},
+        {u"ExecuteFontPicker(nil)", u"False"},
+        {u"IsFadingEnabled", u"1"},
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(VarToStr(Eval(Case.Expression)), Case.Expected) << UTF8Encode(Case.Expression);
@@ -297,6 +318,32 @@ TEST_F(SkinScriptLibrary, BindingsMadeByScripts)
     EXPECT_NE(
         VarToStr(Run(u"TVOZBindings(V).Free;", Handle(Item.get()))).find(u"Object not created by the script"),
         UnicodeString::npos);
+}
+
+// Counts what it was asked to copy.
+class TScriptCopyingItem : public TImplements<TComponent, IVOZHandlerCopyToClipboard>
+{
+    RTL_CLASS_INLINE(TScriptCopyingItem, TComponent)
+public:
+    explicit TScriptCopyingItem(TComponent* AOwner) : TImplements(AOwner) {}
+    void CopyToClipboard() override { ++Copies; }
+    Integer Copies = 0;
+};
+
+TEST_F(SkinScriptLibrary, CopyToClipboardReachesTheObjectsHandlerOnly)
+{
+    const std::unique_ptr<TScriptCopyingItem> Copying(TScriptCopyingItem::Create(nullptr));
+    EXPECT_EQ(VarToStr(Run(u"TComponent(V).CopyToClipboard; TComponent(V).CopyToClipboard; V := 1;",
+                           Handle(Copying.get()))),
+              u"1");
+    EXPECT_EQ(Copying->Copies, 2);
+    EXPECT_EQ(VarToStr(Run(u"TComponent(V).CopyToClipboard; V := 1;", Handle(Item.get()))), u"1");
+    // Neither a form nor a visual item: nothing docks and there is no parent.
+    EXPECT_EQ(
+        VarToStr(Run(u"V := IntToStr(Ord(TComponent(V).Dock(''))) + IntToStr(Ord(TComponent(V).Undock)) + "
+                     u"IntToStr(VarType(TComponent(V).Parent));",
+                     Handle(Item.get()))),
+        u"001");
 }
 
 TEST_F(SkinScriptLibrary, GlobalExpressionVariablesAreScriptVariables)
@@ -440,6 +487,34 @@ TEST_F(SkinScriptEngineLibrary, SettingsAndSkins)
             TZOLMainThread::Unsubscribe(Module);
     EXPECT_EQ(VarToStr(Run(u"BeginUpdateResources(); EndUpdateResources(); V := 1;")), u"1");
 }
+
+TEST_F(SkinScriptEngineLibrary, ThemeResourcesAndStylesByName)
+{
+    TVOZSkinTheme* Theme = VOZManager()->Theme();
+    auto* Accent = static_cast<TZOLResourceColor*>(
+        Theme->Items()->Add(u"Skin.Accent", TZOLResourceClass(TZOLResourceColor::StaticClass())));
+    const Variant Found = Run(u"V := FindResource('Skin.Accent'); TComponent(V).Set('Value', $80FF0000);");
+    EXPECT_EQ(fsVariantToObject(Found), Accent);
+    EXPECT_EQ(Accent->GetValue(), TAlphaColor(0x80FF0000));
+    EXPECT_EQ(VarToStr(Eval(u"VarType(FindResource('Skin.Nothing'))")), u"1");
+
+    const struct
+    {
+        const char16_t* Name;
+        TObject* Expected;
+    } Styles[] = {{u"Theme:ContextMenu", Theme->StyleMenu()},
+                  {u"theme:hint", Theme->StyleHint()},
+                  {u"THEME:MISC", Theme->StyleMisc()},
+                  {u"Theme:Other", nullptr}};
+    for (const auto& Style : Styles)
+        EXPECT_EQ(fsVariantToObject(Run(UnicodeString(u"V := FindObject('") + Style.Name + u"');")),
+                  Style.Expected)
+            << UTF8Encode(Style.Name);
+
+    // A freed resource leaves its handle to nothing.
+    Theme->Items()->Clear();
+    EXPECT_EQ(fsVariantToObject(Found), nullptr);
+}
 } // namespace
 
 namespace {
@@ -478,6 +553,153 @@ TEST_F(SkinScriptMessages, OneLocalizedBoxPerRun)
     }
     Application()->OnModalBegin = nullptr;
     EXPECT_EQ(Shown, (std::vector<UnicodeString>{u"one\r\ntwo", u"one\r\ntwo"}));
+}
+
+} // namespace
+
+namespace {
+
+class SkinScriptPickers : public TModalTest, protected TScriptRunner
+{
+protected:
+    using TScriptRunner::Run;
+    void ClickButton(TControl* AButton)
+    {
+        Null->Click(TMouseButton::mbLeft, AButton->ClientToScreen(AButton->ClientRect().CenterPoint()));
+    }
+    // The picker's result, or the run-time error, for the resource in V.
+    UnicodeString Pick(const char16_t* AFunction, TObject* AResource, std::vector<TModalScript::TStep> ASteps)
+    {
+        return VarToStr(RunModal(std::move(ASteps), [&] {
+            return Run(UnicodeString(u"V := ") + AFunction + u"(TComponent(V));", Handle(AResource));
+        }));
+    }
+};
+
+TEST_F(SkinScriptPickers, TheColourPickerWritesTheResourceOnOkOnly)
+{
+    const std::unique_ptr<TZOLResourceColor> Color(TZOLResourceColor::Create(nullptr));
+    Color->SetValue(TAlphaColor(0xFF336699));
+    auto Dialog = [] { return ModalDialog<TZOLColorPickerDialog>(); };
+    bool AlphaEditable = false;
+    EXPECT_EQ(Pick(u"ExecuteColorPicker", Color.get(),
+                   {[&] {
+                        EXPECT_EQ(Dialog()->Picker()->Color(), TAlphaColor(0xFF336699));
+                        AlphaEditable = Dialog()->Picker()->Options()->AllowEditAlpha();
+                        Dialog()->Picker()->SetColor(TAlphaColor(0x80FF0000));
+                    },
+                    [&] { ClickButton(Dialog()->ButtonOK()); }}),
+              u"True");
+    EXPECT_TRUE(AlphaEditable) << "the resource carries alpha";
+    EXPECT_EQ(Color->OwnValue(), TAlphaColor(0x80FF0000));
+    EXPECT_EQ(Pick(u"ExecuteColorPicker", Color.get(),
+                   {[&] { Dialog()->Picker()->SetColor(TAlphaColor(0xFF00FF00)); },
+                    [&] { ClickButton(Dialog()->ButtonCancel()); }}),
+              u"False");
+    EXPECT_EQ(Color->OwnValue(), TAlphaColor(0x80FF0000));
+
+    const std::unique_ptr<TZOLResourceFont> Font(TZOLResourceFont::Create(nullptr));
+    EXPECT_NE(VarToStr(Run(u"V := ExecuteColorPicker(TComponent(V));", Handle(Font.get())))
+                  .find(u"Invalid class typecast"),
+              UnicodeString::npos);
+}
+
+TEST_F(SkinScriptPickers, TheFontPickerWritesTheResourceOnOk)
+{
+    const std::unique_ptr<TZOLResourceFont> Font(TZOLResourceFont::Create(nullptr));
+    Font->SetName(u"DejaVu Sans");
+    Font->SetSize(10);
+    auto Dialog = [] { return ModalDialog<TZOLFontPickerDialog>(); };
+    UnicodeString Shown;
+    EXPECT_EQ(Pick(u"ExecuteFontPicker", Font.get(),
+                   {[&] {
+                        Shown = Dialog()->NameEdit()->Text();
+                        Dialog()->StyleBox(0)->SetChecked(true);
+                    },
+                    [&] { ClickButton(Dialog()->ButtonOK()); }}),
+              u"True");
+    EXPECT_EQ(Shown, u"DejaVu Sans");
+    EXPECT_TRUE(Font->GetStyle().Contains(TFontStyle::fsBold));
+    EXPECT_EQ(Font->GetName(), u"DejaVu Sans");
+}
+
+// Scenes, a dock site in the main one, and a script that docks, undocks and moves layout items.
+class SkinScriptForms : public TSkinFormTest, protected TScriptRunner
+{
+protected:
+    using TScriptRunner::Run;
+    void SetUp() override
+    {
+        TSkinFormTest::SetUp();
+        VOZManager()->SceneClass = ClassOf<TVOZScene>();
+        Main = Scene(u"Main", Bounds(100, 100, 400, 300));
+        Playlist = Scene(u"Playlist", Bounds(700, 100, 300, 200));
+        Site = TVOZLayoutDockSite::Create();
+        Site->SetName(u"PlaylistSite");
+        Site->SetAlignment(TVOZLayoutAlignment::laClient);
+        Site->SetParent(Main->RootLayout());
+        Site->AllowedForms()->Add(Playlist);
+        Site->AllowedForms()->SetDefault(Playlist);
+        Main->SetVisible(true);
+        Playlist->SetVisible(true);
+        PumpMessages();
+    }
+    TVOZScene* Scene(const UnicodeString& AName, const TRect& ABounds)
+    {
+        auto* Form = static_cast<TVOZScene*>(VOZManager()->CreateScene(AName));
+        Form->SetBoundsRect(ABounds);
+        return Form;
+    }
+    UnicodeString RunOn(TObject* AObject, const UnicodeString& AStatements)
+    {
+        return VarToStr(Run(AStatements, Handle(AObject)));
+    }
+
+    TVOZScene* Main = nullptr;
+    TVOZScene* Playlist = nullptr;
+    TVOZLayoutDockSite* Site = nullptr;
+};
+
+TEST_F(SkinScriptForms, FormsDockByNameOrIntoTheirSiteAndUndockOnce)
+{
+    EXPECT_EQ(RunOn(Playlist, u"V := TComponent(V).Dock('NoSuchSite');"), u"False");
+    EXPECT_EQ(RunOn(Playlist, u"V := TComponent(V).Dock('playlistsite');"), u"True");
+    EXPECT_EQ(Site->GetDockedForm(), Playlist);
+    EXPECT_EQ(RunOn(Playlist, u"V := TComponent(V).Undock;"), u"True");
+    EXPECT_EQ(Site->GetDockedForm(), nullptr);
+    EXPECT_FALSE(Playlist->Docked());
+    EXPECT_EQ(RunOn(Playlist, u"V := TComponent(V).Undock;"), u"False");
+    EXPECT_EQ(RunOn(Playlist, u"V := TComponent(V).Dock;"), u"True") << "the site it belongs to";
+    EXPECT_EQ(Site->GetDockedForm(), Playlist);
+    (void)RunOn(Playlist, u"TComponent(V).Undock;");
+
+    // A site that refuses the form raises its docking error into the script.
+    TVOZScene* Other = Scene(u"Other", Bounds(700, 400, 200, 100));
+    EXPECT_NE(RunOn(Other, u"V := TComponent(V).Dock('PlaylistSite');").find(u"cannot accept"),
+              UnicodeString::npos);
+    EXPECT_EQ(RunOn(Other, u"V := TComponent(V).Dock;"), u"False") << "no site takes it";
+    EXPECT_EQ(Site->GetDockedForm(), nullptr);
+}
+
+TEST_F(SkinScriptForms, LayoutItemsMoveToItemsAndToScenes)
+{
+    auto* Panel =
+        AddItem<TVOZLayoutContainer>(Playlist->RootLayout(), TVOZLayoutAlignment::laTop, {0, 20}, u"Panel");
+    auto* Button =
+        AddItem<TVOZLayoutItem>(Playlist->RootLayout(), TVOZLayoutAlignment::laLeft, {20, 0}, u"Button");
+    EXPECT_EQ(fsVariantToObject(Run(u"V := TComponent(V).Parent;", Handle(Button))), Playlist->RootLayout());
+    (void)Run(u"TComponent(V).Parent := FindObject('Panel');", Handle(Button));
+    EXPECT_EQ(Button->Parent(), Panel);
+    (void)Run(u"TComponent(V).Parent := FindObject('Main');", Handle(Button));
+    EXPECT_EQ(Button->Parent(), Main->RootLayout()) << "a scene gives its root layout";
+    TComponent::Create(VOZManager())->SetName(u"Meter");
+    EXPECT_NE(RunOn(Button, u"TComponent(V).Parent := FindObject('Meter');").find(u"Invalid class typecast"),
+              UnicodeString::npos)
+        << "an object that is no layout item";
+    EXPECT_EQ(Button->Parent(), Main->RootLayout());
+    (void)Run(u"TComponent(V).Parent := nil;", Handle(Button));
+    EXPECT_EQ(Button->Parent(), nullptr);
+    delete Button;
 }
 
 } // namespace

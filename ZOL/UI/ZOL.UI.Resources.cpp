@@ -3,6 +3,7 @@
 #include "RTL.Conversions.h"
 #include "RTL.Math.h"
 #include "RTL.Strings.h"
+#include "ZOL.ObjectLinks.h"
 #include "ZOL.Utils.Strings.h"
 
 #include <algorithm>
@@ -73,6 +74,7 @@ void TZOLResource::AfterConstruction()
 void TZOLResource::BeforeDestruction()
 {
     inherited::BeforeDestruction();
+    TZOLObjectLinks::Release(this);
     BeginUpdate();
     if (auto Notifier = zoGetInterface<IZOLResourceChangeNotifier>(FOwner)) Notifier->ListenerRemove(this);
     zoForEachListener<IZOLObjectRemoveNotify>(FListeners,

@@ -108,8 +108,10 @@ template <class I, class TProc> void zoForEachListener(TZOLListenerList* AList, 
 
 // ---- Base ----
 
-class TZOLResource : public TImplements<TZOLLockablePersistent, IZOLResourceChangeNotifier,
-                                        IZOLResourceChangeListener, IZOLObjectRemoveNotify>
+// Resources carry object links (weak references to them clear when they go).
+class TZOLResource
+    : public TImplements<TZOLLockablePersistent, IZOLResourceChangeNotifier, IZOLResourceChangeListener,
+                         IZOLObjectRemoveNotify, IZOLObjectLinksSupport>
 {
     RTL_CLASS(TZOLResource, TZOLLockablePersistent)
 public:

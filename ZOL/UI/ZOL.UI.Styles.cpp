@@ -1,5 +1,6 @@
 #include "ZOL.UI.Styles.h"
 
+#include "ZOL.ObjectLinks.h"
 #include "ZOL.Utils.RTTI.h"
 
 #include "RTL.Filer.h"
@@ -41,6 +42,7 @@ void TZOLStyle::AfterConstruction()
 void TZOLStyle::BeforeDestruction()
 {
     inherited::BeforeDestruction();
+    TZOLObjectLinks::Release(this);
     BeginUpdate();
     TZOLRootResourceCollection::ListenerRemove(this);
     SetCollection(nullptr);

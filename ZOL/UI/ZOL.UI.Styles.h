@@ -54,9 +54,11 @@ using TZOLStyleFontsMap = TZOLStyleMap<TZOLResourceFont>;
 
 // ---- Style ----
 
-class TZOLStyle : public TImplements<TZOLLockablePersistent, IZOLResourceProvider,
-                                     IZOLResourceCollectionSetter, IZOLResourceCollection,
-                                     IZOLResourceChangeListener, IZOLColorSchema, IZOLObjectRemoveNotify>
+// Styles carry object links (weak references to them clear when they go).
+class TZOLStyle
+    : public TImplements<TZOLLockablePersistent, IZOLResourceProvider, IZOLResourceCollectionSetter,
+                         IZOLResourceCollection, IZOLResourceChangeListener, IZOLColorSchema,
+                         IZOLObjectRemoveNotify, IZOLObjectLinksSupport>
 {
     RTL_CLASS(TZOLStyle, TZOLLockablePersistent)
 public:

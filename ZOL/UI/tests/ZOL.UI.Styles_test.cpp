@@ -1,5 +1,7 @@
 #include "ZOL.UI.Styles.h"
 
+#include "ZOL.ObjectLinks.h"
+
 #include "RTL.Filer.h"
 #include "RTL.Resources.h"
 #include "RTL.Streams.h"
@@ -457,6 +459,21 @@ TEST_F(StylesTest, CollectionRefsMoveListenerAndFreeNotification)
     EXPECT_TRUE(zoSetCollectionRef(Field, Receiver.get(), Receiver.get(), B.get()));
     EXPECT_EQ(Field, B.get());
     EXPECT_TRUE(zoSetCollectionRef(Field, Receiver.get(), Receiver.get(), nullptr));
+}
+
+TEST_F(StylesTest, WeakReferencesToStylesAndResourcesClearWhenTheyGo)
+{
+    auto* Style = TTestStyle::Create(nullptr);
+    TZOLResource* Border = Style->GetColor(0);
+    TZOLStyle* StyleRef = nullptr;
+    TZOLResource* BorderRef = nullptr;
+    TZOLObjectLinks::RegisterWeakReference(Style, StyleRef);
+    TZOLObjectLinks::RegisterWeakReference(Border, BorderRef);
+    ASSERT_EQ(StyleRef, Style);
+    ASSERT_EQ(BorderRef, Border);
+    delete Style;
+    EXPECT_EQ(BorderRef, nullptr) << "the style's resources go with it";
+    EXPECT_EQ(StyleRef, nullptr);
 }
 
 // The children leave through _exit: a leak check at their exit would decide the result instead of the check.
