@@ -20,6 +20,8 @@
 #include "ZOL.UI.Controls.Splitter.h"
 #include "ZOL.UI.Controls.TimeEdit.h"
 #include "ZOL.UI.Dialogs.ColorPicker.h"
+#include "ZOL.Utils.FileSystem.h"
+#include "ZOL.Utils.Strings.h"
 
 RTL_DEFINE_CLASS(TOVIXUIBevelControl);
 RTL_DEFINE_CLASS(TOVIXUILabelControl);
@@ -96,6 +98,15 @@ UnicodeString TrimmedURL(const UnicodeString& AURL)
     return AURL.substr(First, Last - First);
 }
 
+// What a label's URL opens: an address holding "//" or a mail address as given, nothing for a folder
+// (only web and mail addresses open), anything else as a web address.
+UnicodeString LabelAddress(const UnicodeString& AURL)
+{
+    if (AURL.find(u"//") != UnicodeString::npos || zoBeginsWith(AURL, u"mailto:", true)) return AURL;
+    if (zoDirectoryExists(AURL)) return {};
+    return u"https://" + AURL;
+}
+
 } // namespace
 
 // ---- Graphic controls ----
@@ -155,9 +166,11 @@ void TOVIXUILabelControl::UnbindEvents()
 
 void TOVIXUILabelControl::Clicked(TObject*)
 {
-    // Only web and mail addresses open (zoCallHyperlinkEvent's rule); "_" stands for no address.
+    // "_" stands for no address; zoCallHyperlinkEvent opens only web and mail addresses.
     const UnicodeString URL = TrimmedURL(Label()->URL());
-    if (!URL.empty() && URL != u"_" && URL.size() <= MaxURLLength) zoCallHyperlinkEvent(Label(), nullptr, URL);
+    if (!URL.empty() && URL != u"_" && URL.size() <= MaxURLLength)
+        if (const UnicodeString Address = LabelAddress(URL); !Address.empty())
+            zoCallHyperlinkEvent(Label(), nullptr, Address);
     NotifyChange();
 }
 

@@ -25,7 +25,8 @@ protected:
 
 // 21 AutoSize, 22 ShowLine, 23 Caption, 24 Alignment, 25 AlignmentVert, 26 the text colour (a string
 // sets its resource ID), 27 the font's Style, 28 Transparent, 29 URL, 30 WordWrap, 31 the font's Height.
-// A click opens the URL (http, https and mailto only, at most 2048 characters, "_" never), then OnChanged.
+// A click opens the URL (as a web address when it holds no "//" and is no mail address; a folder never;
+// only http, https and mailto open; at most 2048 characters; "_" never), then OnChanged.
 class TOVIXUILabelControl : public TOVIXUIControlOf<TOVIXUIControl, IOVIXUILabel>
 {
     RTL_CLASS(TOVIXUILabelControl, TOVIXUIControl)

@@ -308,6 +308,7 @@ void TOVIXUITreeListNode::DoGetValueAsVariant(Integer APropertyID, Variant& AVal
     AResult = S_OK;
     switch (APropertyID) {
     case 0: AValue = N->GetAbsoluteVisibleIndex(); break;
+    case 1: AValue = N->Enabled(); break;
     case 2: AValue = N->GetChecked(); break;
     case 3:
         N->LoadChildrenOnDemand();
@@ -328,6 +329,7 @@ void TOVIXUITreeListNode::DoSetValueAsVariant(Integer APropertyID, const Variant
     TZOLTreeListNode* N = Node();
     AResult = S_OK;
     switch (APropertyID) {
+    case 1: N->SetEnabled(AValue.AsBoolean()); break;
     case 2: N->SetChecked(AValue.AsBoolean()); break;
     case 4: N->SetExpanded(AValue.AsBoolean()); break;
     case 5: N->SetImageIndex(AValue.AsInteger()); break;

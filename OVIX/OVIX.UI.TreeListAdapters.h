@@ -234,9 +234,9 @@ protected:
     void MapProperties() override;
 };
 
-// Ids in code: 0 the display position (-1 when not shown), 2 Checked (through the check logic), 3
-// HasChildren (loads them first), 4 Expanded, 5 ImageIndex, 6 Index (setting it moves the node), 7 Level
-// (0 for the root's children), 8 Selected, 9 Tag (64 bits).
+// Ids in code: 0 the display position (-1 when not shown), 1 Enabled (a disabled node draws disabled), 2
+// Checked (through the check logic), 3 HasChildren (loads them first), 4 Expanded, 5 ImageIndex, 6 Index
+// (setting it moves the node), 7 Level (0 for the root's children), 8 Selected, 9 Tag (64 bits).
 class TOVIXUITreeListNode : public TOVIXPropertyListOf<TOVIXUITreeListCustomAdapter, IOVIXUITreeListNode>
 {
     RTL_CLASS(TOVIXUITreeListNode, TOVIXUITreeListCustomAdapter)

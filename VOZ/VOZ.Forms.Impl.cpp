@@ -1055,8 +1055,8 @@ void TVOZForm::WndProc(TMessage& AMessage)
         return;
     case WM_CAPTURECHANGED:
             TVOZBaseFormImpl::WndProc(AMessage);
-        // A handle that goes to be made anew takes the item's capture back (CreateWnd).
-        if (ControlState().Contains(TControlStateItem::csDestroyingHandle) && !FDragger &&
+        // The handle of a shown window is made anew at once and takes the item's capture back (CreateWnd).
+        if (ControlState().Contains(TControlStateItem::csDestroyingHandle) && Showing() && !FDragger &&
             !ComponentState().Contains(TComponentStateItem::csDestroying))
             return;
         if ((FDragger || FormOfItem(State->CapturedItem()) == this) && GetCapture() != Handle()) CancelMode();

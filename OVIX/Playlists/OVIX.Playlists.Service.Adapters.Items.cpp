@@ -170,7 +170,13 @@ void TOVIXPlaylistItemAdapter::DoSetValueAsObject(Integer APropertyID, IInterfac
     if (APropertyID == ItemID::Playlist) {
         TObject* Storage = nullptr;
         AResult = GetObjectFromInterface(AValue, TOVIXPlaylistStorage::StaticClass(), Storage, false);
-        if (ApiSucceeded(AResult)) Object()->SetStorage(static_cast<TOVIXPlaylistStorage*>(Storage));
+        if (ApiFailed(AResult)) return;
+        auto* Target = static_cast<TOVIXPlaylistStorage*>(Storage);
+        // Both playlists change.
+        if (Object()->Storage()->CanEdit() && Target->CanEdit())
+            Object()->SetStorage(Target);
+        else
+            AResult = E_FAIL;
         return;
     }
     if (APropertyID == ItemID::Custom) {

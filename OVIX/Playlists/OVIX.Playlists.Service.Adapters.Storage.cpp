@@ -5,7 +5,6 @@
 #include "OVIX.FileManager.h"
 #include "OVIX.ObjectLists.h"
 #include "OVIX.Playlists.Controller.h"
-#include "OVIX.Playlists.Preimages.Folders.h"
 #include "OVIX.Playlists.Preimages.Plugins.h"
 #include "OVIX.Playlists.Storage.Helpers.h"
 #include "OVIX.Strings.h"
@@ -672,13 +671,5 @@ void TOVIXPlaylistStorageAdapter::SetPreimage(IInterface* AValue, HRESULT& AResu
         AResult = E_INVALIDARG;
         return;
     }
-    TOVIXPlaylistPreimageFactory* Factory = nullptr;
-    if (!TOVIXPlaylistPreimageRepository::FindFactory(UnicodeString(TOVIXPlaylistFoldersPreimageFactory::ID),
-                                                      Factory)) {
-        AResult = E_FAIL;
-        return;
-    }
-    auto* Folders = static_cast<TOVIXPlaylistFoldersPreimage*>(Factory->CreatePreimage());
-    Folders->Paths()->Add(Folder, true);
-    Storage->SetPreimage(Folders);
+    Storage->SetFoldersPreimagePath(Folder);
 }

@@ -170,6 +170,7 @@ void TOVIXPlaylistItem::SetGroup(TOVIXPlaylistGroup* AGroup)
 void TOVIXPlaylistItem::SetStorage(TOVIXPlaylistStorage* AStorage)
 {
     if (!AStorage || AStorage == FStorage) return;
+    if (FStorage->FocusedObject() == this) FStorage->SetFocusedObject(nullptr);
     SetGroup(nullptr);
     FStorage->Items()->Extract(this);
     FStorage = AStorage;

@@ -732,7 +732,12 @@ TEST_F(PlaylistAdapters, ItemPropertiesRoundTrip)
     std::unique_ptr<TOVIXPlaylistStorage> Other(TOVIXPlaylistStorage::Create(&FManager));
     Other->Initialize(u"Other", u"", u"");
     EXPECT_EQ(Item->SetValueAsObject(8, Item.get()), E_INVALIDARG) << "no playlist";
+    Other->SetReadOnly(true);
+    EXPECT_EQ(Item->SetValueAsObject(8, TOVIXPlaylistAdapters::Playlist(Other.get()).get()), E_FAIL);
+    Other->SetReadOnly(false);
+    FStorage->SetFocusedObject(FStorage->GetItem(2));
     ASSERT_EQ(Item->SetValueAsObject(8, TOVIXPlaylistAdapters::Playlist(Other.get()).get()), S_OK);
+    EXPECT_EQ(FStorage->FocusedObject(), nullptr) << "the focus does not follow the item away";
     EXPECT_EQ(Order(), u"b c");
     ASSERT_EQ(Other->GetCount(), 1);
     EXPECT_EQ(GetPropertyAsString(Item.get(), 3), u"/Music/a");

@@ -1,5 +1,6 @@
 #include "OVIX.UI.ControlAdapters.h"
 
+#include "TestProfile.h"
 #include "UIControlAdapterTest.h"
 
 #include "OVIX.Strings.h"
@@ -21,6 +22,34 @@ namespace {
 
 class UIControlAdapters : public TUIControlAdapterTest
 {};
+
+// A profile whose stub "xdg-open" records what the shell is asked to open.
+class TShellProfile : public TTestProfile
+{
+public:
+    void TestBody() override {}
+    using TTestProfile::Calls;
+    using TTestProfile::Home;
+    using TTestProfile::Text;
+    using TTestProfile::SetUp;
+    using TTestProfile::TearDown;
+};
+
+class UILabelLinks : public TUIControlAdapterTest
+{
+protected:
+    void SetUp() override
+    {
+        Profile.SetUp();
+        TUIControlAdapterTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TUIControlAdapterTest::TearDown();
+        Profile.TearDown();
+    }
+    TShellProfile Profile;
+};
 
 } // namespace
 
@@ -88,6 +117,29 @@ TEST_F(UIControlAdapters, ALabelWhoseURLIsAnUnderscoreOnlyReportsTheChange)
     ClickOn(Label.get());
     EXPECT_EQ(std::count(Handler->Events.begin(), Handler->Events.end(), "Changed"), 1);
     EXPECT_TRUE(Handler->Saw("Up 0,60,20,0"));
+}
+
+TEST_F(UILabelLinks, AURLOpensAsAWebAddressUnlessItIsAFolder)
+{
+    const TInterfacePtr<IOVIXUIControl> Label = Make(IOVIXUILabel::IID);
+    (void)Set(Label.get(), 23, Variant(u"Home page"));
+    const std::pair<UnicodeString, const char*> Cases[] = {
+        {u" https://example.org/a ", "https://example.org/a"},
+        {u"example.org/b", "https://example.org/b"},
+        {u"MAILTO:someone@example.org", "MAILTO:someone@example.org"},
+        {TShellProfile::Text(Profile.Home()), nullptr},
+        {u"javascript://alert(1)", nullptr},
+        {u"_", nullptr},
+    };
+    std::vector<std::vector<std::string>> Expected;
+    for (const auto& [URL, Opened] : Cases) {
+        ASSERT_EQ(Set(Label.get(), 29, Variant(URL)), S_OK);
+        Handler->Events.clear();
+        ClickOn(Label.get());
+        EXPECT_EQ(std::count(Handler->Events.begin(), Handler->Events.end(), "Changed"), 1) << UTF8Encode(URL);
+        if (Opened) Expected.push_back({Opened});
+        EXPECT_EQ(Profile.Calls(), Expected) << UTF8Encode(URL);
+    }
 }
 
 TEST_F(UIControlAdapters, Id21OfTheGraphicControlsIsTheirOwnNeverAFocusState)

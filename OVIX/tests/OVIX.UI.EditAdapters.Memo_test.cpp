@@ -101,7 +101,9 @@ TEST_F(UIMemoAdapter, IdsReachTheMemoAndTheCaretPacksLineAndColumn)
     };
     for (const auto& C : Cases) {
         EXPECT_EQ(Set(Memo.get(), C.ID, C.Value), C.Expected) << C.ID;
-        if (C.Expected == S_OK) EXPECT_EQ(Get(Memo.get(), C.ID).AsString(), C.Value.AsString()) << C.ID;
+        if (C.Expected == S_OK) {
+            EXPECT_EQ(Get(Memo.get(), C.ID).AsString(), C.Value.AsString()) << C.ID;
+        }
     }
     EXPECT_EQ(Get(Memo.get(), 36).AsString(), u"ne");
     EXPECT_TRUE(Control()->ReadOnly());

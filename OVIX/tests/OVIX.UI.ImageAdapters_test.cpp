@@ -257,7 +257,7 @@ TEST_F(UIImageAdapters, TheImageControlShowsItsImageOrTheListsAndElsePaintsAsThe
         const TPoint Origin = C->ClientToScreen({0, 0});
         TZOLDib Dib(C->Width(), C->Height());
         const std::vector<uint32_t> Screen = Null->Compose(Bounds(Origin.X, Origin.Y, C->Width(), C->Height()));
-        std::memcpy(Dib.Colors(), Screen.data(), Screen.size() * 4);
+        std::memcpy(static_cast<void*>(Dib.Colors()), Screen.data(), Screen.size() * 4);
         for (Integer I = 0; I < Dib.ColorCount(); ++I)
             Dib.Colors()[I].A = 255;
         return Dib;

@@ -13,6 +13,7 @@
 #include "RTL.Variants.h"
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.UI.Controls.TreeList.h"
+#include "ZOL.UI.TreeList.ViewInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -953,4 +954,34 @@ TEST_F(UITreeListAdapters, ACardsPictureGoesInAndComesOut)
     EXPECT_GT(std::count_if(Pixels.begin(), Pixels.end(), [](uint32_t P) { return (P & 0xFFFFFF) == 0xDC1E1Eu; }),
               2 * 24 * 24)
         << "both cards show their picture";
+}
+
+TEST_F(UITreeListAdapters, ADisabledNodeDrawsItsTextDisabled)
+{
+    const TNode On = AddTo(Root.get(), u"Same text");
+    const TNode Off = AddTo(Root.get(), u"Same text");
+    EXPECT_EQ(Value(Off.get(), 1).AsBoolean(), true);
+    EXPECT_EQ(SetValue(Off.get(), 1, Variant(false)), S_OK);
+    EXPECT_EQ(Value(Off.get(), 1).AsBoolean(), false);
+    ShowList(List.get());
+    TControl* C = static_cast<TOVIXUITreeList*>(List.get())->Control();
+    TZOLTreeListSubClass* S = TreeListOf(List.get())->SubClass();
+    // The darkest pixel of the node's row: its text.
+    const auto Darkest = [&](IOVIXUITreeListNode* ANode) {
+        TZOLCompoundControlBaseContentCell* Row = nullptr;
+        EXPECT_TRUE(S->Content()->RowCells()->Find(static_cast<TOVIXUITreeListNode*>(ANode)->Node(), Row));
+        const TRect R = Row->GetAbsoluteBounds();
+        const TPoint Origin = C->ClientToScreen(R.TopLeft());
+        const std::vector<uint32_t> Pixels = Null->Compose(Bounds(Origin.X, Origin.Y, R.Width(), R.Height()));
+        Integer Result = 3 * 255;
+        for (uint32_t P : Pixels) Result = std::min<Integer>(Result, (P >> 16 & 0xFF) + (P >> 8 & 0xFF) + (P & 0xFF));
+        return Result;
+    };
+    const TPoint Origin = C->ClientToScreen({0, 0});
+    WritePng("plugin_treelist_disabled_node", Null->Compose(Bounds(Origin.X, Origin.Y, C->Width(), C->Height())),
+             C->Width(), C->Height());
+    EXPECT_GT(Darkest(Off.get()), Darkest(On.get()) + 100) << "drawn in the disabled text colour";
+    EXPECT_EQ(SetValue(Off.get(), 1, Variant(true)), S_OK);
+    PumpMessages();
+    EXPECT_EQ(Darkest(Off.get()), Darkest(On.get())) << "repainted once enabled again";
 }

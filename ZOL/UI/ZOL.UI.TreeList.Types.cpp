@@ -384,6 +384,13 @@ void TZOLTreeListNode::SetCheckEnabled(bool Value)
     FTreeList->Changed(cccnContent);
 }
 
+void TZOLTreeListNode::SetEnabled(bool Value)
+{
+    if (Value == FEnabled) return;
+    FEnabled = Value;
+    FTreeList->Changed(cccnContent);
+}
+
 TCheckBoxState TZOLTreeListNode::GetCheckBoxState() const
 {
     if (FChildren && FTreeList->GetAutoCheckParents()) return FChildren->GetCheckBoxState();

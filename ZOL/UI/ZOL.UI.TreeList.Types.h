@@ -221,6 +221,9 @@ public:
     // State
     [[nodiscard]] bool CheckEnabled() const { return FCheckEnabled; }
     void SetCheckEnabled(bool Value);
+    // A disabled node draws its text in the disabled colour.
+    [[nodiscard]] bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
     [[nodiscard]] TCheckBoxState GetCheckBoxState() const;
     [[nodiscard]] bool Checked() const { return FChecked; }
     [[nodiscard]] bool Expanded() const { return FExpanded; }
@@ -267,6 +270,7 @@ private:
     }
 
     bool FCheckEnabled = true;
+    bool FEnabled = true;
     TZOLTreeListGroup* FGroup = nullptr;
     bool FHasChildren = false;
     Integer FImageIndex = -1;

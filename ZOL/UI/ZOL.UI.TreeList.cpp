@@ -312,8 +312,8 @@ void TZOLTreeListSubClass::GetRowColors(bool AOdd, TAlphaColor& ABackground, TAl
                                         TZOLTreeListNode* ANode)
 {
     ABackground = (AOdd ? FStyle->RowColor2() : FStyle->RowColor1())->GetValue();
-    AText = (Enabled() && Container()->GetEnabled() ? FStyle->RowColorText() : FStyle->RowColorDisabledText())
-                ->GetValue();
+    const bool TextEnabled = Enabled() && Container()->GetEnabled() && (!ANode || ANode->Enabled());
+    AText = (TextEnabled ? FStyle->RowColorText() : FStyle->RowColorDisabledText())->GetValue();
     if (!ANode) return;
     if (ANode->Selected()) {
         if (GetFocused()) {

@@ -239,7 +239,7 @@ public:
 
     // Looks
     // The background and text colours of a row; without ANode only the alternation and the enabled state
-    // count.
+    // count, with it the node's own enabled state too.
     virtual void GetRowColors(bool AOdd, TAlphaColor& ABackground, TAlphaColor& AText,
                               TZOLTreeListNode* ANode);
     // The style's too.
