@@ -112,6 +112,11 @@ Integer TOVIXPlaylistStorageAdapter::MapChanges(Word AChanges)
 bool TOVIXPlaylistStorageAdapter::CheckAccess(HRESULT& AResult)
 {
     if (!inherited::CheckAccess(AResult)) return false;
+    // A playlist that is being freed (its listeners hear Removed) answers as gone.
+    if (Object()->HasState(OVIXPlaylistState::Destroying)) {
+        AResult = E_HANDLE;
+        return false;
+    }
     AResult = ApiBarrier(
         [&] {
             Object()->EnsureLoaded();

@@ -278,7 +278,7 @@ public:
     void ScanningEnd(TOVIXPlaylistStorage* AStorage, bool AChanged, bool ACanceled) override;
 
 protected:
-    // Also loads the playlist's items when only its summary is known.
+    // Also loads the playlist's items when only its summary is known; a playlist being freed is E_HANDLE.
     bool CheckAccess(HRESULT& AResult) override;
     void DoBeginUpdate() override;
     void DoEndUpdate() override;

@@ -123,7 +123,11 @@ public:
     TTestPlaylistListener() = default;
     void Activated() override { Calls.push_back(u"activated"); }
     void Changed(Integer AFlags) override { Calls.push_back(u"changed " + IntToHex(AFlags, 4)); }
-    void Removed() override { Calls.push_back(u"removed"); }
+    void Removed() override
+    {
+        Calls.push_back(u"removed");
+        if (Target) ResultInRemoved = Target->DeleteAll();
+    }
     void ScanningBegin() override { Calls.push_back(u"scan"); }
     void ScanningProgress(float) override {}
     void ScanningEnd(Integer AHasChanges, Integer ACanceled) override
@@ -131,6 +135,9 @@ public:
         Calls.push_back(u"scanned " + IntToStr(AHasChanges) + u" " + IntToStr(ACanceled));
     }
     std::vector<UnicodeString> Calls;
+    // Called back from Removed.
+    IOVIXPlaylist* Target = nullptr;
+    HRESULT ResultInRemoved = S_OK;
 };
 
 } // namespace
@@ -374,9 +381,11 @@ TEST_F(PlaylistAdapters, StorageChangesReachPluginListenersThroughTheTable)
     EXPECT_EQ(Listener->Calls.size(), 2u) << "removed listeners hear nothing";
 
     ASSERT_EQ(Adapter->ListenerAdd(static_cast<IOVIXPlaylistListener*>(Listener.get())), S_OK);
+    Listener->Target = Adapter.get();
     FManager.SetActiveStorage(nullptr);
     FStorage.reset();
     EXPECT_EQ(Listener->Calls.back(), u"removed");
+    EXPECT_EQ(Listener->ResultInRemoved, E_HANDLE) << "a playlist being freed is gone";
     EXPECT_EQ(Adapter->GetItemCount(), 0) << "the playlist is gone";
     EXPECT_EQ(Adapter->DeleteAll(), E_HANDLE);
 }

@@ -394,6 +394,12 @@ TEST_F(UITreeListAdapters, SortCyclesWithDirectionZeroAndTakesTwoAsDescending)
     const TColumn Foreign = TColumn::Attach(static_cast<IOVIXUITreeListColumn*>(Obj));
     EXPECT_EQ(List->Sort(Foreign.get(), 1, 1), E_INVALIDARG);
     EXPECT_EQ(List->GroupBy(Foreign.get(), 1), E_INVALIDARG);
+    ASSERT_EQ(Other->GetRootNode(IOVIXUITreeListNode::IID, &Obj), S_OK);
+    const TNode OtherRoot = TNode::Attach(static_cast<IOVIXUITreeListNode*>(Obj));
+    const TNode ForeignNode = AddTo(OtherRoot.get(), u"x");
+    EXPECT_EQ(List->SetFocused(ForeignNode.get()), S_OK);
+    EXPECT_EQ(List->GetFocused(IOVIXUITreeListNode::IID, &Obj), E_NOINTERFACE) << "another list's node is ignored";
+    EXPECT_EQ(List->MakeVisible(ForeignNode.get()), E_INVALIDARG);
     EXPECT_EQ(List->Sort(Root.get(), 1, 1), E_INVALIDARG);
     EXPECT_EQ(List->Sort(nullptr, 1, 1), E_INVALIDARG);
 }
