@@ -74,9 +74,13 @@ void DrawText(TCanvas* ACanvas, const UnicodeString& AText, const TRect& R, TAlp
 
 // ---- Items and options ----
 
-TOVIXCardViewItem::TOVIXCardViewItem(IZOLTreeList* ATreeList)
-    : TZOLTreeListStringNode(ATreeList), FImage(TZOLImage::Create())
+TOVIXCardViewItem::TOVIXCardViewItem(IZOLTreeList* ATreeList) : TImplements(ATreeList), FImage(TZOLImage::Create())
 {}
+
+void TOVIXCardViewItem::HotTrackChanged(TZOLHotTrackChange AChange)
+{
+    if (AChange == TZOLHotTrackChange::htcSubPartChanged && FAllowDelete) TreeList()->Changed(cccnContent);
+}
 
 void TOVIXCardViewOptionsView::DoAssign(TPersistent* Source)
 {

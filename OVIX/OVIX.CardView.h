@@ -26,11 +26,14 @@ inline constexpr const char16_t* SOVIXCardViewNodeClassError = u"Node class must
 inline constexpr const char16_t* SOVIXCardViewHitDataHyperlink = u"hyperlink";
 
 // The node of a card view: value 0 the caption, 1 the title, 2 the description.
-class TOVIXCardViewItem : public TZOLTreeListStringNode
+class TOVIXCardViewItem : public TImplements<TZOLTreeListStringNode, IZOLHotTrackObject>
 {
     RTL_CLASS(TOVIXCardViewItem, TZOLTreeListStringNode)
 public:
     explicit TOVIXCardViewItem(IZOLTreeList* ATreeList);
+
+    // The delete cross follows the mouse: a change of the hot sub-part repaints the content.
+    void HotTrackChanged(TZOLHotTrackChange AChange) override;
 
     // Owned by the item; empty for none.
     [[nodiscard]] TZOLImage* Image() const { return FImage.get(); }

@@ -353,7 +353,7 @@ void TOVIXPluginPresenter::Finalize()
         TZOLSectionLock Lock(*FLock);
         if (TOVIXFileManager* Files = FileManagerOrNil()) Files->VirtualFiles()->Clear();
         // Taken out first: a withdrawal may call back into the plug-in.
-        const std::vector<TExtensionInfo> Extensions = std::exchange(FExtensions, {});
+        const TOVIXPluginExtensionInfoList Extensions = std::exchange(FExtensions, {});
         const std::vector<TInterfacePtr<IInterface>> Services = std::exchange(FServices, {});
         for (auto It = Extensions.rbegin(); It != Extensions.rend(); ++It)
             (void)TOVIXCore::GetInstance()->UnregisterExtensionFrom(It->ServiceIID, It->Extension.get());

@@ -172,7 +172,9 @@ private:
         TGUID ServiceIID;
     };
 
-    std::vector<TExtensionInfo> FExtensions;
+    using TOVIXPluginExtensionInfoList = std::vector<TExtensionInfo>;
+
+    TOVIXPluginExtensionInfoList FExtensions;
     // 0 not checked yet, 1 the plug-in has no "Langs/" folder, 2 it has one.
     Byte FLangFolderState = 0;
     TOVIXPlugin* FPlugin;

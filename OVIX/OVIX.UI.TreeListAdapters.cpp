@@ -84,6 +84,20 @@ bool BelongsTo(TZOLTreeListColumn* AColumn, TZOLCustomTreeList* AList)
     return AColumn->Collection() == AList->Columns();
 }
 
+bool BelongsTo(TZOLTreeListGroup* AGroup, TZOLCustomTreeList* AList)
+{
+    return AGroup->Owner() == AList->SubClass()->Groups();
+}
+
+// The object behind AObject when it is a T of AList; nil otherwise.
+template <class T> T* ItemOf(IInterface* AObject, TZOLCustomTreeList* AList)
+{
+    TObject* Object = nullptr;
+    if (ApiFailed(GetObjectFromInterface(AObject, T::StaticClass(), Object, false))) return nullptr;
+    auto* Item = static_cast<T*>(Object);
+    return BelongsTo(Item, AList) ? Item : nullptr;
+}
+
 // The object's adapter for an event; nil for no object or when none can be had.
 TInterfacePtr<IInterface> EventAdapter(TObject* AObject) noexcept
 {
@@ -628,10 +642,8 @@ HRESULT TOVIXUITreeList::GetRootNode(const TGUID& AIID, void** ANode)
 template <class TItem, class TCall> HRESULT TOVIXUITreeList::OnItem(IInterface* AItem, TCall&& ACall)
 {
     return OnList([&](TZOLCustomTreeList* L) -> HRESULT {
-        TObject* Object = nullptr;
-        if (ApiFailed(GetObjectFromInterface(AItem, TItem::StaticClass(), Object, false))) return E_INVALIDARG;
-        auto* Item = static_cast<TItem*>(Object);
-        if (!BelongsTo(Item, L)) return E_INVALIDARG;
+        TItem* Item = ItemOf<TItem>(AItem, L);
+        if (!Item) return E_INVALIDARG;
         ACall(L, Item);
         return S_OK;
     });
@@ -714,13 +726,12 @@ HRESULT TOVIXUITreeList::GetFocused(const TGUID& AIID, void** AObject)
 HRESULT TOVIXUITreeList::SetFocused(IInterface* AObject)
 {
     return OnList([&](TZOLCustomTreeList* L) {
-        TObject* Object = nullptr;
-        if (ApiSucceeded(GetObjectFromInterface(AObject, TZOLTreeListColumn::StaticClass(), Object, false)))
-            L->SetFocusedColumn(static_cast<TZOLTreeListColumn*>(Object));
-        else if (ApiSucceeded(GetObjectFromInterface(AObject, TZOLTreeListGroup::StaticClass(), Object, false)))
-            L->SetFocusedGroup(static_cast<TZOLTreeListGroup*>(Object));
-        else if (ApiSucceeded(GetObjectFromInterface(AObject, TZOLTreeListNode::StaticClass(), Object, false)))
-            L->SetFocusedNode(static_cast<TZOLTreeListNode*>(Object));
+        if (auto* Column = ItemOf<TZOLTreeListColumn>(AObject, L))
+            L->SetFocusedColumn(Column);
+        else if (auto* Group = ItemOf<TZOLTreeListGroup>(AObject, L))
+            L->SetFocusedGroup(Group);
+        else if (auto* Node = ItemOf<TZOLTreeListNode>(AObject, L))
+            L->SetFocusedNode(Node);
         return S_OK;
     });
 }

@@ -83,7 +83,7 @@ struct IOVIXUITreeList : public IOVIXUIWinControl
     // The group or column for their ids, else the focused node (a focused group's first node, else the
     // first selected one).
     virtual HRESULT GetFocused(const TGUID& AIID, void** AObject) = 0;
-    // A column, group or node; other objects are ignored.
+    // A column, group or node of this list; other objects are ignored.
     virtual HRESULT SetFocused(IInterface* AObject) = 0;
     virtual HRESULT GetSelected(Integer AIndex, const TGUID& AIID, void** ANode) = 0;
     virtual Integer GetSelectedCount() = 0;

@@ -411,3 +411,35 @@ TEST_F(CardView, TextsCarryLinksAndACutTextGivesItsHint)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CardView, TheDeleteCrossFollowsTheMouse)
+{
+    View->OptionsView()->SetCellWidth(160);
+    View->OptionsBehavior()->SetDeleting(true);
+    Cards(2);
+    const TRect Cell = CellOf(Item(0));
+    TRect Cross = CardInfo(Item(0))->DeleteRect();
+    Cross.Offset(Cell.Left, Cell.Top);
+    TRect Caption = CardInfo(Item(0))->CaptionRect();
+    Caption.Offset(Cell.Left, Cell.Top);
+    auto Snapshot = [&] {
+        const TPoint S = View->ClientToScreen(Cross.TopLeft());
+        return Null->Compose(Bounds(S.X, S.Y, Cross.Width(), Cross.Height()));
+    };
+    Null->MouseMove(View->ClientToScreen(Caption.CenterPoint()));
+    PumpMessages();
+    const auto Plain = Snapshot();
+    Null->MouseMove(View->ClientToScreen(Cross.CenterPoint()));
+    PumpMessages();
+    EXPECT_EQ(Engine->HotObject(), Item(0));
+    EXPECT_EQ(Engine->HotSubPart(), 9);
+    EXPECT_NE(Snapshot(), Plain) << "the hovered cross is drawn in the link colour";
+    WriteControlPng("cardview-cross-hovered", Null, View);
+    Null->MouseMove(View->ClientToScreen(Caption.CenterPoint()));
+    PumpMessages();
+    EXPECT_EQ(Snapshot(), Plain);
+}
+
+} // namespace

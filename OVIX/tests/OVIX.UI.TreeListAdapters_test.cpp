@@ -394,6 +394,12 @@ TEST_F(UITreeListAdapters, SortCyclesWithDirectionZeroAndTakesTwoAsDescending)
     const TColumn Foreign = TColumn::Attach(static_cast<IOVIXUITreeListColumn*>(Obj));
     EXPECT_EQ(List->Sort(Foreign.get(), 1, 1), E_INVALIDARG);
     EXPECT_EQ(List->GroupBy(Foreign.get(), 1), E_INVALIDARG);
+    ASSERT_EQ(Other->GetRootNode(IOVIXUITreeListNode::IID, &Obj), S_OK);
+    const TNode OtherRoot = TNode::Attach(static_cast<IOVIXUITreeListNode*>(Obj));
+    const TNode ForeignNode = AddTo(OtherRoot.get(), u"x");
+    EXPECT_EQ(List->SetFocused(ForeignNode.get()), S_OK);
+    EXPECT_EQ(List->GetFocused(IOVIXUITreeListNode::IID, &Obj), E_NOINTERFACE) << "another list's node is ignored";
+    EXPECT_EQ(List->MakeVisible(ForeignNode.get()), E_INVALIDARG);
     EXPECT_EQ(List->Sort(Root.get(), 1, 1), E_INVALIDARG);
     EXPECT_EQ(List->Sort(nullptr, 1, 1), E_INVALIDARG);
 }
@@ -606,11 +612,17 @@ public:
     {
         Note("Editing " + NameOf(ANode) + " " + std::to_string(AColumnIndex) + " " + std::to_string(AAllow));
         AAllow = AllowEditing;
+        if (Raise) throw Exception(u"handler failed");
     }
     void OnEdited(IInterface*, IInterface* ANode, Integer AColumnIndex, IOVIXString** AValue) override
     {
         Note("Edited " + NameOf(ANode) + " " + std::to_string(AColumnIndex) + " " +
              UTF8Encode(OVIXStringToString(*AValue)));
+        if (Raise) {
+            (*AValue)->_Release();
+            *AValue = CreateOVIXString(u"half done").Detach();
+            throw Exception(u"handler failed");
+        }
         if (!Replacement) return;
         (*AValue)->_Release();
         *AValue = CreateOVIXString(Replacement).Detach();
@@ -762,6 +774,16 @@ TEST_F(UITreeListEvents, TheHandlerCanRefuseTheEditorAndTheDeletion)
     Null->TypeText(u"x");
     Key(VK_RETURN);
     EXPECT_EQ(ChildValues(DrivenRoot.get()), u"xB") << "stored as typed";
+
+    // A handler that raises: the editor opens and stores as without a handler.
+    Handler->AllowEditing = 0;
+    Handler->Raise = true;
+    EXPECT_EQ(Driven->StartEditing(Col.get()), S_OK);
+    ASSERT_EQ(Driven->GetEditingCell(&Column, &Row), S_OK);
+    Null->TypeText(u"y");
+    Key(VK_RETURN);
+    EXPECT_EQ(ChildValues(DrivenRoot.get()), u"yB");
+    Handler->Raise = false;
 
     Handler->AllowDelete = 0;
     EXPECT_EQ(Driven->SelectAll(), S_OK);
