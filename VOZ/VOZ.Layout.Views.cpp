@@ -316,7 +316,7 @@ void TVOZLayoutRootView::Paint(TVOZRenderBuffer* ARenderer, Integer ALayer)
         ARenderer->DrawTexture(FBounds, FTextureShadow, TextureDrawingState(), 255);
         ARenderer->DrawTexture(GetShadowRect(), FTextureFrame, TextureDrawingState(), 255);
     }
-    PaintContent(ARenderer, ALayer);
+    if (!PaintMaskedContent(ARenderer, GetFrameRect(), ALayer)) PaintContent(ARenderer, ALayer);
 }
 
 void TVOZLayoutRootView::PaintContent(TVOZRenderBuffer* ARenderer, Integer ALayer)

@@ -880,14 +880,20 @@ void TVOZLayoutTexture::PaintContent(TVOZRenderBuffer* ARenderer, Integer ALayer
         ARenderer->DrawTexture(FBounds, FTexture, FTexture->GetCoverFrameIndex(), 255);
 }
 
-void TVOZLayoutTexture::Paint(TVOZRenderBuffer* ARenderer, Integer ALayer)
+bool TVOZLayoutTexture::PaintMaskedContent(TVOZRenderBuffer* ARenderer, const TRect& R, Integer ALayer)
 {
     const bool Masked =
         FTexture->HasMask() && (FTexture->GetMaskMode() == TVOZTextureMaskMode::tmmApplyToAll || ALayer == 1);
-    if (!Masked) return TVOZLayoutItem::Paint(ARenderer, ALayer);
+    if (!Masked) return false;
     PaintMasked(
-        ARenderer, FBounds, FTexture, FTexture->GetMaskFrameIndex(), FMaskBuffer, true, ALayer, nullptr,
+        ARenderer, R, FTexture, FTexture->GetMaskFrameIndex(), FMaskBuffer, true, ALayer, nullptr,
         [this](TVOZRenderBuffer* ABuffer, Integer ALayerToPaint) { PaintContent(ABuffer, ALayerToPaint); });
+    return true;
+}
+
+void TVOZLayoutTexture::Paint(TVOZRenderBuffer* ARenderer, Integer ALayer)
+{
+    if (!PaintMaskedContent(ARenderer, FBounds, ALayer)) TVOZLayoutItem::Paint(ARenderer, ALayer);
 }
 
 void TVOZLayoutTexture::FreeResources()

@@ -413,6 +413,9 @@ public:
 protected:
     void RegisterPins() override;
     void DpiChanged() override;
+    // When the texture has a mask for ALayer, PaintContent drawn into R through the item's cached mask
+    // buffer; false (nothing drawn) otherwise.
+    bool PaintMaskedContent(TVOZRenderBuffer* ARenderer, const TRect& R, Integer ALayer);
 
 private:
     void TextureChanged(TObject* Sender);

@@ -13,7 +13,7 @@ packages=(
     libcairo2-dev libpixman-1-dev
     libpango1.0-dev libfontconfig-dev fonts-dejavu-core
     libpng-dev libjpeg-dev libgif-dev
-    libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxfixes-dev libxrender-dev
+    libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxfixes-dev libxrender-dev libxi-dev
     xvfb xdotool xclip xcompmgr openbox x11-utils
     libtag1-dev sox lame id3v2 eyed3 python3-mutagen ffmpeg flac vorbis-tools
     atomicparsley opus-tools libogg-dev wavpack

@@ -612,11 +612,17 @@ public:
     {
         Note("Editing " + NameOf(ANode) + " " + std::to_string(AColumnIndex) + " " + std::to_string(AAllow));
         AAllow = AllowEditing;
+        if (Raise) throw Exception(u"handler failed");
     }
     void OnEdited(IInterface*, IInterface* ANode, Integer AColumnIndex, IOVIXString** AValue) override
     {
         Note("Edited " + NameOf(ANode) + " " + std::to_string(AColumnIndex) + " " +
              UTF8Encode(OVIXStringToString(*AValue)));
+        if (Raise) {
+            (*AValue)->_Release();
+            *AValue = CreateOVIXString(u"half done").Detach();
+            throw Exception(u"handler failed");
+        }
         if (!Replacement) return;
         (*AValue)->_Release();
         *AValue = CreateOVIXString(Replacement).Detach();
@@ -768,6 +774,16 @@ TEST_F(UITreeListEvents, TheHandlerCanRefuseTheEditorAndTheDeletion)
     Null->TypeText(u"x");
     Key(VK_RETURN);
     EXPECT_EQ(ChildValues(DrivenRoot.get()), u"xB") << "stored as typed";
+
+    // A handler that raises: the editor opens and stores as without a handler.
+    Handler->AllowEditing = 0;
+    Handler->Raise = true;
+    EXPECT_EQ(Driven->StartEditing(Col.get()), S_OK);
+    ASSERT_EQ(Driven->GetEditingCell(&Column, &Row), S_OK);
+    Null->TypeText(u"y");
+    Key(VK_RETURN);
+    EXPECT_EQ(ChildValues(DrivenRoot.get()), u"yB");
+    Handler->Raise = false;
 
     Handler->AllowDelete = 0;
     EXPECT_EQ(Driven->SelectAll(), S_OK);

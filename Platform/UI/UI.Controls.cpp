@@ -4,8 +4,9 @@
 
 #include "UI.Application.h"
 #include "UI.Forms.h"
-#include "UI.Screen.h"
+#include "UI.Gestures.h"
 #include "UI.Menus.h"
+#include "UI.Screen.h"
 
 #include "RTL.Filer.h"
 
@@ -257,6 +258,10 @@ void TControl::Dispatch(TMessage& Message)
         return WMMButtonDblClk(Message);
     case WM_MOUSEWHEEL:
         return WMMouseWheel(Message);
+    case WM_GESTURENOTIFY:
+        return WMGestureNotify(Message);
+    case WM_GESTURE:
+        return WMGesture(Message);
     case WM_MOUSEHWHEEL:
         return WMMouseHWheel(Message);
     case WM_CAPTURECHANGED:
@@ -363,13 +368,13 @@ void TControl::WndProc(TMessage& Message)
                 break;
             }
         if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
-            if (FDragMode == TDragMode::dmAutomatic && !ComponentState().Contains(TComponentStateItem::csDesigning)) {
+            if (FDragMode == TDragMode::dmAutomatic &&
+                !ComponentState().Contains(TComponentStateItem::csDesigning)) {
                 BeginDrag(Mouse()->DragImmediate(), Mouse()->DragThreshold());
                 return;
             }
             FControlState.Include(TControlStateItem::csLButtonDown);
-        }
-        else if (Message.Msg == WM_LBUTTONUP)
+        } else if (Message.Msg == WM_LBUTTONUP)
             FControlState.Exclude(TControlStateItem::csLButtonDown);
         if (Message.Msg == WM_MOUSEMOVE && !ComponentState().Contains(TComponentStateItem::csDesigning))
             Application()->HintMouseMessage(this, Message);

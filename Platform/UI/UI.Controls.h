@@ -132,6 +132,32 @@ using TMouseWheelUpDownEvent =
 using TKeyEvent = TDelegate<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = TDelegate<void(TObject* Sender, Char& Key)>;
 using TContextPopupEvent = TDelegate<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+using TGestureEvent = TDelegate<void(TObject* Sender, const TGestureEventInfo& EventInfo, bool& Handled)>;
+
+// Touch: the gestures a control takes (see UI.Gestures.h) and how it takes them.
+RTL_ENUM(TInteractiveGesture, igPan);
+using TInteractiveGestures = TSet<TInteractiveGesture>;
+RTL_ENUM(TInteractiveGestureOption, igoPanSingleFingerHorizontal, igoPanSingleFingerVertical, igoPanInertia);
+using TInteractiveGestureOptions = TSet<TInteractiveGestureOption>;
+
+class TTouchManager final
+{
+public:
+    [[nodiscard]] TInteractiveGestures InteractiveGestures() const { return FInteractiveGestures; }
+    void SetInteractiveGestures(TInteractiveGestures Value) { FInteractiveGestures = Value; }
+    [[nodiscard]] TInteractiveGestureOptions InteractiveGestureOptions() const
+    {
+        return FInteractiveGestureOptions;
+    }
+    void SetInteractiveGestureOptions(TInteractiveGestureOptions Value)
+    {
+        FInteractiveGestureOptions = Value;
+    }
+
+private:
+    TInteractiveGestures FInteractiveGestures;
+    TInteractiveGestureOptions FInteractiveGestureOptions;
+};
 
 // ---- Drag and drop of controls ----
 
@@ -515,6 +541,7 @@ public:
 
     // DPI
     [[nodiscard]] Integer CurrentPPI() const { return FCurrentPPI; }
+    [[nodiscard]] TTouchManager* Touch() { return &FTouch; }
     // Scales the control (and a windowed one's children) from CurrentPPI to NewPPI.
     virtual void ScaleForPPI(Integer NewPPI);
     [[nodiscard]] bool IsScaling() const { return FScaling > 0; }
@@ -532,6 +559,7 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelDown;
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TContextPopupEvent OnContextPopup;
+    TGestureEvent OnGesture;
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
     TStartDragEvent OnStartDrag;
@@ -585,6 +613,10 @@ protected:
     virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
     virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
     virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+    // A gesture step (Location in client coordinates): OnGesture.
+    virtual void DoGesture(const TGestureEventInfo& EventInfo, bool& Handled);
+    // What the control takes of a touch that begins: Touch's gestures and options.
+    virtual void DoGetGestureOptions(TInteractiveGestures& Gestures, TInteractiveGestureOptions& Options);
 
     // Actions
     [[nodiscard]] virtual TClassOf<TControlActionLink> GetActionLinkClass() const;
@@ -640,6 +672,9 @@ protected:
     virtual void WMMButtonDblClk(TMessage& Message);
     virtual void WMMouseWheel(TMessage& Message);
     virtual void WMMouseHWheel(TMessage& Message) { DefaultHandler(Message); }
+    virtual void WMGestureNotify(TMessage& Message) { DefaultHandler(Message); }
+    // DoGesture with the step; the result is 1 when it was handled.
+    virtual void WMGesture(TMessage& Message);
     virtual void WMCaptureChanged(TMessage& Message) { DefaultHandler(Message); }
     virtual void WMMouseLeave(TMessage& Message) { DefaultHandler(Message); }
     virtual void WMSysCommand(TMessage& Message) { DefaultHandler(Message); }
@@ -735,6 +770,7 @@ private:
     Integer FUndockHeight = 0;
     Integer FWheelAccumulator = 0;
     Integer FCurrentPPI = 96;
+    TTouchManager FTouch;
     Integer FScaling = 0;
 };
 
@@ -927,6 +963,8 @@ protected:
     void WMSysKeyUp(TMessage& Message) override;
     void WMCaptureChanged(TMessage& Message) override;
     void WMMouseLeave(TMessage& Message) override;
+    // Tells the window layer what DoGetGestureOptions answers.
+    void WMGestureNotify(TMessage& Message) override;
     void CMDialogKey(TMessage& Message) override { Broadcast(Message); }
     void CMDialogChar(TMessage& Message) override { Broadcast(Message); }
     void CMFocusChanged(TMessage& Message) override { Broadcast(Message); }

@@ -2,6 +2,7 @@
 
 #include "UI.Cursors.h"
 #include "UI.Focus.h"
+#include "UI.Gestures.h"
 #include "UI.MessageQueue.h"
 #include "UI.Monitors.h"
 #include "UI.WindowTree.h"
@@ -123,6 +124,12 @@ Word GenericKey(Word AKey)
 }
 
 // ANonClient: double clicks of the non-client area need no CS_DBLCLKS.
+bool IsTouch(const TNativeEvent& E)
+{
+    return E.Kind == TNativeEvent::TKind::neTouchBegin || E.Kind == TNativeEvent::TKind::neTouchUpdate ||
+           E.Kind == TNativeEvent::TKind::neTouchEnd;
+}
+
 bool IsDoubleClick(const TNativeEvent& AEvent, HWND ATarget, bool ANonClient)
 {
     const TClick& Last = State().LastClick;
@@ -263,7 +270,8 @@ void RouteText(const TNativeEvent& E)
 // program, or while no window of the program had the focus).
 void Reconcile(TKeyState& AState, const TNativeEvent& E)
 {
-    if (E.Kind == TNativeEvent::TKind::neText || E.Kind == TNativeEvent::TKind::nePointerLeave) return;
+    if (E.Kind == TNativeEvent::TKind::neText || E.Kind == TNativeEvent::TKind::nePointerLeave || IsTouch(E))
+        return;
     const auto Release = [&](Word AKey, bool AHeld) {
         if (!AHeld && AKey != E.VirtualKey && AState.Get(AKey) < 0) AState.Set(AKey, false);
     };
@@ -281,6 +289,21 @@ void Reconcile(TKeyState& AState, const TNativeEvent& E)
         if (!Button || MouseKey(E.Button) != Key) Release(Key, E.Keys & Flag);
 }
 
+void Route(const TNativeEvent& E);
+
+// The left button that a touch stands for: its state changes as a native event's would.
+void RouteEmulatedMouse(const TNativeEvent& M)
+{
+    TInputState& S = State();
+    Reconcile(S.Async, M);
+    if (M.Kind == TNativeEvent::TKind::neButtonDown || M.Kind == TNativeEvent::TKind::neButtonUp) {
+        const bool Down = M.Kind == TNativeEvent::TKind::neButtonDown;
+        if (Down) S.PressedSince[VK_LBUTTON] = true;
+        S.Async.Set(VK_LBUTTON, Down);
+    }
+    Route(M);
+}
+
 void Route(const TNativeEvent& E)
 {
     Reconcile(State().Sync, E);
@@ -293,7 +316,12 @@ void Route(const TNativeEvent& E)
         RouteText(E);
         break;
     default:
-        RouteMouse(E);
+        if (!IsTouch(E)) {
+            RouteMouse(E);
+            break;
+        }
+        for (const TNativeEvent& M : TouchInput(E))
+            RouteEmulatedMouse(M);
         break;
     }
 }

@@ -285,6 +285,27 @@ struct NCCALCSIZE_PARAMS
     WINDOWPOS* lppos = nullptr;
 };
 
+// A step of a touch gesture, as WM_GESTURE carries it (see UI.Gestures.h): the gesture (igi), its gf
+// flags, the place in the receiving window's client coordinates, the distance between two fingers (0 for
+// one), and during inertia the speed in pixels per second (x in bits 32 to 47, y in 48 to 63, signed).
+struct TGestureEventInfo
+{
+    Integer GestureID = 0;
+    Cardinal Flags = 0;
+    TPoint Location;
+    Integer Distance = 0;
+    UInt64 Argument = 0;
+};
+
+// The gestures: one begins, one ends, a pan step.
+inline constexpr Integer igiBegin = 257;
+inline constexpr Integer igiEnd = 258;
+inline constexpr Integer igiPan = 260;
+// Flags of a pan step: the first, a step after the fingers left, the last.
+inline constexpr Cardinal gfBegin = 1;
+inline constexpr Cardinal gfInertia = 2;
+inline constexpr Cardinal gfEnd = 4;
+
 // What WM_CREATE carries in lParam: the arguments of CreateWindowEx.
 struct CREATESTRUCT
 {

@@ -70,6 +70,36 @@ void TNullBackend::Click(TMouseButton AButton, TPoint APos)
     MouseUp(AButton, APos);
 }
 
+void TNullBackend::TouchDown(Integer AId, TPoint APos)
+{
+    FTouches[AId] = TopmostAt(APos);
+    TouchEvent(TNativeEvent::TKind::neTouchBegin, AId, APos);
+}
+
+void TNullBackend::TouchMove(Integer AId, TPoint APos)
+{
+    TouchEvent(TNativeEvent::TKind::neTouchUpdate, AId, APos);
+}
+
+void TNullBackend::TouchUp(Integer AId, TPoint APos)
+{
+    TouchEvent(TNativeEvent::TKind::neTouchEnd, AId, APos);
+    FTouches.erase(AId);
+}
+
+void TNullBackend::TouchEvent(TNativeEvent::TKind AKind, Integer AId, TPoint APos)
+{
+    const auto It = FTouches.find(AId);
+    if (It == FTouches.end()) return;
+    TNativeEvent E{AKind};
+    if (const TNative* N = Find(It->second)) E.Wnd = N->Params.Wnd;
+    E.Pos = APos;
+    E.TouchId = AId;
+    E.Keys = Keys();
+    E.Alt = FKeys[VK_LMENU] || FKeys[VK_RMENU];
+    Post(E);
+}
+
 void TNullBackend::Wheel(TPoint APos, Integer ADelta, bool AHorizontal)
 {
     if (APos != FPointer) MouseMove(APos);
@@ -626,10 +656,18 @@ std::vector<TMonitor> TNullBackend::Monitors()
             TRect& W = M.WorkArea;
             if (!W.IntersectsWith(N.ReservedBand)) continue;
             switch (N.ReservedEdge) {
-            case 0: W.Left = std::max(W.Left, N.ReservedBand.Right); break;
-            case 1: W.Top = std::max(W.Top, N.ReservedBand.Bottom); break;
-            case 2: W.Right = std::min(W.Right, N.ReservedBand.Left); break;
-            default: W.Bottom = std::min(W.Bottom, N.ReservedBand.Top); break;
+            case 0:
+                W.Left = std::max(W.Left, N.ReservedBand.Right);
+                break;
+            case 1:
+                W.Top = std::max(W.Top, N.ReservedBand.Bottom);
+                break;
+            case 2:
+                W.Right = std::min(W.Right, N.ReservedBand.Left);
+                break;
+            default:
+                W.Bottom = std::min(W.Bottom, N.ReservedBand.Top);
+                break;
             }
         }
     }

@@ -109,6 +109,11 @@ public:
     void MouseUp(TMouseButton AButton, TPoint APos);
     void Click(TMouseButton AButton, TPoint APos);
     void Wheel(TPoint APos, Integer ADelta, bool AHorizontal = false);
+    // A touch screen: finger AId touches at APos, moves there, leaves there. A touch stays with the
+    // window it began on, whatever the pointer's grab.
+    void TouchDown(Integer AId, TPoint APos);
+    void TouchMove(Integer AId, TPoint APos);
+    void TouchUp(Integer AId, TPoint APos);
     // AKey: a specific key (VK_LSHIFT, not VK_SHIFT); AText what the press types.
     void KeyDown(Word AKey, UnicodeString AText = {});
     void KeyUp(Word AKey);
@@ -215,6 +220,7 @@ private:
     void Post(TNativeEvent AEvent);
     void PointerEvent(TNativeEvent::TKind AKind, TPoint APos, TMouseButton AButton = TMouseButton::mbLeft);
     void KeyEvent(TNativeEvent::TKind AKind, Word AKey, UnicodeString AText);
+    void TouchEvent(TNativeEvent::TKind AKind, Integer AId, TPoint APos);
     [[nodiscard]] Cardinal Keys() const;
 
     std::map<TNativeWindow, TNative> FWindows;
@@ -243,6 +249,8 @@ private:
     TNativeWindow FGrab = 0;
     TNativeWindow FFocus = 0;
     bool FButtons[5] = {};
+    // The fingers on the screen and the windows they began on.
+    std::map<Integer, TNativeWindow> FTouches;
     bool FKeys[256] = {};
     // Hot keys as key and MOD_ flags: the program's and another program's.
     std::set<std::pair<Word, Cardinal>> FHotKeys;

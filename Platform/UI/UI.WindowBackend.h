@@ -156,7 +156,12 @@ struct TNativeEvent
         // A compositing manager started or stopped (HasCompositor tells which).
         neCompositorChange,
         // A notification-area host appeared.
-        neTrayHostChange
+        neTrayHostChange,
+        // A finger TouchId touched, moved on or left the screen at Pos (screen) over Wnd's native window
+        // (a touch stays with the window it began on).
+        neTouchBegin,
+        neTouchUpdate,
+        neTouchEnd
     };
 
     TNativeEvent() = default;
@@ -182,6 +187,7 @@ struct TNativeEvent
     Cardinal Time = 0;
     Cardinal Effects = 0;
     Cardinal Modifiers = 0;
+    Integer TouchId = 0;
 };
 
 // A top-level window of another program.

@@ -74,6 +74,9 @@ struct TWindow
     // WM_SETICON's small and big icons.
     HICON Icons[2] = {};
 
+    // Input: the GC_PAN flags of SetGestureConfig.
+    Cardinal GestureConfig = 0;
+
     // Painting: update region, back buffer and what is to be presented (UI.Painting).
     std::unique_ptr<TUpdateState, TUpdateStateDeleter> Update;
 

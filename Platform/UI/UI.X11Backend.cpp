@@ -21,6 +21,9 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
+#ifdef OVIX_HAVE_XI2
+#include <X11/extensions/XInput2.h>
+#endif
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -99,6 +102,8 @@ struct TX11Backend::TImpl
     int FixesEvent = -1;
     bool HasShm = false;
     int RandrEvent = -1;
+    // The XInput extension's major opcode when it offers touch (version 2.2), else -1.
+    int XiOpcode = -1;
     XIM Im = nullptr;
     std::map<Window, TXWindow> Windows;
     std::set<unsigned> KeysDown;
@@ -401,8 +406,8 @@ struct TX11Backend::TImpl
         unsigned long Count, After;
         unsigned char* Data = nullptr;
         const Atom Property = Atom_("_XSETTINGS_SETTINGS");
-        if (XGetWindowProperty(Dpy, SettingsOwner, Property, 0, 1 << 20, False, Property, &Type, &Format, &Count,
-                               &After, &Data) == Success &&
+        if (XGetWindowProperty(Dpy, SettingsOwner, Property, 0, 1 << 20, False, Property, &Type, &Format,
+                               &Count, &After, &Data) == Success &&
             Data && Format == 8)
             *Settings = ParseXSettingsIntegers({reinterpret_cast<const char*>(Data), size_t(Count)});
         if (Data) XFree(Data);
@@ -503,7 +508,49 @@ struct TX11Backend::TImpl
     void Translate(XEvent& AEvent, std::vector<TNativeEvent>& AEvents);
     void TranslateButton(const XButtonEvent& AEvent, TXWindow& W, std::vector<TNativeEvent>& AEvents);
     void TranslateKey(XKeyEvent& AEvent, TXWindow& W, std::vector<TNativeEvent>& AEvents);
+    // Touches of a touch screen come to a window that asks for them; the others' touches reach
+    // them as the pointer.
+    void SelectTouch(Window AWindow);
+    void TranslateTouch(XGenericEventCookie& ACookie, std::vector<TNativeEvent>& AEvents);
 };
+
+#ifdef OVIX_HAVE_XI2
+void TX11Backend::TImpl::SelectTouch(Window AWindow)
+{
+    if (XiOpcode < 0) return;
+    unsigned char Bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(Bits, XI_TouchBegin);
+    XISetMask(Bits, XI_TouchUpdate);
+    XISetMask(Bits, XI_TouchEnd);
+    XIEventMask Mask{XIAllMasterDevices, int(sizeof Bits), Bits};
+    XISelectEvents(Dpy, AWindow, &Mask, 1);
+}
+
+void TX11Backend::TImpl::TranslateTouch(XGenericEventCookie& ACookie, std::vector<TNativeEvent>& AEvents)
+{
+    if (!XGetEventData(Dpy, &ACookie)) return;
+    const auto* D = static_cast<const XIDeviceEvent*>(ACookie.data);
+    TNativeEvent E;
+    E.Kind = ACookie.evtype == XI_TouchBegin    ? TNativeEvent::TKind::neTouchBegin
+             : ACookie.evtype == XI_TouchUpdate ? TNativeEvent::TKind::neTouchUpdate
+                                                : TNativeEvent::TKind::neTouchEnd;
+    const TXWindow* W =
+        ACookie.evtype >= XI_TouchBegin && ACookie.evtype <= XI_TouchEnd ? Find(D->event) : nullptr;
+    if (W) {
+        E.Wnd = W->Wnd;
+        E.Pos = {Integer(std::lround(D->root_x)), Integer(std::lround(D->root_y))};
+        E.TouchId = Integer(D->detail);
+        E.Keys = KeysOf(unsigned(D->mods.effective));
+        E.Alt = (D->mods.effective & Mod1Mask) != 0;
+        E.Time = Cardinal(GetTimerClock());
+        AEvents.push_back(E);
+    }
+    XFreeEventData(Dpy, &ACookie);
+}
+#else
+void TX11Backend::TImpl::SelectTouch(Window) {}
+void TX11Backend::TImpl::TranslateTouch(XGenericEventCookie&, std::vector<TNativeEvent>&) {}
+#endif
 
 void TX11Backend::TImpl::TranslateButton(const XButtonEvent& AEvent, TXWindow& W,
                                          std::vector<TNativeEvent>& AEvents)
@@ -613,6 +660,10 @@ void TX11Backend::TImpl::TranslateHotKey(const XKeyEvent& AEvent, std::vector<TN
 
 void TX11Backend::TImpl::Translate(XEvent& AEvent, std::vector<TNativeEvent>& AEvents)
 {
+    if (AEvent.type == GenericEvent && AEvent.xcookie.extension == XiOpcode && XiOpcode >= 0) {
+        TranslateTouch(AEvent.xcookie, AEvents);
+        return;
+    }
     if ((AEvent.type == KeyPress || AEvent.type == KeyRelease) && AEvent.xkey.window == Root) {
         TranslateHotKey(AEvent.xkey, AEvents);
         return;
@@ -799,6 +850,12 @@ std::unique_ptr<TX11Backend> TX11Backend::Open(const char* ADisplay)
         XRRSelectInput(Dpy, Impl->Root, RRScreenChangeNotifyMask);
     }
     XSelectInput(Dpy, Impl->Root, PropertyChangeMask);
+#ifdef OVIX_HAVE_XI2
+    int XiOpcode = -1, XiMajor = 2, XiMinor = 2;
+    if (XQueryExtension(Dpy, "XInputExtension", &XiOpcode, &EventBase, &ErrorBase) &&
+        XIQueryVersion(Dpy, &XiMajor, &XiMinor) == Success && XiMajor * 100 + XiMinor >= 202)
+        Impl->XiOpcode = XiOpcode;
+#endif
     XVisualInfo Info;
     if (XMatchVisualInfo(Dpy, Impl->Screen, 32, TrueColor, &Info)) {
         Impl->ArgbVisual = Info.visual;
@@ -1002,6 +1059,7 @@ TNativeWindow TX11Backend::CreateNativeWindow(const TNativeWindowParams& AParams
         unsigned(std::max(1, AParams.Bounds.Height())), 0, W.Argb ? 32 : CopyFromParent, InputOutput,
         W.Argb ? I.ArgbVisual : CopyFromParent, Mask, &A);
     W.Gc = XCreateGC(I.Dpy, X, 0, nullptr);
+    if (W.Managed()) I.SelectTouch(X);
     Atom Protocols[] = {I.Atom_("WM_DELETE_WINDOW")};
     XSetWMProtocols(I.Dpy, X, Protocols, 1);
     // The instance part names the program, the class part the window's class.

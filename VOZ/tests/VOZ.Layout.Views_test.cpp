@@ -155,4 +155,18 @@ TEST_F(LayoutViews, TheRootViewNestsShadowFrameAndBackground)
     EXPECT_EQ(At(2, 2).A, 96);                                       // the shadow
     EXPECT_TRUE(At(8, 20) == (TZOLPixel32{40, 120, 200, 255}));      // the frame
     EXPECT_TRUE(At(30, 20) == (TZOLPixel32{0x30, 0x30, 0xE0, 255})); // the child over the background
+
+    // A background mask (opaque on its left half) cuts the background and the children inside the frame
+    // rectangle; the shadow and the frame stay whole.
+    View->Texture()->ImportImage(MakeFramesImage().get(), 96);
+    View->Texture()->SetMaskFrameIndex(1);
+    Place({0, 0, 60, 40});
+    Buffer->Reset();
+    Root->PaintTo(Buffer.get(), {0, 0});
+    std::memcpy(Pixels.data(), Buffer->Colors(), Pixels.size() * 4);
+    WritePng("VOZ.RootView.Masked", Pixels, 60, 40);
+    EXPECT_EQ(At(2, 2).A, 96);
+    EXPECT_TRUE(At(8, 20) == (TZOLPixel32{40, 120, 200, 255}));
+    EXPECT_TRUE(At(20, 20) == (TZOLPixel32{0x30, 0x30, 0xE0, 255})); // inside the mask
+    EXPECT_TRUE(At(40, 20) == (TZOLPixel32{40, 120, 200, 255}));     // cut: the frame shows through
 }

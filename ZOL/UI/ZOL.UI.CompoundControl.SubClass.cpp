@@ -394,7 +394,7 @@ void TZOLCompoundControlSubClass::MouseWheel(TZOLMouseWheelDirection Direction, 
     MouseMove(Shift, CursorClientPos());
 }
 
-void TZOLCompoundControlSubClass::Gesture(const TZOLGestureEventInfo& EventInfo, bool& Handled)
+void TZOLCompoundControlSubClass::Gesture(const TGestureEventInfo& EventInfo, bool& Handled)
 {
     if (!AcceptsInput()) return;
     const TActionScope Scope(this, ActionGesture);

@@ -32,15 +32,6 @@ struct IZOLCompoundControlSubClassContainer : public IZOLControl
     virtual void UpdateCursor() = 0;
 };
 
-// A gesture as the window layer would report it; no source delivers one on this display yet.
-struct TZOLGestureEventInfo
-{
-    Integer GestureID = 0;
-    TPoint Location;
-    Integer Distance = 0;
-    Cardinal Flags = 0;
-};
-
 using TZOLCompoundControlDropSourceDataEvent = TDelegate<void(TObject* Sender, TZOLDropSource* ASource)>;
 using TZOLCompoundControlDropSourceFinishEvent =
     TDelegate<void(TObject* Sender, bool Canceled, TShiftState Shift)>;
@@ -130,7 +121,7 @@ public:
     void MouseMove(TShiftState Shift, TPoint P) final;
     void MouseUp(TMouseButton Button, TShiftState Shift, TPoint P) final;
     void MouseWheel(TZOLMouseWheelDirection Direction, TShiftState Shift);
-    void Gesture(const TZOLGestureEventInfo& EventInfo, bool& Handled);
+    void Gesture(const TGestureEventInfo& EventInfo, bool& Handled);
     // P: client coordinates.
     void ContextPopup(TPoint P, bool& Handled);
     // CM_CANCELMODE cancels a drag; CM_HINTSHOW fills the hint.
@@ -182,7 +173,7 @@ protected:
 
     // Hooks
     virtual void ProcessChanges(TZOLCompoundControlChanges Changes);
-    virtual void ProcessGesture(const TZOLGestureEventInfo&, bool&) {}
+    virtual void ProcessGesture(const TGestureEventInfo&, bool&) {}
     virtual void ProcessKeyDown(Word&, TShiftState) {}
     virtual void ProcessKeyChar(Char&) {}
     virtual void ProcessKeyUp(Word&, TShiftState) {}

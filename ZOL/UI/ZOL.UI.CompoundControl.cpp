@@ -106,6 +106,12 @@ bool TZOLCompoundControl::MouseWheel(TZOLMouseWheelDirection Direction, TShiftSt
     return true;
 }
 
+void TZOLCompoundControl::DoGesture(const TGestureEventInfo& EventInfo, bool& Handled)
+{
+    inherited::DoGesture(EventInfo, Handled);
+    if (!Handled && FSubClass) FSubClass->Gesture(EventInfo, Handled);
+}
+
 void TZOLCompoundControl::Paint()
 {
     if (FSubClass) FSubClass->Draw(Canvas());

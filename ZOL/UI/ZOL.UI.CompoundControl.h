@@ -97,6 +97,8 @@ protected:
     void Paint() override;
     bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
     void DoContextPopup(TPoint MousePos, bool& Handled) override;
+    // When OnGesture leaves it, the engine's gesture entry.
+    void DoGesture(const TGestureEventInfo& EventInfo, bool& Handled) override;
     void WndProc(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
     void CMHintShow(TMessage& Message) override;

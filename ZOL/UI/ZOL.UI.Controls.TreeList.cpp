@@ -65,6 +65,10 @@ RTL_REGISTER_CLASS(TZOLCustomTreeList);
 
 TZOLCustomTreeList::TZOLCustomTreeList(TComponent* AOwner) : TImplements(AOwner)
 {
+    Touch()->SetInteractiveGestures({TInteractiveGesture::igPan});
+    Touch()->SetInteractiveGestureOptions({TInteractiveGestureOption::igoPanSingleFingerHorizontal,
+                                           TInteractiveGestureOption::igoPanSingleFingerVertical,
+                                           TInteractiveGestureOption::igoPanInertia});
     SetFocusOnClick(true);
     SetTabStop(true);
 }

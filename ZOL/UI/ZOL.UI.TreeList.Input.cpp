@@ -566,6 +566,15 @@ void TZOLTreeListSubClass::ProcessMouseWheel(TZOLMouseWheelDirection ADirection,
     ScrollByLines(Lines, ADirection);
 }
 
+void TZOLTreeListSubClass::ProcessGesture(const TGestureEventInfo& AInfo, bool& AHandled)
+{
+    if (AInfo.GestureID != igiPan) return;
+    if (AInfo.Flags & gfBegin) FGestureLastPoint = AInfo.Location;
+    ScrollBy(FGestureLastPoint.X - AInfo.Location.X, FGestureLastPoint.Y - AInfo.Location.Y);
+    FGestureLastPoint = AInfo.Location;
+    AHandled = true;
+}
+
 // ---- Incremental search ----
 
 bool TZOLTreeListSubClass::IsIncSearchFiltering() const

@@ -504,6 +504,8 @@ protected:
     void ProcessMouseDown(TMouseButton AButton, TShiftState AShift) override;
     void ProcessMouseUp(TMouseButton AButton, TShiftState AShift) override;
     void ProcessMouseWheel(TZOLMouseWheelDirection ADirection, TShiftState AShift) override;
+    // A pan scrolls the content along with the fingers.
+    void ProcessGesture(const TGestureEventInfo& AInfo, bool& AHandled) override;
 
 private:
     // Fire the sorting and editing events.
@@ -580,6 +582,7 @@ private:
     TZOLTreeListGetNodeClassEvent FOnGetNodeClass;
     TZOLTreeListNodeClass FNodeClass;
     TObject* FSelectionAnchor = nullptr;
+    TPoint FGestureLastPoint;
     bool FSelectedBeforeMouseDown = false;
 
     TZOLTreeListNodeList* FAbsoluteVisibleNodes = nullptr;

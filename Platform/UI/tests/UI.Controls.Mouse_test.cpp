@@ -43,6 +43,13 @@ struct TEvents
         Handled = Handles == S;
     }
 
+    void Gesture(TObject* S, const TGestureEventInfo& Info, bool& Handled)
+    {
+        Add(S, "Gesture(" + std::to_string(Info.GestureID) + "," + std::to_string(Info.Flags) + "," +
+                   std::to_string(Info.Location.X) + "," + std::to_string(Info.Location.Y) + ")");
+        Handled = true;
+    }
+
     // The control whose wheel or popup handler says it handled the event.
     TObject* Handles = nullptr;
 
@@ -229,6 +236,26 @@ TEST_F(Mouse, TheWheelGoesToTheFocusedControlFirstThenItsParents)
     });
     EXPECT_EQ(Events.Lines, (Lines{"Panel:Wheel(60)", "Form:Wheel(60)", "Edit:WheelUp", "Panel:Wheel(60)",
                                    "Panel:WheelUp", "Form:Wheel(60)", "Form:WheelUp"}));
+}
+
+TEST_F(Mouse, ATouchPansAControlThatTakesThePanAndIsTheMouseElsewhere)
+{
+    Panel->Touch()->SetInteractiveGestures({TInteractiveGesture::igPan});
+    Panel->Touch()->SetInteractiveGestureOptions({TInteractiveGestureOption::igoPanSingleFingerVertical});
+    Panel->OnGesture = TGestureEvent(&Events, &TEvents::Gesture);
+    Run([&] {
+        Null->TouchDown(1, OverPanel);
+        Null->TouchMove(1, OverPanel - TPoint{3, 20});
+        Null->TouchUp(1, OverPanel - TPoint{3, 20});
+    });
+    EXPECT_EQ(Events.Lines, (Lines{"Panel:Gesture(257,1,120,80)", "Panel:Gesture(260,1,120,80)",
+                                   "Panel:Gesture(260,0,120,60)", "Panel:Gesture(260,4,120,60)",
+                                   "Panel:Gesture(258,4,120,60)"}));
+    Run([&] {
+        Null->TouchDown(1, OverOther);
+        Null->TouchUp(1, OverOther);
+    });
+    EXPECT_EQ(Events.Lines, (Lines{"Other:Enter", "Other:Down(20,20)", "Other:Click", "Other:Up(20,20)"}));
 }
 
 TEST_F(Mouse, AContextMenuRequestGoesToTheControlUnderThePointThenItsParents)

@@ -226,6 +226,50 @@ TEST_F(TreeListControl, ScrollingByLinesBringsTheNextRowToTheTop)
     EXPECT_GT(RowRect(40).Bottom, Content()->GetViewItemsArea().Bottom - RowRect(40).Height());
 }
 
+TEST_F(TreeListControl, AFingerPansTheRowsAFlickGlidesOnAndATapFocuses)
+{
+    zoUpdating(*Engine, [&] {
+        for (Integer I = 0; I < 50; ++I)
+            List->RootNode()->AddChildValues({u"Row " + IntToStr(I)});
+    });
+    PumpMessages();
+    const TPoint Start = List->ClientToScreen({100, 150});
+    Null->TouchDown(1, Start);
+    PumpMessages();
+    for (Integer Y = 10; Y <= 60; Y += 10) {
+        Wait(100);
+        Null->TouchMove(1, Start - TPoint{0, Y});
+        PumpMessages();
+    }
+    Null->TouchUp(1, Start - TPoint{0, 60});
+    PumpMessages();
+    EXPECT_EQ(Engine->Viewport().Y, 60) << "the rows follow the finger";
+
+    Wait(1000);
+    Null->TouchDown(1, Start);
+    for (Integer Y = 20; Y <= 60; Y += 20) {
+        Wait(10);
+        Null->TouchMove(1, Start - TPoint{0, Y});
+        PumpMessages();
+    }
+    Null->TouchUp(1, Start - TPoint{0, 60});
+    PumpMessages();
+    const Integer Released = Engine->Viewport().Y;
+    EXPECT_GE(Released, 120);
+    EXPECT_LT(Released, 160);
+    Wait(500);
+    EXPECT_GT(Engine->Viewport().Y, Released + 100) << "the flick glides on";
+
+    Wait(1000);
+    const TPoint Row = List->ClientToScreen(RowRect(Content()->RowCells()->FirstVisible() + 1).CenterPoint());
+    Null->TouchDown(1, Row);
+    Null->TouchUp(1, Row);
+    PumpMessages();
+    ASSERT_NE(Engine->FocusedNode(), nullptr);
+    EXPECT_EQ(Engine->FocusedNode()->GetValue(0),
+              u"Row " + IntToStr(Content()->RowCells()->FirstVisible() + 1));
+}
+
 TEST_F(TreeListControl, KeysAndClicksOnTheFormMoveTheFocusSortAndExpand)
 {
     Fill();
