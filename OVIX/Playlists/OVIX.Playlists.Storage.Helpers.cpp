@@ -94,6 +94,37 @@ TOVIXPlaylistItemContextPool<4>& FormatItemContexts()
     return Pool;
 }
 
+// The templates a thread formatted last, compiled: lines are formatted one after another with the same few
+// templates (main line, second line, group header), where the factory's cache would hash the text and take
+// the factory's lock for every line. The oldest compiled leaves first; a template in use stays alive when
+// a nested line pushes it out.
+class TFormatItemTemplates
+{
+public:
+    [[nodiscard]] std::shared_ptr<const TZOLExpression> Get(const UnicodeString& ATemplate)
+    {
+        for (const TEntry& Entry : FEntries)
+            if (Entry.Expression && Entry.Text == ATemplate) return Entry.Expression;
+        std::shared_ptr<const TZOLExpression> Compiled(PlaylistItemFormatStringFactory()->Compile(ATemplate, true));
+        TEntry& Entry = FEntries[FNext];
+        FNext = (FNext + 1) % FEntries.size();
+        Entry.Text = ATemplate;
+        Entry.Expression = Compiled;
+        return Compiled;
+    }
+
+private:
+    struct TEntry
+    {
+        UnicodeString Text;
+        std::shared_ptr<const TZOLExpression> Expression;
+    };
+    std::array<TEntry, 4> FEntries;
+    size_t FNext = 0;
+};
+
+thread_local TFormatItemTemplates FormatItemTemplates;
+
 } // namespace
 
 UnicodeString FormatItem(const UnicodeString& ATemplate, TOVIXPlaylistItem* AItem,
@@ -104,7 +135,7 @@ UnicodeString FormatItem(const UnicodeString& ATemplate, TOVIXPlaylistItem* AIte
     Context->Options = AOptions;
     UnicodeString Result;
     try {
-        Result = PlaylistItemFormatStringFactory()->Format(ATemplate, Context);
+        Result = VarToStr(FormatItemTemplates.Get(ATemplate)->Evaluate(Context));
     } catch (...) {
         FormatItemContexts().Give(Context);
         throw;

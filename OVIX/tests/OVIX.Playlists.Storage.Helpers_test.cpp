@@ -55,6 +55,40 @@ TEST_F(PlaylistHelpers, ItemLinesShowCommentsOnOneLineAndLeaveOutMacrosOfTags)
     EXPECT_EQ(FormatItem(u"%Index/%Total", FStorage->GetItem(1), {}), u"02/02");
 }
 
+// Templates kept compiled per thread give the lines the factory's cache gives, also when more templates
+// take turns than are kept, on another thread, and for unfinished templates.
+TEST_F(PlaylistHelpers, ItemLinesFromKeptTemplatesMatchTheFactory)
+{
+    for (Integer I = 0; I < 3; ++I) {
+        TOVIXPlaylistItem* Item = Add(u"/Music/Jazz/" + IntToStr(I) + u".mp3");
+        if (I != 1) Item->SetValue(qivArtist, u"A;B " + IntToStr(I));
+        Item->SetValue(qivTitle, I == 2 ? UnicodeString() : u"Title " + IntToStr(I));
+    }
+    const char16_t* const Templates[] = {u"%IF(%Artist,%Artist - %Title,%Title)", u"%Index/%Total %FileName",
+                                         u"%Title", u"[%Artist]", u"%FileDir %Custom", u"%Comment%Artist",
+                                         u"%IF(%Artist", u"%Nothing(%Title"};
+    const auto Expected = [](const UnicodeString& ATemplate, TOVIXPlaylistItem* AItem,
+                             TQUDFileInfoFormatStringOptions AOptions) {
+        const std::unique_ptr<TOVIXPlaylistItemFormatStringContext> Context(
+            TOVIXPlaylistItemFormatStringContext::Create());
+        Context->Initialize(AItem, -1, -1, {});
+        Context->Options = AOptions;
+        return PlaylistItemFormatStringFactory()->Format(ATemplate, Context.get());
+    };
+    const auto CheckAll = [&] {
+        for (Integer Round = 0; Round < 2; ++Round)
+            for (const char16_t* Template : Templates)
+                for (Integer I = 0; I < FStorage->GetCount(); ++I)
+                    for (const TQUDFileInfoFormatStringOptions Options :
+                         {TQUDFileInfoFormatStringOptions{}, TQUDFileInfoFormatStringOptions{TQUDFileInfoFormatStringOption::fsoReadableValues}})
+                        EXPECT_EQ(FormatItem(Template, FStorage->GetItem(I), Options),
+                                  Expected(Template, FStorage->GetItem(I), Options))
+                            << UTF8Encode(Template) << " item " << I;
+    };
+    CheckAll();
+    std::thread(CheckAll).join();
+}
+
 // Keys cached on the pool order the items as keys evaluated per comparison do.
 TEST_F(PlaylistHelpers, CachedSortKeysOrderAsTheTemplateDoes)
 {
