@@ -28,7 +28,6 @@ class TOVIXPlaylistBasedPreimage;
 class TOVIXPlaylistCustomAutoSyncPreimage;
 class TOVIXPlaylistCustomPreimage;
 class TOVIXPlaylistFoldersPreimage;
-class TOVIXPlaylistQueue;
 class TZOLStringList;
 
 // The item behind an item adapter.

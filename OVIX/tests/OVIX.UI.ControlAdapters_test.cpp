@@ -80,6 +80,7 @@ TEST_F(UIControlAdapters, EveryAdapterIsMadeByItsIdAndRoundTripsAValue)
         {"panel", IOVIXUIPanel::IID, 34, Variant(4)},
         {"scroll box", IOVIXUIScrollBox::IID, 22, Variant(3)},
         {"slider", IOVIXUISlider::IID, 37, Variant(50)},
+        {"slider's value label", IOVIXUISlider::IID, 43, Variant(u"0 %")},
         {"spin edit", IOVIXUISpinEdit::IID, 33, Variant(99)},
         {"time edit", IOVIXUITimeEdit::IID, 1, Variant(false)},
     };

@@ -311,6 +311,17 @@ TEST_F(LayoutTree, AutoHideChildrenShowFromTheirThreshold)
     }
     Strip->SetAutoHideParentSizeThreshold(-5);
     EXPECT_EQ(Strip->AutoHideParentSizeThreshold(), 0);
+
+    // A texture item whose visibility is bound is left to its binding.
+    auto* Bound = AddItem<TVOZLayoutTexture>(Root.get(), laTop, {0, 10});
+    Bound->SetAutoHide(true);
+    Bound->SetAutoHideParentSizeThreshold(100);
+    Place({0, 0, 300, 99});
+    EXPECT_FALSE(Bound->Visible());
+    Bound->Bindings()->AddLink(nullptr, u"Flag", u"Visibility");
+    Bound->SetVisible(true);
+    Place({0, 0, 300, 99});
+    EXPECT_TRUE(Bound->Visible());
 }
 
 TEST_F(LayoutTree, ConstraintsComeFromChildrenMarginsAndOwnLimits)

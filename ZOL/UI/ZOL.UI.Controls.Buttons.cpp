@@ -685,6 +685,8 @@ void TZOLSimpleButton::SetImages(TCustomImageList* Value)
 
 void TZOLSimpleButton::ImageListChange(TObject*)
 {
+    // Destruction unlinks the images after the engine is gone.
+    if (!Engine()) return;
     Engine()->SetImages(FImages);
     FullRefresh();
 }

@@ -297,11 +297,21 @@ TZOLShellTreeViewSubClass::TZOLShellTreeViewSubClass(IZOLCompoundControlSubClass
 {
 }
 
+TZOLShellTreeViewOptionsBehavior* TZOLShellTreeViewSubClass::CreateShellOptionsBehavior()
+{
+    return TZOLShellTreeViewOptionsBehavior::Create(this, OptionsBehavior());
+}
+
+TZOLShellTreeViewOptionsView* TZOLShellTreeViewSubClass::CreateShellOptionsView()
+{
+    return TZOLShellTreeViewOptionsView::Create(this, OptionsView());
+}
+
 void TZOLShellTreeViewSubClass::AfterConstruction()
 {
     inherited::AfterConstruction();
-    FOptionsView = TZOLShellTreeViewOptionsView::Create(this, OptionsView());
-    FOptionsBehavior = TZOLShellTreeViewOptionsBehavior::Create(this, OptionsBehavior());
+    FOptionsView = CreateShellOptionsView();
+    FOptionsBehavior = CreateShellOptionsBehavior();
     FShellImageList = TZOLShellImageList::Create(nullptr);
     zoUpdating(*this, [&] {
         Columns()->Add(u"");

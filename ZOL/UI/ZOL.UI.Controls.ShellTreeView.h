@@ -37,7 +37,7 @@ protected:
     TZOLTreeListCustomOptions* FWrapped;
 };
 
-class TZOLShellTreeViewOptionsBehavior final : public TZOLShellTreeViewCustomOptions
+class TZOLShellTreeViewOptionsBehavior : public TZOLShellTreeViewCustomOptions
 {
     RTL_CLASS(TZOLShellTreeViewOptionsBehavior, TZOLShellTreeViewCustomOptions)
 public:
@@ -62,7 +62,7 @@ private:
     bool FSystemMenu = false;
 };
 
-class TZOLShellTreeViewOptionsView final : public TZOLShellTreeViewCustomOptions
+class TZOLShellTreeViewOptionsView : public TZOLShellTreeViewCustomOptions
 {
     RTL_CLASS(TZOLShellTreeViewOptionsView, TZOLShellTreeViewCustomOptions)
 public:
@@ -138,6 +138,9 @@ protected:
     void DoFocusedNodeChanged() override;
     void DoGetNodeChildren(TZOLTreeListNode* ANode) override;
     void NodeRemoving(TZOLTreeListNode* ANode) override;
+    // Factories of the option wrappers; a descendant may wrap the tree list's options in its own classes.
+    [[nodiscard]] virtual TZOLShellTreeViewOptionsBehavior* CreateShellOptionsBehavior();
+    [[nodiscard]] virtual TZOLShellTreeViewOptionsView* CreateShellOptionsView();
     virtual void DoGetPathChildren(TZOLTreeListNode* ANode);
     virtual void DoGetRootChildren();
 

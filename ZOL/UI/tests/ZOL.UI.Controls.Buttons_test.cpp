@@ -9,6 +9,7 @@
 #include "UI.Timers.h"
 
 #include "ZOL.Graphics.SkinImage.h"
+#include "ZOL.UI.ImageList.h"
 
 #include <memory>
 
@@ -313,6 +314,16 @@ TEST_F(Buttons, DestroyingAButtonFromItsOwnClickIsRefused)
     EXPECT_EQ(Log.Refused, SZOLDestroyInClick);
     ClickAt(Button, {50, 12});
     EXPECT_EQ(Log.Clicks, 2) << "the button lives on";
+}
+
+TEST_F(Buttons, AButtonGoesBeforeTheImageListItShows)
+{
+    std::unique_ptr<TZOLImageList> Images(TZOLImageList::Create(nullptr));
+    TZOLButton* Shown = NewButton(Rect(130, 20, 230, 45), u"Add");
+    Shown->SetImages(Images.get());
+    PumpMessages();
+    delete Shown;
+    Images->Change();
 }
 
 TEST_F(Buttons, SplitTexturesUseTheirRowsAndUnsetStateColoursFallBack)

@@ -258,4 +258,60 @@ TEST_F(ShellTreeView, FoldersShowTheirIcons)
     EXPECT_NE(ExtremeInside(Null, Tree, R, false), ExtremeInside(Null, Tree, R, true));
 }
 
+
+// A descendant engine with view options of its own class, on a tree list of its own.
+class TMarkedOptionsView final : public TZOLShellTreeViewOptionsView
+{
+    RTL_CLASS_INLINE(TMarkedOptionsView, TZOLShellTreeViewOptionsView)
+public:
+    using TZOLShellTreeViewOptionsView::TZOLShellTreeViewOptionsView;
+};
+
+class TMarkedShellEngine final : public TZOLShellTreeViewSubClass
+{
+    RTL_CLASS_INLINE(TMarkedShellEngine, TZOLShellTreeViewSubClass)
+public:
+    using TZOLShellTreeViewSubClass::TZOLShellTreeViewSubClass;
+
+protected:
+    TZOLShellTreeViewOptionsView* CreateShellOptionsView() override
+    {
+        return TMarkedOptionsView::Create(this, OptionsView());
+    }
+};
+
+class TMarkedShellTree final : public TZOLCustomTreeList
+{
+    RTL_CLASS_INLINE(TMarkedShellTree, TZOLCustomTreeList)
+public:
+    using TZOLCustomTreeList::TZOLCustomTreeList;
+    [[nodiscard]] TZOLShellTreeViewSubClass* Engine() const
+    {
+        return static_cast<TZOLShellTreeViewSubClass*>(TZOLCompoundControl::SubClass());
+    }
+
+protected:
+    TZOLCompoundControlSubClass* CreateSubClass() override { return TMarkedShellEngine::Create(this); }
+};
+
+TEST_F(ShellTreeView, ADescendantEngineMakesItsOwnOptionWrappers)
+{
+    auto* Marked = TMarkedShellTree::Create(Form.get());
+    Marked->SetBoundsRect(Rect(10, 10, 150, 200));
+    Marked->SetParent(Form.get());
+    PumpMessages();
+    TZOLShellTreeViewSubClass* Own = Marked->Engine();
+    ASSERT_TRUE(Own->ShellOptionsView()->InheritsFrom(TMarkedOptionsView::StaticClass()));
+    EXPECT_FALSE(Own->ShellOptionsBehavior()->InheritsFrom(TMarkedOptionsView::StaticClass()));
+    // The wrappers still steer the engine and assign as the built-in ones do.
+    EXPECT_FALSE(Own->OptionsView()->Columns()->Visible());
+    Own->ShellOptionsView()->SetCheckBoxes(true);
+    EXPECT_TRUE(Own->OptionsView()->CheckBoxes());
+    Tree->OptionsView()->SetShowHidden(TZOLBoolean::True);
+    Own->ShellOptionsView()->Assign(Tree->OptionsView());
+    EXPECT_EQ(Own->ShellOptionsView()->ShowHidden(), TZOLBoolean::True);
+    ASSERT_EQ(Marked->RootNode()->GetChildrenCount(), 1);
+    EXPECT_EQ(Captions(Marked->RootNode()->GetChild(0)).front(), u"Home");
+}
+
 } // namespace

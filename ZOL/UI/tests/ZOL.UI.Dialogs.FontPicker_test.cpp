@@ -117,7 +117,9 @@ TEST_F(FontPickerDialogs, TheNameListHoldsTheInstalledFacesOnce)
     for (Integer I = 0; I < Root->GetChildrenCount(); ++I) {
         const UnicodeString Name = Root->GetChild(I)->GetValue(0);
         EXPECT_FALSE(Name.starts_with(u'@'));
-        if (I > 0) EXPECT_LT(CompareText(Root->GetChild(I - 1)->GetValue(0), Name), 0) << "sorted, each once";
+        if (I > 0) {
+            EXPECT_LT(CompareText(Root->GetChild(I - 1)->GetValue(0), Name), 0) << "sorted, each once";
+        }
     }
 }
 

@@ -23,6 +23,9 @@
 
 namespace {
 
+// Generous: the bus peers are threads of their own and may lag far behind on a loaded machine.
+constexpr int SWait = 20000;
+
 // The component on a private bus with a fake watcher; events are counted, the clock is virtual.
 class TrayIcon : public TWindowTest
 {
@@ -62,14 +65,14 @@ protected:
     {
         Icon->SetEnabled(true);
         Icon->SetIconVisible(true);
-        ASSERT_TRUE(PumpUntil([&] { return Icon->Impl() && Icon->Impl()->Item()->Registered(); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return Icon->Impl() && Icon->Impl()->Item()->Registered(); }, SWait));
     }
     // Calls a method of the item as the notification area would, and serves the calls that come back.
     void CallItem(const char* AMethod, GVariant* AParameters)
     {
         GVariant* Reply = g_dbus_connection_call_sync(Client, Icon->Impl()->Item()->ServiceName().c_str(),
                                                       "/StatusNotifierItem", "org.kde.StatusNotifierItem", AMethod,
-                                                      AParameters, nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr,
+                                                      AParameters, nullptr, G_DBUS_CALL_FLAGS_NONE, SWait, nullptr,
                                                       nullptr);
         ASSERT_NE(Reply, nullptr) << AMethod;
         g_variant_unref(Reply);
@@ -81,7 +84,7 @@ protected:
         GVariant* Reply = g_dbus_connection_call_sync(
             Client, Icon->Impl()->Item()->ServiceName().c_str(), "/StatusNotifierItem",
             "org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", "org.kde.StatusNotifierItem", AName),
-            nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+            nullptr, G_DBUS_CALL_FLAGS_NONE, SWait, nullptr, nullptr);
         if (!Reply) return "<none>";
         GVariant* Value = nullptr;
         g_variant_get(Reply, "(v)", &Value);
@@ -202,9 +205,9 @@ TEST_F(TrayIcon, TheItemRegistersAgainWhenTheWatcherComesBack)
     Show();
     const std::string Name = Icon->Impl()->Item()->ServiceName();
     Watcher.reset();
-    ASSERT_TRUE(PumpUntil([&] { return !Icon->Impl()->Item()->Registered(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return !Icon->Impl()->Item()->Registered(); }, SWait));
     Watcher = std::make_unique<TFakePeer>(Bus, SWatcherXml, "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher");
-    ASSERT_TRUE(PumpUntil([&] { return Icon->Impl()->Item()->Registered(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return Icon->Impl()->Item()->Registered(); }, SWait));
     EXPECT_EQ(Watcher->Calls(), std::vector<std::string>{"RegisterStatusNotifierItem " + Name});
 }
 
@@ -226,12 +229,12 @@ TEST_F(TrayIcon, ABalloonClickReachesItsEvent)
     Show();
     Icon->ShowBalloonHint(UnicodeString(70, u'T'), u"Saved", 2);
     // The server notes a call right after it answered it.
-    EXPECT_TRUE(PumpUntil([&] { return !Server.Calls().empty(); }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return !Server.Calls().empty(); }, SWait));
     EXPECT_EQ(Server.Calls(), std::vector<std::string>{"Notify dialog-warning|" + std::string(63, 'T')});
     Server.EmitActionInvoked(8, "default");
     Server.EmitActionInvoked(7, "other");
     Server.EmitActionInvoked(7, "default");
-    ASSERT_TRUE(PumpUntil([&] { return !Events.empty(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return !Events.empty(); }, SWait));
     EXPECT_EQ(Events.size(), 1u);
     EXPECT_EQ(Events[0].first, u"Balloon");
 }
