@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 RTL_DEFINE_CLASS(TOVIXPlaylistItemFormatStringContext);
 RTL_DEFINE_CLASS(TOVIXPlaylistItemFormatStringFactory);
@@ -104,7 +105,7 @@ public:
     [[nodiscard]] std::shared_ptr<const TZOLExpression> Get(const UnicodeString& ATemplate)
     {
         for (const TEntry& Entry : FEntries)
-            if (Entry.Expression && Entry.Text == ATemplate) return Entry.Expression;
+            if (Entry.Expression && IsSame(Entry.Text, ATemplate)) return Entry.Expression;
         std::shared_ptr<const TZOLExpression> Compiled(PlaylistItemFormatStringFactory()->Compile(ATemplate, true));
         TEntry& Entry = FEntries[FNext];
         FNext = (FNext + 1) % FEntries.size();
@@ -119,6 +120,11 @@ private:
         UnicodeString Text;
         std::shared_ptr<const TZOLExpression> Expression;
     };
+    // By bytes: the comparison of char16_t traits goes code unit by code unit.
+    [[nodiscard]] static bool IsSame(const UnicodeString& A, const UnicodeString& B)
+    {
+        return A.size() == B.size() && std::memcmp(A.data(), B.data(), A.size() * sizeof(char16_t)) == 0;
+    }
     std::array<TEntry, 4> FEntries;
     size_t FNext = 0;
 };
