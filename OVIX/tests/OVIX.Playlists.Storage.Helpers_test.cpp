@@ -56,7 +56,7 @@ TEST_F(PlaylistHelpers, ItemLinesShowCommentsOnOneLineAndLeaveOutMacrosOfTags)
 }
 
 // Templates kept compiled per thread give the lines the factory's cache gives, also when more templates
-// take turns than are kept, on another thread, and for unfinished templates.
+// take turns than are kept, on two threads at once, and for unfinished templates.
 TEST_F(PlaylistHelpers, ItemLinesFromKeptTemplatesMatchTheFactory)
 {
     for (Integer I = 0; I < 3; ++I) {
@@ -86,7 +86,9 @@ TEST_F(PlaylistHelpers, ItemLinesFromKeptTemplatesMatchTheFactory)
                             << UTF8Encode(Template) << " item " << I;
     };
     CheckAll();
-    std::thread(CheckAll).join();
+    std::thread Other(CheckAll);
+    CheckAll();
+    Other.join();
 }
 
 // Keys cached on the pool order the items as keys evaluated per comparison do.
