@@ -15,9 +15,7 @@
 #include "RTL.Conversions.h"
 #include "RTL.Format.h"
 
-#include "FileManagerFixture.h"
-#include "PlaylistTestManager.h"
-#include "TestLoop.h"
+#include "PlaylistStorageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -157,35 +155,14 @@ TEST(PlaylistTexts, TextsAndGlyphs)
 
 // ---- The tags scan ----
 
-class PlaylistScan : public TFileManagerTest
+class PlaylistScan : public TPlaylistStorageTest
 {
 protected:
-    void SetUp() override
-    {
-        TFileManagerTest::SetUp();
-        FSavedUndo = PlaylistCommonSettings()->GetOption(TOVIXPlaylistCommonSettings::AllowUndo);
-        PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowUndo, false);
-        FStorage.reset(TOVIXPlaylistStorage::Create(&FManager));
-        FStorage->Initialize(u"List", u"", u"");
-    }
-    void TearDown() override
-    {
-        FStorage.reset();
-        PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowUndo, FSavedUndo);
-        TFileManagerTest::TearDown();
-    }
     void WaitForScan() const
     {
-        for (Integer I = 0; I < 2000 && FStorage->IsScanning(); ++I) {
-            TZOLMainThread::CheckSynchronize();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        Pump([this] { return !FStorage->IsScanning(); });
         ASSERT_FALSE(FStorage->IsScanning());
     }
-
-    bool FSavedUndo = false;
-    TPlaylistTestManager FManager;
-    std::unique_ptr<TOVIXPlaylistStorage> FStorage;
 };
 
 TEST_F(PlaylistScan, ModeZeroReadsOnlyItemsWithoutInformation)

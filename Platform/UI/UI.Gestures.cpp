@@ -114,7 +114,8 @@ TTouchRecognizer& Recognizer()
 
 std::vector<TNativeEvent> TTouchRecognizer::Touch(const TNativeEvent& E)
 {
-    if (FMode != TMode::None && !IsWindow(FTarget)) Reset();
+    // The emulated mouse needs no target: the mouse routing copes with windows that went.
+    if (FMode != TMode::None && FMode != TMode::Mouse && !IsWindow(FTarget)) Reset();
     FKeys = E.Keys & (MK_SHIFT | MK_CONTROL);
     FAlt = E.Alt;
     FTime = E.Time;

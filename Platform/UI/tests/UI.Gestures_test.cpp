@@ -175,6 +175,21 @@ TEST_F(Gestures, WithoutPanATouchIsTheLeftMouseButton)
     EXPECT_EQ(PointFromLParam(Seen(WM_LBUTTONUP)[0].LParam), Point(80, 30));
 }
 
+TEST_F(Gestures, TheEmulatedButtonGoesUpAlsoWhenItsWindowWentDuringTheDrag)
+{
+    Config = 0;
+    Null->TouchDown(1, {150, 150});
+    Null->TouchMove(1, {160, 150});
+    PumpMessages();
+    ASSERT_LT(GetAsyncKeyState(VK_LBUTTON), 0);
+    DestroyWindow(W);
+    Null->TouchMove(1, {170, 150});
+    Null->TouchUp(1, {170, 150});
+    PumpMessages();
+    EXPECT_GE(GetAsyncKeyState(VK_LBUTTON), 0);
+    EXPECT_GE(GetKeyState(VK_LBUTTON), 0);
+}
+
 TEST_F(Gestures, ATapOfAWindowThatPansStillClicks)
 {
     Null->TouchDown(1, {150, 150});
