@@ -9,6 +9,7 @@
 #include "ZOL.UI.DropTarget.h"
 
 #include "UI.Controls.h"
+#include "UI.Gestures.h"
 
 struct TVOZHintData;
 class TControl;
@@ -102,27 +103,15 @@ struct IVOZHandlerCopyToClipboard : public IInterface
     virtual void CopyToClipboard() = 0;
 };
 
-// The gesture record: its identifier (256 begin, 257 end, 258 the end of an interactive gesture, 260
-// pan ...), flags (1 begin, 4 end), location (render pixels of the window), distance and argument.
-struct TVOZGestureInfo
-{
-    Integer GestureID = 0;
-    Cardinal Flags = 0;
-    TPoint Location;
-    Integer Distance = 0;
-    UInt64 Argument = 0;
-};
+// The gesture record is the one WM_GESTURE carries (UI.Gestures.h); an item gets its location in render
+// pixels of the window.
+using TVOZGestureInfo = TGestureEventInfo;
 
-inline constexpr Integer voGestureInteractiveEnd = 258;
-inline constexpr Integer voGesturePan = 260;
-inline constexpr Cardinal voGestureBegin = 1;
-inline constexpr Cardinal voGestureInertia = 2;
-inline constexpr Cardinal voGestureEnd = 4;
-
-// Sent before a gesture starts; LParam points at the screen point.
-inline constexpr UINT WM_GESTURENOTIFY = 0x011A;
-// A gesture step; LParam points at a TVOZGestureInfo.
-inline constexpr UINT WM_GESTURE = 0x0119;
+inline constexpr Integer voGestureInteractiveEnd = igiEnd;
+inline constexpr Integer voGesturePan = igiPan;
+inline constexpr Cardinal voGestureBegin = gfBegin;
+inline constexpr Cardinal voGestureInertia = gfInertia;
+inline constexpr Cardinal voGestureEnd = gfEnd;
 
 struct IVOZHandlerGestures : public IInterface
 {
