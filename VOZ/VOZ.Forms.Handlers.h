@@ -102,34 +102,13 @@ struct IVOZHandlerCopyToClipboard : public IInterface
     virtual void CopyToClipboard() = 0;
 };
 
-// The gesture record: its identifier (256 begin, 257 end, 258 the end of an interactive gesture, 260
-// pan ...), flags (1 begin, 4 end), location (render pixels of the window), distance and argument.
-struct TVOZGestureInfo
-{
-    Integer GestureID = 0;
-    Cardinal Flags = 0;
-    TPoint Location;
-    Integer Distance = 0;
-    UInt64 Argument = 0;
-};
-
-inline constexpr Integer voGestureInteractiveEnd = 258;
-inline constexpr Integer voGesturePan = 260;
-inline constexpr Cardinal voGestureBegin = 1;
-inline constexpr Cardinal voGestureInertia = 2;
-inline constexpr Cardinal voGestureEnd = 4;
-
-// Sent before a gesture starts; LParam points at the screen point.
-inline constexpr UINT WM_GESTURENOTIFY = 0x011A;
-// A gesture step; LParam points at a TVOZGestureInfo.
-inline constexpr UINT WM_GESTURE = 0x0119;
-
 struct IVOZHandlerGestures : public IInterface
 {
     RTL_INTERFACE(IVOZHandlerGestures, IInterface, "{FFC95BB7-1866-4646-B5D5-C57A44B89A01}")
-    virtual void Gesture(const TVOZGestureInfo& AInfo, bool& AHandled) = 0;
+    // AInfo.Location is in the window's render pixels.
+    virtual void Gesture(const TGestureEventInfo& AInfo, bool& AHandled) = 0;
     // Empty gestures: the item takes none.
-    virtual void GetGestureOptions(Cardinal& AGestures, Cardinal& AOptions) = 0;
+    virtual void GetGestureOptions(TInteractiveGestures& AGestures, TInteractiveGestureOptions& AOptions) = 0;
 };
 
 struct IVOZDropTarget : public IInterface
