@@ -9,6 +9,7 @@
 #include "ZOL.UI.DropTarget.h"
 
 #include "UI.Controls.h"
+#include "UI.Gestures.h"
 
 struct TVOZHintData;
 class TControl;

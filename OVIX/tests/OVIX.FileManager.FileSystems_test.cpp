@@ -113,7 +113,9 @@ TEST_F(TFileSystemsTest, FileInformationOfLocalFiles)
     const auto Info = Command<IOVIXFileSystemCommandFileInfo>(At("a.mp3"));
     TOVIXFileAttributes Attrs{};
     ASSERT_EQ(Info->GetFileAttrs(Str(At("a.mp3")).get(), &Attrs), S_OK);
-    EXPECT_GT(Attrs.LastWriteTime, 40000.0);
+    // Copied out: the record is packed, and the check would bind a reference to the misaligned field.
+    const double Written = Attrs.LastWriteTime;
+    EXPECT_GT(Written, 40000.0);
     EXPECT_EQ(Info->GetFileAttrs(Str(At("b.mp3")).get(), &Attrs), E_FAIL);
     Int64 Size = 0;
     EXPECT_EQ(Info->GetFileSize(Str(At("a.mp3")).get(), &Size), S_OK);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ protected:
     void SetUp() override
     {
         if (const char* Old = std::getenv("DBUS_SESSION_BUS_ADDRESS")) FOldAddress = Old;
+        // GLib's test bus aborts when it cannot spawn the daemon: look for it first.
+        gchar* Daemon = g_find_program_in_path("dbus-daemon");
+        const bool Found = Daemon != nullptr;
+        g_free(Daemon);
+        if (!Found) GTEST_SKIP() << "no dbus-daemon";
         FBus = g_test_dbus_new(G_TEST_DBUS_NONE);
         g_test_dbus_up(FBus);
         const gchar* Address = g_test_dbus_get_bus_address(FBus);
