@@ -486,7 +486,14 @@ void TfsILParser::DoAssign(TfsXMLItem* AElement, TfsScript* AProgram, TfsStateme
         Statement = TfsAssignDivStmt::Create(AProgram, Pos);
         break;
     default:
-        Statement = TfsAssignmentStmt::Create(AProgram, Pos);
+        if (std::vector<TfsExpressionNode*> Joins = Expression->AppendedJoins(Designator.get());
+            !Joins.empty()) {
+            auto* Append = TfsAppendStmt::Create(AProgram, Pos);
+            Append->FJoins = std::move(Joins);
+            Statement = Append;
+        } else {
+            Statement = TfsAssignmentStmt::Create(AProgram, Pos);
+        }
         break;
     }
     AStatement->Add(Statement);

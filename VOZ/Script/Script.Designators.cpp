@@ -40,9 +40,10 @@ public:
     ~TSavedLocals()
     {
         for (auto& [Item, Value, Size] : FValues) {
-            if (auto* Text = dynamic_cast<TfsStringVariable*>(Item))
+            if (auto* Text = dynamic_cast<TfsStringVariable*>(Item)) {
+                Text->BeforeWrite();
                 Text->FStr = Value.AsString();
-            else
+            } else
                 Item->FValue = std::move(Value);
             TfsRunBudget::Grow(Size - Item->FValueSize, false);
             Item->FValueSize = Size;
@@ -237,7 +238,10 @@ void TfsStringDesignator::SetValue(const Variant& Value)
 {
     const Integer At = Index();
     const UnicodeString Char = VarToStr(Value);
-    if (At >= 0 && !Char.empty()) static_cast<TfsStringVariable*>(FRefItem)->FStr[size_t(At)] = Char[0];
+    if (At < 0 || Char.empty()) return;
+    auto* Text = static_cast<TfsStringVariable*>(FRefItem);
+    Text->BeforeWrite();
+    Text->FStr[size_t(At)] = Char[0];
 }
 
 void TfsArrayDesignator::PrepareHelper()

@@ -340,15 +340,18 @@ TRunState GRun;
     throw ERaraVozavaLimitError(UnicodeString(), UnicodeString(AMessage));
 }
 
+constexpr Int64 VariantSize = sizeof(Variant);
+
+Int64 TextSize(Int64 ALength)
+{
+    if (ALength > fsEngineLimits().MaxStringLength) RaiseLimit(u"Script memory limit exceeded");
+    return VariantSize + 2 * ALength;
+}
+
 Int64 ValueSize(const Variant& AValue)
 {
-    constexpr Int64 VariantSize = sizeof(Variant);
     const TfsEngineLimits& Limits = fsEngineLimits();
-    if (VarIsStr(AValue)) {
-        const Int64 Length = Int64(VarToStr(AValue).size());
-        if (Length > Limits.MaxStringLength) RaiseLimit(u"Script memory limit exceeded");
-        return VariantSize + 2 * Length;
-    }
+    if (VarIsStr(AValue)) return TextSize(Int64(VarToStr(AValue).size()));
     if (!VarIsArray(AValue)) return VariantSize;
     const Integer Dims = VarArrayDimCount(AValue);
     std::vector<Integer> Low(static_cast<size_t>(Dims)), High(static_cast<size_t>(Dims));
@@ -421,6 +424,11 @@ void TfsRunBudget::LeaveCall()
 Int64 TfsRunBudget::SizeOf(const Variant& AValue)
 {
     return ValueSize(AValue);
+}
+
+Int64 TfsRunBudget::SizeOfText(Int64 ALength)
+{
+    return TextSize(ALength);
 }
 
 void TfsRunBudget::Grow(Int64 ADelta, bool ACheck)

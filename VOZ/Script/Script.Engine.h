@@ -172,6 +172,8 @@ public:
     static void LeaveCall();
     // The bytes a value holds; raises for a string or an array past its limit.
     [[nodiscard]] static Int64 SizeOf(const Variant& AValue);
+    // The bytes a string of ALength characters holds; raises past the string limit.
+    [[nodiscard]] static Int64 SizeOfText(Int64 ALength);
     // The values of script items hold ADelta bytes more (or fewer); raises past the memory limit
     // unless told not to check.
     static void Grow(Int64 ADelta, bool ACheck = true);

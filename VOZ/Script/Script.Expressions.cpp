@@ -4,6 +4,7 @@
 #include "Script.Engine.h"
 #include "Script.Errors.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -290,6 +291,16 @@ Variant TEqNode::GetValue()
     return Variant(A == Right());
 }
 
+namespace {
+
+Variant StrCat(const Variant& A, const Variant& B)
+{
+    if (VarIsStr(A)) return Checked(Variant(VarToStr(A) + VarToStr(B)));
+    return Checked(A + B);
+}
+
+} // namespace
+
 Variant TPlusNode::GetValue()
 {
     const Variant A = Left();
@@ -299,8 +310,12 @@ Variant TPlusNode::GetValue()
 Variant TStrCatNode::GetValue()
 {
     const Variant A = Left();
-    if (VarIsStr(A)) return Checked(Variant(VarToStr(A) + VarToStr(Right())));
-    return Checked(A + Right());
+    return StrCat(A, Right());
+}
+
+Variant fsJoinValues(const TfsExpressionNode* AJoin, const Variant& ALeft, const Variant& ARight)
+{
+    return dynamic_cast<const TStrCatNode*>(AJoin) ? StrCat(ALeft, ARight) : Checked(ALeft + ARight);
 }
 
 Variant TMinusNode::GetValue()
@@ -640,6 +655,23 @@ void TfsExpression::Optimize(UnicodeString& AModificator, TfsDesignator* ADesign
         ReplaceRoot(FNode->FLeft);
         AModificator = Modificator;
     }
+}
+
+std::vector<TfsExpressionNode*> TfsExpression::AppendedJoins(TfsDesignator* ADesignator) const
+{
+    if (!dynamic_cast<TfsVariableDesignator*>(ADesignator) ||
+        !dynamic_cast<TfsStringVariable*>(ADesignator->FRefItem))
+        return {};
+    std::vector<TfsExpressionNode*> Joins;
+    TfsExpressionNode* Node = FNode;
+    for (; dynamic_cast<TStrCatNode*>(Node) || dynamic_cast<TPlusNode*>(Node); Node = Node->FLeft)
+        Joins.push_back(Node);
+    const auto* First = dynamic_cast<const TfsDesignatorNode*>(Node);
+    if (Joins.empty() || !First || !dynamic_cast<TfsVariableDesignator*>(First->FDesignator) ||
+        First->FDesignator->FRefItem != ADesignator->FRefItem)
+        return {};
+    std::reverse(Joins.begin(), Joins.end());
+    return Joins;
 }
 
 TfsCustomVariable* TfsExpression::SingleItem() const

@@ -181,6 +181,9 @@ public:
     // For the assignment to ADesignator: x := x op e (op + - * /) leaves e with AModificator "+", "-",
     // "*" or "/"; x := e op x (op + *; x no string or Variant) leaves e with "+" or "*"; else " ".
     void Optimize(UnicodeString& AModificator, TfsDesignator* ADesignator);
+    // For the assignment to ADesignator, a plain string variable: x := x + e1 + ... + en gives the "+"
+    // nodes from the innermost, whose right operands are e1 ... en; else nothing.
+    [[nodiscard]] std::vector<TfsExpressionNode*> AppendedJoins(TfsDesignator* ADesignator) const;
     // The item a lone operand stands for (a plain variable for its designator), else nil.
     [[nodiscard]] TfsCustomVariable* SingleItem() const;
 
@@ -201,3 +204,6 @@ private:
     [[nodiscard]] TfsTypeRec GetNodeType(TfsExpressionNode* ANode, UnicodeString& AErrorPos);
     void ReplaceRoot(TfsExpressionNode* ANewRoot);
 };
+
+// ALeft + ARight as AJoin, a "+" node of either kind, computes it.
+[[nodiscard]] Variant fsJoinValues(const TfsExpressionNode* AJoin, const Variant& ALeft, const Variant& ARight);

@@ -162,7 +162,14 @@ void TfsStringVariable::SetValue(const Variant& Value)
     const Int64 Size = TfsRunBudget::SizeOf(Text);
     TfsRunBudget::Grow(Size - FValueSize);
     FValueSize = Size;
+    BeforeWrite();
     FStr = Text.AsString();
+}
+
+void TfsStringVariable::BeforeWrite()
+{
+    for (TAppendMark* Mark = FAppends; Mark && !Mark->Before; Mark = Mark->Outer)
+        Mark->Before = FStr;
 }
 
 // ---- TfsParamItem ----

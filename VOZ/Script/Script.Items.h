@@ -10,6 +10,7 @@
 #include "RTL.Geometry.h"
 #include "RTL.Variants.h"
 
+#include <optional>
 #include <vector>
 
 class TfsScript;
@@ -124,11 +125,23 @@ class TfsStringVariable final : public TfsVariable
 {
     RTL_CLASS(TfsStringVariable, TfsVariable)
 public:
+    // An append in progress, which evaluates its parts before it reads the characters: the first write
+    // in between keeps the value the append started from.
+    struct TAppendMark
+    {
+        TAppendMark* Outer = nullptr;
+        std::optional<UnicodeString> Before;
+    };
+
     using TfsVariable::TfsVariable;
     [[nodiscard]] Variant GetValue() override;
     void SetValue(const Variant& Value) override;
+    // Every write of FStr comes first here.
+    void BeforeWrite();
 
     UnicodeString FStr;
+    // The innermost append in progress, or nil.
+    TAppendMark* FAppends = nullptr;
 };
 
 class TfsParamItem final : public TfsCustomVariable

@@ -7,6 +7,7 @@
 
 RTL_DEFINE_CLASS(TfsStatement);
 RTL_DEFINE_CLASS(TfsAssignmentStmt);
+RTL_DEFINE_CLASS(TfsAppendStmt);
 RTL_DEFINE_CLASS(TfsAssignPlusStmt);
 RTL_DEFINE_CLASS(TfsAssignMinusStmt);
 RTL_DEFINE_CLASS(TfsAssignMulStmt);
@@ -107,6 +108,68 @@ void TfsAssignmentStmt::Optimize()
 void TfsAssignmentStmt::Run()
 {
     FVar->SetValue(FExpr->GetValue());
+}
+
+namespace {
+
+// Marks an append in progress on a string variable for as long as its parts are evaluated.
+class TAppendScope
+{
+public:
+    TAppendScope(TfsStringVariable* AText, TfsStringVariable::TAppendMark& AMark) : FText(AText)
+    {
+        AMark.Outer = AText->FAppends;
+        AText->FAppends = &AMark;
+    }
+    ~TAppendScope() { FText->FAppends = FText->FAppends->Outer; }
+    TAppendScope(const TAppendScope&) = delete;
+    TAppendScope& operator=(const TAppendScope&) = delete;
+
+private:
+    TfsStringVariable* FText;
+};
+
+} // namespace
+
+void TfsAppendStmt::Run()
+{
+    auto* Target = static_cast<TfsStringVariable*>(FVar);
+    TfsStringVariable::TAppendMark Mark;
+    std::vector<UnicodeString> Texts;
+    Int64 Length = Int64(Target->FStr.size());
+    size_t Next = 0;
+    // The first part that is no string, which the general way adds.
+    Variant Other;
+    {
+        const TAppendScope Scope(Target, Mark);
+        for (; Next < FJoins.size(); ++Next) {
+            Variant Value = FJoins[Next]->FRight->GetValue();
+            if (VarType(Value) != varUString) {
+                Other = std::move(Value);
+                break;
+            }
+            Texts.push_back(Value.AsString());
+            Length += Int64(Texts.back().size());
+            (void)TfsRunBudget::SizeOfText(Length);
+        }
+    }
+    if (Next == FJoins.size() && !Mark.Before) {
+        const Int64 Size = TfsRunBudget::SizeOfText(Length);
+        TfsRunBudget::Grow(Size - Target->FValueSize);
+        Target->FValueSize = Size;
+        Target->BeforeWrite();
+        for (const UnicodeString& Text : Texts)
+            Target->FStr += Text;
+        return;
+    }
+    // A part wrote the variable or is no string: go on from the value the variable had at the start.
+    UnicodeString Joined = Mark.Before ? std::move(*Mark.Before) : Target->FStr;
+    for (const UnicodeString& Text : Texts)
+        Joined += Text;
+    Variant Value(Joined);
+    for (size_t I = Next; I < FJoins.size(); ++I)
+        Value = fsJoinValues(FJoins[I], Value, I == Next ? Other : FJoins[I]->FRight->GetValue());
+    Target->SetValue(Value);
 }
 
 void TfsAssignPlusStmt::Run()

@@ -13,6 +13,7 @@
 
 class TfsDesignator;
 class TfsExpression;
+class TfsExpressionNode;
 class TfsSetExpression;
 
 // Its list holds the child statements, run in order.
@@ -55,6 +56,21 @@ public:
     // Owned.
     TfsExpression* FExpression = nullptr;
     TfsCustomVariable* FVar = nullptr;
+
+protected:
+    void Run() override;
+};
+
+// FVar := FVar + part + ... for a string variable: parts that are strings are joined onto its characters
+// in place; the result, the limits and the order of evaluation are the plain assignment's.
+class TfsAppendStmt final : public TfsAssignmentStmt
+{
+    RTL_CLASS(TfsAppendStmt, TfsAssignmentStmt)
+public:
+    using TfsAssignmentStmt::TfsAssignmentStmt;
+
+    // The "+" nodes of FExpression from the innermost; their right operands are the parts.
+    std::vector<TfsExpressionNode*> FJoins;
 
 protected:
     void Run() override;

@@ -359,6 +359,53 @@ TEST_F(ScriptCompiler, StoredCodeRoundTripsAndBadCodeIsRefused)
     }
 }
 
+TEST_F(ScriptCompiler, AppendsToAStringVariableRunAsThePlainAssignment)
+{
+    const struct
+    {
+        const char16_t* Source;
+        const char16_t* Output;
+    } Cases[] = {
+        {u"var i: Integer; s: string; begin s := ''; for i := 1 to 3 do s := s + IntToStr(i) + ','; Out(s) end.",
+         u"1,2,3,\n"},
+        {u"var s: string; v: Variant; begin s := 'a'; v := 'b'; s := s + v + s; Out(s) end.", u"aba\n"},
+        // A part that is no string adds as "+" does.
+        {u"var s: string; v: Variant; begin s := '1'; v := 2; s := s + '0' + v + v; Out(s) end.",
+         u"14\n"},
+        // A part that writes the variable: the join starts from the value read first.
+        {u"var s: string; function F: string; begin s := 'X'; Result := 'y' end; "
+         u"begin s := 'a'; s := s + F + 'z'; Out(s) end.",
+         u"ayz\n"},
+        {u"var s: string; function F: string; begin s[1] := 'X'; Result := s end; "
+         u"begin s := 'ab'; s := s + F; Out(s) end.",
+         u"abXb\n"},
+        {u"var s: string; function G: string; begin s := s + 'q'; Result := s end; "
+         u"begin s := 'a'; s := s + G + G; Out(s) end.",
+         u"aaqaqq\n"},
+        // Recursion saves and restores the locals around the inner call.
+        {u"function R(n: Integer): string; var s: string; begin s := IntToStr(n); "
+         u"if n > 0 then s := s + '-' + R(n - 1); Result := s end; begin Out(R(3)) end.",
+         u"3-2-1-0\n"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(UTF8Encode(Case.Source));
+        EXPECT_EQ(UTF8Encode(Run(Case.Source)), UTF8Encode(Case.Output));
+    }
+    Compile(u"var s: string; begin s := 'a'; s := s + 'b' + s end.");
+    EXPECT_EQ(Statement<TfsAppendStmt>(1)->FJoins.size(), 2u);
+
+    // The string limit holds at the part that passes it: later parts are not evaluated.
+    const Int64 Saved = fsEngineLimits().MaxStringLength;
+    fsEngineLimits().MaxStringLength = 4;
+    Compile(u"var s: string; function F: string; begin Out('F'); Result := 'x' end; "
+            u"begin s := 'abc'; s := s + 'de' + F end.");
+    Host.Output.clear();
+    EXPECT_THROW(Script->FStatement->Execute(), ERaraVozavaLimitError);
+    fsEngineLimits().MaxStringLength = Saved;
+    EXPECT_EQ(VarToStr(Script->FindLocal(u"s")->GetValue()), u"abc");
+    EXPECT_EQ(Host.Output, u"");
+}
+
 TEST_F(ScriptCompiler, ReturnAssignsTheResultAndExits)
 {
     const TOwned<TfsILParser> Parser(TfsILParser::Create(Script.get()));
