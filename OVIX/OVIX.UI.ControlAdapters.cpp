@@ -57,35 +57,40 @@ namespace {
 
 constexpr size_t MaxURLLength = 2048;
 
-template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AEventsHandler, TComponent* AOwner)
-{
-    return TInterfacePtr<IInterface>(static_cast<I*>(TAdapter::Create(AEventsHandler, AOwner)));
-}
-
 // Every adapter of this unit, by its interface id.
 [[maybe_unused]] const bool Registered = [] {
     using S = TOVIXCoreServiceUI;
-    S::RegisterControlClass(IOVIXUIBevel::IID, &Make<TOVIXUIBevelControl, IOVIXUIBevel>);
-    S::RegisterControlClass(IOVIXUILabel::IID, &Make<TOVIXUILabelControl, IOVIXUILabel>);
+    S::RegisterControlClass(IOVIXUIBevel::IID, &OVIXUIMakeAdapter<TOVIXUIBevelControl, IOVIXUIBevel>);
+    S::RegisterControlClass(IOVIXUILabel::IID, &OVIXUIMakeAdapter<TOVIXUILabelControl, IOVIXUILabel>);
     S::RegisterControlClass(IOVIXUIValidationLabel::IID,
-                            &Make<TOVIXUIValidationLabelControl, IOVIXUIValidationLabel>);
-    S::RegisterControlClass(IOVIXUIProgressBar::IID, &Make<TOVIXUIProgressBarControl, IOVIXUIProgressBar>);
-    S::RegisterControlClass(IOVIXUISplitter::IID, &Make<TOVIXUISplitterControl, IOVIXUISplitter>);
-    S::RegisterControlClass(IOVIXUIPaintBox::IID, &Make<TOVIXUIPaintBoxControl, IOVIXUIPaintBox>);
-    S::RegisterControlClass(IOVIXUIBBCBox::IID, &Make<TOVIXUIBBCControl, IOVIXUIBBCBox>);
-    S::RegisterControlClass(IOVIXUIBrandBox::IID, &Make<TOVIXUIBrandBox, IOVIXUIBrandBox>);
-    S::RegisterControlClass(IOVIXUIButton::IID, &Make<TOVIXUIButtonControl, IOVIXUIButton>);
-    S::RegisterControlClass(IOVIXUIToolButton::IID, &Make<TOVIXUIToolButtonControl, IOVIXUIToolButton>);
-    S::RegisterControlClass(IOVIXUIColorButton::IID, &Make<TOVIXUIColorButtonControl, IOVIXUIColorButton>);
-    S::RegisterControlClass(IOVIXUICategory::IID, &Make<TOVIXUICategoryControl, IOVIXUICategory>);
-    S::RegisterControlClass(IOVIXUICheckBox::IID, &Make<TOVIXUICheckBoxControl, IOVIXUICheckBox>);
-    S::RegisterControlClass(IOVIXUIRadioBox::IID, &Make<TOVIXUIRadioBoxControl, IOVIXUIRadioBox>);
-    S::RegisterControlClass(IOVIXUIGroupBox::IID, &Make<TOVIXUIGroupBoxControl, IOVIXUIGroupBox>);
-    S::RegisterControlClass(IOVIXUIPanel::IID, &Make<TOVIXUIPanelControl, IOVIXUIPanel>);
-    S::RegisterControlClass(IOVIXUIScrollBox::IID, &Make<TOVIXUIScrollBoxControl, IOVIXUIScrollBox>);
-    S::RegisterControlClass(IOVIXUISlider::IID, &Make<TOVIXUISliderControl, IOVIXUISlider>);
-    S::RegisterControlClass(IOVIXUISpinEdit::IID, &Make<TOVIXUISpinEdit, IOVIXUISpinEdit>);
-    S::RegisterControlClass(IOVIXUITimeEdit::IID, &Make<TOVIXUITimeEdit, IOVIXUITimeEdit>);
+                            &OVIXUIMakeAdapter<TOVIXUIValidationLabelControl, IOVIXUIValidationLabel>);
+    S::RegisterControlClass(IOVIXUIProgressBar::IID,
+                            &OVIXUIMakeAdapter<TOVIXUIProgressBarControl, IOVIXUIProgressBar>);
+    S::RegisterControlClass(IOVIXUISplitter::IID,
+                            &OVIXUIMakeAdapter<TOVIXUISplitterControl, IOVIXUISplitter>);
+    S::RegisterControlClass(IOVIXUIPaintBox::IID,
+                            &OVIXUIMakeAdapter<TOVIXUIPaintBoxControl, IOVIXUIPaintBox>);
+    S::RegisterControlClass(IOVIXUIBBCBox::IID, &OVIXUIMakeAdapter<TOVIXUIBBCControl, IOVIXUIBBCBox>);
+    S::RegisterControlClass(IOVIXUIBrandBox::IID, &OVIXUIMakeAdapter<TOVIXUIBrandBox, IOVIXUIBrandBox>);
+    S::RegisterControlClass(IOVIXUIButton::IID, &OVIXUIMakeAdapter<TOVIXUIButtonControl, IOVIXUIButton>);
+    S::RegisterControlClass(IOVIXUIToolButton::IID,
+                            &OVIXUIMakeAdapter<TOVIXUIToolButtonControl, IOVIXUIToolButton>);
+    S::RegisterControlClass(IOVIXUIColorButton::IID,
+                            &OVIXUIMakeAdapter<TOVIXUIColorButtonControl, IOVIXUIColorButton>);
+    S::RegisterControlClass(IOVIXUICategory::IID,
+                            &OVIXUIMakeAdapter<TOVIXUICategoryControl, IOVIXUICategory>);
+    S::RegisterControlClass(IOVIXUICheckBox::IID,
+                            &OVIXUIMakeAdapter<TOVIXUICheckBoxControl, IOVIXUICheckBox>);
+    S::RegisterControlClass(IOVIXUIRadioBox::IID,
+                            &OVIXUIMakeAdapter<TOVIXUIRadioBoxControl, IOVIXUIRadioBox>);
+    S::RegisterControlClass(IOVIXUIGroupBox::IID,
+                            &OVIXUIMakeAdapter<TOVIXUIGroupBoxControl, IOVIXUIGroupBox>);
+    S::RegisterControlClass(IOVIXUIPanel::IID, &OVIXUIMakeAdapter<TOVIXUIPanelControl, IOVIXUIPanel>);
+    S::RegisterControlClass(IOVIXUIScrollBox::IID,
+                            &OVIXUIMakeAdapter<TOVIXUIScrollBoxControl, IOVIXUIScrollBox>);
+    S::RegisterControlClass(IOVIXUISlider::IID, &OVIXUIMakeAdapter<TOVIXUISliderControl, IOVIXUISlider>);
+    S::RegisterControlClass(IOVIXUISpinEdit::IID, &OVIXUIMakeAdapter<TOVIXUISpinEdit, IOVIXUISpinEdit>);
+    S::RegisterControlClass(IOVIXUITimeEdit::IID, &OVIXUIMakeAdapter<TOVIXUITimeEdit, IOVIXUITimeEdit>);
     return true;
 }();
 

@@ -25,6 +25,7 @@
 
 #include "UI.Controls.h"
 
+#include <type_traits>
 #include <vector>
 
 class TZOLSubControlOptions;
@@ -66,6 +67,9 @@ protected:
     void MapOwnOrObject(Integer APropertyID, UnicodeStringView AName);
     // Maps each id onto AInstance's property of its name, else onto the adapter's own.
     void MapIds(std::initializer_list<TOVIXUIPropertyName> AIds, TObject* AInstance);
+    // ABody() behind the access check and the exception barrier: its HRESULT, or S_OK when it returns
+    // nothing.
+    template <class TBody> HRESULT RunChecked(TBody&& ABody);
 
 private:
     TInterfacePtr<IInterface> FEventsHandler;
@@ -86,6 +90,20 @@ template <class I, class TCall> bool TOVIXUIComponent::Fire(TCall&& ACall)
         TOVIXCore::HandlePluginException();
         return false;
     }
+}
+
+template <class TBody> HRESULT TOVIXUIComponent::RunChecked(TBody&& ABody)
+{
+    HRESULT Result;
+    if (!CheckAccess(Result)) return Result;
+    return ApiBarrier([&]() -> HRESULT {
+        if constexpr (std::is_void_v<std::invoke_result_t<TBody&>>) {
+            ABody();
+            return S_OK;
+        } else {
+            return ABody();
+        }
+    });
 }
 
 // ---- The control ----

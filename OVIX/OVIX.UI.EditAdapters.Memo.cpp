@@ -60,21 +60,18 @@ void TOVIXUIMemoControl::DoSetValueAsVariant(Integer APropertyID, const Variant&
 
 template <class TBody> HRESULT TOVIXUIMemoControl::OnMemo(TBody&& ABody)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier([&] {
-        ABody(Memo()->Lines());
-        return S_OK;
-    });
+    return RunChecked([&] { ABody(Memo()->Lines()); });
 }
 
 template <class TBody> HRESULT TOVIXUIMemoControl::WithText(IOVIXString* AText, TBody&& ABody)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    UnicodeString Text;
-    if (!TryStringParam(AText, Text, Result)) return Result;
-    return OnMemo([&](TZOLMemoLines* ALines) { ABody(ALines, Text); });
+    return RunChecked([&] {
+        UnicodeString Text;
+        HRESULT Result;
+        if (!TryStringParam(AText, Text, Result)) return Result;
+        ABody(Memo()->Lines(), Text);
+        return S_OK;
+    });
 }
 
 // ---- Lines ----
@@ -122,25 +119,20 @@ HRESULT TOVIXUIMemoControl::SetLine(Integer AIndex, IOVIXString* AText)
 
 HRESULT TOVIXUIMemoControl::LoadFromFile(IOVIXString* AFileName)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    UnicodeString FileName;
-    if (!TryStringParam(AFileName, FileName, Result)) return Result;
-    TInterfacePtr<IOVIXStream> File;
-    if (ApiFailed(ApiBarrier([&] {
-            File = TInterfacePtr<IOVIXStream>(TOVIXFileStreamAdapter::Create(FileName, fmOpenRead | fmShareDenyWrite));
-            return S_OK;
-        })))
-        return E_UNEXPECTED;
-    return LoadFromStream(File.get());
+    return RunChecked([&] {
+        UnicodeString FileName;
+        HRESULT Result;
+        if (!TryStringParam(AFileName, FileName, Result)) return Result;
+        const TInterfacePtr<IOVIXStream> File(
+            TOVIXFileStreamAdapter::Create(FileName, fmOpenRead | fmShareDenyWrite));
+        return LoadFromStream(File.get());
+    });
 }
 
 HRESULT TOVIXUIMemoControl::LoadFromStream(IOVIXStream* AStream)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    if (!AStream) return E_INVALIDARG;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
+        if (!AStream) return E_INVALIDARG;
         TMemoryStream Data;
         // Past the limit included: what cannot be loaded whole is not loaded at all.
         if (ApiFailed(ReadOVIXStream(AStream, Data, OVIXUIMaxMemoLoadSize))) return E_UNEXPECTED;
@@ -153,12 +145,11 @@ HRESULT TOVIXUIMemoControl::LoadFromStream(IOVIXStream* AStream)
 
 HRESULT TOVIXUIMemoControl::SaveToFile(IOVIXString* AFileName)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    UnicodeString FileName;
-    if (!TryStringParam(AFileName, FileName, Result)) return Result;
-    if (FileName.empty()) return E_INVALIDARG;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
+        UnicodeString FileName;
+        HRESULT Result;
+        if (!TryStringParam(AFileName, FileName, Result)) return Result;
+        if (FileName.empty()) return E_INVALIDARG;
         const UnicodeString Text = Memo()->Text();
         // Beside the target, so that the replacement is one rename.
         const UnicodeString Temporary = zoMakeUniqueFileName(FileName + SaveSuffix);
@@ -172,10 +163,8 @@ HRESULT TOVIXUIMemoControl::SaveToFile(IOVIXString* AFileName)
 
 HRESULT TOVIXUIMemoControl::SaveToStream(IOVIXStream* AStream)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    if (!AStream) return E_INVALIDARG;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
+        if (!AStream) return E_INVALIDARG;
         TOVIXStreamWrapper Target(AStream);
         SaveText(&Target, Memo()->Text());
         return S_OK;

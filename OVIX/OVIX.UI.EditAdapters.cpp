@@ -35,21 +35,21 @@ RTL_DEFINE_CLASS(TOVIXUIImageComboBoxControl);
 
 namespace {
 
-template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AEventsHandler, TComponent* AOwner)
-{
-    return TInterfacePtr<IInterface>(static_cast<I*>(TAdapter::Create(AEventsHandler, AOwner)));
-}
-
 [[maybe_unused]] const bool Registered = [] {
     using S = TOVIXCoreServiceUI;
-    S::RegisterControlClass(IOVIXUIEdit::IID, &Make<TOVIXUIEditControl, IOVIXUIEdit>);
-    S::RegisterControlClass(IOVIXUINumericEdit::IID, &Make<TOVIXUINumericEdit, IOVIXUINumericEdit>);
-    S::RegisterControlClass(IOVIXUIDateEdit::IID, &Make<TOVIXUIDateEdit, IOVIXUIDateEdit>);
-    S::RegisterControlClass(IOVIXUIDateTimeEdit::IID, &Make<TOVIXUIDateTimeEdit, IOVIXUIDateTimeEdit>);
-    S::RegisterControlClass(IOVIXUIComboBox::IID, &Make<TOVIXUIComboBoxControl, IOVIXUIComboBox>);
-    S::RegisterControlClass(IOVIXUICheckComboBox::IID, &Make<TOVIXUICheckComboBoxControl, IOVIXUICheckComboBox>);
-    S::RegisterControlClass(IOVIXUIImageComboBox::IID, &Make<TOVIXUIImageComboBoxControl, IOVIXUIImageComboBox>);
-    S::RegisterControlClass(IOVIXUIMemo::IID, &Make<TOVIXUIMemoControl, IOVIXUIMemo>);
+    S::RegisterControlClass(IOVIXUIEdit::IID, &OVIXUIMakeAdapter<TOVIXUIEditControl, IOVIXUIEdit>);
+    S::RegisterControlClass(IOVIXUINumericEdit::IID,
+                            &OVIXUIMakeAdapter<TOVIXUINumericEdit, IOVIXUINumericEdit>);
+    S::RegisterControlClass(IOVIXUIDateEdit::IID, &OVIXUIMakeAdapter<TOVIXUIDateEdit, IOVIXUIDateEdit>);
+    S::RegisterControlClass(IOVIXUIDateTimeEdit::IID,
+                            &OVIXUIMakeAdapter<TOVIXUIDateTimeEdit, IOVIXUIDateTimeEdit>);
+    S::RegisterControlClass(IOVIXUIComboBox::IID,
+                            &OVIXUIMakeAdapter<TOVIXUIComboBoxControl, IOVIXUIComboBox>);
+    S::RegisterControlClass(IOVIXUICheckComboBox::IID,
+                            &OVIXUIMakeAdapter<TOVIXUICheckComboBoxControl, IOVIXUICheckComboBox>);
+    S::RegisterControlClass(IOVIXUIImageComboBox::IID,
+                            &OVIXUIMakeAdapter<TOVIXUIImageComboBoxControl, IOVIXUIImageComboBox>);
+    S::RegisterControlClass(IOVIXUIMemo::IID, &OVIXUIMakeAdapter<TOVIXUIMemoControl, IOVIXUIMemo>);
     // A button without an adapter of its own gets one without a handler.
     TOVIXCoreAdaptersMap::Register(TZOLEditButton::StaticClass(), [](TObject* AObject, bool, void*) {
         return TInterfacePtr<IInterface>(static_cast<IOVIXUIEditButton*>(
@@ -82,11 +82,9 @@ TNotifyEvent* TOVIXUIBaseEditControl::ChangeEventSource()
 
 HRESULT TOVIXUIBaseEditControl::ExecuteCommand(Integer ACommand)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    TInterfacePtr<IZOLEditActions> Actions;
-    if (!Supports(Control(), Actions)) return E_UNEXPECTED;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
+        TInterfacePtr<IZOLEditActions> Actions;
+        if (!Supports(Control(), Actions)) return E_UNEXPECTED;
         const TZOLEditAction Action = Commands[ACommand];
         if (Actions->CanExecute(Action)) Actions->Execute(Action);
         return S_OK;
@@ -95,12 +93,7 @@ HRESULT TOVIXUIBaseEditControl::ExecuteCommand(Integer ACommand)
 
 HRESULT TOVIXUIBaseEditControl::ClearSelection()
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier([this] {
-        DoSelectNone();
-        return S_OK;
-    });
+    return RunChecked([this] { DoSelectNone(); });
 }
 
 // ---- The buttoned edit ----
@@ -120,36 +113,27 @@ HRESULT TOVIXUIBaseButtonedEditControl::AddButton(IInterface* AEventsHandler, IO
 {
     if (!AButton) return E_POINTER;
     *AButton = nullptr;
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
         TZOLEditButton* Button = Edit()->Buttons()->Add(UnicodeString());
-        *AButton = TInterfacePtr<IOVIXUIEditButton>(static_cast<IOVIXUIEditButton*>(
-                       TOVIXUIBaseButtonedEditButton::Create(AEventsHandler, Button)))
+        *AButton = TInterfacePtr<IOVIXUIEditButton>(
+                       static_cast<IOVIXUIEditButton*>(
+                           TOVIXUIBaseButtonedEditButton::Create(AEventsHandler, Button)))
                        .Detach();
-        return S_OK;
     });
 }
 
 HRESULT TOVIXUIBaseButtonedEditControl::DeleteButton(Integer AIndex)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier([&] {
-        delete Edit()->Buttons()->Items(AIndex);
-        return S_OK;
-    });
+    return RunChecked([&] { delete Edit()->Buttons()->Items(AIndex); });
 }
 
 HRESULT TOVIXUIBaseButtonedEditControl::DeleteButtonObject(IOVIXUIEditButton* AButton)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    TObject* Object = nullptr;
-    if (ApiFailed(GetObjectFromInterface(AButton, TZOLEditButton::StaticClass(), Object, false)) ||
-        static_cast<TZOLEditButton*>(Object)->Collection() != Edit()->Buttons())
-        return E_INVALIDARG;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
+        TObject* Object = nullptr;
+        if (ApiFailed(GetObjectFromInterface(AButton, TZOLEditButton::StaticClass(), Object, false)) ||
+            static_cast<TZOLEditButton*>(Object)->Collection() != Edit()->Buttons())
+            return E_INVALIDARG;
         delete Object;
         return S_OK;
     });
@@ -159,9 +143,7 @@ HRESULT TOVIXUIBaseButtonedEditControl::GetButton(Integer AIndex, IOVIXUIEditBut
 {
     if (!AButton) return E_POINTER;
     *AButton = nullptr;
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
         return TOVIXCoreAdaptersMap::Query(Edit()->Buttons()->Items(AIndex), IOVIXUIEditButton::IID,
                                            reinterpret_cast<void**>(AButton));
     });
@@ -321,20 +303,13 @@ void TOVIXUIBaseComboBoxControl::DoAddItem(IInterface* AItem, Integer AData)
 
 HRESULT TOVIXUIBaseComboBoxControl::Add(IInterface* AItem, Integer AData)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier([&] {
-        DoAddItem(AItem, AData);
-        return S_OK;
-    });
+    return RunChecked([&] { DoAddItem(AItem, AData); });
 }
 
 HRESULT TOVIXUIBaseComboBoxControl::AddList(IOVIXObjectList* AList)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    if (!AList) return E_INVALIDARG;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
+        if (!AList) return E_INVALIDARG;
         DoBeginUpdate();
         try {
             const Integer Count = AList->GetCount();
@@ -354,24 +329,18 @@ HRESULT TOVIXUIBaseComboBoxControl::AddList(IOVIXObjectList* AList)
 
 HRESULT TOVIXUIBaseComboBoxControl::Clear()
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
         FItems.clear();
         DoClear();
-        return S_OK;
     });
 }
 
 HRESULT TOVIXUIBaseComboBoxControl::Delete(Integer AIndex)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
         (void)ItemAt(AIndex);
         DoDelete(AIndex);
         FItems.erase(FItems.begin() + AIndex);
-        return S_OK;
     });
 }
 
@@ -379,9 +348,7 @@ HRESULT TOVIXUIBaseComboBoxControl::GetItem(Integer AIndex, const TGUID& AIID, v
 {
     if (!AItem) return E_POINTER;
     *AItem = nullptr;
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
         IInterface* Item = ItemAt(AIndex);
         return Item ? Item->QueryInterface(AIID, AItem) : E_NOINTERFACE;
     });
@@ -396,15 +363,12 @@ Integer TOVIXUIBaseComboBoxControl::GetItemCount()
 
 HRESULT TOVIXUIBaseComboBoxControl::SetItem(Integer AIndex, IInterface* AItem)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
         (void)ItemAt(AIndex);
         UnicodeString Text;
         (void)TryOVIXStringToString(AItem, Text);
         DoSetText(AIndex, Text);
         FItems[size_t(AIndex)] = TInterfacePtr<IInterface>(AItem);
-        return S_OK;
     });
 }
 
@@ -540,12 +504,7 @@ IZOLUpdateLock* TOVIXUIItemsComboBoxControl::ItemsLock()
 
 template <class TCall> HRESULT TOVIXUIItemsComboBoxControl::OnItem(Integer AIndex, TCall&& ACall)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    return ApiBarrier([&] {
-        ACall(ImageComboBox()->Items()->Items(AIndex));
-        return S_OK;
-    });
+    return RunChecked([&] { ACall(ImageComboBox()->Items()->Items(AIndex)); });
 }
 
 TComponent* TOVIXUICheckComboBoxControl::CreateComponent(TComponent* AOwner)

@@ -344,7 +344,7 @@ protected:
     void DoSetValueAsVariant(Integer APropertyID, const Variant& AValue, HRESULT& AResult) override;
 
 private:
-    // Runs ABody behind the access check and the exception barrier.
+    // RunChecked with ABody given the memo's lines.
     template <class TBody> HRESULT OnMemo(TBody&& ABody);
     // The text of a plug-in string argument, then ABody with it.
     template <class TBody> HRESULT WithText(IOVIXString* AText, TBody&& ABody);

@@ -22,16 +22,11 @@ RTL_DEFINE_CLASS(TOVIXUIImageControl);
 
 namespace {
 
-template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AEventsHandler, TComponent* AOwner)
-{
-    return TInterfacePtr<IInterface>(static_cast<I*>(TAdapter::Create(AEventsHandler, AOwner)));
-}
-
 [[maybe_unused]] const bool Registered = [] {
     using S = TOVIXCoreServiceUI;
     for (const TGUID& IID : {IOVIXUIImageList::IID, IOVIXUIDeprecatedImageList2::IID, IOVIXUIImageList3::IID})
-        S::RegisterComponentClass(IID, &Make<TOVIXUIImageList, IOVIXUIImageList3>);
-    S::RegisterControlClass(IOVIXUIImage::IID, &Make<TOVIXUIImageControl, IOVIXUIImage>);
+        S::RegisterComponentClass(IID, &OVIXUIMakeAdapter<TOVIXUIImageList, IOVIXUIImageList3>);
+    S::RegisterControlClass(IOVIXUIImage::IID, &OVIXUIMakeAdapter<TOVIXUIImageControl, IOVIXUIImage>);
     // A list of the program's that has no adapter yet gets one that leaves it to its owner.
     TOVIXCoreAdaptersMap::Register(TZOLImageList::StaticClass(), [](TObject* AObject, bool, void*) {
         return TInterfacePtr<IInterface>(static_cast<IOVIXUIImageList3*>(

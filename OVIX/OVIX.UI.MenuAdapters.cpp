@@ -20,16 +20,12 @@ namespace {
 constexpr size_t MaxBalloonTitle = 63;
 constexpr size_t MaxBalloonText = 255;
 
-template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AEventsHandler, TComponent* AOwner)
-{
-    return TInterfacePtr<IInterface>(static_cast<I*>(TAdapter::Create(AEventsHandler, AOwner)));
-}
-
 [[maybe_unused]] const bool Registered = [] {
     using S = TOVIXCoreServiceUI;
-    S::RegisterComponentClass(IOVIXUIPopupMenu::IID, &Make<TOVIXUIPopupMenu, IOVIXUIPopupMenu2>);
-    S::RegisterComponentClass(IOVIXUIPopupMenu2::IID, &Make<TOVIXUIPopupMenu, IOVIXUIPopupMenu2>);
-    S::RegisterComponentClass(IOVIXUITrayIcon::IID, &Make<TOVIXUITrayIcon, IOVIXUITrayIcon>);
+    S::RegisterComponentClass(IOVIXUIPopupMenu::IID, &OVIXUIMakeAdapter<TOVIXUIPopupMenu, IOVIXUIPopupMenu2>);
+    S::RegisterComponentClass(IOVIXUIPopupMenu2::IID,
+                              &OVIXUIMakeAdapter<TOVIXUIPopupMenu, IOVIXUIPopupMenu2>);
+    S::RegisterComponentClass(IOVIXUITrayIcon::IID, &OVIXUIMakeAdapter<TOVIXUITrayIcon, IOVIXUITrayIcon>);
     // Menus that other code hands out find their adapter through the map.
     TOVIXCoreAdaptersMap::Register(TOVIXUIPopupMenuImpl::StaticClass(), [](TObject* AObject, bool, void*) {
         TInterfacePtr<IInterface> Linked;

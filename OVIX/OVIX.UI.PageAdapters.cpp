@@ -17,14 +17,11 @@ RTL_PUBLISH(TOVIXUITabControl)
 
 namespace {
 
-template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AEventsHandler, TComponent* AOwner)
-{
-    return TInterfacePtr<IInterface>(static_cast<I*>(TAdapter::Create(AEventsHandler, AOwner)));
-}
-
 [[maybe_unused]] const bool Registered = [] {
-    TOVIXCoreServiceUI::RegisterControlClass(IOVIXUIPageControl::IID, &Make<TOVIXUIPageControl, IOVIXUIPageControl>);
-    TOVIXCoreServiceUI::RegisterControlClass(IOVIXUITabControl::IID, &Make<TOVIXUITabControl, IOVIXUITabControl>);
+    TOVIXCoreServiceUI::RegisterControlClass(IOVIXUIPageControl::IID,
+                                             &OVIXUIMakeAdapter<TOVIXUIPageControl, IOVIXUIPageControl>);
+    TOVIXCoreServiceUI::RegisterControlClass(IOVIXUITabControl::IID,
+                                             &OVIXUIMakeAdapter<TOVIXUITabControl, IOVIXUITabControl>);
     return true;
 }();
 
@@ -32,16 +29,6 @@ template <class TAdapter, class I> TInterfacePtr<IInterface> Make(IInterface* AE
 constexpr Integer HeaderTabWidth = 100;
 
 } // namespace
-
-template <class TAdapter, class TBody> HRESULT OVIXUIChecked(TAdapter* AAdapter, TBody&& ABody)
-{
-    HRESULT Result;
-    if (!AAdapter->CheckAccess(Result)) return Result;
-    return ApiBarrier([&] {
-        ABody();
-        return S_OK;
-    });
-}
 
 // ---- The tab sheet ----
 
@@ -104,11 +91,10 @@ HRESULT TOVIXUIPageControl::AddPage(IOVIXString* AName, IOVIXUITabSheet** ATabSh
 {
     if (!ATabSheet) return E_POINTER;
     *ATabSheet = nullptr;
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    UnicodeString Name;
-    if (!TryStringParam(AName, Name, Result)) return Result;
-    return ApiBarrier([&] {
+    return RunChecked([&] {
+        UnicodeString Name;
+        HRESULT Result;
+        if (!TryStringParam(AName, Name, Result)) return Result;
         FAdding = true;
         try {
             TZOLPageControlPage* Page = PageControl()->AddPage(Name);
@@ -127,7 +113,7 @@ HRESULT TOVIXUIPageControl::AddPage(IOVIXString* AName, IOVIXUITabSheet** ATabSh
 
 HRESULT TOVIXUIPageControl::DeletePage(Integer AIndex)
 {
-    return OVIXUIChecked(this, [&] {
+    return RunChecked([&] {
         TZOLPageControlPage* Page = PageAt(AIndex);
         // The sheet goes after the page, so that its link is already clear.
         TInterfacePtr<IOVIXUITabSheet> Sheet;
@@ -156,7 +142,7 @@ HRESULT TOVIXUIPageControl::GetPage(Integer AIndex, IOVIXUITabSheet** ATabSheet)
 {
     if (!ATabSheet) return E_POINTER;
     *ATabSheet = nullptr;
-    return OVIXUIChecked(this, [&] {
+    return RunChecked([&] {
         IOVIXUITabSheet* Sheet = TabSheetOf(PageAt(AIndex));
         if (!Sheet) throw EListError(u"No tab sheet for the page");
         Sheet->_AddRef();
@@ -256,23 +242,26 @@ void TOVIXUITabControl::SetStyle(TZOLTabsStyle AValue)
 
 HRESULT TOVIXUITabControl::AddTab(IOVIXString* ACaption)
 {
-    HRESULT Result;
-    if (!CheckAccess(Result)) return Result;
-    UnicodeString Caption;
-    if (!TryStringParam(ACaption, Caption, Result)) return Result;
-    return OVIXUIChecked(this, [&] { (void)TabControl()->Tabs()->Add(Caption); });
+    return RunChecked([&] {
+        UnicodeString Caption;
+        HRESULT Result;
+        if (!TryStringParam(ACaption, Caption, Result)) return Result;
+        (void)TabControl()->Tabs()->Add(Caption);
+        return S_OK;
+    });
 }
 
 HRESULT TOVIXUITabControl::DeleteTab(Integer AIndex)
 {
-    return OVIXUIChecked(this, [&] { TabControl()->Tabs()->Delete(AIndex); });
+    return RunChecked([&] { TabControl()->Tabs()->Delete(AIndex); });
 }
 
 HRESULT TOVIXUITabControl::GetTab(Integer AIndex, IOVIXString** ACaption)
 {
     if (!ACaption) return E_POINTER;
     *ACaption = nullptr;
-    return OVIXUIChecked(this, [&] { *ACaption = CreateOVIXString(TabControl()->Tabs()->Items(AIndex)->Caption()).Detach(); });
+    return RunChecked(
+        [&] { *ACaption = CreateOVIXString(TabControl()->Tabs()->Items(AIndex)->Caption()).Detach(); });
 }
 
 Integer TOVIXUITabControl::GetTabCount()

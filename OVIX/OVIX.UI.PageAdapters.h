@@ -11,9 +11,6 @@
 
 #include <map>
 
-// Runs ABody behind AAdapter's access check and the exception barrier.
-template <class TAdapter, class TBody> HRESULT OVIXUIChecked(TAdapter* AAdapter, TBody&& ABody);
-
 // A page of the page control, which owns it. 31 Caption, 32 PageIndex, 33 PageVisible.
 class TOVIXUIPageControlTabSheet final : public TOVIXUIWinControlOf<TOVIXUIWinControl, IOVIXUITabSheet>
 {
@@ -59,7 +56,6 @@ private:
     [[nodiscard]] IOVIXUITabSheet* TabSheetOf(TZOLPageControlPage* APage);
     void ActiveChanging(TObject* Sender, Integer ANewIndex);
     void ActiveChanged(TObject* Sender, Integer AIndex);
-    template <class TAdapter, class TBody> friend HRESULT OVIXUIChecked(TAdapter*, TBody&&);
 
     std::map<TZOLPageControlPage*, TInterfacePtr<IOVIXUITabSheet>> FTabSheets;
     bool FAdding = false;
@@ -94,5 +90,4 @@ protected:
 private:
     void ActiveChanging(TObject* Sender, Integer ANewIndex);
     void ActiveChanged(TObject* Sender, Integer AIndex);
-    template <class TAdapter, class TBody> friend HRESULT OVIXUIChecked(TAdapter*, TBody&&);
 };

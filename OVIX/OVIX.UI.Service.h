@@ -20,6 +20,13 @@ class TOVIXCore;
 // Makes the adapter of a control or a component class for an events handler and an owner.
 using TOVIXUIAdapterFactory = TInterfacePtr<IInterface> (*)(IInterface* AEventsHandler, TComponent* AOwner);
 
+// The factory of the adapter class TAdapter, handed out as its interface I.
+template <class TAdapter, class I>
+TInterfacePtr<IInterface> OVIXUIMakeAdapter(IInterface* AEventsHandler, TComponent* AOwner)
+{
+    return TInterfacePtr<IInterface>(static_cast<I*>(TAdapter::Create(AEventsHandler, AOwner)));
+}
+
 class TOVIXCoreServiceUI final : public TImplements<TInterfacedObjectEx, IOVIXServiceUI, IOVIXMessageHook>
 {
     RTL_CLASS(TOVIXCoreServiceUI, TInterfacedObjectEx)
