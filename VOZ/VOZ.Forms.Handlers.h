@@ -103,22 +103,13 @@ struct IVOZHandlerCopyToClipboard : public IInterface
     virtual void CopyToClipboard() = 0;
 };
 
-// The gesture record is the one WM_GESTURE carries (UI.Gestures.h); an item gets its location in render
-// pixels of the window.
-using TVOZGestureInfo = TGestureEventInfo;
-
-inline constexpr Integer voGestureInteractiveEnd = igiEnd;
-inline constexpr Integer voGesturePan = igiPan;
-inline constexpr Cardinal voGestureBegin = gfBegin;
-inline constexpr Cardinal voGestureInertia = gfInertia;
-inline constexpr Cardinal voGestureEnd = gfEnd;
-
 struct IVOZHandlerGestures : public IInterface
 {
     RTL_INTERFACE(IVOZHandlerGestures, IInterface, "{FFC95BB7-1866-4646-B5D5-C57A44B89A01}")
-    virtual void Gesture(const TVOZGestureInfo& AInfo, bool& AHandled) = 0;
+    // AInfo.Location is in the window's render pixels.
+    virtual void Gesture(const TGestureEventInfo& AInfo, bool& AHandled) = 0;
     // Empty gestures: the item takes none.
-    virtual void GetGestureOptions(Cardinal& AGestures, Cardinal& AOptions) = 0;
+    virtual void GetGestureOptions(TInteractiveGestures& AGestures, TInteractiveGestureOptions& AOptions) = 0;
 };
 
 struct IVOZDropTarget : public IInterface

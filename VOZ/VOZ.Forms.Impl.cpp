@@ -12,6 +12,7 @@
 
 #include "UI.Application.h"
 #include "UI.Focus.h"
+#include "UI.Gestures.h"
 #include "UI.Input.h"
 #include "UI.Screen.h"
 
@@ -1009,11 +1010,20 @@ void TVOZForm::GestureNotify(TMessage& AMessage)
     TVOZLayoutCustomItem* Item = Info.Item;
     for (; Item; Item = Item->Parent())
         if (const auto Gestures = HandlerOf<IVOZHandlerGestures>(Item)) {
-            Cardinal Interactive = 0, Options = 0;
+            TInteractiveGestures Interactive;
+            TInteractiveGestureOptions Options;
             Gestures->GetGestureOptions(Interactive, Options);
-            if (Interactive != 0) break;
+            if (!Interactive.IsEmpty()) break;
         }
     VOZGlobalState()->SetGestureItem(Item);
+}
+
+void TVOZForm::DoGetGestureOptions(TInteractiveGestures& Gestures, TInteractiveGestureOptions& Options)
+{
+    Gestures = {};
+    Options = {};
+    if (const auto Handler = HandlerOf<IVOZHandlerGestures>(VOZGlobalState()->GestureItem()))
+        Handler->GetGestureOptions(Gestures, Options);
 }
 
 // ---- Window procedure ----
@@ -1079,14 +1089,14 @@ void TVOZForm::WndProc(TMessage& AMessage)
         GestureNotify(AMessage);
         break;
     case WM_GESTURE:
-        if (auto* Gesture = reinterpret_cast<TVOZGestureInfo*>(AMessage.LParam)) {
+        if (auto* Gesture = reinterpret_cast<const TGestureEventInfo*>(AMessage.LParam)) {
             if (const auto Handler = HandlerOf<IVOZHandlerGestures>(State->GestureItem())) {
-                TVOZGestureInfo Scaled = *Gesture;
+                TGestureEventInfo Scaled = *Gesture;
                 Scaled.Location = ToRender(Gesture->Location);
                 bool Handled = false;
                 Handler->Gesture(Scaled, Handled);
             }
-            if (Gesture->GestureID == voGestureInteractiveEnd) State->SetGestureItem(nullptr);
+            if (Gesture->GestureID == igiEnd) State->SetGestureItem(nullptr);
         }
         AMessage.Result = 1;
         return;

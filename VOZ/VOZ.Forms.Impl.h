@@ -241,6 +241,8 @@ protected:
     void CreateWnd() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void WndProc(TMessage& AMessage) override;
+    // What GestureItem takes; nothing without one.
+    void DoGetGestureOptions(TInteractiveGestures& Gestures, TInteractiveGestureOptions& Options) override;
 
 private:
     [[nodiscard]] TPoint ToRender(const TPoint& APoint) const;

@@ -43,12 +43,12 @@ public:
     Integer GetPressKind(const TPoint&) override { return voPressDragsItself; }
     void MouseDown(TMouseButton, TShiftState, const TPoint& APoint) override
     {
-        FView->Pan(voGestureBegin, APoint);
+        FView->Pan(gfBegin, APoint);
     }
     void MouseMove(TShiftState, const TPoint& APoint) override { FView->Pan(0, APoint); }
     void MouseUp(TMouseButton, TShiftState, const TPoint& APoint) override
     {
-        FView->Pan(voGestureEnd, APoint);
+        FView->Pan(gfEnd, APoint);
     }
 
 private:
@@ -190,14 +190,14 @@ void TVOZLayoutScrollView::MakeVisible(const TRect& R, Cardinal AFlags)
 
 void TVOZLayoutScrollView::Pan(Cardinal AFlags, const TPoint& APoint)
 {
-    if (AFlags & voGestureBegin) {
+    if (AFlags & gfBegin) {
         FAnchor = APoint;
         FDragging = true;
     } else if (FDragging) {
         ScrollTo(FPosition + (FAnchor - APoint));
         FAnchor = APoint;
     }
-    if (AFlags & voGestureEnd) FDragging = false;
+    if (AFlags & gfEnd) FDragging = false;
 }
 
 void TVOZLayoutScrollView::WheelStep(TShiftState AShift, bool AUp)
@@ -209,18 +209,21 @@ void TVOZLayoutScrollView::WheelStep(TShiftState AShift, bool AUp)
         ScrollTo({FPosition.X, FPosition.Y + Step});
 }
 
-void TVOZLayoutScrollView::Gesture(const TVOZGestureInfo& AInfo, bool& AHandled)
+void TVOZLayoutScrollView::Gesture(const TGestureEventInfo& AInfo, bool& AHandled)
 {
-    if (AInfo.GestureID != voGesturePan) return;
+    if (AInfo.GestureID != igiPan) return;
     Pan(AInfo.Flags, AInfo.Location);
     AHandled = true;
 }
 
-void TVOZLayoutScrollView::GetGestureOptions(Cardinal& AGestures, Cardinal& AOptions)
+void TVOZLayoutScrollView::GetGestureOptions(TInteractiveGestures& AGestures, TInteractiveGestureOptions& AOptions)
 {
-    const bool Scrolls = HasScrollableContent();
-    AGestures = Scrolls ? 2 : 0;
-    AOptions = Scrolls ? 7 : 0;
+    AGestures = {};
+    AOptions = {};
+    if (!HasScrollableContent()) return;
+    AGestures = {TInteractiveGesture::igPan};
+    AOptions = {TInteractiveGestureOption::igoPanSingleFingerHorizontal,
+                TInteractiveGestureOption::igoPanSingleFingerVertical, TInteractiveGestureOption::igoPanInertia};
 }
 
 HRESULT TVOZLayoutScrollView::QueryInterface(const TGUID& AIID, void** Obj)

@@ -105,8 +105,8 @@ public:
     HRESULT QueryInterface(const TGUID& AIID, void** Obj) override;
 
     // IVOZHandlerGestures
-    void Gesture(const TVOZGestureInfo& AInfo, bool& AHandled) override;
-    void GetGestureOptions(Cardinal& AGestures, Cardinal& AOptions) override;
+    void Gesture(const TGestureEventInfo& AInfo, bool& AHandled) override;
+    void GetGestureOptions(TInteractiveGestures& AGestures, TInteractiveGestureOptions& AOptions) override;
 
 private:
     [[nodiscard]] Integer Scaled(Integer AValue) const;

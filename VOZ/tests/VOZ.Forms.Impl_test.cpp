@@ -11,6 +11,7 @@
 #include "ZOL.MUI.h"
 
 #include "UI.Application.h"
+#include "UI.Gestures.h"
 #include "UI.Input.h"
 
 #include <gtest/gtest.h>
@@ -574,19 +575,22 @@ class TGestureItem : public TImplements<TVOZLayoutItem, IVOZHandlerGestures>
 public:
     TGestureItem() = default;
 
-    void Gesture(const TVOZGestureInfo& AInfo, bool& AHandled) override
+    void Gesture(const TGestureEventInfo& AInfo, bool& AHandled) override
     {
         Seen.push_back(AInfo);
         AHandled = true;
     }
-    void GetGestureOptions(Cardinal& AGestures, Cardinal& AOptions) override
+    void GetGestureOptions(TInteractiveGestures& AGestures, TInteractiveGestureOptions& AOptions) override
     {
-        AGestures = Takes ? 1 : 0;
-        AOptions = 0;
+        AGestures = {};
+        AOptions = {};
+        if (!Takes) return;
+        AGestures = {TInteractiveGesture::igPan};
+        AOptions = {TInteractiveGestureOption::igoPanSingleFingerHorizontal};
     }
 
     bool Takes = true;
-    std::vector<TVOZGestureInfo> Seen;
+    std::vector<TGestureEventInfo> Seen;
 };
 
 } // namespace
@@ -601,15 +605,50 @@ TEST_F(SkinFormRouting, GesturesGoToTheItemTheNotificationFound)
     TPoint Screen = At(20, 30);
     Skin->Perform(WM_GESTURENOTIFY, 0, LPARAM(&Screen));
     EXPECT_EQ(VOZGlobalState()->GestureItem(), Pan);
-    TVOZGestureInfo Step{voGesturePan, voGestureBegin, {20, 30}};
+    TGestureEventInfo Step{igiPan, gfBegin, {20, 30}};
     Skin->Perform(WM_GESTURE, 0, LPARAM(&Step));
-    TVOZGestureInfo End{voGestureInteractiveEnd, voGestureEnd, {25, 30}};
+    TGestureEventInfo End{igiEnd, gfEnd, {25, 30}};
     Skin->Perform(WM_GESTURE, 0, LPARAM(&End));
     ASSERT_EQ(Pan->Seen.size(), 2u);
-    EXPECT_EQ(Pan->Seen[0].GestureID, voGesturePan);
+    EXPECT_EQ(Pan->Seen[0].GestureID, igiPan);
     EXPECT_EQ(Pan->Seen[0].Location, (TPoint{20, 30}));
     EXPECT_TRUE(Inner->Seen.empty());
     EXPECT_EQ(VOZGlobalState()->GestureItem(), nullptr);
+}
+
+TEST_F(SkinFormRouting, AFingerPansTheGestureItemUnderIt)
+{
+    auto* Pan = Item<TGestureItem>(u"Pan");
+    auto* Still = Item<TGestureItem>(u"Still");
+    Still->Takes = false;
+    ShowSkin();
+    Null->TouchDown(1, At(20, 30));
+    PumpMessages();
+    EXPECT_EQ(VOZGlobalState()->GestureItem(), Pan);
+    EXPECT_EQ(GetGestureConfig(Skin->Handle()), GC_PAN | GC_PAN_WITH_SINGLE_FINGER_HORIZONTALLY)
+        << "the window asks for what the item takes";
+    for (Integer X = 40; X <= 80; X += 20) {
+        Wait(100);
+        Null->TouchMove(1, At(X, 30));
+        PumpMessages();
+    }
+    Null->TouchUp(1, At(80, 30));
+    PumpMessages();
+    ASSERT_GE(Pan->Seen.size(), 4u);
+    EXPECT_EQ(Pan->Seen.front().GestureID, igiBegin);
+    EXPECT_EQ(Pan->Seen[1].GestureID, igiPan);
+    EXPECT_EQ(Pan->Seen[1].Flags, gfBegin);
+    EXPECT_EQ(Pan->Seen[1].Location, (TPoint{20, 30})) << "window pixels";
+    EXPECT_EQ(Pan->Seen[Pan->Seen.size() - 2].Location, (TPoint{80, 30}));
+    EXPECT_EQ(Pan->Seen.back().GestureID, igiEnd);
+    EXPECT_EQ(VOZGlobalState()->GestureItem(), nullptr);
+
+    // A touch there would be the mouse (a press that may drag the window): only its question is asked.
+    TPoint Screen = At(120, 30);
+    Skin->Perform(WM_GESTURENOTIFY, 0, LPARAM(&Screen));
+    EXPECT_EQ(VOZGlobalState()->GestureItem(), nullptr);
+    EXPECT_EQ(GetGestureConfig(Skin->Handle()), 0u) << "no item takes gestures there";
+    EXPECT_TRUE(Still->Seen.empty());
 }
 
 TEST_F(SkinFormRouting, AHintThatFollowsTheCursorMovesWithItAndAnotherStays)

@@ -120,9 +120,9 @@ TEST_F(LayoutViews, TheWheelScrollsAndContentDraggingFollowsItsSwitch)
 
     // Panning gestures take the same steps; at 144 DPI a notch is 21 pixels.
     bool Handled = false;
-    View->Gesture({voGesturePan, voGestureBegin, {0, 100}}, Handled);
-    View->Gesture({voGesturePan, 0, {0, 90}}, Handled);
-    View->Gesture({voGesturePan, voGestureEnd, {0, 90}}, Handled);
+    View->Gesture({igiPan, gfBegin, {0, 100}}, Handled);
+    View->Gesture({igiPan, 0, {0, 90}}, Handled);
+    View->Gesture({igiPan, gfEnd, {0, 90}}, Handled);
     EXPECT_EQ(View->ScrollPosition().Y, 70);
     View->SetTargetDPI(144);
     const TPoint Before = View->ScrollPosition();
