@@ -4,6 +4,7 @@
 #include "OVIX.Hotkeys.h"
 #include "OVIX.Strings.h"
 
+#include "PluginExceptionCounter.h"
 #include "TestCoreFolder.h"
 
 #include "RTL.Streams.h"
@@ -141,18 +142,11 @@ TEST_F(ActionManager, ExecutingCallsTheHandlerWithTheAdapterAndKeepsItsFaults)
     ASSERT_TRUE(Supports(Events->Senders[0], Sender));
     EXPECT_EQ(ObjectOf(Sender.get()), ObjectOf(Action.get()));
 
-    Integer Caught = 0;
-    struct TSlot
-    {
-        Integer* Count;
-        void Handle(const Exception&) { ++*Count; }
-    } Slot{&Caught};
-    TOVIXCore::SetPluginExceptionHandler(TOVIXPluginExceptionHandler(&Slot, &TSlot::Handle));
+    TPluginExceptionCounter Caught;
     const TInterfacePtr<TActionEvents> Faulty(TActionEvents::Create(true));
     ASSERT_EQ(Action->SetValueAsObject(8, static_cast<IOVIXActionEvent*>(Faulty.get())), S_OK);
     EXPECT_NO_THROW((void)ObjectOf(Action.get())->Execute());
-    EXPECT_EQ(Caught, 1);
-    TOVIXCore::SetPluginExceptionHandler({});
+    EXPECT_EQ(Caught.Count(), 1);
 }
 
 TEST_F(ActionManager, RegisteringLoadsTheHotkeysAndWithdrawingSavesThemAndFreesTheAction)
@@ -423,18 +417,11 @@ TEST_F(MenuManager, ClicksAndShowingRunTheHandlers)
     EXPECT_EQ(Clicks->Senders.size(), 1u);
     EXPECT_EQ(Runs->Senders.size(), 1u);
 
-    Integer Caught = 0;
-    struct TSlot
-    {
-        Integer* Count;
-        void Handle(const Exception&) { ++*Count; }
-    } Slot{&Caught};
-    TOVIXCore::SetPluginExceptionHandler(TOVIXPluginExceptionHandler(&Slot, &TSlot::Handle));
+    TPluginExceptionCounter Caught;
     const TInterfacePtr<TActionEvents> Faulty(TActionEvents::Create(true));
     ASSERT_EQ(Item->SetValueAsObject(6, static_cast<IOVIXActionEvent*>(Faulty.get())), S_OK);
     EXPECT_NO_THROW(Object->Click());
-    EXPECT_EQ(Caught, 1);
-    TOVIXCore::SetPluginExceptionHandler({});
+    EXPECT_EQ(Caught.Count(), 1);
 }
 
 TEST_F(MenuManager, WithdrawingDetachesTheItemAndItsChildrenLastFirst)

@@ -6,6 +6,7 @@
 #include "OVIX.Strings.h"
 #include "TestCoreFolder.h"
 #include "TestFolder.h"
+#include "TestPixels.h"
 
 #include "Graphics.Codecs.h"
 #include "Graphics.DIBSections.h"
@@ -23,15 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Opaque pixels of distinct colours, premultiplied, AWidth x AHeight.
-std::vector<TZOLPixel32> Pixels(Integer AWidth, Integer AHeight)
-{
-    std::vector<TZOLPixel32> Result(size_t(AWidth * AHeight));
-    for (Integer I = 0; I < AWidth * AHeight; ++I)
-        Result[size_t(I)] = {Byte(I * 37), Byte(255 - I * 23), Byte(I * 61 + 5), 255};
-    return Result;
-}
 
 TInterfacePtr<IOVIXImage3> ImageOf(Integer AWidth, Integer AHeight)
 {

@@ -2,6 +2,7 @@
 
 #include "UIControlAdapterTest.h"
 
+#include "TestPixels.h"
 #include "TestZOLControls.h"
 
 #include "OVIX.Images.h"
@@ -17,15 +18,6 @@
 #include <cstring>
 
 namespace {
-
-// Opaque pixels that differ from each other and from their neighbours.
-std::vector<TZOLPixel32> Pixels(Integer AWidth, Integer AHeight)
-{
-    std::vector<TZOLPixel32> Result(size_t(AWidth * AHeight));
-    for (Integer I = 0; I < AWidth * AHeight; ++I)
-        Result[size_t(I)] = {Byte(I * 37), Byte(255 - I * 23), Byte(I * 61 + 5), 255};
-    return Result;
-}
 
 TInterfacePtr<IOVIXImage> ImageOf(const std::vector<TZOLPixel32>& ABits, Integer AWidth, Integer AHeight)
 {

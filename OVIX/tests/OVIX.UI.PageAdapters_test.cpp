@@ -1,5 +1,6 @@
 #include "OVIX.UI.PageAdapters.h"
 
+#include "PluginExceptionCounter.h"
 #include "UIControlAdapterTest.h"
 
 #include "TestZOLControls.h"
@@ -147,13 +148,7 @@ TEST_F(UIPageAdapters, APageChangeIsAskedThenToldAndARefusalKeepsTheOldPage)
         // A handler that raised does not refuse; its exception goes to the plug-in exception slot.
         {true, true, 1, {"Changing 1", "PageChanged 1", "Changed"}},
     };
-    Integer Caught = 0;
-    struct TSlot
-    {
-        Integer* Count;
-        void Handle(const Exception&) { ++*Count; }
-    } Slot{&Caught};
-    TOVIXCore::SetPluginExceptionHandler(TOVIXPluginExceptionHandler(&Slot, &TSlot::Handle));
+    TPluginExceptionCounter Caught;
     for (const auto& C : Cases) {
         const auto Pages = MakePages({u"One", u"Two"});
         Events->Events.clear();
@@ -163,8 +158,7 @@ TEST_F(UIPageAdapters, APageChangeIsAskedThenToldAndARefusalKeepsTheOldPage)
         EXPECT_EQ(Get(Pages.get(), 31).AsInteger(), C.Active) << C.Allow << C.Raise;
         EXPECT_EQ(Events->Events, C.Expected) << C.Allow << C.Raise;
     }
-    TOVIXCore::SetPluginExceptionHandler({});
-    EXPECT_EQ(Caught, 1);
+    EXPECT_EQ(Caught.Count(), 1);
 }
 
 TEST_F(UIPageAdapters, TheActivePageIsAlsoATabSheetOfThisControl)
