@@ -343,8 +343,10 @@ void TVOZBaseFormImpl::WndProc(TMessage& AMessage)
     const UINT Msg = AMessage.Msg;
     if (Msg == WM_NCPAINT && IsLayered()) return;
     if (Msg == WM_MOUSEMOVE) {
-        if (AMessage.LParam == FLastMouseLParam) return;
-        FLastMouseLParam = AMessage.LParam;
+        // Repeats are told on the screen: a window dragged along gives a new pointer the same client point.
+        const TPoint At = ClientToScreen(PointFromLParam(AMessage.LParam));
+        if (At == FLastMousePos) return;
+        FLastMousePos = At;
     }
     if (Msg == TVOZWin32FormToolbar::CallbackMessage()) {
         if (AMessage.WParam == ABN_POSCHANGED) Win32ToolBar()->Reposition();

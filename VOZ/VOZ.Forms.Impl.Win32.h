@@ -99,8 +99,8 @@ private:
     void Sized(TMessage& AMessage);
 
     Byte FFrameFlags = 0;
+    // Screen point of the last mouse move handled.
     TPoint FLastMousePos{-1, -1};
-    LPARAM FLastMouseLParam = -1;
 };
 
 // The float arrow as a layered, topmost window that never takes the activation.

@@ -198,10 +198,11 @@ TVOZBaseForm* TVOZManager::MainForm() const
     return FForms->Count() > 0 ? FForms->GetItem(0) : nullptr;
 }
 
-TVOZBaseForm* TVOZManager::CreateScene(const UnicodeString& AName)
+TVOZBaseForm* TVOZManager::CreateScene(const UnicodeString& AName, TVOZSceneClass AClass)
 {
-    if (!SceneClass) throw EVOZException(u"No scene class is registered");
-    auto Scene = std::unique_ptr<TVOZBaseForm>(SceneClass.Create());
+    if (!AClass) AClass = SceneClass;
+    if (!AClass) throw EVOZException(u"No scene class is registered");
+    auto Scene = std::unique_ptr<TVOZBaseForm>(AClass.Create());
     Scene->SetName(AName);
     FOwnedScenes->Add(Scene.get());
     FForms->Add(Scene.get());

@@ -81,8 +81,8 @@ public:
     [[nodiscard]] TVOZBaseForm* GetScene(Integer AIndex) const { return FAllForms->GetItem(AIndex); }
     // The first of Forms, or nullptr.
     [[nodiscard]] TVOZBaseForm* MainForm() const;
-    // A new scene of SceneClass without owner, named AName, in OwnedScenes and Forms.
-    TVOZBaseForm* CreateScene(const UnicodeString& AName);
+    // A new scene of AClass (SceneClass when none) without owner, named AName, in OwnedScenes and Forms.
+    TVOZBaseForm* CreateScene(const UnicodeString& AName, TVOZSceneClass AClass = nullptr);
     // The class CreateScene makes; VOZDefaultSceneClass at first.
     TVOZSceneClass SceneClass = VOZDefaultSceneClass;
     // Told when a scene joins or leaves the menu of scenes.

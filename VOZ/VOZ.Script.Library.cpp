@@ -391,7 +391,8 @@ void TVOZScriptBaseRttiModule::SetProperty(TObject* AInstance, const UnicodeStri
     if (!AInstance) return;
     const TPropInfo* Prop =
         TRTTI::FindPropertyByPath(AInstance, APath, TMemberVisibilities{TMemberVisibility::mvPublished});
-    if (Prop->IsWritable()) FSetAdapters.Get(Prop->PropType())(AInstance, Prop, AValue);
+    TRTTI::CheckWritable(Prop);
+    FSetAdapters.Get(Prop->PropType())(AInstance, Prop, AValue);
 }
 
 Variant TVOZScriptBaseRttiModule::GetDefault(TObject* AInstance, const TPropInfo* AProp)

@@ -66,7 +66,7 @@ public:
 
     // The published property APath (dotted through class properties) of AInstance; Null for nil.
     [[nodiscard]] Variant GetProperty(TObject* AInstance, const UnicodeString& APath) const;
-    // A property without a setter is left alone.
+    // A property without a setter raises EPropReadOnly "The %s is read only".
     void SetProperty(TObject* AInstance, const UnicodeString& APath, const Variant& AValue) const;
 
 protected:

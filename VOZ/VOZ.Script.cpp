@@ -120,9 +120,27 @@ void TVOZScript::Execute(Integer& AState)
     AState = Args[0].AsInteger();
 }
 
+bool TVOZScript::CompileForRun()
+{
+    if (IsEmpty() || FState != 0) return FState == 2;
+    try {
+        Compile();
+    } catch (const Exception& E) {
+        const UnicodeString Text = ScriptName(FScript) + u": " + E.Message();
+        if (ScriptDebugMessageProc) ScriptDebugMessageProc(Text);
+        if (VOZManagerAssigned() && !VOZManager()->Loaded()) VOZManager()->AddError(SkinName() + u"." + Text);
+    }
+    return FState == 2;
+}
+
+UnicodeString TVOZScript::SkinName()
+{
+    return VOZManagerAssigned() ? VOZManager()->Package().GetDisplayName() : UnicodeString(u"Default");
+}
+
 void TVOZScript::ExecuteProc(std::vector<Variant>& AArgs)
 {
-    if (!IsCompiled()) return;
+    if (!CompileForRun()) return;
     auto* Proc = dynamic_cast<TfsProcVariable*>(FScript->FindLocal(u"Execute"));
     if (!Proc) return;
     try {
@@ -141,9 +159,7 @@ void TVOZScript::ExecuteProc(std::vector<Variant>& AArgs)
             ScriptDebugMessageProc(ScriptName(FScript) + u": " + E.Message());
             return;
         }
-        const UnicodeString Skin =
-            VOZManagerAssigned() ? VOZManager()->Package().GetDisplayName() : UnicodeString(u"Default");
-        E.SetMessage(Skin + u"." + ScriptName(FScript) + u": " + E.Message());
+        E.SetMessage(SkinName() + u"." + ScriptName(FScript) + u": " + E.Message());
         FState = 1;
         throw;
     }

@@ -5,9 +5,10 @@
 // owner chooses, and stored in the skin as source or, in a build, as compiled intermediate code.
 //
 // States: 0 not compiled, 1 failed (not compiled or run again until the source changes or the script is
-// cleared), 2 compiled. Compile errors reach only an explicit Compile; run-time errors go to
-// ScriptDebugMessageProc when it is set, else they are re-raised with the skin's and the script's name
-// and disable the script.
+// cleared), 2 compiled. Compile errors are raised by an explicit Compile; the compile that a run makes
+// tells its error once, to ScriptDebugMessageProc when it is set and to the engine's load errors while a
+// skin loads. Run-time errors go to ScriptDebugMessageProc when it is set, else they are re-raised with
+// the skin's and the script's name and disable the script.
 //
 // Threads: the GUI thread only.
 
@@ -81,6 +82,11 @@ public:
     void Save(TZOLXMLNode* ANode, TVOZSchema* AContext);
 
 private:
+    // IsCompiled for a run: a compile error is told.
+    [[nodiscard]] bool CompileForRun();
+    // The skin's display name, "Default" without an engine.
+    [[nodiscard]] static UnicodeString SkinName();
+
     TfsScript* FScript;
     TComponent* FOwner;
     UnicodeString FSource;

@@ -121,6 +121,8 @@ void TVOZSkinBuilder::SaveForms(TZOLXMLNode* ARoot, TVOZSchema* ASchema)
         if (!Supports(Form, Storing)) throw EInvalidOperation(ClassName() + u">" + Form->Name());
         TZOLXMLNode* Node = Forms->Add(u"form");
         Node->Attributes()->SetValue(u"name", Form->Name());
+        if (FManager->OwnedScenes()->IndexOf(Form) >= 0 && Form->ClassType() != FManager->SceneClass.get())
+            Node->Attributes()->SetValue(u"class", Form->ClassName());
         if (TVOZBaseForm* Master = Form->MasterForm())
             Node->Attributes()->SetValue(u"master", Master->Name());
         Storing->Save(Node, ASchema);

@@ -32,10 +32,29 @@ bool IsProviderClass(TClass AClass)
            AClass->CanCreate() && AClass->GetInterfaceEntry(IVOZBindingProvider::IID);
 }
 
-// A provider class that is not made is told as a class not found.
+// A named class that is not made is told as a class not found.
 void ReportSkipped(const UnicodeString& AClassName)
 {
     if (VOZErrorHandler) VOZErrorHandler->ReportNotFound(nullptr, u"class", AClassName);
+}
+
+// The scene class a form node names by its class name or its short name; none (the engine's scene class)
+// when it names none or no creatable scene, which is told.
+TVOZSceneClass SceneClassOf(TZOLXMLNode* ANode)
+{
+    const UnicodeString Name = ANode->Attributes()->GetValue(u"class");
+    if (Name.empty()) return nullptr;
+    TClass Class = nullptr;
+    try {
+        Class = GetClass(Name);
+    } catch (const EFilerError&) {
+        // A name that two classes claim names neither.
+    }
+    if ((Class && Class->InheritsFrom(ClassOf<TVOZBaseForm>()) && Class->CanCreate()) ||
+        (TVOZSchema::GetClass(ANode, ClassOf<TVOZBaseForm>(), Class) && Class->CanCreate()))
+        return TVOZSceneClass(Class);
+    ReportSkipped(Name);
+    return nullptr;
 }
 
 } // namespace
@@ -115,19 +134,30 @@ template <class F> void TVOZSkinLoader::Run(F&& ALoad)
 void TVOZSkinLoader::LoadFromFile(const TVOZSkinPackage& APackage)
 {
     Run([&] {
-        const std::unique_ptr<TVOZSkin> Skin(TVOZSkin::Create());
-        FManager->ClearSkin();
-        TZOLCairoResourcesCache::Flush();
-        TVOZSkinManager::Load(APackage, Skin.get(), FManager->OnProgress);
-        const Integer LoadedVersion = Skin->Details()->Version.Version;
-        if (!TVOZSkinManager::Convert(VOZCurrentSkinVersion, Skin.get()))
-            voRaiseUnsupportedVersion(LoadedVersion);
-        TVOZSkinPackage Package = APackage;
-        if (LoadedVersion != VOZCurrentSkinVersion)
-            (void)TVOZSkinManager::SaveAs(Package, Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
-        FManager->SetPackage(Package, TVOZManager::PackageHash(Package));
-        LoadSkin(Skin.get());
+        try {
+            LoadPackage(APackage);
+        } catch (Exception& E) {
+            E.SetMessage((APackage.IsDefault() ? APackage.GetDisplayName() : APackage.FileName) + u": " +
+                         E.Message());
+            throw;
+        }
     });
+}
+
+void TVOZSkinLoader::LoadPackage(const TVOZSkinPackage& APackage)
+{
+    const std::unique_ptr<TVOZSkin> Skin(TVOZSkin::Create());
+    FManager->ClearSkin();
+    TZOLCairoResourcesCache::Flush();
+    TVOZSkinManager::Load(APackage, Skin.get(), FManager->OnProgress);
+    const Integer LoadedVersion = Skin->Details()->Version.Version;
+    if (!TVOZSkinManager::Convert(VOZCurrentSkinVersion, Skin.get()))
+        voRaiseUnsupportedVersion(LoadedVersion);
+    TVOZSkinPackage Package = APackage;
+    if (LoadedVersion != VOZCurrentSkinVersion)
+        (void)TVOZSkinManager::SaveAs(Package, Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
+    FManager->SetPackage(Package, TVOZManager::PackageHash(Package));
+    LoadSkin(Skin.get());
 }
 
 void TVOZSkinLoader::LoadFromSkin(TVOZSkin* ASkin)
@@ -154,6 +184,9 @@ void TVOZSkinLoader::LoadSkin(TVOZSkin* ASkin)
     if (FManager->Fonts()->Count() > 0) TZOLFontRepository::FlushCache();
     std::unique_ptr<TVOZSchema> Schema(TVOZSchema::Create(ASkin->Resources()));
     TZOLXMLNode* Root = Document->FindNode(u"skin");
+    if (!Root && Document->Count() > 0)
+        throw EVOZException(u"The skin file \"Schema\" has the root element \"%s\"; expected \"skin\"",
+                            {UnicodeString(Document->Nodes(0)->NodeName().View())});
     if (!Root) Root = Document->Add(u"skin");
     FManager->Manifest()->LoadFromXML(Root);
     LoadVariables(Root);
@@ -237,7 +270,7 @@ void TVOZSkinLoader::LoadForm(TZOLXMLNode* ANode, TVOZBaseForm* AMaster, TVOZSch
     const UnicodeString Name = ANode->Attributes()->GetValue(u"name");
     auto* Form = static_cast<TVOZBaseForm*>(FManager->Forms()->FindComponent(Name, false));
     if (!Form) {
-        Form = FManager->CreateScene(Name);
+        Form = FManager->CreateScene(Name, SceneClassOf(ANode));
         Form->Perform(VOZ_NOTIFY, VOZN_SKINBEGIN, 0);
         Form->SetMasterForm(AMaster);
         (void)Form->Handle();

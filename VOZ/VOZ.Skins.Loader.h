@@ -46,7 +46,8 @@ public:
     TVOZSkinLoader& operator=(const TVOZSkinLoader&) = delete;
 
     // Reads the package, converts it to the current version (EVOZUnsupportedVersion with the version read
-    // when it cannot be), re-saves an older one in the current format with its backup, and loads it.
+    // when it cannot be), re-saves an older one in the current format with its backup, and loads it. An
+    // error's message starts with the package's file name.
     void LoadFromFile(const TVOZSkinPackage& APackage);
     // The editor's skin, under the default package.
     void LoadFromSkin(TVOZSkin* ASkin);
@@ -56,6 +57,8 @@ public:
     [[nodiscard]] TVOZManager* Manager() const noexcept { return FManager; }
 
 private:
+    void LoadPackage(const TVOZSkinPackage& APackage);
+
     struct TSwitches
     {
         bool FontRefresh;

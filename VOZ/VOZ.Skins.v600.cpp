@@ -54,13 +54,27 @@ void ReadDetails(TStream* ABody, TVOZSkinDetails* ADetails)
     ADetails->LoadFromStream(Block.get());
 }
 
-void ReadFile(TStream* ABody, TVOZSkinFiles* AFiles)
+// Packed data is checked once here, so that a damaged entry fails the load instead of its first use.
+void CheckPacked(const TBytes& APacked, Cardinal ASize)
 {
-    const UnicodeString Name = StreamReadWideStringWithLength(ABody);
+    const std::unique_ptr<TCustomMemoryStream> Source(
+        StreamCreateView(APacked.data(), Int64(APacked.size())));
+    try {
+        const std::unique_ptr<TMemoryStream> Unpacked(
+            TVOZSkinStreamHelper::Inflate(Source.get(), nullptr, nullptr, ASize));
+    } catch (const Exception& E) {
+        throw EVOZStreamCorrupted(u"its %d packed bytes do not inflate to the %d bytes it declares (%s)",
+                                  {Integer(APacked.size()), Int64(ASize), E.Message()});
+    }
+}
+
+void ReadFileBody(TStream* ABody, TVOZSkinFiles* AFiles, const UnicodeString& Name)
+{
     TVOZSkinFiles::CheckFileName(Name);
     const Byte Kind = TVOZSkinStreamHelper::ReadByte(ABody);
     if (Kind >= EnumCount<TVOZSkinFileKind>)
-        throw EVOZException(u"The skin file \"%s\" has the unknown kind %d", {Name, Integer(Kind)});
+        throw EVOZException(u"the kind %d is unknown (expected 0 to %d)",
+                            {Integer(Kind), Integer(EnumCount<TVOZSkinFileKind>) - 1});
     const Cardinal Size = TVOZSkinStreamHelper::ReadCardinal(ABody);
     const Byte Storage = TVOZSkinStreamHelper::ReadByte(ABody);
     if (Storage == Byte(TStorage::Stored)) {
@@ -70,9 +84,27 @@ void ReadFile(TStream* ABody, TVOZSkinFiles* AFiles)
         StreamCheckRemaining(ABody, PackedSize);
         TBytes Packed(PackedSize);
         ABody->ReadBuffer(Packed.data(), PackedSize);
+        CheckPacked(Packed, Size);
         AFiles->Add(Name, TVOZSkinFileKind(Kind), TVOZZLibFileData::Create(std::move(Packed), Size));
     } else {
         throw EVOZUnsupportedCompression(u"Unsupported compression is used");
+    }
+}
+
+// An error names the entry by its number and, once read, its name; a package that ends early says so.
+void ReadFile(TStream* ABody, TVOZSkinFiles* AFiles, Cardinal AIndex, Cardinal ACount)
+{
+    UnicodeString Entry = Format(u"Skin file %d of %d", {Int64(AIndex) + 1, Int64(ACount)});
+    try {
+        const UnicodeString Name = StreamReadWideStringWithLength(ABody);
+        Entry += u" \"" + Name + u"\"";
+        ReadFileBody(ABody, AFiles, Name);
+    } catch (EReadError& E) {
+        E.SetMessage(Entry + u": the package ends before the entry does (" + E.Message() + u")");
+        throw;
+    } catch (Exception& E) {
+        E.SetMessage(Entry + u": " + E.Message());
+        throw;
     }
 }
 
@@ -121,7 +153,7 @@ void TVOZSkinFormatJUX6::Load(TStream* AStream, TVOZSkin* ASkin, const TVOZSkinP
     const Cardinal Count = TVOZSkinStreamHelper::ReadCardinal(Body.get());
     StreamCheckRemaining(Body.get(), Int64(Count) * MinEntrySize);
     for (Cardinal I = 0; I < Count; ++I) {
-        ReadFile(Body.get(), Files);
+        ReadFile(Body.get(), Files, I, Count);
         voReportFileProgress(AProgress, Integer(I), Integer(Count));
     }
 }

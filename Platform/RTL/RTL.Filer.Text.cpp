@@ -4,6 +4,7 @@
 #include "RTL.Filer.h"
 #include "RTL.Strings.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -50,24 +51,39 @@ bool IsNamePart(Char C)
     return IsNameStart(C) || (C >= u'0' && C <= u'9');
 }
 
-// The shortest text that reads back to the same float or double; non-finite values have no text form.
-template <class T> std::string ShortestText(T Value)
+// A non-finite value (infinities, NaNs of any sign and payload) as "$", the hex digits of its bits and a
+// suffix that no hex digit is: "s" for a single, "x" for a float, "t" for a date.
+template <class T> std::string BitsText(T Value, char ASuffix)
 {
-    if (!std::isfinite(Value)) throw EReadError(u"A non-finite float has no text form");
+    using TBits = std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>;
+    char Buffer[32] = {'$'};
+    const auto [End, Error] =
+        std::to_chars(Buffer + 1, Buffer + sizeof(Buffer), std::bit_cast<TBits>(Value), 16);
+    std::string Text(Buffer, End);
+    for (char& C : Text)
+        if (C >= 'a' && C <= 'f') C = char(C - 'a' + 'A');
+    return Text + ASuffix;
+}
+
+// The shortest text that reads back to the same float or double, with the suffix.
+template <class T> std::string ShortestText(T Value, std::string_view ASuffix, char ABitsSuffix)
+{
+    if (!std::isfinite(Value)) return BitsText(Value, ABitsSuffix);
     char Buffer[64];
     const auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
     std::string Text(Buffer, End);
     for (char& C : Text)
         if (C == 'e') C = 'E';
-    return Text;
+    return Text + std::string(ASuffix);
 }
 
 // A double always shows that it is one, so that it does not read back as an integer.
-std::string FloatText(double Value)
+std::string FloatText(double Value, std::string_view ASuffix, char ABitsSuffix)
 {
-    std::string Text = ShortestText(Value);
+    std::string Text = ShortestText(Value, {}, ABitsSuffix);
+    if (!std::isfinite(Value)) return Text;
     if (Text.find_first_of(".E") == std::string::npos) Text += ".0";
-    return Text;
+    return Text + std::string(ASuffix);
 }
 
 std::string CurrencyText(Currency Value)
@@ -207,16 +223,16 @@ void TBinaryToText::ConvertValue(Integer Indent)
         break;
     case TValueType::vaExtended:
     case TValueType::vaDouble:
-        FOut += FloatText(FReader.ReadFloat());
+        FOut += FloatText(FReader.ReadFloat(), {}, 'x');
         break;
     case TValueType::vaSingle:
-        FOut += ShortestText(FReader.ReadSingle()) + "s";
+        FOut += ShortestText(FReader.ReadSingle(), "s", 's');
         break;
     case TValueType::vaCurrency:
         FOut += CurrencyText(FReader.ReadCurrency()) + "c";
         break;
     case TValueType::vaDate:
-        FOut += FloatText(FReader.ReadDate()) + "d";
+        FOut += FloatText(FReader.ReadDate(), "d", 't');
         break;
     case TValueType::vaString:
     case TValueType::vaLString:
@@ -317,6 +333,8 @@ private:
     void ConvertProperty();
     void ConvertValue();
     void ConvertFloat();
+    // "$", hex digits and "s", "x" or "t": the bits of a single, a float or a date.
+    void ConvertFloatBits();
     void ConvertCollection();
 
     std::string_view FText;
@@ -398,6 +416,11 @@ void TTextToBinary::ScanNumber()
         ++FPos;
         while (FPos < FText.size() && HexDigitValue(static_cast<unsigned char>(FText[FPos])) >= 0)
             ++FPos;
+        if (FPos < FText.size() && (FText[FPos] == 's' || FText[FPos] == 'x' || FText[FPos] == 't') &&
+            !(FPos + 1 < FText.size() && IsSymbolPart(static_cast<unsigned char>(FText[FPos + 1])))) {
+            FKind = TTokenKind::tkFloat;
+            FSuffix = FText[FPos++];
+        }
     } else {
         while (FPos < FText.size() && IsDigit(FText[FPos]))
             ++FPos;
@@ -591,6 +614,22 @@ bool TryTextToScaled(std::string_view Text, Int64& Scaled)
     return true;
 }
 
+void TTextToBinary::ConvertFloatBits()
+{
+    uint64_t Bits = 0;
+    const char* First = FSymbol.data() + 1;
+    const char* Last = FSymbol.data() + FSymbol.size();
+    const auto [End, Error] = std::from_chars(First, Last, Bits, 16);
+    if (First == Last || End != Last || Error != std::errc() || (FSuffix == 's' && Bits > UINT32_MAX))
+        this->Error(SNumberExpected);
+    if (FSuffix == 's')
+        FWriter.WriteSingle(std::bit_cast<float>(uint32_t(Bits)));
+    else if (FSuffix == 't')
+        FWriter.WriteDate(std::bit_cast<double>(Bits));
+    else
+        FWriter.WriteFloat(std::bit_cast<double>(Bits));
+}
+
 void TTextToBinary::ConvertFloat()
 {
     const char* First = FSymbol.data();
@@ -598,7 +637,9 @@ void TTextToBinary::ConvertFloat()
     double Value = 0;
     float SingleValue = 0;
     Int64 Scaled = 0;
-    if (FSuffix == 's') {
+    if (!FSymbol.empty() && FSymbol[0] == '$') {
+        ConvertFloatBits();
+    } else if (FSuffix == 's') {
         if (std::from_chars(First, Last, SingleValue).ptr != Last) Error(SNumberExpected);
         FWriter.WriteSingle(SingleValue);
     } else if (FSuffix == 'c' && TryTextToScaled(FSymbol, Scaled)) {

@@ -310,10 +310,11 @@ TComponent* ReadComponentRes(UnicodeStringView ResName, TComponent* Instance);
 //
 // ObjectBinaryToText writes ASCII apart from names: a character outside printable ASCII appears as
 // #<code>; floats are written exactly (the shortest text that reads back to the same double), singles
-// with the suffix "s", currencies with "c", dates with "d". ObjectTextToBinary reads that form (UTF-8,
-// CR LF or LF) and writes by the writer's encoding rule, so that a stream that this writer made comes
-// back byte for byte. What has no text form raises EReadError: a non-finite float, and a class,
-// component or property name, identifier or set member that the text would not read back as one name.
+// with the suffix "s", currencies with "c", dates with "d"; a non-finite value (infinity, NaN) is "$",
+// the hex digits of its bits and "s" (single), "x" (float) or "t" (date). ObjectTextToBinary reads that
+// form (UTF-8, CR LF or LF) and writes by the writer's encoding rule, so that a stream that this writer
+// made comes back byte for byte. What has no text form raises EReadError: a class, component or property
+// name, identifier or set member that the text would not read back as one name.
 // Text errors raise EParserError "<message> on line <n>".
 void ObjectBinaryToText(TStream* Input, TStream* Output);
 void ObjectTextToBinary(TStream* Input, TStream* Output);

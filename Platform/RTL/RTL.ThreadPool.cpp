@@ -76,6 +76,8 @@ bool TThreadPool::Queue(TWorkItem Item, bool LongFunction)
 
 void TThreadPool::Work()
 {
+    // Items that change the priority get the worker's own back, which it inherited from its creator.
+    const Integer Priority = GetThreadPriority(GetCurrentThread());
     std::unique_lock Lock(FLock);
     for (;;) {
         ++FIdle;
@@ -89,8 +91,8 @@ void TThreadPool::Work()
             Item.Function(Item.Context);
         } catch (...) {
         }
-        bool Restored = GetThreadPriority(GetCurrentThread()) == THREAD_PRIORITY_NORMAL ||
-                        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+        bool Restored = GetThreadPriority(GetCurrentThread()) == Priority ||
+                        SetThreadPriority(GetCurrentThread(), Priority);
         Lock.lock();
         if (!Restored) break;
     }

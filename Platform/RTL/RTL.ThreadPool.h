@@ -5,9 +5,10 @@
 //
 // An ordinary item waits for a free worker once as many workers as processors are busy. An item
 // flagged WT_EXECUTELONGFUNCTION gets a new worker whenever none is free, so long or blocking items
-// never hold each other back. An item runs at normal priority and may change its thread's priority
-// (SetThreadPriority with GetCurrentThread); the pool restores it afterwards, and retires the worker
-// when it cannot. An exception that escapes an item is dropped.
+// never hold each other back. An item runs at the priority its worker inherited from the thread that
+// made it (normal, lower under nice) and may change its thread's priority (SetThreadPriority with
+// GetCurrentThread); the pool restores it afterwards, and retires the worker when it cannot. An exception
+// that escapes an item is dropped.
 
 #include "RTL.Types.h"
 

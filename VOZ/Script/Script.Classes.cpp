@@ -295,7 +295,11 @@ TfsClassVariable::TfsClassVariable(TClass AClass, const UnicodeString& AAncestor
     : TfsCustomVariable(AClass->ClassName(), fvtClass, AClass->ClassName()), FAncestor(AAncestor),
       FClassRef(AClass), FMembers(TfsItemList::Create())
 {
-    Add(TfsParamItem::Create(UnicodeString(), fvtVariant, UnicodeString(), true, false));
+    // Unassigned tells no argument from a cast of Null.
+    TfsParamItem* Argument = TfsParamItem::Create(UnicodeString(), fvtVariant, UnicodeString(), true, false);
+    Argument->FDefValue = Unassigned();
+    Argument->StoreValue(Unassigned());
+    Add(Argument);
 }
 
 TfsClassVariable::~TfsClassVariable()
@@ -306,8 +310,9 @@ TfsClassVariable::~TfsClassVariable()
 Variant TfsClassVariable::GetValue()
 {
     const Variant Argument = GetParam(0)->FValue;
-    GetParam(0)->StoreValue(Null());
-    if (!VarIsNull(Argument)) {
+    GetParam(0)->StoreValue(Unassigned());
+    if (VarIsNull(Argument)) return Argument;
+    if (!VarIsEmpty(Argument)) {
         (void)fsVariantToObject(Argument);
         return Argument;
     }

@@ -98,9 +98,10 @@ public:
     TfsSetValueEvent FOnSetValue;
 };
 
-// A registered host class. Applied to a value it is a type cast (the value must be a handle); applied
-// to nothing it creates an instance through its factory, owned by the calling scope. A class without a
-// factory raises Exception "Class %s cannot be created by scripts".
+// A registered host class. Applied to a value it is a type cast (the value must be a handle; Null, as of
+// an object not found, stays Null); applied to nothing it creates an instance through its factory, owned
+// by the calling scope. A class without a factory raises Exception "Class %s cannot be created by
+// scripts".
 class TfsClassVariable final : public TfsCustomVariable
 {
     RTL_CLASS(TfsClassVariable, TfsCustomVariable)

@@ -331,8 +331,10 @@ void TfsILParser::DoProcHeader(TfsXMLItem* AElement, TfsScript* AProgram)
     SetErrorPos(First);
     const UnicodeString Name = NameOf(First);
     CheckIdent(AProgram, Name);
+    // Read before the procedure exists: the program owns it only once added.
+    const UnicodeString Position = PosOf(AElement);
     auto* Proc = TfsProcVariable::Create(Name, fvtInt64, UnicodeString(), AProgram, false);
-    Proc->FSourcePos = PosOf(AElement);
+    Proc->FSourcePos = Position;
     AProgram->Add(Name, Proc);
     for (Integer I = 0; I < AElement->Count(); ++I)
         DoParameters(AElement->Items(I), Proc);
@@ -355,8 +357,9 @@ void TfsILParser::DoFuncHeader(TfsXMLItem* AElement, TfsScript* AProgram)
         }
     }
     if (Name.empty()) RaiseInvalidCode();
+    const UnicodeString Position = PosOf(AElement);
     auto* Func = TfsProcVariable::Create(Name, Typ, TypeName, AProgram, !SameText(TypeName, u"void"));
-    Func->FSourcePos = PosOf(AElement);
+    Func->FSourcePos = Position;
     AProgram->Add(Name, Func);
     for (Integer I = 0; I < AElement->Count(); ++I)
         DoParameters(AElement->Items(I), Func);

@@ -328,6 +328,9 @@ struct TRunState
     Integer StatementDepth = 0;
     Int64 Runs = 0;
     Int64 Steps = 0;
+    // Steps, characters measured and array elements measured; the clock is read every ClockWork.
+    Int64 Work = 0;
+    Int64 NextClock = 0;
     std::chrono::steady_clock::time_point Start;
     Integer CallDepth = 0;
     Int64 Held = 0;
@@ -335,9 +338,23 @@ struct TRunState
 
 TRunState GRun;
 
+constexpr Int64 ClockWork = 4096;
+
 [[noreturn]] void RaiseLimit(const char16_t* AMessage)
 {
     throw ERaraVozavaLimitError(UnicodeString(), UnicodeString(AMessage));
+}
+
+// The clock goes by work done, not by steps alone: one step may copy a string of millions of characters.
+void Spend(Int64 AWork)
+{
+    if (GRun.StatementDepth == 0) return;
+    GRun.Work += AWork;
+    if (GRun.Work < GRun.NextClock) return;
+    GRun.NextClock = GRun.Work + ClockWork;
+    if (std::chrono::steady_clock::now() - GRun.Start >
+        std::chrono::milliseconds(fsEngineLimits().MaxMilliseconds))
+        RaiseLimit(u"Script time limit exceeded");
 }
 
 constexpr Int64 VariantSize = sizeof(Variant);
@@ -345,6 +362,7 @@ constexpr Int64 VariantSize = sizeof(Variant);
 Int64 TextSize(Int64 ALength)
 {
     if (ALength > fsEngineLimits().MaxStringLength) RaiseLimit(u"Script memory limit exceeded");
+    Spend(ALength);
     return VariantSize + 2 * ALength;
 }
 
@@ -362,6 +380,7 @@ Int64 ValueSize(const Variant& AValue)
         Elements *= std::max<Int64>(0, Int64(High[size_t(D)]) - Low[size_t(D)] + 1);
         if (Elements > Limits.MaxArrayElements) RaiseLimit(u"Script memory limit exceeded");
     }
+    Spend(Elements);
     const TVarType ElementType = VarType(AValue) & varTypeMask;
     if (Elements == 0 || (ElementType != varVariant && ElementType != varUString && ElementType != varOleStr))
         return VariantSize + Elements * VariantSize;
@@ -387,6 +406,8 @@ void TfsRunBudget::EnterStatement()
     if (GRun.StatementDepth++ == 0) {
         ++GRun.Runs;
         GRun.Steps = 0;
+        GRun.Work = 0;
+        GRun.NextClock = ClockWork;
         GRun.Start = std::chrono::steady_clock::now();
     }
 }
@@ -405,9 +426,7 @@ void TfsRunBudget::Step()
 {
     const TfsEngineLimits& Limits = fsEngineLimits();
     if (++GRun.Steps > Limits.MaxSteps) RaiseLimit(u"Script step limit exceeded");
-    if ((GRun.Steps & 4095) == 0 &&
-        std::chrono::steady_clock::now() - GRun.Start > std::chrono::milliseconds(Limits.MaxMilliseconds))
-        RaiseLimit(u"Script time limit exceeded");
+    Spend(1);
 }
 
 void TfsRunBudget::EnterCall()

@@ -141,7 +141,8 @@ struct TfsEngineLimits
 {
     // Statements executed and loop rounds, per outermost run.
     Int64 MaxSteps = 10000000;
-    // Wall clock per outermost run, checked every 4096 steps.
+    // Wall clock per outermost run, checked every 4096 units of work: a step, a character or an array
+    // element that a value holds when it is stored or measured.
     Integer MaxMilliseconds = 2000;
     // Nested script procedure calls.
     Integer MaxRecursion = 256;

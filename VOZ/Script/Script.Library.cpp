@@ -200,6 +200,13 @@ Variant ExtractPath(TfsMethodHelper& ACall)
     return Last == UnicodeString::npos ? UnicodeString() : Name.substr(0, Last + 1);
 }
 
+// Scripts know one string type, varString; the flags (varArray, varByRef) stay.
+Integer ScriptVarType(const Variant& AValue)
+{
+    const TVarType Type = VarType(AValue);
+    return Integer((Type & varTypeMask) == varUString ? (Type & ~varTypeMask) | varString : Type);
+}
+
 Variant Step(TfsMethodHelper& ACall, bool AUp)
 {
     const Variant Value = Param(ACall, 0), By = Param(ACall, 1);
@@ -282,7 +289,7 @@ const TFunctionEntry Functions[] = {
     {u"function ValidFloat(cFlt: string): Boolean", [](TfsMethodHelper& C) -> Variant { return ValidFloat(Text(C, 0)); }},
     {u"function ValidDate(cDate: string): Boolean", [](TfsMethodHelper& C) -> Variant { return ValidDate(Text(C, 0)); }},
     {u"function ExtractFilePath(const FileName: string): string;", ExtractPath},
-    {u"function VarType(V: Variant): Integer", [](TfsMethodHelper& C) -> Variant { return Integer(VarType(Param(C, 0))); }},
+    {u"function VarType(V: Variant): Integer", [](TfsMethodHelper& C) -> Variant { return ScriptVarType(Param(C, 0)); }},
     {u"function StringReplace(const Str, OldPattern, NewPattern: string): string;", [](TfsMethodHelper& C) -> Variant { return ReplaceIgnoringCase(Text(C, 0), Text(C, 1), Text(C, 2)); }},
 };
 // clang-format on

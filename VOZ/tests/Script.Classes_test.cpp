@@ -479,9 +479,12 @@ TEST(ScriptClasses, ClassesCreateOnlyThroughTheirFactoryAndTheScopeOwnsTheObject
     const Variant OutsideHandle = fsObjectToVariant(Outside.get());
     Component->GetParam(0)->FValue = OutsideHandle;
     EXPECT_EQ(Component->GetValue(), OutsideHandle);
-    EXPECT_TRUE(VarIsNull(Component->GetParam(0)->FValue));
+    EXPECT_TRUE(VarIsEmpty(Component->GetParam(0)->FValue));
     Component->GetParam(0)->FValue = Variant(Int64(12345));
     EXPECT_THROW((void)Component->GetValue(), Exception);
+    // A cast of Null, as of an object not found, is Null.
+    Persistent->GetParam(0)->FValue = Null();
+    EXPECT_TRUE(VarIsNull(Persistent->GetValue()));
 
     try {
         (void)Persistent->GetValue();

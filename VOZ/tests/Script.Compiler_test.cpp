@@ -337,6 +337,12 @@ TEST_F(ScriptCompiler, StoredCodeRoundTripsAndBadCodeIsRefused)
          "pos=\"1:8\"/></expr></dim></array></var></program>",
          u"1:8 Script memory limit exceeded"},
         {"<program><exit pos=\"x\"/></program>", u"0:0 Invalid intermediate code"},
+        // A routine whose position is no "line:column" leaves nothing behind (the leak checker sees it).
+        {"<program><function pos=\"x\"><type text=\"Integer\" pos=\"1:1\"/><name text=\"F\" "
+         "pos=\"1:5\"/></function></program>",
+         u"1:5 Invalid intermediate code"},
+        {"<program><procedure pos=\"x\"><name text=\"P\" pos=\"1:5\"/></procedure></program>",
+         u"1:5 Invalid intermediate code"},
         {"<program><exit pos=\"3:4\"/><unknown/></program>", u"compiled"},
         {"<other/>", u"0:0 Invalid intermediate code"},
         {"<program><delete pos=\"1:1\"><dsgn pos=\"1:2\"><node text=\"Root\" "

@@ -179,7 +179,8 @@ TEST_F(ScriptLibrary, NumbersAndText)
         {u"ValidFloat", {u"1.5"}, true},
         {u"ValidDate", {u"2/30/2024"}, false},
         {u"ValidDate", {u"2/29/2024"}, true},
-        {u"VarType", {u"s"}, Integer(varUString)},
+        // Strings are of the one string type scripts know.
+        {u"VarType", {u"s"}, Integer(varString)},
         {u"VarType", {Variant(Int64(5))}, 20},
     };
     for (const auto& Case : Cases) {

@@ -195,8 +195,11 @@ TEST_F(SkinFormRouting, PressesFollowThePressKind)
         {voPressMovesWindow, voPressUse, false, {"Inner down 10,10", "Inner up"}, {100, 100}},
         // Dragged: the window moves, the item hears nothing.
         {voPressMovesWindow, voPressUse, true, {}, {140, 130}},
-        // A parent that drags by itself takes the drag.
-        {voPressMovesWindow, voPressDragsItself, true, {"Outer down 10,10", "Outer move", "Outer move", "Outer up"},
+        // A parent that drags by itself takes the drag (the pointer came onto the inner item first).
+        {voPressMovesWindow,
+         voPressDragsItself,
+         true,
+         {"Inner move", "Outer down 10,10", "Outer move", "Outer move", "Outer up"},
          {100, 100}},
     };
     for (const TCase& C : Cases) {
@@ -434,6 +437,28 @@ TEST_F(SkinFormRouting, TheSizingFrameAndItsCursors)
     EXPECT_EQ(Skin->HitTestSizing({W - 2, H / 2}), vohtRight);
     EXPECT_EQ(Skin->HitTestSizing({2, H / 2}), vohtNone);
     EXPECT_EQ(Skin->HitTestSizing({W / 2, 2}), vohtNone);
+}
+
+// Each step handled before the next: after the first the window stands where the pointer left it, so
+// the second gives the same client point from a new screen point.
+TEST_F(SkinFormRouting, EqualPointerStepsDragTheWindowAllTheWay)
+{
+    TRoutedItem* Grip = Item(u"Grip");
+    Grip->PressKind = voPressMovesWindow;
+    ShowSkin();
+    // The press waits for the first step to tell a drag from a click.
+    Wait(1000);
+    Null->MouseMove(At(10, 10));
+    Null->MouseDown(TMouseButton::mbLeft, At(10, 10));
+    Null->MouseMove(At(30, 25));
+    PumpMessages();
+    for (const TPoint To : {At(50, 40), At(70, 55)}) {
+        Null->MouseMove(To);
+        PumpMessages();
+    }
+    Null->MouseUp(TMouseButton::mbLeft, At(70, 55));
+    PumpMessages();
+    EXPECT_EQ(Skin->BoundsRect().TopLeft(), (TPoint{160, 145}));
 }
 
 TEST_F(SkinFormRouting, AMaximizedWindowDraggedAtAQuarterKeepsTheQuarter)

@@ -239,7 +239,8 @@ TEST_F(SkinScriptLibrary, PropertiesThroughTheirAdapters)
         {u"V := VarType(TComponent(V).Get('Buddy'));", u"1"},
         {u"V := TComponent(V).Get('Visible');", u"False"},
         {u"TComponent(V).Set('Visible', 2); V := TComponent(V).Get('Visible');", u"True"},
-        {u"TComponent(V).Set('Fixed', 5); V := TComponent(V).Get('Fixed');", u"3"},
+        {u"TComponent(V).Set('Fixed', 5);", u"The Fixed is read only"},
+        {u"try TComponent(V).Set('Fixed', 5); except end; V := TComponent(V).Get('Fixed');", u"3"},
         {u"V := TComponent(V).Get('Nope');", u"Unknown property TScriptTestItem.Nope"},
         {u"V := TComponent(V).Get('Fixed.Level');", u"Invalid property type: TScriptTestItem.Fixed"},
     };
@@ -414,6 +415,10 @@ TEST_F(SkinScriptEngineLibrary, ObjectsByName)
     EXPECT_EQ(fsVariantToObject(Run(u"V := FindObject('GAUGE');")), Meter);
     delete Meter;
     EXPECT_EQ(VarToStr(Eval(u"VarType(FindObject('Gauge'))")), u"1");
+    // A script tests a missing object through its cast and calls on it do nothing.
+    EXPECT_EQ(VarToStr(Run(u"V := TComponent(FindObject('Gauge')); TComponent(V).Set('Name', 'X'); "
+                           u"if VarType(V) = varNull then V := 'missing';")),
+              u"missing");
 
     // The editor's fallback is not asked, and stays installed.
     struct TFallback

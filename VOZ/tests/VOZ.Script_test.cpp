@@ -94,13 +94,19 @@ TEST_F(SkinScript, SourcesAreTrimmedAndTheTemplateIsStoredEmpty)
     EXPECT_EQ(Script->State(), 2);
 }
 
+// A run that cannot compile tells the error with its position once.
 TEST_F(SkinScript, ASyntaxErrorDisablesTheScriptUntilTheSourceChanges)
 {
-    Script->SetSource(u"procedure Execute(var Value: Variant); begin Value := end;");
+    std::vector<UnicodeString> Messages;
+    ScriptDebugMessageProc = [&](const UnicodeString& AMessage) { Messages.push_back(AMessage); };
+    Script->SetSource(u"procedure Execute(var Value: Variant);\r\nbegin Value := end;");
     EXPECT_EQ(Run(1), Variant(1));
+    EXPECT_EQ(Run(1), Variant(1));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].rfind(u"Player: Error at 2:", 0), 0u) << UTF8Encode(Messages[0]);
     EXPECT_EQ(Script->State(), 1);
     EXPECT_THROW(Script->Compile(), Exception);
-    Script->SetSource(u"procedure Execute(var Value: Variant); begin Value := end;");
+    Script->SetSource(u"procedure Execute(var Value: Variant);\r\nbegin Value := end;");
     EXPECT_EQ(Script->State(), 1);
     Script->SetSource(Counter);
     EXPECT_EQ(Script->State(), 0);
@@ -141,6 +147,20 @@ TEST_F(SkinScript, RunTimeErrors)
     Script->SetSource(Counter);
     std::vector<Variant> Args{1, 2};
     EXPECT_THROW(Script->ExecuteProc(Args), EListError);
+    EXPECT_EQ(Script->State(), 1);
+}
+
+// The clock is read by the work done: a few hundred steps that copy long strings pass the time limit
+// although they are far fewer than the steps between two readings of the clock by steps alone.
+TEST_F(SkinScript, TheTimeLimitCountsTheCharactersCopied)
+{
+    const TfsEngineLimits Saved = fsEngineLimits();
+    fsEngineLimits().MaxMilliseconds = 0;
+    Script->SetSource(u"procedure Execute(Sender: TComponent); var s: string; i: Integer; begin "
+                      u"for i := 1 to 300 do begin s := IntToStr(i) + s; Insert('q', s, 1); "
+                      u"SetLength(s, Length(s) + 100) end end;");
+    EXPECT_THROW(Script->Execute(Owner.get()), ERaraVozavaLimitError);
+    fsEngineLimits() = Saved;
     EXPECT_EQ(Script->State(), 1);
 }
 

@@ -103,6 +103,63 @@ TEST_F(SkinLoader, FormsLoadAfterTheirMastersAndTheSchemaFillsTheEngine)
     EXPECT_TRUE(VOZSceneSwitches.StayOnTop);
 }
 
+// A form's class names the scene the engine makes: a main scene runs its OnLoaded script, and the skin
+// built again keeps the class and the script's file. A class that is no scene is told and gives a scene.
+TEST_F(SkinLoader, AFormsClassNamesTheSceneItLoadsAs)
+{
+    auto Log = TInterfacePtr<TRecordingErrorHandler>(TRecordingErrorHandler::Create());
+    VOZErrorHandler = Log.get();
+    auto Skin = SkinOf(R"(<skin><forms>
+      <form name="Main" class="MainScene"><properties>
+        <property name="OnLoaded" value="Main" Compiled="False"/></properties></form>
+      <form name="Other" class="TestSkinProvider"/>
+      <form name="Plain" class="TVOZScene"/>
+    </forms></skin>)");
+    const std::string Source =
+        "procedure Execute(Sender: TComponent); begin Sender.Set('DisplayName', 'Loaded'); end;";
+    Skin->Resources()->Save(u"Main", TVOZSkinFileKind::sfkScript, [&](TStream* AStream) {
+        AStream->WriteBuffer(Source.data(), Int64(Source.size()));
+    });
+    VOZManager()->LoadSkin(Skin.get());
+
+    auto* Main = dynamic_cast<TVOZMainScene*>(SceneNamed(u"Main"));
+    ASSERT_NE(Main, nullptr);
+    EXPECT_EQ(Main->DisplayName(), u"Loaded");
+    EXPECT_EQ(SceneNamed(u"Other")->ClassType(), ClassOf<TVOZScene>().get());
+    EXPECT_EQ(SceneNamed(u"Plain")->ClassType(), ClassOf<TVOZScene>().get());
+    EXPECT_EQ(Log->Reports, (std::vector<UnicodeString>{u"class:TestSkinProvider"}));
+
+    auto Built = std::unique_ptr<TVOZSkin>(TVOZSkin::Create());
+    VOZManager()->SaveSkin(Built.get());
+    const std::unique_ptr<TZOLXMLDocument> Schema(Built->Resources()->LoadSchema(u"Schema"));
+    TZOLXMLNode* Forms = Schema->FindNode(u"skin")->FindNode(u"forms");
+    EXPECT_EQ(Forms->Nodes(0)->Attributes()->GetValue(u"class"), u"TVOZMainScene");
+    EXPECT_EQ(Forms->Nodes(1)->Attributes()->GetValue(u"class"), u"");
+    VOZManager()->LoadSkin(Built.get());
+    Main = dynamic_cast<TVOZMainScene*>(SceneNamed(u"Main"));
+    ASSERT_NE(Main, nullptr);
+    EXPECT_EQ(Main->DisplayName(), u"Loaded");
+    EXPECT_EQ(Main->OnLoaded()->Source(), UTF8ToString(Source));
+}
+
+// A script that its first run cannot compile is in the errors of the load, with its position.
+TEST_F(SkinLoader, AScriptThatDoesNotCompileIsALoadError)
+{
+    auto Skin = SkinOf(R"(<skin><forms><form name="Main" class="MainScene"><properties>
+        <property name="OnLoaded" value="Main" Compiled="False"/></properties></form></forms></skin>)");
+    const std::string Source = "procedure Execute(Sender: TComponent);\r\nbegin Sender := end;";
+    Skin->Resources()->Save(u"Main", TVOZSkinFileKind::sfkScript, [&](TStream* AStream) {
+        AStream->WriteBuffer(Source.data(), Int64(Source.size()));
+    });
+    try {
+        VOZManager()->LoadSkin(Skin.get());
+        ADD_FAILURE() << "nothing raised";
+    } catch (const EVOZException& E) {
+        EXPECT_NE(E.Message().find(u".Main: Error at 2:"), UnicodeString::npos) << UTF8Encode(E.Message());
+    }
+    EXPECT_NE(dynamic_cast<TVOZMainScene*>(SceneNamed(u"Main")), nullptr);
+}
+
 TEST_F(SkinLoader, OldPackagesAreConvertedAndReSavedCurrentOnesAreNot)
 {
     auto Skin = SkinOf(R"(<skin ID="old"><forms><form name="Main"/></forms></skin>)");
@@ -134,6 +191,17 @@ TEST_F(SkinLoader, FailuresEndTheLoadAndReachTheCaller)
     const TVOZSkinPackage Unsupported =
         WritePackage(u"Ancient.jux6", Skin.get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
     EXPECT_THROW(VOZManager()->LoadSkin(Unsupported), EVOZUnsupportedVersion);
+    // Errors name the package; a schema of another root says what it expected.
+    const TVOZSkinPackage Foreign =
+        WritePackage(u"Foreign.jux6", SkinOf("<player/>").get(), TVOZSkinFormat::Of<TVOZSkinFormatJUX6>());
+    try {
+        VOZManager()->LoadSkin(Foreign);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const EVOZException& E) {
+        EXPECT_EQ(
+            E.Message(),
+            u"Foreign.jux6: The skin file \"Schema\" has the root element \"player\"; expected \"skin\"");
+    }
     EXPECT_EQ(VOZManager()->Forms()->Count(), 0);
     EXPECT_FALSE(std::filesystem::exists(Folder / "Ancient.jux6.bak"));
 

@@ -188,7 +188,8 @@ TEST(SkinPackages, DamagedPackagesGiveClearErrors)
     ExpectLoadRaises<EVOZStreamCorrupted>(NoKey, u"Binary stream has been corrupted");
     TBytes Compression = Good;
     Compression[Storage] = 2;
-    ExpectLoadRaises<EVOZUnsupportedCompression>(Scrambled(Compression), u"Unsupported compression is used");
+    ExpectLoadRaises<EVOZUnsupportedCompression>(
+        Scrambled(Compression), u"Skin file 1 of 4 \"Main.ini\": Unsupported compression is used");
     TBytes Kind = Good;
     Kind[Entry + 18] = 9;
     EXPECT_THROW((void)Load(Scrambled(Kind)), EVOZException);
@@ -203,16 +204,36 @@ TEST(SkinPackages, DamagedPackagesGiveClearErrors)
         EXPECT_THROW((void)Load(Scrambled(Huge)), EReadError) << Field;
     }
 
-    // A packed entry whose data ends early fails when its stream is taken.
-    TBytes Cut = Good;
+    // Packed data that does not inflate, or inflates to another size, fails the load; so does a package
+    // that ends within an entry. The message names the entry and what it expected.
     Cardinal PackedSize;
-    std::memcpy(&PackedSize, &Cut[Storage + 1], 4);
-    Cut[Storage + 5 + PackedSize - 1] ^= 0xFF;
-    Cut[Storage + 5 + PackedSize - 2] ^= 0xFF;
-    const std::unique_ptr<TVOZSkin> Loaded = Load(Scrambled(Cut));
-    TVOZSkinFile* Ini;
-    ASSERT_TRUE(Loaded->Files()->Find(u"Main.ini", sfkNone, Ini));
-    EXPECT_THROW((void)ContentOf(Ini), Exception);
+    std::memcpy(&PackedSize, &Good[Storage + 1], 4);
+    TBytes Checksum = Good;
+    Checksum[Storage + 5 + PackedSize - 1] ^= 0xFF;
+    Checksum[Storage + 5 + PackedSize - 2] ^= 0xFF;
+    TBytes Size = Good;
+    Size[Storage - 4] = 9;
+    const TBytes Truncated(Good.begin(), Good.begin() + Storage + 5 + PackedSize / 2);
+    const struct
+    {
+        const char* Name;
+        TBytes Bytes;
+        const char16_t* Expected;
+    } Cases[] = {
+        {"checksum", Checksum,
+         u"Skin file 1 of 4 \"Main.ini\": its 16 packed bytes do not inflate to the 8 bytes"},
+        {"size", Size, u"Skin file 1 of 4 \"Main.ini\": its 16 packed bytes do not inflate to the 9 bytes"},
+        {"truncated", Truncated, u"Skin file 1 of 4 \"Main.ini\": the package ends before the entry does"},
+    };
+    for (const auto& Case : Cases) {
+        try {
+            (void)Load(Scrambled(Case.Bytes));
+            ADD_FAILURE() << Case.Name << ": loaded";
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message().rfind(Case.Expected, 0), 0u)
+                << Case.Name << ": " << UTF8Encode(E.Message());
+        }
+    }
 }
 
 TEST(SkinPackages, Version500IsRaisedTo600WithoutChanges)

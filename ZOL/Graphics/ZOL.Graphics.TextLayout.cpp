@@ -90,6 +90,8 @@ Integer TZOLTextLayoutBlockText::Shrink(TZOLTextLayoutRender* ARender, Integer A
     if (AMaxRight <= Position.X) {
         LengthVisible = 0;
         Width = 0;
+        // No character is measured any more, as the render's shrink leaves it.
+        if (!CharWidths.empty()) CharWidths[0] = 0;
     } else if (Width > AMaxRight - Position.X) {
         ARender->Shrink(this, AMaxRight - Position.X);
     }

@@ -17,16 +17,16 @@ bool IsPublishedVisible(TMemberVisibilities AVisibility)
     return AVisibility.Contains(TMemberVisibility::mvPublished);
 }
 
-void CheckWritable(const TPropInfo* AProp)
-{
-    if (!AProp->IsWritable()) throw EPropReadOnly(u"The %s is read only", {AProp->Name()});
-}
-
 } // namespace
 
 ERttiError::ERttiError(const TPropInfo* AProp)
     : EPropertyError(u"The %s property has unsupported type (%d)", {AProp->Name(), Integer(AProp->Kind())})
 {}
+
+void TRTTI::CheckWritable(const TPropInfo* AProp)
+{
+    if (!AProp->IsWritable()) throw EPropReadOnly(u"The %s is read only", {AProp->Name()});
+}
 
 // ---- Lookup ----
 

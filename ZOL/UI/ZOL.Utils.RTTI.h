@@ -69,6 +69,7 @@ public:
                                                        bool APreferStrings);
 
     // Writing. A property without setter raises EPropReadOnly "The %s is read only".
+    static void CheckWritable(const TPropInfo* AProp);
     static void SetPropValue(TObject* AObj, UnicodeStringView AName, UnicodeStringView AText);
     // Nothing for nil AProp; floats are read as TextToFloat.
     static void SetPropValueFromString(TObject* AObj, const TPropInfo* AProp, UnicodeStringView AText);

@@ -644,8 +644,6 @@ TEST(TextForm, WhatHasNoTextFormIsRefused)
         {"property-name-empty-part", "object A: TX\n  V.W = 1\nend", "V.W", "V.."},
         {"ident-digit-first", "object A: TX\n  V = ab.cd\nend", "cd", "1d"},
         {"set-member-blank", "object A: TX\n  V = [ab]\nend", "ab", "a "},
-        {"single-negative-nan", "object A: TX\n  V = 1.5s\nend", "\x00\x00\xC0\x3F"s, "\xFF\xFF\xFF\xFF"s},
-        {"double-infinity", "object A: TX\n  V = 1.5\nend", "\x00\x00\xF8\x3F"s, "\x00\x00\xF0\x7F"s},
     };
     for (const TCase& Case : Cases) {
         const TBytes Good = TextToBinary(Case.Source);
@@ -660,6 +658,42 @@ TEST(TextForm, WhatHasNoTextFormIsRefused)
     const std::string Source = "object Gr\xC3\xB6\xC3\x9F"
                                "e: TX\r\n  Font.Style = [_a1]\r\nend\r\n";
     EXPECT_EQ(BinaryToText(TextToBinary(Source)), Source);
+}
+
+// Infinities and NaNs, of any sign and payload, are written as the hex digits of their bits.
+TEST(TextForm, NonFiniteFloatsTakeTheirBitsThereAndBack)
+{
+    struct TCase
+    {
+        const char* Name;
+        const char* Source;
+        std::string Find;
+        std::string Replace;
+        const char* Text;
+    };
+    using namespace std::string_literals;
+    const TCase Cases[] = {
+        {"single-negative-nan", "object A: TX\n  V = 1.5s\nend", "\x00\x00\xC0\x3F"s, "\xCD\x99\xFF\xFF"s,
+         "V = $FFFF99CDs"},
+        {"double-infinity", "object A: TX\n  V = 1.5\nend", "\x00\x00\xF8\x3F"s, "\x00\x00\xF0\x7F"s,
+         "V = $7FF0000000000000x"},
+        {"date-nan", "object A: TX\n  V = 1.5d\nend", "\x00\x00\xF8\x3F"s, "\x00\x00\xF8\xFF"s,
+         "V = $FFF8000000000000t"},
+    };
+    for (const TCase& Case : Cases) {
+        const TBytes Good = TextToBinary(Case.Source);
+        std::string Bytes(Good.begin(), Good.end());
+        const size_t At = Bytes.rfind(Case.Find);
+        ASSERT_NE(At, std::string::npos) << Case.Name;
+        Bytes.replace(At, Case.Find.size(), Case.Replace);
+        WriteFilerFuzzSeed(std::string("non-finite-") + Case.Name + ".bin", Bytes);
+        const std::string Text = BinaryToText(TBytes(Bytes.begin(), Bytes.end()));
+        EXPECT_NE(Text.find(Case.Text), std::string::npos) << Case.Name << ": " << Text;
+        const TBytes Back = TextToBinary(Text);
+        EXPECT_EQ(std::string(Back.begin(), Back.end()), Bytes) << Case.Name;
+    }
+    // The bits form is a number only with a float suffix.
+    EXPECT_THROW((void)TextToBinary("object A: TX\n  V = $1FFFFFFFFs\nend"), EParserError);
 }
 
 TEST(TextForm, ParserErrorsNameTheLine)

@@ -331,8 +331,10 @@ TEST(ThreadPool, GrowsForLongWork)
     EXPECT_EQ(Barrier.AllLeft.WaitFor(10000), TWaitResult::wrSignaled);
 }
 
+// Workers inherit the priority of the thread that made them (lower under nice) and keep it.
 TEST(ThreadPool, RunsEveryItemAndRestoresPriority)
 {
+    const Integer Start = GetThreadPriority(GetCurrentThread());
     struct TCount
     {
         std::atomic<Integer> Done = 0;
@@ -371,7 +373,7 @@ TEST(ThreadPool, RunsEveryItemAndRestoresPriority)
         },
         &Priority, WT_EXECUTEDEFAULT));
     ASSERT_EQ(Priority.Read.WaitFor(5000), TWaitResult::wrSignaled);
-    EXPECT_EQ(Priority.Value, THREAD_PRIORITY_NORMAL);
+    EXPECT_EQ(Priority.Value, Start);
     EXPECT_FALSE(QueueUserWorkItem(nullptr, nullptr, 0));
 }
 

@@ -404,6 +404,16 @@ TEST_F(HitTesting, TheEllipsisStandsForTheFirstHiddenCharacter)
                 EXPECT_LE(Bounds.Right, RowBounds.Right) << I;
             }
         }
+    // Found by the fuzz target: one character that does not fit a row a pixel wide.
+    for (const TZOLTextLayoutOptions Options : {TZOLTextLayoutOptions{tloSingleLine, tloEndEllipsis},
+                                                TZOLTextLayoutOptions{tloWordWrap, tloEndEllipsis}}) {
+        const auto Narrow = LaidOut(Font.get(), u"\u5B62", {0, 0, 1, 100}, Options);
+        const TRect RowBounds = Narrow->Layout()->Items(0)->Bounds;
+        TRect Bounds;
+        ASSERT_TRUE(Narrow->FindCharBounds(0, Bounds));
+        EXPECT_GE(Bounds.Left, RowBounds.Left) << Bounds.Left << " " << RowBounds.Left;
+        EXPECT_LE(Bounds.Right, RowBounds.Right) << Bounds.Right << " " << RowBounds.Right;
+    }
     // Found by the fuzz target: an ellipsis of a huge font, wider than the row's room.
     const std::unique_ptr<TZOLFont> Small = DejaVu(-12);
     const auto Mixed = LaidOut(Small.get(),
