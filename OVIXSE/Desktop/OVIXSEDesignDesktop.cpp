@@ -1,5 +1,7 @@
 #include "OVIXSEDesignDesktop.h"
 
+#include "OVIXSE.ComponentBar.h"
+
 #include "VOZ.Forms.Base.h"
 #include "VOZ.Layout.h"
 #include "VOZ.Manager.h"
@@ -10,6 +12,7 @@
 #include "ZOL.Threading.h"
 #include "ZOL.UI.Controls.SearchBox.h"
 #include "ZOL.UI.Controls.TabControl.h"
+#include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.ObjectInspector.h"
 
 #include "RTL.Exceptions.h"
@@ -87,6 +90,9 @@ void TOVIXSEDesignDesktop::BeforeDestruction()
     TZOLMainThread::Unsubscribe(this);
     if (OVIXSEDesignDesktop == this) OVIXSEDesignDesktop = nullptr;
     SetDesktopTabs(nullptr);
+    SetComponentBar(nullptr);
+    SetPopupMenuForGuideline(nullptr);
+    SetStructureBrowser(nullptr);
     SetStructureBrowserSearchBox(nullptr);
     SetObjectInspector(nullptr);
     Link(FSelectedObject, static_cast<TComponent*>(nullptr));
@@ -120,7 +126,10 @@ void TOVIXSEDesignDesktop::Notification(TComponent* AComponent, TOperation Opera
 {
     TImplements::Notification(AComponent, Operation);
     if (Operation != TOperation::opRemove) return;
+    if (AComponent == FComponentBar) FComponentBar = nullptr;
     if (AComponent == FDesktopTabs) FDesktopTabs = nullptr;
+    if (AComponent == FPopupMenuForGuideline) FPopupMenuForGuideline = nullptr;
+    if (AComponent == FStructureBrowser) FStructureBrowser = nullptr;
     if (AComponent == FObjectInspector) FObjectInspector = nullptr;
     if (AComponent == FStructureBrowserSearchBox) FStructureBrowserSearchBox = nullptr;
     if (AComponent == FSelectedObject) {
@@ -141,6 +150,23 @@ void TOVIXSEDesignDesktop::SetDesktopTabs(TZOLCustomTabControl* AValue)
     if (!FDesktopTabs) return;
     FDesktopTabs->OnTabChanged = TZOLTabsActiveChangeEvent(this, &TOVIXSEDesignDesktop::TabChanged);
     UpdateTabs();
+}
+
+void TOVIXSEDesignDesktop::SetComponentBar(TOVIXSEComponentBar* AValue)
+{
+    Link(FComponentBar, AValue);
+}
+
+void TOVIXSEDesignDesktop::SetPopupMenuForGuideline(TPopupMenu* AValue)
+{
+    Link(FPopupMenuForGuideline, AValue);
+}
+
+void TOVIXSEDesignDesktop::SetStructureBrowser(TZOLTreeList* AValue)
+{
+    if (FStructureBrowser == AValue) return;
+    Link(FStructureBrowser, AValue);
+    UpdateStructure();
 }
 
 void TOVIXSEDesignDesktop::SetObjectInspector(TZOLObjectInspector* AValue)
@@ -431,6 +457,13 @@ void TOVIXSEDesignDesktop::SetAllowUseSizingPoints(bool AValue)
     if (FAllowUseSizingPoints == AValue) return;
     FAllowUseSizingPoints = AValue;
     Invalidate();
+}
+
+void TOVIXSEDesignDesktop::SetStructureViewKinds(TOVIXSEDesignDesktopStructureViewKinds AValue)
+{
+    if (FStructureViewKinds == AValue) return;
+    FStructureViewKinds = AValue;
+    UpdateStructure();
 }
 
 void TOVIXSEDesignDesktop::SetDockChildren(bool AValue)

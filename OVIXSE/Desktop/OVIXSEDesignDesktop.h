@@ -9,10 +9,16 @@
 #include "VOZ.Forms.Handlers.h"
 #include "VOZ.Types.h"
 
+#include "RTL.Sets.h"
+#include "RTL.TypInfo.h"
+
 #include "VOZ.Forms.Base.h"
 #include "ZOL.UI.Controls.ScrollBox.h"
 
 class TBitmap;
+class TOVIXSEComponentBar;
+class TPopupMenu;
+class TZOLTreeList;
 class TZOLCustomTabControl;
 class TZOLIniFile;
 class TZOLObjectInspector;
@@ -31,6 +37,9 @@ inline constexpr Byte dsfProjectLoading = 64;
 
 inline constexpr UnicodeStringView SOVIXSEFormCannotBeDisplayedSeparately =
     u"The Form cannot be displayed separatelly from the MasterForm";
+
+RTL_ENUM(TOVIXSEDesignDesktopStructureViewKind, svkLayoutItems, svkControls);
+using TOVIXSEDesignDesktopStructureViewKinds = TSet<TOVIXSEDesignDesktopStructureViewKind>;
 
 using TOVIXSEDesignDesktopComponentNotifyEvent = TDelegate<void(TObject* Sender, TComponent* AComponent)>;
 
@@ -97,6 +106,12 @@ public:
     void BeforeDestruction() override;
 
     // ---- Companions (linked, cleared when they go) ----
+    [[nodiscard]] TOVIXSEComponentBar* ComponentBar() const { return FComponentBar; }
+    void SetComponentBar(TOVIXSEComponentBar* AValue);
+    [[nodiscard]] TPopupMenu* PopupMenuForGuideline() const { return FPopupMenuForGuideline; }
+    void SetPopupMenuForGuideline(TPopupMenu* AValue);
+    [[nodiscard]] TZOLTreeList* StructureBrowser() const { return FStructureBrowser; }
+    void SetStructureBrowser(TZOLTreeList* AValue);
     [[nodiscard]] TZOLCustomTabControl* DesktopTabs() const { return FDesktopTabs; }
     void SetDesktopTabs(TZOLCustomTabControl* AValue);
     [[nodiscard]] TZOLObjectInspector* ObjectInspector() const { return FObjectInspector; }
@@ -151,6 +166,12 @@ public:
     void SetDockChildren(bool AValue);
     [[nodiscard]] bool ShowChildrenFormsInSeparateTabs() const { return FShowChildrenFormsInSeparateTabs; }
     void SetShowChildrenFormsInSeparateTabs(bool AValue);
+    [[nodiscard]] TOVIXSEDesignDesktopStructureViewKinds StructureViewKinds() const
+    {
+        return FStructureViewKinds;
+    }
+    // Rebuilds the structure tree.
+    void SetStructureViewKinds(TOVIXSEDesignDesktopStructureViewKinds AValue);
     [[nodiscard]] bool SnapElementsToGuidelines() const { return FSnapElementsToGuidelines; }
     void SetSnapElementsToGuidelines(bool AValue) { FSnapElementsToGuidelines = AValue; }
 
@@ -187,6 +208,7 @@ public:
     TOVIXSEDesignDesktopComponentNotifyEvent OnRename;
     TNotifyEvent OnSelectionChanged;
     TNotifyEvent OnStructureChanged;
+    TNotifyEvent OnUpdatePlaceInfo;
     TOVIXSEDesignDesktopComponentNotifyEvent OnVisibleChanged;
     TNotifyEvent OnZoomFactorChanged;
 
@@ -222,7 +244,10 @@ private:
     void PaintForms(HDC ADC, TPoint AOffset);
     void PaintSceneFrame(TCanvas* ACanvas, TVOZBaseForm* AScene);
 
+    TOVIXSEComponentBar* FComponentBar = nullptr;
     TZOLCustomTabControl* FDesktopTabs = nullptr;
+    TPopupMenu* FPopupMenuForGuideline = nullptr;
+    TZOLTreeList* FStructureBrowser = nullptr;
     TZOLObjectInspector* FObjectInspector = nullptr;
     TZOLSearchEdit* FStructureBrowserSearchBox = nullptr;
     TVOZBaseForm* FActiveForm = nullptr;
@@ -237,6 +262,9 @@ private:
     bool FDockChildren = false;
     bool FShowChildrenFormsInSeparateTabs = false;
     bool FSnapElementsToGuidelines = true;
+    TOVIXSEDesignDesktopStructureViewKinds FStructureViewKinds{
+        TOVIXSEDesignDesktopStructureViewKind::svkLayoutItems,
+        TOVIXSEDesignDesktopStructureViewKind::svkControls};
     bool FRebuildPending = false;
 };
 
