@@ -127,7 +127,7 @@ TPoint TOVIXSEDesignDesktop::ContentOrigin() const
 void TOVIXSEDesignDesktop::LayoutForms()
 {
     if (!FActiveForm || (FState & dsfLayingOut)) return;
-    FState |= dsfLayingOut;
+    const TStateScope Scope(FState, dsfLayingOut);
     BeginUpdate();
     try {
         TOVIXSEDesignDesktopLayoutCalculator Calculator(
@@ -136,11 +136,9 @@ void TOVIXSEDesignDesktop::LayoutForms()
         Calculator.Calculate(FActiveForm, R);
     } catch (...) {
         EndUpdate();
-        FState &= ~dsfLayingOut;
         throw;
     }
     EndUpdate();
-    FState &= ~dsfLayingOut;
     Invalidate();
 }
 

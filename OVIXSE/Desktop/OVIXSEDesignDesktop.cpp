@@ -203,12 +203,13 @@ void TOVIXSEDesignDesktop::SetActiveForm(TVOZBaseForm* AValue)
     if (AValue && AValue->MasterForm() && !CanHaveTab(AValue))
         throw EInvalidOperation(UnicodeString(SOVIXSEFormCannotBeDisplayedSeparately));
     if (AValue == FActiveForm) return;
-    FState |= dsfSwitchingForm;
-    SetSelectedObject(nullptr);
-    Link(FActiveForm, AValue);
-    UpdateFormsVisibility();
-    UpdateStructure();
-    FState &= ~dsfSwitchingForm;
+    {
+        const TStateScope Scope(FState, dsfSwitchingForm);
+        SetSelectedObject(nullptr);
+        Link(FActiveForm, AValue);
+        UpdateFormsVisibility();
+        UpdateStructure();
+    }
     LayoutForms();
     Invalidate();
 }
@@ -275,20 +276,13 @@ void TOVIXSEDesignDesktop::UpdateFormVisibility(TVOZBaseForm* AForm)
 
 void TOVIXSEDesignDesktop::UpdateFormsVisibility()
 {
-    const bool WasSet = FState & dsfChangingVisibility;
-    FState |= dsfChangingVisibility;
-    try {
-        ForEachForm([&](TVOZBaseForm* AForm) { UpdateFormVisibility(AForm); });
-    } catch (...) {
-        if (!WasSet) FState &= ~dsfChangingVisibility;
-        throw;
-    }
-    if (!WasSet) FState &= ~dsfChangingVisibility;
+    const TStateScope Scope(FState, dsfChangingVisibility);
+    ForEachForm([&](TVOZBaseForm* AForm) { UpdateFormVisibility(AForm); });
 }
 
 void TOVIXSEDesignDesktop::RebuildDocking(bool ADock)
 {
-    FState |= dsfDocking;
+    const TStateScope Scope(FState, dsfDocking);
     TComponent* Selected = FSelectedObject;
     SetSelectedObject(nullptr);
     std::vector<TVOZBaseForm*> Scenes;
@@ -311,8 +305,8 @@ void TOVIXSEDesignDesktop::RebuildDocking(bool ADock)
         UpdateStructure();
     }
     LayoutForms();
-    if (Selected && Selected == FSelectedObject) SetSelectedObject(Selected);
-    FState &= ~dsfDocking;
+    // Docking moves windows between parents and frees nothing.
+    if (Selected) SetSelectedObject(Selected);
 }
 
 void TOVIXSEDesignDesktop::RebuildForms()
@@ -344,17 +338,10 @@ void TOVIXSEDesignDesktop::UpdateStructure()
 
 void TOVIXSEDesignDesktop::SetObjectVisible(TObject* AObject, Integer AMode)
 {
-    const bool WasSet = FState & dsfChangingVisibility;
-    FState |= dsfChangingVisibility;
-    try {
-        TOVIXSEDesignDesktopHelper::SetVisible(
-            AObject, AMode == 2 ? !TOVIXSEDesignDesktopHelper::GetVisible(AObject) : AMode == 0);
-        RefreshObjectNode(AObject);
-    } catch (...) {
-        if (!WasSet) FState &= ~dsfChangingVisibility;
-        throw;
-    }
-    if (!WasSet) FState &= ~dsfChangingVisibility;
+    const TStateScope Scope(FState, dsfChangingVisibility);
+    TOVIXSEDesignDesktopHelper::SetVisible(
+        AObject, AMode == 2 ? !TOVIXSEDesignDesktopHelper::GetVisible(AObject) : AMode == 0);
+    RefreshObjectNode(AObject);
 }
 
 void TOVIXSEDesignDesktop::BeginProjectLoading()
@@ -544,15 +531,8 @@ void TOVIXSEDesignDesktop::WndProc(TMessage& Message)
         return;
     case WM_HSCROLL:
     case WM_VSCROLL: {
-        const bool WasSet = FState & dsfScrolling;
-        FState |= dsfScrolling;
-        try {
-            TImplements::WndProc(Message);
-        } catch (...) {
-            if (!WasSet) FState &= ~dsfScrolling;
-            throw;
-        }
-        if (!WasSet) FState &= ~dsfScrolling;
+        const TStateScope Scope(FState, dsfScrolling);
+        TImplements::WndProc(Message);
         return;
     }
     default:

@@ -222,6 +222,27 @@ protected:
     [[nodiscard]] TSize CalculateContentSize() override;
 
 private:
+    // Sets a state flag for its lifetime; a flag that was set stays set.
+    class TStateScope
+    {
+    public:
+        TStateScope(Byte& AState, Byte AFlag) : FState(AState), FFlag(AFlag), FWasSet(AState & AFlag)
+        {
+            FState |= FFlag;
+        }
+        ~TStateScope()
+        {
+            if (!FWasSet) FState &= Byte(~FFlag);
+        }
+        TStateScope(const TStateScope&) = delete;
+        TStateScope& operator=(const TStateScope&) = delete;
+
+    private:
+        Byte& FState;
+        Byte FFlag;
+        bool FWasSet;
+    };
+
     // Links
     template <class T> void Link(T*& AField, T* AValue);
     void TabChanged(TObject* Sender, Integer AActiveIndex);
