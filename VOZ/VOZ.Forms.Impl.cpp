@@ -894,7 +894,7 @@ void TVOZForm::CMHintShow(TMessage& AMessage)
     const TPoint Screen = ToScreen(Info->CursorPos);
     if (!AskHint(HitTestItem(Info->CursorPos, vohkHint), FHintData, Screen) &&
         !AskHint(HitTestItem(Info->CursorPos, vohkHintOuter), FHintData, Screen))
-        AskHint(State->HoveredItem(), FHintData, Screen);
+        (void)AskHint(State->HoveredItem(), FHintData, Screen);
     if (FHintData.IsEmpty()) {
         AMessage.Result = 1;
         return;

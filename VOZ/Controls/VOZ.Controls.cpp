@@ -2,6 +2,7 @@
 
 #include "VOZ.Forms.Impl.h"
 #include "VOZ.Manager.h"
+#include "VOZ.Menus.h"
 #include "VOZ.RenderBuffer.h"
 #include "VOZ.ResourceWalk.h"
 #include "VOZ.Resources.h"
@@ -578,6 +579,17 @@ bool TVOZControl::HasPopupMenu(TMouseButton AButton)
 bool TVOZControl::HasContextMenu(TMouseButton AButton)
 {
     if (HasPopupMenu(AButton)) return true;
+    if (AButton == TMouseButton::mbLeft) {
+        TVOZBindingLink* Link = nullptr;
+        TInterfacePtr<IInterface> Service;
+        TInterfacePtr<IVOZBindingServiceMenu> Menu;
+        if (Bindings()->HasAction() &&
+            Bindings()->QueryService(u"Action", IVOZBindingServiceMenu::IID, Link, Service) && Supports(Service, Menu) &&
+            Menu->HasMenu(AButton))
+            return true;
+    } else if (const auto Menu = FindMenuService(); Menu && Menu->HasMenu(AButton)) {
+        return true;
+    }
     return AButton == TMouseButton::mbRight && !Bindings()->HasLink(u"ContextMenu") && HasBuiltInMenu();
 }
 
@@ -588,10 +600,19 @@ void TVOZControl::PopupContextMenu(TMouseButton AButton, const TPoint& AScreenPo
 
 void TVOZControl::ShowContextMenu(TMouseButton AButton, const TPoint& APoint)
 {
+    const TPoint Screen = ClientToScreen(APoint);
     if (HasPopupMenu(AButton)) {
         if (auto* Target = dynamic_cast<TComponent*>(GetContextTarget(APoint))) FPopupMenu->SetPopupComponent(Target);
-        FPopupMenu->PopupAtPoint(ClientToScreen(APoint));
+        if (auto* Skinned = dynamic_cast<TVOZPopupMenu*>(FPopupMenu))
+            VOZPopupMenu(Skinned, dynamic_cast<TControl*>(GetForm()), Screen);
+        else
+            FPopupMenu->PopupAtPoint(Screen);
         return;
+    }
+    if (const auto Menu = FindMenuService(); Menu && Menu->HasMenu(AButton)) {
+        bool Handled = false;
+        Menu->Popup(AButton, Screen, GetScreenBounds(), dynamic_cast<TControl*>(GetForm()), Handled);
+        if (Handled) return;
     }
     if (!Bindings()->ExecuteAction(u"ContextMenu")) ShowBuiltInMenu(APoint);
 }
@@ -628,6 +649,10 @@ UnicodeString TVOZControl::GetHintText()
 UnicodeString TVOZControl::GetContextMenuHint()
 {
     if (HasPopupMenu(TMouseButton::mbRight)) return FPopupMenu->Hint();
+    if (const auto Menu = FindMenuService()) {
+        if (!Menu->HasMenu(TMouseButton::mbRight)) return {};
+        if (TInterfacePtr<IVOZBindingServiceHint> Hint; Supports(Menu, Hint)) return Hint->GetHint();
+    }
     return PinHint(u"ContextMenu");
 }
 

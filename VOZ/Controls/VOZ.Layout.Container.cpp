@@ -244,8 +244,9 @@ bool TVOZLayoutContainerVisibilityService::GetValue()
     return static_cast<TVOZLayoutContainer*>(Owner())->Visible();
 }
 
-void TVOZLayoutContainerVisibilityService::Execute()
+bool TVOZLayoutContainerVisibilityService::Execute()
 {
     auto* Container = static_cast<TVOZLayoutContainer*>(Owner());
     Container->SetVisible(!Container->Visible());
+    return true;
 }

@@ -105,5 +105,5 @@ public:
     explicit TVOZLayoutContainerVisibilityService(TVOZLayoutContainer* AOwner) : TImplements(AOwner) {}
 
     [[nodiscard]] bool GetValue() override;
-    void Execute() override;
+    bool Execute() override;
 };
