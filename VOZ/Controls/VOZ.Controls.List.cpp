@@ -34,7 +34,8 @@ void TVOZControls::ApplyColorSchema(const TZOLColorSchema& ASchema)
 void TVOZControls::PaintControls(TVOZRenderBuffer* ARenderer)
 {
     for (Integer I = 0; I < Count(); ++I)
-        if (TVOZControl* Control = GetItem(I); Control->Visible() && ARenderer->RectVisible(Control->GetBounds()))
+        if (TVOZControl* Control = GetItem(I);
+            Control->Visible() && ARenderer->RectVisible(Control->GetBounds()))
             Control->PaintTo(ARenderer);
 }
 
@@ -43,7 +44,8 @@ bool TVOZControls::AnyOutside(const TRect& R) const
     for (Integer I = 0; I < Count(); ++I) {
         const TVOZControl* Control = GetItem(I);
         const TRect B = Control->GetBounds();
-        if (Control->Visible() && (B.Left < R.Left || B.Top < R.Top || B.Right > R.Right || B.Bottom > R.Bottom))
+        if (Control->Visible() &&
+            (B.Left < R.Left || B.Top < R.Top || B.Right > R.Right || B.Bottom > R.Bottom))
             return true;
     }
     return false;

@@ -29,7 +29,10 @@ constexpr Byte PlaceInfoChanged = 1;
 
 const struct TPlaceInfoAdapterRegistration
 {
-    TPlaceInfoAdapterRegistration() { TVOZSchema::RegisterClassAdapter(TVOZPlaceInfoSchemaAdapter::Create()); }
+    TPlaceInfoAdapterRegistration()
+    {
+        TVOZSchema::RegisterClassAdapter(TVOZPlaceInfoSchemaAdapter::Create());
+    }
 } PlaceInfoAdapterRegistration;
 
 } // namespace
@@ -132,7 +135,8 @@ void TVOZPlaceHelper::Calculate(TRect& ABounds, const TRect& AParentRect, TVOZCo
     CalculateBounds(ABounds, AParentRect, AControl->PlaceInfo(), Constraints, AControl->TargetDPI());
 }
 
-void TVOZPlaceHelper::CalculateBounds(TRect& ABounds, const TRect& AParentRect, const TVOZPlaceInfo* APlaceInfo,
+void TVOZPlaceHelper::CalculateBounds(TRect& ABounds, const TRect& AParentRect,
+                                      const TVOZPlaceInfo* APlaceInfo,
                                       const TVOZSizeConstraints& AConstraints, Integer ADpi)
 {
     const TRect M = zoScaleRectByDpi(APlaceInfo->Margins()->Value(), ADpi);

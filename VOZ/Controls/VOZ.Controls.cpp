@@ -25,7 +25,8 @@ RTL_PUBLISH(TVOZControl)
     P.Property(u"Parent", &TVOZControl::Parent, &TVOZControl::SetParent).Stored(false);
     P.Property(u"BlendingMode", &TVOZControl::BlendingMode, &TVOZControl::SetBlendingMode)
         .Default(TZOLBlendMode::bmNormal);
-    P.Property(u"BlendingModeOpacity", &TVOZControl::BlendingModeOpacity, &TVOZControl::SetBlendingModeOpacity)
+    P.Property(u"BlendingModeOpacity", &TVOZControl::BlendingModeOpacity,
+               &TVOZControl::SetBlendingModeOpacity)
         .Default(255);
     P.Property(u"Hint", &TVOZControl::Hint, &TVOZControl::SetHint);
     P.Property(u"PopupMenu", &TVOZControl::PopupMenu, &TVOZControl::SetPopupMenu);
@@ -84,7 +85,8 @@ void TVOZControl::BeforeDestruction()
 {
     BeginUpdate();
     TVOZCustomVisualItem::BeforeDestruction();
-    for (TVOZEventHandler** Field : {&FOnMouseDown, &FOnMouseUp, &FOnMouseEnter, &FOnMouseMove, &FOnMouseLeave, &FOnClick})
+    for (TVOZEventHandler** Field :
+         {&FOnMouseDown, &FOnMouseUp, &FOnMouseEnter, &FOnMouseMove, &FOnMouseLeave, &FOnClick})
         SetEventHandler(*Field, nullptr);
     SetParent(nullptr);
 }
@@ -117,7 +119,8 @@ void TVOZControl::Notification(TComponent* AComponent, TOperation Operation)
 {
     TVOZCustomVisualItem::Notification(AComponent, Operation);
     if (Operation != TOperation::opRemove) return;
-    for (TVOZEventHandler** Field : {&FOnMouseDown, &FOnMouseUp, &FOnMouseEnter, &FOnMouseMove, &FOnMouseLeave, &FOnClick})
+    for (TVOZEventHandler** Field :
+         {&FOnMouseDown, &FOnMouseUp, &FOnMouseEnter, &FOnMouseMove, &FOnMouseLeave, &FOnClick})
         if (*Field == AComponent) *Field = nullptr;
     if (AComponent == FPopupMenu) FPopupMenu = nullptr;
 }
@@ -167,7 +170,8 @@ void TVOZControl::SetZOrder(Integer AValue)
     const auto Container = zoGetInterface<IVOZControlContainer>(FParent);
     if (!Container || AValue < 0) return;
     TVOZControls* List = Container->GetControls();
-    if (List->MoveItem(List->IndexOf(this), std::min(AValue, List->Count() - 1))) Changed(vccPlaceInfo | vccOrder);
+    if (List->MoveItem(List->IndexOf(this), std::min(AValue, List->Count() - 1)))
+        Changed(vccPlaceInfo | vccOrder);
 }
 
 Integer TVOZControl::GetMaxZOrder() const
@@ -348,7 +352,8 @@ void TVOZControl::DoChanged(Byte AChanges)
 {
     if (AChanges & vccPlaceInfo) {
         UpdateBoundsFromPlaceInfo();
-        if (const auto Container = zoGetInterface<IVOZControlContainer>(FParent)) Container->ControlChanged(this);
+        if (const auto Container = zoGetInterface<IVOZControlContainer>(FParent))
+            Container->ControlChanged(this);
         AChanges &= Byte(~vccPlaceInfo);
     }
     if (AChanges & vccParent) {
@@ -370,7 +375,8 @@ void TVOZControl::DpiChanged()
 {
     zoUpdating(*this, [&] {
         const Integer Dpi = TargetDPI();
-        VOZWalkResources(this, [Dpi](TZOLResource* AResource) { AResource->SetTargetDPI(Dpi); }, true);
+        VOZWalkResources(
+            this, [Dpi](TZOLResource* AResource) { AResource->SetTargetDPI(Dpi); }, true);
         Changed(vccContent | vccPlaceInfo);
     });
 }
@@ -440,8 +446,9 @@ void TVOZControl::Draw(TVOZRenderBuffer* ARenderer)
     if (FSkin->GetMaskMode() == TVOZTextureMaskMode::tmmApplyToAll) {
         SetStyleFlag(TVOZControlStyleFlag::vcsMaskedPass, true);
         try {
-            PaintMasked(ARenderer, R, FSkin, FSkin->GetMaskFrameIndex(), FMaskBuffer, Background, 0,
-                        [this](TVOZRenderBuffer* ABuffer) { Draw(ABuffer); }, nullptr);
+            PaintMasked(
+                ARenderer, R, FSkin, FSkin->GetMaskFrameIndex(), FMaskBuffer, Background, 0,
+                [this](TVOZRenderBuffer* ABuffer) { Draw(ABuffer); }, nullptr);
         } catch (...) {
             SetStyleFlag(TVOZControlStyleFlag::vcsMaskedPass, false);
             throw;
@@ -450,8 +457,9 @@ void TVOZControl::Draw(TVOZRenderBuffer* ARenderer)
         return;
     }
     Paint(ARenderer);
-    PaintMasked(ARenderer, R, FSkin, FSkin->GetMaskFrameIndex(), FMaskBuffer, Background, 0,
-                [this](TVOZRenderBuffer* ABuffer) { PaintContent(ABuffer); }, nullptr);
+    PaintMasked(
+        ARenderer, R, FSkin, FSkin->GetMaskFrameIndex(), FMaskBuffer, Background, 0,
+        [this](TVOZRenderBuffer* ABuffer) { PaintContent(ABuffer); }, nullptr);
     PaintFrame(ARenderer);
 }
 
@@ -584,8 +592,8 @@ bool TVOZControl::HasContextMenu(TMouseButton AButton)
         TInterfacePtr<IInterface> Service;
         TInterfacePtr<IVOZBindingServiceMenu> Menu;
         if (Bindings()->HasAction() &&
-            Bindings()->QueryService(u"Action", IVOZBindingServiceMenu::IID, Link, Service) && Supports(Service, Menu) &&
-            Menu->HasMenu(AButton))
+            Bindings()->QueryService(u"Action", IVOZBindingServiceMenu::IID, Link, Service) &&
+            Supports(Service, Menu) && Menu->HasMenu(AButton))
             return true;
     } else if (const auto Menu = FindMenuService(); Menu && Menu->HasMenu(AButton)) {
         return true;
@@ -602,7 +610,8 @@ void TVOZControl::ShowContextMenu(TMouseButton AButton, const TPoint& APoint)
 {
     const TPoint Screen = ClientToScreen(APoint);
     if (HasPopupMenu(AButton)) {
-        if (auto* Target = dynamic_cast<TComponent*>(GetContextTarget(APoint))) FPopupMenu->SetPopupComponent(Target);
+        if (auto* Target = dynamic_cast<TComponent*>(GetContextTarget(APoint)))
+            FPopupMenu->SetPopupComponent(Target);
         if (auto* Skinned = dynamic_cast<TVOZPopupMenu*>(FPopupMenu))
             VOZPopupMenu(Skinned, dynamic_cast<TControl*>(GetForm()), Screen);
         else
@@ -627,7 +636,8 @@ UnicodeString TVOZControl::PinHint(const UnicodeString& APinName)
     TVOZBindingLink* Link = nullptr;
     TInterfacePtr<IInterface> Service;
     TInterfacePtr<IVOZBindingServiceHint> Hint;
-    if (!Bindings()->QueryService(APinName, IVOZBindingServiceHint::IID, Link, Service) || !Supports(Service, Hint))
+    if (!Bindings()->QueryService(APinName, IVOZBindingServiceHint::IID, Link, Service) ||
+        !Supports(Service, Hint))
         return {};
     return Hint->GetHint();
 }
@@ -642,7 +652,8 @@ UnicodeString TVOZControl::GetHintText()
     if (UnicodeString Text = PinHint(u"Hint"); !Text.empty()) return Text;
     if (UnicodeString Text; Bindings()->GetValueAsText(u"Hint", {}, Text) && !Text.empty()) return Text;
     if (UnicodeString Text = PinHint(u"Action"); !Text.empty()) return Text;
-    if (HasContextMenu(TMouseButton::mbLeft)) return FPopupMenu ? FPopupMenu->Hint() : PinHint(u"ContextMenu");
+    if (HasContextMenu(TMouseButton::mbLeft))
+        return FPopupMenu ? FPopupMenu->Hint() : PinHint(u"ContextMenu");
     return {};
 }
 

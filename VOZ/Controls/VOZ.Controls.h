@@ -105,11 +105,12 @@ public:
     static void CalculateBounds(TRect& ABounds, const TRect& AParentRect, const TVOZPlaceInfo* APlaceInfo,
                                 const TVOZSizeConstraints& AConstraints, Integer ADpi);
     // One axis: ALo and AHi enter as the container's edges after margins and leave as the control's.
-    static void PlaceAxis(Integer& ALo, Integer& AHi, Integer ASize, Integer AMin, Integer AMax, bool AAnchorLo,
-                          bool AAnchorHi);
+    static void PlaceAxis(Integer& ALo, Integer& AHi, Integer ASize, Integer AMin, Integer AMax,
+                          bool AAnchorLo, bool AAnchorHi);
     // Margins and size that put the control at ATopLeft with ASize; the anchors stay.
-    static void PlaceInfoFromBounds(TVOZPlaceInfo* APlaceInfo, const TRect& AParentRect, const TPoint& ATopLeft,
-                                    TSize ASize, const TVOZSizeConstraints& AConstraints, Integer ADpi);
+    static void PlaceInfoFromBounds(TVOZPlaceInfo* APlaceInfo, const TRect& AParentRect,
+                                    const TPoint& ATopLeft, TSize ASize,
+                                    const TVOZSizeConstraints& AConstraints, Integer ADpi);
     // Moves bounds that leave the container back inside (a side that cannot fit stays out on the far side).
     static void KeepInside(TVOZPlaceInfo* APlaceInfo, const TRect& AParentRect, const TRect& ABounds,
                            const TVOZSizeConstraints& AConstraints, Integer ADpi);
@@ -384,7 +385,10 @@ class TVOZControls final : public TZOLObjectList
 public:
     TVOZControls() : TZOLObjectList(true) {}
 
-    [[nodiscard]] TVOZControl* GetItem(Integer AIndex) const { return static_cast<TVOZControl*>(Items(AIndex)); }
+    [[nodiscard]] TVOZControl* GetItem(Integer AIndex) const
+    {
+        return static_cast<TVOZControl*>(Items(AIndex));
+    }
 
     void ApplyColorSchema(const TZOLColorSchema& ASchema);
     // Visible controls within the renderer's clip.

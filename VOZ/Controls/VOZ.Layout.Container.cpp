@@ -16,7 +16,8 @@ RTL_PUBLISH(TVOZLayoutContainer)
     P.Property(u"ClipChildren", &TVOZLayoutContainer::ClipChildren, &TVOZLayoutContainer::SetClipChildren)
         .Default(false);
     P.Property(u"DisplayName", &TVOZLayoutContainer::DisplayName, &TVOZLayoutContainer::SetDisplayName);
-    P.Property(u"InitialVisible", &TVOZLayoutContainer::InitialVisible, &TVOZLayoutContainer::SetInitialVisible)
+    P.Property(u"InitialVisible", &TVOZLayoutContainer::InitialVisible,
+               &TVOZLayoutContainer::SetInitialVisible)
         .Default(true);
     P.Property(u"PopupMenu", &TVOZLayoutContainer::PopupMenu, &TVOZLayoutContainer::SetPopupMenu);
     P.Property(u"OnResize", &TVOZLayoutContainer::OnResize, &TVOZLayoutContainer::SetOnResize);
@@ -26,7 +27,8 @@ RTL_DEFINE_CLASS(TVOZLayoutContainerVisibilityService);
 
 // ---- TVOZLayoutContainer ----
 
-TVOZLayoutContainer::TVOZLayoutContainer() : FControls(TVOZControls::Create()), FProvider(TVOZBindingProvider::Create(this))
+TVOZLayoutContainer::TVOZLayoutContainer()
+    : FControls(TVOZControls::Create()), FProvider(TVOZBindingProvider::Create(this))
 {
     FProvider->RegisterService(u"IsActive", this);
     FProvider->RegisterService(u"Visibility", TVOZLayoutContainerVisibilityService::Create(this));
@@ -49,8 +51,8 @@ void TVOZLayoutContainer::BeforeDestruction()
 void TVOZLayoutContainer::RegisterPins()
 {
     TVOZLayoutTexture::RegisterPins();
-    Bindings()->RegisterPin(u"Accessibility", TVOZBindings::TChangeHandler([this] { UpdateEnabledFromAccessibility(); }),
-                            0);
+    Bindings()->RegisterPin(u"Accessibility",
+                            TVOZBindings::TChangeHandler([this] { UpdateEnabledFromAccessibility(); }), 0);
 }
 
 void TVOZLayoutContainer::Notification(TComponent* AComponent, TOperation Operation)

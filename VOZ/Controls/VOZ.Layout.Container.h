@@ -19,8 +19,8 @@
 class TZOLPopupMenu;
 
 class TVOZLayoutContainer
-    : public TImplements<TVOZLayoutTexture, IVOZControlContainer, IVOZHandlerMouseHover, IVOZHandlerContextMenu,
-                         IVOZBindingProvider, IVOZBindingServiceDataBoolean>
+    : public TImplements<TVOZLayoutTexture, IVOZControlContainer, IVOZHandlerMouseHover,
+                         IVOZHandlerContextMenu, IVOZBindingProvider, IVOZBindingServiceDataBoolean>
 {
     RTL_CLASS(TVOZLayoutContainer, TVOZLayoutTexture)
 public:
@@ -98,7 +98,8 @@ private:
 
 // The container's "Visibility": its Visible, toggled as an action.
 class TVOZLayoutContainerVisibilityService final
-    : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceDataBoolean, IVOZBindingServiceAction>
+    : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceDataBoolean,
+                         IVOZBindingServiceAction>
 {
     RTL_CLASS(TVOZLayoutContainerVisibilityService, TVOZBindingProviderCustomService)
 public:

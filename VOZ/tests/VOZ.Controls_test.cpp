@@ -65,7 +65,8 @@ public:
     Integer GetTargetPPI() override { return 96; }
 };
 
-TVOZControl* NewControl(TVOZCustomVisualItem* AParent, const TRect& AMargins, TSize ASize, TAnchors AAnchors = {TAnchorKind::akLeft, TAnchorKind::akTop})
+TVOZControl* NewControl(TVOZCustomVisualItem* AParent, const TRect& AMargins, TSize ASize,
+                        TAnchors AAnchors = {TAnchorKind::akLeft, TAnchorKind::akTop})
 {
     auto* Control = TVOZControl::Create(VOZManager());
     Control->PlaceInfo()->SetAnchors(AAnchors);
@@ -141,8 +142,8 @@ TEST(ControlPlacement, BoundsScaleMarginsAndSizeToTheDpiAndDragBackAt96)
     // Dragged by the editor to 15 pixels in at 144 DPI, the margin is stored at 96 DPI.
     const std::unique_ptr<TVOZPlaceInfo> Info(TVOZPlaceInfo::Create());
     Info->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop});
-    TVOZPlaceHelper::PlaceInfoFromBounds(Info.get(), Parent, {Parent.Left + 15, Parent.Top + 16}, {45, 30}, {},
-                                         144);
+    TVOZPlaceHelper::PlaceInfoFromBounds(Info.get(), Parent, {Parent.Left + 15, Parent.Top + 16}, {45, 30},
+                                         {}, 144);
     EXPECT_EQ(Info->Margins()->Value(), TRect(10, 11, 160, 103));
     EXPECT_EQ(Info->Size()->Value(), TSize(30, 20));
     EXPECT_EQ(Info->Anchors(), TAnchors({TAnchorKind::akLeft, TAnchorKind::akTop}));
@@ -179,8 +180,9 @@ TEST(ControlPlacement, TheSchemaFormIsReadInOneChange)
     };
     for (const TCase& C : Cases) {
         const std::unique_ptr<TCountingControl> Control(TCountingControl::Create(nullptr));
-        const auto Document = ParseXml(std::string(R"(<control><properties><property name="PlaceInfo" anchors=")") +
-                                    C.Anchors + R"(" margins="1,2,3,4" Size="20,10"/></properties></control>)");
+        const auto Document =
+            ParseXml(std::string(R"(<control><properties><property name="PlaceInfo" anchors=")") + C.Anchors +
+                     R"(" margins="1,2,3,4" Size="20,10"/></properties></control>)");
         Control->Changes.clear();
         const std::unique_ptr<TVOZSchema> Schema(TVOZSchema::Create(nullptr));
         TZOLXMLNode* Node = Document->Nodes(0)->FindNode(u"properties")->Nodes(0);
@@ -213,10 +215,13 @@ TEST(Controls, ChangesAreSentOnceAfterTheUpdateAndAParentlessControlKeepsItsBoun
 TEST(Controls, LayersBlendAndFlipAsTheGraphicsBlendsDo)
 {
     // A 2 x 2 picture of four colours over a 2 x 2 background.
-    const TZOLPixel32 Layer[4] = {{200, 10, 10, 255}, {10, 200, 10, 255}, {10, 10, 200, 255}, {100, 100, 100, 128}};
-    const TZOLPixel32 Background[4] = {{50, 100, 150, 255}, {150, 100, 50, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}};
+    const TZOLPixel32 Layer[4] = {
+        {200, 10, 10, 255}, {10, 200, 10, 255}, {10, 10, 200, 255}, {100, 100, 100, 128}};
+    const TZOLPixel32 Background[4] = {
+        {50, 100, 150, 255}, {150, 100, 50, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}};
     const std::unique_ptr<TVOZControl> Control(TVOZControl::Create(nullptr));
-    Control->Skin()->ImportImage(MakeFramedImage(2, 2, 1, [&](Integer, Integer X, Integer Y) { return Layer[Y * 2 + X]; }).get(), 96);
+    Control->Skin()->ImportImage(
+        MakeFramedImage(2, 2, 1, [&](Integer, Integer X, Integer Y) { return Layer[Y * 2 + X]; }).get(), 96);
     Control->SetBounds({1, 1, 3, 3});
     const std::unique_ptr<TVOZRenderBuffer> Target(CreateRenderBuffer(4, 4));
     const std::unique_ptr<TVOZRenderBuffer> Expected(CreateRenderBuffer(2, 2));
@@ -237,9 +242,11 @@ TEST(Controls, LayersBlendAndFlipAsTheGraphicsBlendsDo)
             Source->DrawTexture(Source->GetClientRect(), Control->Skin(), 0, 255);
             TZOLColors::Flip(Source->Colors(), 2, 2, (Flips & 1) != 0, (Flips & 2) != 0);
             if (BlendMode == TZOLBlendMode::bmNormal)
-                Expected->DrawBuffer(Expected->GetClientRect(), Source.get(), Byte(Control->BlendingModeOpacity()));
+                Expected->DrawBuffer(Expected->GetClientRect(), Source.get(),
+                                     Byte(Control->BlendingModeOpacity()));
             else
-                TZOLSoftwareImplBlendMode::Funcs(BlendMode)(*Expected, *Source, Byte(Control->BlendingModeOpacity()));
+                TZOLSoftwareImplBlendMode::Funcs(BlendMode)(*Expected, *Source,
+                                                            Byte(Control->BlendingModeOpacity()));
 
             Control->PaintTo(Target.get());
             for (Integer I = 0; I < 4; ++I)
@@ -259,12 +266,15 @@ TEST(Controls, AMaskFrameCutsThePictureAndTheCoverLiesOnTop)
     const std::unique_ptr<TVOZControl> Control(TVOZControl::Create(nullptr));
     Control->Color()->SetValue(TAlphaColor(0xFF00FF00));
     // Frame 0 solid red, 1 the mask (left half), 2 the cover (a blue top row).
-    Control->Skin()->ImportImage(MakeFramedImage(4, 4, 3, [](Integer F, Integer X, Integer Y) -> TZOLPixel32 {
-                                     if (F == 0) return {0, 0, 255, 255};
-                                     if (F == 1) return X < 2 ? TZOLPixel32{255, 255, 255, 255} : TZOLPixel32{};
-                                     return Y == 0 ? TZOLPixel32{255, 0, 0, 255} : TZOLPixel32{};
-                                 }).get(),
-                                 96);
+    Control->Skin()->ImportImage(
+        MakeFramedImage(4, 4, 3,
+                        [](Integer F, Integer X, Integer Y) -> TZOLPixel32 {
+                            if (F == 0) return {0, 0, 255, 255};
+                            if (F == 1) return X < 2 ? TZOLPixel32{255, 255, 255, 255} : TZOLPixel32{};
+                            return Y == 0 ? TZOLPixel32{255, 0, 0, 255} : TZOLPixel32{};
+                        })
+            .get(),
+        96);
     Control->Skin()->SetCoverFrameIndex(2);
     Control->SetBounds({0, 0, 4, 4});
     const std::unique_ptr<TVOZRenderBuffer> Target(CreateRenderBuffer(4, 4));
@@ -375,9 +385,12 @@ TEST_F(ControlInput, MaskHitsStartAtAlpha128AndDesignModeHitsEverywhere)
     TVOZControl* Below = NewControl(Container, {10, 10, 0, 0}, {4, 2});
     TVOZControl* Above = NewControl(Container, {10, 10, 0, 0}, {4, 2});
     // The left half has alpha 127, the right half 128.
-    Above->Skin()->ImportImage(
-        MakeFramedImage(4, 2, 1, [](Integer, Integer X, Integer) { return TZOLPixel32{0, 0, 0, Byte(X < 2 ? 127 : 128)}; }).get(),
-        96);
+    Above->Skin()->ImportImage(MakeFramedImage(4, 2, 1,
+                                               [](Integer, Integer X, Integer) {
+                                                   return TZOLPixel32{0, 0, 0, Byte(X < 2 ? 127 : 128)};
+                                               })
+                                   .get(),
+                               96);
     Above->Skin()->SetHitTestMode(TZOLSkinImageHitTestMode::ihtmMask);
     Above->Skin()->SetHitTestMaskFrameIndex(0);
     Show();
@@ -513,16 +526,17 @@ TEST_F(TMainRoadSkinTest, AContainerPaintsItsTexturedControls)
     AddImage(u"Back", MakeSolidImage(8, 8, {40, 40, 40, 255}));
     AddImage(u"Red", MakeSolidImage(20, 10, {0, 0, 255, 255}));
     AddImage(u"Half", MakeSolidImage(20, 10, {255, 0, 0, 128}));
-    const std::string Layout = R"(<layout><items>)"
-                               R"(<item class="LayoutContainer" name="Box"><properties>)"
-                               R"(<property name="Alignment" value="laClient"/><property name="Texture" value="Back"/>)"
-                               R"(</properties><controls>)"
-                               R"(<control class="Control" name="Red"><properties><property name="Skin" value="Red"/>)"
-                               R"(<property name="PlaceInfo" anchors="1,1,0,0" margins="10,10,0,0" Size="40,20"/></properties></control>)"
-                               R"(<control class="Control" name="Half"><properties><property name="Skin" value="Half"/>)"
-                               R"(<property name="BlendingMode" value="bmMultiply"/>)"
-                               R"(<property name="PlaceInfo" anchors="0,0,1,1" margins="0,0,10,10" Size="40,20"/></properties></control>)"
-                               R"(</controls></item></items></layout>)";
+    const std::string Layout =
+        R"(<layout><items>)"
+        R"(<item class="LayoutContainer" name="Box"><properties>)"
+        R"(<property name="Alignment" value="laClient"/><property name="Texture" value="Back"/>)"
+        R"(</properties><controls>)"
+        R"(<control class="Control" name="Red"><properties><property name="Skin" value="Red"/>)"
+        R"(<property name="PlaceInfo" anchors="1,1,0,0" margins="10,10,0,0" Size="40,20"/></properties></control>)"
+        R"(<control class="Control" name="Half"><properties><property name="Skin" value="Half"/>)"
+        R"(<property name="BlendingMode" value="bmMultiply"/>)"
+        R"(<property name="PlaceInfo" anchors="0,0,1,1" margins="0,0,10,10" Size="40,20"/></properties></control>)"
+        R"(</controls></item></items></layout>)";
     auto Skin = WriteSkin(Layout, 120, 80);
     TVOZScene* Main = Load(Skin.get());
     auto* Red = Find<TVOZControl>(Main, u"Red");

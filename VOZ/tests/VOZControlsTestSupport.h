@@ -46,8 +46,9 @@ protected:
 };
 
 // AFrames frames of AWidth x AHeight side by side, frame I painted by APaint(I, X, Y) in frame coordinates.
-inline std::unique_ptr<TZOLSkinImage> MakeFramedImage(Integer AWidth, Integer AHeight, Integer AFrames,
-                                                      const std::function<TZOLPixel32(Integer, Integer, Integer)>& APaint)
+inline std::unique_ptr<TZOLSkinImage>
+MakeFramedImage(Integer AWidth, Integer AHeight, Integer AFrames,
+                const std::function<TZOLPixel32(Integer, Integer, Integer)>& APaint)
 {
     auto Image = MakeSkinImage(AWidth * AFrames, AHeight,
                                [&](Integer X, Integer Y) { return APaint(X / AWidth, X % AWidth, Y); });
