@@ -271,11 +271,13 @@ void TQUDOggTrack::NotePage(const TQUDOggPage* APage)
 
 void TQUDOggTrack::CheckPage(const TQUDOggPage* APage)
 {
-    constexpr Byte KnownFlags = TQUDOggPage::htContinued | TQUDOggPage::htBeginOfStream | TQUDOggPage::htEndOfStream;
+    constexpr Byte KnownFlags =
+        TQUDOggPage::htContinued | TQUDOggPage::htBeginOfStream | TQUDOggPage::htEndOfStream;
     const bool First = APage->Position() == FirstPagePosition;
     const bool Sound = APage->SerialNumber() == SerialNumber && APage->SequenceNumber() == FNextSequence &&
                        !(APage->HeaderType() & ~KnownFlags) &&
-                       bool(APage->HeaderType() & TQUDOggPage::htBeginOfStream) == First && APage->CrcAgrees();
+                       bool(APage->HeaderType() & TQUDOggPage::htBeginOfStream) == First &&
+                       APage->CrcAgrees();
     PagesCheck = PagesCheck && Sound;
     FNextSequence = APage->SequenceNumber() + 1;
 }
@@ -291,7 +293,8 @@ void TQUDOggTrack::UpdateStreamInfo(TQUDOggStream*)
     constexpr Int64 MaxSampleCount = std::numeric_limits<Int64>::max() / 1000;
     if (SampleRate > 0 && SampleCount > 0 && SampleCount <= MaxSampleCount) {
         const Int64 Milliseconds = SampleCount * 1000 / SampleRate;
-        if (Milliseconds <= Int64(std::numeric_limits<Cardinal>::max())) Info.Duration = Cardinal(Milliseconds);
+        if (Milliseconds <= Int64(std::numeric_limits<Cardinal>::max()))
+            Info.Duration = Cardinal(Milliseconds);
     }
     TQUDStreamInfoUtils::CalculateBitrate(Info);
 }

@@ -294,7 +294,7 @@ TEncoding* TQUDPlaylistTextReader::UTF8OrDefaultEncoding()
     Bytes.resize(size_t(std::max<Int64>(Stream->Read(Bytes.data(), Int64(Bytes.size())), 0)));
     Stream->SetPosition(Position);
     return Bytes.empty() || zoIsUTF8(Bytes.data(), Integer(Bytes.size())) ? TEncoding::UTF8()
-                                                                           : TZOLEncodings::Default();
+                                                                          : TZOLEncodings::Default();
 }
 
 // ---- TQUDPlaylistWriter ----

@@ -66,7 +66,8 @@ bool TYUBOggVorbisTrack::SaveTag(TStream* AStream, TYUBTagVorbisComments* ATag, 
 {
     // A comment packet that does not start its page, or one never read, cannot be replaced safely; nor can
     // the pages of a damaged file be re-paged.
-    if (!FCommentRead || !Setup.IsSet() || Comment.PacketOffset != Comment.DataOffset || !PagesCheck) return false;
+    if (!FCommentRead || !Setup.IsSet() || Comment.PacketOffset != Comment.DataOffset || !PagesCheck)
+        return false;
     const std::unique_ptr<TQUDOggStream> Ogg(TQUDOggStream::Create(AStream));
     Ogg->SerialNumber = SerialNumber;
     Ogg->OnReplaceRange = [&](TMemoryStream* AData, Int64 APosition, Int64 AOldSize) {

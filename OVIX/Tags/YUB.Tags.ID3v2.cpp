@@ -589,7 +589,8 @@ void TYUBTagID3v2Reader::ReadKeyedFrame(Cardinal AID, const RawByteString& AValu
         SplitAtNul(TID3v2Encoding::Decode(AValue.substr(0, 1) + AValue.substr(4)), Description, Text);
     }
     // The comment of version 2.2 is keyed as its 2.3 counterpart.
-    const AnsiString Key = Description.empty() ? IDToName(AID == idCOM ? idCOMM : AID) : zoEncodeUTF8(Description);
+    const AnsiString Key =
+        Description.empty() ? IDToName(AID == idCOM ? idCOMM : AID) : zoEncodeUTF8(Description);
     if (FieldMap()->Find(Key))
         TYUBTagMappedFiler::ReadValue(Key, zoEncodeUTF8(Text));
     else

@@ -6,9 +6,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <dlfcn.h>
 #include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <random>

@@ -1,5 +1,5 @@
-#include "YUB.FileFormats.OggVorbis.h"
 #include "YUB.FileFormats.OPUS.h"
+#include "YUB.FileFormats.OggVorbis.h"
 
 #include "OggFixtures.h"
 
@@ -39,7 +39,8 @@ std::string SyntheticOgg(const TSyntheticOgg& ASpec)
         Tags = "OpusTags" + LE(0, 4) + LE(0, 4);
         TagsLacing = Lacing(Tags.size());
     } else {
-        Head = std::string("\x01vorbis", 7) + LE(0, 4) + "\x02" + LE(44100, 4) + std::string(13, '\0') + '\x01';
+        Head =
+            std::string("\x01vorbis", 7) + LE(0, 4) + "\x02" + LE(44100, 4) + std::string(13, '\0') + '\x01';
         const std::string Comment = std::string("\x03vorbis", 7) + LE(0, 4) + LE(0, 4) + '\x01';
         const std::string Setup = std::string("\x05vorbis", 7) + std::string(40, 's');
         Tags = Comment + Setup;
@@ -57,10 +58,10 @@ std::string SyntheticOgg(const TSyntheticOgg& ASpec)
 
 std::unique_ptr<TYUBTagsContainer> LoadEither(const std::filesystem::path& APath, bool AOpus)
 {
-    return std::unique_ptr<TYUBTagsContainer>(TYUBTagsContainer::CreateFromFile(
-        AOpus ? TYUBTagsContainerClass::Of<TYUBTagsContainerOpus>()
-              : TYUBTagsContainerClass::Of<TYUBTagsContainerOggVorbis>(),
-        UnicodeString(APath.u16string()), 0));
+    return std::unique_ptr<TYUBTagsContainer>(
+        TYUBTagsContainer::CreateFromFile(AOpus ? TYUBTagsContainerClass::Of<TYUBTagsContainerOpus>()
+                                                : TYUBTagsContainerClass::Of<TYUBTagsContainerOggVorbis>(),
+                                          UnicodeString(APath.u16string()), 0));
 }
 
 class OggVorbisFiles : public OggFixtureFiles
@@ -92,8 +93,12 @@ TEST(OggGranules, ABeyondTheDurationRangeIsDamaged)
         Int64 Granule;
         Cardinal Vorbis;
         Cardinal Opus;
-    } Cases[] = {{3 * 44100, 3000, 2749},        {Max / 1000 + 1, 0, 0}, {Max, 0, 0},
-                 {std::numeric_limits<Int64>::min(), 0, 0}, {-1, 0, 0}, {Int64(44100) * 5000000, 0, 0}};
+    } Cases[] = {{3 * 44100, 3000, 2749},
+                 {Max / 1000 + 1, 0, 0},
+                 {Max, 0, 0},
+                 {std::numeric_limits<Int64>::min(), 0, 0},
+                 {-1, 0, 0},
+                 {Int64(44100) * 5000000, 0, 0}};
     for (const auto& Case : Cases)
         for (const bool Opus : {false, true}) {
             const auto Path = Folder / "granule.ogg";
@@ -114,7 +119,8 @@ TEST(OggPages, ADamagedFileIsRefusedForSaving)
         const char* Name;
         std::string Bytes;
     } Cases[] = {
-        {"flags and granule", SyntheticOgg({.SecondFlags = 0xCD, .SecondGranule = Int64(1) << 62, .CopyOfTheLastPage = true})},
+        {"flags and granule",
+         SyntheticOgg({.SecondFlags = 0xCD, .SecondGranule = Int64(1) << 62, .CopyOfTheLastPage = true})},
         {"bad CRC", BadCrc},
         {"sequence gap", SyntheticOgg({.SecondSequence = 5})},
     };

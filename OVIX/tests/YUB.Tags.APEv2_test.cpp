@@ -103,7 +103,8 @@ TEST_F(TAPEv2Test, TheTagHasAHeaderThatMatchesItsFooter)
         C.APEv2->SetValue(qivComment, UnicodeString(3000, u'c'));
     });
     const std::string After = Bytes("id3v2-v1.mp3");
-    const std::string Header = After.substr(Audio.size(), 32), Footer = After.substr(After.size() - 128 - 32, 32);
+    const std::string Header = After.substr(Audio.size(), 32),
+                      Footer = After.substr(After.size() - 128 - 32, 32);
     EXPECT_EQ(Header.substr(0, 8), "APETAGEX");
     EXPECT_EQ(Header.substr(8, 12), Footer.substr(8, 12)) << "version, size and item count";
     EXPECT_EQ(Header.substr(20, 4), TagFixtures::LE(0xA0000000u, 4)) << "has a header, is the header";
@@ -115,9 +116,9 @@ TEST_F(TAPEv2Test, TheTagHasAHeaderThatMatchesItsFooter)
     EXPECT_TRUE(File.APETag()->footer()->headerPresent());
     EXPECT_EQ(File.APETag()->title().to8Bit(true), "Title");
     EXPECT_EQ(File.APETag()->comment().size(), 3000u);
-    const auto [Output, Status] =
-        TagFixtures::RunCommand("/usr/bin/python3 -c \"import sys, mutagen.apev2 as a; print(a.APEv2(sys.argv[1])['Title'])\" " +
-                                Path("id3v2-v1.mp3"));
+    const auto [Output, Status] = TagFixtures::RunCommand(
+        "/usr/bin/python3 -c \"import sys, mutagen.apev2 as a; print(a.APEv2(sys.argv[1])['Title'])\" " +
+        Path("id3v2-v1.mp3"));
     EXPECT_EQ(Output, "Title\n");
 }
 

@@ -53,7 +53,8 @@ std::string Unsynchronised(const std::string& AData)
     std::string Result;
     for (size_t I = 0; I < AData.size(); ++I) {
         Result += AData[I];
-        if (Byte(AData[I]) == 0xFF && (I + 1 == AData.size() || Byte(AData[I + 1]) >= 0xE0 || AData[I + 1] == '\0'))
+        if (Byte(AData[I]) == 0xFF &&
+            (I + 1 == AData.size() || Byte(AData[I + 1]) >= 0xE0 || AData[I + 1] == '\0'))
             Result += '\0';
     }
     return Result;
@@ -227,10 +228,11 @@ TEST(YUBTagID3v2, TagLevelUnsynchronisationBeforeVersion4CoversTheWholeTag)
         Image += std::string("\xFF\xE0\xFF\x00", 4) + char(I);
     const std::string Picture = std::string("\0image/png\0\x03\0", 13) + Image;
     for (int Major : {2, 3}) {
-        const std::string Frames = Major == 2 ? Frame(2, "PIC", std::string("\0PNG\x03\0", 6) + Image) +
-                                                    Frame(2, "TT2", Text("After\xFF"))
-                                              : BigEndian32(6) + std::string(6, '\xFF') +
-                                                    Frame(3, "APIC", Picture) + Frame(3, "TIT2", Text("After\xFF"));
+        const std::string Frames =
+            Major == 2
+                ? Frame(2, "PIC", std::string("\0PNG\x03\0", 6) + Image) + Frame(2, "TT2", Text("After\xFF"))
+                : BigEndian32(6) + std::string(6, '\xFF') + Frame(3, "APIC", Picture) +
+                      Frame(3, "TIT2", Text("After\xFF"));
         const std::string Body = Unsynchronised(Frames) + std::string(64, '\0');
         ASSERT_GT(Body.size(), Frames.size() + 64 + 600);
         const std::string Bytes = "ID3" + std::string{char(Major), '\0', char(Major == 2 ? 0x80 : 0xC0)} +
@@ -238,7 +240,8 @@ TEST(YUBTagID3v2, TagLevelUnsynchronisationBeforeVersion4CoversTheWholeTag)
         auto Tag = Read(Bytes + Audio);
         ASSERT_TRUE(Tag->GetAlbumArt()) << Major;
         const TInterfacePtr<IZOLDataContainer> Art = Tag->GetAlbumArt();
-        EXPECT_TRUE(std::string(static_cast<const char*>(Art->GetData()), size_t(Art->GetDataSize())) == Image)
+        EXPECT_TRUE(std::string(static_cast<const char*>(Art->GetData()), size_t(Art->GetDataSize())) ==
+                    Image)
             << Major;
         EXPECT_EQ(Tag->GetValue(qivTitle), u"After\u00FF") << Major;
         EXPECT_EQ(Tag->TagSize, Bytes.size());
@@ -247,9 +250,10 @@ TEST(YUBTagID3v2, TagLevelUnsynchronisationBeforeVersion4CoversTheWholeTag)
 
 TEST(YUBTagID3v2, Version2CommentAndDiscNumberAreMapped)
 {
-    auto Tag = Read(MakeTag(2, Frame(2, "TT2", Text("Old")) + Frame(2, "COM", std::string("\0eng\0Two two", 12)) +
-                                   Frame(2, "TPA", Text("2/3"))) +
-                    Audio);
+    auto Tag =
+        Read(MakeTag(2, Frame(2, "TT2", Text("Old")) + Frame(2, "COM", std::string("\0eng\0Two two", 12)) +
+                            Frame(2, "TPA", Text("2/3"))) +
+             Audio);
     EXPECT_EQ(Tag->GetValue(qivComment), u"Two two");
     EXPECT_EQ(Tag->GetValue(qivDisk), u"2/3");
     EXPECT_EQ(Tag->CustomFields()->Count(), 0);
@@ -481,7 +485,8 @@ TEST_F(YUBID3v2Files, UnsynchronisedVersion3CoverSurvivesATitleChange)
         Unsynchronised(Frame(3, "TALB", Text("Album")) +
                        Frame(3, "APIC", std::string("\0image/png\0\x03\0", 13) + Image)) +
         std::string(100, '\0');
-    const auto Path = WriteFile("unsync.mp3", std::string("ID3\x03\0\x80", 6) + SyncSafe32(Cardinal(Body.size())) + Body + Audio);
+    const auto Path = WriteFile("unsync.mp3", std::string("ID3\x03\0\x80", 6) +
+                                                  SyncSafe32(Cardinal(Body.size())) + Body + Audio);
     Save(Path, [](TYUBTagID3v2* T) { T->SetValue(qivTitle, u"New"); });
     EXPECT_TRUE(AudioOf(ReadAll(Path)) == Audio);
 

@@ -115,8 +115,9 @@ TEST(YUBTagVorbisComments, ReadsAndWritesTheFieldsByTheMap)
     const std::vector<std::string> Written = CommentsOf(Save(Tag.get()), &Vendor);
     EXPECT_EQ(Vendor, "vendor x");
     // Keys read under another name than the map's stay under it; a difference in case alone is none.
-    for (const char* Expected : {"Artist=A", "Artist=B", "Year=1999", "=value", "Rating=80", "MY_FIELD=a=b",
-                                 "Title=T\xC3\xADtulo", "TRACKTOTAL=12", "TrackNumber=3", "UNSYNCEDLYRICS=la"})
+    for (const char* Expected :
+         {"Artist=A", "Artist=B", "Year=1999", "=value", "Rating=80", "MY_FIELD=a=b", "Title=T\xC3\xADtulo",
+          "TRACKTOTAL=12", "TrackNumber=3", "UNSYNCEDLYRICS=la"})
         EXPECT_NE(std::ranges::find(Written, std::string(Expected)), Written.end()) << Expected;
     EXPECT_EQ(Written.size(), 10u);
 }
