@@ -11,6 +11,7 @@
 // Threads: fields and filters are built on the main thread; a fetch task reads its own copy of a
 // filter and the fields without locks (nobody changes them during a fetch).
 
+#include "RTL.Generics.h"
 #include "RTL.Variants.h"
 #include "ZOL.Classes.h"
 #include "ZOL.Collections.h"
@@ -21,10 +22,18 @@
 #include <vector>
 
 class TJEBDataProvider;
+class TJEBDataRequest;
+class TJEBDataRequestResult;
 class TJEBDataSelection;
+class TJEBDataTable;
+class TJEBFilter;
 class TJEBDataTableRow;
 class TJEBField;
 class TZOLXMLNode;
+
+// True stops a fetch; called from the fetching thread.
+using TJEBCancelTest = TDelegate<bool()>;
+using TJEBValueCallback = TDelegate<void(const Variant& AValue)>;
 
 // ---- Errors ----
 
@@ -262,8 +271,26 @@ public:
     }
     [[nodiscard]] TJEBFields* Fields() const noexcept { return FFields; }
 
+    // Requests and fetches, run by fetch tasks; see the request and result classes below.
+    [[nodiscard]] std::unique_ptr<TJEBDataRequest> CreateRequest();
+    // Nil when the source cannot serve the request. A request of another provider raises
+    // EInvalidArgument "Request has different data provider".
+    [[nodiscard]] std::unique_ptr<TJEBDataRequestResult> Execute(std::unique_ptr<TJEBDataRequest> ARequest);
+    // Appends the passing rows to ATable (cleared by the caller, except for the next page of a paged
+    // result). Nil AFields: every field.
+    void FetchTable(TJEBDataTable* ATable, TJEBFilter* AFilter, TJEBCancelTest ACancelTest,
+                    const TJEBFields* AFields);
+    // Hands each value of AField in the passing rows to ACallback, each element of a multi-valued one on
+    // its own; a calculated field hands its computed value.
+    void FetchValues(TJEBField* AField, TJEBFilter* AFilter, TJEBCancelTest ACancelTest,
+                     TJEBValueCallback ACallback);
+    void FetchValues(TJEBField* AField, TJEBValues* AValues, TJEBFilter* AFilter);
+
 protected:
     virtual void InitializeFields() = 0;
+    // Opens a cursor for the request; false when the source cannot serve it.
+    [[nodiscard]] virtual bool CreateDataSelection(TJEBDataRequest* ARequest,
+                                                   std::unique_ptr<TJEBDataSelection>& ASelection) = 0;
 
 private:
     TJEBFields* FFields;
@@ -603,6 +630,239 @@ private:
 
     TJEBAlphabeticIndexFilter* FAlphabeticIndex;
     TJEBFilterSearchString* FSearchString;
+};
+
+// ---- Requests, results and tables ----
+
+// Owns its objects; grows by doubling and frees large contents in parallel chunks.
+class TJEBFastObjectList : public TObject
+{
+    RTL_CLASS(TJEBFastObjectList, TObject)
+public:
+    // A run of consecutive items that one worker of ClearInParallel frees.
+    struct TMtChunk
+    {
+        Integer Count;
+        TObject** Items;
+    };
+
+    TJEBFastObjectList() = default;
+    ~TJEBFastObjectList() override;
+    TJEBFastObjectList(const TJEBFastObjectList&) = delete;
+    TJEBFastObjectList& operator=(const TJEBFastObjectList&) = delete;
+
+    void Add(TObject* AItem);
+    // Frees every object in order.
+    void Clear(bool AKeepCapacity);
+    // The same in up to four chunks on the thread pool.
+    void ClearInParallel(bool AKeepCapacity);
+    [[nodiscard]] Integer Count() const noexcept { return FCount; }
+    [[nodiscard]] Integer Capacity() const noexcept { return FCapacity; }
+    [[nodiscard]] TObject* Items(Integer AIndex) const { return FItems[AIndex]; }
+
+protected:
+    [[nodiscard]] TObject** Data() const noexcept { return FItems.get(); }
+
+private:
+    void ReleaseStorage(bool AKeepCapacity);
+
+    Integer FCapacity = 0;
+    Integer FCount = 0;
+    std::unique_ptr<TObject*[]> FItems;
+};
+
+class TJEBDataTableRows : public TJEBFastObjectList
+{
+    RTL_CLASS(TJEBDataTableRows, TJEBFastObjectList)
+public:
+    TJEBDataTableRows() = default;
+
+    [[nodiscard]] TJEBDataTableRow* Rows(Integer AIndex) const
+    {
+        return static_cast<TJEBDataTableRow*>(Items(AIndex));
+    }
+    // Stable: rows equal on every key keep their order. Multithreaded above 100 rows.
+    void Sort(const TJEBSortByList* ASortBy);
+    // Groups appear in the order of their first row; rows keep their order inside a group.
+    void Group(const TJEBFields* AGroupBy);
+    // Exchanges the row at AIndex with ARow.
+    void Exchange(Integer AIndex, TJEBDataTableRow*& ARow)
+    {
+        std::swap(reinterpret_cast<TJEBDataTableRow*&>(Data()[AIndex]), ARow);
+    }
+
+private:
+    // Sorts by a comparer that ends with OrderIndex, multithreaded above 100 rows.
+    void SortRows(IComparer<void*>* AComparer);
+};
+
+// The result of one fetch: a table view's rows, the fields fetched and what the provider attached.
+class TJEBDataTable : public TObject
+{
+    RTL_CLASS(TJEBDataTable, TObject)
+public:
+    explicit TJEBDataTable(const TJEBDataProvider* ADataProvider);
+    ~TJEBDataTable() override;
+    TJEBDataTable(const TJEBDataTable&) = delete;
+    TJEBDataTable& operator=(const TJEBDataTable&) = delete;
+
+    // Above 5,000,000 cells the rows are freed in parallel; the row array keeps its capacity.
+    void Clear();
+    [[nodiscard]] Integer CountFetchedFields(const TJEBFields* AFields) const;
+    [[nodiscard]] bool HasNoContinuation() const { return !FContinuation; }
+    [[nodiscard]] bool IsPartialResult() const { return FContinuation || FPreviousContinuation; }
+
+    [[nodiscard]] Integer FieldCount() const noexcept { return FFieldCount; }
+    // Entry i is the provider's field of index i when the last fetch asked for it, else nil.
+    [[nodiscard]] std::vector<TJEBField*>& Fields() noexcept { return FFields; }
+    [[nodiscard]] TJEBDataTableRows* Rows() const noexcept { return FRows; }
+    [[nodiscard]] const UnicodeString& BannerText() const noexcept { return FBannerText; }
+    void SetBannerText(UnicodeStringView AValue) { FBannerText = AValue; }
+    [[nodiscard]] const TInterfacePtr<IInterface>& Continuation() const noexcept { return FContinuation; }
+    void SetContinuation(TInterfacePtr<IInterface> AValue) { FContinuation = std::move(AValue); }
+    [[nodiscard]] const TInterfacePtr<IInterface>& PreviousContinuation() const noexcept
+    {
+        return FPreviousContinuation;
+    }
+    void SetPreviousContinuation(TInterfacePtr<IInterface> AValue)
+    {
+        FPreviousContinuation = std::move(AValue);
+    }
+
+private:
+    Integer FFieldCount;
+    std::vector<TJEBField*> FFields;
+    TJEBDataTableRows* FRows;
+    UnicodeString FBannerText;
+    TInterfacePtr<IInterface> FContinuation;
+    TInterfacePtr<IInterface> FPreviousContinuation;
+};
+
+// What one fetch reads: the fields, the filter (a copy), the cancel test and the continuation.
+class TJEBDataRequest : public TObject
+{
+    RTL_CLASS(TJEBDataRequest, TObject)
+public:
+    explicit TJEBDataRequest(TJEBDataProvider* ADataProvider);
+    ~TJEBDataRequest() override;
+    TJEBDataRequest(const TJEBDataRequest&) = delete;
+    TJEBDataRequest& operator=(const TJEBDataRequest&) = delete;
+
+    // Appended to the fetched and the searched fields; nil is ignored.
+    void AddField(TJEBField* AField);
+    // With AOnlyAlwaysFetched only the fields of flag 16, and to the fetched fields only.
+    void AddFields(const TJEBFields* AFields, bool AOnlyAlwaysFetched);
+    // Copies and packs AFilter and fetches the fields it uses; nil is ignored.
+    void SetFilter(TJEBFilter* AFilter);
+    void SetCancelTest(TJEBCancelTest AValue) { FCancelTest = AValue; }
+    void SetContinuation(TInterfacePtr<IInterface> AValue) { FContinuation = std::move(AValue); }
+    // Replaces calculated fields by their sources (raising EJEBFieldError for an unbound field) and drops
+    // duplicates.
+    void Prepare();
+
+    [[nodiscard]] TJEBFields* CalcFields() const noexcept { return FCalcFields; }
+    [[nodiscard]] const TJEBCancelTest& CancelTest() const noexcept { return FCancelTest; }
+    [[nodiscard]] TJEBFields* FetchFields() const noexcept { return FFetchFields; }
+    [[nodiscard]] TJEBAdvancedFilter* Filter() const noexcept { return FFilter; }
+    [[nodiscard]] const TInterfacePtr<IInterface>& Continuation() const noexcept { return FContinuation; }
+    [[nodiscard]] TJEBDataProvider* DataProvider() const noexcept { return FDataProvider; }
+    [[nodiscard]] TJEBFields* SearchFields() const noexcept { return FSearchFields; }
+
+private:
+    TJEBFields* FCalcFields;
+    TJEBCancelTest FCancelTest;
+    TJEBFields* FFetchFields;
+    TJEBAdvancedFilter* FFilter;
+    TInterfacePtr<IInterface> FContinuation;
+    TJEBDataProvider* FDataProvider;
+    TJEBFields* FSearchFields;
+};
+
+// Rows read once, front to back: First once, then Next until it is false. A caller that keeps the
+// current row takes it.
+class TJEBDataRequestResult : public TObject
+{
+    RTL_CLASS(TJEBDataRequestResult, TObject)
+public:
+    TJEBDataRequestResult();
+    ~TJEBDataRequestResult() override;
+    TJEBDataRequestResult(const TJEBDataRequestResult&) = delete;
+    TJEBDataRequestResult& operator=(const TJEBDataRequestResult&) = delete;
+
+    // Raises EInvalidOperation "Cannot jump back" when called again.
+    [[nodiscard]] bool First();
+    [[nodiscard]] bool Next();
+    [[nodiscard]] TJEBDataTableRow* CurrentRow() const noexcept { return FCurrentRow; }
+    // The current row, which the caller owns from now on.
+    [[nodiscard]] TJEBDataTableRow* TakeCurrentRow() noexcept { return std::exchange(FCurrentRow, nullptr); }
+    [[nodiscard]] const UnicodeString& BannerText() const noexcept { return FBannerText; }
+    [[nodiscard]] virtual TInterfacePtr<IInterface> GetContinuation() const { return nullptr; }
+
+    [[nodiscard]] Cardinal RemainingLimit() const noexcept { return FRemainingLimit; }
+    [[nodiscard]] Cardinal Start() const noexcept { return FStart; }
+    [[nodiscard]] Integer Today() const noexcept { return FToday; }
+
+protected:
+    [[nodiscard]] virtual bool MoveFirstRow() = 0;
+    [[nodiscard]] virtual bool MoveNextRow() = 0;
+    [[nodiscard]] virtual bool SkipStart(bool AFound);
+
+    friend class TJEBDataProvider;
+    bool FStarted = false;
+    Cardinal FRemainingLimit = 0;
+    Cardinal FStart = 0;
+    Integer FToday;
+    TJEBDataTableRow* FCurrentRow = nullptr;
+    UnicodeString FBannerText;
+};
+
+// Streams the rows of a selection that pass the filter, reusing one row object while rows fail.
+class TJEBDataRequestDirectResult : public TJEBDataRequestResult
+{
+    RTL_CLASS(TJEBDataRequestDirectResult, TJEBDataRequestResult)
+public:
+    TJEBDataRequestDirectResult(std::unique_ptr<TJEBDataRequest> ARequest,
+                                std::unique_ptr<TJEBDataSelection> ASelection);
+    ~TJEBDataRequestDirectResult() override;
+
+    [[nodiscard]] TInterfacePtr<IInterface> GetContinuation() const override;
+
+protected:
+    [[nodiscard]] bool MoveFirstRow() override;
+    [[nodiscard]] bool MoveNextRow() override;
+
+private:
+    // Reads rows from the selection's current one until one passes.
+    [[nodiscard]] bool FetchPassingRow();
+
+    TJEBFields* FCalcFields;
+    TJEBAdvancedFilter* FFilter;
+    TJEBFields* FFetchFields;
+    std::unique_ptr<TJEBDataRequest> FRequest;
+    TJEBFields* FSearchFields;
+    std::unique_ptr<TJEBDataSelection> FSelection;
+};
+
+// Rows collected, sorted and grouped; start and limit are applied by index.
+class TJEBDataRequestCachedResult : public TJEBDataRequestResult
+{
+    RTL_CLASS(TJEBDataRequestCachedResult, TJEBDataRequestResult)
+public:
+    TJEBDataRequestCachedResult();
+    ~TJEBDataRequestCachedResult() override;
+
+    [[nodiscard]] TJEBDataTableRows* Rows() const noexcept { return FRows; }
+
+protected:
+    [[nodiscard]] bool MoveFirstRow() override;
+    [[nodiscard]] bool MoveNextRow() override;
+    [[nodiscard]] bool SkipStart(bool AFound) override;
+
+private:
+    [[nodiscard]] bool ExchangeCurrent();
+
+    TJEBDataTableRows* FRows;
+    Integer FPosition = 0;
 };
 
 // ---- Templates ----
