@@ -15,6 +15,8 @@ RTL_DEFINE_CLASS(TJEBGroupingTreeCustomDataProvider);
 namespace {
 
 constexpr Integer ChildrenCapacity = 128;
+// From this many children on, a node finds a child by a hash index.
+constexpr Integer IndexedChildren = 32;
 
 // Holds a node's update (the tree's lock) for a scope.
 class TNodeUpdate
@@ -82,6 +84,7 @@ void TJEBGroupingTreeNode::Clear()
     FHasOwnRows = false;
     FCaption.clear();
     FPathDelimiter = u'\\';
+    FChildIndex.reset();
     delete std::exchange(FChildren, nullptr);
 }
 
@@ -98,17 +101,40 @@ TJEBGroupingTreeNode* TJEBGroupingTreeNode::AddChild(TJEBField* AField, const Va
     TNodeUpdate Update(this);
     FSorted = false;
     const TJEBGroupingTreeNodeValue Value = TJEBGroupingTreeNodeValue::Create(AField, AValue);
-    if (FChildren)
-        for (TJEBGroupingTreeNode* Child : *FChildren)
-            if (Child->FValue.Hash == Value.Hash && Child->FValue.Field == AField &&
-                Child->FPathDelimiter == APathDelimiter && AField->ValuesEqual(Child->FValue.Value, AValue))
-                return Child;
+    if (TJEBGroupingTreeNode* Existing = FindChild(Value, APathDelimiter)) return Existing;
     TJEBGroupingTreeNode* Child = TJEBGroupingTreeNode::Create(FTree, this);
     Child->FPathDelimiter = APathDelimiter;
     Child->FValue = Value;
     CreateChildren();
     FChildren->Add(Child);
+    if (FChildIndex) FChildIndex->emplace(Value.Hash, Child);
     return Child;
+}
+
+TJEBGroupingTreeNode* TJEBGroupingTreeNode::FindChild(const TJEBGroupingTreeNodeValue& AValue,
+                                                      Char APathDelimiter)
+{
+    if (!FChildren) return nullptr;
+    const auto Matches = [&](const TJEBGroupingTreeNode* AChild) {
+        return AChild->FValue.Hash == AValue.Hash && AChild->FValue.Field == AValue.Field &&
+               AChild->FPathDelimiter == APathDelimiter &&
+               AValue.Field->ValuesEqual(AChild->FValue.Value, AValue.Value);
+    };
+    if (FChildren->Count() < IndexedChildren) {
+        for (TJEBGroupingTreeNode* Child : *FChildren)
+            if (Matches(Child)) return Child;
+        return nullptr;
+    }
+    if (!FChildIndex || FChildIndex->size() != size_t(FChildren->Count())) {
+        FChildIndex = std::make_unique<std::unordered_multimap<Cardinal, TJEBGroupingTreeNode*>>();
+        FChildIndex->reserve(size_t(FChildren->Count()) * 2);
+        for (TJEBGroupingTreeNode* Child : *FChildren)
+            FChildIndex->emplace(Child->FValue.Hash, Child);
+    }
+    const auto [First, Last] = FChildIndex->equal_range(AValue.Hash);
+    for (auto It = First; It != Last; ++It)
+        if (Matches(It->second)) return It->second;
+    return nullptr;
 }
 
 TJEBGroupingTreeNodes* TJEBGroupingTreeNode::GetChildren()
@@ -242,6 +268,7 @@ void TJEBGroupingTreeNode::MergeWithOnlyChild()
         for (TJEBGroupingTreeNode* Node : *FChildren)
             Node->FParent = this;
     }
+    FChildIndex.reset();
     FChildren->Remove(Child);
     if (FChildren->Count() == 0) delete std::exchange(FChildren, nullptr);
     FHasOwnRows = true;

@@ -12,6 +12,8 @@
 
 #include "ZOL.Listeners.h"
 
+#include <unordered_map>
+
 class TJEBGroupingTree;
 class TJEBGroupingTreeNode;
 class TJEBGroupingTreeNodes;
@@ -135,6 +137,9 @@ private:
     [[nodiscard]] UnicodeString PathPart() const;
     void CreateChildren();
     void MergeWithOnlyChild();
+    // The existing child that AddChild would return, or nil.
+    [[nodiscard]] TJEBGroupingTreeNode* FindChild(const TJEBGroupingTreeNodeValue& AValue,
+                                                  Char APathDelimiter);
 
     Char FPathDelimiter = u'\\';
     UnicodeString FCaption;
@@ -146,6 +151,9 @@ private:
     bool FSorted = false;
     bool FPathNode = false;
     TJEBGroupingTreeNodeValue FValue;
+    // The children by hash, kept once a node has many, so that adding stays fast; rebuilt when it no
+    // longer counts the children.
+    std::unique_ptr<std::unordered_multimap<Cardinal, TJEBGroupingTreeNode*>> FChildIndex;
 };
 
 class TJEBGroupingTreeNodes : public TZOLObjectListOf<TJEBGroupingTreeNode>

@@ -119,6 +119,15 @@ TEST_F(JEBGroupingTreeTest, AddChildFindsOrAdds)
     Abba->SetHasChildrenHint(true);
     EXPECT_TRUE(Abba->HasChildren());
     EXPECT_FALSE(Abba->IsPopulated());
+
+    // Past the size where children are found by a hash index.
+    std::vector<TJEBGroupingTreeNode*> Years;
+    for (Integer I = 0; I < 200; ++I)
+        Years.push_back(Abba->AddChild(F(u"Year"), I));
+    for (Integer I = 199; I >= 0; --I)
+        ASSERT_EQ(Abba->AddChild(F(u"Year"), I), Years[size_t(I)]);
+    EXPECT_EQ(Abba->AddChild(F(u"Year"), Variant(Int64(7))), Years[7]);
+    EXPECT_EQ(Abba->Children()->Count(), 200);
 }
 
 TEST_F(JEBGroupingTreeTest, ChildrenArePopulatedOnceAndSorted)
