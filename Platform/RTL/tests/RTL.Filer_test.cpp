@@ -625,8 +625,19 @@ TEST(ComponentResources, ReadsTheProgramsResource)
     EXPECT_THROW(ReadComponentRes(u"Binary", nullptr), EReadError);
 }
 
-// Streams whose names or floats the text form cannot hold: each is refused rather than written as text
-// that reads back as another stream.
+// The stream of the text with the last AFind of its bytes replaced.
+std::string Mutated(const char* ASource, const std::string& AFind, const std::string& AReplace)
+{
+    const TBytes Good = TextToBinary(ASource);
+    std::string Bytes(Good.begin(), Good.end());
+    const size_t At = Bytes.rfind(AFind);
+    EXPECT_NE(At, std::string::npos) << ASource;
+    if (At != std::string::npos) Bytes.replace(At, AFind.size(), AReplace);
+    return Bytes;
+}
+
+// Streams whose names the text form cannot hold: each is refused rather than written as text that reads
+// back as another stream.
 TEST(TextForm, WhatHasNoTextFormIsRefused)
 {
     struct TCase
@@ -646,11 +657,7 @@ TEST(TextForm, WhatHasNoTextFormIsRefused)
         {"set-member-blank", "object A: TX\n  V = [ab]\nend", "ab", "a "},
     };
     for (const TCase& Case : Cases) {
-        const TBytes Good = TextToBinary(Case.Source);
-        std::string Bytes(Good.begin(), Good.end());
-        const size_t At = Bytes.rfind(Case.Find);
-        ASSERT_NE(At, std::string::npos) << Case.Name;
-        Bytes.replace(At, Case.Find.size(), Case.Replace);
+        const std::string Bytes = Mutated(Case.Source, Case.Find, Case.Replace);
         WriteFilerFuzzSeed(std::string("no-text-form-") + Case.Name + ".bin", Bytes);
         EXPECT_THROW((void)BinaryToText(TBytes(Bytes.begin(), Bytes.end())), EReadError) << Case.Name;
     }
@@ -681,11 +688,7 @@ TEST(TextForm, NonFiniteFloatsTakeTheirBitsThereAndBack)
          "V = $FFF8000000000000t"},
     };
     for (const TCase& Case : Cases) {
-        const TBytes Good = TextToBinary(Case.Source);
-        std::string Bytes(Good.begin(), Good.end());
-        const size_t At = Bytes.rfind(Case.Find);
-        ASSERT_NE(At, std::string::npos) << Case.Name;
-        Bytes.replace(At, Case.Find.size(), Case.Replace);
+        const std::string Bytes = Mutated(Case.Source, Case.Find, Case.Replace);
         WriteFilerFuzzSeed(std::string("non-finite-") + Case.Name + ".bin", Bytes);
         const std::string Text = BinaryToText(TBytes(Bytes.begin(), Bytes.end()));
         EXPECT_NE(Text.find(Case.Text), std::string::npos) << Case.Name << ": " << Text;
