@@ -82,7 +82,7 @@ void TVOZBindingProvider::ChangedAll()
 
 void TVOZBindingProvider::ChangedByService(TObject* AService)
 {
-    Changed(GetServiceName(AService));
+    if (const UnicodeString Name = GetServiceName(AService); !Name.empty()) Changed(Name);
 }
 
 UnicodeString TVOZBindingProvider::GetServiceName(TObject* AService) const

@@ -38,6 +38,7 @@ public:
 
     [[nodiscard]] TComponent* Owner() const noexcept { return FOwner; }
     [[nodiscard]] Integer ClientCount() const noexcept { return FClients ? Integer(FClients->size()) : 0; }
+    [[nodiscard]] bool HasClients() const noexcept { return FClients != nullptr; }
 
     // IVOZBindingProvider
     void EnumClients(const TVOZBindingClientEnumProc& AProc) override;

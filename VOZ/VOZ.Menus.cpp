@@ -10,6 +10,8 @@
 RTL_REGISTER_CLASS(TVOZPopupMenu);
 RTL_DEFINE_CLASS(TVOZPopupMenuStyle);
 
+TVOZPopupMenuClass PopupMenuClass = ClassOf<TVOZPopupMenu>();
+
 namespace {
 
 // Every item background of every skin menu is drawn in this one, sized as needed.

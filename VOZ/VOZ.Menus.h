@@ -31,5 +31,11 @@ protected:
     void DoPopupAndScale() override;
 };
 
+using TVOZPopupMenuClass = TClassOf<TVOZPopupMenu>;
+
+// The class providers create their popup menus from (with no owner); TVOZPopupMenu unless the host sets
+// a descendant.
+extern TVOZPopupMenuClass PopupMenuClass;
+
 // Shows AMenu at APoint (screen) at the DPI of the nearest parent of AControl with one.
 void VOZPopupMenu(TVOZPopupMenu* AMenu, TControl* AControl, const TPoint& APoint);
