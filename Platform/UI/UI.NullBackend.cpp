@@ -362,6 +362,7 @@ void TNullBackend::SetNativeBounds(TNativeWindow AWindow, const TRect& ABounds)
 void TNullBackend::RestackNativeWindow(TNativeWindow AWindow, TNativeWindow AAbove)
 {
     if (!Find(AWindow) || AWindow == AAbove) return;
+    ++FRestacks;
     std::erase(FStack, AWindow);
     auto At = AAbove ? std::find(FStack.begin(), FStack.end(), AAbove) : FStack.end();
     FStack.insert(At == FStack.end() ? FStack.begin() : At + 1, AWindow);
