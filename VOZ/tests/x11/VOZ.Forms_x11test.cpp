@@ -157,7 +157,8 @@ TEST_F(SkinFormsX11, AHundredSkinWindowsAllAppear)
         return Count;
     };
     EXPECT_TRUE(PumpUntil([&] { return Unmapped() == 0; }, 10000)) << Unmapped() << " of 100 unmapped";
-    EXPECT_GT(XScreenRed(20 + 9 * 80 + 30, 20 + 9 * 60 + 20), 240) << "the last one painted";
+    EXPECT_TRUE(PumpUntil([] { return XScreenRed(20 + 9 * 80 + 30, 20 + 9 * 60 + 20) > 240; }, 5000))
+        << "the last one painted";
     Forms.clear();
     PumpUntil([] { return false; }, 300);
 }
