@@ -68,8 +68,8 @@ void TVOZPopupMenu::DoPopupAndScale()
     SetTargetDpi(VOZManager()->TargetDpi(CurrentDpi()));
 }
 
-void VOZPopupMenu(TVOZPopupMenu* AMenu, TControl* AControl, const TPoint& APoint)
+void VOZPopupMenu(TZOLPopupMenu* AMenu, TComponent* AComponent, const TPoint& APoint)
 {
-    AMenu->SetPopupComponent(AControl);
+    AMenu->SetPopupComponent(AComponent);
     AMenu->PopupAtPoint(APoint);
 }

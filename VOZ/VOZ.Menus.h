@@ -37,5 +37,5 @@ using TVOZPopupMenuClass = TClassOf<TVOZPopupMenu>;
 // a descendant.
 extern TVOZPopupMenuClass PopupMenuClass;
 
-// Shows AMenu at APoint (screen) at the DPI of the nearest parent of AControl with one.
-void VOZPopupMenu(TVOZPopupMenu* AMenu, TControl* AControl, const TPoint& APoint);
+// Shows AMenu at APoint (screen) for AComponent, its popup component.
+void VOZPopupMenu(TZOLPopupMenu* AMenu, TComponent* AComponent, const TPoint& APoint);
