@@ -18,14 +18,14 @@ RTL_DEFINE_CLASS(TXEVChannelsMixingMatrixPresetManager);
 namespace {
 
 constexpr std::array<TXEVSpeakerLayout, 9> Layouts = {{{},
-                                                        {1},
-                                                        {1, 2},
-                                                        {1, 2, 3},
-                                                        {1, 2, 5, 6},
-                                                        {1, 2, 3, 5, 6},
-                                                        {1, 2, 3, 4, 5, 6},
-                                                        {1, 2, 3, 5, 6, 7, 8},
-                                                        {1, 2, 3, 4, 5, 6, 7, 8}}};
+                                                       {1},
+                                                       {1, 2},
+                                                       {1, 2, 3},
+                                                       {1, 2, 5, 6},
+                                                       {1, 2, 3, 5, 6},
+                                                       {1, 2, 3, 4, 5, 6},
+                                                       {1, 2, 3, 5, 6, 7, 8},
+                                                       {1, 2, 3, 4, 5, 6, 7, 8}}};
 
 // Places the speakers of layout B into the rows of AMatrix from the channels of layout A.
 class TPlacer
@@ -93,7 +93,8 @@ const TXEVSpeakerLayout& XEVSpeakerLayout(Integer AChannels)
 
 // ---- TXEVChannelsMixingMatrixPreset ----
 
-TXEVChannelsMixingMatrixPreset::TXEVChannelsMixingMatrixPreset(Integer ASourceChannels, Integer ATargetChannels)
+TXEVChannelsMixingMatrixPreset::TXEVChannelsMixingMatrixPreset(Integer ASourceChannels,
+                                                               Integer ATargetChannels)
     : FSourceChannels(ASourceChannels), FTargetChannels(ATargetChannels)
 {
     Build();
@@ -105,12 +106,14 @@ void TXEVChannelsMixingMatrixPreset::Build()
     if (FSourceChannels > FTargetChannels) {
         // Each source channel finds the target channels it feeds; the transposition makes the rows
         // target channels again. A source's low-frequency channel is dropped when the target has none.
-        TPlacer(FMatrix, XEVSpeakerLayout(FTargetChannels), true, false).PlaceAll(XEVSpeakerLayout(FSourceChannels));
+        TPlacer(FMatrix, XEVSpeakerLayout(FTargetChannels), true, false)
+            .PlaceAll(XEVSpeakerLayout(FSourceChannels));
         for (size_t Row = 0; Row < 8; ++Row)
             for (size_t Column = Row + 1; Column < 8; ++Column)
                 std::swap(FMatrix[Row][Column], FMatrix[Column][Row]);
     } else
-        TPlacer(FMatrix, XEVSpeakerLayout(FSourceChannels), true, true).PlaceAll(XEVSpeakerLayout(FTargetChannels));
+        TPlacer(FMatrix, XEVSpeakerLayout(FSourceChannels), true, true)
+            .PlaceAll(XEVSpeakerLayout(FTargetChannels));
     for (auto& Row : FMatrix) {
         float Sum = 0;
         for (const TXEVMixingCell& Cell : Row)
@@ -219,10 +222,12 @@ void TXEVChannelsMixingMatrixPresetManager::DoChanged(TZOLChanges)
     std::stable_sort(Items, Items + FPresets->Count(), [](void* A, void* B) {
         const auto* Left = static_cast<TXEVChannelsMixingMatrixPreset*>(A);
         const auto* Right = static_cast<TXEVChannelsMixingMatrixPreset*>(B);
-        return Left->SourceChannels() != Right->SourceChannels() ? Left->SourceChannels() < Right->SourceChannels()
-                                                                 : Left->TargetChannels() < Right->TargetChannels();
+        return Left->SourceChannels() != Right->SourceChannels()
+                   ? Left->SourceChannels() < Right->SourceChannels()
+                   : Left->TargetChannels() < Right->TargetChannels();
     });
-    for (auto Walk = FListeners->Enumerate<IXEVChannelsMixingMatrixPresets>()->GetEnumerator(); Walk->MoveNext();)
+    for (auto Walk = FListeners->Enumerate<IXEVChannelsMixingMatrixPresets>()->GetEnumerator();
+         Walk->MoveNext();)
         Walk->GetCurrent()->PresetsChanged();
 }
 

@@ -7,7 +7,8 @@ RTL_DEFINE_CLASS(TXEVResamplerSoXR);
 
 // ---- TXEVResamplerLibrary ----
 
-TXEVResamplerLibrary::TXEVResamplerLibrary(const UnicodeString& ASoname, std::initializer_list<const char*> ANames)
+TXEVResamplerLibrary::TXEVResamplerLibrary(const UnicodeString& ASoname,
+                                           std::initializer_list<const char*> ANames)
     : FSoname(ASoname), FEntryPoints(ANames.size(), nullptr)
 {
     if (ASoname.empty() || ASoname.find(u'/') != UnicodeString::npos) {

@@ -58,7 +58,8 @@ public:
     using TSoxr = struct soxr*;
     using TError = const char*;
     using TCreate = TSoxr (*)(double AInputRate, double AOutputRate, unsigned AChannels, TError* AError,
-                              const void* AIoSpec, const TQualitySpec* AQualitySpec, const void* ARuntimeSpec);
+                              const void* AIoSpec, const TQualitySpec* AQualitySpec,
+                              const void* ARuntimeSpec);
     using TDelete = void (*)(TSoxr AResampler);
     using TProcess = TError (*)(TSoxr AResampler, const void* AInput, size_t AInputLength, size_t* AInputDone,
                                 void* AOutput, size_t AOutputLength, size_t* AOutputDone);

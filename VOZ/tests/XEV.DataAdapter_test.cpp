@@ -35,7 +35,8 @@ TEST(XEVChannelsMixingMatrixPreset, MatricesOfTheLayouts)
         {2, 1, {{0.5f, 0.5f}}},
         {2, 6, {{1, 0}, {0, 1}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {0, 1}}},
         {6, 2, {{Third, 0, Third, 0, Third, 0}, {0, Third, Third, 0, 0, Third}}},
-        {8, 6,
+        {8,
+         6,
          {{0.5f, 0, 0, 0, 0, 0, 0.5f, 0},
           {0, 0.5f, 0, 0, 0, 0, 0, 0.5f},
           {0, 0, 1, 0, 0, 0, 0, 0},
@@ -68,7 +69,8 @@ TEST(XEVChannelsMixingMatrixPreset, NamesAndCopies)
 {
     const std::unique_ptr<TXEVChannelsMixingMatrixPreset> Up(TXEVChannelsMixingMatrixPreset::Create(2, 6));
     EXPECT_EQ(Up->ToString(), u"Stereo -> 5.1 Surround");
-    EXPECT_EQ(std::unique_ptr<TXEVChannelsMixingMatrixPreset>(TXEVChannelsMixingMatrixPreset::Create(3, 8))->ToString(),
+    EXPECT_EQ(std::unique_ptr<TXEVChannelsMixingMatrixPreset>(TXEVChannelsMixingMatrixPreset::Create(3, 8))
+                  ->ToString(),
               u"3 -> 7.1 Surround");
     const std::unique_ptr<TXEVChannelsMixingMatrixPreset> Copy(Up->Clone());
     EXPECT_EQ(Copy->SourceChannels(), 2);
@@ -109,7 +111,8 @@ private:
 TEST(XEVChannelsMixingMatrixPresetManager, OneNotificationPerUpdateInOrder)
 {
     EXPECT_EQ(XEVChannelsMixingMatrixPresets()->Count(), 0);
-    const std::unique_ptr<TXEVChannelsMixingMatrixPresetManager> Manager(TXEVChannelsMixingMatrixPresetManager::Create());
+    const std::unique_ptr<TXEVChannelsMixingMatrixPresetManager> Manager(
+        TXEVChannelsMixingMatrixPresetManager::Create());
     TInterfacePtr<TCountingListener> Listener(TCountingListener::Create(Manager.get()));
     Manager->Listeners()->Add(static_cast<IXEVChannelsMixingMatrixPresets*>(Listener.get()));
     Manager->BeginUpdate();
@@ -121,7 +124,8 @@ TEST(XEVChannelsMixingMatrixPresetManager, OneNotificationPerUpdateInOrder)
     EXPECT_EQ(Listener->Order, u"Mono -> Stereo; Stereo -> 5.1 Surround; ");
 
     // A copy clones the presets of another manager only.
-    const std::unique_ptr<TXEVChannelsMixingMatrixPresetManager> Copy(TXEVChannelsMixingMatrixPresetManager::Create());
+    const std::unique_ptr<TXEVChannelsMixingMatrixPresetManager> Copy(
+        TXEVChannelsMixingMatrixPresetManager::Create());
     Copy->Assign(Manager.get());
     ASSERT_EQ(Copy->Count(), 2);
     EXPECT_NE(Copy->Items(0), Manager->Items(0));

@@ -19,7 +19,8 @@ TEST(XEVResamplerSoXR, TheInstalledLibraryResolvesItsFourEntryPoints)
 TEST(XEVResamplerSoXR, MissingLibrariesAndPathsAreUnavailable)
 {
     // A name with a folder is never opened, not even one that exists.
-    for (const UnicodeString Name : {u"libsoxr-no-such.so.0", u"/usr/lib/x86_64-linux-gnu/libsoxr.so.0", u""}) {
+    for (const UnicodeString Name :
+         {u"libsoxr-no-such.so.0", u"/usr/lib/x86_64-linux-gnu/libsoxr.so.0", u""}) {
         const std::unique_ptr<TXEVResamplerSoXR> Loader(TXEVResamplerSoXR::Create(Name));
         EXPECT_FALSE(Loader->IsAvailable());
         EXPECT_NE(Loader->ErrorText(), u"");
