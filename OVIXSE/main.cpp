@@ -31,8 +31,8 @@ void ReportStartUp()
         {AsciiToString(UserLocaleName()), int(GetACP()), User.DecimalSeparator, Invariant.DecimalSeparator,
          AsciiToString(WindowBackend().Name()), Screen()->MonitorCount(), Screen()->PixelsPerInch()});
     std::puts(UTF8Encode(Line).c_str());
-    for (const TXEVResamplerLibrary* Library :
-         {static_cast<const TXEVResamplerLibrary*>(XEVResamplerSoXR()), XEVResamplerSoXRate()})
+    const TXEVResamplerLibrary* Resamplers[] = {XEVResamplerSoXR(), XEVResamplerSoXRate()};
+    for (const TXEVResamplerLibrary* Library : Resamplers)
         std::puts(UTF8Encode(u"ovixse: resampler " + Library->StatusText()).c_str());
 }
 
