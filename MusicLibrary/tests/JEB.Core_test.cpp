@@ -151,6 +151,14 @@ TEST_F(JEBFilterTest, IndexedStringsMatchByTheirTexts)
     EXPECT_TRUE(Passes(u"Artist", TOp::ffoContains, u"beat", Variant(), 3));
     EXPECT_FALSE(Passes(u"Artist", TOp::ffoContains, u"beat", Variant(), 4));
     EXPECT_TRUE(Passes(u"Artist", TOp::ffoEquals, 4, Variant(), 4));
+
+    // An answer remembered per ID holds only while the texts stay as they were.
+    const std::unique_ptr<TJEBFilter> Filter(TJEBFilter::Create(FProvider.get()));
+    Filter->Add(F(u"Artist"), u"beat", Variant(), TOp::ffoContains);
+    const auto Three = Row({{u"Artist", 3}});
+    EXPECT_TRUE(Filter->Match(Three.get(), 0));
+    FProvider->Strings()->Add(3, u"Oasis");
+    EXPECT_FALSE(Filter->Match(Three.get(), 0));
     const std::unique_ptr<TJEBFieldFilter> Condition(TJEBFieldFilter::Create(FProvider.get()));
     Condition->SetValue(u"Abba");
     Condition->SetField(F(u"Artist"));
