@@ -1,5 +1,6 @@
 #include "JEB.Core.h"
 #include "JEBTestProvider.h"
+#include "TestUtils.h"
 
 #include "ZOL.Classes.Streams.h"
 #include "ZOL.FileFormats.XML.h"
@@ -74,16 +75,6 @@ public:
     void Changed(TObject*) { ++Count; }
     Integer Count = 0;
 };
-
-template <class F> UnicodeString MessageOf(F&& AProc)
-{
-    try {
-        AProc();
-    } catch (const Exception& E) {
-        return E.Message();
-    }
-    return u"(nothing raised)";
-}
 
 } // namespace
 
@@ -324,7 +315,7 @@ TEST_F(JEBFilterTest, SetValuesOfTextsUsesAnArray)
     EXPECT_EQ(Filter->ToString(), u"(Genre IN ARRAY(...))");
     EXPECT_TRUE(Filter->Match(Row({{u"Genre", VarArrayOf({u"Pop", u"Jazz"})}}).get(), 0));
     EXPECT_FALSE(Filter->Match(Row({{u"Genre", u"Pop"}}).get(), 0));
-    EXPECT_EQ(MessageOf([&] { Save(Filter.get()); }), u"TJEBFieldFilterByArray.Save");
+    EXPECT_EQ(MessageOf<Exception>([&] { Save(Filter.get()); }), u"TJEBFieldFilterByArray.Save");
     EXPECT_THROW(Save(Filter.get()), ENotSupportedException);
 }
 
@@ -435,7 +426,7 @@ TEST_F(JEBFilterTest, UnknownFieldFailsTheLoad)
     const std::unique_ptr<TJEBFilter> Filter(TJEBFilter::Create(FProvider.get()));
     TChangeCounter Counter;
     Filter->SetOnChange(TNotifyEvent(&Counter, &TChangeCounter::Changed));
-    EXPECT_EQ(MessageOf([&] { Filter->LoadFromNode(Document->Nodes(0)); }),
+    EXPECT_EQ(MessageOf<Exception>([&] { Filter->LoadFromNode(Document->Nodes(0)); }),
               u"The Mood field was not found in DataProvider");
     EXPECT_EQ(Filter->LockCount(), 0);
     EXPECT_EQ(Counter.Count, 1);
