@@ -77,7 +77,7 @@ struct TFiles
             if (I % 3 == 2)
                 Trailer = "TAG" + std::string(30, 'T') + std::string(30, 'A') + std::string(30, 'L') +
                           "2020" + std::string(30, '\0') + '\x11';
-            const auto Path = Folder / ("f" + std::to_string(I) + ".mp3");
+            const auto Path = Folder / (std::string("f") + std::to_string(I) + ".mp3");
             std::ofstream(Path, std::ios::binary) << Tag << Body << Trailer;
             Paths.push_back(Path.string());
             Names.push_back(zoDecodeUTF8(Path.string()));
@@ -153,39 +153,48 @@ void SaveTitleTagLib(benchmark::State& State)
 }
 
 // One field (the title, of the same length each time) written into each of 200 files and saved, as a
-// user's retagging of an album folder does.
+// user's retagging of an album folder does. A first round, not timed, brings every tag to version 2.3 in
+// its padding, so that both sides write in place.
 constexpr int WrittenFileCount = 200;
+
+void WriteTitlesOurs(const UnicodeString& ATitle)
+{
+    for (int I = 0; I < WrittenFileCount; ++I) {
+        TYUBFileRewriter* Rewriter = TYUBFileRewriter::Create(Files().Names[size_t(I)]);
+        TYUBTagID3v2* Tag = TYUBTagID3v2::Create();
+        Tag->LoadFromStream(Rewriter, 0);
+        Tag->SetValue(qivTitle, ATitle);
+        Tag->SaveToStream(Rewriter, nullptr);
+        Rewriter->Commit();
+        delete Tag;
+        delete Rewriter;
+    }
+}
+
+void WriteTitlesTagLib(const char* ATitle)
+{
+    for (int I = 0; I < WrittenFileCount; ++I) {
+        TagLib::MPEG::File File(Files().Paths[size_t(I)].c_str(), false);
+        File.ID3v2Tag(true)->setTitle(ATitle);
+        File.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3);
+    }
+}
 
 void WriteFieldOurs(benchmark::State& State)
 {
+    WriteTitlesOurs(u"Title C");
     int Round = 0;
-    for (auto _ : State) {
-        const UnicodeString Title = Round++ % 2 ? u"Title A" : u"Title B";
-        for (int I = 0; I < WrittenFileCount; ++I) {
-            TYUBFileRewriter* Rewriter = TYUBFileRewriter::Create(Files().Names[size_t(I)]);
-            TYUBTagID3v2* Tag = TYUBTagID3v2::Create();
-            Tag->LoadFromStream(Rewriter, 0);
-            Tag->SetValue(qivTitle, Title);
-            Tag->SaveToStream(Rewriter, nullptr);
-            Rewriter->Commit();
-            delete Tag;
-            delete Rewriter;
-        }
-    }
+    for (auto _ : State)
+        WriteTitlesOurs(Round++ % 2 ? u"Title A" : u"Title B");
     State.SetItemsProcessed(Int64(State.iterations()) * WrittenFileCount);
 }
 
 void WriteFieldTagLib(benchmark::State& State)
 {
+    WriteTitlesTagLib("Title C");
     int Round = 0;
-    for (auto _ : State) {
-        const char* Title = Round++ % 2 ? "Title A" : "Title B";
-        for (int I = 0; I < WrittenFileCount; ++I) {
-            TagLib::MPEG::File File(Files().Paths[size_t(I)].c_str(), false);
-            File.ID3v2Tag(true)->setTitle(Title);
-            File.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3);
-        }
-    }
+    for (auto _ : State)
+        WriteTitlesTagLib(Round++ % 2 ? "Title A" : "Title B");
     State.SetItemsProcessed(Int64(State.iterations()) * WrittenFileCount);
 }
 
