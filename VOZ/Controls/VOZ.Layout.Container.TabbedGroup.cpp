@@ -18,12 +18,14 @@ RTL_PUBLISH(TVOZLayoutTabbedGroup)
         .Default(TVOZLayoutTabbedGroupAnimation::tgaNone);
     P.Property(u"AnimationOptionsPaperSlide", &TVOZLayoutTabbedGroup::AnimationOptionsPaperSlide,
                &TVOZLayoutTabbedGroup::SetAnimationOptionsPaperSlide);
-    P.Property(u"AnimationTime", &TVOZLayoutTabbedGroup::AnimationTime, &TVOZLayoutTabbedGroup::SetAnimationTime)
+    P.Property(u"AnimationTime", &TVOZLayoutTabbedGroup::AnimationTime,
+               &TVOZLayoutTabbedGroup::SetAnimationTime)
         .Default(1000);
     P.Property(u"AnimationTransitionMode", &TVOZLayoutTabbedGroup::AnimationTransitionMode,
                &TVOZLayoutTabbedGroup::SetAnimationTransitionMode)
         .Default(TZOLAnimationTransitionMode::ateAccelerateDecelerate);
-    P.Property(u"PageIndex", &TVOZLayoutTabbedGroup::PageIndex, &TVOZLayoutTabbedGroup::SetPageIndex).Stored(false);
+    P.Property(u"PageIndex", &TVOZLayoutTabbedGroup::PageIndex, &TVOZLayoutTabbedGroup::SetPageIndex)
+        .Stored(false);
 }
 
 RTL_DEFINE_CLASS(TVOZLayoutTabbedGroupServicePages);
@@ -134,7 +136,8 @@ void TVOZLayoutTabbedGroup::RebuildPages()
     for (Integer I = 0; I < GetCount(); ++I)
         if (IsPage(GetItem(I))) FPages.push_back(static_cast<TVOZLayoutContainer*>(GetItem(I)));
     for (TVOZLayoutContainer* Page : Old)
-        if (IndexOfPage(Page) < 0) Notify([&](IVOZBindingClientTabControl* AClient) { AClient->TabRemoved(Page); });
+        if (IndexOfPage(Page) < 0)
+            Notify([&](IVOZBindingClientTabControl* AClient) { AClient->TabRemoved(Page); });
     for (TVOZLayoutContainer* Page : FPages)
         if (std::find(Old.begin(), Old.end(), Page) == Old.end())
             Notify([&](IVOZBindingClientTabControl* AClient) { AClient->TabAdded(Page); });
@@ -174,7 +177,8 @@ void TVOZLayoutTabbedGroup::MoveChild(TVOZLayoutCustomItem* AItem, Integer ANewI
 void TVOZLayoutTabbedGroup::ChildChanged(TVOZLayoutCustomItem* AItem)
 {
     TVOZLayoutItem::ChildChanged(AItem);
-    if (IndexOfPage(AItem) >= 0) Notify([&](IVOZBindingClientTabControl* AClient) { AClient->TabChanged(AItem); });
+    if (IndexOfPage(AItem) >= 0)
+        Notify([&](IVOZBindingClientTabControl* AClient) { AClient->TabChanged(AItem); });
 }
 
 void TVOZLayoutTabbedGroup::ChildEnabledChanged(TVOZLayoutCustomItem* AItem)
@@ -237,8 +241,8 @@ void TVOZLayoutTabbedGroup::PageChanged(Integer AOldIndex, Integer ANewIndex)
     Notify([&](IVOZBindingClientTabControl* AClient) { AClient->TabChanged(Active); });
     FProvider->Changed(u"ActivePage");
     if (AOldIndex < 0 || ANewIndex < 0 || AOldIndex >= PageCount() ||
-        FAnimation == TVOZLayoutTabbedGroupAnimation::tgaNone || FAnimationTime < 1 || !zoUIAnimationsEnabled() ||
-        TVOZDesigner::IsActive() || IsLayoutLocked() || !IsVisibleInTree())
+        FAnimation == TVOZLayoutTabbedGroupAnimation::tgaNone || FAnimationTime < 1 ||
+        !zoUIAnimationsEnabled() || TVOZDesigner::IsActive() || IsLayoutLocked() || !IsVisibleInTree())
         return;
     Realign();
     TVOZLayoutContainer* OldPage = FPages[size_t(AOldIndex)];
@@ -249,12 +253,10 @@ void TVOZLayoutTabbedGroup::PageChanged(Integer AOldIndex, Integer ANewIndex)
     auto* Animation = TVOZAnimation::Create(this, Animator, FAnimationTime, FAnimationTransitionMode);
     TVOZLayoutContainer* First = Reversed ? Active : OldPage;
     TVOZLayoutContainer* Second = Reversed ? OldPage : Active;
-    PaintAt(Animation->Frame1(), First->GetBounds(), [First](TVOZRenderBuffer* ABuffer) {
-        First->PaintTo(ABuffer, First->GetBounds().TopLeft());
-    });
-    PaintAt(Animation->Frame2(), Second->GetBounds(), [Second](TVOZRenderBuffer* ABuffer) {
-        Second->PaintTo(ABuffer, Second->GetBounds().TopLeft());
-    });
+    PaintAt(Animation->Frame1(), First->GetBounds(),
+            [First](TVOZRenderBuffer* ABuffer) { First->PaintTo(ABuffer, First->GetBounds().TopLeft()); });
+    PaintAt(Animation->Frame2(), Second->GetBounds(),
+            [Second](TVOZRenderBuffer* ABuffer) { Second->PaintTo(ABuffer, Second->GetBounds().TopLeft()); });
     Animation->Run();
     Invalidate();
 }

@@ -170,7 +170,8 @@ public:
     // "ActivePage": the index, the active page's caption, and a scroll range over the pages.
     [[nodiscard]] Integer GetValue() override { return FPageIndex; }
     [[nodiscard]] UnicodeString GetText() override;
-    void GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage, Integer& ADelta, Integer& AValue) override;
+    void GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage, Integer& ADelta,
+                       Integer& AValue) override;
     void Scroll(Integer AValue) override;
     // IZOLAnimateControl
     void Animate() override { Invalidate(); }
@@ -201,7 +202,8 @@ private:
     TVOZLayoutTabbedGroupAnimation FAnimation = TVOZLayoutTabbedGroupAnimation::tgaNone;
     TVOZPaperSlideAnimationOptions* FAnimationOptionsPaperSlide;
     Integer FAnimationTime = 1000;
-    TZOLAnimationTransitionMode FAnimationTransitionMode = TZOLAnimationTransitionMode::ateAccelerateDecelerate;
+    TZOLAnimationTransitionMode FAnimationTransitionMode =
+        TZOLAnimationTransitionMode::ateAccelerateDecelerate;
     Integer FPageIndex = -1;
     Integer FRebuildLock = 0;
     std::vector<TVOZLayoutContainer*> FPages;
@@ -225,5 +227,8 @@ public:
     void EnumTabs(const TVOZTabEnumProc& AProc) override;
 
 private:
-    [[nodiscard]] TVOZLayoutTabbedGroup* Group() const { return static_cast<TVOZLayoutTabbedGroup*>(Owner()); }
+    [[nodiscard]] TVOZLayoutTabbedGroup* Group() const
+    {
+        return static_cast<TVOZLayoutTabbedGroup*>(Owner());
+    }
 };

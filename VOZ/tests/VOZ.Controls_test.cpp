@@ -51,6 +51,10 @@ public:
     {
         SetStyleFlag(TVOZControlStyleFlag::vcsShared, true);
     }
+
+    void SkinApplied() override { ++Applied; }
+
+    Integer Applied = 0;
 };
 
 class TStubDesignDesktop final : public TImplements<TInterfacedObject, IVOZDesignDesktop>
@@ -550,4 +554,22 @@ TEST_F(TMainRoadSkinTest, AContainerPaintsItsTexturedControls)
     EXPECT_EQ(At(80, 60).B, 40);
     EXPECT_NEAR(At(80, 60).G, 20, 1);
     EXPECT_NEAR(At(80, 60).R, 20, 1);
+}
+
+TEST_F(TMainRoadSkinTest, ASharedControlIsLinkedAndHearsOnceThatTheSkinWasApplied)
+{
+    auto* Shared = TSharedTestControl::Create(VOZManager());
+    Shared->SetName(u"Playlist");
+    const std::string Layout =
+        R"(<layout><items><item class="LayoutContainer" name="Box"><properties>)"
+        R"(<property name="Alignment" value="laClient"/></properties><controls>)"
+        R"(<control link="Playlist"><properties><property name="PlaceInfo" anchors="1,1,1,1")"
+        R"( margins="5,5,5,5" Size="0,0"/></properties></control></controls></item></items></layout>)";
+    auto Skin = WriteSkin(Layout, 60, 40);
+    TVOZScene* Main = Load(Skin.get());
+    EXPECT_EQ(Shared->Parent(), Find<TVOZLayoutContainer>(Main, u"Box"));
+    EXPECT_EQ(Shared->GetBounds(), TRect(5, 5, 55, 35));
+    EXPECT_EQ(Shared->Applied, 0);
+    PumpMessages();
+    EXPECT_EQ(Shared->Applied, 1);
 }

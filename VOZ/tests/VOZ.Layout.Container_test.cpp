@@ -27,7 +27,10 @@ public:
     void TabAdded(TVOZTabKey AKey) override { Note("added", AKey); }
     void TabChanged(TVOZTabKey AKey) override { Note("changed", AKey); }
     void TabMakeVisible(TVOZTabKey) override {}
-    void TabMoved(TVOZTabKey AKey, Integer ANewIndex) override { Note("moved " + std::to_string(ANewIndex), AKey); }
+    void TabMoved(TVOZTabKey AKey, Integer ANewIndex) override
+    {
+        Note("moved " + std::to_string(ANewIndex), AKey);
+    }
     void TabRemoved(TVOZTabKey AKey) override { Note("removed", AKey); }
 
     std::vector<std::string> Log;
@@ -128,8 +131,8 @@ TEST_F(TabbedGroups, ClientsOfThePagesHearOfEveryChange)
     A->SetDisplayName(u"First");
     Group->SetPageIndex(1);
     B->SetEnabled(false);
-    EXPECT_EQ(Client->Log, (std::vector<std::string>{"added A", "changed A", "added B", "changed A", "changed B",
-                                                     "changed A", "removed B"}));
+    EXPECT_EQ(Client->Log, (std::vector<std::string>{"added A", "changed A", "added B", "changed A",
+                                                     "changed B", "changed A", "removed B"}));
     TVOZBindingLink* Link = nullptr;
     TInterfacePtr<IInterface> Service;
     TInterfacePtr<IVOZBindingServiceTabControl> Pages;
@@ -243,13 +246,15 @@ TEST_F(TabbedGroups, TheVisibilityActionTogglesAContainer)
 {
     auto* Side = AddItem<TVOZLayoutContainer>(Root.get(), TVOZLayoutAlignment::laLeft, {20, 0}, u"Side");
     TInterfacePtr<IVOZBindingServiceAction> Action;
-    ASSERT_TRUE(Side->QueryService(u"Visibility", IVOZBindingServiceAction::IID, Action.ReleaseAndGetAddressOf()));
+    ASSERT_TRUE(
+        Side->QueryService(u"Visibility", IVOZBindingServiceAction::IID, Action.ReleaseAndGetAddressOf()));
     EXPECT_TRUE(Action->Execute());
     EXPECT_FALSE(Side->Visible());
     EXPECT_TRUE(Action->Execute());
     EXPECT_TRUE(Side->Visible());
     TInterfacePtr<IVOZBindingServiceDataBoolean> Active;
-    ASSERT_TRUE(Side->QueryService(u"IsActive", IVOZBindingServiceDataBoolean::IID, Active.ReleaseAndGetAddressOf()));
+    ASSERT_TRUE(
+        Side->QueryService(u"IsActive", IVOZBindingServiceDataBoolean::IID, Active.ReleaseAndGetAddressOf()));
     EXPECT_FALSE(Active->GetValue());
     Side->MouseHover(true);
     EXPECT_TRUE(Active->GetValue());
@@ -291,7 +296,7 @@ TEST_F(TMainRoadSkinTest, ATabbedGroupShowsOneOfItsPagesWithTheirControls)
     ASSERT_EQ(Group->PageCount(), 2);
     EXPECT_EQ(Group->PageIndex(), 0);
     Paint(Main, "controls-mainroad-page-one");
-    EXPECT_TRUE(SamePixel(At(90, 5), {0, 255, 0, 255}));   // the badge at the top right
+    EXPECT_TRUE(SamePixel(At(90, 5), {0, 255, 0, 255}));    // the badge at the top right
     EXPECT_TRUE(SamePixel(At(5, 5), {102, 102, 102, 255})); // the top bar's colour
     EXPECT_TRUE(SamePixel(At(15, 35), {0, 0, 255, 255}));   // page one's control
     EXPECT_TRUE(SamePixel(At(50, 60), {255, 255, 255, 255}));
