@@ -573,3 +573,37 @@ TEST_F(TMainRoadSkinTest, ASharedControlIsLinkedAndHearsOnceThatTheSkinWasApplie
     PumpMessages();
     EXPECT_EQ(Shared->Applied, 1);
 }
+
+// ---- Outside input ----
+
+TEST(Controls, AControlTooLargeForALayerPaintsWithoutOne)
+{
+    const std::unique_ptr<TVOZControl> Control(TVOZControl::Create(nullptr));
+    Control->SetFlipHorizontally(true);
+    Control->SetBounds({0, 0, VOZMaxRenderBufferSide + 1, 10});
+    const std::unique_ptr<TVOZRenderBuffer> Target(CreateRenderBuffer(16, 16));
+    EXPECT_NO_THROW(Control->PaintTo(Target.get()));
+    EXPECT_EQ(Control->LayerBuffer(), nullptr);
+}
+
+TEST(Controls, ControlsCountTowardsTheLayoutDocumentsDepth)
+{
+    // Items nested as deep as a document may go, then a control under the deepest one.
+    std::string Text = "<layout>";
+    for (Integer I = 0; I < VOZMaxLayoutDepth; ++I)
+        Text += R"(<items><item class="LayoutContainer">)";
+    const std::string Tail = [] {
+        std::string Result;
+        for (Integer I = 0; I < VOZMaxLayoutDepth; ++I)
+            Result += "</item></items>";
+        return Result + "</layout>";
+    }();
+    const auto Within = ParseXml(Text + Tail);
+    const auto Beyond = ParseXml(Text + R"(<controls><control class="Control"/></controls>)" + Tail);
+    const std::unique_ptr<TVOZLayout> Layout(TVOZLayout::Create());
+    const std::unique_ptr<TVOZSchema> Schema(TVOZSchema::Create(nullptr));
+    EXPECT_THROW(LoadLayoutDocument(Layout.get(), Beyond.get(), Schema.get(), u"Main.xml"), EVOZException);
+    EXPECT_EQ(Layout->GetCount(), 0);
+    EXPECT_NO_THROW(LoadLayoutDocument(Layout.get(), Within.get(), Schema.get(), u"Main.xml"));
+    EXPECT_EQ(Layout->GetCount(), 1);
+}
