@@ -1,5 +1,7 @@
 #include "OVIXSE.ComponentBar.h"
 
+#include "VOZ.Manager.h"
+
 #include "ZOL.Collections.h"
 #include "ZOL.Graphics.SkinImage.h"
 #include "ZOL.UI.Application.h"
@@ -9,6 +11,8 @@
 #include "Graphics.DC.h"
 #include "RTL.Math.h"
 #include "UI.Application.h"
+
+#include <memory>
 
 RTL_DEFINE_CLASS(TOVIXSEComponentBarItem);
 RTL_DEFINE_CLASS(TOVIXSEComponentBar);
@@ -44,6 +48,17 @@ void TOVIXSEComponentInfo::LoadGlyph(TZOLSkinImage* AImage) const
 UnicodeString TOVIXSEComponentInfo::GetDisplayName() const
 {
     return GetControlClass()->ClassName();
+}
+
+TVOZControl* TOVIXSEComponentInfo::CreateControl(TVOZCustomVisualItem* AParent, TPoint APoint) const
+{
+    std::unique_ptr<TVOZControl> Control(GetControlClass().Create(VOZManager()));
+    Control->SetParent(AParent);
+    InitializeControl(Control.get());
+    TVOZControlPlaceInfo* Place = Control->PlaceInfo();
+    Place->SetAnchors(TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop});
+    Place->Margins()->SetValue(Rect(APoint.X, APoint.Y, 0, 0));
+    return Control.release();
 }
 
 // ---- TOVIXSEComponentBarItem ----

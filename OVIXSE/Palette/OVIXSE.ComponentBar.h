@@ -4,6 +4,8 @@
 // parted by separators, and a "more" button that drops down a menu of every kind. The selected button
 // is the kind the design desktop creates on its next click on a skin form; nil is the cursor tool.
 
+#include "VOZ.Controls.h"
+
 #include "ZOL.UI.Animation.h"
 #include "ZOL.UI.Controls.Base.h"
 
@@ -25,13 +27,18 @@ public:
     virtual ~TOVIXSEComponentInfo() = default;
 
     // The skin control class the kind creates.
-    [[nodiscard]] virtual TClass GetControlClass() const = 0;
+    [[nodiscard]] virtual TVOZControlClass GetControlClass() const = 0;
     // The starting look and bindings of a freshly created control of that class.
-    virtual void InitializeControl(TObject* AControl) const = 0;
+    virtual void InitializeControl(TVOZControl* AControl) const = 0;
     // The 22 x 22 palette glyph; "PALETTEBAR_GLYPH_DEFAULT" here.
     virtual void LoadGlyph(TZOLSkinImage* AImage) const;
     // The hint and menu caption; the control class's name here.
     [[nodiscard]] virtual UnicodeString GetDisplayName() const;
+
+    // A new control of the kind, owned by the skin engine, in AParent (a skin container or form), its
+    // top-left corner at APoint of AParent's client coordinates; naming and selecting it are the
+    // desktop's. A parent that holds no controls raises EInvalidOperation and leaves nothing behind.
+    [[nodiscard]] TVOZControl* CreateControl(TVOZCustomVisualItem* AParent, TPoint APoint) const;
 };
 
 // One button of the palette. Info is nil for the cursor and "more" buttons.

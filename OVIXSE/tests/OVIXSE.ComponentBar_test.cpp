@@ -3,9 +3,13 @@
 #include "TestWindows.h"
 #include "TestZOLControls.h"
 
+#include "VOZ.Layout.Container.h"
+#include "VOZ.Manager.h"
+
 #include "ZOL.Graphics.SkinImage.h"
 #include "ZOL.UI.Menus.Popup.h"
 
+#include "RTL.Exceptions.h"
 #include "UI.Application.h"
 #include "UI.Forms.h"
 #include "UI.Menus.h"
@@ -20,24 +24,29 @@ namespace {
 class TTestInfo final : public TOVIXSEComponentInfo
 {
 public:
-    TTestInfo(TClass AClass, const char16_t* AName) : FClass(AClass), FName(AName) {}
-    [[nodiscard]] TClass GetControlClass() const override { return FClass; }
-    void InitializeControl(TObject*) const override {}
+    TTestInfo(TVOZControlClass AClass, const char16_t* AName) : FClass(AClass), FName(AName) {}
+    [[nodiscard]] TVOZControlClass GetControlClass() const override { return FClass; }
+    // Gives the control a size of its own, as a real kind would.
+    void InitializeControl(TVOZControl* AControl) const override
+    {
+        AControl->PlaceInfo()->Size()->SetValue({40, 20});
+        AControl->PlaceInfo()->Margins()->SetValue(Rect(1, 2, 3, 4));
+    }
     [[nodiscard]] UnicodeString GetDisplayName() const override
     {
         return FName ? UnicodeString(FName) : TOVIXSEComponentInfo::GetDisplayName();
     }
 
 private:
-    TClass FClass;
+    TVOZControlClass FClass;
     const char16_t* FName;
 };
 
-const TTestInfo Button(TComponent::StaticClass(), u"Button");
-const TTestInfo Label(TComponent::StaticClass(), u"Label");
-const TTestInfo Slider(TComponent::StaticClass(), u"Slider");
-const TTestInfo Knob(TComponent::StaticClass(), u"Knob");
-const TTestInfo Unnamed(TForm::StaticClass(), nullptr);
+const TTestInfo Button(ClassOf<TVOZControl>(), u"Button");
+const TTestInfo Label(ClassOf<TVOZControl>(), u"Label");
+const TTestInfo Slider(ClassOf<TVOZControl>(), u"Slider");
+const TTestInfo Knob(ClassOf<TVOZControl>(), u"Knob");
+const TTestInfo Unnamed(ClassOf<TVOZControl>(), nullptr);
 
 // A palette 40 pixels high (content 28) with five kinds in groups 0, 0, 1, 1, 2.
 class ComponentBar : public TWindowTest
@@ -126,7 +135,7 @@ TEST_F(ComponentBar, TheMoreMenuListsEveryKindByGroupAndPicksOne)
     Menu->OnPopup(Menu);
     TMenuItem* Root = Menu->Items();
     ASSERT_EQ(Root->Count(), 7);
-    const char16_t* Captions[] = {u"Button", u"Label", u"-", u"Slider", u"Knob", u"-", u"TForm"};
+    const char16_t* Captions[] = {u"Button", u"Label", u"-", u"Slider", u"Knob", u"-", u"TVOZControl"};
     const Integer Tags[] = {0, 1, -1, 2, 3, -1, 4};
     for (Integer I = 0; I < 7; ++I) {
         EXPECT_EQ(Root->Items(I)->Caption(), Captions[I]) << I;
@@ -169,7 +178,7 @@ TEST_F(ComponentBar, TheHintNamesTheButtonUnderTheMouse)
         TPoint P;
         const char16_t* Hint;
     };
-    const TCase Cases[] = {{Centre(Bar->Item(0)), u"Button"}, {Centre(Bar->Item(4)), u"TForm"},
+    const TCase Cases[] = {{Centre(Bar->Item(0)), u"Button"}, {Centre(Bar->Item(4)), u"TVOZControl"},
                            {Centre(Bar->CursorItem()), u""},  {Centre(Bar->MoreItem()), u""},
                            {Centre(Bar->Item(2)), u"Slider"}, {{72, 20}, u""}};
     for (const TCase& C : Cases) {
@@ -237,6 +246,26 @@ TEST_F(ComponentBar, DarkModePaintsTheDarkFramesAndDimsSingleFrameGlyphs)
     EXPECT_NE(PixelAt(Null, Bar, Cursor.TopLeft() + TPoint{1, 14}), PixelAt(Null, Bar, Ground));
     EXPECT_EQ(Bar->CursorItem()->Glyph()->FrameCount(), 1);
     EXPECT_EQ(Bar->MoreItem()->Glyph()->FrameCount(), 2);
+}
+
+TEST(ComponentInfo, CreateControlPlacesANewControlAtThePointInItsParent)
+{
+    const std::unique_ptr<TVOZLayoutContainer> Container(TVOZLayoutContainer::Create());
+    TVOZControl* Control = Button.CreateControl(Container.get(), {25, 30});
+    ASSERT_NE(Control, nullptr);
+    EXPECT_EQ(Control->Owner(), VOZManager());
+    EXPECT_EQ(Control->Parent(), Container.get());
+    EXPECT_EQ(Control->PlaceInfo()->Anchors(), (TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop}));
+    EXPECT_EQ(Control->PlaceInfo()->Margins()->Value(), Rect(25, 30, 0, 0));
+    EXPECT_EQ(Control->PlaceInfo()->Size()->Value(), (TSize{40, 20})) << "the kind's size stays";
+    EXPECT_EQ(Unnamed.GetDisplayName(), u"TVOZControl");
+    // A parent that holds no controls: nothing is left behind.
+    const std::unique_ptr<TVOZLayoutTexture> Texture(TVOZLayoutTexture::Create());
+    const Integer Before = VOZManager()->ComponentCount();
+    EXPECT_THROW((void)Button.CreateControl(Texture.get(), {1, 1}), EInvalidOperation);
+    EXPECT_EQ(VOZManager()->ComponentCount(), Before);
+    delete Control;
+    VOZManagerFree();
 }
 
 } // namespace

@@ -37,8 +37,17 @@ RTL_PUBLISH(TVOZFlashingAction)
 
 void TVOZCustomAction::BeforeDestruction()
 {
+    FHookedAlways = false;
     SetCommandID(0);
+    if (FHooked) (void)TOVIXCore::GetInstance()->Dispatcher()->Unhook(this);
+    FHooked = false;
     TImplements::BeforeDestruction();
+}
+
+void TVOZCustomAction::HookAlways()
+{
+    FHookedAlways = true;
+    if (!FHooked) FHooked = ApiSucceeded(TOVIXCore::GetInstance()->Dispatcher()->Hook(this));
 }
 
 void TVOZCustomAction::SetCommandID(Cardinal AValue)
@@ -46,14 +55,16 @@ void TVOZCustomAction::SetCommandID(Cardinal AValue)
     if (AValue == FCommandID) return;
     IOVIXServiceMessageDispatcher* Dispatcher = TOVIXCore::GetInstance()->Dispatcher();
     if (FCommandID != 0) {
-        if (FHooked) (void)Dispatcher->Unhook(this);
-        FHooked = false;
+        if (FHooked && !FHookedAlways) {
+            (void)Dispatcher->Unhook(this);
+            FHooked = false;
+        }
         FCommandID = 0;
     }
     if (AValue == 0) return;
     FCommandID = AValue;
     SetAutoCheck(IsProperty());
-    FHooked = ApiSucceeded(Dispatcher->Hook(this));
+    if (!FHooked) FHooked = ApiSucceeded(Dispatcher->Hook(this));
     UpdateState(nullptr);
 }
 

@@ -47,11 +47,14 @@ protected:
     virtual void UpdateState(const void* AValue);
     // A checked action of a radio group stays checked; a refused write re-reads the state.
     bool Toggle();
+    // Hooked from now until destruction, whatever the CommandID.
+    void HookAlways();
 
 private:
     bool FHideWhenDisabled = false;
     Cardinal FCommandID = 0;
     bool FHooked = false;
+    bool FHookedAlways = false;
 };
 
 using TVOZGetHintEvent = TDelegate<void(TObject* ASender, UnicodeString& AHint)>;
