@@ -11,6 +11,7 @@
 #include "ZOL.Classes.h"
 #include "ZOL.Generics.Collections.h"
 
+#include "RTL.Geometry.h"
 #include "RTL.Sets.h"
 #include "RTL.Types.h"
 

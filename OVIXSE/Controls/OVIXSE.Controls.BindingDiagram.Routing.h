@@ -7,6 +7,7 @@
 // earlier links of the same builder took. The Complex builder indexes all objects once; the Simple one
 // only the two objects of each link, with a grid of its own per link. GUI thread only.
 
+#include "RTL.Geometry.h"
 #include "RTL.Types.h"
 
 #include <vector>

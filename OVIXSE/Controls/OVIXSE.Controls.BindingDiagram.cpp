@@ -71,7 +71,7 @@ RTL_PUBLISH(TZOLBindingDiagram)
 namespace {
 
 // 96-DPI pixels.
-constexpr Integer ObjectMargin = 13;
+constexpr Integer ObjectMarginSize = 13;
 constexpr Integer TextPadding = 2;
 constexpr Integer SideRoom = 4;
 constexpr Integer AnchorSize = 4;
@@ -133,6 +133,7 @@ TSize MeasureBold(TFont* AFont, const UnicodeString& AText)
 
 class TZOLBindingDiagramObjectDragObject final : public TZOLCompoundControlDragObject
 {
+    RTL_CLASS_INLINE(TZOLBindingDiagramObjectDragObject, TZOLCompoundControlDragObject)
 public:
     explicit TZOLBindingDiagramObjectDragObject(TZOLBindingDiagramObjectViewInfo* AView)
         : FDiagram(AView->Diagram()), FObject(AView->Object())
@@ -166,6 +167,7 @@ private:
 
 class TZOLBindingDiagramScrollDragObject final : public TZOLCompoundControlDragObject
 {
+    RTL_CLASS_INLINE(TZOLBindingDiagramScrollDragObject, TZOLCompoundControlDragObject)
 public:
     explicit TZOLBindingDiagramScrollDragObject(TZOLBindingDiagramSubClassViewInfo* AView) : FView(AView) {}
 
@@ -192,6 +194,7 @@ private:
 // keeps the data's pins, not their views, since a change of the data rebuilds the views.
 class TZOLBindingDiagramCustomLinkDragObject : public TZOLCompoundControlDragObject
 {
+    RTL_CLASS_INLINE(TZOLBindingDiagramCustomLinkDragObject, TZOLCompoundControlDragObject)
 public:
     TZOLBindingDiagramCustomLinkDragObject(TZOLBindingDiagramSubClass* ADiagram, TZOLBindingDiagramObjectPin* AStart,
                                            TZOLBindingDiagramPinMode AMode)
@@ -301,6 +304,7 @@ namespace {
 
 class TZOLBindingDiagramCreateLinkDragObject final : public TZOLBindingDiagramCustomLinkDragObject
 {
+    RTL_CLASS_INLINE(TZOLBindingDiagramCreateLinkDragObject, TZOLBindingDiagramCustomLinkDragObject)
 public:
     using TZOLBindingDiagramCustomLinkDragObject::TZOLBindingDiagramCustomLinkDragObject;
 
@@ -320,6 +324,7 @@ protected:
 
 class TZOLBindingDiagramEditLinkDragObject final : public TZOLBindingDiagramCustomLinkDragObject
 {
+    RTL_CLASS_INLINE(TZOLBindingDiagramEditLinkDragObject, TZOLBindingDiagramCustomLinkDragObject)
 public:
     TZOLBindingDiagramEditLinkDragObject(TZOLBindingDiagramSubClass* ADiagram, TZOLBindingDiagramLink* ALink,
                                          TZOLBindingDiagramObjectPin* AStart, TZOLBindingDiagramPinMode AMode)
@@ -475,7 +480,7 @@ TZOLCompoundControlDragObject* TZOLBindingDiagramObjectPinViewInfo::CreateDragOb
     if (!Supports(Mode))
         Mode = Mode == TZOLBindingDiagramPinMode::dpmInput ? TZOLBindingDiagramPinMode::dpmOutput
                                                           : TZOLBindingDiagramPinMode::dpmInput;
-    return new TZOLBindingDiagramCreateLinkDragObject(FObject->Diagram(), FPin, Mode);
+    return TZOLBindingDiagramCreateLinkDragObject::Create(FObject->Diagram(), FPin, Mode);
 }
 
 void TZOLBindingDiagramObjectPinViewInfo::Paint(TCanvas* ACanvas)
@@ -626,7 +631,7 @@ bool TZOLBindingDiagramObjectViewInfo::HitTestAt(TZOLHitTestInfo* AHitTest, TPoi
 TZOLCompoundControlDragObject* TZOLBindingDiagramObjectViewInfo::CreateDragObject(TZOLHitTestInfo* HitTest)
 {
     if (HitTest->GetSubPart() == RemoveButtonPart) return nullptr;
-    return new TZOLBindingDiagramObjectDragObject(this);
+    return TZOLBindingDiagramObjectDragObject::Create(this);
 }
 
 void TZOLBindingDiagramObjectViewInfo::Paint(TCanvas* ACanvas)
@@ -739,8 +744,8 @@ TZOLCompoundControlDragObject* TZOLBindingDiagramLinkViewInfo::CreateDragObject(
     const TPoint P = HitTest->HitPoint - Diagram()->View()->Origin();
     const auto Distance = [&](const TRect& R) { return std::hypot(double(P.X - Middle(R).X), double(P.Y - Middle(R).Y)); };
     if (Distance(FTarget->InputAnchor()) > Distance(FSource->OutputAnchor()))
-        return new TZOLBindingDiagramEditLinkDragObject(Diagram(), FLink, FTarget->Pin(), TZOLBindingDiagramPinMode::dpmInput);
-    return new TZOLBindingDiagramEditLinkDragObject(Diagram(), FLink, FSource->Pin(), TZOLBindingDiagramPinMode::dpmOutput);
+        return TZOLBindingDiagramEditLinkDragObject::Create(Diagram(), FLink, FTarget->Pin(), TZOLBindingDiagramPinMode::dpmInput);
+    return TZOLBindingDiagramEditLinkDragObject::Create(Diagram(), FLink, FSource->Pin(), TZOLBindingDiagramPinMode::dpmOutput);
 }
 
 void TZOLBindingDiagramLinkViewInfo::Paint(TCanvas* ACanvas)
@@ -804,7 +809,7 @@ void TZOLBindingDiagramSubClassViewInfo::FreeViews()
 void TZOLBindingDiagramSubClassViewInfo::CalculateMetrics()
 {
     TZOLBindingDiagramSubClass* D = Diagram();
-    FObjectMargin = D->ScaleValue(ObjectMargin);
+    FObjectMargin = D->ScaleValue(ObjectMarginSize);
     const Integer Row = D->OptionsView()->RowHeight();
     FRowHeight = Row >= 1 ? D->ScaleValue(Row) : zoFontTextHeight(D->GetFont()) + 2 * D->ScaleValue(TextPadding);
 }
@@ -917,7 +922,7 @@ void TZOLBindingDiagramSubClassViewInfo::DoDrawCells(TCanvas* Canvas)
 
 TZOLCompoundControlDragObject* TZOLBindingDiagramSubClassViewInfo::CreateDragObject(TZOLHitTestInfo*)
 {
-    return new TZOLBindingDiagramScrollDragObject(this);
+    return TZOLBindingDiagramScrollDragObject::Create(this);
 }
 
 // ---- The engine ----

@@ -195,7 +195,8 @@ TEST_F(BindingDiagrams, ASecondLinkAvoidsTheFirstAndAnEnclosedTargetGetsTheZ)
 
 TEST_F(BindingDiagrams, TheComplexGridIsMadeOnlyWithinItsCellCap)
 {
-    for (Integer I = 0; I < 150; ++I) Box(u"B", {(I % 15) * 137, (I / 15) * 91}, {{u"p", In}});
+    // Scattered, so that the midpoints of the pairs hardly share a line.
+    for (Integer I = 0; I < 250; ++I) Box(u"B", {(I * 7919) % 6007, (I * 104729) % 4001}, {{u"p", In}});
     PumpMessages();
     TZOLBindingDiagramComplexPathBuilder Builder;
     Builder.Prepare(View());
@@ -221,7 +222,7 @@ TEST_F(BindingDiagrams, DraggingABoxStopsAtTheOriginAndWithoutCaptionsNothingMov
 
 TEST_F(BindingDiagrams, LinksAreDrawnFromPinToPinOfOtherObjectsOnly)
 {
-    TZOLBindingDiagramObject* A = Box(u"Source", {0, 0}, {{u"Out", Out}, {u"Other", Out}});
+    TZOLBindingDiagramObject* A = Box(u"Source", {0, 0}, {{u"Out", Out}, {u"Other", Out}, {u"Back", In}});
     TZOLBindingDiagramObject* B = Box(u"Target", {300, 100}, {{u"InOnly", In}, {u"Both", In + Out}});
     PumpMessages();
     std::vector<std::string> Log;
@@ -240,7 +241,7 @@ TEST_F(BindingDiagrams, LinksAreDrawnFromPinToPinOfOtherObjectsOnly)
     Drag({InOnly.Right - 6, Centre(InOnly).Y}, Centre(PinView(A->Pins(0))->Bounds()));
     EXPECT_EQ(Log, std::vector<std::string>{"Out>InOnly"});
     // Two pins of one object, and the same pair again, are refused.
-    Drag(Centre(PinView(A->Pins(0))->Bounds()), Centre(PinView(A->Pins(1))->Bounds()));
+    Drag(Centre(PinView(A->Pins(1))->OutputAnchor()), Centre(PinView(A->Pins(2))->InputAnchor()));
     Drag(Centre(PinView(A->Pins(0))->OutputAnchor()), Centre(PinView(B->Pins(0))->InputAnchor()));
     EXPECT_EQ(Data()->LinkCount(), 1);
     Drag(Centre(PinView(A->Pins(1))->OutputAnchor()), Centre(PinView(B->Pins(1))->InputAnchor()));
@@ -256,8 +257,9 @@ TEST_F(BindingDiagrams, ASelectionGoesWhenThePointerLeavesAndDeleteRemovesIt)
     PumpMessages();
     ClickOnce(Null, Diagram, Client(Centre(View()->FindObject(B)->CaptionRect())));
     EXPECT_EQ(Diagram->SubClass()->Selection(), B);
-    Null->MouseMove(Diagram->ClientToScreen({-30, -30}));
-    PumpMessages();
+    Null->MouseMove(Diagram->ClientToScreen({-5, 100}));
+    // The control's mouse tracker tells the leave on its next tick.
+    Wait(100);
     EXPECT_EQ(Diagram->SubClass()->Selection(), nullptr);
 
     // B cannot be removed; A's cross removes it with its link.
