@@ -1,6 +1,7 @@
 // Loading a data-library filter from arbitrary XML over a fixed provider, as presets and state files are
-// read. A load ends cleanly or with the load error of an unknown field; what loaded saves, reloads to the
-// same text, and matches rows or raises a variant conversion error (a text compared with a number).
+// read. A load ends cleanly or with a load error (an unknown field, a typed value that does not read as its
+// type); what loaded saves, reloads to the same text, and matches rows or raises a variant conversion
+// error (a text compared with a number).
 // Run: build/fuzz/fuzz/JEB.Core.FilterXml_fuzz -max_total_time=60 fuzz/corpus/JEB.Core.FilterXml
 
 #include "JEB.Core.h"
@@ -61,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     try {
         Filter->LoadFromNode(Root);
     } catch (const EInvalidOperation&) {
+        return 0;
+    } catch (const EConvertError&) {
+        return 0;
+    } catch (const EZOLXMLDocument&) {
         return 0;
     }
     MatchRows(*Filter);
