@@ -433,4 +433,12 @@ TEST_F(JEBFilterTest, UnknownFieldFailsTheLoad)
     ASSERT_EQ(Filter->Count(), 2);
     EXPECT_EQ(static_cast<TJEBFieldFilter*>(Filter->Items(1))->Field(), nullptr);
     EXPECT_THROW(Filter->LoadFromNode(Document->Nodes(0)), EInvalidOperation);
+
+    // A typed value that does not read as its type fails the load as well.
+    TZOLXMLNode* Bad = Group->Nodes(1);
+    Bad->Attributes()->SetValue(u"fieldName", u"Duration");
+    Bad->Attributes()->SetValue(u"Value", u"w120.5");
+    Bad->Attributes()->SetValue(u"ValueType", u"Float");
+    EXPECT_THROW(Filter->LoadFromNode(Document->Nodes(0)), EConvertError);
+    EXPECT_EQ(Filter->LockCount(), 0);
 }
