@@ -11,6 +11,7 @@
 #include "VOZLayoutTestSupport.h"
 
 #include "ZOL.FileFormats.XML.h"
+#include "ZOL.UI.Menus.Popup.h"
 
 #include "UI.Input.h"
 
@@ -606,4 +607,45 @@ TEST(Controls, ControlsCountTowardsTheLayoutDocumentsDepth)
     EXPECT_EQ(Layout->GetCount(), 0);
     EXPECT_NO_THROW(LoadLayoutDocument(Layout.get(), Within.get(), Schema.get(), u"Main.xml"));
     EXPECT_EQ(Layout->GetCount(), 1);
+}
+
+// ---- Hints ----
+
+namespace {
+
+class TTitleService final : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceDataText>
+{
+    RTL_CLASS_INLINE(TTitleService, TVOZBindingProviderCustomService)
+public:
+    explicit TTitleService(TObject* AOwner) : TImplements(AOwner) {}
+
+    UnicodeString GetText() override { return u"Night"; }
+};
+
+} // namespace
+
+TEST(Controls, AHintWithAValueMarkShowsTheBoundValueOrItselfAndTheMenuHintComesSecond)
+{
+    const std::unique_ptr<TVOZTestSkinProvider> Provider(TVOZTestSkinProvider::Create(nullptr));
+    Provider->SetName(u"Player");
+    Provider->Binding->RegisterService(u"Title", TTitleService::Create(Provider.get()));
+    const std::unique_ptr<TVOZControl> Control(TVOZControl::Create(nullptr));
+    const std::unique_ptr<TZOLPopupMenu> Menu(TZOLPopupMenu::Create(nullptr));
+    Menu->SetHint(u"Options");
+    Control->SetHint(u"Title: %v");
+    TVOZHintData Data;
+    Control->GetHint(Data, {});
+    EXPECT_EQ(Data.Text, u"Title: %v");
+    EXPECT_EQ(Data.SecondExtraText, u"");
+    Control->Bindings()->AddLink(Provider.get(), u"Title", u"Hint");
+    Control->SetPopupMenu(Menu.get());
+    Data.Reset();
+    Control->GetHint(Data, {});
+    EXPECT_EQ(Data.Text, u"Title: Night");
+    EXPECT_EQ(Data.SecondExtraText, u"Options");
+    // Without a text of its own the pin's value is the hint.
+    Control->SetHint({});
+    EXPECT_EQ(Control->GetHintText(), u"Night");
+    EXPECT_TRUE(Control->HasContextMenu(TMouseButton::mbRight));
+    EXPECT_FALSE(Control->HasContextMenu(TMouseButton::mbLeft));
 }
