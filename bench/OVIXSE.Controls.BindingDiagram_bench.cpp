@@ -1,6 +1,7 @@
 // The binding diagram's routing: 40 links among 30 objects with the Complex builder (goal: under 20 ms)
 // and 300 links among 200 objects with the Simple one (goal: under 50 ms); and a whole repaint of the
-// latter beside the same boxes, polylines and texts drawn straight with Cairo and Pango (goal: 1.25x).
+// latter beside the same boxes, polylines and texts drawn straight with Cairo and Pango, both skipping
+// what lies outside the client area (goal: within 1.25x).
 
 #include "OVIXSE.Controls.BindingDiagram.h"
 
@@ -105,6 +106,12 @@ void BM_BindingDiagram_Repaint_CairoPango(benchmark::State& State)
         cairo_move_to(Cairo, R.Left + O.X + 4, R.Top + O.Y + 2);
         pango_cairo_show_layout(Cairo, Layout);
     };
+    // What lies outside the client area is skipped, as the control skips it.
+    const auto Visible = [&](const TRect& R) {
+        const TRect OnClient = Rect(R.Left + O.X, R.Top + O.Y, R.Right + O.X, R.Bottom + O.Y);
+        return OnClient.Right > 0 && OnClient.Bottom > 0 && OnClient.Left < Client.Width() &&
+               OnClient.Top < Client.Height();
+    };
     for (auto _ : State) {
         cairo_set_source_rgb(Cairo, 0.98, 0.98, 0.98);
         cairo_paint(Cairo);
@@ -114,7 +121,7 @@ void BM_BindingDiagram_Repaint_CairoPango(benchmark::State& State)
         for (Integer I = 0; I < View->LinkCount(); ++I) {
             TZOLBindingDiagramLinkViewInfo* L = View->Links(I);
             const std::vector<TPoint>& Path = L->Path();
-            if (Path.empty()) continue;
+            if (Path.empty() || !Visible(L->Bounds())) continue;
             cairo_move_to(Cairo, Path[0].X + O.X, Path[0].Y + O.Y);
             for (const TPoint& P : Path) cairo_line_to(Cairo, P.X + O.X, P.Y + O.Y);
             cairo_set_source_rgb(Cairo, 0.7, 0.1, 0.1);
@@ -127,6 +134,7 @@ void BM_BindingDiagram_Repaint_CairoPango(benchmark::State& State)
         }
         for (Integer I = 0; I < View->ObjectCount(); ++I) {
             TZOLBindingDiagramObjectViewInfo* B = View->Objects(I);
+            if (!Visible(B->Bounds())) continue;
             const TRect R = B->Box();
             cairo_rectangle(Cairo, R.Left + O.X, R.Top + O.Y, R.Width(), R.Height());
             cairo_set_source_rgb(Cairo, 1, 1, 1);

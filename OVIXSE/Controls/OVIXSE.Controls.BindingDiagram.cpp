@@ -755,7 +755,9 @@ void TZOLBindingDiagramLinkViewInfo::Paint(TCanvas* ACanvas)
     ACanvas->GetPen()->SetWidth(IsHighlighted() ? 3 : 1);
     ACanvas->GetBrush()->SetStyle(TBrushStyle::bsSolid);
     ACanvas->GetBrush()->SetColor(FColor);
-    ACanvas->Polyline(FPath);
+    // Segment by segment: a polyline is covered over the box of the whole path, a line over its own.
+    ACanvas->MoveTo(FPath[0].X, FPath[0].Y);
+    for (size_t I = 1; I < FPath.size(); ++I) ACanvas->LineTo(FPath[I].X, FPath[I].Y);
     ACanvas->GetPen()->SetWidth(1);
     if (FHasTargetArrow) ACanvas->Polygon(FTargetArrow);
     if (FHasSourceArrow) ACanvas->Polygon(FSourceArrow);
@@ -907,8 +909,10 @@ void TZOLBindingDiagramSubClassViewInfo::DoDrawCells(TCanvas* Canvas)
         const HDC DC = Canvas->GetHandle();
         const TPoint Previous = zoMoveWindowOrg(DC, Origin());
         try {
-            for (TZOLBindingDiagramLinkViewInfo* Link : FLinks) Link->Paint(Canvas);
-            for (TZOLBindingDiagramObjectViewInfo* Object : FObjects) Object->Paint(Canvas);
+            for (TZOLBindingDiagramLinkViewInfo* Link : FLinks)
+                if (zoRectVisible(Canvas, Link->Bounds())) Link->Paint(Canvas);
+            for (TZOLBindingDiagramObjectViewInfo* Object : FObjects)
+                if (zoRectVisible(Canvas, Object->Bounds())) Object->Paint(Canvas);
         } catch (...) {
             zoRestoreWindowOrg(DC, Previous);
             zoEndClippedDraw(Canvas, Clip);
