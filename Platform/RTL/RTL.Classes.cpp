@@ -155,14 +155,19 @@ void TComponent::SetComponentIndex(Integer Value)
     Value = std::clamp(Value, 0, Integer(Siblings.size()) - 1);
     Siblings.erase(Siblings.begin() + Current);
     Siblings.insert(Siblings.begin() + Value, this);
+    FOwner->RenumberComponents();
 }
 
 void TComponent::InsertComponent(TComponent* AComponent)
 {
     ValidateRename(AComponent, u"", AComponent->FName);
     if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
+    const bool WasListening = Listens();
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    AComponent->FOrder = FNextOrder++;
+    if (AComponent->Listens()) FListeners.push_back(AComponent);
+    if (!WasListening) ListenerChanged();
     IndexName(AComponent);
     if (FComponentState.Contains(TComponentStateItem::csDesigning)) AComponent->SetDesigning(true);
     Notification(AComponent, TOperation::opInsert);
@@ -179,7 +184,43 @@ void TComponent::Remove(TComponent* AComponent)
 {
     UnindexName(AComponent);
     EraseFirst(FComponents, AComponent);
+    if (AComponent->Listens()) EraseFirst(FListeners, AComponent);
     AComponent->FOwner = nullptr;
+    if (FPassive && FComponents.empty()) ListenerChanged();
+}
+
+void TComponent::AfterConstruction()
+{
+    inherited::AfterConstruction();
+    for (TClass Class = ClassType(); Class != TComponent::StaticClass(); Class = Class->ClassParent())
+        if (Class->DeclaresNotification()) return;
+    FPassive = true;
+    if (!Listens()) ListenerChanged();
+}
+
+void TComponent::ListenerChanged()
+{
+    if (!FOwner) return;
+    if (Listens())
+        FOwner->AddListener(this);
+    else
+        EraseFirst(FOwner->FListeners, this);
+}
+
+void TComponent::AddListener(TComponent* AComponent)
+{
+    const auto Place = std::upper_bound(FListeners.begin(), FListeners.end(), AComponent->FOrder,
+                                        [](size_t Order, const TComponent* C) { return Order < C->FOrder; });
+    FListeners.insert(Place, AComponent);
+}
+
+void TComponent::RenumberComponents()
+{
+    FListeners.clear();
+    for (TComponent* Component : FComponents) {
+        Component->FOrder = FNextOrder++;
+        if (Component->Listens()) FListeners.push_back(Component);
+    }
 }
 
 void TComponent::DestroyComponents()
@@ -291,10 +332,24 @@ void TComponent::RemoveFreeNotifications()
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
-    if (Operation == TOperation::opRemove && AComponent) RemoveFreeNotification(AComponent);
+    if (Operation == TOperation::opRemove && AComponent) {
+        RemoveFreeNotification(AComponent);
+        UnlinkQuietComponents(AComponent);
+    }
     // Handlers may free owned components: walk down from the end and stay inside the shrinking list.
-    for (size_t I = FComponents.size(); I > 0; I = std::min(I - 1, FComponents.size()))
-        FComponents[I - 1]->Notification(AComponent, Operation);
+    for (size_t I = FListeners.size(); I > 0; I = std::min(I - 1, FListeners.size()))
+        FListeners[I - 1]->Notification(AComponent, Operation);
+}
+
+// The owned components that do not listen are not told; of a removal they would only have ended their
+// links with AComponent.
+void TComponent::UnlinkQuietComponents(TComponent* AComponent)
+{
+    auto& Linked = AComponent->FFreeNotifies;
+    for (size_t I = Linked.size(); I > 0; I = std::min(I - 1, Linked.size())) {
+        TComponent* Component = Linked[I - 1];
+        if (Component->FOwner == this && !Component->Listens()) Component->RemoveFreeNotification(AComponent);
+    }
 }
 
 void TComponent::Loading()

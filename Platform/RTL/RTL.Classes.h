@@ -90,6 +90,7 @@ public:
     // BeforeDestruction does the work of the destructor while the object is whole; the destructor
     // repeats it (finding nothing left) for an object whose AfterConstruction raised.
     ~TComponent() override;
+    void AfterConstruction() override;
     void BeforeDestruction() override;
 
     // Ownership
@@ -185,10 +186,23 @@ private:
 
     void IndexName(TComponent* AComponent);
     void UnindexName(TComponent* AComponent);
+    // Whether notifications reach this component through its owner: its class listens, it owns
+    // components, or it is not classified yet (a component held by value never is).
+    [[nodiscard]] bool Listens() const noexcept { return !FPassive || !FComponents.empty(); }
+    void AddListener(TComponent* AComponent);
+    void ListenerChanged();
+    void RenumberComponents();
+    void UnlinkQuietComponents(TComponent* AComponent);
 
     UnicodeString FName;
     NativeInt FTag = 0;
     std::vector<TComponent*> FComponents;
+    // The owned components that Listens, in the order of FComponents; FOrder numbers them so that one
+    // that starts listening again finds its place.
+    std::vector<TComponent*> FListeners;
+    size_t FOrder = 0;
+    size_t FNextOrder = 0;
+    bool FPassive = false;
     // The named owned components by name ignoring ASCII case; the keys view the components' own names,
     // so a rename leaves the index before the name changes.
     std::unordered_map<UnicodeStringView, TComponent*, TNameHash, TNameEqual> FNameIndex;
