@@ -12,6 +12,7 @@
 inline constexpr Integer OVIXM_COMMAND_AVAILABLE = 1;
 // Param2 = the text to show (nil hides it); Param1 0 hides it after a while, 1 keeps it.
 inline constexpr Integer OVIXM_NOTIFICATION = 3;
+inline constexpr Integer OVIXM_ABOUT = 6;
 inline constexpr Integer OVIXM_VISUALIZATION_NEXT = 12;
 inline constexpr Integer OVIXM_VISUALIZATION_PREVIOUS = 13;
 

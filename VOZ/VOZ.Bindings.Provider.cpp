@@ -13,6 +13,7 @@ RTL_DEFINE_CLASS(TVOZBindingProviderCustomService);
 RTL_DEFINE_CLASS(TVOZBindingProviderCustomPropertyBasedService);
 RTL_DEFINE_CLASS(TVOZBindingProviderBooleanPropertyBasedService);
 RTL_DEFINE_CLASS(TVOZBindingProviderIntegerPropertyBasedService);
+RTL_DEFINE_CLASS(TVOZBindingProviderCustomTabControlService);
 
 namespace {
 
@@ -82,7 +83,7 @@ void TVOZBindingProvider::ChangedAll()
 
 void TVOZBindingProvider::ChangedByService(TObject* AService)
 {
-    Changed(GetServiceName(AService));
+    if (const UnicodeString Name = GetServiceName(AService); !Name.empty()) Changed(Name);
 }
 
 UnicodeString TVOZBindingProvider::GetServiceName(TObject* AService) const
@@ -155,4 +156,14 @@ TVOZBindingProviderCustomPropertyBasedService::TVOZBindingProviderCustomProperty
 Int64 TVOZBindingProviderCustomPropertyBasedService::OrdinalValue() const
 {
     return FPropInfo->GetOrd(FOwner);
+}
+
+// ---- Tab control services ----
+
+void NotifyTabControlClients(TVOZBindingProvider* AProvider, const TVOZTabControlClientProc& AProc)
+{
+    if (!AProvider) return;
+    AProvider->EnumClients([&](IVOZBindingClient* AClient) {
+        if (TInterfacePtr<IVOZBindingClientTabControl> Client; Supports(AClient, Client)) AProc(Client.get());
+    });
 }

@@ -38,6 +38,7 @@ public:
 
     [[nodiscard]] TComponent* Owner() const noexcept { return FOwner; }
     [[nodiscard]] Integer ClientCount() const noexcept { return FClients ? Integer(FClients->size()) : 0; }
+    [[nodiscard]] bool HasClients() const noexcept { return FClients != nullptr; }
 
     // IVOZBindingProvider
     void EnumClients(const TVOZBindingClientEnumProc& AProc) override;
@@ -115,3 +116,34 @@ public:
 
     [[nodiscard]] Integer GetValue() override { return Integer(OrdinalValue()); }
 };
+
+// The base of the services that serve tabs to bound tab strips and page selectors: no tabs, nothing
+// allowed; descendants answer what they have.
+class TVOZBindingProviderCustomTabControlService
+    : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceTabControl>
+{
+    RTL_CLASS(TVOZBindingProviderCustomTabControlService, TVOZBindingProviderCustomService)
+public:
+    explicit TVOZBindingProviderCustomTabControlService(TObject* AOwner) : TImplements(AOwner) {}
+
+    [[nodiscard]] bool CanCloseByDoubleClick() override { return false; }
+    [[nodiscard]] bool CanDropFiles(TVOZTabKey) override { return false; }
+    [[nodiscard]] bool CanMoveTabs() override { return false; }
+    [[nodiscard]] TVOZTabKey GetActiveTab() override { return nullptr; }
+    [[nodiscard]] TVOZTabKey GetPlayingTab() override { return nullptr; }
+    void MoveTab(TVOZTabKey, Integer) override {}
+    [[nodiscard]] UnicodeString GetTabCaption(TVOZTabKey) override { return {}; }
+    [[nodiscard]] UnicodeString GetTabHint(TVOZTabKey) override { return {}; }
+    void ActivateTab(TVOZTabKey, Integer) override {}
+    void CloseTab(TVOZTabKey) override {}
+    bool CreateTab() override { return false; }
+    void DropFiles(TVOZTabKey, TZOLStringList*) override {}
+    void DropFilesAsNewTab(Integer, TZOLStringList*, const UnicodeString&) override {}
+    void EnumTabs(const TVOZTabEnumProc&) override {}
+};
+
+using TVOZTabControlClientProc = std::function<void(IVOZBindingClientTabControl* AClient)>;
+
+// AProc for every client of AProvider that is a tab control client, in connection order; nothing for a
+// nil provider.
+void NotifyTabControlClients(TVOZBindingProvider* AProvider, const TVOZTabControlClientProc& AProc);

@@ -563,7 +563,8 @@ bool TVOZCustomBindings::ExecuteAction(const UnicodeString& APinName)
     if (Supports(Service, Action))
         Action->Execute();
     else if (Supports(Service, Slider))
-        Slider->SetPosition(Link->Evaluate(Slider->GetPosition(), Slider->GetCurrentPosition()).AsDouble());
+        Slider->SetPosition(
+            float(Link->Evaluate(double(Slider->GetPosition()), double(Slider->GetStep())).AsDouble()));
     else if (Supports(Service, Scroll)) {
         Integer Min, Max, Page, Delta, Value;
         Scroll->GetScrollInfo(Min, Max, Page, Delta, Value);

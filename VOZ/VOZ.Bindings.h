@@ -23,8 +23,14 @@
 #include <functional>
 #include <vector>
 
+class TControl;
+class TCustomForm;
+class TZOLBaseDib;
+class TZOLFloatList;
+class TZOLRegionData;
 class TZOLStringList;
 class TVOZCustomBindings;
+struct TOVIXVisualData;
 class TVOZBindings;
 enum class TMouseButton : uint8_t;
 
@@ -89,18 +95,24 @@ struct IVOZBindingServiceAccessibility : public IInterface
 struct IVOZBindingServiceAction : public IInterface
 {
     RTL_INTERFACE(IVOZBindingServiceAction, IInterface, "{91C6E3B8-2F4D-4A07-8E15-B3D9A6C72F40}")
-    virtual void Execute() = 0;
+    // Whether the action did something.
+    virtual bool Execute() = 0;
 };
 
-// A slider's position as a float.
+// A slider; positions are percentages, 0..100.
 struct IVOZBindingServiceActionSlider : public IInterface
 {
     RTL_INTERFACE(IVOZBindingServiceActionSlider, IInterface, "{D7E04B2A-8C35-4F91-A6D2-1E9B5C83F067}")
-    // The position an action starts from.
-    [[nodiscard]] virtual double GetPosition() = 0;
-    // The position shown now.
-    [[nodiscard]] virtual double GetCurrentPosition() = 0;
-    virtual void SetPosition(double AValue) = 0;
+    // The hint for APosition.
+    [[nodiscard]] virtual UnicodeString GetPositionText(float APosition) = 0;
+    // Bound controls apply the position while dragging.
+    [[nodiscard]] virtual bool GetLiveTracking() = 0;
+    [[nodiscard]] virtual float GetPosition() = 0;
+    // False, APosition untouched, when the slider has no default.
+    virtual bool GetDefaultPosition(float& APosition) = 0;
+    // One small change.
+    [[nodiscard]] virtual float GetStep() = 0;
+    virtual void SetPosition(float APosition) = 0;
 };
 
 struct IVOZBindingServiceActionScroll : public IInterface
@@ -111,82 +123,194 @@ struct IVOZBindingServiceActionScroll : public IInterface
     virtual void Scroll(Integer AValue) = 0;
 };
 
-// The interfaces that the skin engine's providers and controls give their operations.
+// Gains in dB.
 struct IVOZBindingServiceActionEqualizer : public IInterface
 {
     RTL_INTERFACE(IVOZBindingServiceActionEqualizer, IInterface, "{7C2E5F84-A913-4B06-8D7E-35F1C0B9A268}")
+    [[nodiscard]] virtual float GetBandGain(Integer AIndex) = 0;
+    [[nodiscard]] virtual float GetPreamp() = 0;
+    virtual void SetBandGain(Integer AIndex, float AValue) = 0;
+    virtual void SetPreamp(float AValue) = 0;
 };
+
+// A menu opened by a mouse button (mbLeft: the primary click).
 struct IVOZBindingServiceMenu : public IInterface
 {
-    RTL_INTERFACE(IVOZBindingServiceMenu, IInterface, "{C04A8D6F-1B97-4E23-9F58-6D2E3A7B1C95}")
+    RTL_INTERFACE(IVOZBindingServiceMenu, IInterface, "{27B135EA-2AEE-4996-90C9-EAFF2A0D9C71}")
+    [[nodiscard]] virtual bool HasMenu(TMouseButton AButton) = 0;
+    // Shows the menu at APoint (screen) beside AScreenRect, at the DPI of AControl (may be nil); AHandled
+    // becomes true when a menu was shown.
+    virtual void Popup(TMouseButton AButton, const TPoint& APoint, const TRect& AScreenRect, TControl* AControl,
+                       bool& AHandled) = 0;
 };
+
 struct IVOZBindingServiceHint : public IInterface
 {
     RTL_INTERFACE(IVOZBindingServiceHint, IInterface, "{48B1E9D3-7F0C-4A65-B2E4-9C5D6A13F807}")
     [[nodiscard]] virtual UnicodeString GetHint() = 0;
 };
+
 struct IVOZBindingServiceImage : public IInterface
 {
     RTL_INTERFACE(IVOZBindingServiceImage, IInterface, "{F3D6027B-C481-4E9A-85B7-0E2A9F4C6D13}")
+    [[nodiscard]] virtual bool HasImage() = 0;
+    // A bound display's size changed; the service may re-read the sizes through IVOZBindingClientDisplay.
+    virtual void BoundsChanged() = 0;
+    // Draws the image into ARect of a 32-bit picture.
+    virtual void Draw(TZOLBaseDib* ATarget, const TRect& ARect) = 0;
+    // Empty without an image.
+    [[nodiscard]] virtual TSize GetImageSize() = 0;
 };
+
+// An image that shows a visualization.
+struct IVOZBindingServiceVisual : public IVOZBindingServiceImage
+{
+    RTL_INTERFACE(IVOZBindingServiceVisual, IVOZBindingServiceImage, "{E7140C9A-4B3D-4F85-A6E2-8D5F1B27C039}")
+    virtual void ToggleFullScreen() = 0;
+    // AX, AY relative to the display, 0..1.
+    virtual void Click(float AX, float AY, TMouseButton AButton) = 0;
+};
+
+// A rating in stars, 0..5.
 struct IVOZBindingServiceRating : public IInterface
 {
     RTL_INTERFACE(IVOZBindingServiceRating, IInterface, "{1E8C4B59-36A2-4F7D-9C01-D5B7E2F86A34}")
+    // AAutomatic: the rating was set by the program, not the user.
+    [[nodiscard]] virtual float GetRating(bool& AAutomatic) = 0;
+    virtual void SetRating(float AValue) = 0;
 };
+
 struct IVOZBindingServiceSearchEdit : public IInterface
 {
-    RTL_INTERFACE(IVOZBindingServiceSearchEdit, IInterface, "{A6F2D813-9E4B-4C70-B8D5-27C3E1F09B46}")
+    RTL_INTERFACE(IVOZBindingServiceSearchEdit, IInterface, "{F0AF8722-84C7-4820-9678-FDD2A25C1103}")
+    // The shared history; owned by the service.
+    [[nodiscard]] virtual TZOLStringList* GetSearchHistory() = 0;
+    virtual void GetSearchText(UnicodeString& AText) = 0;
+    virtual void GetSearchHint(UnicodeString& AText) = 0;
+    virtual void SelectNextMatch(bool ADown) = 0;
+    virtual void FocusTarget() = 0;
+    // Runs the search.
+    virtual void SetSearchText(const UnicodeString& AText) = 0;
 };
+
+// Tabs are opaque keys; key nil stands for a new tab (CanDropFiles) or for every tab (TabChanged).
+using TVOZTabKey = TObject*;
+using TVOZTabEnumProc = std::function<void(TVOZTabKey AKey)>;
+
 struct IVOZBindingServiceTabControl : public IInterface
 {
-    RTL_INTERFACE(IVOZBindingServiceTabControl, IInterface, "{5D9B3E07-F26C-4A18-93E4-B1A07C5D8F62}")
+    RTL_INTERFACE(IVOZBindingServiceTabControl, IInterface, "{15F57859-BCF1-445D-BE14-F18FB1C4C082}")
+    [[nodiscard]] virtual bool CanCloseByDoubleClick() = 0;
+    [[nodiscard]] virtual bool CanDropFiles(TVOZTabKey AKey) = 0;
+    [[nodiscard]] virtual bool CanMoveTabs() = 0;
+    [[nodiscard]] virtual TVOZTabKey GetActiveTab() = 0;
+    [[nodiscard]] virtual TVOZTabKey GetPlayingTab() = 0;
+    virtual void MoveTab(TVOZTabKey AKey, Integer ANewIndex) = 0;
+    [[nodiscard]] virtual UnicodeString GetTabCaption(TVOZTabKey AKey) = 0;
+    [[nodiscard]] virtual UnicodeString GetTabHint(TVOZTabKey AKey) = 0;
+    // ADirection -1, 0 or 1: the side the user came from.
+    virtual void ActivateTab(TVOZTabKey AKey, Integer ADirection) = 0;
+    virtual void CloseTab(TVOZTabKey AKey) = 0;
+    // Whether a tab was made.
+    virtual bool CreateTab() = 0;
+    virtual void DropFiles(TVOZTabKey AKey, TZOLStringList* AFiles) = 0;
+    virtual void DropFilesAsNewTab(Integer AIndex, TZOLStringList* AFiles, const UnicodeString& AName) = 0;
+    // In tab order.
+    virtual void EnumTabs(const TVOZTabEnumProc& AProc) = 0;
 };
-struct IVOZBindingServiceVisual : public IInterface
-{
-    RTL_INTERFACE(IVOZBindingServiceVisual, IInterface, "{E7140C9A-4B3D-4F85-A6E2-8D5F1B27C039}")
-};
+
 struct IVOZBindingServiceDataMarkers : public IInterface
 {
     RTL_INTERFACE(IVOZBindingServiceDataMarkers, IInterface, "{3C8A6F15-D07E-4B92-81F3-6E4B9D2A5C78}")
+    virtual bool GetMarkerText(UnicodeString& AText, Integer AIndex) = 0;
+    // AList receives the marker positions in percent.
+    virtual bool GetMarkers(TZOLFloatList* AList) = 0;
 };
+
+// A range in percent.
 struct IVOZBindingServiceDataRange : public IInterface
 {
     RTL_INTERFACE(IVOZBindingServiceDataRange, IInterface, "{9F05B2E8-6A1D-4C37-B4E9-D2C8F3A6071B}")
+    virtual bool GetRange(float& AStart, float& AFinish) = 0;
 };
+
 struct IVOZBindingServiceDataRegion : public IInterface
 {
     RTL_INTERFACE(IVOZBindingServiceDataRegion, IInterface, "{62D7A4C1-E93F-4B58-8A06-1F5C9E3B7D24}")
+    // The shape filling ARect, owned by the caller; nil when there is none.
+    [[nodiscard]] virtual TZOLRegionData* GetRegion(const TRect& ARect, bool AVertical) = 0;
 };
+
 // Marks a pin as an event source.
 struct IVOZBindingServiceEvent : public IInterface
 {
     RTL_INTERFACE(IVOZBindingServiceEvent, IInterface, "{B2E85F3D-07C4-4A96-9D1B-E6A3C8F54027}")
 };
 
-// Client-side interfaces of the skin engine's controls; the controls give them their operations.
+// ---- Client interfaces, answered by the bound controls ----
+
 struct IVOZBindingClientDisplay : public IInterface
 {
     RTL_INTERFACE(IVOZBindingClientDisplay, IInterface, "{4A7E1C93-B06D-4F28-9E35-C81D2B6F0A47}")
+    [[nodiscard]] virtual TSize GetDisplaySize() = 0;
 };
+
 struct IVOZBindingClientImage : public IInterface
 {
     RTL_INTERFACE(IVOZBindingClientImage, IInterface, "{D0B3F6A2-5E19-4C84-A7D1-3F9E28C5B610}")
+    // The service is about to change the image.
+    virtual void ImageChanging() = 0;
 };
+
 struct IVOZBindingClientSearchEdit : public IInterface
 {
     RTL_INTERFACE(IVOZBindingClientSearchEdit, IInterface, "{87C2E05B-1A4F-4D93-B6E8-0C5D7A39F2E1}")
+    [[nodiscard]] virtual UnicodeString GetText() = 0;
+    [[nodiscard]] virtual bool IsFocused() = 0;
+    virtual void SetFocus() = 0;
+    virtual void SelectAll() = 0;
+    virtual void SetText(const UnicodeString& AText) = 0;
 };
+
 struct IVOZBindingClientTabControl : public IInterface
 {
-    RTL_INTERFACE(IVOZBindingClientTabControl, IInterface, "{2F6D9A14-C3B8-4E07-95A2-E7B14D08C6F3}")
+    RTL_INTERFACE(IVOZBindingClientTabControl, IInterface, "{15F57859-BCF1-445D-BE14-F18FB1C4C081}")
+    virtual void TabAdded(TVOZTabKey AKey) = 0;
+    // Also re-reads the active and the playing tab.
+    virtual void TabChanged(TVOZTabKey AKey) = 0;
+    virtual void TabMakeVisible(TVOZTabKey AKey) = 0;
+    virtual void TabMoved(TVOZTabKey AKey, Integer ANewIndex) = 0;
+    virtual void TabRemoved(TVOZTabKey AKey) = 0;
 };
+
 struct IVOZBindingClientVisual : public IInterface
 {
     RTL_INTERFACE(IVOZBindingClientVisual, IInterface, "{B95A3E78-4D2C-4F61-8B07-16E9C2D5A3F4}")
+    // Flags of the data the client needs: waveform 1, spectrum 8.
+    [[nodiscard]] virtual Integer GetRequiredData() = 0;
+    virtual void FrameReady(const TOVIXVisualData& AFrame) = 0;
 };
+
 struct IVOZBindingClientVisualFullScreen : public IInterface
 {
     RTL_INTERFACE(IVOZBindingClientVisualFullScreen, IInterface, "{61E8C4D7-9F3A-4B25-A0C6-D2B57E1F8934}")
+    // The skin form showing the display; nil while hidden.
+    [[nodiscard]] virtual TCustomForm* GetOwnerForm() = 0;
+};
+
+// ---- Notification service ----
+
+// Identifies the core's notification service; clients register as its extensions.
+struct IVOZServiceNotificaion : public IInterface
+{
+    RTL_INTERFACE(IVOZServiceNotificaion, IInterface, "{1DA48EB2-3E0D-4E7B-85C9-5524D1B5E73C}")
+};
+
+struct IVOZServiceNotificaionClient : public IInterface
+{
+    RTL_INTERFACE(IVOZServiceNotificaionClient, IInterface, "{CA114474-947A-413D-8A0A-5BD714F98CC9}")
+    // Empty: no notification is shown.
+    virtual void SetText(const UnicodeString& AText) = 0;
 };
 
 // ---- Links ----

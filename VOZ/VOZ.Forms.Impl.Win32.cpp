@@ -89,8 +89,8 @@ bool TVOZWin32FormToolbar::IsStateSupported(Byte AState)
 void TVOZWin32FormToolbar::UpdateAppBar()
 {
     TVOZBaseForm* W = Form();
-    const bool Wanted = IsFixed() && W->TControl::Visible() && !W->Parent() && !VOZManager()->Closing() &&
-                        !W->SkinUpdating();
+    const bool Wanted =
+        IsFixed() && W->TControl::Visible() && !W->Parent() && !VOZManager()->Closing() && !W->SkinUpdating();
     if (!W->HandleAllocated() || Wanted == FAppBarRegistered) return;
     W->CalculateContentMargins();
     APPBARDATA Data;
@@ -200,7 +200,8 @@ void TVOZBaseFormImpl::UpdateShape(TVOZRenderBuffer* ABuffer)
     const bool Layered = IsLayered() && !Parent();
     const LONG_PTR ExStyle = GetWindowLongPtr(Handle(), GWL_EXSTYLE);
     if (bool(ExStyle & WS_EX_LAYERED) != Layered)
-        SetWindowLongPtr(Handle(), GWL_EXSTYLE, Layered ? ExStyle | WS_EX_LAYERED : ExStyle & ~LONG_PTR(WS_EX_LAYERED));
+        SetWindowLongPtr(Handle(), GWL_EXSTYLE,
+                         Layered ? ExStyle | WS_EX_LAYERED : ExStyle & ~LONG_PTR(WS_EX_LAYERED));
     FFrameFlags = Layered ? FFrameFlags | LayeredApplied : FFrameFlags & ~LayeredApplied;
     if (!Layered && !Parent()) {
         if (!ABuffer) return;
@@ -279,13 +280,18 @@ void TVOZBaseFormImpl::PaintMessage(TMessage& AMessage)
         if (!Source) return;
         if (IsLayered())
             ::AlphaBlend(Target, 0, 0, Picture->Width(), Picture->Height(), Source, 0, 0, Picture->Width(),
-                       Picture->Height(), BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+                         Picture->Height(), BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
         else
             BitBlt(Target, 0, 0, Picture->Width(), Picture->Height(), Source, 0, 0, SRCCOPY);
         return;
     }
     PAINTSTRUCT Paint;
     BeginPaint(Handle(), Paint);
+    // The design desktop draws its children into its own paint, guidelines above them.
+    if (IsDesignChild()) {
+        EndPaint(Handle(), Paint);
+        return;
+    }
     if (IsLayered() && !Parent()) {
         // The layered picture goes on screen by itself, after the window layer's paint is done.
         EndPaint(Handle(), Paint);
@@ -404,8 +410,8 @@ void TVOZBaseFormImpl::WndProc(TMessage& AMessage)
         SysCommand(AMessage);
         return;
     case WM_WINDOWPOSCHANGING:
-        if (auto* Pos = reinterpret_cast<WINDOWPOS*>(AMessage.LParam); Pos && (Pos->flags & SWP_SHOWWINDOW) &&
-                                                                        !Visible())
+        if (auto* Pos = reinterpret_cast<WINDOWPOS*>(AMessage.LParam);
+            Pos && (Pos->flags & SWP_SHOWWINDOW) && !Visible())
             Pos->flags = (Pos->flags & ~SWP_SHOWWINDOW) | SWP_HIDEWINDOW;
         TVOZBaseForm::WndProc(AMessage);
         return;
@@ -440,7 +446,8 @@ void TVOZFloatArrowImpl::HideArrow()
 
 void TVOZFloatArrowImpl::ShowArrow()
 {
-    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     PresentArrow();
 }
 

@@ -6,6 +6,7 @@
 #include "VOZ.Manager.h"
 #include "VOZ.RenderBuffer.h"
 
+#include "ZOL.ObjectLinks.h"
 #include "ZOL.UI.Monitors.h"
 #include "ZOL.Utils.Strings.h"
 #include "ZOL.Utils.DPIAware.h"
@@ -45,22 +46,22 @@ template <class I> TInterfacePtr<I> HandlerOf(TObject* AObject)
 }
 
 // AItem or its first parent with interface I.
-template <class I> TVOZLayoutCustomItem* WithHandler(TVOZLayoutCustomItem* AItem)
+template <class I> TVOZCustomVisualItem* WithHandler(TVOZCustomVisualItem* AItem)
 {
-    for (; AItem; AItem = AItem->Parent())
+    for (; AItem; AItem = AItem->GetParent())
         if (HandlerOf<I>(AItem)) return AItem;
     return nullptr;
 }
 
 // The item takes right clicks: a menu of its own or a right-click action of its own.
-bool TakesRightClick(TVOZLayoutCustomItem* AItem)
+bool TakesRightClick(TVOZCustomVisualItem* AItem)
 {
     if (HandlerOf<IVOZHandlerSpecialActionOnRMC>(AItem)) return true;
     const auto Menu = HandlerOf<IVOZHandlerContextMenu>(AItem);
     return Menu && Menu->HasContextMenu(TMouseButton::mbRight);
 }
 
-TVOZForm* FormOfItem(TVOZLayoutCustomItem* AItem)
+TVOZForm* FormOfItem(TVOZCustomVisualItem* AItem)
 {
     return AItem ? dynamic_cast<TVOZForm*>(AItem->GetForm()) : nullptr;
 }
@@ -129,12 +130,12 @@ void TVOZGlobalStateController::Notification(TComponent* AComponent, TOperation 
 {
     TComponent::Notification(AComponent, Operation);
     if (Operation != TOperation::opRemove) return;
-    for (TVOZLayoutCustomItem** Field : {&FFocusedItem, &FHoveredItem, &FCapturedItem, &FContextMenuItem, &FGestureItem})
+    for (TVOZCustomVisualItem** Field : {&FFocusedItem, &FHoveredItem, &FCapturedItem, &FContextMenuItem, &FGestureItem})
         if (*Field == AComponent) *Field = nullptr;
     if (AComponent == FCaptureForm) FCaptureForm = nullptr;
 }
 
-void TVOZGlobalStateController::Track(TVOZLayoutCustomItem*& AField, TVOZLayoutCustomItem* AValue)
+void TVOZGlobalStateController::Track(TVOZCustomVisualItem*& AField, TVOZCustomVisualItem* AValue)
 {
     if (AField && AField != FFocusedItem && AField != FHoveredItem && AField != FCapturedItem &&
         AField != FContextMenuItem && AField != FGestureItem)
@@ -143,17 +144,17 @@ void TVOZGlobalStateController::Track(TVOZLayoutCustomItem*& AField, TVOZLayoutC
     if (AValue) AValue->FreeNotification(this);
 }
 
-TVOZLayoutCustomItem* TVOZGlobalStateController::GetActiveItem() const
+TVOZCustomVisualItem* TVOZGlobalStateController::GetActiveItem() const
 {
     if (FContextMenuItem) return FContextMenuItem;
     return FCapturedItem ? FCapturedItem : FHoveredItem;
 }
 
-void TVOZGlobalStateController::SetFocusedItem(TVOZLayoutCustomItem* AItem)
+void TVOZGlobalStateController::SetFocusedItem(TVOZCustomVisualItem* AItem)
 {
     if (AItem && (!AItem->IsEnabledInTree() || !AItem->IsVisibleInTree())) AItem = nullptr;
     if (AItem == FFocusedItem) return;
-    if (TVOZLayoutCustomItem* Old = FFocusedItem) {
+    if (TVOZCustomVisualItem* Old = FFocusedItem) {
         Track(FFocusedItem, nullptr);
         if (const auto Focus = HandlerOf<IVOZHandlerFocus>(Old)) Focus->FocusChanged();
     }
@@ -164,27 +165,27 @@ void TVOZGlobalStateController::SetFocusedItem(TVOZLayoutCustomItem* AItem)
     Focus->FocusChanged();
 }
 
-void TVOZGlobalStateController::SetHoveredItem(TVOZLayoutCustomItem* AItem)
+void TVOZGlobalStateController::SetHoveredItem(TVOZCustomVisualItem* AItem)
 {
     if (FCapturedItem || FContextMenuItem || AItem == FHoveredItem) return;
     Application()->CancelHint();
-    TVOZLayoutCustomItem* Old = FHoveredItem;
+    TVOZCustomVisualItem* Old = FHoveredItem;
     Track(FHoveredItem, AItem);
     // The common parent: the first of the old item's chain that the new item is in.
-    TVOZLayoutCustomItem* Common = Old;
-    while (Common && AItem && Common != AItem && !Common->IsChild(AItem, true)) Common = Common->Parent();
+    TVOZCustomVisualItem* Common = Old;
+    while (Common && AItem && Common != AItem && !Common->IsChild(AItem, true)) Common = Common->GetParent();
     if (!AItem) Common = nullptr;
-    for (TVOZLayoutCustomItem* I = Old; I && I != Common; I = I->Parent())
+    for (TVOZCustomVisualItem* I = Old; I && I != Common; I = I->GetParent())
         if (const auto Hover = HandlerOf<IVOZHandlerMouseHover>(I)) Hover->MouseHover(false);
-    for (TVOZLayoutCustomItem* I = AItem; I && I != Common; I = I->Parent())
+    for (TVOZCustomVisualItem* I = AItem; I && I != Common; I = I->GetParent())
         if (const auto Hover = HandlerOf<IVOZHandlerMouseHover>(I)) Hover->MouseHover(true);
 }
 
-void TVOZGlobalStateController::SetCapturedItem(TVOZLayoutCustomItem* AItem)
+void TVOZGlobalStateController::SetCapturedItem(TVOZCustomVisualItem* AItem)
 {
     if (AItem && !AItem->IsEnabledInTree()) AItem = nullptr;
     if (AItem == FCapturedItem) return;
-    if (TVOZLayoutCustomItem* Old = FCapturedItem) {
+    if (TVOZCustomVisualItem* Old = FCapturedItem) {
         Track(FCapturedItem, nullptr);
         if (TVOZForm* Form = FormOfItem(Old)) Form->Perform(CM_CANCELMODE, 0, 0);
     }
@@ -204,12 +205,12 @@ void TVOZGlobalStateController::SetCapturedItem(TVOZLayoutCustomItem* AItem)
     if (HandlerOf<IVOZHandlerFocus>(AItem)) SetFocusedItem(AItem);
 }
 
-void TVOZGlobalStateController::SetContextMenuItem(TVOZLayoutCustomItem* AItem)
+void TVOZGlobalStateController::SetContextMenuItem(TVOZCustomVisualItem* AItem)
 {
     Track(FContextMenuItem, AItem);
 }
 
-void TVOZGlobalStateController::SetGestureItem(TVOZLayoutCustomItem* AItem)
+void TVOZGlobalStateController::SetGestureItem(TVOZCustomVisualItem* AItem)
 {
     Track(FGestureItem, AItem);
 }
@@ -226,17 +227,17 @@ void TVOZGlobalStateController::RestoreAll()
     // Each item through its setter once more (after its window was made anew or its layout changed):
     // one no longer visible or enabled is let go as the setter lets go; a valid one takes its window's
     // focus and capture again.
-    TVOZLayoutCustomItem* const Focused = FFocusedItem;
+    TVOZCustomVisualItem* const Focused = FFocusedItem;
     const bool KeepsFocus = Focused && Focused->IsEnabledInTree() && Focused->IsVisibleInTree();
     if (KeepsFocus) Track(FFocusedItem, nullptr);
     SetFocusedItem(KeepsFocus ? Focused : nullptr);
 
-    TVOZLayoutCustomItem* const Captured = FCapturedItem;
+    TVOZCustomVisualItem* const Captured = FCapturedItem;
     const bool KeepsCapture = Captured && Captured->IsEnabledInTree();
     if (KeepsCapture) Track(FCapturedItem, nullptr);
     SetCapturedItem(KeepsCapture ? Captured : nullptr);
 
-    if (TVOZLayoutCustomItem* const Hovered = FHoveredItem; Hovered && !FCapturedItem && !FContextMenuItem) {
+    if (TVOZCustomVisualItem* const Hovered = FHoveredItem; Hovered && !FCapturedItem && !FContextMenuItem) {
         Track(FHoveredItem, nullptr);
         SetHoveredItem(Hovered);
     }
@@ -493,7 +494,7 @@ Integer TVOZForm::HitTestSizing(const TPoint& APoint)
     return Code;
 }
 
-TVOZLayoutCustomItem* TVOZForm::HitTestItem(const TPoint& APoint, Byte AKind)
+TVOZCustomVisualItem* TVOZForm::HitTestItem(const TPoint& APoint, Byte AKind)
 {
     if (HitTestSizing(APoint) != vohtNone) return nullptr;
     TVOZHitTestInfo Info;
@@ -503,19 +504,19 @@ TVOZLayoutCustomItem* TVOZForm::HitTestItem(const TPoint& APoint, Byte AKind)
     return Info.Item == FLayout ? nullptr : Info.Item;
 }
 
-TVOZLayoutCustomItem* TVOZForm::MouseHandlerOf(TVOZLayoutCustomItem* AItem)
+TVOZCustomVisualItem* TVOZForm::MouseHandlerOf(TVOZCustomVisualItem* AItem)
 {
     return WithHandler<IVOZHandlerMouse>(AItem);
 }
 
-TPoint TVOZForm::ItemPoint(TVOZLayoutCustomItem* AItem, const TPoint& AClientPoint)
+TPoint TVOZForm::ItemPoint(TVOZCustomVisualItem* AItem, const TPoint& AClientPoint)
 {
     return HandlerOf<IVOZHandlerMouse>(AItem)->ScreenToClient(ToScreen(AClientPoint));
 }
 
 // ---- Mouse ----
 
-void TVOZForm::PressItem(TVOZLayoutCustomItem* AItem, TMouseButton AButton, TShiftState AShift, const TPoint& APoint)
+void TVOZForm::PressItem(TVOZCustomVisualItem* AItem, TMouseButton AButton, TShiftState AShift, const TPoint& APoint)
 {
     VOZGlobalState()->SetCapturedItem(AItem);
     if (const auto Mouse = HandlerOf<IVOZHandlerMouse>(AItem)) Mouse->MouseDown(AButton, AShift, ItemPoint(AItem, APoint));
@@ -532,9 +533,9 @@ void TVOZForm::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Inte
     Application()->CancelHint();
     FDragger = nullptr;
     TVOZGlobalStateController* State = VOZGlobalState();
-    TVOZLayoutCustomItem* Pressed = State->CapturedItem();
+    TVOZCustomVisualItem* Pressed = State->CapturedItem();
     if (!Pressed) Pressed = HitTestItem(P, vohkPress);
-    TVOZLayoutCustomItem* Item = MouseHandlerOf(Pressed);
+    TVOZCustomVisualItem* Item = MouseHandlerOf(Pressed);
     if (Item && Button != TMouseButton::mbRight && !(HandlerOf<IVOZHandlerMouse>(Item)->GetMouseButtons() & voMouseButton(Button)))
         Item = nullptr;
     const bool Double = Shift.Contains(TShiftStateItem::ssDouble);
@@ -554,9 +555,9 @@ void TVOZForm::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Inte
             SynthesizeLeftUp(P);
             return;
         }
-        TVOZLayoutCustomItem* Dragging = nullptr;
-        for (TVOZLayoutCustomItem* Parent = MouseHandlerOf(Item->Parent()); Parent && !Dragging;
-             Parent = MouseHandlerOf(Parent->Parent()))
+        TVOZCustomVisualItem* Dragging = nullptr;
+        for (TVOZCustomVisualItem* Parent = MouseHandlerOf(Item->GetParent()); Parent && !Dragging;
+             Parent = MouseHandlerOf(Parent->GetParent()))
             if (HandlerOf<IVOZHandlerMouse>(Parent)->GetPressKind(ItemPoint(Parent, P)) == voPressDragsItself)
                 Dragging = Parent;
         if (!Dragging) {
@@ -569,7 +570,7 @@ void TVOZForm::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Inte
     }
     State->SetCapturedItem(nullptr);
     if (Double) {
-        if (TVOZLayoutCustomItem* Hit = HitTestItem(P, vohkDoubleClick); Hit && !Hit->IsVisibleAndEnabled()) return;
+        if (TVOZCustomVisualItem* Hit = HitTestItem(P, vohkDoubleClick); Hit && !Hit->IsVisibleAndEnabled()) return;
         DoubleClick(Button, P);
         return;
     }
@@ -650,7 +651,7 @@ void TVOZForm::MouseMove(TShiftState Shift, Integer X, Integer Y)
     }
     TVOZGlobalStateController* State = VOZGlobalState();
     State->SetHoveredItem(HitTestItem(P, vohkPress));
-    if (TVOZLayoutCustomItem* Active = MouseHandlerOf(State->GetActiveItem()))
+    if (TVOZCustomVisualItem* Active = MouseHandlerOf(State->GetActiveItem()))
         HandlerOf<IVOZHandlerMouse>(Active)->MouseMove(Shift, ItemPoint(Active, P));
     if (FHintData.Follow != 0 && P != FLastMousePoint && Application()->HintControl() == this) {
         Application()->ActivateHint(ToScreen(P));
@@ -671,14 +672,17 @@ void TVOZForm::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Intege
     }
     TVOZGlobalStateController* State = VOZGlobalState();
     State->SetGestureItem(nullptr);
-    if (TVOZLayoutCustomItem* Item = State->CapturedItem()) {
+    if (TVOZCustomVisualItem* Item = State->CapturedItem()) {
         const bool OverItem = Item->GetScreenBounds().Contains(ToScreen(P)) && !FPressOnMenuItem;
+        // The item's handlers may free it.
+        const TVOZScopedWeakReference<TVOZCustomVisualItem> Live(Item);
         const auto Up = [&] {
+            if (!Live.Get()) return;
             if (const auto Mouse = HandlerOf<IVOZHandlerMouse>(Item)) Mouse->MouseUp(Button, Shift, ItemPoint(Item, P));
-            if (State->CapturedItem() == Item) State->SetCapturedItem(nullptr);
+            if (Live.Get() && State->CapturedItem() == Item) State->SetCapturedItem(nullptr);
         };
         const auto Menu = [&] {
-            if (OverItem) ShowContextMenu(P, Button, Item);
+            if (OverItem && Live.Get()) ShowContextMenu(P, Button, Item);
         };
         if (Button == TMouseButton::mbLeft) {
             Menu();
@@ -693,7 +697,7 @@ void TVOZForm::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Intege
     if (!State->CapturedItem()) State->SetHoveredItem(HitTestItem(ScreenToClientPoint(MouseCursorPos()), vohkPress));
 }
 
-void TVOZForm::ShowContextMenu(TPoint APoint, TMouseButton AButton, TVOZLayoutCustomItem* AItem)
+void TVOZForm::ShowContextMenu(TPoint APoint, TMouseButton AButton, TVOZCustomVisualItem* AItem)
 {
     if (!TControl::Visible()) return;
     if (APoint == TPoint{-1, -1}) {
@@ -707,9 +711,9 @@ void TVOZForm::ShowContextMenu(TPoint APoint, TMouseButton AButton, TVOZLayoutCu
             APoint = {};
     }
     TVOZGlobalStateController* State = VOZGlobalState();
-    TVOZLayoutCustomItem* Found = AItem;
+    TVOZCustomVisualItem* Found = AItem;
     if (AButton == TMouseButton::mbRight)
-        while (Found && !TakesRightClick(Found)) Found = Found->Parent();
+        while (Found && !TakesRightClick(Found)) Found = Found->GetParent();
     if (const auto Menu = HandlerOf<IVOZHandlerContextMenu>(Found); Menu && Menu->HasContextMenu(AButton)) {
         State->SetContextMenuItem(Found);
         State->SetCapturedItem(nullptr);
@@ -733,7 +737,7 @@ void TVOZForm::CancelMode()
 {
     FDragger = nullptr;
     TVOZGlobalStateController* State = VOZGlobalState();
-    if (TVOZLayoutCustomItem* Item = State->CapturedItem(); Item && FormOfItem(Item) == this) {
+    if (TVOZCustomVisualItem* Item = State->CapturedItem(); Item && FormOfItem(Item) == this) {
         if (GetKeyState(VK_LBUTTON) < 0) SynthesizeLeftUp(ScreenToClientPoint(MouseCursorPos()));
         State->SetCapturedItem(nullptr);
     }
@@ -758,7 +762,7 @@ TCursor TVOZForm::GetCursor(TPoint APoint)
     TVOZGlobalStateController* State = VOZGlobalState();
     TCursor Cursor = crDefault;
     if (!State->ContextMenuItem())
-        if (TVOZLayoutCustomItem* Active = State->GetActiveItem(); Active && FormOfItem(Active) == this)
+        if (TVOZCustomVisualItem* Active = State->GetActiveItem(); Active && FormOfItem(Active) == this)
             if (const auto Provider = HandlerOf<IZOLCursorProvider>(Active))
                 Cursor = Provider->GetCursor(Active->ScreenToClient(ToScreen(APoint)));
     if (Cursor == crDefault) Cursor = voSizingCursor(HitTestSizing(APoint));
@@ -768,7 +772,7 @@ TCursor TVOZForm::GetCursor(TPoint APoint)
 bool TVOZForm::MouseWheel(TShiftState AShift, Integer AWheelDelta, const TPoint& APos)
 {
     TVOZGlobalStateController* State = VOZGlobalState();
-    TVOZLayoutCustomItem* Item = State->GetActiveItem();
+    TVOZCustomVisualItem* Item = State->GetActiveItem();
     if (!Item) Item = HitTestItem(ScreenToClientPoint(APos), vohkPress);
     Item = WithHandler<IVOZHandlerMouseWheel>(Item);
     if (!Item) return false;
@@ -840,7 +844,7 @@ void TVOZForm::MoveFocus(bool AForward)
         Index = 0;
     else
         Index = ((AForward ? Index + 1 : Index - 1) % Count + Count) % Count;
-    VOZGlobalState()->SetFocusedItem(static_cast<TVOZLayoutCustomItem*>(Items[size_t(Index)]));
+    VOZGlobalState()->SetFocusedItem(static_cast<TVOZCustomVisualItem*>(Items[size_t(Index)]));
 }
 
 void TVOZForm::SaveFocus()
@@ -866,7 +870,7 @@ void TVOZForm::UpdatePinnedForms()
 
 // ---- Hints ----
 
-bool TVOZForm::AskHint(TVOZLayoutCustomItem* AItem, TVOZHintData& AData, const TPoint& AScreenPoint)
+bool TVOZForm::AskHint(TVOZCustomVisualItem* AItem, TVOZHintData& AData, const TPoint& AScreenPoint)
 {
     if (!AItem || AItem == AData.Item) return false;
     const auto Hint = HandlerOf<IVOZHandlerHint>(AItem);
@@ -890,14 +894,14 @@ void TVOZForm::CMHintShow(TMessage& AMessage)
     const TPoint Screen = ToScreen(Info->CursorPos);
     if (!AskHint(HitTestItem(Info->CursorPos, vohkHint), FHintData, Screen) &&
         !AskHint(HitTestItem(Info->CursorPos, vohkHintOuter), FHintData, Screen))
-        AskHint(State->HoveredItem(), FHintData, Screen);
+        (void)AskHint(State->HoveredItem(), FHintData, Screen);
     if (FHintData.IsEmpty()) {
         AMessage.Result = 1;
         return;
     }
     if (FHintData.SecondExtraText.empty()) {
-        TVOZLayoutCustomItem* Owner = State->HoveredItem();
-        while (Owner && !TakesRightClick(Owner)) Owner = Owner->Parent();
+        TVOZCustomVisualItem* Owner = State->HoveredItem();
+        while (Owner && !TakesRightClick(Owner)) Owner = Owner->GetParent();
         TVOZHintData Extra;
         if (Owner && Owner != FHintData.Item && AskHint(Owner, Extra, Screen))
             FHintData.SecondExtraText = Extra.SecondExtraText;
@@ -910,7 +914,7 @@ void TVOZForm::CMHintShow(TMessage& AMessage)
         FHintData.Font = zoFontToString(Name, Color, MulDiv(Height, DisplayDpi(), RenderDpi()), Style);
     }
     if (FHintData.Position != TPoint{}) {
-        if (auto* Item = static_cast<TVOZLayoutCustomItem*>(FHintData.Item))
+        if (auto* Item = static_cast<TVOZCustomVisualItem*>(FHintData.Item))
             Info->HintPos = Item->ClientToScreen(FHintData.Position);
     }
     Info->HintStr = LocalizeSkinText(FHintData.Text);
@@ -939,7 +943,7 @@ bool TVOZFormDropTarget::IsTargetAtPoint(TPoint AScreenPoint)
 
 TRect TVOZFormDropTarget::GetTargetClientRect()
 {
-    auto* Item = dynamic_cast<TVOZLayoutCustomItem*>(FForm->DropItem());
+    auto* Item = dynamic_cast<TVOZCustomVisualItem*>(FForm->DropItem());
     if (!Item || !Target()) return TZOLDropTarget::GetTargetClientRect();
     const TRect Screen = Item->GetScreenBounds();
     return TRect(ScreenToClient(Screen.TopLeft()), ScreenToClient(Screen.BottomRight()));
@@ -993,7 +997,7 @@ void TVOZForm::DropScroll(TObject*, const TPoint&, Integer Lines, TZOLMouseWheel
 {
     AHandled = true;
     if (!FDropItem) return;
-    TVOZForm* Form = FDropItem == this ? this : FormOfItem(dynamic_cast<TVOZLayoutCustomItem*>(FDropItem));
+    TVOZForm* Form = FDropItem == this ? this : FormOfItem(dynamic_cast<TVOZCustomVisualItem*>(FDropItem));
     for (Integer I = 0; Form && I < Lines; ++I)
         Form->Perform(WM_VSCROLL, Direction == TZOLMouseWheelDirection::mwdUp ? SB_LINEUP : SB_LINEDOWN, 0);
 }
@@ -1007,8 +1011,8 @@ void TVOZForm::GestureNotify(TMessage& AMessage)
     TVOZHitTestInfo Info;
     Info.Point = ToRender(ScreenToClientPoint(*Screen));
     FLayout->HitTest(Info);
-    TVOZLayoutCustomItem* Item = Info.Item;
-    for (; Item; Item = Item->Parent())
+    TVOZCustomVisualItem* Item = Info.Item;
+    for (; Item; Item = Item->GetParent())
         if (const auto Gestures = HandlerOf<IVOZHandlerGestures>(Item)) {
             TInteractiveGestures Interactive;
             TInteractiveGestureOptions Options;
@@ -1035,7 +1039,7 @@ void TVOZForm::WndProc(TMessage& AMessage)
     switch (AMessage.Msg) {
     case WM_HSCROLL:
     case WM_VSCROLL:
-        if (TVOZLayoutCustomItem* Active = State->GetActiveItem(); Active && Active->GetForm() != this)
+        if (TVOZCustomVisualItem* Active = State->GetActiveItem(); Active && Active->GetForm() != this)
             if (auto* Control = dynamic_cast<TControl*>(Active->GetForm())) {
                 AMessage.Result = Control->Perform(AMessage.Msg, AMessage.WParam, AMessage.LParam);
                 return;

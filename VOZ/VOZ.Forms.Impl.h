@@ -81,26 +81,26 @@ class TVOZGlobalStateController : public TComponent
 public:
     TVOZGlobalStateController() : TComponent(nullptr) {}
 
-    [[nodiscard]] TVOZLayoutCustomItem* FocusedItem() const noexcept { return FFocusedItem; }
-    [[nodiscard]] TVOZLayoutCustomItem* HoveredItem() const noexcept { return FHoveredItem; }
-    [[nodiscard]] TVOZLayoutCustomItem* CapturedItem() const noexcept { return FCapturedItem; }
-    [[nodiscard]] TVOZLayoutCustomItem* ContextMenuItem() const noexcept { return FContextMenuItem; }
+    [[nodiscard]] TVOZCustomVisualItem* FocusedItem() const noexcept { return FFocusedItem; }
+    [[nodiscard]] TVOZCustomVisualItem* HoveredItem() const noexcept { return FHoveredItem; }
+    [[nodiscard]] TVOZCustomVisualItem* CapturedItem() const noexcept { return FCapturedItem; }
+    [[nodiscard]] TVOZCustomVisualItem* ContextMenuItem() const noexcept { return FContextMenuItem; }
     [[nodiscard]] TVOZForm* CaptureForm() const noexcept { return FCaptureForm; }
-    [[nodiscard]] TVOZLayoutCustomItem* GestureItem() const noexcept { return FGestureItem; }
+    [[nodiscard]] TVOZCustomVisualItem* GestureItem() const noexcept { return FGestureItem; }
 
     // An item not visible and enabled in its tree counts as none; only an item with IVOZHandlerFocus is
     // focused. The old and the new item are told.
-    void SetFocusedItem(TVOZLayoutCustomItem* AItem);
+    void SetFocusedItem(TVOZCustomVisualItem* AItem);
     // Nothing while an item is captured or a context menu is open; the items left and entered up to
     // the common parent are told.
-    void SetHoveredItem(TVOZLayoutCustomItem* AItem);
+    void SetHoveredItem(TVOZCustomVisualItem* AItem);
     // The old item gets CM_CANCELMODE and the mouse capture goes; the new item's window takes it, and
     // an item with IVOZHandlerFocus is focused too.
-    void SetCapturedItem(TVOZLayoutCustomItem* AItem);
-    void SetContextMenuItem(TVOZLayoutCustomItem* AItem);
-    void SetGestureItem(TVOZLayoutCustomItem* AItem);
+    void SetCapturedItem(TVOZCustomVisualItem* AItem);
+    void SetContextMenuItem(TVOZCustomVisualItem* AItem);
+    void SetGestureItem(TVOZCustomVisualItem* AItem);
     // The context-menu item, else the captured one, else the hovered one.
-    [[nodiscard]] TVOZLayoutCustomItem* GetActiveItem() const;
+    [[nodiscard]] TVOZCustomVisualItem* GetActiveItem() const;
     // Whether the focused item takes AKey (with AShift) as an ordinary key.
     [[nodiscard]] bool DispatchShortcut(Word AKey, TShiftState AShift) const;
     // The focused, captured and hovered items through their setters again: the valid ones stay (and take
@@ -111,13 +111,13 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    void Track(TVOZLayoutCustomItem*& AField, TVOZLayoutCustomItem* AValue);
+    void Track(TVOZCustomVisualItem*& AField, TVOZCustomVisualItem* AValue);
 
-    TVOZLayoutCustomItem* FFocusedItem = nullptr;
-    TVOZLayoutCustomItem* FHoveredItem = nullptr;
-    TVOZLayoutCustomItem* FCapturedItem = nullptr;
-    TVOZLayoutCustomItem* FContextMenuItem = nullptr;
-    TVOZLayoutCustomItem* FGestureItem = nullptr;
+    TVOZCustomVisualItem* FFocusedItem = nullptr;
+    TVOZCustomVisualItem* FHoveredItem = nullptr;
+    TVOZCustomVisualItem* FCapturedItem = nullptr;
+    TVOZCustomVisualItem* FContextMenuItem = nullptr;
+    TVOZCustomVisualItem* FGestureItem = nullptr;
     TVOZForm* FCaptureForm = nullptr;
 };
 
@@ -182,12 +182,12 @@ public:
     // The sizing hit code at a client point (display pixels); 0 unless CanResize.
     [[nodiscard]] Integer HitTestSizing(const TPoint& APoint);
     // The item at a client point (display pixels); none on the sizing frame.
-    [[nodiscard]] TVOZLayoutCustomItem* HitTestItem(const TPoint& APoint, Byte AKind);
+    [[nodiscard]] TVOZCustomVisualItem* HitTestItem(const TPoint& APoint, Byte AKind);
     // Starts moving or sizing the window from a client point; false when neither starts.
     bool StartDragging(const TPoint& APoint);
     // The window menu or the menu of the item (right button); APoint in client pixels, (-1, -1) for a
     // keyboard request.
-    void ShowContextMenu(TPoint APoint, TMouseButton AButton, TVOZLayoutCustomItem* AItem);
+    void ShowContextMenu(TPoint APoint, TMouseButton AButton, TVOZCustomVisualItem* AItem);
     // Ends a drag, a resize and the capture.
     void CancelMode();
     // The whole layout in the content rectangle.
@@ -249,10 +249,10 @@ private:
     [[nodiscard]] TPoint ToScreen(const TPoint& AClientPoint) { return TControl::ClientToScreen(AClientPoint); }
     [[nodiscard]] TPoint ScreenToClientPoint(const TPoint& AScreenPoint);
     // The item itself or its first parent with IVOZHandlerMouse.
-    [[nodiscard]] static TVOZLayoutCustomItem* MouseHandlerOf(TVOZLayoutCustomItem* AItem);
-    [[nodiscard]] TPoint ItemPoint(TVOZLayoutCustomItem* AItem, const TPoint& AClientPoint);
+    [[nodiscard]] static TVOZCustomVisualItem* MouseHandlerOf(TVOZCustomVisualItem* AItem);
+    [[nodiscard]] TPoint ItemPoint(TVOZCustomVisualItem* AItem, const TPoint& AClientPoint);
     // The item becomes captured and gets the press.
-    void PressItem(TVOZLayoutCustomItem* AItem, TMouseButton AButton, TShiftState AShift, const TPoint& APoint);
+    void PressItem(TVOZCustomVisualItem* AItem, TMouseButton AButton, TShiftState AShift, const TPoint& APoint);
     void SynthesizeLeftUp(const TPoint& APoint);
     void DoubleClick(TMouseButton AButton, const TPoint& APoint);
     void LayoutChanged(TVOZLayout* ALayout, Byte AFlags);
@@ -260,7 +260,7 @@ private:
     [[nodiscard]] bool HoldsState() const;
     void RestoreState();
     void CMHintShow(TMessage& AMessage);
-    [[nodiscard]] bool AskHint(TVOZLayoutCustomItem* AItem, TVOZHintData& AData, const TPoint& AScreenPoint);
+    [[nodiscard]] bool AskHint(TVOZCustomVisualItem* AItem, TVOZHintData& AData, const TPoint& AScreenPoint);
     // Tab and Shift+Tab over the layout's focusable items.
     void MoveFocus(bool AForward);
     // Drops of other programs.
@@ -281,11 +281,11 @@ private:
     TVOZHintData FHintData;
     TPoint FLastMousePoint{-1000000, -1000000};
     TVOZFormLayout* FLayout = nullptr;
-    TVOZLayoutCustomItem* FSavedFocusItem = nullptr;
+    TVOZCustomVisualItem* FSavedFocusItem = nullptr;
     bool FSizingHitTestAreaTakeMagnetOffsetsIntoAccount = true;
     Integer FSizingHitTestAreaWidth = DefaultSizingHitTestAreaWidth;
     Integer FWheelDelta = 0;
-    TVOZLayoutCustomItem* FWheelItem = nullptr;
+    TVOZCustomVisualItem* FWheelItem = nullptr;
     Integer FLayoutUpdateCount = 0;
     Integer FLayoutChangeDepth = 0;
     Integer FAutoSizeDepth = 0;

@@ -13,8 +13,9 @@
 
 namespace {
 
-// Whether the "item" elements under "items" stay within the depth and count limits; walks without
-// recursion, as the document comes from a skin.
+// Whether the "item" elements under "items", with the skin controls under "controls" (which nest in
+// panels), stay within the depth and count limits; walks without recursion, as the document comes from a
+// skin.
 bool IsWithinLimits(TZOLXMLNode* ARoot)
 {
     std::vector<std::pair<TZOLXMLNode*, Integer>> Pending{{ARoot, 0}};
@@ -22,13 +23,15 @@ bool IsWithinLimits(TZOLXMLNode* ARoot)
     while (!Pending.empty()) {
         const auto [Node, Depth] = Pending.back();
         Pending.pop_back();
-        TZOLXMLNode* Items = Node->FindNode(u"items");
-        if (!Items || Items->Count() == 0) continue;
-        if (Depth + 1 > VOZMaxLayoutDepth) return false;
-        Count += Items->Count();
-        if (Count > VOZMaxLayoutItems) return false;
-        for (Integer I = 0; I < Items->Count(); ++I)
-            Pending.emplace_back(Items->Nodes(I), Depth + 1);
+        for (const UnicodeStringView ListName : {UnicodeStringView(u"items"), UnicodeStringView(u"controls")}) {
+            TZOLXMLNode* List = Node->FindNode(ListName);
+            if (!List || List->Count() == 0) continue;
+            if (Depth + 1 > VOZMaxLayoutDepth) return false;
+            Count += List->Count();
+            if (Count > VOZMaxLayoutItems) return false;
+            for (Integer I = 0; I < List->Count(); ++I)
+                Pending.emplace_back(List->Nodes(I), Depth + 1);
+        }
     }
     return true;
 }

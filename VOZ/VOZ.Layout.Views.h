@@ -8,7 +8,7 @@
 
 #include "VOZ.Bindings.Provider.h"
 #include "VOZ.Forms.Handlers.h"
-#include "VOZ.Layout.h"
+#include "VOZ.Layout.Container.h"
 #include "VOZ.Resources.h"
 
 class TVOZLayoutScrollView;

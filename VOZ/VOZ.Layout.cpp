@@ -67,7 +67,6 @@ RTL_PUBLISH(TVOZLayoutTexture)
     P.Property(u"Texture", &TVOZLayoutTexture::Texture);
 }
 
-RTL_REGISTER_CLASS(TVOZLayoutContainer);
 RTL_REGISTER_CLASS(TVOZLayout);
 
 // ---- TVOZCustomVisualItem ----
@@ -900,32 +899,6 @@ void TVOZLayoutTexture::FreeResources()
 {
     FreeAndNil(FMaskBuffer);
     TVOZLayoutItem::FreeResources();
-}
-
-// ---- TVOZLayoutContainer ----
-
-void TVOZLayoutContainer::LoadState(TZOLIniFile* ASettings, const UnicodeString& ASection)
-{
-    TVOZLayoutTexture::LoadState(ASettings, ASection);
-    const UnicodeString Stored = ASettings->ReadString(ASection, u"SizeStored", {});
-    if (const auto Comma = Stored.find(u','); Comma != UnicodeString::npos) {
-        Integer W = 0;
-        Integer H = 0;
-        if (TryStrToInt(Stored.substr(0, Comma), W) && TryStrToInt(Stored.substr(Comma + 1), H))
-            SetRememberedSize(zoScaleSizeByDpi({W, H}, TargetDPI()));
-    }
-    if (!IsStateless()) SetVisible(ASettings->ReadBool(ASection, u"Visible", FInitialVisible));
-}
-
-void TVOZLayoutContainer::SaveState(TZOLIniFile* ASettings, const UnicodeString& ASection)
-{
-    TVOZLayoutTexture::SaveState(ASettings, ASection);
-    if (!IsStateless()) ASettings->WriteBoolDef(ASection, u"Visible", Visible(), FInitialVisible);
-    const TSize Size = RememberedSize();
-    if (Size.cx != 0 || Size.cy != 0)
-        ASettings->WriteString(ASection, u"SizeStored",
-                               IntToStr(zoUnscaleByDpi(Size.cx, TargetDPI())) + u"," +
-                                   IntToStr(zoUnscaleByDpi(Size.cy, TargetDPI())));
 }
 
 // ---- TVOZLayout ----

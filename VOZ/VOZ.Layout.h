@@ -31,6 +31,7 @@
 class TVOZEventHandler;
 class TVOZLayout;
 class TVOZLayoutCalculator;
+class TVOZCustomVisualItem;
 class TVOZLayoutCustomItem;
 class TVOZRenderBuffer;
 class TVOZTexture;
@@ -46,11 +47,11 @@ inline constexpr Byte voLayoutSize = 2;
 inline constexpr Byte voLayoutStructure = 4;
 
 // The point asked for and the deepest item found under it; Kind tells items why (0 a press, move, drop
-// or gesture, 1 a double click, 2 and 3 a hint).
+// or gesture, 1 a double click, which finds disabled items too, 2 and 3 a hint).
 struct TVOZHitTestInfo
 {
     TPoint Point;
-    TVOZLayoutCustomItem* Item = nullptr;
+    TVOZCustomVisualItem* Item = nullptr;
     Byte Kind = 0;
 };
 
@@ -278,6 +279,8 @@ public:
 
     // Changes (voLayout* flags); ASource nil means this item.
     virtual void Changed(Byte AFlags, TVOZLayoutCustomItem* ASource = nullptr);
+    // A child's caption or like content changed.
+    virtual void ChildChanged(TVOZLayoutCustomItem* AItem) { (void)AItem; }
 
     // State
     void SetEnabled(bool AValue) override;
@@ -424,26 +427,6 @@ private:
     TVOZTexture* FTexture;
     Integer FTextureDrawingState = 0;
     TVOZRenderBuffer* FMaskBuffer = nullptr;
-};
-
-// The base of the skin controls' layout containers: a texture item that remembers its visibility and
-// its stored size in the form's state ("Visible", "SizeStored" at 96 DPI). An auto-hide container keeps
-// no visibility there.
-class TVOZLayoutContainer : public TVOZLayoutTexture
-{
-    RTL_CLASS(TVOZLayoutContainer, TVOZLayoutTexture)
-public:
-    TVOZLayoutContainer() = default;
-
-    [[nodiscard]] bool InitialVisible() const noexcept { return FInitialVisible; }
-    void SetInitialVisible(bool AValue) { FInitialVisible = AValue; }
-    void LoadState(TZOLIniFile* ASettings, const UnicodeString& ASection) override;
-    void SaveState(TZOLIniFile* ASettings, const UnicodeString& ASection) override;
-
-private:
-    [[nodiscard]] bool IsStateless() const { return AutoHide(); }
-
-    bool FInitialVisible = true;
 };
 
 using TVOZLayoutChangedEvent = TDelegate<void(TVOZLayout* ALayout, Byte AFlags)>;

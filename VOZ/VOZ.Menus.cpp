@@ -10,6 +10,8 @@
 RTL_REGISTER_CLASS(TVOZPopupMenu);
 RTL_DEFINE_CLASS(TVOZPopupMenuStyle);
 
+TVOZPopupMenuClass PopupMenuClass = ClassOf<TVOZPopupMenu>();
+
 namespace {
 
 // Every item background of every skin menu is drawn in this one, sized as needed.
@@ -66,8 +68,8 @@ void TVOZPopupMenu::DoPopupAndScale()
     SetTargetDpi(VOZManager()->TargetDpi(CurrentDpi()));
 }
 
-void VOZPopupMenu(TVOZPopupMenu* AMenu, TControl* AControl, const TPoint& APoint)
+void VOZPopupMenu(TZOLPopupMenu* AMenu, TComponent* AComponent, const TPoint& APoint)
 {
-    AMenu->SetPopupComponent(AControl);
+    AMenu->SetPopupComponent(AComponent);
     AMenu->PopupAtPoint(APoint);
 }

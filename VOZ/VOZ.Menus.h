@@ -31,5 +31,11 @@ protected:
     void DoPopupAndScale() override;
 };
 
-// Shows AMenu at APoint (screen) at the DPI of the nearest parent of AControl with one.
-void VOZPopupMenu(TVOZPopupMenu* AMenu, TControl* AControl, const TPoint& APoint);
+using TVOZPopupMenuClass = TClassOf<TVOZPopupMenu>;
+
+// The class providers create their popup menus from (with no owner); TVOZPopupMenu unless the host sets
+// a descendant.
+extern TVOZPopupMenuClass PopupMenuClass;
+
+// Shows AMenu at APoint (screen) for AComponent, its popup component.
+void VOZPopupMenu(TZOLPopupMenu* AMenu, TComponent* AComponent, const TPoint& APoint);

@@ -82,7 +82,7 @@ TZOLDibMask* TVOZRenderBuffer::Mask()
 }
 
 void TVOZRenderBuffer::DrawBlended(const TRect& ADestRect, TVOZRenderBuffer* ASource, Byte AAlpha,
-                                   TZOLBlendMode AMode)
+                                   TZOLBlendMode AMode, TVOZRenderBuffer** ACache)
 {
     if (Empty() || !ASource || ASource->Empty() || ADestRect.IsEmpty()) return;
     if (AMode == TZOLBlendMode::bmNormal) return DrawBuffer(ADestRect, ASource, AAlpha);
@@ -92,10 +92,20 @@ void TVOZRenderBuffer::DrawBlended(const TRect& ADestRect, TVOZRenderBuffer* ASo
         Stretched->CopyRect(ASource, ASource->GetClientRect(), Stretched->GetClientRect());
         ASource = Stretched.get();
     }
-    std::unique_ptr<TVOZRenderBuffer> Layer(CreateRenderBuffer(ADestRect.Width(), ADestRect.Height()));
+    std::unique_ptr<TVOZRenderBuffer> Own;
+    TVOZRenderBuffer* Layer = ACache ? *ACache : nullptr;
+    if (!Layer) {
+        Layer = CreateRenderBuffer(ADestRect.Width(), ADestRect.Height());
+        if (ACache)
+            *ACache = Layer;
+        else
+            Own.reset(Layer);
+    } else {
+        (void)Layer->Resize(ADestRect);
+    }
     Layer->CopyRect(this, ADestRect, Layer->GetClientRect());
     TZOLSoftwareImplBlendMode::Funcs(AMode)(*Layer, *ASource, AAlpha);
-    CopyRect(Layer.get(), Layer->GetClientRect(), ADestRect);
+    CopyRect(Layer, Layer->GetClientRect(), ADestRect);
 }
 
 void TVOZRenderBuffer::CopyFrom(TVOZRenderBuffer* ASource, const TRect& ASourceRect, const TPoint& ADestPoint)

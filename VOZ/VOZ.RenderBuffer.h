@@ -50,9 +50,10 @@ public:
     virtual void DrawDib(const TRect& ADestRect, TZOLDib* ADib, Byte AAlpha) = 0;
     virtual void DrawBuffer(const TRect& ADestRect, TVOZRenderBuffer* ASource, Byte AAlpha) = 0;
     // ASource combined into ADestRect by the layer blend of AMode (bmNormal: DrawBuffer), stretched first
-    // when its size differs from the rectangle's.
+    // when its size differs from the rectangle's. The blend works on a copy of the rectangle: in ACache
+    // when given (made or resized here and kept by the caller for the next paint), else a buffer of its own.
     virtual void DrawBlended(const TRect& ADestRect, TVOZRenderBuffer* ASource, Byte AAlpha,
-                             TZOLBlendMode AMode);
+                             TZOLBlendMode AMode, TVOZRenderBuffer** ACache = nullptr);
     virtual void DrawTexture(const TRect& R, TZOLResourceTexture* ATexture, Integer AFrameIndex,
                              Byte AAlpha) = 0;
     // AProc draws on the canvas within AClipRect; AMakeOpaque then gives the visible clip box alpha 255.

@@ -412,9 +412,10 @@ TVOZSceneBindingDockedService::TVOZSceneBindingDockedService(TVOZScene* AScene)
     : TImplements(AScene, u"Docked"), FScene(AScene)
 {}
 
-void TVOZSceneBindingDockedService::Execute()
+bool TVOZSceneBindingDockedService::Execute()
 {
     FScene->SetDocked(!FScene->Docked());
+    return true;
 }
 
 UnicodeString TVOZSceneBindingDockedService::GetHint()
@@ -459,9 +460,10 @@ TVOZSceneBindingMaximizeService::TVOZSceneBindingMaximizeService(TVOZScene* ASce
     : TVOZSceneBindingStateHintService(AScene, u"Maximize")
 {}
 
-void TVOZSceneBindingMaximizeService::Execute()
+bool TVOZSceneBindingMaximizeService::Execute()
 {
     Scene()->ToggleMaximize();
+    return true;
 }
 
 bool TVOZSceneBindingMaximizeService::GetEnabled()
@@ -478,9 +480,10 @@ TVOZSceneBindingStayOnTopService::TVOZSceneBindingStayOnTopService(TVOZScene* AS
     : TVOZSceneBindingOnOffHintService(AScene, u"StayOnTop")
 {}
 
-void TVOZSceneBindingStayOnTopService::Execute()
+bool TVOZSceneBindingStayOnTopService::Execute()
 {
     Scene()->SetStayOnTop(!Scene()->StayOnTop());
+    return true;
 }
 
 bool TVOZSceneBindingStayOnTopService::GetValue()
@@ -492,11 +495,12 @@ TVOZSceneBindingToolBarPinService::TVOZSceneBindingToolBarPinService(TVOZScene* 
     : TVOZSceneBindingOnOffHintService(AScene, u"Pin")
 {}
 
-void TVOZSceneBindingToolBarPinService::Execute()
+bool TVOZSceneBindingToolBarPinService::Execute()
 {
     TVOZFormToolBar* Bar = Scene()->ToolBar();
     Bar->SetState(Bar->State() == TVOZFormToolBar::StateFixed ? TVOZFormToolBar::StateAutoHide
                                                               : TVOZFormToolBar::StateFixed);
+    return true;
 }
 
 bool TVOZSceneBindingToolBarPinService::GetEnabled()
@@ -513,9 +517,10 @@ TVOZSceneBindingVisibilityService::TVOZSceneBindingVisibilityService(TVOZScene* 
     : TVOZSceneBindingStateHintService(AScene, u"Visible")
 {}
 
-void TVOZSceneBindingVisibilityService::Execute()
+bool TVOZSceneBindingVisibilityService::Execute()
 {
     Scene()->SetVisible(!Scene()->Visible());
+    return true;
 }
 
 bool TVOZSceneBindingVisibilityService::GetValue()

@@ -181,7 +181,7 @@ public:
     [[nodiscard]] const UnicodeString& ServiceName() const noexcept { return FName; }
 
     // The action; nothing here.
-    void Execute() override {}
+    bool Execute() override { return true; }
     [[nodiscard]] bool GetEnabled() override { return true; }
     // GetActionText, formatted with the scene's display text when it holds "%s".
     [[nodiscard]] UnicodeString GetHint() override;
@@ -218,7 +218,7 @@ class TVOZSceneBindingDockedService : public TImplements<TVOZBindingProviderBool
 public:
     explicit TVOZSceneBindingDockedService(TVOZScene* AScene);
 
-    void Execute() override;
+    bool Execute() override;
     [[nodiscard]] UnicodeString GetHint() override;
 
 private:
@@ -271,7 +271,7 @@ class TVOZSceneBindingMaximizeService final : public TVOZSceneBindingStateHintSe
     RTL_CLASS(TVOZSceneBindingMaximizeService, TVOZSceneBindingStateHintService)
 public:
     explicit TVOZSceneBindingMaximizeService(TVOZScene* AScene);
-    void Execute() override;
+    bool Execute() override;
     [[nodiscard]] bool GetEnabled() override;
     [[nodiscard]] bool GetValue() override;
 };
@@ -282,7 +282,7 @@ class TVOZSceneBindingStayOnTopService final : public TVOZSceneBindingOnOffHintS
     RTL_CLASS(TVOZSceneBindingStayOnTopService, TVOZSceneBindingOnOffHintService)
 public:
     explicit TVOZSceneBindingStayOnTopService(TVOZScene* AScene);
-    void Execute() override;
+    bool Execute() override;
     [[nodiscard]] bool GetValue() override;
 };
 
@@ -293,7 +293,7 @@ class TVOZSceneBindingToolBarPinService final : public TVOZSceneBindingOnOffHint
     RTL_CLASS(TVOZSceneBindingToolBarPinService, TVOZSceneBindingOnOffHintService)
 public:
     explicit TVOZSceneBindingToolBarPinService(TVOZScene* AScene);
-    void Execute() override;
+    bool Execute() override;
     [[nodiscard]] bool GetEnabled() override;
     [[nodiscard]] bool GetValue() override;
 };
@@ -304,7 +304,7 @@ class TVOZSceneBindingVisibilityService final : public TVOZSceneBindingStateHint
     RTL_CLASS(TVOZSceneBindingVisibilityService, TVOZSceneBindingStateHintService)
 public:
     explicit TVOZSceneBindingVisibilityService(TVOZScene* AScene);
-    void Execute() override;
+    bool Execute() override;
     [[nodiscard]] bool GetValue() override;
 };
 

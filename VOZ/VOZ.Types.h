@@ -6,6 +6,7 @@
 // and the handler of binding problems. Without them the engine runs as it does in the player.
 
 #include "ZOL.Geometry.h"
+#include "ZOL.ObjectLinks.h"
 #include "ZOL.UI.HintWindow.h"
 
 #include "RTL.Exceptions.h"
@@ -167,3 +168,26 @@ struct IVOZErrorHandler : public IInterface
 
 // The installed handler, empty unless the editor checks bindings; dropped when the program ends.
 inline TInterfacePtr<IVOZErrorHandler> VOZErrorHandler;
+
+// ---- Handlers that free their object ----
+
+// A weak reference for the length of a scope: Get turns nil once the object is destroyed, so that code
+// that runs a handler can tell whether the handler freed the object whose event it handled.
+template <class T>
+requires std::is_base_of_v<TObject, T>
+class TVOZScopedWeakReference
+{
+public:
+    explicit TVOZScopedWeakReference(T* AObject) { TZOLObjectLinks::RegisterWeakReference(AObject, FObject); }
+    ~TVOZScopedWeakReference()
+    {
+        if (FObject) TZOLObjectLinks::UnregisterWeakReference(FObject);
+    }
+    TVOZScopedWeakReference(const TVOZScopedWeakReference&) = delete;
+    TVOZScopedWeakReference& operator=(const TVOZScopedWeakReference&) = delete;
+
+    [[nodiscard]] T* Get() const noexcept { return FObject; }
+
+private:
+    T* FObject = nullptr;
+};

@@ -1,6 +1,7 @@
 // Reading the ID3v2 tags of 1,000 generated MP3 files (2.3 with a cover, 2.4, 2.3 with an ID3v1 tag
 // behind the audio) against TagLib's MPEG::File without audio properties, and a title change that fits
-// into the padding, written in place (the bytes written counted) beside TagLib's save of the same file.
+// into the padding, written in place (the bytes written counted) beside TagLib's save of the same file,
+// and the same change saved into 200 of the files one after the other.
 
 #include "YUB.Tags.ID3v2.h"
 
@@ -76,7 +77,7 @@ struct TFiles
             if (I % 3 == 2)
                 Trailer = "TAG" + std::string(30, 'T') + std::string(30, 'A') + std::string(30, 'L') +
                           "2020" + std::string(30, '\0') + '\x11';
-            const auto Path = Folder / ("f" + std::to_string(I) + ".mp3");
+            const auto Path = Folder / (std::string("f") + std::to_string(I) + ".mp3");
             std::ofstream(Path, std::ios::binary) << Tag << Body << Trailer;
             Paths.push_back(Path.string());
             Names.push_back(zoDecodeUTF8(Path.string()));
@@ -151,9 +152,57 @@ void SaveTitleTagLib(benchmark::State& State)
     }
 }
 
+// One field (the title, of the same length each time) written into each of 200 files and saved, as a
+// user's retagging of an album folder does. A first round, not timed, brings every tag to version 2.3 in
+// its padding, so that both sides write in place.
+constexpr int WrittenFileCount = 200;
+
+void WriteTitlesOurs(const UnicodeString& ATitle)
+{
+    for (int I = 0; I < WrittenFileCount; ++I) {
+        TYUBFileRewriter* Rewriter = TYUBFileRewriter::Create(Files().Names[size_t(I)]);
+        TYUBTagID3v2* Tag = TYUBTagID3v2::Create();
+        Tag->LoadFromStream(Rewriter, 0);
+        Tag->SetValue(qivTitle, ATitle);
+        Tag->SaveToStream(Rewriter, nullptr);
+        Rewriter->Commit();
+        delete Tag;
+        delete Rewriter;
+    }
+}
+
+void WriteTitlesTagLib(const char* ATitle)
+{
+    for (int I = 0; I < WrittenFileCount; ++I) {
+        TagLib::MPEG::File File(Files().Paths[size_t(I)].c_str(), false);
+        File.ID3v2Tag(true)->setTitle(ATitle);
+        File.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3);
+    }
+}
+
+void WriteFieldOurs(benchmark::State& State)
+{
+    WriteTitlesOurs(u"Title C");
+    int Round = 0;
+    for (auto _ : State)
+        WriteTitlesOurs(Round++ % 2 ? u"Title A" : u"Title B");
+    State.SetItemsProcessed(Int64(State.iterations()) * WrittenFileCount);
+}
+
+void WriteFieldTagLib(benchmark::State& State)
+{
+    WriteTitlesTagLib("Title C");
+    int Round = 0;
+    for (auto _ : State)
+        WriteTitlesTagLib(Round++ % 2 ? "Title A" : "Title B");
+    State.SetItemsProcessed(Int64(State.iterations()) * WrittenFileCount);
+}
+
 } // namespace
 
 BENCHMARK(ReadOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadTagLib)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveTitleOurs)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(SaveTitleTagLib)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(WriteFieldOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteFieldTagLib)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -17,7 +17,7 @@ packages=(
     xvfb xdotool xclip xcompmgr openbox x11-utils
     libtag1-dev sox lame id3v2 eyed3 python3-mutagen ffmpeg flac vorbis-tools
     atomicparsley opus-tools libogg-dev wavpack
-    libpcre2-dev python3-srt
+    libpcre2-dev python3-srt libsqlite3-dev
     liblua5.4-dev fp-compiler
 )
 

@@ -60,12 +60,7 @@ struct TPending
 
 TEncoding* TM3UPlaylistReader::GetDefaultEncoding()
 {
-    const Int64 Position = Stream->GetPosition();
-    TBytes Bytes(size_t(std::max<Int64>(Stream->GetSize() - Position, 0)));
-    Bytes.resize(size_t(std::max<Int64>(Stream->Read(Bytes.data(), Int64(Bytes.size())), 0)));
-    Stream->SetPosition(Position);
-    return Bytes.empty() || zoIsUTF8(Bytes.data(), Integer(Bytes.size())) ? TEncoding::UTF8()
-                                                                           : TZOLEncodings::Default();
+    return UTF8OrDefaultEncoding();
 }
 
 void TM3UPlaylistReader::Read(TQUDPlaylistSummary*, IQUDPlaylistItemsReceiver* AReceiver)
@@ -140,8 +135,7 @@ void TM3UPlaylistWriter::WriteItem(TQUDCustomFileInfo* AItem, Integer)
 
 TEncoding* TM3UPlaylistWriter::OutputEncoding(UnicodeStringView AText)
 {
-    TEncoding* Encoding = this->Encoding() ? this->Encoding() : TZOLEncodings::Default();
-    return Encoding->GetString(Encoding->GetBytes(AText)) == AText ? Encoding : TEncoding::UTF8();
+    return FittingEncoding(AText);
 }
 
 void TM3UPlaylistWriter::Finish()

@@ -1,6 +1,7 @@
 #include "QUD.FileFormats.MP4.h"
 
 #include "RTL.Conversions.h"
+#include "ZOL.Graphics.Images.h"
 #include "ZOL.Utils.Encodings.h"
 
 #include <algorithm>
@@ -346,6 +347,14 @@ void TMP4AtomData::SetData(Cardinal ADataType, std::string_view ABytes)
     Clear();
     DataType = ADataType;
     Data() = ABytes;
+}
+
+void TMP4AtomData::SetAsImage(std::string_view ABytes)
+{
+    const TZOLImageFormatClass Format = TZOLImageFormatRepository::GetFormat(
+        reinterpret_cast<const Byte*>(ABytes.data()), Integer(std::min<size_t>(ABytes.size(), 64)));
+    const UnicodeString Mime = Format ? Format->MimeType() : UnicodeString();
+    SetData(Mime == u"image/png" ? dtPNG : Mime == u"image/bmp" ? dtBMP : dtJPEG, ABytes);
 }
 
 void TMP4AtomData::SetAsString(UnicodeStringView AText)

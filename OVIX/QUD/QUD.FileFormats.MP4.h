@@ -170,7 +170,7 @@ class TMP4AtomData : public TMP4AtomRaw
 public:
     using TMP4AtomRaw::TMP4AtomRaw;
 
-    static constexpr Cardinal dtBinary = 0, dtUTF8 = 1, dtJPEG = 13, dtInteger = 21;
+    static constexpr Cardinal dtBinary = 0, dtUTF8 = 1, dtJPEG = 13, dtPNG = 14, dtInteger = 21, dtBMP = 27;
 
     void LoadContent(TStream* AStream, Int64 AContentSize) override;
     void SaveContent(TStream* AStream) override;
@@ -187,7 +187,8 @@ public:
     void SetAsString(UnicodeStringView AText);
     void SetAsByte(Byte AValue);
     void SetAsWord(Word AValue);
-    void SetAsImage(std::string_view ABytes) { SetData(dtJPEG, ABytes); }
+    // The type of the picture's format found from its bytes: PNG, BMP, else JPEG.
+    void SetAsImage(std::string_view ABytes);
 
     Cardinal DataType = 0;
     Cardinal Locale = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 RTL_DEFINE_CLASS(TQUDOggPage);
 RTL_DEFINE_CLASS(TQUDOggStream);
@@ -68,19 +69,25 @@ bool TQUDOggPage::PrepareFrom(TStream* ASource, Cardinal ASequence, bool AContin
     return true;
 }
 
+Cardinal TQUDOggPage::ComputeCrc() const
+{
+    std::array<Byte, HeaderSize> Header = FHeader;
+    std::fill_n(Header.begin() + 22, 4, Byte(0));
+    TZOLHashState State;
+    TZOLHashCRC32::Initialize(State);
+    TZOLHashCRC32::Update(State, Header.data(), HeaderSize);
+    TZOLHashCRC32::Update(State, FLacing.data(), SegmentCount());
+    TZOLHashCRC32::Update(State, FPayload.get(), FPayloadSize);
+    return Cardinal(TZOLHashCRC32::Finalize(State).AsUInt64());
+}
+
 std::unique_ptr<TMemoryStream> TQUDOggPage::Build()
 {
-    WriteLE(22, 0, 4);
+    WriteLE(22, ComputeCrc(), 4);
     std::unique_ptr<TMemoryStream> Result(TMemoryStream::Create());
     Result->WriteBuffer(FHeader.data(), HeaderSize);
     Result->WriteBuffer(FLacing.data(), SegmentCount());
     Result->WriteBuffer(FPayload.get(), FPayloadSize);
-    TZOLHashState State;
-    TZOLHashCRC32::Initialize(State);
-    TZOLHashCRC32::Update(State, Result->Memory(), Cardinal(Result->GetSize()));
-    WriteLE(22, Cardinal(TZOLHashCRC32::Finalize(State).AsUInt64()), 4);
-    Result->SetPosition(0);
-    Result->WriteBuffer(FHeader.data(), HeaderSize);
     Result->SetPosition(0);
     return Result;
 }
@@ -171,17 +178,22 @@ void TQUDOggStream::ReplaceData(Int64 AStartPos, Int64 AEndPos, TStream* AData1,
             const Integer Segments = FPage->SegmentCount();
             FPage->SetGranulePosition(Segments > 0 && FPage->LacingValues()[Segments - 1] < 255 ? ClosedGranule
                                                                                                 : OpenGranule);
+            FPage->SetSerialNumber(SerialNumber);
             FPage->WriteTo(Pages.get(), -1);
             ++Sequence;
         }
     }
     Seek(AEndPos);
     while (ReadPage(true, true)) {
-        if (FPage->SequenceNumber() == Sequence) break;
-        FPage->SetSequenceNumber(Sequence);
-        FPage->WriteTo(FStream, FPage->Position());
-        if (FPage->HeaderType() & TQUDOggPage::htEndOfStream) break;
-        ++Sequence;
+        if (FPage->SerialNumber() == SerialNumber) {
+            if (!FPage->CrcAgrees())
+                throw Exception(u"Ogg: the page at " + IntToStr(FPage->Position()) + u" is damaged");
+            if (FPage->SequenceNumber() == Sequence) break;
+            FPage->SetSequenceNumber(Sequence);
+            FPage->WriteTo(FStream, FPage->Position());
+            if (FPage->HeaderType() & TQUDOggPage::htEndOfStream) break;
+            ++Sequence;
+        }
         Seek(FPage->EndOffset());
     }
     Pages->SetPosition(0);
@@ -206,8 +218,13 @@ bool TQUDOggTrack::Load(TStream* AStream, Int64 APosition)
     AStream->SetPosition(APosition);
     const std::unique_ptr<TQUDOggStream> Ogg(TQUDOggStream::Create(AStream));
     if (!ReadFirstPage(Ogg.get())) return false;
+    SerialNumber = Ogg->Page()->SerialNumber();
+    FNextSequence = Ogg->Page()->SequenceNumber();
+    PagesCheck = true;
+    CheckPage(Ogg->Page());
     while (Ogg->ReadPage(true, true)) {
         NotePage(Ogg->Page());
+        CheckPage(Ogg->Page());
         if (!ProcessPage(Ogg.get())) {
             const Int64 Position = AStream->GetPosition();
             Ogg->SeekToLastPage();
@@ -252,13 +269,33 @@ void TQUDOggTrack::NotePage(const TQUDOggPage* APage)
     EndOffset = APage->EndOffset();
 }
 
+void TQUDOggTrack::CheckPage(const TQUDOggPage* APage)
+{
+    constexpr Byte KnownFlags =
+        TQUDOggPage::htContinued | TQUDOggPage::htBeginOfStream | TQUDOggPage::htEndOfStream;
+    const bool First = APage->Position() == FirstPagePosition;
+    const bool Sound = APage->SerialNumber() == SerialNumber && APage->SequenceNumber() == FNextSequence &&
+                       !(APage->HeaderType() & ~KnownFlags) &&
+                       bool(APage->HeaderType() & TQUDOggPage::htBeginOfStream) == First &&
+                       APage->CrcAgrees();
+    PagesCheck = PagesCheck && Sound;
+    FNextSequence = APage->SequenceNumber() + 1;
+}
+
 void TQUDOggTrack::UpdateStreamInfo(TQUDOggStream*)
 {
     TQUDStreamInfo& Info = FFileInfo->StreamInfo;
     Info.Channels = TQUDChannelsHelper::Make(Word(ChannelCount));
     Info.SampleRate = SampleRate;
     Info.StreamSize = GetDataSize();
-    if (SampleRate > 0) Info.Duration = Cardinal(std::max<Int64>(SampleCount, 0) * 1000 / SampleRate);
+    // A granule position whose milliseconds do not fit (above 2^63 / 1000 samples, or beyond 32 bits of
+    // milliseconds) is damaged: the duration stays unknown.
+    constexpr Int64 MaxSampleCount = std::numeric_limits<Int64>::max() / 1000;
+    if (SampleRate > 0 && SampleCount > 0 && SampleCount <= MaxSampleCount) {
+        const Int64 Milliseconds = SampleCount * 1000 / SampleRate;
+        if (Milliseconds <= Int64(std::numeric_limits<Cardinal>::max()))
+            Info.Duration = Cardinal(Milliseconds);
+    }
     TQUDStreamInfoUtils::CalculateBitrate(Info);
 }
 
@@ -268,6 +305,9 @@ void TQUDOggTrack::Reset()
     SampleRate = 0;
     FirstPagePosition = 0;
     EndOffset = 0;
+    SerialNumber = 0;
+    PagesCheck = false;
+    FNextSequence = 0;
     FChapters.reset();
 }
 

@@ -33,6 +33,8 @@ public:
     bool PrepareFrom(TStream* ASource, Cardinal ASequence, bool AContinued, bool ACanTerminate);
     // The page with its CRC, at position 0.
     [[nodiscard]] std::unique_ptr<TMemoryStream> Build();
+    // Whether the stored CRC is that of the page read with its payload.
+    [[nodiscard]] bool CrcAgrees() const { return Cardinal(ReadLE(22, 4)) == ComputeCrc(); }
     // At APosition, or at the stream's position when APosition is negative.
     void WriteTo(TStream* AStream, Int64 APosition);
 
@@ -40,6 +42,7 @@ public:
     [[nodiscard]] Int64 GranulePosition() const { return Int64(ReadLE(6, 8)); }
     void SetGranulePosition(Int64 AValue) { WriteLE(6, UInt64(AValue), 8); }
     [[nodiscard]] Cardinal SerialNumber() const { return Cardinal(ReadLE(14, 4)); }
+    void SetSerialNumber(Cardinal AValue) { WriteLE(14, AValue, 4); }
     [[nodiscard]] Cardinal SequenceNumber() const { return Cardinal(ReadLE(18, 4)); }
     void SetSequenceNumber(Cardinal AValue) { WriteLE(18, AValue, 4); }
     [[nodiscard]] Byte SegmentCount() const { return FHeader[26]; }
@@ -57,6 +60,7 @@ public:
     [[nodiscard]] Cardinal PageSize() const { return Cardinal(HeaderSize + SegmentCount() + FPayloadSize); }
 
 private:
+    [[nodiscard]] Cardinal ComputeCrc() const;
     [[nodiscard]] UInt64 ReadLE(size_t AOffset, size_t ABytes) const;
     void WriteLE(size_t AOffset, UInt64 AValue, size_t ABytes);
 
@@ -107,10 +111,11 @@ public:
     // The payloads of the pages from AFrom on, cut at offset ATo; positioned at its end.
     [[nodiscard]] std::unique_ptr<TMemoryStream> ReadData(Int64 AFrom, Int64 ATo);
     // Replaces the whole pages AStartPos..AEndPos - 1 by pages carrying AData1, then AData2 (may be nil),
-    // and renumbers the pages after them until one is numbered right already. Version and serial number
-    // come from the region's pages. AData2 is the beginning of
-    // a packet that goes on after AEndPos unless ATerminateData2 is set. Raises "Synchronization Error"
-    // when no page stands at AStartPos (nothing is changed then).
+    // and renumbers the pages of the stream after them until one is numbered right already; pages of
+    // other streams stay as they are. The new pages take SerialNumber and the version of the region's
+    // pages. AData2 is the beginning of a packet that goes on after AEndPos unless ATerminateData2 is
+    // set. Raises "Synchronization Error" when no page stands at AStartPos, and an error when a page to
+    // renumber is damaged (its CRC does not agree): the stream is then left to be discarded.
     void ReplaceData(Int64 AStartPos, Int64 AEndPos, TStream* AData1, TStream* AData2,
                      bool ATerminateData2 = false);
 
@@ -118,7 +123,7 @@ public:
     [[nodiscard]] TStream* Stream() const noexcept { return FStream; }
     [[nodiscard]] Int64 StreamSize() const noexcept { return FStreamSize; }
 
-    // The serial number of the last beginning-of-stream page read.
+    // The serial number of the last beginning-of-stream page read, or the one set for ReplaceData.
     Cardinal SerialNumber = 0;
     // How ReplaceData replaces the range; the base library's region replacement when unset.
     TQUDOggRangeReplacer OnReplaceRange;
@@ -146,6 +151,8 @@ public:
     // Made on first use from the file info's CHAPTERnnn fields.
     [[nodiscard]] TQUDChapters* GetChapters();
     void NotePage(const TQUDOggPage* APage);
+    // Clears PagesCheck unless the page (read with its payload) is the stream's next sound page.
+    void CheckPage(const TQUDOggPage* APage);
 
     // The file info, its stream info and the chapters into a container's.
     void AssignTo(TQUDFileInfo* AInfo, TQUDStreamInfo& AStreamInfo, TQUDChapters* AChapters);
@@ -161,6 +168,10 @@ public:
     Int64 SampleCount = 0;
     Cardinal SampleRate = 0;
     Int64 FirstPagePosition = 0;
+    // The stream's serial number, and whether every page read by Load checks (its CRC, the serial,
+    // consecutive numbers, no unknown header flags): the tag of a damaged file is not saved.
+    Cardinal SerialNumber = 0;
+    bool PagesCheck = false;
 
 protected:
     // For each page of the header phase; false when the phase is complete.
@@ -180,6 +191,7 @@ protected:
 private:
     std::unique_ptr<TQUDChapters> FChapters;
     std::unique_ptr<TQUDFileInfo> FFileInfo;
+    Cardinal FNextSequence = 0;
 };
 
 // Chapters as the fields "CHAPTER" + a number of at least three digits (the times "start-->end") and

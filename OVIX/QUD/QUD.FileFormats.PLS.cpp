@@ -1,6 +1,7 @@
 #include "QUD.FileFormats.PLS.h"
 
 #include "ZOL.FileFormats.Ini.h"
+#include "ZOL.Utils.Streams.h"
 #include "ZOL.Utils.Strings.h"
 
 #include "RTL.Conversions.h"
@@ -19,10 +20,8 @@ RTL_REGISTER_CLASS(TPLSPlaylistWriter);
 void TPLSPlaylistReader::Read(TQUDPlaylistSummary*, IQUDPlaylistItemsReceiver* AReceiver)
 {
     if (!AReceiver) return;
-    if (Stream->GetSize() - Stream->GetPosition() > MaxFileSize)
-        throw EReadError(u"The playlist is larger than " + IntToStr(MaxFileSize >> 20) + u" MB");
     std::unique_ptr<TZOLIniFile> Ini(TZOLIniFile::Create());
-    Ini->LoadFromStream(Stream);
+    Ini->LoadFromText(Text());
     TZOLIniFileSection* Section = Ini->GetSection(u"playlist", false);
     if (!Section) return;
     const Integer Count = std::clamp(Section->ReadInteger(u"NumberOfEntries", 0), 0, Section->Count());
@@ -62,23 +61,31 @@ void TPLSPlaylistReader::Read(TQUDPlaylistSummary*, IQUDPlaylistItemsReceiver* A
 
 // ---- TPLSPlaylistWriter ----
 
+void TPLSPlaylistWriter::AddLine(UnicodeStringView ALine)
+{
+    FText += ALine;
+    FText += u"\r\n";
+}
+
 void TPLSPlaylistWriter::WriteHeader()
 {
-    WriteText(u"[playlist]", true);
+    AddLine(u"[playlist]");
 }
 
 void TPLSPlaylistWriter::WriteItem(TQUDCustomFileInfo* AItem, Integer)
 {
     const UnicodeString Number = IntToStr(++FCount);
-    WriteText(u"File" + Number + u"=" + RelativeFileName(AItem->GetFileName()), true);
-    WriteText(u"Length" + Number + u"=" + IntToStr(Int64(AItem->StreamInfo.Duration / 1000)), true);
-    WriteText(u"Title" + Number + u"=" + TQUDFileInfoUtils::MakeTitle(AItem), true);
+    AddLine(u"File" + Number + u"=" + RelativeFileName(AItem->GetFileName()));
+    AddLine(u"Length" + Number + u"=" + IntToStr(Int64(AItem->StreamInfo.Duration / 1000)));
+    AddLine(u"Title" + Number + u"=" + TQUDFileInfoUtils::MakeTitle(AItem));
 }
 
 void TPLSPlaylistWriter::Finish()
 {
-    WriteText(u"NumberOfEntries=" + IntToStr(FCount), true);
-    WriteText(u"Version=2", true);
+    AddLine(u"NumberOfEntries=" + IntToStr(FCount));
+    AddLine(u"Version=2");
+    if (Stream) StreamWriteString(Stream, FText, FittingEncoding(FText));
+    FText.clear();
 }
 
 namespace {

@@ -384,7 +384,13 @@ void TQUDCustomFileInfo::SetFileName(const UnicodeString& AValue)
 {
     if (FFileName == AValue) return;
     BeginUpdate();
-    FFileName = FAssigning || AValue.empty() ? AValue : zoTrim(zoExpandFileName(AValue));
+    // Only local names are expanded: the dot segments of a URL are the server's to resolve.
+    if (FAssigning || AValue.empty())
+        FFileName = AValue;
+    else if (const UnicodeString Trimmed = zoTrim(AValue); zoIsUrlFileName(Trimmed))
+        FFileName = Trimmed;
+    else
+        FFileName = zoTrim(zoExpandFileName(AValue));
     ResetFileDates();
     Changed();
     EndUpdate();

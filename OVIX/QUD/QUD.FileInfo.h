@@ -124,7 +124,8 @@ public:
 
     // File data
     [[nodiscard]] const UnicodeString& GetFileName() const { return FFileName; }
-    // Outside an assignment the name is expanded and trimmed; the dates become unread.
+    // Outside an assignment the name is trimmed and, unless it is a URL, expanded; the dates become
+    // unread.
     void SetFileName(const UnicodeString& AValue);
     [[nodiscard]] Int64 GetFileSize() const { return FFileSize; }
     void SetFileSize(Int64 AValue);

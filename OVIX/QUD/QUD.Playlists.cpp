@@ -287,6 +287,16 @@ TEncoding* TQUDPlaylistTextReader::GetDefaultEncoding()
     return TZOLEncodings::Default();
 }
 
+TEncoding* TQUDPlaylistTextReader::UTF8OrDefaultEncoding()
+{
+    const Int64 Position = Stream->GetPosition();
+    TBytes Bytes(size_t(std::max<Int64>(Stream->GetSize() - Position, 0)));
+    Bytes.resize(size_t(std::max<Int64>(Stream->Read(Bytes.data(), Int64(Bytes.size())), 0)));
+    Stream->SetPosition(Position);
+    return Bytes.empty() || zoIsUTF8(Bytes.data(), Integer(Bytes.size())) ? TEncoding::UTF8()
+                                                                          : TZOLEncodings::Default();
+}
+
 // ---- TQUDPlaylistWriter ----
 
 namespace {
@@ -392,6 +402,12 @@ void TQUDPlaylistTextWriter::WriteText(UnicodeStringView AText, bool ANewLine)
 TEncoding* TQUDPlaylistTextWriter::GetEncoding()
 {
     return TZOLEncodings::Default();
+}
+
+TEncoding* TQUDPlaylistTextWriter::FittingEncoding(UnicodeStringView AText) const
+{
+    TEncoding* Encoding = FEncoding ? FEncoding : TZOLEncodings::Default();
+    return Encoding->GetString(Encoding->GetBytes(AText)) == AText ? Encoding : TEncoding::UTF8();
 }
 
 void TQUDPlaylistTextWriter::WritePreamble()

@@ -203,6 +203,9 @@ public:
 
 protected:
     [[nodiscard]] virtual TEncoding* GetDefaultEncoding();
+    // UTF-8 when the stream's bytes from its position are UTF-8, else the default 8-bit encoding: for
+    // the formats written in UTF-8 when their text does not fit the code page.
+    [[nodiscard]] TEncoding* UTF8OrDefaultEncoding();
     [[nodiscard]] UnicodeString& TextRef() noexcept { return FText; }
 
 private:
@@ -275,6 +278,8 @@ public:
 protected:
     [[nodiscard]] virtual TEncoding* GetEncoding();
     virtual void WritePreamble();
+    // Encoding (the default 8-bit one for UTF-16) when AText survives it, else UTF-8.
+    [[nodiscard]] TEncoding* FittingEncoding(UnicodeStringView AText) const;
 
 private:
     TEncoding* FEncoding = nullptr;

@@ -279,7 +279,9 @@ void TYUBFileRewriter::WriteInPlace()
         }
         Position += Piece.Length;
     }
-    if (FBytesWritten > 0 && ::fsync(File) != 0) RaiseSystemError("Cannot sync", Path);
+    // Not synced: the file keeps its length and every byte outside the tag, so an interrupted write can
+    // only leave parts of the old tag beside the new, never cut the audio; a sync would make a save of a
+    // few bytes wait for the disk.
 }
 
 void TYUBFileRewriter::WriteNewFile(const TYUBProgressEvent& AOnProgress, TObject* ASender)

@@ -26,6 +26,9 @@ bool TYUBTagsContainerCommon::Save(TStream* AStream)
 {
     APEv2->Save(AStream);
     ID3v1->Save(AStream);
+    // The Lyrics3 block is not written back, and no other tag would keep the lyrics it held.
+    if (!ID3v2->DeleteTagOnSave && ID3v2->GetValue(qivLyrics).empty() && APEv2->GetValue(qivLyrics).empty())
+        ID3v2->SetValue(qivLyrics, ID3v1->GetValue(qivLyrics));
     ID3v2->SaveToStream(AStream, OnProgress);
     return true;
 }

@@ -23,7 +23,8 @@ public:
 
     // The three tags, then the stream is set after the ID3v2 tag and LoadStreamInfo answers.
     bool Load(TStream* AStream) override;
-    // APEv2 (keeping the ID3v1 block after it), ID3v1, then ID3v2 at the start; true.
+    // APEv2 (keeping the ID3v1 block after it), ID3v1, then ID3v2 at the start, which takes the lyrics
+    // of the dropped Lyrics3 block when no other tag has any; true.
     bool Save(TStream* AStream) override;
     // Reads the audio stream information; whether the file is usable.
     virtual bool LoadStreamInfo(TStream* AStream) = 0;

@@ -79,7 +79,10 @@ void TYUBTagFlacWriter::WriteFields()
 {
     inherited::WriteFields();
     const UnicodeString& Comment = FTag->GetValue(qivComment);
-    if (!Comment.empty()) WriteComment("Description", zoEncodeUTF8(Comment));
+    // The comment goes under both keys, unless it was read, and so written already, under "Description".
+    TYUBTagFieldMap* Map = FieldMap();
+    if (!Comment.empty() && Map->Find(WrittenKey(Map->Find("Comment"))) != Map->Find("Description"))
+        WriteComment("Description", zoEncodeUTF8(Comment));
 }
 
 // ---- TYUBTagsContainerFLAC ----

@@ -101,7 +101,7 @@ void TYUBOpusTrack::UpdateStreamInfo(TQUDOggStream* AOggStream)
         }
     }
     // The first PreSkip samples are decoded but not played.
-    SampleCount = std::max<Int64>(SampleCount - PreSkip, 0);
+    SampleCount = SampleCount > PreSkip ? SampleCount - PreSkip : 0;
     inherited::UpdateStreamInfo(AOggStream);
 }
 
@@ -135,8 +135,9 @@ void TYUBOpusTrack::Reset()
 bool TYUBOpusTrack::SaveTag(TStream* AStream, TYUBTagOpus* ATag, const TYUBProgressEvent& AOnProgress,
                             TObject* ASender)
 {
-    if (!FTagsRead) return false;
+    if (!FTagsRead || !PagesCheck) return false;
     const std::unique_ptr<TQUDOggStream> Ogg(TQUDOggStream::Create(AStream));
+    Ogg->SerialNumber = SerialNumber;
     Ogg->OnReplaceRange = [&](TMemoryStream* AData, Int64 APosition, Int64 AOldSize) {
         TagsReplaceRange(AStream, AData, APosition, AOldSize, AOnProgress, ASender);
     };

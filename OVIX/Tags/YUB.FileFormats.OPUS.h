@@ -69,7 +69,8 @@ public:
     [[nodiscard]] static Integer DecibelsToGain(double ADecibels);
 
     // Writes ATag as "OpusTags"; an edited gain first goes into its R128 comments with output gain 0.
-    // False (the file unchanged) when "OpusTags" or the first audio page was never located.
+    // False (the file unchanged) when "OpusTags" or the first audio page was never located, or when the
+    // pages up to it do not check.
     bool SaveTag(TStream* AStream, TYUBTagOpus* ATag, const TYUBProgressEvent& AOnProgress, TObject* ASender);
 
     [[nodiscard]] TYUBTagOpus* Tag() const { return static_cast<TYUBTagOpus*>(FileInfo()); }

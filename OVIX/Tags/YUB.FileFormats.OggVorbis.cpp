@@ -64,9 +64,12 @@ void TYUBOggVorbisTrack::Reset()
 bool TYUBOggVorbisTrack::SaveTag(TStream* AStream, TYUBTagVorbisComments* ATag, const TYUBProgressEvent& AOnProgress,
                                  TObject* ASender)
 {
-    // A comment packet that does not start its page, or one never read, cannot be replaced safely.
-    if (!FCommentRead || !Setup.IsSet() || Comment.PacketOffset != Comment.DataOffset) return false;
+    // A comment packet that does not start its page, or one never read, cannot be replaced safely; nor can
+    // the pages of a damaged file be re-paged.
+    if (!FCommentRead || !Setup.IsSet() || Comment.PacketOffset != Comment.DataOffset || !PagesCheck)
+        return false;
     const std::unique_ptr<TQUDOggStream> Ogg(TQUDOggStream::Create(AStream));
+    Ogg->SerialNumber = SerialNumber;
     Ogg->OnReplaceRange = [&](TMemoryStream* AData, Int64 APosition, Int64 AOldSize) {
         TagsReplaceRange(AStream, AData, APosition, AOldSize, AOnProgress, ASender);
     };

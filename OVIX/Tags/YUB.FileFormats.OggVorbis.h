@@ -15,7 +15,7 @@ public:
     using TQUDOggTrack::TQUDOggTrack;
 
     // Writes ATag as the comment packet. False (the file unchanged) when the comment and setup packets
-    // were never located or the pages around them cannot be read.
+    // were never located, the pages around them cannot be read or the header pages do not check.
     bool SaveTag(TStream* AStream, TYUBTagVorbisComments* ATag, const TYUBProgressEvent& AOnProgress,
                  TObject* ASender);
 

@@ -144,9 +144,12 @@ void TYUBTagsContainerWMA::CompleteStreamInfo()
     double Seconds = StreamInfo.Duration / 1000.0;
     const size_t Dot = SDKVersion.find(u'.');
     const Integer Major = Dot == UnicodeString::npos ? 0 : StrToIntDef(SDKVersion.substr(0, Dot).c_str(), 0);
-    if (Major < 9 && MaxBitrate < 320000)
+    // The estimates correct what old encoders wrote; a file that names no encoder version (as ffmpeg's)
+    // keeps the duration of its file properties.
+    const bool Named = !SDKVersion.empty();
+    if (Named && Major < 9 && MaxBitrate < 320000)
         Seconds = MaxBitrate > 0 ? double(StreamInfo.StreamSize) * 8 / MaxBitrate : 0;
-    else if (Major == 9 && MaxBitrate < 256000)
+    else if (Named && Major == 9 && MaxBitrate < 256000)
         Seconds = AvgBytesPerSecond > 0
                       ? double(StreamInfo.StreamSize - Int64(MaxBitrate / 8)) / AvgBytesPerSecond - 2.0
                       : 0;

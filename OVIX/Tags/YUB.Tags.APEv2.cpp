@@ -30,9 +30,23 @@ bool SameAscii(std::string_view A, std::string_view B)
            });
 }
 
+constexpr Cardinal HasHeaderFlag = 0x80000000u, IsHeaderFlag = 0x20000000u;
+
 void PutNumber(std::string& ATo, Cardinal AValue)
 {
     for (int I = 0; I < 4; ++I) ATo.push_back(char(AValue >> (8 * I)));
+}
+
+// The header or footer of a tag of ATagSize bytes (items and footer) holding ACount items.
+std::string HeaderOrFooter(Cardinal ATagSize, Cardinal ACount, Cardinal AFlags)
+{
+    std::string Bytes = "APETAGEX";
+    PutNumber(Bytes, 2000);
+    PutNumber(Bytes, ATagSize);
+    PutNumber(Bytes, ACount);
+    PutNumber(Bytes, AFlags);
+    Bytes.append(8, '\0');
+    return Bytes;
 }
 
 } // namespace
@@ -211,6 +225,10 @@ void TYUBTagAPEv2Writer::Write()
     Stream()->SetSize(Cut);
     Stream()->SetPosition(Cut);
     if (Writes) {
+        // The optional header, as other taggers write it, filled in once the size is known: readers that
+        // come to the tag from the front find its start by it.
+        Stream()->WriteBuffer(std::string(FooterSize, '\0').data(), FooterSize);
+        const Int64 ItemsStart = Stream()->GetPosition();
         FItemCount = 0;
         EnumValues([&](const AnsiString& AKey, const RawByteString& AValue) { WriteItem(0, AKey, AValue); }, false);
         if (IZOLDataContainer* Art = FTag->GetAlbumArt().get(); Art && Art->GetDataSize() > 0) {
@@ -222,13 +240,13 @@ void TYUBTagAPEv2Writer::Write()
             WriteItem(BinaryItem, FrontCover, Value);
         }
         for (const TYUBTagAPEv2::TRawItem& Item : FTag->RawItems) WriteItem(Item.Flags, Item.Key, Item.Value);
-        std::string FooterBytes = "APETAGEX";
-        PutNumber(FooterBytes, 2000);
-        PutNumber(FooterBytes, Cardinal(Stream()->GetPosition() - Cut + FooterSize));
-        PutNumber(FooterBytes, FItemCount);
-        PutNumber(FooterBytes, 0);
-        FooterBytes.append(8, '\0');
-        Stream()->WriteBuffer(FooterBytes.data(), FooterSize);
+        const Int64 ItemsEnd = Stream()->GetPosition();
+        const Cardinal TagSize = Cardinal(ItemsEnd - ItemsStart + FooterSize);
+        Stream()->WriteBuffer(HeaderOrFooter(TagSize, FItemCount, HasHeaderFlag).data(), FooterSize);
+        Stream()->SetPosition(Cut);
+        Stream()->WriteBuffer(HeaderOrFooter(TagSize, FItemCount, HasHeaderFlag | IsHeaderFlag).data(),
+                              FooterSize);
+        Stream()->SetPosition(ItemsEnd + FooterSize);
     }
     Stream()->WriteBuffer(Trailing.data(), Int64(Trailing.size()));
 }

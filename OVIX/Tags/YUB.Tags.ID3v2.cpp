@@ -372,6 +372,7 @@ void TYUBTagID3v2FieldMap::Populate()
     Add(ID3v2FrameID("POPM"), u"Rating", false);
     Add(ID3v2FrameID("TBPM"), u"BPM", false);
     Add(ID3v2FrameID("TCMP"), u"PartOfCompilation", false);
+    Add(ID3v2FrameID("TPA"), u"DiskNumber", false);
     Add(ID3v2FrameID("TPOS"), u"DiskNumber", false);
     Add(ID3v2FrameID("TPUB"), u"Publisher", true);
     Add(ID3v2FrameID("TEXT"), u"Lyricist", true);
@@ -414,11 +415,18 @@ void TYUBTagID3v2Reader::Read()
     if (FMajor < 2 || FMajor > 4 || Total > MaxTagSize || Start + Total > Stream()->GetSize()) return;
     SetTagSize(TYUBTagID3v2::GetTagSize(Stream(), Start));
     OldVersion = FMajor < 4;
-    FUnsynchronised = Flags & 0x80;
     // A whole version 2.2 tag compressed (this flag there) is not readable.
     if (FMajor == 2 && (Flags & 0x40)) return;
     std::string Data(Total - 10, '\0');
     Stream()->ReadBuffer(Data.data(), Int64(Data.size()));
+    // Before 2.4 the sizes inside count the bytes before unsynchronisation, so it is undone over the whole
+    // tag first; 2.4 sizes count the stored bytes and each frame is resynchronised on its own.
+    if (Flags & 0x80) {
+        if (FMajor == 4)
+            FUnsynchronised = true;
+        else
+            Data = Resynchronised(Data);
+    }
     std::string_view Frames = Data;
     if (Flags & 0x40) {
         // The extended header's own size: 2.3 counts the bytes after its size field, 2.4 all of them.
@@ -580,7 +588,9 @@ void TYUBTagID3v2Reader::ReadKeyedFrame(Cardinal AID, const RawByteString& AValu
         if (AValue.size() < 4) return;
         SplitAtNul(TID3v2Encoding::Decode(AValue.substr(0, 1) + AValue.substr(4)), Description, Text);
     }
-    const AnsiString Key = Description.empty() ? IDToName(AID) : zoEncodeUTF8(Description);
+    // The comment of version 2.2 is keyed as its 2.3 counterpart.
+    const AnsiString Key =
+        Description.empty() ? IDToName(AID == idCOM ? idCOMM : AID) : zoEncodeUTF8(Description);
     if (FieldMap()->Find(Key))
         TYUBTagMappedFiler::ReadValue(Key, zoEncodeUTF8(Text));
     else

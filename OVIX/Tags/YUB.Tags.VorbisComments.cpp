@@ -107,7 +107,10 @@ TYUBTagVorbisComments::TYUBTagVorbisComments()
 void TYUBTagVorbisComments::AssignCore(TQUDCustomFileInfo* ASource)
 {
     inherited::AssignCore(ASource);
-    if (auto* Source = dynamic_cast<TYUBTagVorbisComments*>(ASource)) Vendor = Source->Vendor;
+    if (auto* Source = dynamic_cast<TYUBTagVorbisComments*>(ASource)) {
+        Vendor = Source->Vendor;
+        ReadKeys = Source->ReadKeys;
+    }
 }
 
 TYUBTagVorbisCommentsReader* TYUBTagVorbisComments::CreateReader(TStream* AStream)
@@ -203,6 +206,14 @@ void TYUBTagVorbisCommentsFieldMap::Populate()
 
 RTL_DEFINE_CLASS(TYUBTagVorbisCommentsFiler);
 
+AnsiString TYUBTagVorbisCommentsFiler::WrittenKey(TYUBTagFieldMapItem* AItem)
+{
+    const AnsiString Key = inherited::WrittenKey(AItem);
+    const auto Found = FTag->ReadKeys.find(AItem->PropInfo);
+    // Names are compared ignoring case: a difference in case alone is no other key.
+    return Found != FTag->ReadKeys.end() && !SameAscii(Found->second, Key) ? Found->second : Key;
+}
+
 // ---- TYUBTagVorbisCommentsReader ----
 
 RTL_DEFINE_CLASS(TYUBTagVorbisCommentsReader);
@@ -210,6 +221,7 @@ RTL_DEFINE_CLASS(TYUBTagVorbisCommentsReader);
 void TYUBTagVorbisCommentsReader::Read(Int64 ASize)
 {
     SetTagSize(0);
+    FTag->ReadKeys.clear();
     const std::string Data = ReadAtMost(Stream(), ASize);
     TYUBLittleEndianReader Reader(Data);
     FTag->Vendor = RawByteString(Reader.Take(Reader.Number()));
@@ -231,8 +243,10 @@ void TYUBTagVorbisCommentsReader::ReadValue(const AnsiString& AName, const RawBy
         ReadPicture(AValue);
     else if (SameAscii(AName, "CoverArt"))
         ReadCoverArt(AValue);
-    else
+    else {
+        if (const TYUBTagFieldMapItem* Item = FieldMap()->Find(AName)) FTag->ReadKeys[Item->PropInfo] = AName;
         inherited::ReadValue(AName, AValue);
+    }
 }
 
 void TYUBTagVorbisCommentsReader::ReadPicture(const RawByteString& AValue)

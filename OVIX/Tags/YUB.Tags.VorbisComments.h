@@ -7,6 +7,7 @@
 #include "YUB.Tags.h"
 
 #include <memory>
+#include <unordered_map>
 
 class TYUBTagVorbisCommentsReader;
 class TYUBTagVorbisCommentsWriter;
@@ -32,6 +33,10 @@ public:
     virtual void GetDefaultVendor(RawByteString& AVendor) { AVendor.clear(); }
 
     RawByteString Vendor;
+    // The key each mapped property was last read under: written back under it when it is another key
+    // than the map's (TRACKTOTAL stays TRACKTOTAL rather than becoming TotalTracks), so that other
+    // programs find the value where they put it.
+    std::unordered_map<const TPropInfo*, AnsiString> ReadKeys;
 
 protected:
     void AssignCore(TQUDCustomFileInfo* ASource) override;
@@ -66,6 +71,7 @@ protected:
     {
         return TYUBTagFieldMap::Instance<TYUBTagVorbisCommentsFieldMap>();
     }
+    AnsiString WrittenKey(TYUBTagFieldMapItem* AItem) override;
 
     TYUBTagVorbisComments* FTag;
 };

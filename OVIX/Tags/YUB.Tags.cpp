@@ -185,6 +185,11 @@ AnsiString TYUBTagMappedFiler::IDToName(Cardinal AID)
     return std::to_string(AID);
 }
 
+AnsiString TYUBTagMappedFiler::WrittenKey(TYUBTagFieldMapItem* AItem)
+{
+    return AItem->Name.empty() ? IDToName(AItem->ID) : AItem->Name;
+}
+
 void TYUBTagMappedFiler::ReadValue(Cardinal AID, const RawByteString& AValue)
 {
     if (TYUBTagFieldMapItem* Item = AID != 0 ? FFieldMap->Find(AID) : nullptr)
@@ -222,7 +227,7 @@ void TYUBTagMappedFiler::EnumValues(
     for (TYUBTagFieldMapItem* Item : FFieldMap->PropertyItems()) {
         const UnicodeString Value = Item->Getter(FTag, Item->PropInfo);
         if (Value.empty()) continue;
-        const AnsiString Key = Item->Name.empty() ? IDToName(Item->ID) : Item->Name;
+        const AnsiString Key = WrittenKey(Item);
         if (Item->MultiValue && ASplitMultiValues)
             TagsEnumValues(Value, true,
                            [&](const UnicodeString& APart) { AProc(Key, EncodeValue(APart, Item)); });

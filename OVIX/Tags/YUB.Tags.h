@@ -135,6 +135,8 @@ protected:
     }
     // The key text of a numeric key: its decimal digits.
     [[nodiscard]] virtual AnsiString IDToName(Cardinal AID);
+    // The key a property's item is written under: its text key, or the name of its numeric one.
+    [[nodiscard]] virtual AnsiString WrittenKey(TYUBTagFieldMapItem* AItem);
     [[nodiscard]] virtual UnicodeString ConvertValue(const UnicodeString& AValue) { return AValue; }
 
 private:

@@ -277,6 +277,18 @@ TEST(MP4Tree, DataValuesByType)
     }
     Data->SetAsWord(0x0102);
     EXPECT_EQ(Saved(Data), Box("data", BE(21, 4) + BE(0, 4) + "\x01\x02"));
+
+    // A picture's type names its format.
+    const std::pair<std::string, Cardinal> Pictures[] = {
+        {std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), 14},
+        {std::string("BM\x3A\0\0\0\0\0\0\0\x36\0\0\0\x28\0", 16), 27},
+        {std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11), 13},
+        {"unknown", 13}};
+    for (const auto& [Bytes, Type] : Pictures) {
+        Data->SetAsImage(Bytes);
+        EXPECT_EQ(Data->DataType, Type) << Type;
+        EXPECT_EQ(Data->Data(), Bytes);
+    }
 }
 
 TEST(MP4Tree, ChapterListTitlesAndTimes)

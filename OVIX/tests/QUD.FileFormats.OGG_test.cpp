@@ -63,11 +63,12 @@ TEST(OggStream, ReplacingRenumbersOnlyWhenThePageCountChanges)
     std::string Rest;
     for (Cardinal I = 2; I < 6; ++I)
         Rest += OggPage(I == 5 ? TQUDOggPage::htEndOfStream : 0, I, Lacing(10), std::string(10, char('0' + I)), I * 100);
-    const std::string File = Head + Old + Rest;
+    std::string File = Head + Old + Rest;
     const auto Replace = [&](size_t APacketSize, std::string& AOut) {
         TMemoryStream Stream;
         Stream.WriteBuffer(File.data(), Int64(File.size()));
         TQUDOggStream Ogg(&Stream);
+        Ogg.SerialNumber = 7;
         const std::string Packet(APacketSize, 'n');
         TCustomMemoryStream Data(Packet.data(), Int64(Packet.size()));
         Ogg.ReplaceData(Int64(Head.size()), Int64(Head.size() + Old.size()), &Data, nullptr);
@@ -85,6 +86,15 @@ TEST(OggStream, ReplacingRenumbersOnlyWhenThePageCountChanges)
     for (Cardinal I = 0; I < 7; ++I)
         EXPECT_EQ(Result[I].Sequence, I);
     EXPECT_EQ(Result[6].Type, TQUDOggPage::htEndOfStream);
+
+    // The new pages take the stream's serial number, whatever the replaced page had.
+    std::string Foreign;
+    const std::string OldFile = File;
+    File = Head + OggPage(0, 1, Lacing(4), "tags", 0, 9) + Rest;
+    Replace(60000, Foreign);
+    for (const auto& Page : Pages(Foreign))
+        EXPECT_EQ(Foreign.substr(size_t(Page.Position) + 14, 4), LE(7, 4)) << Page.Sequence;
+    File = OldFile;
 
     TMemoryStream Stream;
     Stream.WriteBuffer(File.data(), Int64(File.size()));

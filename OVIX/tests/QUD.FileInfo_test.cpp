@@ -163,6 +163,13 @@ TEST(QUDFileInfo, FileNameIsExpandedOutsideAnAssignment)
     Source->SetFileName(u"/x.mp3");
     Info->Assign(Source.get());
     EXPECT_EQ(Info->GetFileName(), u"/x.mp3");
+
+    // URLs keep their dot segments: only local names are expanded.
+    for (const UnicodeString Url : {u"http://host.example/a./b", u"http://host.example/./b",
+                                    u"http://host.example/a/../b", u"file:///music/./a.mp3"}) {
+        Info->SetFileName(u" " + Url);
+        EXPECT_EQ(Info->GetFileName(), Url) << zoEncodeUTF8(Url);
+    }
 }
 
 // ---- Copying ----

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -327,6 +329,18 @@ TEST(YUBCore, VirtualContainersRefuseFiles)
 
 // ---- Saving ----
 
+// Every fsync of the program, counted (the thread sanitizer has its own fsync).
+std::atomic<int> SyncCount{0};
+
+#if !defined(__SANITIZE_THREAD__)
+extern "C" int fsync(int AFile)
+{
+    ++SyncCount;
+    static const auto Real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    return Real(AFile);
+}
+#endif
+
 class YUBSaving : public testing::Test
 {
 protected:
@@ -390,6 +404,19 @@ TEST_F(YUBSaving, AnEqualSizeTagIsWrittenInPlace)
     EXPECT_EQ(std::filesystem::hard_link_count(File), Links + 1);
     EXPECT_TRUE(ReadAll(Folder / "link") == TagFile("aXcYZf", std::string(100000, 'a')));
 }
+
+#if !defined(__SANITIZE_THREAD__)
+TEST_F(YUBSaving, OnlyANewFileIsSyncedBeforeItReplacesTheOld)
+{
+    WriteAll(File, TagFile("abcdef", std::string(100000, 'a')));
+    const int Before = SyncCount.load();
+    SaveTitle("fedcba", File);
+    EXPECT_EQ(SyncCount.load(), Before) << "an in-place write of the same length";
+    SaveTitle("a much longer title", File);
+    EXPECT_GE(SyncCount.load(), Before + 1) << "the new file, before the rename";
+    EXPECT_TRUE(ReadAll(File) == TagFile("a much longer title", std::string(100000, 'a')));
+}
+#endif
 
 TEST_F(YUBSaving, ASymbolicLinkStaysALink)
 {

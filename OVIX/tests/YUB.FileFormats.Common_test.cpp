@@ -21,7 +21,8 @@ TEST_F(TCommonContainerTest, SavingKeepsTheOrderOfTheThreeTagsAndTheAudio)
     const size_t AudioStart = Container->ID3v2->TagSize;
     EXPECT_TRUE(After.substr(AudioStart, Audio.size()) == Audio) << "the audio bytes are those of before";
     const size_t ApeStart = AudioStart + Audio.size();
-    EXPECT_EQ(After.size(), ApeStart + Container->APEv2->TagSize + 128);
+    // The APEv2 tag's size leaves out its header.
+    EXPECT_EQ(After.size(), ApeStart + 32 + Container->APEv2->TagSize + 128);
     EXPECT_EQ(After.substr(After.size() - 128 - 32, 8), "APETAGEX");
     EXPECT_EQ(After.substr(After.size() - 128, 3), "TAG");
     EXPECT_EQ(Container->ID3v2->GetValue(qivTitle), u"Changed");
@@ -76,5 +77,5 @@ TEST_F(TCommonContainerTest, AnAPETagSpellingTAGWhereAnID3v1BlockWouldStartStays
     Container = Load("base.mp3");
     EXPECT_EQ(Container->APEv2->GetValue(qivTitle), Title);
     EXPECT_EQ(Container->ID3v1->GetValue(qivTitle), u"One");
-    EXPECT_EQ(Bytes("base.mp3").size(), Audio.size() + Container->APEv2->TagSize + 128);
+    EXPECT_EQ(Bytes("base.mp3").size(), Audio.size() + 32 + Container->APEv2->TagSize + 128);
 }

@@ -203,8 +203,9 @@ TEST_F(YUBFlacFiles, SavedComments)
     const auto [Export, Status] =
         RunCommand("metaflac --export-tags-to=- " + (Folder / "tagged.flac").string());
     ASSERT_EQ(Status, 0);
-    EXPECT_EQ(Export, "TRACKTOTAL=12\nArtist=A\nArtist=B\nComment=x\nDate=1999\nTitle=T\xC3\xADtulo\n"
-                      "TrackNumber=3\nRating=80\nNOEQUALS_LATER=1\nMY_FIELD=kept\nDescription=x\n");
+    // The comment read under DESCRIPTION and the date under Year keep those keys.
+    EXPECT_EQ(Export, "TRACKTOTAL=12\nArtist=A\nArtist=B\nDESCRIPTION=x\nYear=1999\nTitle=T\xC3\xADtulo\n"
+                      "TrackNumber=3\nRating=80\nNOEQUALS_LATER=1\nMY_FIELD=kept\n");
     EXPECT_EQ(Saved->Tag->GetValue(qivTitle), u"T\u00EDtulo");
     TagLib::FLAC::File Theirs((Folder / "tagged.flac").c_str(), false);
     EXPECT_EQ(Theirs.xiphComment()->title().to8Bit(true), "T\xC3\xADtulo");

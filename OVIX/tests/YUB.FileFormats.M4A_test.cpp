@@ -461,6 +461,7 @@ TEST_F(M4AFixtures, WhatWeWriteOtherReadersRead)
         const auto Covers = Peer.tag()->item("covr").toCoverArtList();
         ASSERT_EQ(Covers.size(), 1u);
         EXPECT_TRUE(std::string(Covers.front().data().data(), Covers.front().data().size()) == Png);
+        EXPECT_EQ(Covers.front().format(), TagLib::MP4::CoverArt::PNG) << Name;
 
         const std::string Listing = RunCommand("AtomicParsley " + Path.string() + " -t").first;
         EXPECT_NE(Listing.find("Atom \"\xC2\xA9nam\" contains: T\xC3\xADtle"), std::string::npos) << Listing;

@@ -93,8 +93,11 @@ TEST_F(WMAFiles, ReadsTheFilesOfOtherTaggers)
     EXPECT_EQ(TQUDChannelsHelper::Count(Plain->StreamInfo.Channels), 2);
     EXPECT_EQ(Plain->StreamInfo.Bitrate, 128);
     EXPECT_EQ(U8(Plain->StreamInfo.Format), "");
-    // Without an SDK version the duration comes from the size after the header and the maximum bitrate.
-    EXPECT_EQ(Plain->StreamInfo.Duration, Cardinal(Data(Folder / "plain.wma").size() * 8 / 128));
+    // Without an SDK version the duration is that of the file properties, as TagLib reads it.
+    EXPECT_NEAR(Plain->StreamInfo.Duration, 3018, 30);
+    TagLib::ASF::File Peer((Folder / "plain.wma").c_str());
+    ASSERT_TRUE(Peer.isValid());
+    EXPECT_NEAR(Plain->StreamInfo.Duration, Peer.audioProperties()->lengthInMilliseconds(), 30);
 
     for (const char* Name : {"tagged.wma", "large.wma"}) {
         auto Tagged = LoadFile(Folder / Name);

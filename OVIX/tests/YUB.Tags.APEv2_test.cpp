@@ -3,6 +3,7 @@
 #include "CommonTagsFixture.h"
 
 #include <gtest/gtest.h>
+#include <taglib/apefooter.h>
 #include <taglib/apetag.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/mpegfile.h>
@@ -82,7 +83,8 @@ TEST_F(TAPEv2Test, AnOldHeaderGoesAndRawItemsStay)
     Change("mutagen-ape.mp3", [](TTestCommonContainer& C) { C.APEv2->SetValue(qivTitle, u"New"); });
     const std::string After = Bytes("mutagen-ape.mp3");
     EXPECT_TRUE(After.substr(0, Audio.size()) == Audio) << "header and items of the old tag are gone";
-    EXPECT_EQ(After.find("APETAGEX"), After.size() - 32) << "a footer only";
+    EXPECT_EQ(After.find("APETAGEX"), Audio.size()) << "a new header";
+    EXPECT_EQ(After.rfind("APETAGEX"), After.size() - 32);
     const auto Tag = ReadBytes(After);
     EXPECT_EQ(Tag->GetValue(qivTitle), u"New");
     ASSERT_EQ(Tag->RawItems.size(), 1u);
@@ -91,6 +93,33 @@ TEST_F(TAPEv2Test, AnOldHeaderGoesAndRawItemsStay)
     TagLib::MPEG::File File(Path("mutagen-ape.mp3").c_str(), false);
     ASSERT_NE(File.APETag(), nullptr);
     EXPECT_EQ(File.APETag()->title().to8Bit(true), "New");
+}
+
+TEST_F(TAPEv2Test, TheTagHasAHeaderThatMatchesItsFooter)
+{
+    const std::string Audio = Bytes("id3v2-v1.mp3").substr(0, Bytes("id3v2-v1.mp3").size() - 128);
+    Change("id3v2-v1.mp3", [](TTestCommonContainer& C) {
+        C.APEv2->SetValue(qivTitle, u"Title");
+        C.APEv2->SetValue(qivComment, UnicodeString(3000, u'c'));
+    });
+    const std::string After = Bytes("id3v2-v1.mp3");
+    const std::string Header = After.substr(Audio.size(), 32),
+                      Footer = After.substr(After.size() - 128 - 32, 32);
+    EXPECT_EQ(Header.substr(0, 8), "APETAGEX");
+    EXPECT_EQ(Header.substr(8, 12), Footer.substr(8, 12)) << "version, size and item count";
+    EXPECT_EQ(Header.substr(20, 4), TagFixtures::LE(0xA0000000u, 4)) << "has a header, is the header";
+    EXPECT_EQ(Footer.substr(20, 4), TagFixtures::LE(0x80000000u, 4)) << "has a header";
+    EXPECT_EQ(After.size(), Audio.size() + 32 + ReadBytes(After)->TagSize + 128);
+
+    TagLib::MPEG::File File(Path("id3v2-v1.mp3").c_str(), false);
+    ASSERT_NE(File.APETag(), nullptr);
+    EXPECT_TRUE(File.APETag()->footer()->headerPresent());
+    EXPECT_EQ(File.APETag()->title().to8Bit(true), "Title");
+    EXPECT_EQ(File.APETag()->comment().size(), 3000u);
+    const auto [Output, Status] = TagFixtures::RunCommand(
+        "/usr/bin/python3 -c \"import sys, mutagen.apev2 as a; print(a.APEv2(sys.argv[1])['Title'])\" " +
+        Path("id3v2-v1.mp3"));
+    EXPECT_EQ(Output, "Title\n");
 }
 
 TEST_F(TAPEv2Test, TheFrontCoverTravelsWithItsExtension)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
 using TID3v1Test = TCommonTagsTest;
@@ -111,8 +112,19 @@ TEST_F(TID3v1Test, Lyrics3ValuesStayWhileTheBlockGoes)
     }
     Change("l.mp3", [](TTestCommonContainer&) {});
     const std::string After = Bytes("l.mp3");
-    EXPECT_EQ(After.size(), Bytes("base.mp3").size() + 128) << "the Lyrics3 block is not written";
+    const auto Saved = Load("l.mp3");
+    EXPECT_EQ(After.size(), Saved->ID3v2->TagSize + Bytes("base.mp3").size() + 128)
+        << "the Lyrics3 block is not written";
     EXPECT_EQ(ReadBytes(After)->GetValue(qivTitle), u"Lyric Title");
+    // Its lyrics move into the ID3v2 tag, where other programs read them too.
+    EXPECT_EQ(Saved->ID3v2->GetValue(qivLyrics), u"line one\r\nline two\r\nthree");
+    {
+        TagLib::MPEG::File File(Path("l.mp3").c_str(), false);
+        ASSERT_NE(File.ID3v2Tag(), nullptr);
+        const auto& Frames = File.ID3v2Tag()->frameListMap()["USLT"];
+        ASSERT_EQ(Frames.size(), 1u);
+        EXPECT_EQ(Frames.front()->toString().to8Bit(true), "line one\r\nline two\r\nthree");
+    }
 
     Write("only.mp3", Bytes("base.mp3") + Lyrics);
     TBytesStream Stream;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -44,6 +45,19 @@ std::string Frame(int AMajor, const std::string& AID, const std::string& AData, 
     const Cardinal Size = Cardinal(AData.size());
     return AID + (AMajor == 4 ? SyncSafe32(Size) : BigEndian32(Size)) + char(AFlags >> 8) +
            char(AFlags & 0xFF) + AData;
+}
+
+// An 00 put behind every FF that a frame sync or a 00 follows, as tag-level unsynchronisation does.
+std::string Unsynchronised(const std::string& AData)
+{
+    std::string Result;
+    for (size_t I = 0; I < AData.size(); ++I) {
+        Result += AData[I];
+        if (Byte(AData[I]) == 0xFF &&
+            (I + 1 == AData.size() || Byte(AData[I + 1]) >= 0xE0 || AData[I + 1] == '\0'))
+            Result += '\0';
+    }
+    return Result;
 }
 
 std::string MakeTag(int AMajor, const std::string& AFrames, Byte AFlags = 0, size_t APadding = 100)
@@ -205,6 +219,50 @@ TEST(YUBTagID3v2, LyricsLinksAndChapters)
     EXPECT_EQ(Domain->GetValue(qivLink), u"http://b\u00FCcher.example/");
 }
 
+TEST(YUBTagID3v2, TagLevelUnsynchronisationBeforeVersion4CoversTheWholeTag)
+{
+    // The sizes count the bytes before unsynchronisation; the zeros inserted into the picture and the
+    // extended header are not part of them.
+    std::string Image = PngBytes();
+    for (int I = 0; I < 300; ++I)
+        Image += std::string("\xFF\xE0\xFF\x00", 4) + char(I);
+    const std::string Picture = std::string("\0image/png\0\x03\0", 13) + Image;
+    for (int Major : {2, 3}) {
+        const std::string Frames =
+            Major == 2
+                ? Frame(2, "PIC", std::string("\0PNG\x03\0", 6) + Image) + Frame(2, "TT2", Text("After\xFF"))
+                : BigEndian32(6) + std::string(6, '\xFF') + Frame(3, "APIC", Picture) +
+                      Frame(3, "TIT2", Text("After\xFF"));
+        const std::string Body = Unsynchronised(Frames) + std::string(64, '\0');
+        ASSERT_GT(Body.size(), Frames.size() + 64 + 600);
+        const std::string Bytes = "ID3" + std::string{char(Major), '\0', char(Major == 2 ? 0x80 : 0xC0)} +
+                                  SyncSafe32(Cardinal(Body.size())) + Body;
+        auto Tag = Read(Bytes + Audio);
+        ASSERT_TRUE(Tag->GetAlbumArt()) << Major;
+        const TInterfacePtr<IZOLDataContainer> Art = Tag->GetAlbumArt();
+        EXPECT_TRUE(std::string(static_cast<const char*>(Art->GetData()), size_t(Art->GetDataSize())) ==
+                    Image)
+            << Major;
+        EXPECT_EQ(Tag->GetValue(qivTitle), u"After\u00FF") << Major;
+        EXPECT_EQ(Tag->TagSize, Bytes.size());
+    }
+}
+
+TEST(YUBTagID3v2, Version2CommentAndDiscNumberAreMapped)
+{
+    auto Tag =
+        Read(MakeTag(2, Frame(2, "TT2", Text("Old")) + Frame(2, "COM", std::string("\0eng\0Two two", 12)) +
+                            Frame(2, "TPA", Text("2/3"))) +
+             Audio);
+    EXPECT_EQ(Tag->GetValue(qivComment), u"Two two");
+    EXPECT_EQ(Tag->GetValue(qivDisk), u"2/3");
+    EXPECT_EQ(Tag->CustomFields()->Count(), 0);
+    const std::string Written = TYUBTagID3v2Builder(Tag.get()).Build(0);
+    auto Again = Read(Written);
+    EXPECT_EQ(Again->GetValue(qivComment), u"Two two");
+    EXPECT_EQ(Again->GetValue(qivDisk), u"2/3");
+}
+
 TEST(YUBTagID3v2, PicturesPreferTheFrontCover)
 {
     const std::string Back = PngBytes() + "back";
@@ -227,8 +285,8 @@ TEST(YUBTagID3v2, PicturesPreferTheFrontCover)
 
 TEST(YUBTagID3v2, DamagedAndUnusualLayouts)
 {
-    // Unsynchronised: every 00 after an FF is dropped.
-    auto Unsynced = Read(MakeTag(3, Frame(3, "TIT2", std::string("\0A\xFF\0B", 5)), 0x80));
+    // Unsynchronised: every 00 after an FF is dropped, in 2.4 frame by frame from the stored sizes.
+    auto Unsynced = Read(MakeTag(4, Frame(4, "TIT2", std::string("\0A\xFF\0B", 5)), 0x80));
     EXPECT_EQ(Unsynced->GetValue(qivTitle), u"A\u00FFB");
 
     // Version 2.4 sizes written as plain numbers: 200 bytes read as syncsafe is 328.
@@ -415,6 +473,32 @@ TEST_F(YUBID3v2Files, WrittenTagsReadBackHereAndInTagLib)
     EXPECT_EQ(static_cast<TagLib::ID3v2::PopularimeterFrame*>(Popm.front())->rating(), 196);
     EXPECT_EQ(Id3->frameListMap()["APIC"].size(), 1u);
     EXPECT_EQ(Id3->frameListMap()["CHAP"].size(), 2u);
+}
+
+TEST_F(YUBID3v2Files, UnsynchronisedVersion3CoverSurvivesATitleChange)
+{
+    std::string Image = PngBytes();
+    for (int I = 0; I < 2000; ++I)
+        Image += std::string("\xFF\xFB", 2) + char(I);
+    // The picture is the last frame: no frame header behind it hints at its stored length.
+    const std::string Body =
+        Unsynchronised(Frame(3, "TALB", Text("Album")) +
+                       Frame(3, "APIC", std::string("\0image/png\0\x03\0", 13) + Image)) +
+        std::string(100, '\0');
+    const auto Path = WriteFile("unsync.mp3", std::string("ID3\x03\0\x80", 6) +
+                                                  SyncSafe32(Cardinal(Body.size())) + Body + Audio);
+    Save(Path, [](TYUBTagID3v2* T) { T->SetValue(qivTitle, u"New"); });
+    EXPECT_TRUE(AudioOf(ReadAll(Path)) == Audio);
+
+    TagLib::MPEG::File File(Path.c_str(), false);
+    ASSERT_NE(File.ID3v2Tag(), nullptr);
+    EXPECT_EQ(File.ID3v2Tag()->title().to8Bit(), "New");
+    EXPECT_EQ(File.ID3v2Tag()->album().to8Bit(), "Album");
+    const auto& Pictures = File.ID3v2Tag()->frameListMap()["APIC"];
+    ASSERT_EQ(Pictures.size(), 1u);
+    const TagLib::ByteVector Stored =
+        static_cast<TagLib::ID3v2::AttachedPictureFrame*>(Pictures.front())->picture();
+    EXPECT_TRUE(std::string(Stored.data(), Stored.size()) == Image);
 }
 
 TEST_F(YUBID3v2Files, DeleteTagOnSaveRemovesIt)

@@ -114,8 +114,10 @@ TEST(YUBTagVorbisComments, ReadsAndWritesTheFieldsByTheMap)
     std::string Vendor;
     const std::vector<std::string> Written = CommentsOf(Save(Tag.get()), &Vendor);
     EXPECT_EQ(Vendor, "vendor x");
-    for (const char* Expected : {"Artist=A", "Artist=B", "Date=1999", "=value", "Rating=80", "MY_FIELD=a=b",
-                                 "Title=T\xC3\xADtulo", "TotalTracks=12", "TrackNumber=3", "Lyrics=la"})
+    // Keys read under another name than the map's stay under it; a difference in case alone is none.
+    for (const char* Expected :
+         {"Artist=A", "Artist=B", "Year=1999", "=value", "Rating=80", "MY_FIELD=a=b", "Title=T\xC3\xADtulo",
+          "TRACKTOTAL=12", "TrackNumber=3", "UNSYNCEDLYRICS=la"})
         EXPECT_NE(std::ranges::find(Written, std::string(Expected)), Written.end()) << Expected;
     EXPECT_EQ(Written.size(), 10u);
 }
@@ -242,7 +244,7 @@ TEST(YUBTagVorbisComments, PacketsVendorsAndDeletion)
     std::string Vendor;
     EXPECT_EQ(
         CommentsOf(Save(Flac.get()), &Vendor),
-        (std::vector<std::string>{"DISCTOTAL=2", "TRACKTOTAL=9", "Comment=x", "Title=T", "Description=x"}));
+        (std::vector<std::string>{"TotalDiscs=2", "TRACKTOTAL=9", "Comment=x", "Title=T", "Description=x"}));
     EXPECT_EQ(Vendor, "reference libFLAC 1.1.0 20030126");
 
     Tag->DeleteTagOnSave = true;

@@ -50,7 +50,11 @@ class TTestAction
 {
     RTL_CLASS_INLINE(TTestAction, TInterfacedObject)
 public:
-    void Execute() override { ++Executed; }
+    bool Execute() override
+    {
+        ++Executed;
+        return true;
+    }
     bool GetEnabled() override { return false; }
     Integer Executed = 0;
 };
@@ -59,10 +63,13 @@ class TTestSlider : public TImplements<TInterfacedObject, IVOZBindingServiceActi
 {
     RTL_CLASS_INLINE(TTestSlider, TInterfacedObject)
 public:
-    double GetPosition() override { return 0.25; }
-    double GetCurrentPosition() override { return 0.5; }
-    void SetPosition(double AValue) override { Position = AValue; }
-    double Position = 0;
+    UnicodeString GetPositionText(float) override { return {}; }
+    bool GetLiveTracking() override { return true; }
+    float GetPosition() override { return 0.25f; }
+    bool GetDefaultPosition(float&) override { return false; }
+    float GetStep() override { return 0.5f; }
+    void SetPosition(float AValue) override { Position = AValue; }
+    float Position = 0;
 };
 
 class TTestScroll : public TImplements<TInterfacedObject, IVOZBindingServiceActionScroll>

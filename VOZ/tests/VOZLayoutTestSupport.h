@@ -3,7 +3,7 @@
 // Layout trees for the tests: a window stand-in that notes what its root layout asks of it, and items
 // made in one line.
 
-#include "VOZ.Layout.h"
+#include "VOZ.Layout.Container.h"
 
 #include <vector>
 

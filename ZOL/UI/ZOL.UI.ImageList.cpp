@@ -354,6 +354,8 @@ namespace {
     const UnicodeString Percent = IntToStr(MulDiv(100, ADPI, 96));
     TCustomImageList* Result = ADark ? FindList(AOwner, ABase + u"Dark" + Percent) : nullptr;
     if (!Result) Result = FindList(AOwner, ABase + Percent);
+    // At 96 DPI the lists carry no scale: "ilImagesDark", then "ilImages".
+    if (!Result && ADPI == 96 && ADark) Result = FindList(AOwner, ABase + u"Dark");
     if (!Result && ADPI == 96) Result = FindList(AOwner, ABase);
     return Result;
 }

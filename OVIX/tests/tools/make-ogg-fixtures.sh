@@ -2,7 +2,8 @@
 # Writes Ogg files into the folder $1 for the Ogg Vorbis and Opus tests: sox makes the audio; oggenc
 # (comment and setup packets sharing a page) and ffmpeg encode Vorbis, vorbiscomment rewrites the
 # comments of a copy with chapters and a comment long enough to span pages; opusenc encodes Opus with
-# comments, once with an R128 track gain and once with replay-gain and R128 album gains.
+# comments, once with an R128 track gain and once with replay-gain and R128 album gains; both encoders
+# write a file with the totals under the TRACKTOTAL and DISCTOTAL keys.
 # Exits 77 when a tool is missing.
 set -euo pipefail
 out=$1
@@ -22,4 +23,6 @@ opusenc --quiet --title Title --artist Artist --comment "ALBUM=Album" tone.wav o
 opusenc --quiet --title Title --comment "R128_TRACK_GAIN=-512" tone.wav r128.opus
 opusenc --quiet --title Title --comment "replaygain_album_gain=-3.50 dB" --comment "R128_ALBUM_GAIN=0" \
     tone.wav replaygain.opus
+oggenc -Q -t Title -c TRACKTOTAL=12 -c DISCTOTAL=2 -o totals.ogg tone.wav
+opusenc --quiet --title Title --comment TRACKTOTAL=12 --comment DISCTOTAL=2 tone.wav totals.opus
 rm tone.wav

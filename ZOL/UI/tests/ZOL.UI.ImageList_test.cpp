@@ -368,6 +368,12 @@ TEST_F(ImageListVariants, ScalesAndDarkNamesAreTriedInOrder)
     EXPECT_EQ(TZOLImageListReplacer::FindReplacement(Glyphs, 96, true), GlyphsDark100);
     EXPECT_EQ(TZOLImageListReplacer::FindReplacement(Glyphs, 96, false), Glyphs);
     EXPECT_EQ(TZOLImageListReplacer::FindReplacement(Glyphs, 120, false), Glyphs125);
+    // At 96 DPI a dark list may carry no scale.
+    TCustomImageList* Tools = Add(u"ilTools");
+    TCustomImageList* ToolsDark = Add(u"ilToolsDark");
+    EXPECT_EQ(TZOLImageListReplacer::FindReplacement(Tools, 96, true), ToolsDark);
+    EXPECT_EQ(TZOLImageListReplacer::FindReplacement(Tools, 120, true), ToolsDark);
+    EXPECT_EQ(TZOLImageListReplacer::FindReplacement(ToolsDark, 96, false), Tools);
     // No base name or no owner: the list itself.
     const TListPtr Free = NewList(nullptr, u"ilMain");
     EXPECT_EQ(TZOLImageListReplacer::FindReplacement(Free.get(), 144, false), Free.get());

@@ -1,0 +1,219 @@
+#pragma once
+
+// Editor controls for the dialogs: the picker (a picture with round coloured notes, each joined by a
+// line to a point of the picture; a click on a note picks it) and the skin image preview (a zoomable
+// view of a skin image with its margins, tiled areas and content offsets, whose margins and tiled areas
+// the mouse drags; the owner applies each edit and may refuse or limit it).
+
+#include "ZOL.Graphics.SkinImage.h"
+#include "ZOL.UI.Controls.Base.h"
+#include "ZOL.UI.Controls.ScrollBox.h"
+
+#include "RTL.Classes.h"
+
+class TOVIXSEPicker;
+class TZOLDib;
+
+// ---- Picker ----
+
+class TOVIXSEPickerItem final : public TCollectionItem
+{
+    RTL_CLASS(TOVIXSEPickerItem, TCollectionItem)
+public:
+    explicit TOVIXSEPickerItem(TCollection* ACollection);
+
+    [[nodiscard]] TColor Color() const noexcept { return FColor; }
+    void SetColor(TColor AValue);
+    // 96-PPI pixels.
+    [[nodiscard]] Integer NoteX() const noexcept { return FNoteX; }
+    void SetNoteX(Integer AValue) { SetField(FNoteX, AValue); }
+    [[nodiscard]] Integer NoteY() const noexcept { return FNoteY; }
+    void SetNoteY(Integer AValue) { SetField(FNoteY, AValue); }
+    [[nodiscard]] Integer PickX() const noexcept { return FPickX; }
+    void SetPickX(Integer AValue) { SetField(FPickX, AValue); }
+    [[nodiscard]] Integer PickY() const noexcept { return FPickY; }
+    void SetPickY(Integer AValue) { SetField(FPickY, AValue); }
+    [[nodiscard]] Integer NoteSize() const noexcept { return FNoteSize; }
+    void SetNoteSize(Integer AValue) { SetField(FNoteSize, AValue); }
+
+    // At the picker's current PPI.
+    [[nodiscard]] TPoint PickPoint() const noexcept { return FPickPoint; }
+    [[nodiscard]] TPoint NotePoint() const noexcept { return FNotePoint; }
+    [[nodiscard]] const TRect& NoteRect() const noexcept { return FNoteRect; }
+    void Calculate(Integer APPI);
+
+private:
+    void SetField(Integer& AField, Integer AValue);
+
+    TColor FColor = clRed;
+    Integer FNoteX = 0, FNoteY = 0, FPickX = 0, FPickY = 0;
+    Integer FNoteSize = 15;
+    TPoint FPickPoint, FNotePoint;
+    TRect FNoteRect;
+};
+
+class TOVIXSEPickerItems final : public TOwnedCollection
+{
+    RTL_CLASS(TOVIXSEPickerItems, TOwnedCollection)
+public:
+    explicit TOVIXSEPickerItems(TOVIXSEPicker* APicker);
+
+    [[nodiscard]] TOVIXSEPickerItem* Items(Integer AIndex) const
+    {
+        return static_cast<TOVIXSEPickerItem*>(TCollection::Items(AIndex));
+    }
+    TOVIXSEPickerItem* Add() { return static_cast<TOVIXSEPickerItem*>(TCollection::Add()); }
+
+protected:
+    // Any change recomputes and repaints the picker.
+    void Update(TCollectionItem* AItem) override;
+
+private:
+    TOVIXSEPicker* FPicker;
+};
+
+using TOVIXSEPickerItemClickEvent = TDelegate<void(TObject* Sender, TOVIXSEPickerItem* AItem)>;
+
+class TOVIXSEPicker : public TImplements<TZOLGraphicControl, IZOLCursorProvider>
+{
+    RTL_CLASS(TOVIXSEPicker, TZOLGraphicControl)
+public:
+    explicit TOVIXSEPicker(TComponent* AOwner);
+    ~TOVIXSEPicker() override;
+
+    [[nodiscard]] TColor ColorLines() const noexcept { return FColorLines; }
+    void SetColorLines(TColor AValue);
+    [[nodiscard]] TColor ColorLinesFocused() const noexcept { return FColorLinesFocused; }
+    void SetColorLinesFocused(TColor AValue);
+    [[nodiscard]] TColor ColorNoteBackground() const noexcept { return FColorNoteBackground; }
+    void SetColorNoteBackground(TColor AValue);
+    [[nodiscard]] TOVIXSEPickerItems* Items() const noexcept { return FItems; }
+    void SetItems(TOVIXSEPickerItems* AValue) { FItems->Assign(AValue); }
+    [[nodiscard]] TOVIXSEPickerItem* HotItem() const noexcept { return FHotItem; }
+
+    // The first item whose note circle holds P, or nil.
+    [[nodiscard]] TOVIXSEPickerItem* ItemAtPos(TPoint P) const;
+    // Every item at the current PPI, then a repaint.
+    void Recalculate();
+
+    [[nodiscard]] TCursor GetCursor(TPoint P) override;
+
+    TOVIXSEPickerItemClickEvent OnItemClick;
+    TNotifyEvent OnPaint;
+
+protected:
+    void Paint() override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void ChangeScale(Integer M, Integer D) override;
+
+public:
+    void MouseLeave() override;
+
+private:
+    void SetHotItem(TOVIXSEPickerItem* AValue);
+
+    TColor FColorLines = TColor(0x505050);
+    TColor FColorLinesFocused = clBlack;
+    TColor FColorNoteBackground = clWhite;
+    TOVIXSEPickerItems* FItems;
+    TOVIXSEPickerItem* FHotItem = nullptr;
+};
+
+// ---- Skin image preview ----
+
+class TOVIXSESkinImagePreviewStyle : public TZOLStyleHatch
+{
+    RTL_CLASS(TOVIXSESkinImagePreviewStyle, TZOLStyleHatch)
+public:
+    explicit TOVIXSESkinImagePreviewStyle(TPersistent* AOwner) : TZOLStyleHatch(AOwner) {}
+
+    // Behind the image.
+    [[nodiscard]] TZOLResourceColor* ColorContent3() const { return GetColor(3); }
+
+protected:
+    void InitializeResources() override;
+};
+
+// The drag zones, in hit-test order 3, 1, 2, 7, 4, 6, 5, else 0.
+inline constexpr Integer spzNone = 0;
+inline constexpr Integer spzTile1 = 1;
+inline constexpr Integer spzTile2 = 2;
+inline constexpr Integer spzGrip = 3;
+inline constexpr Integer spzMarginLeft = 4;
+inline constexpr Integer spzMarginTop = 5;
+inline constexpr Integer spzMarginRight = 6;
+inline constexpr Integer spzMarginBottom = 7;
+
+using TOVIXSEEditMarginsEvent = TDelegate<void(TObject* Sender, TRect& AMargins)>;
+using TOVIXSEEditTilePointEvent = TDelegate<void(TObject* Sender, TZOLSkinImageTiledAreas& AAreas)>;
+
+class TOVIXSESkinImagePreview : public TImplements<TZOLCustomScrollingControl, IZOLCursorProvider>
+{
+    RTL_CLASS(TOVIXSESkinImagePreview, TZOLCustomScrollingControl)
+public:
+    static constexpr Integer GripSize = 8;
+
+    explicit TOVIXSESkinImagePreview(TComponent* AOwner);
+    ~TOVIXSESkinImagePreview() override;
+
+    // Linked, not owned; the owner keeps it alive while it is shown.
+    [[nodiscard]] TZOLSkinImage* Image() const noexcept { return FImage; }
+    void SetImage(TZOLSkinImage* AValue);
+    [[nodiscard]] Integer FrameIndex() const noexcept { return FFrameIndex; }
+    void SetFrameIndex(Integer AValue);
+    [[nodiscard]] bool ShowAllFrames() const noexcept { return FShowAllFrames; }
+    void SetShowAllFrames(bool AValue);
+    [[nodiscard]] bool ShowGrid() const noexcept { return FShowGrid; }
+    void SetShowGrid(bool AValue);
+    // Zoom / 100; a value below 2 is 1.
+    [[nodiscard]] Integer ZoomFactor() const noexcept { return FZoom / 100; }
+    void SetZoomFactor(Integer AValue);
+    [[nodiscard]] TOVIXSESkinImagePreviewStyle* PreviewStyle() const noexcept { return FPreviewStyle; }
+    [[nodiscard]] Integer ActiveZone() const noexcept { return FActiveZone; }
+    // In image pixels.
+    [[nodiscard]] const TRect& PreviewRect() const noexcept { return FPreviewRect; }
+    // The zoomed preview rectangle in client coordinates.
+    [[nodiscard]] TRect ZoomedPreviewRect() const;
+    [[nodiscard]] Integer HitTest(TPoint P);
+
+    // The whole image with all frames shown, else the current frame, as an image.
+    void CopyToClipboard();
+    void Recalculate();
+
+    [[nodiscard]] TCursor GetCursor(TPoint P) override;
+
+    TOVIXSEEditMarginsEvent OnEditMargins;
+    TOVIXSEEditTilePointEvent OnEditTilePoint;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void UpdateScrollBars(const TRect& R) override;
+    void Scroll(TObject* Sender, TScrollCode ScrollCode, Integer& ScrollPos) override;
+    void Resize() override;
+
+private:
+    [[nodiscard]] TRect Zoomed(const TRect& R) const;
+    [[nodiscard]] bool IsMarginsMode() const;
+    [[nodiscard]] bool IsTiledMode() const;
+    void DrawFrame(TCanvas* ACanvas, Integer AFrame, const TRect& ADest);
+    void DrawGrid(TCanvas* ACanvas);
+    // The applied delta.
+    Integer EditMargins(Integer AZone, Integer ADelta);
+    Integer EditTile(Integer AZone, Integer ADelta);
+    void ImageChanged(TObject*) { Recalculate(); }
+
+    Integer FActiveZone = spzNone;
+    TPoint FLastPoint;
+    Integer FFrameIndex = 0;
+    TZOLSkinImage* FImage = nullptr;
+    TRect FPreviewRect;
+    Integer FZoom = 100;
+    TZOLDib* FDib;
+    bool FShowAllFrames = false;
+    bool FShowGrid = true;
+    TOVIXSESkinImagePreviewStyle* FPreviewStyle;
+};

@@ -1,0 +1,550 @@
+#include "OVIXSEDesignDesktop.h"
+
+#include "OVIXSE.ComponentBar.h"
+
+#include "VOZ.Forms.Base.h"
+#include "VOZ.Layout.h"
+#include "VOZ.Manager.h"
+#include "VOZ.RenderBuffer.h"
+
+#include "ZOL.FileFormats.Ini.h"
+#include "ZOL.FileFormats.XML.h"
+#include "ZOL.Threading.h"
+#include "ZOL.UI.Controls.SearchBox.h"
+#include "ZOL.UI.Controls.TabControl.h"
+#include "ZOL.UI.Controls.TreeList.h"
+#include "ZOL.UI.ObjectInspector.h"
+
+#include "RTL.Exceptions.h"
+#include "RTL.Math.h"
+#include "UI.MessageQueue.h"
+#include "UI.Painting.h"
+
+#include <algorithm>
+#include <cmath>
+
+RTL_DEFINE_CLASS(TOVIXSEDesignDesktopStyle);
+RTL_DEFINE_CLASS(TOVIXSEDesignDesktop);
+
+TOVIXSEDesignDesktop* OVIXSEDesignDesktop = nullptr;
+
+namespace {
+
+const TZOLXMLPath ViewPath{u"SkinEditor", u"view"};
+
+} // namespace
+
+// ---- TOVIXSEDesignDesktopStyle ----
+
+void TOVIXSEDesignDesktopStyle::InitializeResources()
+{
+    TZOLScrollBoxStyle::InitializeResources();
+    GetColor(4)->InitializeDefaults(UnicodeString(), zoMakeAlphaColor(255, 0, 255, 255));
+}
+
+// ---- TOVIXSEDesignDesktopHelper ----
+
+bool TOVIXSEDesignDesktopHelper::GetVisible(TObject* AObject)
+{
+    if (TVOZCustomVisualItem* Item = TVOZCustomVisualItem::AsVisualItem(AObject)) return Item->Visible();
+    if (auto* Form = dynamic_cast<TVOZBaseForm*>(AObject)) return Form->Visible();
+    return false;
+}
+
+void TOVIXSEDesignDesktopHelper::SetVisible(TObject* AObject, bool AValue)
+{
+    if (TVOZCustomVisualItem* Item = TVOZCustomVisualItem::AsVisualItem(AObject))
+        Item->SetVisible(AValue);
+    else if (auto* Form = dynamic_cast<TVOZBaseForm*>(AObject))
+        Form->SetVisible(AValue);
+}
+
+UnicodeString TOVIXSEDesignDesktopHelper::GetDisplayName(TObject* AObject)
+{
+    if (!AObject) return u"<unassigned>";
+    if (auto* Component = dynamic_cast<TComponent*>(AObject); Component && !Component->Name().empty())
+        return Component->Name();
+    return u"<" + AObject->ClassName() + u">";
+}
+
+// ---- Construction ----
+
+TOVIXSEDesignDesktop::TOVIXSEDesignDesktop(TComponent* AOwner)
+    : TImplements(AOwner), FStyleHatch(TZOLStyleHatch::Create(static_cast<TPersistent*>(this)))
+{
+    OVIXSEDesignDesktop = this;
+    SetColor(clBlack);
+    SetTabStop(true);
+    TControlStyle S = ControlStyle();
+    S.Exclude(TControlStyleItem::csAcceptsControls);
+    SetControlStyle(S);
+}
+
+TOVIXSEDesignDesktop::~TOVIXSEDesignDesktop()
+{
+    delete FStyleHatch;
+}
+
+void TOVIXSEDesignDesktop::BeforeDestruction()
+{
+    TZOLMainThread::Unsubscribe(this);
+    if (OVIXSEDesignDesktop == this) OVIXSEDesignDesktop = nullptr;
+    SetDesktopTabs(nullptr);
+    SetComponentBar(nullptr);
+    SetPopupMenuForGuideline(nullptr);
+    SetStructureBrowser(nullptr);
+    SetStructureBrowserSearchBox(nullptr);
+    SetObjectInspector(nullptr);
+    Link(FSelectedObject, static_cast<TComponent*>(nullptr));
+    Link(FActiveForm, static_cast<TVOZBaseForm*>(nullptr));
+    TImplements::BeforeDestruction();
+}
+
+TZOLScrollBoxStyle* TOVIXSEDesignDesktop::CreateStyle()
+{
+    return TOVIXSEDesignDesktopStyle::Create(static_cast<TPersistent*>(this));
+}
+
+void TOVIXSEDesignDesktop::CreateParams(TCreateParams& Params)
+{
+    TImplements::CreateParams(Params);
+    Params.Style &= ~WS_CLIPCHILDREN;
+    Params.WindowClass.style = CS_DBLCLKS;
+}
+
+// ---- Links ----
+
+template <class T> void TOVIXSEDesignDesktop::Link(T*& AField, T* AValue)
+{
+    if (AField == AValue) return;
+    if (AField) AField->RemoveFreeNotification(this);
+    AField = AValue;
+    if (AField) AField->FreeNotification(this);
+}
+
+void TOVIXSEDesignDesktop::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TImplements::Notification(AComponent, Operation);
+    if (Operation != TOperation::opRemove) return;
+    if (AComponent == FComponentBar) FComponentBar = nullptr;
+    if (AComponent == FDesktopTabs) FDesktopTabs = nullptr;
+    if (AComponent == FPopupMenuForGuideline) FPopupMenuForGuideline = nullptr;
+    if (AComponent == FStructureBrowser) FStructureBrowser = nullptr;
+    if (AComponent == FObjectInspector) FObjectInspector = nullptr;
+    if (AComponent == FStructureBrowserSearchBox) FStructureBrowserSearchBox = nullptr;
+    if (AComponent == FSelectedObject) {
+        FSelectedObject = nullptr;
+        Invalidate();
+    }
+    if (AComponent == FActiveForm) {
+        FActiveForm = nullptr;
+        Invalidate();
+    }
+}
+
+void TOVIXSEDesignDesktop::SetDesktopTabs(TZOLCustomTabControl* AValue)
+{
+    if (FDesktopTabs == AValue) return;
+    if (FDesktopTabs) FDesktopTabs->OnTabChanged = {};
+    Link(FDesktopTabs, AValue);
+    if (!FDesktopTabs) return;
+    FDesktopTabs->OnTabChanged = TZOLTabsActiveChangeEvent(this, &TOVIXSEDesignDesktop::TabChanged);
+    UpdateTabs();
+}
+
+void TOVIXSEDesignDesktop::SetComponentBar(TOVIXSEComponentBar* AValue)
+{
+    Link(FComponentBar, AValue);
+}
+
+void TOVIXSEDesignDesktop::SetPopupMenuForGuideline(TPopupMenu* AValue)
+{
+    Link(FPopupMenuForGuideline, AValue);
+}
+
+void TOVIXSEDesignDesktop::SetStructureBrowser(TZOLTreeList* AValue)
+{
+    if (FStructureBrowser == AValue) return;
+    Link(FStructureBrowser, AValue);
+    UpdateStructure();
+}
+
+void TOVIXSEDesignDesktop::SetObjectInspector(TZOLObjectInspector* AValue)
+{
+    Link(FObjectInspector, AValue);
+}
+
+void TOVIXSEDesignDesktop::SetStructureBrowserSearchBox(TZOLSearchEdit* AValue)
+{
+    if (FStructureBrowserSearchBox == AValue) return;
+    if (FStructureBrowserSearchBox) FStructureBrowserSearchBox->OnChange = {};
+    Link(FStructureBrowserSearchBox, AValue);
+    if (FStructureBrowserSearchBox)
+        FStructureBrowserSearchBox->OnChange = TNotifyEvent(this, &TOVIXSEDesignDesktop::SearchBoxChanged);
+}
+
+void TOVIXSEDesignDesktop::TabChanged(TObject*, Integer AActiveIndex)
+{
+    if (!FDesktopTabs || AActiveIndex < 0 || AActiveIndex >= FDesktopTabs->Tabs()->Count()) return;
+    SetActiveForm(static_cast<TVOZBaseForm*>(FDesktopTabs->Tabs()->Items(AActiveIndex)->Data()));
+}
+
+// ---- Forms ----
+
+bool TOVIXSEDesignDesktop::CanHaveTab(TVOZBaseForm* AForm) const
+{
+    if (!AForm) return false;
+    if (VOZManager()->OwnedScenes()->IndexOf(AForm) < 0) return true;
+    return FShowChildrenFormsInSeparateTabs && TOVIXSEDesignDesktopLayoutCalculator::IsFree(AForm);
+}
+
+void TOVIXSEDesignDesktop::SetActiveForm(TVOZBaseForm* AValue)
+{
+    if (AValue && AValue->MasterForm() && !CanHaveTab(AValue))
+        throw EInvalidOperation(UnicodeString(SOVIXSEFormCannotBeDisplayedSeparately));
+    if (AValue == FActiveForm) return;
+    {
+        const TStateScope Scope(FState, dsfSwitchingForm);
+        SetSelectedObject(nullptr);
+        Link(FActiveForm, AValue);
+        UpdateFormsVisibility();
+        UpdateStructure();
+    }
+    LayoutForms();
+    Invalidate();
+}
+
+void TOVIXSEDesignDesktop::SetSelectedObject(TComponent* AValue)
+{
+    if (AValue == FSelectedObject) return;
+    Link(FSelectedObject, AValue);
+    if (FObjectInspector) FObjectInspector->SetInspectedObject(FSelectedObject);
+    if (!(ComponentState().Contains(TComponentStateItem::csDestroying)) && OnSelectionChanged)
+        OnSelectionChanged(this);
+    Invalidate();
+}
+
+void TOVIXSEDesignDesktop::CollectTabForms(TVOZBaseForm* AForm, std::vector<TVOZBaseForm*>& AList) const
+{
+    if (CanHaveTab(AForm) && std::find(AList.begin(), AList.end(), AForm) == AList.end())
+        AList.push_back(AForm);
+    if (!FShowChildrenFormsInSeparateTabs) return;
+    for (Integer I = 0; I < AForm->DependentForms()->Count(); ++I)
+        CollectTabForms(AForm->DependentForms()->GetItem(I), AList);
+}
+
+void TOVIXSEDesignDesktop::UpdateTabs()
+{
+    if (!FDesktopTabs) return;
+    std::vector<TVOZBaseForm*> List;
+    TVOZFormList* Forms = VOZManager()->AllForms();
+    for (Integer I = 0; I < Forms->Count(); ++I)
+        CollectTabForms(Forms->GetItem(I), List);
+    // The rebuild runs without the tab events; the tab activated at its end decides the form.
+    const TZOLTabsActiveChangeEvent Event = FDesktopTabs->OnTabChanged;
+    FDesktopTabs->OnTabChanged = {};
+    FDesktopTabs->Tabs()->BeginUpdate();
+    FDesktopTabs->Tabs()->Clear();
+    FDesktopTabs->SetActiveIndex(-1);
+    for (TVOZBaseForm* Form : List)
+        FDesktopTabs->Tabs()->Add(Form->Caption(), Form);
+    FDesktopTabs->Tabs()->EndUpdate();
+    FDesktopTabs->OnTabChanged = Event;
+    if (List.empty()) return;
+    const auto Found = std::find(List.begin(), List.end(), FActiveForm);
+    const Integer Index = Found == List.end() ? 0 : Integer(Found - List.begin());
+    FDesktopTabs->SetActiveIndex(Index);
+    SetActiveForm(List[size_t(Index)]);
+}
+
+bool TOVIXSEDesignDesktop::IsShownFor(TVOZBaseForm* AForm) const
+{
+    if (!FActiveForm) return false;
+    if (FShowChildrenFormsInSeparateTabs) {
+        if (AForm == FActiveForm) return true;
+        if (TOVIXSEDesignDesktopLayoutCalculator::IsFree(AForm)) return false;
+    }
+    return AForm->IsInMasterChain(FActiveForm);
+}
+
+void TOVIXSEDesignDesktop::UpdateFormVisibility(TVOZBaseForm* AForm)
+{
+    AForm->SetVisible(IsShownFor(AForm));
+    for (Integer I = 0; I < AForm->DependentForms()->Count(); ++I)
+        UpdateFormVisibility(AForm->DependentForms()->GetItem(I));
+}
+
+void TOVIXSEDesignDesktop::UpdateFormsVisibility()
+{
+    const TStateScope Scope(FState, dsfChangingVisibility);
+    ForEachForm([&](TVOZBaseForm* AForm) { UpdateFormVisibility(AForm); });
+}
+
+void TOVIXSEDesignDesktop::RebuildDocking(bool ADock)
+{
+    const TStateScope Scope(FState, dsfDocking);
+    TComponent* Selected = FSelectedObject;
+    SetSelectedObject(nullptr);
+    std::vector<TVOZBaseForm*> Scenes;
+    ForEachForm([&](TVOZBaseForm* AForm) { Scenes.push_back(AForm); });
+    for (auto It = Scenes.rbegin(); It != Scenes.rend(); ++It) {
+        TVOZBaseForm* Scene = *It;
+        if (!ADock) {
+            for (Integer I = Scene->DependentForms()->Count() - 1; I >= 0; --I) {
+                TVOZBaseForm* Child = Scene->DependentForms()->GetItem(I);
+                if (Child->Docked()) Child->Undock(Child->ClientToScreenRect(Child->ClientRect()));
+            }
+            if (Scene->Docked()) Scene->Undock(Scene->ClientToScreenRect(Scene->ClientRect()));
+        } else if (TInterfacePtr<IVOZDockSite> Site; VOZManager()->FindDockSite(Scene, Site)) {
+            Scene->Dock(Site.get());
+        }
+    }
+    if (FShowChildrenFormsInSeparateTabs) {
+        UpdateFormsVisibility();
+        UpdateTabs();
+        UpdateStructure();
+    }
+    LayoutForms();
+    // Docking moves windows between parents and frees nothing.
+    if (Selected) SetSelectedObject(Selected);
+}
+
+void TOVIXSEDesignDesktop::RebuildForms()
+{
+    FRebuildPending = false;
+    UpdateStructure();
+    SendMessage(Handle(), WM_SETREDRAW, 0, 0);
+    try {
+        TVOZBaseForm* Remembered = FActiveForm;
+        RebuildDocking(false);
+        if (FDockChildren) RebuildDocking(true);
+        if (Remembered && VOZManager()->AllForms()->Contains(Remembered) && CanHaveTab(Remembered))
+            SetActiveForm(Remembered);
+        UpdateTabs();
+        UpdateFormsVisibility();
+    } catch (...) {
+        SendMessage(Handle(), WM_SETREDRAW, 1, 0);
+        throw;
+    }
+    SendMessage(Handle(), WM_SETREDRAW, 1, 0);
+    LayoutForms();
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void TOVIXSEDesignDesktop::UpdateStructure()
+{
+    if (OnStructureChanged) OnStructureChanged(this);
+}
+
+void TOVIXSEDesignDesktop::SetObjectVisible(TObject* AObject, Integer AMode)
+{
+    const TStateScope Scope(FState, dsfChangingVisibility);
+    TOVIXSEDesignDesktopHelper::SetVisible(
+        AObject, AMode == 2 ? !TOVIXSEDesignDesktopHelper::GetVisible(AObject) : AMode == 0);
+    RefreshObjectNode(AObject);
+}
+
+void TOVIXSEDesignDesktop::BeginProjectLoading()
+{
+    FState |= dsfProjectLoading;
+}
+
+void TOVIXSEDesignDesktop::EndProjectLoading()
+{
+    FState &= ~dsfProjectLoading;
+    SetActiveForm(nullptr);
+    RebuildForms();
+}
+
+// ---- Engine notifications ----
+
+void TOVIXSEDesignDesktop::FormStateChanged(TCustomForm* AForm)
+{
+    if (AForm && AForm->Visible()) LayoutForms();
+}
+
+void TOVIXSEDesignDesktop::NotifyFormChanged(TObject* AObject)
+{
+    if (AObject && AObject == FSelectedObject) Invalidate();
+}
+
+void TOVIXSEDesignDesktop::NotifyStructureChanged()
+{
+    if (FState & (dsfDocking | dsfProjectLoading) || FRebuildPending) return;
+    FRebuildPending = true;
+    TZOLMainThread::RunPostponed(TThreadMethod(this, &TOVIXSEDesignDesktop::PostponedRebuild), this);
+}
+
+void TOVIXSEDesignDesktop::NotifyComponentsChanged(TComponent* AComponent)
+{
+    if (dynamic_cast<TVOZBaseForm*>(AComponent)) UpdateTabs();
+    if (OnRename) OnRename(this, AComponent);
+}
+
+void TOVIXSEDesignDesktop::NotifyObjectChanged(TObject* AObject)
+{
+    if (FState & dsfChangingVisibility)
+        RefreshObjectNode(AObject);
+    else if (!(FState & dsfSwitchingForm))
+        UpdateStructure();
+}
+
+void TOVIXSEDesignDesktop::RefreshObjectNode(TObject* AObject)
+{
+    if (OnVisibleChanged) OnVisibleChanged(this, dynamic_cast<TComponent*>(AObject));
+    Invalidate();
+}
+
+// ---- Zoom and options ----
+
+Integer TOVIXSEDesignDesktop::ZoomFactor() const
+{
+    return Integer(std::lround(100.0 * FTargetPPI / 96));
+}
+
+void TOVIXSEDesignDesktop::SetZoomFactor(Integer AValue)
+{
+    AValue = std::clamp(AValue, MinZoom, MaxZoom);
+    if (AValue == ZoomFactor()) return;
+    BeginUpdate();
+    FTargetPPI = Integer(std::lround(96.0 * AValue / 100));
+    try {
+        LayoutForms();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    if (OnZoomFactorChanged) OnZoomFactorChanged(this);
+    Invalidate();
+}
+
+bool TOVIXSEDesignDesktop::Antialiasing() const
+{
+    return VOZHighQualityScaling;
+}
+
+void TOVIXSEDesignDesktop::SetAntialiasing(bool AValue)
+{
+    if (VOZHighQualityScaling == AValue) return;
+    VOZHighQualityScaling = AValue;
+    ForEachForm([](TVOZBaseForm* AForm) { AForm->InvalidateAll(); });
+    Invalidate();
+}
+
+void TOVIXSEDesignDesktop::SetAllowUseShortcuts(bool AValue)
+{
+    if (FAllowUseShortcuts == AValue) return;
+    FAllowUseShortcuts = AValue;
+    Invalidate();
+}
+
+void TOVIXSEDesignDesktop::SetAllowUseSizingPoints(bool AValue)
+{
+    if (FAllowUseSizingPoints == AValue) return;
+    FAllowUseSizingPoints = AValue;
+    Invalidate();
+}
+
+void TOVIXSEDesignDesktop::SetStructureViewKinds(TOVIXSEDesignDesktopStructureViewKinds AValue)
+{
+    if (FStructureViewKinds == AValue) return;
+    FStructureViewKinds = AValue;
+    UpdateStructure();
+}
+
+void TOVIXSEDesignDesktop::SetDockChildren(bool AValue)
+{
+    if (FDockChildren == AValue) return;
+    FDockChildren = AValue;
+    if (OnDockChildrenForms) OnDockChildrenForms(this);
+    RebuildDocking(AValue);
+}
+
+void TOVIXSEDesignDesktop::SetShowChildrenFormsInSeparateTabs(bool AValue)
+{
+    if (FShowChildrenFormsInSeparateTabs == AValue) return;
+    FShowChildrenFormsInSeparateTabs = AValue;
+    RebuildForms();
+}
+
+// ---- Settings and view state ----
+
+void TOVIXSEDesignDesktop::LoadSettings(TZOLIniFile* AConfig, UnicodeStringView ASection)
+{
+    SetAntialiasing(AConfig->ReadBool(ASection, u"Antialiasing", true));
+    SetAllowDragNonSelectedElements(AConfig->ReadBool(ASection, u"AllowDragNonSelectedElements", false));
+    SetAllowSelectElementsViaRMB(AConfig->ReadBool(ASection, u"AllowSelectElementsViaRMB", false));
+    SetAllowUseShortcuts(AConfig->ReadBool(ASection, u"AllowUseShortcuts", true));
+    SetAllowUseSizingPoints(AConfig->ReadBool(ASection, u"AllowUseSizingPoints", true));
+    SetDockChildren(AConfig->ReadBool(ASection, u"DockChildren", false));
+    SetShowChildrenFormsInSeparateTabs(
+        AConfig->ReadBool(ASection, u"ShowChildrenFormsInSeparateTabs", false));
+    SetSnapElementsToGuidelines(AConfig->ReadBool(ASection, u"SnapElementsToGuidelines", true));
+    SetZoomFactor(AConfig->ReadInteger(ASection, u"ZoomFactor", 100));
+}
+
+void TOVIXSEDesignDesktop::SaveSettings(TZOLIniFile* AConfig, UnicodeStringView ASection) const
+{
+    AConfig->WriteBoolDef(ASection, u"Antialiasing", Antialiasing(), true);
+    AConfig->WriteBoolDef(ASection, u"AllowDragNonSelectedElements", FAllowDragNonSelectedElements, false);
+    AConfig->WriteBoolDef(ASection, u"AllowSelectElementsViaRMB", FAllowSelectElementsViaRMB, false);
+    AConfig->WriteBoolDef(ASection, u"AllowUseShortcuts", FAllowUseShortcuts, true);
+    AConfig->WriteBoolDef(ASection, u"AllowUseSizingPoints", FAllowUseSizingPoints, true);
+    AConfig->WriteBoolDef(ASection, u"DockChildren", FDockChildren, false);
+    AConfig->WriteBoolDef(ASection, u"ShowChildrenFormsInSeparateTabs", FShowChildrenFormsInSeparateTabs,
+                          false);
+    AConfig->WriteBoolDef(ASection, u"SnapElementsToGuidelines", FSnapElementsToGuidelines, true);
+    AConfig->WriteIntegerDef(ASection, u"ZoomFactor", ZoomFactor(), 100);
+}
+
+void TOVIXSEDesignDesktop::LoadViewState(TZOLXMLNode* ADocument)
+{
+    TZOLXMLNode* View = ADocument->NodeByPath(ViewPath, true);
+    const auto SearchText = [View](UnicodeStringView AName) {
+        TZOLXMLNode* Node = nullptr;
+        return View->FindNodeByPath({UnicodeString(AName)}, Node) ? Node->Attributes()->GetValue(u"search")
+                                                                  : UnicodeString();
+    };
+    if (FObjectInspector) FObjectInspector->SetSearchText(SearchText(u"oi"));
+    if (FStructureBrowserSearchBox) FStructureBrowserSearchBox->SetText(SearchText(u"structure"));
+}
+
+void TOVIXSEDesignDesktop::SaveViewState(TZOLXMLNode* ADocument)
+{
+    TZOLXMLNode* View = ADocument->NodeByPath(ViewPath, true);
+    if (FObjectInspector)
+        View->NodeByPath({u"oi"}, true)->Attributes()->SetValue(u"search", FObjectInspector->SearchText());
+    if (FStructureBrowserSearchBox)
+        View->NodeByPath({u"structure"}, true)
+            ->Attributes()
+            ->SetValue(u"search", FStructureBrowserSearchBox->Text());
+}
+
+// ---- Messages ----
+
+void TOVIXSEDesignDesktop::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_GETDLGCODE:
+        Message.Result = DLGC_WANTARROWS;
+        return;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        const TStateScope Scope(FState, dsfScrolling);
+        TImplements::WndProc(Message);
+        return;
+    }
+    default:
+        TImplements::WndProc(Message);
+    }
+}
+
+void TOVIXSEDesignDesktop::AlignControls(TControl* AControl, TRect& R)
+{
+    TImplements::AlignControls(AControl, R);
+    if (FState & dsfScrolling) {
+        Invalidate();
+        if (HandleAllocated()) UpdateWindow(Handle());
+    }
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+// The pictures of the editor data module and the component palette, shared by the generator that draws
+// them and the units that load them: the glyphs of each image-list family in the order of their image
+// indexes, the family sizes and the resource names.
+
+#include <array>
+#include <string>
+
+enum class TSkinEditorGlyph : int
+{
+    // Actions and toolbar
+    sgNew,
+    sgOpen,
+    sgSave,
+    sgUndo,
+    sgRedo,
+    sgCut,
+    sgCopy,
+    sgPaste,
+    sgDelete,
+    sgBuild,
+    sgRun,
+    sgOptions,
+    sgSearch,
+    sgZoomIn,
+    sgZoomOut,
+    sgHelp,
+    // Structure nodes
+    sgForm,
+    sgControl,
+    sgLayoutItem,
+    sgTexture,
+    sgContainer,
+    sgTabbedGroup,
+    sgDockSite,
+    sgControlContainer,
+    sgRootControl,
+    sgSplitView,
+    sgScrollView,
+    // Resource states
+    sgOwnResource,
+    sgReference,
+    // Quick access toolbar
+    sgPlaceInfo,
+    sgBindings,
+    sgBindingMap,
+    sgLock,
+    sgUnlock,
+};
+
+struct TSkinEditorImageFamily
+{
+    const char* Name;             // "ilActionImages"
+    const char* Resource;         // "SKINEDITOR_ACTIONS" + "_DARK" + "_<size>"
+    std::array<int, 4> Sizes;     // at 100, 125, 150 and 200 %
+    bool Dark;                    // with dark variants
+    TSkinEditorGlyph First, Last; // the glyphs in image-index order
+};
+
+inline constexpr std::array<int, 4> SkinEditorScales{100, 125, 150, 200};
+
+inline constexpr std::array<TSkinEditorImageFamily, 5> SkinEditorImageFamilies{{
+    {"ilActionImages",
+     "SKINEDITOR_ACTIONS",
+     {16, 20, 24, 32},
+     true,
+     TSkinEditorGlyph::sgNew,
+     TSkinEditorGlyph::sgHelp},
+    {"ilToolbar",
+     "SKINEDITOR_TOOLBAR",
+     {32, 40, 48, 64},
+     true,
+     TSkinEditorGlyph::sgNew,
+     TSkinEditorGlyph::sgHelp},
+    {"ilStructure",
+     "SKINEDITOR_STRUCTURE",
+     {16, 20, 24, 32},
+     true,
+     TSkinEditorGlyph::sgForm,
+     TSkinEditorGlyph::sgScrollView},
+    {"ilResourceState",
+     "SKINEDITOR_RESOURCESTATE",
+     {16, 16, 24, 32},
+     false,
+     TSkinEditorGlyph::sgOwnResource,
+     TSkinEditorGlyph::sgReference},
+    {"ilDesignToolPalette",
+     "SKINEDITOR_TOOLPALETTE",
+     {9, 11, 13, 18},
+     false,
+     TSkinEditorGlyph::sgPlaceInfo,
+     TSkinEditorGlyph::sgUnlock},
+}};
+
+inline constexpr int SkinEditorGlyphCount(const TSkinEditorImageFamily& AFamily)
+{
+    return int(AFamily.Last) - int(AFamily.First) + 1;
+}
+
+// "SKINEDITOR_ACTIONS_16", "SKINEDITOR_ACTIONS_DARK_16", ...: one row of the family's glyphs.
+inline std::string SkinEditorSheetName(const TSkinEditorImageFamily& AFamily, int ASize, bool ADark)
+{
+    return std::string(AFamily.Resource) + (ADark ? "_DARK_" : "_") + std::to_string(ASize);
+}
+
+// The palette's pictures: frames side by side, light frames before dark ones.
+struct TPaletteBarPicture
+{
+    const char* Name;
+    int FrameWidth, FrameHeight, FrameCount;
+};
+
+inline constexpr std::array<TPaletteBarPicture, 6> PaletteBarPictures{{
+    {"PALETTEBAR_BACKGROUND", 12, 12, 2},
+    // Pressed and hot, light, then pressed and hot, dark.
+    {"PALETTEBAR_BUTTONS", 12, 12, 4},
+    {"PALETTEBAR_SEPARATOR", 2, 24, 2},
+    {"PALETTEBAR_CURSOR", 22, 22, 1},
+    {"PALETTEBAR_MORE", 8, 22, 2},
+    {"PALETTEBAR_GLYPH_DEFAULT", 22, 22, 1},
+}};
