@@ -162,12 +162,11 @@ void TComponent::InsertComponent(TComponent* AComponent)
 {
     ValidateRename(AComponent, u"", AComponent->FName);
     if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
-    const bool WasListening = Listens();
-    FComponents.push_back(AComponent);
+    ChangeListening([&] { FComponents.push_back(AComponent); });
     AComponent->FOwner = this;
     AComponent->FOrder = FNextOrder++;
-    if (AComponent->Listens()) FListeners.push_back(AComponent);
-    if (!WasListening) ListenerChanged();
+    for (const TOperation Operation : {TOperation::opInsert, TOperation::opRemove})
+        if (AComponent->Listens(Operation)) ListenersOf(Operation).push_back(AComponent);
     IndexName(AComponent);
     if (FComponentState.Contains(TComponentStateItem::csDesigning)) AComponent->SetDesigning(true);
     Notification(AComponent, TOperation::opInsert);
@@ -183,43 +182,57 @@ void TComponent::RemoveComponent(TComponent* AComponent)
 void TComponent::Remove(TComponent* AComponent)
 {
     UnindexName(AComponent);
-    EraseFirst(FComponents, AComponent);
-    if (AComponent->Listens()) EraseFirst(FListeners, AComponent);
+    for (const TOperation Operation : {TOperation::opInsert, TOperation::opRemove})
+        if (AComponent->Listens(Operation)) EraseFirst(ListenersOf(Operation), AComponent);
+    ChangeListening([&] { EraseFirst(FComponents, AComponent); });
     AComponent->FOwner = nullptr;
-    if (FPassive && FComponents.empty()) ListenerChanged();
 }
 
 void TComponent::AfterConstruction()
 {
     inherited::AfterConstruction();
     for (TClass Class = ClassType(); Class != TComponent::StaticClass(); Class = Class->ClassParent())
-        if (Class->DeclaresNotification()) return;
-    FPassive = true;
-    if (!Listens()) ListenerChanged();
+        if (Class->DeclaresNotification()) {
+            if (!HearsInsertions()) ChangeListening([&] { FRemovalsOnly = true; });
+            return;
+        }
+    ChangeListening([&] { FPassive = true; });
 }
 
-void TComponent::ListenerChanged()
+bool TComponent::HearsInsertions() const noexcept
 {
+    return true;
+}
+
+template <class F> void TComponent::ChangeListening(F AChange)
+{
+    const bool Inserts = Listens(TOperation::opInsert), Removes = Listens(TOperation::opRemove);
+    AChange();
     if (!FOwner) return;
-    if (Listens())
-        FOwner->AddListener(this);
-    else
-        EraseFirst(FOwner->FListeners, this);
+    if (Inserts != Listens(TOperation::opInsert)) FOwner->ListenerChanged(this, TOperation::opInsert);
+    if (Removes != Listens(TOperation::opRemove)) FOwner->ListenerChanged(this, TOperation::opRemove);
 }
 
-void TComponent::AddListener(TComponent* AComponent)
+void TComponent::ListenerChanged(TComponent* AComponent, TOperation AOperation)
 {
-    const auto Place = std::upper_bound(FListeners.begin(), FListeners.end(), AComponent->FOrder,
+    std::vector<TComponent*>& List = ListenersOf(AOperation);
+    if (!AComponent->Listens(AOperation)) {
+        EraseFirst(List, AComponent);
+        return;
+    }
+    const auto Place = std::upper_bound(List.begin(), List.end(), AComponent->FOrder,
                                         [](size_t Order, const TComponent* C) { return Order < C->FOrder; });
-    FListeners.insert(Place, AComponent);
+    List.insert(Place, AComponent);
 }
 
 void TComponent::RenumberComponents()
 {
-    FListeners.clear();
+    ListenersOf(TOperation::opInsert).clear();
+    ListenersOf(TOperation::opRemove).clear();
     for (TComponent* Component : FComponents) {
         Component->FOrder = FNextOrder++;
-        if (Component->Listens()) FListeners.push_back(Component);
+        for (const TOperation Operation : {TOperation::opInsert, TOperation::opRemove})
+            if (Component->Listens(Operation)) ListenersOf(Operation).push_back(Component);
     }
 }
 
@@ -337,8 +350,9 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation)
         UnlinkQuietComponents(AComponent);
     }
     // Handlers may free owned components: walk down from the end and stay inside the shrinking list.
-    for (size_t I = FListeners.size(); I > 0; I = std::min(I - 1, FListeners.size()))
-        FListeners[I - 1]->Notification(AComponent, Operation);
+    const std::vector<TComponent*>& Listeners = ListenersOf(Operation);
+    for (size_t I = Listeners.size(); I > 0; I = std::min(I - 1, Listeners.size()))
+        Listeners[I - 1]->Notification(AComponent, Operation);
 }
 
 // The owned components that do not listen are not told; of a removal they would only have ended their
@@ -348,7 +362,8 @@ void TComponent::UnlinkQuietComponents(TComponent* AComponent)
     auto& Linked = AComponent->FFreeNotifies;
     for (size_t I = Linked.size(); I > 0; I = std::min(I - 1, Linked.size())) {
         TComponent* Component = Linked[I - 1];
-        if (Component->FOwner == this && !Component->Listens()) Component->RemoveFreeNotification(AComponent);
+        if (Component->FOwner == this && !Component->Listens(TOperation::opRemove))
+            Component->RemoveFreeNotification(AComponent);
     }
 }
 

@@ -64,6 +64,23 @@ protected:
     }
 };
 
+// Logs the removals it hears; it asks for no insertions.
+class TRemovalWatcher final : public TComponent
+{
+    RTL_CLASS_INLINE(TRemovalWatcher, TComponent)
+public:
+    using TComponent::TComponent;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        inherited::Notification(AComponent, Operation);
+        Log().push_back("R" + std::string(Operation == TOperation::opInsert ? " +" : " -") +
+                        Text(AComponent->Name()));
+    }
+    [[nodiscard]] bool HearsInsertions() const noexcept override { return false; }
+};
+
 // Renames each component inserted beside it while it is told about the insertion.
 class TRenamer final : public TComponent
 {
@@ -334,6 +351,26 @@ TEST(Components, ListenersJoinAndLeaveAmongQuietComponents)
     TComponent::Create(Form)->SetName(u"Last");
     EXPECT_EQ(Log(), (std::vector<std::string>{"Plain +", "Second +"}));
     Form->Loaded();
+    delete Form;
+}
+
+TEST(Components, ListenersOfRemovalsAloneHearNoInsertions)
+{
+    TComponent* Form = TComponent::Create(nullptr);
+    TRemovalWatcher::Create(Form);
+    TWatcher* Both = NewWatcher(Form, u"Both");
+    Log().clear();
+    TComponent* Plain = TComponent::Create(Form);
+    Plain->SetName(u"Plain");
+    delete Plain;
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Both +", "Both -Plain", "R -Plain"}));
+    // Owning a component makes it pass insertions on to what it owns.
+    TComponent* Owner = TComponent::Create(Form);
+    NewWatcher(Owner, u"Inner");
+    Log().clear();
+    TComponent::Create(Form);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Inner +", "Both +"}));
+    delete Both;
     delete Form;
 }
 
