@@ -159,16 +159,23 @@ void TJEBIndexedStrings::Add(Integer AID, UnicodeStringView AText, Cardinal AHas
         AHash = Cardinal(TZOLHashBobJenkins::Finalize(State).AsInteger());
     }
     FMaxID = std::max(FMaxID, AID);
+    ++FAddCount;
     TJEBIndexedString*& TextHead = (*FByText)[AHash % BucketCount];
     TJEBIndexedString*& IDHead = (*FByID)[IDBucket(AID)];
     TextHead = new TJEBIndexedString{AID, TextHead, IDHead, UnicodeString(AText), AHash};
     IDHead = TextHead;
+    if (AID > 0 && AID < DirectIDs) {
+        if (size_t(AID) >= FDirect.size())
+            FDirect.resize(std::max(size_t(AID) + 1, FDirect.size() * 2), nullptr);
+        FDirect[size_t(AID)] = &TextHead->Text;
+    }
 }
 
 const UnicodeString& TJEBIndexedStrings::GetString(Integer AID) const
 {
     static const UnicodeString Empty;
     if (AID <= 0) return Empty;
+    if (size_t(AID) < FDirect.size()) return FDirect[size_t(AID)] ? *FDirect[size_t(AID)] : Empty;
     for (const TJEBIndexedString* Entry = (*FByID)[IDBucket(AID)]; Entry; Entry = Entry->NextByID)
         if (Entry->ID == AID) return Entry->Text;
     return Empty;
@@ -187,7 +194,10 @@ void TJEBIndexedStringField::GetValue(Variant& AValue, TJEBDataSelection* ASelec
 
 Integer TJEBIndexedStringField::Compare(const Variant& V1, const Variant& V2) const
 {
-    return zoLogicalCompare(GetDisplayText(V1), GetDisplayText(V2), true);
+    static const UnicodeString Empty;
+    const UnicodeString& Text1 = IsNone(V1) ? Empty : FStrings->GetString(V1.AsInteger());
+    const UnicodeString& Text2 = IsNone(V2) ? Empty : FStrings->GetString(V2.AsInteger());
+    return zoLogicalCompare(Text1, Text2, true);
 }
 
 UnicodeString TJEBIndexedStringField::GetDisplayText(const Variant& V) const

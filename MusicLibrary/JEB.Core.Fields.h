@@ -7,6 +7,7 @@
 #include "ZOL.FormatString.h"
 
 #include <array>
+#include <vector>
 
 class TZOLExpression;
 
@@ -135,6 +136,8 @@ public:
     // The empty text for an ID of 0 or less and for an unknown one.
     [[nodiscard]] const UnicodeString& GetString(Integer AID) const;
     [[nodiscard]] Integer MaxID() const noexcept { return FMaxID; }
+    // How many texts were added: what was computed from the texts of IDs holds while it stays.
+    [[nodiscard]] Cardinal AddCount() const noexcept { return FAddCount; }
 
 private:
     struct TJEBIndexedString
@@ -150,7 +153,12 @@ private:
 
     std::unique_ptr<std::array<TJEBIndexedString*, BucketCount>> FByText;
     std::unique_ptr<std::array<TJEBIndexedString*, BucketCount>> FByID;
+    // The texts of the IDs below DirectIDs by ID, the entry added last for each: a row's text is then one
+    // memory access instead of a chain walk.
+    static constexpr Integer DirectIDs = 1 << 22;
+    std::vector<const UnicodeString*> FDirect;
     Integer FMaxID = 0;
+    Cardinal FAddCount = 0;
 };
 
 // Rows carry the ID of an interned text.

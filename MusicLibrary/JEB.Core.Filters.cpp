@@ -2,6 +2,8 @@
 
 #include "JEB.Core.h"
 
+#include "JEB.Core.Fields.h"
+
 #include "RTL.Conversions.h"
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.ObjectLinks.h"
@@ -129,6 +131,12 @@ void TJEBFieldFilter::SetOperation(TJEBFieldFilterOperation AValue)
     Prepare();
 }
 
+void TJEBFieldFilter::SetValue(const Variant& AValue)
+{
+    FValue = AValue;
+    PrepareTexts();
+}
+
 void TJEBFieldFilter::SetValue2(const Variant& AValue)
 {
     FValue2 = AValue;
@@ -139,41 +147,97 @@ void TJEBFieldFilter::Prepare()
 {
     const TJEBFieldKind Kind = FField ? FField->GetKind() : TJEBFieldKind::fkInteger;
     const bool Text = jebIsTextKind(Kind);
+    FValueMatcher = nullptr;
+    FTextMatcher = nullptr;
     switch (FOperation) {
     case TOp::ffoLastDays:
-        FMatcher = &TJEBFieldFilter::LastDays;
+        FValueMatcher = &TJEBFieldFilter::LastDays;
         break;
     case TOp::ffoNotContains:
-        FMatcher = &TJEBFieldFilter::NotContains;
+        FTextMatcher = &TJEBFieldFilter::NotContains;
         break;
     case TOp::ffoEndsWith:
-        FMatcher = &TJEBFieldFilter::EndsWith;
+        FTextMatcher = &TJEBFieldFilter::EndsWith;
         break;
     case TOp::ffoBetween:
-        FMatcher = Text ? &TJEBFieldFilter::BetweenTexts : &TJEBFieldFilter::BetweenValues;
+        if (Text)
+            FTextMatcher = &TJEBFieldFilter::BetweenTexts;
+        else
+            FValueMatcher = &TJEBFieldFilter::BetweenValues;
         break;
     case TOp::ffoContains:
-        FMatcher = &TJEBFieldFilter::Contains;
+        FTextMatcher = &TJEBFieldFilter::Contains;
         break;
     case TOp::ffoBeginsWith:
-        FMatcher = Kind == TJEBFieldKind::fkFileName && VarIsNumeric(FValue2) && FValue2.AsDouble() != 0
-                       ? &TJEBFieldFilter::InFolder
-                       : &TJEBFieldFilter::BeginsWith;
+        FTextMatcher = Kind == TJEBFieldKind::fkFileName && VarIsNumeric(FValue2) && FValue2.AsDouble() != 0
+                           ? &TJEBFieldFilter::InFolder
+                           : &TJEBFieldFilter::BeginsWith;
         break;
     default:
-        FMatcher = Text ? &TJEBFieldFilter::CompareTexts : &TJEBFieldFilter::CompareValues;
+        if (Text)
+            FTextMatcher = &TJEBFieldFilter::CompareTexts;
+        else
+            FValueMatcher = &TJEBFieldFilter::CompareValues;
         break;
     }
     FIndexedText = Kind == TJEBFieldKind::fkIndexedString && VarIsStr(FValue);
+    FIndexedStrings = FIndexedText && FField->ClassType() == TJEBIndexedStringField::StaticClass()
+                          ? static_cast<TJEBIndexedStringField*>(FField)->Strings()
+                          : nullptr;
+    PrepareTexts();
     Change();
+}
+
+void TJEBFieldFilter::PrepareTexts()
+{
+    FTextResults.clear();
+    // A value without a text raises the conversion error when a row is matched, not here.
+    try {
+        FValueText = VarToStr(FValue);
+        FValue2Text = VarToStr(FValue2);
+    } catch (const Exception&) {
+        FValueText.clear();
+        FValue2Text.clear();
+    }
+    FValueUpper = zoUpperCase(FValueText);
 }
 
 bool TJEBFieldFilter::Match(const TJEBDataTableRow* ARow, Integer AToday)
 {
     if (!FField) return false;
-    return jebAnyElement(GetRowValue(ARow, FField), [&](const Variant& E) {
-        return FIndexedText ? (this->*FMatcher)(FField->GetDisplayText(E), 0) : (this->*FMatcher)(E, AToday);
-    });
+    if (FField->Index() >= 0)
+        return jebAnyElement(ARow->Values[size_t(FField->Index())],
+                             [&](const Variant& E) { return MatchElement(E, AToday); });
+    return jebAnyElement(GetRowValue(ARow, FField),
+                         [&](const Variant& E) { return MatchElement(E, AToday); });
+}
+
+bool TJEBFieldFilter::MatchElement(const Variant& E, Integer AToday) const
+{
+    if (FIndexedStrings && FTextMatcher && !VarIsEmpty(E) && !VarIsNull(E)) {
+        const Integer ID = E.AsInteger();
+        if (ID <= 0 || ID > FIndexedStrings->MaxID())
+            return (this->*FTextMatcher)(FIndexedStrings->GetString(ID));
+        if (FTextResultsVersion != FIndexedStrings->AddCount()) {
+            FTextResults.clear();
+            FTextResultsVersion = FIndexedStrings->AddCount();
+        }
+        if (size_t(ID) >= FTextResults.size()) FTextResults.resize(size_t(FIndexedStrings->MaxID()) + 1, 0);
+        int8_t& Result = FTextResults[size_t(ID)];
+        if (Result == 0) Result = (this->*FTextMatcher)(FIndexedStrings->GetString(ID)) ? 1 : -1;
+        return Result > 0;
+    }
+    if (FIndexedText) {
+        const UnicodeString Text = FField->GetDisplayText(E);
+        return FTextMatcher ? (this->*FTextMatcher)(Text) : (this->*FValueMatcher)(Text, 0);
+    }
+    if (FTextMatcher) {
+        if (!FValueText.empty() || IsNone(FValue)) return (this->*FTextMatcher)(VarToStr(E));
+        // Value has no text: the conversion raises.
+        (void)VarToStr(FValue);
+        return (this->*FTextMatcher)(VarToStr(E));
+    }
+    return (this->*FValueMatcher)(E, AToday);
 }
 
 bool TJEBFieldFilter::Passes(Integer ARelation) const
@@ -214,11 +278,6 @@ bool TJEBFieldFilter::CompareValues(const Variant& E, Integer) const
     }
 }
 
-bool TJEBFieldFilter::CompareTexts(const Variant& E, Integer) const
-{
-    return Passes(zoLogicalCompare(VarToStr(E), VarToStr(FValue), true));
-}
-
 bool TJEBFieldFilter::BetweenValues(const Variant& E, Integer) const
 {
     const TVariantRelationship Low = VarCompareValue(E, FValue);
@@ -227,50 +286,64 @@ bool TJEBFieldFilter::BetweenValues(const Variant& E, Integer) const
     return High == TVariantRelationship::vrEqual || High == TVariantRelationship::vrLessThan;
 }
 
-bool TJEBFieldFilter::BetweenTexts(const Variant& E, Integer) const
-{
-    const UnicodeString Text = VarToStr(E);
-    return zoLogicalCompare(Text, VarToStr(FValue), true) >= 0 &&
-           zoLogicalCompare(Text, VarToStr(FValue2), true) <= 0;
-}
-
-bool TJEBFieldFilter::Contains(const Variant& E, Integer) const
-{
-    const UnicodeString Sub = VarToStr(FValue);
-    return !Sub.empty() && zoPos(Sub, VarToStr(E), true) >= 0;
-}
-
-bool TJEBFieldFilter::NotContains(const Variant& E, Integer AToday) const
-{
-    return !Contains(E, AToday);
-}
-
-bool TJEBFieldFilter::BeginsWith(const Variant& E, Integer) const
-{
-    return zoBeginsWith(VarToStr(E), VarToStr(FValue), true);
-}
-
-bool TJEBFieldFilter::EndsWith(const Variant& E, Integer) const
-{
-    return zoEndsWith(VarToStr(E), VarToStr(FValue), true);
-}
-
-// Only files directly in the folder pass; the folder is compared as file names are, case-sensitively.
-bool TJEBFieldFilter::InFolder(const Variant& E, Integer) const
-{
-    const UnicodeString Text = VarToStr(E);
-    const UnicodeString Folder = VarToStr(FValue);
-    int P = zoLastDelimiter(u"\\/", Text);
-    if (P < 0) P = zoCharPos(u':', Text);
-    const size_t Length = size_t(P + 1);
-    return P >= 0 && Length == Folder.size() && UnicodeStringView(Text).substr(0, Length) == Folder;
-}
-
 bool TJEBFieldFilter::LastDays(const Variant& E, Integer AToday) const
 {
     const Variant Bound = Variant(AToday) - FValue;
     const TVariantRelationship Relation = VarCompareValue(E, Bound);
     return Relation == TVariantRelationship::vrEqual || Relation == TVariantRelationship::vrGreaterThan;
+}
+
+bool TJEBFieldFilter::CompareTexts(UnicodeStringView AText) const
+{
+    return Passes(zoLogicalCompare(AText, FValueText, true));
+}
+
+bool TJEBFieldFilter::BetweenTexts(UnicodeStringView AText) const
+{
+    return zoLogicalCompare(AText, FValueText, true) >= 0 && zoLogicalCompare(AText, FValue2Text, true) <= 0;
+}
+
+namespace {
+Char UpperCodeUnit(Char C)
+{
+    if (C < 0x80) return C >= u'a' && C <= u'z' ? Char(C - 32) : C;
+    return zoCharUpper(C);
+}
+} // namespace
+
+// As zoPos ignoring case (upper-cased code unit by code unit), without copying the text.
+bool TJEBFieldFilter::Contains(UnicodeStringView AText) const
+{
+    const size_t Length = FValueUpper.size();
+    if (Length == 0 || Length > AText.size()) return false;
+    const Char First = FValueUpper[0];
+    for (size_t I = 0; I + Length <= AText.size(); ++I) {
+        if (UpperCodeUnit(AText[I]) != First) continue;
+        size_t J = 1;
+        while (J < Length && UpperCodeUnit(AText[I + J]) == FValueUpper[J])
+            ++J;
+        if (J == Length) return true;
+    }
+    return false;
+}
+
+bool TJEBFieldFilter::BeginsWith(UnicodeStringView AText) const
+{
+    return zoBeginsWith(AText, FValueText, true);
+}
+
+bool TJEBFieldFilter::EndsWith(UnicodeStringView AText) const
+{
+    return zoEndsWith(AText, FValueText, true);
+}
+
+// Only files directly in the folder pass; the folder is compared as file names are, case-sensitively.
+bool TJEBFieldFilter::InFolder(UnicodeStringView AText) const
+{
+    int P = zoLastDelimiter(u"\\/", AText);
+    if (P < 0) P = zoCharPos(u':', AText);
+    const size_t Length = size_t(P + 1);
+    return P >= 0 && Length == FValueText.size() && AText.substr(0, Length) == FValueText;
 }
 
 void TJEBFieldFilter::BuildText(TZOLStringBuilder& ABuilder) const

@@ -326,6 +326,12 @@ TJEBDataRequestDirectResult::TJEBDataRequestDirectResult(std::unique_ptr<TJEBDat
     FBannerText = FSelection->BannerText();
     FStart = FRequest->Filter()->Start();
     FRemainingLimit = FRequest->Filter()->Limit();
+    // Without calculated fields or a search the filter reads only its own fields, so the others wait
+    // until a row passes.
+    const bool Split = FFilter && FCalcFields->Count() == 0 && FFilter->SearchString()->IsEmpty();
+    for (Integer P = 0; P < FFetchFields->Count(); ++P)
+        (!Split || FFilter->UsesField(FFetchFields->Items(P)) ? FEarlyPositions : FLatePositions)
+            .push_back(P);
 }
 
 TJEBDataRequestDirectResult::~TJEBDataRequestDirectResult() = default;
@@ -353,14 +359,22 @@ bool TJEBDataRequestDirectResult::FetchPassingRow()
         if (CancelTest && CancelTest()) return false;
         if (!FCurrentRow) FCurrentRow = TJEBDataTableRow::Create(FieldCount);
         TJEBDataTableRow* Row = FCurrentRow;
-        for (Integer P = 0; P < FFetchFields->Count(); ++P) {
-            TJEBField* Field = FFetchFields->Items(P);
-            Field->GetValue(Row->Values[size_t(Field->Index())], FSelection.get(), P);
-        }
+        ReadFields(Row, FEarlyPositions);
         for (TJEBField* Field : *FCalcFields)
             static_cast<TJEBCalcField*>(Field)->Calculate(Row->Values[size_t(Field->Index())], Row);
-        if (!FFilter || FFilter->Match(FSearchFields, Row, FToday)) return true;
+        if (!FFilter || FFilter->Match(FSearchFields, Row, FToday)) {
+            ReadFields(Row, FLatePositions);
+            return true;
+        }
         if (!FSelection->MoveNext()) return false;
+    }
+}
+
+void TJEBDataRequestDirectResult::ReadFields(TJEBDataTableRow* ARow, const std::vector<Integer>& APositions)
+{
+    for (const Integer P : APositions) {
+        TJEBField* Field = FFetchFields->Items(P);
+        Field->GetValue(ARow->Values[size_t(Field->Index())], FSelection.get(), P);
     }
 }
 

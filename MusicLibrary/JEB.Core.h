@@ -27,6 +27,7 @@ class TJEBDataRequestResult;
 class TJEBDataSelection;
 class TJEBDataTable;
 class TJEBFilter;
+class TJEBIndexedStrings;
 class TJEBDataTableRow;
 class TJEBField;
 class TZOLXMLNode;
@@ -373,7 +374,7 @@ public:
     [[nodiscard]] TJEBFieldFilterOperation Operation() const noexcept { return FOperation; }
     void SetOperation(TJEBFieldFilterOperation AValue);
     [[nodiscard]] const Variant& Value() const noexcept { return FValue; }
-    void SetValue(const Variant& AValue) { FValue = AValue; }
+    void SetValue(const Variant& AValue);
     [[nodiscard]] const Variant& Value2() const noexcept { return FValue2; }
     void SetValue2(const Variant& AValue);
     [[nodiscard]] bool IndexedText() const noexcept { return FIndexedText; }
@@ -382,19 +383,23 @@ protected:
     void DoAssign(TPersistent* ASource) override;
 
 private:
-    using TMatcher = bool (TJEBFieldFilter::*)(const Variant& E, Integer AToday) const;
+    using TValueMatcher = bool (TJEBFieldFilter::*)(const Variant& E, Integer AToday) const;
+    using TTextMatcher = bool (TJEBFieldFilter::*)(UnicodeStringView AText) const;
 
     void Prepare();
+    // The texts of Value and Value2 that the text matchers compare with, made once per change.
+    void PrepareTexts();
+    [[nodiscard]] bool MatchElement(const Variant& E, Integer AToday) const;
     [[nodiscard]] bool CompareValues(const Variant& E, Integer AToday) const;
-    [[nodiscard]] bool CompareTexts(const Variant& E, Integer AToday) const;
     [[nodiscard]] bool BetweenValues(const Variant& E, Integer AToday) const;
-    [[nodiscard]] bool BetweenTexts(const Variant& E, Integer AToday) const;
-    [[nodiscard]] bool Contains(const Variant& E, Integer AToday) const;
-    [[nodiscard]] bool NotContains(const Variant& E, Integer AToday) const;
-    [[nodiscard]] bool BeginsWith(const Variant& E, Integer AToday) const;
-    [[nodiscard]] bool EndsWith(const Variant& E, Integer AToday) const;
-    [[nodiscard]] bool InFolder(const Variant& E, Integer AToday) const;
     [[nodiscard]] bool LastDays(const Variant& E, Integer AToday) const;
+    [[nodiscard]] bool CompareTexts(UnicodeStringView AText) const;
+    [[nodiscard]] bool BetweenTexts(UnicodeStringView AText) const;
+    [[nodiscard]] bool Contains(UnicodeStringView AText) const;
+    [[nodiscard]] bool NotContains(UnicodeStringView AText) const { return !Contains(AText); }
+    [[nodiscard]] bool BeginsWith(UnicodeStringView AText) const;
+    [[nodiscard]] bool EndsWith(UnicodeStringView AText) const;
+    [[nodiscard]] bool InFolder(UnicodeStringView AText) const;
     // Whether a comparison result of -1, 0 or 1 passes the operation.
     [[nodiscard]] bool Passes(Integer ARelation) const;
 
@@ -403,7 +408,17 @@ private:
     Variant FValue;
     Variant FValue2;
     bool FIndexedText = false;
-    TMatcher FMatcher;
+    TValueMatcher FValueMatcher = nullptr;
+    TTextMatcher FTextMatcher = nullptr;
+    // The interned texts of a plain indexed string field, read without a copy.
+    const TJEBIndexedStrings* FIndexedStrings = nullptr;
+    UnicodeString FValueText;
+    UnicodeString FValueUpper;
+    UnicodeString FValue2Text;
+    // The text matcher's answer per interned ID (0 not yet asked, 1 passes, -1 fails), valid while the
+    // table's AddCount is FTextResultsVersion: a library repeats its artists and titles in many rows.
+    mutable std::vector<int8_t> FTextResults;
+    mutable Cardinal FTextResultsVersion = 0;
 };
 
 // The condition that the field's value is one of a list. It has no stored form.
@@ -834,7 +849,12 @@ protected:
 private:
     // Reads rows from the selection's current one until one passes.
     [[nodiscard]] bool FetchPassingRow();
+    void ReadFields(TJEBDataTableRow* ARow, const std::vector<Integer>& APositions);
 
+    // The positions among the fetched fields read before the filter is asked, and those read only for
+    // rows that pass it (none when the filter needs the whole row).
+    std::vector<Integer> FEarlyPositions;
+    std::vector<Integer> FLatePositions;
     TJEBFields* FCalcFields;
     TJEBAdvancedFilter* FFilter;
     TJEBFields* FFetchFields;

@@ -9,6 +9,9 @@
 #include "ZOL.Utils.Common.h"
 #include "ZOL.Utils.Shell.h"
 
+#include "XEV.Resampler.SoXR.h"
+#include "XEV.Resampler.SoXRate.h"
+
 #include "UI.Application.h"
 #include "UI.Screen.h"
 #include "UI.WindowBackend.h"
@@ -28,6 +31,9 @@ void ReportStartUp()
         {AsciiToString(UserLocaleName()), int(GetACP()), User.DecimalSeparator, Invariant.DecimalSeparator,
          AsciiToString(WindowBackend().Name()), Screen()->MonitorCount(), Screen()->PixelsPerInch()});
     std::puts(UTF8Encode(Line).c_str());
+    const TXEVResamplerLibrary* Resamplers[] = {XEVResamplerSoXR(), XEVResamplerSoXRate()};
+    for (const TXEVResamplerLibrary* Library : Resamplers)
+        std::puts(UTF8Encode(u"ovixse: resampler " + Library->StatusText()).c_str());
 }
 
 } // namespace

@@ -118,22 +118,23 @@ void TVOZPaperSlideAnimationOptions::SetForegroundOpacity(Integer AValue)
 
 // ---- TVOZAnimations ----
 
-TZOLFramesAnimator* TVOZAnimations::CreatePaperSlideAnimator(const TVOZPaperSlideAnimationOptions& AOptions)
+TZOLFramesAnimator* TVOZAnimations::CreatePaperSlideAnimator(const TVOZPaperSlideAnimationOptions& AOptions,
+                                                              bool AReverse)
 {
     const float Start = float(AOptions.BackgroundOpacity()) / 255;
     const float End = float(AOptions.ForegroundOpacity()) / 255;
     const float Distance = float(AOptions.BackgroundOffsetInPercents()) / 100;
     switch (AOptions.Direction()) {
     case TVOZBitmapSlideAnimationMode::samRightToLeft:
-        return TZOLAnimatorPaperSlideRightToLeft::Create(false, Start, End, Distance);
+        return TZOLAnimatorPaperSlideRightToLeft::Create(AReverse, Start, End, Distance);
     case TVOZBitmapSlideAnimationMode::samTopToBottom:
-        return TZOLAnimatorPaperSlideTopToBottom::Create(false, Start, End, Distance);
+        return TZOLAnimatorPaperSlideTopToBottom::Create(AReverse, Start, End, Distance);
     case TVOZBitmapSlideAnimationMode::samBottomToTop:
-        return TZOLAnimatorPaperSlideBottomToTop::Create(false, Start, End, Distance);
+        return TZOLAnimatorPaperSlideBottomToTop::Create(AReverse, Start, End, Distance);
     case TVOZBitmapSlideAnimationMode::samLeftToRight:
         break;
     }
-    return TZOLAnimatorPaperSlideLeftToRight::Create(false, Start, End, Distance);
+    return TZOLAnimatorPaperSlideLeftToRight::Create(AReverse, Start, End, Distance);
 }
 
 bool TVOZAnimations::Find(IZOLAnimateControl* AControl, TVOZAnimation*& AAnimation)

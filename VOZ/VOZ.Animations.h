@@ -74,9 +74,9 @@ class TVOZAnimations
 public:
     TVOZAnimations() = delete;
 
-    // The paper-slide animator of the options' direction; the caller owns it.
+    // The paper-slide animator of the options' direction, run backwards when AReverse; the caller owns it.
     [[nodiscard]] static TZOLFramesAnimator*
-    CreatePaperSlideAnimator(const TVOZPaperSlideAnimationOptions& AOptions);
+    CreatePaperSlideAnimator(const TVOZPaperSlideAnimationOptions& AOptions, bool AReverse = false);
     // The control's running animation, when it is a skin animation.
     static bool Find(IZOLAnimateControl* AControl, TVOZAnimation*& AAnimation);
     // Draws the control's running skin animation at its current progress; false when there is none (the

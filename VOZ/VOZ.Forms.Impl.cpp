@@ -678,7 +678,11 @@ void TVOZForm::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Intege
         const TVOZScopedWeakReference<TVOZCustomVisualItem> Live(Item);
         const auto Up = [&] {
             if (!Live.Get()) return;
-            if (const auto Mouse = HandlerOf<IVOZHandlerMouse>(Item)) Mouse->MouseUp(Button, Shift, ItemPoint(Item, P));
+            if (auto Mouse = HandlerOf<IVOZHandlerMouse>(Item)) {
+                Mouse->MouseUp(Button, Shift, ItemPoint(Item, P));
+                // A freed item's reference is not given back.
+                if (!Live.Get()) (void)Mouse.Detach();
+            }
             if (Live.Get() && State->CapturedItem() == Item) State->SetCapturedItem(nullptr);
         };
         const auto Menu = [&] {

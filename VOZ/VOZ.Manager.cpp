@@ -1,6 +1,7 @@
 #include "VOZ.Manager.h"
 
 #include "VOZ.Bindings.Provider.h"
+#include "VOZ.Controls.h"
 #include "VOZ.Expressions.h"
 #include "VOZ.Layout.h"
 #include "VOZ.Schema.h"
@@ -16,6 +17,7 @@
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.Hashes.h"
+#include "ZOL.Threading.h"
 #include "ZOL.Timers.h"
 #include "ZOL.UI.Menus.Windows.h"
 #include "ZOL.UI.Monitors.h"
@@ -112,6 +114,7 @@ TVOZManager::TVOZManager()
 
 void TVOZManager::BeforeDestruction()
 {
+    TZOLMainThread::Unsubscribe(this);
     TZOLLocalization::ListenerRemove(this);
     TZOLApplication::ListenerRemove(this);
     inherited::BeforeDestruction();
@@ -376,7 +379,19 @@ void TVOZManager::FinishLoading()
     Broadcast(VOZN_SKINAPPLIED, 0, false);
     Broadcast(VOZN_SKINFRAME, 0, false);
     Broadcast(VOZN_SKINEND, 0, false);
+    PostSkinApplied();
     if (!Errors.empty()) throw EVOZException(Errors);
+}
+
+void TVOZManager::PostSkinApplied()
+{
+    TZOLMainThread::RunPostponed(TThreadMethod(this, &TVOZManager::RunSkinAppliedHooks), this);
+}
+
+void TVOZManager::RunSkinAppliedHooks()
+{
+    for (Integer I = 0; I < FControls->Count(); ++I)
+        if (auto* Control = dynamic_cast<TVOZControl*>(FControls->Items(I))) Control->SkinApplied();
 }
 
 void TVOZManager::SetPackage(const TVOZSkinPackage& APackage, Integer AHash)

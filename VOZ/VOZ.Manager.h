@@ -154,8 +154,11 @@ public:
     void StoreSettings();
     // The new skin's settings from its settings file.
     void RestoreSettings();
-    // Windows made, controls told, Loaded, notifications 5, 6 and 10; then ErrorText raised.
+    // Windows made, controls told, Loaded, notifications 5, 6 and 10, the shared controls' hook queued;
+    // then ErrorText raised.
     void FinishLoading();
+    // Queues on the main thread the skin-applied hook of every shared control.
+    void PostSkinApplied();
 
     // ---- Notifications ----
     // VOZ_NOTIFY to every window of Forms, the last first, unless the engine or the application is
@@ -211,6 +214,7 @@ private:
     void ApplicationDeactivated(TObject*);
     void DraggedFormsChanged(TObject*);
     void DockingArrowTimer(TObject*);
+    void RunSkinAppliedHooks();
 
     TVOZSkinDetails* FDetails;
     TVOZSkinManifest* FManifest;

@@ -12,6 +12,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -141,6 +142,7 @@ TVOZRenderBufferWin32::TVOZRenderBufferWin32(Integer AWidth, Integer AHeight)
 TVOZRenderBufferWin32::~TVOZRenderBufferWin32()
 {
     FreeHandles();
+    if (FClipQuery) DeleteObject(FClipQuery);
 }
 
 void TVOZRenderBufferWin32::CreateHandles()
@@ -183,6 +185,47 @@ void TVOZRenderBufferWin32::DrawBuffer(const TRect& ADestRect, TVOZRenderBuffer*
     const TPoint SourceOrigin = zoMoveWindowOrg(Source, 0, 0);
     zoAlphaBlend(FHandle, ADestRect, Source,
                  Bounds(SourceOrigin.X, SourceOrigin.Y, ASource->Width(), ASource->Height()), AAlpha, false);
+}
+
+bool TVOZRenderBufferWin32::IsWhollyDrawable(const TRect& R, TRect& ADevice)
+{
+    TPoint Origin;
+    if (!FHandle || !GetWindowOrgEx(FHandle, &Origin)) return false;
+    ADevice = R;
+    ADevice.Offset(-Origin.X, -Origin.Y);
+    const TRect Pixels = GetClientRect();
+    if (ADevice.Left < Pixels.Left || ADevice.Top < Pixels.Top || ADevice.Right > Pixels.Right ||
+        ADevice.Bottom > Pixels.Bottom)
+        return false;
+    if (!FClipQuery) FClipQuery = CreateRectRgn(0, 0, 0, 0);
+    const Integer Clipped = GetClipRgn(FHandle, FClipQuery);
+    if (Clipped == 0) return true;
+    TRect Box;
+    return Clipped == 1 && GetRgnBox(FClipQuery, &Box) == SIMPLEREGION && Box.Left <= ADevice.Left &&
+           Box.Top <= ADevice.Top && Box.Right >= ADevice.Right && Box.Bottom >= ADevice.Bottom;
+}
+
+void TVOZRenderBufferWin32::DrawBlended(const TRect& ADestRect, TVOZRenderBuffer* ASource, Byte AAlpha,
+                                        TZOLBlendMode AMode, TVOZRenderBuffer** ACache)
+{
+    TRect Device;
+    if (AMode == TZOLBlendMode::bmNormal || !ACache || !ASource || ASource->Empty() ||
+        ASource->Width() != ADestRect.Width() || ASource->Height() != ADestRect.Height() ||
+        !IsWhollyDrawable(ADestRect, Device))
+        return TVOZRenderBuffer::DrawBlended(ADestRect, ASource, AAlpha, AMode, ACache);
+    TVOZRenderBuffer*& Layer = *ACache;
+    if (!Layer)
+        Layer = CreateRenderBuffer(Device.Width(), Device.Height());
+    else
+        (void)Layer->Resize(Device);
+    const size_t RowBytes = size_t(Device.Width()) * sizeof(TZOLPixel32);
+    for (Integer Y = 0; Y < Device.Height(); ++Y)
+        std::memcpy(Layer->Colors() + Y * Device.Width(), Colors() + (Device.Top + Y) * Width() + Device.Left,
+                    RowBytes);
+    TZOLSoftwareImplBlendMode::Funcs(AMode)(*Layer, *ASource, AAlpha);
+    for (Integer Y = 0; Y < Device.Height(); ++Y)
+        std::memcpy(Colors() + (Device.Top + Y) * Width() + Device.Left, Layer->Colors() + Y * Device.Width(),
+                    RowBytes);
 }
 
 void TVOZRenderBufferWin32::DrawTexture(const TRect& R, TZOLResourceTexture* ATexture, Integer AFrameIndex,

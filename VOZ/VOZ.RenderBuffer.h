@@ -127,6 +127,10 @@ public:
     void CopyRect(TVOZRenderBuffer* ASource, const TRect& ASourceRect, const TRect& ADestRect) override;
     void DrawDib(const TRect& ADestRect, TZOLDib* ADib, Byte AAlpha) override;
     void DrawBuffer(const TRect& ADestRect, TVOZRenderBuffer* ASource, Byte AAlpha) override;
+    // With a cache and a clip that lets all of ADestRect through, the pixels under it are copied row by
+    // row, without the device context.
+    void DrawBlended(const TRect& ADestRect, TVOZRenderBuffer* ASource, Byte AAlpha, TZOLBlendMode AMode,
+                     TVOZRenderBuffer** ACache = nullptr) override;
     void DrawTexture(const TRect& R, TZOLResourceTexture* ATexture, Integer AFrameIndex,
                      Byte AAlpha) override;
     void DrawWithCanvas(const TRect& AClipRect, bool AMakeOpaque, const TVOZCanvasProc& AProc) override;
@@ -162,10 +166,14 @@ protected:
 private:
     // Runs AWork with the shared 2D render painting on this buffer.
     template <class F> void Paint2D(F&& AWork);
+    // Whether every pixel of R (logical) may be drawn; ADevice receives R in pixels of the buffer.
+    [[nodiscard]] bool IsWhollyDrawable(const TRect& R, TRect& ADevice);
 
     TCanvas* FCanvas = nullptr;
     HBITMAP FBitmap = nullptr;
     HDC FHandle = nullptr;
+    // Receives the clip region when IsWhollyDrawable asks for it; made once.
+    HRGN FClipQuery = nullptr;
 };
 
 // The class of every buffer the engine makes; TVOZRenderBufferWin32 unless replaced.

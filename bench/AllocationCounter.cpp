@@ -54,6 +54,19 @@ void CountedFree(void* Memory) noexcept
     std::free(Memory);
 }
 
+// Every form of new and delete is replaced together: a form left to the run-time library (the nothrow
+// new that std::stable_sort's buffer takes, say) would hand out blocks these deletes free with free().
+
+namespace {
+
+void* CountedAligned(size_t Size, std::align_val_t Alignment)
+{
+    const size_t Align = size_t(Alignment);
+    return Counted(std::aligned_alloc(Align, (Size + Align - 1) & ~(Align - 1)));
+}
+
+} // namespace
+
 void* operator new(size_t Size)
 {
     if (void* Memory = CountedMalloc(Size)) return Memory;
@@ -62,9 +75,38 @@ void* operator new(size_t Size)
 
 void* operator new(size_t Size, std::align_val_t Alignment)
 {
-    const size_t Align = size_t(Alignment);
-    if (void* Memory = Counted(std::aligned_alloc(Align, (Size + Align - 1) & ~(Align - 1)))) return Memory;
+    if (void* Memory = CountedAligned(Size ? Size : 1, Alignment)) return Memory;
     throw std::bad_alloc();
+}
+
+void* operator new(size_t Size, const std::nothrow_t&) noexcept
+{
+    return CountedMalloc(Size);
+}
+
+void* operator new(size_t Size, std::align_val_t Alignment, const std::nothrow_t&) noexcept
+{
+    return CountedAligned(Size ? Size : 1, Alignment);
+}
+
+void* operator new[](size_t Size)
+{
+    return operator new(Size);
+}
+
+void* operator new[](size_t Size, std::align_val_t Alignment)
+{
+    return operator new(Size, Alignment);
+}
+
+void* operator new[](size_t Size, const std::nothrow_t&) noexcept
+{
+    return CountedMalloc(Size);
+}
+
+void* operator new[](size_t Size, std::align_val_t Alignment, const std::nothrow_t&) noexcept
+{
+    return CountedAligned(Size ? Size : 1, Alignment);
 }
 
 void operator delete(void* Memory) noexcept
@@ -83,6 +125,46 @@ void operator delete(void* Memory, std::align_val_t) noexcept
 }
 
 void operator delete(void* Memory, size_t, std::align_val_t) noexcept
+{
+    CountedFree(Memory);
+}
+
+void operator delete(void* Memory, const std::nothrow_t&) noexcept
+{
+    CountedFree(Memory);
+}
+
+void operator delete(void* Memory, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    CountedFree(Memory);
+}
+
+void operator delete[](void* Memory) noexcept
+{
+    CountedFree(Memory);
+}
+
+void operator delete[](void* Memory, size_t) noexcept
+{
+    CountedFree(Memory);
+}
+
+void operator delete[](void* Memory, std::align_val_t) noexcept
+{
+    CountedFree(Memory);
+}
+
+void operator delete[](void* Memory, size_t, std::align_val_t) noexcept
+{
+    CountedFree(Memory);
+}
+
+void operator delete[](void* Memory, const std::nothrow_t&) noexcept
+{
+    CountedFree(Memory);
+}
+
+void operator delete[](void* Memory, std::align_val_t, const std::nothrow_t&) noexcept
 {
     CountedFree(Memory);
 }

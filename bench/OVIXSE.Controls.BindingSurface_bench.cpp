@@ -8,6 +8,7 @@
 
 #include "RTL.Conversions.h"
 #include "RTL.Strings.h"
+#include "Graphics.Bitmap.h"
 #include "UI.Forms.h"
 #include "UI.NullBackend.h"
 #include "UI.WindowBackend.h"
@@ -76,13 +77,14 @@ void BM_BindingSurface_CalculateLinks(benchmark::State& State)
     State.SetItemsProcessed(State.iterations() * LinkCount);
 }
 
+// Painted into a bitmap of its size, as the peer paints into its surface: the display's presenting is
+// the window layer's and no part of the control.
 void BM_BindingSurface_RepaintAt2x(benchmark::State& State)
 {
     TBenchSurface Bench(192, 0);
-    for (auto _ : State) {
-        Bench.Surface->Invalidate();
-        Bench.Surface->Update();
-    }
+    std::unique_ptr<TBitmap> Bitmap(TBitmap::Create());
+    Bitmap->SetSize(Bench.Surface->ClientWidth(), Bench.Surface->ClientHeight());
+    for (auto _ : State) Bench.Surface->PaintTo(Bitmap->GetCanvas(), 0, 0);
 }
 
 // The same picture: card frames, fills, captions and rows, the row strips and the wires with their

@@ -1,13 +1,15 @@
 // The design desktop on the null window backend with one skin window of 300 coloured texture items
 // (15 bands of 20), 960 x 540 at 96 DPI: the full repaint of the desktop (every window rendered anew
-// and drawn) at 100 % and 200 % zoom, and a change of one item, whose dirty box alone is rendered and
-// drawn, at 200 %. The peer: Cairo filling the same 300 rectangles into an image surface at both scales.
+// and drawn) at 100 % and 200 % zoom, and one item asking for its repaint, whose dirty box alone is
+// rendered and drawn, at 200 %. The peer: Cairo filling the same 300 rectangles into an image surface
+// at both scales.
 
 #include "OVIXSEDesignDesktop.h"
 
 #include "VOZ.Forms.Impl.h"
 #include "VOZ.Layout.h"
 #include "VOZ.Manager.h"
+#include "VOZ.RenderBuffer.h"
 
 #include "UI.Forms.h"
 #include "UI.NullBackend.h"
@@ -71,9 +73,11 @@ public:
     TBench(const TBench&) = delete;
     TBench& operator=(const TBench&) = delete;
 
+    // The whole picture dirty, then one paint of the desktop.
     void Repaint()
     {
-        Form->InvalidateAll();
+        Form->UpdateRegion()->CombineRect(Form->RenderBuffer()->GetClientRect(),
+                                          TZOLRegionCombineFunc::rcmOr);
         RedrawWindow(Desktop->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
 
@@ -95,10 +99,9 @@ void BM_DesktopOneItemChanged(benchmark::State& State)
 {
     TBench Bench(Integer(State.range(0)));
     size_t Index = 0;
-    Byte Shade = 0;
     for (auto _ : State) {
         Index = (Index + 37) % Bench.Items.size();
-        Bench.Items[Index]->Color()->SetValue(zoMakeAlphaColor(255, Shade++, 64, 64));
+        Bench.Items[Index]->Invalidate();
         UpdateWindow(Bench.Desktop->Handle());
     }
 }

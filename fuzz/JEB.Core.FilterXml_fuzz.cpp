@@ -1,6 +1,7 @@
 // Loading a data-library filter from arbitrary XML over a fixed provider, as presets and state files are
-// read. A load ends cleanly or with the load error of an unknown field; what loaded saves, reloads to the
-// same text, and matches rows or raises a variant conversion error (a text compared with a number).
+// read. A load ends cleanly or with a load error (an unknown field, a typed value that does not read as its
+// type); what loaded saves, reloads to the same text, and matches rows or raises a variant conversion
+// error (a text compared with a number).
 // Run: build/fuzz/fuzz/JEB.Core.FilterXml_fuzz -max_total_time=60 fuzz/corpus/JEB.Core.FilterXml
 
 #include "JEB.Core.h"
@@ -54,13 +55,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     const std::unique_ptr<TBytesStream> Stream(TBytesStream::Create(TBytes(Data, Data + Size)));
     const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
-    Document->LoadFromStream(Stream.get());
+    // The binary forms raise for damaged data; the document's own fuzz targets cover that.
+    try {
+        Document->LoadFromStream(Stream.get());
+    } catch (const EZOLXMLDocument&) {
+        return 0;
+    } catch (const EReadError&) {
+        return 0;
+    }
     TZOLXMLNode* Root = Document->Nodes(0);
     if (!Root) return 0;
     const std::unique_ptr<TJEBAdvancedFilter> Filter(TJEBAdvancedFilter::Create(&Provider()));
     try {
         Filter->LoadFromNode(Root);
     } catch (const EInvalidOperation&) {
+        return 0;
+    } catch (const EConvertError&) {
+        return 0;
+    } catch (const EZOLXMLDocument&) {
         return 0;
     }
     MatchRows(*Filter);

@@ -19,6 +19,7 @@ packages=(
     atomicparsley opus-tools libogg-dev wavpack
     libpcre2-dev python3-srt libsqlite3-dev
     liblua5.4-dev fp-compiler
+    libsoxr0
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "JEB.Core.Fields.h"
 #include "JEBTestProvider.h"
+#include "TestUtils.h"
 
 #include "ZOL.Expressions.Factory.h"
 #include "ZOL.FileFormats.XML.h"
@@ -62,16 +63,6 @@ uint32_t ReferenceHashLittle(const void* AKey, size_t ALength, uint32_t AInitVal
 Integer OracleOfText(UnicodeStringView AText)
 {
     return Integer(ReferenceHashLittle(AText.data(), AText.size() * sizeof(Char), 0));
-}
-
-template <class F> UnicodeString MessageOf(F&& AProc)
-{
-    try {
-        AProc();
-    } catch (const Exception& E) {
-        return E.Message();
-    }
-    return u"(nothing raised)";
 }
 
 class JEBFieldsTest : public ::testing::Test
@@ -300,9 +291,9 @@ TEST_F(JEBFieldsTest, CalculatedFieldEvaluatesFieldReferences)
     EXPECT_EQ(VarToStr(Value), u"Rock!");
 
     Calc->SetExpression(u"%field(1)");
-    EXPECT_EQ(MessageOf([&] { Calc->Calculate(Value, Row.get()); }), u"field1 was not found");
+    EXPECT_EQ(MessageOf<Exception>([&] { Calc->Calculate(Value, Row.get()); }), u"field1 was not found");
     Calc->SetExpression(u"%field(x)");
-    EXPECT_EQ(MessageOf([&] { Calc->Calculate(Value, Row.get()); }), u"Field has an invalid argument");
+    EXPECT_EQ(MessageOf<Exception>([&] { Calc->Calculate(Value, Row.get()); }), u"Field has an invalid argument");
     EXPECT_THROW(Calc->Calculate(Value, Row.get()), EInvalidArgument);
 }
 

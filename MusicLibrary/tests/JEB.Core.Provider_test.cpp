@@ -1,5 +1,6 @@
 #include "JEB.Core.h"
 #include "JEBTestProvider.h"
+#include "TestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -45,16 +46,6 @@ protected:
         return Result;
     }
 };
-
-template <class F> UnicodeString MessageOf(F&& AProc)
-{
-    try {
-        AProc();
-    } catch (const Exception& E) {
-        return E.Message();
-    }
-    return u"(nothing raised)";
-}
 
 // Trips after a number of rows.
 class TCountingCancel : public TObject
@@ -133,7 +124,7 @@ TEST_F(JEBProviderTest, FirstTwiceCannotJumpBack)
     const auto Result = FProvider->Execute(std::move(Request));
     ASSERT_TRUE(Result);
     EXPECT_TRUE(Result->First());
-    EXPECT_EQ(MessageOf([&] { (void)Result->First(); }), u"Cannot jump back");
+    EXPECT_EQ(MessageOf<Exception>([&] { (void)Result->First(); }), u"Cannot jump back");
     EXPECT_TRUE(Result->Next());
     EXPECT_FALSE(Result->Next());
 }
@@ -142,18 +133,18 @@ TEST_F(JEBProviderTest, RequestsOfOtherProvidersAndUnboundFieldsAreRefused)
 {
     AddYears({1});
     const std::unique_ptr<TJEBTestProvider> Other(TJEBTestProvider::Create());
-    EXPECT_EQ(MessageOf([&] { (void)FProvider->Execute(Other->CreateRequest()); }),
+    EXPECT_EQ(MessageOf<Exception>([&] { (void)FProvider->Execute(Other->CreateRequest()); }),
               u"Request has different data provider");
     const std::unique_ptr<TJEBStringField> Stray(TJEBStringField::Create(u"Stray"));
     std::unique_ptr<TJEBDataRequest> Request = FProvider->CreateRequest();
     Request->AddField(Stray.get());
-    EXPECT_EQ(MessageOf([&] { (void)FProvider->Execute(std::move(Request)); }),
+    EXPECT_EQ(MessageOf<Exception>([&] { (void)FProvider->Execute(std::move(Request)); }),
               u"The Stray field is unbound");
     EXPECT_EQ(FProvider->Selections, 0);
     const std::unique_ptr<TJEBStringField> Nameless(TJEBStringField::Create(u""));
     Request = FProvider->CreateRequest();
     Request->AddField(Nameless.get());
-    EXPECT_EQ(MessageOf([&] { (void)FProvider->Execute(std::move(Request)); }),
+    EXPECT_EQ(MessageOf<Exception>([&] { (void)FProvider->Execute(std::move(Request)); }),
               u"The TJEBStringField field is unbound");
 }
 

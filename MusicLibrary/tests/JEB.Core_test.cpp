@@ -1,5 +1,6 @@
 #include "JEB.Core.h"
 #include "JEBTestProvider.h"
+#include "TestUtils.h"
 
 #include "ZOL.Classes.Streams.h"
 #include "ZOL.FileFormats.XML.h"
@@ -75,16 +76,6 @@ public:
     Integer Count = 0;
 };
 
-template <class F> UnicodeString MessageOf(F&& AProc)
-{
-    try {
-        AProc();
-    } catch (const Exception& E) {
-        return E.Message();
-    }
-    return u"(nothing raised)";
-}
-
 } // namespace
 
 // ---- Matching ----
@@ -151,6 +142,14 @@ TEST_F(JEBFilterTest, IndexedStringsMatchByTheirTexts)
     EXPECT_TRUE(Passes(u"Artist", TOp::ffoContains, u"beat", Variant(), 3));
     EXPECT_FALSE(Passes(u"Artist", TOp::ffoContains, u"beat", Variant(), 4));
     EXPECT_TRUE(Passes(u"Artist", TOp::ffoEquals, 4, Variant(), 4));
+
+    // An answer remembered per ID holds only while the texts stay as they were.
+    const std::unique_ptr<TJEBFilter> Filter(TJEBFilter::Create(FProvider.get()));
+    Filter->Add(F(u"Artist"), u"beat", Variant(), TOp::ffoContains);
+    const auto Three = Row({{u"Artist", 3}});
+    EXPECT_TRUE(Filter->Match(Three.get(), 0));
+    FProvider->Strings()->Add(3, u"Oasis");
+    EXPECT_FALSE(Filter->Match(Three.get(), 0));
     const std::unique_ptr<TJEBFieldFilter> Condition(TJEBFieldFilter::Create(FProvider.get()));
     Condition->SetValue(u"Abba");
     Condition->SetField(F(u"Artist"));
@@ -316,7 +315,7 @@ TEST_F(JEBFilterTest, SetValuesOfTextsUsesAnArray)
     EXPECT_EQ(Filter->ToString(), u"(Genre IN ARRAY(...))");
     EXPECT_TRUE(Filter->Match(Row({{u"Genre", VarArrayOf({u"Pop", u"Jazz"})}}).get(), 0));
     EXPECT_FALSE(Filter->Match(Row({{u"Genre", u"Pop"}}).get(), 0));
-    EXPECT_EQ(MessageOf([&] { Save(Filter.get()); }), u"TJEBFieldFilterByArray.Save");
+    EXPECT_EQ(MessageOf<Exception>([&] { Save(Filter.get()); }), u"TJEBFieldFilterByArray.Save");
     EXPECT_THROW(Save(Filter.get()), ENotSupportedException);
 }
 
@@ -427,11 +426,19 @@ TEST_F(JEBFilterTest, UnknownFieldFailsTheLoad)
     const std::unique_ptr<TJEBFilter> Filter(TJEBFilter::Create(FProvider.get()));
     TChangeCounter Counter;
     Filter->SetOnChange(TNotifyEvent(&Counter, &TChangeCounter::Changed));
-    EXPECT_EQ(MessageOf([&] { Filter->LoadFromNode(Document->Nodes(0)); }),
+    EXPECT_EQ(MessageOf<Exception>([&] { Filter->LoadFromNode(Document->Nodes(0)); }),
               u"The Mood field was not found in DataProvider");
     EXPECT_EQ(Filter->LockCount(), 0);
     EXPECT_EQ(Counter.Count, 1);
     ASSERT_EQ(Filter->Count(), 2);
     EXPECT_EQ(static_cast<TJEBFieldFilter*>(Filter->Items(1))->Field(), nullptr);
     EXPECT_THROW(Filter->LoadFromNode(Document->Nodes(0)), EInvalidOperation);
+
+    // A typed value that does not read as its type fails the load as well.
+    TZOLXMLNode* Bad = Group->Nodes(1);
+    Bad->Attributes()->SetValue(u"fieldName", u"Duration");
+    Bad->Attributes()->SetValue(u"Value", u"w120.5");
+    Bad->Attributes()->SetValue(u"ValueType", u"Float");
+    EXPECT_THROW(Filter->LoadFromNode(Document->Nodes(0)), EConvertError);
+    EXPECT_EQ(Filter->LockCount(), 0);
 }

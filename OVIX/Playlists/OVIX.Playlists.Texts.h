@@ -19,5 +19,3 @@ inline const UnicodeString TempoFormat = u"Tempo: %d%%";
 [[nodiscard]] UnicodeString PlaylistLockedGlyph();
 // "→".
 [[nodiscard]] UnicodeString PlaylistArrowGlyph();
-// Tests: whether the font family has a glyph for the code point.
-[[nodiscard]] bool FontHasCodePoint(const UnicodeString& AFamily, char32_t ACodePoint);

@@ -5,7 +5,7 @@
 #include "OVIX.FileManager.KnownFormats.h"
 #include "OVIX.FilesScanner.Dialog.h"
 
-#include "Graphics.Fonts.h"
+#include "Graphics.FontFamilies.h"
 #include "UI.NullBackend.h"
 #include "UI.Screen.h"
 #include "UI.Timers.h"

@@ -230,8 +230,12 @@ TEST_F(UIPageAdapters, TheTabStyleSetsTheTabWidth)
         Control->Calculate();
         const Integer W0 = Control->ViewItems()->Items(0)->Bounds.Width();
         const Integer W1 = Control->ViewItems()->Items(1)->Bounds.Width();
-        // Header tabs share the strip's width out evenly; tsTab tabs are as wide as their captions.
-        EXPECT_EQ(std::abs(W0 - W1) <= 1, C.TabWidth != 0) << W0 << " " << W1;
+        // Header tabs are 100 wide; tsTab tabs are as wide as their captions.
+        if (C.TabWidth != 0) {
+            EXPECT_EQ(W0, C.TabWidth);
+            EXPECT_EQ(W1, C.TabWidth);
+        } else
+            EXPECT_LT(W0, W1);
     }
 }
 

@@ -64,6 +64,16 @@ const FcChar8* FcText(const std::string& S)
     return reinterpret_cast<const FcChar8*>(S.c_str());
 }
 
+// The system's fonts and the private ones in a new configuration: the one in use never changes, as
+// Pango reads it on a thread of its own (and fontconfig cannot take one application font away).
+FcConfig* ConfigWithPrivateFonts()
+{
+    FcConfig* Config = FcInitLoadConfigAndFonts();
+    for (const TPrivateFont& Font : PrivateFonts().Fonts())
+        FcConfigAppFontAddFile(Config, FcText(Font.Path));
+    return Config;
+}
+
 bool WriteFile(const std::string& Path, const void* Data, size_t Size)
 {
     std::FILE* File = std::fopen(Path.c_str(), "wb");
@@ -140,6 +150,13 @@ Integer EnumFontFamiliesExW(HDC, const LOGFONTW* lpLogfont, FONTENUMPROCW lpProc
     return Result;
 }
 
+bool FontHasCodePoint(const UnicodeString& AFamily, char32_t ACodePoint)
+{
+    TTextEngine& Engine = TTextEngine::Instance();
+    const auto Lock = Engine.Lock();
+    return Engine.HasCodePoint(AFamily, ACodePoint);
+}
+
 THandle AddFontMemResourceEx(const void* pbFont, Cardinal cbFont, void* pdv, Cardinal* pcFonts)
 {
     if (pcFonts) *pcFonts = 0;
@@ -156,11 +173,13 @@ THandle AddFontMemResourceEx(const void* pbFont, Cardinal cbFont, void* pdv, Car
 
     TTextEngine& Engine = TTextEngine::Instance();
     const auto Lock = Engine.Lock();
-    if (Count == 0 || !FcConfigAppFontAddFile(Engine.Config(), FcText(Path))) {
+    FcConfig* Config = Count == 0 ? nullptr : ConfigWithPrivateFonts();
+    if (!Config || !FcConfigAppFontAddFile(Config, FcText(Path))) {
+        if (Config) FcConfigDestroy(Config);
         std::remove(Path.c_str());
         return Fail(THandle(0), EINVAL);
     }
-    Engine.ConfigChanged();
+    Engine.ReplaceConfig(Config);
     *pcFonts = Count;
     return PrivateFonts().Add(Path);
 }
@@ -170,10 +189,6 @@ bool RemoveFontMemResourceEx(THandle h)
     TTextEngine& Engine = TTextEngine::Instance();
     const auto Lock = Engine.Lock();
     if (!PrivateFonts().Remove(h)) return Fail(false, EINVAL);
-    // fontconfig cannot take one application font away: build the configuration again without it.
-    FcConfig* Config = FcInitLoadConfigAndFonts();
-    for (const TPrivateFont& Font : PrivateFonts().Fonts())
-        FcConfigAppFontAddFile(Config, FcText(Font.Path));
-    Engine.ReplaceConfig(Config);
+    Engine.ReplaceConfig(ConfigWithPrivateFonts());
     return true;
 }

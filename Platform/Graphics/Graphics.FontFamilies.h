@@ -28,6 +28,8 @@ using FONTENUMPROCW = Integer (*)(const LOGFONTW* lpelfe, const TEXTMETRICW* lpn
 // Any thread may enumerate; lpProc runs without the text engine's lock, so it may measure and draw.
 Integer EnumFontFamiliesExW(HDC hdc, const LOGFONTW* lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam,
                             Cardinal dwFlags);
+// Whether the font family (as fontconfig matches it) has a glyph for the code point.
+[[nodiscard]] bool FontHasCodePoint(const UnicodeString& AFamily, char32_t ACodePoint);
 
 // Adds the fonts of a font file in memory (TrueType, OpenType, a collection), usable by family name
 // until they are removed; *pcFonts receives their number. 0, with *pcFonts 0, when the data holds no

@@ -99,7 +99,11 @@ TTextEngine& TTextEngine::Instance()
 
 TTextEngine::TTextEngine()
 {
+    // fontconfig's own default configuration is made here, before the font map's thread starts (which
+    // makes it too, and would race with every other first use).
+    FcInit();
     FConfig = FcInitLoadConfigAndFonts();
+    FcConfigSetRescanInterval(FConfig, 0);
     FFontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(FFontMap), FConfig);
 }
@@ -116,15 +120,10 @@ TTextEngine::~TTextEngine()
 
 void TTextEngine::ReplaceConfig(FcConfig* Config)
 {
+    FcConfigSetRescanInterval(Config, 0);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(FFontMap), Config);
     FcConfigDestroy(FConfig);
     FConfig = Config;
-    DropCaches();
-}
-
-void TTextEngine::ConfigChanged()
-{
-    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(FFontMap));
     DropCaches();
 }
 
@@ -208,6 +207,23 @@ UnicodeString TTextEngine::InstalledFamily(const UnicodeString& Name)
     FcPatternDestroy(Pattern);
     FFamilies.emplace(Name, Found);
     return Found;
+}
+
+bool TTextEngine::HasCodePoint(const UnicodeString& Family, char32_t CodePoint)
+{
+    const UTF8String Utf8 = UTF8Encode(Family);
+    FcPattern* Pattern = FcPatternCreate();
+    FcPatternAddString(Pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Utf8.c_str()));
+    FcConfigSubstitute(FConfig, Pattern, FcMatchPattern);
+    FcDefaultSubstitute(Pattern);
+    FcResult Result;
+    FcPattern* Match = FcFontMatch(FConfig, Pattern, &Result);
+    FcCharSet* Characters = nullptr;
+    const bool Has = Match && FcPatternGetCharSet(Match, FC_CHARSET, 0, &Characters) == FcResultMatch &&
+                     FcCharSetHasChar(Characters, FcChar32(CodePoint));
+    if (Match) FcPatternDestroy(Match);
+    FcPatternDestroy(Pattern);
+    return Has;
 }
 
 UnicodeString TTextEngine::MatchFamily(const char* Name)

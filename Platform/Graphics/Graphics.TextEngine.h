@@ -94,18 +94,20 @@ public:
 
     // ---- With the lock held ----
 
+    // Pango's font map asks fontconfig on a thread of its own: the configuration it holds never changes
+    // (it is not rescanned, and fonts never added to it); other fonts come in a new one.
     [[nodiscard]] FcConfig* Config() const { return FConfig; }
     // Installs a new configuration (the private fonts changed); every face and layout is dropped.
     // Takes over Config.
     void ReplaceConfig(FcConfig* Config);
-    // The current configuration gained fonts.
-    void ConfigChanged();
     [[nodiscard]] PangoContext* Context(TAntialias Antialias, bool RightToLeft);
 
     [[nodiscard]] std::shared_ptr<const TFontFace> Face(const LOGFONTW& Log);
     // The face of a DC without a font.
     [[nodiscard]] std::shared_ptr<const TFontFace> DefaultFace();
     [[nodiscard]] const UnicodeString& DefaultFamily();
+    // Whether the family's best match has a glyph for the code point.
+    [[nodiscard]] bool HasCodePoint(const UnicodeString& Family, char32_t CodePoint);
     // Whether fontconfig knows the family, ignoring case; "" for none.
     [[nodiscard]] UnicodeString InstalledFamily(const UnicodeString& Name);
     // The family that fontconfig matches for a pattern name such as "monospace".

@@ -24,6 +24,7 @@ constexpr const char* SItemIntrospection = R"XML(<node>
     <property name="IconPixmap" type="a(iiay)" access="read"/>
     <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
     <property name="ItemIsMenu" type="b" access="read"/>
+    <property name="Menu" type="o" access="read"/>
     <method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
     <method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
     <method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
@@ -99,6 +100,7 @@ struct TStatusNotifierItem::TState
         if (Name == "IconName") return g_variant_new_string("");
         if (Name == "IconPixmap") return PixmapVariant(Item->FIcon);
         if (Name == "ItemIsMenu") return g_variant_new_boolean(false);
+        if (Name == "Menu") return g_variant_new_object_path(TStatusNotifierMenu::Path);
         // ToolTip: icon name, icon pixmaps, title, text.
         return g_variant_new("(s@a(iiay)ss)", "", PixmapVariant({}), Item->FToolTip.c_str(), "");
     }
@@ -150,8 +152,17 @@ struct TStatusNotifierItem::TState
 
 TStatusNotifierItem::TStatusNotifierItem(std::string AId, std::string ATitle, TEventProc AOnEvent,
                                          const std::string& ABusAddress)
-    : FId(std::move(AId)), FTitle(std::move(ATitle)), FOnEvent(std::move(AOnEvent)), FServiceName(NextServiceName()),
-      FConnection(ConnectToBus(ABusAddress, nullptr))
+    : FId(std::move(AId)), FTitle(std::move(ATitle)), FOnEvent(std::move(AOnEvent)),
+      FServiceName(NextServiceName()), FConnection(ConnectToBus(ABusAddress, nullptr)),
+      FMenu(
+          [this](int AItemId) {
+              TStatusNotifierEvent Event{TStatusNotifierEvent::TKind::nkMenuClicked};
+              Event.Id = AItemId;
+              if (FOnEvent) FOnEvent(Event);
+          },
+          [this] {
+              if (FOnEvent) FOnEvent({TStatusNotifierEvent::TKind::nkMenuOpening});
+          })
 {
     if (!FConnection) return;
     GVariant* Reply = g_dbus_connection_call_sync(
@@ -179,6 +190,7 @@ void TStatusNotifierItem::Serve()
     State.Object = g_dbus_connection_register_object(FConnection, SItemPath, Info->interfaces[0], &VTable, &State,
                                                      nullptr, nullptr);
     g_dbus_node_info_unref(Info);
+    FMenu.Register(FConnection);
     State.Signal = g_dbus_connection_signal_subscribe(FConnection, nullptr, SNotifications, "ActionInvoked",
                                                       SNotificationsPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
                                                       &TState::ActionInvoked, &State, nullptr);
@@ -189,6 +201,7 @@ void TStatusNotifierItem::Serve()
     g_bus_unwatch_name(State.Watch);
     g_dbus_connection_signal_unsubscribe(FConnection, State.Signal);
     if (State.Object) g_dbus_connection_unregister_object(FConnection, State.Object);
+    FMenu.Unregister();
     // Callbacks already queued for the context see the state no more.
     while (g_main_context_iteration(nullptr, false)) {
     }

@@ -3,12 +3,14 @@
 // An icon in the desktop's notification area on the StatusNotifierItem protocol of the session bus: the
 // item object (org.kde.StatusNotifierItem at /StatusNotifierItem under a name of its own), registered with
 // org.kde.StatusNotifierWatcher and registered again whenever the watcher's name gets a new owner; and
-// balloons as notifications of org.freedesktop.Notifications. Bus calls and signals are served on a bus
-// thread of the item's own: the events reach OnEvent there, and their receiver hands them on.
+// balloons as notifications of org.freedesktop.Notifications; its menu as com.canonical.dbusmenu. Bus calls
+// and signals are served on a bus thread of the item's own: the events reach OnEvent there, and their
+// receiver hands them on.
 //
 // The protocol has no hover and no end-of-session message for an item.
 
 #include "OS.SessionBus.h"
+#include "OS.StatusNotifierMenu.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,12 +30,16 @@ struct TStatusNotifierEvent
         nkContextMenu,
         nkScroll,
         // The default action of the balloon last shown.
-        nkBalloonClicked
+        nkBalloonClicked,
+        // The menu's item Id was clicked; the menu is about to show.
+        nkMenuClicked,
+        nkMenuOpening
     };
     TKind Kind;
     int X = 0;
     int Y = 0;
     int Delta = 0;
+    int Id = 0;
     bool Registered = false;
 };
 
@@ -70,6 +76,8 @@ public:
     // A notification with AIconName ("dialog-information", or empty); its default action comes back as
     // nkBalloonClicked. False when no notification server answered.
     bool ShowBalloon(const std::string& ATitle, const std::string& AText, const std::string& AIconName);
+    // Any thread: the menu's top-level items (none: an empty menu).
+    void SetMenu(std::vector<TStatusNotifierMenuItem> AItems) { FMenu.SetItems(std::move(AItems)); }
 
 private:
     struct TState;
@@ -80,6 +88,7 @@ private:
     TEventProc FOnEvent;
     std::string FServiceName;
     _GDBusConnection* FConnection = nullptr;
+    TStatusNotifierMenu FMenu;
     TBusThread FThread;
     mutable std::mutex FLock;
     TStatusNotifierPixmap FIcon;

@@ -6,6 +6,7 @@
 #include "UI.Application.h"
 #include "UI.ControlMessages.h"
 #include "UI.Cursors.h"
+#include "UI.DragImageForm.h"
 #include "UI.Forms.h"
 #include "UI.Input.h"
 #include "UI.Screen.h"
@@ -46,6 +47,7 @@ private:
     [[nodiscard]] TWinControl* FindDockSite(TPoint Pos) const;
     void MoveDock(TPoint Pos);
     void MoveDrag(TPoint Pos);
+    void ShowDockFrame();
 
     TControl* FControl;
     TDragObject* FObject = nullptr;
@@ -58,6 +60,8 @@ private:
     TPoint FGrip;
     bool FAccepted = false;
     HWND FWindow = nullptr;
+    // Where a dock drag would put the control, on the screen.
+    std::unique_ptr<TDragImageForm> FDockFrame;
 };
 
 } // namespace UIDetail
@@ -216,12 +220,21 @@ void TControlDrag::MoveDock(TPoint Pos)
         FDock->DockRect =
             Bounds(Pos.X - FGrip.X, Pos.Y - FGrip.Y, FControl->UndockWidth(), FControl->UndockHeight());
     }
+    ShowDockFrame();
+}
+
+void TControlDrag::ShowDockFrame()
+{
+    if (!FDockFrame) FDockFrame.reset(TDragImageForm::Create(nullptr));
+    FDockFrame->SetBoundsRect(FDock->DockRect);
+    FDockFrame->ShowNoActivate();
 }
 
 void TControlDrag::Done(bool Drop)
 {
     // Taken off first, so that what the events do cannot end it twice.
     std::unique_ptr<TControlDrag> Self = std::move(CurrentDrag());
+    FDockFrame.reset();
     TControl* Target = FObject->DragTarget;
     const TPoint Pos = FObject->DragPos;
     Drop = Drop && FStarted;

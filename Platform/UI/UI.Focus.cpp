@@ -121,7 +121,11 @@ bool UIDetail::ActivateTopLevel(HWND ATopLevel, WPARAM AHow, bool AFromDisplay)
 void UIDetail::WindowGoing(HWND AWnd)
 {
     TFocusState& S = State();
+    const bool HadFocus = InTree(S.Focus, AWnd);
     KillFocusIn(AWnd);
+    // A control going takes the focus out of its form, not out of the program: the form has it next.
+    if (const HWND Root = RootOf(AWnd); Root != AWnd && HadFocus && S.Active == Root && !S.Focus)
+        SetFocus(Root);
     if (S.Active != AWnd) return;
     const HWND Next = NextActive(AWnd);
     S.Active = nullptr;

@@ -12,6 +12,7 @@
 #include "UI.SizeMove.h"
 #include "UI.Windows.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace UIDetail {
@@ -138,6 +139,9 @@ void ShowNative(HWND AWnd, bool AActivate)
     }
     Backend.ShowNativeWindow(Window->Native, true, AActivate);
     SyncNativeStack();
+    // A capture held while the native window was made again holds on the new one.
+    if (const HWND Capture = GetCapture(); Capture && (Capture == AWnd || IsChild(AWnd, Capture)))
+        Backend.GrabPointer(Window->Native);
 }
 
 void HideNative(HWND AWnd)
@@ -184,13 +188,29 @@ void SyncNativeStack()
             Stack.push_back(Window->Native);
     std::vector<TNativeWindow>& Synced = SyncedStack();
     if (Stack == Synced) return;
-    // From the first place that differs on, each window goes below the one above it.
-    size_t Same = 0;
-    while (Same < Stack.size() && Same < Synced.size() && Stack[Same] == Synced[Same])
-        ++Same;
+    // The windows that keep their order are the longest run of the new order that the old one holds
+    // (new windows are in none); every other window goes right below the one above it, so that raising
+    // one window is one request, not one per window below it.
+    std::vector<size_t> Tails, Before(Stack.size(), size_t(-1));
+    std::vector<ptrdiff_t> Place(Stack.size());
+    for (size_t I = 0; I < Stack.size(); ++I) {
+        const auto Old = std::find(Synced.begin(), Synced.end(), Stack[I]);
+        Place[I] = Old == Synced.end() ? -1 : Old - Synced.begin();
+        if (Place[I] < 0) continue;
+        const auto At = std::lower_bound(Tails.begin(), Tails.end(), Place[I],
+                                         [&](size_t Tail, ptrdiff_t AValue) { return Place[Tail] < AValue; });
+        if (At != Tails.begin()) Before[I] = *(At - 1);
+        if (At == Tails.end())
+            Tails.push_back(I);
+        else
+            *At = I;
+    }
+    std::vector<bool> Kept(Stack.size(), false);
+    for (size_t I = Tails.empty() ? size_t(-1) : Tails.back(); I != size_t(-1); I = Before[I])
+        Kept[I] = true;
     IWindowBackend& Backend = WindowBackend();
-    for (size_t I = Same; I < Stack.size(); ++I)
-        Backend.RestackNativeWindow(Stack[I], I == 0 ? 0 : Stack[I - 1]);
+    for (size_t I = 0; I < Stack.size(); ++I)
+        if (!Kept[I]) Backend.RestackNativeWindow(Stack[I], I == 0 ? 0 : Stack[I - 1]);
     Synced = Stack;
 }
 

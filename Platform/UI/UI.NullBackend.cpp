@@ -328,7 +328,9 @@ void TNullBackend::DestroyNativeWindow(TNativeWindow AWindow)
 {
     if (FMoveResize.Window == AWindow) FMoveResize = {};
     if (FGrab == AWindow) FGrab = 0;
-    if (FFocus == AWindow) SetFocus(0);
+    // The program hears nothing of the end of its own window's focus: the display tells no destroyed
+    // window, and the program itself said where the focus goes next.
+    if (FFocus == AWindow) FFocus = 0;
     if (FPointerWindow == AWindow) FPointerWindow = 0;
     std::erase(FStack, AWindow);
     FWindows.erase(AWindow);
@@ -360,6 +362,7 @@ void TNullBackend::SetNativeBounds(TNativeWindow AWindow, const TRect& ABounds)
 void TNullBackend::RestackNativeWindow(TNativeWindow AWindow, TNativeWindow AAbove)
 {
     if (!Find(AWindow) || AWindow == AAbove) return;
+    ++FRestacks;
     std::erase(FStack, AWindow);
     auto At = AAbove ? std::find(FStack.begin(), FStack.end(), AAbove) : FStack.end();
     FStack.insert(At == FStack.end() ? FStack.begin() : At + 1, AWindow);

@@ -147,6 +147,8 @@ public:
     [[nodiscard]] TNativeWindow NativeHandleOf(HWND AWnd) const;
     // Topmost first.
     [[nodiscard]] const std::vector<TNativeWindow>& Stack() const { return FStack; }
+    // How many restacking requests the program made.
+    [[nodiscard]] Integer Restacks() const { return FRestacks; }
     [[nodiscard]] TNativeWindow Grab() const { return FGrab; }
     [[nodiscard]] TNativeWindow Focus() const { return FFocus; }
     // The image of a cursor made from one; nullptr for system cursors.
@@ -225,6 +227,7 @@ private:
 
     std::map<TNativeWindow, TNative> FWindows;
     std::vector<TNativeWindow> FStack;
+    Integer FRestacks = 0;
     TNativeWindow FNextWindow = 1;
     TNativeCursor FNextCursor = 1;
     std::vector<TMonitor> FMonitors;

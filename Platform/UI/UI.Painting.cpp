@@ -645,7 +645,9 @@ void UIDetail::RootResized(HWND ARoot)
     const Integer Height = Root->Bounds.Height();
     if (S.Width == Width && S.Height == Height && !S.Bits.empty()) return;
     std::vector<uint32_t> Bits(size_t(Width) * Height, 0);
-    for (Integer Y = 0; Y < std::min(Height, S.Height); ++Y)
+    // Rows are kept only where both the old and the new size have pixels.
+    const Integer Kept = std::min(Width, S.Width) > 0 ? std::min(Height, S.Height) : 0;
+    for (Integer Y = 0; Y < Kept; ++Y)
         std::memcpy(&Bits[size_t(Y) * Width], &S.Bits[size_t(Y) * S.Width],
                     sizeof(uint32_t) * std::min(Width, S.Width));
     S.Bits = std::move(Bits);

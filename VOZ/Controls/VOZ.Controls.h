@@ -191,6 +191,8 @@ public:
     void MakeVisible(const TRect& R, Cardinal AFlags) override;
     virtual void FocusChanged();
     virtual void Refresh() { Invalidate(); }
+    // A shared control's hook, run once after a skin was applied; nothing here.
+    virtual void SkinApplied() {}
 
     // ---- Placement ----
     [[nodiscard]] TVOZControlPlaceInfo* PlaceInfo() const noexcept { return FPlaceInfo; }

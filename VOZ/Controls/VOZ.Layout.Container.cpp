@@ -82,7 +82,7 @@ void TVOZLayoutContainer::SetPopupMenu(TZOLPopupMenu* AValue)
 
 bool TVOZLayoutContainer::IsStateless() const
 {
-    return AutoHide();
+    return AutoHide() || dynamic_cast<TVOZLayoutTabbedGroup*>(Parent());
 }
 
 // ---- Controls ----

@@ -40,7 +40,7 @@ public:
     [[nodiscard]] TZOLPopupMenu* PopupMenu() const noexcept { return FPopupMenu; }
     void SetPopupMenu(TZOLPopupMenu* AValue);
     [[nodiscard]] Integer MaxOverhang() const noexcept { return FMaxOverhang; }
-    // Neither AutoHide nor a page of a tabbed group: the form state keeps its visibility.
+    // AutoHide or a child of a tabbed group: the form state keeps no visibility for it.
     [[nodiscard]] bool IsStateless() const;
 
     // IVOZControlContainer
@@ -107,4 +107,128 @@ public:
 
     [[nodiscard]] bool GetValue() override;
     bool Execute() override;
+};
+
+// ---- The tabbed group ----
+
+RTL_ENUM(TVOZLayoutTabbedGroupAnimation, tgaNone, tgaFade, tgaSlideLeftToRight, tgaSlideRightToLeft,
+         tgaSlideTopToBottom, tgaSlideBottomToTop, tgaSlideHorizontal, tgaSlideVertical, tgaPaperSlide);
+
+// Enabled child containers are the pages, in child order; the active one shows, the others are hidden.
+// A page change outside a rebuild records the user's choice by name, which a rebuild of the pages keeps.
+class TVOZLayoutTabbedGroup
+    : public TImplements<TVOZLayoutItem, IVOZBindingProvider, IVOZBindingServiceDataInteger,
+                         IVOZBindingServiceDataText, IVOZBindingServiceActionScroll, IZOLAnimateControl>
+{
+    RTL_CLASS(TVOZLayoutTabbedGroup, TVOZLayoutItem)
+public:
+    static constexpr Integer MaxAnimationTime = 5000;
+
+    TVOZLayoutTabbedGroup();
+    ~TVOZLayoutTabbedGroup() override;
+    void BeforeDestruction() override;
+
+    [[nodiscard]] TVOZBindingProvider* Provider() const noexcept { return FProvider.get(); }
+    [[nodiscard]] Integer PageCount() const { return Integer(FPages.size()); }
+    [[nodiscard]] TVOZLayoutContainer* GetPage(Integer AIndex) const { return FPages.at(size_t(AIndex)); }
+    [[nodiscard]] Integer IndexOfPage(const TVOZLayoutCustomItem* AItem) const;
+    // Nil without pages.
+    [[nodiscard]] TVOZLayoutContainer* ActivePage() const;
+    [[nodiscard]] Integer PageIndex() const noexcept { return FPageIndex; }
+    // Clamped to the pages (-1 without any).
+    void SetPageIndex(Integer AValue);
+    [[nodiscard]] const UnicodeString& UserSelectedPage() const noexcept { return FUserSelectedPage; }
+
+    [[nodiscard]] TVOZLayoutTabbedGroupAnimation Animation() const noexcept { return FAnimation; }
+    void SetAnimation(TVOZLayoutTabbedGroupAnimation AValue) { FAnimation = AValue; }
+    [[nodiscard]] TVOZPaperSlideAnimationOptions* AnimationOptionsPaperSlide() const noexcept
+    {
+        return FAnimationOptionsPaperSlide;
+    }
+    void SetAnimationOptionsPaperSlide(TVOZPaperSlideAnimationOptions* AValue);
+    [[nodiscard]] Integer AnimationTime() const noexcept { return FAnimationTime; }
+    // Clamped to 0..MaxAnimationTime.
+    void SetAnimationTime(Integer AValue);
+    [[nodiscard]] TZOLAnimationTransitionMode AnimationTransitionMode() const noexcept
+    {
+        return FAnimationTransitionMode;
+    }
+    void SetAnimationTransitionMode(TZOLAnimationTransitionMode AValue) { FAnimationTransitionMode = AValue; }
+    // The animator a change from page AOld to page ANew runs with; nil for none. AReversed: a paper slide
+    // played backwards, whose pages change roles.
+    [[nodiscard]] TZOLFramesAnimator* CreateAnimator(Integer AOld, Integer ANew, bool& AReversed) const;
+
+    // IVOZBindingProvider
+    void EnumClients(const TVOZBindingClientEnumProc& AProc) override { FProvider->EnumClients(AProc); }
+    void GetServiceNames(TZOLStringList* AList) override { FProvider->GetServiceNames(AList); }
+    bool QueryService(const UnicodeString& APinName, const TGUID& AIID, void** AService) override
+    {
+        return FProvider->QueryService(APinName, AIID, AService);
+    }
+    void RegisterClient(IVOZBindingClient* AClient) override { FProvider->RegisterClient(AClient); }
+    void UnregisterClient(IVOZBindingClient* AClient) override { FProvider->UnregisterClient(AClient); }
+    // "ActivePage": the index, the active page's caption, and a scroll range over the pages.
+    [[nodiscard]] Integer GetValue() override { return FPageIndex; }
+    [[nodiscard]] UnicodeString GetText() override;
+    void GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage, Integer& ADelta,
+                       Integer& AValue) override;
+    void Scroll(Integer AValue) override;
+    // IZOLAnimateControl
+    void Animate() override { Invalidate(); }
+
+    // Layout items
+    void ChildChanged(TVOZLayoutCustomItem* AItem) override;
+    void PaintContent(TVOZRenderBuffer* ARenderer, Integer ALayer) override;
+    void LoadState(TZOLIniFile* ASettings, const UnicodeString& ASection) override;
+    void SaveState(TZOLIniFile* ASettings, const UnicodeString& ASection) override;
+
+protected:
+    void RegisterPins() override;
+    void AddChild(TVOZLayoutCustomItem* AItem) override;
+    void RemoveChild(TVOZLayoutCustomItem* AItem) override;
+    void MoveChild(TVOZLayoutCustomItem* AItem, Integer ANewIndex) override;
+    void ChildEnabledChanged(TVOZLayoutCustomItem* AItem) override;
+    void ChildVisibilityChanged(TVOZLayoutCustomItem* AItem) override;
+    void ChildVisibilityChanging(TVOZLayoutCustomItem* AItem, bool& AVisible) override;
+
+private:
+    [[nodiscard]] static bool IsPage(TVOZLayoutCustomItem* AItem);
+    void RemovePage(TVOZLayoutContainer* APage);
+    void RebuildPages();
+    void UpdatePageVisibility();
+    void PageChanged(Integer AOldIndex, Integer ANewIndex);
+    void Notify(const TVOZTabControlClientProc& AProc);
+
+    TVOZLayoutTabbedGroupAnimation FAnimation = TVOZLayoutTabbedGroupAnimation::tgaNone;
+    TVOZPaperSlideAnimationOptions* FAnimationOptionsPaperSlide;
+    Integer FAnimationTime = 1000;
+    TZOLAnimationTransitionMode FAnimationTransitionMode =
+        TZOLAnimationTransitionMode::ateAccelerateDecelerate;
+    Integer FPageIndex = -1;
+    Integer FRebuildLock = 0;
+    std::vector<TVOZLayoutContainer*> FPages;
+    TInterfacePtr<TVOZBindingProvider> FProvider;
+    UnicodeString FUserSelectedPage;
+    bool FUpdatingVisibility = false;
+};
+
+// The group's "Pages": its pages as tabs, keyed by the page.
+class TVOZLayoutTabbedGroupServicePages final : public TVOZBindingProviderCustomTabControlService
+{
+    RTL_CLASS(TVOZLayoutTabbedGroupServicePages, TVOZBindingProviderCustomTabControlService)
+public:
+    explicit TVOZLayoutTabbedGroupServicePages(TVOZLayoutTabbedGroup* AOwner)
+        : TVOZBindingProviderCustomTabControlService(AOwner)
+    {}
+
+    [[nodiscard]] TVOZTabKey GetActiveTab() override;
+    [[nodiscard]] UnicodeString GetTabCaption(TVOZTabKey AKey) override;
+    void ActivateTab(TVOZTabKey AKey, Integer ADirection) override;
+    void EnumTabs(const TVOZTabEnumProc& AProc) override;
+
+private:
+    [[nodiscard]] TVOZLayoutTabbedGroup* Group() const
+    {
+        return static_cast<TVOZLayoutTabbedGroup*>(Owner());
+    }
 };

@@ -11,6 +11,7 @@
 #include "VOZLayoutTestSupport.h"
 
 #include "ZOL.FileFormats.XML.h"
+#include "ZOL.UI.Menus.Popup.h"
 
 #include "UI.Input.h"
 
@@ -51,6 +52,10 @@ public:
     {
         SetStyleFlag(TVOZControlStyleFlag::vcsShared, true);
     }
+
+    void SkinApplied() override { ++Applied; }
+
+    Integer Applied = 0;
 };
 
 class TStubDesignDesktop final : public TImplements<TInterfacedObject, IVOZDesignDesktop>
@@ -550,4 +555,97 @@ TEST_F(TMainRoadSkinTest, AContainerPaintsItsTexturedControls)
     EXPECT_EQ(At(80, 60).B, 40);
     EXPECT_NEAR(At(80, 60).G, 20, 1);
     EXPECT_NEAR(At(80, 60).R, 20, 1);
+}
+
+TEST_F(TMainRoadSkinTest, ASharedControlIsLinkedAndHearsOnceThatTheSkinWasApplied)
+{
+    auto* Shared = TSharedTestControl::Create(VOZManager());
+    Shared->SetName(u"Playlist");
+    const std::string Layout =
+        R"(<layout><items><item class="LayoutContainer" name="Box"><properties>)"
+        R"(<property name="Alignment" value="laClient"/></properties><controls>)"
+        R"(<control link="Playlist"><properties><property name="PlaceInfo" anchors="1,1,1,1")"
+        R"( margins="5,5,5,5" Size="0,0"/></properties></control></controls></item></items></layout>)";
+    auto Skin = WriteSkin(Layout, 60, 40);
+    TVOZScene* Main = Load(Skin.get());
+    EXPECT_EQ(Shared->Parent(), Find<TVOZLayoutContainer>(Main, u"Box"));
+    EXPECT_EQ(Shared->GetBounds(), TRect(5, 5, 55, 35));
+    EXPECT_EQ(Shared->Applied, 0);
+    PumpMessages();
+    EXPECT_EQ(Shared->Applied, 1);
+}
+
+// ---- Outside input ----
+
+TEST(Controls, AControlTooLargeForALayerPaintsWithoutOne)
+{
+    const std::unique_ptr<TVOZControl> Control(TVOZControl::Create(nullptr));
+    Control->SetFlipHorizontally(true);
+    Control->SetBounds({0, 0, VOZMaxRenderBufferSide + 1, 10});
+    const std::unique_ptr<TVOZRenderBuffer> Target(CreateRenderBuffer(16, 16));
+    EXPECT_NO_THROW(Control->PaintTo(Target.get()));
+    EXPECT_EQ(Control->LayerBuffer(), nullptr);
+}
+
+TEST(Controls, ControlsCountTowardsTheLayoutDocumentsDepth)
+{
+    // Items nested as deep as a document may go, then a control under the deepest one.
+    std::string Text = "<layout>";
+    for (Integer I = 0; I < VOZMaxLayoutDepth; ++I)
+        Text += R"(<items><item class="LayoutContainer">)";
+    const std::string Tail = [] {
+        std::string Result;
+        for (Integer I = 0; I < VOZMaxLayoutDepth; ++I)
+            Result += "</item></items>";
+        return Result + "</layout>";
+    }();
+    const auto Within = ParseXml(Text + Tail);
+    const auto Beyond = ParseXml(Text + R"(<controls><control class="Control"/></controls>)" + Tail);
+    const std::unique_ptr<TVOZLayout> Layout(TVOZLayout::Create());
+    const std::unique_ptr<TVOZSchema> Schema(TVOZSchema::Create(nullptr));
+    EXPECT_THROW(LoadLayoutDocument(Layout.get(), Beyond.get(), Schema.get(), u"Main.xml"), EVOZException);
+    EXPECT_EQ(Layout->GetCount(), 0);
+    EXPECT_NO_THROW(LoadLayoutDocument(Layout.get(), Within.get(), Schema.get(), u"Main.xml"));
+    EXPECT_EQ(Layout->GetCount(), 1);
+}
+
+// ---- Hints ----
+
+namespace {
+
+class TTitleService final : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceDataText>
+{
+    RTL_CLASS_INLINE(TTitleService, TVOZBindingProviderCustomService)
+public:
+    explicit TTitleService(TObject* AOwner) : TImplements(AOwner) {}
+
+    UnicodeString GetText() override { return u"Night"; }
+};
+
+} // namespace
+
+TEST(Controls, AHintWithAValueMarkShowsTheBoundValueOrItselfAndTheMenuHintComesSecond)
+{
+    const std::unique_ptr<TVOZTestSkinProvider> Provider(TVOZTestSkinProvider::Create(nullptr));
+    Provider->SetName(u"Player");
+    Provider->Binding->RegisterService(u"Title", TTitleService::Create(Provider.get()));
+    const std::unique_ptr<TVOZControl> Control(TVOZControl::Create(nullptr));
+    const std::unique_ptr<TZOLPopupMenu> Menu(TZOLPopupMenu::Create(nullptr));
+    Menu->SetHint(u"Options");
+    Control->SetHint(u"Title: %v");
+    TVOZHintData Data;
+    Control->GetHint(Data, {});
+    EXPECT_EQ(Data.Text, u"Title: %v");
+    EXPECT_EQ(Data.SecondExtraText, u"");
+    Control->Bindings()->AddLink(Provider.get(), u"Title", u"Hint");
+    Control->SetPopupMenu(Menu.get());
+    Data.Reset();
+    Control->GetHint(Data, {});
+    EXPECT_EQ(Data.Text, u"Title: Night");
+    EXPECT_EQ(Data.SecondExtraText, u"Options");
+    // Without a text of its own the pin's value is the hint.
+    Control->SetHint({});
+    EXPECT_EQ(Control->GetHintText(), u"Night");
+    EXPECT_TRUE(Control->HasContextMenu(TMouseButton::mbRight));
+    EXPECT_FALSE(Control->HasContextMenu(TMouseButton::mbLeft));
 }

@@ -17,6 +17,8 @@
 #include "VOZFormsTestSupport.h"
 #include "VOZLayoutTestSupport.h"
 
+#include "VOZProviderTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -53,17 +55,6 @@ public:
     Integer Property = -1;
     bool Refuse = false;
     std::vector<Integer> Written;
-};
-
-class TPinLog : public TImplements<TInterfacedObject, IVOZBindingClient>
-{
-    RTL_CLASS_INLINE(TPinLog, TInterfacedObject)
-public:
-    void ProviderChanged(TObject* /*AProvider*/, const UnicodeString& ASourcePin) override
-    {
-        Pins.push_back(ASourcePin);
-    }
-    std::vector<UnicodeString> Pins;
 };
 
 // The handlers the tests hand to the actions.

@@ -6,6 +6,8 @@
 
 #include "ZOL.MUI.h"
 
+#include "VOZProviderTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,14 +58,6 @@ public:
     std::vector<UnicodeString> Notifications;
 };
 
-class TCounter : public TImplements<TInterfacedObject, IVOZBindingClient>
-{
-    RTL_CLASS_INLINE(TCounter, TInterfacedObject)
-public:
-    void ProviderChanged(TObject*, const UnicodeString& ASourcePin) override { Pins.push_back(ASourcePin); }
-    std::vector<UnicodeString> Pins;
-};
-
 using Pins = std::vector<UnicodeString>;
 
 class SoundProviders : public testing::Test
@@ -90,7 +84,7 @@ protected:
     }
 
     TInterfacePtr<TSoundCore> Core;
-    TInterfacePtr<TCounter> Client{TCounter::Create()};
+    TInterfacePtr<TPinLog> Client{TPinLog::Create()};
 };
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "PlaylistTestManager.h"
 #include "TestPages.h"
 
+#include "VOZProviderTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,14 +23,6 @@
 #include <vector>
 
 namespace {
-
-class TCounter : public TImplements<TInterfacedObject, IVOZBindingClient>
-{
-    RTL_CLASS_INLINE(TCounter, TInterfacedObject)
-public:
-    void ProviderChanged(TObject*, const UnicodeString& ASourcePin) override { Pins.push_back(ASourcePin); }
-    std::vector<UnicodeString> Pins;
-};
 
 using Pins = std::vector<UnicodeString>;
 
@@ -80,7 +74,7 @@ protected:
     TPlaylistTestManager Manager;
     std::unique_ptr<TOVIXPlaylistStorage> Storage;
     std::unique_ptr<TTestQueue> Queue;
-    TInterfacePtr<TCounter> Client{TCounter::Create()};
+    TInterfacePtr<TPinLog> Client{TPinLog::Create()};
 };
 
 } // namespace
@@ -157,7 +151,7 @@ protected:
     UnicodeString Text(const UnicodeString& APin) { return Pin<IVOZBindingServiceDataText>(Provider.get(), APin)->GetText(); }
 
     std::unique_ptr<TVOZProviderScheduler> Provider;
-    TInterfacePtr<TCounter> Client{TCounter::Create()};
+    TInterfacePtr<TPinLog> Client{TPinLog::Create()};
 };
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "TestWindows.h"
 
+#include "VOZProviderTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,15 +69,6 @@ public:
     std::vector<UnicodeString> Chapters;
 };
 
-class TCounter : public TImplements<TInterfacedObject, IVOZBindingClient>
-{
-    RTL_CLASS_INLINE(TCounter, TInterfacedObject)
-public:
-    void ProviderChanged(TObject*, const UnicodeString& ASourcePin) override { Pins.push_back(ASourcePin); }
-    [[nodiscard]] size_t Count(const UnicodeString& APin) const { return size_t(std::count(Pins.begin(), Pins.end(), APin)); }
-    std::vector<UnicodeString> Pins;
-};
-
 class TMarkerSource : public TObject
 {
     RTL_CLASS_INLINE(TMarkerSource, TObject)
@@ -119,7 +112,7 @@ protected:
 
     TInterfacePtr<TPlayerCore> Core;
     std::unique_ptr<TVOZProviderPlayerState> Provider;
-    TInterfacePtr<TCounter> Client{TCounter::Create()};
+    TInterfacePtr<TPinLog> Client{TPinLog::Create()};
 };
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include "TestPages.h"
 
+#include "VOZProviderTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,14 +36,6 @@ public:
     float Value = 0.25f;
     std::vector<float> Written;
     std::vector<UnicodeString> Notifications;
-};
-
-class TCounter : public TImplements<TInterfacedObject, IVOZBindingClient>
-{
-    RTL_CLASS_INLINE(TCounter, TInterfacedObject)
-public:
-    void ProviderChanged(TObject*, const UnicodeString& ASourcePin) override { Pins.push_back(ASourcePin); }
-    std::vector<UnicodeString> Pins;
 };
 
 class TTestSlider : public TVOZProviderSlider
@@ -88,7 +82,7 @@ protected:
 
     TInterfacePtr<TBalanceCore> Core;
     std::unique_ptr<TTestSlider> Slider;
-    TInterfacePtr<TCounter> Client{TCounter::Create()};
+    TInterfacePtr<TPinLog> Client{TPinLog::Create()};
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "TestFolder.h"
 #include "TestWindows.h"
 
+#include "VOZProviderTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-class TPinRecorder : public TImplements<TInterfacedObject, IVOZBindingClient>
-{
-    RTL_CLASS_INLINE(TPinRecorder, TInterfacedObject)
-public:
-    void ProviderChanged(TObject* /*AProvider*/, const UnicodeString& ASourcePin) override
-    {
-        Pins.push_back(ASourcePin);
-    }
-    std::vector<UnicodeString> Pins;
-};
 
 template <class I> TInterfacePtr<I> Pin(IVOZBindingProvider* AProvider, const UnicodeString& AName)
 {
@@ -39,7 +30,7 @@ using Pins = std::vector<UnicodeString>;
 TEST(VOZProviderTime, TheTimeOfDayInSecondsAndOnlyChangesAreReported)
 {
     std::unique_ptr<TVOZProviderTime> Provider(TVOZProviderTime::Create(nullptr));
-    const TInterfacePtr<TPinRecorder> Client(TPinRecorder::Create());
+    const TInterfacePtr<TPinLog> Client(TPinLog::Create());
     Provider->RegisterClient(Client.get());
 
     Provider->SetValue(EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 9, 250));
@@ -62,8 +53,8 @@ TEST_F(VOZProviderSystemTime, TicksOnlyWhileBound)
 {
     std::unique_ptr<TVOZProviderSystemTime> Provider(TVOZProviderSystemTime::Create(nullptr));
     EXPECT_FALSE(Provider->Timer()->Enabled());
-    const TInterfacePtr<TPinRecorder> First(TPinRecorder::Create());
-    const TInterfacePtr<TPinRecorder> Second(TPinRecorder::Create());
+    const TInterfacePtr<TPinLog> First(TPinLog::Create());
+    const TInterfacePtr<TPinLog> Second(TPinLog::Create());
     Provider->RegisterClient(First.get());
     Provider->RegisterClient(Second.get());
     Wait(500);
@@ -107,7 +98,7 @@ protected:
 TEST_F(VOZProviderLocalization, NameIsTheLanguageFileWithoutExtensionReportedOncePerChange)
 {
     std::unique_ptr<TVOZProviderLocalization> Provider(TVOZProviderLocalization::Create(nullptr));
-    const TInterfacePtr<TPinRecorder> Client(TPinRecorder::Create());
+    const TInterfacePtr<TPinLog> Client(TPinLog::Create());
     Provider->RegisterClient(Client.get());
     Load("English.lng");
     EXPECT_EQ(Client->Pins, Pins{u"Name"});

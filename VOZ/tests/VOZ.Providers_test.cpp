@@ -7,23 +7,14 @@
 
 #include "TestPages.h"
 
+#include "VOZProviderTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 namespace {
-
-class TRecordingClient : public TImplements<TInterfacedObject, IVOZBindingClient>
-{
-    RTL_CLASS_INLINE(TRecordingClient, TInterfacedObject)
-public:
-    void ProviderChanged(TObject* /*AProvider*/, const UnicodeString& ASourcePin) override
-    {
-        Pins.push_back(ASourcePin);
-    }
-    std::vector<UnicodeString> Pins;
-};
 
 // Serves itself under "Self", among pins registered out of order.
 class TTestProvider : public TImplements<TVOZCustomProvider, IVOZBindingServiceDataBoolean>
@@ -69,8 +60,8 @@ TEST(VOZProviders, ActivityFollowsTheClientsAndPinsListSorted)
     Provider->Tell(u"Self");
     EXPECT_FALSE(Provider->Binding()->HasClients()) << "no client list without clients";
 
-    const TInterfacePtr<TRecordingClient> First(TRecordingClient::Create());
-    const TInterfacePtr<TRecordingClient> Second(TRecordingClient::Create());
+    const TInterfacePtr<TPinLog> First(TPinLog::Create());
+    const TInterfacePtr<TPinLog> Second(TPinLog::Create());
     Provider->RegisterClient(First.get());
     Provider->RegisterClient(Second.get());
     Provider->Tell(u"Beta");

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using TTable = TZOLColors::TTable;
@@ -107,15 +111,26 @@ void TableChunk(void* AItem)
     const TChunk& Chunk = *static_cast<const TChunk*>(AItem);
     const TTable& Table = *State().Table;
     const auto& Mul = TZOLColors::PremultiplyTable;
+    const bool Opaque = State().Alpha == 255;
     TZOLPixel32 Block[BlockSize];
     for (Integer First = 0; First < Chunk.Count; First += BlockSize) {
         const Integer Count = std::min(BlockSize, Chunk.Count - First);
+        bool Pending = false;
         for (Integer I = 0; I < Count; ++I) {
             const TZOLPixel32 S = Chunk.Source[First + I];
+            // Both opaque: the formula's result replaces the target (an opaque pixel drawn at full
+            // opacity), and its pixel in the block is left transparent, which keeps the target.
+            if (Opaque && S.A == 255 && Chunk.Target[First + I].A == 255) {
+                TZOLPixel32& D = Chunk.Target[First + I];
+                D = {Table[S.B][D.B], Table[S.G][D.G], Table[S.R][D.R], 255};
+                Block[I] = {};
+                continue;
+            }
             if (S.A == 0) {
                 Block[I] = {};
                 continue;
             }
+            Pending = true;
             const TZOLPixel32 D = Chunk.Target[First + I];
             const auto& Straight = TZOLColors::UnpremultiplyTable[S.A];
             Byte B = Straight[S.B], G = Straight[S.G], R = Straight[S.R];
@@ -134,8 +149,43 @@ void TableChunk(void* AItem)
             const auto& Premultiplied = Mul[S.A];
             Block[I] = {Premultiplied[B], Premultiplied[G], Premultiplied[R], S.A};
         }
-        TZOLColors::AlphaBlend(Chunk.Target + First, Block, Count, State().Alpha);
+        if (Pending) TZOLColors::AlphaBlend(Chunk.Target + First, Block, Count, State().Alpha);
     }
+}
+
+#if defined(__SSE2__)
+// Four opaque source pixels over four opaque target pixels: S * D >> 8 per channel, as the multiply
+// table gives it. False, with nothing written, unless all eight pixels are opaque.
+bool MultiplyOpaque(const TZOLPixel32* ASource, TZOLPixel32* ATarget)
+{
+    const __m128i AlphaMask = _mm_set1_epi32(Integer(0xFF000000));
+    const __m128i S = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASource));
+    const __m128i D = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ATarget));
+    const __m128i Alphas = _mm_and_si128(_mm_and_si128(S, D), AlphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(Alphas, AlphaMask)) != 0xFFFF) return false;
+    const __m128i Zero = _mm_setzero_si128();
+    const __m128i Low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(S, Zero), _mm_unpacklo_epi8(D, Zero)), 8);
+    const __m128i High = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(S, Zero), _mm_unpackhi_epi8(D, Zero)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ATarget), _mm_or_si128(_mm_packus_epi16(Low, High), AlphaMask));
+    return true;
+}
+#endif
+
+// The multiply table's results, four opaque pixels at a time where the blend runs at full opacity.
+void MultiplyChunk(void* AItem)
+{
+    const TChunk& Chunk = *static_cast<const TChunk*>(AItem);
+    Integer I = 0;
+#if defined(__SSE2__)
+    if (State().Alpha == 255)
+        for (; I + 4 <= Chunk.Count; I += 4)
+            if (!MultiplyOpaque(Chunk.Source + I, Chunk.Target + I)) {
+                TChunk Part{4, Chunk.Source + I, Chunk.Target + I};
+                TableChunk(&Part);
+            }
+#endif
+    TChunk Rest{Chunk.Count - I, Chunk.Source + I, Chunk.Target + I};
+    if (Rest.Count > 0) TableChunk(&Rest);
 }
 
 // ---- The common blend ----
@@ -168,7 +218,7 @@ template <TZOLBlendMode Mode> void BlendByTable(TZOLBaseDib& ATarget, const TZOL
     TBlendState& S = State();
     const TZOLSectionLock Lock(S.Lock);
     S.Table = &OperationTable(S, Mode);
-    Blend(ATarget, ASource, &TableChunk, AAlpha);
+    Blend(ATarget, ASource, Mode == TZOLBlendMode::bmMultiply ? &MultiplyChunk : &TableChunk, AAlpha);
 }
 
 void BlendNormal(TZOLBaseDib& ATarget, const TZOLBaseDib& ASource, Byte AAlpha)

@@ -443,7 +443,9 @@ void TZOLCustomTabControl::CalculateTabPlaces(TRect R)
             Integer Width = BaseWidth;
             if (AutoWidth) Width += std::max(Item->TextSize[0].cx, Item->TextSize[1].cx);
             MaxWidth = std::max(MaxWidth, Width);
-            Calc->Add(Width, MulDiv(Width, FOptionsView->TabShrinkFactor(), 100), TabStyle ? Width : 0, true);
+            // A fixed tab width is a maximum for the header styles too; only their automatic widths fill R.
+            Calc->Add(Width, MulDiv(Width, FOptionsView->TabShrinkFactor(), 100), TabStyle || !AutoWidth ? Width : 0,
+                      true);
         }
         if (!TabStyle && AutoWidth && Int64(MaxWidth) * Count <= Calc->AvailableSize)
             for (Integer I = 0; I < Count; ++I)

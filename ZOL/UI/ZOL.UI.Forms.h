@@ -19,6 +19,7 @@
 //
 // GUI thread only.
 
+#include "UI.DragImageForm.h"
 #include "ZOL.MUI.h"
 #include "ZOL.UI.Forms.Base.h"
 
@@ -104,19 +105,11 @@ private:
     bool FClosing = false;
 };
 
-class TZOLDragImage : public TForm
+class TZOLDragImage : public TDragImageForm
 {
-    RTL_CLASS(TZOLDragImage, TForm)
+    RTL_CLASS(TZOLDragImage, TDragImageForm)
 public:
-    explicit TZOLDragImage(TComponent* AOwner);
-
-    // Shows it without activating it; Hide hides it again.
-    void ShowNoActivate();
-
-protected:
-    void CreateParams(TCreateParams& AParams) override;
-    void PaintWindow(HDC ADC) override;
-    void WndProc(TMessage& AMessage) override;
+    using TDragImageForm::TDragImageForm;
 };
 
 // The screen's active form, else the application's main form; nullptr when neither.

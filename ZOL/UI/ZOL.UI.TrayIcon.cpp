@@ -68,6 +68,46 @@ TStatusNotifierPixmap PixmapOf(TIcon* AIcon)
     return Result;
 }
 
+// A caption as the menu protocol writes it: "_" marks the mnemonic instead of "&".
+std::string MenuLabel(const UnicodeString& ACaption)
+{
+    UnicodeString Label;
+    for (size_t I = 0; I < ACaption.size(); ++I) {
+        const Char C = ACaption[I];
+        if (C == u'_')
+            Label += u"__";
+        else if (C == cHotkeyPrefix && I + 1 < ACaption.size() && ACaption[I + 1] == cHotkeyPrefix)
+            Label += ACaption[++I];
+        else if (C == cHotkeyPrefix)
+            Label += u'_';
+        else
+            Label += C;
+    }
+    return UTF8Encode(Label);
+}
+
+// The items below AParent, named by their commands.
+std::vector<TStatusNotifierMenuItem> MenuItemsOf(TMenuItem* AParent)
+{
+    std::vector<TStatusNotifierMenuItem> Items;
+    for (Integer I = 0; I < AParent->Count(); ++I) {
+        TMenuItem* Source = AParent->Items(I);
+        TStatusNotifierMenuItem& Item = Items.emplace_back();
+        Item.Id = Source->Command();
+        Item.Separator = Source->IsLine();
+        if (!Item.Separator) Item.Label = MenuLabel(Source->Caption());
+        Item.Enabled = Source->Enabled();
+        Item.Visible = Source->Visible();
+        using TToggle = TStatusNotifierMenuItem::TToggle;
+        Item.Toggle = Source->RadioItem() ? TToggle::tgRadio
+                      : Source->Checked() ? TToggle::tgCheck
+                                          : TToggle::tgNone;
+        Item.Checked = Source->Checked();
+        Item.Children = MenuItemsOf(Source);
+    }
+    return Items;
+}
+
 // The balloon's icon by its kind: none, information, warning, error.
 constexpr const char* BalloonIcons[] = {"", "dialog-information", "dialog-warning", "dialog-error"};
 
@@ -85,6 +125,7 @@ TZOLTrayIconImpl::TZOLTrayIconImpl(TZOLTrayIcon* AOwner) : FOwner(AOwner)
         },
         BusAddress());
     Update();
+    ExportMenu();
 }
 
 TZOLTrayIconImpl::~TZOLTrayIconImpl()
@@ -126,6 +167,21 @@ void TZOLTrayIconImpl::ShowPopupMenu(TPoint P)
     Menu->FreeNotification(FOwner);
 }
 
+void TZOLTrayIconImpl::ExportMenu()
+{
+    TPopupMenu* Menu = FOwner->PopupMenu();
+    FItem->SetMenu(Menu ? MenuItemsOf(Menu->Items()) : std::vector<TStatusNotifierMenuItem>());
+}
+
+void TZOLTrayIconImpl::MenuOpening()
+{
+    TPopupMenu* Menu = FOwner->PopupMenu();
+    if (!Menu) return;
+    // The menu may fill or update its items first, as before it pops up.
+    if (Menu->OnPopup) Menu->OnPopup(Menu);
+    if (FOwner->PopupMenu() == Menu) ExportMenu();
+}
+
 void TZOLTrayIconImpl::Received(const TStatusNotifierEvent& AEvent)
 {
     using TKind = TStatusNotifierEvent::TKind;
@@ -144,6 +200,12 @@ void TZOLTrayIconImpl::Received(const TStatusNotifierEvent& AEvent)
         break;
     case TKind::nkBalloonClicked:
         if (FOwner->OnBallonHintClick) FOwner->OnBallonHintClick(FOwner);
+        break;
+    case TKind::nkMenuClicked:
+        if (TPopupMenu* Menu = FOwner->PopupMenu()) (void)Menu->DispatchCommand(Word(AEvent.Id));
+        break;
+    case TKind::nkMenuOpening:
+        MenuOpening();
         break;
     case TKind::nkRegistration:
         break;

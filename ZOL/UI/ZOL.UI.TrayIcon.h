@@ -1,7 +1,8 @@
 #pragma once
 
 // An icon in the desktop's notification area (the StatusNotifierItem protocol of the session bus):
-// tooltip, balloons, click, double click, middle click, wheel and a popup menu. It is shown while Enabled
+// tooltip, balloons, click, double click, middle click, wheel and a popup menu (shown by the program on
+// the area's request, and exported for areas that show the item's menu themselves). It is shown while Enabled
 // and IconVisible hold and the component is neither loading nor designed; without a session bus or a
 // watcher of the notification area nothing shows. The item registers again whenever the watcher comes
 // back. The protocol tells no hover and no end of the session: OnMouseEnter and OnMouseExit never fire.
@@ -40,6 +41,9 @@ public:
 
 private:
     void Received(const TStatusNotifierEvent& AEvent);
+    // The popup menu's items, for the notification area's menu.
+    void ExportMenu();
+    void MenuOpening();
 
     TZOLTrayIcon* FOwner;
     std::unique_ptr<TStatusNotifierItem> FItem;

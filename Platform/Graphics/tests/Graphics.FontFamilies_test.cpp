@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -117,4 +118,29 @@ TEST(FontFamilies, EnumeratingOnAnotherThreadWhileMeasuring)
     for (int I = 0; I < 50; ++I)
         EXPECT_GT(TextWidth(u"DejaVu Sans", u"measured meanwhile " + UTF8ToString(std::to_string(I))), 0);
     Loader.join();
+}
+
+// Pango asks fontconfig on a thread of its own: new private fonts come in a new configuration, never by
+// changing the one that thread reads, while faces are resolved on another thread meanwhile.
+TEST(FontFamilies, PrivateFontsComeAndGoWhileAnotherThreadMeasures)
+{
+    const TBytes Font = RenamedFont("DejaVu", "Ovixib");
+    std::atomic<bool> Done = false;
+    std::thread Measurer([&] {
+        for (int I = 0; !Done; ++I)
+            EXPECT_GT(TextWidth(I % 2 ? u"Ovixib Sans Mono" : u"DejaVu Serif",
+                                u"measured meanwhile " + UTF8ToString(std::to_string(I))),
+                      0);
+    });
+    for (int I = 0; I < 5; ++I) {
+        Cardinal Count = 0;
+        const THandle Handle = AddFontMemResourceEx(Font.data(), Cardinal(Font.size()), nullptr, &Count);
+        ASSERT_NE(Handle, 0u);
+        EXPECT_FALSE(Families(u"Ovixib Sans Mono").Names.empty());
+        EXPECT_TRUE(FontHasCodePoint(u"Ovixib Sans Mono", U'M'));
+        EXPECT_TRUE(RemoveFontMemResourceEx(Handle));
+    }
+    Done = true;
+    Measurer.join();
+    EXPECT_TRUE(Families(u"Ovixib Sans Mono").Names.empty());
 }

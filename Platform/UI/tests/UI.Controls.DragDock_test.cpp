@@ -243,4 +243,42 @@ TEST_F(DragDock, APanelDocksIntoASiteByDragAndFloatsByManualFloat)
     EXPECT_TRUE(IsWindowVisible(HostWindow));
 }
 
+// The translucent frame of where a dock drag would put the control: the visible drag image, if any.
+TEST_F(DragDock, ADockDragShowsWhereTheControlWouldGoInATranslucentFrame)
+{
+    auto* Tool = New<TTestPanel>(Form, u"Tool", Bounds(80, 10, 100, 60));
+    Tool->SetDragKind(TDragKind::dkDock);
+    ShowAndPaint(Form);
+    const auto Frame = [&]() -> const TNullBackend::TNative* {
+        for (const TNativeWindow W : Null->Stack())
+            if (const TNullBackend::TNative* N = Null->Native(W);
+                N->Visible && N->Params.Kind == TNativeKind::nkDragImage)
+                return N;
+        return nullptr;
+    };
+
+    Null->MouseMove({190, 120});
+    PumpMessages();
+    Tool->BeginDrag(true);
+    Null->MouseMove(OverSite);
+    PumpMessages();
+    const TPoint SiteOrigin = Site->ClientToScreen({0, 0});
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Frame()->Bounds, Bounds(SiteOrigin.X, SiteOrigin.Y, 300, 120));
+    EXPECT_TRUE(Frame()->InputTransparent);
+    EXPECT_LT(Frame()->Opacity, 255);
+    EXPECT_EQ(GetActiveWindow(), Form->Handle()) << "the frame takes no activation";
+    const std::vector<uint32_t> Screen = Null->Compose(Bounds(0, 0, 600, 500));
+    WritePng("DragDock.Frame", Screen, 600, 500);
+
+    // Off every site: the frame floats at the undocked size, the grip under the pointer.
+    Null->MouseMove({700, 500});
+    PumpMessages();
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(Frame()->Bounds, Bounds(700 - 10, 500 - 10, 100, 60));
+    Null->MouseUp(TMouseButton::mbLeft, {700, 500});
+    PumpMessages();
+    EXPECT_EQ(Frame(), nullptr) << "gone with the drag";
+}
+
 } // namespace

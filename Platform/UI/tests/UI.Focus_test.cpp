@@ -150,4 +150,50 @@ TEST_F(Focus, HidingOrDestroyingTheActiveWindowActivatesItsOwner)
     EXPECT_EQ(GetForegroundWindow(), Main);
 }
 
+TEST_F(Focus, ReMakingOrDestroyingTheFocusedWindowKeepsTheProgramActive)
+{
+    Recorded = {WM_ACTIVATEAPP, WM_CAPTURECHANGED};
+    HWND A = Form(Bounds(0, 0, 300, 300));
+    HWND B = Form(Bounds(400, 0, 300, 300));
+    ShowWindow(B, SW_SHOW);
+    ShowWindow(A, SW_SHOW);
+    HWND Edit = Child(A, Bounds(10, 10, 100, 20));
+    HWND Other = Child(A, Bounds(10, 40, 100, 20));
+    PumpMessages();
+    SetFocus(Edit);
+    SetCapture(Edit);
+    PumpMessages();
+    Log.clear();
+
+    // A new native window (the switch to per-pixel alpha makes one): focus, activation and capture stay.
+    const TNativeWindow Old = Null->NativeHandleOf(A);
+    SetWindowLongPtr(A, GWL_EXSTYLE, GetWindowLongPtr(A, GWL_EXSTYLE) | WS_EX_LAYERED);
+    PumpMessages();
+    ASSERT_NE(Null->NativeHandleOf(A), Old);
+    EXPECT_EQ(GetActiveWindow(), A);
+    EXPECT_EQ(GetFocus(), Edit);
+    EXPECT_EQ(GetCapture(), Edit);
+    EXPECT_EQ(Null->Grab(), Null->NativeHandleOf(A));
+    EXPECT_EQ(Null->Focus(), Null->NativeHandleOf(A));
+    EXPECT_TRUE(Log.empty()) << "no WM_ACTIVATEAPP, no WM_CAPTURECHANGED";
+
+    // The focused control destroyed: its form has the focus and stays active.
+    ReleaseCapture();
+    Log.clear();
+    DestroyWindow(Edit);
+    PumpMessages();
+    EXPECT_EQ(GetActiveWindow(), A);
+    EXPECT_EQ(GetFocus(), A);
+    EXPECT_TRUE(Seen(WM_ACTIVATEAPP).empty());
+
+    // The focused form destroyed: the other form is active, the program too.
+    SetFocus(Other);
+    DestroyWindow(A);
+    PumpMessages();
+    EXPECT_EQ(GetActiveWindow(), B);
+    EXPECT_EQ(GetFocus(), B);
+    EXPECT_EQ(Null->Focus(), Null->NativeHandleOf(B));
+    EXPECT_TRUE(Seen(WM_ACTIVATEAPP).empty());
+}
+
 } // namespace

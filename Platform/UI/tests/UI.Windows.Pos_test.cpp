@@ -76,6 +76,26 @@ TEST_F(WindowTree, TopmostWindowsStayAboveAndOwnedWindowsAboveTheirOwner)
     EXPECT_EQ(Null->Stack(), Expected);
 }
 
+// A skin may show a hundred windows: bringing one to the top restacks that one, not all below it.
+TEST_F(WindowTree, RaisingOneOfManyWindowsRestacksOnlyThatOne)
+{
+    std::vector<HWND> Windows;
+    for (Integer I = 0; I < 50; ++I) {
+        Windows.push_back(Form(Bounds(I * 10, 0, 100, 100), WS_POPUP));
+        ShowWindow(Windows.back(), SW_SHOWNOACTIVATE);
+    }
+    const Integer Before = Null->Restacks();
+    SetWindowPos(Windows.front(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(Null->Restacks() - Before, 1);
+    SetWindowPos(Windows.front(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(Null->Restacks() - Before, 2);
+    // The display's order is the tree's.
+    std::vector<TNativeWindow> Expected;
+    for (HWND W = GetWindow(Windows.front(), GW_HWNDFIRST); W; W = GetWindow(W, GW_HWNDNEXT))
+        if (const TNativeWindow N = Null->NativeHandleOf(W)) Expected.push_back(N);
+    EXPECT_EQ(Null->Stack(), Expected);
+}
+
 TEST_F(WindowTree, NativeWindowsOnlyForShownTopLevelWindowsOfTheKindTheirStylesAsk)
 {
     HWND Utility = Form(Bounds(0, 0, 10, 10), WS_POPUP, WS_EX_TOOLWINDOW);

@@ -140,3 +140,25 @@ TEST_F(SkinFormsX11, AFixedToolbarShrinksTheWorkArea)
     Skin->ToolBar()->SetState(TVOZFormToolBar::StateFloating);
     EXPECT_TRUE(PumpUntil([&] { return WorkAreaLeft() == 0; }, 3000)) << WorkAreaLeft();
 }
+
+// A skin of many windows under the window manager: every window it shows is mapped, and soon.
+TEST_F(SkinFormsX11, AHundredSkinWindowsAllAppear)
+{
+    std::vector<std::unique_ptr<TPaintedForm>> Forms;
+    for (Integer I = 0; I < 100; ++I) {
+        Forms.emplace_back(TPaintedForm::Create());
+        Forms.back()->SetBoundsRect(Bounds(20 + I % 10 * 80, 20 + I / 10 * 60, 60, 40));
+        Forms.back()->SetVisible(true);
+    }
+    const auto Unmapped = [&] {
+        Integer Count = 0;
+        for (const auto& Form : Forms)
+            Count += !Form->Visible() || !XWindowViewable(XWindowOf(Form->Handle()));
+        return Count;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return Unmapped() == 0; }, 10000)) << Unmapped() << " of 100 unmapped";
+    EXPECT_TRUE(PumpUntil([] { return XScreenRed(20 + 9 * 80 + 30, 20 + 9 * 60 + 20) > 240; }, 5000))
+        << "the last one painted";
+    Forms.clear();
+    PumpUntil([] { return false; }, 300);
+}

@@ -34,6 +34,13 @@ std::vector<TXRect> XBoundingShape(unsigned long AWindow)
     return Result;
 }
 
+bool XWindowViewable(unsigned long AWindow)
+{
+    TXDisplay X;
+    XWindowAttributes A{};
+    return XGetWindowAttributes(X.Dpy, Window(AWindow), &A) && A.map_state == IsViewable;
+}
+
 int XScreenRed(int AX, int AY)
 {
     TXDisplay X;

@@ -62,22 +62,21 @@ private:
                            GVariant* AParameters, GDBusMethodInvocation* AInvocation, gpointer AData)
     {
         auto* Self = static_cast<TFakePeer*>(AData);
+        const bool Notify = std::string_view(AMethod) == "Notify";
         std::string Argument;
-        if (std::string_view(AMethod) == "Notify") {
-            const gchar* Icon = nullptr;
-            const gchar* Summary = nullptr;
-            g_variant_get_child(AParameters, 2, "&s", &Icon);
-            g_variant_get_child(AParameters, 3, "&s", &Summary);
-            Argument = std::string(Icon) + "|" + Summary;
-            g_dbus_method_invocation_return_value(AInvocation, g_variant_new("(u)", 7u));
-        } else {
-            const gchar* Name = nullptr;
-            g_variant_get_child(AParameters, 0, "&s", &Name);
-            Argument = Name;
-            g_dbus_method_invocation_return_value(AInvocation, nullptr);
+        const gchar* Text = nullptr;
+        g_variant_get_child(AParameters, Notify ? 2 : 0, "&s", &Text);
+        Argument = Text;
+        if (Notify) {
+            g_variant_get_child(AParameters, 3, "&s", &Text);
+            Argument += std::string("|") + Text;
         }
-        std::lock_guard Lock(Self->FLock);
-        Self->FCalls.push_back(std::string(AMethod) + " " + Argument);
+        // Noted before the answer: a caller that has the answer finds its call among the calls.
+        {
+            std::lock_guard Lock(Self->FLock);
+            Self->FCalls.push_back(std::string(AMethod) + " " + Argument);
+        }
+        g_dbus_method_invocation_return_value(AInvocation, Notify ? g_variant_new("(u)", 7u) : nullptr);
     }
 
     TBusThread FThread;

@@ -2,9 +2,7 @@
 
 #include <gio/gio.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -35,12 +33,17 @@ TTestSessionBus::TTestSessionBus()
     FAddress = "unix:path=" + Socket;
     std::ofstream(FFolder / "bus.conf") << SConfigHead << FAddress << SConfigTail;
     const std::string Config = "--config-file=" + (FFolder / "bus.conf").string();
-    FDaemon = g_subprocess_new(
-        GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE), nullptr,
-        "dbus-daemon", "--nofork", Config.c_str(), nullptr);
+    FDaemon =
+        g_subprocess_new(GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+                         nullptr, "dbus-daemon", "--nofork", "--print-address=1", Config.c_str(), nullptr);
     if (!FDaemon) return;
-    for (int I = 0; I < 500 && !std::filesystem::exists(Socket); ++I)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The daemon prints its address once it takes connections (and ends the output when it fails).
+    GDataInputStream* Output = g_data_input_stream_new(g_subprocess_get_stdout_pipe(FDaemon));
+    gchar* Line = g_data_input_stream_read_line(Output, nullptr, nullptr, nullptr);
+    const bool Listening = Line != nullptr;
+    g_free(Line);
+    g_object_unref(Output);
+    if (!Listening) return;
     if (GDBusConnection* Probe = Connect()) {
         FAvailable = true;
         g_object_unref(Probe);

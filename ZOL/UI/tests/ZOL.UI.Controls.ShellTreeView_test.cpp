@@ -77,14 +77,15 @@ protected:
         const Integer Row = Engine()->GetRowIndex(Tree->FocusedNode());
         ASSERT_GE(Row, 0);
         const TRect R = Engine()->Content()->RowCells()->Cells(Row)->GetAbsoluteBounds();
-        std::unique_ptr<TZOLTimer> Keys(TZOLTimer::CreateEx(
-            FEvents.On<TNotifyEvent>([&, AIndex](TObject*) {
-                Keys->SetEnabled(false);
-                for (Integer I = 0; I <= AIndex; ++I)
-                    Inject(VK_DOWN);
-                Inject(VK_RETURN);
-            }),
-            50));
+        // The keys go to the menu once it shows, however long the click takes to open it.
+        std::unique_ptr<TZOLTimer> Keys(TZOLTimer::CreateEx(FEvents.On<TNotifyEvent>([&, AIndex](TObject*) {
+            if (!Engine()->ContextMenu() || !Engine()->ContextMenu()->IsShown()) return;
+            Keys->SetEnabled(false);
+            for (Integer I = 0; I <= AIndex; ++I)
+                Inject(VK_DOWN);
+            Inject(VK_RETURN);
+        }),
+                                                            50));
         Keys->Start();
         Null->Click(TMouseButton::mbRight, Tree->ClientToScreen(Point(R.Left + 40, R.CenterPoint().Y)));
         PumpMessages();

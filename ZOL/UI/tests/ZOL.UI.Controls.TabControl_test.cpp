@@ -238,6 +238,20 @@ TEST_F(TabControls, HeaderStylesShareTheWidthEqually)
     EXPECT_EQ(Item(1)->Bounds.Right, Tabs->ClientWidth()) << "headers fill the strip";
 }
 
+TEST_F(TabControls, AHeaderStyleWithATabWidthKeepsEveryTabThatWide)
+{
+    AddTabs({u"A", u"A much longer caption"});
+    Tabs->OptionsView()->SetTabWidth(100);
+    for (const TZOLTabsStyle Style : {TZOLTabsStyle::tsHeader, TZOLTabsStyle::tsHeaderAlt}) {
+        Tabs->OptionsView()->SetStyle(Style);
+        Show();
+        Tabs->Calculate();
+        EXPECT_EQ(Item(0)->Bounds.Width(), 100);
+        EXPECT_EQ(Item(1)->Bounds.Width(), 100);
+        EXPECT_LT(Item(1)->Bounds.Right, Tabs->ClientWidth()) << "the strip is wider than two tabs";
+    }
+}
+
 TEST_F(TabControls, LocalizeReadsEachCaptionByIndex)
 {
     AddTabs({u"One", u"Two"});

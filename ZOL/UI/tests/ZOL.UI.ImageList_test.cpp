@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -274,9 +274,11 @@ TEST(ZOLImageList, AnOutsideZlibReadsTheWrapper)
     const TBytes Bytes = WrittenComponent(List.get());
     const size_t At = Find(Bytes, "LICZ");
     ASSERT_NE(At, std::string::npos);
-    const std::string File = testing::TempDir() + "licz-" + std::to_string(getpid()) + ".bin";
-    std::ofstream(File, std::ios::binary)
-        .write(reinterpret_cast<const char*>(Bytes.data() + At), std::streamsize(Bytes.size() - At));
+    std::string File = testing::TempDir() + "licz-XXXXXX";
+    const int Fd = mkstemp(File.data());
+    ASSERT_GE(Fd, 0);
+    ASSERT_EQ(write(Fd, Bytes.data() + At, Bytes.size() - At), ssize_t(Bytes.size() - At));
+    close(Fd);
     // Signature, sizes, the level bits of the zlib header (3: maximum) and the inner data's head.
     const std::string Command =
         "python3 -c \"import struct,sys,zlib; d=open(sys.argv[1],'rb').read(); "

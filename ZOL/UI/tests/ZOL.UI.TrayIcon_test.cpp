@@ -76,7 +76,7 @@ protected:
                                                       nullptr);
         ASSERT_NE(Reply, nullptr) << AMethod;
         g_variant_unref(Reply);
-        (void)MsgWaitForMultipleObjects(0, nullptr, 2000, QS_ALLPOSTMESSAGE);
+        // The item queued the event before it answered.
         PumpMessages();
     }
     [[nodiscard]] std::string Property(const char* AName) const
@@ -228,8 +228,6 @@ TEST_F(TrayIcon, ABalloonClickReachesItsEvent)
     ASSERT_TRUE(Server.Serving());
     Show();
     Icon->ShowBalloonHint(UnicodeString(70, u'T'), u"Saved", 2);
-    // The server notes a call right after it answered it.
-    EXPECT_TRUE(PumpUntil([&] { return !Server.Calls().empty(); }, SWait));
     EXPECT_EQ(Server.Calls(), std::vector<std::string>{"Notify dialog-warning|" + std::string(63, 'T')});
     Server.EmitActionInvoked(8, "default");
     Server.EmitActionInvoked(7, "other");
@@ -237,6 +235,105 @@ TEST_F(TrayIcon, ABalloonClickReachesItsEvent)
     ASSERT_TRUE(PumpUntil([&] { return !Events.empty(); }, SWait));
     EXPECT_EQ(Events.size(), 1u);
     EXPECT_EQ(Events[0].first, u"Balloon");
+}
+
+// The menu as a notification area reads it: one line per item, indented by its depth, with the
+// properties the item sends.
+std::string MenuLines(GVariant* ALayout, TPopupMenu* AMenu, int ADepth = 0)
+{
+    gint32 Id = 0;
+    GVariant* Properties = nullptr;
+    GVariant* Children = nullptr;
+    g_variant_get(ALayout, "(i@a{sv}@av)", &Id, &Properties, &Children);
+    gchar* Text = g_variant_print(Properties, false);
+    TMenuItem* Item = Id == 0 ? AMenu->Items() : AMenu->FindItem(UINT(Id), TFindItemKind::fkCommand);
+    std::string Lines = std::string(size_t(ADepth) * 2, ' ') + (Item ? "" : "? ") + Text + "\n";
+    g_free(Text);
+    for (gsize I = 0; I < g_variant_n_children(Children); ++I) {
+        GVariant* Child = g_variant_get_child_value(Children, I);
+        GVariant* Inner = g_variant_get_variant(Child);
+        Lines += MenuLines(Inner, AMenu, ADepth + 1);
+        g_variant_unref(Inner);
+        g_variant_unref(Child);
+    }
+    g_variant_unref(Properties);
+    g_variant_unref(Children);
+    return Lines;
+}
+
+TEST_F(TrayIcon, ThePopupMenuIsExportedAsTheItemsMenuAndItsClicksComeBack)
+{
+    std::unique_ptr<TPopupMenu> Menu(TPopupMenu::Create(nullptr));
+    const auto Add = [&](TMenuItem* AParent, const char16_t* ACaption) {
+        TMenuItem* Item = TMenuItem::Create(Menu.get());
+        Item->SetCaption(ACaption);
+        AParent->Add(Item);
+        return Item;
+    };
+    TMenuItem* Open = Add(Menu->Items(), u"&Open my_file");
+    Open->OnClick = Count(u"Open");
+    Add(Menu->Items(), u"-");
+    TMenuItem* Off = Add(Menu->Items(), u"Sa&ve && close");
+    Off->SetEnabled(false);
+    Off->OnClick = Count(u"Off");
+    TMenuItem* More = Add(Menu->Items(), u"More");
+    Add(More, u"Checked")->SetChecked(true);
+    Add(More, u"Radio")->SetRadioItem(true);
+    Add(More, u"Hidden")->SetVisible(false);
+    struct TFill
+    {
+        TPopupMenu* Menu;
+        void Popup(TObject*)
+        {
+            TMenuItem* Item = TMenuItem::Create(Menu);
+            Item->SetCaption(u"Filled");
+            Menu->Items()->Add(Item);
+        }
+    } Fill{Menu.get()};
+    Icon->SetPopupMenu(Menu.get());
+    Show();
+    EXPECT_EQ(Property("Menu"), "'/MenuBar'");
+
+    const auto Call = [&](const char* AMethod, GVariant* AParameters) {
+        return g_dbus_connection_call_sync(Client, Icon->Impl()->Item()->ServiceName().c_str(), "/MenuBar",
+                                           "com.canonical.dbusmenu", AMethod, AParameters, nullptr,
+                                           G_DBUS_CALL_FLAGS_NONE, SWait, nullptr, nullptr);
+    };
+    const auto Layout = [&] {
+        GVariant* Reply = Call("GetLayout", g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)));
+        if (!Reply) return std::string("<none>");
+        GVariant* Root = g_variant_get_child_value(Reply, 1);
+        std::string Lines = MenuLines(Root, Menu.get());
+        g_variant_unref(Root);
+        g_variant_unref(Reply);
+        return Lines;
+    };
+    EXPECT_EQ(Layout(), "{'children-display': <'submenu'>}\n"
+                        "  {'label': <'_Open my__file'>}\n"
+                        "  {'type': <'separator'>}\n"
+                        "  {'label': <'Sa_ve & close'>, 'enabled': <false>}\n"
+                        "  {'label': <'More'>, 'children-display': <'submenu'>}\n"
+                        "    {'label': <'Checked'>, 'toggle-type': <'checkmark'>, 'toggle-state': <1>}\n"
+                        "    {'label': <'Radio'>, 'toggle-type': <'radio'>, 'toggle-state': <0>}\n"
+                        "    {'label': <'Hidden'>, 'visible': <false>}\n");
+
+    // A click on the disabled item does nothing; the enabled item's click reaches its handler.
+    for (TMenuItem* Item : {Off, Open}) {
+        GVariant* Reply = Call(
+            "Event", g_variant_new("(isvu)", gint32(Item->Command()), "clicked", g_variant_new_int32(0), 0u));
+        ASSERT_NE(Reply, nullptr);
+        g_variant_unref(Reply);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !Events.empty(); }, SWait));
+    EXPECT_EQ(Events.size(), 1u);
+    EXPECT_EQ(Events[0].first, u"Open");
+
+    // About to show: the menu fills itself as before it pops up, and the area reads the new layout.
+    Menu->OnPopup = TNotifyEvent(&Fill, &TFill::Popup);
+    GVariant* Reply = Call("AboutToShow", g_variant_new("(i)", 0));
+    ASSERT_NE(Reply, nullptr);
+    g_variant_unref(Reply);
+    EXPECT_TRUE(PumpUntil([&] { return Layout().find("'Filled'") != std::string::npos; }, SWait));
 }
 
 } // namespace

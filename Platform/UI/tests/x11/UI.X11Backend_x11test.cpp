@@ -19,6 +19,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -38,7 +39,7 @@ std::vector<TSeen> Seen;
 
 LRESULT Proc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
-    if (Msg == WM_LBUTTONDOWN || Msg == WM_CHAR || Msg == WM_MOUSEMOVE)
+    if (Msg == WM_LBUTTONDOWN || Msg == WM_CHAR || Msg == WM_MOUSEMOVE || Msg == WM_ACTIVATE)
         Seen.push_back({hWnd, Msg, wParam, lParam});
     if (Msg == WM_PAINT) {
         PAINTSTRUCT Paint;
@@ -185,6 +186,62 @@ TEST_F(X11, APointerGrabHoldsOutsideTheWindow)
         },
         5000));
     ReleaseCapture();
+}
+
+// A skin's many windows under the window manager: each one shown, none left unmapped, and the window
+// manager and the program quiet once they are.
+TEST_F(X11, AHundredWindowsShownTogetherAllAppearAndTheDisplaySettles)
+{
+    std::vector<HWND> Windows;
+    for (Integer I = 0; I < 100; ++I) {
+        HWND W =
+            Make(WS_POPUP,
+                 (I % 2 ? WS_EX_LAYERED : 0) | (I % 3 ? 0 : WS_EX_TOOLWINDOW) | (I % 5 ? 0 : WS_EX_TOPMOST),
+                 Bounds(20 + I % 10 * 80, 20 + I / 10 * 60, 60, 40), nullptr);
+        if (I > 0 && I % 7 == 0) SetWindowLongPtr(W, GWLP_HWNDPARENT, LONG_PTR(Windows[0]));
+        ShowWindow(W, I % 4 ? SW_SHOW : SW_SHOWNOACTIVATE);
+        // A skin shows a window, hides it while it applies its settings and shows it again.
+        ShowWindow(W, SW_HIDE);
+        ShowWindow(W, I % 4 ? SW_SHOW : SW_SHOWNOACTIVATE);
+        SetWindowPos(W, HWND_TOP, 20 + I % 10 * 80, 20 + I / 10 * 60, 60, 40, SWP_NOACTIVATE);
+        Windows.push_back(W);
+    }
+    Display* Dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(Dpy, nullptr);
+    const auto Unmapped = [&] {
+        Integer Count = 0;
+        for (HWND W : Windows) {
+            XWindowAttributes Attributes{};
+            if (!XGetWindowAttributes(Dpy, Window(XWindowOf(W)), &Attributes) ||
+                Attributes.map_state != IsViewable)
+                ++Count;
+        }
+        return Count;
+    };
+    std::vector<uint32_t> Pixels;
+    const auto Unpainted = [&] {
+        if (!CaptureScreenRect(Rect(0, 0, 840, 640), Pixels)) return Integer(100);
+        Integer Count = 0;
+        for (HWND W : Windows) {
+            TRect R;
+            GetWindowRect(W, R);
+            Count += Pixels[size_t(R.Top + 20) * 840 + size_t(R.Left + 30)] != 0xFFFF0000u;
+        }
+        return Count;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return Unmapped() == 0 && Unpainted() == 0; }, 10000))
+        << Unmapped() << " of 100 unmapped, " << Unpainted() << " not painted";
+    WritePng("x11-hundred-windows", Pixels, 840, 640);
+    EXPECT_TRUE(IsWindowVisible(Windows.back()));
+
+    // Settled: a second without any activation going back and forth.
+    PumpUntil([] { return false; }, 1000);
+    Seen.clear();
+    PumpUntil([] { return false; }, 1000);
+    const auto Activations =
+        std::count_if(Seen.begin(), Seen.end(), [](const TSeen& S) { return S.Msg == WM_ACTIVATE; });
+    EXPECT_EQ(Activations, 0);
+    XCloseDisplay(Dpy);
 }
 
 TEST_F(X11, TheDpiComesFromXftDpi)
