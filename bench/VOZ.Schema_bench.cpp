@@ -5,7 +5,8 @@
 // element and attribute, and building the same tree (a copy of the parsed one) and writing it. Items are controls.
 //
 // Schema_Load/1000 and Schema_Load/20000 put every control under one owner: the second must cost at
-// most 25 times the first (the load grows linearly with the owner's component count).
+// most 25 times the first (the load grows linearly with the owner's component count). Schema_LoadGrowth
+// prints that ratio, and pugixml's on the same texts, from loads timed side by side.
 
 #include "VOZSchemaTestClasses.h"
 
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -62,6 +64,23 @@ void Schema_Load(benchmark::State& AState)
     AState.SetItemsProcessed(AState.iterations() * AState.range(0));
 }
 
+double SecondsOf(const std::string& AText, bool APugixml);
+
+void Schema_LoadGrowth(benchmark::State& AState)
+{
+    const std::string Small = FormText(1000);
+    const std::string Large = FormText(20000);
+    double Ours[2] = {}, Peer[2] = {};
+    for (auto _ : AState) {
+        Ours[0] += SecondsOf(Small, false);
+        Ours[1] += SecondsOf(Large, false);
+        Peer[0] += SecondsOf(Small, true);
+        Peer[1] += SecondsOf(Large, true);
+    }
+    AState.counters["x20000_over_1000"] = Ours[1] / Ours[0];
+    AState.counters["pugixml_x20000_over_1000"] = Peer[1] / Peer[0];
+}
+
 size_t WalkNode(const pugi::xml_node& ANode)
 {
     size_t Size = std::char_traits<char>::length(ANode.name()) + std::char_traits<char>::length(ANode.value());
@@ -81,6 +100,24 @@ void Pugixml_ParseAndWalk(benchmark::State& AState)
         benchmark::DoNotOptimize(WalkNode(Document));
     }
     AState.SetItemsProcessed(AState.iterations() * AState.range(0));
+}
+
+// One load of AText (the loaded form freed untimed), or one pugixml parse and walk of it.
+double SecondsOf(const std::string& AText, bool APugixml)
+{
+    using TClock = std::chrono::steady_clock;
+    const TClock::time_point Start = TClock::now();
+    TClock::duration Spent;
+    if (APugixml) {
+        pugi::xml_document Document;
+        Document.load_buffer(AText.data(), AText.size());
+        benchmark::DoNotOptimize(WalkNode(Document));
+        Spent = TClock::now() - Start;
+    } else {
+        std::unique_ptr<TVOZTestForm> Loaded(TVOZTestForm::LoadFromText(AText, nullptr));
+        Spent = TClock::now() - Start;
+    }
+    return std::chrono::duration<double>(Spent).count();
 }
 
 struct TStringWriter : pugi::xml_writer {
@@ -109,3 +146,4 @@ BENCHMARK(Schema_Save)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Pugixml_Write)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Schema_Load)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Pugixml_ParseAndWalk)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Schema_LoadGrowth)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -28,6 +28,7 @@ public:
     double A = 0, B = 0, C = 0;
 };
 
+// The variables are bound to the point's fields once, as muparser binds them to their addresses.
 class TPointFactory : public TZOLMathExpressionFactory
 {
     RTL_CLASS_INLINE(TPointFactory, TZOLMathExpressionFactory)
@@ -35,23 +36,9 @@ public:
     void AfterConstruction() override
     {
         inherited::AfterConstruction();
-        RegisterVariable(u"a", TZOLExpressionFunctionProc(this, &TPointFactory::GetA), 0);
-        RegisterVariable(u"b", TZOLExpressionFunctionProc(this, &TPointFactory::GetB), 0);
-        RegisterVariable(u"c", TZOLExpressionFunctionProc(this, &TPointFactory::GetC), 0);
-    }
-
-private:
-    Variant GetA(TObject* AContext, const TZOLExpressionElements&)
-    {
-        return static_cast<TPoint*>(AContext)->A;
-    }
-    Variant GetB(TObject* AContext, const TZOLExpressionElements&)
-    {
-        return static_cast<TPoint*>(AContext)->B;
-    }
-    Variant GetC(TObject* AContext, const TZOLExpressionElements&)
-    {
-        return static_cast<TPoint*>(AContext)->C;
+        RegisterVariable(u"a", &TPoint::A, 0);
+        RegisterVariable(u"b", &TPoint::B, 0);
+        RegisterVariable(u"c", &TPoint::C, 0);
     }
 };
 

@@ -155,14 +155,18 @@ void TComponent::SetComponentIndex(Integer Value)
     Value = std::clamp(Value, 0, Integer(Siblings.size()) - 1);
     Siblings.erase(Siblings.begin() + Current);
     Siblings.insert(Siblings.begin() + Value, this);
+    FOwner->RenumberComponents();
 }
 
 void TComponent::InsertComponent(TComponent* AComponent)
 {
     ValidateRename(AComponent, u"", AComponent->FName);
     if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
-    FComponents.push_back(AComponent);
+    ChangeListening([&] { FComponents.push_back(AComponent); });
     AComponent->FOwner = this;
+    AComponent->FOrder = FNextOrder++;
+    for (const TOperation Operation : {TOperation::opInsert, TOperation::opRemove})
+        if (AComponent->Listens(Operation)) ListenersOf(Operation).push_back(AComponent);
     IndexName(AComponent);
     if (FComponentState.Contains(TComponentStateItem::csDesigning)) AComponent->SetDesigning(true);
     Notification(AComponent, TOperation::opInsert);
@@ -178,8 +182,58 @@ void TComponent::RemoveComponent(TComponent* AComponent)
 void TComponent::Remove(TComponent* AComponent)
 {
     UnindexName(AComponent);
-    EraseFirst(FComponents, AComponent);
+    for (const TOperation Operation : {TOperation::opInsert, TOperation::opRemove})
+        if (AComponent->Listens(Operation)) EraseFirst(ListenersOf(Operation), AComponent);
+    ChangeListening([&] { EraseFirst(FComponents, AComponent); });
     AComponent->FOwner = nullptr;
+}
+
+void TComponent::AfterConstruction()
+{
+    inherited::AfterConstruction();
+    for (TClass Class = ClassType(); Class != TComponent::StaticClass(); Class = Class->ClassParent())
+        if (Class->DeclaresNotification()) {
+            if (!HearsInsertions()) ChangeListening([&] { FRemovalsOnly = true; });
+            return;
+        }
+    ChangeListening([&] { FPassive = true; });
+}
+
+bool TComponent::HearsInsertions() const noexcept
+{
+    return true;
+}
+
+template <class F> void TComponent::ChangeListening(F AChange)
+{
+    const bool Inserts = Listens(TOperation::opInsert), Removes = Listens(TOperation::opRemove);
+    AChange();
+    if (!FOwner) return;
+    if (Inserts != Listens(TOperation::opInsert)) FOwner->ListenerChanged(this, TOperation::opInsert);
+    if (Removes != Listens(TOperation::opRemove)) FOwner->ListenerChanged(this, TOperation::opRemove);
+}
+
+void TComponent::ListenerChanged(TComponent* AComponent, TOperation AOperation)
+{
+    std::vector<TComponent*>& List = ListenersOf(AOperation);
+    if (!AComponent->Listens(AOperation)) {
+        EraseFirst(List, AComponent);
+        return;
+    }
+    const auto Place = std::upper_bound(List.begin(), List.end(), AComponent->FOrder,
+                                        [](size_t Order, const TComponent* C) { return Order < C->FOrder; });
+    List.insert(Place, AComponent);
+}
+
+void TComponent::RenumberComponents()
+{
+    ListenersOf(TOperation::opInsert).clear();
+    ListenersOf(TOperation::opRemove).clear();
+    for (TComponent* Component : FComponents) {
+        Component->FOrder = FNextOrder++;
+        for (const TOperation Operation : {TOperation::opInsert, TOperation::opRemove})
+            if (Component->Listens(Operation)) ListenersOf(Operation).push_back(Component);
+    }
 }
 
 void TComponent::DestroyComponents()
@@ -291,10 +345,26 @@ void TComponent::RemoveFreeNotifications()
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
-    if (Operation == TOperation::opRemove && AComponent) RemoveFreeNotification(AComponent);
+    if (Operation == TOperation::opRemove && AComponent) {
+        RemoveFreeNotification(AComponent);
+        UnlinkQuietComponents(AComponent);
+    }
     // Handlers may free owned components: walk down from the end and stay inside the shrinking list.
-    for (size_t I = FComponents.size(); I > 0; I = std::min(I - 1, FComponents.size()))
-        FComponents[I - 1]->Notification(AComponent, Operation);
+    const std::vector<TComponent*>& Listeners = ListenersOf(Operation);
+    for (size_t I = Listeners.size(); I > 0; I = std::min(I - 1, Listeners.size()))
+        Listeners[I - 1]->Notification(AComponent, Operation);
+}
+
+// The owned components that do not listen are not told; of a removal they would only have ended their
+// links with AComponent.
+void TComponent::UnlinkQuietComponents(TComponent* AComponent)
+{
+    auto& Linked = AComponent->FFreeNotifies;
+    for (size_t I = Linked.size(); I > 0; I = std::min(I - 1, Linked.size())) {
+        TComponent* Component = Linked[I - 1];
+        if (Component->FOwner == this && !Component->Listens(TOperation::opRemove))
+            Component->RemoveFreeNotification(AComponent);
+    }
 }
 
 void TComponent::Loading()

@@ -90,6 +90,7 @@ public:
     // BeforeDestruction does the work of the destructor while the object is whole; the destructor
     // repeats it (finding nothing left) for an object whose AfterConstruction raised.
     ~TComponent() override;
+    void AfterConstruction() override;
     void BeforeDestruction() override;
 
     // Ownership
@@ -151,8 +152,13 @@ public:
 
 protected:
     // Told about AComponent being inserted into this component's tree or going away; passes it on to
-    // every owned component.
+    // the owned components that listen: those whose class declares Notification, and those that own
+    // components. A class that declares none hears nothing of its siblings.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
+    // Whether the class's Notification wants insertions; one that acts on removals only says no, and
+    // its owner then skips it on every insertion (a load of many such components stays linear). Asked
+    // once, when the component is constructed.
+    [[nodiscard]] virtual bool HearsInsertions() const noexcept;
     virtual void ValidateRename(TComponent* AComponent, UnicodeStringView CurName, UnicodeStringView NewName);
     // Tells every component that asked for a free notification that this one goes away, and forgets
     // them. BeforeDestruction does it; a descendant may do it earlier.
@@ -185,10 +191,34 @@ private:
 
     void IndexName(TComponent* AComponent);
     void UnindexName(TComponent* AComponent);
+    // Whether notifications of AOperation reach this component through its owner: it owns components
+    // (and passes them on), its class listens (to insertions too unless HearsInsertions says no), or it
+    // is not classified yet (a component held by value never is).
+    [[nodiscard]] bool Listens(TOperation AOperation) const noexcept
+    {
+        return !FComponents.empty() || (!FPassive && (AOperation == TOperation::opRemove || !FRemovalsOnly));
+    }
+    [[nodiscard]] std::vector<TComponent*>& ListenersOf(TOperation AOperation) noexcept
+    {
+        return FListeners[AOperation == TOperation::opInsert ? 0 : 1];
+    }
+    // Runs AChange and updates the owner's lists where it changed what this component listens to.
+    template <class F> void ChangeListening(F AChange);
+    void ListenerChanged(TComponent* AComponent, TOperation AOperation);
+    void RenumberComponents();
+    void UnlinkQuietComponents(TComponent* AComponent);
 
     UnicodeString FName;
     NativeInt FTag = 0;
     std::vector<TComponent*> FComponents;
+    // The owned components that Listen to insertions and to removals, each in the order of FComponents;
+    // FOrder numbers them so that one that starts listening finds its place.
+    std::vector<TComponent*> FListeners[2];
+    size_t FOrder = 0;
+    size_t FNextOrder = 0;
+    // The class declares no Notification; it declares one for removals only.
+    bool FPassive = false;
+    bool FRemovalsOnly = false;
     // The named owned components by name ignoring ASCII case; the keys view the components' own names,
     // so a rename leaves the index before the name changes.
     std::unordered_map<UnicodeStringView, TComponent*, TNameHash, TNameEqual> FNameIndex;

@@ -135,7 +135,7 @@ void RaiseInvalidClass(TClass AClass, TClass Expected)
 TClassRecord::TClassRecord(const TInit& Init)
     : FClassName(Init.Name), FParent(Init.Parent), FCreate(Init.Create), FSignature(Init.Signature),
       FCreateDefault(Init.CreateDefault), FInterfaces(Init.Interfaces),
-      FTypeInfo(std::make_unique<TTypeInfo>())
+      FTypeInfo(std::make_unique<TTypeInfo>()), FDeclaresNotification(Init.DeclaresNotification)
 {
     FTypeInfo->Name = FClassName;
     FTypeInfo->Kind = TTypeKind::tkClass;

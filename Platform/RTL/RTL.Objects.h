@@ -185,6 +185,16 @@ template <class T, class... I> struct TInterfaceTable<T, TTypeList<I...>>
 [[noreturn]] void RaiseCannotCreate(TClass AClass);
 [[noreturn]] void RaiseInvalidClass(TClass AClass, TClass Expected);
 
+// Whether the member pointer names a member that T declares itself (not one it inherits).
+template <class T, class C, class R, class... A> constexpr bool IsMemberOf(R (C::*)(A...)) noexcept
+{
+    return std::is_same_v<T, C>;
+}
+template <class T, class C, class R, class... A> constexpr bool IsMemberOf(R (C::*)(A...) const) noexcept
+{
+    return std::is_same_v<T, C>;
+}
+
 } // namespace RTLDetail
 
 class TClassRecord final
@@ -200,6 +210,7 @@ public:
         TObject* (*CreateDefault)() = nullptr;
         std::span<const TInterfaceEntry> Interfaces;
         void (*Publish)(TClassRecord& Record) = nullptr;
+        bool DeclaresNotification = false;
     };
     template <class T>
     [[nodiscard]] static TInit InitOf(UnicodeStringView AName, void (*APublish)(TClassRecord&));
@@ -212,6 +223,9 @@ public:
     [[nodiscard]] const UnicodeString& ClassName() const noexcept { return FClassName; }
     [[nodiscard]] TClass ClassParent() const noexcept { return FParent; }
     [[nodiscard]] bool InheritsFrom(TClass AClass) const noexcept;
+    // Whether the class itself (not an ancestor) declares a member named Notification: the component
+    // library tells only the components whose class listens.
+    [[nodiscard]] bool DeclaresNotification() const noexcept { return FDeclaresNotification; }
 
     // Virtual constructor: P are the parameter types of the hierarchy's TVirtualConstructor. Raises
     // EInvalidOperation for an abstract class or one whose virtual constructor takes other arguments.
@@ -265,6 +279,7 @@ private:
     std::unique_ptr<TTypeInfo> FTypeInfo;
     std::vector<std::unique_ptr<TPropInfo>> FDeclaredProperties;
     std::vector<const TPropInfo*> FProperties;
+    bool FDeclaresNotification;
 };
 
 // A class reference restricted to B and its descendants (the platform's "class of B").
@@ -320,6 +335,13 @@ public:                                                                         
     template <class... TArgs> [[nodiscard]] static TSelf* Create(TArgs&&... Args)                            \
     {                                                                                                        \
         return TObject::Construct<TSelf>(static_cast<TArgs&&>(Args)...);                                     \
+    }                                                                                                        \
+    template <class TProbe = TSelf> [[nodiscard]] static constexpr bool RTLDeclaresNotification() noexcept   \
+    {                                                                                                        \
+        if constexpr (requires { &TProbe::Notification; })                                                   \
+            return RTLDetail::IsMemberOf<TProbe>(&TProbe::Notification);                                     \
+        else                                                                                                 \
+            return false;                                                                                    \
     }
 
 #define RTL_CLASS(TSelf, TBase)                                                                              \
@@ -492,6 +514,7 @@ TClassRecord::TInit TClassRecord::InitOf(UnicodeStringView AName, void (*APublis
         using TBase = typename T::inherited;
         static_assert(std::is_base_of_v<TBase, T>, "RTL_CLASS names a base the class does not derive from");
         Init.Parent = TBase::StaticClass();
+        Init.DeclaresNotification = T::RTLDeclaresNotification();
         if constexpr (requires { typename T::TImplementsBase; }) {
             // Only the class that derives from TImplements directly owns its list.
             if constexpr (std::is_same_v<typename T::TImplementsBase, TBase>)

@@ -579,6 +579,8 @@ protected:
     // The PPI the control's values stand for, none of them scaled (a form's stream tells its own).
     void SetCurrentPPI(Integer Value) { FCurrentPPI = Value; }
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Controls act on removals alone.
+    [[nodiscard]] bool HearsInsertions() const noexcept override { return false; }
 
     // Layout
     [[nodiscard]] virtual TRect GetClientRect();

@@ -66,6 +66,7 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    [[nodiscard]] bool HearsInsertions() const noexcept override { return false; }
 };
 
 // Stores its own properties and one "control" element per owned control.

@@ -87,6 +87,16 @@ Integer TZOLCustomExpressionFactory::RegisterVariable(UnicodeStringView AName,
     return RegisterFunction(AName, AProc, 0, false, ACategory);
 }
 
+Integer TZOLCustomExpressionFactory::RegisterSlotVariable(UnicodeStringView AName, double TObject::* ASlot,
+                                                          Byte ACategory)
+{
+    CheckNotRegistered(FFunctions, AName, 0);
+    auto* Info = TZOLExpressionFunctionInfo::Create(AName, TZOLExpressionFunctionProc(), 0, false, ACategory);
+    Info->Slot = ASlot;
+    Info->Proc = TZOLExpressionFunctionProc(Info, &TZOLExpressionFunctionInfo::SlotProc);
+    return FFunctions->Add(Info);
+}
+
 Integer TZOLCustomExpressionFactory::RegisterAlias(UnicodeStringView AName, UnicodeStringView AExistingName)
 {
     TZOLExpressionFunctionInfo* Info = nullptr;

@@ -44,6 +44,13 @@ public:
                              Integer APriority);
     // A function without arguments that is never folded: its value comes from the context or changes.
     Integer RegisterVariable(UnicodeStringView AName, TZOLExpressionFunctionProc AProc, Byte ACategory);
+    // A variable read from a Double field of the context, which must be a C: the math nodes read it
+    // without a call.
+    template <class C> Integer RegisterVariable(UnicodeStringView AName, double C::* ASlot, Byte ACategory)
+    {
+        static_assert(std::is_base_of_v<TObject, C>, "a variable reads a field of the context object");
+        return RegisterSlotVariable(AName, static_cast<double TObject::*>(ASlot), ACategory);
+    }
     // AName calls the first function registered as AExistingName and is never listed; an unknown
     // AExistingName raises EZOLExpression "The "%s" function was not found".
     Integer RegisterAlias(UnicodeStringView AName, UnicodeStringView AExistingName);
@@ -77,6 +84,8 @@ protected:
     [[nodiscard]] virtual TZOLExpressionFunctionInfoList* CreateFunctionInfoList();
 
 private:
+    Integer RegisterSlotVariable(UnicodeStringView AName, double TObject::* ASlot, Byte ACategory);
+
     TZOLExpressionCache* FCache = nullptr;
     TZOLExpressionFunctionInfoList* FFunctions = nullptr;
     TZOLExpressionFunctionInfoList* FOperators = nullptr;

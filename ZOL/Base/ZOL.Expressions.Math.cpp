@@ -134,6 +134,39 @@ template <class TOp> Variant Arithmetic(TArgs AParams, TObject* AContext)
     return Op(X, Arg(AParams, 1, AContext));
 }
 
+// Real, or a constant number (with AIntegers, an integer as well).
+bool IsRealOperand(const TZOLExpressionElement* AElement, bool AIntegers)
+{
+    if (AElement->IsReal()) return true;
+    const auto* Constant = dynamic_cast<const TZOLExpressionElementConstant*>(AElement);
+    return Constant && Constant->IsNumber() && (AIntegers || VarType(Constant->Value()) == varDouble);
+}
+
+// The arithmetic of Arithmetic once a Real argument meets a Real or a number: the variants would compute
+// the same Double from the arguments' values, and raise where it is not finite.
+template <class TOp> double RealOperation(double X, double Y)
+{
+    constexpr TOp Op;
+    const double Result = Op(X, Y);
+    if (std::isfinite(Result)) return Result;
+    return Op(Variant(X), Variant(Y)).AsDouble();
+}
+
+template <class TOp> double RealArithmetic(TArgs AParams, TObject* AContext)
+{
+    const double X = AParams.Items(0)->EvaluateReal(AContext);
+    return RealOperation<TOp>(X, AParams.Items(1)->EvaluateReal(AContext));
+}
+
+template <class TOp> TZOLMathOperation::TEvaluateReal ArithmeticForm(TArgs AParams)
+{
+    const TZOLExpressionElement* Left = AParams.Items(0);
+    const TZOLExpressionElement* Right = AParams.Items(1);
+    const bool OneVaries = !Left->ConstantValue() || !Right->ConstantValue();
+    return OneVaries && IsRealOperand(Left, true) && IsRealOperand(Right, true) ? &RealArithmetic<TOp>
+                                                                                 : nullptr;
+}
+
 Variant IntDivide(TArgs AParams, TObject* AContext)
 {
     const Variant X = Arg(AParams, 0, AContext);
@@ -158,6 +191,17 @@ Variant Flag(bool AValue)
 
 template <TZOLRelations ARelations> Variant Relation(TArgs AParams, TObject* AContext)
 {
+    const TZOLExpressionElement* Left = AParams.Items(0);
+    const TZOLExpressionElement* Right = AParams.Items(1);
+    if (Left->IsReal() && Right->IsReal()) {
+        const double X = Left->EvaluateReal(AContext);
+        const double Y = Right->EvaluateReal(AContext);
+        if (!std::isnan(X) && !std::isnan(Y)) {
+            const R Order = X < Y ? R::vrLessThan : X > Y ? R::vrGreaterThan : R::vrEqual;
+            return Flag(zoRelationIn(Order, ARelations));
+        }
+        return Flag(zoRelationIn(TZOLMathExpressionFactory::Compare(X, Y), ARelations));
+    }
     const Variant A = Arg(AParams, 0, AContext);
     return Flag(zoRelationIn(TZOLMathExpressionFactory::Compare(A, Arg(AParams, 1, AContext)), ARelations));
 }
@@ -191,6 +235,17 @@ Variant Xor(TArgs AParams, TObject* AContext)
 Variant If(TArgs AParams, TObject* AContext)
 {
     return Arg(AParams, Arg(AParams, 0, AContext).AsBoolean() ? 1 : 2, AContext);
+}
+
+double RealIf(TArgs AParams, TObject* AContext)
+{
+    return RealArg(AParams, Arg(AParams, 0, AContext).AsBoolean() ? 1 : 2, AContext);
+}
+
+// Both choices are Doubles.
+TZOLMathOperation::TEvaluateReal IfForm(TArgs AParams)
+{
+    return IsRealOperand(AParams.Items(1), false) && IsRealOperand(AParams.Items(2), false) ? &RealIf : nullptr;
 }
 
 double LogN(TArgs AParams, TObject* AContext)
@@ -240,6 +295,137 @@ constexpr int8_t NumberStates[4][7] = {
 };
 
 } // namespace
+
+// Programs
+
+namespace {
+
+const TZOLMathOperation* MathOperationOf(const TZOLExpressionElement& AElement)
+{
+    if (const auto* Function = dynamic_cast<const TZOLMathFunctionElement*>(&AElement))
+        return &Function->Operation();
+    if (const auto* Operator = dynamic_cast<const TZOLMathOperatorElement*>(&AElement))
+        return &Operator->Operation();
+    return nullptr;
+}
+
+} // namespace
+
+bool TZOLMathProgram::Build(const TZOLExpressionElement& ARoot)
+{
+    FSteps.clear();
+    FDepth = 0;
+    if (Add(ARoot)) return true;
+    FSteps.clear();
+    return false;
+}
+
+bool TZOLMathProgram::Push(TStep AStep)
+{
+    if (AStep.Op == TOp::Stack)
+        --FDepth;
+    else if (AStep.Op < TOp::Stack && ++FDepth > MaxStack)
+        return false;
+    FSteps.push_back(AStep);
+    return true;
+}
+
+TZOLMathProgram::TStep TZOLMathProgram::ValueStep(const TZOLExpressionElement& AElement)
+{
+    TStep Step{};
+    Step.Op = TOp::Node;
+    Step.Node = &AElement;
+    if (const auto* Constant = dynamic_cast<const TZOLExpressionElementConstant*>(&AElement);
+        Constant && Constant->IsNumber()) {
+        Step.Op = TOp::Number;
+        Step.Number = Constant->EvaluateReal(nullptr);
+    } else if (const TZOLMathOperation* Operation = MathOperationOf(AElement); Operation && !*Operation) {
+        const TZOLExpressionFunctionInfo* Info = static_cast<const TZOLExpressionElementFunction&>(AElement).Info();
+        if (Info->Slot) {
+            Step.Op = TOp::Field;
+            Step.Field = Info;
+        }
+    }
+    return Step;
+}
+
+bool TZOLMathProgram::Add(const TZOLExpressionElement& AElement)
+{
+    TStep Step = ValueStep(AElement);
+    if (Step.Op != TOp::Node) return Push(Step);
+    if (!AElement.IsReal()) return false;
+    const TZOLMathOperation* Operation = MathOperationOf(AElement);
+    if (!Operation || Operation->Code == TZOLMathOperation::TCode::None) return Push(Step);
+    const TZOLExpressionElements& Params = static_cast<const TZOLExpressionElementFunction&>(AElement).Params();
+    if (!Add(*Params.Items(0))) return false;
+    Step = ValueStep(*Params.Items(1));
+    if (Step.Op == TOp::Number)
+        Step.Op = TOp::WithNumber;
+    else if (Step.Op == TOp::Field)
+        Step.Op = TOp::WithField;
+    else if (Add(*Params.Items(1)))
+        Step.Op = TOp::Stack;
+    else
+        return false;
+    Step.Code = Operation->Code;
+    return Push(Step);
+}
+
+namespace {
+
+double Compute(TZOLMathOperation::TCode ACode, double X, double Y)
+{
+    using TCode = TZOLMathOperation::TCode;
+    switch (ACode) {
+    case TCode::Add:
+        return RealOperation<std::plus<>>(X, Y);
+    case TCode::Subtract:
+        return RealOperation<std::minus<>>(X, Y);
+    case TCode::Multiply:
+        return RealOperation<std::multiplies<>>(X, Y);
+    case TCode::Divide:
+        return RealOperation<std::divides<>>(X, Y);
+    case TCode::None:
+        break;
+    }
+    return X;
+}
+
+} // namespace
+
+double TZOLMathProgram::Run(TObject* AContext) const
+{
+    // The top of the stack stays in Top; Stack holds the values below it.
+    double Stack[MaxStack];
+    Integer Below = 0;
+    double Top = 0;
+    for (const TStep& Step : FSteps) {
+        switch (Step.Op) {
+        case TOp::Number:
+            Stack[Below++] = Top;
+            Top = Step.Number;
+            break;
+        case TOp::Field:
+            Stack[Below++] = Top;
+            Top = Step.Field->ReadRealSlot(AContext);
+            break;
+        case TOp::Node:
+            Stack[Below++] = Top;
+            Top = Step.Node->EvaluateReal(AContext);
+            break;
+        case TOp::Stack:
+            Top = Compute(Step.Code, Stack[--Below], Top);
+            break;
+        case TOp::WithNumber:
+            Top = Compute(Step.Code, Top, Step.Number);
+            break;
+        case TOp::WithField:
+            Top = Compute(Step.Code, Top, Step.Field->ReadRealSlot(AContext));
+            break;
+        }
+    }
+    return Top;
+}
 
 // Compiler
 
@@ -349,11 +535,12 @@ struct TZOLMathExpressionFactory::TRegistration
     TZOLMathOperation Operation;
 };
 
-template <TZOLMathOperation::TEvaluate E, TZOLMathOperation::TEvaluateReal R>
+template <TZOLMathOperation::TEvaluate E, TZOLMathOperation::TEvaluateReal R, TZOLMathOperation::TRealForm F,
+          TZOLMathOperation::TCode C>
 constexpr TZOLMathExpressionFactory::TRegistration
 TZOLMathExpressionFactory::Entry(UnicodeStringView AName, Integer AParamCount, bool AFold, Integer APriority)
 {
-    return {AName, AParamCount, AFold, APriority, &TZOLMathExpressionFactory::Call<E>, {E, R}};
+    return {AName, AParamCount, AFold, APriority, &TZOLMathExpressionFactory::Call<E>, {E, R, F, C}};
 }
 
 template <TZOLMathOperation::TEvaluateReal R>
@@ -366,6 +553,7 @@ TZOLMathExpressionFactory::RealEntry(UnicodeStringView AName, Integer AParamCoun
 namespace {
 
 constexpr Integer Function = -1;
+using TCode = TZOLMathOperation::TCode;
 
 } // namespace
 
@@ -373,7 +561,7 @@ const TZOLMathExpressionFactory::TRegistration TZOLMathExpressionFactory::Regist
     RealEntry<&Real1<Absolute>>(u"Abs", 1, Function),
     RealEntry<&Real1<Cosine>>(u"Cos", 1, Function),
     RealEntry<&Real1<Exponential>>(u"Exp", 1, Function),
-    Entry<&If>(u"If", 3, true, Function),
+    Entry<&If, nullptr, &IfForm>(u"If", 3, true, Function),
     RealEntry<&Real1<NaturalLog>>(u"Ln", 1, Function),
     RealEntry<&Real1<DecimalLog>>(u"Log10", 1, Function),
     RealEntry<&LogN>(u"LogN", 2, Function),
@@ -384,14 +572,14 @@ const TZOLMathExpressionFactory::TRegistration TZOLMathExpressionFactory::Regist
     Entry<&RoundArg>(u"Round", 1, true, Function),
     RealEntry<&Real1<Sine>>(u"Sin", 1, Function),
     Entry<&TruncArg>(u"Trunc", 1, true, Function),
-    Entry<&Arithmetic<std::multiplies<>>>(u"*", 2, true, 10),
-    Entry<&Arithmetic<std::divides<>>>(u"/", 2, true, 10),
+    Entry<&Arithmetic<std::multiplies<>>, nullptr, &ArithmeticForm<std::multiplies<>>, TCode::Multiply>(u"*", 2, true, 10),
+    Entry<&Arithmetic<std::divides<>>, nullptr, &ArithmeticForm<std::divides<>>, TCode::Divide>(u"/", 2, true, 10),
     RealEntry<&Real2<Raise>>(u"^", 2, 10),
     Entry<&IntDivide>(u"div", 2, true, 10),
     Entry<&Modulus>(u"mod", 2, true, 10),
     Entry<&Negate>(u"-", 1, true, 9),
-    Entry<&Arithmetic<std::minus<>>>(u"-", 2, true, 9),
-    Entry<&Arithmetic<std::plus<>>>(u"+", 2, true, 9),
+    Entry<&Arithmetic<std::minus<>>, nullptr, &ArithmeticForm<std::minus<>>, TCode::Subtract>(u"-", 2, true, 9),
+    Entry<&Arithmetic<std::plus<>>, nullptr, &ArithmeticForm<std::plus<>>, TCode::Add>(u"+", 2, true, 9),
     Entry<&Relation<RelGreater>>(u">", 2, true, 9),
     Entry<&Relation<RelGreater | RelEqual>>(u">=", 2, true, 9),
     Entry<&Relation<RelLess>>(u"<", 2, true, 9),

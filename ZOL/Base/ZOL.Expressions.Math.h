@@ -38,11 +38,73 @@ struct TZOLMathOperation
 {
     using TEvaluate = Variant (*)(const TZOLExpressionElements& AParams, TObject* AContext);
     using TEvaluateReal = double (*)(const TZOLExpressionElements& AParams, TObject* AContext);
+    // For an operation whose value is a Double when its arguments are: the EvaluateReal that AParams
+    // allow once folded, or nil.
+    using TRealForm = TEvaluateReal (*)(const TZOLExpressionElements& AParams);
+
+    // The arithmetic operations, which a program computes itself.
+    enum class TCode : Byte
+    {
+        None,
+        Add,
+        Subtract,
+        Multiply,
+        Divide
+    };
 
     TEvaluate Evaluate = nullptr;
     TEvaluateReal EvaluateReal = nullptr;
+    TRealForm RealForm = nullptr;
+    TCode Code = TCode::None;
 
     explicit operator bool() const noexcept { return Evaluate != nullptr; }
+};
+
+// A tree of Double arithmetic flattened into postfix steps, which its root runs instead of calling down
+// through the nodes: numbers, fields of the context, other Real nodes and the four operations. It gives
+// what the nodes give, and raises what they raise.
+class TZOLMathProgram
+{
+public:
+    // Flattens the tree below ARoot, a node that computes on Doubles; false (and an empty program) when
+    // it holds anything else or needs too deep a stack.
+    bool Build(const TZOLExpressionElement& ARoot);
+    void Clear() noexcept { FSteps.clear(); }
+    [[nodiscard]] bool IsEmpty() const noexcept { return FSteps.empty(); }
+    [[nodiscard]] double Run(TObject* AContext) const;
+
+private:
+    static constexpr Integer MaxStack = 32;
+
+    // A value pushed, or an operation: between the two values on top (Stack), or between the value on
+    // top and a number or a field (the right operand).
+    enum class TOp : Byte
+    {
+        Number,
+        Field,
+        Node,
+        Stack,
+        WithNumber,
+        WithField
+    };
+    struct TStep
+    {
+        TOp Op;
+        TZOLMathOperation::TCode Code = TZOLMathOperation::TCode::None;
+        union {
+            double Number;
+            const TZOLExpressionFunctionInfo* Field;
+            const TZOLExpressionElement* Node;
+        };
+    };
+
+    bool Add(const TZOLExpressionElement& AElement);
+    // The step that pushes AElement when it is a number or a field (Op Number or Field), else Node.
+    [[nodiscard]] static TStep ValueStep(const TZOLExpressionElement& AElement);
+    bool Push(TStep AStep);
+
+    std::vector<TStep> FSteps;
+    Integer FDepth = 0;
 };
 
 // The nodes the math compiler makes. A node whose info is a procedure of the math factory computes it
@@ -55,20 +117,34 @@ public:
     explicit TZOLMathElement(TZOLExpressionFunctionInfo* AInfo);
 
     void SetInfo(TZOLExpressionFunctionInfo* AInfo) override;
+    // Folds, then computes on Doubles where the folded arguments allow it.
+    void Optimize() override;
     [[nodiscard]] Variant Evaluate(TObject* AContext) const override
     {
+        if (FSlot) return this->Info()->ReadSlot(AContext);
+        if (FFormed) return EvaluateReal(AContext);
         return FOperation ? FOperation.Evaluate(this->Params(), AContext) : TNode::Evaluate(AContext);
     }
     [[nodiscard]] double EvaluateReal(TObject* AContext) const override
     {
-        return FOperation.EvaluateReal ? FOperation.EvaluateReal(this->Params(), AContext)
-                                       : TNode::EvaluateReal(AContext);
+        if (!FProgram.IsEmpty()) return FProgram.Run(AContext);
+        if (FOperation.EvaluateReal) return FOperation.EvaluateReal(this->Params(), AContext);
+        if (FSlot) return this->Info()->ReadRealSlot(AContext);
+        return TNode::EvaluateReal(AContext);
     }
+
+    [[nodiscard]] const TZOLMathOperation& Operation() const noexcept { return FOperation; }
+    // The flattened tree, which a parent that flattens this one takes over.
+    void DropProgram() noexcept { FProgram.Clear(); }
 
 private:
     void TakeOperation(const TZOLExpressionFunctionInfo* AInfo);
 
     TZOLMathOperation FOperation;
+    TZOLMathProgram FProgram;
+    bool FSlot = false;
+    // Computes on Doubles since folding (its RealForm).
+    bool FFormed = false;
 };
 
 class TZOLMathFunctionElement : public TZOLMathElement<TZOLExpressionElementFunction>
@@ -139,7 +215,9 @@ private:
     {
         return E(AParams, AContext);
     }
-    template <TZOLMathOperation::TEvaluate E, TZOLMathOperation::TEvaluateReal R = nullptr>
+    template <TZOLMathOperation::TEvaluate E, TZOLMathOperation::TEvaluateReal R = nullptr,
+              TZOLMathOperation::TRealForm F = nullptr,
+              TZOLMathOperation::TCode C = TZOLMathOperation::TCode::None>
     static constexpr TRegistration Entry(UnicodeStringView AName, Integer AParamCount, bool AFold,
                                          Integer APriority);
     // A function or operator whose value is always a Double.
@@ -163,5 +241,23 @@ template <class TNode> void TZOLMathElement<TNode>::TakeOperation(const TZOLExpr
 {
     // The base refuses a nil info before this runs.
     FOperation = AInfo ? TZOLMathExpressionFactory::OperationOf(*AInfo) : TZOLMathOperation{};
-    this->FIsReal = FOperation.EvaluateReal != nullptr;
+    FSlot = AInfo && AInfo->Slot;
+    FFormed = false;
+    FProgram.Clear();
+    this->FIsReal = FOperation.EvaluateReal != nullptr || FSlot;
+}
+
+template <class TNode> void TZOLMathElement<TNode>::Optimize()
+{
+    TNode::Optimize();
+    if (!FOperation.RealForm || FOperation.EvaluateReal) return;
+    FOperation.EvaluateReal = FOperation.RealForm(this->Params());
+    FFormed = FOperation.EvaluateReal != nullptr;
+    this->FIsReal = FFormed;
+    if (!FFormed || FOperation.Code == TZOLMathOperation::TCode::None || !FProgram.Build(*this)) return;
+    for (Integer I = 0; I < this->Params().Count(); ++I) {
+        TZOLExpressionElement* Child = this->Params().Items(I);
+        if (auto* Function = dynamic_cast<TZOLMathFunctionElement*>(Child)) Function->DropProgram();
+        if (auto* Operator = dynamic_cast<TZOLMathOperatorElement*>(Child)) Operator->DropProgram();
+    }
 }

@@ -18,6 +18,7 @@ namespace {
 constexpr const char16_t* SStackIsEmpty = u"Stack is empty";
 constexpr const char16_t* SInfoCannotBeNil = u"Info cannot be nil";
 constexpr const char16_t* SExpressionNotCompiled = u"Expression was not compiled";
+constexpr const char16_t* SVariableNeedsContext = u"The \"%s\" variable needs a context";
 
 } // namespace
 
@@ -34,6 +35,11 @@ TZOLExpressionFunctionInfo::TZOLExpressionFunctionInfo(UnicodeStringView AName,
     : Category(ACategory), DependsOnParamsOnly(ADependsOnParamsOnly), Name(AName), ParamCount(AParamCount),
       Proc(AProc)
 {}
+
+void TZOLExpressionFunctionInfo::RaiseNoContext() const
+{
+    throw EZOLExpression(SVariableNeedsContext, {Name});
+}
 
 UnicodeString TZOLExpressionFunctionInfo::ToString() const
 {
@@ -174,6 +180,25 @@ void TZOLExpressionElements::ToString(TZOLStringBuilder& ABuilder, TZOLCustomExp
 }
 
 // Constants and calls
+
+TZOLExpressionElementConstant::TZOLExpressionElementConstant(Variant AValue) : FValue(std::move(AValue))
+{
+    FConstantValue = &FValue;
+    FIsReal = VarType(FValue) == varDouble;
+    switch (VarType(FValue)) {
+    case varDouble:
+    case varShortInt:
+    case varByte:
+    case varSmallint:
+    case varWord:
+    case varInteger:
+        FNumber = true;
+        FReal = FValue.AsDouble();
+        break;
+    default:
+        break;
+    }
+}
 
 void TZOLExpressionElementConstant::ToString(TZOLStringBuilder& ABuilder, TZOLCustomExpressionFactory*) const
 {

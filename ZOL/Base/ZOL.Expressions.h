@@ -59,6 +59,22 @@ public:
     // Negative: any number of arguments.
     Integer ParamCount;
     TZOLExpressionFunctionProc Proc;
+    // A variable bound to a Double field of the context (RegisterVariable with a member), or nil; Proc
+    // then reads it.
+    double TObject::* Slot = nullptr;
+
+    // The bound field of AContext; a nil context raises EZOLExpression "The "%s" variable needs a context".
+    [[nodiscard]] double ReadRealSlot(TObject* AContext) const
+    {
+        if (!AContext) RaiseNoContext();
+        return AContext->*Slot;
+    }
+    [[nodiscard]] Variant ReadSlot(TObject* AContext) const { return ReadRealSlot(AContext); }
+
+private:
+    [[noreturn]] void RaiseNoContext() const;
+    Variant SlotProc(TObject* AContext, const TZOLExpressionElements&) { return ReadSlot(AContext); }
+    friend class TZOLCustomExpressionFactory;
 };
 
 // Unary operators are right-associative and binary ones left-associative; a larger priority binds tighter.
@@ -245,22 +261,25 @@ class TZOLExpressionElementConstant : public TZOLExpressionElement
 {
     RTL_CLASS(TZOLExpressionElementConstant, TZOLExpressionElement)
 public:
-    explicit TZOLExpressionElementConstant(Variant AValue) : FValue(std::move(AValue))
-    {
-        FConstantValue = &FValue;
-        FIsReal = VarType(FValue) == varDouble;
-    }
+    explicit TZOLExpressionElementConstant(Variant AValue);
 
     [[nodiscard]] Variant Evaluate(TObject*) const override { return FValue; }
-    [[nodiscard]] double EvaluateReal(TObject*) const override { return FValue.AsDouble(); }
+    [[nodiscard]] double EvaluateReal(TObject*) const override
+    {
+        return FNumber ? FReal : FValue.AsDouble();
+    }
     [[nodiscard]] bool IsConstant() const override { return true; }
     // The value as text; a string without quotes.
     void ToString(TZOLStringBuilder& ABuilder, TZOLCustomExpressionFactory* AFactory) const override;
 
     [[nodiscard]] const Variant& Value() const noexcept { return FValue; }
+    // A Double or an integer of 32 bits at most: variant arithmetic computes with it as a Double.
+    [[nodiscard]] bool IsNumber() const noexcept { return FNumber; }
 
 private:
     Variant FValue;
+    bool FNumber = false;
+    double FReal = 0;
 };
 
 // A call of a registered function; the compilers create nodes by class (their FunctionElementClass and

@@ -1,4 +1,5 @@
 #include "RTL.Classes.h"
+#include "RTL.Conversions.h"
 #include "RTL.Strings.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,42 @@ protected:
         inherited::Notification(AComponent, Operation);
         if (Operation == TOperation::opRemove) FHeard.push_back(Text(AComponent->ClassName()));
     }
+};
+
+// Logs the removals it hears; it asks for no insertions.
+class TRemovalWatcher final : public TComponent
+{
+    RTL_CLASS_INLINE(TRemovalWatcher, TComponent)
+public:
+    using TComponent::TComponent;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        inherited::Notification(AComponent, Operation);
+        Log().push_back("R" + std::string(Operation == TOperation::opInsert ? " +" : " -") +
+                        Text(AComponent->Name()));
+    }
+    [[nodiscard]] bool HearsInsertions() const noexcept override { return false; }
+};
+
+// Renames each component inserted beside it while it is told about the insertion.
+class TRenamer final : public TComponent
+{
+    RTL_CLASS_INLINE(TRenamer, TComponent)
+public:
+    using TComponent::TComponent;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        inherited::Notification(AComponent, Operation);
+        if (Operation == TOperation::opInsert && AComponent != this)
+            AComponent->SetName(u"Renamed" + IntToStr(++FCount));
+    }
+
+private:
+    Integer FCount = 0;
 };
 
 class TItem final : public TCollectionItem
@@ -280,6 +317,92 @@ TEST(Components, FreedComponentsAreWholeWhileTheyNotify)
     delete Owner;
     EXPECT_EQ(Log(), (std::vector<std::string>{"Child -Child", "Owner -Child", "~Child", "~Owner"}));
     delete Listener;
+}
+
+TEST(Components, ListenersJoinAndLeaveAmongQuietComponents)
+{
+    // Plain components do not listen; a listener created, nested or freed among them during a load
+    // hears every later insertion and removal in order.
+    TComponent* Form = TComponent::Create(nullptr);
+    Form->Loading();
+    for (int I = 0; I < 50; ++I)
+        TComponent::Create(Form);
+    TWatcher* First = NewWatcher(Form, u"First");
+    TComponent* Quiet = TComponent::Create(Form);
+    Log().clear();
+    TWatcher* Nested = NewWatcher(Quiet, u"Nested"); // Quiet owns a listener now and passes it on
+    TWatcher* Plain = NewWatcher(Form, u"Plain");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Nested +", "First +"})); // named after insertion
+    Log().clear();
+    delete First;
+    TComponent::Create(Form)->SetName(u"Late");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Plain -First", "Nested -First", "First -First", "~First",
+                                               "Plain +", "Nested +"}));
+    Log().clear();
+    delete Nested; // Quiet owns nothing again and is skipped
+    delete Form->FindComponent(u"Late");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Nested -Nested", "~Nested", "Plain -Late"}));
+
+    // A new position keeps the order in which listeners are told.
+    TWatcher* Second = NewWatcher(Form, u"Second");
+    Second->SetComponentIndex(0);
+    TComponent::Create(Quiet)->SetComponentIndex(0);
+    Log().clear();
+    TComponent::Create(Form)->SetName(u"Last");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Plain +", "Second +"}));
+    Form->Loaded();
+    delete Form;
+}
+
+TEST(Components, ListenersOfRemovalsAloneHearNoInsertions)
+{
+    TComponent* Form = TComponent::Create(nullptr);
+    TRemovalWatcher::Create(Form);
+    TWatcher* Both = NewWatcher(Form, u"Both");
+    Log().clear();
+    TComponent* Plain = TComponent::Create(Form);
+    Plain->SetName(u"Plain");
+    delete Plain;
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Both +", "Both -Plain", "R -Plain"}));
+    // Owning a component makes it pass insertions on to what it owns.
+    TComponent* Owner = TComponent::Create(Form);
+    NewWatcher(Owner, u"Inner");
+    Log().clear();
+    TComponent::Create(Form);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Inner +", "Both +"}));
+    delete Both;
+    delete Form;
+}
+
+TEST(Components, ListenerRenamesAComponentWhileTold)
+{
+    TComponent* Form = TComponent::Create(nullptr);
+    TRenamer::Create(Form);
+    TComponent* Other = TComponent::Create(Form);
+    TComponent* Named = TComponent::Create(nullptr);
+    Named->SetName(u"Named");
+    Form->InsertComponent(Named);
+    EXPECT_EQ(Other->Name(), u"Renamed1");
+    EXPECT_EQ(Form->FindComponent(u"Renamed2"), Named);
+    EXPECT_EQ(Form->FindComponent(u"Named"), nullptr);
+    EXPECT_THROW(TComponent::Create(Form)->SetName(u"Renamed1"), EComponentError);
+    delete Form;
+}
+
+TEST(Components, QuietComponentsStillEndTheirLinks)
+{
+    // A plain component linked to one that joins and then leaves its owner forgets it on the way out.
+    TComponent* Form = TComponent::Create(nullptr);
+    TComponent* Quiet = TComponent::Create(Form);
+    TWatcher* Target = NewWatcher(nullptr, u"Target");
+    Quiet->FreeNotification(Target);
+    Form->InsertComponent(Target);
+    Form->RemoveComponent(Target);
+    Log().clear();
+    delete Quiet;
+    EXPECT_EQ(Log(), std::vector<std::string>{});
+    delete Target;
+    delete Form;
 }
 
 TEST(Components, LoadingAndDesigningStates)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -194,6 +195,81 @@ TEST(ZOLMathExpressions, RefuseMalformedNumbers)
     };
     for (const auto& [Text, Expected] : Cases)
         EXPECT_EQ(Error(Text), Expected) << UTF8Encode(Text);
+}
+
+class TPoint : public TObject
+{
+    RTL_CLASS_INLINE(TPoint, TObject)
+public:
+    double A = 0, B = 0, C = 0;
+};
+
+// a, b, c read the point's fields; p, q, r give the same values through procedures.
+class TPointFactory : public TZOLMathExpressionFactory
+{
+    RTL_CLASS_INLINE(TPointFactory, TZOLMathExpressionFactory)
+public:
+    void AfterConstruction() override
+    {
+        inherited::AfterConstruction();
+        RegisterVariable(u"a", &TPoint::A, 0);
+        RegisterVariable(u"b", &TPoint::B, 0);
+        RegisterVariable(u"c", &TPoint::C, 0);
+        RegisterVariable(u"p", TZOLExpressionFunctionProc(this, &TPointFactory::GetA), 0);
+        RegisterVariable(u"q", TZOLExpressionFunctionProc(this, &TPointFactory::GetB), 0);
+        RegisterVariable(u"r", TZOLExpressionFunctionProc(this, &TPointFactory::GetC), 0);
+    }
+
+private:
+    Variant GetA(TObject* AContext, const TZOLExpressionElements&) { return static_cast<TPoint*>(AContext)->A; }
+    Variant GetB(TObject* AContext, const TZOLExpressionElements&) { return static_cast<TPoint*>(AContext)->B; }
+    Variant GetC(TObject* AContext, const TZOLExpressionElements&) { return static_cast<TPoint*>(AContext)->C; }
+};
+
+// Variables bound to fields let the folded tree compute on Doubles: every value, type and error must
+// stay what the variants give through procedure variables.
+TEST(ZOLMathExpressions, FieldVariablesComputeWhatTheVariantsGive)
+{
+    const std::unique_ptr<TPointFactory> Factory(TPointFactory::Create());
+    const auto Outcome = [](const TZOLExpression& AExpression, TPoint& APoint) -> std::string {
+        try {
+            const Variant Value = AExpression.Evaluate(&APoint);
+            return UTF8Encode(VarTypeAsText(VarType(Value)) + u" " + VarToStr(Value));
+        } catch (const Exception& E) {
+            return UTF8Encode(E.ClassName() + u": " + E.Message());
+        }
+    };
+    const UnicodeString Texts[] = {
+        u"a * 2 + b / 3 - c ^ 2 + Sin(a) * Max(b, c)",
+        u"(a + 2 * 3) * (b - 10 / 4) + 2 ^ 8 / 16 - c * (1 + 1)",
+        u"If(a > b, Min(a, c), Abs(b - c)) + Cos(c) / (1 + a)",
+        u"a / c + 1 - b * b",
+        u"(a < b) + (a = c) * 2 + (b >= c) - (a <> b)",
+        u"If(a <= c, 2, b) + If(a, 2.5, c) * If(b - 2.5, a, 1)",
+        u"a * 'x'",
+    };
+    const double NaN = std::nan("");
+    const double Values[][3] = {{0, 2.5, 0}, {1.5, -2, 3}, {1E308, 1E308, 0.5}, {NaN, 1, NaN}, {-1, 0, 0}};
+    for (const UnicodeString& Text : Texts) {
+        // The same text with the variables (single letters) renamed.
+        UnicodeString ByProcedures = Text;
+        const auto IsLetter = [&](size_t I) { return I < Text.size() && std::isalpha(int(Text[I])); };
+        for (size_t I = 0; I < Text.size(); ++I)
+            if (!IsLetter(I - 1) && !IsLetter(I + 1) && Text[I] >= u'a' && Text[I] <= u'c')
+                ByProcedures[I] = Char(u'p' + (Text[I] - u'a'));
+        const std::unique_ptr<TZOLExpression> Fields(Factory->Compile(Text, true));
+        const std::unique_ptr<TZOLExpression> Procedures(Factory->Compile(ByProcedures, true));
+        for (const auto& Value : Values) {
+            TPoint Point;
+            Point.A = Value[0];
+            Point.B = Value[1];
+            Point.C = Value[2];
+            EXPECT_EQ(Outcome(*Fields, Point), Outcome(*Procedures, Point))
+                << UTF8Encode(Text) << " at " << Value[0] << ", " << Value[1] << ", " << Value[2];
+        }
+    }
+    const std::unique_ptr<TZOLExpression> Unbound(Factory->Compile(u"a + 1", true));
+    EXPECT_EQ(MessageOf([&] { (void)Unbound->Evaluate(nullptr); }), "The \"a\" variable needs a context");
 }
 
 TEST(ZOLMathExpressionFactory, SharesOneInstanceBetweenThreads)
