@@ -144,12 +144,18 @@ bool IsRealOperand(const TZOLExpressionElement* AElement, bool AIntegers)
 
 // The arithmetic of Arithmetic once a Real argument meets a Real or a number: the variants would compute
 // the same Double from the arguments' values, and raise where it is not finite.
-template <class TOp> double RealOperation(double X, double Y)
+// Out of line: the variants are reached only for a result that is not finite.
+template <class TOp> [[gnu::noinline]] double RealByVariants(double X, double Y)
 {
-    constexpr TOp Op;
-    const double Result = Op(X, Y);
-    if (std::isfinite(Result)) return Result;
-    return Op(Variant(X), Variant(Y)).AsDouble();
+    return TOp()(Variant(X), Variant(Y)).AsDouble();
+}
+
+template <class TOp> inline double RealOperation(double X, double Y)
+{
+    const double Result = TOp()(X, Y);
+    if (std::isfinite(Result)) [[likely]]
+        return Result;
+    return RealByVariants<TOp>(X, Y);
 }
 
 template <class TOp> double RealArithmetic(TArgs AParams, TObject* AContext)
@@ -373,7 +379,7 @@ bool TZOLMathProgram::Add(const TZOLExpressionElement& AElement)
 
 namespace {
 
-double Compute(TZOLMathOperation::TCode ACode, double X, double Y)
+inline double Compute(TZOLMathOperation::TCode ACode, double X, double Y)
 {
     using TCode = TZOLMathOperation::TCode;
     switch (ACode) {
