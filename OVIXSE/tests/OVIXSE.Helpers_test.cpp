@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,8 +64,22 @@ protected:
 
 TEST_F(OVIXSEHelpers, TheEditorReadsProjectsAndTheTwoOldestSkinFormats)
 {
-    TOVIXSEHelper::RegisterSkinFormats();
     TVOZSkinFormatList* Formats = VOZSkinFormats();
+    std::vector<TVOZSkinFormatClass> Saved;
+    for (Integer I = 0; I < Formats->Count(); ++I)
+        Saved.push_back(Formats->Items(I));
+    struct TRestore
+    {
+        TVOZSkinFormatList* List;
+        std::vector<TVOZSkinFormatClass>& Items;
+        ~TRestore()
+        {
+            List->Clear();
+            for (TVOZSkinFormatClass Format : Items)
+                List->Add(Format);
+        }
+    } Restore{Formats, Saved};
+    TOVIXSEHelper::RegisterSkinFormats();
     ASSERT_EQ(Formats->Count(), 8);
     EXPECT_EQ(Formats->Items(0), TVOZSkinFormat::Of<TOVIXSEProjectFormatJUX6>());
     EXPECT_EQ(Formats->Items(5), TVOZSkinFormat::Of<TOVIXSEProjectFormatJUX3v3>());
