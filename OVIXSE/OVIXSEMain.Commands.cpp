@@ -21,14 +21,14 @@
 #include "QUD.RecentList.h"
 
 #include "ZOL.FileFormats.XML.h"
+#include "ZOL.MUI.h"
 #include "ZOL.UI.Controls.Buttons.h"
 #include "ZOL.UI.Controls.CheckBoxes.h"
-#include "ZOL.UI.Controls.Labels.h"
-#include "ZOL.UI.Controls.Panel.h"
-#include "ZOL.MUI.h"
 #include "ZOL.UI.Controls.ComboBox.h"
 #include "ZOL.UI.Controls.Docking.h"
 #include "ZOL.UI.Controls.ImageComboBox.h"
+#include "ZOL.UI.Controls.Labels.h"
+#include "ZOL.UI.Controls.Panel.h"
 #include "ZOL.UI.Controls.SpinEdit.h"
 #include "ZOL.UI.Controls.TabControl.h"
 #include "ZOL.UI.Controls.TreeList.h"
@@ -36,15 +36,15 @@
 #include "ZOL.UI.Menus.h"
 #include "ZOL.UI.ObjectInspector.h"
 #include "ZOL.Utils.FileSystem.h"
-#include "ZOL.Utils.Strings.h"
 #include "ZOL.Utils.Shell.h"
+#include "ZOL.Utils.Strings.h"
 
-#include "RTL.Strings.h"
-#include "UI.Actions.h"
 #include "OS.Clipboard.h"
 #include "OVIXSE.Dialogs.h"
-#include "RTL.Streams.h"
 #include "RTL.Format.h"
+#include "RTL.Streams.h"
+#include "RTL.Strings.h"
+#include "UI.Actions.h"
 #include "UI.Menus.h"
 
 namespace {
@@ -62,8 +62,9 @@ constexpr Integer NoHighlight = 0x00010203;
 
 // ---- Actions ----
 
-TAction* TOVIXSEMainForm::NewAction(const UnicodeString& AName, const UnicodeString& ACaption, TShortCut AShortCut,
-                                    Integer AImage, void (TOVIXSEMainForm::*AExecute)(TObject*))
+TAction* TOVIXSEMainForm::NewAction(const UnicodeString& AName, const UnicodeString& ACaption,
+                                    TShortCut AShortCut, Integer AImage,
+                                    void (TOVIXSEMainForm::*AExecute)(TObject*))
 {
     auto* Action = TAction::Create(this);
     Action->SetName(AName);
@@ -83,23 +84,25 @@ void TOVIXSEMainForm::CreateActions()
     acSave = NewAction(u"acSave", u"Save", TextToShortCut(u"Ctrl+S"), 1, &T::acSaveExecute);
     acSaveAs = NewAction(u"acSaveAs", u"Save As", TextToShortCut(u"Shift+Ctrl+S"), -1, &T::acSaveAsExecute);
     acBuild = NewAction(u"acBuild", u"Build", TextToShortCut(u"F9"), 11, &T::acBuildExecute);
-    acBuildAs = NewAction(u"acBuildAs", u"Build As", TextToShortCut(u"Shift+Ctrl+F9"), -1, &T::acBuildAsExecute);
-    acBuildAndRun =
-        NewAction(u"acBuildAndRun", u"Build and Run...", TextToShortCut(u"Ctrl+F9"), 18, &T::acBuildAndRunExecute);
-    acDescription = NewAction(u"acDescription", u"Description", TextToShortCut(u"F4"), 3, &T::acDescriptionExecute);
+    acBuildAs =
+        NewAction(u"acBuildAs", u"Build As", TextToShortCut(u"Shift+Ctrl+F9"), -1, &T::acBuildAsExecute);
+    acBuildAndRun = NewAction(u"acBuildAndRun", u"Build and Run...", TextToShortCut(u"Ctrl+F9"), 18,
+                              &T::acBuildAndRunExecute);
+    acDescription =
+        NewAction(u"acDescription", u"Description", TextToShortCut(u"F4"), 3, &T::acDescriptionExecute);
     acEmbededFonts = NewAction(u"acEmbededFonts", u"Embeded Fonts", 0, 2, &T::acEmbededFontsExecute);
     acOptions = NewAction(u"acOptions", u"Options", TextToShortCut(u"Ctrl+P"), 10, &T::acOptionsExecute);
-    acEditLocalizations = NewAction(u"acEditLocalizations", u"Custom Localizations...", TextToShortCut(u"F7"), 20,
-                                    &T::acEditLocalizationsExecute);
+    acEditLocalizations = NewAction(u"acEditLocalizations", u"Custom Localizations...", TextToShortCut(u"F7"),
+                                    20, &T::acEditLocalizationsExecute);
     acCustomProviders = NewAction(u"acCustomProviders", u"Custom Providers...", TextToShortCut(u"F10"), 19,
                                   &T::acCustomProvidersExecute);
-    acResourceRepository = NewAction(u"acResourceRepository", u"Resource Repository...", TextToShortCut(u"F8"), 31,
-                                     &T::acResourceRepositoryExecute);
+    acResourceRepository = NewAction(u"acResourceRepository", u"Resource Repository...",
+                                     TextToShortCut(u"F8"), 31, &T::acResourceRepositoryExecute);
     acForms = NewAction(u"acForms", u"Forms...", TextToShortCut(u"F11"), 14, &T::acFormsExecute);
-    acEditBindings =
-        NewAction(u"acEditBindings", u"Edit Bindings...", TextToShortCut(u"F5"), 16, &T::acEditBindingsExecute);
-    acEditPlaceInfo =
-        NewAction(u"acEditPlaceInfo", u"Edit Place Info...", TextToShortCut(u"F6"), 15, &T::acEditPlaceInfoExecute);
+    acEditBindings = NewAction(u"acEditBindings", u"Edit Bindings...", TextToShortCut(u"F5"), 16,
+                               &T::acEditBindingsExecute);
+    acEditPlaceInfo = NewAction(u"acEditPlaceInfo", u"Edit Place Info...", TextToShortCut(u"F6"), 15,
+                                &T::acEditPlaceInfoExecute);
     acRename = NewAction(u"acRename", u"Rename", TextToShortCut(u"F2"), 17, &T::acRenameExecute);
     for (TAction* Hidden : {acEditBindings, acEditPlaceInfo})
         Hidden->SetVisible(false);
@@ -108,15 +111,18 @@ void TOVIXSEMainForm::CreateActions()
     acCopy = NewAction(u"acCopy", u"Copy", 0, 6, &T::acCopyExecute);
     acCopyResources = NewAction(u"acCopyResources", u"CopyResources", 0, -1, &T::acCopyExecute);
     acCopyStructure = NewAction(u"acCopyStructure", u"Copy Structure", 0, -1, &T::acCopyExecute);
-    acCopySpecial = NewAction(u"acCopySpecial", u"CopySpecial", TextToShortCut(u"Ctrl+Alt+C"), -1, &T::acCopyExecute);
+    acCopySpecial =
+        NewAction(u"acCopySpecial", u"CopySpecial", TextToShortCut(u"Ctrl+Alt+C"), -1, &T::acCopyExecute);
     acPaste = NewAction(u"acPaste", u"Paste", 0, 5, &T::acPasteExecute);
     acHelp = NewAction(u"acHelp", u"Help", TextToShortCut(u"F1"), -1, &T::acHelpExecute);
-    acHelpCompatibilityMode =
-        NewAction(u"acHelpCompatibilityMode", u"Compatibility mode", 0, -1, &T::acHelpCompatibilityModeExecute);
+    acHelpCompatibilityMode = NewAction(u"acHelpCompatibilityMode", u"Compatibility mode", 0, -1,
+                                        &T::acHelpCompatibilityModeExecute);
     // FIXME: the guideline commands act once the desktop keeps guidelines; until then they stay disabled.
-    acGuidelinesAdd = NewAction(u"acGuidelinesAdd", u"Add Guidline...", TextToShortCut(u"Ctrl+G"), -1, nullptr);
+    acGuidelinesAdd =
+        NewAction(u"acGuidelinesAdd", u"Add Guidline...", TextToShortCut(u"Ctrl+G"), -1, nullptr);
     acGuidelinesRemoveAll = NewAction(u"acGuidelinesRemoveAll", u"Remove All Guidelines", 0, -1, nullptr);
-    acGuidelinesToggle = NewAction(u"acGuidelinesToggle", u"Show Guidlines", TextToShortCut(u"Ctrl+L"), -1, nullptr);
+    acGuidelinesToggle =
+        NewAction(u"acGuidelinesToggle", u"Show Guidlines", TextToShortCut(u"Ctrl+L"), -1, nullptr);
     acLockPosition = NewAction(u"acLockPosition", {}, 0, -1, &T::acLockPositionExecute);
     acLockPosition->SetHint(u"1");
     acUnlockPosition = NewAction(u"acUnlockPosition", {}, 0, -1, &T::acLockPositionExecute);
@@ -288,7 +294,8 @@ void TOVIXSEMainForm::acFormsExecute(TObject*)
 void TOVIXSEMainForm::acEditBindingsExecute(TObject*)
 {
     TComponent* Selection = GetSelectedObject();
-    auto* Bindings = Selection ? dynamic_cast<TVOZBindings*>(TOVIXSEValidator::FindBindings(Selection)) : nullptr;
+    auto* Bindings =
+        Selection ? dynamic_cast<TVOZBindings*>(TOVIXSEValidator::FindBindings(Selection)) : nullptr;
     if (Bindings && OVIXSEDialogs().Bindings && OVIXSEDialogs().Bindings(Bindings))
         ObjectPropertyChanged(u"Bindings");
 }
@@ -325,7 +332,8 @@ void TOVIXSEMainForm::acCopyExecute(TObject* ASender)
         Options = ccoCopyResources;
     else if (ASender == acCopyStructure)
         Options = ccoCopyStructure;
-    else if (ASender == acCopySpecial && !(OVIXSEDialogs().CopySpecial && OVIXSEDialogs().CopySpecial(this, Options)))
+    else if (ASender == acCopySpecial &&
+             !(OVIXSEDialogs().CopySpecial && OVIXSEDialogs().CopySpecial(this, Options)))
         return;
     TOVIXSEClipboard::Copy(Selection, Options);
 }
@@ -365,7 +373,8 @@ UnicodeString TOVIXSEMainForm::HelpFile() const
 {
     UnicodeString Name = ::LangGet(u"File", u"Help", u"OVIX-en.chm");
     // Only a bare name, inside the help folder.
-    if (Name.empty() || Name.find_first_of(u"/\\") != UnicodeString::npos || Name.find(u"..") != UnicodeString::npos)
+    if (Name.empty() || Name.find_first_of(u"/\\") != UnicodeString::npos ||
+        Name.find(u"..") != UnicodeString::npos)
         Name = u"OVIX-en.chm";
     return GetCorePath(9) + Name;
 }
@@ -413,8 +422,8 @@ TZOLMenuListItem* AddList(TMenuItem* AParent, const UnicodeString& AName, const 
     return Item;
 }
 
-TMenuItem* AddNamed(TMenuItem* AParent, const UnicodeString& AName, const UnicodeString& ACaption, NativeInt ATag,
-                    TNotifyEvent AOnClick, TShortCut AShortCut = 0)
+TMenuItem* AddNamed(TMenuItem* AParent, const UnicodeString& AName, const UnicodeString& ACaption,
+                    NativeInt ATag, TNotifyEvent AOnClick, TShortCut AShortCut = 0)
 {
     TMenuItem* Item = AddSubMenu(AParent, AName, ACaption);
     Item->SetTag(ATag);
@@ -443,7 +452,8 @@ void TOVIXSEMainForm::CreateMenus()
     AddNamed(File, u"bbImportFromFolder", u"Import", 0, TNotifyEvent(this, &T::ImportClick));
     AddNamed(File, u"bbExportToFolder", u"Export", 0, TNotifyEvent(this, &T::ExportClick));
     MenuItemAddSeparator(File);
-    bbRecentProjects = AddList(File, u"bbRecentProjects", u"Recent Files", TZOLMenuItemLinkExpandMode::lemExpandInSubMenu);
+    bbRecentProjects =
+        AddList(File, u"bbRecentProjects", u"Recent Files", TZOLMenuItemLinkExpandMode::lemExpandInSubMenu);
     bbRecentProjects->OnClick = TNotifyEvent(this, &T::RecentClick);
     MenuItemAddSeparator(File);
     AddNamed(File, u"bbExit", u"Exit", 0, TNotifyEvent(this, &T::ExitClick));
@@ -514,15 +524,16 @@ void TOVIXSEMainForm::CreateMenus()
     miClone = AddNamed(Elements, u"miClone", u"Clone", 0, TNotifyEvent(this, &T::CloneClick),
                        TextToShortCut(u"Shift+Ctrl+V"));
     MenuItemAddSeparator(Elements);
-    miMakeVisible = AddNamed(Elements, u"miMakeVisible", u"Make Visible", 0, TNotifyEvent(this, &T::MakeVisibleClick));
+    miMakeVisible =
+        AddNamed(Elements, u"miMakeVisible", u"Make Visible", 0, TNotifyEvent(this, &T::MakeVisibleClick));
     miAdjustToTexture = AddNamed(Elements, u"miAdjustToTexture", u"Adjust to texture", 0,
                                  TNotifyEvent(this, &T::AdjustToTextureClick), TextToShortCut(u"Ctrl+J"));
     MenuItemAddSeparator(Elements);
     miHighlightColor = AddSubMenu(Elements, u"miHighlightColor", u"Highlight");
     miHighlightColor->SetImageIndex(41);
     MenuItemAddSeparator(Elements);
-    miChangeParent =
-        AddNamed(Elements, u"miChangeParent", u"Change parent...", 0, TNotifyEvent(this, &T::ChangeParentClick));
+    miChangeParent = AddNamed(Elements, u"miChangeParent", u"Change parent...", 0,
+                              TNotifyEvent(this, &T::ChangeParentClick));
     for (TAction* Action : {acEditBindings, acBindingMap, acEditPlaceInfo, acRename})
         AddAction(Elements, Action);
     MenuItemAddSeparator(Elements);
@@ -541,7 +552,8 @@ void TOVIXSEMainForm::FileMenuShow(TObject*)
     Recents->RemoveInvalid();
     bbRecentProjects->Items()->Clear();
     for (Integer I = 0; I < Recents->Items()->Count(); ++I)
-        bbRecentProjects->Items()->Add(zoStringReplace(Recents->Items()->GetString(I), u"&", u"&&", false, false));
+        bbRecentProjects->Items()->Add(
+            zoStringReplace(Recents->Items()->GetString(I), u"&", u"&&", false, false));
     bbRecentProjects->SetEnabled(bbRecentProjects->Items()->Count() > 0);
 }
 
@@ -556,7 +568,8 @@ void TOVIXSEMainForm::RecentClick(TObject*)
 
 void TOVIXSEMainForm::TemplateClick(TObject*)
 {
-    if (bliTemplates->ItemIndex() >= 0 && FProjectManager->CanClose()) FProjectManager->New(bliTemplates->ItemIndex());
+    if (bliTemplates->ItemIndex() >= 0 && FProjectManager->CanClose())
+        FProjectManager->New(bliTemplates->ItemIndex());
 }
 
 void TOVIXSEMainForm::ImportClick(TObject*)
@@ -578,8 +591,8 @@ namespace {
 
 TZOLDockPanel* WindowsPanel(TOVIXSEMainForm* AForm, NativeInt ATag)
 {
-    TZOLDockPanel* const Panels[] = {AForm->dpInspector, AForm->dpLoupe, AForm->dpStructure, AForm->dpDebugMessages,
-                                     AForm->dpToDo};
+    TZOLDockPanel* const Panels[] = {AForm->dpInspector, AForm->dpLoupe, AForm->dpStructure,
+                                     AForm->dpDebugMessages, AForm->dpToDo};
     return ATag >= 0 && ATag < 5 ? Panels[ATag] : nullptr;
 }
 
@@ -588,7 +601,8 @@ TZOLDockPanel* WindowsPanel(TOVIXSEMainForm* AForm, NativeInt ATag)
 void TOVIXSEMainForm::WindowsMenuShow(TObject*)
 {
     for (Integer I = 0; I < bbWindows->Count(); ++I)
-        if (TZOLDockPanel* Panel = bbWindows->Items(I)->IsLine() ? nullptr : WindowsPanel(this, bbWindows->Items(I)->Tag());
+        if (TZOLDockPanel* Panel =
+                bbWindows->Items(I)->IsLine() ? nullptr : WindowsPanel(this, bbWindows->Items(I)->Tag());
             Panel && bbWindows->Items(I)->OnClick == TNotifyEvent(this, &TOVIXSEMainForm::WindowsItemClick))
             bbWindows->Items(I)->SetChecked(Panel->Visible());
 }

@@ -14,9 +14,9 @@
 #include "VOZ.Skins.h"
 #include "VOZ.Types.h"
 
-#include "OVIX.Core.h"
 #include "OVIX.API.Messages.h"
 #include "OVIX.Core.Messages.h"
+#include "OVIX.Core.h"
 #include "OVIX.DialogsData.h"
 
 #include "ZOL.FileFormats.Ini.h"
@@ -24,6 +24,7 @@
 #include "ZOL.Graphics.h"
 #include "ZOL.MUI.h"
 #include "ZOL.UI.Application.h"
+#include "ZOL.UI.Controls.Buttons.h"
 #include "ZOL.UI.Controls.CheckBoxes.h"
 #include "ZOL.UI.Controls.ComboBox.h"
 #include "ZOL.UI.Controls.Docking.h"
@@ -35,7 +36,6 @@
 #include "ZOL.UI.Controls.SpinEdit.h"
 #include "ZOL.UI.Controls.TabControl.h"
 #include "ZOL.UI.Controls.TreeList.h"
-#include "ZOL.UI.Controls.Buttons.h"
 #include "ZOL.UI.Dialogs.Language.h"
 #include "ZOL.UI.Dialogs.Strings.h"
 #include "ZOL.UI.Menus.Popup.h"
@@ -87,10 +87,11 @@ TOVIXSEMainForm::TOVIXSEMainForm(TComponent* AOwner) : TImplements(AOwner)
 {
     SetName(u"OVIXSEMainForm");
     CreateComponents();
-    SetCaption(Application()->Title());
+    SetCaption(OVIXSEProductName);
     VOZDesignDesktop = static_cast<IVOZDesignDesktop*>(DesignDesktop);
     TOVIXSEHelper::RegisterSkinFormats();
-    FProjectManager.reset(TOVIXSEProjectManager::Create(static_cast<IOVIXSEProjectOwner*>(this), VOZManager()));
+    FProjectManager.reset(
+        TOVIXSEProjectManager::Create(static_cast<IOVIXSEProjectOwner*>(this), VOZManager()));
     FHooked = Succeeded(TOVIXCore::GetInstance()->Dispatcher()->Hook(this));
     DefaultLayout.reset(TZOLXMLDocument::Create());
     dpMain->LayoutSave(DefaultLayout.get());
@@ -137,7 +138,8 @@ void TOVIXSEMainForm::BeforeDestruction()
 
 namespace {
 
-template <class T> T* Make(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, TAlign AAlign)
+template <class T>
+T* Make(TComponent* AOwner, TWinControl* AParent, const UnicodeString& AName, TAlign AAlign)
 {
     T* Control = T::Create(AOwner);
     Control->SetName(AName);
@@ -189,18 +191,20 @@ void TOVIXSEMainForm::CreateComponents()
     pmRuler->SetName(u"pmRuler");
     CreateActions();
     MainMenu = Make<TZOLMainMenu>(this, this, u"MainMenu", TAlign::alTop);
+    CreateMenus();
+    // The bar takes its height from the menu before anything is placed below it.
+    MainMenu->SetMenu(pmMainMenu);
     CreateToolbar();
     pnlStatusBar = Make<TZOLPanel>(this, this, u"pnlStatusBar", TAlign::alBottom);
     pnlStatusBar->SetHeight(22);
     CreateDocking();
-    CreateMenus();
-    MainMenu->SetMenu(pmMainMenu);
 }
 
 void TOVIXSEMainForm::CreateToolbar()
 {
     pnlToolbar = Make<TZOLPanel>(this, this, u"pnlToolbar", TAlign::alTop);
-    pnlToolbar->SetHeight(48);
+    // Below the menu bar.
+    pnlToolbar->SetBounds(0, MainMenu->Top() + MainMenu->Height(), ClientWidth(), 48);
     struct TButton
     {
         const char16_t* Name;
@@ -259,6 +263,7 @@ void TOVIXSEMainForm::CreateDocking()
     meToDo = Make<TZOLMemo>(this, dpToDo, u"meToDo", TAlign::alClient);
     meToDo->SetWordWrap(true);
     CreateDebugLog();
+    dpInspector->SetCustomHeight(320);
 }
 
 void TOVIXSEMainForm::CreateStructurePanels()
@@ -301,8 +306,9 @@ void TOVIXSEMainForm::CreateClientPanel()
     btnSnapshot = Make<TZOLSimpleButton>(this, pnlDesktopTools, u"btnSnapshot", TAlign::alRight);
     icbPlayerState = Make<TZOLImageComboBox>(this, pnlDesktopTools, u"icbPlayerState", TAlign::alRight);
     icbPlayerState->SetWidth(120);
-    for (const Integer Image : {40, 39, 38})
-        (void)icbPlayerState->Items()->Add(IntToStr(Image), Image);
+    for (const auto& [Text, Image] :
+         {std::pair{u"Stopped", 40}, std::pair{u"Paused", 39}, std::pair{u"Playing", 38}})
+        (void)icbPlayerState->Items()->Add(Text, Image);
     icbPlayerState->SetItemIndex(0);
     icbPlayerState->OnChange = TNotifyEvent(this, &TOVIXSEMainForm::PlayerStateChange);
     btnDesktopColor = Make<TZOLSimpleButton>(this, pnlDesktopTools, u"btnDesktopColor", TAlign::alRight);
@@ -311,8 +317,13 @@ void TOVIXSEMainForm::CreateClientPanel()
     lbCompatibilityWarning = Make<TZOLLabel>(this, dpClient, u"lbCompatibilityWarning", TAlign::alBottom);
     lbCompatibilityWarning->SetCursor(crHandPoint);
     lbCompatibilityWarning->SetVisible(false);
-    // FIXME: the desktop tabs and the rulers take their places above and beside the desktop once they exist.
+    // FIXME: the editor's own desktop tabs replace the plain tab control, and the rulers take their
+    // places beside the desktop, once they exist.
+    DesktopTabs = Make<TZOLTabControl>(this, dpClient, u"DesktopTabs", TAlign::alTop);
+    DesktopTabs->SetHeight(40);
+    DesktopTabs->SetTop(0);
     DesignDesktop = Make<TOVIXSEDesignDesktop>(this, dpClient, u"DesignDesktop", TAlign::alClient);
+    DesignDesktop->SetDesktopTabs(DesktopTabs);
     DesignDesktop->SetComponentBar(cbPalette);
     DesignDesktop->SetPopupMenuForGuideline(pmGuidelines);
     DesignDesktop->SetObjectInspector(tvObjectInspector);
@@ -454,8 +465,9 @@ void TOVIXSEMainForm::LoadSettings()
     spZoom->SetValue(Config->ReadInteger(SSection, u"Zoom", 2));
     SetRulersVisible(Config->ReadBool(SSection, u"Rulers", true));
 
-    const UnicodeString Start = StartProject(StartProjectCandidate(CommandLine.empty() ? GetCommandLine() : CommandLine),
-                                             Config->ReadString(SSection, u"LastProject", {}));
+    const UnicodeString Start =
+        StartProject(StartProjectCandidate(CommandLine.empty() ? GetCommandLine() : CommandLine),
+                     Config->ReadString(SSection, u"LastProject", {}));
     if (!Start.empty()) FProjectManager->Open(Start);
 }
 
@@ -546,7 +558,7 @@ void TOVIXSEMainForm::ProjectAfterLoad(TVOZSkinResources* AResources)
 
 void TOVIXSEMainForm::ProjectFileNameChanged()
 {
-    SetCaption(Application()->Title() + u" - " + FProjectManager->GetProjectName());
+    SetCaption(UnicodeString(OVIXSEProductName) + u" - " + FProjectManager->GetProjectName());
 }
 
 // ---- Core messages ----
@@ -572,6 +584,8 @@ void TOVIXSEMainForm::AddDebugMessage(const UnicodeString& AText)
 {
     if (!Visible() || (DesignDesktop->State() & dsfProjectLoading) != 0) return;
     dpDebugMessages->SetVisible(true);
+    if (TZOLDockGroup* Group = dpDebugMessages->ParentGroup())
+        Group->SetActiveControlIndex(Group->IndexOf(dpDebugMessages));
     TZOLTreeListNode* Node = tlLog->RootNode()->AddChildValues({FormatDateTime(u"hh:mm:ss", Now()), AText});
     Node->SetImageIndex(45);
     tlLog->SetFocusedNode(Node);
@@ -655,7 +669,8 @@ void TOVIXSEMainForm::LocalizationChanged()
         tcObjectInspector->Tabs()->Items(I)->SetCaption(LangGetMsgPart(43, I));
     }
     seStructure->SetTextHint(::LangGet(u"OVIXSEResourceManagerForm", u"seFilter.th"));
-    acBindingMap->SetCaption(::LangGet(u"OVIXSECustomProvidersEditorDialog", u"acMap", acBindingMap->Caption()));
+    acBindingMap->SetCaption(
+        ::LangGet(u"OVIXSECustomProvidersEditorDialog", u"acMap", acBindingMap->Caption()));
     bbRecentProjects->SetCaption(::LangGet(LangSection(), u"bsiRecentFiles", bbRecentProjects->Caption()));
     InitializeProjectTemplates();
     UpdateInspectorCaption();

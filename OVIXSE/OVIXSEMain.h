@@ -47,6 +47,8 @@ class TZOLTreeList;
 class TZOLXMLDocument;
 
 inline constexpr UINT WM_OVIXSE_NEWPROJECT = WM_USER + 1;
+// The caption, before " - " and the project's name.
+inline constexpr const char16_t* OVIXSEProductName = u"ovixse";
 
 // The process's part before the core starts: the core's defaults, the debug-message slot and the folders
 // the core makes. Runs once.
@@ -87,7 +89,8 @@ public:
     [[nodiscard]] static UnicodeString StartProjectCandidate(const UnicodeString& ACommandLine);
     // The project to open at start: the candidate, or "LastProject" instead of a file no skin format
     // reads while auto-load is on; empty when the result is no file.
-    [[nodiscard]] UnicodeString StartProject(const UnicodeString& ACandidate, const UnicodeString& ALast) const;
+    [[nodiscard]] UnicodeString StartProject(const UnicodeString& ACandidate,
+                                             const UnicodeString& ALast) const;
     // The command line the start project comes from; the process's own unless set.
     UnicodeString CommandLine;
 
@@ -122,6 +125,7 @@ public:
     TZOLTreeList* tvStructure;
     TZOLTabControl* tcObjectInspector;
     TZOLObjectInspector* tvObjectInspector;
+    TZOLTabControl* DesktopTabs;
     TZOLPanel* pnlDesktopTools;
     TOVIXSEDesignDesktop* DesignDesktop;
     TZOLLabel* lbCompatibilityWarning;
