@@ -29,7 +29,8 @@ TVOZCompatibilityMode voCompatibilityModeFromVersion(Integer AVersion)
 bool VOZIsTemplateConstant(UnicodeStringView AText)
 {
     for (size_t I = 0; I + 1 < AText.size(); ++I)
-        if (AText[I] == u'%' && ((AText[I + 1] | 0x20) >= u'a' && (AText[I + 1] | 0x20) <= u'z')) return false;
+        if (AText[I] == u'%' && ((AText[I + 1] | 0x20) >= u'a' && (AText[I + 1] | 0x20) <= u'z'))
+            return false;
     return true;
 }
 

@@ -27,9 +27,11 @@ RTL_PUBLISH(TVOZTextDisplay)
         .Default(false);
     P.Property(u"Alignment", &TVOZTextDisplay::Alignment, &TVOZTextDisplay::SetAlignment)
         .Default(TAlignment::taLeftJustify);
-    P.Property(u"AlignmentVertical", &TVOZTextDisplay::AlignmentVertical, &TVOZTextDisplay::SetAlignmentVertical)
+    P.Property(u"AlignmentVertical", &TVOZTextDisplay::AlignmentVertical,
+               &TVOZTextDisplay::SetAlignmentVertical)
         .Default(TVerticalAlignment::taVerticalCenter);
-    P.Property(u"AutoSize", &TVOZTextDisplay::AutoSize, &TVOZTextDisplay::SetAutoSize).Default(TVOZContentSizes{});
+    P.Property(u"AutoSize", &TVOZTextDisplay::AutoSize, &TVOZTextDisplay::SetAutoSize)
+        .Default(TVOZContentSizes{});
     P.Property(u"Color", &TVOZTextDisplay::Color, &TVOZTextDisplay::SetColor);
     P.Property(u"FlipHorizontally", &TVOZTextDisplay::FlipHorizontally, &TVOZTextDisplay::SetFlipHorizontally)
         .Default(false);
@@ -116,7 +118,8 @@ void TVOZAbstractTextDisplay::InitTexture()
 UnicodeString TVOZAbstractTextDisplay::GetDisplayText()
 {
     UnicodeString Text = FTemplate;
-    if (!FTemplateIsConstant && !Bindings()->GetValueAsText(u"DisplayValue", FTemplate, Text)) Text = FTemplate;
+    if (!FTemplateIsConstant && !Bindings()->GetValueAsText(u"DisplayValue", FTemplate, Text))
+        Text = FTemplate;
     return LocalizeSkinText(Text);
 }
 
@@ -141,8 +144,10 @@ void TVOZAbstractTextDisplay::ApplyAutoSize()
     TVOZSizeConstraints Constraints;
     GetSizeConstraints(Constraints);
     TSize Size = PlaceInfo()->Size()->Value();
-    if (FAutoSize.Contains(TVOZContentSize::csHeight)) Size.cy = zoUnscaleByDpi(Constraints.MinHeight, TargetDPI());
-    if (FAutoSize.Contains(TVOZContentSize::csWidth)) Size.cx = zoUnscaleByDpi(Constraints.MinWidth, TargetDPI());
+    if (FAutoSize.Contains(TVOZContentSize::csHeight))
+        Size.cy = zoUnscaleByDpi(Constraints.MinHeight, TargetDPI());
+    if (FAutoSize.Contains(TVOZContentSize::csWidth))
+        Size.cx = zoUnscaleByDpi(Constraints.MinWidth, TargetDPI());
     PlaceInfo()->Size()->SetValue(Size);
 }
 
@@ -187,11 +192,11 @@ void TVOZAbstractTextDisplay::SetAlignmentVertical(TVerticalAlignment AValue)
     Invalidate();
 }
 
-void TVOZAbstractTextDisplay::SetTemplate(const UnicodeString& AValue)
+void TVOZAbstractTextDisplay::AssignTemplate(const UnicodeString& AValue, bool AConstant)
 {
-    if (AValue == FTemplate) return;
+    if (AValue == FTemplate && AConstant == FTemplateIsConstant) return;
     FTemplate = AValue;
-    FTemplateIsConstant = VOZIsTemplateConstant(AValue);
+    FTemplateIsConstant = AConstant;
     DisplayValueChanged();
 }
 
@@ -242,7 +247,8 @@ bool TVOZAbstractTextDisplay::HitTestPointByText(const TVOZHitTestInfo& AInfo)
         MirrorPoint(P.X, P.Y, true);
         return PtInText(P);
     }
-    if ((AInfo.Kind & 2) != 0 && Skin()->GetHitTestMode() == TZOLSkinImageHitTestMode::ihtmTransparent) return true;
+    if ((AInfo.Kind & 2) != 0 && Skin()->GetHitTestMode() == TZOLSkinImageHitTestMode::ihtmTransparent)
+        return true;
     return TImplements::HitTestPoint(AInfo);
 }
 
@@ -295,7 +301,8 @@ void TVOZCustomSingleLineTextDisplay::SetText(const UnicodeString& AText)
     Canvas->GetFont()->Assign(TextFont);
     SetTruncated(false);
     FShownText = AText;
-    std::replace_if(FShownText.begin(), FShownText.end(), [](Char C) { return C == u'\r' || C == u'\n'; }, u' ');
+    std::replace_if(
+        FShownText.begin(), FShownText.end(), [](Char C) { return C == u'\r' || C == u'\n'; }, u' ');
     const TRect Margins = TextFont->GetShadow()->GetExtends();
     TSize Size = Canvas->TextExtent(FShownText);
     const TRect Content = GetContentRect();
@@ -324,7 +331,8 @@ void TVOZCustomSingleLineTextDisplay::PaintContent(TVOZRenderBuffer* ARenderer)
 bool TVOZTextDisplay::HitTestPoint(const TVOZHitTestInfo& AInfo)
 {
     const TVOZCompatibilityMode Mode = VOZManager()->GetCompatibilityMode();
-    if (Mode >= TVOZCompatibilityMode::cmv400 || (Mode == TVOZCompatibilityMode::cmv350 && Skin()->FrameCount() > 0))
+    if (Mode >= TVOZCompatibilityMode::cmv400 ||
+        (Mode == TVOZCompatibilityMode::cmv350 && Skin()->FrameCount() > 0))
         return HitTestPointByText(AInfo);
     if (Bindings()->HasAction()) return true;
     return Skin()->GetHitTestMode() == TZOLSkinImageHitTestMode::ihtmOpaque;

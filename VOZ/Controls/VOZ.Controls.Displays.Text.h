@@ -38,7 +38,9 @@ public:
     [[nodiscard]] TVerticalAlignment AlignmentVertical() const noexcept { return FAlignmentVertical; }
     void SetAlignmentVertical(TVerticalAlignment AValue);
     [[nodiscard]] const UnicodeString& Template() const noexcept { return FTemplate; }
-    void SetTemplate(const UnicodeString& AValue);
+    void SetTemplate(const UnicodeString& AValue) { AssignTemplate(AValue, VOZIsTemplateConstant(AValue)); }
+    // AConstant: shown as it stands, placeholders or not.
+    void AssignTemplate(const UnicodeString& AValue, bool AConstant);
     [[nodiscard]] bool TemplateIsConstant() const noexcept { return FTemplateIsConstant; }
 
     // Controls

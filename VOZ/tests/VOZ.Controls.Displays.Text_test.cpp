@@ -63,10 +63,11 @@ protected:
 TEST(TextTemplates, APercentBeforeALatinLetterIsAPlaceholder)
 {
     const std::pair<const char16_t*, bool> Cases[] = {
-        {u"", true},   {u"Play", true},  {u"100%", true}, {u"50% off", true}, {u"%1", true},
-        {u"%v", false}, {u"Now: %t", false}, {u"%Z", false},
+        {u"", true},   {u"Play", true}, {u"100%", true},     {u"50% off", true},
+        {u"%1", true}, {u"%v", false},  {u"Now: %t", false}, {u"%Z", false},
     };
-    for (const auto& [Text, Constant] : Cases) EXPECT_EQ(VOZIsTemplateConstant(Text), Constant) << UTF8Encode(Text);
+    for (const auto& [Text, Constant] : Cases)
+        EXPECT_EQ(VOZIsTemplateConstant(Text), Constant) << UTF8Encode(Text);
 }
 
 TEST_F(TextDisplays, TheTemplateStandsAloneOrForTheMissingValue)
