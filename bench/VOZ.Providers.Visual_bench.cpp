@@ -68,8 +68,8 @@ private:
     Integer FHeight = 0;
 };
 
-class TDisplay final
-    : public TImplements<TInterfacedObject, IVOZBindingClient, IVOZBindingClientVisual, IVOZBindingClientDisplay>
+class TDisplay final : public TImplements<TInterfacedObject, IVOZBindingClient, IVOZBindingClientVisual,
+                                          IVOZBindingClientDisplay>
 {
     RTL_CLASS_INLINE(TDisplay, TInterfacedObject)
 public:
@@ -102,7 +102,8 @@ void ProviderFrameTwoDisplays(benchmark::State& AState)
         Provider->OnGetData = TVOZProviderVisualGetDataEvent(&Host, &THost::GetData);
         TInterfacePtr<TBandsVisualization> Visualization(TBandsVisualization::Create());
         (void)TOVIXCore::GetInstance()->RegisterExtension(
-            IOVIXServiceVisualizations::IID, static_cast<IOVIXExtensionEmbeddedVisualization*>(Visualization.get()));
+            IOVIXServiceVisualizations::IID,
+            static_cast<IOVIXExtensionEmbeddedVisualization*>(Visualization.get()));
         TInterfacePtr<TDisplay> Big(TDisplay::Create(TSize(BigWidth, BigHeight)));
         TInterfacePtr<TDisplay> Small(TDisplay::Create(TSize(SmallWidth, SmallHeight)));
         Provider->RegisterClient(Big.get());

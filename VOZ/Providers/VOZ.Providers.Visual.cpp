@@ -49,10 +49,17 @@ namespace {
 constexpr Cardinal FrameInterval = 33;
 constexpr Cardinal MinuteMs = 60000;
 constexpr Integer ExitFullScreenImageIndex = 24;
-constexpr Integer StartVisualization = 57;
-constexpr Integer StopVisualization = 58;
 // The cursor is hidden after this long without mouse movement.
 constexpr UInt64 CursorHideDelay = 2000;
+
+void FillOpaqueBlack(TZOLBaseDib* ATarget, const TRect& ARect)
+{
+    const TRect R = TRect::Intersect(ARect, ATarget->GetClientRect());
+    for (Integer Y = R.Top; Y < R.Bottom; ++Y) {
+        TZOLPixel32* Row = ATarget->Colors() + size_t(Y) * size_t(ATarget->Width());
+        std::fill(Row + R.Left, Row + R.Right, TZOLPixel32{0, 0, 0, 255});
+    }
+}
 
 Word PeakToLevel(float APeak)
 {
@@ -76,7 +83,8 @@ TVOZProviderVisual::TVOZProviderVisual(TComponent* AOwner)
     FFrameTimer->SetOnTimer(TNotifyEvent(this, &TVOZProviderVisual::FrameTimerHandler));
     FService = TOVIXServiceVisual::Create();
     FService->OnChanged = TNotifyEvent(this, &TVOZProviderVisual::ServiceChanged);
-    FService->OnEmbeddedRemoving = TOVIXEmbeddedVisualizationEvent(this, &TVOZProviderVisual::ServiceRemoving);
+    FService->OnEmbeddedRemoving =
+        TOVIXEmbeddedVisualizationEvent(this, &TVOZProviderVisual::ServiceRemoving);
     SetAutoSwitchInterval(10);
     PluginManager()->RegisterPluginClass(nullptr, 4);
 }
@@ -264,7 +272,8 @@ void TVOZProviderVisual::Render()
     if (!FDataChanged) return;
     FDataChanged = false;
     if (!FBuffer || FBuffer->Empty()) return;
-    if (FActiveVisualization) FActiveVisualization->Draw(FBuffer->Handle(), reinterpret_cast<const float*>(&FData));
+    if (FActiveVisualization)
+        FActiveVisualization->Draw(FBuffer->Handle(), reinterpret_cast<const float*>(&FData));
     FBuffer->MakeOpaque();
 }
 
@@ -287,27 +296,32 @@ void TVOZProviderVisual::DrawBuffer(TVOZVisualBuffer* ABuffer, HDC ADC, const TR
 {
     const bool Smooth = FSmoothStretch && ADrawRect != ABuffer->GetClientRect();
     const Integer OldMode = Smooth ? SetStretchBltMode(ADC, HALFTONE) : 0;
-    (void)StretchBlt(ADC, ADrawRect.Left, ADrawRect.Top, ADrawRect.Width(), ADrawRect.Height(), ABuffer->Handle(),
-                     0, 0, ABuffer->Width(), ABuffer->Height(), SRCCOPY);
+    (void)StretchBlt(ADC, ADrawRect.Left, ADrawRect.Top, ADrawRect.Width(), ADrawRect.Height(),
+                     ABuffer->Handle(), 0, 0, ABuffer->Width(), ABuffer->Height(), SRCCOPY);
     if (Smooth) (void)SetStretchBltMode(ADC, OldMode);
 }
 
 void TVOZProviderVisual::Draw(TZOLBaseDib* ATarget, const TRect& ARect)
 {
+    if (!ATarget) return;
     auto* RenderBuffer = dynamic_cast<TVOZRenderBuffer*>(ATarget);
     auto* Dib = dynamic_cast<TZOLDib*>(ATarget);
-    if (RenderBuffer) RenderBuffer->FillRectangle(ARect, TAlphaColor(0xFF000000));
-    else if (ATarget) ATarget->Reset(ARect), ATarget->MakeOpaque(ARect);
-    if (IsFullScreen() || (!RenderBuffer && !Dib)) return;
     TRect DrawRect;
-    TVOZVisualBuffer* Buffer = GetBuffer(ARect, DrawRect);
+    TVOZVisualBuffer* Buffer =
+        IsFullScreen() || (!RenderBuffer && !Dib) ? nullptr : GetBuffer(ARect, DrawRect);
+    // The buffer is opaque, so the black shows only where it leaves some of the rectangle.
+    if (!Buffer || TRect::Intersect(DrawRect, ARect) != ARect) {
+        if (RenderBuffer)
+            RenderBuffer->FillRectangle(ARect, TAlphaColor(0xFF000000));
+        else
+            FillOpaqueBlack(ATarget, ARect);
+    }
     if (!Buffer) return;
     if (RenderBuffer) {
         TVOZSavedClip Saved;
         if (!RenderBuffer->IntersectClip(ARect, Saved)) return;
-        RenderBuffer->DrawWithCanvas(ARect, false, [&](TCanvas* ACanvas) {
-            DrawBuffer(Buffer, ACanvas->GetHandle(), DrawRect);
-        });
+        RenderBuffer->DrawWithCanvas(
+            ARect, false, [&](TCanvas* ACanvas) { DrawBuffer(Buffer, ACanvas->GetHandle(), DrawRect); });
         RenderBuffer->RestoreClip(Saved);
         return;
     }
@@ -397,7 +411,7 @@ void TVOZProviderVisual::CoreMessage(Integer AMessage, Integer AParam1, void* AP
     switch (AMessage) {
     case OVIXM_COMMAND_AVAILABLE:
         if (AParam1 == OVIXM_VISUALIZATION_NEXT || AParam1 == OVIXM_VISUALIZATION_PREVIOUS ||
-            AParam1 == StartVisualization || AParam1 == StopVisualization)
+            AParam1 == OVIXM_VISUALIZATION_START || AParam1 == OVIXM_VISUALIZATION_STOP)
             AResult = S_OK;
         break;
     case OVIXM_VISUALIZATION_NEXT:
@@ -405,14 +419,14 @@ void TVOZProviderVisual::CoreMessage(Integer AMessage, Integer AParam1, void* AP
         SetActiveVisualization(FService->GetNext(FActiveVisualization, AMessage == OVIXM_VISUALIZATION_NEXT));
         AResult = S_OK;
         break;
-    case StartVisualization:
+    case OVIXM_VISUALIZATION_START:
         if (!FActiveVisualization) {
             SetActiveVisualization(FService->FindByName(FLastVisualizationName));
             if (!FActiveVisualization) SetActiveVisualization(FService->GetNext(nullptr, true));
         }
         AResult = S_OK;
         break;
-    case StopVisualization:
+    case OVIXM_VISUALIZATION_STOP:
         if (FActiveVisualization) {
             FLastVisualizationName = FActiveVisualization->GetName();
             SetActiveVisualization(nullptr);
@@ -420,7 +434,8 @@ void TVOZProviderVisual::CoreMessage(Integer AMessage, Integer AParam1, void* AP
         AResult = S_OK;
         break;
     case OVIXP_VISUALIZATION_FULL_SCREEN:
-        SetFullScreen(ExchangePropertyValue((AParam1 & 0xFFFF) != 0, AParam2, AResult, IsFullScreen() ? -1 : 0) != 0);
+        SetFullScreen(
+            ExchangePropertyValue((AParam1 & 0xFFFF) != 0, AParam2, AResult, IsFullScreen() ? -1 : 0) != 0);
         break;
     default:
         break;
@@ -446,7 +461,8 @@ TZOLPopupMenu* TVOZProviderVisualServiceMenu::PopupMenu()
 }
 
 void TVOZProviderVisualServiceMenu::Popup(TMouseButton /*AButton*/, const TPoint& APoint,
-                                          const TRect& /*AScreenRect*/, TControl* /*AControl*/, bool& AHandled)
+                                          const TRect& /*AScreenRect*/, TControl* /*AControl*/,
+                                          bool& AHandled)
 {
     Provider()->BuildMenu(PopupMenu()->Items());
     VOZPopupMenu(PopupMenu(), Provider(), APoint);
@@ -476,8 +492,7 @@ TVOZFullScreenVisualDisplay::TVOZFullScreenVisualDisplay(TVOZProviderVisual* APr
     } else if (TCustomForm* Active = Screen()->ActiveForm()) {
         AProvider->EnumClients([&](IVOZBindingClient* AClient) {
             TInterfacePtr<IVOZBindingClientVisualFullScreen> Client;
-            if (FTarget == 0 && Supports(AClient, Client) &&
-                Client->GetOwnerForm() == Active)
+            if (FTarget == 0 && Supports(AClient, Client) && Client->GetOwnerForm() == Active)
                 FTarget = NativeInt(Active->Handle());
         });
     }
@@ -504,8 +519,10 @@ void TVOZFullScreenVisualDisplay::UpdateBounds()
 {
     TZOLMonitorInfo Info;
     // Only the numbers 0 to 9 choose a monitor; anything else counts as a window handle.
-    if (FTarget >= 1 && FTarget <= 10) MonitorGetByIndex(Info, Integer(FTarget - 1));
-    else if (HWND Window = reinterpret_cast<HWND>(FTarget); FTarget > 10 && IsWindow(Window) && IsWindowVisible(Window))
+    if (FTarget >= 1 && FTarget <= 10)
+        MonitorGetByIndex(Info, Integer(FTarget - 1));
+    else if (HWND Window = reinterpret_cast<HWND>(FTarget);
+             FTarget > 10 && IsWindow(Window) && IsWindowVisible(Window))
         MonitorGetByWindow(Info, Window);
     else
         MonitorGetByWindow(Info, Application()->MainFormHandle());
@@ -590,7 +607,8 @@ bool TVOZFullScreenVisualDisplay::IsShortCut(TMessage& AMessage)
 bool TVOZFullScreenVisualDisplay::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos)
 {
     if (auto* Main = dynamic_cast<TVOZBaseForm*>(Application()->MainForm()))
-        return Main->Perform(WM_MOUSEWHEEL, WPARAM(Word(int16_t(WheelDelta))) << 16, PointToLParam(MousePos)), true;
+        return Main->Perform(WM_MOUSEWHEEL, WPARAM(Word(int16_t(WheelDelta))) << 16, PointToLParam(MousePos)),
+               true;
     return TImplements::DoMouseWheel(Shift, WheelDelta, MousePos);
 }
 

@@ -18,8 +18,8 @@
 #include "VOZ.Forms.Handlers.h"
 
 #include "ZOL.Graphics.h"
-#include "ZOL.UI.Forms.h"
 #include "ZOL.Threading.h"
+#include "ZOL.UI.Forms.h"
 
 #include <random>
 #include <vector>
@@ -39,7 +39,8 @@ public:
 };
 
 // AData is the provider's frame, to be filled; AFlags the data flags the clients need.
-using TVOZProviderVisualGetDataEvent = TDelegate<void(TObject* Sender, TOVIXVisualData& AData, Integer AFlags)>;
+using TVOZProviderVisualGetDataEvent =
+    TDelegate<void(TObject* Sender, TOVIXVisualData& AData, Integer AFlags)>;
 
 class TVOZProviderVisual
     : public TImplements<TVOZCustomProvider, IVOZBindingServiceVisual, IVOZBindingServiceDataText,
@@ -68,7 +69,10 @@ public:
 
     // ---- Visualizations ----
     [[nodiscard]] TOVIXServiceVisual* Service() const noexcept { return FService; }
-    [[nodiscard]] TOVIXEmbeddedVisualization* ActiveVisualization() const noexcept { return FActiveVisualization; }
+    [[nodiscard]] TOVIXEmbeddedVisualization* ActiveVisualization() const noexcept
+    {
+        return FActiveVisualization;
+    }
     [[nodiscard]] bool HasActiveVisualization() const noexcept { return FActiveVisualization != nullptr; }
     void SetActiveVisualization(TOVIXEmbeddedVisualization* AValue);
     // Clears AParent and adds the radio items: none, then every visualization; the active one checked.
@@ -79,7 +83,10 @@ public:
     // ---- Full screen ----
     [[nodiscard]] bool IsFullScreen() const noexcept { return FFullScreenDisplay != nullptr; }
     void SetFullScreen(bool AValue);
-    [[nodiscard]] TVOZFullScreenVisualDisplay* FullScreenDisplay() const noexcept { return FFullScreenDisplay; }
+    [[nodiscard]] TVOZFullScreenVisualDisplay* FullScreenDisplay() const noexcept
+    {
+        return FFullScreenDisplay;
+    }
 
     // ---- Frames ----
     // The frame timer's work: data, levels, rendering, clients, level pins.
@@ -150,7 +157,8 @@ class TVOZProviderVisualService : public TVOZBindingProviderCustomService
 {
     RTL_CLASS(TVOZProviderVisualService, TVOZBindingProviderCustomService)
 public:
-    explicit TVOZProviderVisualService(TVOZProviderVisual* AOwner) : TVOZBindingProviderCustomService(AOwner) {}
+    explicit TVOZProviderVisualService(TVOZProviderVisual* AOwner) : TVOZBindingProviderCustomService(AOwner)
+    {}
 
 protected:
     [[nodiscard]] TVOZProviderVisual* Provider() const { return static_cast<TVOZProviderVisual*>(Owner()); }
@@ -177,8 +185,8 @@ private:
 };
 
 class TVOZProviderVisualServiceFullScreenState final
-    : public TImplements<TVOZProviderVisualService, IVOZBindingServiceDataBoolean, IVOZBindingServiceAccessibility,
-                         IVOZBindingServiceAction>
+    : public TImplements<TVOZProviderVisualService, IVOZBindingServiceDataBoolean,
+                         IVOZBindingServiceAccessibility, IVOZBindingServiceAction>
 {
     RTL_CLASS(TVOZProviderVisualServiceFullScreenState, TVOZProviderVisualService)
 public:
@@ -206,7 +214,8 @@ private:
 // cursor hides after two seconds without movement; Escape, a double click and the menu's first item
 // switch full screen off through the core.
 class TVOZFullScreenVisualDisplay final
-    : public TImplements<TZOLForm, IVOZBindingClientVisual, IVOZBindingClientDisplay, IVOZBindingClient, IVOZForm>
+    : public TImplements<TZOLForm, IVOZBindingClientVisual, IVOZBindingClientDisplay, IVOZBindingClient,
+                         IVOZForm>
 {
     RTL_CLASS(TVOZFullScreenVisualDisplay, TZOLForm)
 public:

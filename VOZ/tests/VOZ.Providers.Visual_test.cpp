@@ -65,7 +65,8 @@ public:
         ++Draws;
         const COLORREF Colors[4] = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF};
         for (Integer Q = 0; Q < 4; ++Q) {
-            const RECT R{(Q % 2) * Width / 2, (Q / 2) * Height / 2, (Q % 2 + 1) * Width / 2, (Q / 2 + 1) * Height / 2};
+            const RECT R{(Q % 2) * Width / 2, (Q / 2) * Height / 2, (Q % 2 + 1) * Width / 2,
+                         (Q / 2 + 1) * Height / 2};
             const HBRUSH Brush = CreateSolidBrush(Colors[Q]);
             FillRect(ADC, &R, Brush);
             DeleteObject(Brush);
@@ -90,8 +91,8 @@ public:
 };
 
 // A bound display of a fixed size.
-class TDisplay final
-    : public TImplements<TInterfacedObject, IVOZBindingClient, IVOZBindingClientVisual, IVOZBindingClientDisplay>
+class TDisplay final : public TImplements<TInterfacedObject, IVOZBindingClient, IVOZBindingClientVisual,
+                                          IVOZBindingClientDisplay>
 {
     RTL_CLASS_INLINE(TDisplay, TInterfacedObject)
 public:
@@ -167,7 +168,8 @@ protected:
     void TearDown() override
     {
         for (const auto& V : Visualizations)
-            (void)TOVIXCore::GetInstance()->UnregisterExtension(static_cast<IOVIXExtensionEmbeddedVisualization*>(V.get()));
+            (void)TOVIXCore::GetInstance()->UnregisterExtension(
+                static_cast<IOVIXExtensionEmbeddedVisualization*>(V.get()));
         delete Provider;
         (void)TOVIXCore::GetInstance()->Dispatcher()->Unhook(Log.get());
         PumpMessages();
@@ -179,15 +181,17 @@ protected:
     TPatternVisualization* Add(const char16_t* AName, Integer AFlags = 0, TSize AMax = {})
     {
         TInterfacePtr<TPatternVisualization> V(TPatternVisualization::Create(AName, AFlags, AMax));
-        EXPECT_EQ(TOVIXCore::GetInstance()->RegisterExtension(IOVIXServiceVisualizations::IID,
-                                                               static_cast<IOVIXExtensionEmbeddedVisualization*>(V.get())),
-                  S_OK);
+        EXPECT_EQ(
+            TOVIXCore::GetInstance()->RegisterExtension(
+                IOVIXServiceVisualizations::IID, static_cast<IOVIXExtensionEmbeddedVisualization*>(V.get())),
+            S_OK);
         Visualizations.push_back(V);
         return V.get();
     }
     void Remove(TPatternVisualization* AVisualization)
     {
-        ASSERT_EQ(TOVIXCore::GetInstance()->UnregisterExtension(static_cast<IOVIXExtensionEmbeddedVisualization*>(AVisualization)),
+        ASSERT_EQ(TOVIXCore::GetInstance()->UnregisterExtension(
+                      static_cast<IOVIXExtensionEmbeddedVisualization*>(AVisualization)),
                   S_OK);
         std::erase_if(Visualizations, [&](const auto& V) { return V.get() == AVisualization; });
     }
@@ -198,7 +202,10 @@ protected:
         Displays.push_back(D);
         return D.get();
     }
-    [[nodiscard]] TOVIXEmbeddedVisualization* Item(Integer AIndex) const { return Provider->Service()->Items(AIndex); }
+    [[nodiscard]] TOVIXEmbeddedVisualization* Item(Integer AIndex) const
+    {
+        return Provider->Service()->Items(AIndex);
+    }
     [[nodiscard]] UnicodeString ActiveName() const { return Provider->GetText(); }
 
     THost Host;
@@ -216,7 +223,8 @@ TEST_F(VisualProvider, LevelsArePeaksInHundredthsWithinZeroTo3000)
     {
         float Peak;
         Word Level;
-    } Cases[] = {{0.5f, 50}, {31.0f, 3000}, {-0.2f, 0}, {0.125f, 12}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    } Cases[] = {
+        {0.5f, 50}, {31.0f, 3000}, {-0.2f, 0}, {0.125f, 12}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     TDisplay* Display = Bind({10, 10});
     for (const auto& C : Cases) {
         Host.Peaks[0] = C.Peak;
@@ -228,7 +236,8 @@ TEST_F(VisualProvider, LevelsArePeaksInHundredthsWithinZeroTo3000)
         EXPECT_EQ(Display->Pins, (std::vector<UnicodeString>{u"LevelL", u"LevelR"}));
     }
     TInterfacePtr<IVOZBindingServiceDataInteger> Left;
-    ASSERT_TRUE(Provider->QueryService(u"levell", IVOZBindingServiceDataInteger::IID, Left.ReleaseAndGetAddressOf()));
+    ASSERT_TRUE(
+        Provider->QueryService(u"levell", IVOZBindingServiceDataInteger::IID, Left.ReleaseAndGetAddressOf()));
     Host.Peaks[0] = 0.5f;
     Provider->Frame();
     EXPECT_EQ(Left->GetValue(), 50);
@@ -258,7 +267,8 @@ TEST_F(VisualProvider, DataFlagsJoinTheVisualizationAndTheClients)
     EXPECT_EQ(Provider->DataFlags(), OVIXVisualDataWaveform | OVIXVisualDataLogarithmicSpectrum);
     Add(u"Per frame", OVIXVisualDrawPerFrame);
     Provider->SetActiveVisualization(Item(0));
-    EXPECT_EQ(Provider->DataFlags(), OVIXVisualDataWaveform | OVIXVisualDataLogarithmicSpectrum | OVIXVisualDrawPerFrame);
+    EXPECT_EQ(Provider->DataFlags(),
+              OVIXVisualDataWaveform | OVIXVisualDataLogarithmicSpectrum | OVIXVisualDrawPerFrame);
 }
 
 TEST_F(VisualProvider, TheBufferFitsTheLargestDisplayWithinTheVisualizationsMaximum)
@@ -270,7 +280,8 @@ TEST_F(VisualProvider, TheBufferFitsTheLargestDisplayWithinTheVisualizationsMaxi
     {
         TSize Max;
         TSize Buffer;
-    } Cases[] = {{{100, 100}, {67, 100}}, {{400, 400}, {200, 300}}, {{0, 100}, {200, 300}}, {{-5, -5}, {200, 300}}};
+    } Cases[] = {
+        {{100, 100}, {67, 100}}, {{400, 400}, {200, 300}}, {{0, 100}, {200, 300}}, {{-5, -5}, {200, 300}}};
     for (const auto& C : Cases) {
         TPatternVisualization* V = Add(u"V", 0, C.Max);
         Provider->SetActiveVisualization(Item(0));
@@ -330,7 +341,7 @@ TEST_F(VisualProvider, CommandsCycleThroughTheVisualizationsAndNone)
 {
     HRESULT Result = E_NOTIMPL;
     EXPECT_EQ(SendCoreMessage(OVIXM_COMMAND_AVAILABLE, 12, nullptr), S_OK);
-    EXPECT_EQ(SendCoreMessage(OVIXM_COMMAND_AVAILABLE, 58, nullptr), S_OK);
+    EXPECT_EQ(SendCoreMessage(OVIXM_COMMAND_AVAILABLE, OVIXM_VISUALIZATION_STOP, nullptr), S_OK);
     Provider->CoreMessage(OVIXM_COMMAND_AVAILABLE, 14, nullptr, Result);
     EXPECT_EQ(Result, E_NOTIMPL);
 
@@ -352,13 +363,13 @@ TEST_F(VisualProvider, CommandsCycleThroughTheVisualizationsAndNone)
     EXPECT_EQ(Log->Switches, 7);
 
     // Stop remembers, start brings it back; a name that is gone falls back to the first.
-    (void)SendCoreMessage(58, 0, nullptr);
+    (void)SendCoreMessage(OVIXM_VISUALIZATION_STOP, 0, nullptr);
     EXPECT_EQ(ActiveName(), u"");
-    (void)SendCoreMessage(57, 0, nullptr);
+    (void)SendCoreMessage(OVIXM_VISUALIZATION_START, 0, nullptr);
     EXPECT_EQ(ActiveName(), u"Two");
-    (void)SendCoreMessage(58, 0, nullptr);
+    (void)SendCoreMessage(OVIXM_VISUALIZATION_STOP, 0, nullptr);
     Remove(Visualizations[1].get());
-    (void)SendCoreMessage(57, 0, nullptr);
+    (void)SendCoreMessage(OVIXM_VISUALIZATION_START, 0, nullptr);
     EXPECT_EQ(ActiveName(), u"One");
 }
 
@@ -384,8 +395,10 @@ TEST_F(VisualProvider, FullScreenWithoutVisualizationsAsksForTheNextAndStaysOff)
     Provider->RegisterClient(Pins);
     TInterfacePtr<IVOZBindingServiceAction> Action;
     TInterfacePtr<IVOZBindingServiceDataBoolean> State;
-    ASSERT_TRUE(Provider->QueryService(u"FullScreen", IVOZBindingServiceAction::IID, Action.ReleaseAndGetAddressOf()));
-    ASSERT_TRUE(Provider->QueryService(u"FullScreen", IVOZBindingServiceDataBoolean::IID, State.ReleaseAndGetAddressOf()));
+    ASSERT_TRUE(Provider->QueryService(u"FullScreen", IVOZBindingServiceAction::IID,
+                                       Action.ReleaseAndGetAddressOf()));
+    ASSERT_TRUE(Provider->QueryService(u"FullScreen", IVOZBindingServiceDataBoolean::IID,
+                                       State.ReleaseAndGetAddressOf()));
     EXPECT_TRUE(Action->Execute());
     EXPECT_EQ(Log->NextCommands, 1);
     EXPECT_FALSE(State->GetValue());
