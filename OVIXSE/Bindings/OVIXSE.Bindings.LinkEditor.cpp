@@ -24,6 +24,11 @@
 #include <memory>
 #include <set>
 
+RTL_DEFINE_CLASS(TOVIXSEExpVariables);
+RTL_DEFINE_CLASS(TZOLExpressionVariableInfo);
+RTL_DEFINE_CLASS(TOVIXSEBindingLinkPresenter);
+RTL_REGISTER_CLASS(TOVIXSEBindingLinkMathPresenter);
+RTL_REGISTER_CLASS(TOVIXSEBindingLinkStringPresenter);
 RTL_REGISTER_CLASS(TOVIXSEBindingLinkEditorForm);
 
 namespace {
@@ -272,7 +277,7 @@ void TOVIXSEBindingLinkEditorForm::CreateExpressionControls()
     lbExpression->SetParent(gbExpression);
     edExpression = TZOLEdit::Create(this);
     edExpression->SetName(u"edExpression");
-    edExpression->SetTop(lbExpression->Height());
+    edExpression->SetTop(lbExpression->Top() + lbExpression->Height() + 1);
     edExpression->Margins()->SetTop(3);
     edExpression->SetAlign(TAlign::alTop);
     edExpression->SetParent(gbExpression);
@@ -282,6 +287,7 @@ void TOVIXSEBindingLinkEditorForm::CreateExpressionControls()
     L1 = TZOLFormattedLabel::Create(this);
     L1->SetName(u"L1");
     L1->SetAutoSize(false);
+    L1->SetAlignmentVert(TVerticalAlignment::taAlignTop);
     L1->Style()->SetWordWrap(true);
     L1->Margins()->SetTop(6);
     L1->SetAlign(TAlign::alClient);
@@ -302,12 +308,17 @@ void TOVIXSEBindingLinkEditorForm::CreateTestControls()
     btnTest = TZOLButton::Create(this);
     btnTest->SetName(u"btnTest");
     btnTest->SetCaption(u"Test");
-    btnTest->SetBoundsRect(zoScaleRectByDpi(Bounds(0, 0, 100, 25), Dpi));
-    btnTest->SetAnchors(TAnchors{TAnchorKind::akRight, TAnchorKind::akTop});
+    // The button column at the right keeps the button at its own height.
+    auto* ButtonColumn = TZOLContainer::Create(this);
+    ButtonColumn->SetBorders({});
+    ButtonColumn->SetWidth(zoScaleByDpi(100, Dpi));
+    ButtonColumn->Margins()->SetLeft(8);
+    ButtonColumn->SetAlign(TAlign::alRight);
+    ButtonColumn->SetParent(pnlTest);
+    btnTest->SetHeight(zoScaleByDpi(25, Dpi));
     btnTest->OnClick = TNotifyEvent(this, &TOVIXSEBindingLinkEditorForm::btnTestClick);
-    btnTest->SetAlign(TAlign::alRight);
-    btnTest->Margins()->SetLeft(8);
-    btnTest->SetParent(pnlTest);
+    btnTest->SetAlign(TAlign::alTop);
+    btnTest->SetParent(ButtonColumn);
 
     pnlTestEditors = TZOLContainer::Create(this);
     pnlTestEditors->SetName(u"pnlTestEditors");
@@ -319,6 +330,7 @@ void TOVIXSEBindingLinkEditorForm::CreateTestControls()
     lbResult = TZOLFormattedLabel::Create(this);
     lbResult->SetName(u"lbResult");
     lbResult->SetAutoSize(false);
+    lbResult->SetAlignmentVert(TVerticalAlignment::taAlignTop);
     lbResult->Style()->SetWordWrap(true);
     lbResult->SetAlign(TAlign::alClient);
     lbResult->SetParent(pnlTest);
