@@ -75,6 +75,7 @@ void TOVIXSEBindingPropertyEditorAdd::AfterCreate()
     SetBorderIcons(TBorderIcons{TBorderIcon::biSystemMenu});
     SetPosition(TPosition::poMainFormCenter);
     SetShowHint(true);
+    SetKeyPreview(true);
     const Integer Dpi = CurrentPPI();
     Constraints()->SetMinWidth(zoScaleByDpi(480, Dpi));
     Constraints()->SetMinHeight(zoScaleByDpi(480, Dpi));
@@ -86,14 +87,15 @@ void TOVIXSEBindingPropertyEditorAdd::AfterCreate()
     edSearch->Margins()->SetAll(8);
     edSearch->Margins()->SetBottom(3);
     edSearch->SetAlign(TAlign::alTop);
-    edSearch->OnKeyDown = TKeyEvent(this, &TOVIXSEBindingPropertyEditorAdd::edSearchKeyDown);
     edSearch->OnChange = TNotifyEvent(this, &TOVIXSEBindingPropertyEditorAdd::edSearchChange);
     edSearch->SetParent(this);
 
     btnOk = TZOLButton::Create(this);
     btnOk->SetName(u"btnOk");
     btnOk->SetCaption(TZOLDialogsStrs::Button(TZOLDialogButton::dbOK));
-    btnOk->SetBoundsRect(zoScaleRectByDpi(Bounds(190, 408, 100, 25), Dpi));
+    // Centred in the bottom band that the tabs leave free; the minimum size may have grown the form.
+    const TSize Button(zoScaleByDpi(100, Dpi), zoScaleByDpi(25, Dpi));
+    btnOk->SetBounds((ClientWidth() - Button.cx) / 2, ClientHeight() - zoScaleByDpi(33, Dpi), Button.cx, Button.cy);
     btnOk->SetAnchors(TAnchors{TAnchorKind::akBottom});
     btnOk->SetDefault(true);
     btnOk->SetModalResult(mrOk);
@@ -120,7 +122,6 @@ void TOVIXSEBindingPropertyEditorAdd::AfterCreate()
     lvProviders->OptionsBehavior()->SetGroupsAllowCollapse(true);
     lvProviders->OptionsBehavior()->SetIncSearchColumnIndex(0);
     lvProviders->SubClass()->Sort(Column, TZOLSortDirection::sdAscending, true);
-    lvProviders->OnKeyDown = TKeyEvent(this, &TOVIXSEBindingPropertyEditorAdd::lvProvidersKeyDown);
     lvProviders->SetOnFocusedNodeChanged(
         TNotifyEvent(this, &TOVIXSEBindingPropertyEditorAdd::lvProvidersFocusedNodeChanged));
     lvProviders->SetOnGetNodeGroup(
@@ -128,7 +129,6 @@ void TOVIXSEBindingPropertyEditorAdd::AfterCreate()
     lvProviders->SetOnNodeDblClicked(
         TZOLTreeListNodeEvent(this, &TOVIXSEBindingPropertyEditorAdd::lvProvidersNodeDblClicked));
     lvProviders->SetParent(tcGroups);
-    SetActiveControl(edSearch);
 }
 
 UnicodeString TOVIXSEBindingPropertyEditorAdd::GroupCaption(Integer AGroup)
@@ -188,6 +188,15 @@ void TOVIXSEBindingPropertyEditorAdd::DoShow()
 {
     inherited::DoShow();
     if (edSearch->CanFocus()) edSearch->SetFocus();
+}
+
+void TOVIXSEBindingPropertyEditorAdd::KeyDown(Word& Key, TShiftState Shift)
+{
+    if (ActiveControl() == edSearch)
+        edSearchKeyDown(edSearch, Key, Shift);
+    else if (ActiveControl() == lvProviders)
+        lvProvidersKeyDown(lvProviders, Key, Shift);
+    if (Key != 0) inherited::KeyDown(Key, Shift);
 }
 
 void TOVIXSEBindingPropertyEditorAdd::PressOk()

@@ -50,6 +50,8 @@ public:
 protected:
     void AfterCreate() override;
     void DoShow() override;
+    // The form previews the keys: the search edit and the list do not hand all of theirs on.
+    void KeyDown(Word& Key, TShiftState Shift) override;
 
 private:
     void PressOk();

@@ -49,12 +49,12 @@ public:
     void SetPosition(float) override {}
 };
 
-// A provider whose pins are given as name and kind: 't' text, 'i' integer, 'a' action, 's' slider.
-class TTestProvider : public TZOLComponent
+// A provider (with annotations) whose pins are given as name and kind: 't' text, 'i' integer, 'a' action, 's' slider.
+class TTestProvider : public TVOZBindingClient
 {
-    RTL_CLASS_INLINE(TTestProvider, TZOLComponent)
+    RTL_CLASS_INLINE(TTestProvider, TVOZBindingClient)
 public:
-    explicit TTestProvider(TComponent* AOwner) : TZOLComponent(AOwner) {}
+    explicit TTestProvider(TComponent* AOwner) : TVOZBindingClient(AOwner) {}
     static TTestProvider* Make(const UnicodeString& AName, std::initializer_list<std::pair<const char16_t*, char>> APins)
     {
         auto* Provider = TTestProvider::Create(nullptr);
@@ -74,7 +74,7 @@ public:
     HRESULT QueryInterface(const TGUID& AIID, void** Obj) override
     {
         if (AIID == IVOZBindingProvider::IID) return Side->QueryInterface(AIID, Obj);
-        return TZOLComponent::QueryInterface(AIID, Obj);
+        return TVOZBindingClient::QueryInterface(AIID, Obj);
     }
     TInterfacePtr<TVOZBindingProvider> Side{TVOZBindingProvider::Create(this)};
 };
