@@ -5,7 +5,6 @@
 #include "OVIXSE.Controls.BindingSurface.h"
 #include "OVIXSE.Dialogs.h"
 
-#include "OVIX.Background.h"
 #include "OVIX.Core.h"
 
 #include "VOZ.Bindings.h"
@@ -232,13 +231,6 @@ void TOVIXSEBindingsEditorForm::AfterCreate()
     SetClientWidth(zoScaleByDpi(684, Dpi));
     SetClientHeight(zoScaleByDpi(502, Dpi));
 
-    Background = TOVIXBackground::Create(this);
-    Background->SetName(u"Background");
-    Background->SetShowCaption(false);
-    Background->SetShowFooter(false);
-    Background->SetAlign(TAlign::alClient);
-    Background->SetParent(this);
-
     CreateActions();
     CreatePopupMenu();
 
@@ -256,7 +248,7 @@ void TOVIXSEBindingsEditorForm::AfterCreate()
         TZOLBindingSurfaceGetLinkDirectionEvent(this, &TOVIXSEBindingsEditorForm::vbDisplayGetLinkDirection);
     vbDisplay->OnSelectionChanged = TNotifyEvent(this, &TOVIXSEBindingsEditorForm::vbDisplaySelectionChanged);
     vbDisplay->SetShowHint(true);
-    vbDisplay->SetParent(Background);
+    vbDisplay->SetParent(this);
 
     CreateButtons();
     UpdateActions();
@@ -307,12 +299,17 @@ void TOVIXSEBindingsEditorForm::CreatePopupMenu()
 void TOVIXSEBindingsEditorForm::CreateButtons()
 {
     const Integer Dpi = CurrentPPI();
-    const auto NewButton = [&](TZOLButton*& AButton, const char16_t* AName, Integer ALeft, TAnchorKind ASide) {
+    // The row below the surface, placed in the client area that the minimum size may have grown.
+    const Integer Top = ClientHeight() - zoScaleByDpi(32, Dpi);
+    const auto NewButton = [&](TZOLButton*& AButton, const char16_t* AName, Integer AOffset, TAnchorKind ASide) {
         AButton = TZOLButton::Create(this);
         AButton->SetName(AName);
-        AButton->SetBoundsRect(zoScaleRectByDpi(Bounds(ALeft, 470, 115, 25), Dpi));
+        const Integer Width = zoScaleByDpi(115, Dpi);
+        const Integer Left = ASide == TAnchorKind::akLeft ? zoScaleByDpi(AOffset, Dpi)
+                                                          : ClientWidth() - zoScaleByDpi(AOffset, Dpi) - Width;
+        AButton->SetBounds(Left, Top, Width, zoScaleByDpi(25, Dpi));
         AButton->SetAnchors(TAnchors{ASide, TAnchorKind::akBottom});
-        AButton->SetParent(Background);
+        AButton->SetParent(this);
     };
     NewButton(btnAdd, u"btnAdd", 10, TAnchorKind::akLeft);
     btnAdd->SetAction(acAdd);
@@ -320,11 +317,11 @@ void TOVIXSEBindingsEditorForm::CreateButtons()
     btnClear->SetAction(acEdit);
     NewButton(btnDelete, u"btnDelete", 252, TAnchorKind::akLeft);
     btnDelete->SetAction(acDelete);
-    NewButton(btnOk, u"btnOk", 438, TAnchorKind::akRight);
+    NewButton(btnOk, u"btnOk", 131, TAnchorKind::akRight);
     btnOk->SetCaption(u"OK");
     btnOk->SetDefault(true);
     btnOk->SetModalResult(mrOk);
-    NewButton(btnCancel, u"btnCancel", 559, TAnchorKind::akRight);
+    NewButton(btnCancel, u"btnCancel", 10, TAnchorKind::akRight);
     btnCancel->SetCaption(u"Cancel");
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(mrCancel);

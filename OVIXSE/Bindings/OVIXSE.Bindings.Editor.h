@@ -13,7 +13,6 @@
 class TAction;
 class TActionList;
 class TMenuItem;
-class TOVIXBackground;
 class TVOZBindingLink;
 class TVOZBindings;
 class TZOLButton;
@@ -75,7 +74,6 @@ public:
     void UpdatePopup();
 
     // The components, named as their fields.
-    TOVIXBackground* Background = nullptr;
     TZOLBindingSurface* vbDisplay = nullptr;
     TZOLButton* btnAdd = nullptr;
     TZOLButton* btnClear = nullptr;
