@@ -3,6 +3,7 @@
 #include "OVIXSE.Bindings.AddProvider.h"
 #include "OVIXSE.Bindings.LinkEditor.h"
 #include "OVIXSE.Controls.BindingSurface.h"
+#include "OVIXSE.Dialogs.Registry.h"
 #include "OVIXSE.Dialogs.h"
 
 #include "OVIX.Core.h"
@@ -29,6 +30,11 @@
 RTL_REGISTER_CLASS(TOVIXSEBindingsEditorForm);
 
 namespace {
+
+const bool GRegistered = [] {
+    OVIXSEDialogs().Bindings = [](TVOZBindings* ABindings) { return TOVIXSEBindingsEditorForm::Execute(ABindings); };
+    return true;
+}();
 
 constexpr Integer HintMessage = 23;
 constexpr Integer IncompleteLinkMessage = 24;

@@ -1,6 +1,7 @@
 #include "OVIXSE.Bindings.Editor.h"
 
 #include "OVIXSE.Bindings.LinkEditor.h"
+#include "OVIXSE.Dialogs.Registry.h"
 #include "OVIXSE.Dialogs.h"
 #include "OVIXSEBindingsTestSkin.h"
 #include "TestModal.h"
@@ -270,7 +271,9 @@ TEST_F(BindingsEditor, CancelAfterEditsLeavesTheBindingsAsTheyWere)
     Bind(Skin->Player.get(), u"Play", u"Action");
     Bindings()->Links(1)->SetExpression(u"Value * 2");
     const UnicodeString Before = Bindings()->ToString();
-    const bool Ok = Execute({
+    // Opened through the editor's dialog slot.
+    ASSERT_TRUE(OVIXSEDialogs().Bindings);
+    const bool Ok = RunModal({
         [&] {
             auto* Form = ModalDialog<TEditor>();
             ASSERT_NE(Form, nullptr);
@@ -280,7 +283,7 @@ TEST_F(BindingsEditor, CancelAfterEditsLeavesTheBindingsAsTheyWere)
             Form->vbDisplay->Delete(Form->vbDisplay->Sources()->Items(0)->Data());
             Inject(VK_ESCAPE);
         },
-    });
+    }, [&] { return OVIXSEDialogs().Bindings(Bindings()); });
     EXPECT_FALSE(Ok);
     EXPECT_EQ(Bindings()->ToString(), Before);
 }
