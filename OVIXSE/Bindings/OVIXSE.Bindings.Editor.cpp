@@ -6,6 +6,7 @@
 #include "OVIXSE.Dialogs.Registry.h"
 #include "OVIXSE.Dialogs.h"
 
+#include "OVIX.Background.h"
 #include "OVIX.Core.h"
 
 #include "VOZ.Bindings.h"
@@ -237,13 +238,18 @@ void TOVIXSEBindingsEditorForm::AfterCreate()
     SetClientWidth(zoScaleByDpi(684, Dpi));
     SetClientHeight(zoScaleByDpi(502, Dpi));
 
+    Background = TOVIXBackground::Create(this);
+    Background->SetName(u"Background");
+    Background->SetShowCaption(false);
+    Background->SetAlign(TAlign::alClient);
+    Background->SetParent(this);
+
     CreateActions();
     CreatePopupMenu();
 
     vbDisplay = TZOLBindingSurface::Create(this);
     vbDisplay->SetName(u"vbDisplay");
     vbDisplay->Margins()->SetAll(10);
-    vbDisplay->Margins()->SetBottom(52);
     vbDisplay->SetAlign(TAlign::alClient);
     vbDisplay->OptionsBehavior()->SetAllowRemoveCards(true);
     vbDisplay->SetTransparent(true);
@@ -254,7 +260,7 @@ void TOVIXSEBindingsEditorForm::AfterCreate()
         TZOLBindingSurfaceGetLinkDirectionEvent(this, &TOVIXSEBindingsEditorForm::vbDisplayGetLinkDirection);
     vbDisplay->OnSelectionChanged = TNotifyEvent(this, &TOVIXSEBindingsEditorForm::vbDisplaySelectionChanged);
     vbDisplay->SetShowHint(true);
-    vbDisplay->SetParent(this);
+    vbDisplay->SetParent(Background);
 
     CreateButtons();
     UpdateActions();
@@ -305,32 +311,29 @@ void TOVIXSEBindingsEditorForm::CreatePopupMenu()
 void TOVIXSEBindingsEditorForm::CreateButtons()
 {
     const Integer Dpi = CurrentPPI();
-    // The row below the surface, placed in the client area that the minimum size may have grown.
-    const Integer Top = ClientHeight() - zoScaleByDpi(32, Dpi);
-    const auto NewButton = [&](TZOLButton*& AButton, const char16_t* AName, Integer AOffset, TAnchorKind ASide) {
+    // Buttons join the background's footer: the editing ones at the left, OK and Cancel at the right.
+    const auto NewButton = [&](TZOLButton*& AButton, const char16_t* AName, TAlignment ASide) {
         AButton = TZOLButton::Create(this);
         AButton->SetName(AName);
-        const Integer Width = zoScaleByDpi(115, Dpi);
-        const Integer Left = ASide == TAnchorKind::akLeft ? zoScaleByDpi(AOffset, Dpi)
-                                                          : ClientWidth() - zoScaleByDpi(AOffset, Dpi) - Width;
-        AButton->SetBounds(Left, Top, Width, zoScaleByDpi(25, Dpi));
-        AButton->SetAnchors(TAnchors{ASide, TAnchorKind::akBottom});
-        AButton->SetParent(this);
+        AButton->SetWidth(zoScaleByDpi(115, Dpi));
+        AButton->SetHeight(zoScaleByDpi(25, Dpi));
+        AButton->SetParent(Background);
+        Background->FooterControls()->Find(AButton)->SetAlignment(ASide);
     };
-    NewButton(btnAdd, u"btnAdd", 10, TAnchorKind::akLeft);
+    NewButton(btnAdd, u"btnAdd", TAlignment::taLeftJustify);
     btnAdd->SetAction(acAdd);
-    NewButton(btnClear, u"btnClear", 131, TAnchorKind::akLeft);
+    NewButton(btnClear, u"btnClear", TAlignment::taLeftJustify);
     btnClear->SetAction(acEdit);
-    NewButton(btnDelete, u"btnDelete", 252, TAnchorKind::akLeft);
+    NewButton(btnDelete, u"btnDelete", TAlignment::taLeftJustify);
     btnDelete->SetAction(acDelete);
-    NewButton(btnOk, u"btnOk", 131, TAnchorKind::akRight);
-    btnOk->SetCaption(u"OK");
-    btnOk->SetDefault(true);
-    btnOk->SetModalResult(mrOk);
-    NewButton(btnCancel, u"btnCancel", 10, TAnchorKind::akRight);
+    NewButton(btnCancel, u"btnCancel", TAlignment::taRightJustify);
     btnCancel->SetCaption(u"Cancel");
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(mrCancel);
+    NewButton(btnOk, u"btnOk", TAlignment::taRightJustify);
+    btnOk->SetCaption(u"OK");
+    btnOk->SetDefault(true);
+    btnOk->SetModalResult(mrOk);
 }
 
 // ---- Loading and saving ----

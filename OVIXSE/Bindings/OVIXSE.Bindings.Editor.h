@@ -13,6 +13,7 @@
 class TAction;
 class TActionList;
 class TMenuItem;
+class TOVIXBackground;
 class TVOZBindingLink;
 class TVOZBindings;
 class TZOLButton;
@@ -74,6 +75,7 @@ public:
     void UpdatePopup();
 
     // The components, named as their fields.
+    TOVIXBackground* Background = nullptr;
     TZOLBindingSurface* vbDisplay = nullptr;
     TZOLButton* btnAdd = nullptr;
     TZOLButton* btnClear = nullptr;
