@@ -5,8 +5,8 @@
 // command disabled. The signatures are the dialogs' own class operations; Boolean results say whether
 // the user confirmed. GUI thread only.
 
-#include "RTL.Types.h"
 #include "RTL.Strings.h"
+#include "RTL.Types.h"
 
 #include <functional>
 
@@ -31,7 +31,8 @@ struct TOVIXSEDialogs
     // Out: the clipboard's copy options (ccoBindings ...).
     std::function<bool(TWinControl* AOwner, Byte& AOptions)> CopySpecial;
     // In-out offset and orientation; AOrientationFixed in the edit mode.
-    std::function<bool(TWinControl* AOwner, Integer& AOffset, bool& AVertical, bool AOrientationFixed)> Guideline;
+    std::function<bool(TWinControl* AOwner, Integer& AOffset, bool& AVertical, bool AOrientationFixed)>
+        Guideline;
     std::function<void(TWinControl* AOwner)> Resources;
     std::function<void(TWinControl* AOwner)> Localizations;
     std::function<void(TWinControl* AOwner)> CustomProviders;

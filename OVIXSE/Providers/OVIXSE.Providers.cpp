@@ -465,7 +465,7 @@ void TOVIXSEProviders::RegisterProviders()
 
 void TOVIXSEProviders::RegisterDemoData()
 {
-    (void)FileManager()->KnownFormats()->Register(u"Demo MP3", u"*.mp3;", 1);
+    (void)FileManager()->KnownFormats()->Register(u"Demo MP3", u"*.mp3;", 0);
     PlaylistCommonSettings()->SetOption(0, false);
     TOVIXPlaylistController* Controller = PlaylistController();
     for (Integer I = 1; I <= 5; ++I)
