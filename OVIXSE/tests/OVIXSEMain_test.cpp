@@ -308,7 +308,7 @@ TEST_F(OVIXSEMainWindow, SettingsAreWrittenOnceAtTheEndAsUtf16)
 TEST_F(OVIXSEMainWindow, TheGridBoxNeedsAZoomAboveTwo)
 {
     Make();
-    for (const auto [Zoom, Enabled] : {std::pair{2, false}, std::pair{3, true}, std::pair{2, false}}) {
+    for (const auto& [Zoom, Enabled] : {std::pair{2, false}, std::pair{3, true}, std::pair{2, false}}) {
         Form->spZoom->SetValue(Zoom);
         EXPECT_EQ(Form->cbShowGrid->Enabled(), Enabled) << Zoom;
     }
