@@ -74,9 +74,10 @@ public:
 private:
     static const TVisualizationData* DataOf(TObject* AInstance)
     {
-        const auto* Data = dynamic_cast<const TVisualizationData*>(AInstance);
-        if (!Data) throw Exception(UnicodeString(u"Invalid object reference"));
-        return Data;
+        // The class is final: its record tells it without a dynamic cast on every read.
+        if (!AInstance || AInstance->ClassType() != TVisualizationData::StaticClass())
+            throw Exception(UnicodeString(u"Invalid object reference"));
+        return static_cast<const TVisualizationData*>(AInstance);
     }
 };
 
