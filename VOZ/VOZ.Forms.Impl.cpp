@@ -187,6 +187,7 @@ void TVOZGlobalStateController::SetCapturedItem(TVOZCustomVisualItem* AItem)
     if (AItem == FCapturedItem) return;
     if (TVOZCustomVisualItem* Old = FCapturedItem) {
         Track(FCapturedItem, nullptr);
+        if (const auto Handler = HandlerOf<IVOZHandlerCancelMode>(Old)) Handler->CancelMode();
         if (TVOZForm* Form = FormOfItem(Old)) Form->Perform(CM_CANCELMODE, 0, 0);
     }
     if (FCaptureForm) {
