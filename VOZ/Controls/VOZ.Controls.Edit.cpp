@@ -127,7 +127,7 @@ void TVOZCustomEdit::EndUpdate()
 
 void TVOZCustomEdit::FocusChanged()
 {
-    Engine()->SetFocused(TVOZControl::IsFocused());
+    if (SubClass()) Engine()->SetFocused(TVOZControl::IsFocused());
     TVOZSubClassContainer::FocusChanged();
 }
 

@@ -72,9 +72,6 @@ TVOZScrollBar::TVOZScrollBar(TComponent* AOwner) : TImplements(AOwner)
 
 TVOZScrollBar::~TVOZScrollBar()
 {
-    // The engine's items may hold animations that paint with the textures.
-    for (TZOLScrollBarViewInfoItem* Item : {Engine()->ButtonUp(), Engine()->ButtonDown(), Engine()->Thumb()})
-        TVOZAnimations::Stop(Item);
     for (TVOZTexture* Texture : FTextures) {
         Texture->OnChange = {};
         delete Texture;

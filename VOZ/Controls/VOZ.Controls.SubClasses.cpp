@@ -5,6 +5,8 @@
 
 #include "UI.ControlMessages.h"
 
+#include <utility>
+
 RTL_DEFINE_CLASS(TVOZSubClassContainer);
 
 // ---- Life ----
@@ -15,8 +17,14 @@ TVOZSubClassContainer::TVOZSubClassContainer(TComponent* AOwner)
 
 TVOZSubClassContainer::~TVOZSubClassContainer()
 {
-    delete FSubClass;
     delete FHostFont;
+}
+
+void TVOZSubClassContainer::BeforeDestruction()
+{
+    // Before the control lets go of its parent and states, which would reach the engine.
+    delete std::exchange(FSubClass, nullptr);
+    TImplements::BeforeDestruction();
 }
 
 void TVOZSubClassContainer::AfterConstruction()
@@ -90,7 +98,7 @@ void TVOZSubClassContainer::MouseUp(TMouseButton AButton, TShiftState AShift, co
 void TVOZSubClassContainer::MouseHover(bool AEntered)
 {
     TImplements::MouseHover(AEntered);
-    if (!AEntered) FSubClass->MouseLeave();
+    if (!AEntered && FSubClass) FSubClass->MouseLeave();
 }
 
 void TVOZSubClassContainer::KeyChar(Char AChar)
@@ -111,5 +119,5 @@ void TVOZSubClassContainer::KeyUp(Word& AKey, TShiftState AShift)
 void TVOZSubClassContainer::CancelMode()
 {
     TMessage Message{CM_CANCELMODE, 0, 0, 0};
-    FSubClass->Dispatch(Message);
+    if (FSubClass) FSubClass->Dispatch(Message);
 }

@@ -16,7 +16,9 @@ public:
     explicit TVOZSubClassContainer(TComponent* AOwner);
     ~TVOZSubClassContainer() override;
     void AfterConstruction() override;
+    void BeforeDestruction() override;
 
+    // Owned; nil once destruction began.
     [[nodiscard]] TZOLControlSubClass* SubClass() const noexcept { return FSubClass; }
 
     // ---- IZOLControl ----
