@@ -34,7 +34,7 @@ namespace {
 // A resource colour that holds a value of its own (not the default-colour marker, not black).
 bool HasOwnColor(TAlphaColor AColor)
 {
-    return Cardinal(AColor) != 0 && AColor != claDefault && AColor != claNone && Cardinal(AColor) != 0x00010203;
+    return AColor != claNone && AColor != claDefault && Cardinal(AColor) != 0x00010203;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // A skin window of 300 x 200 at (100, 100) with a client-aligned container, for controls driven by
 // injected input on the null backend; the window's picture is read back from the software compositor.
 
+#include "VOZ.Bindings.Provider.h"
 #include "VOZ.Controls.h"
 #include "VOZ.Forms.Impl.h"
 #include "VOZ.Layout.Container.h"
@@ -12,6 +13,24 @@
 #include "VOZLayoutTestSupport.h"
 
 #include <memory>
+
+// A provider whose services the test registers; the links of controls find it by its name.
+class TTestServiceProvider final : public TZOLComponent
+{
+    RTL_CLASS_INLINE(TTestServiceProvider, TZOLComponent)
+public:
+    explicit TTestServiceProvider(TComponent* AOwner)
+        : TZOLComponent(AOwner), Side(TVOZBindingProvider::Create(this))
+    {}
+
+    HRESULT QueryInterface(const TGUID& AIID, void** Obj) override
+    {
+        if (AIID == IVOZBindingProvider::IID && Side) return Side->QueryInterface(AIID, Obj);
+        return TZOLComponent::QueryInterface(AIID, Obj);
+    }
+
+    TInterfacePtr<TVOZBindingProvider> Side;
+};
 
 class TControlFormTest : public TSkinFormTest
 {
@@ -50,6 +69,7 @@ protected:
     }
     // A point of the window's client area on the screen.
     static TPoint At(Integer X, Integer Y) { return {100 + X, 100 + Y}; }
+    using TSkinFormTest::Press;
     void Press(TMouseButton AButton, TPoint APoint)
     {
         Null->MouseMove(APoint);
