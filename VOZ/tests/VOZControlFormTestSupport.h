@@ -81,11 +81,14 @@ protected:
         Null->MouseUp(AButton, APoint);
         PumpMessages();
     }
+    // Down and up injected together: a press that may move the window waits for the release.
     void ClickAt(TPoint APoint, TMouseButton AButton = TMouseButton::mbLeft)
     {
         Wait(1000);
-        Press(AButton, APoint);
-        Release(AButton, APoint);
+        Null->MouseMove(APoint);
+        Null->MouseDown(AButton, APoint);
+        Null->MouseUp(AButton, APoint);
+        PumpMessages();
     }
     // The window painted into a fresh buffer (client coordinates), written as APngName when given.
     void Paint(const std::string& APngName = {})
