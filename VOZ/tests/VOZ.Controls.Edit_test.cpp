@@ -43,7 +43,7 @@ protected:
         Provider = TTestServiceProvider::Create(VOZManager());
         Provider->SetName(u"Playlist");
         Provider->Side->RegisterService(u"QuickSearch", Search.get());
-        Edit = Place(TVOZSearchEdit::Create(VOZManager()), {10, 10}, {150, 24});
+        Edit = NewControl<TVOZSearchEdit>(Container, {10, 10, 0, 0}, {150, 24});
         Edit->Font()->SetName(u"DejaVu Sans");
         Edit->Font()->SetSize(10);
         Edit->Font()->SetColor(TAlphaColor(0xFF000000));

@@ -80,7 +80,7 @@ protected:
         Provider->SetName(u"Playlists");
         Pages = TFakePages::Create(Provider);
         Provider->Side->RegisterService(u"Tabs", Pages);
-        Selector = Place(TVOZPageSelector::Create(VOZManager()), {10, 10}, {0, 0});
+        Selector = NewControl<TVOZPageSelector>(Container, {10, 10, 0, 0}, {0, 0});
         Selector->Skin()->ImportImage(MakeFramedImage(10, 8, 2,
                                                       [](Integer AFrame, Integer X, Integer) {
                                                           // A pixel gap on the right of each marker.

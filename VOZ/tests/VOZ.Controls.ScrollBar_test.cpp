@@ -49,7 +49,7 @@ protected:
     // bar), linked to the fake service.
     TVOZScrollBar* NewBar(TZOLOrientation AOrientation, TPoint ATopLeft, TSize ASize)
     {
-        auto* Bar = TVOZScrollBar::Create(VOZManager());
+        auto* Bar = NewControl<TVOZScrollBar>(Container, {ATopLeft.X, ATopLeft.Y, 0, 0}, ASize);
         Bar->SetOrientation(AOrientation);
         const bool Vertical = AOrientation == TZOLOrientation::oVertical;
         const auto Sized = [&](Integer ALong, Integer AThin, Integer AFrames, const TZOLPixel32* AColors) {
@@ -60,7 +60,6 @@ protected:
         Bar->GetTexture(0)->ImportImage(Sized(12, 12, 3, ButtonFrames).get(), 96);
         Bar->GetTexture(1)->ImportImage(Sized(12, 12, 3, ButtonFrames).get(), 96);
         Bar->GetTexture(2)->ImportImage(Sized(20, 12, 3, ThumbFrames).get(), 96);
-        Place(Bar, ATopLeft, ASize);
         Bar->Bindings()->AddLink(u"View", u"Viewport", u"Action");
         return Bar;
     }

@@ -67,7 +67,7 @@ using SubClassContainer = TControlFormTest;
 
 TEST_F(SubClassContainer, AResizeHandsTheEngineTheContentRectangleOnce)
 {
-    auto* Host = Place(TRecordingHost::Create(VOZManager()), {10, 10}, {60, 30});
+    auto* Host = NewControl<TRecordingHost>(Container, {10, 10, 0, 0}, {60, 30});
     // Content offsets of 2, 3, 4, 5 inside a 60 x 30 frame.
     auto Image = MakeSolidImage(60, 30, {0, 0, 255, 255});
     Image->SetContentOffsets({2, 3, 4, 5});
@@ -82,7 +82,7 @@ TEST_F(SubClassContainer, AResizeHandsTheEngineTheContentRectangleOnce)
 
 TEST_F(SubClassContainer, EveryButtonReachesTheEngineAndNoPressMovesTheWindow)
 {
-    auto* Host = Place(TRecordingHost::Create(VOZManager()), {10, 10}, {60, 30});
+    auto* Host = NewControl<TRecordingHost>(Container, {10, 10, 0, 0}, {60, 30});
     Show();
     Host->Engine()->Log.clear();
     for (TMouseButton Button : {TMouseButton::mbMiddle, TMouseButton::mbLeft}) {
@@ -104,7 +104,7 @@ TEST_F(SubClassContainer, EveryButtonReachesTheEngineAndNoPressMovesTheWindow)
 
 TEST_F(SubClassContainer, TakingTheCaptureCancelsTheEnginesPressFirstAndLeavingReachesIt)
 {
-    auto* Host = Place(TRecordingHost::Create(VOZManager()), {10, 10}, {60, 30});
+    auto* Host = NewControl<TRecordingHost>(Container, {10, 10, 0, 0}, {60, 30});
     Show();
     Wait(1000);
     Press(TMouseButton::mbLeft, At(20, 15));

@@ -1,16 +1,11 @@
 #pragma once
 
-// A skin window of 300 x 200 at (100, 100) with a client-aligned container, for controls driven by
-// injected input on the null backend; the window's picture is read back from the software compositor.
+// A provider of fake services and the control tests' window with injected presses and painting.
 
 #include "VOZ.Bindings.Provider.h"
 #include "VOZ.Controls.h"
-#include "VOZ.Forms.Impl.h"
-#include "VOZ.Layout.Container.h"
 
 #include "VOZControlsTestSupport.h"
-#include "VOZFormsTestSupport.h"
-#include "VOZLayoutTestSupport.h"
 
 #include <memory>
 
@@ -32,43 +27,17 @@ public:
     TInterfacePtr<TVOZBindingProvider> Side;
 };
 
-class TControlFormTest : public TSkinFormTest
+// The skin form of the control tests with presses of any button and the layout painted into a buffer.
+class TControlFormTest : public TSkinControlTest
 {
 protected:
-    void SetUp() override
-    {
-        TSkinFormTest::SetUp();
-        Null->SetCompositor(true);
-        Form.reset(TVOZForm::Create());
-        Container = AddItem<TVOZLayoutContainer>(Form->Layout(), TVOZLayoutAlignment::laClient, {}, u"Box");
-    }
     void TearDown() override
     {
-        VOZGlobalState()->SetCapturedItem(nullptr);
-        VOZGlobalState()->SetHoveredItem(nullptr);
         VOZGlobalState()->SetFocusedItem(nullptr);
-        Form.reset();
-        TSkinFormTest::TearDown();
+        Buffer.reset();
+        TSkinControlTest::TearDown();
     }
-    // AControl placed at the margins' top-left with ASize, in the container.
-    template <class T> T* Place(T* AControl, TPoint ATopLeft, TSize ASize)
-    {
-        AControl->PlaceInfo()->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop});
-        AControl->PlaceInfo()->Margins()->SetValue({ATopLeft.X, ATopLeft.Y, 0, 0});
-        AControl->PlaceInfo()->Size()->SetValue(ASize);
-        AControl->SetParent(Container);
-        return AControl;
-    }
-    void Show()
-    {
-        Form->SetBoundsRect(Bounds(100, 100, 300, 200));
-        Form->SetVisible(true);
-        PumpMessages();
-        Form->UpdateLayoutBounds();
-        PumpMessages();
-    }
-    // A point of the window's client area on the screen.
-    static TPoint At(Integer X, Integer Y) { return {100 + X, 100 + Y}; }
+    using TSkinControlTest::At;
     using TSkinFormTest::Press;
     void Press(TMouseButton AButton, TPoint APoint)
     {
@@ -90,7 +59,7 @@ protected:
         Null->MouseUp(AButton, APoint);
         PumpMessages();
     }
-    // The window painted into a fresh buffer (client coordinates), written as APngName when given.
+    // The window's layout painted into a fresh buffer, written as APngName when given.
     void Paint(const std::string& APngName = {})
     {
         Buffer.reset(CreateRenderBuffer(300, 200));
@@ -100,9 +69,8 @@ protected:
         std::memcpy(Pixels.data(), Buffer->Colors(), Pixels.size() * 4);
         WritePng(APngName, Pixels, 300, 200);
     }
+    // A pixel of the painted window, in client coordinates.
     [[nodiscard]] TZOLPixel32 At(const TPoint& APoint) const { return Buffer->Colors()[APoint.Y * 300 + APoint.X]; }
 
-    std::unique_ptr<TVOZForm> Form;
-    TVOZLayoutContainer* Container = nullptr;
     std::unique_ptr<TVOZRenderBuffer> Buffer;
 };
