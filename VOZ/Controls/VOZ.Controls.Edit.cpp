@@ -5,7 +5,6 @@
 #include "VOZ.Resources.h"
 
 #include "ZOL.Graphics.h"
-#include "ZOL.Utils.Strings.h"
 #include "ZOL.Timers.h"
 #include "ZOL.UI.Dialogs.Strings.h"
 
@@ -249,7 +248,7 @@ TVOZBindings* TVOZSearchEdit::CreateBindings()
     return TVOZSearchEditBindigns::Create(this);
 }
 
-void TVOZSearchEdit::ActionChanged()
+void TVOZSearchEdit::ActionServiceChanged()
 {
     TVOZBindingLink* Link = nullptr;
     TInterfacePtr<IInterface> Service;
@@ -352,19 +351,6 @@ void TVOZSearchEdit::KeyDown(Word& AKey, TShiftState AShift)
         break;
     }
     TImplements::KeyDown(AKey, AShift);
-}
-
-// ---- TVOZSearchEditBindigns ----
-
-void TVOZSearchEditBindigns::PinChanged(const UnicodeString& APinName)
-{
-    TVOZBindings::PinChanged(APinName);
-    if (zoSameText(APinName, u"Action")) Edit()->ActionChanged();
-}
-
-void TVOZSearchEditBindigns::ResetState()
-{
-    if (!IsDestroying()) Edit()->DropService();
 }
 
 // ---- Services ----

@@ -92,7 +92,8 @@ private:
 };
 
 class TVOZSearchEdit final
-    : public TImplements<TVOZCustomEdit, IVOZBindingProvider, IVOZBindingClientSearchEdit>
+    : public TImplements<TVOZCustomEdit, IVOZBindingProvider, IVOZBindingClientSearchEdit,
+                         IVOZActionServiceClient>
 {
     RTL_CLASS(TVOZSearchEdit, TVOZCustomEdit)
 public:
@@ -105,10 +106,9 @@ public:
     [[nodiscard]] TVOZBindingProvider* Provider() const noexcept { return FProvider.get(); }
     [[nodiscard]] IVOZBindingServiceSearchEdit* Service() const noexcept { return FService.get(); }
     [[nodiscard]] TZOLTimer* SearchTimer() const noexcept { return FSearchTimer; }
-    // The "Action" pin's search service is asked again (nil drops it); with one the text becomes its
-    // search text.
-    void ActionChanged();
-    void DropService() { FService.Reset(); }
+    // The "Action" pin's search service is asked again; with one the text becomes its search text.
+    void ActionServiceChanged() override;
+    void ActionServiceReset() override { FService.Reset(); }
     // Clears the text, then hands the focus to the service's target; what "Cancel" runs.
     void Cancel();
 
@@ -153,17 +153,11 @@ private:
 };
 
 // Links the "Action" pin's search service to the edit while the links stand.
-class TVOZSearchEditBindigns final : public TVOZBindings
+class TVOZSearchEditBindigns final : public TVOZActionServiceBindings
 {
-    RTL_CLASS(TVOZSearchEditBindigns, TVOZBindings)
+    RTL_CLASS(TVOZSearchEditBindigns, TVOZActionServiceBindings)
 public:
-    explicit TVOZSearchEditBindigns(TComponent* AOwner) : TVOZBindings(AOwner) {}
-
-    void PinChanged(const UnicodeString& APinName) override;
-    void ResetState() override;
-
-private:
-    [[nodiscard]] TVOZSearchEdit* Edit() const { return static_cast<TVOZSearchEdit*>(Owner()); }
+    using TVOZActionServiceBindings::TVOZActionServiceBindings;
 };
 
 // ---- The search edit's services ----

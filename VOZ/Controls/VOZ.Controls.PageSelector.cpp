@@ -4,8 +4,6 @@
 #include "VOZ.RenderBuffer.h"
 #include "VOZ.Resources.h"
 
-#include "ZOL.Utils.Strings.h"
-
 #include "RTL.Math.h"
 
 RTL_REGISTER_CLASS(TVOZPageSelector);
@@ -40,7 +38,7 @@ void TVOZPageSelector::UpdateActive()
     Changed(vccContent);
 }
 
-void TVOZPageSelector::ServiceChanged()
+void TVOZPageSelector::ActionServiceChanged()
 {
     zoUpdating(*this, [&] {
         FPages.Clear();
@@ -134,17 +132,4 @@ void TVOZPageSelector::GetHint(TVOZHintData& AData, const TPoint& APoint)
         return;
     }
     TImplements::GetHint(AData, APoint);
-}
-
-// ---- Bindings ----
-
-void TVOZPageSelectorBindings::PinChanged(const UnicodeString& APinName)
-{
-    TVOZBindings::PinChanged(APinName);
-    if (zoSameText(APinName, u"Action")) Selector()->ServiceChanged();
-}
-
-void TVOZPageSelectorBindings::ResetState()
-{
-    if (!IsDestroying()) Selector()->DropService();
 }

@@ -8,7 +8,8 @@
 
 #include "ZOL.Collections.h"
 
-class TVOZPageSelector final : public TImplements<TVOZControl, IVOZBindingClientTabControl>
+class TVOZPageSelector final
+    : public TImplements<TVOZControl, IVOZBindingClientTabControl, IVOZActionServiceClient>
 {
     RTL_CLASS(TVOZPageSelector, TVOZControl)
 public:
@@ -21,8 +22,8 @@ public:
     // The page under a local point; -1 below two pages. A boundary pixel belongs to the left marker.
     [[nodiscard]] Integer PageAt(const TPoint& APoint) const;
     // The "Action" pin's tab service is asked again and its pages listed.
-    void ServiceChanged();
-    void DropService() { FService.Reset(); }
+    void ActionServiceChanged() override;
+    void ActionServiceReset() override { FService.Reset(); }
 
     // ---- IVOZBindingClientTabControl ----
     void TabAdded(TVOZTabKey AKey) override;
@@ -51,15 +52,9 @@ private:
     TInterfacePtr<IVOZBindingServiceTabControl> FService;
 };
 
-class TVOZPageSelectorBindings final : public TVOZBindings
+class TVOZPageSelectorBindings final : public TVOZActionServiceBindings
 {
-    RTL_CLASS(TVOZPageSelectorBindings, TVOZBindings)
+    RTL_CLASS(TVOZPageSelectorBindings, TVOZActionServiceBindings)
 public:
-    explicit TVOZPageSelectorBindings(TComponent* AOwner) : TVOZBindings(AOwner) {}
-
-    void PinChanged(const UnicodeString& APinName) override;
-    void ResetState() override;
-
-private:
-    [[nodiscard]] TVOZPageSelector* Selector() const { return static_cast<TVOZPageSelector*>(Owner()); }
+    using TVOZActionServiceBindings::TVOZActionServiceBindings;
 };

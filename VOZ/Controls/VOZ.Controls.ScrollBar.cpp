@@ -5,7 +5,6 @@
 #include "VOZ.Resources.h"
 
 #include "ZOL.Utils.DPIAware.h"
-#include "ZOL.Utils.Strings.h"
 
 #include "RTL.Math.h"
 
@@ -117,7 +116,7 @@ bool TVOZScrollBar::FindService(TInterfacePtr<IVOZBindingServiceActionScroll>& A
            Supports(Service.get(), AService);
 }
 
-void TVOZScrollBar::ActionChanged()
+void TVOZScrollBar::ActionServiceChanged()
 {
     TInterfacePtr<IVOZBindingServiceActionScroll> Service;
     if (!FindService(Service)) return;
@@ -131,12 +130,6 @@ void TVOZScrollBar::ActionChanged()
 void TVOZScrollBar::Scroll(TScrollCode, Integer& ScrollPos)
 {
     if (TInterfacePtr<IVOZBindingServiceActionScroll> Service; FindService(Service)) Service->Scroll(ScrollPos);
-}
-
-void TVOZScrollBarBindings::PinChanged(const UnicodeString& APinName)
-{
-    TVOZBindings::PinChanged(APinName);
-    if (zoSameText(APinName, u"Action")) static_cast<TVOZScrollBar*>(Owner())->ActionChanged();
 }
 
 // ---- Appearance ----

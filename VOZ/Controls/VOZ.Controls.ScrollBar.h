@@ -35,7 +35,8 @@ private:
 };
 
 class TVOZScrollBar final
-    : public TImplements<TVOZSubClassContainer, IZOLScrollBar, IZOLScrollBarAppearance, IVOZHandlerMouseWheel>
+    : public TImplements<TVOZSubClassContainer, IZOLScrollBar, IZOLScrollBarAppearance, IVOZHandlerMouseWheel,
+                         IVOZActionServiceClient>
 {
     RTL_CLASS(TVOZScrollBar, TVOZSubClassContainer)
 public:
@@ -47,7 +48,9 @@ public:
         return static_cast<TZOLScrollBarSubClass*>(SubClass());
     }
     // The "Action" pin's scroll range and position, and the enabled state that follows from it.
-    void ActionChanged();
+    void ActionServiceChanged() override;
+    // The service is found again at each use.
+    void ActionServiceReset() override {}
     // Frame 0 for normal and disabled, 1 hot, 2 pressed, of the part's texture.
     void PaintPart(TVOZRenderBuffer* ARenderer, const TRect& R, TZOLScrollBarPart APart,
                    TZOLScrollBarPartState AState);
@@ -104,11 +107,9 @@ private:
     std::array<TVOZTexture*, 3> FTextures;
 };
 
-class TVOZScrollBarBindings final : public TVOZBindings
+class TVOZScrollBarBindings final : public TVOZActionServiceBindings
 {
-    RTL_CLASS(TVOZScrollBarBindings, TVOZBindings)
+    RTL_CLASS(TVOZScrollBarBindings, TVOZActionServiceBindings)
 public:
-    explicit TVOZScrollBarBindings(TComponent* AOwner) : TVOZBindings(AOwner) {}
-
-    void PinChanged(const UnicodeString& APinName) override;
+    using TVOZActionServiceBindings::TVOZActionServiceBindings;
 };
