@@ -15,6 +15,7 @@
 #include "VOZ.Skins.h"
 #include "ZOL.Generics.Dictionary.h"
 
+#include "UI.Forms.h"
 #include "UI.Messages.h"
 
 #include "RTL.Interfaces.h"
@@ -174,8 +175,13 @@ public:
     // Raises what writing raises, with the project, its ".bak", FileName, the recents and the check sums
     // as they were.
     bool SaveToFile(const UnicodeString& AFileName);
-    // True unless the skin changed: then message 4 asks, Yes saves, No answers true, Cancel false.
+    // The close queries first; then true unless the skin changed: message 4 asks, Yes saves, No answers
+    // true, Cancel false.
     bool CanClose();
+    // Asked first by CanClose, in the order added (Sender nil): an open tool window that edits the skin
+    // applies or drops its edits and closes, or clears CanClose to keep the project.
+    static void AddCloseQuery(const TCloseQueryEvent& AQuery);
+    static void RemoveCloseQuery(const TCloseQueryEvent& AQuery);
     // A change once detected stays detected until the next load or save.
     [[nodiscard]] bool IsModified();
     void Close();
