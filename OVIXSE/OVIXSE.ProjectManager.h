@@ -217,6 +217,11 @@ public:
     // Whether the path may be started as the player: a regular executable of this user or not writable
     // by others, whose name is the player's program name.
     [[nodiscard]] static bool IsPlayerProgram(const UnicodeString& APath);
+    // Writes what ASave puts into a stream as the whole new file: a temporary file beside it is written
+    // and flushed first and takes the name only then, the previous file moving to ABackup when one is
+    // given. A failure raises and removes only the temporary file.
+    static void SaveFileSafely(const UnicodeString& AFileName, const UnicodeString& ABackup,
+                               const std::function<void(TStream*)>& ASave);
 
     [[nodiscard]] const UnicodeString& FileName() const noexcept { return FFileName; }
     [[nodiscard]] TQUDRecentFileList* Recents() const noexcept { return FRecents; }
@@ -252,11 +257,6 @@ protected:
     // Raises EVOZUnsupportedVersion with the version reached when the skin cannot be raised to 600.
     static void ConvertToCurrent(TVOZSkin* ASkin);
     void SetFileName(const UnicodeString& AName);
-    // Writes what ASave puts into a stream as the whole new file: a temporary file beside it is written
-    // and flushed first and takes the name only then, the previous file moving to ABackup when one is
-    // given. A failure raises and removes only the temporary file.
-    static void SaveFileSafely(const UnicodeString& AFileName, const UnicodeString& ABackup,
-                               const std::function<void(TStream*)>& ASave);
 
     [[nodiscard]] TVOZManager* Engine() const noexcept { return FEngine; }
     [[nodiscard]] IOVIXSEProjectOwner* Owner() const noexcept { return FOwner; }
