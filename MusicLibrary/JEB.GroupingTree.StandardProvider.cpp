@@ -318,8 +318,15 @@ void TJEBGroupingTreeDataStandardProvider::ConfigLoad(const TZOLXMLNode* ANode)
             }
             if (Field && Field->HasFlag(jebffGroupable)) AddLevel(Field, ReadSortDirection(Child));
         }
-    if (const TZOLXMLNode* Filter = ANode->FindNode(u"filter"); Filter && Filter->Count() > 0)
-        FConditionGroup->LoadFromNode(Filter->Nodes(0));
+    if (const TZOLXMLNode* Filter = ANode->FindNode(u"filter"); Filter && Filter->Count() > 0) {
+        // A stored condition that no longer reads (an unknown field, a value of another type) is
+        // skipped like an unknown level.
+        try {
+            FConditionGroup->LoadFromNode(Filter->Nodes(0));
+        } catch (const Exception&) {
+            FConditionGroup->Clear();
+        }
+    }
 }
 
 void TJEBGroupingTreeDataStandardProvider::ConfigSave(TZOLXMLNode* ANode)

@@ -15,6 +15,7 @@
 #include "VOZ.Layout.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Scenes.h"
+#include "VOZ.Skins.Manager.h"
 #include "VOZ.Skins.h"
 
 #include "OVIX.API.Messages.h"
@@ -46,6 +47,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,6 +64,11 @@ protected:
         setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
         OVIXDetail::SetProgramFile(At("program/ovixse"));
         std::ofstream(Folder / "program/ovixse") << "#!/bin/sh\n";
+        SavedDialogs = OVIXSEDialogs();
+        for (Integer I = 0; I < VOZSkinFormats()->Count(); ++I)
+            SavedFormats.push_back(VOZSkinFormats()->Items(I));
+        // The dialogs this test links in stay out of the commands' way.
+        OVIXSEDialogs().Forms = nullptr;
         OVIXSEInitialize();
         TOVIXCore::Initialize(false);
         TOVIXFileManager::Initialize();
@@ -74,7 +81,11 @@ protected:
     {
         Form.reset();
         VOZManagerFree();
-        OVIXSEDialogs() = {};
+        OVIXSEDialogs() = SavedDialogs;
+        // The window made the editor's format registry; other tests read the player's.
+        VOZSkinFormats()->Clear();
+        for (TVOZSkinFormatClass Format : SavedFormats)
+            VOZSkinFormats()->Add(Format);
         PumpMessages();
         TOVIXFileManager::Finalize();
         TOVIXCore::Finalize();
@@ -122,6 +133,8 @@ protected:
 
     std::filesystem::path Folder;
     std::unique_ptr<TOVIXSEMainForm> Form;
+    TOVIXSEDialogs SavedDialogs;
+    std::vector<TVOZSkinFormatClass> SavedFormats;
 };
 
 TEST_F(OVIXSEMainWindow, TheLayoutFileTakesThePlaceOfTheSettingsFilesExtension)
