@@ -139,6 +139,8 @@ void TOVIXSEDesignDesktop::LayoutForms()
         throw;
     }
     EndUpdate();
+    if (TOVIXSEDesignDesktopFormGuidelines* List = FGuidelines->Active()) List->UpdateBounds();
+    UpdateSelection();
     Invalidate();
 }
 

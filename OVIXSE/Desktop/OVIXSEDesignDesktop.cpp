@@ -17,6 +17,7 @@
 
 #include "RTL.Exceptions.h"
 #include "RTL.Math.h"
+#include "UI.Application.h"
 #include "UI.MessageQueue.h"
 #include "UI.Painting.h"
 
@@ -31,6 +32,7 @@ TOVIXSEDesignDesktop* OVIXSEDesignDesktop = nullptr;
 namespace {
 
 const TZOLXMLPath ViewPath{u"SkinEditor", u"view"};
+const TZOLXMLPath GuidelinesPath{u"guidelines"};
 
 } // namespace
 
@@ -70,7 +72,9 @@ UnicodeString TOVIXSEDesignDesktopHelper::GetDisplayName(TObject* AObject)
 // ---- Construction ----
 
 TOVIXSEDesignDesktop::TOVIXSEDesignDesktop(TComponent* AOwner)
-    : TImplements(AOwner), FStyleHatch(TZOLStyleHatch::Create(static_cast<TPersistent*>(this)))
+    : TImplements(AOwner), FStyleHatch(TZOLStyleHatch::Create(static_cast<TPersistent*>(this))),
+      FGuidelines(std::make_unique<TOVIXSEDesignDesktopGuidelines>(this)),
+      FDragHelper(std::make_unique<TOVIXSEDesignDesktopDragHelper>(this))
 {
     OVIXSEDesignDesktop = this;
     SetColor(clBlack);
@@ -78,6 +82,10 @@ TOVIXSEDesignDesktop::TOVIXSEDesignDesktop(TComponent* AOwner)
     TControlStyle S = ControlStyle();
     S.Exclude(TControlStyleItem::csAcceptsControls);
     SetControlStyle(S);
+    FSelection = TOVIXSEDesignDesktopSelection::Create(this);
+    FApplicationEvents = TApplicationEvents::Create(this);
+    FApplicationEvents->OnShortCut = TShortCutEvent(this, &TOVIXSEDesignDesktop::ShortCut);
+    InstallHooks();
 }
 
 TOVIXSEDesignDesktop::~TOVIXSEDesignDesktop()
@@ -88,6 +96,9 @@ TOVIXSEDesignDesktop::~TOVIXSEDesignDesktop()
 void TOVIXSEDesignDesktop::BeforeDestruction()
 {
     TZOLMainThread::Unsubscribe(this);
+    RemoveHooks();
+    FDragHelper->EndDrag();
+    FGuidelines->Clear();
     if (OVIXSEDesignDesktop == this) OVIXSEDesignDesktop = nullptr;
     SetDesktopTabs(nullptr);
     SetComponentBar(nullptr);
@@ -134,6 +145,7 @@ void TOVIXSEDesignDesktop::Notification(TComponent* AComponent, TOperation Opera
     if (AComponent == FStructureBrowserSearchBox) FStructureBrowserSearchBox = nullptr;
     if (AComponent == FSelectedObject) {
         FSelectedObject = nullptr;
+        UpdateSelection();
         Invalidate();
     }
     if (AComponent == FActiveForm) {
@@ -207,6 +219,7 @@ void TOVIXSEDesignDesktop::SetActiveForm(TVOZBaseForm* AValue)
         const TStateScope Scope(FState, dsfSwitchingForm);
         SetSelectedObject(nullptr);
         Link(FActiveForm, AValue);
+        FGuidelines->UpdateActive();
         UpdateFormsVisibility();
         UpdateStructure();
     }
@@ -221,6 +234,7 @@ void TOVIXSEDesignDesktop::SetSelectedObject(TComponent* AValue)
     if (FObjectInspector) FObjectInspector->SetInspectedObject(FSelectedObject);
     if (!(ComponentState().Contains(TComponentStateItem::csDestroying)) && OnSelectionChanged)
         OnSelectionChanged(this);
+    UpdateSelection();
     Invalidate();
 }
 
@@ -360,12 +374,17 @@ void TOVIXSEDesignDesktop::EndProjectLoading()
 
 void TOVIXSEDesignDesktop::FormStateChanged(TCustomForm* AForm)
 {
-    if (AForm && AForm->Visible()) LayoutForms();
+    if (AForm && AForm->Visible()) {
+        LayoutForms();
+        UpdateSelection();
+    }
 }
 
 void TOVIXSEDesignDesktop::NotifyFormChanged(TObject* AObject)
 {
-    if (AObject && AObject == FSelectedObject) Invalidate();
+    if (!AObject || AObject != FSelectedObject) return;
+    UpdateSelection();
+    Invalidate();
 }
 
 void TOVIXSEDesignDesktop::NotifyStructureChanged()
@@ -392,6 +411,7 @@ void TOVIXSEDesignDesktop::NotifyObjectChanged(TObject* AObject)
 void TOVIXSEDesignDesktop::RefreshObjectNode(TObject* AObject)
 {
     if (OnVisibleChanged) OnVisibleChanged(this, dynamic_cast<TComponent*>(AObject));
+    UpdateSelection();
     Invalidate();
 }
 
@@ -436,6 +456,7 @@ void TOVIXSEDesignDesktop::SetAllowUseShortcuts(bool AValue)
 {
     if (FAllowUseShortcuts == AValue) return;
     FAllowUseShortcuts = AValue;
+    UpdateSelection();
     Invalidate();
 }
 
@@ -443,6 +464,7 @@ void TOVIXSEDesignDesktop::SetAllowUseSizingPoints(bool AValue)
 {
     if (FAllowUseSizingPoints == AValue) return;
     FAllowUseSizingPoints = AValue;
+    UpdateSelection();
     Invalidate();
 }
 
@@ -501,6 +523,12 @@ void TOVIXSEDesignDesktop::SaveSettings(TZOLIniFile* AConfig, UnicodeStringView 
 void TOVIXSEDesignDesktop::LoadViewState(TZOLXMLNode* ADocument)
 {
     TZOLXMLNode* View = ADocument->NodeByPath(ViewPath, true);
+    if (TZOLXMLNode* Node = nullptr; View->FindNodeByPath(GuidelinesPath, Node))
+        FGuidelines->Load(Node);
+    else {
+        FGuidelines->Clear();
+        FGuidelines->UpdateActive();
+    }
     const auto SearchText = [View](UnicodeStringView AName) {
         TZOLXMLNode* Node = nullptr;
         return View->FindNodeByPath({UnicodeString(AName)}, Node) ? Node->Attributes()->GetValue(u"search")
@@ -513,6 +541,9 @@ void TOVIXSEDesignDesktop::LoadViewState(TZOLXMLNode* ADocument)
 void TOVIXSEDesignDesktop::SaveViewState(TZOLXMLNode* ADocument)
 {
     TZOLXMLNode* View = ADocument->NodeByPath(ViewPath, true);
+    TZOLXMLNode* Guidelines = View->NodeByPath(GuidelinesPath, true);
+    Guidelines->Clear();
+    FGuidelines->Save(Guidelines);
     if (FObjectInspector)
         View->NodeByPath({u"oi"}, true)->Attributes()->SetValue(u"search", FObjectInspector->SearchText());
     if (FStructureBrowserSearchBox)
@@ -547,4 +578,24 @@ void TOVIXSEDesignDesktop::AlignControls(TControl* AControl, TRect& R)
         Invalidate();
         if (HandleAllocated()) UpdateWindow(Handle());
     }
+    UpdateSelection();
+}
+
+void TOVIXSEDesignDesktop::ScrollContent(Integer DX, Integer DY)
+{
+    TImplements::ScrollContent(DX, DY);
+    UpdateSelection();
+}
+
+void TOVIXSEDesignDesktop::Resize()
+{
+    TImplements::Resize();
+    if (TOVIXSEDesignDesktopFormGuidelines* List = FGuidelines->Active()) List->UpdateBounds();
+    UpdateRulers();
+}
+
+void TOVIXSEDesignDesktop::ResourceChanged()
+{
+    TImplements::ResourceChanged();
+    if (FGuidelines) FGuidelines->SetColor(zoAlphaColorToColor(Style()->ColorGuidelines()->GetValue()));
 }
