@@ -150,6 +150,9 @@ TEST_F(DesktopInput, ResizingStopsAtTheMinimumWidthAndZoomScalesTheMovement)
     Desktop->SetZoomFactor(200);
     DragBy(0, 20, -10);
     EXPECT_EQ(Place(), Bounds(70, 25, 37, 23)) << "desktop pixels at 200 % are half a skin pixel";
+    // The desktop shows the new place at once.
+    EXPECT_EQ(At(OnForm(71, 26)), 0xE0E040u);
+    EXPECT_EQ(At(OnForm(62, 40)), 0x406080u);
 }
 
 TEST_F(DesktopInput, TheDragEngineWaitsForTheThresholdLocksAnAxisAndCancels)
