@@ -350,6 +350,12 @@ void TOVIXSEDesignDesktop::MouseUp(TMouseButton Button, TShiftState Shift, Integ
     TImplements::MouseUp(Button, Shift, X, Y);
 }
 
+void TOVIXSEDesignDesktop::MouseLeave()
+{
+    TImplements::MouseLeave();
+    UpdateRulers();
+}
+
 void TOVIXSEDesignDesktop::Click()
 {
     TImplements::Click();

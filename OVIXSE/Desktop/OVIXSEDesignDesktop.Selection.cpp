@@ -480,17 +480,3 @@ void TOVIXSEDesignDesktop::UpdateSelection()
     if (TOVIXSEDesignDesktopFormGuidelines* List = FGuidelines->Active()) List->UpdateBounds();
     UpdateRulers();
 }
-
-void TOVIXSEDesignDesktop::UpdateRulers()
-{
-    if (!HandleAllocated()) return;
-    const TPoint Content = ContentOrigin();
-    FRulerOrigin = Content;
-    TVOZBaseForm* Form = FormOf(FSelectedObject);
-    if (!Form) return;
-    TOVIXSEDesignDesktopElementBounds B;
-    if (GetElementBounds(FSelectedObject, B) && FSelectedObject != Form)
-        FRulerOrigin = FormToDesktop(Form, B.ParentBounds).TopLeft();
-    else
-        FRulerOrigin = ScreenToClient(Form->ClientToScreen({0, 0}));
-}

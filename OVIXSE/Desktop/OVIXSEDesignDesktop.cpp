@@ -1,6 +1,7 @@
 #include "OVIXSEDesignDesktop.h"
 
 #include "OVIXSE.ComponentBar.h"
+#include "OVIXSEControls.h"
 
 #include "VOZ.Forms.Base.h"
 #include "VOZ.Layout.h"
@@ -101,6 +102,8 @@ void TOVIXSEDesignDesktop::BeforeDestruction()
     FGuidelines->Clear();
     if (OVIXSEDesignDesktop == this) OVIXSEDesignDesktop = nullptr;
     SetDesktopTabs(nullptr);
+    SetRulerHorz(nullptr);
+    SetRulerVert(nullptr);
     SetComponentBar(nullptr);
     SetPopupMenuForGuideline(nullptr);
     SetStructureBrowser(nullptr);
@@ -139,6 +142,8 @@ void TOVIXSEDesignDesktop::Notification(TComponent* AComponent, TOperation Opera
     if (Operation != TOperation::opRemove) return;
     if (AComponent == FComponentBar) FComponentBar = nullptr;
     if (AComponent == FDesktopTabs) FDesktopTabs = nullptr;
+    if (AComponent == FRulerHorz.Ruler) FRulerHorz = {};
+    if (AComponent == FRulerVert.Ruler) FRulerVert = {};
     if (AComponent == FPopupMenuForGuideline) FPopupMenuForGuideline = nullptr;
     if (AComponent == FStructureBrowser) FStructureBrowser = nullptr;
     if (AComponent == FObjectInspector) FObjectInspector = nullptr;
@@ -154,7 +159,7 @@ void TOVIXSEDesignDesktop::Notification(TComponent* AComponent, TOperation Opera
     }
 }
 
-void TOVIXSEDesignDesktop::SetDesktopTabs(TZOLCustomTabControl* AValue)
+void TOVIXSEDesignDesktop::SetDesktopTabs(TOVIXSEDesktopTabs* AValue)
 {
     if (FDesktopTabs == AValue) return;
     if (FDesktopTabs) FDesktopTabs->OnTabChanged = {};

@@ -29,9 +29,10 @@ class TOVIXSEDesignDesktop;
 class TVOZControl;
 class TZOLHintWindow;
 class TOVIXSEComponentBar;
+class TOVIXSEDesktopTabs;
+class TOVIXSERuler;
 class TPopupMenu;
 class TZOLTreeList;
-class TZOLCustomTabControl;
 class TZOLIniFile;
 class TZOLObjectInspector;
 class TZOLSearchEdit;
@@ -251,8 +252,13 @@ public:
     void SetPopupMenuForGuideline(TPopupMenu* AValue);
     [[nodiscard]] TZOLTreeList* StructureBrowser() const { return FStructureBrowser; }
     void SetStructureBrowser(TZOLTreeList* AValue);
-    [[nodiscard]] TZOLCustomTabControl* DesktopTabs() const { return FDesktopTabs; }
-    void SetDesktopTabs(TZOLCustomTabControl* AValue);
+    [[nodiscard]] TOVIXSEDesktopTabs* DesktopTabs() const { return FDesktopTabs; }
+    void SetDesktopTabs(TOVIXSEDesktopTabs* AValue);
+    // A press on a ruler adds a guideline and drags it.
+    [[nodiscard]] TOVIXSERuler* RulerHorz() const { return FRulerHorz.Ruler; }
+    void SetRulerHorz(TOVIXSERuler* AValue) { LinkRuler(FRulerHorz, AValue); }
+    [[nodiscard]] TOVIXSERuler* RulerVert() const { return FRulerVert.Ruler; }
+    void SetRulerVert(TOVIXSERuler* AValue) { LinkRuler(FRulerVert, AValue); }
     [[nodiscard]] TZOLObjectInspector* ObjectInspector() const { return FObjectInspector; }
     void SetObjectInspector(TZOLObjectInspector* AValue);
     [[nodiscard]] TZOLSearchEdit* StructureBrowserSearchBox() const { return FStructureBrowserSearchBox; }
@@ -396,6 +402,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
     void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+    void MouseLeave() override;
     void Click() override;
     void DblClick() override;
     void DoContextPopup(TPoint MousePos, bool& Handled) override;
@@ -443,6 +450,19 @@ private:
 
     friend class TOVIXSEDesignDesktopDragHelper;
 
+    // Rulers: each keeps the window procedure the desktop replaced.
+    struct TRulerLink
+    {
+        TOVIXSERuler* Ruler = nullptr;
+        TWndMethod OldWndProc;
+    };
+    void LinkRuler(TRulerLink& ALink, TOVIXSERuler* AValue);
+    void RulerHorzWndProc(TMessage& AMessage) { RulerWndProc(FRulerHorz, AMessage); }
+    void RulerVertWndProc(TMessage& AMessage) { RulerWndProc(FRulerVert, AMessage); }
+    void RulerWndProc(TRulerLink& ALink, TMessage& AMessage);
+    // The rectangle the rulers count from, in desktop client coordinates.
+    [[nodiscard]] TRect RulerReference();
+
     // Selection
     [[nodiscard]] static TVOZBaseForm* FormOf(TObject* AObject);
     // R in AForm's render pixels to desktop client coordinates.
@@ -474,7 +494,7 @@ private:
     void PaintSceneFrame(TCanvas* ACanvas, TVOZBaseForm* AScene);
 
     TOVIXSEComponentBar* FComponentBar = nullptr;
-    TZOLCustomTabControl* FDesktopTabs = nullptr;
+    TOVIXSEDesktopTabs* FDesktopTabs = nullptr;
     TPopupMenu* FPopupMenuForGuideline = nullptr;
     TZOLTreeList* FStructureBrowser = nullptr;
     TZOLObjectInspector* FObjectInspector = nullptr;
@@ -500,6 +520,7 @@ private:
     TOVIXSEDesignDesktopSelection* FSelection = nullptr;
     TApplicationEvents* FApplicationEvents = nullptr;
     TPoint FRulerOrigin{8, 8};
+    TRulerLink FRulerHorz, FRulerVert;
     bool FLiveMode = false;
     HHOOK FKeyboardHook = nullptr;
     HHOOK FMouseHook = nullptr;

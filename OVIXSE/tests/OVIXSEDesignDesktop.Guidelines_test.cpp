@@ -1,6 +1,7 @@
 #include "OVIXSEDesignDesktop.Guidelines.h"
 
 #include "DesignDesktopTest.h"
+#include "OVIXSEControls.h"
 
 #include "ZOL.FileFormats.XML.h"
 
@@ -144,6 +145,60 @@ TEST_F(DesktopGuidelines, TheViewStateKeepsTheLinesOfEveryForm)
     Desktop->LoadViewState(Empty.get());
     ASSERT_NE(Lines(), nullptr) << "the active form gets an empty list";
     EXPECT_EQ(Lines()->Count(), 0);
+}
+
+TEST_F(DesktopGuidelines, ARulerPressAddsALineAndDragsIt)
+{
+    // The rulers above and left of a desktop moved to (30, 30) on the host.
+    Desktop->SetBounds(30, 30, 870, 670);
+    TOVIXSERuler* Top = TOVIXSERuler::Create(Host.get());
+    Top->SetBoundsRect(Rect(30, 0, 900, 30));
+    Top->SetParent(Host.get());
+    TOVIXSERuler* Left = TOVIXSERuler::Create(Host.get());
+    Left->SetOrientation(TOVIXSERulerOrientation::roVertical);
+    Left->SetBoundsRect(Rect(0, 30, 30, 700));
+    Left->SetParent(Host.get());
+    Desktop->SetRulerHorz(Top);
+    Desktop->SetRulerVert(Left);
+    Desktop->SetZoomFactor(200);
+    PumpMessages();
+    EXPECT_EQ(Top->Zoom(), 200);
+    EXPECT_EQ(Top->RangeStart(), 8) << "the content origin";
+    EXPECT_EQ(Left->RangeLength(), 670 - 8);
+
+    // A press on the top ruler makes a horizontal line that follows the mouse onto the desktop.
+    const TPoint Press = Top->ClientToScreen({100, 10});
+    Null->MouseDown(TMouseButton::mbLeft, Press);
+    PumpMessages();
+    ASSERT_EQ(Lines()->Count(), 1);
+    TOVIXSEDesignDesktopFormGuideline* Line = Lines()->Items(0);
+    EXPECT_FALSE(Line->Vertical());
+    Null->MouseMove(Desktop->ClientToScreen({100, 8 + 60}));
+    PumpMessages();
+    Null->MouseUp(TMouseButton::mbLeft, Desktop->ClientToScreen({100, 8 + 60}));
+    PumpMessages();
+    ASSERT_EQ(Lines()->Count(), 1);
+    EXPECT_EQ(Line->Position(), 30) << "60 desktop pixels at 200 %";
+    // A press on the left ruler dragged back onto it leaves nothing.
+    const TPoint Side = Left->ClientToScreen({10, 100});
+    Null->MouseDown(TMouseButton::mbLeft, Side);
+    PumpMessages();
+    Null->MouseMove(Side + TPoint{0, 40});
+    PumpMessages();
+    Null->MouseUp(TMouseButton::mbLeft, Side + TPoint{0, 40});
+    PumpMessages();
+    EXPECT_EQ(Lines()->Count(), 1);
+    // The rulers show the selection and the mouse in the element's parent.
+    Desktop->SetSelectedObject(Form->Layout()->GetItem(0));
+    Null->MouseMove(Desktop->ClientToScreen({8 + 50, 8 + 20}));
+    PumpMessages();
+    EXPECT_EQ(Top->SelectionLength(), 600);
+    EXPECT_EQ(Top->CursorValue(), 25);
+    EXPECT_EQ(Left->CursorValue(), 10);
+    WriteControlPng("DesignDesktop_rulers_host", Null, Host.get());
+    Desktop->SetRulerHorz(nullptr);
+    delete Left;
+    EXPECT_EQ(Desktop->RulerVert(), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "OVIXSEDesignDesktop.h"
 
 #include "DesignDesktopTest.h"
+#include "OVIXSEControls.h"
 
 #include "VOZ.Forms.Impl.h"
 #include "VOZ.Layout.h"
@@ -90,7 +91,7 @@ TEST_F(DesignDesktop, AChildSceneWithoutItsOwnTabCannotBeActivated)
 
 TEST_F(DesignDesktop, TabsFollowTheFormsAndAProjectLoadActivatesTheFirst)
 {
-    TZOLTabControl* Tabs = TZOLTabControl::Create(Host.get());
+    TOVIXSEDesktopTabs* Tabs = TOVIXSEDesktopTabs::Create(Host.get());
     Tabs->SetParent(Host.get());
     TTestSkinForm* A = NewForm();
     A->SetName(u"A");
