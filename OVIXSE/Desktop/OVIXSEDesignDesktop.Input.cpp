@@ -1,6 +1,7 @@
 #include "OVIXSEDesignDesktop.h"
 
 #include "OVIXSE.ComponentBar.h"
+#include "OVIXSEDesignDesktop.QAT.h"
 
 #include "VOZ.Controls.h"
 #include "VOZ.Manager.h"
@@ -195,7 +196,7 @@ TComponent* TOVIXSEDesignDesktop::GetObjectAt(TPoint APoint)
     TControl* Child = nullptr;
     for (Integer I = ControlCount() - 1; I >= 0 && !Child; --I) {
         TControl* C = Controls(I);
-        if (C != FSelection && C->Visible() && C->Enabled() && C->BoundsRect().Contains(APoint)) Child = C;
+        if (C != FSelection && C != static_cast<TControl*>(FQuickAccessToolbar) && C->Visible() && C->Enabled() && C->BoundsRect().Contains(APoint)) Child = C;
     }
     auto* Form = dynamic_cast<TVOZBaseForm*>(Child);
     if (!Form) return Child;

@@ -1,5 +1,7 @@
 #include "OVIXSEDesignDesktop.h"
 
+#include "OVIXSEDesignDesktop.QAT.h"
+
 #include "VOZ.Controls.h"
 #include "VOZ.Manager.h"
 
@@ -470,6 +472,14 @@ void TOVIXSEDesignDesktop::UpdateSelection()
         FSelection->SetTarget(FormToDesktop(Form, B.Bounds), dynamic_cast<TVOZControl*>(FSelectedObject));
     else
         FSelection->Hide();
+    if (FSelection->Visible() && FAllowUseShortcuts) {
+        FQuickAccessToolbar->SetBounds(FSelection->BoundsRect().Right + 1, FSelection->Top(),
+                                       FQuickAccessToolbar->Width(), FQuickAccessToolbar->Height());
+        FQuickAccessToolbar->Show();
+        FQuickAccessToolbar->BringToFront();
+    } else {
+        FQuickAccessToolbar->Hide();
+    }
     if (!ComponentState().Contains(TComponentStateItem::csDestroying)) {
         if (TZOLObjectInspectorNode* Node =
                 FObjectInspector ? FObjectInspector->SubClass()->FindNode(u"PlaceInfo") : nullptr;

@@ -2,6 +2,7 @@
 
 #include "OVIXSE.ComponentBar.h"
 #include "OVIXSEControls.h"
+#include "OVIXSEDesignDesktop.QAT.h"
 
 #include "VOZ.Forms.Base.h"
 #include "VOZ.Layout.h"
@@ -84,6 +85,10 @@ TOVIXSEDesignDesktop::TOVIXSEDesignDesktop(TComponent* AOwner)
     S.Exclude(TControlStyleItem::csAcceptsControls);
     SetControlStyle(S);
     FSelection = TOVIXSEDesignDesktopSelection::Create(this);
+    FQuickAccessToolbar = TOVIXSEDesignDesktopQuickAccessToolbar::Create(this);
+    FQuickAccessToolbar->SetAlign(TAlign::alCustom);
+    FQuickAccessToolbar->SetVisible(false);
+    FQuickAccessToolbar->SetParent(this);
     FApplicationEvents = TApplicationEvents::Create(this);
     FApplicationEvents->OnShortCut = TShortCutEvent(this, &TOVIXSEDesignDesktop::ShortCut);
     InstallHooks();
@@ -127,6 +132,32 @@ void TOVIXSEDesignDesktop::CreateParams(TCreateParams& Params)
 }
 
 // ---- Links ----
+
+TOVIXSEDesignDesktopQuickAccessToolbarItems* TOVIXSEDesignDesktop::QuickAccessToolbarItems() const
+{
+    return FQuickAccessToolbar->Items();
+}
+
+void TOVIXSEDesignDesktop::SetQuickAccessToolbarItems(TOVIXSEDesignDesktopQuickAccessToolbarItems* AValue)
+{
+    FQuickAccessToolbar->SetItems(AValue);
+}
+
+TCustomImageList* TOVIXSEDesignDesktop::QuickAccessToolbarImages() const
+{
+    return FQuickAccessToolbar->Images();
+}
+
+void TOVIXSEDesignDesktop::SetQuickAccessToolbarImages(TCustomImageList* AValue)
+{
+    FQuickAccessToolbar->SetImages(AValue);
+}
+
+void TOVIXSEDesignDesktop::InitiateAction()
+{
+    TImplements::InitiateAction();
+    FQuickAccessToolbar->UpdateActions();
+}
 
 template <class T> void TOVIXSEDesignDesktop::Link(T*& AField, T* AValue)
 {

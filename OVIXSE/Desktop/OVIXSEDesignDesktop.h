@@ -24,11 +24,14 @@
 #include <memory>
 
 class TApplicationEvents;
+class TCustomImageList;
 class TBitmap;
 class TOVIXSEDesignDesktop;
 class TVOZControl;
 class TZOLHintWindow;
 class TOVIXSEComponentBar;
+class TOVIXSEDesignDesktopQuickAccessToolbar;
+class TOVIXSEDesignDesktopQuickAccessToolbarItems;
 class TOVIXSEDesktopTabs;
 class TOVIXSERuler;
 class TPopupMenu;
@@ -293,6 +296,12 @@ public:
     [[nodiscard]] TOVIXSEDesignDesktopGuidelines* Guidelines() const { return FGuidelines.get(); }
     [[nodiscard]] TOVIXSEDesignDesktopDragHelper* DragHelper() const { return FDragHelper.get(); }
     [[nodiscard]] TOVIXSEDesignDesktopSelection* Selection() const { return FSelection; }
+    [[nodiscard]] TOVIXSEDesignDesktopQuickAccessToolbar* QuickAccessToolbar() const { return FQuickAccessToolbar; }
+    [[nodiscard]] TOVIXSEDesignDesktopQuickAccessToolbarItems* QuickAccessToolbarItems() const;
+    // A copy of AValue's items.
+    void SetQuickAccessToolbarItems(TOVIXSEDesignDesktopQuickAccessToolbarItems* AValue);
+    [[nodiscard]] TCustomImageList* QuickAccessToolbarImages() const;
+    void SetQuickAccessToolbarImages(TCustomImageList* AValue);
     // The client point that is zero on both rulers: the selected element's parent's top-left corner, else
     // the content origin.
     [[nodiscard]] TPoint RulerOrigin() const { return FRulerOrigin; }
@@ -315,6 +324,8 @@ public:
     // A key of the desktop: arrows move (resize with Shift) the selection, Esc selects the parent, Space
     // toggles its visibility.
     void ProcessKey(Word AKey, TShiftState AShift);
+    // The quick access toolbar's actions update with the desktop's.
+    void InitiateAction() override;
 
     // ---- State and options ----
     [[nodiscard]] Byte State() const { return FState; }
@@ -518,6 +529,7 @@ private:
     std::unique_ptr<TOVIXSEDesignDesktopGuidelines> FGuidelines;
     std::unique_ptr<TOVIXSEDesignDesktopDragHelper> FDragHelper;
     TOVIXSEDesignDesktopSelection* FSelection = nullptr;
+    TOVIXSEDesignDesktopQuickAccessToolbar* FQuickAccessToolbar = nullptr;
     TApplicationEvents* FApplicationEvents = nullptr;
     TPoint FRulerOrigin{8, 8};
     TRulerLink FRulerHorz, FRulerVert;
