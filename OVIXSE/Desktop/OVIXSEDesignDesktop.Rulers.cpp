@@ -10,11 +10,10 @@
 void TOVIXSEDesignDesktop::LinkRuler(TRulerLink& ALink, TOVIXSERuler* AValue)
 {
     if (ALink.Ruler == AValue) return;
-    if (ALink.Ruler) {
-        ALink.Ruler->WindowProc = ALink.OldWndProc;
-        ALink.Ruler->RemoveFreeNotification(this);
-    }
+    TOVIXSERuler* Old = ALink.Ruler;
+    if (Old) Old->WindowProc = ALink.OldWndProc;
     ALink = {AValue, {}};
+    if (Old && !IsLinked(Old)) Old->RemoveFreeNotification(this);
     if (!AValue) return;
     AValue->FreeNotification(this);
     ALink.OldWndProc = AValue->WindowProc;

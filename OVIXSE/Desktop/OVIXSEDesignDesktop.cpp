@@ -3,6 +3,7 @@
 #include "OVIXSE.ComponentBar.h"
 #include "OVIXSEControls.h"
 #include "OVIXSEDesignDesktop.QAT.h"
+#include "OVIXSEDesignDesktop.StructureBrowser.h"
 
 #include "VOZ.Forms.Base.h"
 #include "VOZ.Layout.h"
@@ -20,6 +21,7 @@
 #include "RTL.Exceptions.h"
 #include "RTL.Math.h"
 #include "UI.Application.h"
+#include "UI.Menus.h"
 #include "UI.MessageQueue.h"
 #include "UI.Painting.h"
 
@@ -159,11 +161,23 @@ void TOVIXSEDesignDesktop::InitiateAction()
     FQuickAccessToolbar->UpdateActions();
 }
 
+bool TOVIXSEDesignDesktop::IsLinked(TComponent* AComponent) const
+{
+    const TComponent* Links[] = {FComponentBar,   FDesktopTabs,      FPopupMenuForGuideline,
+                                 FStructureBrowser, FObjectInspector, FStructureBrowserSearchBox,
+                                 FActiveForm,     FSelectedObject,   FRulerHorz.Ruler,
+                                 FRulerVert.Ruler};
+    return std::find(std::begin(Links), std::end(Links), AComponent) != std::end(Links);
+}
+
+// The notification stays while another link holds the same component (the selection may be the
+// active form).
 template <class T> void TOVIXSEDesignDesktop::Link(T*& AField, T* AValue)
 {
     if (AField == AValue) return;
-    if (AField) AField->RemoveFreeNotification(this);
+    T* Old = AField;
     AField = AValue;
+    if (Old && !IsLinked(Old)) Old->RemoveFreeNotification(this);
     if (AField) AField->FreeNotification(this);
 }
 
@@ -213,8 +227,49 @@ void TOVIXSEDesignDesktop::SetPopupMenuForGuideline(TPopupMenu* AValue)
 void TOVIXSEDesignDesktop::SetStructureBrowser(TZOLTreeList* AValue)
 {
     if (FStructureBrowser == AValue) return;
+    if (FStructureBrowser && !FStructureBrowser->ComponentState().Contains(TComponentStateItem::csDestroying)) {
+        FStructureBrowser->SetOnFocusedNodeChanged({});
+        FStructureBrowser->SetOnNodeChecked({});
+        FStructureBrowser->SetOnNodeDblClicked({});
+        FStructureBrowser->OnKeyDown = {};
+    }
     Link(FStructureBrowser, AValue);
+    if (FStructureBrowser && !FStructureBrowser->ComponentState().Contains(TComponentStateItem::csDestroying) &&
+        !ComponentState().Contains(TComponentStateItem::csDesigning)) {
+        FStructureBrowser->SetOnFocusedNodeChanged(TNotifyEvent(this, &TOVIXSEDesignDesktop::TreeFocusedNodeChanged));
+        FStructureBrowser->SetOnNodeChecked(TZOLTreeListNodeEvent(this, &TOVIXSEDesignDesktop::TreeNodeChecked));
+        FStructureBrowser->SetOnNodeDblClicked(TZOLTreeListNodeEvent(this, &TOVIXSEDesignDesktop::TreeNodeDblClicked));
+        FStructureBrowser->OnKeyDown = TKeyEvent(this, &TOVIXSEDesignDesktop::TreeKeyDown);
+    }
     UpdateStructure();
+}
+
+void TOVIXSEDesignDesktop::TreeFocusedNodeChanged(TObject*)
+{
+    const TStateScope Scope(FState, dsfSelectingFromTree);
+    SetSelectedObject(static_cast<TComponent*>(FStructureBrowser->FocusedNodeData()));
+}
+
+void TOVIXSEDesignDesktop::TreeNodeChecked(TObject*, TZOLTreeListNode* ANode)
+{
+    SetObjectVisible(static_cast<TObject*>(ANode->Data), ANode->Checked() ? 0 : 1);
+}
+
+void TOVIXSEDesignDesktop::TreeNodeDblClicked(TObject*, TZOLTreeListNode*)
+{
+    OpenSelectedObjectEditor();
+}
+
+void TOVIXSEDesignDesktop::TreeKeyDown(TObject*, Word& Key, TShiftState)
+{
+    if (Key != VK_F3 || !FStructureBrowserSearchBox) return;
+    FStructureBrowserSearchBox->SetFocus();
+    Key = 0;
+}
+
+TZOLTreeListNode* TOVIXSEDesignDesktop::NodeOf(TObject* AObject) const
+{
+    return FStructureBrowser && AObject ? FStructureBrowser->RootNode()->FindByData(AObject, true) : nullptr;
 }
 
 void TOVIXSEDesignDesktop::SetObjectInspector(TZOLObjectInspector* AValue)
@@ -253,11 +308,17 @@ void TOVIXSEDesignDesktop::SetActiveForm(TVOZBaseForm* AValue)
     if (AValue == FActiveForm) return;
     {
         const TStateScope Scope(FState, dsfSwitchingForm);
+        if (FStructureBrowser && FActiveForm)
+            FStructureStates[FActiveForm] = TOVIXSEDesignDesktopStructureState::Save(FStructureBrowser);
         SetSelectedObject(nullptr);
         Link(FActiveForm, AValue);
         FGuidelines->UpdateActive();
         UpdateFormsVisibility();
         UpdateStructure();
+        if (const auto It = FStructureStates.find(FActiveForm); FStructureBrowser && It != FStructureStates.end()) {
+            TOVIXSEDesignDesktopStructureState::Restore(FStructureBrowser, It->second);
+            FStructureStates.erase(It);
+        }
     }
     LayoutForms();
     Invalidate();
@@ -267,6 +328,7 @@ void TOVIXSEDesignDesktop::SetSelectedObject(TComponent* AValue)
 {
     if (AValue == FSelectedObject) return;
     Link(FSelectedObject, AValue);
+    if (FStructureBrowser && !(FState & dsfSelectingFromTree)) FStructureBrowser->SetFocusedNodeData(FSelectedObject);
     if (FObjectInspector) FObjectInspector->SetInspectedObject(FSelectedObject);
     if (!(ComponentState().Contains(TComponentStateItem::csDestroying)) && OnSelectionChanged)
         OnSelectionChanged(this);
@@ -383,6 +445,10 @@ void TOVIXSEDesignDesktop::RebuildForms()
 
 void TOVIXSEDesignDesktop::UpdateStructure()
 {
+    if (FStructureBrowser)
+        TOVIXSEDesignDesktopStructureBuilder(this).Build(
+            FActiveForm, FStructureBrowserSearchBox ? FStructureBrowserSearchBox->Text() : UnicodeString());
+    UpdateSelection();
     if (OnStructureChanged) OnStructureChanged(this);
 }
 
@@ -433,6 +499,9 @@ void TOVIXSEDesignDesktop::NotifyStructureChanged()
 void TOVIXSEDesignDesktop::NotifyComponentsChanged(TComponent* AComponent)
 {
     if (dynamic_cast<TVOZBaseForm*>(AComponent)) UpdateTabs();
+    if (TZOLTreeListNode* Node = NodeOf(AComponent))
+        Node->SetValue(0, dynamic_cast<TVOZBaseForm*>(AComponent) ? AComponent->Name()
+                                                                   : TOVIXSEDesignDesktopHelper::GetDisplayName(AComponent));
     if (OnRename) OnRename(this, AComponent);
 }
 
@@ -446,6 +515,8 @@ void TOVIXSEDesignDesktop::NotifyObjectChanged(TObject* AObject)
 
 void TOVIXSEDesignDesktop::RefreshObjectNode(TObject* AObject)
 {
+    if (TZOLTreeListNode* Node = NodeOf(AObject); Node && Node->CheckEnabled())
+        Node->SetChecked(TOVIXSEDesignDesktopHelper::GetVisible(AObject));
     if (OnVisibleChanged) OnVisibleChanged(this, dynamic_cast<TComponent*>(AObject));
     UpdateSelection();
     Invalidate();

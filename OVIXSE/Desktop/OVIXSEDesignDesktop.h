@@ -21,6 +21,7 @@
 #include "UI.Hooks.h"
 
 #include <array>
+#include <map>
 #include <memory>
 
 class TApplicationEvents;
@@ -36,6 +37,7 @@ class TOVIXSEDesktopTabs;
 class TOVIXSERuler;
 class TPopupMenu;
 class TZOLTreeList;
+class TZOLTreeListNode;
 class TZOLIniFile;
 class TZOLObjectInspector;
 class TZOLSearchEdit;
@@ -443,8 +445,15 @@ private:
 
     // Links
     template <class T> void Link(T*& AField, T* AValue);
+    [[nodiscard]] bool IsLinked(TComponent* AComponent) const;
     void TabChanged(TObject* Sender, Integer AActiveIndex);
     void SearchBoxChanged(TObject*) { UpdateStructure(); }
+    // The structure tree's events.
+    void TreeFocusedNodeChanged(TObject* Sender);
+    void TreeNodeChecked(TObject* Sender, TZOLTreeListNode* ANode);
+    void TreeNodeDblClicked(TObject* Sender, TZOLTreeListNode* ANode);
+    void TreeKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    [[nodiscard]] TZOLTreeListNode* NodeOf(TObject* AObject) const;
     void PostponedRebuild() { RebuildForms(); }
 
     // Forms
@@ -533,6 +542,8 @@ private:
     TApplicationEvents* FApplicationEvents = nullptr;
     TPoint FRulerOrigin{8, 8};
     TRulerLink FRulerHorz, FRulerVert;
+    // The structure tree's expanded nodes of the forms not shown.
+    std::map<TVOZBaseForm*, std::vector<void*>> FStructureStates;
     bool FLiveMode = false;
     HHOOK FKeyboardHook = nullptr;
     HHOOK FMouseHook = nullptr;

@@ -212,6 +212,10 @@ TEST_F(DesktopInput, ArrowKeysMoveBySkinPixelsAndALockedControlOnlyBeeps)
     Desktop->SetSelectedObject(Control);
     Press(VK_SPACE);
     EXPECT_FALSE(Control->Visible());
+    // The active form once selected and then left still clears its link when it goes.
+    Desktop->SetSelectedObject(nullptr);
+    SkinForms.clear();
+    EXPECT_EQ(Desktop->ActiveForm(), nullptr);
 }
 
 TEST_F(DesktopInput, PressesOnASkinWindowSelectAndDragWhileAltGivesTheSkinTheMouse)
