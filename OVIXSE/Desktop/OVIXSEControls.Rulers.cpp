@@ -6,11 +6,30 @@
 #include "RTL.Conversions.h"
 #include "RTL.Format.h"
 #include "RTL.Math.h"
+#include "RTL.Properties.h"
+#include "UI.Menus.h"
 
 #include <algorithm>
 
-RTL_DEFINE_CLASS(TOVIXSERulerStyle);
-RTL_DEFINE_CLASS(TOVIXSERuler);
+RTL_PUBLISH(TOVIXSERulerStyle)
+{
+    using C = TOVIXSERulerStyle;
+    P.Property(u"Borders", &C::Borders, &C::SetBorders).Default(zoAllBorders);
+    Integer Index = 0;
+    for (const char16_t* Name : {u"ColorBackground", u"ColorBackgroundActive", u"ColorBorder", u"ColorCursor",
+                                 u"ColorCursorLabel", u"ColorSelection", u"ColorSeparator", u"ColorText"})
+        P.Property(Name, &C::GetColor, &C::SetColor).Index(Index++).Stored(&C::IsColorStored);
+}
+
+RTL_PUBLISH(TOVIXSERuler)
+{
+    using C = TOVIXSERuler;
+    P.Property(u"Align", &C::Align, &C::SetAlign).Default(TAlign::alNone);
+    P.Property(u"Orientation", &C::Orientation, &C::SetOrientation).Default(TOVIXSERulerOrientation::roHorizontal);
+    P.Property(u"PopupMenu", &C::PopupMenu, &C::SetPopupMenu);
+    P.Property(u"Style", &C::Style, &C::SetStyle);
+}
+
 RTL_DEFINE_CLASS(TOVIXSEDesktopTabs);
 RTL_DEFINE_CLASS(TOVIXSEZoom);
 

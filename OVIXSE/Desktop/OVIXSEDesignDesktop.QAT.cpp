@@ -5,13 +5,23 @@
 
 #include "RTL.Actions.h"
 #include "RTL.Math.h"
+#include "RTL.Properties.h"
 #include "UI.ImageList.h"
 
-RTL_DEFINE_CLASS(TOVIXSEDesignDesktopQuickAccessToolbarItem);
+RTL_PUBLISH(TOVIXSEDesignDesktopQuickAccessToolbarItem)
+{
+    using C = TOVIXSEDesignDesktopQuickAccessToolbarItem;
+    P.Property(u"Action", &C::Action, &C::SetAction);
+    P.Property(u"ImageIndex", &C::ImageIndex, &C::SetImageIndex).Default(-1);
+}
 RTL_DEFINE_CLASS(TOVIXSEDesignDesktopQuickAccessToolbarItems);
 RTL_DEFINE_CLASS(TOVIXSEDesignDesktopQuickAccessToolbarButtonViewInfo);
 RTL_DEFINE_CLASS(TOVIXSEDesignDesktopQuickAccessToolbarButton);
-RTL_DEFINE_CLASS(TOVIXSEDesignDesktopQuickAccessToolbar);
+RTL_PUBLISH(TOVIXSEDesignDesktopQuickAccessToolbar)
+{
+    using C = TOVIXSEDesignDesktopQuickAccessToolbar;
+    P.Property(u"Images", &C::Images, &C::SetImages);
+}
 
 // ---- Items ----
 

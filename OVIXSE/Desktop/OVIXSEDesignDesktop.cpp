@@ -20,7 +20,9 @@
 
 #include "RTL.Exceptions.h"
 #include "RTL.Math.h"
+#include "RTL.Properties.h"
 #include "UI.Application.h"
+#include "UI.ImageList.h"
 #include "UI.Menus.h"
 #include "UI.MessageQueue.h"
 #include "UI.Painting.h"
@@ -29,7 +31,28 @@
 #include <cmath>
 
 RTL_DEFINE_CLASS(TOVIXSEDesignDesktopStyle);
-RTL_DEFINE_CLASS(TOVIXSEDesignDesktop);
+RTL_PUBLISH(TOVIXSEDesignDesktop)
+{
+    using C = TOVIXSEDesignDesktop;
+    P.Property(u"ComponentBar", &C::ComponentBar, &C::SetComponentBar);
+    P.Property(u"DesktopTabs", &C::DesktopTabs, &C::SetDesktopTabs);
+    P.Property(u"PopupMenuForGuideline", &C::PopupMenuForGuideline, &C::SetPopupMenuForGuideline);
+    P.Property(u"ObjectInspector", &C::ObjectInspector, &C::SetObjectInspector);
+    P.Property(u"QuickAccessToolbarImages", &C::QuickAccessToolbarImages, &C::SetQuickAccessToolbarImages);
+    P.Property(u"QuickAccessToolbarItems", &C::QuickAccessToolbarItems, &C::SetQuickAccessToolbarItems);
+    P.Property(u"RulerHorz", &C::RulerHorz, &C::SetRulerHorz);
+    P.Property(u"RulerVert", &C::RulerVert, &C::SetRulerVert);
+    P.Property(u"StructureBrowser", &C::StructureBrowser, &C::SetStructureBrowser);
+    P.Property(u"StructureBrowserSearchBox", &C::StructureBrowserSearchBox, &C::SetStructureBrowserSearchBox);
+    P.Property(u"StyleHatch", &C::StyleHatch, &C::SetStyleHatch);
+    P.Property(u"OnDockChildrenForms", &C::OnDockChildrenForms, &C::OnDockChildrenForms);
+    P.Property(u"OnRename", &C::OnRename, &C::OnRename);
+    P.Property(u"OnSelectionChanged", &C::OnSelectionChanged, &C::OnSelectionChanged);
+    P.Property(u"OnStructureChanged", &C::OnStructureChanged, &C::OnStructureChanged);
+    P.Property(u"OnUpdatePlaceInfo", &C::OnUpdatePlaceInfo, &C::OnUpdatePlaceInfo);
+    P.Property(u"OnVisibleChanged", &C::OnVisibleChanged, &C::OnVisibleChanged);
+    P.Property(u"OnZoomFactorChanged", &C::OnZoomFactorChanged, &C::OnZoomFactorChanged);
+}
 
 TOVIXSEDesignDesktop* OVIXSEDesignDesktop = nullptr;
 
@@ -212,6 +235,11 @@ void TOVIXSEDesignDesktop::SetDesktopTabs(TOVIXSEDesktopTabs* AValue)
     if (!FDesktopTabs) return;
     FDesktopTabs->OnTabChanged = TZOLTabsActiveChangeEvent(this, &TOVIXSEDesignDesktop::TabChanged);
     UpdateTabs();
+}
+
+void TOVIXSEDesignDesktop::SetStyleHatch(TZOLStyleHatch* AValue)
+{
+    FStyleHatch->Assign(AValue);
 }
 
 void TOVIXSEDesignDesktop::SetComponentBar(TOVIXSEComponentBar* AValue)

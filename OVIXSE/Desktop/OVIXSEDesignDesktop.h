@@ -273,6 +273,7 @@ public:
         return static_cast<TOVIXSEDesignDesktopStyle*>(TZOLScrollBox::Style());
     }
     [[nodiscard]] TZOLStyleHatch* StyleHatch() const { return FStyleHatch; }
+    void SetStyleHatch(TZOLStyleHatch* AValue);
 
     // ---- Forms and selection ----
     [[nodiscard]] TVOZBaseForm* ActiveForm() const { return FActiveForm; }

@@ -15,6 +15,7 @@
 
 #include "Graphics.Bitmap.h"
 #include "RTL.Exceptions.h"
+#include "RTL.Properties.h"
 #include "UI.Forms.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +339,27 @@ TEST_F(DesignDesktop, AFormsOwnPaintLeavesTheDesktopsPicture)
     RedrawWindow(Main->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     PumpMessages();
     EXPECT_EQ(At({50, 40}), 0x102030u);
+}
+
+TEST_F(DesignDesktop, CompanionsAreLinkedThroughPublishedProperties)
+{
+    TOVIXSERuler* Ruler = TOVIXSERuler::Create(Host.get());
+    GetPropInfo(Desktop, u"RulerHorz")->SetObject(Desktop, Ruler);
+    EXPECT_EQ(Desktop->RulerHorz(), Ruler);
+    for (const char16_t* Name :
+         {u"ComponentBar", u"DesktopTabs", u"PopupMenuForGuideline", u"ObjectInspector", u"QuickAccessToolbarImages",
+          u"QuickAccessToolbarItems", u"RulerVert", u"StructureBrowser", u"StructureBrowserSearchBox", u"Style",
+          u"StyleHatch", u"OnDockChildrenForms", u"OnRename", u"OnSelectionChanged", u"OnStructureChanged",
+          u"OnUpdatePlaceInfo", u"OnVisibleChanged", u"OnZoomFactorChanged"})
+        EXPECT_NE(GetPropInfo(Desktop, Name), nullptr) << UTF8Encode(Name);
+    const TPropInfo* Orientation = GetPropInfo(Ruler, u"Orientation");
+    ASSERT_NE(Orientation, nullptr);
+    Orientation->SetOrd(Ruler, Int64(TOVIXSERulerOrientation::roVertical));
+    EXPECT_EQ(Ruler->Orientation(), TOVIXSERulerOrientation::roVertical);
+    EXPECT_TRUE(GetPropInfo(Ruler->Style(), u"ColorCursor")->IsDefaultValue(Ruler->Style()) ||
+                !GetPropInfo(Ruler->Style(), u"ColorCursor")->IsStored(Ruler->Style()));
+    delete Ruler;
+    EXPECT_EQ(Desktop->RulerHorz(), nullptr);
 }
 
 } // namespace
