@@ -42,6 +42,7 @@ class TZOLPopupMenu;
 class TZOLSearchEdit;
 class TZOLSimpleButton;
 class TZOLSpinEdit;
+class TOVIXSEDesktopTabs;
 class TZOLTabControl;
 class TZOLTreeList;
 class TZOLXMLDocument;
@@ -125,7 +126,7 @@ public:
     TZOLTreeList* tvStructure;
     TZOLTabControl* tcObjectInspector;
     TZOLObjectInspector* tvObjectInspector;
-    TZOLTabControl* DesktopTabs;
+    TOVIXSEDesktopTabs* DesktopTabs;
     TZOLPanel* pnlDesktopTools;
     TOVIXSEDesignDesktop* DesignDesktop;
     TZOLLabel* lbCompatibilityWarning;

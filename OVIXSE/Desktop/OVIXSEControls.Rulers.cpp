@@ -33,21 +33,16 @@ RTL_PUBLISH(TOVIXSERuler)
 RTL_DEFINE_CLASS(TOVIXSEDesktopTabs);
 RTL_DEFINE_CLASS(TOVIXSEZoom);
 
-namespace {
-
-constexpr const char16_t* BitmapType = u"BITMAP";
-
-TZOLSkinImage* LoadStackedImage(const char16_t* AName, Integer AFrameCount, const TRect& AMargins)
+TZOLSkinImage* OVIXSELoadSkinImage(const char16_t* AName, Integer AFrameCount, const TRect& AMargins,
+                                   TZOLSkinImageLayout ALayout)
 {
     auto* Image = TZOLSkinImage::Create();
-    Image->LoadFromResource(AName, BitmapType);
-    Image->SetLayout(TZOLSkinImageLayout::ilVertical);
+    Image->LoadFromResource(AName, u"BITMAP");
+    Image->SetLayout(ALayout);
     Image->SetFrameCount(AFrameCount);
     Image->SetMargins(AMargins);
     return Image;
 }
-
-} // namespace
 
 // ---- TOVIXSERulerStyle ----
 
@@ -240,8 +235,8 @@ void TOVIXSERuler::DrawNumber(TCanvas* ACanvas, Integer AValue, Integer ATick, I
 // ---- TOVIXSEDesktopTabs ----
 
 TOVIXSEDesktopTabs::TOVIXSEDesktopTabs(TComponent* AOwner)
-    : TZOLTabControl(AOwner), FBackground(LoadStackedImage(u"DESKTOPTABS_BACKGROUND", 2, Rect(0, 0, 0, 3))),
-      FHeader(LoadStackedImage(u"DESKTOPTABS_HEADER", 4, Rect(6, 6, 6, 6)))
+    : TZOLTabControl(AOwner), FBackground(OVIXSELoadSkinImage(u"DESKTOPTABS_BACKGROUND", 2, Rect(0, 0, 0, 3), TZOLSkinImageLayout::ilVertical)),
+      FHeader(OVIXSELoadSkinImage(u"DESKTOPTABS_HEADER", 4, Rect(6, 6, 6, 6), TZOLSkinImageLayout::ilVertical))
 {}
 
 TOVIXSEDesktopTabs::~TOVIXSEDesktopTabs()

@@ -224,6 +224,11 @@ private:
     TOVIXSESkinImagePreviewStyle* FPreviewStyle;
 };
 
+// A skin image from the program's bitmap resource AName, its frames laid out by ALayout; the caller owns
+// it.
+[[nodiscard]] TZOLSkinImage* OVIXSELoadSkinImage(const char16_t* AName, Integer AFrameCount, const TRect& AMargins,
+                                                 TZOLSkinImageLayout ALayout = TZOLSkinImageLayout::ilHorizontal);
+
 // ---- Rulers ----
 
 RTL_ENUM(TOVIXSERulerOrientation, roHorizontal, roVertical);
