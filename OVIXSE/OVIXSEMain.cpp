@@ -283,6 +283,14 @@ void TOVIXSEMainForm::CreateStructurePanels()
     tvStructure = Make<TZOLTreeList>(this, dpStructure, u"tvStructure", TAlign::alClient);
     tvStructure->SetPopupMenu(pmElements);
     tvObjectInspector = Make<TZOLObjectInspector>(this, dpInspector, u"tvObjectInspector", TAlign::alClient);
+    tvObjectInspector->OptionsBehavior()->SetAllowExpressions(true);
+    tvObjectInspector->SetOnPropertyAdd(
+        TZOLObjectInspectorPropertyAddEvent(this, &TOVIXSEMainForm::InspectorPropertyAdd));
+    tvObjectInspector->SetOnPropertyGetGroupName(
+        TZOLObjectInspectorGetGroupNameEvent(this, &TOVIXSEMainForm::InspectorGetGroupName));
+    tvObjectInspector->SetOnPopulated(TNotifyEvent(this, &TOVIXSEMainForm::InspectorPopulated));
+    tvObjectInspector->SetOnPropertyChanged(
+        TZOLObjectInspectorPropertyChangedEvent(this, &TOVIXSEMainForm::InspectorPropertyChanged));
 }
 
 void TOVIXSEMainForm::CreateClientPanel()

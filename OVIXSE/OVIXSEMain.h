@@ -36,7 +36,10 @@ class TZOLLabel;
 class TZOLMainMenu;
 class TZOLMemo;
 class TZOLMenuListItem;
+class TPropInfo;
 class TZOLObjectInspector;
+class TZOLObjectInspectorNode;
+class TZOLPropertyEditor;
 class TZOLPanel;
 class TZOLPopupMenu;
 class TZOLSearchEdit;
@@ -253,6 +256,11 @@ private:
     void ZoomFactorChange(TObject*);
     void TreeTabChange(TObject* Sender, Integer AIndex);
     void InspectorTabChange(TObject* Sender, Integer AIndex);
+    void InspectorPropertyAdd(TObject* Sender, TObject* AObject, const TPropInfo* APropInfo, bool& AAllow);
+    void InspectorGetGroupName(TObject* Sender, TZOLObjectInspectorNode* ANode, UnicodeString& AGroupName);
+    void InspectorPopulated(TObject* Sender);
+    void InspectorPropertyChanged(TObject* Sender, TObject* AObject, const TPropInfo* APropInfo,
+                                  TZOLPropertyEditor* AProperty);
     void LoupeChange(TObject*);
     void DebugClearClick(TObject*);
     void DebugCopyClick(TObject*);
