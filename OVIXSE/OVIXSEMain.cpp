@@ -5,6 +5,7 @@
 #include "OVIXSE.Dialogs.ScriptEditor.h"
 #include "OVIXSE.Helpers.h"
 #include "OVIXSE.Providers.h"
+#include "OVIXSEControls.h"
 #include "OVIXSEDesignDesktop.h"
 
 #include "VOZ.Forms.Impl.h"
@@ -341,7 +342,7 @@ void TOVIXSEMainForm::CreateClientPanel()
     lbCompatibilityWarning->SetVisible(false);
     // FIXME: the editor's own desktop tabs replace the plain tab control, and the rulers take their
     // places beside the desktop, once they exist.
-    DesktopTabs = Make<TZOLTabControl>(this, dpClient, u"DesktopTabs", TAlign::alTop);
+    DesktopTabs = Make<TOVIXSEDesktopTabs>(this, dpClient, u"DesktopTabs", TAlign::alTop);
     DesktopTabs->SetHeight(40);
     DesktopTabs->SetTop(0);
     DesignDesktop = Make<TOVIXSEDesignDesktop>(this, dpClient, u"DesignDesktop", TAlign::alClient);

@@ -45,6 +45,7 @@ class TZOLPopupMenu;
 class TZOLSearchEdit;
 class TZOLSimpleButton;
 class TZOLSpinEdit;
+class TOVIXSEDesktopTabs;
 class TZOLTabControl;
 class TZOLTreeList;
 class TZOLXMLDocument;
@@ -130,7 +131,7 @@ public:
     TZOLTreeList* tvStructure;
     TZOLTabControl* tcObjectInspector;
     TZOLObjectInspector* tvObjectInspector;
-    TZOLTabControl* DesktopTabs;
+    TOVIXSEDesktopTabs* DesktopTabs;
     TZOLPanel* pnlDesktopTools;
     TOVIXSEDesignDesktop* DesignDesktop;
     TZOLLabel* lbCompatibilityWarning;
