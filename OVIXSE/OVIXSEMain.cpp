@@ -5,6 +5,7 @@
 #include "OVIXSE.Dialogs.ScriptEditor.h"
 #include "OVIXSE.Helpers.h"
 #include "OVIXSE.Providers.h"
+#include "OVIXSEControls.h"
 #include "OVIXSEDesignDesktop.h"
 
 #include "VOZ.Forms.Impl.h"
@@ -194,6 +195,8 @@ void TOVIXSEMainForm::CreateComponents()
     CreateMenus();
     // The bar takes its height from the menu before anything is placed below it.
     MainMenu->SetMenu(pmMainMenu);
+    // The window's short-cuts go to the menu bar first: F10 opens it.
+    OnShortCut = TShortCutEvent(MainMenu, &TZOLMainMenu::HandleShortCut);
     CreateToolbar();
     pnlStatusBar = Make<TZOLPanel>(this, this, u"pnlStatusBar", TAlign::alBottom);
     pnlStatusBar->SetHeight(22);
@@ -320,14 +323,26 @@ void TOVIXSEMainForm::CreateClientPanel()
     icbPlayerState->SetItemIndex(0);
     icbPlayerState->OnChange = TNotifyEvent(this, &TOVIXSEMainForm::PlayerStateChange);
     btnDesktopColor = Make<TZOLSimpleButton>(this, pnlDesktopTools, u"btnDesktopColor", TAlign::alRight);
-    for (TZOLSimpleButton* Button : {cbDockChildren, btnSnapshot, btnDesktopColor})
-        Button->SetWidth(29);
+    const struct
+    {
+        TZOLSimpleButton* Button;
+        Integer Image;
+        void (TOVIXSEMainForm::*Click)(TObject*);
+    } Tools[] = {{cbDockChildren, 46, &TOVIXSEMainForm::DockChildrenClick},
+                 {btnSnapshot, 42, &TOVIXSEMainForm::SnapshotClick},
+                 {btnDesktopColor, -1, &TOVIXSEMainForm::DesktopColorClick}};
+    for (const auto& Tool : Tools) {
+        Tool.Button->SetWidth(29);
+        if (dmSkinEditorData) Tool.Button->SetImages(dmSkinEditorData->ilActionImages);
+        Tool.Button->SetImageIndex(Tool.Image);
+        Tool.Button->OnClick = TNotifyEvent(this, Tool.Click);
+    }
     lbCompatibilityWarning = Make<TZOLLabel>(this, dpClient, u"lbCompatibilityWarning", TAlign::alBottom);
     lbCompatibilityWarning->SetCursor(crHandPoint);
     lbCompatibilityWarning->SetVisible(false);
     // FIXME: the editor's own desktop tabs replace the plain tab control, and the rulers take their
     // places beside the desktop, once they exist.
-    DesktopTabs = Make<TZOLTabControl>(this, dpClient, u"DesktopTabs", TAlign::alTop);
+    DesktopTabs = Make<TOVIXSEDesktopTabs>(this, dpClient, u"DesktopTabs", TAlign::alTop);
     DesktopTabs->SetHeight(40);
     DesktopTabs->SetTop(0);
     DesignDesktop = Make<TOVIXSEDesignDesktop>(this, dpClient, u"DesignDesktop", TAlign::alClient);
@@ -342,6 +357,7 @@ void TOVIXSEMainForm::CreateClientPanel()
     DesignDesktop->OnStructureChanged = TNotifyEvent(this, &TOVIXSEMainForm::DesktopStructureChanged);
     DesignDesktop->OnZoomFactorChanged = TNotifyEvent(this, &TOVIXSEMainForm::DesktopZoomFactorChanged);
     DesignDesktop->OnUpdatePlaceInfo = TNotifyEvent(this, &TOVIXSEMainForm::DesktopUpdatePlaceInfo);
+    DesignDesktop->OnDockChildrenForms = TNotifyEvent(this, &TOVIXSEMainForm::DesktopDockChildrenChanged);
 }
 
 void TOVIXSEMainForm::CreateLoupe()

@@ -45,6 +45,7 @@ class TZOLPopupMenu;
 class TZOLSearchEdit;
 class TZOLSimpleButton;
 class TZOLSpinEdit;
+class TOVIXSEDesktopTabs;
 class TZOLTabControl;
 class TZOLTreeList;
 class TZOLXMLDocument;
@@ -84,6 +85,8 @@ public:
     [[nodiscard]] bool GetRulersVisible() const;
     void SetRulersVisible(bool AValue);
     void AddDebugMessage(const UnicodeString& AText);
+    // The desktop's snapshot of the shown forms as a PNG file, written beside it first.
+    void SaveSnapshot(const UnicodeString& AFileName);
 
     // ---- Settings ----
     // The settings file's name with its extension replaced by "Desktop.layout".
@@ -128,7 +131,7 @@ public:
     TZOLTreeList* tvStructure;
     TZOLTabControl* tcObjectInspector;
     TZOLObjectInspector* tvObjectInspector;
-    TZOLTabControl* DesktopTabs;
+    TOVIXSEDesktopTabs* DesktopTabs;
     TZOLPanel* pnlDesktopTools;
     TOVIXSEDesignDesktop* DesignDesktop;
     TZOLLabel* lbCompatibilityWarning;
@@ -253,6 +256,10 @@ private:
     void DesktopUpdatePlaceInfo(TObject*);
     void PlayerStateChange(TObject*);
     void ZoomFactorChange(TObject*);
+    void SnapshotClick(TObject*);
+    void DockChildrenClick(TObject*);
+    void DesktopDockChildrenChanged(TObject*);
+    void DesktopColorClick(TObject*);
     void TreeTabChange(TObject* Sender, Integer AIndex);
     void InspectorTabChange(TObject* Sender, Integer AIndex);
     void InspectorPropertyAdd(TObject* Sender, TObject* AObject, const TPropInfo* APropInfo, bool& AAllow);
