@@ -186,7 +186,7 @@ TEST_F(BindingsEditor, TextWiresCarryTheFormatLineAndActionWiresPointBothWays)
     Hit.HitIndex = 0;
     EXPECT_EQ(Editor->GetHint(&Hit), u"Source pin\r\n+ Action\r\n+ Hint");
     Hit.HitIndex = TZOLBindingSurfaceHitTest::htCaption;
-    EXPECT_EQ(Editor->GetHint(&Hit), u"prvPlayer\r\nTTestProvider");
+    EXPECT_EQ(Editor->GetHint(&Hit), u"prvPlayer\r\nClass: TTestProvider");
 }
 
 TEST_F(BindingsEditor, AWireIsEditedWithTheVariablesOfItsPins)
