@@ -41,8 +41,8 @@ protected:
     void SetUp() override
     {
         TModalTest::SetUp();
-        Profile = std::filesystem::temp_directory_path() / "ovixse_bindings_editor";
-        std::filesystem::create_directories(Profile);
+        Profile = MakeTestFolder("ovixse_bindings_editor");
+        ASSERT_FALSE(Profile.empty());
         SetProfilePath(UTF8ToString((Profile / "").string()));
         Skin = std::make_unique<TTestBindingsSkin>();
     }
