@@ -13,6 +13,7 @@
 #include "UI.Monitors.h"
 
 #include <memory>
+#include <string_view>
 
 RTL_DEFINE_CLASS(TSynEditLines);
 RTL_PUBLISH(TSynGutter)
@@ -516,13 +517,29 @@ void TSynEditViewInfo::DrawGutter(TCanvas* Canvas, Integer AFirst, Integer ALast
     zoEndClippedDraw(Canvas, Saved);
 }
 
-namespace {
-
-// Draws S at X on the canvas's font, with tabs as gaps to the next stop of the line's positions.
-void DrawRun(TCanvas* Canvas, TSynEditSubClass* E, Integer ALine, Integer AStart, const UnicodeString& S,
-             Integer X0, Integer Y)
+HFONT TSynEditViewInfo::StyleFont(TFontStyles AStyle)
 {
+    const auto Index = size_t(AStyle.ToBits() & 15);
+    if (!FStyleFonts[Index]) {
+        FStyleFonts[Index].reset(TFont::Create());
+        FStyleFonts[Index]->Assign(Edit()->GetFont());
+        FStyleFonts[Index]->SetStyle(AStyle);
+    }
+    return FStyleFonts[Index]->GetHandle();
+}
+
+void TSynEditViewInfo::FontChanged()
+{
+    for (auto& F : FStyleFonts)
+        F.reset();
+}
+
+void TSynEditViewInfo::DrawRun(HDC DC, Integer ALine, Integer AStart, UnicodeStringView S, Integer AY)
+{
+    TSynEditSubClass* E = Edit();
+    const Integer X0 = TextOrigin().X;
     size_t I = 0;
+    // Tabs are gaps up to the next stop of the line's positions.
     while (I < S.size()) {
         if (S[I] == u'\t') {
             ++I;
@@ -531,41 +548,48 @@ void DrawRun(TCanvas* Canvas, TSynEditSubClass* E, Integer ALine, Integer AStart
         size_t End = I;
         while (End < S.size() && S[End] != u'\t')
             ++End;
-        const Integer X = X0 + E->ColumnToX(ALine, AStart + Integer(I));
-        Canvas->TextOut(X, Y, S.substr(I, End - I));
+        ExtTextOutW(DC, X0 + E->ColumnToX(ALine, AStart + Integer(I)), AY, 0, nullptr, S.data() + I,
+                    Cardinal(End - I), nullptr);
         I = End;
     }
 }
 
-} // namespace
+void TSynEditViewInfo::DrawTokens(TCanvas* Canvas, Integer ALine, Integer AY, TColor ATextColor, bool AOwnColors)
+{
+    TSynEditSubClass* E = Edit();
+    const HDC DC = Canvas->GetHandle();
+    const Integer Saved = SaveDC(DC);
+    SetBkMode(DC, TRANSPARENT);
+    const UnicodeString& S = E->Line(ALine);
+    TSynCustomHighlighter* H = E->Highlighter();
+    if (!H) {
+        SelectObject(DC, StyleFont({}));
+        SetTextColor(DC, COLORREF(ColorToRGB(ATextColor)));
+        DrawRun(DC, ALine, 0, S, AY);
+        RestoreDC(DC, Saved);
+        return;
+    }
+    const Integer X0 = TextOrigin().X;
+    H->SetRange(E->RangeAt(ALine));
+    for (H->SetLine(S, ALine); !H->GetEol(); H->Next()) {
+        const Integer Pos = H->GetTokenPos(), Length = H->GetTokenLength();
+        const TSynHighlighterAttributes* A = H->GetTokenAttribute();
+        if (AOwnColors && A && A->Background() != clNone) {
+            const TRect R{X0 + E->ColumnToX(ALine, Pos), AY, X0 + E->ColumnToX(ALine, Pos + Length),
+                          AY + E->LineHeight()};
+            zoFillRect(Canvas, R, A->Background());
+        }
+        const TColor Color = AOwnColors && A && A->Foreground() != clNone ? A->Foreground() : ATextColor;
+        SelectObject(DC, StyleFont(A ? A->Style() : TFontStyles{}));
+        SetTextColor(DC, COLORREF(ColorToRGB(Color)));
+        DrawRun(DC, ALine, Pos, UnicodeStringView(S).substr(Pos, Length), AY);
+    }
+    RestoreDC(DC, Saved);
+}
 
 void TSynEditViewInfo::DrawLine(TCanvas* Canvas, Integer ALine, Integer AY)
 {
-    TSynEditSubClass* E = Edit();
-    TFont* Font = Canvas->GetFont();
-    Font->Assign(E->GetFont());
-    Canvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
-    const UnicodeString& S = E->Line(ALine);
-    const Integer X0 = TextOrigin().X;
-    TSynCustomHighlighter* H = E->Highlighter();
-    if (!H) {
-        DrawRun(Canvas, E, ALine, 0, S, X0, AY);
-        return;
-    }
-    const TColor TextColor = E->GetFont()->GetColor();
-    H->SetRange(E->RangeAt(ALine));
-    for (H->SetLine(S, ALine); !H->GetEol(); H->Next()) {
-        const Integer Pos = H->GetTokenPos();
-        const TSynHighlighterAttributes* A = H->GetTokenAttribute();
-        if (A && A->Background() != clNone) {
-            const Integer L = X0 + E->ColumnToX(ALine, Pos),
-                          R = X0 + E->ColumnToX(ALine, Pos + H->GetTokenLength());
-            zoFillRect(Canvas, {L, AY, R, AY + E->LineHeight()}, A->Background());
-        }
-        Font->SetColor(A && A->Foreground() != clNone ? A->Foreground() : TextColor);
-        Font->SetStyle(A ? A->Style() : TFontStyles{});
-        DrawRun(Canvas, E, ALine, Pos, H->GetToken(), X0, AY);
-    }
+    DrawTokens(Canvas, ALine, AY, Edit()->GetFont()->GetColor(), true);
 }
 
 void TSynEditViewInfo::DrawSelection(TCanvas* Canvas, Integer ALine, Integer AY)
@@ -575,26 +599,12 @@ void TSynEditViewInfo::DrawSelection(TCanvas* Canvas, Integer ALine, Integer AY)
     const Integer X0 = TextOrigin().X;
     const Integer From = ALine == B.Line ? E->ColumnToX(ALine, B.Char) : 0;
     // A selected line break shows as one character's width.
-    const Integer To =
-        ALine == End.Line ? E->ColumnToX(ALine, End.Char) : E->LineWidth(ALine) + E->CharWidth();
+    const Integer To = ALine == End.Line ? E->ColumnToX(ALine, End.Char) : E->LineWidth(ALine) + E->CharWidth();
     const TRect R{X0 + From, AY, X0 + To, AY + E->LineHeight()};
     HRGN Saved;
     if (R.IsEmpty() || !zoBeginClippedDraw(Canvas, R, Saved)) return;
     zoFillRect(Canvas, R, clHighlight);
-    TFont* Font = Canvas->GetFont();
-    Font->Assign(E->GetFont());
-    Font->SetColor(clHighlightText);
-    Canvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
-    if (TSynCustomHighlighter* H = E->Highlighter()) {
-        H->SetRange(E->RangeAt(ALine));
-        for (H->SetLine(E->Line(ALine), ALine); !H->GetEol(); H->Next()) {
-            const TSynHighlighterAttributes* A = H->GetTokenAttribute();
-            Font->SetStyle(A ? A->Style() : TFontStyles{});
-            DrawRun(Canvas, E, ALine, H->GetTokenPos(), H->GetToken(), X0, AY);
-        }
-    } else {
-        DrawRun(Canvas, E, ALine, 0, E->Line(ALine), X0, AY);
-    }
+    DrawTokens(Canvas, ALine, AY, clHighlightText, false);
     zoEndClippedDraw(Canvas, Saved);
 }
 

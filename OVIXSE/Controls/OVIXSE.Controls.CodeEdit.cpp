@@ -509,6 +509,7 @@ void TSynEditSubClass::ResourceChanged()
 void TSynEditSubClass::FontChanged()
 {
     FCharWidth = FLineHeight = 0;
+    if (ViewInfo()) View()->FontChanged();
     for (TLine& L : FLines) {
         L.Measured = false;
         L.Extents.clear();

@@ -26,6 +26,7 @@
 #include "ZOL.UndoRedo.h"
 
 #include <compare>
+#include <memory>
 #include <vector>
 
 class TEncoding;
@@ -172,6 +173,8 @@ public:
     void SetCaretVisible(bool Value);
     // Client coordinates of the caret's bar.
     [[nodiscard]] TRect CaretRect() const;
+    // The edit's font changed: the fonts of the token styles are made again.
+    void FontChanged();
 
 protected:
     bool GetScrollInfo(TScrollBarKind Kind, TZOLScrollInfo& Info) override;
@@ -181,12 +184,18 @@ protected:
 
 private:
     [[nodiscard]] TSynEditSubClass* Edit() const;
+    // The edit's font in a style, made on first use.
+    [[nodiscard]] HFONT StyleFont(TFontStyles AStyle);
     void DrawGutter(TCanvas* Canvas, Integer AFirst, Integer ALast);
     void DrawLine(TCanvas* Canvas, Integer ALine, Integer AY);
     void DrawSelection(TCanvas* Canvas, Integer ALine, Integer AY);
+    // The line's tokens in their styles; their own colours with AOwnColors, else ATextColor.
+    void DrawTokens(TCanvas* Canvas, Integer ALine, Integer AY, TColor ATextColor, bool AOwnColors);
+    void DrawRun(HDC DC, Integer ALine, Integer AStart, UnicodeStringView S, Integer AY);
 
     bool FCaretVisible = false;
     Integer FGutterWidth = 0;
+    std::unique_ptr<TFont> FStyleFonts[16];
 };
 
 // ---- The engine ----
