@@ -188,10 +188,8 @@ void TSynCompletionProposal::Notification(TComponent* AComponent, TOperation Ope
     TComponent::Notification(AComponent, Operation);
     if (Operation != TOperation::opRemove) return;
     if (AComponent == FForm) FForm = nullptr;
-    if (AComponent == FEditor) {
-        FEditor->Editor()->RemovePlugin(FPlugin);
-        FEditor = nullptr;
-    }
+    // The edit's engine, with its plug-in list, may be gone already.
+    if (AComponent == FEditor) FEditor = nullptr;
 }
 
 TProposalColumn* TSynCompletionProposal::AddColumn(Integer AWidth, TFontStyles AStyle)
