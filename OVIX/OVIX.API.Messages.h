@@ -15,6 +15,8 @@ inline constexpr Integer OVIXM_NOTIFICATION = 3;
 inline constexpr Integer OVIXM_ABOUT = 6;
 inline constexpr Integer OVIXM_VISUALIZATION_NEXT = 12;
 inline constexpr Integer OVIXM_VISUALIZATION_PREVIOUS = 13;
+inline constexpr Integer OVIXM_VISUALIZATION_START = 57;
+inline constexpr Integer OVIXM_VISUALIZATION_STOP = 58;
 
 // ---- Properties (Singles unless marked) ----
 inline constexpr Integer OVIXP_VOLUME = 4097;

@@ -103,6 +103,7 @@ public:
     // The embedded visualizations by name, ignoring case.
     [[nodiscard]] Integer Count() const { return FEmbedded->Count(); }
     [[nodiscard]] TOVIXEmbeddedVisualization* Items(Integer AIndex) const { return FEmbedded->Items(AIndex); }
+    [[nodiscard]] Integer CustomCount() const noexcept { return Integer(FCustom.size()); }
     [[nodiscard]] TOVIXEmbeddedVisualization* FindByName(UnicodeStringView AName) const;
     // The next (or previous) one, with a "none" (nil) place after the last and before the first.
     [[nodiscard]] TOVIXEmbeddedVisualization* GetNext(TOVIXEmbeddedVisualization* ACurrent,

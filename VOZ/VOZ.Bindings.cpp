@@ -796,6 +796,11 @@ void TVOZEventHandler::Execute(TObject* ASender)
     DoExecute(ASender, nullptr, true);
 }
 
+void TVOZEventHandler::Execute(TObject* ASender, TPersistent* ATarget)
+{
+    DoExecute(ASender, ATarget, false);
+}
+
 void TVOZEventHandler::Execute(TObject* ASender, TMouseButton AButton, const TPoint& APoint)
 {
     const std::unique_ptr<TVOZMouseEventArguments> Arguments(TVOZMouseEventArguments::Create());

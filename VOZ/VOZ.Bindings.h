@@ -579,6 +579,8 @@ public:
     explicit TVOZEventHandler(TComponent* AOwner) : TVOZBindingClient(AOwner) {}
 
     void Execute(TObject* ASender);
+    // ATarget stays the caller's.
+    void Execute(TObject* ASender, TPersistent* ATarget);
     void Execute(TObject* ASender, TMouseButton AButton, const TPoint& APoint);
 
 protected:

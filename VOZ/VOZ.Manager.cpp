@@ -306,13 +306,17 @@ TComponent* TVOZManager::FindObject(const UnicodeString& AName) const
     return OnFindObject ? OnFindObject(AName) : nullptr;
 }
 
+UnicodeString TVOZManager::GenerateName(const UnicodeString& ABaseName) const
+{
+    UnicodeString Name = ABaseName;
+    for (Integer N = 1; FindObject(Name); ++N)
+        Name = ABaseName + IntToStr(N);
+    return Name;
+}
+
 UnicodeString TVOZManager::GenerateName(TClass AClass) const
 {
-    const UnicodeString Base = TVOZSchema::GetClassShortName(AClass);
-    UnicodeString Name = Base;
-    for (Integer N = 1; FindObject(Name); ++N)
-        Name = Base + IntToStr(N);
-    return Name;
+    return GenerateName(TVOZSchema::GetClassShortName(AClass));
 }
 
 // ---- Loading and saving ----

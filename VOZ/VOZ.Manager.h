@@ -120,7 +120,9 @@ public:
     // The first of: the engine's own components, the global providers, the main form's components, the
     // custom providers, Forms, the layout items, OnFindObject.
     [[nodiscard]] TComponent* FindObject(const UnicodeString& AName) const;
-    // The class's short name, else with 1, 2, 3 ... appended: a name FindObject does not find.
+    // ABaseName, else with 1, 2, 3 ... appended: a name FindObject does not find.
+    [[nodiscard]] UnicodeString GenerateName(const UnicodeString& ABaseName) const;
+    // From the class's short name.
     [[nodiscard]] UnicodeString GenerateName(TClass AClass) const;
     TVOZFindObjectEvent OnFindObject;
 

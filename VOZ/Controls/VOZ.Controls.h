@@ -337,6 +337,8 @@ protected:
     virtual void PaintFrame(TVOZRenderBuffer* ARenderer);
     virtual void TextureChanged(TObject* Sender);
     void SetStyleFlag(TVOZControlStyleFlag AFlag, bool AValue);
+    // The hint service's text of the pin's source; empty without one.
+    [[nodiscard]] UnicodeString PinHint(const UnicodeString& APinName);
 
 private:
     void SetEventHandler(TVOZEventHandler*& AField, TVOZEventHandler* AValue);
@@ -344,7 +346,6 @@ private:
     void AccessibilityChanged();
     void ReleaseStates();
     [[nodiscard]] TInterfacePtr<IVOZBindingServiceMenu> FindMenuService();
-    [[nodiscard]] UnicodeString PinHint(const UnicodeString& APinName);
 
     bool FAllowFading = true;
     TZOLBlendMode FBlendingMode = TZOLBlendMode::bmNormal;

@@ -80,6 +80,8 @@ public:
     [[nodiscard]] UnicodeString GetFormattedValue(float AValue) override;
     void Refresh() override;
     void CoreMessage(Integer AMessage, Integer AParam1, void* AParam2, HRESULT& AResult) override;
+    // The bookmarks and chapters anew from OnGetBookmarks.
+    void ReloadMarkers();
 
 protected:
     void DoChanged() override;
@@ -88,7 +90,6 @@ protected:
 
 private:
     void UpdateTrackState(float APosition, float ABuffering, float ADuration);
-    void ReloadMarkers();
     void UpdateChapter();
     void ApplySelection(const void* AValue);
 

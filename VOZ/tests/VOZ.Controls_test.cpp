@@ -58,28 +58,6 @@ public:
     Integer Applied = 0;
 };
 
-class TStubDesignDesktop final : public TImplements<TInterfacedObject, IVOZDesignDesktop>
-{
-    RTL_CLASS_INLINE(TStubDesignDesktop, TInterfacedObject)
-public:
-    TStubDesignDesktop() = default;
-
-    bool AllowFormChange(TCustomForm*) override { return true; }
-    TWinControl* GetControl() override { return nullptr; }
-    void FormStateChanged(TCustomForm*) override {}
-    Integer GetTargetPPI() override { return 96; }
-};
-
-TVOZControl* NewControl(TVOZCustomVisualItem* AParent, const TRect& AMargins, TSize ASize,
-                        TAnchors AAnchors = {TAnchorKind::akLeft, TAnchorKind::akTop})
-{
-    auto* Control = TVOZControl::Create(VOZManager());
-    Control->PlaceInfo()->SetAnchors(AAnchors);
-    Control->PlaceInfo()->Margins()->SetValue(AMargins);
-    Control->PlaceInfo()->Size()->SetValue(ASize);
-    Control->SetParent(AParent);
-    return Control;
-}
 
 } // namespace
 
@@ -302,55 +280,8 @@ TEST(Controls, AMaskFrameCutsThePictureAndTheCoverLiesOnTop)
 
 namespace {
 
-class ControlInput : public TSkinFormTest
-{
-protected:
-    void SetUp() override
-    {
-        TSkinFormTest::SetUp();
-        Null->SetCompositor(true);
-        Form.reset(TVOZForm::Create());
-        Container = AddItem<TVOZLayoutContainer>(Form->Layout(), TVOZLayoutAlignment::laClient, {}, u"Box");
-    }
-    void TearDown() override
-    {
-        VOZDesignDesktop = nullptr;
-        VOZGlobalState()->SetCapturedItem(nullptr);
-        VOZGlobalState()->SetHoveredItem(nullptr);
-        Form.reset();
-        Handlers.clear();
-        TSkinFormTest::TearDown();
-    }
-    void Show()
-    {
-        Form->SetBoundsRect(Bounds(100, 100, 300, 200));
-        Form->SetVisible(true);
-        PumpMessages();
-        Form->UpdateLayoutBounds();
-    }
-    TTestEventHandler* Handler(const std::string& AEvent)
-    {
-        Handlers.emplace_back(TTestEventHandler::Create(nullptr));
-        Handlers.back()->Log = &Log;
-        Handlers.back()->Event = AEvent;
-        return Handlers.back().get();
-    }
-    static TPoint At(Integer X, Integer Y) { return {100 + X, 100 + Y}; }
-    void Click(TPoint ADown, TPoint AUp)
-    {
-        Wait(1000);
-        Null->MouseMove(ADown);
-        Null->MouseDown(TMouseButton::mbLeft, ADown);
-        if (AUp != ADown) Null->MouseMove(AUp);
-        Null->MouseUp(TMouseButton::mbLeft, AUp);
-        PumpMessages();
-    }
-
-    std::unique_ptr<TVOZForm> Form;
-    TVOZLayoutContainer* Container = nullptr;
-    std::vector<std::unique_ptr<TTestEventHandler>> Handlers;
-    std::vector<std::string> Log;
-};
+class ControlInput : public TSkinControlTest
+{};
 
 } // namespace
 

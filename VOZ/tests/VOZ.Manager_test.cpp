@@ -231,6 +231,8 @@ TEST_F(SkinEngine, FindObjectAsksItsSourcesInOrder)
     EXPECT_EQ(Engine->GenerateName(TVOZButton::StaticClass()), u"Button1");
     TComponent::Create(Engine)->SetName(u"Button1");
     EXPECT_EQ(Engine->GenerateName(TVOZButton::StaticClass()), u"Button2");
+    EXPECT_EQ(Engine->GenerateName(u"NewForm"), u"NewForm");
+    EXPECT_EQ(Engine->GenerateName(u"button"), u"button2");
 
     // An own component cannot take a scene's name.
     EXPECT_THROW(Own->SetName(u"Main"), EComponentError);

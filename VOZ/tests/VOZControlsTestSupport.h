@@ -4,9 +4,12 @@
 // main-road fixture: a skin written by the test (schema, the "Main" form's layout document, skin images),
 // loaded by the skin loader into a scene, painted and read back.
 
+#include "VOZFormsTestSupport.h"
+#include "VOZLayoutTestSupport.h"
 #include "VOZSkinLoadingTestSupport.h"
 
 #include "VOZ.Controls.h"
+#include "VOZ.Forms.Impl.h"
 #include "VOZ.Layout.Container.h"
 #include "VOZ.RenderBuffer.h"
 
@@ -59,6 +62,27 @@ MakeFramedImage(Integer AWidth, Integer AHeight, Integer AFrames,
 inline std::unique_ptr<TZOLSkinImage> MakeSolidImage(Integer AWidth, Integer AHeight, TZOLPixel32 AColor)
 {
     return MakeFramedImage(AWidth, AHeight, 1, [&](Integer, Integer, Integer) { return AColor; });
+}
+
+// A design desktop that allows everything, for design-mode behaviour.
+class TStubDesignDesktop final : public TImplements<TInterfacedObject, IVOZDesignDesktop>
+{
+    RTL_CLASS_INLINE(TStubDesignDesktop, TInterfacedObject)
+public:
+    TStubDesignDesktop() = default;
+
+    bool AllowFormChange(TCustomForm*) override { return true; }
+    TWinControl* GetControl() override { return nullptr; }
+    void FormStateChanged(TCustomForm*) override {}
+    Integer GetTargetPPI() override { return 96; }
+};
+
+// The buffer's pixels as APngName.
+inline void WriteRenderBufferPng(const std::string& APngName, TVOZRenderBuffer* ABuffer)
+{
+    std::vector<uint32_t> Pixels(size_t(ABuffer->Width() * ABuffer->Height()));
+    std::memcpy(Pixels.data(), ABuffer->Colors(), Pixels.size() * 4);
+    WritePng(APngName, Pixels, ABuffer->Width(), ABuffer->Height());
 }
 
 // B, G, R, A.
@@ -114,9 +138,7 @@ protected:
     {
         Buffer.reset(CreateRenderBuffer(Width, Height));
         AScene->PaintTo(Buffer.get());
-        std::vector<uint32_t> Pixels(size_t(Width * Height));
-        std::memcpy(Pixels.data(), Buffer->Colors(), Pixels.size() * 4);
-        WritePng(APngName, Pixels, Width, Height);
+        WriteRenderBufferPng(APngName, Buffer.get());
     }
     [[nodiscard]] TZOLPixel32 At(Integer X, Integer Y) const { return Buffer->Colors()[Y * Width + X]; }
     template <class T> T* Find(TVOZScene* AScene, const UnicodeString& AName)
@@ -130,4 +152,68 @@ protected:
     std::unique_ptr<TVOZRenderBuffer> Buffer;
     Integer Width = 0;
     Integer Height = 0;
+};
+
+// A control of class T placed in AParent, owned by the skin manager.
+template <class T = TVOZControl>
+T* NewControl(TVOZCustomVisualItem* AParent, const TRect& AMargins, TSize ASize,
+              TAnchors AAnchors = {TAnchorKind::akLeft, TAnchorKind::akTop})
+{
+    auto* Control = T::Create(VOZManager());
+    Control->PlaceInfo()->SetAnchors(AAnchors);
+    Control->PlaceInfo()->Margins()->SetValue(AMargins);
+    Control->PlaceInfo()->Size()->SetValue(ASize);
+    Control->SetParent(AParent);
+    return Control;
+}
+
+// A skin form at (100, 100) whose layout is one client-aligned container, "Box", for controls.
+class TSkinControlTest : public TSkinFormTest
+{
+protected:
+    void SetUp() override
+    {
+        TSkinFormTest::SetUp();
+        Null->SetCompositor(true);
+        Form.reset(TVOZForm::Create());
+        Container = AddItem<TVOZLayoutContainer>(Form->Layout(), TVOZLayoutAlignment::laClient, {}, u"Box");
+    }
+    void TearDown() override
+    {
+        VOZDesignDesktop = nullptr;
+        VOZGlobalState()->SetCapturedItem(nullptr);
+        VOZGlobalState()->SetHoveredItem(nullptr);
+        Form.reset();
+        Handlers.clear();
+        TSkinFormTest::TearDown();
+    }
+    void Show()
+    {
+        Form->SetBoundsRect(Bounds(100, 100, 300, 200));
+        Form->SetVisible(true);
+        PumpMessages();
+        Form->UpdateLayoutBounds();
+    }
+    TTestEventHandler* Handler(const std::string& AEvent)
+    {
+        Handlers.emplace_back(TTestEventHandler::Create(nullptr));
+        Handlers.back()->Log = &Log;
+        Handlers.back()->Event = AEvent;
+        return Handlers.back().get();
+    }
+    static TPoint At(Integer X, Integer Y) { return {100 + X, 100 + Y}; }
+    void Click(TPoint ADown, TPoint AUp)
+    {
+        Wait(1000);
+        Null->MouseMove(ADown);
+        Null->MouseDown(TMouseButton::mbLeft, ADown);
+        if (AUp != ADown) Null->MouseMove(AUp);
+        Null->MouseUp(TMouseButton::mbLeft, AUp);
+        PumpMessages();
+    }
+
+    std::unique_ptr<TVOZForm> Form;
+    TVOZLayoutContainer* Container = nullptr;
+    std::vector<std::unique_ptr<TTestEventHandler>> Handlers;
+    std::vector<std::string> Log;
 };

@@ -197,9 +197,7 @@ void TZOLExpressionCompiler::ProcessFunction(TZOLExpressionFunctionInfo* AInfo)
 {
     TZOLExpressionElementFunction* Node = FFunctionElementClass.Create(AInfo);
     try {
-        // Arguments follow only when the bracket comes right after the name.
-        const Char* AfterName = FToken.Data + FToken.DataLength;
-        if (ScanRemaining() > 0 && ScanPosition() == AfterName && *AfterName == u'(') ParseArguments(*Node);
+        if (ArgumentsFollow()) ParseArguments(*Node);
         const Integer Count = Node->Params().Count();
         if (AInfo->ParamCount >= 0) {
             TZOLExpressionFunctionInfo* Overload = nullptr;
@@ -216,6 +214,12 @@ void TZOLExpressionCompiler::ProcessFunction(TZOLExpressionFunctionInfo* AInfo)
         throw;
     }
     PushOperand(Node);
+}
+
+bool TZOLExpressionCompiler::ArgumentsFollow() const
+{
+    const Char* AfterName = FToken.Data + FToken.DataLength;
+    return ScanRemaining() > 0 && ScanPosition() == AfterName && *AfterName == u'(';
 }
 
 // Splits the bracketed arguments at the commas outside nested brackets, reading whole tokens so that a

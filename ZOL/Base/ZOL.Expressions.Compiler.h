@@ -55,6 +55,8 @@ protected:
     [[nodiscard]] virtual TZOLExpressionElement* Parse();
     // Handles the current token; false when no rule accepts it.
     virtual bool ProcessToken();
+    // Whether a call's bracketed arguments start at the scan position: only right after the name.
+    [[nodiscard]] virtual bool ArgumentsFollow() const;
 
     // Raises EZOLExpressionCompiler pointing at the current token and the scan position, or at the token
     // and position given.

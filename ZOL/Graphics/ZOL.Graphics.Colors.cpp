@@ -5,6 +5,7 @@
 #include "Graphics.Font.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -188,8 +189,17 @@ void TZOLColors::AlphaBlend(TZOLPixel32* ATarget, const TZOLPixel32* ASource, In
 
 void TZOLColors::MakeOpaque(TZOLPixel32* AColors, Integer ACount)
 {
-    for (Integer I = 0; I < ACount; ++I)
-        AColors[I].A = 255;
+    static_assert(std::endian::native == std::endian::little);
+    Integer I = 0;
+#if defined(__SSE2__)
+    const __m128i Alpha = _mm_set1_epi32(Integer(0xFF000000u));
+    for (; I + 4 <= ACount; I += 4) {
+        auto* P = reinterpret_cast<__m128i*>(AColors + I);
+        _mm_storeu_si128(P, _mm_or_si128(_mm_loadu_si128(P), Alpha));
+    }
+#endif
+    for (; I < ACount; ++I)
+        AColors[I] = std::bit_cast<TZOLPixel32>(std::bit_cast<uint32_t>(AColors[I]) | 0xFF000000u);
 }
 
 void TZOLColors::MakeTransparent(TZOLPixel32* AColors, Integer ACount, const TZOLPixel32& AKey)

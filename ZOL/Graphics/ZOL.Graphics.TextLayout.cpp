@@ -329,15 +329,18 @@ void TZOLTextLayoutRow::SetEndEllipsis(TZOLTextLayoutRender* ARender, Integer AM
     FEndEllipsis = AEllipsis;
     // An ellipsis wider than the room left moves nothing before the row's start.
     const Integer Limit = std::max(Bounds.Left, AMaxRight - AEllipsis->Width);
-    AEllipsis->Position.X = Bounds.Right;
-    for (Integer I = Count() - 1; I >= 0; --I) {
+    // Blocks are in text order, which mirrored runs have taken out of left-to-right order: each one is
+    // cut at the limit, and the ellipsis follows the rightmost one that still shows.
+    Integer After = -1;
+    for (Integer I = 0; I < Count(); ++I) {
         TZOLTextLayoutBlock* Block = Items(I);
         Block->Shrink(ARender, Limit);
-        if (Block->Position.X < Limit) {
-            AEllipsis->Position.X = Block->Bounds().Right + 1;
-            break;
-        }
+        if (Block->Position.X < Limit) After = std::max(After, Block->Bounds().Right + 1);
     }
+    AEllipsis->Position.X = After >= 0 ? After : Bounds.Right;
+    // The hidden blocks fold up at the ellipsis, inside the row.
+    for (Integer I = 0; I < Count(); ++I)
+        if (Items(I)->Position.X >= AEllipsis->Position.X) Items(I)->Shrink(ARender, AEllipsis->Position.X);
     AEllipsis->Position.Y = Count() > 0 ? Last()->Position.Y : Bounds.Top;
     Add(AEllipsis);
     Bounds.Right = AEllipsis->Bounds().Right;

@@ -414,21 +414,28 @@ TEST_F(HitTesting, TheEllipsisStandsForTheFirstHiddenCharacter)
         EXPECT_GE(Bounds.Left, RowBounds.Left) << Bounds.Left << " " << RowBounds.Left;
         EXPECT_LE(Bounds.Right, RowBounds.Right) << Bounds.Right << " " << RowBounds.Right;
     }
+    const auto ExpectCharsInsideTheirRows = [](const TZOLTextLayout& ALayout) {
+        for (Integer I = 0; I < ALayout.GetRowCount(); ++I) {
+            const TZOLTextLayoutRow* Row = ALayout.Layout()->Items(I);
+            for (const Char* P = Row->PositionInText; P && P < Row->TextEnd; ++P) {
+                TRect Bounds;
+                if (!ALayout.FindCharBounds(Integer(P - ALayout.Text().data()), Bounds)) continue;
+                EXPECT_GE(Bounds.Left, Row->Bounds.Left) << P - ALayout.Text().data();
+                EXPECT_LE(Bounds.Right, Row->Bounds.Right) << P - ALayout.Text().data();
+            }
+        }
+    };
     // Found by the fuzz target: an ellipsis of a huge font, wider than the row's room.
     const std::unique_ptr<TZOLFont> Small = DejaVu(-12);
-    const auto Mixed = LaidOut(Small.get(),
-                               u"[big][big][size=12]x[/size][/big][/big] [small]s[/small] [backcolor=00FF00]f"
-                               u"[/backcolor] [size=99999]huge[/size] [size=0.0001]t[/size]",
-                               {0, 0, 41, 200}, {tloWordWrap, tloCharBreak, tloEndEllipsis});
-    for (Integer I = 0; I < Mixed->GetRowCount(); ++I) {
-        const TZOLTextLayoutRow* Row = Mixed->Layout()->Items(I);
-        for (const Char* P = Row->PositionInText; P && P < Row->TextEnd; ++P) {
-            TRect Bounds;
-            if (!Mixed->FindCharBounds(Integer(P - Mixed->Text().data()), Bounds)) continue;
-            EXPECT_GE(Bounds.Left, Row->Bounds.Left) << P - Mixed->Text().data();
-            EXPECT_LE(Bounds.Right, Row->Bounds.Right) << P - Mixed->Text().data();
-        }
-    }
+    ExpectCharsInsideTheirRows(*LaidOut(Small.get(),
+                                        u"[big][big][size=12]x[/size][/big][/big] [small]s[/small] "
+                                        u"[backcolor=00FF00]f[/backcolor] [size=99999]huge[/size] "
+                                        u"[size=0.0001]t[/size]",
+                                        {0, 0, 41, 200}, {tloWordWrap, tloCharBreak, tloEndEllipsis}));
+    // The last row's blocks mirrored into right-to-left order when the ellipsis comes.
+    UnicodeString Hebrew;
+    for (Integer I = 0; I < 25; ++I) Hebrew += u"\u05D0\u05D1\u05D2\u05D3 \u05D4\u05D5\u05D6 \u05D7\u05D8 ";
+    ExpectCharsInsideTheirRows(*LaidOut(Small.get(), Hebrew, {0, 0, 35, 200}, {tloWordWrap, tloEndEllipsis}));
 }
 
 // ---- zoDrawTextLayout ----

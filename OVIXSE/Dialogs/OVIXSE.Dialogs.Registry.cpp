@@ -1,0 +1,7 @@
+#include "OVIXSE.Dialogs.Registry.h"
+
+TOVIXSEDialogs& OVIXSEDialogs()
+{
+    static TOVIXSEDialogs Dialogs;
+    return Dialogs;
+}

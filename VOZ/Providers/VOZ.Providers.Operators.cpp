@@ -1,0 +1,559 @@
+#include "VOZ.Providers.Operators.h"
+
+#include "OVIX.Core.h"
+
+#include "ZOL.FileFormats.Ini.h"
+#include "ZOL.Timers.h"
+
+#include "RTL.Properties.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+RTL_DEFINE_CLASS(TVOZLegacyExpressionCompiller);
+RTL_DEFINE_CLASS(TVOZLegacyExpressionFactory);
+RTL_DEFINE_CLASS(TVOZProviderExpressionFactory);
+RTL_DEFINE_CLASS(TVOZProviderStringExpressionFactory);
+RTL_DEFINE_CLASS(TVOZCustomOperatorProvider);
+RTL_PUBLISH(TVOZOperatorProviderCustomCommutator)
+{
+    using T = TVOZOperatorProviderCustomCommutator;
+    P.Property(u"Expression", &T::Expression, &T::SetExpression);
+}
+RTL_REGISTER_CLASS(TVOZLogicalOperatorCommutator);
+RTL_PUBLISH(TVOZLogicalOperatorCounter)
+{
+    using T = TVOZLogicalOperatorCounter;
+    P.Property(u"Hint", &T::Hint, &T::SetHint);
+    // The schema default differs from any real value, so Module is always stored.
+    P.Property(u"Module", &T::Module, &T::SetModule).Default(1);
+    P.Property(u"PositionDefault", &T::PositionDefault, &T::SetPositionDefault).Default(0);
+    P.Property(u"Position", &T::Position, &T::SetPosition);
+}
+RTL_DEFINE_CLASS(TVOZLogicalOperatorCounterBindings);
+RTL_PUBLISH(TVOZLogicalOperatorCustomTimer)
+{
+    using T = TVOZLogicalOperatorCustomTimer;
+    P.Property(u"Interval", &T::Interval, &T::SetInterval).Default(Cardinal(1000));
+}
+RTL_REGISTER_CLASS(TVOZLogicalOperatorDelayer);
+RTL_DEFINE_CLASS(TVOZLogicalOperatorDelayerBindings);
+RTL_REGISTER_CLASS(TVOZLogicalOperatorMultiplexer);
+RTL_PUBLISH(TVOZLogicalOperatorTimer)
+{
+    using T = TVOZLogicalOperatorTimer;
+    P.Property(u"Enabled", &T::Enabled, &T::SetEnabled);
+}
+RTL_REGISTER_CLASS(TVOZStringOperatorConcatenator);
+RTL_REGISTER_CLASS(TVOZStringOperatorConcatenatorNotificator);
+
+namespace {
+
+constexpr Integer ValueCount = 9;
+
+const UnicodeString& TextValueName(Integer AIndex)
+{
+    static const std::array<UnicodeString, ValueCount> Names = [] {
+        std::array<UnicodeString, ValueCount> Result;
+        for (Integer I = 0; I < ValueCount; ++I)
+            Result[size_t(I)] = u"TextValue" + IntToStr(I + 1);
+        return Result;
+    }();
+    return Names[size_t(AIndex - 1)];
+}
+
+TVOZCustomOperatorProvider* OperatorOf(TObject* AContext)
+{
+    return dynamic_cast<TVOZCustomOperatorProvider*>(AContext);
+}
+
+template <Integer N> Variant ReadValue(TObject* AContext)
+{
+    TVOZCustomOperatorProvider* Operator = OperatorOf(AContext);
+    return Operator ? Operator->Bindings()->GetValueAsIntegerDef(TVOZCustomOperatorProvider::ValuePinName(N), 0)
+                    : Variant(0);
+}
+
+template <Integer N> Variant ReadText(TObject* AContext)
+{
+    TVOZCustomOperatorProvider* Operator = OperatorOf(AContext);
+    return Operator ? Variant(Operator->Bindings()->GetValueAsText(TVOZCustomOperatorProvider::ValuePinName(N)))
+                    : Variant(u"");
+}
+
+// The delegates of the factories call members; these forward to the readers of input N.
+class TValueReaders : public TObject
+{
+    RTL_CLASS_INLINE(TValueReaders, TObject)
+public:
+    template <Integer N> Variant Value(TObject* AContext, const TZOLExpressionElements&) const
+    {
+        return ReadValue<N>(AContext);
+    }
+    template <Integer N> Variant Text(TObject* AContext, const TZOLExpressionElements&) const
+    {
+        return ReadText<N>(AContext);
+    }
+
+    template <class F> static void ForEach(F&& AProc)
+    {
+        [&]<Integer... I>(std::integer_sequence<Integer, I...>) {
+            (AProc(I + 1, TZOLExpressionFunctionProc(&Instance(), &TValueReaders::Value<I + 1>),
+                   TZOLExpressionFunctionProc(&Instance(), &TValueReaders::Text<I + 1>)),
+             ...);
+        }(std::make_integer_sequence<Integer, ValueCount>());
+    }
+
+private:
+    static TValueReaders& Instance()
+    {
+        static TValueReaders Readers;
+        return Readers;
+    }
+};
+
+template <class T> T* SharedFactory()
+{
+    // The store of global variables outlives the factories that listen to it.
+    TVOZExpressionGlobalVariables::Enum([](const UnicodeString&, const Variant&) {});
+    static TZOLSharedExpressionFactory<T> Shared;
+    return Shared.Get();
+}
+
+} // namespace
+
+// ---- TVOZLegacyExpressionCompiller ----
+
+bool TVOZLegacyExpressionCompiller::ParseToken(const Char*& APosition, Integer& ARemaining,
+                                              TZOLParserToken& AToken)
+{
+    if (!TZOLMathExpressionCompiler::ParseToken(APosition, ARemaining, AToken)) return false;
+    if (AToken.TokenType == TokenFunction)
+        while (ARemaining > 0 && *APosition == u' ') {
+            ++APosition;
+            --ARemaining;
+        }
+    return true;
+}
+
+bool TVOZLegacyExpressionCompiller::ArgumentsFollow() const
+{
+    if (ScanRemaining() <= 0 || *ScanPosition() != u'(') return false;
+    for (const Char* P = FToken.Data + FToken.DataLength; P < ScanPosition(); ++P)
+        if (*P != u' ') return false;
+    return true;
+}
+
+// ---- TVOZLegacyExpressionFactory ----
+
+TZOLExpressionCompiler* TVOZLegacyExpressionFactory::CreateCompiler()
+{
+    return TVOZLegacyExpressionCompiller::Create(this, TZOLExpressionCompiler::StandardDelimiters,
+                                                 TZOLExpressionCompiler::StandardQuotes,
+                                                 TZOLExpressionCompiler::StandardSpaces);
+}
+
+// ---- TVOZProviderExpressionFactory ----
+
+void TVOZProviderExpressionFactory::AfterConstruction()
+{
+    TVOZLegacyExpressionFactory::AfterConstruction();
+    TValueReaders::ForEach([this](Integer AIndex, TZOLExpressionFunctionProc AValue, TZOLExpressionFunctionProc) {
+        RegisterVariable(TVOZCustomOperatorProvider::ValuePinName(AIndex), AValue, VariablesCategory);
+    });
+}
+
+TVOZProviderExpressionFactory* TVOZProviderExpressionFactory::Instance()
+{
+    return SharedFactory<TVOZProviderExpressionFactory>();
+}
+
+// ---- TVOZProviderStringExpressionFactory ----
+
+void TVOZProviderStringExpressionFactory::RegisterFunctions()
+{
+    TZOLFormatStringFactory::RegisterFunctions();
+    TValueReaders::ForEach(
+        [this](Integer AIndex, TZOLExpressionFunctionProc AValue, TZOLExpressionFunctionProc AText) {
+            RegisterVariable(TVOZCustomOperatorProvider::ValuePinName(AIndex), AValue, 0);
+            RegisterVariable(TextValueName(AIndex), AText, 0);
+        });
+}
+
+TVOZProviderStringExpressionFactory* TVOZProviderStringExpressionFactory::Instance()
+{
+    return SharedFactory<TVOZProviderStringExpressionFactory>();
+}
+
+// ---- TVOZCustomOperatorProvider ----
+
+TVOZCustomOperatorProvider::TVOZCustomOperatorProvider(TComponent* AOwner)
+    : TImplements(AOwner), FProvider(TVOZBindingProvider::Create(this))
+{}
+
+TVOZCustomOperatorProvider::~TVOZCustomOperatorProvider() = default;
+
+const UnicodeString& TVOZCustomOperatorProvider::ValuePinName(Integer AIndex)
+{
+    static const std::array<UnicodeString, ValueCount> Names = [] {
+        std::array<UnicodeString, ValueCount> Result;
+        for (Integer I = 0; I < ValueCount; ++I)
+            Result[size_t(I)] = u"Value" + IntToStr(I + 1);
+        return Result;
+    }();
+    return Names[size_t(AIndex - 1)];
+}
+
+// ---- TVOZOperatorProviderCustomCommutator ----
+
+TVOZOperatorProviderCustomCommutator::TVOZOperatorProviderCustomCommutator(TComponent* AOwner)
+    : TVOZCustomOperatorProvider(AOwner)
+{
+    Provider()->RegisterService(u"Result", this);
+}
+
+TVOZOperatorProviderCustomCommutator::~TVOZOperatorProviderCustomCommutator() = default;
+
+void TVOZOperatorProviderCustomCommutator::RegisterPins()
+{
+    for (Integer I = 1; I <= ValueCount; ++I)
+        Bindings()->RegisterPin(ValuePinName(I), TVOZBindings::TChangeHandler([this] { Recalculate(); }), 0);
+}
+
+void TVOZOperatorProviderCustomCommutator::SetExpression(const UnicodeString& AValue)
+{
+    if (AValue == FExpression) return;
+    FCompiled.reset();
+    FExpression = AValue;
+    if (!FExpression.empty()) FCompiled.reset(GetExpressionFactory()->Compile(FExpression, true));
+}
+
+void TVOZOperatorProviderCustomCommutator::Recalculate()
+{
+    Variant Value;
+    if (FCompiled)
+        Value = FCompiled->Evaluate(this);
+    else
+        GetDefaultResult(Value);
+    SetResult(Value);
+}
+
+void TVOZOperatorProviderCustomCommutator::GetDefaultResult(Variant& AResult)
+{
+    AResult = Bindings()->GetValueAsIntegerDef(ValuePinName(1), 0);
+}
+
+TZOLCustomExpressionFactory* TVOZOperatorProviderCustomCommutator::GetExpressionFactory()
+{
+    return TVOZProviderExpressionFactory::Instance();
+}
+
+void TVOZOperatorProviderCustomCommutator::SetResult(const Variant& AValue)
+{
+    if (VarType(AValue) == VarType(FResult) && VarSameValue(AValue, FResult)) return;
+    FResult = AValue;
+    Provider()->Changed(u"Result");
+}
+
+// ---- TVOZLogicalOperatorCommutator ----
+
+Integer TVOZLogicalOperatorCommutator::GetValue()
+{
+    if (!VarIsNumeric(Result())) return 0;
+    const double Value = std::trunc(Result().AsDouble());
+    if (!(Value >= double(std::numeric_limits<Integer>::min()) && Value <= double(std::numeric_limits<Integer>::max())))
+        return 0;
+    return Integer(Value);
+}
+
+// ---- TVOZLogicalOperatorMultiplexer ----
+
+void TVOZLogicalOperatorMultiplexer::RegisterPins()
+{
+    TImplements::RegisterPins();
+    Bindings()->RegisterPin(u"Switch", TVOZBindings::TChangeHandler([this] { Recalculate(); }), 0);
+}
+
+UnicodeString TVOZLogicalOperatorMultiplexer::SelectedPin() const
+{
+    Integer Index = 0;
+    if (VarIsNumeric(Result())) Index = Result().AsInteger();
+    return u"Value" + IntToStr(Index);
+}
+
+void TVOZLogicalOperatorMultiplexer::Recalculate()
+{
+    SetResult(Bindings()->GetValueAsIntegerDef(u"Switch", 1));
+    UnicodeString Text = GetText();
+    if (Text == FResultText) return;
+    FResultText = std::move(Text);
+    Provider()->Changed(u"Result");
+}
+
+UnicodeString TVOZLogicalOperatorMultiplexer::GetText(const UnicodeString& AFormat)
+{
+    UnicodeString Text;
+    (void)Bindings()->GetValueAsText(SelectedPin(), AFormat, Text);
+    return Text;
+}
+
+Integer TVOZLogicalOperatorMultiplexer::GetValue()
+{
+    return Bindings()->GetValueAsIntegerDef(SelectedPin(), 0);
+}
+
+// ---- TVOZStringOperatorConcatenator ----
+
+void TVOZStringOperatorConcatenator::GetDefaultResult(Variant& AResult)
+{
+    AResult = Bindings()->GetValueAsText(ValuePinName(1));
+}
+
+TZOLCustomExpressionFactory* TVOZStringOperatorConcatenator::GetExpressionFactory()
+{
+    return TVOZProviderStringExpressionFactory::Instance();
+}
+
+// ---- TVOZStringOperatorConcatenatorNotificator ----
+
+TVOZStringOperatorConcatenatorNotificator::TVOZStringOperatorConcatenatorNotificator(TComponent* AOwner)
+    : TImplements(AOwner)
+{
+    FRegistered = TOVIXCore::GetInstance()->RegisterExtension(
+                      IVOZServiceNotificaion::IID, static_cast<IVOZServiceNotificaionClient*>(this)) == S_OK;
+}
+
+void TVOZStringOperatorConcatenatorNotificator::BeforeDestruction()
+{
+    if (FRegistered)
+        (void)TOVIXCore::GetInstance()->UnregisterExtension(static_cast<IVOZServiceNotificaionClient*>(this));
+    FRegistered = false;
+    TImplements::BeforeDestruction();
+}
+
+void TVOZStringOperatorConcatenatorNotificator::Recalculate()
+{
+    if (FNotificationText.empty())
+        TImplements::Recalculate();
+    else
+        SetResult(FNotificationText);
+}
+
+void TVOZStringOperatorConcatenatorNotificator::SetText(const UnicodeString& AText)
+{
+    if (AText == FNotificationText) return;
+    FNotificationText = AText;
+    Recalculate();
+}
+
+// ---- TVOZLogicalOperatorCounterBindings ----
+
+bool TVOZLogicalOperatorCounterBindings::IsAbsolutePosition() const
+{
+    return IsAbsoluteLink(u"Position");
+}
+
+void TVOZLogicalOperatorCounterBindings::FullRefresh()
+{
+    if (IsAbsolutePosition()) PinChanged(u"Position");
+}
+
+// ---- TVOZLogicalOperatorCounter ----
+
+TVOZLogicalOperatorCounter::TVOZLogicalOperatorCounter(TComponent* AOwner) : TImplements(AOwner)
+{
+    Provider()->RegisterService(u"Position", this);
+    SetModule(2);
+}
+
+TVOZBindings* TVOZLogicalOperatorCounter::CreateBindings()
+{
+    return TVOZLogicalOperatorCounterBindings::Create(this);
+}
+
+void TVOZLogicalOperatorCounter::RegisterPins()
+{
+    Bindings()->RegisterPropertyPin(u"Position", u"Position", vbpfCurrentValue);
+}
+
+HRESULT TVOZLogicalOperatorCounter::QueryInterface(const TGUID& AIID, void** Obj)
+{
+    if (AIID == IVOZBindingServiceHint::IID && FHint.empty()) {
+        if (Obj) *Obj = nullptr;
+        return E_NOINTERFACE;
+    }
+    return TImplements::QueryInterface(AIID, Obj);
+}
+
+Integer TVOZLogicalOperatorCounter::NormalizePosition(Integer& AValue) const
+{
+    // Added in whole modules at once, so a large negative value costs no loop.
+    if (AValue < 0) AValue = Integer(Int64(AValue) + (FModule - 1 - Int64(AValue)) / FModule * FModule);
+    const Integer Wraps = AValue / FModule;
+    AValue %= FModule;
+    return Wraps;
+}
+
+void TVOZLogicalOperatorCounter::SetPosition(Integer AValue)
+{
+    (void)NormalizePosition(AValue);
+    if (AValue == FPosition) return;
+    FPosition = AValue;
+    PositionChanged();
+}
+
+void TVOZLogicalOperatorCounter::SetModule(Integer AValue)
+{
+    AValue = std::max(AValue, 2);
+    if (AValue == FModule) return;
+    FModule = AValue;
+    SetPosition(FPosition);
+    SetPositionDefault(FPositionDefault);
+}
+
+void TVOZLogicalOperatorCounter::SetPositionDefault(Integer AValue)
+{
+    AValue = std::clamp(AValue, 0, FModule - 1);
+    if (AValue != FPositionDefault && FPosition == FPositionDefault) SetPosition(AValue);
+    FPositionDefault = AValue;
+}
+
+void TVOZLogicalOperatorCounter::PositionChanged()
+{
+    Provider()->Changed(u"Position");
+}
+
+void TVOZLogicalOperatorCounter::GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage, Integer& ADelta,
+                                               Integer& AValue)
+{
+    AMin = 0;
+    AMax = FModule - 1;
+    APage = 1;
+    ADelta = 1;
+    AValue = FPosition;
+}
+
+void TVOZLogicalOperatorCounter::ConfigLoad(TZOLIniFile* AConfig)
+{
+    if (static_cast<TVOZLogicalOperatorCounterBindings*>(Bindings())->IsAbsolutePosition()) return;
+    SetPosition(AConfig->ReadInteger(Name(), u"Position", FPositionDefault));
+}
+
+void TVOZLogicalOperatorCounter::ConfigSave(TZOLIniFile* AConfig)
+{
+    AConfig->WriteIntegerDef(Name(), u"Position", FPosition, FPositionDefault);
+}
+
+// ---- TVOZLogicalOperatorCustomTimer ----
+
+TVOZLogicalOperatorCustomTimer::TVOZLogicalOperatorCustomTimer(TComponent* AOwner)
+    : TVOZCustomOperatorProvider(AOwner),
+      FTimer(TZOLTimer::CreateEx(TNotifyEvent(this, &TVOZLogicalOperatorCustomTimer::Tick), 1000))
+{}
+
+TVOZLogicalOperatorCustomTimer::~TVOZLogicalOperatorCustomTimer()
+{
+    delete FTimer;
+}
+
+Cardinal TVOZLogicalOperatorCustomTimer::Interval() const
+{
+    return FTimer->Interval();
+}
+
+void TVOZLogicalOperatorCustomTimer::SetInterval(Cardinal AValue)
+{
+    FTimer->SetInterval(AValue);
+}
+
+bool TVOZLogicalOperatorCustomTimer::Enabled() const
+{
+    return FTimer->Enabled();
+}
+
+void TVOZLogicalOperatorCustomTimer::SetEnabled(bool AValue)
+{
+    if (AValue == Enabled()) return;
+    FTimer->SetEnabled(AValue);
+    EnabledChanged();
+}
+
+void TVOZLogicalOperatorCustomTimer::Tick(TObject*)
+{
+    TimerFired();
+}
+
+// ---- TVOZLogicalOperatorDelayer ----
+
+TVOZBindings* TVOZLogicalOperatorDelayer::CreateBindings()
+{
+    return TVOZLogicalOperatorDelayerBindings::Create(this);
+}
+
+void TVOZLogicalOperatorDelayer::RegisterPins()
+{
+    Provider()->RegisterService(u"Result", this);
+    Bindings()->RegisterPin(ValuePinName(1), TVOZBindings::TChangeHandler([this] {
+                                SetEnabled(false);
+                                SetEnabled(true);
+                            }),
+                            0);
+}
+
+void TVOZLogicalOperatorDelayer::TimerFired()
+{
+    SetEnabled(false);
+    UpdateResult();
+}
+
+void TVOZLogicalOperatorDelayer::UpdateResult()
+{
+    const Integer Value = Bindings()->GetValueAsIntegerDef(ValuePinName(1), 0);
+    if (Value == FValue) return;
+    FValue = Value;
+    Provider()->Changed(u"Result");
+}
+
+void TVOZLogicalOperatorDelayerBindings::FullRefresh()
+{
+    if (auto* Delayer = dynamic_cast<TVOZLogicalOperatorDelayer*>(Owner())) Delayer->UpdateResult();
+}
+
+// ---- TVOZLogicalOperatorTimer ----
+
+TVOZLogicalOperatorTimer::TVOZLogicalOperatorTimer(TComponent* AOwner) : TImplements(AOwner)
+{
+    Provider()->RegisterService(u"Accessibility", this);
+    SetEnabled(true);
+}
+
+void TVOZLogicalOperatorTimer::RegisterPins()
+{
+    const TVOZBindings::TChangeHandler Handler([this] { AccessibilityChanged(); });
+    Bindings()->RegisterPin(u"Action", Handler, vbpfAction);
+    Bindings()->RegisterPin(u"Accessibility", Handler, 0);
+}
+
+void TVOZLogicalOperatorTimer::AccessibilityChanged()
+{
+    bool Value;
+    if (Bindings()->GetAccessibility(Value)) SetEnabled(Value);
+}
+
+void TVOZLogicalOperatorTimer::EnabledChanged()
+{
+    Provider()->Changed(u"Accessibility");
+}
+
+void TVOZLogicalOperatorTimer::TimerFired()
+{
+    (void)Bindings()->ExecuteAction(u"Action");
+}
+
+bool TVOZLogicalOperatorTimer::Execute()
+{
+    SetEnabled(!Enabled());
+    return true;
+}

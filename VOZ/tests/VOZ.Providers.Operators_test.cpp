@@ -1,0 +1,424 @@
+#include "VOZ.Providers.Operators.h"
+
+#include "VOZ.Providers.Notification.h"
+
+#include "OVIX.API.Messages.h"
+#include "OVIX.Core.Messages.h"
+#include "OVIX.Core.h"
+
+#include "ZOL.FileFormats.Ini.h"
+#include "ZOL.Timers.h"
+
+#include "TestWindows.h"
+
+#include "VOZProviderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// A pin whose value the test sets: its integer and its text.
+class TValuePin : public TImplements<TInterfacedObject, IVOZBindingServiceDataInteger, IVOZBindingServiceDataText,
+                                     IVOZBindingServiceAccessibility, IVOZBindingServiceAction>
+{
+    RTL_CLASS_INLINE(TValuePin, TInterfacedObject)
+public:
+    Integer GetValue() override { return Value.AsInteger(); }
+    UnicodeString GetText() override { return VarToStr(Value); }
+    bool GetEnabled() override { return Value.AsInteger() != 0; }
+    bool Execute() override
+    {
+        ++Executed;
+        return true;
+    }
+    Variant Value = 0;
+    Integer Executed = 0;
+};
+
+// A provider of pins made on first use.
+class TSource : public TZOLComponent
+{
+    RTL_CLASS_INLINE(TSource, TZOLComponent)
+public:
+    explicit TSource(TComponent* AOwner) : TZOLComponent(AOwner), Side(TVOZBindingProvider::Create(this)) {}
+
+    HRESULT QueryInterface(const TGUID& AIID, void** Obj) override
+    {
+        if (AIID == IVOZBindingProvider::IID && Side) return Side->QueryInterface(AIID, Obj);
+        return TZOLComponent::QueryInterface(AIID, Obj);
+    }
+    TValuePin* Pin(const UnicodeString& AName)
+    {
+        auto& Pin = Pins[AName];
+        if (!Pin) {
+            Pin = TInterfacePtr<TValuePin>(TValuePin::Create());
+            Side->RegisterService(AName, Pin.get());
+        }
+        return Pin.get();
+    }
+    void Set(const UnicodeString& AName, const Variant& AValue)
+    {
+        Pin(AName)->Value = AValue;
+        Side->Changed(AName);
+    }
+
+    std::map<UnicodeString, TInterfacePtr<TValuePin>> Pins;
+    TInterfacePtr<TVOZBindingProvider> Side;
+};
+
+template <class I> TInterfacePtr<I> Service(IVOZBindingProvider* AProvider, const UnicodeString& AName)
+{
+    TInterfacePtr<I> Result;
+    (void)AProvider->QueryService(AName, I::IID, Result.ReleaseAndGetAddressOf());
+    return Result;
+}
+
+class Operators : public TWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TWindowTest::SetUp();
+        Source.reset(TSource::Create(nullptr));
+        Source->SetName(u"Source");
+    }
+    void TearDown() override
+    {
+        Source.reset();
+        TWindowTest::TearDown();
+    }
+    // Links AOperator's AInput to the source's pin of the same name (or ASourcePin).
+    void Link(TVOZBindingClient* AOperator, const UnicodeString& AInput, const UnicodeString& ASourcePin = {})
+    {
+        const UnicodeString Pin = ASourcePin.empty() ? AInput : ASourcePin;
+        (void)Source->Pin(Pin);
+        AOperator->Bindings()->AddLink(Source.get(), Pin, AInput);
+    }
+    template <class T> std::unique_ptr<T> Make()
+    {
+        std::unique_ptr<T> Operator(T::Create(nullptr));
+        Log = TInterfacePtr<TPinLog>(TPinLog::Create());
+        Operator->RegisterClient(Log.get());
+        return Operator;
+    }
+    template <class T> void Release(std::unique_ptr<T>& AOperator) { AOperator->UnregisterClient(Log.get()); }
+
+    std::unique_ptr<TSource> Source;
+    TInterfacePtr<TPinLog> Log;
+};
+
+} // namespace
+
+TEST_F(Operators, TheClassesAreCreatedByTheirSchemaNames)
+{
+    for (const char16_t* Name : {u"TVOZLogicalOperatorCommutator", u"TVOZLogicalOperatorCounter",
+                                 u"TVOZLogicalOperatorDelayer", u"TVOZLogicalOperatorMultiplexer",
+                                 u"TVOZLogicalOperatorTimer", u"TVOZStringOperatorConcatenator",
+                                 u"TVOZStringOperatorConcatenatorNotificator"}) {
+        TClass Class = GetClass(Name);
+        ASSERT_NE(Class, nullptr) << UTF8Encode(Name);
+        std::unique_ptr<TComponent> Object(TClassOf<TComponent>(Class).Create(nullptr));
+        Object->SetName(u"Op");
+        EXPECT_EQ(TVOZBindingProvider::FindProvider(u"op"), Object.get()) << UTF8Encode(Name);
+    }
+}
+
+TEST_F(Operators, CommutatorCopiesValue1WithoutExpressionAndEvaluatesOne)
+{
+    auto Op = Make<TVOZLogicalOperatorCommutator>();
+    Link(Op.get(), u"Value1");
+    Link(Op.get(), u"Value2");
+    Source->Set(u"Value1", 41);
+    EXPECT_EQ(VarType(Op->Result()), varInteger);
+    EXPECT_EQ(Service<IVOZBindingServiceDataInteger>(Op.get(), u"Result")->GetValue(), 41);
+    EXPECT_EQ(Service<IVOZBindingServiceDataText>(Op.get(), u"Result")->GetText(), u"41");
+
+    const size_t Reports = Log->Count(u"Result");
+    Source->Set(u"Value1", 41);
+    EXPECT_EQ(Log->Count(u"Result"), Reports) << "an unchanged result is not reported";
+
+    Op->SetExpression(u"Value1 * 2 + Value2 - Value9");
+    Source->Set(u"Value2", 3);
+    EXPECT_EQ(Service<IVOZBindingServiceDataInteger>(Op.get(), u"Result")->GetValue(), 85);
+
+    Op->SetExpression(u"If(Value1 > 40, 'big', 'small')");
+    Source->Set(u"Value1", 50);
+    EXPECT_EQ(Service<IVOZBindingServiceDataText>(Op.get(), u"Result")->GetText(), u"big");
+    EXPECT_EQ(Service<IVOZBindingServiceDataInteger>(Op.get(), u"Result")->GetValue(), 0) << "text gives 0";
+
+    Op->SetExpression(u"Value1 / 4");
+    Source->Set(u"Value1", -10);
+    EXPECT_EQ(Service<IVOZBindingServiceDataInteger>(Op.get(), u"Result")->GetValue(), -2) << "toward zero";
+    Release(Op);
+}
+
+TEST_F(Operators, ABadExpressionRaisesAtTheSetterAndLeavesTheDefaultResult)
+{
+    auto Op = Make<TVOZLogicalOperatorCommutator>();
+    Link(Op.get(), u"Value1");
+    Op->SetExpression(u"Value1 + 1");
+    EXPECT_ANY_THROW(Op->SetExpression(u"Value1 + (2"));
+    Source->Set(u"Value1", 7);
+    EXPECT_EQ(Service<IVOZBindingServiceDataInteger>(Op.get(), u"Result")->GetValue(), 7);
+    Release(Op);
+}
+
+TEST_F(Operators, ResultIsReportedOnAChangeOfTypeOrValueOnly)
+{
+    auto Op = Make<TVOZLogicalOperatorCommutator>();
+    Link(Op.get(), u"Value1");
+    Op->SetExpression(u"If(Value1 > 0, 1, '1')");
+    Source->Set(u"Value1", 5);
+    const size_t First = Log->Count(u"Result");
+    Source->Set(u"Value1", 6);
+    EXPECT_EQ(Log->Count(u"Result"), First);
+    Source->Set(u"Value1", -1);
+    EXPECT_EQ(Log->Count(u"Result"), First + 1) << "the text '1' has another type than the number 1";
+    Release(Op);
+}
+
+TEST_F(Operators, MultiplexerSelectsTheSwitchedInput)
+{
+    auto Op = Make<TVOZLogicalOperatorMultiplexer>();
+    for (const char16_t* Pin : {u"Value1", u"Value3", u"Switch"})
+        Link(Op.get(), Pin);
+    Source->Pin(u"Value1")->Value = u"first";
+    Source->Pin(u"Value3")->Value = 33;
+    Op->Bindings()->FullRefresh();
+    EXPECT_EQ(Service<IVOZBindingServiceDataText>(Op.get(), u"Result")->GetText(), u"") << "Switch 0";
+
+    Source->Set(u"Switch", 3);
+    EXPECT_EQ(Service<IVOZBindingServiceDataText>(Op.get(), u"Result")->GetText(), u"33");
+    EXPECT_EQ(Service<IVOZBindingServiceDataInteger>(Op.get(), u"Result")->GetValue(), 33);
+    EXPECT_EQ(Service<IVOZBindingServiceDataTextEx>(Op.get(), u"Result")->GetText(u"[%v]"), u"[33]");
+
+    Log->Pins.clear();
+    Source->Set(u"Value3", 33);
+    EXPECT_EQ(Log->Count(u"Result"), 0u);
+    Source->Set(u"Value3", 34);
+    EXPECT_EQ(Log->Count(u"Result"), 1u);
+    Release(Op);
+}
+
+TEST_F(Operators, MultiplexerWithoutSwitchSelectsValue1)
+{
+    auto Op = Make<TVOZLogicalOperatorMultiplexer>();
+    Link(Op.get(), u"Value1");
+    Source->Set(u"Value1", u"one");
+    EXPECT_EQ(Service<IVOZBindingServiceDataText>(Op.get(), u"Result")->GetText(), u"one");
+    Release(Op);
+}
+
+TEST_F(Operators, ConcatenatorFormatsValuesAndTexts)
+{
+    auto Op = Make<TVOZStringOperatorConcatenator>();
+    Link(Op.get(), u"Value1");
+    Link(Op.get(), u"Value2");
+    Source->Set(u"Value1", u"Artist");
+    EXPECT_EQ(Service<IVOZBindingServiceDataText>(Op.get(), u"Result")->GetText(), u"Artist");
+    Op->SetExpression(u"%TextValue1 - %Value2 (%Up(%TextValue1))");
+    Source->Set(u"Value2", 12);
+    EXPECT_EQ(Op->GetText(), u"Artist - 12 (ARTIST)");
+    Release(Op);
+}
+
+TEST_F(Operators, NotificatorShowsTheNotificationWhileOneIsUp)
+{
+    const TInterfacePtr<TVOZServiceNotification> Notifications(TVOZServiceNotification::Create());
+    IInterface* AsService = static_cast<IVOZServiceNotificaion*>(Notifications.get());
+    ASSERT_EQ(TOVIXCore::GetInstance()->RegisterService(AsService), S_OK);
+    HRESULT Result = S_OK;
+    Notifications->CoreMessage(OVIXE_NOTIFICATIONS_ALLOWED, 0, nullptr, Result);
+    {
+        auto Op = Make<TVOZStringOperatorConcatenatorNotificator>();
+        Link(Op.get(), u"Value1");
+        Source->Set(u"Value1", u"Title");
+        Notifications->Show(u"Volume 50%", false);
+        EXPECT_EQ(Op->GetText(), u"Volume 50%");
+        Notifications->Hide();
+        EXPECT_EQ(Op->GetText(), u"Title");
+        Release(Op);
+    }
+    Notifications->Show(u"After the operator", false);
+    EXPECT_EQ(TOVIXCore::GetInstance()->UnregisterService(AsService), S_OK);
+}
+
+TEST_F(Operators, CounterVectors)
+{
+    struct TCase
+    {
+        Integer Module, PositionDefault, Position, WantModule, WantDefault, WantPosition;
+    };
+    for (const TCase& C : {TCase{1, 0, 0, 2, 0, 0}, TCase{0, 0, 1, 2, 0, 1}, TCase{3, 0, 5, 3, 0, 2},
+                           TCase{3, 0, -1, 3, 0, 2}, TCase{3, 0, -7, 3, 0, 2}, TCase{5, 7, 0, 5, 4, 0},
+                           TCase{5, -3, 4, 5, 0, 4}}) {
+        std::unique_ptr<TVOZLogicalOperatorCounter> Op(TVOZLogicalOperatorCounter::Create(nullptr));
+        Op->SetModule(C.Module);
+        Op->SetPositionDefault(C.PositionDefault);
+        Op->SetPosition(C.Position);
+        EXPECT_EQ(Op->Module(), C.WantModule);
+        EXPECT_EQ(Op->PositionDefault(), C.WantDefault);
+        EXPECT_EQ(Op->Position(), C.WantPosition) << C.Module << " " << C.Position;
+    }
+}
+
+TEST_F(Operators, CounterDefaultCarriesAPositionAtTheOldDefault)
+{
+    auto Op = Make<TVOZLogicalOperatorCounter>();
+    Op->SetModule(5);
+    Op->SetPositionDefault(2);
+    EXPECT_EQ(Op->Position(), 2);
+    EXPECT_EQ(Log->Count(u"Position"), 1u);
+    Op->SetPosition(3);
+    Op->SetPositionDefault(1);
+    EXPECT_EQ(Op->Position(), 3);
+    Op->SetModule(3);
+    EXPECT_EQ(Op->Position(), 0) << "3 wraps in module 3";
+    Release(Op);
+}
+
+TEST_F(Operators, CounterScrollsAndWraps)
+{
+    auto Op = Make<TVOZLogicalOperatorCounter>();
+    Op->SetModule(4);
+    Op->SetPosition(3);
+    auto Scroll = Service<IVOZBindingServiceActionScroll>(Op.get(), u"Position");
+    ASSERT_TRUE(Scroll);
+    Integer Min, Max, Page, Delta, Value;
+    Scroll->GetScrollInfo(Min, Max, Page, Delta, Value);
+    EXPECT_EQ((std::vector<Integer>{Min, Max, Page, Delta, Value}), (std::vector<Integer>{0, 3, 1, 1, 3}));
+    Scroll->Scroll(4);
+    EXPECT_EQ(Op->Position(), 0);
+    EXPECT_EQ(Service<IVOZBindingServiceDataInteger>(Op.get(), u"Position")->GetValue(), 0);
+    Release(Op);
+}
+
+TEST_F(Operators, CounterOffersItsHintOnlyWhenItHasOne)
+{
+    std::unique_ptr<TVOZLogicalOperatorCounter> Op(TVOZLogicalOperatorCounter::Create(nullptr));
+    EXPECT_FALSE(Service<IVOZBindingServiceHint>(Op.get(), u"Position"));
+    void* Raw = &Op;
+    EXPECT_EQ(Op->QueryInterface(IVOZBindingServiceHint::IID, &Raw), E_NOINTERFACE);
+    EXPECT_EQ(Raw, nullptr);
+    Op->SetHint(u"Mode");
+    EXPECT_EQ(Service<IVOZBindingServiceHint>(Op.get(), u"Position")->GetHint(), u"Mode");
+}
+
+TEST_F(Operators, CounterFollowsItsPositionInputAndStoresItsPosition)
+{
+    std::unique_ptr<TVOZLogicalOperatorCounter> Op(TVOZLogicalOperatorCounter::Create(nullptr));
+    Op->SetName(u"Mode");
+    Op->SetModule(3);
+    Op->SetPositionDefault(1);
+    const std::unique_ptr<TZOLIniFile> Ini(TZOLIniFile::Create());
+    Op->SetPosition(2);
+    Op->ConfigSave(Ini.get());
+    EXPECT_EQ(Ini->ReadInteger(u"Mode", u"Position", -1), 2);
+    Op->SetPosition(1);
+    Op->ConfigSave(Ini.get());
+    EXPECT_FALSE(Ini->ExistsKey(u"Mode", u"Position")) << "the default is not kept";
+    Ini->WriteInteger(u"Mode", u"Position", 5);
+    Op->ConfigLoad(Ini.get());
+    EXPECT_EQ(Op->Position(), 2);
+
+    Link(Op.get(), u"Position", u"Value1");
+    Source->Set(u"Value1", 4);
+    EXPECT_EQ(Op->Position(), 1);
+    Ini->WriteInteger(u"Mode", u"Position", 0);
+    Op->ConfigLoad(Ini.get());
+    EXPECT_EQ(Op->Position(), 1) << "an absolute link drives the position";
+}
+
+TEST_F(Operators, DelayerPassesTheValueOnAfterAQuietInterval)
+{
+    auto Op = Make<TVOZLogicalOperatorDelayer>();
+    Link(Op.get(), u"Value1");
+    Op->Bindings()->FullRefresh();
+    EXPECT_EQ(Op->Interval(), 1000u);
+    EXPECT_FALSE(Op->Enabled());
+    for (Integer I = 1; I <= 6; ++I) {
+        Source->Set(u"Value1", I);
+        Wait(500);
+    }
+    EXPECT_EQ(Log->Count(u"Result"), 0u);
+    EXPECT_EQ(Op->GetValue(), 0);
+    Wait(500);
+    Wait(100);
+    EXPECT_EQ(Op->GetValue(), 6);
+    EXPECT_EQ(Log->Count(u"Result"), 1u);
+    EXPECT_FALSE(Op->Enabled());
+
+    Source->Set(u"Value1", 9);
+    Op->Bindings()->FullRefresh();
+    EXPECT_EQ(Op->GetValue(), 9) << "a full refresh updates at once";
+    Release(Op);
+}
+
+TEST_F(Operators, TimerRunsItsActionAndItsAccessibilityToggles)
+{
+    auto Op = Make<TVOZLogicalOperatorTimer>();
+    EXPECT_TRUE(Op->Enabled());
+    TValuePin* Action = Source->Pin(u"Action");
+    Action->Value = 1;
+    Link(Op.get(), u"Action");
+    EXPECT_TRUE(Op->Enabled()) << "the linked action is enabled";
+    Wait(1000);
+    Wait(10);
+    EXPECT_GE(Action->Executed, 1);
+
+    Log->Pins.clear();
+    auto Toggle = Service<IVOZBindingServiceAction>(Op.get(), u"Accessibility");
+    EXPECT_TRUE(Toggle->Execute());
+    EXPECT_FALSE(Service<IVOZBindingServiceDataBoolean>(Op.get(), u"Accessibility")->GetValue());
+    EXPECT_EQ(Log->Count(u"Accessibility"), 1u);
+    const Integer Runs = Action->Executed;
+    Wait(1000);
+    Wait(1000);
+    EXPECT_EQ(Action->Executed, Runs);
+
+    Link(Op.get(), u"Accessibility");
+    Source->Set(u"Accessibility", 1);
+    EXPECT_TRUE(Op->Enabled()) << "a bound accessibility overrides the toggle";
+    Release(Op);
+}
+
+TEST(VOZLegacyExpressions, TheTokenizerSplitsAtEveryDelimiter)
+{
+    const UnicodeString Delimiters(TZOLExpressionCompiler::StandardDelimiters);
+    ASSERT_EQ(Delimiters.size(), 39u);
+    const std::unique_ptr<TZOLExpressionCompiler> Compiler(TVOZProviderExpressionFactory::Instance()->CreateCompiler());
+    ASSERT_TRUE(dynamic_cast<TVOZLegacyExpressionCompiller*>(Compiler.get()));
+    Compiler->SetSkipDelimiters(false);
+    Compiler->SetSkipSpaces(false);
+    for (const Char D : Delimiters) {
+        Compiler->SetSource(UnicodeString(u"Ab") + D + u"Cd");
+        std::vector<UnicodeString> Tokens;
+        TZOLParserToken Token;
+        while (Compiler->GetToken(Token))
+            Tokens.push_back(Token.ToString());
+        EXPECT_EQ(Tokens, (std::vector<UnicodeString>{u"Ab", UnicodeString(1, D), u"Cd"})) << int(D);
+    }
+}
+
+TEST(VOZLegacyExpressions, ANameMayBeFollowedBySpacesBeforeItsArguments)
+{
+    TZOLCustomExpressionFactory* Factory = TVOZProviderExpressionFactory::Instance();
+    struct TCase
+    {
+        const char16_t* Text;
+        const char16_t* Result;
+    };
+    for (const TCase& C : {TCase{u"Max  (2, 3)", u"3"}, TCase{u"Max (2, 3) + 1", u"4"}, TCase{u"Round(2.6)", u"3"},
+                           TCase{u"Round   (2.4) * 2", u"4"}, TCase{u"Value1 + 1", u"1"},
+                           TCase{u"Value1  + Value2", u"0"}}) {
+        std::unique_ptr<TZOLExpression> Expression(Factory->Compile(C.Text, true));
+        EXPECT_EQ(VarToStr(Expression->Evaluate(nullptr)), C.Result) << UTF8Encode(C.Text);
+    }
+    EXPECT_ANY_THROW(
+        (void)std::unique_ptr<TZOLExpression>(TZOLMathExpressionFactory::Instance()->Compile(u"Max  (2, 3)", true)));
+    EXPECT_ANY_THROW((void)std::unique_ptr<TZOLExpression>(Factory->Compile(u"Value_1", true)))
+        << "the underscore splits a name";
+}
