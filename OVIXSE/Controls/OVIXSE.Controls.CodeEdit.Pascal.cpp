@@ -10,10 +10,11 @@ RTL_DEFINE_CLASS(TSynPasSyn);
 namespace {
 
 constexpr std::array<UnicodeStringView, 39> KeywordList{
-    u"and",   u"as",     u"begin", u"case",   u"const", u"div",       u"do",     u"downto", u"else",  u"end",
-    u"except", u"finally", u"for",  u"function", u"if",  u"in",        u"is",     u"mod",    u"nil",   u"not",
-    u"of",    u"on",     u"or",    u"procedure", u"record", u"repeat", u"set",    u"shl",    u"shr",   u"string",
-    u"then",  u"to",     u"try",   u"type",   u"until", u"var",       u"while",  u"with",   u"xor"};
+    u"and",    u"as",     u"begin",  u"case",    u"const", u"div",      u"do",   u"downto",
+    u"else",   u"end",    u"except", u"finally", u"for",   u"function", u"if",   u"in",
+    u"is",     u"mod",    u"nil",    u"not",     u"of",    u"on",       u"or",   u"procedure",
+    u"record", u"repeat", u"set",    u"shl",     u"shr",   u"string",   u"then", u"to",
+    u"try",    u"type",   u"until",  u"var",     u"while", u"with",     u"xor"};
 
 Char Lower(Char C)
 {
@@ -63,7 +64,8 @@ bool TSynPasSyn::IsKeyword(UnicodeStringView AWord)
     Char Buffer[9];
     for (size_t I = 0; I < AWord.size(); ++I)
         Buffer[I] = Lower(AWord[I]);
-    return std::binary_search(KeywordList.begin(), KeywordList.end(), UnicodeStringView(Buffer, AWord.size()));
+    return std::binary_search(KeywordList.begin(), KeywordList.end(),
+                              UnicodeStringView(Buffer, AWord.size()));
 }
 
 bool TSynPasSyn::IsIdentChar(Char C) const
@@ -73,7 +75,8 @@ bool TSynPasSyn::IsIdentChar(Char C) const
 
 UnicodeString TSynPasSyn::SampleSource() const
 {
-    return u"{ Syntax highlighting }\r\nprocedure Execute(Sender: TComponent);\r\nvar\r\n  Number: Integer;\r\n"
+    return u"{ Syntax highlighting }\r\nprocedure Execute(Sender: TComponent);\r\nvar\r\n  Number: "
+           u"Integer;\r\n"
            u"begin\r\n  Number := $FF + 12 * 1.5; // a comment\r\n  ShowMessage('Hello');\r\nend;";
 }
 
@@ -242,7 +245,8 @@ void TSynPasSyn::Next()
                          : TtkTokenKind::tkIdentifier;
         return;
     }
-    FTokenKind = UnicodeStringView(u";:.,()[]=<>+-*/^@").find(C) != UnicodeStringView::npos ? TtkTokenKind::tkSymbol
-                                                                                            : TtkTokenKind::tkUnknown;
+    FTokenKind = UnicodeStringView(u";:.,()[]=<>+-*/^@").find(C) != UnicodeStringView::npos
+                     ? TtkTokenKind::tkSymbol
+                     : TtkTokenKind::tkUnknown;
     ++FRun;
 }

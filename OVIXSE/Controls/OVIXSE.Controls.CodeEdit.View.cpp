@@ -554,7 +554,8 @@ void TSynEditViewInfo::DrawRun(HDC DC, Integer ALine, Integer AStart, UnicodeStr
     }
 }
 
-void TSynEditViewInfo::DrawTokens(TCanvas* Canvas, Integer ALine, Integer AY, TColor ATextColor, bool AOwnColors)
+void TSynEditViewInfo::DrawTokens(TCanvas* Canvas, Integer ALine, Integer AY, TColor ATextColor,
+                                  bool AOwnColors)
 {
     TSynEditSubClass* E = Edit();
     const HDC DC = Canvas->GetHandle();
@@ -599,7 +600,8 @@ void TSynEditViewInfo::DrawSelection(TCanvas* Canvas, Integer ALine, Integer AY)
     const Integer X0 = TextOrigin().X;
     const Integer From = ALine == B.Line ? E->ColumnToX(ALine, B.Char) : 0;
     // A selected line break shows as one character's width.
-    const Integer To = ALine == End.Line ? E->ColumnToX(ALine, End.Char) : E->LineWidth(ALine) + E->CharWidth();
+    const Integer To =
+        ALine == End.Line ? E->ColumnToX(ALine, End.Char) : E->LineWidth(ALine) + E->CharWidth();
     const TRect R{X0 + From, AY, X0 + To, AY + E->LineHeight()};
     HRGN Saved;
     if (R.IsEmpty() || !zoBeginClippedDraw(Canvas, R, Saved)) return;

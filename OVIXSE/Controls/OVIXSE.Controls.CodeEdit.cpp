@@ -696,9 +696,10 @@ void TSynEditSubClass::TypeChar(Char C)
 
 // ---- Keyboard ----
 
-bool TSynEditSubClass::WantSpecialKey(Word Key, TShiftState)
+bool TSynEditSubClass::WantSpecialKey(Word Key, TShiftState Shift)
 {
-    if (Key == VK_RETURN || (Key == VK_TAB && FWantTabs)) return true;
+    // Ctrl+Enter is left to the form, where it confirms a dialog.
+    if ((Key == VK_RETURN && !HasCtrl(Shift)) || (Key == VK_TAB && FWantTabs)) return true;
     return std::any_of(FPlugins.begin(), FPlugins.end(),
                        [Key](TSynEditPlugin* P) { return P->WantKey(Key); });
 }
@@ -764,6 +765,7 @@ void TSynEditSubClass::ProcessKeyDown(Word& Key, TShiftState Shift)
             return;
         break;
     case VK_RETURN:
+        if (Ctrl) return;
         InsertLineBreak();
         break;
     case VK_TAB:

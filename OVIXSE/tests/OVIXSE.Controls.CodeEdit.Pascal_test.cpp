@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> Scan(const std::vector<UnicodeString>& ALines)
 {
     TSynPasSyn H(nullptr);
-    static const char* const Kinds[] = {"comment", "float", "hex", "ident", "key", "null",
+    static const char* const Kinds[] = {"comment", "float", "hex",    "ident",  "key",    "null",
                                         "number",  "space", "string", "symbol", "unknown"};
     std::vector<std::string> Result;
     H.ResetRange();
@@ -43,11 +43,13 @@ TEST(PascalHighlighter, TokensOfLinesWithTheCommentRangeCarriedOver)
         u"still *)",
     };
     const std::vector<std::string> Expected{
-        "<procedure>key <Execute>ident <(>symbol <Sender>ident <:>symbol <TComponent>ident <)>symbol <;>symbol",
+        "<procedure>key <Execute>ident <(>symbol <Sender>ident <:>symbol <TComponent>ident <)>symbol "
+        "<;>symbol",
         "<{ a comment>comment",
         "<  over three>comment",
         "<  lines }>comment <x>ident <:>symbol <=>symbol <1>number <;>symbol",
-        "<(* ansi *)>comment <y>ident <:>symbol <=>symbol <$1F>hex <+>symbol <2.5e-3>float <+>symbol <1>number "
+        "<(* ansi *)>comment <y>ident <:>symbol <=>symbol <$1F>hex <+>symbol <2.5e-3>float <+>symbol "
+        "<1>number "
         "<.>symbol <.>symbol <2>number <;>symbol",
         "<s>ident <:>symbol <=>symbol <'it''s'>string <+>symbol <#13#10>string <;>symbol <// done>comment",
         "<BEGIN>key <End>key <Begin2>ident <'open>string",
