@@ -96,37 +96,17 @@ void BM_CodeEdit_LoadAndFirstPaint(benchmark::State& State)
         Bench.Load(Text);
 }
 
-// A typed character and its removal, each with the repaint: two keystrokes an iteration.
-void BM_CodeEdit_KeystrokeInLine5000(benchmark::State& State)
+// At AAt of the script, AText typed and taken back by Backspace, each with the repaint: two keystrokes
+// an iteration.
+void TypeAndTakeBack(benchmark::State& State, TBufferCoord AAt, const UnicodeString& AText)
 {
     TBenchEdit Bench;
     Bench.Load(Script());
-    Bench.Memo->Editor()->SetCaretXY({10, 5000});
+    Bench.Memo->Editor()->SetCaretXY(AAt);
     PumpMessages();
     Bench.Paint();
     for (auto _ : State) {
-        Bench.Null->TypeText(u"x");
-        PumpMessages();
-        Bench.Paint();
-        Bench.Null->KeyDown(VK_BACK);
-        Bench.Null->KeyUp(VK_BACK);
-        PumpMessages();
-        Bench.Paint();
-    }
-    State.SetItemsProcessed(State.iterations() * 2);
-}
-
-// An opening brace at the start of line 5,000 comments out the rest (the script has no other brace);
-// Backspace takes it back: both re-colour the other 5,000 lines.
-void BM_CodeEdit_OpeningCommentBrace(benchmark::State& State)
-{
-    TBenchEdit Bench;
-    Bench.Load(Script());
-    Bench.Memo->Editor()->SetCaretXY({0, 5000});
-    PumpMessages();
-    Bench.Paint();
-    for (auto _ : State) {
-        Bench.Null->TypeText(u"{");
+        Bench.Null->TypeText(AText);
         PumpMessages();
         Bench.Paint();
         Bench.Null->KeyDown(VK_BACK);
@@ -136,6 +116,18 @@ void BM_CodeEdit_OpeningCommentBrace(benchmark::State& State)
     }
     State.counters["lines scanned"] = double(Bench.Memo->Editor()->LastScanCount());
     State.SetItemsProcessed(State.iterations() * 2);
+}
+
+void BM_CodeEdit_KeystrokeInLine5000(benchmark::State& State)
+{
+    TypeAndTakeBack(State, {10, 5000}, u"x");
+}
+
+// An opening brace at the start of line 5,000 comments out the rest (the script has no other brace);
+// Backspace takes it back: both re-colour the other 5,000 lines.
+void BM_CodeEdit_OpeningCommentBrace(benchmark::State& State)
+{
+    TypeAndTakeBack(State, {0, 5000}, u"{");
 }
 
 void BM_CodeEdit_PageScroll(benchmark::State& State)
