@@ -34,6 +34,7 @@ inline constexpr Integer OVIXP_TRUE_BASS = 4108;
 inline constexpr Integer OVIXP_EQUALIZER_PREAMP = 4109;  // dB
 inline constexpr Integer OVIXP_EQUALIZER_ENABLED = 4110; // Integer
 inline constexpr Integer OVIXP_EQUALIZER_BAND = 4111;    // dB; the band in the high 16 bits of Param1
+inline constexpr Integer OVIXP_PLAYBACK_STATE = 4112;    // Integer: 0 stopped, 1 paused, 2 playing
 inline constexpr Integer OVIXP_POSITION = 4113;          // seconds
 inline constexpr Integer OVIXP_DURATION = 4114;          // seconds
 inline constexpr Integer OVIXP_COUNTDOWN_DISPLAY = 4120; // Integer
@@ -59,6 +60,8 @@ inline constexpr Integer OVIXE_VISUALIZATION_CHANGED = 8203;
 // Param1 = stars, Param2 = the file name.
 inline constexpr Integer OVIXE_RATING_CHANGED = 8204;
 inline constexpr Integer OVIXE_RATINGS_RESET = 8206;
+// The position moved; a position tick (8213) follows.
+inline constexpr Integer OVIXE_POSITION_CHANGED = 8208;
 inline constexpr Integer OVIXE_LANGUAGE_CHANGED = 8209;
 inline constexpr Integer OVIXE_NOTIFICATIONS_ALLOWED = 8210;
 // The core shuts down: services release what they hold and drop pending requests.

@@ -289,8 +289,35 @@ bool TOVIXSEProjectManager::SaveToFile(const UnicodeString& AFileName)
     return true;
 }
 
+namespace {
+
+std::vector<TCloseQueryEvent>& CloseQueries()
+{
+    static std::vector<TCloseQueryEvent> Queries;
+    return Queries;
+}
+
+} // namespace
+
+void TOVIXSEProjectManager::AddCloseQuery(const TCloseQueryEvent& AQuery)
+{
+    CloseQueries().push_back(AQuery);
+}
+
+void TOVIXSEProjectManager::RemoveCloseQuery(const TCloseQueryEvent& AQuery)
+{
+    std::erase(CloseQueries(), AQuery);
+}
+
 bool TOVIXSEProjectManager::CanClose()
 {
+    // A query may remove itself.
+    const std::vector<TCloseQueryEvent> Queries = CloseQueries();
+    for (const TCloseQueryEvent& Query : Queries) {
+        bool Allowed = true;
+        Query(nullptr, Allowed);
+        if (!Allowed) return false;
+    }
     if (!IsModified()) return true;
     switch (ShowMessageDialog(nullptr, LangGetMsg(MsgSaveChanges), MainWindowCaption(),
                               MB_YESNOCANCEL | MB_ICONQUESTION)) {

@@ -15,6 +15,7 @@
 #include "VOZ.Skins.h"
 #include "ZOL.Generics.Dictionary.h"
 
+#include "UI.Forms.h"
 #include "UI.Messages.h"
 
 #include "RTL.Interfaces.h"
@@ -174,8 +175,13 @@ public:
     // Raises what writing raises, with the project, its ".bak", FileName, the recents and the check sums
     // as they were.
     bool SaveToFile(const UnicodeString& AFileName);
-    // True unless the skin changed: then message 4 asks, Yes saves, No answers true, Cancel false.
+    // The close queries first; then true unless the skin changed: message 4 asks, Yes saves, No answers
+    // true, Cancel false.
     bool CanClose();
+    // Asked first by CanClose, in the order added (Sender nil): an open tool window that edits the skin
+    // applies or drops its edits and closes, or clears CanClose to keep the project.
+    static void AddCloseQuery(const TCloseQueryEvent& AQuery);
+    static void RemoveCloseQuery(const TCloseQueryEvent& AQuery);
     // A change once detected stays detected until the next load or save.
     [[nodiscard]] bool IsModified();
     void Close();
@@ -211,6 +217,11 @@ public:
     // Whether the path may be started as the player: a regular executable of this user or not writable
     // by others, whose name is the player's program name.
     [[nodiscard]] static bool IsPlayerProgram(const UnicodeString& APath);
+    // Writes what ASave puts into a stream as the whole new file: a temporary file beside it is written
+    // and flushed first and takes the name only then, the previous file moving to ABackup when one is
+    // given. A failure raises and removes only the temporary file.
+    static void SaveFileSafely(const UnicodeString& AFileName, const UnicodeString& ABackup,
+                               const std::function<void(TStream*)>& ASave);
 
     [[nodiscard]] const UnicodeString& FileName() const noexcept { return FFileName; }
     [[nodiscard]] TQUDRecentFileList* Recents() const noexcept { return FRecents; }
@@ -246,11 +257,6 @@ protected:
     // Raises EVOZUnsupportedVersion with the version reached when the skin cannot be raised to 600.
     static void ConvertToCurrent(TVOZSkin* ASkin);
     void SetFileName(const UnicodeString& AName);
-    // Writes what ASave puts into a stream as the whole new file: a temporary file beside it is written
-    // and flushed first and takes the name only then, the previous file moving to ABackup when one is
-    // given. A failure raises and removes only the temporary file.
-    static void SaveFileSafely(const UnicodeString& AFileName, const UnicodeString& ABackup,
-                               const std::function<void(TStream*)>& ASave);
 
     [[nodiscard]] TVOZManager* Engine() const noexcept { return FEngine; }
     [[nodiscard]] IOVIXSEProjectOwner* Owner() const noexcept { return FOwner; }

@@ -1,5 +1,5 @@
-// The skin editor's entry point. Until the editor's main window exists, the main form is an empty form
-// titled with the program's name; the program ends when it is closed.
+// The skin editor's program block: the core, the player's dialogs data module, the editor's data module
+// and the main window; the program ends when the main window closes.
 
 #include "RTL.Conversions.h"
 #include "RTL.Exceptions.h"
@@ -8,6 +8,13 @@
 #include "ZOL.UI.CrashReport.h"
 #include "ZOL.Utils.Common.h"
 #include "ZOL.Utils.Shell.h"
+
+#include "OVIX.Core.h"
+#include "OVIX.DialogsData.h"
+#include "OVIX.FileManager.h"
+#include "OVIXSE.Dialogs.Data.h"
+#include "OVIXSEMain.h"
+#include "VOZ.Manager.h"
 
 #include "XEV.Resampler.SoXR.h"
 #include "XEV.Resampler.SoXRate.h"
@@ -43,19 +50,28 @@ int main()
     TZOLCrashReporter::Install(zoShellGetAppData() + u"OVIX/LastCrash.txt");
     try {
         ReportStartUp();
+        OVIXSEInitialize();
+        TOVIXCore::Initialize(true);
+        TOVIXFileManager::Initialize();
         TApplication* App = Application();
         App->Initialize();
-        TForm* MainForm = nullptr;
+        App->SetMainFormOnTaskBar(true);
+        CreateDialogsData();
+        CreateSkinEditorData();
+        TOVIXSEMainForm* MainForm = nullptr;
         App->CreateForm(MainForm);
-        MainForm->SetCaption(App->Title());
-        MainForm->SetBounds(100, 100, 640, 480);
         // Nobody could close a form that no display shows: the program ends once it is up.
         if (std::strcmp(WindowBackend().Name(), "null") == 0) {
             std::puts("ovixse: no display; the main form is not shown");
             App->Terminate();
         }
         App->Run();
+        // The window first, then the skin engine it fed, while the application still exists.
+        delete MainForm;
+        VOZManagerFree();
         delete App;
+        TOVIXFileManager::Finalize();
+        TOVIXCore::Finalize();
         return 0;
     } catch (const Exception& E) {
         std::fprintf(stderr, "ovixse: %s: %s\n", UTF8Encode(E.ClassName()).c_str(), E.what());

@@ -29,8 +29,17 @@ RTL_PUBLISH(TVOZBindingClient)
     P.Property(u"Bindings", &TVOZBindingClient::Bindings);
 }
 RTL_REGISTER_CLASS(TVOZComponent);
+const TTypeInfo* RTLTypeInfo(TMouseButton*)
+{
+    static const TTypeInfo* const Info =
+        RTLDetail::NewEnumTypeInfo(u"TMouseButton", u"mbLeft, mbRight, mbMiddle, mbX1, mbX2");
+    return Info;
+}
+
 RTL_PUBLISH(TVOZMouseEventArguments)
 {
+    P.Property(u"Button", &TVOZMouseEventArguments::Button, &TVOZMouseEventArguments::Button)
+        .Default(TMouseButton::mbLeft);
     P.Property(u"X", &TVOZMouseEventArguments::X, &TVOZMouseEventArguments::X).Default(0);
     P.Property(u"Y", &TVOZMouseEventArguments::Y, &TVOZMouseEventArguments::Y).Default(0);
 }
@@ -794,6 +803,12 @@ void TVOZEventHandler::RegisterPins()
 void TVOZEventHandler::Execute(TObject* ASender)
 {
     DoExecute(ASender, nullptr, true);
+}
+
+void TVOZMouseEventArguments::BeforeDestruction()
+{
+    TZOLObjectLinks::Release(this);
+    TImplements::BeforeDestruction();
 }
 
 void TVOZEventHandler::Execute(TObject* ASender, TPersistent* ATarget)

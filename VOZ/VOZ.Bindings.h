@@ -33,6 +33,7 @@ class TVOZCustomBindings;
 struct TOVIXVisualData;
 class TVOZBindings;
 enum class TMouseButton : uint8_t;
+struct TTypeInfo;
 
 // ---- Provider and client interfaces ----
 
@@ -559,12 +560,20 @@ public:
     void SetName(const UnicodeString& ANewName) override;
 };
 
-// A mouse event handed to event handlers.
-class TVOZMouseEventArguments : public TPersistent
+// The names of the mouse buttons, so that Button is published.
+[[maybe_unused]] constexpr size_t RTLEnumCount(TMouseButton*)
 {
-    RTL_CLASS(TVOZMouseEventArguments, TPersistent)
+    return 5;
+}
+[[nodiscard]] const TTypeInfo* RTLTypeInfo(TMouseButton*);
+
+// A mouse event handed to event handlers; scripts read it (Button, X, Y) and hold it weakly.
+class TVOZMouseEventArguments : public TImplements<TZOLUnknownPersistent, IZOLObjectLinksSupport>
+{
+    RTL_CLASS(TVOZMouseEventArguments, TZOLUnknownPersistent)
 public:
     TVOZMouseEventArguments() = default;
+    void BeforeDestruction() override;
 
     TMouseButton Button{};
     Integer X = 0;

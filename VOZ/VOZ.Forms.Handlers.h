@@ -84,6 +84,13 @@ struct IVOZHandlerContextMenu : public IInterface
     virtual void PopupContextMenu(TMouseButton AButton, const TPoint& AScreenPoint) = 0;
 };
 
+// The item loses the mouse capture (CM_CANCELMODE): a press or drag in progress ends.
+struct IVOZHandlerCancelMode : public IInterface
+{
+    RTL_INTERFACE(IVOZHandlerCancelMode, IInterface, "{5C3E8A91-0B7D-4F26-9A48-E1D6C2B73F05}")
+    virtual void CancelMode() = 0;
+};
+
 // The item does something of its own on a right click: no window menu opens over it.
 struct IVOZHandlerSpecialActionOnRMC : public IInterface
 {

@@ -187,6 +187,10 @@ void TVOZGlobalStateController::SetCapturedItem(TVOZCustomVisualItem* AItem)
     if (AItem == FCapturedItem) return;
     if (TVOZCustomVisualItem* Old = FCapturedItem) {
         Track(FCapturedItem, nullptr);
+        // Taken while a button is still down: the item's press ends unfinished.
+        if (const auto Handler = HandlerOf<IVOZHandlerCancelMode>(Old);
+            Handler && (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0))
+            Handler->CancelMode();
         if (TVOZForm* Form = FormOfItem(Old)) Form->Perform(CM_CANCELMODE, 0, 0);
     }
     if (FCaptureForm) {

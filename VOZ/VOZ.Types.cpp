@@ -26,6 +26,14 @@ TVOZCompatibilityMode voCompatibilityModeFromVersion(Integer AVersion)
 
 // ---- Content sizes and size constraints ----
 
+bool VOZIsTemplateConstant(UnicodeStringView AText)
+{
+    for (size_t I = 0; I + 1 < AText.size(); ++I)
+        if (AText[I] == u'%' && ((AText[I + 1] | 0x20) >= u'a' && (AText[I + 1] | 0x20) <= u'z'))
+            return false;
+    return true;
+}
+
 TVOZContentSizes voCompareContentSizes(const TRect& A, const TRect& B)
 {
     TVOZContentSizes Result;

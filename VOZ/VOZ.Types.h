@@ -47,6 +47,9 @@ using TVOZContentSizes = TSet<TVOZContentSize>;
 // The sizes in which the two rectangles differ.
 [[nodiscard]] TVOZContentSizes voCompareContentSizes(const TRect& A, const TRect& B);
 
+// A text template is plain text (True, also when empty) unless it holds "%" followed by a Latin letter.
+[[nodiscard]] bool VOZIsTemplateConstant(UnicodeStringView AText);
+
 // Bounds of a width and a height; 0 means unbounded. The minimum wins over a smaller maximum.
 struct TVOZSizeConstraints
 {

@@ -2,10 +2,15 @@
 // i mod 7; 100,000 appends of IntToStr(i) and a separator; a recursive Fib(25) and 1,000,000 calls of a
 // two-argument function. Runs are timed on compiled programs with the step and time limits raised;
 // compiling is timed apart, against luaL_loadbuffer of the same program, and for a generated skin script
-// of 1,000 lines.
+// of 1,000 lines. A visualization frame: a handler's script sums all 768 spectrum bands and 1,024 waveform
+// samples of one frame, against Lua reading the same frame through a userdata with __index.
 
 #include "Script.Engine.h"
 #include "Script.Statements.h"
+
+#include "VOZ.Script.Providers.h"
+
+#include "OVIX.Visualization.h"
 
 #include "RTL.Conversions.h"
 
@@ -141,8 +146,77 @@ void ScriptCompileSkinScript(benchmark::State& AState)
         benchmark::DoNotOptimize(Compiled(Source.c_str()));
 }
 
+const char16_t* const FrameSum =
+    u"var Total: Double;\r\nprocedure Execute(Data: TVisualizationData);\r\nvar c, i: Integer; s: Double;\r\n"
+    u"begin\r\n  s := 0;\r\n  for c := 0 to 2 do for i := 0 to 255 do s := s + Data.Spectrum[c, i];\r\n"
+    u"  for c := 0 to 1 do for i := 0 to 511 do s := s + Data.Waveform[c, i];\r\n  Total := s;\r\nend;";
+
+// Lua reads two userdata views of the frame, each indexed by channel * length + index.
+const char* const LuaFrameSum =
+    "local spectrum, waveform = ... local s = 0 "
+    "for c = 0, 2 do for i = 0, 255 do s = s + spectrum[c * 256 + i] end end "
+    "for c = 0, 1 do for i = 0, 511 do s = s + waveform[c * 512 + i] end end return s";
+
+std::unique_ptr<TOVIXVisualData> TestFrame()
+{
+    auto Frame = std::make_unique<TOVIXVisualData>();
+    auto* Floats = reinterpret_cast<float*>(Frame.get());
+    for (Integer I = 0; I < 1794; ++I)
+        Floats[I] = float(I % 97) / 97.0f;
+    return Frame;
+}
+
+void ScriptVisualizationFrame(benchmark::State& AState)
+{
+    const std::unique_ptr<TVOZScriptableVisualizationHandler> Handler(
+        TVOZScriptableVisualizationHandler::Create(nullptr));
+    Handler->Script()->SetSource(FrameSum);
+    const auto Frame = TestFrame();
+    for (auto _ : AState)
+        Handler->FrameReady(*Frame);
+    if (Handler->Script()->State() != 2) AState.SkipWithError("the frame script failed");
+}
+
+// A view of Count floats of the frame; indexes are checked.
+template <Integer Count> int LuaFrameIndex(lua_State* L)
+{
+    const auto* Floats = *static_cast<const float**>(lua_touserdata(L, 1));
+    const lua_Integer Index = luaL_checkinteger(L, 2);
+    if (Index < 0 || Index >= Count) return luaL_error(L, "index out of range");
+    lua_pushnumber(L, Floats[Index]);
+    return 1;
+}
+
+template <Integer Count> void PushLuaFrameView(lua_State* L, const float* AFloats)
+{
+    *static_cast<const float**>(lua_newuserdatauv(L, sizeof(float*), 0)) = AFloats;
+    lua_newtable(L);
+    lua_pushcfunction(L, LuaFrameIndex<Count>);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+}
+
+void LuaVisualizationFrame(benchmark::State& AState)
+{
+    auto Frame = TestFrame();
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    if (luaL_loadstring(L, LuaFrameSum) != LUA_OK) AState.SkipWithError("lua compile");
+    for (auto _ : AState) {
+        lua_pushvalue(L, -1);
+        PushLuaFrameView<768>(L, &Frame->Spectrum[0][0]);
+        PushLuaFrameView<1024>(L, &Frame->Waveform[0][0]);
+        if (lua_pcall(L, 2, 1, 0) != LUA_OK) AState.SkipWithError("lua run");
+        benchmark::DoNotOptimize(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_close(L);
+}
+
 } // namespace
 
+BENCHMARK(ScriptVisualizationFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LuaVisualizationFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScriptRun)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LuaRun)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScriptCompile)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

@@ -66,8 +66,8 @@ BENCHMARK(CommutatorChain);
 
 void MuParserChain(benchmark::State& State)
 {
-    std::vector<double> Values(size_t(ChainLength) + 1);
-    std::vector<mu::Parser> Parsers(size_t(ChainLength));
+    std::vector<double> Values(static_cast<size_t>(ChainLength) + 1);
+    std::vector<mu::Parser> Parsers(static_cast<size_t>(ChainLength));
     for (size_t I = 0; I < Parsers.size(); ++I) {
         Parsers[I].DefineVar("Value1", &Values[I]);
         Parsers[I].SetExpr("Value1 + 1");

@@ -193,6 +193,7 @@ public:
 
     // ---- Marks and statistics of the music library ----
     void SetMusicLibrary(IOVIXMusicLibrary* AValue) { FMusicLibrary = AValue; }
+    [[nodiscard]] bool HasMusicLibrary() const noexcept { return FMusicLibrary != nullptr; }
     [[nodiscard]] UnicodeString GetText(const UnicodeString& AFileName);
     [[nodiscard]] Byte GetMark(const UnicodeString& AFileName) override;
     [[nodiscard]] bool GetStatistics(const UnicodeString& AFileName, TOVIXFileStatistics& AStatistics) override;

@@ -14,6 +14,7 @@ class TObject;
 class TWinControl;
 class TVOZBindings;
 class TVOZControl;
+class TVOZCustomContextMenu;
 class TVOZScript;
 class TZOLResourceColor;
 
@@ -36,6 +37,8 @@ struct TOVIXSEDialogs
     std::function<void(TWinControl* AOwner)> Resources;
     std::function<void(TWinControl* AOwner)> Localizations;
     std::function<void(TWinControl* AOwner)> CustomProviders;
+    // True when the edited menu was saved.
+    std::function<bool(TWinControl* AOwner, TVOZCustomContextMenu* AMenu)> ContextMenu;
     // True when confirmed and AScript holds the edited source.
     std::function<bool(TVOZScript* AScript, const UnicodeString& ACaption)> Script;
     // The options dialog on the page of AID (negative: the page shown last).

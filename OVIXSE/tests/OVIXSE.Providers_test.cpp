@@ -220,23 +220,23 @@ TEST_F(OVIXSEProviders, PlaybackQueueFollowsThePlayerState)
 TEST_F(OVIXSEProviders, DemoPlaylistsHaveTenEntriesWithTheThirdPlaying)
 {
     TOVIXFileManager::Initialize();
-    TOVIXSEProviders::RegisterDemoData();
-    EXPECT_TRUE(FileManager()->KnownFormats()->IsSupported(u"/Music/Demo.mp3"));
     TOVIXPlaylistController* Controller = PlaylistController();
-    Integer Found = 0;
-    for (Integer I = 0; I < Controller->GetCount(); ++I) {
+    const Integer Before = Controller->GetCount();
+    const Integer QueuedBefore = Controller->Queue()->GetCount();
+    TOVIXSEProviders::RegisterDemoData();
+    ASSERT_EQ(Controller->GetCount(), Before + 5);
+    for (Integer I = Before; I < Controller->GetCount(); ++I) {
         TOVIXPlaylistStorage* Storage = Controller->GetStorage(I);
-        if (!Storage->Name().starts_with(u"Playlist ")) continue;
-        ++Found;
+        EXPECT_EQ(Storage->Name(), u"Playlist " + IntToStr(I - Before + 1));
         EXPECT_EQ(Storage->GetCount(), 10);
         EXPECT_EQ(Storage->GetPlayingItem(), Storage->GetItem(2));
         for (Integer J = 0; J < Storage->GetCount(); ++J)
             EXPECT_EQ(Storage->GetItem(J)->HasFlag(TOVIXPlaylistItem::FlagNotFound), J == 3);
     }
-    EXPECT_EQ(Found, 5);
     EXPECT_EQ(Controller->ActiveStorage()->Name(), u"Playlist 5");
-    ASSERT_EQ(Controller->Queue()->GetCount(), 1);
-    EXPECT_EQ(Controller->Queue()->GetItem(0), Controller->ActiveStorage()->GetPlayingItem());
+    EXPECT_TRUE(FileManager()->KnownFormats()->IsSupported(u"/Music/Demo.mp3"));
+    ASSERT_EQ(Controller->Queue()->GetCount(), QueuedBefore + 1);
+    EXPECT_EQ(Controller->Queue()->GetItem(QueuedBefore), Controller->ActiveStorage()->GetPlayingItem());
     TOVIXFileManager::Finalize();
 }
 

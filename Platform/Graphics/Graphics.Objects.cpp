@@ -4,6 +4,7 @@
 #include "Graphics.Fonts.h"
 #include "Graphics.Pens.h"
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <vector>
@@ -17,16 +18,28 @@ namespace {
 constexpr NativeUInt KindBits = 4;
 constexpr NativeUInt IndexBits = 24;
 constexpr NativeUInt MaxSlots = NativeUInt(1) << IndexBits;
+constexpr NativeUInt ChunkBits = 12;
+constexpr NativeUInt ChunkSize = NativeUInt(1) << ChunkBits;
 
 struct TSlot
 {
-    std::unique_ptr<TGdiObject> Object;
+    // The handle of the living object, 0 while the slot is free.
+    std::atomic<NativeUInt> Handle{0};
+    std::atomic<TGdiObject*> Object{nullptr};
+    std::unique_ptr<TGdiObject> Owned;
     NativeUInt Generation = 0;
 };
 
+// Every drawing call looks handles up, so lookups take no lock: slots live in chunks that never move,
+// and a slot's handle is published after its object. Adding and removing take the lock.
 class THandleTable
 {
 public:
+    ~THandleTable()
+    {
+        for (std::atomic<TSlot*>& Chunk : FChunks) delete[] Chunk.load(std::memory_order_relaxed);
+    }
+
     void* Add(std::unique_ptr<TGdiObject> Object)
     {
         std::lock_guard Lock(FMutex);
@@ -34,27 +47,29 @@ public:
         if (!FFree.empty()) {
             Index = FFree.back();
             FFree.pop_back();
-        } else if (FSlots.size() < MaxSlots) {
-            Index = FSlots.size();
-            FSlots.emplace_back();
+        } else if (FSlotCount < MaxSlots) {
+            Index = FSlotCount++;
+            if (Index % ChunkSize == 0)
+                FChunks[Index >> ChunkBits].store(new TSlot[ChunkSize], std::memory_order_release);
         } else {
             return Fail(nullptr, ENOMEM);
         }
-        TSlot& Slot = FSlots[Index];
+        TSlot& Slot = SlotAt(Index);
         Slot.Generation = (Slot.Generation + 1) & 0xFFFFFFFF;
         if (Slot.Generation == 0) Slot.Generation = 1;
         const NativeUInt Value = NativeUInt(Object->Kind()) | NativeUInt(Index) << KindBits |
                                  Slot.Generation << (KindBits + IndexBits);
-        Slot.Object = std::move(Object);
+        Slot.Owned = std::move(Object);
+        Slot.Object.store(Slot.Owned.get(), std::memory_order_relaxed);
+        Slot.Handle.store(Value, std::memory_order_release);
         ++FCount;
         return reinterpret_cast<void*>(Value);
     }
 
     TGdiObject* Find(const void* Handle)
     {
-        std::lock_guard Lock(FMutex);
         TSlot* Slot = SlotOf(Handle);
-        return Slot ? Slot->Object.get() : Fail(nullptr, EINVAL);
+        return Slot ? Slot->Object.load(std::memory_order_relaxed) : Fail(nullptr, EINVAL);
     }
 
     std::unique_ptr<TGdiObject> Remove(const void* Handle)
@@ -62,9 +77,11 @@ public:
         std::lock_guard Lock(FMutex);
         TSlot* Slot = SlotOf(Handle);
         if (!Slot) return Fail(nullptr, EINVAL);
-        FFree.push_back(size_t(Slot - FSlots.data()));
+        Slot->Handle.store(0, std::memory_order_release);
+        Slot->Object.store(nullptr, std::memory_order_relaxed);
+        FFree.push_back(reinterpret_cast<NativeUInt>(Handle) >> KindBits & (MaxSlots - 1));
         --FCount;
-        return std::move(Slot->Object);
+        return std::move(Slot->Owned);
     }
 
     Cardinal Count()
@@ -74,20 +91,22 @@ public:
     }
 
 private:
+    TSlot& SlotAt(size_t AIndex) { return FChunks[AIndex >> ChunkBits].load()[AIndex & (ChunkSize - 1)]; }
+
     TSlot* SlotOf(const void* Handle)
     {
         const NativeUInt Value = reinterpret_cast<NativeUInt>(Handle);
+        if (Value == 0) return nullptr;
         const size_t Index = (Value >> KindBits) & (MaxSlots - 1);
-        if (Index >= FSlots.size()) return nullptr;
-        TSlot& Slot = FSlots[Index];
-        if (!Slot.Object || Slot.Generation != Value >> (KindBits + IndexBits) ||
-            NativeUInt(Slot.Object->Kind()) != (Value & ((1 << KindBits) - 1)))
-            return nullptr;
-        return &Slot;
+        TSlot* Chunk = FChunks[Index >> ChunkBits].load(std::memory_order_acquire);
+        if (!Chunk) return nullptr;
+        TSlot& Slot = Chunk[Index & (ChunkSize - 1)];
+        return Slot.Handle.load(std::memory_order_acquire) == Value ? &Slot : nullptr;
     }
 
     std::mutex FMutex;
-    std::vector<TSlot> FSlots;
+    std::atomic<TSlot*> FChunks[MaxSlots / ChunkSize] = {};
+    size_t FSlotCount = 0;
     std::vector<size_t> FFree;
     Cardinal FCount = 0;
 };

@@ -12,6 +12,7 @@
 #include "ZOL.UI.Controls.Base.h"
 #include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.Utils.DPIAware.h"
+#include "ZOL.Utils.Strings.h"
 
 #include "UI.Input.h"
 
@@ -783,4 +784,26 @@ void TVOZControl::SetOnMouseMove(TVOZEventHandler* AValue)
 void TVOZControl::SetOnMouseUp(TVOZEventHandler* AValue)
 {
     SetEventHandler(FOnMouseUp, AValue);
+}
+
+// ---- TVOZActionServiceBindings ----
+
+RTL_DEFINE_CLASS(TVOZActionServiceBindings);
+
+IVOZActionServiceClient* TVOZActionServiceBindings::Client() const
+{
+    return dynamic_cast<IVOZActionServiceClient*>(Owner());
+}
+
+void TVOZActionServiceBindings::PinChanged(const UnicodeString& APinName)
+{
+    TVOZBindings::PinChanged(APinName);
+    if (zoSameText(APinName, u"Action"))
+        if (IVOZActionServiceClient* Target = Client()) Target->ActionServiceChanged();
+}
+
+void TVOZActionServiceBindings::ResetState()
+{
+    if (IsDestroying()) return;
+    if (IVOZActionServiceClient* Target = Client()) Target->ActionServiceReset();
 }

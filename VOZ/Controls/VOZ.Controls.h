@@ -415,3 +415,29 @@ public:
 protected:
     void Notify(void* Ptr, TListNotification Action) override;
 };
+
+// ---- Controls that follow the service of their "Action" pin ----
+
+// What such a control is told by its bindings (TVOZActionServiceBindings).
+struct IVOZActionServiceClient : public IInterface
+{
+    RTL_INTERFACE(IVOZActionServiceClient, IInterface, "{0E6B3F52-7A1C-4D98-B2E5-93C4A8D1F607}")
+    // The pin's link was set or its provider reported a change: the service is asked again.
+    virtual void ActionServiceChanged() = 0;
+    // The links are being refreshed or cleared: the service is let go.
+    virtual void ActionServiceReset() = 0;
+};
+
+// Bindings of a control answering IVOZActionServiceClient.
+class TVOZActionServiceBindings : public TVOZBindings
+{
+    RTL_CLASS(TVOZActionServiceBindings, TVOZBindings)
+public:
+    explicit TVOZActionServiceBindings(TComponent* AOwner) : TVOZBindings(AOwner) {}
+
+    void PinChanged(const UnicodeString& APinName) override;
+    void ResetState() override;
+
+private:
+    [[nodiscard]] IVOZActionServiceClient* Client() const;
+};

@@ -252,6 +252,8 @@ public:
 protected:
     [[nodiscard]] TVOZBindings* CreateBindings() override;
     void RegisterPins() override;
+    // Without a report; AValue must be normalized.
+    void StorePosition(Integer AValue) { FPosition = AValue; }
 
 private:
     UnicodeString FHint;

@@ -509,11 +509,12 @@ TPoint CalculateScrollToDeltaXY(const TRect& ItemRect, const TRect& ViewRect, In
             CalculateScrollToDelta(ItemRect.Top, ItemRect.Bottom, ViewRect.Top, ViewRect.Bottom, Mode)};
 }
 
-Integer zoCalculatePageJump(Integer Current, Integer First, Integer Last, bool PageDown)
+Integer CalculatePageTarget(Integer AIndex, Integer AFirstVisible, Integer ALastVisible, bool ADown)
 {
-    if (First < 0 || Last < 0) return Current;
-    if (PageDown) return Current != Last ? Last : Current + (Last - First);
-    return Current != First ? First : Current - (Last - First);
+    if (AFirstVisible < 0 || ALastVisible < 0) return AIndex;
+    const Integer Page = ALastVisible - AFirstVisible;
+    if (ADown) return AIndex != ALastVisible ? ALastVisible : AIndex + Page;
+    return AIndex != AFirstVisible ? AFirstVisible : AIndex - Page;
 }
 
 // ---- Painting and invalidation ----

@@ -836,8 +836,11 @@ void zoCallHyperlinkEvent(TObject* Sender, const TZOLHyperlinkEvent& Event, cons
 [[nodiscard]] Integer CalculateScrollToDelta(Integer ItemStart, Integer ItemEnd, Integer ViewStart,
                                              Integer ViewEnd, Integer Mode);
 [[nodiscard]] TPoint CalculateScrollToDeltaXY(const TRect& ItemRect, const TRect& ViewRect, Integer Mode);
-// The focused index after PageUp or PageDown when First..Last are visible; the caller clamps it.
-[[nodiscard]] Integer zoCalculatePageJump(Integer Current, Integer First, Integer Last, bool PageDown);
+// The focused index after PageUp (ADown false) or PageDown when AFirstVisible..ALastVisible show: AIndex
+// for a negative bound, the visible edge when AIndex is not there yet, else one page past it; the caller
+// clamps it.
+[[nodiscard]] Integer CalculatePageTarget(Integer AIndex, Integer AFirstVisible, Integer ALastVisible,
+                                          bool ADown);
 
 // Painting and invalidation
 void zoInvalidateRect(TWinControl* Control, const TRect& R, bool Erase);

@@ -87,27 +87,26 @@ void TZOLScrollBarViewInfoItem::SetState(TZOLScrollBarPartState Value)
     const bool Fades = FState == TZOLScrollBarPartState::sbsHot &&
                        Value == TZOLScrollBarPartState::sbsNormal && !FBounds.IsEmpty() &&
                        FOwner->Host()->AllowFading();
-    if (Fades) AnimationBegin();
+    const bool Prepared = Fades && AnimationBegin();
     FState = Value;
-    if (FFade) {
-        TZOLBitmapAnimation* Fade = std::exchange(FFade, nullptr);
-        AnimationEnd(Fade);
-    }
+    if (Prepared) AnimationEnd();
     FOwner->Host()->InvalidateRect(GetDisplayBounds());
 }
 
-void TZOLScrollBarViewInfoItem::AnimationBegin()
+bool TZOLScrollBarViewInfoItem::AnimationBegin()
 {
     const TRect R = GetDisplayBounds();
     FFade =
         TZOLBitmapAnimation::Create(this, Rect(0, 0, R.Width(), R.Height()), TZOLAnimatorFadeOut::Create());
     FFade->RenderFrame1(TZOLRenderFrameProc(this, &TZOLScrollBarViewInfoItem::DrawState));
+    return true;
 }
 
-void TZOLScrollBarViewInfoItem::AnimationEnd(TZOLBitmapAnimation* Animation)
+void TZOLScrollBarViewInfoItem::AnimationEnd()
 {
-    Animation->RenderFrame2(TZOLRenderFrameProc(this, &TZOLScrollBarViewInfoItem::DrawState));
-    Animation->Run();
+    TZOLBitmapAnimation* Fade = std::exchange(FFade, nullptr);
+    Fade->RenderFrame2(TZOLRenderFrameProc(this, &TZOLScrollBarViewInfoItem::DrawState));
+    Fade->Run();
 }
 
 void TZOLScrollBarViewInfoItem::DrawState(TCanvas* Canvas, const TRect& R)

@@ -62,11 +62,13 @@ public:
     void Draw(TCanvas* Canvas);
     void Animate() override;
 
+    [[nodiscard]] TZOLScrollBarSubClass* Owner() const { return FOwner; }
+
 protected:
-    // The fade starts from the current look...
-    virtual void AnimationBegin();
+    // The fade starts from the current look (whether one was prepared)...
+    virtual bool AnimationBegin();
     // ...and runs to the new one.
-    virtual void AnimationEnd(TZOLBitmapAnimation* Animation);
+    virtual void AnimationEnd();
 
 private:
     void DrawState(TCanvas* Canvas, const TRect& R);

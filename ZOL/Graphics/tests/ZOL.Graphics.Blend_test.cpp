@@ -113,6 +113,26 @@ TEST(Blend, TheFormulaCountsAsFarAsTheTargetCoversThePixel)
     EXPECT_EQ(BlendOne(bmLighten, Grey(0), Grey(100, 128)), Grey(100));
 }
 
+TEST(Blend, MultiplyGivesEachPixelWhatItGivesAlone)
+{
+    // Runs of four transparent, four opaque and four mixed target pixels under opaque and mixed sources:
+    // the blend of whole rows and of one pixel at a time agree.
+    const TDibPtr Target = NewDib(48, 1);
+    const TDibPtr Source = NewDib(48, 1);
+    FillRandom(*Target, 2);
+    FillRandom(*Source, 3);
+    for (Integer I = 0; I < 48; ++I) {
+        if (I < 16) Source->Colors()[I].A = 255;
+        if (I % 12 < 4) Target->Colors()[I] = {};
+        else if (I % 12 < 8) Target->Colors()[I].A = 255;
+    }
+    const TDibPtr Before = NewDib(48, 1);
+    Before->Assign(Target.get());
+    TZOLSoftwareImplBlendMode::Funcs(bmMultiply)(*Target, *Source, 255);
+    for (Integer I = 0; I < 48; ++I)
+        EXPECT_EQ(Target->Colors()[I], BlendOne(bmMultiply, Before->Colors()[I], Source->Colors()[I])) << I;
+}
+
 TEST(Blend, GrayscaleGreysTheTargetWhereTheSourceCoversIt)
 {
     const TZOLPixel32 Red{0, 0, 255, 255};

@@ -120,7 +120,7 @@ TEST(ControlsBase, ScrollToDeltasAndPageJumps)
         {5, 3, 12, false, 3}, {5, -1, 12, true, 5},  {5, 3, -1, false, 5},
     };
     for (const TJump& J : Jumps)
-        EXPECT_EQ(zoCalculatePageJump(J.Current, J.First, J.Last, J.PageDown), J.Result) << J.Current;
+        EXPECT_EQ(CalculatePageTarget(J.Current, J.First, J.Last, J.PageDown), J.Result) << J.Current;
 }
 
 TEST(ControlsBase, SmallConversions)

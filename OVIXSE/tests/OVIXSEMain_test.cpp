@@ -1,0 +1,392 @@
+#include "OVIXSEMain.h"
+
+#include "TestModal.h"
+#include "TestPng.h"
+#include "TestZOLControls.h"
+
+#include "OVIXSE.Dialogs.Data.h"
+#include "OVIXSE.Dialogs.Registry.h"
+#include "OVIXSE.Dialogs.ScriptEditor.h"
+#include "OVIXSE.Providers.h"
+#include "OVIXSEDesignDesktop.h"
+
+#include "VOZ.Controls.h"
+#include "VOZ.Layout.Container.h"
+#include "VOZ.Layout.h"
+#include "VOZ.Manager.h"
+#include "VOZ.Scenes.h"
+#include "VOZ.Skins.Manager.h"
+#include "VOZ.Skins.h"
+
+#include "OVIX.API.Messages.h"
+#include "OVIX.Core.h"
+#include "OVIX.FileManager.h"
+#include "QUD.RecentList.h"
+
+#include "ZOL.FileFormats.Ini.h"
+#include "ZOL.MUI.h"
+#include "ZOL.UI.Controls.CheckBoxes.h"
+#include "ZOL.UI.Controls.Docking.h"
+#include "ZOL.UI.Controls.ImageComboBox.h"
+#include "ZOL.UI.Controls.Memo.h"
+#include "ZOL.UI.Controls.SearchBox.h"
+#include "ZOL.UI.Controls.SpinEdit.h"
+#include "ZOL.UI.Controls.TreeList.h"
+#include "ZOL.UI.Menus.Popup.h"
+#include "ZOL.UI.Menus.h"
+#include "ZOL.UI.ObjectInspector.h"
+#include "ZOL.Utils.Strings.h"
+
+#include "OS.Clipboard.h"
+#include "RTL.Strings.h"
+#include "RTL.Threads.h"
+#include "UI.Actions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class OVIXSEMainWindow : public TModalTest
+{
+protected:
+    void SetUp() override
+    {
+        TModalTest::SetUp();
+        std::string Template = (std::filesystem::temp_directory_path() / "ovixsemain-XXXXXX").string();
+        ASSERT_NE(mkdtemp(Template.data()), nullptr);
+        Folder = Template;
+        std::filesystem::create_directories(Folder / "program/Profile");
+        setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
+        OVIXDetail::SetProgramFile(At("program/ovixse"));
+        std::ofstream(Folder / "program/ovixse") << "#!/bin/sh\n";
+        SavedDialogs = OVIXSEDialogs();
+        for (Integer I = 0; I < VOZSkinFormats()->Count(); ++I)
+            SavedFormats.push_back(VOZSkinFormats()->Items(I));
+        // The dialogs this test links in stay out of the commands' way.
+        OVIXSEDialogs().Forms = nullptr;
+        OVIXSEInitialize();
+        TOVIXCore::Initialize(false);
+        TOVIXFileManager::Initialize();
+        CreateSkinEditorData();
+        LangFile()->LoadFromFile(u"english.lng");
+        // Not a first start: the language is chosen.
+        CoreConfig()->WriteString(u"SkinEditor", u"Zoom", u"2");
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        VOZManagerFree();
+        OVIXSEDialogs() = SavedDialogs;
+        // The window made the editor's format registry; other tests read the player's.
+        VOZSkinFormats()->Clear();
+        for (TVOZSkinFormatClass Format : SavedFormats)
+            VOZSkinFormats()->Add(Format);
+        PumpMessages();
+        TOVIXFileManager::Finalize();
+        TOVIXCore::Finalize();
+        OVIXDetail::SetProgramFile({});
+        unsetenv("XDG_CONFIG_HOME");
+        std::error_code Error;
+        std::filesystem::remove_all(Folder, Error);
+        TModalTest::TearDown();
+    }
+    [[nodiscard]] UnicodeString At(std::string_view AName) const
+    {
+        return UTF8ToString((Folder / AName).string());
+    }
+    // The window, made as the program makes it, with AArguments as its command line.
+    TOVIXSEMainForm* Make(const UnicodeString& AArguments = {})
+    {
+        Form.reset(TOVIXSEMainForm::Create(nullptr));
+        // The command line was read at construction; a test reads its own start project again.
+        Form->CommandLine = u"ovixse " + AArguments;
+        return Form.get();
+    }
+    void ShowAndSettle()
+    {
+        Form->Show();
+        PumpMessages();
+    }
+    // A saved project of the default template.
+    UnicodeString SaveProject(const std::string& AName)
+    {
+        const UnicodeString Name = At(AName);
+        std::filesystem::create_directories(std::filesystem::path(UTF8Encode(Name)).parent_path());
+        Make();
+        Form->ProjectManager()->New();
+        EXPECT_TRUE(Form->ProjectManager()->SaveToFile(Name));
+        Form.reset();
+        VOZManagerFree();
+        return Name;
+    }
+
+    static bool Has(TVOZSkinResources* AResources, UnicodeStringView AName, TVOZSkinFileKind AKind)
+    {
+        Integer Index = -1;
+        return AResources->Files()->Find(AName, AKind, Index);
+    }
+
+    std::filesystem::path Folder;
+    std::unique_ptr<TOVIXSEMainForm> Form;
+    TOVIXSEDialogs SavedDialogs;
+    std::vector<TVOZSkinFormatClass> SavedFormats;
+};
+
+TEST_F(OVIXSEMainWindow, TheLayoutFileTakesThePlaceOfTheSettingsFilesExtension)
+{
+    const struct
+    {
+        const char16_t* Settings;
+        const char16_t* Layout;
+    } Table[] = {{u"X.ini", u"XDesktop.layout"},
+                 {u"/home/u/.config/OVIX/ovixse.ini", u"/home/u/.config/OVIX/ovixseDesktop.layout"},
+                 {u"/p/a.b/settings", u"/p/a.b/settingsDesktop.layout"},
+                 {u"/p/x.y.ini", u"/p/x.yDesktop.layout"}};
+    for (const auto& Row : Table)
+        EXPECT_EQ(TOVIXSEMainForm::LayoutFileName(Row.Settings), Row.Layout) << UTF8Encode(Row.Settings);
+}
+
+TEST_F(OVIXSEMainWindow, TheStartProjectIsTheCommandLineWithoutProgramAndQuotes)
+{
+    const struct
+    {
+        const char16_t* CommandLine;
+        const char16_t* Candidate;
+    } Table[] = {{u"ovixse", u""},
+                 {u"/usr/bin/ovixse   ", u""},
+                 {u"ovixse \"/tmp/My Skins/a.jux6proj\"", u"/tmp/My Skins/a.jux6proj"},
+                 {u"ovixse '/tmp/b.jux6proj'", u"/tmp/b.jux6proj"},
+                 {u"\"/opt/my editor/ovixse\" c.jux6proj ", u"c.jux6proj"},
+                 {u"ovixse \"unclosed.jux6proj", u"\"unclosed.jux6proj"}};
+    for (const auto& Row : Table)
+        EXPECT_EQ(TOVIXSEMainForm::StartProjectCandidate(Row.CommandLine), Row.Candidate)
+            << UTF8Encode(Row.CommandLine);
+}
+
+TEST_F(OVIXSEMainWindow, StartProjectsByExtensionAndAutoLoad)
+{
+    const UnicodeString Spaced = SaveProject("My Skins/Spaced Skin.jux6proj");
+    const UnicodeString Last = SaveProject("Last.jux6proj");
+    std::ofstream(Folder / "notes.txt") << "text";
+    Make();
+    TOVIXSEProjectManager* Manager = Form->ProjectManager();
+    Manager->AutoLoadLastProject = false;
+    EXPECT_EQ(Form->StartProject(Spaced, Last), Spaced);
+    EXPECT_EQ(Form->StartProject(At("notes.txt"), Last), At("notes.txt"));
+    EXPECT_EQ(Form->StartProject(At("Missing.jux6proj"), Last), u"");
+    EXPECT_EQ(Form->StartProject({}, Last), u"");
+    Manager->AutoLoadLastProject = true;
+    EXPECT_EQ(Form->StartProject(At("notes.txt"), Last), Last);
+    EXPECT_EQ(Form->StartProject({}, Last), Last);
+    EXPECT_EQ(Form->StartProject(Spaced, Last), Spaced);
+    EXPECT_EQ(Form->StartProject(At("notes.txt"), At("Gone.jux6proj")), u"");
+}
+
+TEST_F(OVIXSEMainWindow, TheNewProjectFollowsTheFirstShow)
+{
+    Make();
+    EXPECT_FALSE(VOZManager()->IsLoaded());
+    EXPECT_EQ(Form->Caption(), u"ovixse");
+    ShowAndSettle();
+    EXPECT_TRUE(VOZManager()->IsLoaded());
+    EXPECT_EQ(Form->Caption(), u"ovixse - NewSkin.jux6proj");
+    // The preview's objects are there for the skin.
+    EXPECT_NE(VOZManager()->FindObject(u"prvTempo"), nullptr);
+    // The skin's main form shows on the desktop.
+    auto* Main = static_cast<TVOZForm*>(VOZManager()->FindObject(u"OVIXMainForm"));
+    ASSERT_NE(Main, nullptr);
+    EXPECT_EQ(Form->Desktop()->ActiveForm(), Main);
+    Main->SetBounds(0, 0, 300, 200);
+    auto* Fill = TVOZLayoutTexture::Create();
+    Fill->Color()->SetValue(TAlphaColor(0xFF3070C0u));
+    Fill->SetAlignment(TVOZLayoutAlignment::laClient);
+    Fill->SetParent(Main->Layout());
+    Form->Desktop()->RebuildForms();
+    Form->Invalidate();
+    PumpMessages();
+    WriteControlPng("OVIXSEMainForm", Null, Form.get());
+}
+
+TEST_F(OVIXSEMainWindow, ASavedProjectOpensFromTheCommandLineAtStart)
+{
+    const UnicodeString Spaced = SaveProject("My Skins/Spaced Skin.jux6proj");
+    CoreConfig()->WriteBool(u"SkinEditor", u"AutoLoadLastProject", false);
+    Form.reset(TOVIXSEMainForm::Create(nullptr));
+    // Opened through the command line of the process only; the start runs again with ours.
+    Form->CommandLine = u"ovixse \"" + Spaced + u"\"";
+    Form->ProjectManager()->Open(
+        Form->StartProject(TOVIXSEMainForm::StartProjectCandidate(Form->CommandLine), {}));
+    EXPECT_EQ(Form->ProjectManager()->FileName(), Spaced);
+    EXPECT_EQ(Form->Caption(), u"ovixse - Spaced Skin.jux6proj");
+}
+
+TEST_F(OVIXSEMainWindow, DebugMessagesNeedAShownWindowThatLoadsNoProject)
+{
+    Make();
+    AddDebugMessage(u"hidden");
+    EXPECT_EQ(Form->tlLog->RootNode()->GetChildrenCount(), 0);
+    ShowAndSettle();
+    Form->dpDebugMessages->SetVisible(false);
+    Form->Desktop()->BeginProjectLoading();
+    AddDebugMessage(u"loading");
+    Form->Desktop()->EndProjectLoading();
+    EXPECT_EQ(Form->tlLog->RootNode()->GetChildrenCount(), 0);
+    AddDebugMessage(u"x := <b>1</b>");
+    ASSERT_EQ(Form->tlLog->RootNode()->GetChildrenCount(), 1);
+    TZOLTreeListNode* Row = Form->tlLog->RootNode()->GetChild(0);
+    EXPECT_EQ(Row->GetValue(1), u"x := <b>1</b>");
+    EXPECT_EQ(Row->GetValue(0).size(), 8u);
+    EXPECT_EQ(Row->GetValue(0)[2], u':');
+    EXPECT_EQ(Row->ImageIndex(), 45);
+    EXPECT_EQ(Form->tlLog->FocusedNode(), Row);
+    EXPECT_TRUE(Form->dpDebugMessages->Visible());
+    // The log's lines, time TAB message, on the clipboard.
+    ClickOnce(Null, Form->btnDebugMessagesCopy, {4, 4});
+    EXPECT_EQ(Clipboard()->GetAsText(), Row->GetValue(0) + u"\tx := <b>1</b>\r\n");
+    EXPECT_TRUE(Form->btnDebugMessagesClear->Enabled());
+    ClickOnce(Null, Form->btnDebugMessagesClear, {4, 4});
+    EXPECT_EQ(Form->tlLog->RootNode()->GetChildrenCount(), 0);
+    EXPECT_FALSE(Form->btnDebugMessagesClear->Enabled());
+    EXPECT_FALSE(Form->btnDebugMessagesSave->Enabled());
+}
+
+TEST_F(OVIXSEMainWindow, TheEditorsFilesGoIntoProjectsButNotIntoPackages)
+{
+    Make();
+    ShowAndSettle();
+    const std::unique_ptr<TVOZSkinResources> Project(TVOZSkinResources::Create());
+    Form->StoreProjectState(Project.get(), false);
+    EXPECT_FALSE(Has(Project.get(), u"CustomVariables", TVOZSkinFileKind::sfkText));
+    EXPECT_FALSE(Has(Project.get(), u"ToDo", TVOZSkinFileKind::sfkText));
+    EXPECT_TRUE(Has(Project.get(), u"SkinEditor", TVOZSkinFileKind::sfkXML));
+
+    TOVIXSEGlobalVariables::SetText(u"var Level = 3;");
+    Form->meToDo->Lines()->SetText(u"polish the buttons");
+    Form->StoreProjectState(Project.get(), false);
+    EXPECT_EQ(Project->LoadPlainText(u"CustomVariables"), u"var Level = 3;");
+    EXPECT_EQ(Project->LoadPlainText(u"ToDo"), u"polish the buttons");
+
+    const std::unique_ptr<TVOZSkinResources> Package(TVOZSkinResources::Create());
+    Form->StoreProjectState(Package.get(), true);
+    EXPECT_EQ(Package->Files()->Count(), 0);
+
+    // Loading reads them back; a text emptied removes its file at the next store.
+    TOVIXSEGlobalVariables::SetText({});
+    Form->meToDo->Lines()->SetText({});
+    Form->ProjectAfterLoad(Project.get());
+    EXPECT_EQ(TOVIXSEGlobalVariables::GetText(), u"var Level = 3;");
+    EXPECT_EQ(Form->meToDo->Lines()->GetText(), u"polish the buttons");
+    Form->meToDo->Lines()->SetText({});
+    Form->StoreProjectState(Project.get(), false);
+    EXPECT_FALSE(Has(Project.get(), u"ToDo", TVOZSkinFileKind::sfkText));
+    TOVIXSEGlobalVariables::SetText({});
+}
+
+TEST_F(OVIXSEMainWindow, ThePlayerStateComesBackThroughTheCore)
+{
+    Make();
+    ShowAndSettle();
+    (void)TOVIXCore::GetInstance()->Dispatcher()->Send(OVIXE_PLAYBACK_STATE_CHANGED, 2, nullptr);
+    EXPECT_EQ(Form->icbPlayerState->ItemIndex(), 2);
+    Form->icbPlayerState->SetItemIndex(1);
+    EXPECT_EQ(TOVIXSEProviders::PlayerState(), 1);
+    Form->icbPlayerState->SetItemIndex(0);
+}
+
+TEST_F(OVIXSEMainWindow, SettingsAreWrittenOnceAtTheEndAsUtf16)
+{
+    Make();
+    ShowAndSettle();
+    Form->spZoom->SetValue(7);
+    Form->cbShowGrid->SetChecked(true);
+    const UnicodeString Settings = CoreConfig()->FileName();
+    Form.reset();
+    std::ifstream File(UTF8Encode(Settings), std::ios::binary);
+    std::string Bytes((std::istreambuf_iterator<char>(File)), {});
+    ASSERT_GE(Bytes.size(), 2u);
+    EXPECT_EQ(Bytes.substr(0, 2), std::string("\xFF\xFE"));
+    const std::unique_ptr<TZOLIniFile> Back(TZOLIniFile::Create(Settings, false));
+    EXPECT_EQ(Back->ReadInteger(u"SkinEditor", u"Zoom", 0), 7);
+    EXPECT_TRUE(Back->ReadBool(u"SkinEditor", u"ZoomGrid", false));
+    EXPECT_TRUE(Back->ReadBool(u"SkinEditor", u"OffsetClonnedElements", false));
+    EXPECT_EQ(Back->ReadString(u"SkinEditor", u"LastProject", u"?"), u"");
+    EXPECT_TRUE(std::filesystem::exists(UTF8Encode(TOVIXSEMainForm::LayoutFileName(Settings))));
+}
+
+TEST_F(OVIXSEMainWindow, TheGridBoxNeedsAZoomAboveTwo)
+{
+    Make();
+    for (const auto& [Zoom, Enabled] : {std::pair{2, false}, std::pair{3, true}, std::pair{2, false}}) {
+        Form->spZoom->SetValue(Zoom);
+        EXPECT_EQ(Form->cbShowGrid->Enabled(), Enabled) << Zoom;
+    }
+}
+
+TEST_F(OVIXSEMainWindow, ACommandWhoseDialogIsMissingIsDisabled)
+{
+    Make();
+    ShowAndSettle();
+    Form->acForms->Update();
+    EXPECT_FALSE(Form->acForms->Enabled());
+    Integer Shown = 0;
+    OVIXSEDialogs().Forms = [&](TWinControl*) { ++Shown; };
+    Form->acForms->Update();
+    EXPECT_TRUE(Form->acForms->Enabled());
+    Form->acForms->Execute();
+    EXPECT_EQ(Shown, 1);
+}
+
+TEST_F(OVIXSEMainWindow, ExactlyOneOfLockAndUnlockShowsForAnAnnotatedObject)
+{
+    Make();
+    ShowAndSettle();
+    auto* Scene = static_cast<TVOZScene*>(VOZManager()->Forms()->GetItem(0));
+    auto* Box = TVOZLayoutContainer::Create();
+    Box->SetParent(Scene->Layout());
+    auto* Control = TVOZControl::Create(VOZManager());
+    Control->SetParent(Box);
+    Form->SelectObject(Control);
+    for (const char16_t* Locked : {u"1", u""}) {
+        TInterfacePtr<IVOZAnnotations> Annotations;
+        ASSERT_TRUE(Supports(Control, Annotations));
+        Annotations->SetValue(u"PositionLocked", UnicodeString(Locked));
+        Form->acLockPosition->Update();
+        Form->acUnlockPosition->Update();
+        EXPECT_EQ(Form->acUnlockPosition->Visible(), *Locked != 0);
+        EXPECT_EQ(Form->acLockPosition->Visible(), *Locked == 0);
+    }
+    Form->acLockPosition->Execute();
+    TInterfacePtr<IVOZAnnotations> Annotations;
+    ASSERT_TRUE(Supports(Control, Annotations));
+    EXPECT_EQ(Annotations->GetValue(u"PositionLocked"), u"1");
+    // Without annotations both hide.
+    Form->SelectObject(nullptr);
+    Form->acLockPosition->Update();
+    Form->acUnlockPosition->Update();
+    EXPECT_FALSE(Form->acLockPosition->Visible());
+    EXPECT_FALSE(Form->acUnlockPosition->Visible());
+}
+
+TEST_F(OVIXSEMainWindow, TheRecentListDropsFilesThatAreGone)
+{
+    const UnicodeString Kept = SaveProject("Kept & Co.jux6proj");
+    const UnicodeString Gone = SaveProject("Gone.jux6proj");
+    Make();
+    TQUDRecentFileList* Recents = Form->ProjectManager()->Recents();
+    Recents->Add(Gone);
+    Recents->Add(Kept);
+    std::filesystem::remove(UTF8Encode(Gone));
+    auto* File = static_cast<TZOLMenuItem*>(Form->pmMainMenu->Items()->Items(0));
+    File->MenuShowing();
+    ASSERT_EQ(Form->bbRecentProjects->Items()->Count(), 1);
+    EXPECT_EQ(Form->bbRecentProjects->Items()->GetString(0),
+              zoStringReplace(Kept, u"&", u"&&", false, false));
+    EXPECT_TRUE(Form->bbRecentProjects->Enabled());
+}
+
+} // namespace

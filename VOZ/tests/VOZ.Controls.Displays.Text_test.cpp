@@ -1,0 +1,183 @@
+#include "VOZ.Controls.Displays.Text.h"
+
+#include "VOZ.Manager.h"
+#include "VOZ.RenderBuffer.h"
+#include "VOZ.Skins.Settings.h"
+
+#include "VOZControlsTestSupport.h"
+
+#include "ZOL.Utils.Clipboard.h"
+
+#include "OS.Clipboard.h"
+
+#include "RTL.Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TTextService final : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceDataText>
+{
+    RTL_CLASS_INLINE(TTextService, TVOZBindingProviderCustomService)
+public:
+    explicit TTextService(TObject* AOwner) : TImplements(AOwner) {}
+
+    UnicodeString GetText() override { return Text; }
+
+    UnicodeString Text;
+};
+
+class TextDisplays : public TSkinControlTest
+{
+protected:
+    void SetUp() override
+    {
+        TSkinControlTest::SetUp();
+        Provider.reset(TVOZTestSkinProvider::Create(nullptr));
+        Provider->SetName(u"Player");
+        Title = TTextService::Create(Provider.get());
+        Provider->Binding->RegisterService(u"Title", Title);
+    }
+    void TearDown() override
+    {
+        VOZManager()->Manifest()->SetCompatibilityMode(cmvLatest);
+        Provider.reset();
+        TSkinControlTest::TearDown();
+    }
+    TVOZTextDisplay* NewDisplay(TSize ASize)
+    {
+        auto* Display = NewControl<TVOZTextDisplay>(Container, {10, 10, 0, 0}, ASize);
+        Display->Font()->SetName(u"DejaVu Sans");
+        Display->Font()->SetHeight(-12);
+        return Display;
+    }
+
+    std::unique_ptr<TVOZTestSkinProvider> Provider;
+    TTextService* Title = nullptr;
+};
+
+} // namespace
+
+TEST(TextTemplates, APercentBeforeALatinLetterIsAPlaceholder)
+{
+    const std::pair<const char16_t*, bool> Cases[] = {
+        {u"", true},   {u"Play", true}, {u"100%", true},     {u"50% off", true},
+        {u"%1", true}, {u"%v", false},  {u"Now: %t", false}, {u"%Z", false},
+    };
+    for (const auto& [Text, Constant] : Cases)
+        EXPECT_EQ(VOZIsTemplateConstant(Text), Constant) << UTF8Encode(Text);
+}
+
+TEST_F(TextDisplays, TheTemplateStandsAloneOrForTheMissingValue)
+{
+    TVOZTextDisplay* Display = NewDisplay({200, 20});
+    Display->SetTemplate(u"Stopped");
+    Display->Bindings()->AddLink(Provider.get(), u"Title", u"DisplayValue");
+    Title->Text = u"Night";
+    Provider->Binding->Changed(u"Title");
+    EXPECT_EQ(Display->GetDisplayText(), u"Stopped");
+    Display->SetTemplate(u"Now: %v");
+    EXPECT_EQ(Display->GetDisplayText(), u"Now: Night");
+    Display->Bindings()->Clear();
+    EXPECT_EQ(Display->GetDisplayText(), u"Now: %v");
+    Display->SetTemplate(u"One\r\nTwo");
+    Display->UpdateText();
+    EXPECT_EQ(Display->ShownText(), u"One  Two");
+    Display->CopyToClipboard();
+    EXPECT_EQ(zoClipboardGetText(Clipboard()), u"One\r\nTwo");
+}
+
+TEST_F(TextDisplays, ATextTooWideEndsWithAnEllipsisAndItsHintShowsItWhole)
+{
+    TVOZTextDisplay* Display = NewDisplay({60, 20});
+    const UnicodeString Long = u"A title far too long for the display";
+    Display->SetTemplate(Long);
+    Show();
+    Display->UpdateText();
+    EXPECT_TRUE(Display->Truncated());
+    ASSERT_FALSE(Display->ShownText().empty());
+    EXPECT_EQ(Display->ShownText().back(), u'\u2026');
+    EXPECT_LE(Display->TextRect().Width(), 60);
+    TVOZHintData Data;
+    Display->GetHint(Data, {});
+    EXPECT_EQ(Data.Text, Long);
+
+    Display->SetTemplate(u"Short");
+    Display->UpdateText();
+    EXPECT_FALSE(Display->Truncated());
+    Data.Reset();
+    Display->GetHint(Data, {});
+    EXPECT_EQ(Data.Text, u"");
+
+    // Sized by its text, the display is never cut.
+    Display->SetAutoSize({TVOZContentSize::csWidth});
+    Display->SetTemplate(Long);
+    EXPECT_FALSE(Display->Truncated());
+    EXPECT_EQ(Display->GetBounds().Width(), Display->TextRect().Width());
+    EXPECT_GT(Display->GetBounds().Width(), 150);
+}
+
+TEST_F(TextDisplays, CentredTextIsDrawnInItsRectangle)
+{
+    TVOZTextDisplay* Display = NewDisplay({120, 24});
+    Display->SetAlignment(TAlignment::taCenter);
+    Display->Font()->SetColor(TAlphaColor(0xFFFFFFFF));
+    Display->Color()->SetValue(TAlphaColor(0xFF203040));
+    Display->SetTemplate(u"Night");
+    Show();
+    Display->UpdateText();
+    const TRect R = Display->TextRect();
+    EXPECT_NEAR((R.Left + R.Right) / 2, 60, 1);
+    EXPECT_NEAR((R.Top + R.Bottom) / 2, 12, 1);
+    const std::unique_ptr<TVOZRenderBuffer> Buffer(CreateRenderBuffer(140, 44));
+    Display->PaintTo(Buffer.get());
+    WriteRenderBufferPng("text-display-centred", Buffer.get());
+    Integer Ink = 0;
+    for (Integer Y = 10; Y < 34; ++Y)
+        for (Integer X = 10; X < 130; ++X)
+            if (Buffer->Colors()[Y * 140 + X].G > 200) {
+                ++Ink;
+                EXPECT_TRUE(X >= 10 + R.Left && X < 10 + R.Right) << X;
+            }
+    EXPECT_GT(Ink, 20);
+}
+
+TEST_F(TextDisplays, TheHitTestFollowsTheSkinsCompatibilityMode)
+{
+    TVOZTextDisplay* Display = NewDisplay({100, 20});
+    Display->SetTemplate(u"Hi");
+    Show();
+    const TVOZHitTestInfo Press{{60, 20}, nullptr, 0};
+    const TVOZHitTestInfo HintTest{{60, 20}, nullptr, 2};
+    struct TCase
+    {
+        TVOZCompatibilityMode Mode;
+        bool ByText;
+        bool Press, Hint;
+    };
+    using enum TVOZCompatibilityMode;
+    const TCase Cases[] = {
+        // A transparent texture: only hint tests hit it from 4.0 on; old skins never without an action.
+        {cmv400, false, false, true},
+        {cmv350, false, false, false}, // without a texture image the old rule holds
+        {cmv300, false, false, false},
+        // Hit by its text: the point lies past the short text.
+        {cmv400, true, false, false},
+        {cmv300, true, false, false},
+    };
+    for (const TCase& C : Cases) {
+        VOZManager()->Manifest()->SetCompatibilityMode(C.Mode);
+        Display->SetHitTestByText(C.ByText);
+        EXPECT_EQ(Display->HitTestPoint(Press), C.Press) << Integer(C.Mode) << C.ByText;
+        EXPECT_EQ(Display->HitTestPoint(HintTest), C.Hint) << Integer(C.Mode) << C.ByText;
+    }
+    Display->SetHitTestByText(true);
+    VOZManager()->Manifest()->SetCompatibilityMode(cmv400);
+    EXPECT_TRUE(Display->HitTestPoint({{12, 20}, nullptr, 0}));
+    // An old skin's display with an opaque texture is hit.
+    VOZManager()->Manifest()->SetCompatibilityMode(cmv300);
+    Display->Skin()->SetHitTestMode(TZOLSkinImageHitTestMode::ihtmOpaque);
+    EXPECT_TRUE(Display->HitTestPoint(Press));
+}
