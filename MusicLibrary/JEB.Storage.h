@@ -285,8 +285,9 @@ public:
     // Selects the current preset if it groups by AField, else the first that does, else (with the
     // on-demand feature and a groupable field) a new standard preset of that field.
     void GroupBy(TJEBField* AField);
-    void AddListener(IJEBDataStorageListener* AListener) { FListeners->Add(AListener); }
-    void RemoveListener(IJEBDataStorageListener* AListener) { FListeners->Remove(AListener); }
+    // Any object; it hears the calls of IJEBDataStorageListener when it implements it.
+    void AddListener(IInterface* AListener) { FListeners->Add(AListener); }
+    void RemoveListener(IInterface* AListener) { FListeners->Remove(AListener); }
 
     [[nodiscard]] TJEBDataStorageGroupingTreePreset* GroupingTreePreset() const noexcept { return FPreset; }
     // A preset not in the list is replaced by the first one.

@@ -171,6 +171,7 @@ struct HBITMAP__;
     X(IOVIXExtensionCustomVisualization, "{4F564958-4578-7443-7374-6D5669730000}") \
     /* chosen here, by the spelling rule: interfaces that the skin engine's providers use */ \
     X(IOVIXExtensionWaveformProvider, "{4F564958-4578-7457-6176-65666F726D00}") \
+    X(IOVIXServiceWaveform, "{4F564958-5372-7657-6176-65666F726D00}") \
     X(IOVIXServiceScrobbler, "{4F564958-5372-7653-6372-6F62626C6572}") \
     X(IOVIXScrobblerListenerState, "{4F564958-5363-7262-4C73-745374617465}") \
     X(IOVIXScrobblerListenerTrackInfo, "{4F564958-5363-7262-4C73-74547261636B}") \
@@ -640,6 +641,12 @@ struct IOVIXExtensionWaveformProvider : public IInterface
     RTL_INTERFACE(IOVIXExtensionWaveformProvider, IInterface, IID_IOVIXExtensionWaveformProvider)
     virtual HRESULT Calculate(IOVIXString* AFileName, IOVIXTaskOwner* AOwner, void* ABuffer,
                               Integer ACount) = 0;
+};
+
+// Marks the service that takes IOVIXExtensionWaveformProvider extensions.
+struct IOVIXServiceWaveform : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceWaveform, IInterface, IID_IOVIXServiceWaveform)
 };
 
 // A scrobbling service; its listeners implement the two listener interfaces below. The service may also

@@ -15,7 +15,9 @@
 #include "VOZ.Forms.Impl.h"
 #include "VOZ.Layout.h"
 #include "VOZ.Manager.h"
+#include "VOZ.Resources.h"
 #include "VOZ.Schema.h"
+#include "VOZ.Skins.Theme.h"
 
 #include "OVIX.Core.h"
 #include "QUD.RecentList.h"
@@ -755,7 +757,105 @@ void TOVIXSEMainForm::TreeTabChange(TObject*, Integer AIndex)
 
 void TOVIXSEMainForm::InspectorTabChange(TObject*, Integer)
 {
-    tvObjectInspector->Refresh();
+    tvObjectInspector->SubClass()->Repopulate();
+}
+
+// ---- The object inspector ----
+
+namespace {
+
+bool IsEventName(const UnicodeString& AName)
+{
+    return AName.starts_with(u"On");
+}
+
+// The properties a skin form shows; a top-level form (one of the engine's forms) adds its placement.
+bool IsFormProperty(TVOZBaseForm* AForm, const UnicodeString& AName)
+{
+    static constexpr const char16_t* Shown[] = {u"Bindings",
+                                                u"BorderWidth",
+                                                u"CaptionAreaHeight",
+                                                u"OnLoaded",
+                                                u"DisplayName",
+                                                u"FloatArrow",
+                                                u"FloatArrowVert",
+                                                u"MagnetRectOffsets",
+                                                u"SizingHitTestAreaWidth",
+                                                u"SizingHitTestAreaTakeMagnetOffsetsIntoAccount",
+                                                u"InitialSize",
+                                                u"Scaled"};
+    static constexpr const char16_t* TopLevel[] = {u"Placement", u"RegisterInMenu", u"InitialVisible"};
+    for (const char16_t* Name : Shown)
+        if (AName == Name) return true;
+    if (!VOZManager()->Forms()->Contains(AForm)) return false;
+    for (const char16_t* Name : TopLevel)
+        if (AName == Name) return true;
+    return false;
+}
+
+// A texture shows the mask, hit-test and cover settings only when it has them.
+bool IsTextureProperty(TVOZTexture* ATexture, const UnicodeString& AName)
+{
+    const TVOZTextureAssignedValues Features = ATexture->AvailableValues();
+    if (AName == u"MaskMode" || AName == u"MaskFrameIndex")
+        return Features.Contains(TVOZTextureAssignedValue::atavMask);
+    if (AName == u"HitTestMode" || AName == u"HitTestMaskFrameIndex")
+        return Features.Contains(TVOZTextureAssignedValue::atavHitTest);
+    if (AName == u"CoverFrameIndex") return Features.Contains(TVOZTextureAssignedValue::atavCover);
+    return true;
+}
+
+// FIXME: the name property editor's test, once it exists; until then skin objects other than form
+// layouts may be renamed.
+bool CanRename(TObject* AObject)
+{
+    return (dynamic_cast<TVOZCustomVisualItem*>(AObject) || dynamic_cast<TVOZBaseForm*>(AObject)) &&
+           !dynamic_cast<TVOZLayout*>(AObject);
+}
+
+} // namespace
+
+void TOVIXSEMainForm::InspectorPropertyAdd(TObject*, TObject* AObject, const TPropInfo* APropInfo,
+                                           bool& AAllow)
+{
+    const UnicodeString& Name = APropInfo->Name();
+    const Integer Tab = tcObjectInspector->ActiveIndex();
+    if ((Tab == 1 && IsEventName(Name)) || (Tab == 2 && !IsEventName(Name))) {
+        AAllow = false;
+        return;
+    }
+    TComponent* Inspected = tvObjectInspector->InspectedObject();
+    const TClass ContextMenu = GetClass(u"TOVIXSEContextMenu");
+    if (Inspected && ContextMenu && Inspected->ClassType()->InheritsFrom(ContextMenu)) {
+        AAllow = Name == u"Menu" || dynamic_cast<TZOLResource*>(AObject) ||
+                 dynamic_cast<TVOZImageListDrawOptions*>(AObject) ||
+                 dynamic_cast<TVOZSkinThemeStyleMenu*>(AObject);
+        return;
+    }
+    if (Name == u"Name" && !CanRename(AObject))
+        AAllow = false;
+    else if (auto* Texture = dynamic_cast<TVOZTexture*>(AObject))
+        AAllow = IsTextureProperty(Texture, Name);
+    else if (auto* Form = dynamic_cast<TVOZBaseForm*>(AObject))
+        AAllow = IsFormProperty(Form, Name);
+}
+
+void TOVIXSEMainForm::InspectorGetGroupName(TObject*, TZOLObjectInspectorNode* ANode,
+                                            UnicodeString& AGroupName)
+{
+    AGroupName = LangGetMsgPart(40, IsEventName(ANode->GetValue(0)) ? 1 : 0);
+}
+
+void TOVIXSEMainForm::InspectorPopulated(TObject*)
+{
+    TZOLTreeListNode* Root = tvObjectInspector->TreeList()->RootNode();
+    if (Root->GetChildrenCount() == 1) Root->GetChild(0)->SetExpanded(true);
+}
+
+void TOVIXSEMainForm::InspectorPropertyChanged(TObject*, TObject*, const TPropInfo* APropInfo,
+                                               TZOLPropertyEditor*)
+{
+    ObjectPropertyChanged(APropInfo->Name());
 }
 
 // ---- The loupe ----

@@ -5,6 +5,7 @@
 #include "OVIXSE.Dialogs.ScriptEditor.h"
 #include "OVIXSE.Helpers.h"
 #include "OVIXSE.Providers.h"
+#include "OVIXSEControls.h"
 #include "OVIXSEDesignDesktop.h"
 
 #include "VOZ.Forms.Impl.h"
@@ -282,6 +283,14 @@ void TOVIXSEMainForm::CreateStructurePanels()
     tvStructure = Make<TZOLTreeList>(this, dpStructure, u"tvStructure", TAlign::alClient);
     tvStructure->SetPopupMenu(pmElements);
     tvObjectInspector = Make<TZOLObjectInspector>(this, dpInspector, u"tvObjectInspector", TAlign::alClient);
+    tvObjectInspector->OptionsBehavior()->SetAllowExpressions(true);
+    tvObjectInspector->SetOnPropertyAdd(
+        TZOLObjectInspectorPropertyAddEvent(this, &TOVIXSEMainForm::InspectorPropertyAdd));
+    tvObjectInspector->SetOnPropertyGetGroupName(
+        TZOLObjectInspectorGetGroupNameEvent(this, &TOVIXSEMainForm::InspectorGetGroupName));
+    tvObjectInspector->SetOnPopulated(TNotifyEvent(this, &TOVIXSEMainForm::InspectorPopulated));
+    tvObjectInspector->SetOnPropertyChanged(
+        TZOLObjectInspectorPropertyChangedEvent(this, &TOVIXSEMainForm::InspectorPropertyChanged));
 }
 
 void TOVIXSEMainForm::CreateClientPanel()
@@ -319,7 +328,7 @@ void TOVIXSEMainForm::CreateClientPanel()
     lbCompatibilityWarning->SetVisible(false);
     // FIXME: the editor's own desktop tabs replace the plain tab control, and the rulers take their
     // places beside the desktop, once they exist.
-    DesktopTabs = Make<TZOLTabControl>(this, dpClient, u"DesktopTabs", TAlign::alTop);
+    DesktopTabs = Make<TOVIXSEDesktopTabs>(this, dpClient, u"DesktopTabs", TAlign::alTop);
     DesktopTabs->SetHeight(40);
     DesktopTabs->SetTop(0);
     DesignDesktop = Make<TOVIXSEDesignDesktop>(this, dpClient, u"DesignDesktop", TAlign::alClient);

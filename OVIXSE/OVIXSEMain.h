@@ -36,12 +36,16 @@ class TZOLLabel;
 class TZOLMainMenu;
 class TZOLMemo;
 class TZOLMenuListItem;
+class TPropInfo;
 class TZOLObjectInspector;
+class TZOLObjectInspectorNode;
+class TZOLPropertyEditor;
 class TZOLPanel;
 class TZOLPopupMenu;
 class TZOLSearchEdit;
 class TZOLSimpleButton;
 class TZOLSpinEdit;
+class TOVIXSEDesktopTabs;
 class TZOLTabControl;
 class TZOLTreeList;
 class TZOLXMLDocument;
@@ -125,7 +129,7 @@ public:
     TZOLTreeList* tvStructure;
     TZOLTabControl* tcObjectInspector;
     TZOLObjectInspector* tvObjectInspector;
-    TZOLTabControl* DesktopTabs;
+    TOVIXSEDesktopTabs* DesktopTabs;
     TZOLPanel* pnlDesktopTools;
     TOVIXSEDesignDesktop* DesignDesktop;
     TZOLLabel* lbCompatibilityWarning;
@@ -252,6 +256,11 @@ private:
     void ZoomFactorChange(TObject*);
     void TreeTabChange(TObject* Sender, Integer AIndex);
     void InspectorTabChange(TObject* Sender, Integer AIndex);
+    void InspectorPropertyAdd(TObject* Sender, TObject* AObject, const TPropInfo* APropInfo, bool& AAllow);
+    void InspectorGetGroupName(TObject* Sender, TZOLObjectInspectorNode* ANode, UnicodeString& AGroupName);
+    void InspectorPopulated(TObject* Sender);
+    void InspectorPropertyChanged(TObject* Sender, TObject* AObject, const TPropInfo* APropInfo,
+                                  TZOLPropertyEditor* AProperty);
     void LoupeChange(TObject*);
     void DebugClearClick(TObject*);
     void DebugCopyClick(TObject*);

@@ -1,12 +1,15 @@
 // The design desktop on the null window backend with one skin window of 300 coloured texture items
 // (15 bands of 20), 960 x 540 at 96 DPI: the full repaint of the desktop (every window rendered anew
 // and drawn) at 100 % and 200 % zoom, and one item asking for its repaint, whose dirty box alone is
-// rendered and drawn, at 200 %. The peer: Cairo filling the same 300 rectangles into an image surface
-// at both scales.
+// rendered and drawn, at 200 %; one drag step of a control in a container below the items at 200 %
+// (the move and the paint it leaves). The peer: Cairo filling the same 300 rectangles into an image
+// surface at both scales.
 
 #include "OVIXSEDesignDesktop.h"
 
+#include "VOZ.Controls.h"
 #include "VOZ.Forms.Impl.h"
+#include "VOZ.Layout.Container.h"
 #include "VOZ.Layout.h"
 #include "VOZ.Manager.h"
 #include "VOZ.RenderBuffer.h"
@@ -23,7 +26,7 @@
 
 namespace {
 
-constexpr Integer Rows = 15, Columns = 20, ItemWidth = 48, BandHeight = 36;
+constexpr Integer Rows = 15, Columns = 20, ItemWidth = 48, BandHeight = 36, ContainerHeight = 60;
 
 class TBench
 {
@@ -40,7 +43,7 @@ public:
         Host->Show();
         VOZDesignDesktop = static_cast<IVOZDesignDesktop*>(Desktop);
         Form.reset(TVOZForm::Create());
-        Form->SetBounds(0, 0, Columns * ItemWidth, Rows * BandHeight);
+        Form->SetBounds(0, 0, Columns * ItemWidth, Rows * BandHeight + ContainerHeight);
         for (Integer Row = 0; Row < Rows; ++Row) {
             auto* Band = TVOZLayoutItem::Create();
             Band->SetAlignment(TVOZLayoutAlignment::laTop);
@@ -57,6 +60,15 @@ public:
                 Items.push_back(Item);
             }
         }
+        Container = TVOZLayoutContainer::Create();
+        Container->SetAlignment(TVOZLayoutAlignment::laClient);
+        Container->SetParent(Form->Layout());
+        Control = TVOZControl::Create(VOZManager());
+        Control->SetParent(Container);
+        Control->PlaceInfo()->SetAnchors(TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop});
+        Control->PlaceInfo()->Margins()->SetValue(Rect(20, 10, 0, 0));
+        Control->PlaceInfo()->Size()->SetValue({80, 30});
+        Control->Color()->SetValue(zoMakeAlphaColor(255, 240, 200, 40));
         Desktop->SetActiveForm(Form.get());
         Desktop->SetZoomFactor(AZoom);
         Repaint();
@@ -85,6 +97,8 @@ public:
     TOVIXSEDesignDesktop* Desktop = nullptr;
     std::unique_ptr<TVOZForm> Form;
     std::vector<TVOZLayoutTexture*> Items;
+    TVOZLayoutContainer* Container = nullptr;
+    TVOZControl* Control = nullptr;
 };
 
 void BM_DesktopFullRepaint(benchmark::State& State)
@@ -106,6 +120,23 @@ void BM_DesktopOneItemChanged(benchmark::State& State)
     }
 }
 BENCHMARK(BM_DesktopOneItemChanged)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_DesktopDragStep(benchmark::State& State)
+{
+    TBench Bench(Integer(State.range(0)));
+    Bench.Desktop->SetSelectedObject(Bench.Control);
+    TOVIXSEDesignDesktopDragHelper* Drag = Bench.Desktop->DragHelper();
+    const TPoint Start{100, Rows * BandHeight * 2 + 40};
+    Drag->BeginControlDrag(Start, 0, Bench.Control, true);
+    Integer Step = 0;
+    for (auto _ : State) {
+        Step = (Step + 1) % 40;
+        Drag->DragMove({Start.X + Step * 4, Start.Y + Step});
+        UpdateWindow(Bench.Desktop->Handle());
+    }
+    Drag->EndDrag();
+}
+BENCHMARK(BM_DesktopDragStep)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // Peer: the same rectangles filled by Cairo at the zoom's scale.
 void BM_CairoPeerFill(benchmark::State& State)

@@ -3,16 +3,23 @@
 // Run: LSAN_OPTIONS=suppressions=cmake/LeakSanitizer.supp build/fuzz/fuzz/VOZ.Providers.ContextMenu_fuzz \
 //     -dict=fuzz/ZOL.FileFormats.XML.Reader.dict WORK_DIR fuzz/corpus/VOZ.Providers.ContextMenu
 
+#include "VOZ.Manager.h"
 #include "VOZ.Providers.ContextMenu.h"
 
 #include "ZOL.FileFormats.XML.h"
 
 #include "RTL.Streams.h"
 
+#include <cstdlib>
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
+    // The engine that names the items goes at exit before the application state it listens to.
+    [[maybe_unused]] static const bool EngineFreedAtExit = [] {
+        (void)VOZManager();
+        return std::atexit(&VOZManagerFree) == 0;
+    }();
     try {
         const std::unique_ptr<TBytesStream> Stream(TBytesStream::Create(TBytes(Data, Data + Size)));
         const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());

@@ -67,14 +67,6 @@ const TSourcePinKind SourcePinKinds[SourcePinKindCount] = {
     {&IVOZBindingServiceDataRange::IID, nullptr, u"+ Data: Ranges"},
 };
 
-[[nodiscard]] TVOZBindings* FindBindings(TComponent* AComponent)
-{
-    if (!AComponent) return nullptr;
-    const TPropInfo* Info = GetPropInfo(AComponent, u"Bindings");
-    if (!Info || Info->Kind() != TTypeKind::tkClass) return nullptr;
-    return dynamic_cast<TVOZBindings*>(Info->GetObject(AComponent));
-}
-
 // The service of the pin answering AIID, with its reference; nil when there is none.
 template <class I> [[nodiscard]] TInterfacePtr<I> QuerySourceService(TComponent* AProvider, const UnicodeString& APin)
 {
@@ -111,10 +103,18 @@ template <class I> [[nodiscard]] TInterfacePtr<I> QuerySourceService(TComponent*
 
 // ---- TOVIXSEBindingPropertyEditorHelper ----
 
+TVOZBindings* TOVIXSEBindingPropertyEditorHelper::GetBindings(TComponent* AComponent)
+{
+    if (!AComponent) return nullptr;
+    const TPropInfo* Info = GetPropInfo(AComponent, u"Bindings");
+    if (!Info || Info->Kind() != TTypeKind::tkClass) return nullptr;
+    return dynamic_cast<TVOZBindings*>(Info->GetObject(AComponent));
+}
+
 TZOLStringList* TOVIXSEBindingPropertyEditorHelper::GetTargetPins(TComponent* AComponent)
 {
     auto* List = TZOLStringList::Create();
-    if (TVOZBindings* Bindings = FindBindings(AComponent)) {
+    if (TVOZBindings* Bindings = GetBindings(AComponent)) {
         Bindings->EnumPins(
             [List](const UnicodeString& AName, Cardinal AFlags) { List->Add(AName, zoTagToObject(AFlags)); });
         List->Sort();

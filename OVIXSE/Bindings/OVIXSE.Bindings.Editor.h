@@ -34,6 +34,9 @@ class TOVIXSEBindingPropertyEditorHelper
 public:
     TOVIXSEBindingPropertyEditorHelper() = delete;
 
+    // The component's published "Bindings" of class TVOZBindings, or nil.
+    [[nodiscard]] static TVOZBindings* GetBindings(TComponent* AComponent);
+
     // The registered target pins of a component with a published "Bindings" property of class
     // TVOZBindings, sorted, each with its flags as the entry's object; empty for other components. The
     // caller frees the list.

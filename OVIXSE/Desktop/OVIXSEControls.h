@@ -3,11 +3,17 @@
 // Editor controls for the dialogs: the picker (a picture with round coloured notes, each joined by a
 // line to a point of the picture; a click on a note picks it) and the skin image preview (a zoomable
 // view of a skin image with its margins, tiled areas and content offsets, whose margins and tiled areas
-// the mouse drags; the owner applies each edit and may refuse or limit it).
+// the mouse drags; the owner applies each edit and may refuse or limit it). Around the design desktop:
+// the rulers (skin pixels at a zoom, with the selection and the mouse position), the form tabs and the
+// loupe.
 
+#include "ZOL.Geometry.h"
 #include "ZOL.Graphics.SkinImage.h"
 #include "ZOL.UI.Controls.Base.h"
+#include "ZOL.UI.Controls.MagnifierGlass.h"
 #include "ZOL.UI.Controls.ScrollBox.h"
+#include "ZOL.UI.Controls.TabControl.h"
+#include "ZOL.UI.Styles.h"
 
 #include "RTL.Classes.h"
 
@@ -216,4 +222,124 @@ private:
     bool FShowAllFrames = false;
     bool FShowGrid = true;
     TOVIXSESkinImagePreviewStyle* FPreviewStyle;
+};
+
+// A skin image from the program's bitmap resource AName, its frames laid out by ALayout; the caller owns
+// it.
+[[nodiscard]] TZOLSkinImage* OVIXSELoadSkinImage(const char16_t* AName, Integer AFrameCount, const TRect& AMargins,
+                                                 TZOLSkinImageLayout ALayout = TZOLSkinImageLayout::ilHorizontal);
+
+// ---- Rulers ----
+
+RTL_ENUM(TOVIXSERulerOrientation, roHorizontal, roVertical);
+
+class TOVIXSERulerStyle : public TZOLStyle
+{
+    RTL_CLASS(TOVIXSERulerStyle, TZOLStyle)
+public:
+    explicit TOVIXSERulerStyle(TPersistent* AOwner) : TZOLStyle(AOwner) {}
+
+    [[nodiscard]] TZOLBorders Borders() const noexcept { return FBorders; }
+    void SetBorders(TZOLBorders AValue);
+    [[nodiscard]] TZOLResourceColor* ColorBackground() const { return GetColor(0); }
+    [[nodiscard]] TZOLResourceColor* ColorBackgroundActive() const { return GetColor(1); }
+    [[nodiscard]] TZOLResourceColor* ColorBorder() const { return GetColor(2); }
+    [[nodiscard]] TZOLResourceColor* ColorCursor() const { return GetColor(3); }
+    [[nodiscard]] TZOLResourceColor* ColorCursorLabel() const { return GetColor(4); }
+    [[nodiscard]] TZOLResourceColor* ColorSelection() const { return GetColor(5); }
+    [[nodiscard]] TZOLResourceColor* ColorSeparator() const { return GetColor(6); }
+    [[nodiscard]] TZOLResourceColor* ColorText() const { return GetColor(7); }
+
+    // Any change of the style.
+    TNotifyEvent OnChange;
+
+protected:
+    void DoAssign(TPersistent* Source) override;
+    void DoChanged(TZOLChanges AChanges) override;
+    void InitializeResources() override;
+
+private:
+    TZOLBorders FBorders = zoAllBorders;
+};
+
+// A scale in skin pixels along one side of the desktop. Every setter repaints only on a change.
+class TOVIXSERuler : public TCustomControl
+{
+    RTL_CLASS(TOVIXSERuler, TCustomControl)
+public:
+    static constexpr Integer MinZoom = 1, MaxZoom = 1000;
+
+    explicit TOVIXSERuler(TComponent* AOwner);
+    ~TOVIXSERuler() override;
+
+    [[nodiscard]] TOVIXSERulerOrientation Orientation() const noexcept { return FOrientation; }
+    void SetOrientation(TOVIXSERulerOrientation AValue);
+    [[nodiscard]] TOVIXSERulerStyle* Style() const noexcept { return FStyle; }
+    void SetStyle(TOVIXSERulerStyle* AValue) { FStyle->Assign(AValue); }
+    // The mouse position in skin pixels; -1 for none.
+    [[nodiscard]] Integer CursorValue() const noexcept { return FCursorValue; }
+    using TCustomControl::SetCursor;
+    void SetCursor(Integer AValue);
+    [[nodiscard]] Integer Zoom() const noexcept { return FZoom; }
+    // Percent, clamped to MinZoom..MaxZoom.
+    void SetZoom(Integer AValue);
+    // The active part, in pixels from the ruler's own start.
+    [[nodiscard]] Integer RangeStart() const noexcept { return FRangeStart; }
+    [[nodiscard]] Integer RangeLength() const noexcept { return FRangeLength; }
+    void SetRange(Integer AStart, Integer ALength);
+    // Skin pixels from the range start; the hint becomes "start - length" (empty below length 1).
+    [[nodiscard]] Integer SelectionStart() const noexcept { return FSelectionStart; }
+    [[nodiscard]] Integer SelectionLength() const noexcept { return FSelectionLength; }
+    void SetSelection(Integer AStart, Integer ALength);
+    // The cursor label's text: the value and " px", empty without a cursor.
+    [[nodiscard]] UnicodeString CursorLabel() const;
+
+protected:
+    void Paint() override;
+
+private:
+    void StyleChanged(TObject*) { Invalidate(); }
+    [[nodiscard]] bool Horizontal() const { return FOrientation == TOVIXSERulerOrientation::roHorizontal; }
+    void DrawNumber(TCanvas* ACanvas, Integer AValue, Integer ATick, Integer AActiveStart, Integer AActiveEnd);
+
+    Integer FCursorValue = -1;
+    TOVIXSERulerStyle* FStyle;
+    TOVIXSERulerOrientation FOrientation = TOVIXSERulerOrientation::roHorizontal;
+    Integer FRangeStart = 0, FRangeLength = 0;
+    Integer FSelectionStart = 0, FSelectionLength = 0;
+    Integer FZoom = 100;
+};
+
+// ---- Form tabs and loupe ----
+
+// The tabs of the desktop's forms: a strip without a page area, painted from two skin images.
+class TOVIXSEDesktopTabs : public TZOLTabControl
+{
+    RTL_CLASS(TOVIXSEDesktopTabs, TZOLTabControl)
+public:
+    explicit TOVIXSEDesktopTabs(TComponent* AOwner);
+    ~TOVIXSEDesktopTabs() override;
+
+    [[nodiscard]] bool DarkMode() const noexcept { return FDarkMode; }
+    void SetDarkMode(bool AValue);
+    // The header frame of a tab: 0 and 1 light, 2 and 3 dark, the odd ones active.
+    [[nodiscard]] Integer HeaderFrame(bool AActive) const { return (FDarkMode ? 2 : 0) + (AActive ? 1 : 0); }
+
+protected:
+    void CalculateTabPlaces(TRect R) override;
+    void DrawContentArea(TCanvas* ACanvas) override;
+    void DrawTab(TCanvas* ACanvas, TZOLTabViewItem* AItem) override;
+
+private:
+    TZOLSkinImage* FBackground;
+    TZOLSkinImage* FHeader;
+    bool FDarkMode = false;
+};
+
+// The loupe of the desktop's panel.
+class TOVIXSEZoom final : public TZOLMagnifierGlass
+{
+    RTL_CLASS(TOVIXSEZoom, TZOLMagnifierGlass)
+public:
+    using TZOLMagnifierGlass::TZOLMagnifierGlass;
 };

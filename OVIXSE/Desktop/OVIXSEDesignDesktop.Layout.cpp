@@ -1,5 +1,7 @@
 #include "OVIXSEDesignDesktop.h"
 
+#include "OVIXSEDesignDesktop.QAT.h"
+
 #include "VOZ.Forms.Base.h"
 #include "VOZ.Manager.h"
 
@@ -139,6 +141,8 @@ void TOVIXSEDesignDesktop::LayoutForms()
         throw;
     }
     EndUpdate();
+    if (TOVIXSEDesignDesktopFormGuidelines* List = FGuidelines->Active()) List->UpdateBounds();
+    UpdateSelection();
     Invalidate();
 }
 
@@ -151,6 +155,6 @@ TSize TOVIXSEDesignDesktop::CalculateContentSize()
         Result.cx = std::max(Result.cx, AForm->BoundsRect().Right + Scroll.X);
         Result.cy = std::max(Result.cy, AForm->BoundsRect().Bottom + Scroll.Y);
     });
-    if (Result.cx > 0) Result.cx += 4;
+    if (Result.cx > 0) Result.cx += FQuickAccessToolbar->Width() + 4;
     return Result;
 }

@@ -60,6 +60,7 @@ void TOVIXSEDesignDesktop::Paint()
     if (zoAlphaColorAlpha(Ground) < 255) FStyleHatch->Draw(C, R, 8);
     if (Ground != claNone) zoFillRectAlpha(C, R, Ground);
     PaintForms(C->GetHandle(), {});
+    if (TOVIXSEDesignDesktopFormGuidelines* List = FGuidelines->Active()) List->Draw(C);
     if (auto* Scene = dynamic_cast<TVOZBaseForm*>(FSelectedObject); Scene && IsShowing(Scene))
         PaintSceneFrame(C, Scene);
 }

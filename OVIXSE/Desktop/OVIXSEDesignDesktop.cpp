@@ -1,6 +1,9 @@
 #include "OVIXSEDesignDesktop.h"
 
 #include "OVIXSE.ComponentBar.h"
+#include "OVIXSEControls.h"
+#include "OVIXSEDesignDesktop.QAT.h"
+#include "OVIXSEDesignDesktop.StructureBrowser.h"
 
 #include "VOZ.Forms.Base.h"
 #include "VOZ.Layout.h"
@@ -17,6 +20,10 @@
 
 #include "RTL.Exceptions.h"
 #include "RTL.Math.h"
+#include "RTL.Properties.h"
+#include "UI.Application.h"
+#include "UI.ImageList.h"
+#include "UI.Menus.h"
 #include "UI.MessageQueue.h"
 #include "UI.Painting.h"
 
@@ -24,13 +31,35 @@
 #include <cmath>
 
 RTL_DEFINE_CLASS(TOVIXSEDesignDesktopStyle);
-RTL_DEFINE_CLASS(TOVIXSEDesignDesktop);
+RTL_PUBLISH(TOVIXSEDesignDesktop)
+{
+    using C = TOVIXSEDesignDesktop;
+    P.Property(u"ComponentBar", &C::ComponentBar, &C::SetComponentBar);
+    P.Property(u"DesktopTabs", &C::DesktopTabs, &C::SetDesktopTabs);
+    P.Property(u"PopupMenuForGuideline", &C::PopupMenuForGuideline, &C::SetPopupMenuForGuideline);
+    P.Property(u"ObjectInspector", &C::ObjectInspector, &C::SetObjectInspector);
+    P.Property(u"QuickAccessToolbarImages", &C::QuickAccessToolbarImages, &C::SetQuickAccessToolbarImages);
+    P.Property(u"QuickAccessToolbarItems", &C::QuickAccessToolbarItems, &C::SetQuickAccessToolbarItems);
+    P.Property(u"RulerHorz", &C::RulerHorz, &C::SetRulerHorz);
+    P.Property(u"RulerVert", &C::RulerVert, &C::SetRulerVert);
+    P.Property(u"StructureBrowser", &C::StructureBrowser, &C::SetStructureBrowser);
+    P.Property(u"StructureBrowserSearchBox", &C::StructureBrowserSearchBox, &C::SetStructureBrowserSearchBox);
+    P.Property(u"StyleHatch", &C::StyleHatch, &C::SetStyleHatch);
+    P.Property(u"OnDockChildrenForms", &C::OnDockChildrenForms, &C::OnDockChildrenForms);
+    P.Property(u"OnRename", &C::OnRename, &C::OnRename);
+    P.Property(u"OnSelectionChanged", &C::OnSelectionChanged, &C::OnSelectionChanged);
+    P.Property(u"OnStructureChanged", &C::OnStructureChanged, &C::OnStructureChanged);
+    P.Property(u"OnUpdatePlaceInfo", &C::OnUpdatePlaceInfo, &C::OnUpdatePlaceInfo);
+    P.Property(u"OnVisibleChanged", &C::OnVisibleChanged, &C::OnVisibleChanged);
+    P.Property(u"OnZoomFactorChanged", &C::OnZoomFactorChanged, &C::OnZoomFactorChanged);
+}
 
 TOVIXSEDesignDesktop* OVIXSEDesignDesktop = nullptr;
 
 namespace {
 
 const TZOLXMLPath ViewPath{u"SkinEditor", u"view"};
+const TZOLXMLPath GuidelinesPath{u"guidelines"};
 
 } // namespace
 
@@ -70,7 +99,9 @@ UnicodeString TOVIXSEDesignDesktopHelper::GetDisplayName(TObject* AObject)
 // ---- Construction ----
 
 TOVIXSEDesignDesktop::TOVIXSEDesignDesktop(TComponent* AOwner)
-    : TImplements(AOwner), FStyleHatch(TZOLStyleHatch::Create(static_cast<TPersistent*>(this)))
+    : TImplements(AOwner), FStyleHatch(TZOLStyleHatch::Create(static_cast<TPersistent*>(this))),
+      FGuidelines(std::make_unique<TOVIXSEDesignDesktopGuidelines>(this)),
+      FDragHelper(std::make_unique<TOVIXSEDesignDesktopDragHelper>(this))
 {
     OVIXSEDesignDesktop = this;
     SetColor(clBlack);
@@ -78,6 +109,14 @@ TOVIXSEDesignDesktop::TOVIXSEDesignDesktop(TComponent* AOwner)
     TControlStyle S = ControlStyle();
     S.Exclude(TControlStyleItem::csAcceptsControls);
     SetControlStyle(S);
+    FSelection = TOVIXSEDesignDesktopSelection::Create(this);
+    FQuickAccessToolbar = TOVIXSEDesignDesktopQuickAccessToolbar::Create(this);
+    FQuickAccessToolbar->SetAlign(TAlign::alCustom);
+    FQuickAccessToolbar->SetVisible(false);
+    FQuickAccessToolbar->SetParent(this);
+    FApplicationEvents = TApplicationEvents::Create(this);
+    FApplicationEvents->OnShortCut = TShortCutEvent(this, &TOVIXSEDesignDesktop::ShortCut);
+    InstallHooks();
 }
 
 TOVIXSEDesignDesktop::~TOVIXSEDesignDesktop()
@@ -88,8 +127,13 @@ TOVIXSEDesignDesktop::~TOVIXSEDesignDesktop()
 void TOVIXSEDesignDesktop::BeforeDestruction()
 {
     TZOLMainThread::Unsubscribe(this);
+    RemoveHooks();
+    FDragHelper->EndDrag();
+    FGuidelines->Clear();
     if (OVIXSEDesignDesktop == this) OVIXSEDesignDesktop = nullptr;
     SetDesktopTabs(nullptr);
+    SetRulerHorz(nullptr);
+    SetRulerVert(nullptr);
     SetComponentBar(nullptr);
     SetPopupMenuForGuideline(nullptr);
     SetStructureBrowser(nullptr);
@@ -114,11 +158,49 @@ void TOVIXSEDesignDesktop::CreateParams(TCreateParams& Params)
 
 // ---- Links ----
 
+TOVIXSEDesignDesktopQuickAccessToolbarItems* TOVIXSEDesignDesktop::QuickAccessToolbarItems() const
+{
+    return FQuickAccessToolbar->Items();
+}
+
+void TOVIXSEDesignDesktop::SetQuickAccessToolbarItems(TOVIXSEDesignDesktopQuickAccessToolbarItems* AValue)
+{
+    FQuickAccessToolbar->SetItems(AValue);
+}
+
+TCustomImageList* TOVIXSEDesignDesktop::QuickAccessToolbarImages() const
+{
+    return FQuickAccessToolbar->Images();
+}
+
+void TOVIXSEDesignDesktop::SetQuickAccessToolbarImages(TCustomImageList* AValue)
+{
+    FQuickAccessToolbar->SetImages(AValue);
+}
+
+void TOVIXSEDesignDesktop::InitiateAction()
+{
+    TImplements::InitiateAction();
+    FQuickAccessToolbar->UpdateActions();
+}
+
+bool TOVIXSEDesignDesktop::IsLinked(TComponent* AComponent) const
+{
+    const TComponent* Links[] = {FComponentBar,   FDesktopTabs,      FPopupMenuForGuideline,
+                                 FStructureBrowser, FObjectInspector, FStructureBrowserSearchBox,
+                                 FActiveForm,     FSelectedObject,   FRulerHorz.Ruler,
+                                 FRulerVert.Ruler};
+    return std::find(std::begin(Links), std::end(Links), AComponent) != std::end(Links);
+}
+
+// The notification stays while another link holds the same component (the selection may be the
+// active form).
 template <class T> void TOVIXSEDesignDesktop::Link(T*& AField, T* AValue)
 {
     if (AField == AValue) return;
-    if (AField) AField->RemoveFreeNotification(this);
+    T* Old = AField;
     AField = AValue;
+    if (Old && !IsLinked(Old)) Old->RemoveFreeNotification(this);
     if (AField) AField->FreeNotification(this);
 }
 
@@ -128,12 +210,15 @@ void TOVIXSEDesignDesktop::Notification(TComponent* AComponent, TOperation Opera
     if (Operation != TOperation::opRemove) return;
     if (AComponent == FComponentBar) FComponentBar = nullptr;
     if (AComponent == FDesktopTabs) FDesktopTabs = nullptr;
+    if (AComponent == FRulerHorz.Ruler) FRulerHorz = {};
+    if (AComponent == FRulerVert.Ruler) FRulerVert = {};
     if (AComponent == FPopupMenuForGuideline) FPopupMenuForGuideline = nullptr;
     if (AComponent == FStructureBrowser) FStructureBrowser = nullptr;
     if (AComponent == FObjectInspector) FObjectInspector = nullptr;
     if (AComponent == FStructureBrowserSearchBox) FStructureBrowserSearchBox = nullptr;
     if (AComponent == FSelectedObject) {
         FSelectedObject = nullptr;
+        UpdateSelection();
         Invalidate();
     }
     if (AComponent == FActiveForm) {
@@ -142,7 +227,7 @@ void TOVIXSEDesignDesktop::Notification(TComponent* AComponent, TOperation Opera
     }
 }
 
-void TOVIXSEDesignDesktop::SetDesktopTabs(TZOLCustomTabControl* AValue)
+void TOVIXSEDesignDesktop::SetDesktopTabs(TOVIXSEDesktopTabs* AValue)
 {
     if (FDesktopTabs == AValue) return;
     if (FDesktopTabs) FDesktopTabs->OnTabChanged = {};
@@ -150,6 +235,11 @@ void TOVIXSEDesignDesktop::SetDesktopTabs(TZOLCustomTabControl* AValue)
     if (!FDesktopTabs) return;
     FDesktopTabs->OnTabChanged = TZOLTabsActiveChangeEvent(this, &TOVIXSEDesignDesktop::TabChanged);
     UpdateTabs();
+}
+
+void TOVIXSEDesignDesktop::SetStyleHatch(TZOLStyleHatch* AValue)
+{
+    FStyleHatch->Assign(AValue);
 }
 
 void TOVIXSEDesignDesktop::SetComponentBar(TOVIXSEComponentBar* AValue)
@@ -165,8 +255,49 @@ void TOVIXSEDesignDesktop::SetPopupMenuForGuideline(TPopupMenu* AValue)
 void TOVIXSEDesignDesktop::SetStructureBrowser(TZOLTreeList* AValue)
 {
     if (FStructureBrowser == AValue) return;
+    if (FStructureBrowser && !FStructureBrowser->ComponentState().Contains(TComponentStateItem::csDestroying)) {
+        FStructureBrowser->SetOnFocusedNodeChanged({});
+        FStructureBrowser->SetOnNodeChecked({});
+        FStructureBrowser->SetOnNodeDblClicked({});
+        FStructureBrowser->OnKeyDown = {};
+    }
     Link(FStructureBrowser, AValue);
+    if (FStructureBrowser && !FStructureBrowser->ComponentState().Contains(TComponentStateItem::csDestroying) &&
+        !ComponentState().Contains(TComponentStateItem::csDesigning)) {
+        FStructureBrowser->SetOnFocusedNodeChanged(TNotifyEvent(this, &TOVIXSEDesignDesktop::TreeFocusedNodeChanged));
+        FStructureBrowser->SetOnNodeChecked(TZOLTreeListNodeEvent(this, &TOVIXSEDesignDesktop::TreeNodeChecked));
+        FStructureBrowser->SetOnNodeDblClicked(TZOLTreeListNodeEvent(this, &TOVIXSEDesignDesktop::TreeNodeDblClicked));
+        FStructureBrowser->OnKeyDown = TKeyEvent(this, &TOVIXSEDesignDesktop::TreeKeyDown);
+    }
     UpdateStructure();
+}
+
+void TOVIXSEDesignDesktop::TreeFocusedNodeChanged(TObject*)
+{
+    const TStateScope Scope(FState, dsfSelectingFromTree);
+    SetSelectedObject(static_cast<TComponent*>(FStructureBrowser->FocusedNodeData()));
+}
+
+void TOVIXSEDesignDesktop::TreeNodeChecked(TObject*, TZOLTreeListNode* ANode)
+{
+    SetObjectVisible(static_cast<TObject*>(ANode->Data), ANode->Checked() ? 0 : 1);
+}
+
+void TOVIXSEDesignDesktop::TreeNodeDblClicked(TObject*, TZOLTreeListNode*)
+{
+    OpenSelectedObjectEditor();
+}
+
+void TOVIXSEDesignDesktop::TreeKeyDown(TObject*, Word& Key, TShiftState)
+{
+    if (Key != VK_F3 || !FStructureBrowserSearchBox) return;
+    FStructureBrowserSearchBox->SetFocus();
+    Key = 0;
+}
+
+TZOLTreeListNode* TOVIXSEDesignDesktop::NodeOf(TObject* AObject) const
+{
+    return FStructureBrowser && AObject ? FStructureBrowser->RootNode()->FindByData(AObject, true) : nullptr;
 }
 
 void TOVIXSEDesignDesktop::SetObjectInspector(TZOLObjectInspector* AValue)
@@ -205,10 +336,17 @@ void TOVIXSEDesignDesktop::SetActiveForm(TVOZBaseForm* AValue)
     if (AValue == FActiveForm) return;
     {
         const TStateScope Scope(FState, dsfSwitchingForm);
+        if (FStructureBrowser && FActiveForm)
+            FStructureStates[FActiveForm] = TOVIXSEDesignDesktopStructureState::Save(FStructureBrowser);
         SetSelectedObject(nullptr);
         Link(FActiveForm, AValue);
+        FGuidelines->UpdateActive();
         UpdateFormsVisibility();
         UpdateStructure();
+        if (const auto It = FStructureStates.find(FActiveForm); FStructureBrowser && It != FStructureStates.end()) {
+            TOVIXSEDesignDesktopStructureState::Restore(FStructureBrowser, It->second);
+            FStructureStates.erase(It);
+        }
     }
     LayoutForms();
     Invalidate();
@@ -218,9 +356,11 @@ void TOVIXSEDesignDesktop::SetSelectedObject(TComponent* AValue)
 {
     if (AValue == FSelectedObject) return;
     Link(FSelectedObject, AValue);
+    if (FStructureBrowser && !(FState & dsfSelectingFromTree)) FStructureBrowser->SetFocusedNodeData(FSelectedObject);
     if (FObjectInspector) FObjectInspector->SetInspectedObject(FSelectedObject);
     if (!(ComponentState().Contains(TComponentStateItem::csDestroying)) && OnSelectionChanged)
         OnSelectionChanged(this);
+    UpdateSelection();
     Invalidate();
 }
 
@@ -333,6 +473,10 @@ void TOVIXSEDesignDesktop::RebuildForms()
 
 void TOVIXSEDesignDesktop::UpdateStructure()
 {
+    if (FStructureBrowser)
+        TOVIXSEDesignDesktopStructureBuilder(this).Build(
+            FActiveForm, FStructureBrowserSearchBox ? FStructureBrowserSearchBox->Text() : UnicodeString());
+    UpdateSelection();
     if (OnStructureChanged) OnStructureChanged(this);
 }
 
@@ -360,12 +504,17 @@ void TOVIXSEDesignDesktop::EndProjectLoading()
 
 void TOVIXSEDesignDesktop::FormStateChanged(TCustomForm* AForm)
 {
-    if (AForm && AForm->Visible()) LayoutForms();
+    if (AForm && AForm->Visible()) {
+        LayoutForms();
+        UpdateSelection();
+    }
 }
 
 void TOVIXSEDesignDesktop::NotifyFormChanged(TObject* AObject)
 {
-    if (AObject && AObject == FSelectedObject) Invalidate();
+    if (!AObject || AObject != FSelectedObject) return;
+    UpdateSelection();
+    Invalidate();
 }
 
 void TOVIXSEDesignDesktop::NotifyStructureChanged()
@@ -378,6 +527,9 @@ void TOVIXSEDesignDesktop::NotifyStructureChanged()
 void TOVIXSEDesignDesktop::NotifyComponentsChanged(TComponent* AComponent)
 {
     if (dynamic_cast<TVOZBaseForm*>(AComponent)) UpdateTabs();
+    if (TZOLTreeListNode* Node = NodeOf(AComponent))
+        Node->SetValue(0, dynamic_cast<TVOZBaseForm*>(AComponent) ? AComponent->Name()
+                                                                   : TOVIXSEDesignDesktopHelper::GetDisplayName(AComponent));
     if (OnRename) OnRename(this, AComponent);
 }
 
@@ -391,7 +543,10 @@ void TOVIXSEDesignDesktop::NotifyObjectChanged(TObject* AObject)
 
 void TOVIXSEDesignDesktop::RefreshObjectNode(TObject* AObject)
 {
+    if (TZOLTreeListNode* Node = NodeOf(AObject); Node && Node->CheckEnabled())
+        Node->SetChecked(TOVIXSEDesignDesktopHelper::GetVisible(AObject));
     if (OnVisibleChanged) OnVisibleChanged(this, dynamic_cast<TComponent*>(AObject));
+    UpdateSelection();
     Invalidate();
 }
 
@@ -436,6 +591,7 @@ void TOVIXSEDesignDesktop::SetAllowUseShortcuts(bool AValue)
 {
     if (FAllowUseShortcuts == AValue) return;
     FAllowUseShortcuts = AValue;
+    UpdateSelection();
     Invalidate();
 }
 
@@ -443,6 +599,7 @@ void TOVIXSEDesignDesktop::SetAllowUseSizingPoints(bool AValue)
 {
     if (FAllowUseSizingPoints == AValue) return;
     FAllowUseSizingPoints = AValue;
+    UpdateSelection();
     Invalidate();
 }
 
@@ -501,6 +658,12 @@ void TOVIXSEDesignDesktop::SaveSettings(TZOLIniFile* AConfig, UnicodeStringView 
 void TOVIXSEDesignDesktop::LoadViewState(TZOLXMLNode* ADocument)
 {
     TZOLXMLNode* View = ADocument->NodeByPath(ViewPath, true);
+    if (TZOLXMLNode* Node = nullptr; View->FindNodeByPath(GuidelinesPath, Node))
+        FGuidelines->Load(Node);
+    else {
+        FGuidelines->Clear();
+        FGuidelines->UpdateActive();
+    }
     const auto SearchText = [View](UnicodeStringView AName) {
         TZOLXMLNode* Node = nullptr;
         return View->FindNodeByPath({UnicodeString(AName)}, Node) ? Node->Attributes()->GetValue(u"search")
@@ -513,6 +676,9 @@ void TOVIXSEDesignDesktop::LoadViewState(TZOLXMLNode* ADocument)
 void TOVIXSEDesignDesktop::SaveViewState(TZOLXMLNode* ADocument)
 {
     TZOLXMLNode* View = ADocument->NodeByPath(ViewPath, true);
+    TZOLXMLNode* Guidelines = View->NodeByPath(GuidelinesPath, true);
+    Guidelines->Clear();
+    FGuidelines->Save(Guidelines);
     if (FObjectInspector)
         View->NodeByPath({u"oi"}, true)->Attributes()->SetValue(u"search", FObjectInspector->SearchText());
     if (FStructureBrowserSearchBox)
@@ -547,4 +713,24 @@ void TOVIXSEDesignDesktop::AlignControls(TControl* AControl, TRect& R)
         Invalidate();
         if (HandleAllocated()) UpdateWindow(Handle());
     }
+    UpdateSelection();
+}
+
+void TOVIXSEDesignDesktop::ScrollContent(Integer DX, Integer DY)
+{
+    TImplements::ScrollContent(DX, DY);
+    UpdateSelection();
+}
+
+void TOVIXSEDesignDesktop::Resize()
+{
+    TImplements::Resize();
+    if (TOVIXSEDesignDesktopFormGuidelines* List = FGuidelines->Active()) List->UpdateBounds();
+    UpdateRulers();
+}
+
+void TOVIXSEDesignDesktop::ResourceChanged()
+{
+    TImplements::ResourceChanged();
+    if (FGuidelines) FGuidelines->SetColor(zoAlphaColorToColor(Style()->ColorGuidelines()->GetValue()));
 }

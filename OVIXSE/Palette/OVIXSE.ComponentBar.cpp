@@ -1,5 +1,7 @@
 #include "OVIXSE.ComponentBar.h"
 
+#include "OVIXSEControls.h"
+
 #include "VOZ.Manager.h"
 
 #include "ZOL.Collections.h"
@@ -20,15 +22,6 @@ RTL_DEFINE_CLASS(TOVIXSEComponentBar);
 namespace {
 
 constexpr const char16_t* BitmapType = u"BITMAP";
-
-TZOLSkinImage* LoadImage(const char16_t* AName, Integer AFrameCount, const TRect& AMargins)
-{
-    auto* Image = TZOLSkinImage::Create();
-    Image->LoadFromResource(AName, BitmapType);
-    Image->SetFrameCount(AFrameCount);
-    Image->SetMargins(AMargins);
-    return Image;
-}
 
 void LoadGlyph(TZOLSkinImage* AImage, const char16_t* AName, Integer AFrameCount)
 {
@@ -93,9 +86,9 @@ TOVIXSEComponentBar::TOVIXSEComponentBar(TComponent* AOwner)
     : TZOLContainer(AOwner), FItems(TZOLObjectList::Create(true)), FMoreMenu(TZOLPopupMenu::Create(this)),
       FCursorItem(TOVIXSEComponentBarItem::Create(this, nullptr)),
       FMoreItem(TOVIXSEComponentBarItem::Create(this, nullptr)),
-      FBackground(LoadImage(u"PALETTEBAR_BACKGROUND", 2, Rect(4, 4, 4, 4))),
-      FButtons(LoadImage(u"PALETTEBAR_BUTTONS", 4, Rect(4, 4, 4, 4))),
-      FSeparator(LoadImage(u"PALETTEBAR_SEPARATOR", 2, Rect(0, 10, 0, 10)))
+      FBackground(OVIXSELoadSkinImage(u"PALETTEBAR_BACKGROUND", 2, Rect(4, 4, 4, 4))),
+      FButtons(OVIXSELoadSkinImage(u"PALETTEBAR_BUTTONS", 4, Rect(4, 4, 4, 4))),
+      FSeparator(OVIXSELoadSkinImage(u"PALETTEBAR_SEPARATOR", 2, Rect(0, 10, 0, 10)))
 {
     FMoreMenu->OnPopup = TNotifyEvent(this, &TOVIXSEComponentBar::PopulateMoreMenu);
     ::LoadGlyph(FCursorItem->Glyph(), u"PALETTEBAR_CURSOR", 1);

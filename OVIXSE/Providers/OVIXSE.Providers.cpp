@@ -40,6 +40,7 @@ RTL_DEFINE_CLASS(TOVIXSESceneServiceAtTray);
 RTL_DEFINE_CLASS(TOVIXSETrayControlService);
 RTL_DEFINE_CLASS(TOVIXSETrayControlServiceRestore);
 RTL_DEFINE_CLASS(TOVIXSETrayControlServicePinChildren);
+RTL_DEFINE_CLASS(TOVIXDropWheelButton);
 RTL_DEFINE_CLASS(TOVIXSEDSPPluginInfoProvider);
 RTL_DEFINE_CLASS(TOVIXSEDSPPluginInfoProviderServiceAction);
 RTL_DEFINE_CLASS(TOVIXSEDSPPluginInfoProviderServiceInfo);
@@ -86,6 +87,13 @@ bool TOVIXSETrayControlServicePinChildren::GetEnabled()
 {
     auto* Scene = static_cast<TVOZBaseForm*>(Owner());
     return Scene->DependentForms()->Count() > 0;
+}
+
+void TOVIXDropWheelButton::SetDefaults()
+{
+    // FIXME: the built-in option bit is set at construction once the control base has its option byte.
+    TVOZButton::SetDefaults();
+    Bindings()->Clear();
 }
 
 // ---- Providers ----
@@ -451,7 +459,10 @@ void TOVIXSEProviders::RegisterProviders()
     Main->Provider()->RegisterService(u"IsMinimizedToTray", TOVIXSESceneServiceAtTray::Create(Main));
     RegisterActions(Main);
 
-    NewScene<TVOZScene>(u"DropWheel");
+    auto* DropWheel = NewScene<TVOZScene>(u"DropWheel");
+    for (const char16_t* Name : {u"DropWheel_OK", u"DropWheel_RND", u"DropWheel_TOP", u"DropWheel_CUR",
+                                 u"DropWheel_BTM", u"DropWheel_Cancel"})
+        NewComponent<TOVIXDropWheelButton>(DropWheel, Name);
     auto* Tray = NewScene<TVOZScene>(u"TrayControl");
     Tray->Provider()->RegisterService(u"MinimizedToTray", TOVIXSETrayControlServiceRestore::Create(Tray));
     Tray->Provider()->RegisterService(u"RestoreFromTray", TOVIXSETrayControlServiceRestore::Create(Tray));

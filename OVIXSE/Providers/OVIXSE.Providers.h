@@ -7,6 +7,7 @@
 // Ownership: the scenes belong to the skin engine and the actions, menus and providers to the main
 // scene; they live until the engine goes. GUI thread only.
 
+#include "VOZ.Controls.Buttons.h"
 #include "VOZ.Providers.PlaybackQueue.h"
 #include "VOZ.Scenes.h"
 
@@ -88,6 +89,17 @@ public:
     [[nodiscard]] bool GetEnabled() override;
     [[nodiscard]] UnicodeString GetHint() override { return u"FloatPart fixed: True"; }
     [[nodiscard]] bool GetValue() override { return true; }
+};
+
+// A button of the player's drop wheel: its bindings go whenever it takes its defaults, so that it never
+// acts in the editor.
+class TOVIXDropWheelButton final : public TVOZButton
+{
+    RTL_CLASS(TOVIXDropWheelButton, TVOZButton)
+public:
+    explicit TOVIXDropWheelButton(TComponent* AOwner) : TVOZButton(AOwner) {}
+
+    void SetDefaults() override;
 };
 
 // ---- Providers ----

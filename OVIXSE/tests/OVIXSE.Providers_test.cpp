@@ -2,6 +2,7 @@
 
 #include "VOZFormsTestSupport.h"
 
+#include "VOZ.Bindings.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Providers.Actions.Special.h"
 #include "VOZ.Providers.Equalizer.h"
@@ -110,6 +111,16 @@ TEST_F(OVIXSEProviders, EveryNamedObjectIsFoundWithItsClass)
     EXPECT_EQ(Find(u"acPlayerPause")->Tag(), 3);
     EXPECT_EQ(Find(u"acPlayerPlayPause")->Tag(), 3);
     EXPECT_EQ(Find(u"acHelp")->Tag(), 0);
+    auto* DropWheel = Find(u"DropWheel");
+    for (const char16_t* Name : {u"DropWheel_OK", u"DropWheel_RND", u"DropWheel_TOP", u"DropWheel_CUR",
+                                 u"DropWheel_BTM", u"DropWheel_Cancel"}) {
+        auto* Button = dynamic_cast<TOVIXDropWheelButton*>(DropWheel->FindComponent(Name));
+        ASSERT_NE(Button, nullptr) << UTF8Encode(Name);
+        // A reset leaves it without bindings.
+        (void)Button->Bindings()->AddLink(u"prvPlayerState", u"State", u"Action");
+        Button->SetDefaults();
+        EXPECT_EQ(Button->Bindings()->LinkCount(), 0);
+    }
     // The main scene is the engine's main form, so its components are found by name.
     EXPECT_EQ(VOZManager()->MainForm(), Main);
 }

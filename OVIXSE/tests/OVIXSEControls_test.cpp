@@ -277,4 +277,117 @@ TEST_F(ImagePreview, AllFramesAndTheClipboardImage)
     EXPECT_EQ(Copied->Height(), 10);
 }
 
+// ---- Rulers ----
+
+class Rulers : public EditorControls
+{
+protected:
+    TOVIXSERuler* NewRuler(TOVIXSERulerOrientation AOrientation, const TRect& ABounds)
+    {
+        TOVIXSERuler* Ruler = TOVIXSERuler::Create(Form.get());
+        Ruler->SetOrientation(AOrientation);
+        Ruler->SetBoundsRect(ABounds);
+        Ruler->SetParent(Form.get());
+        return Ruler;
+    }
+    // Whether the area holds a dark (text) pixel.
+    bool HasText(TControl* AControl, const TRect& R) { return Brightness(ExtremeInside(Null, AControl, R, false)) < 300; }
+};
+
+TEST_F(Rulers, SettersClampTheZoomAndSetTheLabelAndHint)
+{
+    TOVIXSERuler* Ruler = NewRuler(TOVIXSERulerOrientation::roHorizontal, Rect(0, 0, 400, 20));
+    const std::pair<Integer, Integer> Zooms[] = {{0, 1}, {2000, 1000}, {250, 250}};
+    for (const auto& [Set, Stored] : Zooms) {
+        Ruler->SetZoom(Set);
+        EXPECT_EQ(Ruler->Zoom(), Stored) << Set;
+    }
+    Ruler->SetCursor(12);
+    EXPECT_EQ(Ruler->CursorLabel(), u"12 px");
+    Ruler->SetCursor(-1);
+    EXPECT_EQ(Ruler->CursorLabel(), u"");
+    Ruler->SetSelection(10, 0);
+    EXPECT_EQ(Ruler->Hint(), u"");
+    Ruler->SetSelection(10, 20);
+    EXPECT_EQ(Ruler->Hint(), u"10 - 20");
+}
+
+TEST_F(Rulers, TicksAndNumbersFollowTheZoom)
+{
+    TOVIXSERuler* Horz = NewRuler(TOVIXSERulerOrientation::roHorizontal, Rect(20, 0, 420, 20));
+    Horz->Style()->SetBorders({TZOLBorder::mBottom});
+    Horz->SetRange(0, 400);
+    Horz->SetZoom(200);
+    Show();
+    WriteControlPng("Ruler_horizontal_200", Null, Horz);
+    const uint32_t Separator = 0x808080, Active = 0xFFFFFF;
+    EXPECT_EQ(PixelAt(Null, Horz, {10, 17}), Separator) << "a tick every 10 screen pixels";
+    EXPECT_EQ(PixelAt(Null, Horz, {15, 17}), Active);
+    EXPECT_EQ(PixelAt(Null, Horz, {50, 15}), Separator) << "25: a third of the height";
+    EXPECT_EQ(PixelAt(Null, Horz, {50, 12}), Active);
+    EXPECT_EQ(PixelAt(Null, Horz, {200, 2}), Separator) << "100: the whole height";
+    EXPECT_TRUE(HasText(Horz, Rect(203, 1, 225, 16))) << "100";
+    EXPECT_FALSE(HasText(Horz, Rect(103, 1, 125, 16))) << "no number at 50";
+    EXPECT_TRUE(HasText(Horz, Rect(3, 1, 12, 16))) << "0";
+
+    // The cursor label, the selection band and the cursor line.
+    Horz->SetZoom(100);
+    Horz->SetSelection(30, 40);
+    Horz->SetCursor(12);
+    PumpMessages();
+    WriteControlPng("Ruler_horizontal_100", Null, Horz);
+    EXPECT_EQ(PixelAt(Null, Horz, {45, 2}), 0xFFE4D2u) << "the band covers a ruler thinner than 30";
+    EXPECT_EQ(PixelAt(Null, Horz, {12, 4}), 0x3399FFu);
+    EXPECT_EQ(PixelAt(Null, Horz, {399, 5}), 0xFFFFE1u) << "the label at the right end";
+    EXPECT_TRUE(HasText(Horz, Rect(360, 1, 399, 18)));
+}
+
+TEST_F(Rulers, AVerticalRulersLastNumberStandsAboveItsTick)
+{
+    TOVIXSERuler* Vert = NewRuler(TOVIXSERulerOrientation::roVertical, Rect(0, 0, 20, 300));
+    Vert->Style()->SetBorders({TZOLBorder::mRight});
+    Vert->SetRange(0, 300);
+    Show();
+    WriteControlPng("Ruler_vertical_100", Null, Vert);
+    EXPECT_TRUE(HasText(Vert, Rect(0, 270, 18, 298))) << "300 ends 2 pixels before the end";
+    EXPECT_FALSE(HasText(Vert, Rect(0, 298, 18, 300)));
+    EXPECT_TRUE(HasText(Vert, Rect(0, 103, 18, 130))) << "100 below its tick";
+    EXPECT_FALSE(HasText(Vert, Rect(0, 70, 18, 99)));
+    EXPECT_EQ(PixelAt(Null, Vert, {19, 150}), 0x808080u) << "the right border";
+    Vert->SetZoom(200);
+    Vert->SetCursor(40);
+    Vert->SetSelection(20, 30);
+    PumpMessages();
+    WriteControlPng("Ruler_vertical_200", Null, Vert);
+    EXPECT_EQ(PixelAt(Null, Vert, {5, 80}), 0x3399FFu);
+    EXPECT_EQ(PixelAt(Null, Vert, {5, 299}), 0xFFFFE1u) << "the label at the bottom";
+}
+
+// ---- Form tabs ----
+
+TEST_F(EditorControls, DesktopTabsDrawTheirHeadersLightAndDark)
+{
+    TOVIXSEDesktopTabs* Tabs = TOVIXSEDesktopTabs::Create(Form.get());
+    Tabs->SetBoundsRect(Rect(0, 0, 400, 34));
+    Tabs->SetParent(Form.get());
+    for (const char16_t* Caption : {u"Main", u"Playlist", u"Equalizer"})
+        Tabs->Tabs()->Add(Caption, nullptr);
+    Tabs->SetActiveIndex(1);
+    Show();
+    WriteControlPng("DesktopTabs_light", Null, Tabs);
+    ASSERT_EQ(Tabs->ViewItems()->Count(), 3);
+    const TRect First = Tabs->ViewItems()->Items(0)->Bounds, Active = Tabs->ViewItems()->Items(1)->Bounds;
+    EXPECT_GE(First.Left, 4);
+    EXPECT_GE(First.Top, 4);
+    EXPECT_EQ(Active.Bottom, 34) << "the active tab reaches the strip's bottom";
+    EXPECT_EQ(Tabs->HeaderFrame(true), 1);
+    const uint32_t LightActive = PixelAt(Null, Tabs, {Active.Left + 8, 30});
+    Tabs->SetDarkMode(true);
+    PumpMessages();
+    WriteControlPng("DesktopTabs_dark", Null, Tabs);
+    EXPECT_EQ(Tabs->HeaderFrame(true), 3);
+    EXPECT_EQ(Tabs->HeaderFrame(false), 2);
+    EXPECT_LT(Brightness(PixelAt(Null, Tabs, {Active.Left + 8, 30})), Brightness(LightActive));
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 #include "OVIXSEDesignDesktop.h"
 
-#include "TestZOLControls.h"
-#include "VOZFormsTestSupport.h"
+#include "DesignDesktopTest.h"
+#include "OVIXSEControls.h"
 
 #include "VOZ.Forms.Impl.h"
 #include "VOZ.Layout.h"
@@ -15,6 +15,7 @@
 
 #include "Graphics.Bitmap.h"
 #include "RTL.Exceptions.h"
+#include "RTL.Properties.h"
 #include "UI.Forms.h"
 
 #include <gtest/gtest.h>
@@ -22,54 +23,6 @@
 #include <memory>
 
 namespace {
-
-// A desktop of 900 x 700 on a host form, published in the designer slot.
-class DesignDesktop : public TSkinFormTest
-{
-protected:
-    void SetUp() override
-    {
-        TSkinFormTest::SetUp();
-        Host.reset(TForm::Create(nullptr));
-        Host->SetBounds(0, 0, 920, 720);
-        Desktop = TOVIXSEDesignDesktop::Create(Host.get());
-        Desktop->SetBorderStyle(TBorderStyle::bsNone);
-        Desktop->SetBounds(0, 0, 900, 700);
-        Desktop->SetParent(Host.get());
-        Desktop->Style()->ColorContent1()->SetValue(TAlphaColor(0xFF515151u));
-        Host->Show();
-        VOZDesignDesktop = static_cast<IVOZDesignDesktop*>(Desktop);
-        PumpMessages();
-    }
-    void TearDown() override
-    {
-        SkinForms.clear();
-        Forms.clear();
-        VOZDesignDesktop = nullptr;
-        Host.reset();
-        PumpMessages();
-        TSkinFormTest::TearDown();
-    }
-    // A real skin window of one colour, W x H at 96 DPI.
-    TVOZForm* NewSkinForm(const UnicodeString& AName, Integer AW, Integer AH, TAlphaColor AColor)
-    {
-        SkinForms.emplace_back(TVOZForm::Create());
-        TVOZForm* Form = SkinForms.back().get();
-        Form->SetName(AName);
-        Form->SetCaption(AName);
-        Form->SetBounds(0, 0, AW, AH);
-        auto* Fill = TVOZLayoutTexture::Create();
-        Fill->Color()->SetValue(AColor);
-        Fill->SetAlignment(TVOZLayoutAlignment::laClient);
-        Fill->SetParent(Form->Layout());
-        return Form;
-    }
-    uint32_t At(TPoint P) { return PixelAt(Null, Desktop, P); }
-
-    std::unique_ptr<TForm> Host;
-    TOVIXSEDesignDesktop* Desktop = nullptr;
-    std::vector<std::unique_ptr<TVOZForm>> SkinForms;
-};
 
 TEST_F(DesignDesktop, FormsMadeWhileTheSlotIsSetAreNativelessChildren)
 {
@@ -139,7 +92,7 @@ TEST_F(DesignDesktop, AChildSceneWithoutItsOwnTabCannotBeActivated)
 
 TEST_F(DesignDesktop, TabsFollowTheFormsAndAProjectLoadActivatesTheFirst)
 {
-    TZOLTabControl* Tabs = TZOLTabControl::Create(Host.get());
+    TOVIXSEDesktopTabs* Tabs = TOVIXSEDesktopTabs::Create(Host.get());
     Tabs->SetParent(Host.get());
     TTestSkinForm* A = NewForm();
     A->SetName(u"A");
@@ -386,6 +339,27 @@ TEST_F(DesignDesktop, AFormsOwnPaintLeavesTheDesktopsPicture)
     RedrawWindow(Main->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     PumpMessages();
     EXPECT_EQ(At({50, 40}), 0x102030u);
+}
+
+TEST_F(DesignDesktop, CompanionsAreLinkedThroughPublishedProperties)
+{
+    TOVIXSERuler* Ruler = TOVIXSERuler::Create(Host.get());
+    GetPropInfo(Desktop, u"RulerHorz")->SetObject(Desktop, Ruler);
+    EXPECT_EQ(Desktop->RulerHorz(), Ruler);
+    for (const char16_t* Name :
+         {u"ComponentBar", u"DesktopTabs", u"PopupMenuForGuideline", u"ObjectInspector", u"QuickAccessToolbarImages",
+          u"QuickAccessToolbarItems", u"RulerVert", u"StructureBrowser", u"StructureBrowserSearchBox", u"Style",
+          u"StyleHatch", u"OnDockChildrenForms", u"OnRename", u"OnSelectionChanged", u"OnStructureChanged",
+          u"OnUpdatePlaceInfo", u"OnVisibleChanged", u"OnZoomFactorChanged"})
+        EXPECT_NE(GetPropInfo(Desktop, Name), nullptr) << UTF8Encode(Name);
+    const TPropInfo* Orientation = GetPropInfo(Ruler, u"Orientation");
+    ASSERT_NE(Orientation, nullptr);
+    Orientation->SetOrd(Ruler, Int64(TOVIXSERulerOrientation::roVertical));
+    EXPECT_EQ(Ruler->Orientation(), TOVIXSERulerOrientation::roVertical);
+    EXPECT_TRUE(GetPropInfo(Ruler->Style(), u"ColorCursor")->IsDefaultValue(Ruler->Style()) ||
+                !GetPropInfo(Ruler->Style(), u"ColorCursor")->IsStored(Ruler->Style()));
+    delete Ruler;
+    EXPECT_EQ(Desktop->RulerHorz(), nullptr);
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "ZOL.UI.Controls.Memo.h"
 #include "ZOL.UI.Controls.SearchBox.h"
 #include "ZOL.UI.Controls.SpinEdit.h"
+#include "ZOL.UI.Controls.TabControl.h"
 #include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.UI.Menus.h"
@@ -46,6 +47,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -387,6 +389,69 @@ TEST_F(OVIXSEMainWindow, TheRecentListDropsFilesThatAreGone)
     EXPECT_EQ(Form->bbRecentProjects->Items()->GetString(0),
               zoStringReplace(Kept, u"&", u"&&", false, false));
     EXPECT_TRUE(Form->bbRecentProjects->Enabled());
+}
+
+namespace {
+
+// The names of the inspector's property rows (group rows left out), in order.
+std::vector<UnicodeString> InspectorRows(TZOLObjectInspector* AInspector)
+{
+    std::vector<UnicodeString> Names;
+    std::function<void(TZOLTreeListNode*)> Walk = [&](TZOLTreeListNode* ANode) {
+        for (Integer I = 0; I < ANode->GetChildrenCount(); ++I) {
+            TZOLTreeListNode* Child = ANode->GetChild(I);
+            if (auto* Row = dynamic_cast<TZOLObjectInspectorNode*>(Child); Row && Row->Editor())
+                Names.push_back(Row->GetValue(0));
+            else
+                Walk(Child);
+        }
+    };
+    Walk(AInspector->TreeList()->RootNode());
+    return Names;
+}
+
+} // namespace
+
+TEST_F(OVIXSEMainWindow, TheInspectorShowsASkinFormsOwnPropertiesAndItsEventsOnTheirTab)
+{
+    Make();
+    ShowAndSettle();
+    auto* Main = static_cast<TVOZForm*>(VOZManager()->FindObject(u"OVIXMainForm"));
+    Form->tvObjectInspector->SetInspectedObject(Main);
+    std::vector<UnicodeString> Rows;
+    for (const UnicodeString& Row : InspectorRows(Form->tvObjectInspector))
+        if (!Row.empty() && Row.find(u'.') == UnicodeString::npos) Rows.push_back(Row);
+    const std::vector<UnicodeString> Allowed = {u"Bindings",
+                                                u"BorderWidth",
+                                                u"CaptionAreaHeight",
+                                                u"OnLoaded",
+                                                u"DisplayName",
+                                                u"FloatArrow",
+                                                u"FloatArrowVert",
+                                                u"MagnetRectOffsets",
+                                                u"SizingHitTestAreaWidth",
+                                                u"SizingHitTestAreaTakeMagnetOffsetsIntoAccount",
+                                                u"InitialSize",
+                                                u"Scaled",
+                                                u"Placement",
+                                                u"RegisterInMenu",
+                                                u"InitialVisible"};
+    ASSERT_FALSE(Rows.empty());
+    for (const UnicodeString& Row : Rows)
+        EXPECT_NE(std::find(Allowed.begin(), Allowed.end(), Row), Allowed.end()) << UTF8Encode(Row);
+    for (const char16_t* Expected :
+         {u"BorderWidth", u"DisplayName", u"Placement", u"InitialVisible", u"FloatArrow"})
+        EXPECT_NE(std::find(Rows.begin(), Rows.end(), Expected), Rows.end()) << UTF8Encode(Expected);
+
+    Form->tcObjectInspector->SetActiveIndex(2);
+    PumpMessages();
+    const std::vector<UnicodeString> Events = InspectorRows(Form->tvObjectInspector);
+    EXPECT_EQ(Events, std::vector<UnicodeString>{u"OnLoaded"});
+    Form->tcObjectInspector->SetActiveIndex(1);
+    PumpMessages();
+    const std::vector<UnicodeString> Plain = InspectorRows(Form->tvObjectInspector);
+    EXPECT_EQ(std::find(Plain.begin(), Plain.end(), u"OnLoaded"), Plain.end());
+    EXPECT_NE(std::find(Plain.begin(), Plain.end(), u"BorderWidth"), Plain.end());
 }
 
 } // namespace

@@ -104,14 +104,16 @@ inline std::string SkinEditorSheetName(const TSkinEditorImageFamily& AFamily, in
     return std::string(AFamily.Resource) + (ADark ? "_DARK_" : "_") + std::to_string(ASize);
 }
 
-// The palette's pictures: frames side by side, light frames before dark ones.
+// The palette's and the desktop tabs' pictures: frames side by side (stacked for the tabs), light frames
+// before dark ones.
 struct TPaletteBarPicture
 {
     const char* Name;
     int FrameWidth, FrameHeight, FrameCount;
+    bool Stacked = false;
 };
 
-inline constexpr std::array<TPaletteBarPicture, 6> PaletteBarPictures{{
+inline constexpr std::array<TPaletteBarPicture, 8> PaletteBarPictures{{
     {"PALETTEBAR_BACKGROUND", 12, 12, 2},
     // Pressed and hot, light, then pressed and hot, dark.
     {"PALETTEBAR_BUTTONS", 12, 12, 4},
@@ -119,4 +121,7 @@ inline constexpr std::array<TPaletteBarPicture, 6> PaletteBarPictures{{
     {"PALETTEBAR_CURSOR", 22, 22, 1},
     {"PALETTEBAR_MORE", 8, 22, 2},
     {"PALETTEBAR_GLYPH_DEFAULT", 22, 22, 1},
+    // Tab, active tab, then the same dark.
+    {"DESKTOPTABS_HEADER", 40, 27, 4, true},
+    {"DESKTOPTABS_BACKGROUND", 6, 40, 2, true},
 }};

@@ -398,12 +398,55 @@ void DrawPalettePicture(cairo_t* Cr, const TPaletteBarPicture& APicture)
     }
 }
 
+// A tab face with rounded upper corners, open at the bottom, in the frame at row AFrame.
+void TabFace(cairo_t* Cr, int AFrame, int AW, int AH, const TColour& AFill, const TColour& ABorder)
+{
+    const double Top = AFrame * AH + 0.5, Bottom = (AFrame + 1) * AH, R = 4;
+    cairo_new_path(Cr);
+    cairo_move_to(Cr, 0.5, Bottom);
+    cairo_arc(Cr, 0.5 + R, Top + R, R, M_PI, 1.5 * M_PI);
+    cairo_arc(Cr, AW - 0.5 - R, Top + R, R, 1.5 * M_PI, 2 * M_PI);
+    cairo_line_to(Cr, AW - 0.5, Bottom);
+    SetColour(Cr, AFill);
+    cairo_fill_preserve(Cr);
+    SetColour(Cr, ABorder);
+    cairo_set_line_width(Cr, 1);
+    cairo_stroke(Cr);
+}
+
+void DrawTabsPicture(cairo_t* Cr, const TPaletteBarPicture& APicture)
+{
+    const int W = APicture.FrameWidth, H = APicture.FrameHeight;
+    if (std::string(APicture.Name) == "DESKTOPTABS_HEADER") {
+        TabFace(Cr, 0, W, H, {0.88, 0.89, 0.91}, {0.70, 0.71, 0.74});
+        TabFace(Cr, 1, W, H, {1.00, 1.00, 1.00}, {0.62, 0.64, 0.68});
+        TabFace(Cr, 2, W, H, {0.22, 0.22, 0.24}, {0.34, 0.34, 0.37});
+        TabFace(Cr, 3, W, H, {0.32, 0.32, 0.35}, {0.46, 0.46, 0.50});
+        return;
+    }
+    for (int Frame = 0; Frame < 2; ++Frame) {
+        const TColour Ground = Frame ? TColour{0.16, 0.16, 0.17} : TColour{0.94, 0.94, 0.95};
+        const TColour Line = Frame ? TColour{0.32, 0.32, 0.35} : TColour{0.62, 0.64, 0.68};
+        SetColour(Cr, Ground);
+        cairo_rectangle(Cr, 0, Frame * H, W, H - 3);
+        cairo_fill(Cr);
+        SetColour(Cr, Line);
+        cairo_rectangle(Cr, 0, (Frame + 1) * H - 3, W, 3);
+        cairo_fill(Cr);
+    }
+}
+
 cairo_surface_t* PalettePicture(const TPaletteBarPicture& APicture)
 {
-    cairo_surface_t* Surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, APicture.FrameWidth * APicture.FrameCount, APicture.FrameHeight);
+    const int Frames = APicture.FrameCount;
+    cairo_surface_t* Surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, APicture.FrameWidth * (APicture.Stacked ? 1 : Frames),
+                                   APicture.FrameHeight * (APicture.Stacked ? Frames : 1));
     cairo_t* Cr = cairo_create(Surface);
-    DrawPalettePicture(Cr, APicture);
+    if (APicture.Stacked)
+        DrawTabsPicture(Cr, APicture);
+    else
+        DrawPalettePicture(Cr, APicture);
     cairo_destroy(Cr);
     return Surface;
 }

@@ -134,10 +134,12 @@ bool UIDetail::InputHooksEat(const MSG& AMsg, bool ARemove)
     if (IsKeyMessage(AMsg.message) && H.Has(WH_KEYBOARD))
         return H.CallChain(WH_KEYBOARD, Code, AMsg.wParam, AMsg.lParam) != 0;
     if (IsMouseMessage(AMsg.message) && H.Has(WH_MOUSE)) {
-        MOUSEHOOKSTRUCT Mouse;
+        MOUSEHOOKSTRUCTEX Mouse;
         Mouse.pt = AMsg.pt;
         Mouse.hwnd = AMsg.hwnd;
         Mouse.wHitTestCode = AMsg.message >= WM_MOUSEFIRST ? UINT(HTCLIENT) : UINT(AMsg.wParam);
+        if (AMsg.message == WM_MOUSEWHEEL || AMsg.message == WM_MOUSEHWHEEL)
+            Mouse.mouseData = Cardinal(AMsg.wParam) & 0xFFFF0000u;
         return H.CallChain(WH_MOUSE, Code, AMsg.message, LPARAM(&Mouse)) != 0;
     }
     return false;

@@ -9,7 +9,7 @@
 //   the message is being removed and HC_NOREMOVE when it stays. A non-zero answer eats the message: it
 //   is removed and given to nobody (the key state follows it all the same).
 // - WH_MOUSE: a mouse message of the input queue about to be given out: wParam the message, lParam a
-//   MOUSEHOOKSTRUCT*, nCode as above; a non-zero answer eats it.
+//   MOUSEHOOKSTRUCTEX*, nCode as above; a non-zero answer eats it.
 // - WH_GETMESSAGE: every message PeekMessage or GetMessage gives out, after the hooks above: wParam
 //   PM_REMOVE or PM_NOREMOVE, lParam the MSG*, which the hook may change. The answer is ignored.
 // - WH_CALLWNDPROC: every SendMessage, before the window procedure: wParam non-zero when the GUI thread
@@ -42,6 +42,12 @@ struct MOUSEHOOKSTRUCT
     HWND hwnd = nullptr;
     UINT wHitTestCode = 0;
     NativeUInt dwExtraInfo = 0;
+};
+
+// For the wheel messages the high word of mouseData is the wheel delta.
+struct MOUSEHOOKSTRUCTEX : MOUSEHOOKSTRUCT
+{
+    Cardinal mouseData = 0;
 };
 
 struct CWPSTRUCT

@@ -7,10 +7,15 @@
 
 #include "ZOL.Graphics.Fonts.h"
 #include "ZOL.Graphics.h"
+#include "ZOL.Timers.h"
 #include "ZOL.UI.Controls.Edit.h"
 #include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.Utils.Clipboard.h"
 #include "ZOL.Utils.DPIAware.h"
+#include "ZOL.Utils.Shell.h"
+#include "ZOL.Utils.Strings.h"
+
+#include "RTL.Math.h"
 
 #include "OS.Clipboard.h"
 #include "UI.Menus.h"
@@ -19,6 +24,40 @@
 
 RTL_DEFINE_CLASS(TVOZAbstractTextDisplay);
 RTL_DEFINE_CLASS(TVOZCustomSingleLineTextDisplay);
+
+RTL_PUBLISH(TVOZTextDisplayEx)
+{
+    P.Property(u"AllowCopyToClipboard", &TVOZTextDisplayEx::AllowCopyToClipboard,
+               &TVOZTextDisplayEx::SetAllowCopyToClipboard)
+        .Default(false);
+    P.Property(u"Alignment", &TVOZTextDisplayEx::Alignment, &TVOZTextDisplayEx::SetAlignment)
+        .Default(TAlignment::taLeftJustify);
+    P.Property(u"AlignmentVertical", &TVOZTextDisplayEx::AlignmentVertical,
+               &TVOZTextDisplayEx::SetAlignmentVertical)
+        .Default(TVerticalAlignment::taAlignTop);
+    P.Property(u"AutoSize", &TVOZTextDisplayEx::AutoSize, &TVOZTextDisplayEx::SetAutoSize)
+        .Default(TVOZContentSizes{});
+    P.Property(u"Color", &TVOZTextDisplayEx::Color, &TVOZTextDisplayEx::SetColor);
+    P.Property(u"FlipHorizontally", &TVOZTextDisplayEx::FlipHorizontally,
+               &TVOZTextDisplayEx::SetFlipHorizontally)
+        .Default(false);
+    P.Property(u"FlipVertically", &TVOZTextDisplayEx::FlipVertically, &TVOZTextDisplayEx::SetFlipVertically)
+        .Default(false);
+    P.Property(u"HitTestByText", &TVOZTextDisplayEx::HitTestByText, &TVOZTextDisplayEx::SetHitTestByText)
+        .Default(false);
+    P.Property(u"Template", &TVOZTextDisplayEx::Template, &TVOZTextDisplayEx::SetTemplate);
+    P.Property(u"AllowZooming", &TVOZTextDisplayEx::AllowZooming, &TVOZTextDisplayEx::SetAllowZooming)
+        .Default(false);
+    P.Property(u"AutoUrlDetect", &TVOZTextDisplayEx::AutoUrlDetect, &TVOZTextDisplayEx::SetAutoUrlDetect)
+        .Default(false);
+    P.Property(u"FontColorForHyperlinks", &TVOZTextDisplayEx::FontColorForHyperlinks,
+               &TVOZTextDisplayEx::SetFontColorForHyperlinks);
+    P.Property(u"Layout", &TVOZTextDisplayEx::Layout, &TVOZTextDisplayEx::SetLayout)
+        .Default(TVOZTextDisplayLayout::SingleLine);
+    P.Property(u"OnHyperlinkClick", &TVOZTextDisplayEx::OnHyperlinkClick,
+               &TVOZTextDisplayEx::SetOnHyperlinkClick);
+    P.Property(u"Zoom", &TVOZTextDisplayEx::Zoom, &TVOZTextDisplayEx::SetZoom).Default(100);
+}
 
 RTL_PUBLISH(TVOZTextDisplay)
 {
@@ -336,4 +375,311 @@ bool TVOZTextDisplay::HitTestPoint(const TVOZHitTestInfo& AInfo)
         return HitTestPointByText(AInfo);
     if (Bindings()->HasAction()) return true;
     return Skin()->GetHitTestMode() == TZOLSkinImageHitTestMode::ihtmOpaque;
+}
+
+// ---- Links ----
+
+UnicodeString VOZTextDisplayLinkAddress(const UnicodeString& AText)
+{
+    constexpr size_t MaxLength = 2048;
+    if (AText.size() > MaxLength) return {};
+    size_t First = 0;
+    size_t Last = AText.size();
+    while (First < Last && AText[First] <= u' ')
+        ++First;
+    while (Last > First && AText[Last - 1] <= u' ')
+        --Last;
+    const UnicodeString Text = AText.substr(First, Last - First);
+    if (Text.empty()) return {};
+    for (const UnicodeStringView Scheme : {u"http://", u"https://", u"mailto:"})
+        if (zoBeginsWith(Text, Scheme, true)) return Text;
+    const bool Plain =
+        std::none_of(Text.begin(), Text.end(), [](Char C) { return C <= u' ' || C == u':' || C == 0x7F; });
+    const bool Path =
+        Text[0] == u'/' || Text[0] == u'.' || Text[0] == u'~' || Text.find(u'\\') != UnicodeString::npos;
+    return Plain && !Path ? u"https://" + Text : UnicodeString();
+}
+
+// ---- TVOZTextDisplayTextLayout32 ----
+
+RTL_DEFINE_CLASS(TVOZTextDisplayTextLayout32);
+
+TVOZTextDisplayTextLayout32::TVOZTextDisplayTextLayout32(TVOZTextDisplayEx* AOwner)
+    : TZOLTextLayout32(TZOLFont::Create()), FOwner(AOwner), FOwnFont(static_cast<TZOLFont*>(Font()))
+{
+    FOwnFont->OnChange = TNotifyEvent(this, &TVOZTextDisplayTextLayout32::FontChanged);
+}
+
+TVOZTextDisplayTextLayout32::~TVOZTextDisplayTextLayout32()
+{
+    delete FOwnFont;
+}
+
+void TVOZTextDisplayTextLayout32::FontChanged(TObject*)
+{
+    FlushCalculatedValues();
+}
+
+TColor TVOZTextDisplayTextLayout32::GetDefaultHyperlinkColor() const
+{
+    const TAlphaColor Color = FOwner->FontColorForHyperlinks()->GetValue();
+    if (Color != claDefault) return zoAlphaColorToColor(Color);
+    return TZOLTextLayout32::GetDefaultHyperlinkColor();
+}
+
+// ---- The marquee controller ----
+
+namespace {
+
+// One 20 ms timer for every sliding display, alive while one slides.
+class TVOZTextDisplayMarqueeAnimationController final : public TObject
+{
+    RTL_CLASS_INLINE(TVOZTextDisplayMarqueeAnimationController, TObject)
+public:
+    static constexpr Cardinal Interval = 20;
+
+    TVOZTextDisplayMarqueeAnimationController() = default;
+
+    static void Register(TVOZTextDisplayEx* ADisplay)
+    {
+        TVOZTextDisplayMarqueeAnimationController& C = Instance();
+        C.FDisplays.push_back(ADisplay);
+        if (!C.FTimer)
+            C.FTimer.reset(TZOLTimer::CreateEx(
+                               TNotifyEvent(&C, &TVOZTextDisplayMarqueeAnimationController::Tick), Interval)
+                               ->Start());
+    }
+    static void Unregister(TVOZTextDisplayEx* ADisplay)
+    {
+        TVOZTextDisplayMarqueeAnimationController& C = Instance();
+        std::erase(C.FDisplays, ADisplay);
+        if (C.FDisplays.empty()) C.FTimer.reset();
+    }
+
+private:
+    static TVOZTextDisplayMarqueeAnimationController& Instance()
+    {
+        static const std::unique_ptr<TVOZTextDisplayMarqueeAnimationController> Shared(
+            TVOZTextDisplayMarqueeAnimationController::Create());
+        return *Shared;
+    }
+    void Tick(TObject*)
+    {
+        // A step may unregister a display: walk a copy.
+        const std::vector<TVOZTextDisplayEx*> List = FDisplays;
+        for (TVOZTextDisplayEx* Display : List)
+            if (std::find(FDisplays.begin(), FDisplays.end(), Display) != FDisplays.end())
+                Display->MarqueeStep();
+    }
+
+    std::vector<TVOZTextDisplayEx*> FDisplays;
+    std::unique_ptr<TZOLTimer> FTimer;
+};
+
+} // namespace
+
+// ---- TVOZTextDisplayEx ----
+
+RTL_DEFINE_CLASS(TVOZTextDisplayHyperLinkArguments);
+
+TVOZTextDisplayEx::TVOZTextDisplayEx(TComponent* AOwner)
+    : TVOZAbstractTextDisplay(AOwner), FFontColorForHyperlinks(CreateResourceColor(this, claDefault)),
+      FTextLayout(TVOZTextDisplayTextLayout32::Create(this)),
+      FHitTest(TZOLTextLayoutHitTest::Create(FTextLayout))
+{
+    SetAlignmentVertical(TVerticalAlignment::taAlignTop);
+    FTextLayout->SetOption({TZOLTextLayoutOption::tloEndEllipsis}, true);
+}
+
+TVOZTextDisplayEx::~TVOZTextDisplayEx()
+{
+    delete FHitTest;
+    delete FTextLayout;
+    delete FFontColorForHyperlinks;
+}
+
+void TVOZTextDisplayEx::BeforeDestruction()
+{
+    TVOZAbstractTextDisplay::BeforeDestruction();
+    if (FMarqueeRegistered) TVOZTextDisplayMarqueeAnimationController::Unregister(this);
+    FMarqueeRegistered = false;
+    SetOnHyperlinkClick(nullptr);
+}
+
+void TVOZTextDisplayEx::RegisterPins()
+{
+    TVOZAbstractTextDisplay::RegisterPins();
+    Bindings()->RegisterPin(
+        u"Zoom",
+        TVOZBindings::TChangeHandler([this] { SetZoom(Bindings()->GetValueAsIntegerDef(u"Zoom", 100)); }), 0);
+}
+
+void TVOZTextDisplayEx::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TVOZAbstractTextDisplay::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove && AComponent == FOnHyperlinkClick) FOnHyperlinkClick = nullptr;
+}
+
+void TVOZTextDisplayEx::SetOnHyperlinkClick(TVOZEventHandler* AValue)
+{
+    (void)zoComponentFieldSet(FOnHyperlinkClick, this, AValue);
+}
+
+void TVOZTextDisplayEx::SetAutoUrlDetect(bool AValue)
+{
+    if (AValue == FAutoUrlDetect) return;
+    FAutoUrlDetect = AValue;
+    // Imported again with the new detection.
+    FLayoutText.clear();
+    FTextLayout->SetText({}, TZOLTextImporter::PlainTextSettings());
+    MarkTextDirty();
+    Invalidate();
+}
+
+void TVOZTextDisplayEx::SetLayout(TVOZTextDisplayLayout AValue)
+{
+    if (AValue == FLayout) return;
+    FLayout = AValue;
+    MarkTextDirty();
+    Invalidate();
+}
+
+void TVOZTextDisplayEx::SetZoom(Integer AValue)
+{
+    AValue = std::clamp(AValue, 50, 500);
+    if (AValue == FZoom) return;
+    FZoom = AValue;
+    MarkTextDirty();
+    Invalidate();
+}
+
+void TVOZTextDisplayEx::SetText(const UnicodeString& AText)
+{
+    TZOLFont* LayoutFont = FTextLayout->OwnFont();
+    LayoutFont->Assign(TVOZFont::GetTempFont(Font()));
+    LayoutFont->SetHeight(MulDiv(LayoutFont->GetHeight(), FZoom, 100));
+    FTextLayout->SetBounds(GetContentRect());
+    using enum TZOLTextLayoutOption;
+    FTextLayout->SetOption({tloAutoHeight}, AutoSize().Contains(TVOZContentSize::csHeight));
+    FTextLayout->SetOption({tloAutoWidth}, AutoSize().Contains(TVOZContentSize::csWidth) ||
+                                               FLayout == TVOZTextDisplayLayout::Marquee);
+    FTextLayout->SetOption({tloWordWrap}, FLayout == TVOZTextDisplayLayout::MultiLine);
+    FTextLayout->SetHorzAlignment(Alignment());
+    FTextLayout->SetVertAlignment(AlignmentVertical());
+    if (AText != FLayoutText) {
+        FLayoutText = AText;
+        TZOLTextImportSettings Settings = TZOLTextImporter::DefaultSettings();
+        Settings.DetectEmails = Settings.DetectUrls = FAutoUrlDetect;
+        Settings.DetectTimeCodes = FOnHyperlinkClick != nullptr;
+        FTextLayout->SetText(AText, Settings);
+        FMarqueeBackwards = false;
+        FMarqueeDelay = MarqueeWait;
+        FMarqueePosition = 0;
+    }
+    FTextLayout->Calculate(zoMeasureCanvas());
+    SetTruncated(FTextLayout->IsTruncated());
+    ApplyAutoSize();
+    UpdateMarquee();
+}
+
+TSize TVOZTextDisplayEx::GetTextSize()
+{
+    UpdateText();
+    return FTextLayout->MeasureSize();
+}
+
+bool TVOZTextDisplayEx::NeedsMarquee()
+{
+    return FLayout == TVOZTextDisplayLayout::Marquee &&
+           FTextLayout->MeasureSize().cx > GetContentRect().Width();
+}
+
+Integer TVOZTextDisplayEx::MarqueeTargetFor(bool ABackwards)
+{
+    return ABackwards ? 0 : GetContentRect().Width() - FTextLayout->MeasureSize().cx;
+}
+
+void TVOZTextDisplayEx::UpdateMarquee()
+{
+    const bool Needed = NeedsMarquee();
+    if (Needed != FMarqueeRegistered) {
+        FMarqueeDelay = MarqueeWait;
+        FMarqueePosition = 0;
+        FMarqueeRegistered = Needed;
+        if (Needed)
+            TVOZTextDisplayMarqueeAnimationController::Register(this);
+        else
+            TVOZTextDisplayMarqueeAnimationController::Unregister(this);
+    }
+    FMarqueeTarget = MarqueeTargetFor(FMarqueeBackwards);
+}
+
+void TVOZTextDisplayEx::MarqueeStep()
+{
+    if (FMarqueeDelay > 0) {
+        --FMarqueeDelay;
+        return;
+    }
+    FMarqueePosition += FMarqueePosition < FMarqueeTarget ? 1 : -1;
+    if (FMarqueePosition == FMarqueeTarget) {
+        FMarqueeDelay = MarqueeWait;
+        FMarqueeBackwards = !FMarqueeBackwards;
+        FMarqueeTarget = MarqueeTargetFor(FMarqueeBackwards);
+    }
+    Invalidate();
+}
+
+bool TVOZTextDisplayEx::PtInText(const TPoint& APoint)
+{
+    FHitTest->Calculate({APoint.X - FMarqueePosition, APoint.Y}, false);
+    return FHitTest->HitObject() != nullptr;
+}
+
+UnicodeString TVOZTextDisplayEx::HyperlinkAt(const TPoint& APoint)
+{
+    UpdateText();
+    FHitTest->Calculate({APoint.X - FMarqueePosition, APoint.Y}, false);
+    TZOLTextLayoutBlockHyperlink* Link = FHitTest->GetHyperlink();
+    return Link ? Link->Hyperlink : UnicodeString();
+}
+
+void TVOZTextDisplayEx::OpenHyperlink(const UnicodeString& AURL)
+{
+    const std::unique_ptr<TVOZTextDisplayHyperLinkArguments> Arguments(
+        TVOZTextDisplayHyperLinkArguments::Create());
+    Arguments->SetURL(AURL);
+    const TVOZScopedWeakReference<TVOZTextDisplayEx> Guard(this);
+    if (FOnHyperlinkClick) FOnHyperlinkClick->Execute(this, Arguments.get());
+    if (!Guard.Get() || Arguments->Handled()) return;
+    if (const UnicodeString Address = VOZTextDisplayLinkAddress(Arguments->URL()); !Address.empty())
+        (void)(VOZTextDisplayOpenUrl ? VOZTextDisplayOpenUrl(Address) : ShellOpenUrl(Address));
+}
+
+void TVOZTextDisplayEx::Click()
+{
+    if (const UnicodeString Link = HyperlinkAt(GetCursorPos()); !Link.empty())
+        OpenHyperlink(Link);
+    else
+        TVOZAbstractTextDisplay::Click();
+}
+
+void TVOZTextDisplayEx::GetHint(TVOZHintData& AData, const TPoint& APoint)
+{
+    UpdateText();
+    if (const UnicodeString Link = HyperlinkAt(APoint); !Link.empty()) {
+        AData.Text = Link;
+        return;
+    }
+    FHitTest->Calculate({APoint.X - FMarqueePosition, APoint.Y}, false);
+    if (FHitTest->HitObject()) {
+        if (Truncated()) AData.Text = FHitTest->GetRowText();
+        return;
+    }
+    if (!Truncated()) TVOZAbstractTextDisplay::GetHint(AData, APoint);
+}
+
+void TVOZTextDisplayEx::PaintContent(TVOZRenderBuffer* ARenderer)
+{
+    TVOZAbstractTextDisplay::PaintContent(ARenderer);
+    ARenderer->DrawTextLayout(GetContentRect(), FTextLayout, {FMarqueePosition, 0});
 }

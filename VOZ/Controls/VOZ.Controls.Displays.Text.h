@@ -9,7 +9,13 @@
 #include "VOZ.Forms.Handlers.h"
 #include "VOZ.Types.h"
 
+#include "ZOL.Graphics.TextLayout.h"
+
+#include <functional>
+
 class TVOZFont;
+class TZOLTextLayoutHitTest;
+class TVOZTextDisplayEx;
 
 class TVOZAbstractTextDisplay : public TImplements<TVOZCustomDisplay, IVOZHandlerCopyToClipboard>
 {
@@ -118,4 +124,123 @@ public:
     // Skins from version 4.0 on (3.5 with a texture image) use the text display's own rule; older ones
     // are hit where they act, else where an opaque texture says so.
     [[nodiscard]] bool HitTestPoint(const TVOZHitTestInfo& AInfo) override;
+};
+
+// ---- Formatted text ----
+
+RTL_ENUM(TVOZTextDisplayLayout, SingleLine, MultiLine, Marquee);
+
+// Opens a clicked link: only http, https and mailto addresses; a text without a scheme gets "https://"
+// when it holds no blank, control character or ":" and is no path. Texts of links come from tags and
+// lyrics, so nothing else (files, folders, other schemes, texts over 2,048 characters) is opened.
+[[nodiscard]] UnicodeString VOZTextDisplayLinkAddress(const UnicodeString& AText);
+// What opens an address; replaceable for tests.
+inline std::function<bool(const UnicodeString&)> VOZTextDisplayOpenUrl;
+
+// A text layout whose font is its own and whose links take the display's link colour.
+class TVOZTextDisplayTextLayout32 final : public TZOLTextLayout32
+{
+    RTL_CLASS(TVOZTextDisplayTextLayout32, TZOLTextLayout32)
+public:
+    explicit TVOZTextDisplayTextLayout32(TVOZTextDisplayEx* AOwner);
+    ~TVOZTextDisplayTextLayout32() override;
+
+    [[nodiscard]] TZOLFont* OwnFont() const noexcept { return FOwnFont; }
+    [[nodiscard]] TColor GetDefaultHyperlinkColor() const override;
+
+private:
+    void FontChanged(TObject* Sender);
+
+    TVOZTextDisplayEx* FOwner;
+    TZOLFont* FOwnFont;
+};
+
+// The handed link; a handler that sets Handled keeps it from opening.
+class TVOZTextDisplayHyperLinkArguments final : public TPersistent
+{
+    RTL_CLASS(TVOZTextDisplayHyperLinkArguments, TPersistent)
+public:
+    TVOZTextDisplayHyperLinkArguments() = default;
+
+    [[nodiscard]] bool Handled() const noexcept { return FHandled; }
+    void SetHandled(bool AValue) { FHandled = AValue; }
+    [[nodiscard]] const UnicodeString& URL() const noexcept { return FURL; }
+    void SetURL(const UnicodeString& AValue) { FURL = AValue; }
+
+private:
+    bool FHandled = false;
+    UnicodeString FURL;
+};
+
+// Bracket markup on one line, wrapped, or as a marquee that slides back and forth (a pixel every 20 ms
+// after a second's wait at each end) when wider than the control; zoomed by Zoom percent.
+class TVOZTextDisplayEx : public TVOZAbstractTextDisplay
+{
+    RTL_CLASS(TVOZTextDisplayEx, TVOZAbstractTextDisplay)
+public:
+    static constexpr Integer MarqueeWait = 50;
+
+    explicit TVOZTextDisplayEx(TComponent* AOwner);
+    ~TVOZTextDisplayEx() override;
+    void BeforeDestruction() override;
+
+    [[nodiscard]] bool AllowZooming() const noexcept { return FAllowZooming; }
+    void SetAllowZooming(bool AValue) { FAllowZooming = AValue; }
+    [[nodiscard]] bool AutoUrlDetect() const noexcept { return FAutoUrlDetect; }
+    void SetAutoUrlDetect(bool AValue);
+    [[nodiscard]] TZOLResourceColor* FontColorForHyperlinks() const noexcept
+    {
+        return FFontColorForHyperlinks;
+    }
+    void SetFontColorForHyperlinks(TZOLResourceColor* AValue) { FFontColorForHyperlinks->Assign(AValue); }
+    [[nodiscard]] TVOZTextDisplayLayout Layout() const noexcept { return FLayout; }
+    void SetLayout(TVOZTextDisplayLayout AValue);
+    [[nodiscard]] Integer Zoom() const noexcept { return FZoom; }
+    // Kept in 50..500.
+    void SetZoom(Integer AValue);
+    [[nodiscard]] TVOZEventHandler* OnHyperlinkClick() const noexcept { return FOnHyperlinkClick; }
+    void SetOnHyperlinkClick(TVOZEventHandler* AValue);
+
+    [[nodiscard]] TVOZTextDisplayTextLayout32* TextLayout() const noexcept { return FTextLayout; }
+    [[nodiscard]] Integer MarqueePosition() const noexcept { return FMarqueePosition; }
+    [[nodiscard]] bool MarqueeBackwards() const noexcept { return FMarqueeBackwards; }
+    [[nodiscard]] bool NeedsMarquee();
+    // One tick of the marquee controller.
+    void MarqueeStep();
+    // The link under a local point; empty when there is none.
+    [[nodiscard]] UnicodeString HyperlinkAt(const TPoint& APoint);
+    // The link to AURL as a click on it: the handler first, then the opener.
+    void OpenHyperlink(const UnicodeString& AURL);
+
+    [[nodiscard]] TSize GetTextSize() override;
+    [[nodiscard]] bool HasBuiltInMenu() override { return AllowCopyToClipboard() || FAllowZooming; }
+    void Click() override;
+    void GetHint(TVOZHintData& AData, const TPoint& APoint) override;
+
+protected:
+    void RegisterPins() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void SetText(const UnicodeString& AText) override;
+    [[nodiscard]] bool PtInText(const TPoint& APoint) override;
+    void PaintContent(TVOZRenderBuffer* ARenderer) override;
+
+private:
+    void UpdateMarquee();
+    [[nodiscard]] Integer MarqueeTargetFor(bool ABackwards);
+
+    bool FAllowZooming = false;
+    bool FAutoUrlDetect = false;
+    TZOLResourceColor* FFontColorForHyperlinks;
+    TVOZTextDisplayTextLayout32* FTextLayout;
+    // The text last imported into the layout.
+    UnicodeString FLayoutText;
+    TZOLTextLayoutHitTest* FHitTest;
+    TVOZTextDisplayLayout FLayout = TVOZTextDisplayLayout::SingleLine;
+    bool FMarqueeBackwards = false;
+    bool FMarqueeRegistered = false;
+    Integer FMarqueePosition = 0;
+    Integer FMarqueeTarget = 0;
+    Integer FMarqueeDelay = MarqueeWait;
+    Integer FZoom = 100;
+    TVOZEventHandler* FOnHyperlinkClick = nullptr;
 };

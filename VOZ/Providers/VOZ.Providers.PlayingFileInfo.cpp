@@ -2,14 +2,21 @@
 
 #include "VOZ.Controls.RunningLine.h"
 
+#include "OVIX.API.Helpers.h"
+#include "OVIX.Playlists.Storage.h"
+
 #include "OVIX.API.Messages.h"
 #include "OVIX.Core.Messages.h"
 #include "OVIX.Core.h"
 #include "QUD.FileInfo.h"
 #include "QUD.SubTitles.h"
 
+#include "ZOL.Threading.Pool.h"
 #include "ZOL.Utils.FileSystem.h"
 #include "ZOL.Utils.Strings.h"
+
+#include "RTL.Threads.h"
+#include "UI.Timers.h"
 
 #include <cmath>
 #include <utility>
@@ -21,6 +28,11 @@ RTL_DEFINE_CLASS(TVOZProviderPlayingFileInfo);
 RTL_DEFINE_CLASS(TVOZProviderPlayingFileInfoCustomLyricsService);
 RTL_DEFINE_CLASS(TVOZProviderPlayingFileInfoLyrics);
 RTL_DEFINE_CLASS(TVOZProviderPlayingFileInfoLyricsCurrentLine);
+RTL_DEFINE_CLASS(TVOZProviderPlayingFileInfoWaveform);
+RTL_DEFINE_CLASS(TVOZProviderPlayingFileInfoWaveformCalculator);
+RTL_DEFINE_CLASS(TVOZProviderPlayingFileInfoWaveformService);
+RTL_DEFINE_CLASS(TVOZProviderPlayingFileInfoWaveformEnabledService);
+RTL_DEFINE_CLASS(TVOZProviderPlaylistFileInfo);
 
 namespace {
 
@@ -42,7 +54,10 @@ const UnicodeString DefaultUserTemplates[TVOZProviderPlayingFileInfo::UserTempla
     u"%IF(%FileFormat,%FileFormat%Char(44) ,)%SampleRate, %BitRate, %IF(%BitDepth,%BitDepth%Char(44) "
     u",)%Channels"};
 
+constexpr Word FocusChanged = 0x100;
+
 TVOZProviderPlayingFileInfo* GPlayingFileInfo = nullptr;
+TVOZProviderPlaylistFileInfo* GPlaylistFileInfo = nullptr;
 
 TQUDPlayingFileInfo* PlayingInfoOf(TObject* AContext)
 {
@@ -59,6 +74,17 @@ void CreatePlayingFileInfoProvider()
 void FreePlayingFileInfoProvider()
 {
     delete std::exchange(GPlayingFileInfo, nullptr);
+}
+
+void CreatePlaylistFileInfoProvider()
+{
+    GPlaylistFileInfo = TVOZProviderPlaylistFileInfo::Create(nullptr);
+    GPlaylistFileInfo->SetName(u"prvPlaylistFileInfo");
+}
+
+void FreePlaylistFileInfoProvider()
+{
+    delete std::exchange(GPlaylistFileInfo, nullptr);
 }
 
 } // namespace
@@ -147,7 +173,8 @@ TVOZProviderPlayingFileInfo::TVOZProviderPlayingFileInfo(TComponent* AOwner)
       TitleTemplateURL(DefaultTitleTemplateURL),
       FFormatter(TVOZProviderPlayingFileInfoFormatter::Create(this)),
       FPreviewFormatter(TVOZProviderPlayingFileInfoFormatter::Create(nullptr)),
-      FLyricsController(TVOZProviderPlayingFileInfoLyricsController::Create(this))
+      FLyricsController(TVOZProviderPlayingFileInfoLyricsController::Create(this)),
+      FWaveform(TVOZProviderPlayingFileInfoWaveform::Create(this))
 {
     for (Integer I = 0; I < UserTemplateCount; ++I)
         FUserTemplates[size_t(I)] = DefaultUserTemplates[I];
@@ -156,12 +183,15 @@ TVOZProviderPlayingFileInfo::TVOZProviderPlayingFileInfo(TComponent* AOwner)
     FUpdateChapterMessageID = Dispatcher->Register(u"prvPlayingFileInfo.UpdateChapter");
     RegisterService(u"LiveLyrics", TVOZProviderPlayingFileInfoLyrics::Create(this));
     RegisterService(u"LiveLyricsCurrentLine", TVOZProviderPlayingFileInfoLyricsCurrentLine::Create(this));
+    RegisterService(u"Waveform", TVOZProviderPlayingFileInfoWaveformService::Create(this));
+    RegisterService(u"WaveformEnabled", TVOZProviderPlayingFileInfoWaveformEnabledService::Create(this));
     TOVIXFileInfoFormatterService::RegisterFactory(FormatterIndex, FFormatter, FPreviewFormatter);
 }
 
 TVOZProviderPlayingFileInfo::~TVOZProviderPlayingFileInfo()
 {
     TOVIXFileInfoFormatterService::UnregisterFactory(FormatterIndex);
+    delete FWaveform;
     delete FLyricsController;
     delete FPreviewFormatter;
     delete FFormatter;
@@ -201,6 +231,7 @@ void TVOZProviderPlayingFileInfo::NotifyAlbumArtChanged()
 void TVOZProviderPlayingFileInfo::NotifyInfoChanged()
 {
     TVOZProviderFileInfo::NotifyInfoChanged();
+    FWaveform->SetFileName(HasFile() ? FileInfo()->GetFileName() : UnicodeString());
     (void)SendCoreMessage(OVIXE_PLAYING_FILE_INFO_CHANGED, 0, nullptr);
 }
 
@@ -291,6 +322,194 @@ UnicodeString TVOZProviderPlayingFileInfoLyricsCurrentLine::FormatText(const Uni
     return AFormat.empty() ? Line : zoStringReplace(AFormat, u"%v", Line, false, false);
 }
 
+// ---- TVOZProviderPlayingFileInfoWaveform ----
+
+TVOZProviderPlayingFileInfoWaveform::TVOZProviderPlayingFileInfoWaveform(TVOZProviderPlayingFileInfo* AOwner)
+    : TImplements(AOwner),
+      FExtensions(
+          TZOLThreadListOf<TInterfacePtr<IOVIXExtensionWaveformProvider>>::CreateMultiReadExclusiveWrite())
+{
+    (void)TOVIXCore::GetInstance()->RegisterService(static_cast<IOVIXServiceWaveform*>(this));
+}
+
+TVOZProviderPlayingFileInfoWaveform::~TVOZProviderPlayingFileInfoWaveform()
+{
+    if (FTask) (void)TaskDispatcher().Cancel(FTask, true);
+    (void)TOVIXCore::GetInstance()->UnregisterService(static_cast<IOVIXServiceWaveform*>(this));
+    TZOLMainThread::Unsubscribe(this);
+    delete FExtensions;
+}
+
+void TVOZProviderPlayingFileInfoWaveform::SetFileName(const UnicodeString& AValue)
+{
+    if (AValue == FFileName) return;
+    FFileName = AValue;
+    Reset();
+}
+
+void TVOZProviderPlayingFileInfoWaveform::Reset()
+{
+    // The worker may be waiting for a data update of the GUI thread: the wait serves it.
+    if (FTask) (void)TaskDispatcher().Cancel(FTask, true);
+    FTask = 0;
+    FData.Clear();
+    FFlags = 0;
+    Owner()->Binding()->Changed(u"Waveform");
+}
+
+void TVOZProviderPlayingFileInfoWaveform::EnsureCalculation()
+{
+    if ((FFlags & 1) != 0) return;
+    FFlags = Byte((FFlags & ~2) | 1);
+    if (!Enabled || FFileName.empty() || FTask) return;
+    std::vector<TInterfacePtr<IOVIXExtensionWaveformProvider>> Extensions;
+    const auto* List = FExtensions->LockListForRead();
+    for (Integer I = 0; I < List->Count(); ++I)
+        Extensions.push_back(List->Items(I));
+    FExtensions->UnlockListForRead();
+    FTask = TaskDispatcher().Run(
+        TVOZProviderPlayingFileInfoWaveformCalculator::Create(this, FFileName, std::move(Extensions)));
+}
+
+void TVOZProviderPlayingFileInfoWaveform::DataUpdate(const TPoints& APoints)
+{
+    FData.Points() = APoints;
+    FData.UpdatePeak();
+    if (FData.Peak() > 0) FFlags |= 2;
+    Owner()->Binding()->Changed(u"Waveform");
+}
+
+void TVOZProviderPlayingFileInfoWaveform::CalculationDone(
+    TVOZProviderPlayingFileInfoWaveformCalculator* ACalculator)
+{
+    if (FTask == ACalculator->GetHandle()) FTask = 0;
+}
+
+HRESULT TVOZProviderPlayingFileInfoWaveform::RegisterExtension(IInterface* AExtension)
+{
+    TInterfacePtr<IOVIXExtensionWaveformProvider> Provider;
+    if (!Supports(AExtension, Provider)) return E_NOINTERFACE;
+    FExtensions->Add(Provider);
+    if (GetCurrentThreadId() == MainThreadID())
+        ExtensionAdded();
+    else
+        TZOLMainThread::RunPostponedProc([this] { ExtensionAdded(); }, this);
+    return S_OK;
+}
+
+void TVOZProviderPlayingFileInfoWaveform::ExtensionAdded()
+{
+    // A calculation that found nothing starts again with the new extension on the next request.
+    if ((FFlags & 1) != 0 && (FFlags & 2) == 0) Reset();
+}
+
+HRESULT TVOZProviderPlayingFileInfoWaveform::UnregisterExtension(IInterface* AExtension)
+{
+    TInterfacePtr<IOVIXExtensionWaveformProvider> Provider;
+    if (!Supports(AExtension, Provider)) return E_NOINTERFACE;
+    FExtensions->Remove(Provider);
+    return S_OK;
+}
+
+// ---- TVOZProviderPlayingFileInfoWaveformCalculator ----
+
+TVOZProviderPlayingFileInfoWaveformCalculator::TVOZProviderPlayingFileInfoWaveformCalculator(
+    TVOZProviderPlayingFileInfoWaveform* AWaveform, UnicodeString AFileName,
+    std::vector<TInterfacePtr<IOVIXExtensionWaveformProvider>> AExtensions)
+    : FWaveform(AWaveform), FFileName(std::move(AFileName)), FExtensions(std::move(AExtensions))
+{}
+
+void TVOZProviderPlayingFileInfoWaveformCalculator::Execute()
+{
+    const TInterfacePtr<IOVIXString> Name = CreateOVIXString(FFileName);
+    for (auto It = FExtensions.rbegin(); It != FExtensions.rend() && !TZOLTask::IsCanceled(); ++It) {
+        FNextRefresh = GetTimerClock() + RefreshInterval;
+        HRESULT Result = E_FAIL;
+        try {
+            Result = (*It)->Calculate(Name.get(), this, FBuffer.data(), PointCount);
+        } catch (...) {
+            // An extension's failure moves on to the next one.
+        }
+        if (ApiSucceeded(Result)) break;
+    }
+    if (TZOLTask::IsCanceled()) FBuffer = {};
+    TZOLMainThread::RunProc([this] {
+        FWaveform->DataUpdate(FBuffer);
+        FWaveform->CalculationDone(this);
+    });
+}
+
+Integer TVOZProviderPlayingFileInfoWaveformCalculator::IsCanceled()
+{
+    if (TZOLTask::IsCanceled()) return 1;
+    const UInt64 Now = GetTimerClock();
+    if (Now >= FNextRefresh + RefreshInterval) {
+        FNextRefresh = Now;
+        TZOLMainThread::RunProc([this] { FWaveform->DataUpdate(FBuffer); });
+    }
+    return 0;
+}
+
+// ---- Waveform pins ----
+
+TZOLRegionData* TVOZProviderPlayingFileInfoWaveformService::GetRegion(const TRect& ARect, bool AVertical)
+{
+    if (ARect.Width() < 16 || ARect.Height() < 16 || !Waveform()->DataReady()) return nullptr;
+    return Waveform()->Data().BuildRegion(ARect, AVertical);
+}
+
+bool TVOZProviderPlayingFileInfoWaveformService::GetEnabled()
+{
+    Waveform()->EnsureCalculation();
+    return Waveform()->Enabled && Waveform()->DataReady();
+}
+
+// ---- TVOZProviderPlaylistFileInfo ----
+
+void TVOZProviderPlaylistFileInfo::AfterConstruction()
+{
+    TImplements::AfterConstruction();
+    PlaylistController()->AddListener(static_cast<IOVIXPlaylistControllerListener*>(this));
+    UpdateFocused();
+}
+
+void TVOZProviderPlaylistFileInfo::BeforeDestruction()
+{
+    PlaylistController()->RemoveListener(static_cast<IOVIXPlaylistControllerListener*>(this));
+    FItem = nullptr;
+    TImplements::BeforeDestruction();
+}
+
+void TVOZProviderPlaylistFileInfo::ActiveChanged(bool AActive)
+{
+    if (AActive) UpdateFocused();
+}
+
+void TVOZProviderPlaylistFileInfo::ControllerChanged(Byte AChanges)
+{
+    if ((AChanges & 1) != 0) UpdateFocused();
+}
+
+void TVOZProviderPlaylistFileInfo::StorageChanged(TOVIXPlaylistStorage* AStorage, Word AChanges,
+                                                  NativeInt /*AParam*/)
+{
+    if ((AChanges & FocusChanged) != 0 && AStorage && AStorage == PlaylistController()->ActiveStorage())
+        UpdateFocused();
+}
+
+void TVOZProviderPlaylistFileInfo::UpdateFocused()
+{
+    TOVIXPlaylistStorage* Active = PlaylistController()->ActiveStorage();
+    SetItem(Active ? dynamic_cast<TOVIXPlaylistItem*>(Active->FocusedObject()) : nullptr);
+}
+
+void TVOZProviderPlaylistFileInfo::SetItem(TOVIXPlaylistItem* AValue)
+{
+    if (AValue == FItem || !HasClients()) return;
+    FItem = AValue;
+    LoadFile(AValue);
+}
+
 // ---- The process-wide instances ----
 
 TVOZProviderPlayingFileInfo* PlayingFileInfoProvider()
@@ -298,12 +517,19 @@ TVOZProviderPlayingFileInfo* PlayingFileInfoProvider()
     return GPlayingFileInfo;
 }
 
+TVOZProviderPlaylistFileInfo* PlaylistFileInfoProvider()
+{
+    return GPlaylistFileInfo;
+}
+
 void RegisterFileInfoProviders(TOVIXCore* ACore)
 {
     ACore->RegisterDeferredInitializer(&CreatePlayingFileInfoProvider, &FreePlayingFileInfoProvider);
+    ACore->RegisterDeferredInitializer(&CreatePlaylistFileInfoProvider, &FreePlaylistFileInfoProvider);
 }
 
 void UnregisterFileInfoProviders(TOVIXCore* ACore)
 {
+    ACore->UnregisterDeferredInitializer(&CreatePlaylistFileInfoProvider, &FreePlaylistFileInfoProvider);
     ACore->UnregisterDeferredInitializer(&CreatePlayingFileInfoProvider, &FreePlayingFileInfoProvider);
 }

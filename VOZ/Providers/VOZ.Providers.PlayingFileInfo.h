@@ -8,9 +8,16 @@
 
 #include "VOZ.Providers.FileInfo.h"
 
+#include "XEV.Visualizer.h"
+
 #include "OVIX.FileManager.Formatter.h"
+#include "OVIX.Playlists.Controller.h"
+
+#include "ZOL.Threading.Pool.h"
+#include "ZOL.Threading.h"
 
 #include <array>
+#include <vector>
 
 class TOVIXCore;
 class TVOZProviderPlayingFileInfo;
@@ -63,6 +70,84 @@ private:
     Integer FCurrentLine = -1;
 };
 
+class TVOZProviderPlayingFileInfoWaveformCalculator;
+
+// The waveform of the playing file, computed on demand by the extensions on the thread pool; partial
+// results show every 300 ms. A core service that takes IOVIXExtensionWaveformProvider extensions from
+// any thread; the rest runs on the GUI thread.
+class TVOZProviderPlayingFileInfoWaveform final
+    : public TImplements<TVOZProviderPlayingFileInfoCustomPersistent, IOVIXServiceWaveform,
+                         IOVIXServiceAttrExtendable>
+{
+    RTL_CLASS(TVOZProviderPlayingFileInfoWaveform, TVOZProviderPlayingFileInfoCustomPersistent)
+public:
+    // Registers the service with the core.
+    explicit TVOZProviderPlayingFileInfoWaveform(TVOZProviderPlayingFileInfo* AOwner);
+    // Cancels the calculation, waiting for it, and withdraws the service.
+    ~TVOZProviderPlayingFileInfoWaveform() override;
+
+    bool Enabled = true;
+    [[nodiscard]] const UnicodeString& FileName() const noexcept { return FFileName; }
+    // A new name resets the waveform.
+    void SetFileName(const UnicodeString& AValue);
+    // Starts the calculation unless it started for this file already.
+    void EnsureCalculation();
+    [[nodiscard]] bool DataReady() const noexcept { return (FFlags & 2) != 0; }
+    [[nodiscard]] bool Calculating() const noexcept { return FTask != 0; }
+    [[nodiscard]] const TXEVWaveformVisualizer& Data() const noexcept { return FData; }
+    // Cancels and waits for the calculation (the GUI thread's queue keeps running meanwhile), then
+    // clears the data.
+    void Reset();
+
+    // IOVIXServiceAttrExtendable: only waveform extensions are taken.
+    HRESULT RegisterExtension(IInterface* AExtension) override;
+    HRESULT UnregisterExtension(IInterface* AExtension) override;
+
+private:
+    friend class TVOZProviderPlayingFileInfoWaveformCalculator;
+    using TPoints = std::array<TXEVWaveformVisualizer::TPoint, TXEVWaveformVisualizer::PointCount>;
+
+    // GUI thread: the calculator's points become the data.
+    void DataUpdate(const TPoints& APoints);
+    void CalculationDone(TVOZProviderPlayingFileInfoWaveformCalculator* ACalculator);
+    void ExtensionAdded();
+
+    UnicodeString FFileName;
+    TZOLThreadListOf<TInterfacePtr<IOVIXExtensionWaveformProvider>>* FExtensions;
+    // Bit 0: the calculation started; bit 1: data is ready.
+    Byte FFlags = 0;
+    TObjHandle FTask = 0;
+    TXEVWaveformVisualizer FData;
+};
+
+// One calculation: the extensions are tried from the last registered to the first, into a buffer of its
+// own that the GUI thread copies while the worker waits.
+class TVOZProviderPlayingFileInfoWaveformCalculator final : public TImplements<TZOLTask, IOVIXTaskOwner>
+{
+    RTL_CLASS(TVOZProviderPlayingFileInfoWaveformCalculator, TZOLTask)
+public:
+    TVOZProviderPlayingFileInfoWaveformCalculator(
+        TVOZProviderPlayingFileInfoWaveform* AWaveform, UnicodeString AFileName,
+        std::vector<TInterfacePtr<IOVIXExtensionWaveformProvider>> AExtensions);
+
+    void Execute() override;
+    // IOVIXTaskOwner, asked by the extension as it computes: 1 when canceled; a partial result goes to
+    // the GUI thread 300 ms after the last one (600 ms after the start).
+    Integer IsCanceled() override;
+
+    static constexpr Integer PointCount = TXEVWaveformVisualizer::PointCount;
+    static constexpr UInt64 RefreshInterval = 300;
+
+private:
+    void RunDataUpdate();
+
+    TVOZProviderPlayingFileInfoWaveform* FWaveform;
+    UnicodeString FFileName;
+    std::vector<TInterfacePtr<IOVIXExtensionWaveformProvider>> FExtensions;
+    TVOZProviderPlayingFileInfoWaveform::TPoints FBuffer{};
+    UInt64 FNextRefresh = 0;
+};
+
 class TVOZProviderPlayingFileInfo : public TVOZProviderFileInfo
 {
     RTL_CLASS(TVOZProviderPlayingFileInfo, TVOZProviderFileInfo)
@@ -99,6 +184,8 @@ public:
     void CoreMessage(Integer AMessage, Integer AParam1, void* AParam2, HRESULT& AResult) override;
     void LoadFile(TQUDCustomFileInfo* AInfo) override;
 
+    [[nodiscard]] TVOZProviderPlayingFileInfoWaveform* Waveform() const noexcept { return FWaveform; }
+
 private:
     UnicodeString FChapterName;
     TVOZProviderPlayingFileInfoFormatter* FFormatter;
@@ -107,6 +194,71 @@ private:
     Integer FReloadAlbumArtMessageID;
     Integer FUpdateChapterMessageID;
     std::array<UnicodeString, UserTemplateCount> FUserTemplates;
+    TVOZProviderPlayingFileInfoWaveform* FWaveform;
+};
+
+// ---- Waveform pins ----
+
+class TVOZProviderPlayingFileInfoWaveformService final
+    : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceDataRegion,
+                         IVOZBindingServiceAccessibility>
+{
+    RTL_CLASS(TVOZProviderPlayingFileInfoWaveformService, TVOZBindingProviderCustomService)
+public:
+    using TImplements::TImplements;
+    // Nothing for a rectangle under 16 x 16 or before data is ready.
+    [[nodiscard]] TZOLRegionData* GetRegion(const TRect& ARect, bool AVertical) override;
+    // Starts the calculation when needed.
+    [[nodiscard]] bool GetEnabled() override;
+
+private:
+    [[nodiscard]] TVOZProviderPlayingFileInfoWaveform* Waveform() const
+    {
+        return static_cast<TVOZProviderPlayingFileInfo*>(Owner())->Waveform();
+    }
+};
+
+class TVOZProviderPlayingFileInfoWaveformEnabledService final
+    : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceDataBoolean>
+{
+    RTL_CLASS(TVOZProviderPlayingFileInfoWaveformEnabledService, TVOZBindingProviderCustomService)
+public:
+    using TImplements::TImplements;
+    [[nodiscard]] bool GetValue() override
+    {
+        return static_cast<TVOZProviderPlayingFileInfo*>(Owner())->Waveform()->Enabled;
+    }
+};
+
+// ---- The focused playlist entry ----
+
+// Follows the focus of the active playlist while bound; keeps the last entry when the last client goes.
+class TVOZProviderPlaylistFileInfo final
+    : public TImplements<TVOZProviderFileInfo, IOVIXPlaylistStorageContainerListener,
+                         IOVIXPlaylistControllerListener>
+{
+    RTL_CLASS(TVOZProviderPlaylistFileInfo, TVOZProviderFileInfo)
+public:
+    using TImplements::TImplements;
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    [[nodiscard]] TOVIXPlaylistItem* Item() const noexcept { return FItem; }
+    void ActiveChanged(bool AActive) override;
+
+    // IOVIXPlaylistControllerListener
+    void ControllerChanged(Byte AChanges) override;
+    // IOVIXPlaylistStorageContainerListener
+    void StorageAdded(TOVIXPlaylistStorage*) override {}
+    void StorageChanged(TOVIXPlaylistStorage* AStorage, Word AChanges, NativeInt AParam) override;
+    void StorageMoved(TOVIXPlaylistStorage*, Integer, Integer) override {}
+    void StorageRemoved(TOVIXPlaylistStorage*) override {}
+
+private:
+    void SetItem(TOVIXPlaylistItem* AValue);
+    void UpdateFocused();
+
+    TOVIXPlaylistItem* FItem = nullptr;
 };
 
 // ---- Lyrics pins ----
@@ -158,6 +310,7 @@ public:
 
 // Nil before the core initializes and after it finalizes.
 [[nodiscard]] TVOZProviderPlayingFileInfo* PlayingFileInfoProvider();
+[[nodiscard]] TVOZProviderPlaylistFileInfo* PlaylistFileInfoProvider();
 // Creates "prvPlayingFileInfo" (and "prvPlaylistFileInfo") when the core initializes and frees them when
 // it finalizes; unregistering while it is initialized frees them at once.
 void RegisterFileInfoProviders(TOVIXCore* ACore);

@@ -86,6 +86,8 @@ TVOZProviderScrobbler* TVOZProviderScrobblerService::Provider() const
 
 void TVOZProviderScrobblerService::SetListening(bool AValue)
 {
+    // Nothing to undo: also while the provider is being destroyed and frees its services.
+    if (!AValue && !FListening) return;
     IOVIXServiceScrobbler* Service = Provider()->Service();
     if (!Service) {
         FListening = false;
@@ -224,6 +226,7 @@ void TVOZProviderScrobbler::BeforeDestruction()
     if (FRegistered) (void)Core->UnregisterService(static_cast<IOVIXCoreSystemNotification*>(this));
     FRegistered = false;
     SetService(nullptr);
+    FServices.clear();
     TImplements::BeforeDestruction();
 }
 

@@ -63,9 +63,16 @@ private:
     std::vector<TSaved> FValues;
 };
 
+// Every step of a designator asks what its item is: the class record answers that by a walk over parent
+// pointers, cheaper than a dynamic cast.
+template <class T> [[nodiscard]] T* ItemAs(TfsCustomVariable* AItem) noexcept
+{
+    return AItem && AItem->ClassType()->InheritsFrom(T::StaticClass()) ? static_cast<T*>(AItem) : nullptr;
+}
+
 [[nodiscard]] TfsProcVariable* RunningProc(TfsCustomVariable* AItem)
 {
-    auto* Proc = dynamic_cast<TfsProcVariable*>(AItem);
+    auto* Proc = ItemAs<TfsProcVariable>(AItem);
     return Proc && Proc->FExecuting ? Proc : nullptr;
 }
 
@@ -158,7 +165,7 @@ Variant TfsDesignator::Walk(bool AWrite, const Variant& AValue)
         const TfsDesignatorItem* Step = GetItem(I);
         TfsCustomVariable* Ref = Step->FRef;
         const bool IsLast = I == Count() - 1;
-        if (auto* Nested = dynamic_cast<TfsDesignator*>(Ref)) {
+        if (auto* Nested = ItemAs<TfsDesignator>(Ref)) {
             Prev = Nested;
             Val = Nested->GetValue();
             continue;
@@ -170,18 +177,18 @@ Variant TfsDesignator::Walk(bool AWrite, const Variant& AValue)
         Arguments.clear();
         for (Integer P = 0; P < Params; ++P) {
             TfsCustomVariable* Argument = Step->GetItem(P);
-            const auto* Expression = dynamic_cast<TfsExpression*>(Argument);
-            Arguments.push_back(Ref->FIsMacro && Expression ? Variant(Expression->FSource)
-                                                            : Argument->GetValue());
+            // Only a macro takes an expression's source, so other calls skip the cast.
+            const auto* Expression = Ref->FIsMacro ? dynamic_cast<TfsExpression*>(Argument) : nullptr;
+            Arguments.push_back(Expression ? Variant(Expression->FSource) : Argument->GetValue());
         }
         for (Integer P = 0; P < Params; ++P)
             Ref->GetParam(P)->SetValue(Arguments[size_t(P)]);
 
-        if (auto* Helper = dynamic_cast<TfsCustomHelper*>(Ref)) {
+        if (auto* Helper = ItemAs<TfsCustomHelper>(Ref)) {
             Helper->FParentRef = Prev;
             Helper->FParentValue = Val;
             Helper->FProgram = FProgram;
-        } else if (auto* Class = dynamic_cast<TfsClassVariable*>(Ref)) {
+        } else if (auto* Class = ItemAs<TfsClassVariable>(Ref)) {
             Class->FCallerProgram = FProgram;
         }
         Prev = Ref;

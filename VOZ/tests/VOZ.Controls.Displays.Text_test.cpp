@@ -181,3 +181,168 @@ TEST_F(TextDisplays, TheHitTestFollowsTheSkinsCompatibilityMode)
     Display->Skin()->SetHitTestMode(TZOLSkinImageHitTestMode::ihtmOpaque);
     EXPECT_TRUE(Display->HitTestPoint(Press));
 }
+
+// ---- Formatted text ----
+
+TEST(TextDisplayLinks, OnlyWebAndMailAddressesOpenAndPlainNamesBecomeHttps)
+{
+    const std::pair<std::u16string, std::u16string> Cases[] = {
+        {u"http://example.org/a", u"http://example.org/a"},
+        {u"HTTPS://example.org", u"HTTPS://example.org"},
+        {u"mailto:a@example.org", u"mailto:a@example.org"},
+        {u" example.org ", u"https://example.org"},
+        {u"file:///etc/passwd", u""},
+        {u"javascript:x", u""},
+        {u"/home/user/Music", u""},
+        {u"..\\up", u""},
+        {u"two words", u""},
+        {u"", u""},
+        {u"http://" + std::u16string(2050, u'a'), u""},
+    };
+    for (const auto& [Text, Expected] : Cases)
+        EXPECT_EQ(VOZTextDisplayLinkAddress(Text), Expected) << UTF8Encode(Text.substr(0, 40));
+}
+
+namespace {
+
+// Notes the links it is handed and, with Take, keeps them from opening.
+class TTakingHandler final : public TVOZEventHandler
+{
+    RTL_CLASS_INLINE(TTakingHandler, TVOZEventHandler)
+public:
+    explicit TTakingHandler(TComponent* AOwner) : TVOZEventHandler(AOwner) {}
+
+    bool Take = true;
+    std::vector<UnicodeString> URLs;
+
+protected:
+    void DoExecute(TObject*, TPersistent* AArguments, bool) override
+    {
+        auto* Link = dynamic_cast<TVOZTextDisplayHyperLinkArguments*>(AArguments);
+        ASSERT_NE(Link, nullptr);
+        URLs.push_back(Link->URL());
+        Link->SetHandled(Take);
+    }
+};
+
+class FormattedDisplays : public TextDisplays
+{
+protected:
+    TVOZTextDisplayEx* NewDisplayEx(TSize ASize)
+    {
+        auto* Display = NewControl<TVOZTextDisplayEx>(Container, {10, 10, 0, 0}, ASize);
+        Display->Font()->SetName(u"DejaVu Sans");
+        Display->Font()->SetHeight(-12);
+        return Display;
+    }
+    void TearDown() override
+    {
+        VOZTextDisplayOpenUrl = nullptr;
+        TextDisplays::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(FormattedDisplays, AMarqueeWaitsASecondSlidesAPixelATickAndComesBack)
+{
+    TVOZTextDisplayEx* Display = NewDisplayEx({200, 20});
+    Display->SetLayout(TVOZTextDisplayLayout::Marquee);
+    Display->SetTemplate(u"A title that slides along");
+    Show();
+    const Integer TextWidth = Display->GetTextSize().cx;
+    Display->PlaceInfo()->Size()->SetValue({TextWidth - 30, 20});
+    Display->UpdateText();
+    ASSERT_TRUE(Display->NeedsMarquee());
+    const auto Ticks = [&](Integer ACount) {
+        for (Integer I = 0; I < ACount; ++I)
+            Wait(20);
+    };
+    Ticks(50);
+    EXPECT_EQ(Display->MarqueePosition(), 0);
+    Ticks(1);
+    EXPECT_EQ(Display->MarqueePosition(), -1);
+    Ticks(29);
+    EXPECT_EQ(Display->MarqueePosition(), -30);
+    EXPECT_TRUE(Display->MarqueeBackwards());
+    Ticks(50);
+    EXPECT_EQ(Display->MarqueePosition(), -30);
+    Ticks(30);
+    EXPECT_EQ(Display->MarqueePosition(), 0);
+    EXPECT_FALSE(Display->MarqueeBackwards());
+    // Wide enough: it stops sliding.
+    Display->PlaceInfo()->Size()->SetValue({TextWidth + 10, 20});
+    Display->UpdateText();
+    EXPECT_FALSE(Display->NeedsMarquee());
+    Ticks(60);
+    EXPECT_EQ(Display->MarqueePosition(), 0);
+}
+
+TEST_F(FormattedDisplays, ZoomIsKeptWithinFiftyAndFiveHundredPercent)
+{
+    TVOZTextDisplayEx* Display = NewDisplayEx({200, 60});
+    Display->SetTemplate(u"Zoom");
+    Show();
+    const Integer Height = Display->GetTextSize().cy;
+    Display->SetZoom(40);
+    EXPECT_EQ(Display->Zoom(), 50);
+    Display->SetZoom(900);
+    EXPECT_EQ(Display->Zoom(), 500);
+    Display->SetZoom(200);
+    EXPECT_GT(Display->GetTextSize().cy, Height * 3 / 2);
+}
+
+TEST_F(FormattedDisplays, AClickedLinkOpensUnlessTheHandlerTookIt)
+{
+    std::vector<UnicodeString> Opened;
+    VOZTextDisplayOpenUrl = [&](const UnicodeString& AAddress) {
+        Opened.push_back(AAddress);
+        return true;
+    };
+    TVOZTextDisplayEx* Display = NewDisplayEx({250, 20});
+    Display->SetAutoUrlDetect(true);
+    Display->SetHitTestByText(true);
+    Display->SetTemplate(u"https://example.org");
+    Show();
+    const TPoint Inside{20, 8};
+    EXPECT_EQ(Display->HyperlinkAt(Inside), u"https://example.org");
+    TVOZHintData Data;
+    Display->GetHint(Data, Inside);
+    EXPECT_EQ(Data.Text, u"https://example.org");
+    Click(At(30, 18), At(30, 18));
+    EXPECT_EQ(Opened, (std::vector<UnicodeString>{u"https://example.org"}));
+
+    const std::unique_ptr<TTakingHandler> Handler(TTakingHandler::Create(nullptr));
+    Display->SetOnHyperlinkClick(Handler.get());
+    Display->OpenHyperlink(u"https://example.org/taken");
+    EXPECT_EQ(Handler->URLs, (std::vector<UnicodeString>{u"https://example.org/taken"}));
+    EXPECT_EQ(Opened.size(), 1u);
+    Handler->Take = false;
+    Display->OpenHyperlink(u"example.net");
+    Display->OpenHyperlink(u"javascript:x");
+    EXPECT_EQ(Opened, (std::vector<UnicodeString>{u"https://example.org", u"https://example.net"}));
+    Display->SetOnHyperlinkClick(nullptr);
+}
+
+TEST_F(FormattedDisplays, AMultiLineDisplayWrapsItsMarkupAndItsHintShowsTheHiddenRow)
+{
+    TVOZTextDisplayEx* Display = NewDisplayEx({120, 32});
+    Display->SetLayout(TVOZTextDisplayLayout::MultiLine);
+    Display->Color()->SetValue(TAlphaColor(0xFFFFFFFF));
+    Display->SetTemplate(u"[b]Night[/b] and day, you are the one, only you beneath the moon");
+    Show();
+    Display->UpdateText();
+    EXPECT_GE(Display->TextLayout()->GetRowCount(), 2);
+    EXPECT_TRUE(Display->Truncated());
+    const std::unique_ptr<TVOZRenderBuffer> Buffer(CreateRenderBuffer(140, 52));
+    Display->PaintTo(Buffer.get());
+    WriteRenderBufferPng("text-display-multiline", Buffer.get());
+    Integer InkRows = 0;
+    for (Integer Y = 10; Y < 42; ++Y) {
+        bool Ink = false;
+        for (Integer X = 10; X < 130; ++X)
+            Ink = Ink || Buffer->Colors()[Y * 140 + X].G < 100;
+        InkRows += Ink ? 1 : 0;
+    }
+    EXPECT_GT(InkRows, 14);
+}

@@ -7,6 +7,7 @@
 #include "OVIX.Core.h"
 
 #include "ZOL.FileFormats.Ini.h"
+#include "ZOL.FileFormats.XML.h"
 #include "ZOL.Timers.h"
 
 #include "TestWindows.h"
@@ -421,4 +422,36 @@ TEST(VOZLegacyExpressions, ANameMayBeFollowedBySpacesBeforeItsArguments)
         (void)std::unique_ptr<TZOLExpression>(TZOLMathExpressionFactory::Instance()->Compile(u"Max  (2, 3)", true)));
     EXPECT_ANY_THROW((void)std::unique_ptr<TZOLExpression>(Factory->Compile(u"Value_1", true)))
         << "the underscore splits a name";
+}
+
+TEST_F(Operators, OperatorsRoundTripThroughTheSchema)
+{
+    std::unique_ptr<TVOZLogicalOperatorCommutator> Commutator(TVOZLogicalOperatorCommutator::Create(nullptr));
+    Commutator->SetExpression(u"Value1 * 2");
+    std::unique_ptr<TVOZLogicalOperatorCounter> Counter(TVOZLogicalOperatorCounter::Create(nullptr));
+    Counter->SetModule(2);
+    std::unique_ptr<TVOZLogicalOperatorTimer> Timer(TVOZLogicalOperatorTimer::Create(nullptr));
+    Timer->SetInterval(250);
+
+    const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
+    TZOLXMLNode* Root = Document->Add(u"providers");
+    const std::unique_ptr<TVOZSchema> Schema(TVOZSchema::Create(nullptr));
+    Schema->SaveObject(Commutator.get(), Root->Add(u"provider"));
+    Schema->SaveObject(Counter.get(), Root->Add(u"provider"));
+    Schema->SaveObject(Timer.get(), Root->Add(u"provider"));
+    TZOLXMLNode* Property;
+    ASSERT_TRUE(TVOZSchema::FindProperty(Root->Nodes(1)->FindNode(u"properties"), u"Module", Property))
+        << "Module is always stored";
+
+    std::unique_ptr<TVOZLogicalOperatorCommutator> LoadedCommutator(TVOZLogicalOperatorCommutator::Create(nullptr));
+    Schema->LoadObject(LoadedCommutator.get(), Root->Nodes(0));
+    EXPECT_EQ(LoadedCommutator->Expression(), u"Value1 * 2");
+    std::unique_ptr<TVOZLogicalOperatorCounter> LoadedCounter(TVOZLogicalOperatorCounter::Create(nullptr));
+    LoadedCounter->SetModule(7);
+    Schema->LoadObject(LoadedCounter.get(), Root->Nodes(1));
+    EXPECT_EQ(LoadedCounter->Module(), 2);
+    std::unique_ptr<TVOZLogicalOperatorTimer> LoadedTimer(TVOZLogicalOperatorTimer::Create(nullptr));
+    Schema->LoadObject(LoadedTimer.get(), Root->Nodes(2));
+    EXPECT_EQ(LoadedTimer->Interval(), 250u);
+    EXPECT_TRUE(LoadedTimer->Enabled());
 }

@@ -6,14 +6,25 @@
 #include "OVIX.Core.Messages.h"
 #include "OVIX.Core.h"
 #include "OVIX.FileManager.Services.Lyrics.h"
+#include "OVIX.Playlists.Storage.h"
 #include "QUD.FileInfo.h"
 #include "QUD.SubTitles.h"
 
 #include "VOZProviderTestSupport.h"
 
+#include "ZOL.Threading.h"
+
+#include "TestWindows.h"
+#include "UI.Timers.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -200,4 +211,221 @@ TEST_F(PlayingFileInfo, UntimedLyricsIgnoreThePosition)
     ASSERT_TRUE(Provider->QueryService(u"LiveLyricsCurrentLine", IVOZBindingServiceAccessibility::IID,
                                        Current.ReleaseAndGetAddressOf()));
     EXPECT_FALSE(Current->GetEnabled());
+}
+
+namespace {
+
+// Works until told to finish, filling its points and asking its owner all the while.
+class TSlowWaveform final : public TImplements<TInterfacedObject, IOVIXExtensionWaveformProvider>
+{
+    RTL_CLASS_INLINE(TSlowWaveform, TInterfacedObject)
+public:
+    explicit TSlowWaveform(HRESULT AAnswer = S_OK, bool AWaits = true) : Answer(AAnswer), Waits(AWaits) {}
+    HRESULT Calculate(IOVIXString*, IOVIXTaskOwner* AOwner, void* ABuffer, Integer ACount) override
+    {
+        ++Calls;
+        Count = ACount;
+        if (!Waits && Answer != S_OK) return Answer; // found nothing
+        auto* Points = static_cast<Word*>(ABuffer);
+        for (Integer I = 0; I < ACount * 2; ++I)
+            Points[I] = Word(1000 + I % 7);
+        while (Waits && !Finish) {
+            ++Polls;
+            if (AOwner->IsCanceled() != 0) {
+                Canceled = true;
+                return E_ABORT;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return Answer;
+    }
+    HRESULT Answer;
+    bool Waits;
+    std::atomic<bool> Finish = false;
+    std::atomic<bool> Canceled = false;
+    std::atomic<Integer> Calls = 0;
+    std::atomic<Integer> Polls = 0;
+    std::atomic<Integer> Count = 0;
+};
+
+class Waveform : public TWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TWindowTest::SetUp();
+        LyricsSearchOptions()->FindInTags = true;
+        Provider = TVOZProviderPlayingFileInfo::Create(nullptr);
+        Pins = TInterfacePtr<TPinLog>(TPinLog::Create());
+        Provider->RegisterClient(Pins.get());
+        Load(u"/music/one.flac");
+    }
+    void TearDown() override
+    {
+        Provider->UnregisterClient(Pins.get());
+        delete Provider;
+        TZOLMainThread::ProcessQueue();
+        TWindowTest::TearDown();
+    }
+    void Load(const UnicodeString& AFileName)
+    {
+        TQUDFileInfo* Info = TQUDFileInfo::Create();
+        Info->SetFileName(AFileName);
+        Provider->LoadFile(Info);
+        delete Info;
+    }
+    [[nodiscard]] bool Accessible()
+    {
+        TInterfacePtr<IVOZBindingServiceAccessibility> Pin;
+        EXPECT_TRUE(Provider->QueryService(u"Waveform", IVOZBindingServiceAccessibility::IID,
+                                           Pin.ReleaseAndGetAddressOf()));
+        return Pin->GetEnabled();
+    }
+    // The worker's data updates run while the GUI thread serves its queue.
+    bool ServeUntil(const std::function<bool()>& ADone)
+    {
+        for (Integer I = 0; I < 5000; ++I) {
+            TZOLMainThread::CheckSynchronize();
+            if (ADone()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // Moves the clock on and gives the worker time to see it.
+    void Advance(UInt64 AMs)
+    {
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + AMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        TZOLMainThread::CheckSynchronize();
+    }
+    [[nodiscard]] size_t Updates() const { return Pins->Count(u"Waveform"); }
+
+    TVOZProviderPlayingFileInfo* Provider = nullptr;
+    TInterfacePtr<TPinLog> Pins;
+};
+
+} // namespace
+
+TEST_F(Waveform, PartialDataShowsAfter600MsAndThenEvery300Ms)
+{
+    const TInterfacePtr<TSlowWaveform> Slow(TSlowWaveform::Create());
+    ASSERT_EQ(
+        Provider->Waveform()->RegisterExtension(static_cast<IOVIXExtensionWaveformProvider*>(Slow.get())),
+        S_OK);
+    Pins->Pins.clear();
+    EXPECT_FALSE(Accessible()) << "the request starts the calculation";
+    ASSERT_TRUE(ServeUntil([&] { return Slow->Polls > 0; }));
+    EXPECT_EQ(Slow->Count, 5120);
+    Advance(599);
+    EXPECT_EQ(Updates(), 0u);
+    Advance(1);
+    ASSERT_TRUE(ServeUntil([&] { return Updates() == 1; }));
+    EXPECT_TRUE(Accessible());
+    TInterfacePtr<IVOZBindingServiceDataRegion> Region;
+    ASSERT_TRUE(Provider->QueryService(u"Waveform", IVOZBindingServiceDataRegion::IID,
+                                       Region.ReleaseAndGetAddressOf()));
+    EXPECT_EQ(Region->GetRegion(Rect(0, 0, 15, 40), false), nullptr);
+    EXPECT_EQ(Region->GetRegion(Rect(0, 0, 40, 15), false), nullptr);
+    std::unique_ptr<TZOLRegionData> Shape(Region->GetRegion(Rect(0, 0, 64, 16), false));
+    EXPECT_NE(Shape, nullptr);
+    Advance(299);
+    EXPECT_EQ(Updates(), 1u);
+    Advance(1);
+    ASSERT_TRUE(ServeUntil([&] { return Updates() == 2; }));
+    Slow->Finish = true;
+    ASSERT_TRUE(ServeUntil([&] { return !Provider->Waveform()->Calculating(); }));
+    EXPECT_EQ(Updates(), 3u) << "the final data";
+    EXPECT_EQ(Slow->Calls, 1);
+    EXPECT_TRUE(Provider->Waveform()->DataReady());
+}
+
+TEST_F(Waveform, AFileChangeCancelsTheRunningCalculationWithoutDeadlock)
+{
+    const TInterfacePtr<TSlowWaveform> Slow(TSlowWaveform::Create());
+    (void)Provider->Waveform()->RegisterExtension(static_cast<IOVIXExtensionWaveformProvider*>(Slow.get()));
+    (void)Accessible();
+    ASSERT_TRUE(ServeUntil([&] { return Slow->Polls > 0; }));
+    // The worker is about to wait for a data update when the file changes.
+    UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 600);
+    Load(u"/music/two.flac");
+    EXPECT_FALSE(Provider->Waveform()->Calculating());
+    EXPECT_TRUE(Slow->Canceled);
+    EXPECT_FALSE(Provider->Waveform()->DataReady());
+    EXPECT_EQ(Provider->Waveform()->FileName(), u"/music/two.flac");
+    Slow->Finish = true;
+    (void)Accessible();
+    ASSERT_TRUE(ServeUntil([&] { return !Provider->Waveform()->Calculating(); }));
+    EXPECT_EQ(Slow->Calls, 2) << "started again for the new file";
+    EXPECT_TRUE(Provider->Waveform()->DataReady());
+}
+
+TEST_F(Waveform, ANewExtensionRestartsACalculationThatFoundNothing)
+{
+    const TInterfacePtr<TSlowWaveform> Failing(TSlowWaveform::Create(E_FAIL, false));
+    (void)Provider->Waveform()->RegisterExtension(
+        static_cast<IOVIXExtensionWaveformProvider*>(Failing.get()));
+    EXPECT_FALSE(Accessible());
+    ASSERT_TRUE(ServeUntil([&] { return !Provider->Waveform()->Calculating(); }));
+    EXPECT_FALSE(Accessible()) << "no data, and no second start";
+    EXPECT_EQ(Failing->Calls, 1);
+
+    const TInterfacePtr<TSlowWaveform> Working(TSlowWaveform::Create(S_OK, false));
+    Pins->Pins.clear();
+    (void)Provider->Waveform()->RegisterExtension(
+        static_cast<IOVIXExtensionWaveformProvider*>(Working.get()));
+    EXPECT_EQ(Updates(), 1u) << "reset";
+    (void)Accessible();
+    ASSERT_TRUE(ServeUntil([&] { return !Provider->Waveform()->Calculating(); }));
+    EXPECT_EQ(Working->Calls, 1) << "the last registered first";
+    EXPECT_EQ(Failing->Calls, 1);
+    EXPECT_TRUE(Accessible());
+
+    // With data ready another extension changes nothing.
+    const TInterfacePtr<TSlowWaveform> Third(TSlowWaveform::Create(S_OK, false));
+    Pins->Pins.clear();
+    (void)Provider->Waveform()->RegisterExtension(static_cast<IOVIXExtensionWaveformProvider*>(Third.get()));
+    EXPECT_EQ(Updates(), 0u);
+    EXPECT_TRUE(Provider->Waveform()->DataReady());
+    EXPECT_EQ(Provider->Waveform()->RegisterExtension(
+                  static_cast<IInterface*>(static_cast<TInterfacedObject*>(Pins.get()))),
+              E_NOINTERFACE);
+
+    TInterfacePtr<IVOZBindingServiceDataBoolean> Enabled;
+    ASSERT_TRUE(Provider->QueryService(u"WaveformEnabled", IVOZBindingServiceDataBoolean::IID,
+                                       Enabled.ReleaseAndGetAddressOf()));
+    EXPECT_TRUE(Enabled->GetValue());
+}
+
+TEST(PlaylistFileInfo, FollowsTheActivePlaylistsFocusOnlyWhileBound)
+{
+    TOVIXPlaylistController* Controller = PlaylistController();
+    TOVIXPlaylistStorage* Active = Controller->NewPlaylist(u"Active", true);
+    TOVIXPlaylistStorage* Other = Controller->NewPlaylist(u"Other", false);
+    ASSERT_EQ(Controller->ActiveStorage(), Active);
+    TOVIXPlaylistItem* First = Active->AddItem(u"/music/first.mp3", nullptr, -1);
+    TOVIXPlaylistItem* Second = Active->AddItem(u"/music/second.mp3", nullptr, -1);
+    TOVIXPlaylistItem* Elsewhere = Other->AddItem(u"/music/elsewhere.mp3", nullptr, -1);
+    Active->SetFocusedObject(First);
+
+    TVOZProviderPlaylistFileInfo* Provider = TVOZProviderPlaylistFileInfo::Create(nullptr);
+    EXPECT_EQ(Provider->Item(), nullptr) << "nothing is loaded while nobody is bound";
+    const TInterfacePtr<TPinLog> Pins(TPinLog::Create());
+    Provider->RegisterClient(Pins.get());
+    EXPECT_EQ(Provider->Item(), First);
+    EXPECT_EQ(Provider->FileInfo()->GetFileName(), u"/music/first.mp3");
+    Active->SetFocusedObject(Second);
+    EXPECT_EQ(Provider->Item(), Second);
+    Other->SetFocusedObject(Elsewhere);
+    EXPECT_EQ(Provider->Item(), Second) << "not the active playlist";
+
+    Provider->UnregisterClient(Pins.get());
+    Active->SetFocusedObject(First);
+    EXPECT_EQ(Provider->Item(), Second) << "the last entry stays while unbound";
+    Provider->RegisterClient(Pins.get());
+    EXPECT_EQ(Provider->Item(), First) << "the focused entry again";
+    Controller->SetActiveStorage(Other);
+    EXPECT_EQ(Provider->Item(), Elsewhere);
+    Provider->UnregisterClient(Pins.get());
+    delete Provider;
+    Controller->SetActiveStorage(Active);
 }
