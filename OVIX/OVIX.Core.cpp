@@ -270,6 +270,11 @@ TOVIXCore* TOVIXCore::GetInstance()
     return GInstance;
 }
 
+bool TOVIXCore::HasInstance()
+{
+    return GInstance != nullptr;
+}
+
 bool TOVIXCore::IsInitialized()
 {
     return GInitialized;

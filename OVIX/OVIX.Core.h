@@ -62,6 +62,8 @@ public:
     ~TOVIXCore() override;
     // Created on first use.
     [[nodiscard]] static TOVIXCore* GetInstance();
+    // Whether an instance lives (between its first use and Finalize), without making one.
+    [[nodiscard]] static bool HasInstance();
     // Starts the core once: registers its services, hands it to the helper layer, runs the queued start
     // handlers and the deferred initializers.
     static void Initialize(bool ACreateAtom = true);

@@ -41,13 +41,17 @@
 #include "ZOL.Utils.Shell.h"
 #include "ZOL.Utils.Strings.h"
 
+#include "Graphics.Bitmap.h"
 #include "OS.Clipboard.h"
+#include "OVIXSE.Dialogs.Data.h"
 #include "OVIXSE.Dialogs.h"
 #include "RTL.Format.h"
 #include "RTL.Streams.h"
 #include "RTL.Strings.h"
 #include "UI.Actions.h"
 #include "UI.Menus.h"
+#include "ZOL.Graphics.Images.h"
+#include "ZOL.UI.Application.h"
 
 namespace {
 
@@ -718,6 +722,44 @@ void TOVIXSEMainForm::PlayerStateChange(TObject*)
     if (icbPlayerState->ItemIndex() >= 0) TOVIXSEProviders::SetPlayerState(Byte(icbPlayerState->ItemIndex()));
 }
 
+void TOVIXSEMainForm::SnapshotClick(TObject*)
+{
+    TVOZBaseForm* Active = DesignDesktop->ActiveForm();
+    if (!Active) return;
+    UnicodeString Name = Active->Name();
+    if (SaveDialog(u"PNG Images (*.png)|*.png;", u"Snapshot", Name, this)) SaveSnapshot(Name);
+}
+
+void TOVIXSEMainForm::SaveSnapshot(const UnicodeString& AFileName)
+{
+    const std::unique_ptr<TBitmap> Shot(DesignDesktop->CreateSnapshot());
+    const std::unique_ptr<TZOLImage> Image(
+        TZOLImage::Create(Shot.get(), TZOLImageAlphaMode::iamPremultiplied));
+    TOVIXSEProjectManager::SaveFileSafely(AFileName, {}, [&](TStream* AStream) {
+        TZOLImageFormat::Of<TZOLImageFormatPNG>()->Save(AStream, Image.get());
+    });
+}
+
+void TOVIXSEMainForm::DockChildrenClick(TObject*)
+{
+    DesignDesktop->SetDockChildren(!DesignDesktop->DockChildren());
+}
+
+void TOVIXSEMainForm::DesktopDockChildrenChanged(TObject*)
+{
+    cbDockChildren->SetDown(DesignDesktop->DockChildren());
+}
+
+void TOVIXSEMainForm::DesktopColorClick(TObject*)
+{
+    const Integer Mode = TZOLApplication::IsDarkMode() ? 1 : 0;
+    TZOLResourceColor* Color = dmSkinEditorData->GetColorResource(Mode, SkinEditorColorDesktopBackground);
+    if (OVIXSEDialogs().Colour && OVIXSEDialogs().Colour(this, Color, true)) {
+        btnDesktopColor->Invalidate();
+        DesignDesktop->Invalidate();
+    }
+}
+
 void TOVIXSEMainForm::ZoomFactorChange(TObject*)
 {
     const Integer Index = cbZoomFactor->ItemIndex();
@@ -899,7 +941,7 @@ void TOVIXSEMainForm::DebugCopyClick(TObject*)
 void TOVIXSEMainForm::DebugSaveClick(TObject*)
 {
     UnicodeString Name;
-    if (!ShowFileDialog(u"Plain Text (*.txt)|*.txt;", u"Debug", true, Name)) return;
+    if (!SaveDialog(u"Plain Text (*.txt)|*.txt;", u"Debug", Name, this)) return;
     const std::string Bytes = UTF8Encode(DebugLogText());
     TOVIXSEProjectManager::SaveFileSafely(Name, {}, [&](TStream* AStream) {
         if (!Bytes.empty()) AStream->WriteBuffer(Bytes.data(), Integer(Bytes.size()));

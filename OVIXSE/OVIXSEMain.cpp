@@ -195,6 +195,8 @@ void TOVIXSEMainForm::CreateComponents()
     CreateMenus();
     // The bar takes its height from the menu before anything is placed below it.
     MainMenu->SetMenu(pmMainMenu);
+    // The window's short-cuts go to the menu bar first: F10 opens it.
+    OnShortCut = TShortCutEvent(MainMenu, &TZOLMainMenu::HandleShortCut);
     CreateToolbar();
     pnlStatusBar = Make<TZOLPanel>(this, this, u"pnlStatusBar", TAlign::alBottom);
     pnlStatusBar->SetHeight(22);
@@ -321,8 +323,20 @@ void TOVIXSEMainForm::CreateClientPanel()
     icbPlayerState->SetItemIndex(0);
     icbPlayerState->OnChange = TNotifyEvent(this, &TOVIXSEMainForm::PlayerStateChange);
     btnDesktopColor = Make<TZOLSimpleButton>(this, pnlDesktopTools, u"btnDesktopColor", TAlign::alRight);
-    for (TZOLSimpleButton* Button : {cbDockChildren, btnSnapshot, btnDesktopColor})
-        Button->SetWidth(29);
+    const struct
+    {
+        TZOLSimpleButton* Button;
+        Integer Image;
+        void (TOVIXSEMainForm::*Click)(TObject*);
+    } Tools[] = {{cbDockChildren, 46, &TOVIXSEMainForm::DockChildrenClick},
+                 {btnSnapshot, 42, &TOVIXSEMainForm::SnapshotClick},
+                 {btnDesktopColor, -1, &TOVIXSEMainForm::DesktopColorClick}};
+    for (const auto& Tool : Tools) {
+        Tool.Button->SetWidth(29);
+        if (dmSkinEditorData) Tool.Button->SetImages(dmSkinEditorData->ilActionImages);
+        Tool.Button->SetImageIndex(Tool.Image);
+        Tool.Button->OnClick = TNotifyEvent(this, Tool.Click);
+    }
     lbCompatibilityWarning = Make<TZOLLabel>(this, dpClient, u"lbCompatibilityWarning", TAlign::alBottom);
     lbCompatibilityWarning->SetCursor(crHandPoint);
     lbCompatibilityWarning->SetVisible(false);
@@ -343,6 +357,7 @@ void TOVIXSEMainForm::CreateClientPanel()
     DesignDesktop->OnStructureChanged = TNotifyEvent(this, &TOVIXSEMainForm::DesktopStructureChanged);
     DesignDesktop->OnZoomFactorChanged = TNotifyEvent(this, &TOVIXSEMainForm::DesktopZoomFactorChanged);
     DesignDesktop->OnUpdatePlaceInfo = TNotifyEvent(this, &TOVIXSEMainForm::DesktopUpdatePlaceInfo);
+    DesignDesktop->OnDockChildrenForms = TNotifyEvent(this, &TOVIXSEMainForm::DesktopDockChildrenChanged);
 }
 
 void TOVIXSEMainForm::CreateLoupe()

@@ -85,6 +85,8 @@ public:
     [[nodiscard]] bool GetRulersVisible() const;
     void SetRulersVisible(bool AValue);
     void AddDebugMessage(const UnicodeString& AText);
+    // The desktop's snapshot of the shown forms as a PNG file, written beside it first.
+    void SaveSnapshot(const UnicodeString& AFileName);
 
     // ---- Settings ----
     // The settings file's name with its extension replaced by "Desktop.layout".
@@ -254,6 +256,10 @@ private:
     void DesktopUpdatePlaceInfo(TObject*);
     void PlayerStateChange(TObject*);
     void ZoomFactorChange(TObject*);
+    void SnapshotClick(TObject*);
+    void DockChildrenClick(TObject*);
+    void DesktopDockChildrenChanged(TObject*);
+    void DesktopColorClick(TObject*);
     void TreeTabChange(TObject* Sender, Integer AIndex);
     void InspectorTabChange(TObject* Sender, Integer AIndex);
     void InspectorPropertyAdd(TObject* Sender, TObject* AObject, const TPropInfo* APropInfo, bool& AAllow);

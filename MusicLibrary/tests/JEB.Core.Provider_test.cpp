@@ -140,7 +140,7 @@ TEST_F(JEBProviderTest, RequestsOfOtherProvidersAndUnboundFieldsAreRefused)
     Request->AddField(Stray.get());
     EXPECT_EQ(MessageOf<Exception>([&] { (void)FProvider->Execute(std::move(Request)); }),
               u"The Stray field is unbound");
-    EXPECT_EQ(FProvider->Selections, 0);
+    EXPECT_EQ(FProvider->Selections.load(), 0);
     const std::unique_ptr<TJEBStringField> Nameless(TJEBStringField::Create(u""));
     Request = FProvider->CreateRequest();
     Request->AddField(Nameless.get());

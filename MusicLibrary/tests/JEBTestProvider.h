@@ -7,6 +7,7 @@
 
 #include "RTL.Conversions.h"
 
+#include <atomic>
 #include <random>
 #include <vector>
 
@@ -115,7 +116,7 @@ public:
     UnicodeString BannerText;
     TInterfacePtr<IInterface> Continuation;
     // The requests that opened a cursor.
-    Integer Selections = 0;
+    std::atomic<Integer> Selections = 0;
 
 protected:
     bool CreateDataSelection(TJEBDataRequest* ARequest,

@@ -4,6 +4,7 @@
 #include "TestPng.h"
 #include "TestZOLControls.h"
 
+#include "OVIXSE.Clipboard.h"
 #include "OVIXSE.Dialogs.Data.h"
 #include "OVIXSE.Dialogs.Registry.h"
 #include "OVIXSE.Dialogs.ScriptEditor.h"
@@ -24,7 +25,9 @@
 #include "QUD.RecentList.h"
 
 #include "ZOL.FileFormats.Ini.h"
+#include "ZOL.Graphics.Images.h"
 #include "ZOL.MUI.h"
+#include "ZOL.Timers.h"
 #include "ZOL.UI.Controls.CheckBoxes.h"
 #include "ZOL.UI.Controls.Docking.h"
 #include "ZOL.UI.Controls.ImageComboBox.h"
@@ -45,6 +48,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -452,6 +457,103 @@ TEST_F(OVIXSEMainWindow, TheInspectorShowsASkinFormsOwnPropertiesAndItsEventsOnT
     const std::vector<UnicodeString> Plain = InspectorRows(Form->tvObjectInspector);
     EXPECT_EQ(std::find(Plain.begin(), Plain.end(), u"OnLoaded"), Plain.end());
     EXPECT_NE(std::find(Plain.begin(), Plain.end(), u"BorderWidth"), Plain.end());
+}
+
+TEST_F(OVIXSEMainWindow, TheSnapshotIsAPngFileOfTheShownForm)
+{
+    Make();
+    ShowAndSettle();
+    auto* Main = static_cast<TVOZForm*>(VOZManager()->FindObject(u"OVIXMainForm"));
+    Main->SetBounds(0, 0, 120, 80);
+    auto* Fill = TVOZLayoutTexture::Create();
+    Fill->Color()->SetValue(TAlphaColor(0xFF20A040u));
+    Fill->SetAlignment(TVOZLayoutAlignment::laClient);
+    Fill->SetParent(Main->Layout());
+    Form->Desktop()->RebuildForms();
+    PumpMessages();
+    const UnicodeString Name = At("shot.png");
+    Form->SaveSnapshot(Name);
+    const std::string Command = "pngcheck -q '" + UTF8Encode(Name) + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(Command.c_str()), 0);
+    const std::unique_ptr<TZOLImage> Back(TZOLImage::Create(Name));
+    EXPECT_GE(Back->Width(), 120);
+    EXPECT_GE(Back->Height(), 80);
+}
+
+// Closes the menu bar's drop-down from inside its loop, noting that it was open.
+class TMenuCloser
+{
+public:
+    explicit TMenuCloser(TZOLMainMenu* ABar)
+        : FBar(ABar), FTimer(TZOLTimer::CreateEx(TNotifyEvent(this, &TMenuCloser::Tick), 20))
+    {
+        FTimer->Start();
+    }
+    ~TMenuCloser() { delete FTimer; }
+    TMenuCloser(const TMenuCloser&) = delete;
+    TMenuCloser& operator=(const TMenuCloser&) = delete;
+
+    bool Opened = false;
+
+private:
+    void Tick(TObject*)
+    {
+        FTimer->Stop();
+        Opened = FBar->PopupWindow() != nullptr;
+        TMessage F10{};
+        F10.Msg = WM_KEYDOWN;
+        F10.WParam = VK_F10;
+        bool Handled = false;
+        FBar->HandleShortCut(F10, Handled);
+    }
+
+    TZOLMainMenu* FBar;
+    TZOLTimer* FTimer;
+};
+
+TEST_F(OVIXSEMainWindow, F10OpensTheMenuBar)
+{
+    Make();
+    ShowAndSettle();
+    TMessage F10{};
+    F10.Msg = WM_KEYDOWN;
+    F10.WParam = VK_F10;
+    TMenuCloser Closer(Form->MainMenu);
+    EXPECT_TRUE(Form->IsShortCut(F10));
+    PumpMessages();
+    EXPECT_TRUE(Closer.Opened);
+}
+
+TEST_F(OVIXSEMainWindow, APasteThatFailsUnlocksTheDesktop)
+{
+    Make();
+    ShowAndSettle();
+    auto* Main = static_cast<TVOZForm*>(VOZManager()->FindObject(u"OVIXMainForm"));
+    Main->SetBounds(0, 0, 120, 80);
+    auto* Fill = TVOZLayoutTexture::Create();
+    Fill->Color()->SetValue(TAlphaColor(0xFF20A040u));
+    Fill->SetAlignment(TVOZLayoutAlignment::laClient);
+    Fill->SetParent(Main->Layout());
+    Form->Desktop()->RebuildForms();
+    PumpMessages();
+    Form->SelectObject(Fill);
+    // A block that claims an object but holds no file list.
+    const std::string Bytes("\x01garbage", 8);
+    Clipboard()->Open();
+    Clipboard()->Clear();
+    HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE, Bytes.size());
+    std::memcpy(GlobalLock(Block), Bytes.data(), Bytes.size());
+    GlobalUnlock(Block);
+    Clipboard()->SetAsHandle(TOVIXSEClipboard::Format(), Block);
+    Clipboard()->Close();
+    Form->acPaste->Update();
+    ASSERT_TRUE(Form->acPaste->Enabled());
+    EXPECT_ANY_THROW(Form->acPaste->Execute());
+    // The desktop paints again.
+    Fill->Color()->SetValue(TAlphaColor(0xFFC02020u));
+    Form->Desktop()->Invalidate();
+    PumpMessages();
+    EXPECT_EQ(PixelAt(Null, Form->Desktop(), {40, 40}) & 0xFFFFFFu, 0xC02020u);
 }
 
 } // namespace
