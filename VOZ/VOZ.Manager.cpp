@@ -98,11 +98,11 @@ TVOZManager::TVOZManager()
     : TImplements(nullptr), FDetails(TVOZSkinDetails::Create()), FManifest(TVOZSkinManifest::Create()),
       FTheme(TVOZSkinTheme::Create(nullptr)), FFonts(TVOZSkinFonts::Create()),
       FCustomLocalizations(TVOZCustomLocalizations::Create()),
-      FCustomProviders(TVOZCustomProviders::Create()), FCustomSettings(TVOZCustomSettings::Create()),
-      FForms(TVOZFormList::Create()), FOwnedScenes(TComponentList::Create(true)),
-      FVisibleForms(TVOZFormList::Create()), FAllForms(TVOZFormList::Create()),
-      FDraggedForms(TVOZFormList::Create()), FToolbars(TVOZFormList::Create()),
-      FControls(TComponentList::Create(true))
+      FCustomProviders(TVOZCustomProviders::Create()), FConfigurableObjects(TVOZCustomProviders::Create()),
+      FCustomSettings(TVOZCustomSettings::Create()), FForms(TVOZFormList::Create()),
+      FOwnedScenes(TComponentList::Create(true)), FVisibleForms(TVOZFormList::Create()),
+      FAllForms(TVOZFormList::Create()), FDraggedForms(TVOZFormList::Create()),
+      FToolbars(TVOZFormList::Create()), FControls(TComponentList::Create(true))
 {
     FDraggedForms->OnChanged = TNotifyEvent(this, &TVOZManager::DraggedFormsChanged);
     auto* Events = TApplicationEvents::Create(this);
@@ -135,6 +135,7 @@ TVOZManager::~TVOZManager()
     while (FCustomProviders->Count() > 0)
         delete FCustomProviders->Items(FCustomProviders->Count() - 1);
     delete FCustomProviders;
+    delete FConfigurableObjects;
     delete FCustomLocalizations;
     delete FFonts;
     delete FTheme;
@@ -357,6 +358,7 @@ void TVOZManager::StoreSettings()
     Ini->Clear();
     Ini->WriteString(u"!", u"ID", FManifest->ID());
     FCustomProviders->ConfigSave(Ini.get());
+    FConfigurableObjects->ConfigSave(Ini.get());
     for (Integer I = FForms->Count() - 1; I >= 0; --I)
         FForms->GetItem(I)->SavePlacement(Ini.get());
     FCustomSettings->ConfigSave(Ini.get());
@@ -371,6 +373,7 @@ void TVOZManager::RestoreSettings()
     FCustomSettings->ConfigLoad(Ini.get());
     Ini->WriteSectionText(u"shared", FSharedSettings);
     FCustomProviders->ConfigLoad(Ini.get());
+    FConfigurableObjects->ConfigLoad(Ini.get());
     FForms->LoadPlacement(Ini.get());
 }
 

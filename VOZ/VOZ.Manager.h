@@ -56,6 +56,8 @@ public:
         return FCustomLocalizations;
     }
     [[nodiscard]] TVOZCustomProviders* CustomProviders() const noexcept { return FCustomProviders; }
+    // Skin objects besides the providers that keep values in the skin's settings file; not owned.
+    [[nodiscard]] TVOZCustomProviders* ConfigurableObjects() const noexcept { return FConfigurableObjects; }
     [[nodiscard]] TVOZCustomSettings* CustomSettings() const noexcept { return FCustomSettings; }
     [[nodiscard]] const TVOZSkinPackage& Package() const noexcept { return FPackage; }
     [[nodiscard]] bool Loaded() const noexcept { return FLoaded; }
@@ -224,6 +226,7 @@ private:
     TVOZSkinFonts* FFonts;
     TVOZCustomLocalizations* FCustomLocalizations;
     TVOZCustomProviders* FCustomProviders;
+    TVOZCustomProviders* FConfigurableObjects;
     TVOZCustomSettings* FCustomSettings;
     TVOZFormList* FForms;
     TComponentList* FOwnedScenes;

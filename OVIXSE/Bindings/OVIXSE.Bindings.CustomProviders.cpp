@@ -51,8 +51,20 @@ std::vector<const TOVIXSECustomProviderInfo*>& Repository()
 
 UnicodeString TOVIXSECustomProviderInfo::GetDescription(TComponent* AProvider) const
 {
-    const UnicodeString Class = u"Class: " + TVOZSchema::GetClassShortName(AProvider->ClassType());
-    return AProvider->Name().empty() ? Class : AProvider->Name() + u"\r\n" + Class;
+    return GetBaseDescription(AProvider);
+}
+
+UnicodeString TOVIXSECustomProviderInfo::GetBaseDescription(TComponent* AComponent)
+{
+    const UnicodeString Class = u"Class: " + TVOZSchema::GetClassShortName(AComponent->ClassType());
+    return AComponent->Name().empty() ? Class : AComponent->Name() + u"\r\n" + Class;
+}
+
+UnicodeString TOVIXSECustomProviderInfo::Describe(TComponent* AComponent)
+{
+    if (!AComponent) return {};
+    const TOVIXSECustomProviderInfo* Info = TOVIXSECustomProvidersRepository::FindInfo(AComponent->ClassType());
+    return Info ? Info->GetDescription(AComponent) : GetBaseDescription(AComponent);
 }
 
 TComponent* TOVIXSECustomProviderInfo::CreateProvider(const UnicodeString& AName) const

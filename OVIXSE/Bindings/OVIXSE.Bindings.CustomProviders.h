@@ -29,6 +29,9 @@ public:
 
     // The provider's name and a line "Class: " with its short class name; without a name only that line.
     [[nodiscard]] virtual UnicodeString GetDescription(TComponent* AProvider) const;
+    [[nodiscard]] static UnicodeString GetBaseDescription(TComponent* AComponent);
+    // The description of the component's kind, else the base one; empty for nil.
+    [[nodiscard]] static UnicodeString Describe(TComponent* AComponent);
     // A provider of the class in the skin's custom providers, under AName made unique.
     virtual TComponent* CreateProvider(const UnicodeString& AName) const;
     [[nodiscard]] virtual TClassOf<TComponent> GetProviderClass() const = 0;

@@ -1,6 +1,7 @@
 #include "OVIXSE.Bindings.Editor.h"
 
 #include "OVIXSE.Bindings.AddProvider.h"
+#include "OVIXSE.Bindings.CustomProviders.h"
 #include "OVIXSE.Bindings.LinkEditor.h"
 #include "OVIXSE.Controls.BindingSurface.h"
 #include "OVIXSE.Dialogs.Registry.h"
@@ -186,12 +187,6 @@ bool TOVIXSEBindingPropertyEditorHelper::GetScrollDelta(TZOLBindingSurfaceLink* 
 bool TOVIXSEBindingPropertyEditorHelper::HasTextFormat(TZOLBindingSurfaceLink* ALink)
 {
     return (GetSourcePinKinds(ALink->SourceObject()->Component(), ALink->SourceProperty()->Caption()) & spkText) != 0;
-}
-
-UnicodeString OVIXSEBaseComponentDescription(TComponent* AComponent)
-{
-    if (!AComponent) return {};
-    return AComponent->Name() + u"\r\n" + AComponent->ClassName();
 }
 
 // ---- TOVIXSEBindingsEditorForm ----
@@ -441,7 +436,7 @@ UnicodeString TOVIXSEBindingsEditorForm::GetHint(TZOLBindingSurfaceHitTest* AHit
             Card->Component(), Card->Properties()->Items(AHitTest->HitIndex)->Caption());
     if (Card == vbDisplay->Target() || AHitTest->HitIndex == TZOLBindingSurfaceHitTest::htCaption ||
         AHitTest->HitIndex == TZOLBindingSurfaceHitTest::htBody)
-        return OVIXSEBaseComponentDescription(Card->Component());
+        return TOVIXSECustomProviderInfo::Describe(Card->Component());
     return {};
 }
 

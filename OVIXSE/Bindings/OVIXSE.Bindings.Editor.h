@@ -119,6 +119,3 @@ private:
     TVOZBindings* FBindings = nullptr;
     TZOLStringList* FErrors;
 };
-
-// The description of a card's component: its name and, on a line of its own, its class name.
-[[nodiscard]] UnicodeString OVIXSEBaseComponentDescription(TComponent* AComponent);

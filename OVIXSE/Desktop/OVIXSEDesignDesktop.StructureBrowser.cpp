@@ -5,6 +5,7 @@
 #include "VOZ.Controls.h"
 #include "VOZ.Layout.Container.h"
 #include "VOZ.Layout.DockSite.h"
+#include "VOZ.Layout.SplitView.h"
 #include "VOZ.Layout.Views.h"
 
 #include "ZOL.UI.Controls.TreeList.h"
@@ -49,6 +50,7 @@ Integer TOVIXSEDesignDesktopStructureBuilder::ImageIndexOf(TObject* AObject)
     if (auto* Control = dynamic_cast<TVOZControl*>(AObject))
         return !Control->Parent() ? 8 : zoGetInterface<IVOZControlContainer>(Control) ? 7 : 1;
     if (dynamic_cast<TVOZLayoutScrollView*>(AObject)) return 10;
+    if (dynamic_cast<TVOZLayoutSplitView*>(AObject)) return 9;
     if (dynamic_cast<TVOZLayoutContainer*>(AObject)) return 4;
     if (dynamic_cast<TVOZLayoutDockSite*>(AObject)) return 6;
     if (dynamic_cast<TVOZLayoutTabbedGroup*>(AObject)) return 5;

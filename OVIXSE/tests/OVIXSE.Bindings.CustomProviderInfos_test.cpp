@@ -81,6 +81,9 @@ TEST_F(CustomProviderInfos, DescriptionsTellTheParametersAndTheBindings)
     const TOVIXSECustomProviderInfo* Info = this->Info<TVOZLogicalOperatorCommutator>();
     EXPECT_EQ(Info->GetDescription(Commutator),
               u"opAnd\r\nClass: LogicalOperatorCommutator\r\nopAnd.Value1 <-> prvPlayer.Volume");
+    // The bindings editor's cards describe themselves through their kind, else with the base text.
+    EXPECT_EQ(TOVIXSECustomProviderInfo::Describe(Commutator), Info->GetDescription(Commutator));
+    EXPECT_EQ(TOVIXSECustomProviderInfo::Describe(Skin.Player.get()), u"prvPlayer\r\nClass: TTestProvider");
     Commutator->SetExpression(u"Value1 > 50");
     EXPECT_EQ(Info->GetCaption(Commutator), u"opAnd\r\nClass: LogicalOperatorCommutator\r\nExpression: Value1 > 50"
                                             u"\r\nopAnd.Value1 <-> prvPlayer.Volume");

@@ -34,9 +34,8 @@ protected:
     void SetUp() override
     {
         TModalTest::SetUp();
-        Folder = std::filesystem::temp_directory_path() / "ovixse_custom_providers";
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder);
+        Folder = MakeTestFolder("ovixse_custom_providers");
+        ASSERT_FALSE(Folder.empty());
         SetProfilePath(UTF8ToString((Folder / "").string()));
         Skin = std::make_unique<TTestBindingsSkin>();
     }

@@ -41,8 +41,8 @@ protected:
     void SetUp() override
     {
         TModalTest::SetUp();
-        Profile = std::filesystem::temp_directory_path() / "ovixse_bindings_editor";
-        std::filesystem::create_directories(Profile);
+        Profile = MakeTestFolder("ovixse_bindings_editor");
+        ASSERT_FALSE(Profile.empty());
         SetProfilePath(UTF8ToString((Profile / "").string()));
         Skin = std::make_unique<TTestBindingsSkin>();
     }
@@ -186,7 +186,7 @@ TEST_F(BindingsEditor, TextWiresCarryTheFormatLineAndActionWiresPointBothWays)
     Hit.HitIndex = 0;
     EXPECT_EQ(Editor->GetHint(&Hit), u"Source pin\r\n+ Action\r\n+ Hint");
     Hit.HitIndex = TZOLBindingSurfaceHitTest::htCaption;
-    EXPECT_EQ(Editor->GetHint(&Hit), u"prvPlayer\r\nTTestProvider");
+    EXPECT_EQ(Editor->GetHint(&Hit), u"prvPlayer\r\nClass: TTestProvider");
 }
 
 TEST_F(BindingsEditor, AWireIsEditedWithTheVariablesOfItsPins)

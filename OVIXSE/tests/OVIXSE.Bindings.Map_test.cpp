@@ -114,8 +114,8 @@ TEST_F(BindingsMap, APictureOfASmallSkin)
 {
     // The dialog slot opens a map of its own.
     Form.reset();
-    const std::filesystem::path Folder = std::filesystem::temp_directory_path() / "ovixse_bindings_map";
-    std::filesystem::create_directories(Folder);
+    const std::filesystem::path Folder = MakeTestFolder("ovixse_bindings_map");
+    ASSERT_FALSE(Folder.empty());
     SetProfilePath(UTF8ToString((Folder / "").string()));
     std::unique_ptr<TTestBoundObject> Second(TTestBoundObject::Create(nullptr));
     Second->SetName(u"Label1");

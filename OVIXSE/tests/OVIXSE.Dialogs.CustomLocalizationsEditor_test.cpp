@@ -1,6 +1,7 @@
 #include "OVIXSE.Dialogs.CustomLocalizationsEditor.h"
 
 #include "OVIXSE.ProjectManager.h"
+#include "OVIXSEBindingsTestSkin.h"
 #include "TestModal.h"
 #include "TestZOLControls.h"
 
@@ -44,9 +45,8 @@ protected:
     void SetUp() override
     {
         TModalTest::SetUp();
-        Folder = std::filesystem::temp_directory_path() / "ovixse_localizations_editor";
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder);
+        Folder = MakeTestFolder("ovixse_localizations_editor");
+        ASSERT_FALSE(Folder.empty());
         SetProfilePath(UTF8ToString((Folder / "").string()));
     }
     void TearDown() override

@@ -8,7 +8,10 @@
 
 #include "ZOL.Classes.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 class TTestTextService : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceDataText>
 {
@@ -115,3 +118,10 @@ struct TTestBindingsSkin
     std::unique_ptr<TTestProvider> Unnamed;
     std::unique_ptr<TTestBoundObject> Object;
 };
+
+// A new empty folder of the test's own, so that test programs running side by side never share one.
+inline std::filesystem::path MakeTestFolder(const char* APrefix)
+{
+    std::string Template = (std::filesystem::temp_directory_path() / (std::string(APrefix) + "-XXXXXX")).string();
+    return mkdtemp(Template.data()) ? std::filesystem::path(Template) : std::filesystem::path();
+}

@@ -4,6 +4,9 @@
 
 #include "VOZ.Controls.h"
 #include "VOZ.Layout.Container.h"
+#include "VOZ.Layout.DockSite.h"
+#include "VOZ.Layout.SplitView.h"
+#include "VOZ.Layout.Views.h"
 
 #include "ZOL.UI.Controls.SearchBox.h"
 #include "ZOL.UI.Controls.TreeList.h"
@@ -151,6 +154,25 @@ TEST_F(StructureBrowser, SwitchingFormsAndBackRestoresTheExpandedNodes)
     Desktop->SetActiveForm(Main);
     EXPECT_EQ(Shape(), (TLines{"Main:0+", " MainHeader:3", " MainPanel:4+", "  MainPlay:1", "  MainStop:1", "Child:0"}));
     EXPECT_EQ(Tree->FocusedNode(), Node(u"MainStop"));
+}
+
+TEST(StructureBuilder, ImagesFollowTheFirstMatchingClass)
+{
+    const std::unique_ptr<TVOZLayoutCustomItem> Items[] = {
+        std::unique_ptr<TVOZLayoutCustomItem>(TVOZLayoutScrollView::Create()),
+        std::unique_ptr<TVOZLayoutCustomItem>(TVOZLayoutSplitView::Create()),
+        std::unique_ptr<TVOZLayoutCustomItem>(TVOZLayoutContainer::Create()),
+        std::unique_ptr<TVOZLayoutCustomItem>(TVOZLayoutDockSite::Create()),
+        std::unique_ptr<TVOZLayoutCustomItem>(TVOZLayoutTabbedGroup::Create()),
+        std::unique_ptr<TVOZLayoutCustomItem>(TVOZLayoutTexture::Create()),
+        std::unique_ptr<TVOZLayoutCustomItem>(TVOZLayoutRootView::Create()),
+        std::unique_ptr<TVOZLayoutCustomItem>(TVOZLayoutItem::Create()),
+    };
+    const Integer Expected[] = {10, 9, 4, 6, 5, 3, 4, 2};
+    for (size_t I = 0; I < std::size(Items); ++I)
+        EXPECT_EQ(TOVIXSEDesignDesktopStructureBuilder::ImageIndexOf(Items[I].get()), Expected[I])
+            << UTF8Encode(Items[I]->ClassName());
+    VOZManagerFree();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "VOZ.Manager.h"
 #include "VOZ.RenderBuffer.h"
 #include "VOZ.Resources.h"
+#include "ZOL.FileFormats.Ini.h"
 
 #include "ZOL.Graphics.Fonts.h"
 #include "ZOL.Graphics.h"
@@ -15,12 +16,14 @@
 #include "ZOL.Utils.Shell.h"
 #include "ZOL.Utils.Strings.h"
 
+#include "RTL.Conversions.h"
 #include "RTL.Math.h"
 
 #include "OS.Clipboard.h"
 #include "UI.Menus.h"
 
 #include <algorithm>
+#include <array>
 
 RTL_DEFINE_CLASS(TVOZAbstractTextDisplay);
 RTL_DEFINE_CLASS(TVOZCustomSingleLineTextDisplay);
@@ -108,13 +111,23 @@ public:
         FMenu->Items()->Clear();
         (void)zoComponentFieldSet(FTarget, this, ATarget);
         if (ATarget->AllowCopyToClipboard()) {
-            TMenuItem* Item = TMenuItem::Create(FMenu);
-            Item->SetCaption(TZOLEditContextMenu::Caption(TZOLEditAction::eaCopy));
-            Item->OnClick = TNotifyEvent(this, &TVOZTextDisplayBuiltInMenu::CopyClick);
-            FMenu->Items()->Add(Item);
+            NewItem(TZOLEditContextMenu::Caption(TZOLEditAction::eaCopy), 0)->OnClick =
+                TNotifyEvent(this, &TVOZTextDisplayBuiltInMenu::CopyClick);
+        }
+        if (auto* Formatted = dynamic_cast<TVOZTextDisplayEx*>(ATarget);
+            Formatted && Formatted->AllowZooming()) {
+            if (FMenu->Items()->Count() > 0) (void)NewItem(cLineCaption, 0);
+            for (const Integer Zoom : ZoomLevels) {
+                TMenuItem* Item = NewItem(IntToStr(Zoom) + u" %", Zoom);
+                Item->SetRadioItem(true);
+                Item->SetChecked(Zoom == Formatted->Zoom());
+                Item->OnClick = TNotifyEvent(this, &TVOZTextDisplayBuiltInMenu::ZoomClick);
+            }
         }
         return FMenu->Items()->Count() > 0 ? FMenu : nullptr;
     }
+
+    static constexpr std::array<Integer, 9> ZoomLevels{100, 125, 150, 175, 200, 250, 300, 400, 500};
 
 private:
     void Notification(TComponent* AComponent, TOperation Operation) override
@@ -122,9 +135,22 @@ private:
         TComponent::Notification(AComponent, Operation);
         if (Operation == TOperation::opRemove && AComponent == FTarget) FTarget = nullptr;
     }
+    TMenuItem* NewItem(const UnicodeString& ACaption, Integer ATag)
+    {
+        TMenuItem* Item = TMenuItem::Create(FMenu);
+        Item->SetCaption(ACaption);
+        Item->SetTag(ATag);
+        FMenu->Items()->Add(Item);
+        return Item;
+    }
     void CopyClick(TObject*)
     {
         if (FTarget) FTarget->CopyToClipboard();
+    }
+    void ZoomClick(TObject* Sender)
+    {
+        if (auto* Formatted = dynamic_cast<TVOZTextDisplayEx*>(FTarget))
+            Formatted->SetZoom(Integer(static_cast<TMenuItem*>(Sender)->Tag()));
     }
 
     static inline TVOZTextDisplayBuiltInMenu* Instance = nullptr;
@@ -296,10 +322,14 @@ bool TVOZAbstractTextDisplay::HitTestPoint(const TVOZHitTestInfo& AInfo)
     return HitTestPointByText(AInfo);
 }
 
+TZOLPopupMenu* TVOZAbstractTextDisplay::PrepareBuiltInMenu()
+{
+    return TVOZTextDisplayBuiltInMenu::Get()->Prepare(this);
+}
+
 void TVOZAbstractTextDisplay::ShowBuiltInMenu(const TPoint& APoint)
 {
-    if (TZOLPopupMenu* Menu = TVOZTextDisplayBuiltInMenu::Get()->Prepare(this))
-        Menu->PopupAtPoint(ClientToScreen(APoint));
+    if (TZOLPopupMenu* Menu = PrepareBuiltInMenu()) Menu->PopupAtPoint(ClientToScreen(APoint));
 }
 
 void TVOZAbstractTextDisplay::UpdateCursor()
@@ -483,7 +513,7 @@ private:
 RTL_DEFINE_CLASS(TVOZTextDisplayHyperLinkArguments);
 
 TVOZTextDisplayEx::TVOZTextDisplayEx(TComponent* AOwner)
-    : TVOZAbstractTextDisplay(AOwner), FFontColorForHyperlinks(CreateResourceColor(this, claDefault)),
+    : TImplements(AOwner), FFontColorForHyperlinks(CreateResourceColor(this, claDefault)),
       FTextLayout(TVOZTextDisplayTextLayout32::Create(this)),
       FHitTest(TZOLTextLayoutHitTest::Create(FTextLayout))
 {
@@ -504,6 +534,33 @@ void TVOZTextDisplayEx::BeforeDestruction()
     if (FMarqueeRegistered) TVOZTextDisplayMarqueeAnimationController::Unregister(this);
     FMarqueeRegistered = false;
     SetOnHyperlinkClick(nullptr);
+    SetAllowZooming(false);
+}
+
+void TVOZTextDisplayEx::SetAllowZooming(bool AValue)
+{
+    if (AValue == FAllowZooming) return;
+    FAllowZooming = AValue;
+    if (AValue)
+        VOZManager()->ConfigurableObjects()->Add(this);
+    else
+        VOZManager()->ConfigurableObjects()->Remove(this);
+}
+
+UnicodeString TVOZTextDisplayEx::ConfigSection()
+{
+    const TComponent* Form = GetForm();
+    return Form && !Form->Name().empty() ? Form->Name() + u"." + Name() : Name();
+}
+
+void TVOZTextDisplayEx::ConfigLoad(TZOLIniFile* AConfig)
+{
+    if (FAllowZooming) SetZoom(AConfig->ReadInteger(ConfigSection(), u"Zoom", 100));
+}
+
+void TVOZTextDisplayEx::ConfigSave(TZOLIniFile* AConfig)
+{
+    if (FAllowZooming) AConfig->WriteIntegerDef(ConfigSection(), u"Zoom", FZoom, 100);
 }
 
 void TVOZTextDisplayEx::RegisterPins()

@@ -7,6 +7,7 @@
 
 #include "VOZ.Controls.Displays.h"
 #include "VOZ.Forms.Handlers.h"
+#include "VOZ.Skins.Settings.h"
 #include "VOZ.Types.h"
 
 #include "ZOL.Graphics.TextLayout.h"
@@ -14,6 +15,7 @@
 #include <functional>
 
 class TVOZFont;
+class TZOLPopupMenu;
 class TZOLTextLayoutHitTest;
 class TVOZTextDisplayEx;
 
@@ -56,6 +58,8 @@ public:
     [[nodiscard]] bool HitTestPoint(const TVOZHitTestInfo& AInfo) override;
     [[nodiscard]] bool HasBuiltInMenu() override { return FAllowCopyToClipboard; }
     void ShowBuiltInMenu(const TPoint& APoint) override;
+    // The shared built-in menu filled for this display ("Copy", the zoom levels); nil when empty.
+    [[nodiscard]] TZOLPopupMenu* PrepareBuiltInMenu();
     void MouseHover(bool AEntered) override;
     void GetHint(TVOZHintData& AData, const TPoint& APoint) override;
     // IVOZHandlerCopyToClipboard
@@ -174,7 +178,8 @@ private:
 
 // Bracket markup on one line, wrapped, or as a marquee that slides back and forth (a pixel every 20 ms
 // after a second's wait at each end) when wider than the control; zoomed by Zoom percent.
-class TVOZTextDisplayEx : public TVOZAbstractTextDisplay
+// With AllowZooming it keeps its Zoom in the skin's settings file, in the section of its form and name.
+class TVOZTextDisplayEx : public TImplements<TVOZAbstractTextDisplay, IVOZConfigurableObject>
 {
     RTL_CLASS(TVOZTextDisplayEx, TVOZAbstractTextDisplay)
 public:
@@ -185,7 +190,8 @@ public:
     void BeforeDestruction() override;
 
     [[nodiscard]] bool AllowZooming() const noexcept { return FAllowZooming; }
-    void SetAllowZooming(bool AValue) { FAllowZooming = AValue; }
+    // Joins or leaves the skin manager's configurable objects.
+    void SetAllowZooming(bool AValue);
     [[nodiscard]] bool AutoUrlDetect() const noexcept { return FAutoUrlDetect; }
     void SetAutoUrlDetect(bool AValue);
     [[nodiscard]] TZOLResourceColor* FontColorForHyperlinks() const noexcept
@@ -214,6 +220,10 @@ public:
 
     [[nodiscard]] TSize GetTextSize() override;
     [[nodiscard]] bool HasBuiltInMenu() override { return AllowCopyToClipboard() || FAllowZooming; }
+    // IVOZConfigurableObject
+    void ConfigLoad(TZOLIniFile* AConfig) override;
+    void ConfigSave(TZOLIniFile* AConfig) override;
+    [[nodiscard]] UnicodeString ConfigSection();
     void Click() override;
     void GetHint(TVOZHintData& AData, const TPoint& APoint) override;
 

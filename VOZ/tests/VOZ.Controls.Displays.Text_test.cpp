@@ -6,6 +6,8 @@
 
 #include "VOZControlsTestSupport.h"
 
+#include "ZOL.FileFormats.Ini.h"
+#include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.Utils.Clipboard.h"
 
 #include "OS.Clipboard.h"
@@ -345,4 +347,39 @@ TEST_F(FormattedDisplays, AMultiLineDisplayWrapsItsMarkupAndItsHintShowsTheHidde
         InkRows += Ink ? 1 : 0;
     }
     EXPECT_GT(InkRows, 14);
+}
+
+TEST_F(FormattedDisplays, TheBuiltInMenuOffersCopyAndTheZoomLevelsAndTheZoomIsASetting)
+{
+    TVOZTextDisplayEx* Display = NewDisplayEx({200, 20});
+    Display->SetName(u"Lyrics");
+    Display->SetTemplate(u"Words");
+    EXPECT_FALSE(Display->HasBuiltInMenu());
+    EXPECT_EQ(Display->PrepareBuiltInMenu(), nullptr);
+    Display->SetAllowCopyToClipboard(true);
+    Display->SetAllowZooming(true);
+    Display->SetZoom(150);
+    TZOLPopupMenu* Menu = Display->PrepareBuiltInMenu();
+    ASSERT_NE(Menu, nullptr);
+    ASSERT_EQ(Menu->Items()->Count(), 11);
+    EXPECT_EQ(Menu->Items()->Items(0)->Caption(), u"Copy");
+    EXPECT_TRUE(Menu->Items()->Items(1)->IsLine());
+    EXPECT_EQ(Menu->Items()->Items(2)->Caption(), u"100 %");
+    EXPECT_EQ(Menu->Items()->Items(10)->Caption(), u"500 %");
+    EXPECT_TRUE(Menu->Items()->Items(4)->Checked());
+    Menu->Items()->Items(7)->Click();
+    EXPECT_EQ(Display->Zoom(), 250);
+
+    EXPECT_GE(VOZManager()->ConfigurableObjects()->IndexOf(Display), 0);
+    const std::unique_ptr<TZOLIniFile> Config(TZOLIniFile::Create());
+    VOZManager()->ConfigurableObjects()->ConfigSave(Config.get());
+    EXPECT_EQ(Config->ReadInteger(Display->ConfigSection(), u"Zoom", 0), 250);
+    Display->SetZoom(100);
+    VOZManager()->ConfigurableObjects()->ConfigSave(Config.get());
+    EXPECT_FALSE(Config->ExistsKey(Display->ConfigSection(), u"Zoom"));
+    Config->WriteInteger(Display->ConfigSection(), u"Zoom", 300);
+    VOZManager()->ConfigurableObjects()->ConfigLoad(Config.get());
+    EXPECT_EQ(Display->Zoom(), 300);
+    Display->SetAllowZooming(false);
+    EXPECT_LT(VOZManager()->ConfigurableObjects()->IndexOf(Display), 0);
 }
