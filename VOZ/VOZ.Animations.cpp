@@ -137,6 +137,21 @@ TZOLFramesAnimator* TVOZAnimations::CreatePaperSlideAnimator(const TVOZPaperSlid
     return TZOLAnimatorPaperSlideLeftToRight::Create(AReverse, Start, End, Distance);
 }
 
+TZOLFramesAnimator* TVOZAnimations::CreateSlideAnimator(TVOZBitmapSlideAnimationMode ADirection)
+{
+    switch (ADirection) {
+    case TVOZBitmapSlideAnimationMode::samRightToLeft:
+        return TZOLAnimatorSlideRightToLeft::Create();
+    case TVOZBitmapSlideAnimationMode::samTopToBottom:
+        return TZOLAnimatorSlideTopToBottom::Create();
+    case TVOZBitmapSlideAnimationMode::samBottomToTop:
+        return TZOLAnimatorSlideBottomToTop::Create();
+    case TVOZBitmapSlideAnimationMode::samLeftToRight:
+        break;
+    }
+    return TZOLAnimatorSlideLeftToRight::Create();
+}
+
 bool TVOZAnimations::Find(IZOLAnimateControl* AControl, TVOZAnimation*& AAnimation)
 {
     AAnimation = nullptr;

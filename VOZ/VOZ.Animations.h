@@ -77,6 +77,8 @@ public:
     // The paper-slide animator of the options' direction, run backwards when AReverse; the caller owns it.
     [[nodiscard]] static TZOLFramesAnimator*
     CreatePaperSlideAnimator(const TVOZPaperSlideAnimationOptions& AOptions, bool AReverse = false);
+    // The plain slide animator of a direction; the caller owns it.
+    [[nodiscard]] static TZOLFramesAnimator* CreateSlideAnimator(TVOZBitmapSlideAnimationMode ADirection);
     // The control's running animation, when it is a skin animation.
     static bool Find(IZOLAnimateControl* AControl, TVOZAnimation*& AAnimation);
     // Draws the control's running skin animation at its current progress; false when there is none (the

@@ -9,6 +9,8 @@
 #include "VOZ.Providers.Time.h"
 #include "VOZ.Skins.Theme.h"
 
+#include "OVIXSE.Providers.Emulators.h"
+
 #include "OVIX.API.Messages.h"
 #include "OVIX.Core.h"
 #include "OVIX.FileManager.KnownFormats.h"
@@ -16,6 +18,7 @@
 #include "OVIX.Playlists.Controller.h"
 #include "OVIX.Playlists.Queue.h"
 #include "OVIX.Playlists.Settings.h"
+#include "OVIX.Visualization.h"
 #include "QUD.FileInfo.FormatString.h"
 
 #include "ZOL.UI.Application.h"
@@ -28,6 +31,7 @@
 #include "UI.Application.h"
 
 #include <cmath>
+#include <memory>
 
 RTL_PUBLISH(TOVIXSEMainFormScene)
 {
@@ -155,7 +159,10 @@ public:
 };
 
 TOVIXSEProviderEvents Events;
-Byte State = 0;
+TInterfacePtr<TOVIXSEPlayerEmulator> PlayerEmulator;
+TInterfacePtr<TOVIXSEAlbumArtManagerEmulator> AlbumArts;
+TInterfacePtr<TOVIXSEWaveformProvider> Waveform;
+std::unique_ptr<TOVIXSEVisualPlugin> VisualPlugin;
 
 constexpr const char16_t* ActionNames[] = {
     u"acFormsTogglePlaylistVisibility",
@@ -408,6 +415,7 @@ void RegisterActions(TComponent* AOwner)
     NewComponent<TOVIXSEDSPPluginInfoProvider>(AOwner, u"DSPPluginInfo");
     NewComponent<TOVIXSEBookmarkMenuProvider>(AOwner, u"prvBookmarks");
     NewComponent<TVOZProviderEqualizer>(AOwner, u"prvEqualizer");
+    NewComponent<TOVIXSEVisualProvider>(AOwner, u"prvVisual");
     NewComponent<TOVIXSEPlaybackQueueProvider>(AOwner, u"prvPlaybackQueue");
 
     for (const TSliderInfo& Info : Sliders) {
@@ -449,7 +457,17 @@ void FillDemoPlaylist(TOVIXPlaylistStorage* AStorage)
 
 void TOVIXSEProviders::RegisterServices()
 {
-    // FIXME: the emulated player, album art, waveform and file library join here once they exist.
+    TOVIXCore* Core = TOVIXCore::GetInstance();
+    PlayerEmulator = TInterfacePtr<TOVIXSEPlayerEmulator>(TOVIXSEPlayerEmulator::Create());
+    (void)Core->Dispatcher()->Hook(PlayerEmulator.get());
+    AlbumArts = TInterfacePtr<TOVIXSEAlbumArtManagerEmulator>(TOVIXSEAlbumArtManagerEmulator::Create());
+    (void)Core->RegisterService(static_cast<IOVIXServiceAlbumArtImpl*>(AlbumArts.get()));
+    Waveform = TInterfacePtr<TOVIXSEWaveformProvider>(TOVIXSEWaveformProvider::Create());
+    (void)Core->RegisterExtension(IOVIXExtensionWaveformProvider::IID,
+                                  static_cast<IOVIXExtensionWaveformProvider*>(Waveform.get()));
+    if (TOVIXFileManager* Files = FileManagerOrNil())
+        Files->SetMusicLibrary(TOVIXSEFileLibraryEmulator::Create());
+    // FIXME: the emulated music library joins the music-library provider here once both exist.
 }
 
 void TOVIXSEProviders::RegisterProviders()
@@ -489,18 +507,45 @@ void TOVIXSEProviders::RegisterDemoData()
 void TOVIXSEProviders::Unregister()
 {
     // FIXME: the emulated music library and its settings are freed here once they exist.
+    // The emulated services leave the core as well, so that a registration can follow again.
+    SetPlayerState(0);
+    TOVIXCore* Core = TOVIXCore::GetInstance();
+    if (PlayerEmulator) (void)Core->Dispatcher()->Unhook(PlayerEmulator.get());
+    if (AlbumArts) (void)Core->UnregisterService(static_cast<IOVIXServiceAlbumArtImpl*>(AlbumArts.get()));
+    if (Waveform)
+        (void)Core->UnregisterExtension(IOVIXExtensionWaveformProvider::IID,
+                                        static_cast<IOVIXExtensionWaveformProvider*>(Waveform.get()));
+    if (TOVIXFileManager* Files = FileManagerOrNil()) Files->SetMusicLibrary(nullptr);
+    PlayerEmulator = nullptr;
+    AlbumArts = nullptr;
+    Waveform = nullptr;
 }
 
 void TOVIXSEProviders::SetPlayerState(Byte AState)
 {
-    State = AState;
-    // FIXME: the emulated player, the running lines, the playing file's title and the visualization
-    // follow the state here once they exist.
+    if (PlayerEmulator) PlayerEmulator->SetState(AState);
+    // FIXME: the running lines follow the state here once their controller exists.
+    if (PlayerEmulator) PlayerEmulator->UpdatePlayingFileInfo();
+    TOVIXSEVisualProvider* Visual = TOVIXSEVisualProvider::Instance();
+    if (!Visual) return;
+    Visual->SetSilent(AState != 2);
+    if (AState != 0) {
+        if (!VisualPlugin)
+            VisualPlugin.reset(TOVIXSEVisualPlugin::Create(nullptr, UnicodeString(u"Preview")));
+        if (!Visual->HasActiveVisualization())
+            Visual->SetActiveVisualization(TOVIXEmbeddedVisualization::Create(VisualPlugin->Visualization()));
+    } else {
+        TOVIXEmbeddedVisualization* Active = Visual->ActiveVisualization();
+        Visual->SetActiveVisualization(nullptr);
+        // The visualization holds the plug-in's interface: it goes first.
+        delete Active;
+        VisualPlugin.reset();
+    }
 }
 
 Byte TOVIXSEProviders::PlayerState()
 {
-    return State;
+    return PlayerEmulator ? PlayerEmulator->GetState() : 0;
 }
 
 void TOVIXSEProviders::ActionExecute(TObject* ASender)
@@ -515,7 +560,7 @@ void TOVIXSEProviders::ActionExecute(TObject* ASender)
         SetPlayerState(2);
         break;
     case 3:
-        SetPlayerState(State == 2 ? 1 : 2);
+        SetPlayerState(PlayerState() == 2 ? 1 : 2);
         break;
     default:
         break;

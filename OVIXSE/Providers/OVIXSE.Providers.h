@@ -177,7 +177,7 @@ public:
     static void Unregister();
     // 0 stopped, 1 paused, 2 playing.
     static void SetPlayerState(Byte AState);
-    // The state SetPlayerState set last.
+    // The emulated player's state; 0 before RegisterServices.
     [[nodiscard]] static Byte PlayerState();
 
     // The registered actions' handler, by tag: 1 stops, 2 plays, 3 pauses while playing, else plays.

@@ -1,3 +1,4 @@
+#include "OVIXSE.Providers.Emulators.h"
 #include "OVIXSE.Providers.h"
 
 #include "VOZFormsTestSupport.h"
@@ -79,6 +80,7 @@ TEST_F(OVIXSEProviders, EveryNamedObjectIsFoundWithItsClass)
         {u"prvBookmarks", ClassOf<TOVIXSEBookmarkMenuProvider>()},
         {u"prvEqualizer", ClassOf<TVOZProviderEqualizer>()},
         {u"prvPlaybackQueue", ClassOf<TOVIXSEPlaybackQueueProvider>()},
+        {u"prvVisual", ClassOf<TOVIXSEVisualProvider>()},
         {u"prvTempo", ClassOf<TVOZProviderSlider>()},
         {u"prvBalance", ClassOf<TVOZProviderSlider>()},
         {u"prvPlayerState", ClassOf<TVOZProviderPlayerState>()},
@@ -179,8 +181,12 @@ TEST_F(OVIXSEProviders, PlayPauseTwicePlaysThenPausesAndStopStops)
     EXPECT_EQ(TOVIXSEProviders::PlayerState(), 1);
     EXPECT_TRUE(static_cast<TVOZAction*>(Find(u"acPlayerPlay"))->Execute());
     EXPECT_EQ(TOVIXSEProviders::PlayerState(), 2);
+    // Playing, the preview's visualization runs.
+    auto* Visual = static_cast<TOVIXSEVisualProvider*>(Find(u"prvVisual"));
+    EXPECT_TRUE(Visual->HasActiveVisualization());
     EXPECT_TRUE(static_cast<TVOZAction*>(Find(u"acPlayerStop"))->Execute());
     EXPECT_EQ(TOVIXSEProviders::PlayerState(), 0);
+    EXPECT_FALSE(Visual->HasActiveVisualization());
     // Other actions change nothing.
     (void)static_cast<TVOZAction*>(Find(u"acPlaylistNew"))->Execute();
     EXPECT_EQ(TOVIXSEProviders::PlayerState(), 0);

@@ -6,6 +6,9 @@
 #include "VOZ.Controls.h"
 #include "VOZ.Layout.Container.h"
 
+#include "ZOL.UI.Controls.Buttons.h"
+#include "ZOL.UI.Controls.TextEdit.h"
+
 #include "UI.ControlMessages.h"
 #include "UI.Input.h"
 
@@ -199,6 +202,23 @@ TEST_F(DesktopInput, ArrowKeysMoveBySkinPixelsAndALockedControlOnlyBeeps)
         EXPECT_EQ(Place(), Bounds(45, 29, 50, 21)) << "Shift resizes, at " << Zoom;
         Control->PlaceInfo()->Size()->SetValue({50, 20});
     }
+    // Modified arrows reach the desktop while another control of its form has the focus; an edit keeps them.
+    TZOLButton* Other = TZOLButton::Create(Host.get());
+    Other->SetBounds(0, 700, 60, 20);
+    Other->SetParent(Host.get());
+    Other->SetFocus();
+    PumpMessages();
+    Press(VK_RIGHT, {VK_SHIFT});
+    EXPECT_EQ(Place(), Bounds(45, 29, 51, 20));
+    TZOLEdit* Edit = TZOLEdit::Create(Host.get());
+    Edit->SetBounds(100, 700, 60, 20);
+    Edit->SetParent(Host.get());
+    Edit->SetFocus();
+    PumpMessages();
+    Press(VK_RIGHT, {VK_SHIFT});
+    EXPECT_EQ(Place(), Bounds(45, 29, 51, 20));
+    Control->PlaceInfo()->Size()->SetValue({50, 20});
+    Desktop->SetFocus();
     Control->Annotations()->SetValue(u"PositionLocked", u"1");
     const Integer Bells = Null->Bells;
     Press(VK_LEFT);

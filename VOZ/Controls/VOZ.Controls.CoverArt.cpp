@@ -146,13 +146,13 @@ TZOLFramesAnimator* TVOZCoverArtDisplay::CreateAnimator() const
     case cdaPaperSlide:
         return TVOZAnimations::CreatePaperSlideAnimator(*FAnimationOptionsPaperSlide);
     case cdaSlideLeftToRight:
-        return TZOLAnimatorSlideLeftToRight::Create();
+        return TVOZAnimations::CreateSlideAnimator(TVOZBitmapSlideAnimationMode::samLeftToRight);
     case cdaSlideRightToLeft:
-        return TZOLAnimatorSlideRightToLeft::Create();
+        return TVOZAnimations::CreateSlideAnimator(TVOZBitmapSlideAnimationMode::samRightToLeft);
     case cdaSlideTopToBottom:
-        return TZOLAnimatorSlideTopToBottom::Create();
+        return TVOZAnimations::CreateSlideAnimator(TVOZBitmapSlideAnimationMode::samTopToBottom);
     case cdaSlideBottomToTop:
-        return TZOLAnimatorSlideBottomToTop::Create();
+        return TVOZAnimations::CreateSlideAnimator(TVOZBitmapSlideAnimationMode::samBottomToTop);
     default:
         throw EInvalidOperation(u"Atempt to create animator for unknown mode");
     }

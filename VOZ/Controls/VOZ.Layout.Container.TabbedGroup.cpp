@@ -220,13 +220,13 @@ TZOLFramesAnimator* TVOZLayoutTabbedGroup::CreateAnimator(Integer AOld, Integer 
     case tgaNone:
         return nullptr;
     case tgaSlideLeftToRight:
-        return TZOLAnimatorSlideLeftToRight::Create();
+        return TVOZAnimations::CreateSlideAnimator(TVOZBitmapSlideAnimationMode::samLeftToRight);
     case tgaSlideRightToLeft:
-        return TZOLAnimatorSlideRightToLeft::Create();
+        return TVOZAnimations::CreateSlideAnimator(TVOZBitmapSlideAnimationMode::samRightToLeft);
     case tgaSlideTopToBottom:
-        return TZOLAnimatorSlideTopToBottom::Create();
+        return TVOZAnimations::CreateSlideAnimator(TVOZBitmapSlideAnimationMode::samTopToBottom);
     case tgaSlideBottomToTop:
-        return TZOLAnimatorSlideBottomToTop::Create();
+        return TVOZAnimations::CreateSlideAnimator(TVOZBitmapSlideAnimationMode::samBottomToTop);
     case tgaPaperSlide:
         AReversed = ANew < AOld;
         return TVOZAnimations::CreatePaperSlideAnimator(*FAnimationOptionsPaperSlide, AReversed);
