@@ -1,5 +1,6 @@
 #include "OVIXSE.Providers.h"
 
+#include "VOZ.Controls.RunningLine.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Providers.Actions.Special.h"
 #include "VOZ.Providers.Equalizer.h"
@@ -524,7 +525,15 @@ void TOVIXSEProviders::Unregister()
 void TOVIXSEProviders::SetPlayerState(Byte AState)
 {
     if (PlayerEmulator) PlayerEmulator->SetState(AState);
-    // FIXME: the running lines follow the state here once their controller exists.
+    TVOZRunningLineController* Lines = RunningLineController();
+    TVOZRunningLineAnimation* Animation = Lines->Animation();
+    Animation->BeginUpdate();
+    Animation->SetRunningCyclic(true);
+    Animation->SetRunningAnimation(AState != 0 ? TVOZRunningLineRunningAnimation::rraLeft
+                                               : TVOZRunningLineRunningAnimation::rraNone);
+    Animation->SetShowingAnimation(TVOZRunningLineShowingAnimation::rsaTop);
+    Animation->EndUpdate();
+    Lines->SetAlert({});
     if (PlayerEmulator) PlayerEmulator->UpdatePlayingFileInfo();
     TOVIXSEVisualProvider* Visual = TOVIXSEVisualProvider::Instance();
     if (!Visual) return;

@@ -4,6 +4,7 @@
 #include "VOZFormsTestSupport.h"
 
 #include "VOZ.Bindings.h"
+#include "VOZ.Controls.RunningLine.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Providers.Actions.Special.h"
 #include "VOZ.Providers.Equalizer.h"
@@ -181,12 +182,18 @@ TEST_F(OVIXSEProviders, PlayPauseTwicePlaysThenPausesAndStopStops)
     EXPECT_EQ(TOVIXSEProviders::PlayerState(), 1);
     EXPECT_TRUE(static_cast<TVOZAction*>(Find(u"acPlayerPlay"))->Execute());
     EXPECT_EQ(TOVIXSEProviders::PlayerState(), 2);
-    // Playing, the preview's visualization runs.
+    // Playing, the preview's visualization runs and the running lines run leftwards.
+    EXPECT_EQ(RunningLineController()->Animation()->RunningAnimation(),
+              TVOZRunningLineRunningAnimation::rraLeft);
+    EXPECT_EQ(RunningLineController()->Animation()->ShowingAnimation(),
+              TVOZRunningLineShowingAnimation::rsaTop);
     auto* Visual = static_cast<TOVIXSEVisualProvider*>(Find(u"prvVisual"));
     EXPECT_TRUE(Visual->HasActiveVisualization());
     EXPECT_TRUE(static_cast<TVOZAction*>(Find(u"acPlayerStop"))->Execute());
     EXPECT_EQ(TOVIXSEProviders::PlayerState(), 0);
     EXPECT_FALSE(Visual->HasActiveVisualization());
+    EXPECT_EQ(RunningLineController()->Animation()->RunningAnimation(),
+              TVOZRunningLineRunningAnimation::rraNone);
     // Other actions change nothing.
     (void)static_cast<TVOZAction*>(Find(u"acPlaylistNew"))->Execute();
     EXPECT_EQ(TOVIXSEProviders::PlayerState(), 0);
