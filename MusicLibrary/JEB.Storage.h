@@ -299,6 +299,7 @@ public:
     [[nodiscard]] TJEBDataStorageTableViewGroupDetails* GroupDetails() const noexcept { return FGroupDetails; }
 
 protected:
+    [[nodiscard]] TZOLListenerList* Listeners() const noexcept { return FListeners; }
     [[nodiscard]] virtual TJEBDataProvider* CreateDataProvider() = 0;
     virtual void CreateBuiltInPresets() {}
     virtual void CreateDefaultPresets() {}

@@ -244,6 +244,9 @@ public:
     void GroupingTreePresetsChanged() override {}
     void TableViewSettingsChanged() override;
 
+protected:
+    [[nodiscard]] TJEBDataControllerListeners* Listeners() const noexcept { return FListeners; }
+
 private:
     friend class TJEBDataControllerFetchGroupingTreeTask;
     friend class TJEBDataControllerFetchDataTask;

@@ -41,7 +41,8 @@ TZOLBindingDiagramObject::~TZOLBindingDiagramObject()
         FData->RemoveLinksOf(this);
         if (FData->FObjects.Remove(this) >= 0) FData->ReportChange(dcStructure);
     }
-    while (FPins.Count() > 0) delete FPins.Items(FPins.Count() - 1);
+    while (FPins.Count() > 0)
+        delete FPins.Items(FPins.Count() - 1);
 }
 
 void TZOLBindingDiagramObject::SetCaption(const UnicodeString& Value)
@@ -59,7 +60,8 @@ void TZOLBindingDiagramObject::SetPosition(TPoint Value)
 }
 
 TZOLBindingDiagramObjectPin* TZOLBindingDiagramObject::AddPin(const UnicodeString& ACaption,
-                                                              TZOLBindingDiagramPinModes AModes, NativeInt ATag)
+                                                              TZOLBindingDiagramPinModes AModes,
+                                                              NativeInt ATag)
 {
     TZOLBindingDiagramObjectPin* Pin = nullptr;
     zoUpdating(*this, [&] {
@@ -128,8 +130,10 @@ void TZOLBindingDiagramLink::DoChanged(TZOLChanges AChanges)
 TZOLBindingDiagramData::~TZOLBindingDiagramData()
 {
     OnChanged = nullptr;
-    while (FObjects.Count() > 0) delete FObjects.Items(FObjects.Count() - 1);
-    while (FLinks.Count() > 0) delete FLinks.Items(FLinks.Count() - 1);
+    while (FObjects.Count() > 0)
+        delete FObjects.Items(FObjects.Count() - 1);
+    while (FLinks.Count() > 0)
+        delete FLinks.Items(FLinks.Count() - 1);
 }
 
 TZOLBindingDiagramObject* TZOLBindingDiagramData::AddObject(const UnicodeString& ACaption)
@@ -196,7 +200,8 @@ void TZOLBindingDiagramData::Scale(Integer ANumerator, Integer ADenominator)
     zoUpdating(*this, [&] {
         for (TZOLBindingDiagramObject* Object : FObjects) {
             const TPoint P = Object->Position();
-            Object->SetPosition({MulDiv(P.X, ANumerator, ADenominator), MulDiv(P.Y, ANumerator, ADenominator)});
+            Object->SetPosition(
+                {MulDiv(P.X, ANumerator, ADenominator), MulDiv(P.Y, ANumerator, ADenominator)});
         }
     });
 }

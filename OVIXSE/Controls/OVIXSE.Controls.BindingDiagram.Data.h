@@ -30,8 +30,10 @@ inline constexpr TZOLBindingDiagramChanges dcContent = 4;
 
 using TZOLBindingDiagramChangedEvent = TDelegate<void(TObject* Sender, TZOLBindingDiagramChanges Changes)>;
 
-inline constexpr const char16_t* SZOLBindingDiagramSourcePinMode = u"Source pin must support for \"output\" mode";
-inline constexpr const char16_t* SZOLBindingDiagramTargetPinMode = u"Target pin must support for \"input\" mode";
+inline constexpr const char16_t* SZOLBindingDiagramSourcePinMode =
+    u"Source pin must support for \"output\" mode";
+inline constexpr const char16_t* SZOLBindingDiagramTargetPinMode =
+    u"Target pin must support for \"input\" mode";
 inline constexpr const char16_t* SZOLBindingDiagramLinkExists = u"Link between these pins are already exists";
 
 class TZOLBindingDiagramObjectPin : public TObject
@@ -150,7 +152,8 @@ public:
 
     TZOLBindingDiagramObject* AddObject(const UnicodeString& ACaption);
     // EInvalidInsert when the source pin has no output, the target pin no input, or the two are linked.
-    TZOLBindingDiagramLink* AddLink(TZOLBindingDiagramObjectPin* ASourcePin, TZOLBindingDiagramObjectPin* ATargetPin,
+    TZOLBindingDiagramLink* AddLink(TZOLBindingDiagramObjectPin* ASourcePin,
+                                    TZOLBindingDiagramObjectPin* ATargetPin,
                                     TZOLBindingDiagramLinkArrows AArrows);
     [[nodiscard]] bool FindLink(const TZOLBindingDiagramObjectPin* ASourcePin,
                                 const TZOLBindingDiagramObjectPin* ATargetPin) const;

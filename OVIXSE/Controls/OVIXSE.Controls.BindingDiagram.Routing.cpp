@@ -63,7 +63,8 @@ void TZOLBindingDiagramComplexPathBuilder::Clear()
     FTooLarge = false;
 }
 
-void TZOLBindingDiagramComplexPathBuilder::IndexObject(TZOLBindingDiagramObjectViewInfo* AObject, Integer AMargin)
+void TZOLBindingDiagramComplexPathBuilder::IndexObject(TZOLBindingDiagramObjectViewInfo* AObject,
+                                                       Integer AMargin)
 {
     TRect R = AObject->Bounds();
     AddRect(R);
@@ -87,7 +88,8 @@ void TZOLBindingDiagramComplexPathBuilder::BlockObject(TZOLBindingDiagramObjectV
     for (size_t Row = 0; Row < FYLines.size(); ++Row) {
         if (FYLines[Row] < R.Top || FYLines[Row] > R.Bottom) continue;
         for (size_t Column = 0; Column < FXLines.size(); ++Column)
-            if (FXLines[Column] >= R.Left && FXLines[Column] <= R.Right) Cell(Integer(Row), Integer(Column)).Weight = -1;
+            if (FXLines[Column] >= R.Left && FXLines[Column] <= R.Right)
+                Cell(Integer(Row), Integer(Column)).Weight = -1;
     }
 }
 
@@ -97,7 +99,8 @@ void TZOLBindingDiagramComplexPathBuilder::Prepare(TZOLBindingDiagramSubClassVie
     const Integer Count = AView->ObjectCount();
     FXLines.reserve(size_t(Count) * 16);
     FYLines.reserve(size_t(Count) * 16);
-    for (Integer I = 0; I < Count; ++I) IndexObject(AView->Objects(I), AView->ObjectMargin());
+    for (Integer I = 0; I < Count; ++I)
+        IndexObject(AView->Objects(I), AView->ObjectMargin());
     for (Integer I = 0; I < Count; ++I)
         for (Integer J = 0; J < Count; ++J)
             if (I != J) {
@@ -108,7 +111,8 @@ void TZOLBindingDiagramComplexPathBuilder::Prepare(TZOLBindingDiagramSubClassVie
     FTooLarge = FXLines.size() * FYLines.size() > MaxCells;
     if (FTooLarge) return;
     CreateGrid();
-    for (Integer I = 0; I < Count; ++I) BlockObject(AView->Objects(I));
+    for (Integer I = 0; I < Count; ++I)
+        BlockObject(AView->Objects(I));
 }
 
 void TZOLBindingDiagramComplexPathBuilder::BuildPath(std::vector<TPoint>& APath,
@@ -150,7 +154,8 @@ void TZOLBindingDiagramComplexPathBuilder::Route(std::vector<TPoint>& APath, TPo
     }
     if (Cell(EY, EX).Weight < 1) {
         const Integer M = (A.X + B.X) / 2;
-        for (const TPoint P : {A, TPoint(M, A.Y), TPoint(M, B.Y), B}) AppendMerged(APath, P);
+        for (const TPoint P : {A, TPoint(M, A.Y), TPoint(M, B.Y), B})
+            AppendMerged(APath, P);
     } else {
         Integer X = EX, Y = EY;
         for (;;) {

@@ -31,9 +31,9 @@ RTL_PUBLISH(TZOLStyleBindingDiagram)
 {
     using C = TZOLStyleBindingDiagram;
     Integer Index = 6;
-    for (const char16_t* Name : {u"ColorObjectBorder", u"ColorObjectCaption", u"ColorObjectCaptionText",
-                                 u"ColorObjectContent", u"ColorObjectDragHighlight", u"ColorObjectSelection",
-                                 u"ColorLinkBaseColor"})
+    for (const char16_t* Name :
+         {u"ColorObjectBorder", u"ColorObjectCaption", u"ColorObjectCaptionText", u"ColorObjectContent",
+          u"ColorObjectDragHighlight", u"ColorObjectSelection", u"ColorLinkBaseColor"})
         P.Property(Name, &C::GetColor, &C::SetColor).Index(Index++).Stored(&C::IsColorStored);
 }
 RTL_DEFINE_CLASS(TZOLBindingDiagramObjectPinViewInfo);
@@ -58,10 +58,13 @@ RTL_PUBLISH(TZOLBindingDiagram)
     P.Property(u"OnClick", &C::OnClick, &C::OnClick);
     P.Property(u"OnDblClick", &C::OnDblClick, &C::OnDblClick);
     P.Property(u"OnLinkChanged", &C::EngineEvent<&S::OnLinkChanged>, &C::SetEngineEvent<&S::OnLinkChanged>);
-    P.Property(u"OnLinkChanging", &C::EngineEvent<&S::OnLinkChanging>, &C::SetEngineEvent<&S::OnLinkChanging>);
+    P.Property(u"OnLinkChanging", &C::EngineEvent<&S::OnLinkChanging>,
+               &C::SetEngineEvent<&S::OnLinkChanging>);
     P.Property(u"OnLinkCreated", &C::EngineEvent<&S::OnLinkCreated>, &C::SetEngineEvent<&S::OnLinkCreated>);
-    P.Property(u"OnLinkCreating", &C::EngineEvent<&S::OnLinkCreating>, &C::SetEngineEvent<&S::OnLinkCreating>);
-    P.Property(u"OnLinkRemoving", &C::EngineEvent<&S::OnLinkRemoving>, &C::SetEngineEvent<&S::OnLinkRemoving>);
+    P.Property(u"OnLinkCreating", &C::EngineEvent<&S::OnLinkCreating>,
+               &C::SetEngineEvent<&S::OnLinkCreating>);
+    P.Property(u"OnLinkRemoving", &C::EngineEvent<&S::OnLinkRemoving>,
+               &C::SetEngineEvent<&S::OnLinkRemoving>);
     P.Property(u"OnObjectRemoving", &C::EngineEvent<&S::OnObjectRemoving>,
                &C::SetEngineEvent<&S::OnObjectRemoving>);
     P.Property(u"OnSelectionChanged", &C::EngineEvent<&S::OnSelectionChanged>,
@@ -141,7 +144,8 @@ public:
 
     bool DragStart() override
     {
-        if (!FDiagram->OptionsBehavior()->AllowMoveObjects || !FDiagram->OptionsView()->ShowCaption()) return false;
+        if (!FDiagram->OptionsBehavior()->AllowMoveObjects || !FDiagram->OptionsView()->ShowCaption())
+            return false;
         FDiagram->View()->DraggedObject = FDiagram->View()->FindObject(FObject);
         return true;
     }
@@ -196,7 +200,8 @@ class TZOLBindingDiagramCustomLinkDragObject : public TZOLCompoundControlDragObj
 {
     RTL_CLASS_INLINE(TZOLBindingDiagramCustomLinkDragObject, TZOLCompoundControlDragObject)
 public:
-    TZOLBindingDiagramCustomLinkDragObject(TZOLBindingDiagramSubClass* ADiagram, TZOLBindingDiagramObjectPin* AStart,
+    TZOLBindingDiagramCustomLinkDragObject(TZOLBindingDiagramSubClass* ADiagram,
+                                           TZOLBindingDiagramObjectPin* AStart,
                                            TZOLBindingDiagramPinMode AMode)
         : FDiagram(ADiagram), FStart(AStart), FMode(AMode)
     {}
@@ -266,7 +271,8 @@ protected:
     {
         if (!APin->Supports(Wanted()) || APin->Pin()->Owner() == FStart->Owner()) return false;
         const bool StartIsOutput = FMode == TZOLBindingDiagramPinMode::dpmOutput;
-        return !FDiagram->Data()->FindLink(StartIsOutput ? FStart : APin->Pin(), StartIsOutput ? APin->Pin() : FStart);
+        return !FDiagram->Data()->FindLink(StartIsOutput ? FStart : APin->Pin(),
+                                           StartIsOutput ? APin->Pin() : FStart);
     }
     virtual void Drop(TZOLBindingDiagramObjectPin* AOut, TZOLBindingDiagramObjectPin* AIn) = 0;
 
@@ -333,7 +339,8 @@ public:
 
     bool DragStart() override
     {
-        if (!FDiagram->OptionsBehavior()->AllowEditLinks || !TZOLBindingDiagramCustomLinkDragObject::DragStart())
+        if (!FDiagram->OptionsBehavior()->AllowEditLinks ||
+            !TZOLBindingDiagramCustomLinkDragObject::DragStart())
             return false;
         SetHidden(true);
         return true;
@@ -407,17 +414,19 @@ void TZOLStyleBindingDiagram::InitializeResources()
     inherited::InitializeResources();
     ColorObjectBorder()->InitializeDefaultsFromColor(u"Diagram.Colors.ObjectBorder", TColor(0x808080));
     ColorObjectCaption()->InitializeDefaultsFromColor(u"Diagram.Colors.ObjectCaption", TColor(0x404040));
-    ColorObjectCaptionText()->InitializeDefaultsFromColor(u"Diagram.Colors.ObjectCaptionText", TColor(0xFFFFFF));
+    ColorObjectCaptionText()->InitializeDefaultsFromColor(u"Diagram.Colors.ObjectCaptionText",
+                                                          TColor(0xFFFFFF));
     ColorObjectContent()->InitializeDefaultsFromColor(u"Diagram.Colors.ObjectContent", TColor(0xFFFFFF));
-    ColorObjectDragHighlight()->InitializeDefaults(u"Diagram.Colors.ObjectDragHighlight", TAlphaColor(0x70FF0000));
+    ColorObjectDragHighlight()->InitializeDefaults(u"Diagram.Colors.ObjectDragHighlight",
+                                                   TAlphaColor(0x70FF0000));
     ColorObjectSelection()->InitializeDefaultsFromColor(u"Diagram.Colors.ObjectSelection", TColor(0x800000));
     ColorLinkBaseColor()->InitializeDefaultsFromColor(u"Diagram.Colors.LinkBaseColor", TColor(0xC00000));
 }
 
 // ---- Pin views ----
 
-TZOLBindingDiagramObjectPinViewInfo::TZOLBindingDiagramObjectPinViewInfo(TZOLBindingDiagramObjectViewInfo* AObject,
-                                                                         TZOLBindingDiagramObjectPin* APin)
+TZOLBindingDiagramObjectPinViewInfo::TZOLBindingDiagramObjectPinViewInfo(
+    TZOLBindingDiagramObjectViewInfo* AObject, TZOLBindingDiagramObjectPin* APin)
     : TImplements(AObject->SubClass()), FObject(AObject), FPin(APin)
 {}
 
@@ -476,10 +485,11 @@ TZOLCompoundControlDragObject* TZOLBindingDiagramObjectPinViewInfo::CreateDragOb
     // The grabbed half of the row chooses the mode when the pin has both.
     const TPoint P = HitTest->HitPoint - FObject->Diagram()->View()->Origin();
     const bool LeftHalf = P.X < (Bounds().Left + Bounds().Right) / 2;
-    TZOLBindingDiagramPinMode Mode = LeftHalf ? TZOLBindingDiagramPinMode::dpmInput : TZOLBindingDiagramPinMode::dpmOutput;
+    TZOLBindingDiagramPinMode Mode =
+        LeftHalf ? TZOLBindingDiagramPinMode::dpmInput : TZOLBindingDiagramPinMode::dpmOutput;
     if (!Supports(Mode))
         Mode = Mode == TZOLBindingDiagramPinMode::dpmInput ? TZOLBindingDiagramPinMode::dpmOutput
-                                                          : TZOLBindingDiagramPinMode::dpmInput;
+                                                           : TZOLBindingDiagramPinMode::dpmInput;
     return TZOLBindingDiagramCreateLinkDragObject::Create(FObject->Diagram(), FPin, Mode);
 }
 
@@ -500,12 +510,12 @@ void TZOLBindingDiagramObjectPinViewInfo::Paint(TCanvas* ACanvas)
     SetCanvasFont(ACanvas, D->GetFont(), Style->ColorText()->GetAsColor(), false);
     TRect Text = R;
     Text.Inflate(-(D->ScaleValue(SideRoom) + D->ScaleValue(TextPadding)), 0);
-    zoTextDraw(ACanvas, FPin->Caption(), Text, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, false,
-               false, false);
+    zoTextDraw(ACanvas, FPin->Caption(), Text, TAlignment::taLeftJustify,
+               TVerticalAlignment::taVerticalCenter, false, false, false);
     const auto Anchor = [&](const TRect& A, TZOLBindingDiagramPinMode AMode) {
         if (A.IsEmpty()) return;
         const TAlphaColor Fill = DragHighlight.Contains(AMode) ? Style->ColorObjectDragHighlight()->GetValue()
-                                                                : Style->ColorObjectContent()->GetValue();
+                                                               : Style->ColorObjectContent()->GetValue();
         zoFillRectAlpha(ACanvas, A, Fill);
         zoDrawFrameAlpha(ACanvas, A, Style->ColorObjectBorder()->GetValue());
     };
@@ -525,7 +535,8 @@ TZOLBindingDiagramObjectViewInfo::TZOLBindingDiagramObjectViewInfo(TZOLBindingDi
 
 TZOLBindingDiagramObjectViewInfo::~TZOLBindingDiagramObjectViewInfo()
 {
-    for (TZOLBindingDiagramObjectPinViewInfo* Pin : FPins) delete Pin;
+    for (TZOLBindingDiagramObjectPinViewInfo* Pin : FPins)
+        delete Pin;
 }
 
 TZOLBindingDiagramSubClass* TZOLBindingDiagramObjectViewInfo::Diagram() const
@@ -533,7 +544,8 @@ TZOLBindingDiagramSubClass* TZOLBindingDiagramObjectViewInfo::Diagram() const
     return static_cast<TZOLBindingDiagramSubClass*>(SubClass());
 }
 
-TZOLBindingDiagramObjectPinViewInfo* TZOLBindingDiagramObjectViewInfo::FindPin(const TZOLBindingDiagramObjectPin* APin) const
+TZOLBindingDiagramObjectPinViewInfo*
+TZOLBindingDiagramObjectViewInfo::FindPin(const TZOLBindingDiagramObjectPin* APin) const
 {
     for (TZOLBindingDiagramObjectPinViewInfo* Pin : FPins)
         if (Pin->Pin() == APin) return Pin;
@@ -543,7 +555,8 @@ TZOLBindingDiagramObjectPinViewInfo* TZOLBindingDiagramObjectViewInfo::FindPin(c
 bool TZOLBindingDiagramObjectViewInfo::ShowsRemoveButton() const
 {
     TZOLBindingDiagramSubClass* D = Diagram();
-    return FObject->CanRemove() && D->OptionsBehavior()->AllowDeleteObjects && D->OptionsView()->ShowCaption();
+    return FObject->CanRemove() && D->OptionsBehavior()->AllowDeleteObjects &&
+           D->OptionsView()->ShowCaption();
 }
 
 TSize TZOLBindingDiagramObjectViewInfo::CaptionSize()
@@ -570,7 +583,8 @@ TSize TZOLBindingDiagramObjectViewInfo::MeasureSize()
     const TSize Caption = CaptionSize();
     Integer Width = Caption.cx;
     for (TZOLBindingDiagramObjectPinViewInfo* Pin : FPins)
-        Width = std::max(Width, Integer(zoMeasureText(D->GetFont(), Pin->Pin()->Caption()).cx) + 2 * D->ScaleValue(TextPadding));
+        Width = std::max(Width, Integer(zoMeasureText(D->GetFont(), Pin->Pin()->Caption()).cx) +
+                                    2 * D->ScaleValue(TextPadding));
     return {Width + 4 * D->ScaleValue(SideRoom) + 4,
             Integer(Caption.cy) + PinCount() * D->View()->RowHeight() + 4};
 }
@@ -610,7 +624,8 @@ void TZOLBindingDiagramObjectViewInfo::Place(Integer AMargin)
     const Integer Top = FCaptionRect.Bottom, Strip = (Content.Bottom - Top) / N;
     for (Integer I = 0; I < N; ++I) {
         const Integer RowTop = Top + I * Strip;
-        FPins[size_t(I)]->Place(Rect(Content.Left, RowTop, Content.Right, I == N - 1 ? Content.Bottom : RowTop + Strip));
+        FPins[size_t(I)]->Place(
+            Rect(Content.Left, RowTop, Content.Right, I == N - 1 ? Content.Bottom : RowTop + Strip));
     }
 }
 
@@ -653,8 +668,8 @@ void TZOLBindingDiagramObjectViewInfo::Paint(TCanvas* ACanvas)
         TRect Text = FCaptionRect;
         if (!FRemoveButtonRect.IsEmpty()) Text.Right = FRemoveButtonRect.Left;
         Text.Inflate(-D->ScaleValue(TextPadding), -D->ScaleValue(TextPadding));
-        zoTextDraw(ACanvas, FObject->Caption(), Text, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,
-                   true, false, false);
+        zoTextDraw(ACanvas, FObject->Caption(), Text, TAlignment::taCenter,
+                   TVerticalAlignment::taVerticalCenter, true, false, false);
     }
     if (!FRemoveButtonRect.IsEmpty()) {
         const TRect& R = FRemoveButtonRect;
@@ -668,7 +683,8 @@ void TZOLBindingDiagramObjectViewInfo::Paint(TCanvas* ACanvas)
                          TZOL2DRenderStrokeStyle::ssSolid);
         Render->EndPaint();
     }
-    for (TZOLBindingDiagramObjectPinViewInfo* Pin : FPins) Pin->Paint(ACanvas);
+    for (TZOLBindingDiagramObjectPinViewInfo* Pin : FPins)
+        Pin->Paint(ACanvas);
 }
 
 // ---- Link views ----
@@ -676,7 +692,8 @@ void TZOLBindingDiagramObjectViewInfo::Paint(TCanvas* ACanvas)
 TZOLBindingDiagramLinkViewInfo::TZOLBindingDiagramLinkViewInfo(TZOLBindingDiagramSubClass* ASubClass,
                                                                TZOLBindingDiagramLink* ALink,
                                                                TZOLBindingDiagramObjectPinViewInfo* ASource,
-                                                               TZOLBindingDiagramObjectPinViewInfo* ATarget, TColor AColor)
+                                                               TZOLBindingDiagramObjectPinViewInfo* ATarget,
+                                                               TColor AColor)
     : TImplements(ASubClass), FLink(ALink), FSource(ASource), FTarget(ATarget), FColor(AColor)
 {
     FTarget->Links().insert(FTarget->Links().begin(), this);
@@ -731,7 +748,8 @@ bool TZOLBindingDiagramLinkViewInfo::IsNear(TPoint P) const
     const Integer D = Diagram()->ScaleValue(LinkHitDistance);
     for (size_t I = 1; I < FPath.size(); ++I) {
         const TPoint A = FPath[I - 1], B = FPath[I];
-        TRect S = Rect(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X) + 1, std::max(A.Y, B.Y) + 1);
+        TRect S =
+            Rect(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X) + 1, std::max(A.Y, B.Y) + 1);
         S.Inflate(D, D);
         if (S.Contains(P)) return true;
     }
@@ -742,10 +760,14 @@ TZOLCompoundControlDragObject* TZOLBindingDiagramLinkViewInfo::CreateDragObject(
 {
     // The nearer end moves: farther from the target's anchor than from the source's keeps the target.
     const TPoint P = HitTest->HitPoint - Diagram()->View()->Origin();
-    const auto Distance = [&](const TRect& R) { return std::hypot(double(P.X - Middle(R).X), double(P.Y - Middle(R).Y)); };
+    const auto Distance = [&](const TRect& R) {
+        return std::hypot(double(P.X - Middle(R).X), double(P.Y - Middle(R).Y));
+    };
     if (Distance(FTarget->InputAnchor()) > Distance(FSource->OutputAnchor()))
-        return TZOLBindingDiagramEditLinkDragObject::Create(Diagram(), FLink, FTarget->Pin(), TZOLBindingDiagramPinMode::dpmInput);
-    return TZOLBindingDiagramEditLinkDragObject::Create(Diagram(), FLink, FSource->Pin(), TZOLBindingDiagramPinMode::dpmOutput);
+        return TZOLBindingDiagramEditLinkDragObject::Create(Diagram(), FLink, FTarget->Pin(),
+                                                            TZOLBindingDiagramPinMode::dpmInput);
+    return TZOLBindingDiagramEditLinkDragObject::Create(Diagram(), FLink, FSource->Pin(),
+                                                        TZOLBindingDiagramPinMode::dpmOutput);
 }
 
 void TZOLBindingDiagramLinkViewInfo::Paint(TCanvas* ACanvas)
@@ -757,7 +779,8 @@ void TZOLBindingDiagramLinkViewInfo::Paint(TCanvas* ACanvas)
     ACanvas->GetBrush()->SetColor(FColor);
     // Segment by segment: a polyline is covered over the box of the whole path, a line over its own.
     ACanvas->MoveTo(FPath[0].X, FPath[0].Y);
-    for (size_t I = 1; I < FPath.size(); ++I) ACanvas->LineTo(FPath[I].X, FPath[I].Y);
+    for (size_t I = 1; I < FPath.size(); ++I)
+        ACanvas->LineTo(FPath[I].X, FPath[I].Y);
     ACanvas->GetPen()->SetWidth(1);
     if (FHasTargetArrow) ACanvas->Polygon(FTargetArrow);
     if (FHasSourceArrow) ACanvas->Polygon(FSourceArrow);
@@ -785,14 +808,16 @@ TPoint TZOLBindingDiagramSubClassViewInfo::Origin() const
     return ClientBounds().TopLeft() - GetViewport();
 }
 
-TZOLBindingDiagramObjectViewInfo* TZOLBindingDiagramSubClassViewInfo::FindObject(const TZOLBindingDiagramObject* AObject) const
+TZOLBindingDiagramObjectViewInfo*
+TZOLBindingDiagramSubClassViewInfo::FindObject(const TZOLBindingDiagramObject* AObject) const
 {
     for (TZOLBindingDiagramObjectViewInfo* View : FObjects)
         if (View->Object() == AObject) return View;
     return nullptr;
 }
 
-TZOLBindingDiagramLinkViewInfo* TZOLBindingDiagramSubClassViewInfo::FindLink(const TZOLBindingDiagramLink* ALink) const
+TZOLBindingDiagramLinkViewInfo*
+TZOLBindingDiagramSubClassViewInfo::FindLink(const TZOLBindingDiagramLink* ALink) const
 {
     for (TZOLBindingDiagramLinkViewInfo* View : FLinks)
         if (View->Link() == ALink) return View;
@@ -802,9 +827,11 @@ TZOLBindingDiagramLinkViewInfo* TZOLBindingDiagramSubClassViewInfo::FindLink(con
 void TZOLBindingDiagramSubClassViewInfo::FreeViews()
 {
     DraggedObject = nullptr;
-    for (TZOLBindingDiagramLinkViewInfo* Link : FLinks) delete Link;
+    for (TZOLBindingDiagramLinkViewInfo* Link : FLinks)
+        delete Link;
     FLinks.clear();
-    for (TZOLBindingDiagramObjectViewInfo* Object : FObjects) delete Object;
+    for (TZOLBindingDiagramObjectViewInfo* Object : FObjects)
+        delete Object;
     FObjects.clear();
 }
 
@@ -813,7 +840,8 @@ void TZOLBindingDiagramSubClassViewInfo::CalculateMetrics()
     TZOLBindingDiagramSubClass* D = Diagram();
     FObjectMargin = D->ScaleValue(ObjectMarginSize);
     const Integer Row = D->OptionsView()->RowHeight();
-    FRowHeight = Row >= 1 ? D->ScaleValue(Row) : zoFontTextHeight(D->GetFont()) + 2 * D->ScaleValue(TextPadding);
+    FRowHeight =
+        Row >= 1 ? D->ScaleValue(Row) : zoFontTextHeight(D->GetFont()) + 2 * D->ScaleValue(TextPadding);
 }
 
 void TZOLBindingDiagramSubClassViewInfo::BuildViews()
@@ -825,8 +853,10 @@ void TZOLBindingDiagramSubClassViewInfo::BuildViews()
         FObjects.push_back(TZOLBindingDiagramObjectViewInfo::Create(D, Data->Objects(I)));
     for (Integer I = 0; I < Data->LinkCount(); ++I) {
         TZOLBindingDiagramLink* Link = Data->Links(I);
-        TZOLBindingDiagramObjectViewInfo* Source = Link->SourcePin() ? FindObject(Link->SourcePin()->Owner()) : nullptr;
-        TZOLBindingDiagramObjectViewInfo* Target = Link->TargetPin() ? FindObject(Link->TargetPin()->Owner()) : nullptr;
+        TZOLBindingDiagramObjectViewInfo* Source =
+            Link->SourcePin() ? FindObject(Link->SourcePin()->Owner()) : nullptr;
+        TZOLBindingDiagramObjectViewInfo* Target =
+            Link->TargetPin() ? FindObject(Link->TargetPin()->Owner()) : nullptr;
         if (!Source || !Target) continue;
         const TColor Color = FPalette->Count() > 0 ? TColor(FPalette->Items(I % FPalette->Count())) : clNavy;
         FLinks.push_back(TZOLBindingDiagramLinkViewInfo::Create(D, Link, Source->FindPin(Link->SourcePin()),
@@ -846,12 +876,15 @@ void TZOLBindingDiagramSubClassViewInfo::Calculate(const TRect& R, TZOLCompoundC
 
 void TZOLBindingDiagramSubClassViewInfo::CalculateContentLayout()
 {
-    for (TZOLBindingDiagramObjectViewInfo* Object : FObjects) Object->Place(FObjectMargin);
+    for (TZOLBindingDiagramObjectViewInfo* Object : FObjects)
+        Object->Place(FObjectMargin);
     RouteLinks(DraggedObject != nullptr);
     TRect All;
     const auto Add = [&](const TRect& B) { All = All.IsEmpty() ? B : TRect::Union(All, B); };
-    for (TZOLBindingDiagramObjectViewInfo* Object : FObjects) Add(Object->Bounds());
-    for (TZOLBindingDiagramLinkViewInfo* Link : FLinks) Add(Link->Bounds());
+    for (TZOLBindingDiagramObjectViewInfo* Object : FObjects)
+        Add(Object->Bounds());
+    for (TZOLBindingDiagramLinkViewInfo* Link : FLinks)
+        Add(Link->Bounds());
     SetContentWidth(All.IsEmpty() ? 0 : All.Right);
     SetContentHeight(All.IsEmpty() ? 0 : All.Bottom);
 }
@@ -870,7 +903,8 @@ void TZOLBindingDiagramSubClassViewInfo::RouteLinks(bool ADraggedOnly)
         Builder->Prepare(this);
     }
     for (TZOLBindingDiagramLinkViewInfo* Link : FLinks)
-        if (!ADraggedOnly || Link->Source()->Object() == DraggedObject || Link->Target()->Object() == DraggedObject)
+        if (!ADraggedOnly || Link->Source()->Object() == DraggedObject ||
+            Link->Target()->Object() == DraggedObject)
             Link->Route(Builder.get());
 }
 
@@ -932,8 +966,10 @@ TZOLCompoundControlDragObject* TZOLBindingDiagramSubClassViewInfo::CreateDragObj
 // ---- The engine ----
 
 TZOLBindingDiagramSubClass::TZOLBindingDiagramSubClass(IZOLCompoundControlSubClassContainer* AContainer)
-    : TZOLCompoundControlSubClass(AContainer), FStyle(TZOLStyleBindingDiagram::Create(static_cast<TPersistent*>(this))),
-      FData(TZOLBindingDiagramData::Create()), FOptionsBehavior(TZOLBindingDiagramOptionsBehavior::Create(this)),
+    : TZOLCompoundControlSubClass(AContainer),
+      FStyle(TZOLStyleBindingDiagram::Create(static_cast<TPersistent*>(this))),
+      FData(TZOLBindingDiagramData::Create()),
+      FOptionsBehavior(TZOLBindingDiagramOptionsBehavior::Create(this)),
       FOptionsView(TZOLBindingDiagramOptionsView::Create(this))
 {
     FData->OnChanged = TZOLBindingDiagramChangedEvent(this, &TZOLBindingDiagramSubClass::DataChanged);
@@ -942,7 +978,8 @@ TZOLBindingDiagramSubClass::TZOLBindingDiagramSubClass(IZOLCompoundControlSubCla
 TZOLBindingDiagramSubClass::~TZOLBindingDiagramSubClass()
 {
     // The views read the data: they go first.
-    if (auto* View = dynamic_cast<TZOLBindingDiagramSubClassViewInfo*>(ViewInfo())) View->DraggedObject = nullptr;
+    if (auto* View = dynamic_cast<TZOLBindingDiagramSubClassViewInfo*>(ViewInfo()))
+        View->DraggedObject = nullptr;
     delete FData;
     delete FOptionsView;
     delete FOptionsBehavior;
@@ -994,7 +1031,8 @@ void TZOLBindingDiagramSubClass::DeleteLink(TZOLBindingDiagramLink* ALink)
     if (Accept) delete ALink;
 }
 
-bool TZOLBindingDiagramSubClass::DoLinkChanging(TZOLBindingDiagramLink* ALink, TZOLBindingDiagramObjectPin* ASourcePin,
+bool TZOLBindingDiagramSubClass::DoLinkChanging(TZOLBindingDiagramLink* ALink,
+                                                TZOLBindingDiagramObjectPin* ASourcePin,
                                                 TZOLBindingDiagramObjectPin* ATargetPin)
 {
     bool Accept = true;

@@ -115,7 +115,8 @@ class TZOLBindingDiagramObjectPinViewInfo final
 {
     RTL_CLASS(TZOLBindingDiagramObjectPinViewInfo, TZOLCompoundControlCustomViewInfo)
 public:
-    TZOLBindingDiagramObjectPinViewInfo(TZOLBindingDiagramObjectViewInfo* AObject, TZOLBindingDiagramObjectPin* APin);
+    TZOLBindingDiagramObjectPinViewInfo(TZOLBindingDiagramObjectViewInfo* AObject,
+                                        TZOLBindingDiagramObjectPin* APin);
 
     [[nodiscard]] TZOLBindingDiagramObjectPin* Pin() const { return FPin; }
     [[nodiscard]] TZOLBindingDiagramObjectViewInfo* Object() const { return FObject; }
@@ -128,7 +129,10 @@ public:
     [[nodiscard]] TPoint InputPoint() const;
     [[nodiscard]] TPoint OutputPoint() const;
     [[nodiscard]] TPoint AnchorPoint(TZOLBindingDiagramPinMode AMode) const;
-    [[nodiscard]] bool Supports(TZOLBindingDiagramPinMode AMode) const { return FPin->Modes().Contains(AMode); }
+    [[nodiscard]] bool Supports(TZOLBindingDiagramPinMode AMode) const
+    {
+        return FPin->Modes().Contains(AMode);
+    }
     TZOLBindingDiagramPinModes DragHighlight;
 
     void Place(const TRect& ARow);
@@ -150,13 +154,17 @@ class TZOLBindingDiagramObjectViewInfo final
 {
     RTL_CLASS(TZOLBindingDiagramObjectViewInfo, TZOLCompoundControlCustomViewInfo)
 public:
-    TZOLBindingDiagramObjectViewInfo(TZOLBindingDiagramSubClass* ASubClass, TZOLBindingDiagramObject* AObject);
+    TZOLBindingDiagramObjectViewInfo(TZOLBindingDiagramSubClass* ASubClass,
+                                     TZOLBindingDiagramObject* AObject);
     ~TZOLBindingDiagramObjectViewInfo() override;
 
     [[nodiscard]] TZOLBindingDiagramObject* Object() const { return FObject; }
     [[nodiscard]] TZOLBindingDiagramSubClass* Diagram() const;
     [[nodiscard]] Integer PinCount() const { return Integer(FPins.size()); }
-    [[nodiscard]] TZOLBindingDiagramObjectPinViewInfo* Pins(Integer AIndex) const { return FPins[size_t(AIndex)]; }
+    [[nodiscard]] TZOLBindingDiagramObjectPinViewInfo* Pins(Integer AIndex) const
+    {
+        return FPins[size_t(AIndex)];
+    }
     [[nodiscard]] TZOLBindingDiagramObjectPinViewInfo* FindPin(const TZOLBindingDiagramObjectPin* APin) const;
     [[nodiscard]] const TRect& CaptionRect() const { return FCaptionRect; }
     // Empty when the object shows none.
@@ -241,9 +249,15 @@ public:
     [[nodiscard]] Integer ObjectMargin() const { return FObjectMargin; }
     [[nodiscard]] Integer RowHeight() const { return FRowHeight; }
     [[nodiscard]] Integer ObjectCount() const { return Integer(FObjects.size()); }
-    [[nodiscard]] TZOLBindingDiagramObjectViewInfo* Objects(Integer AIndex) const { return FObjects[size_t(AIndex)]; }
+    [[nodiscard]] TZOLBindingDiagramObjectViewInfo* Objects(Integer AIndex) const
+    {
+        return FObjects[size_t(AIndex)];
+    }
     [[nodiscard]] Integer LinkCount() const { return Integer(FLinks.size()); }
-    [[nodiscard]] TZOLBindingDiagramLinkViewInfo* Links(Integer AIndex) const { return FLinks[size_t(AIndex)]; }
+    [[nodiscard]] TZOLBindingDiagramLinkViewInfo* Links(Integer AIndex) const
+    {
+        return FLinks[size_t(AIndex)];
+    }
     [[nodiscard]] TZOLBindingDiagramObjectViewInfo* FindObject(const TZOLBindingDiagramObject* AObject) const;
     [[nodiscard]] TZOLBindingDiagramLinkViewInfo* FindLink(const TZOLBindingDiagramLink* ALink) const;
     // While set, a layout routes only the links that touch it.
@@ -281,8 +295,9 @@ using TZOLBindingDiagramLinkNotifyEvent = TDelegate<void(TObject* Sender, TZOLBi
 using TZOLBindingDiagramLinkChangingEvent =
     TDelegate<void(TObject* Sender, TZOLBindingDiagramLink* ALink, TZOLBindingDiagramObjectPin* ASourcePin,
                    TZOLBindingDiagramObjectPin* ATargetPin, bool& AAccept)>;
-using TZOLBindingDiagramLinkCreatingEvent = TDelegate<void(
-    TObject* Sender, TZOLBindingDiagramObjectPin* ASourcePin, TZOLBindingDiagramObjectPin* ATargetPin, bool& AAccept)>;
+using TZOLBindingDiagramLinkCreatingEvent =
+    TDelegate<void(TObject* Sender, TZOLBindingDiagramObjectPin* ASourcePin,
+                   TZOLBindingDiagramObjectPin* ATargetPin, bool& AAccept)>;
 using TZOLBindingDiagramLinkAcceptEvent =
     TDelegate<void(TObject* Sender, TZOLBindingDiagramLink* ALink, bool& AAccept)>;
 using TZOLBindingDiagramObjectAcceptEvent =
@@ -320,7 +335,8 @@ public:
     TZOLBindingDiagramObjectAcceptEvent OnObjectRemoving;
     TNotifyEvent OnSelectionChanged;
 
-    [[nodiscard]] virtual bool DoLinkChanging(TZOLBindingDiagramLink* ALink, TZOLBindingDiagramObjectPin* ASourcePin,
+    [[nodiscard]] virtual bool DoLinkChanging(TZOLBindingDiagramLink* ALink,
+                                              TZOLBindingDiagramObjectPin* ASourcePin,
                                               TZOLBindingDiagramObjectPin* ATargetPin);
     virtual void DoLinkChanged(TZOLBindingDiagramLink* ALink);
     [[nodiscard]] virtual bool DoLinkCreating(TZOLBindingDiagramObjectPin* ASourcePin,
@@ -367,7 +383,10 @@ public:
     // Published
     [[nodiscard]] TZOLBorders Borders() const { return FBorders; }
     void SetBorders(TZOLBorders Value);
-    [[nodiscard]] TZOLBindingDiagramOptionsBehavior* OptionsBehavior() const { return SubClass()->OptionsBehavior(); }
+    [[nodiscard]] TZOLBindingDiagramOptionsBehavior* OptionsBehavior() const
+    {
+        return SubClass()->OptionsBehavior();
+    }
     void SetOptionsBehavior(TZOLBindingDiagramOptionsBehavior* Value) { OptionsBehavior()->Assign(Value); }
     [[nodiscard]] TZOLBindingDiagramOptionsView* OptionsView() const { return SubClass()->OptionsView(); }
     void SetOptionsView(TZOLBindingDiagramOptionsView* Value) { OptionsView()->Assign(Value); }
@@ -376,7 +395,10 @@ public:
     // The events, kept by the engine.
     template <auto AMember>
     using TEngineField = std::remove_cvref_t<decltype(std::declval<TZOLBindingDiagramSubClass&>().*AMember)>;
-    template <auto AMember> [[nodiscard]] TEngineField<AMember> EngineEvent() const { return SubClass()->*AMember; }
+    template <auto AMember> [[nodiscard]] TEngineField<AMember> EngineEvent() const
+    {
+        return SubClass()->*AMember;
+    }
     template <auto AMember> void SetEngineEvent(TEngineField<AMember> Value) { SubClass()->*AMember = Value; }
 
 protected:

@@ -21,7 +21,8 @@ struct TRouteRecord
 };
 
 // The y of a link end on its row: several links of one row spread evenly over its height.
-Integer EndY(TZOLBindingSurfaceObject* ACard, TZOLBindingSurfaceObjectProperty* ARow, TZOLBindingSurfaceLink* ALink)
+Integer EndY(TZOLBindingSurfaceObject* ACard, TZOLBindingSurfaceObjectProperty* ARow,
+             TZOLBindingSurfaceLink* ALink)
 {
     const TRect R = ACard->PropertyRect(ARow->Index());
     const std::vector<TZOLBindingSurfaceLink*>& Links = ARow->Links();
@@ -34,9 +35,12 @@ Integer EndY(TZOLBindingSurfaceObject* ACard, TZOLBindingSurfaceObjectProperty* 
 template <class TVisit>
 void WalkPath(Integer AChannels, Integer ASourceRow, Integer ATargetRow, Integer C, TVisit&& AVisit)
 {
-    for (Integer X = 0; X < C; ++X) AVisit(ASourceRow, X);
-    for (Integer Y = std::min(ASourceRow, ATargetRow); Y <= std::max(ASourceRow, ATargetRow); ++Y) AVisit(Y, C);
-    for (Integer X = C; X < AChannels; ++X) AVisit(ATargetRow, X);
+    for (Integer X = 0; X < C; ++X)
+        AVisit(ASourceRow, X);
+    for (Integer Y = std::min(ASourceRow, ATargetRow); Y <= std::max(ASourceRow, ATargetRow); ++Y)
+        AVisit(Y, C);
+    for (Integer X = C; X < AChannels; ++X)
+        AVisit(ATargetRow, X);
 }
 
 } // namespace
@@ -60,7 +64,8 @@ void TZOLBindingSurfaceLayoutCalculator::CandidateOrder(Integer AChannels, std::
     }
 }
 
-void TZOLBindingSurfaceLayoutCalculator::Execute(TZOLBindingSurfaceLinks* ALinks, const TRect& R, Integer AStep)
+void TZOLBindingSurfaceLayoutCalculator::Execute(TZOLBindingSurfaceLinks* ALinks, const TRect& R,
+                                                 Integer AStep)
 {
     const Integer Count = ALinks->Count();
     if (Count == 0 || AStep <= 0) return;
@@ -70,14 +75,18 @@ void TZOLBindingSurfaceLayoutCalculator::Execute(TZOLBindingSurfaceLinks* ALinks
         TZOLBindingSurfaceLink* Link = ALinks->Items(I);
         TRouteRecord& Rec = Records[size_t(I)];
         Rec.Link = Link;
-        Rec.SourceRow = std::max((EndY(Link->SourceObject(), Link->SourceProperty(), Link) - R.Top) / AStep, 0);
-        Rec.TargetRow = std::max((EndY(Link->TargetObject(), Link->TargetProperty(), Link) - R.Top) / AStep, 0);
+        Rec.SourceRow =
+            std::max((EndY(Link->SourceObject(), Link->SourceProperty(), Link) - R.Top) / AStep, 0);
+        Rec.TargetRow =
+            std::max((EndY(Link->TargetObject(), Link->TargetProperty(), Link) - R.Top) / AStep, 0);
         Rows = std::max({Rows, Rec.SourceRow + 1, Rec.TargetRow + 1});
     }
     const Integer W = R.Width();
     const Integer N = std::max(Count, W / (2 * AStep));
     std::vector<Integer> Grid(size_t(Rows) * size_t(N), 0);
-    const auto Cell = [&](Integer Y, Integer X) -> Integer& { return Grid[size_t(Y) * size_t(N) + size_t(X)]; };
+    const auto Cell = [&](Integer Y, Integer X) -> Integer& {
+        return Grid[size_t(Y) * size_t(N) + size_t(X)];
+    };
     std::vector<Integer> Order;
     CandidateOrder(N, Order);
 
@@ -107,7 +116,8 @@ void TZOLBindingSurfaceLayoutCalculator::Execute(TZOLBindingSurfaceLinks* ALinks
 
 // ---- Links ----
 
-TZOLBindingSurfaceLink::TZOLBindingSurfaceLink(TZOLBindingSurface* ASurface, TZOLBindingSurfaceObject* ASourceObject,
+TZOLBindingSurfaceLink::TZOLBindingSurfaceLink(TZOLBindingSurface* ASurface,
+                                               TZOLBindingSurfaceObject* ASourceObject,
                                                TZOLBindingSurfaceObject* ATargetObject,
                                                TZOLBindingSurfaceObjectProperty* ASourceProperty,
                                                TZOLBindingSurfaceObjectProperty* ATargetProperty)
@@ -154,7 +164,8 @@ void TZOLBindingSurfaceLink::Calculate()
     FSegments.clear();
     if (std::abs(TargetY - SourceY) > 2 * A) {
         FSegments.push_back(Rect(Left, TargetY - H, ChannelX + 2 * H, TargetY + H));
-        FSegments.push_back(Rect(ChannelX, std::min(TargetY, SourceY), ChannelX + 2 * H, std::max(TargetY, SourceY)));
+        FSegments.push_back(
+            Rect(ChannelX, std::min(TargetY, SourceY), ChannelX + 2 * H, std::max(TargetY, SourceY)));
         FSegments.push_back(Rect(ChannelX, SourceY - H, Right, SourceY + H));
     } else
         FSegments.push_back(Rect(Left, TargetY - H, Right, TargetY + H));
@@ -162,15 +173,15 @@ void TZOLBindingSurfaceLink::Calculate()
     FHasTargetArrow = D.Contains(TZOLBindingSurfaceLinkDirection::ldToTarget);
     if (FHasTargetArrow) {
         TRect& S = FSegments.front();
-        FTargetArrow = {TPoint(S.Left, S.Top), TPoint(S.Left, S.Bottom - 1), TPoint(S.Left + A, S.Bottom - 1 + A),
-                        TPoint(S.Left + A, S.Top - A)};
+        FTargetArrow = {TPoint(S.Left, S.Top), TPoint(S.Left, S.Bottom - 1),
+                        TPoint(S.Left + A, S.Bottom - 1 + A), TPoint(S.Left + A, S.Top - A)};
         S.Left += A;
     }
     FHasSourceArrow = D.Contains(TZOLBindingSurfaceLinkDirection::ldToSource);
     if (FHasSourceArrow) {
         TRect& L = FSegments.back();
-        FSourceArrow = {TPoint(L.Right, L.Top), TPoint(L.Right, L.Bottom - 1), TPoint(L.Right - A, L.Bottom - 1 + A),
-                        TPoint(L.Right - A, L.Top - A)};
+        FSourceArrow = {TPoint(L.Right, L.Top), TPoint(L.Right, L.Bottom - 1),
+                        TPoint(L.Right - A, L.Bottom - 1 + A), TPoint(L.Right - A, L.Top - A)};
         L.Right -= A;
     }
 }
@@ -178,7 +189,8 @@ void TZOLBindingSurfaceLink::Calculate()
 TRect TZOLBindingSurfaceLink::BoundsRect() const
 {
     TRect Result;
-    for (const TRect& S : FSegments) Result = Result.IsEmpty() ? S : TRect::Union(Result, S);
+    for (const TRect& S : FSegments)
+        Result = Result.IsEmpty() ? S : TRect::Union(Result, S);
     return Result;
 }
 
@@ -207,7 +219,8 @@ void TZOLBindingSurfaceLink::Draw(TCanvas* ACanvas) const
     ACanvas->GetPen()->SetColor(FColor);
     ACanvas->GetBrush()->SetStyle(TBrushStyle::bsSolid);
     ACanvas->GetBrush()->SetColor(FColor);
-    for (const TRect& S : FSegments) ACanvas->FillRect(S);
+    for (const TRect& S : FSegments)
+        ACanvas->FillRect(S);
     if (FHasTargetArrow) ACanvas->Polygon(FTargetArrow);
     if (FHasSourceArrow) ACanvas->Polygon(FSourceArrow);
 }

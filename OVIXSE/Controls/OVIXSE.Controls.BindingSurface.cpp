@@ -62,9 +62,9 @@ RTL_PUBLISH(TZOLStyleBindingSurface)
 {
     using C = TZOLStyleBindingSurface;
     Integer Index = 6;
-    for (const char16_t* Name : {u"ColorObjectBorder", u"ColorObjectCaption", u"ColorObjectCaptionText",
-                                 u"ColorObjectContent", u"ColorObjectDragHighlight", u"ColorObjectSelection",
-                                 u"ColorLinkBaseColor"})
+    for (const char16_t* Name :
+         {u"ColorObjectBorder", u"ColorObjectCaption", u"ColorObjectCaptionText", u"ColorObjectContent",
+          u"ColorObjectDragHighlight", u"ColorObjectSelection", u"ColorLinkBaseColor"})
         P.Property(Name, &C::GetColor, &C::SetColor).Index(Index++).Stored(&C::IsColorStored);
 }
 RTL_PUBLISH(TZOLBindingSurface)
@@ -218,7 +218,8 @@ protected:
     void ProcessMouseWheel(TZOLMouseWheelDirection Direction, TShiftState) override
     {
         auto* View = static_cast<TZOLBindingSurfaceViewInfo*>(ViewInfo());
-        View->SetViewportY(View->ViewportY() + (Direction == TZOLMouseWheelDirection::mwdUp ? -WheelStep : WheelStep));
+        View->SetViewportY(View->ViewportY() +
+                           (Direction == TZOLMouseWheelDirection::mwdUp ? -WheelStep : WheelStep));
     }
     void DoGetCursor(TZOLHitTestInfo* AHitTest) override
     {
@@ -257,7 +258,8 @@ TZOLBindingSurfaceObjectProperty::~TZOLBindingSurfaceObjectProperty()
 
 void TZOLBindingSurfaceObjectProperty::Assign(TPersistent* Source)
 {
-    if (auto* Other = dynamic_cast<TZOLBindingSurfaceObjectProperty*>(Source)) return SetCaption(Other->FCaption);
+    if (auto* Other = dynamic_cast<TZOLBindingSurfaceObjectProperty*>(Source))
+        return SetCaption(Other->FCaption);
     TZOLCollectionItem::Assign(Source);
 }
 
@@ -293,11 +295,13 @@ void TZOLBindingSurfaceObjectProperties::Assign(TPersistent* Source)
     if (!Strings) return TZOLCollection::Assign(Source);
     zoUpdating(*this, [&] {
         Clear();
-        for (Integer I = 0; I < Strings->Count(); ++I) Add(Strings->GetString(I));
+        for (Integer I = 0; I < Strings->Count(); ++I)
+            Add(Strings->GetString(I));
     });
 }
 
-TZOLBindingSurfaceObjectProperty* TZOLBindingSurfaceObjectProperties::FindByCaption(UnicodeStringView ACaption) const
+TZOLBindingSurfaceObjectProperty*
+TZOLBindingSurfaceObjectProperties::FindByCaption(UnicodeStringView ACaption) const
 {
     for (Integer I = 0; I < Count(); ++I)
         if (Items(I)->Caption() == ACaption) return Items(I);
@@ -368,7 +372,8 @@ bool TZOLBindingSurfaceObject::CanRemove() const
 Integer TZOLBindingSurfaceObject::CalculateHeight()
 {
     const Integer Configured = FSurface->OptionsView()->RowHeight();
-    FRowHeight = Configured < 1 ? zoMeasureText(FSurface->Font(), u"Qq").cy + 4 : FSurface->ScaleValue(Configured);
+    FRowHeight =
+        Configured < 1 ? zoMeasureText(FSurface->Font(), u"Qq").cy + 4 : FSurface->ScaleValue(Configured);
     return FRowHeight * (FProperties->Count() + 1) + 4;
 }
 
@@ -382,7 +387,8 @@ void TZOLBindingSurfaceObject::Calculate()
     FCaptionTextRect = FCaptionRect;
     if (CanRemove()) {
         const Integer Side = FCaptionRect.Height();
-        FRemoveButtonRect = Rect(FCaptionRect.Right - Side, FCaptionRect.Top, FCaptionRect.Right, FCaptionRect.Bottom);
+        FRemoveButtonRect =
+            Rect(FCaptionRect.Right - Side, FCaptionRect.Top, FCaptionRect.Right, FCaptionRect.Bottom);
         FCaptionTextRect.Right = FRemoveButtonRect.Left;
         const Integer ButtonInset = FSurface->ScaleValue(RemoveButtonInset);
         FRemoveButtonRect.Inflate(-ButtonInset, -ButtonInset);
@@ -431,10 +437,11 @@ void TZOLBindingSurfaceObject::Draw(TCanvas* ACanvas)
     Bold.Include(TFontStyle::fsBold);
     ACanvas->GetFont()->SetStyle(Bold);
     ACanvas->GetFont()->SetColor(Style->ColorObjectCaptionText()->GetAsColor());
-    zoTextDraw(ACanvas, FCaption, FCaptionTextRect, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,
-               true, false, false);
+    zoTextDraw(ACanvas, FCaption, FCaptionTextRect, TAlignment::taCenter,
+               TVerticalAlignment::taVerticalCenter, true, false, false);
     if (!FRemoveButtonRect.IsEmpty()) DrawRemoveButton(ACanvas);
-    for (Integer I = 0; I < FProperties->Count(); ++I) DrawProperty(ACanvas, I);
+    for (Integer I = 0; I < FProperties->Count(); ++I)
+        DrawProperty(ACanvas, I);
 }
 
 void TZOLBindingSurfaceObject::DrawRemoveButton(TCanvas* ACanvas)
@@ -445,8 +452,10 @@ void TZOLBindingSurfaceObject::DrawRemoveButton(TCanvas* ACanvas)
     TZOL2DRender* Render = Default2DRender();
     Render->BeginPaint(ACanvas);
     try {
-        Render->DrawLine(float(R.Left), float(R.Top), float(R.Right), float(R.Bottom), Color, Width, TZOL2DRenderStrokeStyle::ssSolid);
-        Render->DrawLine(float(R.Right), float(R.Top), float(R.Left), float(R.Bottom), Color, Width, TZOL2DRenderStrokeStyle::ssSolid);
+        Render->DrawLine(float(R.Left), float(R.Top), float(R.Right), float(R.Bottom), Color, Width,
+                         TZOL2DRenderStrokeStyle::ssSolid);
+        Render->DrawLine(float(R.Right), float(R.Top), float(R.Left), float(R.Bottom), Color, Width,
+                         TZOL2DRenderStrokeStyle::ssSolid);
     } catch (...) {
         Render->EndPaint();
         throw;
@@ -464,7 +473,8 @@ void TZOLBindingSurfaceObject::DrawProperty(TCanvas* ACanvas, Integer AIndex)
         for (Integer I = 0; I < N; ++I) {
             const Integer Left = R.Left + I * Strip, Right = I == N - 1 ? R.Right : Left + Strip;
             const Byte Alpha = Links[I]->IsHighlighted() ? RowLinkHotAlpha : RowLinkAlpha;
-            zoFillRectAlpha(ACanvas, Rect(Left, R.Top, Right, R.Bottom), zoColorToAlphaColor(Links[I]->Color(), Alpha));
+            zoFillRectAlpha(ACanvas, Rect(Left, R.Top, Right, R.Bottom),
+                            zoColorToAlphaColor(Links[I]->Color(), Alpha));
         }
     }
     if (FSurface->IsDragRow(this, AIndex))
@@ -474,8 +484,8 @@ void TZOLBindingSurfaceObject::DrawProperty(TCanvas* ACanvas, Integer AIndex)
     ACanvas->GetFont()->SetColor(FSurface->Style()->ColorText()->GetAsColor());
     TRect TextRect = R;
     TextRect.Inflate(-FSurface->ScaleValue(CardInset), 0);
-    zoTextDraw(ACanvas, Row->Caption(), TextRect, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter,
-               false, false, false);
+    zoTextDraw(ACanvas, Row->Caption(), TextRect, TAlignment::taLeftJustify,
+               TVerticalAlignment::taVerticalCenter, false, false, false);
 }
 
 void TZOLBindingSurfaceSourceObject::Assign(TPersistent* Source)
@@ -511,8 +521,8 @@ bool TZOLBindingSurfaceSourceObject::CanRemove() const
 // ---- Sources ----
 
 TZOLBindingSurfaceObjectItem::TZOLBindingSurfaceObjectItem(TCollection* ACollection)
-    : TCollectionItem(ACollection),
-      FData(TZOLBindingSurfaceSourceObject::Create(static_cast<TZOLBindingSurfaceObjectItems*>(ACollection)->Surface()))
+    : TCollectionItem(ACollection), FData(TZOLBindingSurfaceSourceObject::Create(
+                                        static_cast<TZOLBindingSurfaceObjectItems*>(ACollection)->Surface()))
 {}
 
 TZOLBindingSurfaceObjectItem::~TZOLBindingSurfaceObjectItem()
@@ -572,7 +582,8 @@ void TZOLBindingSurfaceObjectItems::Update(TCollectionItem*)
 // ---- Links ----
 
 TZOLBindingSurfaceLinks::TZOLBindingSurfaceLinks(TZOLBindingSurface* ASurface)
-    : TZOLObjectListOf<TZOLBindingSurfaceLink>(true), FSurface(ASurface), FPalette(TZOLListOf<Integer>::Create())
+    : TZOLObjectListOf<TZOLBindingSurfaceLink>(true), FSurface(ASurface),
+      FPalette(TZOLListOf<Integer>::Create())
 {}
 
 TZOLBindingSurfaceLinks::~TZOLBindingSurfaceLinks()
@@ -584,11 +595,12 @@ TZOLBindingSurfaceLinks::~TZOLBindingSurfaceLinks()
 TZOLBindingSurfaceLink* TZOLBindingSurfaceLinks::Add(TZOLBindingSurfaceObject* ASourceObject,
                                                      TZOLBindingSurfaceObject* ATargetObject,
                                                      TZOLBindingSurfaceObjectProperty* ASourceProperty,
-                                                     TZOLBindingSurfaceObjectProperty* ATargetProperty, TColor AColor,
-                                                     const UnicodeString& AExpression,
+                                                     TZOLBindingSurfaceObjectProperty* ATargetProperty,
+                                                     TColor AColor, const UnicodeString& AExpression,
                                                      const UnicodeString& ATextFormat)
 {
-    auto* Link = TZOLBindingSurfaceLink::Create(FSurface, ASourceObject, ATargetObject, ASourceProperty, ATargetProperty);
+    auto* Link = TZOLBindingSurfaceLink::Create(FSurface, ASourceObject, ATargetObject, ASourceProperty,
+                                                ATargetProperty);
     if (AColor == clDefault) AColor = GetNextColor();
     Link->Expression = AExpression;
     Link->TextFormat = ATextFormat;
@@ -599,15 +611,17 @@ TZOLBindingSurfaceLink* TZOLBindingSurfaceLinks::Add(TZOLBindingSurfaceObject* A
 
 void TZOLBindingSurfaceLinks::Sort()
 {
-    TZOLObjectListOf<TZOLBindingSurfaceLink>::Sort([](TZOLBindingSurfaceLink* const& A, TZOLBindingSurfaceLink* const& B) {
-        if (const Integer D = A->SourceObject()->GetIndex() - B->SourceObject()->GetIndex()) return D;
-        if (const Integer D = A->SourceProperty()->Index() - B->SourceProperty()->Index()) return D;
-        return A->TargetProperty()->Index() - B->TargetProperty()->Index();
-    });
+    TZOLObjectListOf<TZOLBindingSurfaceLink>::Sort(
+        [](TZOLBindingSurfaceLink* const& A, TZOLBindingSurfaceLink* const& B) {
+            if (const Integer D = A->SourceObject()->GetIndex() - B->SourceObject()->GetIndex()) return D;
+            if (const Integer D = A->SourceProperty()->Index() - B->SourceProperty()->Index()) return D;
+            return A->TargetProperty()->Index() - B->TargetProperty()->Index();
+        });
 }
 
-bool TZOLBindingSurfaceLinks::FindLink(TZOLBindingSurfaceObject* ATargetObject, TZOLBindingSurfaceObject* ASourceObject,
-                                       Integer ATargetIndex, Integer ASourceIndex) const
+bool TZOLBindingSurfaceLinks::FindLink(TZOLBindingSurfaceObject* ATargetObject,
+                                       TZOLBindingSurfaceObject* ASourceObject, Integer ATargetIndex,
+                                       Integer ASourceIndex) const
 {
     for (TZOLBindingSurfaceLink* Link : *this) {
         if (ATargetObject &&
@@ -664,7 +678,8 @@ void TZOLBindingSurfaceHitTest::Calculate(TPoint P)
     HitPoint = P;
     FSurface->Target()->CalculateHitTest(this);
     TZOLBindingSurfaceObjectItems* Sources = FSurface->Sources();
-    for (Integer I = 0; I < Sources->Count(); ++I) Sources->Items(I)->Data()->CalculateHitTest(this);
+    for (Integer I = 0; I < Sources->Count(); ++I)
+        Sources->Items(I)->Data()->CalculateHitTest(this);
     for (TZOLBindingSurfaceLink* Link : *FSurface->Links())
         if (Link->CalculateHitTest(P)) {
             HitObject = Link;
@@ -726,21 +741,28 @@ void TZOLStyleBindingSurface::InitializeResources()
 {
     inherited::InitializeResources();
     ColorObjectBorder()->InitializeDefaultsFromColor(u"BindingSurface.Colors.ObjectBorder", TColor(0x808080));
-    ColorObjectCaption()->InitializeDefaultsFromColor(u"BindingSurface.Colors.ObjectCaption", TColor(0x404040));
-    ColorObjectCaptionText()->InitializeDefaultsFromColor(u"BindingSurface.Colors.ObjectCaptionText", TColor(0xFFFFFF));
-    ColorObjectContent()->InitializeDefaultsFromColor(u"BindingSurface.Colors.ObjectContent", TColor(0xFFFFFF));
-    ColorObjectDragHighlight()->InitializeDefaults(u"BindingSurface.Colors.ObjectDragHighlight", TAlphaColor(0x70FF0000));
-    ColorObjectSelection()->InitializeDefaultsFromColor(u"BindingSurface.Colors.ObjectSelection", TColor(0x800000));
-    ColorLinkBaseColor()->InitializeDefaultsFromColor(u"BindingSurface.Colors.LinkBaseColor", TColor(0xC00000));
+    ColorObjectCaption()->InitializeDefaultsFromColor(u"BindingSurface.Colors.ObjectCaption",
+                                                      TColor(0x404040));
+    ColorObjectCaptionText()->InitializeDefaultsFromColor(u"BindingSurface.Colors.ObjectCaptionText",
+                                                          TColor(0xFFFFFF));
+    ColorObjectContent()->InitializeDefaultsFromColor(u"BindingSurface.Colors.ObjectContent",
+                                                      TColor(0xFFFFFF));
+    ColorObjectDragHighlight()->InitializeDefaults(u"BindingSurface.Colors.ObjectDragHighlight",
+                                                   TAlphaColor(0x70FF0000));
+    ColorObjectSelection()->InitializeDefaultsFromColor(u"BindingSurface.Colors.ObjectSelection",
+                                                        TColor(0x800000));
+    ColorLinkBaseColor()->InitializeDefaultsFromColor(u"BindingSurface.Colors.LinkBaseColor",
+                                                      TColor(0xC00000));
 }
 
 // ---- The control ----
 
 TZOLBindingSurface::TZOLBindingSurface(TComponent* AOwner)
     : TZOLCompoundControl(AOwner), FOptionsBehavior(TZOLBindingSurfaceOptionsBehavior::Create(this)),
-      FOptionsView(TZOLBindingSurfaceOptionsView::Create(this)), FHitTest(TZOLBindingSurfaceHitTest::Create(this)),
-      FDragSource(TZOLBindingSurfaceHitTest::Create(this)),
-      FAutoScrollTimer(TZOLTimer::CreateEx(TNotifyEvent(this, &TZOLBindingSurface::AutoScrollTimer), AutoScrollInterval))
+      FOptionsView(TZOLBindingSurfaceOptionsView::Create(this)),
+      FHitTest(TZOLBindingSurfaceHitTest::Create(this)), FDragSource(TZOLBindingSurfaceHitTest::Create(this)),
+      FAutoScrollTimer(
+          TZOLTimer::CreateEx(TNotifyEvent(this, &TZOLBindingSurface::AutoScrollTimer), AutoScrollInterval))
 {
     SetDoubleBuffered(true);
     FAutoScrollTimer->SetEnabled(false);
@@ -842,7 +864,8 @@ Integer TZOLBindingSurface::CalculateContentHeight()
 
 void TZOLBindingSurface::CalculateCards(const TRect& AContent, TPoint AViewport, bool AVScrollBar)
 {
-    const Integer W = ScaleValue(FOptionsView->CardWidth()), Gap = ScaleValue(FOptionsView->IndentBetweenCards());
+    const Integer W = ScaleValue(FOptionsView->CardWidth()),
+                  Gap = ScaleValue(FOptionsView->IndentBetweenCards());
     TRect R = AContent;
     R.Inflate(-ScaleValue(CardInset), -ScaleValue(CardInset));
     if (AVScrollBar) R.Right -= Gap;
@@ -864,7 +887,8 @@ void TZOLBindingSurface::CalculateCards(const TRect& AContent, TPoint AViewport,
 void TZOLBindingSurface::CalculateLinks()
 {
     const Integer S = GridStep();
-    if (FLinks->Count() == 0 || FLinksArea.Width() <= 2 * (S + 1) || FLinksArea.Height() <= 2 * (S + 1)) return;
+    if (FLinks->Count() == 0 || FLinksArea.Width() <= 2 * (S + 1) || FLinksArea.Height() <= 2 * (S + 1))
+        return;
     FLinks->Sort();
     TRect R = FLinksArea;
     R.Inflate(-2 * (S + 1), 0);
@@ -874,7 +898,8 @@ void TZOLBindingSurface::CalculateLinks()
 
 void TZOLBindingSurface::CalculateLinksGeometry()
 {
-    for (TZOLBindingSurfaceLink* Link : *FLinks) Link->Calculate();
+    for (TZOLBindingSurfaceLink* Link : *FLinks)
+        Link->Calculate();
 }
 
 // ---- Selection and deletion ----
@@ -963,7 +988,8 @@ void TZOLBindingSurface::Notification(TComponent* AComponent, TOperation AOperat
     inherited::Notification(AComponent, AOperation);
     if (AOperation != TOperation::opRemove || FDestroying) return;
     FTarget->Notification(AComponent, AOperation);
-    for (Integer I = 0; I < FSources->Count(); ++I) FSources->Items(I)->Data()->Notification(AComponent, AOperation);
+    for (Integer I = 0; I < FSources->Count(); ++I)
+        FSources->Items(I)->Data()->Notification(AComponent, AOperation);
 }
 
 void TZOLBindingSurface::ResourceChanged()
@@ -982,7 +1008,8 @@ void TZOLBindingSurface::Paint()
 
 void TZOLBindingSurface::DrawContent(TCanvas* ACanvas)
 {
-    for (Integer I = 0; I < FSources->Count(); ++I) FSources->Items(I)->Data()->Draw(ACanvas);
+    for (Integer I = 0; I < FSources->Count(); ++I)
+        FSources->Items(I)->Data()->Draw(ACanvas);
     if (auto* Card = dynamic_cast<TZOLBindingSurfaceObject*>(FSelection)) {
         const Integer S = ScaleValue(2);
         TRect R = Card->Bounds();
@@ -990,7 +1017,8 @@ void TZOLBindingSurface::DrawContent(TCanvas* ACanvas)
         zoDrawFrame(ACanvas, R, FStyle->ColorObjectSelection()->GetAsColor(), S);
     }
     FTarget->Draw(ACanvas);
-    for (TZOLBindingSurfaceLink* Link : *FLinks) Link->Draw(ACanvas);
+    for (TZOLBindingSurfaceLink* Link : *FLinks)
+        Link->Draw(ACanvas);
     DrawDragIndicator(ACanvas);
 }
 
@@ -1017,7 +1045,8 @@ void TZOLBindingSurface::DrawDragIndicator(TCanvas* ACanvas)
         const TRect& B = Card->Bounds();
         const Integer H = ScaleValue(FOptionsView->DragDropIndicatorSize());
         const bool Top = FDragPoint.Y <= (B.Top + B.Bottom) / 2;
-        const TRect Strip = Top ? Rect(B.Left, B.Top, B.Right, B.Top + H) : Rect(B.Left, B.Bottom - H, B.Right, B.Bottom);
+        const TRect Strip =
+            Top ? Rect(B.Left, B.Top, B.Right, B.Top + H) : Rect(B.Left, B.Bottom - H, B.Right, B.Bottom);
         zoFillRectAlpha(ACanvas, Strip, FStyle->ColorObjectDragHighlight()->GetValue());
     }
 }
@@ -1140,7 +1169,8 @@ void TZOLBindingSurface::DragOver(TObject* Source, Integer X, Integer Y, TDragSt
     FDragPoint = {X, Y};
     FDragHitTest->Calculate(FDragPoint);
     UpdateAutoScroll(FDragPoint);
-    Accept = FDragKind == TDragKind::Link ? CanLink(FDragSource, FDragHitTest) : CanMoveCard(FDragSource, FDragHitTest);
+    Accept = FDragKind == TDragKind::Link ? CanLink(FDragSource, FDragHitTest)
+                                          : CanMoveCard(FDragSource, FDragHitTest);
     if (OnDragOver) OnDragOver(this, Source, X, Y, State, Accept);
     FDragAccepted = Accept;
     Invalidate();
@@ -1208,7 +1238,8 @@ bool TZOLBindingSurface::CanLink(TZOLBindingSurfaceHitTest* S, TZOLBindingSurfac
     if (!FDragTargetEnd) {
         if (DOnTarget) return false;
         if (DCard == Link->SourceObject() && D->HitIndex == Link->SourceProperty()->Index()) return false;
-        if (Mode == TZOLBindingSurfaceLinkMode::lmOneToOne) return !FLinks->FindLink(nullptr, DCard, 0, D->HitIndex);
+        if (Mode == TZOLBindingSurfaceLinkMode::lmOneToOne)
+            return !FLinks->FindLink(nullptr, DCard, 0, D->HitIndex);
         return !FLinks->FindLink(Link->TargetObject(), DCard, Link->TargetProperty()->Index(), D->HitIndex);
     }
     if (!DOnTarget || D->HitIndex == Link->TargetProperty()->Index()) return false;
@@ -1245,7 +1276,8 @@ void TZOLBindingSurface::DropLink()
     TZOLBindingSurfaceLink* Link =
         FDragTargetEnd
             ? FLinks->Add(Old->SourceObject(), FTarget, Old->SourceProperty(), Row, Old->Color(), {}, {})
-            : FLinks->Add(D->HitCard(), Old->TargetObject(), Row, Old->TargetProperty(), Old->Color(), {}, {});
+            : FLinks->Add(D->HitCard(), Old->TargetObject(), Row, Old->TargetProperty(), Old->Color(), {},
+                          {});
     DoCreateLink(Link);
     Link->Expression = Old->Expression;
     Link->TextFormat = Old->TextFormat;

@@ -294,15 +294,17 @@ public:
     TZOLBindingSurfaceLinks& operator=(const TZOLBindingSurfaceLinks&) = delete;
 
     // With AColor clDefault the link takes GetNextColor.
-    TZOLBindingSurfaceLink* Add(TZOLBindingSurfaceObject* ASourceObject, TZOLBindingSurfaceObject* ATargetObject,
+    TZOLBindingSurfaceLink* Add(TZOLBindingSurfaceObject* ASourceObject,
+                                TZOLBindingSurfaceObject* ATargetObject,
                                 TZOLBindingSurfaceObjectProperty* ASourceProperty,
                                 TZOLBindingSurfaceObjectProperty* ATargetProperty, TColor AColor,
                                 const UnicodeString& AExpression, const UnicodeString& ATextFormat);
     // By source card index, source row index, target row index.
     void Sort();
     // A nil card matches any link on its side; else the link's card and row index both match.
-    [[nodiscard]] bool FindLink(TZOLBindingSurfaceObject* ATargetObject, TZOLBindingSurfaceObject* ASourceObject,
-                                Integer ATargetIndex, Integer ASourceIndex) const;
+    [[nodiscard]] bool FindLink(TZOLBindingSurfaceObject* ATargetObject,
+                                TZOLBindingSurfaceObject* ASourceObject, Integer ATargetIndex,
+                                Integer ASourceIndex) const;
     // Frees the link.
     void Remove(TZOLBindingSurfaceLink* ALink);
     // Frees every link whose source card is AObject.
@@ -458,8 +460,8 @@ using TZOLBindingSurfaceObjectOperationConfirmationEvent =
 using TZOLBindingSurfaceLinkNotifyEvent = TDelegate<void(TObject* Sender, TZOLBindingSurfaceLink* ALink)>;
 using TZOLBindingSurfaceGetHintEvent =
     TDelegate<void(TObject* Sender, TZOLBindingSurfaceHitTest* AHitTest, UnicodeString& AHint)>;
-using TZOLBindingSurfaceGetLinkDirectionEvent =
-    TDelegate<void(TObject* Sender, TZOLBindingSurfaceLink* ALink, TZOLBindingSurfaceLinkDirections& ADirections)>;
+using TZOLBindingSurfaceGetLinkDirectionEvent = TDelegate<void(
+    TObject* Sender, TZOLBindingSurfaceLink* ALink, TZOLBindingSurfaceLinkDirections& ADirections)>;
 
 class TZOLBindingSurface : public TZOLCompoundControl
 {
@@ -503,7 +505,10 @@ public:
     // Only a link of Links or a card of Sources; anything else selects nil.
     void SetSelection(TObject* Value);
     [[nodiscard]] const TRect& LinksArea() const { return FLinksArea; }
-    [[nodiscard]] bool IsHot(const TZOLBindingSurfaceLink* ALink) const { return FHitTest->HitObject == ALink; }
+    [[nodiscard]] bool IsHot(const TZOLBindingSurfaceLink* ALink) const
+    {
+        return FHitTest->HitObject == ALink;
+    }
     // A link drag runs and the row is its start row or the row under the pointer.
     [[nodiscard]] bool IsDragRow(const TZOLBindingSurfaceObject* AObject, Integer AIndex) const;
     // 4 px at the control's DPI.
@@ -565,7 +570,12 @@ protected:
     void ResourceChanged() override;
 
 private:
-    enum class TDragKind { None, Link, Card };
+    enum class TDragKind
+    {
+        None,
+        Link,
+        Card
+    };
 
     [[nodiscard]] TZOLCompoundControlScrollContainerViewInfo* View() const;
     void UpdateHitTest(TPoint P);

@@ -4,6 +4,7 @@
 #include "VOZFormsTestSupport.h"
 
 #include "VOZ.Bindings.h"
+#include "VOZ.Controls.RunningLine.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Providers.Actions.Special.h"
 #include "VOZ.Providers.Equalizer.h"
@@ -81,6 +82,7 @@ TEST_F(OVIXSEProviders, EveryNamedObjectIsFoundWithItsClass)
         {u"prvEqualizer", ClassOf<TVOZProviderEqualizer>()},
         {u"prvPlaybackQueue", ClassOf<TOVIXSEPlaybackQueueProvider>()},
         {u"prvVisual", ClassOf<TOVIXSEVisualProvider>()},
+        {u"prvQFI", ClassOf<TOVIXSEQuickFileInfoProvider>()},
         {u"prvTempo", ClassOf<TVOZProviderSlider>()},
         {u"prvBalance", ClassOf<TVOZProviderSlider>()},
         {u"prvPlayerState", ClassOf<TVOZProviderPlayerState>()},
@@ -181,12 +183,18 @@ TEST_F(OVIXSEProviders, PlayPauseTwicePlaysThenPausesAndStopStops)
     EXPECT_EQ(TOVIXSEProviders::PlayerState(), 1);
     EXPECT_TRUE(static_cast<TVOZAction*>(Find(u"acPlayerPlay"))->Execute());
     EXPECT_EQ(TOVIXSEProviders::PlayerState(), 2);
-    // Playing, the preview's visualization runs.
+    // Playing, the preview's visualization runs and the running lines run leftwards.
+    EXPECT_EQ(RunningLineController()->Animation()->RunningAnimation(),
+              TVOZRunningLineRunningAnimation::rraLeft);
+    EXPECT_EQ(RunningLineController()->Animation()->ShowingAnimation(),
+              TVOZRunningLineShowingAnimation::rsaTop);
     auto* Visual = static_cast<TOVIXSEVisualProvider*>(Find(u"prvVisual"));
     EXPECT_TRUE(Visual->HasActiveVisualization());
     EXPECT_TRUE(static_cast<TVOZAction*>(Find(u"acPlayerStop"))->Execute());
     EXPECT_EQ(TOVIXSEProviders::PlayerState(), 0);
     EXPECT_FALSE(Visual->HasActiveVisualization());
+    EXPECT_EQ(RunningLineController()->Animation()->RunningAnimation(),
+              TVOZRunningLineRunningAnimation::rraNone);
     // Other actions change nothing.
     (void)static_cast<TVOZAction*>(Find(u"acPlaylistNew"))->Execute();
     EXPECT_EQ(TOVIXSEProviders::PlayerState(), 0);
@@ -218,6 +226,15 @@ TEST_F(OVIXSEProviders, ScenePinsAnswerForThePlayer)
     auto* Info = static_cast<TVOZCustomProvider*>(Find(u"DSPPluginInfo"));
     EXPECT_EQ(Pin<IVOZBindingServiceDataText>(Info, u"Info")->GetText(), u"No Plugin");
     EXPECT_FALSE(Pin<IVOZBindingServiceAccessibility>(Info, u"Action")->GetEnabled());
+    // The quick file info holds no file here: only closing is enabled, each hinted with its name.
+    auto* QuickInfo = static_cast<TVOZCustomProvider*>(Find(u"prvQFI"));
+    EXPECT_TRUE(Pin<IVOZBindingServiceAccessibility>(QuickInfo, u"ActionClose")->GetEnabled());
+    for (const char16_t* Name : {u"ActionCopyFile", u"ActionCopyInfo", u"ActionEditInfo", u"FileName"}) {
+        EXPECT_FALSE(Pin<IVOZBindingServiceAccessibility>(QuickInfo, Name)->GetEnabled()) << UTF8Encode(Name);
+        EXPECT_FALSE(Pin<IVOZBindingServiceAction>(QuickInfo, Name)->Execute());
+    }
+    EXPECT_EQ(Pin<IVOZBindingServiceHint>(QuickInfo, u"ActionCopyInfo")->GetHint(), u"ActionCopyInfo");
+    EXPECT_EQ(Pin<IVOZBindingServiceDataText>(QuickInfo, u"FileName")->GetText(), u"");
     auto* Bookmarks = static_cast<TVOZCustomProvider*>(Find(u"prvBookmarks"));
     EXPECT_EQ(Pin<IVOZBindingServiceHint>(Bookmarks, u"ContextMenu")->GetHint(), u"Bookmarks");
     EXPECT_TRUE(Pin<IVOZBindingServiceMenu>(Bookmarks, u"ContextMenu")->HasMenu(TMouseButton::mbLeft));

@@ -26,6 +26,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -588,4 +589,17 @@ TEST_F(VisualProvider, TheFullScreenWindowPaintsTheBuffer)
     const auto At = [&](Integer X, Integer Y) { return Null->Compose(Bounds(X, Y, 1, 1))[0] & 0xFFFFFF; };
     EXPECT_EQ(At(1920 + 100, 100), 0xFF0000u);
     EXPECT_EQ(At(1920 + 1200, 1000), 0xFFFFFFu);
+}
+
+TEST_F(VisualProvider, FreeingTheProviderInFullScreenTakesTheWindowWithIt)
+{
+    Bind({64, 32});
+    Add(u"Pattern");
+    Provider->SetActiveVisualization(Item(0));
+    Provider->SetFullScreen(true);
+    const HWND Window = Provider->FullScreenDisplay()->Handle();
+    InvalidateRect(Window, nullptr, false);
+    delete std::exchange(Provider, TVOZProviderVisual::Create(nullptr));
+    EXPECT_FALSE(IsWindow(Window));
+    PumpMessages(); // no paint reaches the freed provider
 }

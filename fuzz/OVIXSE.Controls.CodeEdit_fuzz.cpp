@@ -1,0 +1,40 @@
+// A script file read into the code edit: the bytes decoded by their byte-order mark, as UTF-8 or in the
+// ANSI code page, split into lines and scanned by the Pascal and the markup highlighters. Bad input may
+// only raise the system's exceptions.
+// Run: build/fuzz/fuzz/OVIXSE.Controls.CodeEdit_fuzz WORK_DIR fuzz/corpus/OVIXSE.Controls.CodeEdit
+
+#include "OVIXSE.Controls.CodeEdit.Pascal.h"
+#include "OVIXSE.Controls.CodeEdit.h"
+#include "OVIXSE.Dialogs.Styling.h"
+
+#include "RTL.Streams.h"
+#include "UI.NullBackend.h"
+#include "UI.WindowBackend.h"
+
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    static const bool Backend = [] {
+        SetWindowBackend(std::make_unique<TNullBackend>());
+        return true;
+    }();
+    (void)Backend;
+    static TSynMemo* Memo = TSynMemo::Create(nullptr);
+    static TSynPasSyn* Pascal = TSynPasSyn::Create(nullptr);
+    static TSynHelperHighlighter* Markup = TSynHelperHighlighter::Create(nullptr);
+    TSynEditSubClass* Edit = Memo->Editor();
+    try {
+        TBytesStream Stream(TBytes(Data, Data + Size));
+        Memo->Lines()->LoadFromStream(&Stream);
+    } catch (const Exception&) {
+        return 0;
+    }
+    Memo->SetHighlighter(Pascal);
+    (void)Edit->RangeAt(Edit->LineCount() - 1);
+    for (Integer I = 0; I < Edit->LineCount(); ++I)
+        for (Markup->SetLine(Edit->Line(I), I); !Markup->GetEol(); Markup->Next())
+            (void)Markup->GetTokenAttribute();
+    Memo->SetHighlighter(nullptr);
+    return 0;
+}
