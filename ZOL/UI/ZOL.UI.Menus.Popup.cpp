@@ -205,6 +205,11 @@ void TZOLMainMenu::Notification(TComponent* AComponent, TOperation Operation)
 
 void TZOLMainMenu::MenuChange(TObject*, TMenuItem*, bool)
 {
+    // The open drop-down still points at the bar's entry, which a rebuild would free.
+    if (FPopupWindow) {
+        FRebuildPending = true;
+        return;
+    }
     Rebuild();
 }
 
@@ -432,6 +437,13 @@ void TZOLMainMenu::OpenDropDown()
     const bool Stayed = FItemIndex >= 0 && DropDown->ParentItemInfo() == ItemInfos(FItemIndex);
     DropDown.reset();
     FPopupWindow = nullptr;
+    if (FRebuildPending) {
+        // The entry the bar moved to stays chosen.
+        const Integer Index = FItemIndex;
+        FRebuildPending = false;
+        Rebuild();
+        if (Index < Count()) FItemIndex = Index;
+    }
     if (Stayed) {
         FMenuMode = false;
         const TPoint P = ControlCursorPos(this);

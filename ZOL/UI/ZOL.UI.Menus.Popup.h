@@ -156,6 +156,8 @@ private:
     TZOLPopupMenu* FMenu = nullptr;
     bool FMenuMode = false;
     TZOLMenuPopupWindow* FPopupWindow = nullptr;
+    // A change of the menu while a drop-down is open rebuilds the bar once it closed.
+    bool FRebuildPending = false;
     TZOLStyleMenu* FStyle;
     HWND FFocusBefore = nullptr;
 };
