@@ -206,7 +206,7 @@ void TZOLMainMenu::Notification(TComponent* AComponent, TOperation Operation)
 void TZOLMainMenu::MenuChange(TObject*, TMenuItem*, bool)
 {
     // The open drop-down still points at the bar's entry, which a rebuild would free.
-    if (FPopupWindow) {
+    if (FDropDownOpen) {
         FRebuildPending = true;
         return;
     }
@@ -431,12 +431,15 @@ void TZOLMainMenu::OpenDropDown()
         return;
     }
     Hot->MenuItem->Click();
+    // Filling the drop-down may change the menu (items made on show).
+    FDropDownOpen = true;
     std::unique_ptr<TZOLMenuPopupWindow> DropDown(TZOLMenuPopupWindow::CreateForMainMenu(this, FMenu, Hot));
     FPopupWindow = DropDown.get();
     DropDown->Popup(TRect());
     const bool Stayed = FItemIndex >= 0 && DropDown->ParentItemInfo() == ItemInfos(FItemIndex);
     DropDown.reset();
     FPopupWindow = nullptr;
+    FDropDownOpen = false;
     if (FRebuildPending) {
         // The entry the bar moved to stays chosen.
         const Integer Index = FItemIndex;

@@ -156,7 +156,8 @@ private:
     TZOLPopupMenu* FMenu = nullptr;
     bool FMenuMode = false;
     TZOLMenuPopupWindow* FPopupWindow = nullptr;
-    // A change of the menu while a drop-down is open rebuilds the bar once it closed.
+    // A change of the menu while a drop-down opens or is open rebuilds the bar once it closed.
+    bool FDropDownOpen = false;
     bool FRebuildPending = false;
     TZOLStyleMenu* FStyle;
     HWND FFocusBefore = nullptr;
