@@ -243,7 +243,7 @@ TOVIXSEVisualProvider::TOVIXSEVisualProvider(TComponent* AOwner) : TVOZProviderV
     }
     OnGetData = TVOZProviderVisualGetDataEvent(this, &TOVIXSEVisualProvider::ReadFrame);
     FSilent = false;
-    ReadFrame(this, const_cast<TOVIXVisualData&>(Data()), 0);
+    ReadFrame(this, FrameData(), 0);
     FSilent = true;
     GInstance = this;
 }

@@ -21,10 +21,12 @@
 #include "OVIX.Playlists.Settings.h"
 #include "OVIX.Visualization.h"
 #include "QUD.FileInfo.FormatString.h"
+#include "QUD.FileInfo.h"
 
 #include "ZOL.UI.Application.h"
 #include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.Utils.Common.h"
+#include "ZOL.Utils.FileSystem.h"
 
 #include "RTL.DateTime.h"
 #include "RTL.FloatFormat.h"
@@ -51,6 +53,13 @@ RTL_DEFINE_CLASS(TOVIXSEDSPPluginInfoProviderServiceAction);
 RTL_DEFINE_CLASS(TOVIXSEDSPPluginInfoProviderServiceInfo);
 RTL_DEFINE_CLASS(TOVIXSEBookmarkMenuProvider);
 RTL_DEFINE_CLASS(TOVIXSEPlaybackQueueProvider);
+RTL_DEFINE_CLASS(TOVIXSEQuickFileInfoProvider);
+RTL_DEFINE_CLASS(TOVIXSEQuickFileInfoProviderServiceAction);
+RTL_DEFINE_CLASS(TOVIXSEQuickFileInfoProviderServiceActionClose);
+RTL_DEFINE_CLASS(TOVIXSEQuickFileInfoProviderServiceActionCopyFile);
+RTL_DEFINE_CLASS(TOVIXSEQuickFileInfoProviderServiceActionCopyInfo);
+RTL_DEFINE_CLASS(TOVIXSEQuickFileInfoProviderServiceActionEditInfo);
+RTL_DEFINE_CLASS(TOVIXSEQuickFileInfoProviderServiceActionFileName);
 
 // ---- Scenes and their services ----
 
@@ -136,6 +145,70 @@ void TOVIXSEPlaybackQueueProvider::Update(Integer, Integer, Integer)
     TOVIXPlaylistItem* Next = Queue->IsActive() ? Queue->GetItem(0) : nullptr;
     SetNextItem(Next);
     SetStatus(Next ? Queue->IndexOf(Next) + 1 : 0, Queue->GetCount());
+}
+
+// ---- The quick file info ----
+
+TOVIXSEQuickFileInfoProvider::TOVIXSEQuickFileInfoProvider(TComponent* AOwner) : TImplements(AOwner)
+{
+    RegisterService(u"ActionClose", TOVIXSEQuickFileInfoProviderServiceActionClose::Create(this));
+    RegisterService(u"ActionCopyFile", TOVIXSEQuickFileInfoProviderServiceActionCopyFile::Create(this));
+    RegisterService(u"ActionCopyInfo", TOVIXSEQuickFileInfoProviderServiceActionCopyInfo::Create(this));
+    RegisterService(u"ActionEditInfo", TOVIXSEQuickFileInfoProviderServiceActionEditInfo::Create(this));
+    RegisterService(u"FileName", TOVIXSEQuickFileInfoProviderServiceActionFileName::Create(this));
+    if (TVOZProviderFileInfo* Playing = Source()) {
+        Playing->RegisterClient(this);
+        LoadFrom(Playing);
+    }
+}
+
+void TOVIXSEQuickFileInfoProvider::BeforeDestruction()
+{
+    if (TVOZProviderFileInfo* Playing = Source()) Playing->UnregisterClient(this);
+    TVOZProviderFileInfo::BeforeDestruction();
+}
+
+TVOZProviderFileInfo* TOVIXSEQuickFileInfoProvider::Source()
+{
+    return dynamic_cast<TVOZProviderFileInfo*>(TVOZBindingProvider::FindProvider(u"prvPlayingFileInfo"));
+}
+
+void TOVIXSEQuickFileInfoProvider::ProviderChanged(TObject*, const UnicodeString& ASourcePin)
+{
+    if (!SameText(ASourcePin, u"FileInfo")) return;
+    if (TVOZProviderFileInfo* Playing = Source()) LoadFrom(Playing);
+}
+
+void TOVIXSEQuickFileInfoProvider::NotifyInfoChanged()
+{
+    TVOZProviderFileInfo::NotifyInfoChanged();
+    for (const char16_t* Pin : {u"ActionCopyFile", u"ActionCopyInfo", u"ActionEditInfo", u"FileName"})
+        Changed(Pin);
+}
+
+UnicodeString TOVIXSEQuickFileInfoProviderServiceAction::GetHint()
+{
+    return Provider()->Binding()->GetServiceName(this);
+}
+
+bool TOVIXSEQuickFileInfoProviderServiceAction::GetEnabled()
+{
+    return Provider()->HasFile();
+}
+
+bool TOVIXSEQuickFileInfoProviderServiceActionCopyFile::GetEnabled()
+{
+    return Provider()->HasFile() && !zoIsUrlFileName(Provider()->FileInfo()->GetFileName());
+}
+
+UnicodeString TOVIXSEQuickFileInfoProviderServiceActionFileName::GetHint()
+{
+    return Provider()->HasFile() ? Provider()->FileInfo()->GetFileName() : UnicodeString();
+}
+
+UnicodeString TOVIXSEQuickFileInfoProviderServiceActionFileName::GetText()
+{
+    return Provider()->HasFile() ? zoExtractFileName(Provider()->FileInfo()->GetFileName()) : UnicodeString();
 }
 
 // ---- Registration ----
@@ -415,6 +488,7 @@ void RegisterActions(TComponent* AOwner)
 
     NewComponent<TOVIXSEDSPPluginInfoProvider>(AOwner, u"DSPPluginInfo");
     NewComponent<TOVIXSEBookmarkMenuProvider>(AOwner, u"prvBookmarks");
+    NewComponent<TOVIXSEQuickFileInfoProvider>(AOwner, u"prvQFI");
     NewComponent<TVOZProviderEqualizer>(AOwner, u"prvEqualizer");
     NewComponent<TOVIXSEVisualProvider>(AOwner, u"prvVisual");
     NewComponent<TOVIXSEPlaybackQueueProvider>(AOwner, u"prvPlaybackQueue");

@@ -8,6 +8,7 @@
 // scene; they live until the engine goes. GUI thread only.
 
 #include "VOZ.Controls.Buttons.h"
+#include "VOZ.Providers.FileInfo.h"
 #include "VOZ.Providers.PlaybackQueue.h"
 #include "VOZ.Scenes.h"
 
@@ -162,6 +163,91 @@ public:
 
 protected:
     void Update(Integer AParam1, Integer AParam2, Integer AParam3) override;
+};
+
+// "prvQFI": the file of the quick-file-info window, following "prvPlayingFileInfo" while that exists, with
+// the window's actions, which do nothing in the editor.
+class TOVIXSEQuickFileInfoProvider final : public TImplements<TVOZProviderFileInfo, IVOZBindingClient>
+{
+    RTL_CLASS(TOVIXSEQuickFileInfoProvider, TVOZProviderFileInfo)
+public:
+    explicit TOVIXSEQuickFileInfoProvider(TComponent* AOwner);
+    void BeforeDestruction() override;
+
+    // IVOZBindingClient: the source's "FileInfo" changed.
+    void ProviderChanged(TObject* AProvider, const UnicodeString& ASourcePin) override;
+
+protected:
+    // Then the actions and "FileName".
+    void NotifyInfoChanged() override;
+
+private:
+    [[nodiscard]] static TVOZProviderFileInfo* Source();
+};
+
+// Hinted with the name it is registered under; enabled while the provider holds a file.
+class TOVIXSEQuickFileInfoProviderServiceAction
+    : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceHint,
+                         IVOZBindingServiceAccessibility, IVOZBindingServiceAction>
+{
+    RTL_CLASS(TOVIXSEQuickFileInfoProviderServiceAction, TVOZBindingProviderCustomService)
+public:
+    using TImplements::TImplements;
+
+    [[nodiscard]] UnicodeString GetHint() override;
+    [[nodiscard]] bool GetEnabled() override;
+    bool Execute() override { return GetEnabled(); }
+
+protected:
+    [[nodiscard]] TOVIXSEQuickFileInfoProvider* Provider() const
+    {
+        return static_cast<TOVIXSEQuickFileInfoProvider*>(Owner());
+    }
+};
+
+class TOVIXSEQuickFileInfoProviderServiceActionClose final : public TOVIXSEQuickFileInfoProviderServiceAction
+{
+    RTL_CLASS(TOVIXSEQuickFileInfoProviderServiceActionClose, TOVIXSEQuickFileInfoProviderServiceAction)
+public:
+    using TOVIXSEQuickFileInfoProviderServiceAction::TOVIXSEQuickFileInfoProviderServiceAction;
+    [[nodiscard]] bool GetEnabled() override { return true; }
+};
+
+// A held file that is no address.
+class TOVIXSEQuickFileInfoProviderServiceActionCopyFile : public TOVIXSEQuickFileInfoProviderServiceAction
+{
+    RTL_CLASS(TOVIXSEQuickFileInfoProviderServiceActionCopyFile, TOVIXSEQuickFileInfoProviderServiceAction)
+public:
+    using TOVIXSEQuickFileInfoProviderServiceAction::TOVIXSEQuickFileInfoProviderServiceAction;
+    [[nodiscard]] bool GetEnabled() override;
+};
+
+class TOVIXSEQuickFileInfoProviderServiceActionCopyInfo final
+    : public TOVIXSEQuickFileInfoProviderServiceAction
+{
+    RTL_CLASS(TOVIXSEQuickFileInfoProviderServiceActionCopyInfo, TOVIXSEQuickFileInfoProviderServiceAction)
+public:
+    using TOVIXSEQuickFileInfoProviderServiceAction::TOVIXSEQuickFileInfoProviderServiceAction;
+};
+
+class TOVIXSEQuickFileInfoProviderServiceActionEditInfo final
+    : public TOVIXSEQuickFileInfoProviderServiceAction
+{
+    RTL_CLASS(TOVIXSEQuickFileInfoProviderServiceActionEditInfo, TOVIXSEQuickFileInfoProviderServiceAction)
+public:
+    using TOVIXSEQuickFileInfoProviderServiceAction::TOVIXSEQuickFileInfoProviderServiceAction;
+};
+
+// Hinted with the held file's full name; its text is the name without folder.
+class TOVIXSEQuickFileInfoProviderServiceActionFileName final
+    : public TImplements<TOVIXSEQuickFileInfoProviderServiceActionCopyFile, IVOZBindingServiceDataText>
+{
+    RTL_CLASS(TOVIXSEQuickFileInfoProviderServiceActionFileName,
+              TOVIXSEQuickFileInfoProviderServiceActionCopyFile)
+public:
+    using TImplements::TImplements;
+    [[nodiscard]] UnicodeString GetHint() override;
+    [[nodiscard]] UnicodeString GetText() override;
 };
 
 // ---- Registration ----

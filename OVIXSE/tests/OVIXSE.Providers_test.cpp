@@ -82,6 +82,7 @@ TEST_F(OVIXSEProviders, EveryNamedObjectIsFoundWithItsClass)
         {u"prvEqualizer", ClassOf<TVOZProviderEqualizer>()},
         {u"prvPlaybackQueue", ClassOf<TOVIXSEPlaybackQueueProvider>()},
         {u"prvVisual", ClassOf<TOVIXSEVisualProvider>()},
+        {u"prvQFI", ClassOf<TOVIXSEQuickFileInfoProvider>()},
         {u"prvTempo", ClassOf<TVOZProviderSlider>()},
         {u"prvBalance", ClassOf<TVOZProviderSlider>()},
         {u"prvPlayerState", ClassOf<TVOZProviderPlayerState>()},
@@ -225,6 +226,15 @@ TEST_F(OVIXSEProviders, ScenePinsAnswerForThePlayer)
     auto* Info = static_cast<TVOZCustomProvider*>(Find(u"DSPPluginInfo"));
     EXPECT_EQ(Pin<IVOZBindingServiceDataText>(Info, u"Info")->GetText(), u"No Plugin");
     EXPECT_FALSE(Pin<IVOZBindingServiceAccessibility>(Info, u"Action")->GetEnabled());
+    // The quick file info holds no file here: only closing is enabled, each hinted with its name.
+    auto* QuickInfo = static_cast<TVOZCustomProvider*>(Find(u"prvQFI"));
+    EXPECT_TRUE(Pin<IVOZBindingServiceAccessibility>(QuickInfo, u"ActionClose")->GetEnabled());
+    for (const char16_t* Name : {u"ActionCopyFile", u"ActionCopyInfo", u"ActionEditInfo", u"FileName"}) {
+        EXPECT_FALSE(Pin<IVOZBindingServiceAccessibility>(QuickInfo, Name)->GetEnabled()) << UTF8Encode(Name);
+        EXPECT_FALSE(Pin<IVOZBindingServiceAction>(QuickInfo, Name)->Execute());
+    }
+    EXPECT_EQ(Pin<IVOZBindingServiceHint>(QuickInfo, u"ActionCopyInfo")->GetHint(), u"ActionCopyInfo");
+    EXPECT_EQ(Pin<IVOZBindingServiceDataText>(QuickInfo, u"FileName")->GetText(), u"");
     auto* Bookmarks = static_cast<TVOZCustomProvider*>(Find(u"prvBookmarks"));
     EXPECT_EQ(Pin<IVOZBindingServiceHint>(Bookmarks, u"ContextMenu")->GetHint(), u"Bookmarks");
     EXPECT_TRUE(Pin<IVOZBindingServiceMenu>(Bookmarks, u"ContextMenu")->HasMenu(TMouseButton::mbLeft));

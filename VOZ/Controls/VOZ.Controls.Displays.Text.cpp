@@ -623,7 +623,8 @@ void TVOZTextDisplayEx::SetText(const UnicodeString& AText)
     FTextLayout->SetOption({tloWordWrap}, FLayout == TVOZTextDisplayLayout::MultiLine);
     FTextLayout->SetHorzAlignment(Alignment());
     FTextLayout->SetVertAlignment(AlignmentVertical());
-    if (AText != FLayoutText) {
+    const bool Changed = AText != FLayoutText;
+    if (Changed) {
         FLayoutText = AText;
         TZOLTextImportSettings Settings = TZOLTextImporter::DefaultSettings();
         Settings.DetectEmails = Settings.DetectUrls = FAutoUrlDetect;
@@ -636,7 +637,26 @@ void TVOZTextDisplayEx::SetText(const UnicodeString& AText)
     FTextLayout->Calculate(zoMeasureCanvas());
     SetTruncated(FTextLayout->IsTruncated());
     ApplyAutoSize();
+    if (Changed) MakeMarkerVisible();
     UpdateMarquee();
+}
+
+void TVOZTextDisplayEx::MakeMarkerVisible()
+{
+    // A zero-width space marks the current place of a text such as lyrics: a scrolling container brings it
+    // into view.
+    const size_t Marker = FLayoutText.find(u'\u200B');
+    if (Marker == UnicodeString::npos) return;
+    if (TRect R; FTextLayout->FindCharBounds(Integer(Marker), R)) MakeVisible(R, 2);
+}
+
+void TVOZTextDisplayEx::DoChanged(Byte AChanges)
+{
+    TImplements::DoChanged(AChanges);
+    if (AChanges & vccVisibility) {
+        UpdateText();
+        MakeMarkerVisible();
+    }
 }
 
 TSize TVOZTextDisplayEx::GetTextSize()

@@ -234,7 +234,11 @@ protected:
     [[nodiscard]] bool PtInText(const TPoint& APoint) override;
     void PaintContent(TVOZRenderBuffer* ARenderer) override;
 
+    void DoChanged(Byte AChanges) override;
+
 private:
+    // Brings the text's zero-width space, when it has one, into view.
+    void MakeMarkerVisible();
     void UpdateMarquee();
     [[nodiscard]] Integer MarqueeTargetFor(bool ABackwards);
 

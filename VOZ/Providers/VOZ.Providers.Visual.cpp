@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 RTL_PUBLISH(TVOZProviderVisual)
 {
@@ -93,12 +94,12 @@ TVOZProviderVisual::~TVOZProviderVisual()
 {
     FFrameTimer->Stop();
     FAutoSwitchTimer->Stop();
-    SetActiveVisualization(nullptr);
-    if (FFullScreenDisplay) {
-        UnregisterClient(FFullScreenDisplay);
-        delete FFullScreenDisplay;
-        FFullScreenDisplay = nullptr;
+    // Freed now, not later: the window must not paint from a provider that is gone.
+    if (TVOZFullScreenVisualDisplay* Display = std::exchange(FFullScreenDisplay, nullptr)) {
+        UnregisterClient(Display);
+        delete Display;
     }
+    SetActiveVisualization(nullptr);
     delete FFrameTimer;
     delete FAutoSwitchTimer;
     FService->OnChanged = {};

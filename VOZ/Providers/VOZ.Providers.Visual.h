@@ -118,6 +118,10 @@ public:
     // IOVIXMessageHook
     void CoreMessage(Integer AMessage, Integer AParam1, void* AParam2, HRESULT& AResult) override;
 
+protected:
+    // The current frame, for a host that fills it outside the frame timer.
+    [[nodiscard]] TOVIXVisualData& FrameData() noexcept { return FData; }
+
 private:
     void AutoSwitchTimerHandler(TObject* Sender);
     void FrameTimerHandler(TObject*) { Frame(); }

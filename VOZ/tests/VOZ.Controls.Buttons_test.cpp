@@ -1,8 +1,12 @@
 #include "VOZ.Controls.Buttons.h"
 
 #include "VOZ.Manager.h"
+#include "VOZ.Skins.h"
+#include "VOZ.Skins.v300.h"
 
 #include "VOZControlsTestSupport.h"
+#include "VOZTestLegacySkins.h"
+#include "VOZTestSchemas.h"
 
 #include "ZOL.UI.Menus.Popup.h"
 
@@ -256,4 +260,29 @@ TEST_F(TMainRoadSkinTest, ButtonsShowTheirStatesAndCaptions)
     EXPECT_EQ(At(53, 8).B, 110);
     EXPECT_EQ(At(98, 8).B, 160);
     EXPECT_EQ(At(143, 8).B, 210);
+}
+
+// ---- Legacy skins ----
+
+TEST_F(TSkinLoadingTest, AConvertedLegacySkinLoadsItsButtonsAndDisplays)
+{
+    using namespace VOZTestLegacy;
+    std::unique_ptr<TVOZSkin> Skin(TVOZSkin::Create());
+    Skin->Details()->Version.Version = 305;
+    AddText(
+        Skin.get(), u"Main.ini", TVOZSkinFileKind::sfkNone,
+        Settings(
+            u"[Parents]\r\nTime=Main\r\nPlayBtn=Main\r\nLabel=Main\r\n"
+            u"[CustomObjects]\r\nTime=ClassNumLabel;4\r\nLabel=ClassTextLabel;2\r\n"
+            u"[Time]\r\nPlaceWidth=60\r\nPlaceHeight=12\r\n[PlayBtn]\r\nPlaceWidth=20\r\nPlaceHeight=20\r\n"
+            u"[Label]\r\nPlaceWidth=100\r\nPlaceHeight=16\r\n"));
+    AddText(Skin.get(), u"MainFrame", TVOZSkinFileKind::sfkXML,
+            R"(<layout><item class="TOVIXLayoutContainerItem" name="Main"/></layout>)");
+    const std::unique_ptr<TVOZSkinConverter> Converter(TVOZSkinFormatJUX3v2Converter::Create(Skin.get()));
+    Converter->Convert();
+    VOZManager()->LoadSkin(Skin.get());
+    ASSERT_NE(SceneNamed(u"OVIXMainForm"), nullptr);
+    EXPECT_NE(dynamic_cast<TVOZTimeDisplay*>(VOZManager()->FindComponent(u"Time")), nullptr);
+    EXPECT_NE(dynamic_cast<TVOZButton*>(VOZManager()->FindComponent(u"PlayBtn")), nullptr);
+    EXPECT_NE(dynamic_cast<TVOZTextDisplay*>(VOZManager()->FindComponent(u"Label")), nullptr);
 }

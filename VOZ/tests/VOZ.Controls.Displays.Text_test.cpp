@@ -1,4 +1,5 @@
 #include "VOZ.Controls.Displays.Text.h"
+#include "VOZ.Controls.Panel.h"
 
 #include "VOZ.Manager.h"
 #include "VOZ.RenderBuffer.h"
@@ -382,4 +383,40 @@ TEST_F(FormattedDisplays, TheBuiltInMenuOffersCopyAndTheZoomLevelsAndTheZoomIsAS
     EXPECT_EQ(Display->Zoom(), 300);
     Display->SetAllowZooming(false);
     EXPECT_LT(VOZManager()->ConfigurableObjects()->IndexOf(Display), 0);
+}
+
+namespace {
+
+class TRecordingPanel final : public TVOZPanel
+{
+    RTL_CLASS_INLINE(TRecordingPanel, TVOZPanel)
+public:
+    explicit TRecordingPanel(TComponent* AOwner) : TVOZPanel(AOwner) {}
+
+    void MakeVisible(const TRect& R, Cardinal AFlags) override
+    {
+        Calls.emplace_back(R, AFlags);
+        TVOZPanel::MakeVisible(R, AFlags);
+    }
+
+    std::vector<std::pair<TRect, Cardinal>> Calls;
+};
+
+} // namespace
+
+TEST_F(FormattedDisplays, AZeroWidthSpaceInANewTextIsBroughtIntoView)
+{
+    auto* Panel = NewControl<TRecordingPanel>(Container, {0, 0, 0, 0}, {280, 180});
+    auto* Display = NewControl<TVOZTextDisplayEx>(Panel, {10, 20, 0, 0}, {200, 100});
+    Display->SetLayout(TVOZTextDisplayLayout::MultiLine);
+    Display->SetTemplate(u"First line\r\nSecond line\r\n\u200BThird line");
+    Show();
+    Display->UpdateText();
+    ASSERT_EQ(Panel->Calls.size(), 1u);
+    const auto& [R, Flags] = Panel->Calls.front();
+    EXPECT_EQ(Flags, 2u);
+    EXPECT_GE(R.Left, 10);
+    EXPECT_GT(R.Top, 20 + 10); // on the third row
+    Display->UpdateText();
+    EXPECT_EQ(Panel->Calls.size(), 1u); // the same text marks nothing again
 }

@@ -26,6 +26,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -588,4 +589,57 @@ TEST_F(VisualProvider, TheFullScreenWindowPaintsTheBuffer)
     const auto At = [&](Integer X, Integer Y) { return Null->Compose(Bounds(X, Y, 1, 1))[0] & 0xFFFFFF; };
     EXPECT_EQ(At(1920 + 100, 100), 0xFF0000u);
     EXPECT_EQ(At(1920 + 1200, 1000), 0xFFFFFFu);
+}
+
+TEST_F(VisualProvider, FreeingTheProviderInFullScreenTakesTheWindowWithIt)
+{
+    Bind({64, 32});
+    Add(u"Pattern");
+    Provider->SetActiveVisualization(Item(0));
+    Provider->SetFullScreen(true);
+    const HWND Window = Provider->FullScreenDisplay()->Handle();
+    InvalidateRect(Window, nullptr, false);
+    delete std::exchange(Provider, TVOZProviderVisual::Create(nullptr));
+    EXPECT_FALSE(IsWindow(Window));
+    PumpMessages(); // no paint reaches the freed provider
+}
+
+TEST_F(VisualProvider, TheFullScreenWindowFollowsADisplayChangeAndItsMenuLeaves)
+{
+    LangFile()->WriteString(u"OVIX", u"acVisualExitFromFullScreen", u"Exit full screen");
+    Bind({64, 32});
+    Add(u"Pattern");
+    Provider->SetActiveVisualization(Item(0));
+    Provider->SetFullScreenMonitorNumber(1);
+    Provider->SetFullScreen(true);
+    TVOZFullScreenVisualDisplay* Window = Provider->FullScreenDisplay();
+    ASSERT_NE(Window, nullptr);
+    Null->SetMonitors({{Bounds(0, 0, 1920, 1080), Bounds(0, 0, 1920, 1040), true, 96},
+                       {Bounds(-1600, 0, 1600, 900), Bounds(-1600, 0, 1600, 900), false, 96}});
+    PumpMessages();
+    EXPECT_EQ(Window->BoundsRect(), Bounds(-1600, 0, 1600, 900));
+
+    // Before it opens: the exit item with Escape and its image, a separator, then the visualizations.
+    TPopupMenu* Menu = Window->PopupMenuOfWindow();
+    Menu->OnPopup(Menu);
+    TMenuItem* Items = Menu->Items();
+    ASSERT_EQ(Items->Count(), 4);
+    EXPECT_EQ(Items->Items(0)->Caption(), u"Exit full screen");
+    EXPECT_EQ(Items->Items(0)->ShortCut(), ShortCut(VK_ESCAPE, {}));
+    EXPECT_EQ(Items->Items(0)->ImageIndex(), 24);
+    EXPECT_EQ(Items->Items(1)->Caption(), u"-");
+    EXPECT_TRUE(Items->Items(3)->Checked());
+    Menu->OnPopup(Menu);
+    EXPECT_EQ(Items->Count(), 4) << "built afresh each time";
+    Items->Items(0)->Click();
+    EXPECT_FALSE(Provider->IsFullScreen());
+
+    // A double click leaves too.
+    Provider->SetFullScreen(true);
+    ASSERT_TRUE(Provider->IsFullScreen());
+    Null->Click(TMouseButton::mbLeft, {-800, 450});
+    Null->Click(TMouseButton::mbLeft, {-800, 450});
+    PumpMessages();
+    EXPECT_FALSE(Provider->IsFullScreen());
+    LangFile()->Clear();
 }
