@@ -732,6 +732,11 @@ void TVOZTextDisplayEx::OpenHyperlink(const UnicodeString& AURL)
         (void)(VOZTextDisplayOpenUrl ? VOZTextDisplayOpenUrl(Address) : ShellOpenUrl(Address));
 }
 
+TCursor TVOZTextDisplayEx::GetCursor(TPoint APoint)
+{
+    return Bindings()->HasAction() || !HyperlinkAt(APoint).empty() ? crHandPoint : crDefault;
+}
+
 void TVOZTextDisplayEx::Click()
 {
     if (const UnicodeString Link = HyperlinkAt(GetCursorPos()); !Link.empty())

@@ -11,6 +11,7 @@
 #include "VOZ.Types.h"
 
 #include "ZOL.Graphics.TextLayout.h"
+#include "ZOL.UI.Controls.Base.h"
 
 #include <functional>
 
@@ -179,7 +180,8 @@ private:
 // Bracket markup on one line, wrapped, or as a marquee that slides back and forth (a pixel every 20 ms
 // after a second's wait at each end) when wider than the control; zoomed by Zoom percent.
 // With AllowZooming it keeps its Zoom in the skin's settings file, in the section of its form and name.
-class TVOZTextDisplayEx : public TImplements<TVOZAbstractTextDisplay, IVOZConfigurableObject>
+class TVOZTextDisplayEx
+    : public TImplements<TVOZAbstractTextDisplay, IVOZConfigurableObject, IZOLCursorProvider>
 {
     RTL_CLASS(TVOZTextDisplayEx, TVOZAbstractTextDisplay)
 public:
@@ -220,6 +222,8 @@ public:
 
     [[nodiscard]] TSize GetTextSize() override;
     [[nodiscard]] bool HasBuiltInMenu() override { return AllowCopyToClipboard() || FAllowZooming; }
+    // IZOLCursorProvider: the hand point over a link or while the display acts.
+    [[nodiscard]] TCursor GetCursor(TPoint APoint) override;
     // IVOZConfigurableObject
     void ConfigLoad(TZOLIniFile* AConfig) override;
     void ConfigSave(TZOLIniFile* AConfig) override;

@@ -309,6 +309,8 @@ TEST_F(FormattedDisplays, AClickedLinkOpensUnlessTheHandlerTookIt)
     Show();
     const TPoint Inside{20, 8};
     EXPECT_EQ(Display->HyperlinkAt(Inside), u"https://example.org");
+    EXPECT_EQ(Display->GetCursor(Inside), crHandPoint);
+    EXPECT_EQ(Display->GetCursor({240, 8}), crDefault);
     TVOZHintData Data;
     Display->GetHint(Data, Inside);
     EXPECT_EQ(Data.Text, u"https://example.org");
