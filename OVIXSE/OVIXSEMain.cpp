@@ -100,6 +100,7 @@ TOVIXSEMainForm::TOVIXSEMainForm(TComponent* AOwner) : TImplements(AOwner)
     TOVIXSEProviders::RegisterProviders();
     TOVIXSEProviders::RegisterDemoData();
     cbPalette->SetDarkMode(TZOLApplication::IsDarkMode());
+    DesktopTabs->SetDarkMode(TZOLApplication::IsDarkMode());
     FillZoomList();
     FillHighlightMenu();
     RegisterPalette();
@@ -340,13 +341,21 @@ void TOVIXSEMainForm::CreateClientPanel()
     lbCompatibilityWarning = Make<TZOLLabel>(this, dpClient, u"lbCompatibilityWarning", TAlign::alBottom);
     lbCompatibilityWarning->SetCursor(crHandPoint);
     lbCompatibilityWarning->SetVisible(false);
-    // FIXME: the editor's own desktop tabs replace the plain tab control, and the rulers take their
-    // places beside the desktop, once they exist.
     DesktopTabs = Make<TOVIXSEDesktopTabs>(this, dpClient, u"DesktopTabs", TAlign::alTop);
     DesktopTabs->SetHeight(40);
     DesktopTabs->SetTop(0);
+    ruHorizontal = Make<TOVIXSERuler>(this, dpClient, u"ruHorizontal", TAlign::alTop);
+    ruVertical = Make<TOVIXSERuler>(this, dpClient, u"ruVertical", TAlign::alLeft);
+    ruVertical->SetOrientation(TOVIXSERulerOrientation::roVertical);
+    for (TOVIXSERuler* Ruler : {ruHorizontal, ruVertical}) {
+        Ruler->SetHeight(20);
+        Ruler->SetWidth(20);
+        Ruler->SetPopupMenu(pmRuler);
+    }
     DesignDesktop = Make<TOVIXSEDesignDesktop>(this, dpClient, u"DesignDesktop", TAlign::alClient);
     DesignDesktop->SetDesktopTabs(DesktopTabs);
+    DesignDesktop->SetRulerHorz(ruHorizontal);
+    DesignDesktop->SetRulerVert(ruVertical);
     DesignDesktop->SetComponentBar(cbPalette);
     DesignDesktop->SetPopupMenuForGuideline(pmGuidelines);
     DesignDesktop->SetObjectInspector(tvObjectInspector);
@@ -662,13 +671,13 @@ void TOVIXSEMainForm::UpdateInspectorCaption()
 
 bool TOVIXSEMainForm::GetRulersVisible() const
 {
-    // FIXME: the rulers' visibility once the rulers exist.
-    return FRulersVisible;
+    return ruVertical->Visible() || ruHorizontal->Visible();
 }
 
 void TOVIXSEMainForm::SetRulersVisible(bool AValue)
 {
-    FRulersVisible = AValue;
+    ruHorizontal->SetVisible(AValue);
+    ruVertical->SetVisible(AValue);
 }
 
 // ---- Localization ----

@@ -25,6 +25,7 @@ class TBasicAction;
 class TMenuItem;
 class TOVIXSEComponentBar;
 class TOVIXSEDesignDesktop;
+class TOVIXSERuler;
 class TZOLCheckBox;
 class TZOLComboBox;
 class TZOLCustomTabControl;
@@ -132,6 +133,8 @@ public:
     TZOLTabControl* tcObjectInspector;
     TZOLObjectInspector* tvObjectInspector;
     TOVIXSEDesktopTabs* DesktopTabs;
+    TOVIXSERuler* ruHorizontal;
+    TOVIXSERuler* ruVertical;
     TZOLPanel* pnlDesktopTools;
     TOVIXSEDesignDesktop* DesignDesktop;
     TZOLLabel* lbCompatibilityWarning;
@@ -306,7 +309,6 @@ private:
     TMenuItem* bbWindows = nullptr;
     TMenuItem* bbRulers = nullptr;
     bool FRebuildQueued = false;
-    bool FRulersVisible = true;
     // The paste action's language text: "paste|paste a form".
     UnicodeString FPasteCaption = u"Paste";
     bool FHooked = false;

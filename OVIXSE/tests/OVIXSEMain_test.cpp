@@ -132,6 +132,23 @@ protected:
         return Name;
     }
 
+    // The main window shown with its new project, whose main form is AW x AH of one colour on the desktop.
+    TVOZLayoutTexture* ShowFilledMainForm(Integer AW, Integer AH, TAlphaColor AColor)
+    {
+        Make();
+        ShowAndSettle();
+        auto* Main = static_cast<TVOZForm*>(VOZManager()->FindObject(u"OVIXMainForm"));
+        EXPECT_NE(Main, nullptr);
+        Main->SetBounds(0, 0, AW, AH);
+        auto* Fill = TVOZLayoutTexture::Create();
+        Fill->Color()->SetValue(AColor);
+        Fill->SetAlignment(TVOZLayoutAlignment::laClient);
+        Fill->SetParent(Main->Layout());
+        Form->Desktop()->RebuildForms();
+        Form->Invalidate();
+        PumpMessages();
+        return Fill;
+    }
     static bool Has(TVOZSkinResources* AResources, UnicodeStringView AName, TVOZSkinFileKind AKind)
     {
         Integer Index = -1;
@@ -461,16 +478,7 @@ TEST_F(OVIXSEMainWindow, TheInspectorShowsASkinFormsOwnPropertiesAndItsEventsOnT
 
 TEST_F(OVIXSEMainWindow, TheSnapshotIsAPngFileOfTheShownForm)
 {
-    Make();
-    ShowAndSettle();
-    auto* Main = static_cast<TVOZForm*>(VOZManager()->FindObject(u"OVIXMainForm"));
-    Main->SetBounds(0, 0, 120, 80);
-    auto* Fill = TVOZLayoutTexture::Create();
-    Fill->Color()->SetValue(TAlphaColor(0xFF20A040u));
-    Fill->SetAlignment(TVOZLayoutAlignment::laClient);
-    Fill->SetParent(Main->Layout());
-    Form->Desktop()->RebuildForms();
-    PumpMessages();
+    (void)ShowFilledMainForm(120, 80, TAlphaColor(0xFF20A040u));
     const UnicodeString Name = At("shot.png");
     Form->SaveSnapshot(Name);
     const std::string Command = "pngcheck -q '" + UTF8Encode(Name) + "' >/dev/null 2>&1";
@@ -526,16 +534,7 @@ TEST_F(OVIXSEMainWindow, F10OpensTheMenuBar)
 
 TEST_F(OVIXSEMainWindow, APasteThatFailsUnlocksTheDesktop)
 {
-    Make();
-    ShowAndSettle();
-    auto* Main = static_cast<TVOZForm*>(VOZManager()->FindObject(u"OVIXMainForm"));
-    Main->SetBounds(0, 0, 120, 80);
-    auto* Fill = TVOZLayoutTexture::Create();
-    Fill->Color()->SetValue(TAlphaColor(0xFF20A040u));
-    Fill->SetAlignment(TVOZLayoutAlignment::laClient);
-    Fill->SetParent(Main->Layout());
-    Form->Desktop()->RebuildForms();
-    PumpMessages();
+    TVOZLayoutTexture* Fill = ShowFilledMainForm(120, 80, TAlphaColor(0xFF20A040u));
     Form->SelectObject(Fill);
     // A block that claims an object but holds no file list.
     const std::string Bytes("\x01garbage", 8);
