@@ -75,9 +75,11 @@ const UnicodeString& TSynEditLines::Get(Integer AIndex) const
 void TSynEditLines::Put(Integer AIndex, const UnicodeString& S)
 {
     CheckIndex(AIndex, Count());
+    // The line keeps the range at its start; those after it are scanned again.
     auto& L = FOwner->FLines[AIndex];
-    L = {};
     L.Text = S;
+    L.Measured = false;
+    L.Extents.clear();
     FOwner->FHistory->Clear();
     FOwner->FRangesValid = std::min(FOwner->FRangesValid, AIndex + 1);
     FOwner->Select(FOwner->FAnchor, FOwner->FCaret);
@@ -94,7 +96,7 @@ void TSynEditLines::Insert(Integer AIndex, const UnicodeString& S)
     Line.Text = S;
     Lines.insert(Lines.begin() + AIndex, std::move(Line));
     FOwner->FHistory->Clear();
-    FOwner->FRangesValid = std::min(FOwner->FRangesValid, AIndex + 1);
+    FOwner->FRangesValid = std::min(FOwner->FRangesValid, AIndex);
     FOwner->Changed(cccnLayout);
 }
 

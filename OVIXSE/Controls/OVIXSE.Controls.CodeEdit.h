@@ -57,7 +57,8 @@ struct TBufferCoord
 
 // ---- Lines ----
 
-// The edit's lines. Writes are loading: they empty the history and leave OnChange alone.
+// The edit's lines. Writes are loading: they empty the history and leave OnChange alone. There is always
+// at least one line: the empty text is one empty line, and adding to it fills that line.
 class TSynEditLines final : public TPersistent
 {
     RTL_CLASS(TSynEditLines, TPersistent)

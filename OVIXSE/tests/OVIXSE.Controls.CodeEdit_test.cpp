@@ -378,6 +378,18 @@ TEST_F(CodeEdits, AnEditRescansOnlyUntilALineStartsAsBefore)
     Edit()->SetCaretXY({0, 11});
     Press(VK_RETURN);
     EXPECT_EQ(Edit()->LastScanCount(), 2);
+    // Loading single lines through Lines scans again from them.
+    Start(u"{\r\na\r\nb\r\nc");
+    EXPECT_EQ(Edit()->RangeAt(3), 1);
+    Memo->Lines()->Put(1, u"}");
+    EXPECT_EQ(Edit()->RangeAt(1), 1);
+    EXPECT_EQ(Edit()->RangeAt(3), 0);
+    Memo->Lines()->Insert(1, u"x");
+    EXPECT_EQ(Edit()->RangeAt(1), 1);
+    EXPECT_EQ(Edit()->RangeAt(2), 1);
+    EXPECT_EQ(Edit()->RangeAt(3), 0);
+    Memo->Lines()->Delete(2);
+    EXPECT_EQ(Edit()->RangeAt(2), 1);
 }
 
 // ---- Completion ----

@@ -23,6 +23,7 @@
 #include "UI.Actions.h"
 #include "UI.Input.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -53,8 +54,10 @@ protected:
     void SetUp() override
     {
         TModalTest::SetUp();
-        Profile = std::filesystem::temp_directory_path() / "ovixse_script_editor";
-        std::filesystem::create_directories(Profile);
+        // A folder of each test's own: ctest runs the tests side by side.
+        std::string Template = (std::filesystem::temp_directory_path() / "ovixse_script_editor-XXXXXX").string();
+        ASSERT_NE(mkdtemp(Template.data()), nullptr);
+        Profile = Template;
         SetProfilePath(UTF8ToString((Profile / "").string()));
         Script.reset(TVOZScript::Create(nullptr));
     }

@@ -6,12 +6,17 @@ set -u
 "$1" &
 program=$!
 trap 'kill "$program" 2>/dev/null' EXIT
-find_main_form() { timeout "$1" xdotool search --sync --limit 1 --name '^ovixse - NewSkin'; }
-# On a first start the language selection comes before the main form: Enter takes its choice.
-window=$(find_main_form 10) || {
-    xdotool key Return
-    window=$(find_main_form 20)
-} || { echo "no main form"; exit 1; }
+# On a first start the language selection comes before the main form: Enter takes its choice. A loaded
+# machine may show either late, so both are looked for until the main form is there.
+window=""
+for _ in $(seq 80); do
+    window=$(xdotool search --limit 1 --name '^ovixse - NewSkin' 2>/dev/null) && break
+    if dialog=$(xdotool search --limit 1 --name '^Select Language$' 2>/dev/null); then
+        xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
+    fi
+    sleep 0.5
+done
+[ -n "$window" ] || { echo "no main form"; exit 1; }
 xdotool windowactivate --sync "$window" key alt+F4
 for _ in $(seq 100); do
     kill -0 "$program" 2>/dev/null || break

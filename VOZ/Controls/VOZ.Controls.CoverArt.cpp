@@ -28,7 +28,8 @@ RTL_PUBLISH(TVOZCoverArtDisplay)
     P.Property(u"BlurLevel", &TVOZCoverArtDisplay::BlurLevel, &TVOZCoverArtDisplay::SetBlurLevel).Default(0);
     P.Property(u"FlipHorizontally", &TVOZControl::FlipHorizontally, &TVOZControl::SetFlipHorizontally)
         .Default(false);
-    P.Property(u"FlipVertically", &TVOZControl::FlipVertically, &TVOZControl::SetFlipVertically).Default(false);
+    P.Property(u"FlipVertically", &TVOZControl::FlipVertically, &TVOZControl::SetFlipVertically)
+        .Default(false);
 }
 RTL_DEFINE_CLASS(TVOZCoverArtDisplayBindings);
 
@@ -168,8 +169,8 @@ void TVOZCoverArtDisplay::ImageChanging()
     if (FAnimation == TVOZCoverArtDisplayAnimation::cdaNone || !zoUIAnimationsEnabled() ||
         FContentBounds.IsEmpty() || !IsVisibleInTree() || FPrepared)
         return;
-    FPrepared = TVOZAnimation::Create(static_cast<IZOLAnimateControl*>(this), CreateAnimator(), FAnimationTime,
-                                      FAnimationTransitionMode);
+    FPrepared = TVOZAnimation::Create(static_cast<IZOLAnimateControl*>(this), CreateAnimator(),
+                                      FAnimationTime, FAnimationTransitionMode);
     const TRect R = FContentBounds;
     PaintAt(FPrepared->Frame1(), R, [&](TVOZRenderBuffer* ABuffer) { DrawImage(ABuffer, R); });
     FHadImage = HasImage();
@@ -195,7 +196,8 @@ void TVOZCoverArtDisplay::UpdateContentBounds()
     FContentBounds = GetContentRect();
     if (FAutoAdjustContentBounds && HasImage()) {
         const TSize Size = FService->GetImageSize();
-        FContentBounds = zoFitRect(FContentBounds, Size.cx, Size.cy, TZOLFitMode::afmProportionalStretch, true);
+        FContentBounds =
+            zoFitRect(FContentBounds, Size.cx, Size.cy, TZOLFitMode::afmProportionalStretch, true);
     }
 }
 
@@ -276,7 +278,8 @@ void TVOZCoverArtDisplay::PaintFrame(TVOZRenderBuffer* ARenderer)
 
 void TVOZCoverArtDisplayBindings::PinChanged(const UnicodeString& APinName)
 {
-    if (zoSameText(APinName, u"DisplayValue")) static_cast<TVOZCoverArtDisplay*>(Owner())->ImageServiceChanged();
+    if (zoSameText(APinName, u"DisplayValue"))
+        static_cast<TVOZCoverArtDisplay*>(Owner())->ImageServiceChanged();
     TVOZCustomDisplayBindings::PinChanged(APinName);
 }
 

@@ -12,11 +12,11 @@
 class TVOZRenderBuffer;
 class TZOLBlurFilter;
 
-RTL_ENUM(TVOZCoverArtDisplayAnimation, cdaNone, cdaFade, cdaPaperSlide, cdaSlideLeftToRight, cdaSlideRightToLeft,
-         cdaSlideTopToBottom, cdaSlideBottomToTop);
+RTL_ENUM(TVOZCoverArtDisplayAnimation, cdaNone, cdaFade, cdaPaperSlide, cdaSlideLeftToRight,
+         cdaSlideRightToLeft, cdaSlideTopToBottom, cdaSlideBottomToTop);
 
-class TVOZCoverArtDisplay final
-    : public TImplements<TVOZCustomDisplay, IVOZBindingClientDisplay, IVOZBindingClientImage, IZOLAnimateControl>
+class TVOZCoverArtDisplay final : public TImplements<TVOZCustomDisplay, IVOZBindingClientDisplay,
+                                                     IVOZBindingClientImage, IZOLAnimateControl>
 {
     RTL_CLASS(TVOZCoverArtDisplay, TVOZCustomDisplay)
 public:

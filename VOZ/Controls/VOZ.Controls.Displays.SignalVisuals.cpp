@@ -26,7 +26,8 @@ RTL_PUBLISH(TVOZSpectrumDisplay)
         .Default(false);
     P.Property(u"FlipHorizontally", &TVOZControl::FlipHorizontally, &TVOZControl::SetFlipHorizontally)
         .Default(false);
-    P.Property(u"FlipVertically", &TVOZControl::FlipVertically, &TVOZControl::SetFlipVertically).Default(false);
+    P.Property(u"FlipVertically", &TVOZControl::FlipVertically, &TVOZControl::SetFlipVertically)
+        .Default(false);
     P.Property(u"PeakColor", &TVOZSpectrumDisplay::PeakColor, &TVOZSpectrumDisplay::SetPeakColor);
     P.Property(u"PeakColumns", &TVOZSpectrumDisplay::PeakColumns, &TVOZSpectrumDisplay::SetPeakColumns);
     P.Property(u"PeakColumnsSegmentation", &TVOZSpectrumDisplay::PeakColumnsSegmentation,
@@ -165,7 +166,8 @@ void TVOZSpectrumDisplay::Layout()
     }
     FRegion->SetCount(Count);
     FBandEdges.fill(0);
-    TXEVVisualizer::CalculateBands(std::span<Integer>(FBandEdges.data(), size_t(Count)), Count, 255, 20000, 1.5f);
+    TXEVVisualizer::CalculateBands(std::span<Integer>(FBandEdges.data(), size_t(Count)), Count, 255, 20000,
+                                   1.5f);
     if (Count + 1 < 256) FBandEdges[size_t(Count)] = 255;
     // Outside numbers never lead a column past the 256 levels.
     Integer Lowest = 0;
@@ -249,7 +251,8 @@ void TVOZSpectrumDisplay::FillColumns(TVOZRenderBuffer* ARenderer, TVOZTexture* 
     TRect* Rects = FRegion->Rects();
     for (Integer I = 0; I < FRegion->Count(); ++I) {
         const Integer Top = Bottom - ATops[size_t(I)];
-        Rects[I] = TRect(I * FColumnPitch, Top, I * FColumnPitch + FColumnWidth, AHeight > 0 ? Top + AHeight : Bottom);
+        Rects[I] = TRect(I * FColumnPitch, Top, I * FColumnPitch + FColumnWidth,
+                         AHeight > 0 ? Top + AHeight : Bottom);
     }
     const bool Textured = ATexture->Image() != nullptr;
     ARenderer->FillRegionData(GetClientRect(), FRegion, AColor, Textured ? ATexture : nullptr);

@@ -630,6 +630,7 @@ void TVOZTextDisplayEx::SetText(const UnicodeString& AText)
         Settings.DetectEmails = Settings.DetectUrls = FAutoUrlDetect;
         Settings.DetectTimeCodes = FOnHyperlinkClick != nullptr;
         FTextLayout->SetText(AText, Settings);
+        if (FColorSchema.IsAssigned()) RecolorBlocks(FTextLayout->Blocks());
         FMarqueeBackwards = false;
         FMarqueeDelay = MarqueeWait;
         FMarqueePosition = 0;
@@ -730,6 +731,27 @@ void TVOZTextDisplayEx::OpenHyperlink(const UnicodeString& AURL)
     if (!Guard.Get() || Arguments->Handled()) return;
     if (const UnicodeString Address = VOZTextDisplayLinkAddress(Arguments->URL()); !Address.empty())
         (void)(VOZTextDisplayOpenUrl ? VOZTextDisplayOpenUrl(Address) : ShellOpenUrl(Address));
+}
+
+void TVOZTextDisplayEx::ApplyColorSchema(const TZOLColorSchema& ASchema)
+{
+    FColorSchema = ASchema;
+    TImplements::ApplyColorSchema(ASchema);
+    FLayoutText.clear();
+    MarkTextDirty();
+    Invalidate();
+}
+
+void TVOZTextDisplayEx::RecolorBlocks(TZOLTextLayoutBlockList* ABlocks)
+{
+    for (Integer I = 0; I < ABlocks->Count(); ++I) {
+        TZOLTextLayoutBlock* Block = ABlocks->Items(I);
+        if (auto* Fill = dynamic_cast<TZOLTextLayoutBlockFillColor*>(Block))
+            Fill->Color =
+                zoAlphaColorToColor(zoApplyColorSchema(zoColorToAlphaColor(Fill->Color), FColorSchema));
+        else if (auto* Span = dynamic_cast<TZOLTextLayoutBlockSpan*>(Block))
+            RecolorBlocks(Span->Blocks);
+    }
 }
 
 TCursor TVOZTextDisplayEx::GetCursor(TPoint APoint)

@@ -222,6 +222,8 @@ public:
 
     [[nodiscard]] TSize GetTextSize() override;
     [[nodiscard]] bool HasBuiltInMenu() override { return AllowCopyToClipboard() || FAllowZooming; }
+    // The text's own colours follow the schema: the text is imported again and recoloured once.
+    void ApplyColorSchema(const TZOLColorSchema& ASchema) override;
     // IZOLCursorProvider: the hand point over a link or while the display acts.
     [[nodiscard]] TCursor GetCursor(TPoint APoint) override;
     // IVOZConfigurableObject
@@ -241,6 +243,7 @@ protected:
     void DoChanged(Byte AChanges) override;
 
 private:
+    void RecolorBlocks(TZOLTextLayoutBlockList* ABlocks);
     // Brings the text's zero-width space, when it has one, into view.
     void MakeMarkerVisible();
     void UpdateMarquee();
@@ -248,6 +251,7 @@ private:
 
     bool FAllowZooming = false;
     bool FAutoUrlDetect = false;
+    TZOLColorSchema FColorSchema;
     TZOLResourceColor* FFontColorForHyperlinks;
     TVOZTextDisplayTextLayout32* FTextLayout;
     // The text last imported into the layout.

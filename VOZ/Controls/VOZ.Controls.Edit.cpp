@@ -163,8 +163,9 @@ void TVOZCustomEdit::ShowContextMenu(TMouseButton AButton, const TPoint& APoint)
 
 bool TVOZCustomEdit::ShowsTextFrame() const
 {
-    return VOZManager()->GetCompatibilityMode() >= TVOZCompatibilityMode::cmv450 && Skin()->FrameCount() >= 2 &&
-           FHasText && Skin()->GetCoverFrameIndex() != 1 && Skin()->GetMaskFrameIndex() != 1;
+    return VOZManager()->GetCompatibilityMode() >= TVOZCompatibilityMode::cmv450 &&
+           Skin()->FrameCount() >= 2 && FHasText && Skin()->GetCoverFrameIndex() != 1 &&
+           Skin()->GetMaskFrameIndex() != 1;
 }
 
 void TVOZCustomEdit::Paint(TVOZRenderBuffer* ARenderer)
@@ -222,8 +223,8 @@ void TVOZCustomEdit::PaintContent(TVOZRenderBuffer* ARenderer)
 // ---- TVOZSearchEdit ----
 
 TVOZSearchEdit::TVOZSearchEdit(TComponent* AOwner)
-    : TImplements(AOwner), FSearchTimer(TZOLTimer::CreateEx(TNotifyEvent(this, &TVOZSearchEdit::SearchTimerTick),
-                                                            SearchDelay)),
+    : TImplements(AOwner),
+      FSearchTimer(TZOLTimer::CreateEx(TNotifyEvent(this, &TVOZSearchEdit::SearchTimerTick), SearchDelay)),
       FProvider(TVOZBindingProvider::Create(this))
 {
     SetStyleFlag(TVOZControlStyleFlag::vcsFixedSize, false);

@@ -91,9 +91,8 @@ private:
     TZOLResourceColor* FSelectionTextColor;
 };
 
-class TVOZSearchEdit final
-    : public TImplements<TVOZCustomEdit, IVOZBindingProvider, IVOZBindingClientSearchEdit,
-                         IVOZActionServiceClient>
+class TVOZSearchEdit final : public TImplements<TVOZCustomEdit, IVOZBindingProvider,
+                                                IVOZBindingClientSearchEdit, IVOZActionServiceClient>
 {
     RTL_CLASS(TVOZSearchEdit, TVOZCustomEdit)
 public:

@@ -3,8 +3,8 @@
 #include "VOZ.RenderBuffer.h"
 #include "VOZ.Resources.h"
 
-#include "OVIX.Core.h"
 #include "OVIX.Core.Messages.h"
+#include "OVIX.Core.h"
 
 #include "ZOL.Timers.h"
 #include "ZOL.UI.Controls.Base.h"
@@ -29,7 +29,8 @@ RTL_PUBLISH(TVOZRunningLine)
         .Default(UnicodeString());
     P.Property(u"FlipHorizontally", &TVOZControl::FlipHorizontally, &TVOZControl::SetFlipHorizontally)
         .Default(false);
-    P.Property(u"FlipVertically", &TVOZControl::FlipVertically, &TVOZControl::SetFlipVertically).Default(false);
+    P.Property(u"FlipVertically", &TVOZControl::FlipVertically, &TVOZControl::SetFlipVertically)
+        .Default(false);
     P.Property(u"Source", &TVOZRunningLine::Source, &TVOZRunningLine::SetSource);
 }
 

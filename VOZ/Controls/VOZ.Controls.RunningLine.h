@@ -33,9 +33,15 @@ public:
 
     [[nodiscard]] bool RunningCyclic() const noexcept { return FRunningCyclic; }
     void SetRunningCyclic(bool AValue);
-    [[nodiscard]] TVOZRunningLineRunningAnimation RunningAnimation() const noexcept { return FRunningAnimation; }
+    [[nodiscard]] TVOZRunningLineRunningAnimation RunningAnimation() const noexcept
+    {
+        return FRunningAnimation;
+    }
     void SetRunningAnimation(TVOZRunningLineRunningAnimation AValue);
-    [[nodiscard]] TVOZRunningLineShowingAnimation ShowingAnimation() const noexcept { return FShowingAnimation; }
+    [[nodiscard]] TVOZRunningLineShowingAnimation ShowingAnimation() const noexcept
+    {
+        return FShowingAnimation;
+    }
     void SetShowingAnimation(TVOZRunningLineShowingAnimation AValue);
 
     TNotifyEvent OnChange;

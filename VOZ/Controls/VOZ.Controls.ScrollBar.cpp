@@ -11,7 +11,8 @@
 RTL_DEFINE_CLASS(TVOZScrollBarViewInfoItem);
 RTL_PUBLISH(TVOZScrollBar)
 {
-    constexpr auto Get = static_cast<TVOZTexture* (TVOZScrollBar::*)(Integer) const>(&TVOZScrollBar::GetTexture);
+    constexpr auto Get =
+        static_cast<TVOZTexture* (TVOZScrollBar::*)(Integer) const>(&TVOZScrollBar::GetTexture);
     P.Property(u"AllowFading", &TVOZControl::AllowFading, &TVOZControl::SetAllowFading).Default(true);
     P.Property(u"Orientation", &TVOZScrollBar::Orientation, &TVOZScrollBar::SetOrientation)
         .Default(TZOLOrientation::oHorizontal);
@@ -129,7 +130,8 @@ void TVOZScrollBar::ActionServiceChanged()
 
 void TVOZScrollBar::Scroll(TScrollCode, Integer& ScrollPos)
 {
-    if (TInterfacePtr<IVOZBindingServiceActionScroll> Service; FindService(Service)) Service->Scroll(ScrollPos);
+    if (TInterfacePtr<IVOZBindingServiceActionScroll> Service; FindService(Service))
+        Service->Scroll(ScrollPos);
 }
 
 // ---- Appearance ----
@@ -203,7 +205,8 @@ void TVOZScrollBar::PaintPart(TVOZRenderBuffer* ARenderer, const TRect& R, TZOLS
     Integer Frame = 0;
     if (AState == TZOLScrollBarPartState::sbsHot) Frame = 1;
     if (AState == TZOLScrollBarPartState::sbsPressed) Frame = 2;
-    if (TZOLResourceTexture* Texture = GetTexture(Kind(), APart)) ARenderer->DrawTexture(R, Texture, Frame, 255);
+    if (TZOLResourceTexture* Texture = GetTexture(Kind(), APart))
+        ARenderer->DrawTexture(R, Texture, Frame, 255);
 }
 
 void TVOZScrollBar::Paint(TVOZRenderBuffer* ARenderer)

@@ -34,9 +34,8 @@ private:
     TVOZAnimation* FAnimation = nullptr;
 };
 
-class TVOZScrollBar final
-    : public TImplements<TVOZSubClassContainer, IZOLScrollBar, IZOLScrollBarAppearance, IVOZHandlerMouseWheel,
-                         IVOZActionServiceClient>
+class TVOZScrollBar final : public TImplements<TVOZSubClassContainer, IZOLScrollBar, IZOLScrollBarAppearance,
+                                               IVOZHandlerMouseWheel, IVOZActionServiceClient>
 {
     RTL_CLASS(TVOZScrollBar, TVOZSubClassContainer)
 public:
@@ -72,8 +71,14 @@ public:
     void InvalidateRect(const TRect& R) override { TVOZSubClassContainer::InvalidateRect(R); }
     using TVOZControl::InvalidateRect;
     void Update() override { TVOZSubClassContainer::Update(); }
-    [[nodiscard]] TPoint ClientToScreen(TPoint P) override { return TVOZSubClassContainer::ClientToScreen(P); }
-    [[nodiscard]] TPoint ScreenToClient(TPoint P) override { return TVOZSubClassContainer::ScreenToClient(P); }
+    [[nodiscard]] TPoint ClientToScreen(TPoint P) override
+    {
+        return TVOZSubClassContainer::ClientToScreen(P);
+    }
+    [[nodiscard]] TPoint ScreenToClient(TPoint P) override
+    {
+        return TVOZSubClassContainer::ScreenToClient(P);
+    }
 
     // ---- IZOLScrollBarAppearance ----
     // The control paints its parts itself, into the render buffer.

@@ -60,7 +60,8 @@ void TVOZSubClassContainer::DoChanged(Byte AChanges)
 
 void TVOZSubClassContainer::PaintContent(TVOZRenderBuffer* ARenderer)
 {
-    ARenderer->DrawWithCanvas(GetContentRect(), false, [this](TCanvas* ACanvas) { FSubClass->Draw(ACanvas); });
+    ARenderer->DrawWithCanvas(GetContentRect(), false,
+                              [this](TCanvas* ACanvas) { FSubClass->Draw(ACanvas); });
 }
 
 // ---- Input ----

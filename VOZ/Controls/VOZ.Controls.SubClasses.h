@@ -8,8 +8,7 @@
 
 #include "ZOL.UI.Controls.Base.h"
 
-class TVOZSubClassContainer
-    : public TImplements<TVOZControl, IZOLControl, IVOZHandlerCancelMode>
+class TVOZSubClassContainer : public TImplements<TVOZControl, IZOLControl, IVOZHandlerCancelMode>
 {
     RTL_CLASS(TVOZSubClassContainer, TVOZControl)
 public:

@@ -74,8 +74,8 @@ TEST_F(SpectrumDisplay, ABeatThrowsThePeakUpWhichSlowsAndThenFalls)
         SmallInt Column, Peak;
     };
     // Half the height on a beat: the peak rises 50 / 3 = 16 px a frame less one each frame.
-    const TStep Steps[] = {{32768, true, 50, 50}, {0, false, 48, 65}, {0, false, 46, 79}, {0, false, 44, 92},
-                           {0, false, 42, 100}, {0, true, 37, 100}};
+    const TStep Steps[] = {{32768, true, 50, 50}, {0, false, 48, 65},  {0, false, 46, 79},
+                           {0, false, 44, 92},    {0, false, 42, 100}, {0, true, 37, 100}};
     for (const TStep& S : Steps) {
         EXPECT_TRUE(Display->UpdateColumns(Frame(S.Level, S.Sound)->LogarithmicSpectrum[2], S.Sound));
         EXPECT_EQ(Display->ColumnHeight(0), S.Column);

@@ -422,3 +422,28 @@ TEST_F(FormattedDisplays, AZeroWidthSpaceInANewTextIsBroughtIntoView)
     Display->UpdateText();
     EXPECT_EQ(Panel->Calls.size(), 1u); // the same text marks nothing again
 }
+
+TEST_F(FormattedDisplays, TheTextsOwnColoursFollowTheColourSchemaOnce)
+{
+    TVOZTextDisplayEx* Display = NewDisplayEx({200, 20});
+    Display->SetTemplate(u"[color=FF0000]Red[/color]");
+    Show();
+    Display->UpdateText();
+    const auto ColorOf = [&] {
+        for (Integer I = 0; I < Display->TextLayout()->Blocks()->Count(); ++I)
+            if (auto* Fill =
+                    dynamic_cast<TZOLTextLayoutBlockFillColor*>(Display->TextLayout()->Blocks()->Items(I)))
+                return Fill->Color;
+        return TColor(clNone);
+    };
+    const TColor Own = ColorOf();
+    const TZOLColorSchema Schema(120, 255, 100);
+    Display->ApplyColorSchema(Schema);
+    Display->UpdateText();
+    const TColor Recoloured = ColorOf();
+    EXPECT_NE(Recoloured, Own);
+    EXPECT_EQ(zoColorToAlphaColor(Recoloured), zoApplyColorSchema(zoColorToAlphaColor(Own), Schema));
+    Display->ApplyColorSchema(Schema);
+    Display->UpdateText();
+    EXPECT_EQ(ColorOf(), Recoloured);
+}

@@ -149,12 +149,13 @@ TEST_F(SearchEdit, ServicesReportTheTextTheFocusAndCancel)
     TInterfacePtr<IVOZBindingServiceHint> CancelHint;
     TInterfacePtr<IVOZBindingServiceDataText> Text;
     TInterfacePtr<IVOZBindingServiceDataBoolean> Focused;
-    ASSERT_TRUE(Edit->QueryService(u"Cancel", IVOZBindingServiceAction::IID, Cancel.ReleaseAndGetAddressOf()));
+    ASSERT_TRUE(
+        Edit->QueryService(u"Cancel", IVOZBindingServiceAction::IID, Cancel.ReleaseAndGetAddressOf()));
     ASSERT_TRUE(Supports(Cancel.get(), CancelEnabled));
     ASSERT_TRUE(Supports(Cancel.get(), CancelHint));
     ASSERT_TRUE(Edit->QueryService(u"text", IVOZBindingServiceDataText::IID, Text.ReleaseAndGetAddressOf()));
-    ASSERT_TRUE(Edit->QueryService(u"Focused", IVOZBindingServiceDataBoolean::IID,
-                                   Focused.ReleaseAndGetAddressOf()));
+    ASSERT_TRUE(
+        Edit->QueryService(u"Focused", IVOZBindingServiceDataBoolean::IID, Focused.ReleaseAndGetAddressOf()));
     EXPECT_EQ(CancelHint->GetHint(), TZOLDialogsStrs::Button(TZOLDialogButton::dbCancel));
     EXPECT_FALSE(CancelEnabled->GetEnabled());
     EXPECT_TRUE(Focused->GetValue());
@@ -175,13 +176,14 @@ TEST_F(SearchEdit, ServicesReportTheTextTheFocusAndCancel)
 TEST_F(SearchEdit, AnEmptyUnfocusedBoxShowsThePlaceholderAndAFocusedOneTheSelectionAndCaret)
 {
     // Frame 0 white, frame 1 (the frame of a box with text in skins of 4.5 and later) light grey.
-    Edit->Skin()->ImportImage(MakeFramedImage(150, 24, 2,
-                                              [](Integer AFrame, Integer, Integer) {
-                                                  return AFrame == 0 ? TZOLPixel32{255, 255, 255, 255}
-                                                                     : TZOLPixel32{220, 220, 220, 255};
-                                              })
-                                  .get(),
-                              96);
+    Edit->Skin()->ImportImage(
+        MakeFramedImage(
+            150, 24, 2,
+            [](Integer AFrame, Integer, Integer) {
+                return AFrame == 0 ? TZOLPixel32{255, 255, 255, 255} : TZOLPixel32{220, 220, 220, 255};
+            })
+            .get(),
+        96);
     Edit->Color()->SetValue(claNone);
     Edit->HintTextColor()->SetValue(TAlphaColor(0xFFFF0000));
     Link();

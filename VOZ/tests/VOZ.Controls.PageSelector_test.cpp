@@ -51,7 +51,8 @@ public:
         const std::unique_ptr<TObject> Key = std::move(Keys[AIndex]);
         Keys.erase(Keys.begin() + Integer(AIndex));
         Captions.erase(Captions.begin() + Integer(AIndex));
-        if (Active == Key.get()) Active = Keys.empty() ? nullptr : Keys[std::min(AIndex, Keys.size() - 1)].get();
+        if (Active == Key.get())
+            Active = Keys.empty() ? nullptr : Keys[std::min(AIndex, Keys.size() - 1)].get();
         Notify([&](IVOZBindingClientTabControl* AClient) { AClient->TabRemoved(Key.get()); });
     }
     TVOZTabKey Key(size_t AIndex) const { return Keys[AIndex].get(); }
@@ -173,7 +174,8 @@ TEST_F(PageSelector, RemovingTheActivePageFollowsTheServiceAndHintsShowCurrentCa
 
 TEST_F(PageSelector, BoundToATabbedGroupsPagesItFillsAtOnce)
 {
-    auto* Group = AddItem<TVOZLayoutTabbedGroup>(Form->Layout(), TVOZLayoutAlignment::laTop, {0, 40}, u"Group");
+    auto* Group =
+        AddItem<TVOZLayoutTabbedGroup>(Form->Layout(), TVOZLayoutAlignment::laTop, {0, 40}, u"Group");
     for (const char16_t* Name : {u"First", u"Second", u"Third"}) {
         auto* Page = TVOZLayoutContainer::Create();
         Page->SetName(Name);

@@ -5,9 +5,9 @@
 
 #include "VOZControlFormTestSupport.h"
 
-#include "OVIX.Core.h"
 #include "OVIX.API.Messages.h"
 #include "OVIX.Core.Messages.h"
+#include "OVIX.Core.h"
 
 #include <gtest/gtest.h>
 

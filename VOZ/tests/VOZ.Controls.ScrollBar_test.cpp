@@ -15,7 +15,8 @@ class TFakeScroll final : public TImplements<TInterfacedObject, IVOZBindingServi
 {
     RTL_CLASS_INLINE(TFakeScroll, TInterfacedObject)
 public:
-    void GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage, Integer& ADelta, Integer& AValue) override
+    void GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage, Integer& ADelta,
+                       Integer& AValue) override
     {
         AMin = Min, AMax = Max, APage = Page, ADelta = Step, AValue = Position;
     }
@@ -101,7 +102,8 @@ TEST_F(ScrollBar, AThumbWithoutOffsetsKeepsItsSizeAndOneWithOffsetsFollowsThePag
     Show();
     // Buttons of 12 leave a track of 100.
     EXPECT_EQ(Bar->Engine()->Thumb()->Bounds().Width(), 20);
-    auto Thumb = MakeFramedImage(20, 12, 3, [](Integer AFrame, Integer, Integer) { return ThumbFrames[AFrame]; });
+    auto Thumb =
+        MakeFramedImage(20, 12, 3, [](Integer AFrame, Integer, Integer) { return ThumbFrames[AFrame]; });
     Thumb->SetContentOffsets({2, 0, 2, 0});
     Bar->GetTexture(2)->ImportImage(Thumb.get(), 96);
     Bar->Bindings()->FullRefresh();

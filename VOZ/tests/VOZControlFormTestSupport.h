@@ -70,7 +70,10 @@ protected:
         WritePng(APngName, Pixels, 300, 200);
     }
     // A pixel of the painted window, in client coordinates.
-    [[nodiscard]] TZOLPixel32 At(const TPoint& APoint) const { return Buffer->Colors()[APoint.Y * 300 + APoint.X]; }
+    [[nodiscard]] TZOLPixel32 At(const TPoint& APoint) const
+    {
+        return Buffer->Colors()[APoint.Y * 300 + APoint.X];
+    }
 
     std::unique_ptr<TVOZRenderBuffer> Buffer;
 };
