@@ -271,16 +271,24 @@ void TJEBDataController::Refresh()
     RebuildGroupingTree();
 }
 
+// A task cancelled without waiting keeps its handle until its completion clears it, so that a later
+// wait, and the destruction, still wait for it: it uses the controller until it ends.
+void TJEBDataController::CancelTask(TObjHandle& ATask, bool AWait)
+{
+    if (!ATask) return;
+    const TObjHandle Task = ATask;
+    if (AWait) ATask = 0;
+    (void)TaskDispatcher().Cancel(Task, AWait ? INFINITE : Cardinal(0));
+}
+
 void TJEBDataController::CancelGroupingTreeFetch(bool AWait)
 {
-    if (const TObjHandle Task = std::exchange(FTreeTask, 0))
-        (void)TaskDispatcher().Cancel(Task, AWait ? INFINITE : Cardinal(0));
+    CancelTask(FTreeTask, AWait);
 }
 
 void TJEBDataController::CancelDataFetch(bool AWait)
 {
-    if (const TObjHandle Task = std::exchange(FDataTask, 0))
-        (void)TaskDispatcher().Cancel(Task, AWait ? INFINITE : Cardinal(0));
+    CancelTask(FDataTask, AWait);
 }
 
 // ---- The grouping tree ----

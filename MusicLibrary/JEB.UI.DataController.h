@@ -253,6 +253,7 @@ private:
     friend class TJEBDataControllerNavigationBookmark;
 
     template <class I, class F> void Tell(F&& ACall);
+    static void CancelTask(TObjHandle& ATask, bool AWait);
     void ApplyPending();
     void TimerFired(TObject* Sender);
     void RestartTimer();

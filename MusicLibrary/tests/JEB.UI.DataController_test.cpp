@@ -383,7 +383,12 @@ TEST_F(JEBDataControllerTest, ABurstOfFilterChangesFetchesTheLastOne)
     for (Integer I = 0; I < Rows(); ++I)
         ASSERT_EQ(FController->ResultTable()->Rows()->Rows(I)->Values[size_t(F(u"Artist")->Index())].AsInteger(),
                   Last);
-    // Freed while a fetch runs.
+    // Freed while a fetch runs, and while one cancelled without waiting still runs.
     FController->SetGroupingFilter(Artists->Items(0), false);
+    FController.reset();
+    FController.reset(TJEBDataController::Create(FStorage.get()));
+    FController->AddListener(static_cast<IJEBDataControllerTableDataUser*>(Heard()));
+    FController->FetchData(false);
+    FController->CancelDataFetch(false);
     FController.reset();
 }
