@@ -500,6 +500,15 @@ TEST_F(DrawTextLayout, FlagsAlignAndMeasure)
     EXPECT_GT(Target.InkBox(White).Right, 110);
     Draw(u"Filename with many words", DT_SINGLELINE | DT_END_ELLIPSIS);
     EXPECT_LE(Target.InkBox(White).Right, 116);
+    // Right-to-left words cut by the rectangle's bottom end in an ellipsis inside it too.
+    Draw(u"\u05D0\u05D1\u05D2\u05D3 \u05D4\u05D5\u05D6 \u05D7\u05D8 \u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5 "
+         u"\u05D6\u05D7 \u05D8\u05D0\u05D1 \u05D2\u05D3",
+         DT_WORDBREAK | DT_END_ELLIPSIS);
+    Target.WritePng("TextLayout_RightToLeftEllipsis", 4);
+    const TRect RightToLeft = Target.InkBox(White);
+    EXPECT_GE(RightToLeft.Left, 4);
+    EXPECT_LE(RightToLeft.Right, 116);
+    EXPECT_LE(RightToLeft.Bottom, 36);
 }
 
 } // namespace
