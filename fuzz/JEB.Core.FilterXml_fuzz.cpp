@@ -6,9 +6,7 @@
 
 #include "JEB.Core.h"
 #include "JEBTestProvider.h"
-
-#include "RTL.Streams.h"
-#include "ZOL.FileFormats.XML.h"
+#include "XMLInputFuzz.h"
 
 #include <cstdlib>
 #include <memory>
@@ -53,18 +51,9 @@ void MatchRows(TJEBAdvancedFilter& AFilter)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    const std::unique_ptr<TBytesStream> Stream(TBytesStream::Create(TBytes(Data, Data + Size)));
-    const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
-    // The binary forms raise for damaged data; the document's own fuzz targets cover that.
-    try {
-        Document->LoadFromStream(Stream.get());
-    } catch (const EZOLXMLDocument&) {
-        return 0;
-    } catch (const EReadError&) {
-        return 0;
-    }
+    const std::unique_ptr<TZOLXMLDocument> Document = LoadFuzzDocument(Data, Size);
+    if (!Document) return 0;
     TZOLXMLNode* Root = Document->Nodes(0);
-    if (!Root) return 0;
     const std::unique_ptr<TJEBAdvancedFilter> Filter(TJEBAdvancedFilter::Create(&Provider()));
     try {
         Filter->LoadFromNode(Root);

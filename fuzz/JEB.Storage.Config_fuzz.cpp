@@ -5,9 +5,7 @@
 
 #include "JEB.Storage.h"
 #include "JEBTestProvider.h"
-
-#include "RTL.Streams.h"
-#include "ZOL.FileFormats.XML.h"
+#include "XMLInputFuzz.h"
 
 #include <cstdlib>
 #include <memory>
@@ -29,37 +27,25 @@ protected:
     }
 };
 
-UnicodeString Saved(TJEBDataStorage& AStorage)
+std::unique_ptr<TZOLXMLDocument> Saved(TJEBDataStorage& AStorage)
 {
-    const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
+    std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
     AStorage.ConfigSave(Document->Add(u"storage"));
-    return Document->ToString();
+    return Document;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    const std::unique_ptr<TBytesStream> Stream(TBytesStream::Create(TBytes(Data, Data + Size)));
-    const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
-    try {
-        Document->LoadFromStream(Stream.get());
-    } catch (const EZOLXMLDocument&) {
-        return 0;
-    } catch (const EReadError&) {
-        return 0;
-    }
-    TZOLXMLNode* Root = Document->Nodes(0);
-    if (!Root) return 0;
+    const std::unique_ptr<TZOLXMLDocument> Document = LoadFuzzDocument(Data, Size);
+    if (!Document) return 0;
     const std::unique_ptr<TFuzzStorage> Storage(TFuzzStorage::Create(nullptr));
-    Storage->ConfigLoad(Root);
+    Storage->ConfigLoad(Document->Nodes(0));
     if (Storage->GroupingTreePresets()->IndexOf(Storage->GroupingTreePreset()) < 0) std::abort();
-    const UnicodeString First = Saved(*Storage);
-
-    const std::unique_ptr<TZOLXMLDocument> Again(TZOLXMLDocument::Create());
-    Storage->ConfigSave(Again->Add(u"storage"));
+    const std::unique_ptr<TZOLXMLDocument> First = Saved(*Storage);
     const std::unique_ptr<TFuzzStorage> Reloaded(TFuzzStorage::Create(nullptr));
-    Reloaded->ConfigLoad(Again->Nodes(0));
-    if (Saved(*Reloaded) != First) std::abort();
+    Reloaded->ConfigLoad(First->Nodes(0));
+    if (Saved(*Reloaded)->ToString() != First->ToString()) std::abort();
     return 0;
 }
