@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+RTL_REGISTER_CLASS(TJEBCustomViewSubClass);
+
 // ---- TJEBViewStateReader ----
 
 TBytes TJEBViewStateReader::ReadRest(TStream* AStream)

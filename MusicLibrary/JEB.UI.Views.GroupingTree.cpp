@@ -4,6 +4,7 @@
 
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.MUI.h"
+#include "ZOL.UI.Monitors.h"
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.Streams.h"
 #include "ZOL.Utils.Strings.h"
@@ -328,8 +329,11 @@ void TJEBGroupingTreeViewSubClass::SyncFocusedNode(Integer AIndex, bool AMakeVis
     }
     if (!Node && Root->GetChildrenCount() > 0) Node = Root->GetChild(0);
     if (!Node || Node == FocusedNode()) return;
-    SetFocusedNode(Node);
-    if (AMakeVisible) MakeVisible(Node);
+    // Focusing scrolls to the node; a range of the node alone focuses it where it stands.
+    if (AMakeVisible || GetRowIndex(Node) < 0)
+        SetFocusedNode(Node);
+    else
+        SelectRange(Node, Node, Node, false, true, tlsaSelect);
 }
 
 void TJEBGroupingTreeViewSubClass::DoFocusedNodeChanged()
@@ -431,6 +435,7 @@ void TJEBGroupingTreeViewSubClass::ProcessMouseClick(TShiftState AShift)
 
 void TJEBGroupingTreeViewSubClass::ProcessMouseWheel(TZOLMouseWheelDirection ADirection, TShiftState AShift)
 {
+    UpdateHitTest(ScreenToClient(MouseCursorPos()), AShift, false);
     if (HitTest()->GetHitObjectFlag(jebhtAlphabeticIndex)) {
         AlphabeticIndex()->ScrollBy(ADirection == TZOLMouseWheelDirection::mwdUp ? -1 : 1);
         return;
