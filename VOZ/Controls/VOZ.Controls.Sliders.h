@@ -83,7 +83,7 @@ public:
     // Input
     // The base's only without a slider service.
     void Click() override;
-    [[nodiscard]] Integer GetPressKind(const TPoint&) override { return voPressUse; }
+    [[nodiscard]] Integer GetMouseHitMode(const TPoint&) override { return voPressUse; }
     void MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;
     void MouseMove(TShiftState AShift, const TPoint& APoint) override;
     void MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;
