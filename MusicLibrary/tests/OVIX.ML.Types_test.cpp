@@ -162,3 +162,20 @@ TEST(OVIXMLTypes, AControllerListsItsFetches)
     ASSERT_TRUE(PumpUntil([&] { return !Controller->IsFetchingData(); }));
     Storage->RemoveListener(Listener.get());
 }
+
+TEST(OVIXMLTypes, AChangeOnAnotherThreadIsToldOnTheMainThread)
+{
+    const std::unique_ptr<TTestMLStorage> Storage(TTestMLStorage::Create(nullptr));
+    const TInterfacePtr<IInterface> Listener(static_cast<IOVIXMLListenerBackgroundTasks*>(TTasksListener::Create()));
+    auto* Heard = static_cast<TTasksListener*>(static_cast<IOVIXMLListenerBackgroundTasks*>(Listener.get()));
+    Storage->AddListener(Listener.get());
+    std::thread Worker([&] {
+        Storage->BackgroundTasks()->Add(Task(ovixmlbtTable, u"Reading"));
+        Storage->BackgroundTasks()->Remove(ovixmlbtTable);
+    });
+    Worker.join();
+    EXPECT_EQ(Heard->Calls, 0);
+    PumpMessages();
+    EXPECT_EQ(Heard->Calls, 2);
+    Storage->RemoveListener(Listener.get());
+}
