@@ -3,9 +3,9 @@
 // one of the storage's.
 // Run: build/fuzz/fuzz/OVIX.ML.StateFile_fuzz -max_total_time=60 fuzz/corpus/OVIX.ML.StateFile
 
-#include "JEBTestProvider.h"
 #include "OVIX.Core.h"
 #include "OVIX.ML.Manager.h"
+#include "OVIXMLTestStorage.h"
 #include "TestLoop.h"
 
 #include "ZOL.FileFormats.Ini.h"
@@ -17,26 +17,6 @@
 
 namespace {
 
-class TFuzzStorage : public TOVIXMLCustomDataStorage
-{
-    RTL_CLASS_INLINE(TFuzzStorage, TOVIXMLCustomDataStorage)
-public:
-    using TOVIXMLCustomDataStorage::TOVIXMLCustomDataStorage;
-    Cardinal GetFeatures() const override { return 15; }
-
-protected:
-    TJEBDataProvider* CreateDataProvider() override
-    {
-        TJEBTestProvider* Result = TJEBTestProvider::Create();
-        Result->Generate(20, 3);
-        return Result;
-    }
-    void CreateBuiltInPresets() override
-    {
-        GroupingTreePresets()->AddStandard({DataProvider()->FindField(u"Artist")}, u"", jebgpfBuiltIn);
-    }
-};
-
 // The profile of this run, made once.
 const std::filesystem::path& StateFile()
 {
@@ -45,7 +25,7 @@ const std::filesystem::path& StateFile()
         if (!mkdtemp(Template.data())) std::abort();
         SetProfilePath(UTF8ToString(Template + "/"));
         std::filesystem::create_directories(std::filesystem::path(Template) / "AudioLibrary");
-        return std::filesystem::path(Template) / "AudioLibrary" / "TFuzzStorage.xml";
+        return std::filesystem::path(Template) / "AudioLibrary" / "TOVIXMLTestStorage.xml";
     }();
     return File;
 }
@@ -57,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     std::ofstream(StateFile(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(Data),
                                                                           std::streamsize(Size));
     const std::unique_ptr<TZOLIniFile> Config(TZOLIniFile::Create());
-    const std::unique_ptr<TOVIXMusicLibrary> Library(TOVIXMusicLibrary::Create(Config.get(), ClassOf<TFuzzStorage>()));
+    const std::unique_ptr<TOVIXMusicLibrary> Library(TOVIXMusicLibrary::Create(Config.get(), ClassOf<TOVIXMLTestStorage>()));
     TOVIXMusicLibraryDataSource* Source = Library->ActiveDataSource();
     if (!Source || !Source->StateLoaded()) std::abort();
     if (Source->GroupingTreePresets()->IndexOf(Source->GroupingTreePreset()) < 0) std::abort();

@@ -1,5 +1,5 @@
 #include "OVIX.ML.Manager.h"
-#include "JEBTestProvider.h"
+#include "OVIXMLTestStorage.h"
 
 #include "OVIX.Core.h"
 
@@ -18,31 +18,10 @@
 
 namespace {
 
-class TManagerStorage : public TOVIXMLCustomDataStorage
-{
-    RTL_CLASS_INLINE(TManagerStorage, TOVIXMLCustomDataStorage)
-public:
-    using TOVIXMLCustomDataStorage::TOVIXMLCustomDataStorage;
-
-    Cardinal GetFeatures() const override { return jebsfBookmarks | jebsfPresetOnDemand | jebsfGroupSettings; }
-
-protected:
-    TJEBDataProvider* CreateDataProvider() override
-    {
-        TJEBTestProvider* Result = TJEBTestProvider::Create();
-        Result->Generate(200, 5);
-        return Result;
-    }
-    void CreateBuiltInPresets() override
-    {
-        GroupingTreePresets()->AddStandard({DataProvider()->FindField(u"Artist")}, u"Artists", jebgpfBuiltIn);
-    }
-};
-
 // A storage that offers the command capability.
-class TCommandStorage : public TImplements<TManagerStorage, IOVIXMLDataStorageCommand>
+class TCommandStorage : public TImplements<TOVIXMLTestStorage, IOVIXMLDataStorageCommand>
 {
-    RTL_CLASS_INLINE(TCommandStorage, TManagerStorage)
+    RTL_CLASS_INLINE(TCommandStorage, TOVIXMLTestStorage)
 public:
     using TImplements::TImplements;
     void Execute(const Variant& AValue) override { Values.push_back(AValue.AsInteger()); }
@@ -70,7 +49,7 @@ public:
     Integer Tasks = 0;
 };
 
-constexpr char16_t StorageID[] = u"TManagerStorage";
+constexpr char16_t StorageID[] = u"TOVIXMLTestStorage";
 
 class MusicLibrary : public TTestFolder
 {
@@ -90,7 +69,7 @@ protected:
         TTestFolder::TearDown();
     }
 
-    TOVIXMusicLibrary* Open(TClassOf<TOVIXMLCustomDataStorage> AClass = ClassOf<TManagerStorage>())
+    TOVIXMusicLibrary* Open(TClassOf<TOVIXMLCustomDataStorage> AClass = ClassOf<TOVIXMLTestStorage>())
     {
         Library.reset(TOVIXMusicLibrary::Create(Config.get(), AClass));
         Library->Listeners()->Add(Listener.get());
@@ -100,11 +79,11 @@ protected:
     {
         return static_cast<TLibraryListener*>(static_cast<IOVIXMLListenerDataSource*>(Listener.get()));
     }
-    void PutState(std::string_view AText) const { Put("AudioLibrary/TManagerStorage.xml", AText); }
+    void PutState(std::string_view AText) const { Put("AudioLibrary/TOVIXMLTestStorage.xml", AText); }
     [[nodiscard]] std::unique_ptr<TZOLXMLDocument> StateFile() const
     {
         return std::unique_ptr<TZOLXMLDocument>(
-            TOVIXMusicLibraryDataSource::ReadStateFile(At("AudioLibrary/TManagerStorage.xml")));
+            TOVIXMusicLibraryDataSource::ReadStateFile(At("AudioLibrary/TOVIXMLTestStorage.xml")));
     }
     // Waits for the tasks that an activation started.
     static void Settle(TJEBDataController* AController)
@@ -121,7 +100,7 @@ protected:
 // "Preset3", and keys of its own.
 void PutOldSettings(TZOLIniFile* AConfig)
 {
-    const std::unique_ptr<TManagerStorage> Source(TManagerStorage::Create(nullptr));
+    const std::unique_ptr<TOVIXMLTestStorage> Source(TOVIXMLTestStorage::Create(nullptr));
     TJEBDataStorageGroupingTreePreset* Albums =
         Source->GroupingTreePresets()->AddStandard({Source->DataProvider()->FindField(u"Album")}, u"Albums", 0);
     const std::unique_ptr<TZOLXMLDocument> Saved(TZOLXMLDocument::Create());
@@ -158,7 +137,7 @@ void PutOldSettings(TZOLIniFile* AConfig)
 
 TEST_F(MusicLibrary, ANewLibraryHasOneDataSourceWithItsStateLoaded)
 {
-    PutState(R"(<library id="TManagerStorage"><tableView mode="2"/><groupingTree packEmptyLevels="0"/>)"
+    PutState(R"(<library id="TOVIXMLTestStorage"><tableView mode="2"/><groupingTree packEmptyLevels="0"/>)"
              R"(<bookmarks groupingFilter="Artist 2"/></library>)");
     Open();
     ASSERT_EQ(Library->DataSourceCount(), 1);
@@ -170,7 +149,7 @@ TEST_F(MusicLibrary, ANewLibraryHasOneDataSourceWithItsStateLoaded)
     EXPECT_EQ(Source->GroupingFilterPath(), u"Artist 2");
     // The library's option replaces the file's.
     EXPECT_TRUE(Source->PackEmptyLevels());
-    EXPECT_EQ(Source->GetStateFileName(), Root() + u"AudioLibrary/TManagerStorage.xml");
+    EXPECT_EQ(Source->GetStateFileName(), Root() + u"AudioLibrary/TOVIXMLTestStorage.xml");
     Settle(Source);
 }
 
@@ -179,7 +158,7 @@ TEST_F(MusicLibrary, DataSourcesAreAddedMovedAndActivated)
     Open();
     TOVIXMusicLibraryDataSource* First = Library->ActiveDataSource();
     Settle(First);
-    TOVIXMusicLibraryDataSource* Second = Library->AddDataSource(TManagerStorage::Create(nullptr));
+    TOVIXMusicLibraryDataSource* Second = Library->AddDataSource(TOVIXMLTestStorage::Create(nullptr));
     EXPECT_EQ(Heard()->Log, std::vector<std::string>{"added"});
     EXPECT_EQ(Library->ActiveDataSource(), First);
     EXPECT_EQ(Library->DefaultDataSource(), First);
@@ -194,7 +173,7 @@ TEST_F(MusicLibrary, DataSourcesAreAddedMovedAndActivated)
     EXPECT_EQ(Heard()->Log, (std::vector<std::string>{"added", "moved 0"}));
 
     // The file written now is read by the second source's first activation only.
-    PutState(R"(<library id="TManagerStorage"><tableView mode="2"/></library>)");
+    PutState(R"(<library id="TOVIXMLTestStorage"><tableView mode="2"/></library>)");
     Library->SetActiveDataSource(Second);
     EXPECT_EQ(Library->ActiveDataSource(), Second);
     EXPECT_TRUE(Second->StateLoaded());
@@ -213,7 +192,7 @@ TEST_F(MusicLibrary, DataSourcesAreAddedMovedAndActivated)
     EXPECT_EQ(Heard()->Grouping, 1);
 
     // A second activation reads nothing but applies the pack option again.
-    PutState(R"(<library id="TManagerStorage"><tableView mode="1"/></library>)");
+    PutState(R"(<library id="TOVIXMLTestStorage"><tableView mode="1"/></library>)");
     First->SetPackEmptyLevels(false);
     Library->SetActiveDataSource(First);
     EXPECT_EQ(First->TableViewMode(), TJEBTableViewMode::tvmDefault);
@@ -229,10 +208,10 @@ TEST_F(MusicLibrary, ForeignOrUnreadableStateFilesAreIgnored)
         const char* Name;
         std::string Text;
     } Cases[] = {
-        {"root of another case", R"(<Library id="TManagerStorage"><tableView mode="2"/></Library>)"},
+        {"root of another case", R"(<Library id="TOVIXMLTestStorage"><tableView mode="2"/></Library>)"},
         {"id of another case", R"(<library id="tmanagerstorage"><tableView mode="2"/></library>)"},
         {"no id", R"(<library><tableView mode="2"/></library>)"},
-        {"broken text", R"(<library id="TManagerStorage"><tableView mode="2"/><library)"},
+        {"broken text", R"(<library id="TOVIXMLTestStorage"><tableView mode="2"/><library)"},
         {"broken binary", "SXML\xff\xff\xff\x7f"},
     };
     for (const auto& Case : Cases) {
@@ -244,8 +223,8 @@ TEST_F(MusicLibrary, ForeignOrUnreadableStateFilesAreIgnored)
     }
 
     // Over the size limit, a file is not read at all.
-    PutState(R"(<library id="TManagerStorage"><tableView mode="2"/></library>)");
-    std::filesystem::resize_file(FRoot / "AudioLibrary/TManagerStorage.xml",
+    PutState(R"(<library id="TOVIXMLTestStorage"><tableView mode="2"/></library>)");
+    std::filesystem::resize_file(FRoot / "AudioLibrary/TOVIXMLTestStorage.xml",
                                  TOVIXMusicLibraryDataSource::MaxStateFileSize + 1);
     EXPECT_EQ(StateFile()->Count(), 0);
 }
@@ -307,7 +286,7 @@ TEST_F(MusicLibrary, AMigrationThatCannotBeWrittenKeepsTheOldSettings)
     PutState("<library");
     Open();
     EXPECT_TRUE(HasOldSection(Config.get()));
-    EXPECT_EQ(Content("AudioLibrary/TManagerStorage.xml"), "<library");
+    EXPECT_EQ(Content("AudioLibrary/TOVIXMLTestStorage.xml"), "<library");
     Settle(Library->ActiveDataSource());
 }
 
@@ -339,7 +318,7 @@ TEST_F(MusicLibrary, StorageCapabilitiesAreFoundOnTheDataSource)
     Source->ExecuteStorageCommand(7);
     EXPECT_EQ(static_cast<TCommandStorage*>(Source->MLStorage())->Values, std::vector<Integer>{7});
 
-    TOVIXMusicLibraryDataSource* Plain = Library->AddDataSource(TManagerStorage::Create(nullptr));
+    TOVIXMusicLibraryDataSource* Plain = Library->AddDataSource(TOVIXMLTestStorage::Create(nullptr));
     EXPECT_FALSE(Plain->SupportsStorageCommand());
     Plain->ExecuteStorageCommand(8);
     Settle(Source);

@@ -1,5 +1,5 @@
 #include "OVIX.ML.Types.h"
-#include "JEBTestProvider.h"
+#include "OVIXMLTestStorage.h"
 
 #include "TestLoop.h"
 
@@ -12,26 +12,14 @@
 
 namespace {
 
-class TTestMLStorage : public TOVIXMLCustomDataStorage
+class TTestMLStorage : public TOVIXMLTestStorage
 {
-    RTL_CLASS_INLINE(TTestMLStorage, TOVIXMLCustomDataStorage)
+    RTL_CLASS_INLINE(TTestMLStorage, TOVIXMLTestStorage)
 public:
-    using TOVIXMLCustomDataStorage::TOVIXMLCustomDataStorage;
+    using TOVIXMLTestStorage::TOVIXMLTestStorage;
 
-    UnicodeString GetID() const override { return ID.empty() ? TOVIXMLCustomDataStorage::GetID() : ID; }
+    UnicodeString GetID() const override { return ID.empty() ? TOVIXMLTestStorage::GetID() : ID; }
     UnicodeString ID;
-
-protected:
-    TJEBDataProvider* CreateDataProvider() override
-    {
-        TJEBTestProvider* Result = TJEBTestProvider::Create();
-        Result->Generate(300, 5);
-        return Result;
-    }
-    void CreateBuiltInPresets() override
-    {
-        GroupingTreePresets()->AddStandard({DataProvider()->FindField(u"Artist")}, u"", jebgpfBuiltIn);
-    }
 };
 
 class TTasksListener : public TImplements<TInterfacedObject, IOVIXMLListenerBackgroundTasks>
