@@ -1,6 +1,7 @@
 #include "JEB.UI.Views.Table.FilterBox.h"
 #include "JEB.UI.Views.Table.h"
 #include "JEBTestProvider.h"
+#include "JEBViewTest.h"
 
 #include "TestWindows.h"
 #include "TestZOLControls.h"
@@ -70,56 +71,21 @@ public:
     std::vector<std::pair<Integer, float>> Marks;
 };
 
-class TTestTableView final : public TZOLCustomTreeList
-{
-    RTL_CLASS_INLINE(TTestTableView, TZOLCustomTreeList)
-public:
-    using TZOLCustomTreeList::TZOLCustomTreeList;
-
-protected:
-    TZOLCompoundControlSubClass* CreateSubClass() override { return TRecordingTableView::Create(this); }
-};
-
-class TableView : public TWindowTest
+class TableView : public TJEBViewTest<TRecordingTableView, TTableStorage>
 {
 protected:
     void SetUp() override
     {
         TWindowTest::SetUp();
-        TZOLRootResourceCollection::GetInstance()->ApplicationChanged(1, false, TZOLColorSchema::Default());
-        Form.reset(TForm::Create(nullptr));
-        Form->SetBounds(100, 100, 520, 420);
-        Host = TTestTableView::Create(Form.get());
-        Host->OptionsView()->SetBorders({});
-        Host->SetBoundsRect(Rect(10, 10, 490, 370));
-        Host->SetParent(Form.get());
-        Engine = static_cast<TRecordingTableView*>(Host->SubClass());
+        Open({520, 420}, Rect(10, 10, 490, 370));
         Engine->SetKeyField(F(u"ID"));
         Engine->OptionsSelection()->SetMultiSelect(true);
-        Form->Show();
-        PumpMessages();
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        FController.reset();
-        FStorage.reset();
-        PumpMessages();
-        TWindowTest::TearDown();
     }
 
-    TJEBField* F(UnicodeStringView AName) const { return FStorage->F(AName); }
     void Bind(Integer ATracks = 60)
     {
         if (ATracks) FStorage->Provider()->Generate(ATracks, 4);
-        Engine->SetDataController(FController.get());
-        FController->Refresh();
-        Settle();
-    }
-    void Settle()
-    {
-        ASSERT_TRUE(PumpUntil([&] { return !FController->IsFetchingGroupingTree() && !FController->IsFetchingData(); }));
-        PumpMessages();
+        TJEBViewTest::Bind();
     }
     [[nodiscard]] Integer RowCount() const { return Engine->GetRootNode()->GetChildrenCount(); }
     [[nodiscard]] TJEBTableViewColumn* Column(UnicodeStringView AField) const
@@ -138,11 +104,6 @@ protected:
         return Result;
     }
 
-    std::unique_ptr<TForm> Form;
-    TTestTableView* Host = nullptr;
-    TRecordingTableView* Engine = nullptr;
-    std::unique_ptr<TTableStorage> FStorage{TTableStorage::Create(nullptr)};
-    std::unique_ptr<TJEBDataController> FController{TJEBDataController::Create(FStorage.get())};
 };
 
 // ---- Columns, modes and layouts ----
