@@ -50,7 +50,8 @@ Integer TQUDRatingStars::CalcRating(Integer X, Integer AWidth)
     return std::clamp(Integer(std::ceil(5.0 * X / AWidth)), 0, 5);
 }
 
-void TQUDRatingStars::DrawPicture(TCanvas* ACanvas, Integer AIndex, const TRect& AArea, const TRect& AClip) const
+void TQUDRatingStars::DrawPicture(TCanvas* ACanvas, Integer AIndex, const TRect& AArea,
+                                  const TRect& AClip) const
 {
     if (AClip.IsEmpty()) return;
     const TSavedDC Saved(ACanvas->GetHandle());
@@ -58,8 +59,8 @@ void TQUDRatingStars::DrawPicture(TCanvas* ACanvas, Integer AIndex, const TRect&
     FPictures->Items(std::min(AIndex, Count() - 1))->DrawBlend(ACanvas, AArea, 255, true);
 }
 
-void TQUDRatingStars::Draw(TCanvas* ACanvas, const TRect& R, float ARating, Integer AFilledIndex, Integer AEmptyIndex,
-                           Integer APartialIndex) const
+void TQUDRatingStars::Draw(TCanvas* ACanvas, const TRect& R, float ARating, Integer AFilledIndex,
+                           Integer AEmptyIndex, Integer APartialIndex) const
 {
     if (Count() == 0) return;
     const TSize S = Size();

@@ -29,7 +29,8 @@ public:
     // pictures takes the last one.
     void Draw(TCanvas* ACanvas, const TRect& R, float ARating, Integer AFilledIndex, Integer AEmptyIndex,
               Integer APartialIndex) const;
-    void Draw(TCanvas* ACanvas, const TRect& R, float ARating, Integer AFilledIndex, Integer AEmptyIndex) const
+    void Draw(TCanvas* ACanvas, const TRect& R, float ARating, Integer AFilledIndex,
+              Integer AEmptyIndex) const
     {
         Draw(ACanvas, R, ARating, AFilledIndex, AEmptyIndex, AEmptyIndex);
     }

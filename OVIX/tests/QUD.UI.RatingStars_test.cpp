@@ -22,7 +22,8 @@ std::unique_ptr<TZOLSkinImage> MakeStars(Integer AFrames)
     std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
     Image->SetSize(10 * AFrames, 10);
     for (Integer Y = 0; Y < 10; ++Y)
-        for (Integer X = 0; X < 10 * AFrames; ++X) Image->Pixels()[Y * 10 * AFrames + X] = Colors[X / 10];
+        for (Integer X = 0; X < 10 * AFrames; ++X)
+            Image->Pixels()[Y * 10 * AFrames + X] = Colors[X / 10];
     Image->Changed();
     Image->SetFrameCount(AFrames);
     return Image;
@@ -43,7 +44,8 @@ std::string Columns(const TQUDRatingStars& AStars, float ARating, Integer AFille
         const TZOLPixel32 P = Target->Colors()[10 * 70 + X];
         char Index = '.';
         for (Integer I = 0; I < 4; ++I)
-            if (P.B == Colors[I].B && P.G == Colors[I].G && P.R == Colors[I].R && P.A == 255) Index = char('0' + I);
+            if (P.B == Colors[I].B && P.G == Colors[I].G && P.R == Colors[I].R && P.A == 255)
+                Index = char('0' + I);
         Result += Index;
     }
     return Result;
