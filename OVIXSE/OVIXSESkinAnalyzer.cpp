@@ -81,6 +81,17 @@ bool TOVIXSESkinAnalyzer::IsReference(TZOLResource* AResource)
     return !AResource->ID().empty() && AResource->ID() != AResource->DefaultID();
 }
 
+bool TOVIXSESkinAnalyzer::IsEmptyColor(TZOLResource* AColor)
+{
+    return static_cast<TZOLResourceColor*>(AColor)->GetValue() == TAlphaColor(0);
+}
+
+bool TOVIXSESkinAnalyzer::IsEmptyTexture(TZOLResource* ATexture)
+{
+    TZOLSkinImageSet* Images = static_cast<TZOLResourceTexture*>(ATexture)->GetImage();
+    return !Images || Images->IsEmpty();
+}
+
 void TOVIXSESkinAnalyzer::Execute()
 {
     const std::unique_ptr<TZOLProgressDialog> Dialog(TZOLProgressDialog::Create(ProgressOwner()));
@@ -343,22 +354,13 @@ Int64 TCalculateSizeStream::Seek(Int64 AOffset, TSeekOrigin AOrigin)
 class TOVIXSESkinLinter::TColorAdapter final : public TOVIXSESkinLinter::TAdapter
 {
 public:
-    // Fully transparent black.
-    [[nodiscard]] bool IsEmpty(TZOLResource* AResource) const override
-    {
-        return static_cast<TZOLResourceColor*>(AResource)->GetValue() == TAlphaColor(0);
-    }
+    [[nodiscard]] bool IsEmpty(TZOLResource* AResource) const override { return IsEmptyColor(AResource); }
 };
 
 class TOVIXSESkinLinter::TTextureAdapter final : public TOVIXSESkinLinter::TAdapter
 {
 public:
-    // One empty 96-DPI image.
-    [[nodiscard]] bool IsEmpty(TZOLResource* AResource) const override
-    {
-        TZOLSkinImageSet* Images = static_cast<TZOLResourceTexture*>(AResource)->GetImage();
-        return !Images || Images->IsEmpty();
-    }
+    [[nodiscard]] bool IsEmpty(TZOLResource* AResource) const override { return IsEmptyTexture(AResource); }
 };
 
 bool TOVIXSESkinLinter::TAdapter::Compare(TZOLResource* A, TZOLResource* B) const

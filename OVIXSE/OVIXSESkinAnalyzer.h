@@ -44,6 +44,10 @@ public:
 
     // An ID set and other than the default ID: the resource takes its value from another one.
     [[nodiscard]] static bool IsReference(TZOLResource* AResource);
+    // Values not worth sharing: a colour resolving to 0 (transparent black), a texture of one empty
+    // 96-DPI image.
+    [[nodiscard]] static bool IsEmptyColor(TZOLResource* AColor);
+    [[nodiscard]] static bool IsEmptyTexture(TZOLResource* ATexture);
 
 protected:
     virtual void ProcessResource(TZOLResource*, const UnicodeString&) {}

@@ -36,10 +36,7 @@ public:
     {
         return u"Skin." + IntToHex(Cardinal(static_cast<TZOLResourceColor*>(AResource)->GetValue()), 8);
     }
-    [[nodiscard]] bool IsEmpty(TZOLResource* AResource) const override
-    {
-        return static_cast<TZOLResourceColor*>(AResource)->GetValue() == TAlphaColor(0);
-    }
+    [[nodiscard]] bool IsEmpty(TZOLResource* AResource) const override { return IsEmptyColor(AResource); }
 };
 
 class TOVIXSEResourceManagerAutoPopulateHelper::TFontAdapter final
@@ -59,12 +56,7 @@ class TOVIXSEResourceManagerAutoPopulateHelper::TTextureAdapter final
     : public TOVIXSEResourceManagerAutoPopulateHelper::TAdapter
 {
 public:
-    // One empty 96-DPI image.
-    [[nodiscard]] bool IsEmpty(TZOLResource* AResource) const override
-    {
-        TZOLSkinImageSet* Images = static_cast<TZOLResourceTexture*>(AResource)->GetImage();
-        return !Images || Images->IsEmpty();
-    }
+    [[nodiscard]] bool IsEmpty(TZOLResource* AResource) const override { return IsEmptyTexture(AResource); }
 };
 
 UnicodeString TOVIXSEResourceManagerAutoPopulateHelper::TAdapter::GenerateID(TZOLResource*,
