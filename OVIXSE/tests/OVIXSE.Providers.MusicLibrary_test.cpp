@@ -3,6 +3,7 @@
 #include "JEB.GroupingTree.StandardProvider.h"
 #include "JEB.GroupingTree.h"
 
+#include "ZOL.FileFormats.XML.h"
 #include "ZOL.MUI.h"
 
 #include "TestLoop.h"
