@@ -1,5 +1,6 @@
 #include "VOZ.Providers.MusicLibrary.h"
 
+#include "VOZ.Manager.h"
 #include "VOZ.Menus.h"
 
 #include "OVIXMLTestStorage.h"
@@ -120,6 +121,7 @@ protected:
         Library.reset();
         PumpMessages();
         PopupMenuClass = SavedMenuClass;
+        VOZManagerFree(); // the menus' style made it
         UseVirtualTimerClock(false);
         FreeCoreConfig();
         TTestFolder::TearDown();
