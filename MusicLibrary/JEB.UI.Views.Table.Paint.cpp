@@ -353,6 +353,14 @@ void TJEBTableViewBannerViewInfo::DoDraw(TCanvas* Canvas)
     zoFillRectAlpha(Canvas, Bounds(), Style()->RowColor1()->GetValue());
     Style()->DrawGridline(Canvas, Bounds(), TZOLBorder::mBottom);
     Canvas->GetFont()->Assign(TreeList()->GetFont());
+    // The layout was measured in a strip of one row; it draws in the banner less its indent.
+    TRect Area = Bounds();
+    const Integer Indent = Scale(BannerIndent);
+    Area.Left += Indent;
+    Area.Top += Indent;
+    Area.Right -= Indent;
+    Area.Bottom -= Indent;
+    FText->SetBounds(Area);
     FText->Draw(Canvas);
 }
 
