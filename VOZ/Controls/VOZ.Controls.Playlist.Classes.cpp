@@ -441,10 +441,10 @@ void TVOZPlaylistView::ScrollLine(bool ADown)
     SetViewport({0, FViewport.Y + (ADown ? GetLineDownAmount() : -GetLineUpAmount())});
 }
 
-bool TVOZPlaylistView::ScrollMessage(WPARAM AWParam)
+bool TVOZPlaylistView::ScrollMessage(UINT AMsg, WPARAM AWParam)
 {
     const Word Code = LOWORD(AWParam);
-    if (Code != SB_LINEUP && Code != SB_LINEDOWN) return false;
+    if (AMsg != WM_VSCROLL || (Code != SB_LINEUP && Code != SB_LINEDOWN)) return false;
     ScrollLine(Code == SB_LINEDOWN);
     return true;
 }

@@ -526,7 +526,7 @@ class TVOZPlaylistView
     : public TImplements<TVOZControl, IOVIXPlaylistStorageData, IOVIXPlaylistStorageUpdateLockListener,
                          IOVIXPlaylistStorageChangeListener, IOVIXPlaylistSettingsListener,
                          IOVIXPlaylistControllerListener, IVOZHandlerSpecialActionOnRMC, IVOZHandlerMouseWheel,
-                         IVOZHandlerFocus, IQUDFileChangeNotification>
+                         IVOZHandlerFocus, IVOZHandlerScrollMessage, IQUDFileChangeNotification>
 {
     RTL_CLASS(TVOZPlaylistView, TVOZControl)
 public:
@@ -582,8 +582,8 @@ public:
     [[nodiscard]] Integer GetLineDownAmount() const;
     [[nodiscard]] Integer GetLineUpAmount() const;
     void ScrollLine(bool ADown);
-    // WM_VSCROLL: SB_LINEUP and SB_LINEDOWN scroll a line; true when handled (the result is 0).
-    bool ScrollMessage(WPARAM AWParam);
+    // WM_VSCROLL: SB_LINEUP and SB_LINEDOWN scroll a line.
+    bool ScrollMessage(UINT AMsg, WPARAM AWParam) override;
 
     // ---- Hit test ----
     using TVOZControl::HitTest;

@@ -481,15 +481,17 @@ TEST_F(PlaylistView, LineScrollsMoveByTheFirstVisibleRow)
     Fill(10, 10);
     Bind();
     const Integer Header = View->GroupViewInfo()->Height;
-    EXPECT_TRUE(View->ScrollMessage(SB_LINEDOWN));
+    // The form hands its scroll messages to the item under the pointer.
+    VOZGlobalState()->SetHoveredItem(View);
+    EXPECT_EQ(Form->Perform(WM_VSCROLL, SB_LINEDOWN, 0), 0);
     // From the top: to the first row's bottom (the header under the content offset).
     EXPECT_EQ(View->Viewport().Y, 4 + Header);
-    EXPECT_TRUE(View->ScrollMessage(SB_LINEDOWN));
+    EXPECT_TRUE(View->ScrollMessage(WM_VSCROLL, SB_LINEDOWN));
     EXPECT_EQ(View->Viewport().Y, 4 + Header + View->ItemViewInfo()->Height);
     View->SetViewport({0, View->Viewport().Y + 5});
-    EXPECT_TRUE(View->ScrollMessage(SB_LINEUP));
+    EXPECT_TRUE(View->ScrollMessage(WM_VSCROLL, SB_LINEUP));
     EXPECT_EQ(View->Viewport().Y, 4 + Header + View->ItemViewInfo()->Height);
-    EXPECT_FALSE(View->ScrollMessage(SB_LINEDOWN + 1));
+    EXPECT_FALSE(View->ScrollMessage(WM_VSCROLL, SB_LINEDOWN + 1));
 }
 
 TEST_F(PlaylistView, FollowModesDecideWhetherThePlayingEntryIsShown)
