@@ -64,10 +64,11 @@ struct TBenchView
     void Paint() { View->Draw(Buffer.get()); }
 };
 
+// Left to the end of the process: the skin manager it needs goes with the static objects.
 TBenchView& Bench()
 {
-    static TBenchView Instance;
-    return Instance;
+    static TBenchView* Instance = new TBenchView;
+    return *Instance;
 }
 
 void BM_PlaylistView_Rebuild(benchmark::State& State)

@@ -288,15 +288,25 @@ void TVOZPlaylistViewResources::SetItemLine2Offset(Integer AValue)
 // ---- TVOZPlaylistViewPainter ----
 
 TVOZPlaylistViewPainter::TVOZPlaylistViewPainter(TVOZPlaylistView* AOwner)
-    : TVOZPlaylistViewPersistent(AOwner), FNumberFont(TZOLFont::Create()), FDrawFont(TZOLFont::Create())
+    : TVOZPlaylistViewPersistent(AOwner), FNumberFont(TZOLFont::Create())
 {
     Reset();
 }
 
 TVOZPlaylistViewPainter::~TVOZPlaylistViewPainter()
 {
-    delete FDrawFont;
+    for (auto* Fonts : {&FHeaderFonts, &FLine1Fonts, &FLine2Fonts})
+        for (TZOLFont* Font : *Fonts)
+            delete Font;
     delete FNumberFont;
+}
+
+void TVOZPlaylistViewPainter::ResolveFonts(std::vector<TZOLFont*>& AFonts, TVOZFonts* ASource, Integer ACount) const
+{
+    while (Integer(AFonts.size()) < ACount)
+        AFonts.push_back(TZOLFont::Create());
+    for (Integer I = 0; I < ACount; ++I)
+        AssignFont(AFonts[size_t(I)], ASource->GetItem(I));
 }
 
 TVOZPlaylistViewResources* TVOZPlaylistViewPainter::Resources() const
@@ -384,6 +394,9 @@ void TVOZPlaylistViewPainter::Reset()
     FSelectionRectColor = zoAlphaColorIsValid(Selection->GetValue()) ? Selection->GetValue()
                                                                      : ItemColors->GetColor(7)->GetValue();
 
+    ResolveFonts(FHeaderFonts, R->HeaderFonts(), TVOZPlaylistViewResourcesHeaderFonts::Count);
+    ResolveFonts(FLine1Fonts, R->ItemLine1Fonts(), TVOZPlaylistViewResourcesItemFonts::Count);
+    ResolveFonts(FLine2Fonts, R->ItemLine2Fonts(), TVOZPlaylistViewResourcesItemFonts::Count);
     TVOZPlaylistViewResourcesItemFonts* Fonts = R->ItemLine1Fonts();
     TFontStyles Styles;
     TVOZFont* Tallest = Fonts->GetItem(TVOZPlaylistViewResourcesItemFonts::Normal);
@@ -407,10 +420,9 @@ void TVOZPlaylistViewPainter::Reset()
 
 void TVOZPlaylistViewPainter::CalculateMetrics()
 {
-    AssignFont(FDrawFont, Resources()->HeaderFonts()->GetItem(0));
     const Integer Frames = std::max(GetFrameSize(TVOZPlaylistViewResources::txHeaderSwitches).cy,
                                     GetExpandButtonSize().cy);
-    FHeaderContentHeight = std::max(Frames, TextHeight(FDrawFont)) + ScaleValue(2);
+    FHeaderContentHeight = std::max(Frames, TextHeight(FHeaderFonts[0])) + ScaleValue(2);
     FLineHeight = TextHeight(FNumberFont);
     if (Owner()->CompatibilityMode() >= TVOZCompatibilityMode::cmv350)
         FLineHeight = std::max(FLineHeight, GetMarkSize().cy);
@@ -504,10 +516,10 @@ void TVOZPlaylistViewPainter::DrawOverlay(TVOZRenderBuffer* ARenderer, const TRe
 void TVOZPlaylistViewPainter::DrawMessage(TVOZRenderBuffer* ARenderer, const TRect& R, const UnicodeString& AText,
                                           bool AWordWrap)
 {
-    AssignFont(FDrawFont, Resources()->ItemLine1Fonts()->GetItem(TVOZPlaylistViewResourcesItemFonts::Normal));
+    TZOLFont* Font = FLine1Fonts[TVOZPlaylistViewResourcesItemFonts::Normal];
     const TRect Box = Rect(R.Left + 16, R.Top + 16, R.Right - 16, R.Bottom - 16);
     ARenderer->DrawWithCanvas(Box, false, [&](TCanvas* ACanvas) {
-        ACanvas->GetFont()->Assign(FDrawFont);
+        ACanvas->GetFont()->Assign(Font);
         ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
         TRect Bounds = Box;
         const Cardinal Flags = DT_CENTER | DT_NOPREFIX | (AWordWrap ? DT_WORDBREAK : DT_SINGLELINE);
@@ -534,17 +546,18 @@ void TVOZPlaylistViewPainter::DrawHeader(TVOZRenderBuffer* ARenderer, TOVIXPlayl
         ARenderer->FillRectangle(Info->GetFocusRect(),
                                  R->HeaderBackgroundColors()->GetColor(Colors[StateChoice(AState)])->GetValue());
     }
-    AssignFont(FDrawFont, R->HeaderFonts()->GetItem(0));
+    TZOLFont* Font = FHeaderFonts[0];
     if (Info->BottomMargin() > 0 && (AGroup->Expanded() || Owner()->IsSearchActive())) {
         const Integer Middle = Info->Height - Info->BottomMargin() + Info->BottomMargin() / 2;
         ARenderer->FillRectangle(Rect(Info->Content.Left, Middle, Info->Content.Right, Middle + ScaleValue(1)),
-                                 FDrawFont->GetAlphaColor());
+                                 Font->GetAlphaColor());
     }
-    ARenderer->DrawText(Info->Text, AGroup->GetDisplayText(), FDrawFont, TAlignment::taLeftJustify,
+    ARenderer->DrawText(Info->Text, AGroup->GetDisplayText(), Font, TAlignment::taLeftJustify,
                         TVerticalAlignment::taVerticalCenter, true);
 }
 
-void TVOZPlaylistViewPainter::DrawItem(TVOZRenderBuffer* ARenderer, TOVIXPlaylistItem* AItem, Byte AState)
+void TVOZPlaylistViewPainter::DrawItem(TVOZRenderBuffer* ARenderer, TOVIXPlaylistItem* AItem, Integer AIndex,
+                                       Byte AState)
 {
     TVOZPlaylistViewItemViewInfo* Info = Owner()->ItemViewInfo();
     TVOZPlaylistViewResources* R = Resources();
@@ -553,22 +566,21 @@ void TVOZPlaylistViewPainter::DrawItem(TVOZRenderBuffer* ARenderer, TOVIXPlaylis
     TAlphaColor Fill = R->ItemBackgroundColors()->GetColor(Index)->GetValue();
     if (!zoAlphaColorIsValid(Fill) && Index > 1) Fill = R->ItemBackgroundColors()->GetColor(Odd ? 1 : 0)->GetValue();
     if (zoAlphaColorIsValid(Fill)) ARenderer->FillRectangle(Info->FocusRect, Fill);
-    const Integer Font = GetItemFontIndex(AState);
-    AssignFont(FDrawFont, R->ItemLine1Fonts()->GetItem(Font));
+    const size_t FontIndex = size_t(GetItemFontIndex(AState));
+    TZOLFont* Font = FLine1Fonts[FontIndex];
     if (!Info->Number.IsEmpty()) {
         const bool Continuous = Owner()->DisplayFlag(VOZPlaylistDisplay::ContinuousNumbers) || !AItem->Group();
-        const Integer Number = (Continuous ? AItem->GetIndex() : AItem->GetGroupIndex()) + 1;
-        ARenderer->DrawText(Info->Number, IntToStr(Number) + u".", FDrawFont, TAlignment::taRightJustify,
+        const Integer Number = (Continuous ? AIndex : AItem->GetGroupIndex()) + 1;
+        ARenderer->DrawText(Info->Number, IntToStr(Number) + u".", Font, TAlignment::taRightJustify,
                             TVerticalAlignment::taVerticalCenter, false);
     }
     if (!Info->Duration.IsEmpty())
-        ARenderer->DrawText(Info->Duration, AItem->GetDurationText(), FDrawFont, TAlignment::taRightJustify,
+        ARenderer->DrawText(Info->Duration, AItem->GetDurationText(), Font, TAlignment::taRightJustify,
                             TVerticalAlignment::taVerticalCenter, false);
-    ARenderer->DrawText(Info->Line1, AItem->GetDisplayText(), FDrawFont, TAlignment::taLeftJustify,
+    ARenderer->DrawText(Info->Line1, AItem->GetDisplayText(), Font, TAlignment::taLeftJustify,
                         TVerticalAlignment::taVerticalCenter, true);
     if (!Info->Line2.IsEmpty()) {
-        AssignFont(FDrawFont, R->ItemLine2Fonts()->GetItem(Font));
-        ARenderer->DrawText(Info->Line2, AItem->GetSecondLine(), FDrawFont, TAlignment::taLeftJustify,
+        ARenderer->DrawText(Info->Line2, AItem->GetSecondLine(), FLine2Fonts[FontIndex], TAlignment::taLeftJustify,
                             TVerticalAlignment::taVerticalCenter, true);
     }
 }

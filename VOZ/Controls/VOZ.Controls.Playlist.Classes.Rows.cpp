@@ -224,7 +224,8 @@ void TVOZPlaylistViewItemViewInfo::CalculateLayout()
 
 void TVOZPlaylistViewItemViewInfo::Draw(TVOZRenderBuffer* ARenderer, TObject* AData, Byte AState)
 {
-    Painter()->DrawItem(ARenderer, static_cast<TOVIXPlaylistItem*>(AData), AState);
+    TVOZPlaylistViewItem* Row = Owner()->Rows()->GetItem(RowIndex);
+    Painter()->DrawItem(ARenderer, static_cast<TOVIXPlaylistItem*>(AData), Row ? Row->ItemIndex() : -1, AState);
 }
 
 TVOZPlaylistViewHitCode TVOZPlaylistViewItemViewInfo::HitTest(const TPoint& P, TObject* AData)
@@ -239,9 +240,9 @@ TVOZPlaylistViewHitCode TVOZPlaylistViewItemViewInfo::HitTest(const TPoint& P, T
 // ---- TVOZPlaylistViewItem ----
 
 TVOZPlaylistViewItem::TVOZPlaylistViewItem(TVOZPlaylistViewItemList* AOwner, TObject* AData, const TPoint& AOrigin,
-                                           TVOZPlaylistViewItemCustomViewInfo* AViewInfo)
-    : FData(AData), FOwner(AOwner), FViewInfo(AViewInfo), FOrigin(AOrigin),
-      FIsItem(dynamic_cast<TOVIXPlaylistItem*>(AData) != nullptr)
+                                           TVOZPlaylistViewItemCustomViewInfo* AViewInfo, Integer AItemIndex)
+    : FData(AData), FOwner(AOwner), FViewInfo(AViewInfo), FOrigin(AOrigin), FItemIndex(AItemIndex),
+      FIsItem(AItemIndex >= 0)
 {}
 
 TOVIXPlaylistItem* TVOZPlaylistViewItem::Item() const

@@ -249,18 +249,18 @@ void TVOZPlaylistView::RebuildRows()
         FRows->SetCapacity(Count + FStorage->Groups()->Count());
         for (Integer I = 0; I < Count; ++I) {
             TOVIXPlaylistItem* Item = FStorage->GetItem(I);
-            if (Searching && !Matches(Item)) continue;
+            if (Searching && !Matches(Item, I)) continue;
             TOVIXPlaylistGroup* Group = Item->Group();
             if (First || Group != Current) {
                 First = false;
                 Current = Group;
                 if (Group) {
-                    FRows->Add(TVOZPlaylistViewItem::Create(FRows, Group, Position, FGroupViewInfo));
+                    FRows->Add(TVOZPlaylistViewItem::Create(FRows, Group, Position, FGroupViewInfo, -1));
                     Position.Y += FGroupViewInfo->Height;
                 }
             }
             if (!Group || Group->Expanded() || Searching) {
-                FRows->Add(TVOZPlaylistViewItem::Create(FRows, Item, Position, FItemViewInfo));
+                FRows->Add(TVOZPlaylistViewItem::Create(FRows, Item, Position, FItemViewInfo, I));
                 Position.Y += FItemViewInfo->Height;
             }
         }
@@ -268,14 +268,14 @@ void TVOZPlaylistView::RebuildRows()
     FNavigator->RestoreFocus();
 }
 
-bool TVOZPlaylistView::Matches(TOVIXPlaylistItem* AItem)
+bool TVOZPlaylistView::Matches(TOVIXPlaylistItem* AItem, Integer AIndex)
 {
     FSearchString->BeginComparing();
     FSearchString->CompareText(AItem->GetFileName());
     FSearchString->CompareText(AItem->GetDisplayText());
     FSearchString->CompareText(AItem->GetSecondLine());
     if (AItem->Group() && AItem->IsFirstInGroup()) FSearchString->CompareText(AItem->Group()->GetDisplayText());
-    if (FSearchString->IsNumber()) FSearchString->CompareText(IntToStr(AItem->GetIndex() + 1));
+    if (FSearchString->IsNumber()) FSearchString->CompareText(IntToStr(AIndex + 1));
     return FSearchString->EndComparing();
 }
 
@@ -321,8 +321,8 @@ void TVOZPlaylistView::UpdateVisibleRange(Byte AChanges)
             }
         if (!ByGroup)
             for (Integer I = FLastVisible; I >= FFirstVisible; --I)
-                if (TOVIXPlaylistItem* Item = FRows->GetItem(I)->Item()) {
-                    Highest = Item->GetIndex() + 1;
+                if (const Integer Index = FRows->GetItem(I)->ItemIndex(); Index >= 0) {
+                    Highest = Index + 1;
                     break;
                 }
     }

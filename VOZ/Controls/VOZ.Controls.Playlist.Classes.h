@@ -335,7 +335,8 @@ public:
     // The rubber band at opacity 100 with a frame, in the effective selection colour.
     void DrawSelectionRect(TVOZRenderBuffer* ARenderer, const TRect& R);
     void DrawHeader(TVOZRenderBuffer* ARenderer, TOVIXPlaylistGroup* AGroup, Byte AState);
-    void DrawItem(TVOZRenderBuffer* ARenderer, TOVIXPlaylistItem* AItem, Byte AState);
+    // AIndex: the entry's playlist index.
+    void DrawItem(TVOZRenderBuffer* ARenderer, TOVIXPlaylistItem* AItem, Integer AIndex, Byte AState);
 
 private:
     [[nodiscard]] TVOZPlaylistViewResources* Resources() const;
@@ -344,10 +345,14 @@ private:
 
     // A resource font at the view's DPI and the skin's font scale into ADest.
     void AssignFont(TZOLFont* ADest, TVOZFont* ASource) const;
+    // The fonts of a group, resolved into AFonts.
+    void ResolveFonts(std::vector<TZOLFont*>& AFonts, TVOZFonts* ASource, Integer ACount) const;
     [[nodiscard]] Integer StateChoice(Byte AState) const;
 
     TZOLFont* FNumberFont;
-    TZOLFont* FDrawFont;
+    std::vector<TZOLFont*> FHeaderFonts;
+    std::vector<TZOLFont*> FLine1Fonts;
+    std::vector<TZOLFont*> FLine2Fonts;
     TAlphaColor FSelectionRectColor = claNone;
     Integer FHeaderContentHeight = 0;
     Integer FLineHeight = 0;
@@ -437,8 +442,9 @@ class TVOZPlaylistViewItem final : public TObject
 {
     RTL_CLASS(TVOZPlaylistViewItem, TObject)
 public:
+    // AItemIndex: the entry's playlist index, -1 for a header.
     TVOZPlaylistViewItem(TVOZPlaylistViewItemList* AOwner, TObject* AData, const TPoint& AOrigin,
-                         TVOZPlaylistViewItemCustomViewInfo* AViewInfo);
+                         TVOZPlaylistViewItemCustomViewInfo* AViewInfo, Integer AItemIndex);
 
     [[nodiscard]] TObject* Data() const noexcept { return FData; }
     [[nodiscard]] bool IsItem() const noexcept { return FIsItem; }
@@ -447,6 +453,9 @@ public:
     [[nodiscard]] TOVIXPlaylistGroup* Group() const;
     [[nodiscard]] TVOZPlaylistViewItemList* Owner() const noexcept { return FOwner; }
     [[nodiscard]] const TPoint& Origin() const noexcept { return FOrigin; }
+    // Kept from the rebuild, which every change of the playlist's order causes: an entry's own lookup
+    // searches the whole list.
+    [[nodiscard]] Integer ItemIndex() const noexcept { return FItemIndex; }
     [[nodiscard]] TVOZPlaylistViewItemCustomViewInfo* ViewInfo() const noexcept { return FViewInfo; }
     // In content coordinates.
     [[nodiscard]] TRect Bounds() const;
@@ -464,6 +473,7 @@ private:
     TVOZPlaylistViewItemList* FOwner;
     TVOZPlaylistViewItemCustomViewInfo* FViewInfo;
     TPoint FOrigin;
+    Integer FItemIndex;
     bool FIsItem;
 };
 
@@ -632,6 +642,8 @@ public:
 
     // ---- Input ----
     [[nodiscard]] TVOZMouseButtons GetMouseButtons() override;
+    // Presses are the view's own: they never move the window.
+    [[nodiscard]] Integer GetMouseHitMode(const TPoint&) override { return voPressUse; }
     void MouseWheel(TShiftState AShift, bool AUp) override;
     void FocusChanged() override;
     void GetGestureOptions(TInteractiveGestures& AGestures, TInteractiveGestureOptions& AOptions) override;
@@ -658,7 +670,7 @@ private:
     void RebuildRows();
     void UpdateVisibleRange(Byte AChanges);
     [[nodiscard]] Integer FindFirstVisible(Integer ATop) const;
-    [[nodiscard]] bool Matches(TOVIXPlaylistItem* AItem);
+    [[nodiscard]] bool Matches(TOVIXPlaylistItem* AItem, Integer AIndex);
     [[nodiscard]] TPoint ClampViewport(const TPoint& P) const;
     void UpdateBusy();
     void RestoreViewport();
