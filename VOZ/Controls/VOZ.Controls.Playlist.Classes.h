@@ -21,6 +21,7 @@
 #include "OVIX.Playlists.Controller.h"
 #include "OVIX.Playlists.Tools.h"
 
+#include "ZOL.UI.Controls.Edit.h"
 #include "ZOL.Utils.Strings.h"
 
 #include <array>
@@ -107,7 +108,6 @@ using TVOZPlaylistViewCalloutClickEvent =
 using TVOZPlaylistViewDropToPositionEvent = TDelegate<void(TZOLDropTarget* Sender, const TPoint& P,
                                                            TOVIXPlaylistDropToPosition& APosition, bool& AAllow)>;
 using TVOZPlaylistViewShowInfoEvent = TDelegate<void(TObject* Sender, TOVIXPlaylistItem* AItem)>;
-using TVOZPlaylistViewKeyPreviewEvent = TDelegate<void(Word AKey, TShiftState AShift, bool& AAccept)>;
 
 // ---- Resources ----
 
@@ -629,7 +629,8 @@ public:
     TVOZPlaylistViewDropToPositionEvent OnGetDropToIndex;
     TNotifyEvent OnItemDblClick;
     TVOZPlaylistViewShowInfoEvent OnShowInfo;
-    TVOZPlaylistViewKeyPreviewEvent OnStartIncrementalSearch;
+    // May a key start type-to-find.
+    TZOLIncrementalSearchCheckEvent OnStartIncrementalSearch;
     TNotifyEvent OnUpdateStatistics;
 
     // ---- Listeners ----
