@@ -76,8 +76,8 @@ UnicodeString TOVIXSEEditNameForm::GetWarning() const
 {
     const UnicodeString Name = edName->Text();
     if (!zoIsValidIdent(Name))
-        return Format(Message(InvalidNameMessage, u"\"%s\" is not a valid name: use the letters A to Z, digits "
-                                                  u"and \"_\", and do not begin with a digit."),
+        return Format(Message(InvalidNameMessage, u"The name \"%s\" is not valid: use the letters A to Z, "
+                                                  u"digits and \"_\", and do not begin with a digit."),
                       {Name});
     if (!SameText(Name, InitialName) && VOZManager()->FindObject(Name))
         return Format(Message(NameTakenMessage, u"An object named \"%s\" already exists."), {Name});
