@@ -60,7 +60,7 @@ void TOVIXSECopySpecialDialog::AfterCreate()
     }
     cbAll->SetAllowGrayed(false);
     cbAll->OnClick = TNotifyEvent(this, &TOVIXSECopySpecialDialog::cbAllClick);
-    SetActiveControl(cbAll);
+    SetFirstControl(cbAll);
 }
 
 std::vector<std::pair<TZOLCheckBox*, Byte>> TOVIXSECopySpecialDialog::Parts() const

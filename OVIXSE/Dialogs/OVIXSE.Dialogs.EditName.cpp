@@ -62,7 +62,7 @@ void TOVIXSEEditNameForm::AfterCreate()
     lbWarning->Margins()->SetTop(6);
     lbWarning->SetAlign(TAlign::alTop);
     lbWarning->SetVisible(false);
-    SetActiveControl(edName);
+    SetFirstControl(edName);
 }
 
 void TOVIXSEEditNameForm::Load(const UnicodeString& AName)

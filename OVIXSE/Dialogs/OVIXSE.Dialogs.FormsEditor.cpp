@@ -107,7 +107,7 @@ void TOVIXSEFormsEditorDialog::AfterCreate()
     lvTable->SetOnSelectionChanged(TNotifyEvent(this, &TOVIXSEFormsEditorDialog::lvTableChanged));
     lvTable->SetOnNodeDblClicked(TZOLTreeListNodeEvent(this, &TOVIXSEFormsEditorDialog::lvTableNodeDblClicked));
     lvTable->SetOnDragSorting(TNotifyEvent(this, &TOVIXSEFormsEditorDialog::lvTableDragSorting));
-    SetActiveControl(lvTable);
+    SetFirstControl(lvTable);
 }
 
 // ---- The rows ----

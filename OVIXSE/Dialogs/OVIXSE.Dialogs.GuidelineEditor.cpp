@@ -65,7 +65,7 @@ void TOVIXSEGuidelineEditorDialog::AfterCreate()
     L1->SetAlign(TAlign::alLeft);
     seOffset = NewControl<TZOLSpinEdit>(G2, u"seOffset");
     seOffset->SetAlign(TAlign::alClient);
-    SetActiveControl(seOffset);
+    SetFirstControl(seOffset);
 }
 
 void TOVIXSEGuidelineEditorDialog::Load(Integer AOffset, bool AVertical, bool AOrientationFixed)

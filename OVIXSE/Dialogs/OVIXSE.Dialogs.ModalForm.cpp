@@ -36,6 +36,12 @@ UnicodeString TOVIXSEModalForm::Message(Integer AID, const char16_t* ADefault)
     return Text.empty() ? UnicodeString(ADefault) : Text;
 }
 
+void TOVIXSEModalForm::DoShow()
+{
+    inherited::DoShow();
+    if (FFirstControl && FFirstControl->CanFocus()) FFirstControl->SetFocus();
+}
+
 Integer TOVIXSEModalForm::Scaled(Integer AValue)
 {
     return zoScaleByDpi(AValue, CurrentPPI());

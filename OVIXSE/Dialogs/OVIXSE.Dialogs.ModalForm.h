@@ -31,6 +31,9 @@ protected:
     void SetUp(const UnicodeString& AName, const UnicodeString& ACaption, TFormBorderStyle ABorder,
                Integer AClientWidth, Integer AClientHeight);
     [[nodiscard]] Integer Scaled(Integer AValue);
+    // The control that takes the focus when the dialog shows.
+    void SetFirstControl(TWinControl* AControl) { FFirstControl = AControl; }
+    void DoShow() override;
 
     // A borderless bar of 33 pixels along the bottom of AParent (the form when nullptr).
     TZOLContainer* NewFooter(const UnicodeString& AName, TWinControl* AParent = nullptr);
@@ -57,4 +60,5 @@ private:
 
     TActionList* FActions = nullptr;
     TZOLButton* FCtrlEnterButton = nullptr;
+    TWinControl* FFirstControl = nullptr;
 };

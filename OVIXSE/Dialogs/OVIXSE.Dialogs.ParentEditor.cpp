@@ -112,7 +112,7 @@ void TOVIXSEParentEditorForm::AfterCreate()
     tvParents->SetOnGetNodeCellStyle(
         TZOLTreeListGetNodeCellStyleEvent(this, &TOVIXSEParentEditorForm::tvParentsGetNodeCellStyle));
     tvParents->OnKeyDown = TKeyEvent(this, &TOVIXSEParentEditorForm::tvParentsKeyDown);
-    SetActiveControl(tvParents);
+    SetFirstControl(tvParents);
 }
 
 void TOVIXSEParentEditorForm::Load(IOVIXSEParentPropertyCustomAdapter* AAdapter)
