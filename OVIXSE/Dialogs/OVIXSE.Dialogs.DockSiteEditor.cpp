@@ -56,6 +56,7 @@ void TOVIXSEDockSiteEditorDialog::AfterCreate()
     lvTable->OptionsView()->Columns()->SetAutoWidth(true);
     lvTable->OptionsView()->SetCheckBoxes(true);
     lvTable->SetOnNodeChecked(TZOLTreeListNodeEvent(this, &TOVIXSEDockSiteEditorDialog::lvTableNodeChecked));
+    SetFirstControl(lvTable);
 }
 
 void TOVIXSEDockSiteEditorDialog::Fill()
