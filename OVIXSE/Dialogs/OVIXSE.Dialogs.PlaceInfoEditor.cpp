@@ -96,6 +96,7 @@ void TOVIXSEPlaceInfoEditorForm::AfterCreate()
     pbPreview->OnPaint = TNotifyEvent(this, &TOVIXSEPlaceInfoEditorForm::pbPreviewPaint);
     CreateAnchors();
     CreateSizes();
+    SetFirstControl(cbAnchorLeft);
 }
 
 void TOVIXSEPlaceInfoEditorForm::CreateAnchors()
@@ -135,8 +136,10 @@ void TOVIXSEPlaceInfoEditorForm::CreateSizes()
     L3 = NewLabel(pnlSizes, u"L3", u"Z-order:");
     L3->SetBounds(0, Scaled(32), Scaled(84), Scaled(17));
     seWidth = NewSpinEdit(pnlSizes, u"seWidth", MaxValue);
+    seWidth->SetHint(u"Width");
     seWidth->SetBounds(Scaled(92), 0, Scaled(80), Scaled(23));
     seHeight = NewSpinEdit(pnlSizes, u"seHeight", MaxValue);
+    seHeight->SetHint(u"Height");
     seHeight->SetBounds(Scaled(180), 0, Scaled(80), Scaled(23));
     seZOrder = NewSpinEdit(pnlSizes, u"seZOrder", MaxZOrder);
     seZOrder->OptionsValue()->SetMinValue(0);

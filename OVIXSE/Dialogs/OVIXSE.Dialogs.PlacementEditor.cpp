@@ -36,7 +36,7 @@ bool TOVIXSEPlacementEditorForm::Execute(TVOZBaseForm* AForm)
 void TOVIXSEPlacementEditorForm::AfterCreate()
 {
     inherited::AfterCreate();
-    SetUp(u"OVIXSEPlacementEditorForm", u"Placement Property", TFormBorderStyle::bsSingle, 300, 330);
+    SetUp(u"OVIXSEPlacementEditorForm", u"Placement Property", TFormBorderStyle::bsSingle, 300, 350);
     SetShowHint(true);
     Padding()->SetAll(8);
 
@@ -92,14 +92,16 @@ void TOVIXSEPlacementEditorForm::CreatePinGroup()
     {
         TZOLSpinEdit*& Edit;
         const char16_t* Name;
+        const char16_t* Hint;
         Integer Column;
         Integer Row;
-    } Edits[] = {{seIndentLeft, u"seIndentLeft", 0, 0},
-                 {seIndentTop, u"seIndentTop", 1, 0},
-                 {seIndentRight, u"seIndentRight", 0, 1},
-                 {seIndentBottom, u"seIndentBottom", 1, 1}};
+    } Edits[] = {{seIndentLeft, u"seIndentLeft", u"Left", 0, 0},
+                 {seIndentTop, u"seIndentTop", u"Top", 1, 0},
+                 {seIndentRight, u"seIndentRight", u"Right", 0, 1},
+                 {seIndentBottom, u"seIndentBottom", u"Bottom", 1, 1}};
     for (const auto& E : Edits) {
         E.Edit = NewSpinEdit(gbIndents, E.Name, MaxIndent);
+        E.Edit->SetHint(E.Hint);
         E.Edit->SetBounds(Scaled(8 + E.Column * 120), Scaled(24 + E.Row * 30), Scaled(110), Scaled(23));
     }
     btnReset = NewButton(gbIndents, u"btnReset", u"Reset", mrNone, TAlign::alNone);
@@ -147,8 +149,13 @@ void TOVIXSEPlacementEditorForm::Save(TVOZBaseForm* AForm)
 void TOVIXSEPlacementEditorForm::UpdatePinGroup()
 {
     const bool HasMaster = cbMaster->GetSelectedObject() != nullptr;
-    if (!HasMaster) gbPinToMaster->CheckBox()->SetChecked(false);
+    if (!HasMaster && gbPinToMaster->CheckBox()->Checked()) gbPinToMaster->CheckBox()->SetChecked(false);
     gbPinToMaster->SetEnabled(HasMaster);
+    UpdateIndents();
+}
+
+void TOVIXSEPlacementEditorForm::UpdateIndents()
+{
     const bool Pinned = gbPinToMaster->CheckBox()->Checked();
     for (Integer I = 0; I < gbIndents->ControlCount(); ++I) gbIndents->Controls(I)->SetEnabled(Pinned);
 }
@@ -160,7 +167,7 @@ void TOVIXSEPlacementEditorForm::cbMasterSelect(TObject*)
 
 void TOVIXSEPlacementEditorForm::gbPinToMasterCheckBoxStateChanged(TObject*)
 {
-    UpdatePinGroup();
+    UpdateIndents();
 }
 
 void TOVIXSEPlacementEditorForm::btnResetClick(TObject*)

@@ -53,6 +53,8 @@ protected:
 
 private:
     void CreatePinGroup();
+    // The indents are enabled exactly while the pin is checked.
+    void UpdateIndents();
     void cbMasterSelect(TObject* Sender);
     void gbPinToMasterCheckBoxStateChanged(TObject* Sender);
     void btnResetClick(TObject* Sender);
