@@ -54,7 +54,9 @@ void TOVIXSECopySpecialDialog::AfterCreate()
     for (const auto& B : Boxes) {
         B.Box = NewCheckBox(this, B.Name, B.Caption);
         B.Box->SetChecked(true);
-        B.Box->SetTop(Top++);
+        // Aligned to the top in the order of their tops: each below the one before.
+        B.Box->SetTop(Top);
+        Top += Scaled(30);
         B.Box->SetAlign(TAlign::alTop);
         B.Box->OnClick = TNotifyEvent(this, &TOVIXSECopySpecialDialog::PartClick);
     }

@@ -15,6 +15,7 @@
 #include "ZOL.UI.Dialogs.MessageBox.h"
 
 #include "UI.Actions.h"
+#include "UI.Input.h"
 #include "UI.Menus.h"
 
 #include <algorithm>
@@ -68,12 +69,12 @@ void TOVIXSEFormsEditorDialog::AfterCreate()
     acEdit = TAction::Create(this);
     acEdit->SetName(u"acEdit");
     acEdit->SetCaption(u"Edit");
-    acEdit->SetShortCut(TextToShortCut(u"F2"));
+    acEdit->SetShortCut(ShortCut(VK_F2, {}));
     acEdit->SetOnExecute(TNotifyEvent(this, &TOVIXSEFormsEditorDialog::acEditExecute));
     acDelete = TAction::Create(this);
     acDelete->SetName(u"acDelete");
     acDelete->SetCaption(u"Delete");
-    acDelete->SetShortCut(TextToShortCut(u"Delete"));
+    acDelete->SetShortCut(ShortCut(VK_DELETE, {}));
     acDelete->SetOnExecute(TNotifyEvent(this, &TOVIXSEFormsEditorDialog::acDeleteExecute));
     auto* Actions = TActionList::Create(this);
     Actions->SetName(u"alActions");

@@ -54,6 +54,7 @@ void TOVIXSEPlacementEditorForm::AfterCreate()
     cbMaster->SetMode(TZOLComboBoxMode::cbmList);
     cbMaster->SetAlign(TAlign::alTop);
     cbMaster->OnSelect = TNotifyEvent(this, &TOVIXSEPlacementEditorForm::cbMasterSelect);
+    SetFirstControl(cbMaster);
     CreatePinGroup();
 }
 

@@ -15,6 +15,9 @@
 
 #include "ZOL.MUI.h"
 #include "ZOL.UI.Controls.CheckBoxes.h"
+#include "ZOL.UI.Dialogs.MessageBox.h"
+
+#include "UI.Screen.h"
 
 class TEditorDialogTest : public TModalTest
 {
@@ -46,6 +49,32 @@ protected:
     }
     // A left click in the middle of AControl, a second after the last.
     void Click(TControl* AControl) { ClickOnce(Null, AControl, {AControl->Width() / 2, AControl->Height() / 2}); }
+    // The same left for the running loop, for a click that opens a dialog of its own: the next step runs
+    // inside that dialog.
+    void InjectClick(TControl* AControl)
+    {
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+        Null->Click(TMouseButton::mbLeft, AControl->ClientToScreen({AControl->Width() / 2, AControl->Height() / 2}));
+    }
+    // The open modal dialog of class T, also below another modal one; nullptr when none is open.
+    template <class T> static T* Open()
+    {
+        for (Integer I = 0; I < Screen()->CustomFormCount(); ++I)
+            if (auto* Form = dynamic_cast<T*>(Screen()->CustomForms(I));
+                Form && Form->FormState().Contains(TFormStateItem::fsModal))
+                return Form;
+        return nullptr;
+    }
+    // The message box answered.
+    static void Answer(TModalResult AResult)
+    {
+        if (auto* Box = Open<TZOLMessageDialog>())
+            Box->SetModalResult(AResult);
+        else
+            ADD_FAILURE() << "no question";
+    }
+    // A left click on the box of a check box or radio button.
+    void ClickBox(TControl* ABox) { ClickOnce(Null, ABox, {6, ABox->Height() / 2}); }
     // A check box clicked as the user would.
     static void Toggle(TZOLCustomCheckBox* ABox) { ABox->ChangeState(!ABox->Checked()); }
 };
