@@ -33,7 +33,7 @@ bool TOVIXSECopySpecialDialog::Execute(HWND AOwner, Byte& AFlags)
 void TOVIXSECopySpecialDialog::AfterCreate()
 {
     inherited::AfterCreate();
-    SetUp(u"OVIXSECopySpecialDialog", u"Copy Special", TFormBorderStyle::bsToolWindow, 200, 230);
+    SetUp(u"OVIXSECopySpecialDialog", u"Copy Special", TFormBorderStyle::bsToolWindow, 200, 186);
     Padding()->SetAll(5);
 
     btnOk = NewButton(this, u"btnOk", TZOLDialogsStrs::Button(TZOLDialogButton::dbOK), mrOk, TAlign::alBottom, true);

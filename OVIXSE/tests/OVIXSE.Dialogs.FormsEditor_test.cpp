@@ -97,6 +97,8 @@ TEST_F(FormsDialog, ListsTheOwnFormsWithTheirMasters)
         WriteControlPng("forms_dialog", Null, D);
         EXPECT_EQ(Rows(D), (std::vector<std::string>{"Main -", "A Main", "B A", "C Main"}));
         EXPECT_FALSE(D->acDelete->Enabled());
+        EXPECT_EQ(D->btnDelete->Caption(), u"Delete");
+        EXPECT_EQ(D->btnEdit->Caption(), u"Edit");
         D->lvTable->SetFocusedNode(Row(D, u"C"));
         EXPECT_TRUE(D->acEdit->Enabled());
         EXPECT_TRUE(D->acDelete->Enabled());
