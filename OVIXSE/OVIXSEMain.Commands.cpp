@@ -602,7 +602,7 @@ void TOVIXSEMainForm::CreateMenus()
         AddAction(Elements, Action);
     MenuItemAddSeparator(Elements);
     miDelete = AddNamed(Elements, u"miDelete", u"Delete", 0, TNotifyEvent(this, &T::DeleteClick),
-                        TextToShortCut(u"Delete"));
+                        TextToShortCut(u"Del"));
 
     AddNamed(pmGuidelines->Items(), u"miGuidelineMove", u"Move...", 0, TNotifyEvent(this, &T::GuidelineMoveClick))
         ->SetDefault(true);
