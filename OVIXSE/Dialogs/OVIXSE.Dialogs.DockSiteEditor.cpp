@@ -11,18 +11,12 @@
 #include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.Dialogs.Strings.h"
 
-#include <memory>
 
 RTL_REGISTER_CLASS(TOVIXSEDockSiteEditorDialog);
 
 bool TOVIXSEDockSiteEditorDialog::Execute(TVOZLayoutDockSiteForms* AForms)
 {
-    const std::unique_ptr<TOVIXSEDockSiteEditorDialog> Dialog(TOVIXSEDockSiteEditorDialog::Create(nullptr));
-    Dialog->Fill();
-    Dialog->Load(AForms);
-    if (!Dialog->RunModal()) return false;
-    Dialog->Save(AForms);
-    return true;
+    return EditModal<TOVIXSEDockSiteEditorDialog>(nullptr, AForms);
 }
 
 void TOVIXSEDockSiteEditorDialog::AfterCreate()
@@ -68,6 +62,7 @@ void TOVIXSEDockSiteEditorDialog::Fill()
 
 void TOVIXSEDockSiteEditorDialog::Load(TVOZLayoutDockSiteForms* AForms)
 {
+    Fill();
     TZOLTreeListNode* Root = lvTable->RootNode();
     for (Integer I = 0; I < Root->GetChildrenCount(); ++I)
         if (TZOLTreeListNode* Node = Root->GetChild(I); AForms->Contains(static_cast<TVOZBaseForm*>(Node->Data))) {

@@ -23,6 +23,7 @@ public:
 
     // One row per own form of the skin.
     void Fill();
+    // The rows filled, those of the listed forms checked.
     void Load(TVOZLayoutDockSiteForms* AForms);
     void Save(TVOZLayoutDockSiteForms* AForms);
     // The empty item, then the checked forms in row order; the selected form stays selected while listed.

@@ -67,7 +67,7 @@ void TOVIXSEEditNameForm::AfterCreate()
 
 void TOVIXSEEditNameForm::Load(const UnicodeString& AName)
 {
-    InitialName = AName;
+    FInitialName = AName;
     edName->SetText(AName);
     Validate();
 }
@@ -79,7 +79,7 @@ UnicodeString TOVIXSEEditNameForm::GetWarning() const
         return Format(Message(InvalidNameMessage, u"The name \"%s\" is not valid: use the letters A to Z, "
                                                   u"digits and \"_\", and do not begin with a digit."),
                       {Name});
-    if (!SameText(Name, InitialName) && VOZManager()->FindObject(Name))
+    if (!SameText(Name, FInitialName) && VOZManager()->FindObject(Name))
         return Format(Message(NameTakenMessage, u"An object named \"%s\" already exists."), {Name});
     return {};
 }

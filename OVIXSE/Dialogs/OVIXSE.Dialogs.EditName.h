@@ -44,5 +44,5 @@ private:
     void edNameChange(TObject* Sender);
     void edNameKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
 
-    UnicodeString InitialName;
+    UnicodeString FInitialName;
 };

@@ -6,6 +6,8 @@
 
 #include "ZOL.UI.Forms.h"
 
+#include <memory>
+
 class TAction;
 class TActionList;
 class TZOLButton;
@@ -23,6 +25,16 @@ public:
 
     // Shows the dialog modally: true when it closed with OK.
     [[nodiscard]] bool RunModal();
+    // A dialog of class T made for AOwner, loaded from ATarget and shown modally; on OK it saves into
+    // ATarget. True when OK was chosen.
+    template <class T, class TTarget> static bool EditModal(HWND AOwner, TTarget* ATarget)
+    {
+        const std::unique_ptr<T> Dialog(T::Create(AOwner));
+        Dialog->Load(ATarget);
+        if (!Dialog->RunModal()) return false;
+        Dialog->Save(ATarget);
+        return true;
+    }
     // Message AID of the language file's "MSG" section, ADefault while the language has none.
     [[nodiscard]] static UnicodeString Message(Integer AID, const char16_t* ADefault);
 

@@ -17,7 +17,6 @@
 
 #include "RTL.Math.h"
 
-#include <memory>
 
 RTL_REGISTER_CLASS(TOVIXSEPlaceInfoEditorForm);
 
@@ -57,11 +56,7 @@ TOVIXSEPlaceInfoEditorForm::~TOVIXSEPlaceInfoEditorForm()
 
 bool TOVIXSEPlaceInfoEditorForm::Execute(HWND AOwner, TVOZControl* AControl)
 {
-    const std::unique_ptr<TOVIXSEPlaceInfoEditorForm> Dialog(TOVIXSEPlaceInfoEditorForm::Create(AOwner));
-    Dialog->Load(AControl);
-    if (!Dialog->RunModal()) return false;
-    Dialog->Save(AControl);
-    return true;
+    return EditModal<TOVIXSEPlaceInfoEditorForm>(AOwner, AControl);
 }
 
 // ---- Building ----

@@ -13,7 +13,6 @@
 
 #include "UI.Actions.h"
 
-#include <memory>
 
 RTL_REGISTER_CLASS(TOVIXSEPlacementEditorForm);
 
@@ -26,11 +25,7 @@ constexpr const char16_t* SNoMaster = u"-";
 
 bool TOVIXSEPlacementEditorForm::Execute(TVOZBaseForm* AForm)
 {
-    const std::unique_ptr<TOVIXSEPlacementEditorForm> Dialog(TOVIXSEPlacementEditorForm::Create(nullptr));
-    Dialog->Load(AForm);
-    if (!Dialog->RunModal()) return false;
-    Dialog->Save(AForm);
-    return true;
+    return EditModal<TOVIXSEPlacementEditorForm>(nullptr, AForm);
 }
 
 void TOVIXSEPlacementEditorForm::AfterCreate()
