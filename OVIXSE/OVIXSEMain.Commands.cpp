@@ -182,7 +182,8 @@ void TOVIXSEMainForm::ActionsUpdate(TBasicAction* AAction, bool& AHandled)
         Set(acForms, bool(Dialogs.Forms));
     else if (AAction == acCopySpecial)
         Set(acCopySpecial, Selection && Dialogs.CopySpecial);
-    else if (AAction == acGuidelinesAdd || AAction == acGuidelinesRemoveAll || AAction == acGuidelinesToggle) {
+    else if (AAction == acGuidelinesAdd || AAction == acGuidelinesRemoveAll ||
+             AAction == acGuidelinesToggle) {
         TOVIXSEDesignDesktopFormGuidelines* List = DesignDesktop->Guidelines()->Active();
         const bool Shown = List && List->Visible();
         if (AAction == acGuidelinesAdd) Set(acGuidelinesAdd, Shown && Dialogs.Guideline);
@@ -425,7 +426,8 @@ void TOVIXSEMainForm::acGuidelinesAddExecute(TObject*)
     const auto& Dialog = OVIXSEDialogs().Guideline;
     Integer Offset = 0;
     bool Vertical = false;
-    if (List && Dialog && Dialog(this, Offset, Vertical, false)) MoveGuideline(List->Add(0, Vertical), Offset);
+    if (List && Dialog && Dialog(this, Offset, Vertical, false))
+        MoveGuideline(List->Add(0, Vertical), Offset);
 }
 
 void TOVIXSEMainForm::acGuidelinesRemoveAllExecute(TObject*)
@@ -604,9 +606,11 @@ void TOVIXSEMainForm::CreateMenus()
     miDelete = AddNamed(Elements, u"miDelete", u"Delete", 0, TNotifyEvent(this, &T::DeleteClick),
                         TextToShortCut(u"Del"));
 
-    AddNamed(pmGuidelines->Items(), u"miGuidelineMove", u"Move...", 0, TNotifyEvent(this, &T::GuidelineMoveClick))
+    AddNamed(pmGuidelines->Items(), u"miGuidelineMove", u"Move...", 0,
+             TNotifyEvent(this, &T::GuidelineMoveClick))
         ->SetDefault(true);
-    AddNamed(pmGuidelines->Items(), u"miGuidelineRemove", u"Remove", 0, TNotifyEvent(this, &T::GuidelineRemoveClick));
+    AddNamed(pmGuidelines->Items(), u"miGuidelineRemove", u"Remove", 0,
+             TNotifyEvent(this, &T::GuidelineRemoveClick));
 
     AddAction(pmRuler->Items(), acGuidelinesAdd);
     AddAction(pmRuler->Items(), acGuidelinesToggle);

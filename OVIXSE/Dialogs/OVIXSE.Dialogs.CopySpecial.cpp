@@ -36,7 +36,8 @@ void TOVIXSECopySpecialDialog::AfterCreate()
     SetUp(u"OVIXSECopySpecialDialog", u"Copy Special", TFormBorderStyle::bsToolWindow, 200, 186);
     Padding()->SetAll(5);
 
-    btnOk = NewButton(this, u"btnOk", TZOLDialogsStrs::Button(TZOLDialogButton::dbOK), mrOk, TAlign::alBottom, true);
+    btnOk = NewButton(this, u"btnOk", TZOLDialogsStrs::Button(TZOLDialogButton::dbOK), mrOk, TAlign::alBottom,
+                      true);
     const struct
     {
         TZOLCheckBox*& Box;
@@ -67,8 +68,9 @@ void TOVIXSECopySpecialDialog::AfterCreate()
 
 std::vector<std::pair<TZOLCheckBox*, Byte>> TOVIXSECopySpecialDialog::Parts() const
 {
-    return {{cbBindings, ccoBindings},  {cbPosition, ccoPlaceInfo},     {cbColors, ccoColors},
-            {cbFonts, ccoFonts},        {cbTextures, ccoTextures},      {cbUsedObjects, ccoObjectMode},
+    return {{cbBindings, ccoBindings},       {cbPosition, ccoPlaceInfo},
+            {cbColors, ccoColors},           {cbFonts, ccoFonts},
+            {cbTextures, ccoTextures},       {cbUsedObjects, ccoObjectMode},
             {cbAllOther, ccoPlainProperties}};
 }
 
@@ -82,14 +84,16 @@ Byte TOVIXSECopySpecialDialog::GetFlags() const
 
 void TOVIXSECopySpecialDialog::cbAllClick(TObject*)
 {
-    for (const auto& Part : Parts()) Part.first->SetState(cbAll->State());
+    for (const auto& Part : Parts())
+        Part.first->SetState(cbAll->State());
 }
 
 void TOVIXSECopySpecialDialog::PartClick(TObject*)
 {
     Integer Checked = 0;
     const auto All = Parts();
-    for (const auto& Part : All) Checked += Part.first->Checked() ? 1 : 0;
+    for (const auto& Part : All)
+        Checked += Part.first->Checked() ? 1 : 0;
     cbAll->SetState(Checked == Integer(All.size()) ? TCheckBoxState::cbChecked
                     : Checked == 0                 ? TCheckBoxState::cbUnchecked
                                                    : TCheckBoxState::cbGrayed);

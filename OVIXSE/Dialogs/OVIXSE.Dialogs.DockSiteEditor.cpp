@@ -11,7 +11,6 @@
 #include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.Dialogs.Strings.h"
 
-
 RTL_REGISTER_CLASS(TOVIXSEDockSiteEditorDialog);
 
 bool TOVIXSEDockSiteEditorDialog::Execute(TVOZLayoutDockSiteForms* AForms)
@@ -26,7 +25,8 @@ void TOVIXSEDockSiteEditorDialog::AfterCreate()
     Padding()->SetAll(8);
 
     TZOLContainer* Footer = NewFooter(u"pnlFooter");
-    btnCancel = NewButton(Footer, u"btnCancel", TZOLDialogsStrs::Button(TZOLDialogButton::dbCancel), mrCancel);
+    btnCancel =
+        NewButton(Footer, u"btnCancel", TZOLDialogsStrs::Button(TZOLDialogButton::dbCancel), mrCancel);
     btnOK = NewButton(Footer, u"btnOK", u"Ok", mrOk, TAlign::alRight, true);
     btnOK->SetLeft(0);
 
@@ -65,7 +65,8 @@ void TOVIXSEDockSiteEditorDialog::Load(TVOZLayoutDockSiteForms* AForms)
     Fill();
     TZOLTreeListNode* Root = lvTable->RootNode();
     for (Integer I = 0; I < Root->GetChildrenCount(); ++I)
-        if (TZOLTreeListNode* Node = Root->GetChild(I); AForms->Contains(static_cast<TVOZBaseForm*>(Node->Data))) {
+        if (TZOLTreeListNode* Node = Root->GetChild(I);
+            AForms->Contains(static_cast<TVOZBaseForm*>(Node->Data))) {
             Node->SetChecked(true);
             RebuildDefaultForms();
         }

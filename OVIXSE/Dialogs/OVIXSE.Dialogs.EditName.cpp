@@ -47,7 +47,8 @@ void TOVIXSEEditNameForm::AfterCreate()
 
     TZOLContainer* Footer = NewFooter(u"pnlFooter");
     bCancel = NewButton(Footer, u"bCancel", TZOLDialogsStrs::Button(TZOLDialogButton::dbCancel), mrCancel);
-    bOk = NewButton(Footer, u"bOk", TZOLDialogsStrs::Button(TZOLDialogButton::dbOK), mrOk, TAlign::alRight, true);
+    bOk = NewButton(Footer, u"bOk", TZOLDialogsStrs::Button(TZOLDialogButton::dbOK), mrOk, TAlign::alRight,
+                    true);
     bOk->SetLeft(0);
 
     lbPrompt = NewLabel(this, u"lbPrompt", Message(PromptMessage, u"Enter the name of the object:"));

@@ -39,7 +39,8 @@ const bool GRegistered = [] {
 void SortByPositions(TVOZFormList* AList, TVOZFormList* AOrder)
 {
     std::vector<TVOZBaseForm*> Sorted;
-    for (Integer I = 0; I < AList->Count(); ++I) Sorted.push_back(AList->GetItem(I));
+    for (Integer I = 0; I < AList->Count(); ++I)
+        Sorted.push_back(AList->GetItem(I));
     const auto Position = [&](TVOZBaseForm* AForm) {
         const Integer Index = AOrder->IndexOf(static_cast<TObject*>(AForm));
         return Index < 0 ? AOrder->Count() : Index;
@@ -78,7 +79,8 @@ void TOVIXSEFormsEditorDialog::AfterCreate()
     acDelete->SetOnExecute(TNotifyEvent(this, &TOVIXSEFormsEditorDialog::acDeleteExecute));
     auto* Actions = TActionList::Create(this);
     Actions->SetName(u"alActions");
-    for (TAction* Action : {acEdit, acDelete}) Action->SetActionList(Actions);
+    for (TAction* Action : {acEdit, acDelete})
+        Action->SetActionList(Actions);
 
     TZOLContainer* Footer = NewFooter(u"pnlFooter");
     btnClose = NewButton(Footer, u"btnClose", u"Close", mrOk, TAlign::alRight, true);
@@ -106,7 +108,8 @@ void TOVIXSEFormsEditorDialog::AfterCreate()
     lvTable->OptionsBehavior()->SetDragSorting(true);
     lvTable->SetOnFocusedNodeChanged(TNotifyEvent(this, &TOVIXSEFormsEditorDialog::lvTableChanged));
     lvTable->SetOnSelectionChanged(TNotifyEvent(this, &TOVIXSEFormsEditorDialog::lvTableChanged));
-    lvTable->SetOnNodeDblClicked(TZOLTreeListNodeEvent(this, &TOVIXSEFormsEditorDialog::lvTableNodeDblClicked));
+    lvTable->SetOnNodeDblClicked(
+        TZOLTreeListNodeEvent(this, &TOVIXSEFormsEditorDialog::lvTableNodeDblClicked));
     lvTable->SetOnDragSorting(TNotifyEvent(this, &TOVIXSEFormsEditorDialog::lvTableDragSorting));
     SetFirstControl(lvTable);
 }
@@ -121,12 +124,14 @@ void TOVIXSEFormsEditorDialog::Fill()
     lvTable->RootNode()->DeleteChildren();
     for (TVOZBaseForm* Form : TOVIXSEFormsHelper::OwnForms()) {
         TVOZBaseForm* Master = Form->MasterForm();
-        lvTable->RootNode()->AddChildValues({Form->Name(), Master ? Master->Name() : UnicodeString(SNoMaster)})->Data =
-            Form;
+        lvTable->RootNode()
+            ->AddChildValues({Form->Name(), Master ? Master->Name() : UnicodeString(SNoMaster)})
+            ->Data = Form;
     }
     Tree->EndUpdate();
     if (Focused)
-        if (TZOLTreeListNode* Node = lvTable->RootNode()->FindByData(Focused, false)) lvTable->SetFocusedNode(Node);
+        if (TZOLTreeListNode* Node = lvTable->RootNode()->FindByData(Focused, false))
+            lvTable->SetFocusedNode(Node);
     UpdateActions();
 }
 
@@ -147,7 +152,8 @@ TVOZBaseForm* TOVIXSEFormsEditorDialog::FocusedForm() const
 
 void TOVIXSEFormsEditorDialog::RefreshForms()
 {
-    if (TOVIXSEMainForm* Main = TOVIXSEMainForm::Instance(); Main && Main->Desktop()) Main->Desktop()->RebuildForms();
+    if (TOVIXSEMainForm* Main = TOVIXSEMainForm::Instance(); Main && Main->Desktop())
+        Main->Desktop()->RebuildForms();
     Fill();
 }
 
@@ -169,19 +175,23 @@ void TOVIXSEFormsEditorDialog::EditFocused()
 bool TOVIXSEFormsEditorDialog::DeleteSelected()
 {
     const UnicodeString Question = Message(DeleteMessage, u"Delete the selected forms?");
-    if (ShowMessageDialog(Handle(), Question, Caption(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != mrOk)
+    if (ShowMessageDialog(Handle(), Question, Caption(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) !=
+        mrOk)
         return false;
     TZOLTreeListNodeList* Selection = lvTable->SubClass()->Selection();
     if (Selection->Count() == 0) return false;
     std::vector<TZOLTreeListNode*> Rows;
-    for (Integer I = 0; I < Selection->Count(); ++I) Rows.push_back(Selection->Items(I));
+    for (Integer I = 0; I < Selection->Count(); ++I)
+        Rows.push_back(Selection->Items(I));
     std::sort(Rows.begin(), Rows.end(),
               [](TZOLTreeListNode* A, TZOLTreeListNode* B) { return A->GetIndex() > B->GetIndex(); });
     std::vector<TVOZBaseForm*> Doomed;
-    for (TZOLTreeListNode* Row : Rows) Doomed.push_back(static_cast<TVOZBaseForm*>(Row->Data));
+    for (TZOLTreeListNode* Row : Rows)
+        Doomed.push_back(static_cast<TVOZBaseForm*>(Row->Data));
     lvTable->SubClass()->SelectNone();
     lvTable->RootNode()->DeleteChildren();
-    for (TVOZBaseForm* Form : Doomed) TOVIXSEFormsHelper::DeleteForm(Form);
+    for (TVOZBaseForm* Form : Doomed)
+        TOVIXSEFormsHelper::DeleteForm(Form);
     RefreshForms();
     return true;
 }
@@ -207,7 +217,8 @@ void TOVIXSEFormsEditorDialog::ApplyRowOrder()
         if (Own->IndexOf(Forms->GetItem(I)) >= 0)
             if (const Integer At = Forms->IndexOf(static_cast<TObject*>(Rows[Next++])); At != I && At >= 0)
                 Forms->Exchange(I, At);
-    for (Integer I = 0; I < Forms->Count(); ++I) SortByPositions(Forms->GetItem(I)->DependentForms(), Forms);
+    for (Integer I = 0; I < Forms->Count(); ++I)
+        SortByPositions(Forms->GetItem(I)->DependentForms(), Forms);
 }
 
 void TOVIXSEFormsEditorDialog::acEditExecute(TObject*)

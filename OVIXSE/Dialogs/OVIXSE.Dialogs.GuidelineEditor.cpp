@@ -16,7 +16,8 @@ RTL_REGISTER_CLASS(TOVIXSEGuidelineEditorDialog);
 namespace {
 
 const bool GRegistered = [] {
-    OVIXSEDialogs().Guideline = [](TWinControl* AOwner, Integer& AOffset, bool& AVertical, bool AOrientationFixed) {
+    OVIXSEDialogs().Guideline = [](TWinControl* AOwner, Integer& AOffset, bool& AVertical,
+                                   bool AOrientationFixed) {
         return TOVIXSEGuidelineEditorDialog::Execute(AOwner ? AOwner->Handle() : nullptr, AOffset, AVertical,
                                                      AOrientationFixed);
     };
@@ -25,7 +26,8 @@ const bool GRegistered = [] {
 
 } // namespace
 
-bool TOVIXSEGuidelineEditorDialog::Execute(HWND AOwner, Integer& AOffset, bool& AVertical, bool AOrientationFixed)
+bool TOVIXSEGuidelineEditorDialog::Execute(HWND AOwner, Integer& AOffset, bool& AVertical,
+                                           bool AOrientationFixed)
 {
     const std::unique_ptr<TOVIXSEGuidelineEditorDialog> Dialog(TOVIXSEGuidelineEditorDialog::Create(AOwner));
     Dialog->Load(AOffset, AVertical, AOrientationFixed);
@@ -41,7 +43,8 @@ void TOVIXSEGuidelineEditorDialog::AfterCreate()
     SetUp(u"OVIXSEGuidelineEditorDialog", u"Guideline", TFormBorderStyle::bsToolWindow, 220, 190);
     Padding()->SetAll(8);
 
-    btnOk = NewButton(this, u"btnOk", TZOLDialogsStrs::Button(TZOLDialogButton::dbOK), mrOk, TAlign::alBottom, true);
+    btnOk = NewButton(this, u"btnOk", TZOLDialogsStrs::Button(TZOLDialogButton::dbOK), mrOk, TAlign::alBottom,
+                      true);
     G1 = NewControl<TZOLGroupBox>(this, u"G1");
     G1->SetCaption(u"Orientation");
     G1->SetHeight(Scaled(70));

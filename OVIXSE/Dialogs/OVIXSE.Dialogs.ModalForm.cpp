@@ -1,10 +1,10 @@
 #include "OVIXSE.Dialogs.ModalForm.h"
 
+#include "ZOL.MUI.h"
 #include "ZOL.UI.Controls.Buttons.h"
 #include "ZOL.UI.Controls.CheckBoxes.h"
 #include "ZOL.UI.Controls.Labels.h"
 #include "ZOL.UI.Controls.SpinEdit.h"
-#include "ZOL.MUI.h"
 #include "ZOL.Utils.DPIAware.h"
 
 #include "UI.Actions.h"
@@ -18,8 +18,8 @@ bool TOVIXSEModalForm::RunModal()
     return ShowModal() == mrOk;
 }
 
-void TOVIXSEModalForm::SetUp(const UnicodeString& AName, const UnicodeString& ACaption, TFormBorderStyle ABorder,
-                             Integer AClientWidth, Integer AClientHeight)
+void TOVIXSEModalForm::SetUp(const UnicodeString& AName, const UnicodeString& ACaption,
+                             TFormBorderStyle ABorder, Integer AClientWidth, Integer AClientHeight)
 {
     SetName(AName);
     SetCaption(ACaption);
@@ -72,7 +72,8 @@ TZOLButton* TOVIXSEModalForm::NewButton(TWinControl* AParent, const UnicodeStrin
     return Button;
 }
 
-TZOLLabel* TOVIXSEModalForm::NewLabel(TWinControl* AParent, const UnicodeString& AName, const UnicodeString& ACaption)
+TZOLLabel* TOVIXSEModalForm::NewLabel(TWinControl* AParent, const UnicodeString& AName,
+                                      const UnicodeString& ACaption)
 {
     auto* Label = NewControl<TZOLLabel>(AParent, AName);
     Label->SetCaption(ACaption);

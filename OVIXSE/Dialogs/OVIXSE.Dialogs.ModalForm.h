@@ -54,7 +54,8 @@ protected:
     TZOLButton* NewButton(TWinControl* AParent, const UnicodeString& AName, const UnicodeString& ACaption,
                           TModalResult AResult, TAlign AAlign = TAlign::alRight, bool ADefault = false);
     TZOLLabel* NewLabel(TWinControl* AParent, const UnicodeString& AName, const UnicodeString& ACaption);
-    TZOLCheckBox* NewCheckBox(TWinControl* AParent, const UnicodeString& AName, const UnicodeString& ACaption);
+    TZOLCheckBox* NewCheckBox(TWinControl* AParent, const UnicodeString& AName,
+                              const UnicodeString& ACaption);
     TZOLSpinEdit* NewSpinEdit(TWinControl* AParent, const UnicodeString& AName, Integer AMax);
     // An action of Ctrl+Enter that closes the dialog with the modal result of AButton while it is enabled.
     TAction* NewCtrlEnterAction(const UnicodeString& AName, TZOLButton* AButton);

@@ -96,9 +96,10 @@ void TOVIXSEParentEditorForm::AfterCreate()
     Padding()->SetAll(8);
 
     TZOLContainer* Footer = NewFooter(u"pnlFooter");
-    btnCancel = NewButton(Footer, u"btnCancel", TZOLDialogsStrs::Button(TZOLDialogButton::dbCancel), mrCancel);
-    btnOk = NewButton(Footer, u"btnOk", TZOLDialogsStrs::Button(TZOLDialogButton::dbOK), mrOk, TAlign::alRight,
-                      true);
+    btnCancel =
+        NewButton(Footer, u"btnCancel", TZOLDialogsStrs::Button(TZOLDialogButton::dbCancel), mrCancel);
+    btnOk = NewButton(Footer, u"btnOk", TZOLDialogsStrs::Button(TZOLDialogButton::dbOK), mrOk,
+                      TAlign::alRight, true);
     btnOk->SetLeft(0);
 
     tvParents = NewControl<TZOLTreeList>(this, u"tvParents");
@@ -107,8 +108,10 @@ void TOVIXSEParentEditorForm::AfterCreate()
     tvParents->OptionsView()->Columns()->SetVisible(false);
     tvParents->OptionsView()->Columns()->SetAutoWidth(true);
     tvParents->OptionsView()->Nodes()->SetGridLines({});
-    tvParents->SetOnFocusedNodeChanged(TNotifyEvent(this, &TOVIXSEParentEditorForm::tvParentsFocusedNodeChanged));
-    tvParents->SetOnNodeDblClicked(TZOLTreeListNodeEvent(this, &TOVIXSEParentEditorForm::tvParentsNodeDblClicked));
+    tvParents->SetOnFocusedNodeChanged(
+        TNotifyEvent(this, &TOVIXSEParentEditorForm::tvParentsFocusedNodeChanged));
+    tvParents->SetOnNodeDblClicked(
+        TZOLTreeListNodeEvent(this, &TOVIXSEParentEditorForm::tvParentsNodeDblClicked));
     tvParents->SetOnGetNodeCellStyle(
         TZOLTreeListGetNodeCellStyleEvent(this, &TOVIXSEParentEditorForm::tvParentsGetNodeCellStyle));
     tvParents->OnKeyDown = TKeyEvent(this, &TOVIXSEParentEditorForm::tvParentsKeyDown);
@@ -122,13 +125,15 @@ void TOVIXSEParentEditorForm::Load(IOVIXSEParentPropertyCustomAdapter* AAdapter)
     tvParents->RootNode()->DeleteChildren();
     for (TVOZLayout* Layout : VOZManager()->Layouts()) {
         TComponent* Form = Layout->GetForm();
-        TZOLTreeListNode* Root = tvParents->RootNode()->AddChildValues({Form ? Form->Name() : UnicodeString()});
+        TZOLTreeListNode* Root =
+            tvParents->RootNode()->AddChildValues({Form ? Form->Name() : UnicodeString()});
         AddObject(AAdapter, Layout, Root);
     }
     Tree->EndUpdate();
     tvParents->RootNode()->ExpandCollapseChildren(true, true);
     if (TObject* Parent = AAdapter->GetParent())
-        if (TZOLTreeListNode* Node = tvParents->RootNode()->FindByData(Parent, true)) tvParents->SetFocusedNode(Node);
+        if (TZOLTreeListNode* Node = tvParents->RootNode()->FindByData(Parent, true))
+            tvParents->SetFocusedNode(Node);
     tvParentsFocusedNodeChanged(tvParents);
 }
 
@@ -140,10 +145,12 @@ void TOVIXSEParentEditorForm::AddObject(IOVIXSEParentPropertyCustomAdapter* AAda
         ANode->Data = AObject;
     }
     if (auto* Item = dynamic_cast<TVOZLayoutCustomItem*>(AObject))
-        for (Integer I = 0; I < Item->GetCount(); ++I) AddObject(AAdapter, Item->GetItem(I), ANode);
+        for (Integer I = 0; I < Item->GetCount(); ++I)
+            AddObject(AAdapter, Item->GetItem(I), ANode);
     if (const auto Container = zoGetInterface<IVOZControlContainer>(AObject)) {
         TVOZControls* Controls = Container->GetControls();
-        for (Integer I = 0; I < Controls->Count(); ++I) AddObject(AAdapter, Controls->GetItem(I), ANode);
+        for (Integer I = 0; I < Controls->Count(); ++I)
+            AddObject(AAdapter, Controls->GetItem(I), ANode);
     }
 }
 
@@ -175,8 +182,9 @@ void TOVIXSEParentEditorForm::tvParentsKeyDown(TObject*, Word& Key, TShiftState)
     Confirm();
 }
 
-void TOVIXSEParentEditorForm::tvParentsGetNodeCellStyle(TObject*, TZOLTreeListNode* ANode, TZOLTreeListColumn*,
-                                                         TFontStyles& AFontStyles, TAlignment&)
+void TOVIXSEParentEditorForm::tvParentsGetNodeCellStyle(TObject*, TZOLTreeListNode* ANode,
+                                                        TZOLTreeListColumn*, TFontStyles& AFontStyles,
+                                                        TAlignment&)
 {
     if (!ANode->Data) AFontStyles.Include(TFontStyle::fsBold);
 }

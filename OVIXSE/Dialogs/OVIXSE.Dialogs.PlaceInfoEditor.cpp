@@ -17,7 +17,6 @@
 
 #include "RTL.Math.h"
 
-
 RTL_REGISTER_CLASS(TOVIXSEPlaceInfoEditorForm);
 
 namespace {
@@ -42,7 +41,8 @@ const bool GRegistered = [] {
 } // namespace
 
 TOVIXSEPlaceInfoEditorForm::TOVIXSEPlaceInfoEditorForm(HWND AOwner)
-    : TOVIXSEModalForm(AOwner), FBackupPlaceInfo(TVOZPlaceInfo::Create()), FPreviewPlaceInfo(TVOZPlaceInfo::Create())
+    : TOVIXSEModalForm(AOwner), FBackupPlaceInfo(TVOZPlaceInfo::Create()),
+      FPreviewPlaceInfo(TVOZPlaceInfo::Create())
 {
     FPreviewPlaceInfo->Margins()->SetValue(Rect(4, 4, 4, 4));
     FPreviewPlaceInfo->Size()->SetValue({50, 20});
@@ -71,11 +71,12 @@ void TOVIXSEPlaceInfoEditorForm::AfterCreate()
     Background = NewFooter(u"Background");
     btnApply = NewButton(Background, u"btnApply", u"Apply", mrNone);
     btnApply->OnClick = TNotifyEvent(this, &TOVIXSEPlaceInfoEditorForm::btnApplyClick);
-    btnCancel = NewButton(Background, u"btnCancel", TZOLDialogsStrs::Button(TZOLDialogButton::dbCancel), mrCancel);
+    btnCancel =
+        NewButton(Background, u"btnCancel", TZOLDialogsStrs::Button(TZOLDialogButton::dbCancel), mrCancel);
     btnCancel->OnClick = TNotifyEvent(this, &TOVIXSEPlaceInfoEditorForm::btnCancelClick);
     btnCancel->SetLeft(0);
-    btnOk = NewButton(Background, u"btnOk", TZOLDialogsStrs::Button(TZOLDialogButton::dbOK), mrOk, TAlign::alRight,
-                      true);
+    btnOk = NewButton(Background, u"btnOk", TZOLDialogsStrs::Button(TZOLDialogButton::dbOK), mrOk,
+                      TAlign::alRight, true);
     btnOk->SetLeft(0);
     btnReset = NewButton(Background, u"btnReset", u"Reset", mrNone, TAlign::alLeft);
     btnReset->OnClick = TNotifyEvent(this, &TOVIXSEPlaceInfoEditorForm::btnResetClick);
@@ -105,11 +106,11 @@ void TOVIXSEPlaceInfoEditorForm::CreateAnchors()
         const char16_t* Caption;
         TPoint Place;
         bool Beside;
-    } Anchors[] = {{cbAnchorLeft, seAnchorLeft, u"cbAnchorLeft", u"seAnchorLeft", u"Left", {8, 84}, false},
-                   {cbAnchorTop, seAnchorTop, u"cbAnchorTop", u"seAnchorTop", u"Top", {124, 6}, true},
-                   {cbAnchorRight, seAnchorRight, u"cbAnchorRight", u"seAnchorRight", u"Right", {316, 84}, false},
-                   {cbAnchorBottom, seAnchorBottom, u"cbAnchorBottom", u"seAnchorBottom", u"Bottom", {124, 184},
-                    true}};
+    } Anchors[] = {
+        {cbAnchorLeft, seAnchorLeft, u"cbAnchorLeft", u"seAnchorLeft", u"Left", {8, 84}, false},
+        {cbAnchorTop, seAnchorTop, u"cbAnchorTop", u"seAnchorTop", u"Top", {124, 6}, true},
+        {cbAnchorRight, seAnchorRight, u"cbAnchorRight", u"seAnchorRight", u"Right", {316, 84}, false},
+        {cbAnchorBottom, seAnchorBottom, u"cbAnchorBottom", u"seAnchorBottom", u"Bottom", {124, 184}, true}};
     for (const auto& A : Anchors) {
         A.Box = NewCheckBox(this, A.BoxName, A.Caption);
         A.Box->SetBounds(Scaled(A.Place.X), Scaled(A.Place.Y + 2), Scaled(80), Scaled(19));
@@ -182,7 +183,8 @@ void TOVIXSEPlaceInfoEditorForm::Load(TVOZControl* AControl)
     const TRect Bounds = AControl->GetBounds();
     const auto Distance = [&](Integer APixels) { return MulDiv(APixels, 96, Dpi); };
     const auto Has = [&](TAnchorKind AKind) { return Anchors.Contains(AKind); };
-    if (!Has(TAnchorKind::akTop) && Has(TAnchorKind::akBottom)) Margins.Top = Distance(Bounds.Top - FParentBounds.Top);
+    if (!Has(TAnchorKind::akTop) && Has(TAnchorKind::akBottom))
+        Margins.Top = Distance(Bounds.Top - FParentBounds.Top);
     if (!Has(TAnchorKind::akLeft) && Has(TAnchorKind::akRight))
         Margins.Left = Distance(Bounds.Left - FParentBounds.Left);
     if (!Has(TAnchorKind::akBottom) && Has(TAnchorKind::akTop))
@@ -301,7 +303,9 @@ TRect TOVIXSEPlaceInfoEditorForm::PreviewRect()
     const Integer BoxWidth = pbPreview->ClientWidth();
     const Integer BoxHeight = pbPreview->ClientHeight();
     const auto X = [&](Integer AValue) { return MulDiv(AValue - FParentBounds.Left, BoxWidth, ParentWidth); };
-    const auto Y = [&](Integer AValue) { return MulDiv(AValue - FParentBounds.Top, BoxHeight, ParentHeight); };
+    const auto Y = [&](Integer AValue) {
+        return MulDiv(AValue - FParentBounds.Top, BoxHeight, ParentHeight);
+    };
     return Rect(X(R.Left), Y(R.Top), X(R.Right), Y(R.Bottom));
 }
 

@@ -13,7 +13,6 @@
 
 #include "UI.Actions.h"
 
-
 RTL_REGISTER_CLASS(TOVIXSEPlacementEditorForm);
 
 namespace {
@@ -36,7 +35,8 @@ void TOVIXSEPlacementEditorForm::AfterCreate()
     Padding()->SetAll(8);
 
     Background = NewFooter(u"Background");
-    btnCancel = NewButton(Background, u"btnCancel", TZOLDialogsStrs::Button(TZOLDialogButton::dbCancel), mrCancel);
+    btnCancel =
+        NewButton(Background, u"btnCancel", TZOLDialogsStrs::Button(TZOLDialogButton::dbCancel), mrCancel);
     btnOk = NewButton(Background, u"btnOk", u"Apply", mrOk, TAlign::alRight, true);
     btnOk->SetLeft(0);
     acApply = NewCtrlEnterAction(u"acApply", btnOk);
@@ -68,7 +68,8 @@ void TOVIXSEPlacementEditorForm::CreatePinGroup()
     lbPosition->SetAlign(TAlign::alTop);
     cbPosition = NewControl<TZOLComboBox>(gbPinToMaster, u"cbPosition");
     cbPosition->SetMode(TZOLComboBoxMode::cbmList);
-    for (const char16_t* Side : {u"Left", u"Top", u"Right", u"Bottom"}) cbPosition->Items()->Add(Side);
+    for (const char16_t* Side : {u"Left", u"Top", u"Right", u"Bottom"})
+        cbPosition->Items()->Add(Side);
     cbPosition->Margins()->SetTop(2);
     cbPosition->SetAlign(TAlign::alTop);
     cbPosition->SetTop(lbPosition->Top() + lbPosition->Height());
@@ -153,7 +154,8 @@ void TOVIXSEPlacementEditorForm::UpdatePinGroup()
 void TOVIXSEPlacementEditorForm::UpdateIndents()
 {
     const bool Pinned = gbPinToMaster->CheckBox()->Checked();
-    for (Integer I = 0; I < gbIndents->ControlCount(); ++I) gbIndents->Controls(I)->SetEnabled(Pinned);
+    for (Integer I = 0; I < gbIndents->ControlCount(); ++I)
+        gbIndents->Controls(I)->SetEnabled(Pinned);
 }
 
 void TOVIXSEPlacementEditorForm::cbMasterSelect(TObject*)
@@ -168,5 +170,6 @@ void TOVIXSEPlacementEditorForm::gbPinToMasterCheckBoxStateChanged(TObject*)
 
 void TOVIXSEPlacementEditorForm::btnResetClick(TObject*)
 {
-    for (TZOLSpinEdit* Edit : {seIndentLeft, seIndentTop, seIndentRight, seIndentBottom}) Edit->SetValue(0);
+    for (TZOLSpinEdit* Edit : {seIndentLeft, seIndentTop, seIndentRight, seIndentBottom})
+        Edit->SetValue(0);
 }

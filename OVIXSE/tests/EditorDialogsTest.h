@@ -48,13 +48,17 @@ protected:
         return static_cast<TVOZLayoutContainer*>(AForm->Layout()->GetItem(0));
     }
     // A left click in the middle of AControl, a second after the last.
-    void Click(TControl* AControl) { ClickOnce(Null, AControl, {AControl->Width() / 2, AControl->Height() / 2}); }
+    void Click(TControl* AControl)
+    {
+        ClickOnce(Null, AControl, {AControl->Width() / 2, AControl->Height() / 2});
+    }
     // The same left for the running loop, for a click that opens a dialog of its own: the next step runs
     // inside that dialog.
     void InjectClick(TControl* AControl)
     {
         UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
-        Null->Click(TMouseButton::mbLeft, AControl->ClientToScreen({AControl->Width() / 2, AControl->Height() / 2}));
+        Null->Click(TMouseButton::mbLeft,
+                    AControl->ClientToScreen({AControl->Width() / 2, AControl->Height() / 2}));
     }
     // The open modal dialog of class T, also below another modal one; nullptr when none is open.
     template <class T> static T* Open()

@@ -65,9 +65,11 @@ TEST_F(CustomProviderInfos, NewProvidersAreProposedUniqueNames)
     TComponent* First = nullptr;
     TComponent* Second = nullptr;
     // The rename dialog confirms each proposal.
-    ASSERT_TRUE(RunModal({[&] { Inject(VK_RETURN); }}, [&] { return Commutator->CreateNew(nullptr, First); }));
+    ASSERT_TRUE(
+        RunModal({[&] { Inject(VK_RETURN); }}, [&] { return Commutator->CreateNew(nullptr, First); }));
     Made.push_back(First);
-    ASSERT_TRUE(RunModal({[&] { Inject(VK_RETURN); }}, [&] { return Commutator->CreateNew(nullptr, Second); }));
+    ASSERT_TRUE(
+        RunModal({[&] { Inject(VK_RETURN); }}, [&] { return Commutator->CreateNew(nullptr, Second); }));
     Made.push_back(Second);
     EXPECT_EQ(First->Name(), u"NewLogicalOperatorCommutator");
     EXPECT_EQ(Second->Name(), u"NewLogicalOperatorCommutator1");

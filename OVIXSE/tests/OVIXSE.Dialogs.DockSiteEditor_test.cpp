@@ -28,7 +28,8 @@ protected:
         Site = TVOZLayoutDockSite::Create();
         Site->SetName(u"Site");
         Site->SetParent(Main->Layout());
-        for (TVOZBaseForm* Form : std::initializer_list<TVOZBaseForm*>{A, Builtin, B}) Site->AllowedForms()->Add(Form);
+        for (TVOZBaseForm* Form : std::initializer_list<TVOZBaseForm*>{A, Builtin, B})
+            Site->AllowedForms()->Add(Form);
         Site->AllowedForms()->SetDefault(B);
     }
     static TDialog* Dialog() { return ModalDialog<TDialog>(); }
@@ -37,7 +38,8 @@ protected:
         std::vector<std::string> Result;
         TZOLTreeListNode* Root = ADialog->lvTable->RootNode();
         for (Integer I = 0; I < Root->GetChildrenCount(); ++I)
-            Result.push_back((Root->GetChild(I)->Checked() ? "+" : "-") + UTF8Encode(Root->GetChild(I)->GetValue(0)));
+            Result.push_back((Root->GetChild(I)->Checked() ? "+" : "-") +
+                             UTF8Encode(Root->GetChild(I)->GetValue(0)));
         return Result;
     }
     static std::vector<std::string> Choices(TDialog* ADialog)
@@ -54,7 +56,8 @@ protected:
     std::vector<TVOZBaseForm*> Allowed() const
     {
         std::vector<TVOZBaseForm*> Result;
-        for (Integer I = 0; I < Site->AllowedForms()->Count(); ++I) Result.push_back(Site->AllowedForms()->Items(I));
+        for (Integer I = 0; I < Site->AllowedForms()->Count(); ++I)
+            Result.push_back(Site->AllowedForms()->Items(I));
         return Result;
     }
 
@@ -68,21 +71,21 @@ protected:
 TEST_F(DockSiteDialog, ListsOwnFormsAndUncheckingTheDefaultClearsIt)
 {
     const bool Ok = RunModal({[&] {
-                                  TDialog* D = Dialog();
-                                  ASSERT_NE(D, nullptr);
-                                  PumpMessages();
-                                  WriteControlPng("dock_site_dialog", Null, D);
-                                  EXPECT_EQ(Rows(D), (std::vector<std::string>{"-Main", "+A", "+B", "-C"}))
-                                      << "built-in forms are never listed";
-                                  EXPECT_EQ(Choices(D), (std::vector<std::string>{"", "A", "B"}));
-                                  EXPECT_EQ(D->cbDefaultForm->GetSelectedObject(), B);
-                                  Row(D, u"B")->SetChecked(false);
-                                  EXPECT_EQ(Choices(D), (std::vector<std::string>{"", "A"}));
-                                  EXPECT_EQ(D->cbDefaultForm->ItemIndex(), -1);
-                                  Row(D, u"C")->SetChecked(true);
-                                  EXPECT_EQ(Choices(D), (std::vector<std::string>{"", "A", "C"}));
-                                  Click(D->btnOK);
-                              }},
+                                 TDialog* D = Dialog();
+                                 ASSERT_NE(D, nullptr);
+                                 PumpMessages();
+                                 WriteControlPng("dock_site_dialog", Null, D);
+                                 EXPECT_EQ(Rows(D), (std::vector<std::string>{"-Main", "+A", "+B", "-C"}))
+                                     << "built-in forms are never listed";
+                                 EXPECT_EQ(Choices(D), (std::vector<std::string>{"", "A", "B"}));
+                                 EXPECT_EQ(D->cbDefaultForm->GetSelectedObject(), B);
+                                 Row(D, u"B")->SetChecked(false);
+                                 EXPECT_EQ(Choices(D), (std::vector<std::string>{"", "A"}));
+                                 EXPECT_EQ(D->cbDefaultForm->ItemIndex(), -1);
+                                 Row(D, u"C")->SetChecked(true);
+                                 EXPECT_EQ(Choices(D), (std::vector<std::string>{"", "A", "C"}));
+                                 Click(D->btnOK);
+                             }},
                              [&] { return TDialog::Execute(Site->AllowedForms()); });
     EXPECT_TRUE(Ok);
     // Entries without a checked row go, the last first; the checked ones are added behind those kept.
@@ -93,14 +96,14 @@ TEST_F(DockSiteDialog, ListsOwnFormsAndUncheckingTheDefaultClearsIt)
 TEST_F(DockSiteDialog, TheDefaultStaysWhileListedAndCancelKeepsTheList)
 {
     const bool Ok = RunModal({[&] {
-                                  TDialog* D = Dialog();
-                                  Row(D, u"Main")->SetChecked(true);
-                                  EXPECT_EQ(D->cbDefaultForm->GetSelectedObject(), B);
-                                  D->cbDefaultForm->SetItemIndex(D->cbDefaultForm->IndexOfObject(A));
-                                  Row(D, u"C")->SetChecked(true);
-                                  EXPECT_EQ(D->cbDefaultForm->GetSelectedObject(), A);
-                                  Click(D->btnCancel);
-                              }},
+                                 TDialog* D = Dialog();
+                                 Row(D, u"Main")->SetChecked(true);
+                                 EXPECT_EQ(D->cbDefaultForm->GetSelectedObject(), B);
+                                 D->cbDefaultForm->SetItemIndex(D->cbDefaultForm->IndexOfObject(A));
+                                 Row(D, u"C")->SetChecked(true);
+                                 EXPECT_EQ(D->cbDefaultForm->GetSelectedObject(), A);
+                                 Click(D->btnCancel);
+                             }},
                              [&] { return TDialog::Execute(Site->AllowedForms()); });
     EXPECT_FALSE(Ok);
     EXPECT_EQ(Allowed(), (std::vector<TVOZBaseForm*>{A, Builtin, B}));

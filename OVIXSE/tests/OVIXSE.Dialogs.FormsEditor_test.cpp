@@ -66,7 +66,8 @@ protected:
         std::vector<std::string> Result;
         TZOLTreeListNode* Root = ADialog->lvTable->RootNode();
         for (Integer I = 0; I < Root->GetChildrenCount(); ++I)
-            Result.push_back(UTF8Encode(Root->GetChild(I)->GetValue(0) + u" " + Root->GetChild(I)->GetValue(1)));
+            Result.push_back(
+                UTF8Encode(Root->GetChild(I)->GetValue(0) + u" " + Root->GetChild(I)->GetValue(1)));
         return Result;
     }
     static TZOLTreeListNode* Row(TDialog* ADialog, const UnicodeString& AName)
@@ -76,7 +77,8 @@ protected:
     static std::vector<std::string> Names(TVOZFormList* AList)
     {
         std::vector<std::string> Result;
-        for (Integer I = 0; I < AList->Count(); ++I) Result.push_back(UTF8Encode(AList->GetItem(I)->Name()));
+        for (Integer I = 0; I < AList->Count(); ++I)
+            Result.push_back(UTF8Encode(AList->GetItem(I)->Name()));
         return Result;
     }
 
@@ -108,7 +110,8 @@ TEST_F(FormsDialog, ListsTheOwnFormsWithTheirMasters)
 
 TEST_F(FormsDialog, DeletesTheSelectedFormsBottomUpAfterOneQuestion)
 {
-    for (TVOZScene* Form : {A, C}) Form->FreeNotification(Log.get());
+    for (TVOZScene* Form : {A, C})
+        Form->FreeNotification(Log.get());
     Run({[&] {
              TDialog* D = Dialog();
              D->lvTable->SetFocusedNode(Row(D, u"A"));

@@ -69,26 +69,27 @@ protected:
 
 TEST_F(ChangeParentDialog, AControlIsOfferedOnlyTheContainersThatTakeItWithItsParentFocused)
 {
-    const bool Ok = RunModal({[&] {
-                                  TDialog* D = Dialog();
-                                  ASSERT_NE(D, nullptr);
-                                  PumpMessages();
-                                  WriteControlPng("change_parent_dialog", Null, D);
-                                  // The layout roots and the texture take no controls; their children are
-                                  // still walked.
-                                  EXPECT_EQ(Tree(D), (std::vector<std::string>{"*Main", " MainClient", "  Panel",
-                                                                               " Side", "*Other", " OtherClient"}));
-                                  EXPECT_EQ(Focused(D), "Panel");
-                                  EXPECT_TRUE(D->btnOk->Enabled());
-                                  Focus(D, u"Other");
-                                  EXPECT_FALSE(D->btnOk->Enabled()) << "a form's root carries no object";
-                                  Press(VK_RETURN);
-                                  EXPECT_EQ(Dialog(), D);
-                                  Focus(D, u"Side");
-                                  EXPECT_TRUE(D->btnOk->Enabled());
-                                  Inject(VK_RETURN);
-                              }},
-                             [&] { return TDialog::Execute(nullptr, Button); });
+    const bool Ok =
+        RunModal({[&] {
+                     TDialog* D = Dialog();
+                     ASSERT_NE(D, nullptr);
+                     PumpMessages();
+                     WriteControlPng("change_parent_dialog", Null, D);
+                     // The layout roots and the texture take no controls; their children are
+                     // still walked.
+                     EXPECT_EQ(Tree(D), (std::vector<std::string>{"*Main", " MainClient", "  Panel", " Side",
+                                                                  "*Other", " OtherClient"}));
+                     EXPECT_EQ(Focused(D), "Panel");
+                     EXPECT_TRUE(D->btnOk->Enabled());
+                     Focus(D, u"Other");
+                     EXPECT_FALSE(D->btnOk->Enabled()) << "a form's root carries no object";
+                     Press(VK_RETURN);
+                     EXPECT_EQ(Dialog(), D);
+                     Focus(D, u"Side");
+                     EXPECT_TRUE(D->btnOk->Enabled());
+                     Inject(VK_RETURN);
+                 }},
+                 [&] { return TDialog::Execute(nullptr, Button); });
     EXPECT_TRUE(Ok);
     EXPECT_EQ(Button->Parent(), Side);
 }
@@ -97,11 +98,11 @@ TEST_F(ChangeParentDialog, AContainerIsNeverOfferedItselfOrWhatItHolds)
 {
     NewControl<TVOZPanel>(Panel, {}, {20, 20})->SetName(u"Inner");
     (void)RunModal({[&] {
-                        EXPECT_EQ(Tree(Dialog()), (std::vector<std::string>{"*Main", " MainClient", " Side", "*Other",
-                                                                             " OtherClient"}));
-                        EXPECT_EQ(Focused(Dialog()), "MainClient");
-                        Dialog()->SetModalResult(mrCancel);
-                    }},
+                       EXPECT_EQ(Tree(Dialog()), (std::vector<std::string>{"*Main", " MainClient", " Side",
+                                                                           "*Other", " OtherClient"}));
+                       EXPECT_EQ(Focused(Dialog()), "MainClient");
+                       Dialog()->SetModalResult(mrCancel);
+                   }},
                    [&] { return TDialog::Execute(nullptr, Panel); });
     EXPECT_EQ(Panel->Parent(), ClientOf(static_cast<TVOZScene*>(VOZManager()->Forms()->GetItem(0))));
 }
@@ -109,14 +110,14 @@ TEST_F(ChangeParentDialog, AContainerIsNeverOfferedItselfOrWhatItHolds)
 TEST_F(ChangeParentDialog, ALayoutItemIsOfferedTheLayoutItemsThatMayHoldIt)
 {
     const bool Ok = RunModal({[&] {
-                                  TDialog* D = Dialog();
-                                  EXPECT_EQ(Tree(D), (std::vector<std::string>{"*Main", " <TVOZFormLayout>", "  MainClient",
-                                                                               "  Tex", "*Other", " <TVOZFormLayout>",
-                                                                               "  OtherClient"}));
-                                  EXPECT_EQ(Focused(D), "Tex");
-                                  Focus(D, u"OtherClient");
-                                  Click(D->btnOk);
-                              }},
+                                 TDialog* D = Dialog();
+                                 EXPECT_EQ(Tree(D), (std::vector<std::string>{
+                                                        "*Main", " <TVOZFormLayout>", "  MainClient", "  Tex",
+                                                        "*Other", " <TVOZFormLayout>", "  OtherClient"}));
+                                 EXPECT_EQ(Focused(D), "Tex");
+                                 Focus(D, u"OtherClient");
+                                 Click(D->btnOk);
+                             }},
                              [&] { return TDialog::Execute(nullptr, Side); });
     EXPECT_TRUE(Ok);
     EXPECT_EQ(Side->Parent()->Name(), u"OtherClient");

@@ -53,25 +53,25 @@ TEST_F(PlaceInfoDialog, AFixedSizeShowsTheWarningAndOppositeAnchorsExcludeEachOt
     auto* Control = NewControl<TFixedSizeTestControl>(Box, {10, 10, 0, 0}, {40, 16});
     Control->Skin()->ImportImage(MakeSolidImage(40, 16, {0, 0, 255, 255}).get(), 96);
     (void)RunModal({[&] {
-                        TDialog* D = Dialog();
-                        ASSERT_NE(D, nullptr);
-                        EXPECT_FALSE(D->WidthEditable());
-                        EXPECT_FALSE(D->HeightEditable());
-                        EXPECT_TRUE(D->W1->Visible());
-                        EXPECT_FALSE(D->seWidth->Enabled());
-                        EXPECT_FALSE(D->seHeight->Enabled());
-                        Toggle(D->cbAnchorRight);
-                        EXPECT_TRUE(D->cbAnchorRight->Checked());
-                        EXPECT_FALSE(D->cbAnchorLeft->Checked()) << "right clears left on a fixed width";
-                        Toggle(D->cbAnchorBottom);
-                        EXPECT_FALSE(D->cbAnchorTop->Checked());
-                        EXPECT_TRUE(D->btnApply->Enabled());
-                        Click(D->btnReset);
-                        EXPECT_TRUE(D->cbAnchorLeft->Checked());
-                        EXPECT_TRUE(D->cbAnchorTop->Checked());
-                        EXPECT_FALSE(D->cbAnchorRight->Checked());
-                        Click(D->btnCancel);
-                    }},
+                       TDialog* D = Dialog();
+                       ASSERT_NE(D, nullptr);
+                       EXPECT_FALSE(D->WidthEditable());
+                       EXPECT_FALSE(D->HeightEditable());
+                       EXPECT_TRUE(D->W1->Visible());
+                       EXPECT_FALSE(D->seWidth->Enabled());
+                       EXPECT_FALSE(D->seHeight->Enabled());
+                       Toggle(D->cbAnchorRight);
+                       EXPECT_TRUE(D->cbAnchorRight->Checked());
+                       EXPECT_FALSE(D->cbAnchorLeft->Checked()) << "right clears left on a fixed width";
+                       Toggle(D->cbAnchorBottom);
+                       EXPECT_FALSE(D->cbAnchorTop->Checked());
+                       EXPECT_TRUE(D->btnApply->Enabled());
+                       Click(D->btnReset);
+                       EXPECT_TRUE(D->cbAnchorLeft->Checked());
+                       EXPECT_TRUE(D->cbAnchorTop->Checked());
+                       EXPECT_FALSE(D->cbAnchorRight->Checked());
+                       Click(D->btnCancel);
+                   }},
                    [&] { return TDialog::Execute(nullptr, Control); });
     EXPECT_EQ(Control->PlaceInfo()->Anchors(), (TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop}));
 }
@@ -83,24 +83,24 @@ TEST_F(PlaceInfoDialog, AFreeSideShowsTheActualDistanceAndBothAnchorsFreezeTheSi
     NewControl(Box, {}, {5, 5});
     ASSERT_EQ(Control->GetBounds(), Rect(220, 20, 270, 40));
     (void)RunModal({[&] {
-                        TDialog* D = Dialog();
-                        EXPECT_EQ(ValueOf(D->seAnchorLeft), 220) << "the real left margin";
-                        EXPECT_EQ(ValueOf(D->seAnchorBottom), 160) << "the real bottom margin";
-                        EXPECT_EQ(ValueOf(D->seAnchorRight), 30);
-                        EXPECT_EQ(ValueOf(D->seAnchorTop), 20);
-                        EXPECT_FALSE(D->seAnchorLeft->Enabled());
-                        EXPECT_FALSE(D->seAnchorBottom->Enabled());
-                        EXPECT_EQ(ValueOf(D->seWidth), 50);
-                        EXPECT_EQ(D->seZOrder->OptionsValue()->MaxValue().AsInteger(), 2);
-                        EXPECT_FALSE(D->W1->Visible());
-                        EXPECT_FALSE(D->btnApply->Enabled());
-                        EXPECT_TRUE(D->seWidth->Enabled());
-                        Toggle(D->cbAnchorLeft);
-                        EXPECT_TRUE(D->cbAnchorRight->Checked()) << "a free width may stretch";
-                        EXPECT_FALSE(D->seWidth->Enabled()) << "the width follows the parent";
-                        EXPECT_TRUE(D->seHeight->Enabled());
-                        Click(D->btnCancel);
-                    }},
+                       TDialog* D = Dialog();
+                       EXPECT_EQ(ValueOf(D->seAnchorLeft), 220) << "the real left margin";
+                       EXPECT_EQ(ValueOf(D->seAnchorBottom), 160) << "the real bottom margin";
+                       EXPECT_EQ(ValueOf(D->seAnchorRight), 30);
+                       EXPECT_EQ(ValueOf(D->seAnchorTop), 20);
+                       EXPECT_FALSE(D->seAnchorLeft->Enabled());
+                       EXPECT_FALSE(D->seAnchorBottom->Enabled());
+                       EXPECT_EQ(ValueOf(D->seWidth), 50);
+                       EXPECT_EQ(D->seZOrder->OptionsValue()->MaxValue().AsInteger(), 2);
+                       EXPECT_FALSE(D->W1->Visible());
+                       EXPECT_FALSE(D->btnApply->Enabled());
+                       EXPECT_TRUE(D->seWidth->Enabled());
+                       Toggle(D->cbAnchorLeft);
+                       EXPECT_TRUE(D->cbAnchorRight->Checked()) << "a free width may stretch";
+                       EXPECT_FALSE(D->seWidth->Enabled()) << "the width follows the parent";
+                       EXPECT_TRUE(D->seHeight->Enabled());
+                       Click(D->btnCancel);
+                   }},
                    [&] { return TDialog::Execute(nullptr, Control); });
     EXPECT_EQ(Margins(Control), Rect(0, 20, 30, 0)) << "Cancel alone changes nothing";
 }
@@ -110,24 +110,24 @@ TEST_F(PlaceInfoDialog, CancelAfterApplyRestoresThePlaceAndTheZOrder)
     auto* Control = NewControl(Box, {10, 10, 0, 0}, {50, 20});
     NewControl(Box, {}, {5, 5});
     (void)RunModal({[&] {
-                        TDialog* D = Dialog();
-                        D->seAnchorTop->SetValue(33);
-                        D->seZOrder->SetValue(1);
-                        Click(D->btnApply);
-                        EXPECT_TRUE(D->Applied());
-                        EXPECT_FALSE(D->btnApply->Enabled());
-                        EXPECT_EQ(Margins(Control).Top, 33);
-                        EXPECT_EQ(Control->ZOrder(), 1);
-                        Click(D->btnCancel);
-                    }},
+                       TDialog* D = Dialog();
+                       D->seAnchorTop->SetValue(33);
+                       D->seZOrder->SetValue(1);
+                       Click(D->btnApply);
+                       EXPECT_TRUE(D->Applied());
+                       EXPECT_FALSE(D->btnApply->Enabled());
+                       EXPECT_EQ(Margins(Control).Top, 33);
+                       EXPECT_EQ(Control->ZOrder(), 1);
+                       Click(D->btnCancel);
+                   }},
                    [&] { return TDialog::Execute(nullptr, Control); });
     EXPECT_EQ(Margins(Control), Rect(10, 10, 0, 0));
     EXPECT_EQ(Control->ZOrder(), 0);
 
     EXPECT_TRUE(RunModal({[&] {
-                              Dialog()->seHeight->SetValue(24);
-                              Press(VK_RETURN, {VK_LCONTROL});
-                          }},
+                             Dialog()->seHeight->SetValue(24);
+                             Press(VK_RETURN, {VK_LCONTROL});
+                         }},
                          [&] { return OVIXSEDialogs().PlaceInfo(nullptr, Control); }));
     EXPECT_EQ(Control->PlaceInfo()->Size()->Value(), (TSize{50, 24}));
 }
@@ -135,28 +135,29 @@ TEST_F(PlaceInfoDialog, CancelAfterApplyRestoresThePlaceAndTheZOrder)
 TEST_F(PlaceInfoDialog, ThePreviewScalesTheControlIntoThePaintBox)
 {
     auto* Control = NewControl(Box, {30, 50, 0, 0}, {150, 50});
-    (void)RunModal({[&] {
-                        TDialog* D = Dialog();
-                        PumpMessages();
-                        WriteControlPng("place_info_dialog", Null, D);
-                        WriteControlPng("place_info_preview", Null, D->pbPreview);
-                        const TRect Box_ = D->pbPreview->ClientRect();
-                        // 300 x 200 into the box: x * W / 300, y * H / 200.
-                        const TRect Expected = Rect(30 * Box_.Width() / 300, 50 * Box_.Height() / 200,
-                                                    180 * Box_.Width() / 300, 100 * Box_.Height() / 200);
-                        EXPECT_EQ(D->PreviewRect(), Expected);
-                        EXPECT_EQ(PixelAt(Null, D->pbPreview, {0, 0}), 0x808080u);
-                        EXPECT_EQ(PixelAt(Null, D->pbPreview, {Box_.Width() - 1, Box_.Height() / 2}), 0x808080u);
-                        EXPECT_EQ(PixelAt(Null, D->pbPreview, {Expected.Left + 2, Expected.Top + 2}), 0xC0C0C0u);
-                        EXPECT_EQ(PixelAt(Null, D->pbPreview, Expected.CenterPoint()), 0xFFFFFFu);
-                        Toggle(D->cbAnchorRight);
-                        PumpMessages();
-                        EXPECT_EQ(D->PreviewRect(), Expected) << "the right margin shows the real distance";
-                        D->seAnchorRight->SetValue(0);
-                        EXPECT_EQ(D->PreviewRect().Right, Box_.Width()) << "both anchors stretch to the margin";
-                        Click(D->btnCancel);
-                    }},
-                   [&] { return TDialog::Execute(nullptr, Control); });
+    (void)RunModal(
+        {[&] {
+            TDialog* D = Dialog();
+            PumpMessages();
+            WriteControlPng("place_info_dialog", Null, D);
+            WriteControlPng("place_info_preview", Null, D->pbPreview);
+            const TRect Box_ = D->pbPreview->ClientRect();
+            // 300 x 200 into the box: x * W / 300, y * H / 200.
+            const TRect Expected = Rect(30 * Box_.Width() / 300, 50 * Box_.Height() / 200,
+                                        180 * Box_.Width() / 300, 100 * Box_.Height() / 200);
+            EXPECT_EQ(D->PreviewRect(), Expected);
+            EXPECT_EQ(PixelAt(Null, D->pbPreview, {0, 0}), 0x808080u);
+            EXPECT_EQ(PixelAt(Null, D->pbPreview, {Box_.Width() - 1, Box_.Height() / 2}), 0x808080u);
+            EXPECT_EQ(PixelAt(Null, D->pbPreview, {Expected.Left + 2, Expected.Top + 2}), 0xC0C0C0u);
+            EXPECT_EQ(PixelAt(Null, D->pbPreview, Expected.CenterPoint()), 0xFFFFFFu);
+            Toggle(D->cbAnchorRight);
+            PumpMessages();
+            EXPECT_EQ(D->PreviewRect(), Expected) << "the right margin shows the real distance";
+            D->seAnchorRight->SetValue(0);
+            EXPECT_EQ(D->PreviewRect().Right, Box_.Width()) << "both anchors stretch to the margin";
+            Click(D->btnCancel);
+        }},
+        [&] { return TDialog::Execute(nullptr, Control); });
 }
 
 } // namespace

@@ -53,13 +53,15 @@ TEST_F(PlacementDialog, NoMasterCanCloseACycle)
     {
         TVOZBaseForm* Form;
         std::vector<std::string> Expected;
-    } Cases[] = {{A, {"-", "Main", "C", "Builtin"}}, {Main, {"-", "Builtin"}}, {B, {"-", "Main", "A", "C", "Builtin"}}};
+    } Cases[] = {{A, {"-", "Main", "C", "Builtin"}},
+                 {Main, {"-", "Builtin"}},
+                 {B, {"-", "Main", "A", "C", "Builtin"}}};
     for (const auto& Case : Cases) {
         TVOZBaseForm* Form = Case.Form;
         (void)RunModal({[&] {
-                            EXPECT_EQ(Masters(Dialog()), Case.Expected) << UTF8Encode(Form->Name());
-                            Dialog()->SetModalResult(mrCancel);
-                        }},
+                           EXPECT_EQ(Masters(Dialog()), Case.Expected) << UTF8Encode(Form->Name());
+                           Dialog()->SetModalResult(mrCancel);
+                       }},
                        [&] { return TDialog::Execute(Form); });
     }
 }
@@ -67,28 +69,28 @@ TEST_F(PlacementDialog, NoMasterCanCloseACycle)
 TEST_F(PlacementDialog, LoadsThePinAndNoMasterUnpinsOnSave)
 {
     const bool Ok = RunModal({[&] {
-                                  TDialog* D = Dialog();
-                                  ASSERT_NE(D, nullptr);
-                                  PumpMessages();
-                                  WriteControlPng("placement_dialog", Null, D);
-                                  EXPECT_EQ(D->cbMaster->GetSelectedObject(), Main);
-                                  EXPECT_TRUE(D->gbPinToMaster->Enabled());
-                                  EXPECT_TRUE(D->gbPinToMaster->CheckBox()->Checked());
-                                  EXPECT_EQ(D->cbPosition->ItemIndex(), 2);
-                                  EXPECT_EQ(D->seIndentBottom->Value().AsInteger(), 4);
-                                  EXPECT_TRUE(D->seIndentLeft->Enabled());
-                                  D->cbMaster->SetFocus();
-                                  Press(VK_UP);
-                                  EXPECT_EQ(D->cbMaster->ItemIndex(), 0);
-                                  EXPECT_FALSE(D->gbPinToMaster->CheckBox()->Checked()) << "\"-\" unpins";
-                                  EXPECT_FALSE(D->gbPinToMaster->Enabled());
-                                  EXPECT_FALSE(D->seIndentLeft->Enabled());
-                                  Press(VK_DOWN);
-                                  EXPECT_TRUE(D->gbPinToMaster->Enabled());
-                                  EXPECT_FALSE(D->gbPinToMaster->CheckBox()->Checked());
-                                  Press(VK_UP);
-                                  Press(VK_RETURN, {VK_LCONTROL});
-                              }},
+                                 TDialog* D = Dialog();
+                                 ASSERT_NE(D, nullptr);
+                                 PumpMessages();
+                                 WriteControlPng("placement_dialog", Null, D);
+                                 EXPECT_EQ(D->cbMaster->GetSelectedObject(), Main);
+                                 EXPECT_TRUE(D->gbPinToMaster->Enabled());
+                                 EXPECT_TRUE(D->gbPinToMaster->CheckBox()->Checked());
+                                 EXPECT_EQ(D->cbPosition->ItemIndex(), 2);
+                                 EXPECT_EQ(D->seIndentBottom->Value().AsInteger(), 4);
+                                 EXPECT_TRUE(D->seIndentLeft->Enabled());
+                                 D->cbMaster->SetFocus();
+                                 Press(VK_UP);
+                                 EXPECT_EQ(D->cbMaster->ItemIndex(), 0);
+                                 EXPECT_FALSE(D->gbPinToMaster->CheckBox()->Checked()) << "\"-\" unpins";
+                                 EXPECT_FALSE(D->gbPinToMaster->Enabled());
+                                 EXPECT_FALSE(D->seIndentLeft->Enabled());
+                                 Press(VK_DOWN);
+                                 EXPECT_TRUE(D->gbPinToMaster->Enabled());
+                                 EXPECT_FALSE(D->gbPinToMaster->CheckBox()->Checked());
+                                 Press(VK_UP);
+                                 Press(VK_RETURN, {VK_LCONTROL});
+                             }},
                              [&] { return TDialog::Execute(A); });
     EXPECT_TRUE(Ok);
     EXPECT_EQ(A->MasterForm(), nullptr);
@@ -99,26 +101,26 @@ TEST_F(PlacementDialog, LoadsThePinAndNoMasterUnpinsOnSave)
 TEST_F(PlacementDialog, SavesTheChosenMasterAndPinAndCancelChangesNothing)
 {
     EXPECT_FALSE(RunModal({[&] {
-                               TDialog* D = Dialog();
-                               D->cbMaster->SetItemIndex(D->cbMaster->IndexOfObject(C));
-                               Click(D->btnReset);
-                               Click(D->btnCancel);
-                           }},
+                              TDialog* D = Dialog();
+                              D->cbMaster->SetItemIndex(D->cbMaster->IndexOfObject(C));
+                              Click(D->btnReset);
+                              Click(D->btnCancel);
+                          }},
                           [&] { return TDialog::Execute(A); }));
     EXPECT_EQ(A->MasterForm(), Main);
     EXPECT_EQ(A->MasterFormPin()->Margins(), Rect(1, 2, 3, 4));
 
     EXPECT_TRUE(RunModal({[&] {
-                              TDialog* D = Dialog();
-                              D->cbMaster->SetItemIndex(D->cbMaster->IndexOfObject(C));
-                              D->UpdatePinGroup();
-                              D->cbPosition->SetItemIndex(3);
-                              Click(D->btnReset);
-                              EXPECT_EQ(D->seIndentTop->Value().AsInteger(), 0);
-                              D->seIndentTop->SetValue(7);
-                              D->cbAutoPosition->SetChecked(true);
-                              Click(D->btnOk);
-                          }},
+                             TDialog* D = Dialog();
+                             D->cbMaster->SetItemIndex(D->cbMaster->IndexOfObject(C));
+                             D->UpdatePinGroup();
+                             D->cbPosition->SetItemIndex(3);
+                             Click(D->btnReset);
+                             EXPECT_EQ(D->seIndentTop->Value().AsInteger(), 0);
+                             D->seIndentTop->SetValue(7);
+                             D->cbAutoPosition->SetChecked(true);
+                             Click(D->btnOk);
+                         }},
                          [&] { return TDialog::Execute(A); }));
     EXPECT_EQ(A->MasterForm(), C);
     EXPECT_TRUE(A->MasterFormPin()->Pinned());
