@@ -228,6 +228,16 @@ void TOVIXSEComponentRatingInfo::InitializeControl(TVOZControl* AControl) const
 
 // ---- Group 3 ----
 
+TOVIXSEComponentSpectrogramDisplayInfo::TOVIXSEComponentSpectrogramDisplayInfo()
+    : TOVIXSEComponentKindInfo(ClassOf<TVOZSpectrogramDisplay>(), u"COMPONENT_SPECTROGRAMM_GLYPH")
+{}
+
+void TOVIXSEComponentSpectrogramDisplayInfo::InitializeControl(TVOZControl* AControl) const
+{
+    Bind(AControl, u"prvVisual", u"DisplayValue", u"DisplayValue");
+    SetSize(AControl, 100, 50);
+}
+
 TOVIXSEComponentSpectrumInfo::TOVIXSEComponentSpectrumInfo()
     : TOVIXSEComponentKindInfo(ClassOf<TVOZSpectrumDisplay>(), u"COMPONENT_SPECTRUM_GLYPH")
 {}
@@ -237,6 +247,21 @@ void TOVIXSEComponentSpectrumInfo::InitializeControl(TVOZControl* AControl) cons
     Bind(AControl, u"prvVisual", u"DisplayValue", u"DisplayValue");
     SetSize(AControl, 100, 50);
 }
+
+TOVIXSEComponentVisualDisplayInfo::TOVIXSEComponentVisualDisplayInfo()
+    : TOVIXSEComponentKindInfo(ClassOf<TVOZVisualDisplay>(), u"COMPONENT_VISUAL_GLYPH")
+{}
+
+void TOVIXSEComponentVisualDisplayInfo::InitializeControl(TVOZControl* AControl) const
+{
+    SetUpTexture(AControl->Skin(), u"COMPONENT_VISUAL");
+    AControl->SetPopupMenu(FindPopupMenu(u"pmDisplay"));
+    Bind(AControl, u"prvVisual", u"DisplayValue", u"DisplayValue");
+}
+
+TOVIXSEComponentWaveFormDisplayInfo::TOVIXSEComponentWaveFormDisplayInfo()
+    : TOVIXSEComponentSpectrogramDisplayInfo(ClassOf<TVOZWaveformDisplay>(), u"COMPONENT_WAVEFORM_GLYPH")
+{}
 
 // ---- Group 4 ----
 
@@ -374,7 +399,10 @@ const std::vector<TOVIXSEComponentEntry>& ComponentInfos()
     static const TOVIXSEComponentEQDisplayInfo EQDisplay;
     static const TOVIXSEComponentRatingInfo Rating;
     static const TOVIXSEComponentTimeDisplayInfo TimeDisplay;
+    static const TOVIXSEComponentSpectrogramDisplayInfo SpectrogramDisplay;
     static const TOVIXSEComponentSpectrumInfo Spectrum;
+    static const TOVIXSEComponentVisualDisplayInfo VisualDisplay;
+    static const TOVIXSEComponentWaveFormDisplayInfo WaveFormDisplay;
     static const TOVIXSEComponentGaugeInfo Gauge;
     static const TOVIXSEComponentSeekBarInfo SeekBar;
     static const TOVIXSEComponentScrollBarHorzInfo ScrollBarHorz;
@@ -384,12 +412,16 @@ const std::vector<TOVIXSEComponentEntry>& ComponentInfos()
     static const TOVIXSEComponentSliderMInfo SliderM;
     static const TOVIXSEComponentPageSelectorInfo PageSelector;
     static const TOVIXSEComponentSearchEditInfo SearchEdit;
+    // clang-format off
     static const std::vector<TOVIXSEComponentEntry> Entries{
-        {&Button, 0},        {&Panel, 0},     {&RunningLine, 0},   {&Switch, 0},       {&TextDisplay, 0},
-        {&TextDisplayEx, 0}, {&Animator, 1},  {&BlurredGlass, 1},  {&StateDisplay, 1}, {&CoverArt, 2},
-        {&DigitsDisplay, 2}, {&EQDisplay, 2}, {&Rating, 2},        {&TimeDisplay, 2},  {&Spectrum, 3},
-        {&Gauge, 4},         {&SeekBar, 4},   {&ScrollBarHorz, 4}, {&ScrollBar, 4},    {&SliderH, 4},
-        {&SliderV, 4},       {&SliderM, 4},   {&PageSelector, 5},  {&SearchEdit, 5}};
+        {&Button, 0}, {&Panel, 0}, {&RunningLine, 0}, {&Switch, 0}, {&TextDisplay, 0}, {&TextDisplayEx, 0},
+        {&Animator, 1}, {&BlurredGlass, 1}, {&StateDisplay, 1},
+        {&CoverArt, 2}, {&DigitsDisplay, 2}, {&EQDisplay, 2}, {&Rating, 2}, {&TimeDisplay, 2},
+        {&SpectrogramDisplay, 3}, {&Spectrum, 3}, {&VisualDisplay, 3}, {&WaveFormDisplay, 3},
+        {&Gauge, 4}, {&SeekBar, 4}, {&ScrollBarHorz, 4}, {&ScrollBar, 4}, {&SliderH, 4}, {&SliderV, 4},
+        {&SliderM, 4},
+        {&PageSelector, 5}, {&SearchEdit, 5}};
+    // clang-format on
     return Entries;
 }
 

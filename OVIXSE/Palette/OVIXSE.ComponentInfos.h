@@ -124,10 +124,27 @@ public:
     void InitializeControl(TVOZControl* AControl) const override;
 };
 
+class TOVIXSEComponentSpectrogramDisplayInfo : public TOVIXSEComponentKindInfo
+{
+public:
+    TOVIXSEComponentSpectrogramDisplayInfo();
+    void InitializeControl(TVOZControl* AControl) const override;
+
+protected:
+    using TOVIXSEComponentKindInfo::TOVIXSEComponentKindInfo;
+};
+
 class TOVIXSEComponentSpectrumInfo : public TOVIXSEComponentKindInfo
 {
 public:
     TOVIXSEComponentSpectrumInfo();
+    void InitializeControl(TVOZControl* AControl) const override;
+};
+
+class TOVIXSEComponentVisualDisplayInfo : public TOVIXSEComponentKindInfo
+{
+public:
+    TOVIXSEComponentVisualDisplayInfo();
     void InitializeControl(TVOZControl* AControl) const override;
 };
 
@@ -194,7 +211,7 @@ public:
     void InitializeControl(TVOZControl* AControl) const override;
 };
 
-// These two take the InitializeControl of the kind they derive from.
+// These three take the InitializeControl of the kind they derive from.
 class TOVIXSEComponentTextDisplayExInfo final : public TOVIXSEComponentTextDisplayInfo
 {
 public:
@@ -205,6 +222,12 @@ class TOVIXSEComponentTimeDisplayInfo final : public TOVIXSEComponentDigitsDispl
 {
 public:
     TOVIXSEComponentTimeDisplayInfo();
+};
+
+class TOVIXSEComponentWaveFormDisplayInfo final : public TOVIXSEComponentSpectrogramDisplayInfo
+{
+public:
+    TOVIXSEComponentWaveFormDisplayInfo();
 };
 
 // A descriptor in its palette category.

@@ -94,8 +94,32 @@ const std::vector<TExpected>& Expectations()
          {{u"Mark", u"DisplayValue"}, {u"MarkAvailable", u"Visibility"}},
          {}},
         {u"TVOZTimeDisplay", u"TVOZTimeDisplay", {}, "COMPONENT_DIGITS", 13, true, {}, {}},
+        {u"TVOZSpectrogramDisplay",
+         u"TVOZSpectrogramDisplay",
+         {100, 50},
+         nullptr,
+         0,
+         false,
+         {{u"DisplayValue", u"DisplayValue"}},
+         {"PlaceInfo"}},
         {u"TVOZSpectrumDisplay",
          u"TVOZSpectrumDisplay",
+         {100, 50},
+         nullptr,
+         0,
+         false,
+         {{u"DisplayValue", u"DisplayValue"}},
+         {"PlaceInfo"}},
+        {u"TVOZVisualDisplay",
+         u"TVOZVisualDisplay",
+         {},
+         "COMPONENT_VISUAL",
+         1,
+         false,
+         {{u"DisplayValue", u"DisplayValue"}},
+         {}},
+        {u"TVOZWaveformDisplay",
+         u"TVOZWaveformDisplay",
          {100, 50},
          nullptr,
          0,
@@ -290,21 +314,25 @@ TEST_F(ComponentInfos, ColoursAreStoredRawOrMadeOpaqueFromColours)
     EXPECT_EQ(Bar->Waveform()->Offsets()->Value(), Rect(4, 4, 4, 4));
 }
 
-TEST_F(ComponentInfos, TheJumpMenuIsTakenOnlyWhenItIsAPopupMenu)
+TEST_F(ComponentInfos, TheDisplayAndJumpMenusAreTakenOnlyWhenTheyArePopupMenus)
 {
-    const TOVIXSEComponentKindInfo* Info = InfoNamed(u"TVOZSeekBar");
-    std::unique_ptr<TVOZControl> Absent(Info->CreateControl(Container, {}));
-    EXPECT_EQ(Absent->PopupMenu(), nullptr);
+    for (const auto& [Kind, Menu] : std::vector<std::pair<const char16_t*, const char16_t*>>{
+             {u"TVOZSeekBar", u"pmJump"}, {u"TVOZVisualDisplay", u"pmDisplay"}}) {
+        SCOPED_TRACE(UTF8Encode(Kind));
+        const TOVIXSEComponentKindInfo* Info = InfoNamed(Kind);
+        std::unique_ptr<TVOZControl> Absent(Info->CreateControl(Container, {}));
+        EXPECT_EQ(Absent->PopupMenu(), nullptr);
 
-    Objects[u"pmJump"].reset(TZOLPopupMenu::Create(nullptr));
-    std::unique_ptr<TVOZControl> WithMenu(Info->CreateControl(Container, {}));
-    EXPECT_EQ(WithMenu->PopupMenu(), Objects[u"pmJump"].get());
-    WithMenu.reset();
+        Objects[Menu].reset(TZOLPopupMenu::Create(nullptr));
+        std::unique_ptr<TVOZControl> WithMenu(Info->CreateControl(Container, {}));
+        EXPECT_EQ(WithMenu->PopupMenu(), Objects[Menu].get());
+        WithMenu.reset();
 
-    Objects[u"pmJump"].reset(TComponent::Create(nullptr));
-    std::unique_ptr<TVOZControl> Other(Info->CreateControl(Container, {}));
-    EXPECT_EQ(Other->PopupMenu(), nullptr);
-    EXPECT_EQ(Other->Parent(), Container);
+        Objects[Menu].reset(TComponent::Create(nullptr));
+        std::unique_ptr<TVOZControl> Other(Info->CreateControl(Container, {}));
+        EXPECT_EQ(Other->PopupMenu(), nullptr);
+        EXPECT_EQ(Other->Parent(), Container);
+    }
 }
 
 TEST_F(ComponentInfos, BothScrollBarsAndBothSlidersShareTheirClass)
@@ -322,7 +350,7 @@ TEST_F(ComponentInfos, BothScrollBarsAndBothSlidersShareTheirClass)
 
 TEST_F(ComponentInfos, ASheetOfThePlacedControls)
 {
-    constexpr Integer W = 640, H = 480;
+    constexpr Integer W = 640, H = 640;
     Form->SetBoundsRect(Bounds(100, 100, W, H));
     Form->SetVisible(true);
     PumpMessages();
