@@ -159,6 +159,8 @@ public:
     TZOLSimpleButton* btnDebugMessagesClear;
     TZOLSimpleButton* btnDebugMessagesSave;
     TZOLSimpleButton* btnDebugMessagesCopy;
+    // Runs the skin linter into a cleared log.
+    TZOLSimpleButton* btnDebugMessagesLint;
     TZOLPopupMenu* pmElements;
     TZOLPopupMenu* pmGuidelines;
     TZOLPopupMenu* pmRuler;
@@ -252,6 +254,11 @@ private:
     void acPasteExecute(TObject*);
     void acHelpExecute(TObject*);
     void acHelpCompatibilityModeExecute(TObject*);
+    void acGuidelinesAddExecute(TObject*);
+    void acGuidelinesRemoveAllExecute(TObject*);
+    void acGuidelinesToggleExecute(TObject*);
+    void GuidelineMoveClick(TObject*);
+    void GuidelineRemoveClick(TObject*);
     void acLockPositionExecute(TObject*);
     void DesktopSelectionChanged(TObject*);
     void DesktopStructureChanged(TObject*);
@@ -272,6 +279,7 @@ private:
                                   TZOLPropertyEditor* AProperty);
     void LoupeChange(TObject*);
     void DebugClearClick(TObject*);
+    void bbLinterClick(TObject*);
     void DebugCopyClick(TObject*);
     void DebugSaveClick(TObject*);
     void UpdateDebugButtons();

@@ -17,6 +17,7 @@
 #include "VOZ.Manager.h"
 #include "VOZ.Scenes.h"
 #include "VOZ.Skins.Manager.h"
+#include "VOZ.Skins.Theme.h"
 #include "VOZ.Skins.h"
 
 #include "OVIX.API.Messages.h"
@@ -38,7 +39,9 @@
 #include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.UI.Menus.h"
+#include "ZOL.UI.Resources.h"
 #include "ZOL.UI.ObjectInspector.h"
+#include "ZOL.UI.Styles.h"
 #include "ZOL.Utils.Strings.h"
 
 #include "OS.Clipboard.h"
@@ -234,6 +237,10 @@ TEST_F(OVIXSEMainWindow, TheNewProjectFollowsTheFirstShow)
     Form->Invalidate();
     PumpMessages();
     WriteControlPng("OVIXSEMainForm", Null, Form.get());
+    // The structure tree and the inspector fill their panels inside their tab controls.
+    EXPECT_GT(Form->tvStructure->Height(), 100);
+    EXPECT_GT(Form->tvObjectInspector->Height(), 100);
+    EXPECT_EQ(Form->tvStructure->RootNode()->GetChildrenCount(), 1);
 }
 
 TEST_F(OVIXSEMainWindow, ASavedProjectOpensFromTheCommandLineAtStart)
@@ -277,6 +284,20 @@ TEST_F(OVIXSEMainWindow, DebugMessagesNeedAShownWindowThatLoadsNoProject)
     EXPECT_EQ(Form->tlLog->RootNode()->GetChildrenCount(), 0);
     EXPECT_FALSE(Form->btnDebugMessagesClear->Enabled());
     EXPECT_FALSE(Form->btnDebugMessagesSave->Enabled());
+}
+
+TEST_F(OVIXSEMainWindow, TheLinterWritesIntoAClearedLog)
+{
+    Make();
+    ShowAndSettle();
+    AddDebugMessage(u"old");
+    TZOLResourceCollectionItems* Items = VOZManager()->Theme()->Items();
+    static_cast<TZOLResourceColor*>(Items->Add(u"Skin.A", ClassOf<TZOLResourceColor>()))->SetValue(TAlphaColor(0xFFFF0000));
+    static_cast<TZOLResourceColor*>(Items->Add(u"Skin.B", ClassOf<TZOLResourceColor>()))->SetValue(TAlphaColor(0xFFFF0000));
+    ClickOnce(Null, Form->btnDebugMessagesLint, {4, 4});
+    TZOLTreeListNode* Root = Form->tlLog->RootNode();
+    ASSERT_EQ(Root->GetChildrenCount(), 2);
+    EXPECT_EQ(Root->GetChild(0)->GetValue(1).substr(0, 45), u"The \"Repository: Skin.A\" is equal to \"Skin.B\"");
 }
 
 TEST_F(OVIXSEMainWindow, TheEditorsFilesGoIntoProjectsButNotIntoPackages)
@@ -553,6 +574,68 @@ TEST_F(OVIXSEMainWindow, APasteThatFailsUnlocksTheDesktop)
     Form->Desktop()->Invalidate();
     PumpMessages();
     EXPECT_EQ(PixelAt(Null, Form->Desktop(), {40, 40}) & 0xFFFFFFu, 0xC02020u);
+}
+
+TEST_F(OVIXSEMainWindow, GuidelinesAreAddedMovedAndRemovedThroughTheGuidelineDialog)
+{
+    ShowFilledMainForm(120, 80, TAlphaColor(0xFF20A040u));
+    TOVIXSEDesignDesktopFormGuidelines* List = Form->Desktop()->Guidelines()->Active();
+    ASSERT_NE(List, nullptr);
+    struct TAsked
+    {
+        Integer Offset;
+        bool Vertical;
+        bool Fixed;
+    };
+    std::vector<TAsked> Asked;
+    Integer Answer = 40;
+    OVIXSEDialogs().Guideline = [&](TWinControl*, Integer& AOffset, bool& AVertical, bool AFixed) {
+        Asked.push_back({AOffset, AVertical, AFixed});
+        AOffset = Answer;
+        // What the dialog gives back for the orientation counts only for a new guideline.
+        AVertical = !AFixed;
+        return true;
+    };
+    Form->acGuidelinesAdd->Update();
+    ASSERT_TRUE(Form->acGuidelinesAdd->Enabled());
+    Form->acGuidelinesAdd->Execute();
+    ASSERT_EQ(List->Count(), 1);
+    TOVIXSEDesignDesktopFormGuideline* Guideline = List->Items(0);
+    EXPECT_TRUE(Guideline->Vertical());
+    EXPECT_EQ(Guideline->Offset(), 40);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_FALSE(Asked[0].Fixed);
+
+    Answer = -1000;
+    Form->acGuidelinesAdd->Execute();
+    EXPECT_EQ(List->Count(), 1) << "a guideline entered before the origin is not kept";
+
+    TMenuItem* Move = Form->pmGuidelines->Items()->Items(0);
+    ASSERT_TRUE(Move->Default());
+    Form->pmGuidelines->SetPopupComponent(Guideline);
+    Answer = 70;
+    Move->Click();
+    ASSERT_EQ(Asked.size(), 3u);
+    EXPECT_TRUE(Asked[2].Fixed);
+    EXPECT_EQ(Asked[2].Offset, 40);
+    EXPECT_TRUE(Asked[2].Vertical);
+    EXPECT_TRUE(Guideline->Vertical()) << "a move keeps the orientation";
+    EXPECT_EQ(Guideline->Offset(), 70);
+
+    Form->acGuidelinesToggle->Update();
+    EXPECT_TRUE(Form->acGuidelinesToggle->Checked());
+    Form->acGuidelinesToggle->Execute();
+    EXPECT_FALSE(List->Visible());
+    Form->acGuidelinesAdd->Update();
+    EXPECT_FALSE(Form->acGuidelinesAdd->Enabled()) << "hidden guidelines take no new ones";
+    Form->acGuidelinesToggle->Execute();
+    Form->acGuidelinesRemoveAll->Update();
+    EXPECT_TRUE(Form->acGuidelinesRemoveAll->Enabled());
+
+    Form->pmGuidelines->Items()->Items(1)->Click();
+    EXPECT_EQ(List->Count(), 0);
+    Form->acGuidelinesRemoveAll->Update();
+    EXPECT_FALSE(Form->acGuidelinesRemoveAll->Enabled());
 }
 
 } // namespace
