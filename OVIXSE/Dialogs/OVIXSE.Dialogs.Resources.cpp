@@ -336,9 +336,9 @@ void TOVIXSEResourceManagerForm::CreateControls()
     NewButton(btnAdd, u"btnAdd", u"Add", Tools, TAlign::alLeft);
     btnAdd->SetDropDownMenu(pmAdd);
     btnAdd->OnClick = TNotifyEvent(this, &TOVIXSEResourceManagerForm::btnAddClick);
-    NewButton(btnDelete, u"btnDelete", {}, Tools, TAlign::alLeft);
+    NewButton(btnDelete, u"btnDelete", u"", Tools, TAlign::alLeft);
     btnDelete->SetAction(acDelete);
-    NewButton(btnEdit, u"btnEdit", {}, Tools, TAlign::alLeft);
+    NewButton(btnEdit, u"btnEdit", u"", Tools, TAlign::alLeft);
     btnEdit->SetAction(acEdit);
     NewButton(btnAutoPopulate, u"btnAutoPopulate", u"Auto-populate", Tools, TAlign::alRight);
     btnAutoPopulate->OnClick = TNotifyEvent(this, &TOVIXSEResourceManagerForm::btnAutoPopulateClick);

@@ -72,6 +72,8 @@ public:
     // The resource's text, ID, description, and "1" for a reference else "0".
     [[nodiscard]] UnicodeString GetValue(Integer AIndex) const override;
     [[nodiscard]] Integer GetValuesCount() const override { return 4; }
+    // The in-place editing applies its text to the item itself.
+    void SetValue(Integer, const UnicodeString&) override {}
 
     bool Used = false;
 };
