@@ -102,7 +102,8 @@ bool ExecuteCreateNewResourceDialogEx(TComponent* AOwner, TZOLResourceClass ACla
     };
     const UnicodeString Title = ::LangGet(SSection, u"M1", u"New Resource");
     if (!TZOLInputQueryDialog::ExecuteEx(
-            Title.substr(0, Title.find(u'|')), {::LangGet(SSection, u"M2", u"ID:"), ::LangGet(SSection, u"M3", u"Description:")}, Values,
+            Title.substr(0, Title.find(u'|')),
+            {::LangGet(SSection, u"M2", u"ID:"), ::LangGet(SSection, u"M3", u"Description:")}, Values,
             HandleOf(AOwner), Validate))
         return false;
     AItem = Theme->Items()->AddItem(VarToStr(Values[0]), AClass);
@@ -122,7 +123,8 @@ bool ExecuteCreateNewResourceDialog(TComponent* AOwner, TZOLResourceClass AClass
 
 void TOVIXSEResourcesEditor::Execute(TComponent* AOwner)
 {
-    const std::unique_ptr<TOVIXSEResourceManagerForm> Form(TOVIXSEResourceManagerForm::Create(HandleOf(AOwner)));
+    const std::unique_ptr<TOVIXSEResourceManagerForm> Form(
+        TOVIXSEResourceManagerForm::Create(HandleOf(AOwner)));
     Form->LoadSettings(CoreConfig());
     Form->ShowModal();
     Form->SaveSettings(CoreConfig());
@@ -147,12 +149,14 @@ void TOVIXSEResourcesEditor::PopulateResourceIDList(TZOLStringList* AList, TZOLR
     AList->Add({});
     if (AClass) {
         std::vector<std::pair<UnicodeString, TZOLResource*>> Found;
-        VOZManager()->Theme()->Items()->EnumResources(AClass, [&](TZOLResourceCollectionItem* AItem, TZOLResource* AResource) {
-            Found.emplace_back(AItem->ID(), AResource);
-            return false;
+        VOZManager()->Theme()->Items()->EnumResources(
+            AClass, [&](TZOLResourceCollectionItem* AItem, TZOLResource* AResource) {
+                Found.emplace_back(AItem->ID(), AResource);
+                return false;
+            });
+        std::stable_sort(Found.begin(), Found.end(), [](const auto& A, const auto& B) {
+            return zoLogicalCompare(A.first, B.first, true) < 0;
         });
-        std::stable_sort(Found.begin(), Found.end(),
-                         [](const auto& A, const auto& B) { return zoLogicalCompare(A.first, B.first, true) < 0; });
         for (const auto& [ID, Resource] : Found)
             AList->Add(ID, Resource);
     }
@@ -166,8 +170,8 @@ void TOVIXSEResourcesEditor::DrawComboBoxValue(TObject* Sender, TCanvas* ACanvas
     DrawResourceItem(ComboBox, ACanvas, R, ComboBox->ItemIndex());
 }
 
-void TOVIXSEResourcesEditor::DrawComboBoxItem(TObject* Sender, TCanvas* ACanvas, const TRect& R, Integer AIndex,
-                                              bool& AHandled)
+void TOVIXSEResourcesEditor::DrawComboBoxItem(TObject* Sender, TCanvas* ACanvas, const TRect& R,
+                                              Integer AIndex, bool& AHandled)
 {
     TRect Bounds = R;
     Bounds.Inflate(-2, -2);
@@ -192,9 +196,9 @@ void TOVIXSEResourcesEditor::DrawResourceItem(TZOLComboBox* AComboBox, TCanvas* 
     Integer Finish = 0;
     if (AComboBox->TryGetDropDownList(List) && List->IsIncSearchHighlighted(0, Caption, Start, Finish)) {
         TZOLStyleDropDownList* Style = AComboBox->StyleDropDownList();
-        zoTextDrawHighlighted(ACanvas, Caption, Text, TAlignment::taLeftJustify,
-                              TVerticalAlignment::taVerticalCenter, false, Start, Finish,
-                              Style->IncSearchColor()->GetAsColor(), Style->IncSearchColorText()->GetAsColor());
+        zoTextDrawHighlighted(
+            ACanvas, Caption, Text, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, false,
+            Start, Finish, Style->IncSearchColor()->GetAsColor(), Style->IncSearchColorText()->GetAsColor());
         return;
     }
     zoTextDraw(ACanvas, Caption, Text, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, false,
@@ -217,11 +221,16 @@ UnicodeString TOVIXSEResourceManagerNode::GetValue(Integer AIndex) const
     TZOLResource* Resource = Item ? Item->Resource() : nullptr;
     if (!Resource) return {};
     switch (AIndex) {
-    case 0: return Resource->ToString();
-    case 1: return Item->ID();
-    case 2: return Item->Description();
-    case 3: return Resource->ID().empty() ? u"0" : u"1";
-    default: return {};
+    case 0:
+        return Resource->ToString();
+    case 1:
+        return Item->ID();
+    case 2:
+        return Item->Description();
+    case 3:
+        return Resource->ID().empty() ? u"0" : u"1";
+    default:
+        return {};
     }
 }
 
@@ -284,19 +293,25 @@ void TOVIXSEResourceManagerForm::CreateActions()
     NewAction(acFindUsages, u"acFindUsages", u"Find Usages", &C::acFindUsagesExecute, &C::acFindUsagesUpdate);
     acFindUsages->SetShortCut(TextToShortCut(u"Alt+F3"));
     acFindUsages->SecondaryShortCuts()->Add(u"Alt+F7");
-    NewAction(acReplaceReferences, u"acReplaceReferences", u"Replace References...", &C::acReplaceReferencesExecute,
-              &C::acFindUsagesUpdate);
+    NewAction(acReplaceReferences, u"acReplaceReferences", u"Replace References...",
+              &C::acReplaceReferencesExecute, &C::acFindUsagesUpdate);
 }
 
 void TOVIXSEResourceManagerForm::CreateControls()
 {
     const Integer Dpi = CurrentPPI();
-    auto* Bottom = TZOLContainer::Create(this);
-    Bottom->SetBorders({});
-    Bottom->SetHeight(zoScaleByDpi(33, Dpi));
+    const auto NewBar = [&](Integer AHeight, TAlign AAlign, TWinControl* AParent) {
+        auto* Bar = TZOLContainer::Create(this);
+        Bar->SetBorders({});
+        Bar->SetHeight(zoScaleByDpi(AHeight, Dpi));
+        Bar->Margins()->SetAll(6);
+        Bar->SetAlign(AAlign);
+        Bar->SetParent(AParent);
+        return Bar;
+    };
+    TZOLContainer* Bottom = NewBar(33, TAlign::alBottom, this);
+    Bottom->Margins()->SetAll(0);
     Bottom->Margins()->SetTop(8);
-    Bottom->SetAlign(TAlign::alBottom);
-    Bottom->SetParent(this);
     const auto NewButton = [&](TZOLButton*& AButton, const char16_t* AName, const char16_t* ACaption,
                                TWinControl* AParent, TAlign AAlign) {
         AButton = TZOLButton::Create(this);
@@ -327,12 +342,7 @@ void TOVIXSEResourceManagerForm::CreateControls()
     W1->Margins()->SetAll(6);
     W1->SetParent(tcFilter);
 
-    auto* Tools = TZOLContainer::Create(this);
-    Tools->SetBorders({});
-    Tools->SetHeight(zoScaleByDpi(31, Dpi));
-    Tools->SetAlign(TAlign::alBottom);
-    Tools->Margins()->SetAll(6);
-    Tools->SetParent(tcFilter);
+    TZOLContainer* Tools = NewBar(31, TAlign::alBottom, tcFilter);
     NewButton(btnAdd, u"btnAdd", u"Add", Tools, TAlign::alLeft);
     btnAdd->SetDropDownMenu(pmAdd);
     btnAdd->OnClick = TNotifyEvent(this, &TOVIXSEResourceManagerForm::btnAddClick);
@@ -343,17 +353,13 @@ void TOVIXSEResourceManagerForm::CreateControls()
     NewButton(btnAutoPopulate, u"btnAutoPopulate", u"Auto-populate", Tools, TAlign::alRight);
     btnAutoPopulate->OnClick = TNotifyEvent(this, &TOVIXSEResourceManagerForm::btnAutoPopulateClick);
     if (dmSkinEditorData)
-        for (TZOLButton* Button : {btnAdd, btnDelete, btnEdit}) Button->SetImages(dmSkinEditorData->ilActionImages);
+        for (TZOLButton* Button : {btnAdd, btnDelete, btnEdit})
+            Button->SetImages(dmSkinEditorData->ilActionImages);
     btnAdd->SetImageIndex(32);
     btnDelete->SetImageIndex(33);
     btnEdit->SetImageIndex(34);
 
-    auto* Top = TZOLContainer::Create(this);
-    Top->SetBorders({});
-    Top->SetHeight(zoScaleByDpi(24, Dpi));
-    Top->SetAlign(TAlign::alTop);
-    Top->Margins()->SetAll(6);
-    Top->SetParent(tcFilter);
+    TZOLContainer* Top = NewBar(24, TAlign::alTop, tcFilter);
     cbShowReferences = TZOLCheckBox::Create(this);
     cbShowReferences->SetName(u"cbShowReferences");
     cbShowReferences->SetCaption(u"Show references");
@@ -378,7 +384,10 @@ void TOVIXSEResourceManagerForm::CreateList()
     const auto NewItem = [this](const char16_t* AName, TAction* AAction) {
         auto* Item = TMenuItem::Create(this);
         Item->SetName(AName);
-        if (AAction) Item->SetAction(AAction); else Item->SetCaption(u"-");
+        if (AAction)
+            Item->SetAction(AAction);
+        else
+            Item->SetCaption(u"-");
         pmResources->Items()->Add(Item);
         return Item;
     };
@@ -416,9 +425,10 @@ void TOVIXSEResourceManagerForm::CreateList()
     tlResources->OptionsCustomizing()->SetColumnOrder(true);
     tlResources->OptionsCustomizing()->SetColumnVisibility(true);
     tlResources->SetOnCanDeleteSelected(TZOLTreeListAllowEvent(this, &C::tlResourcesCanDeleteSelected));
-    tlResources->SetOnCustomDrawNodeCell(TZOLTreeListCustomDrawNodeCellEvent(this, &C::tlResourcesCustomDrawNodeCell));
+    tlResources->SetOnCustomDrawNodeCell(
+        TZOLTreeListCustomDrawNodeCellEvent(this, &C::tlResourcesCustomDrawNodeCell));
     tlResources->SetOnEditCreate(TZOLTreeListEditCreateEvent(this, &C::tlResourcesEditCreate));
-    tlResources->SetOnEditing(TZOLTreeListEditingEvent(this, &C::tlResourcesEditing));
+    tlResources->SetOnEditing(TZOLTreeListEditingEvent(this, &C::tlResourcesEditApply));
     tlResources->SetOnNodeDblClicked(TZOLTreeListNodeEvent(this, &C::tlResourcesNodeDblClicked));
     tlResources->OnKeyDown = TKeyEvent(this, &C::tlResourcesKeyDown);
     tlResources->SetParent(tcFilter);
@@ -515,9 +525,9 @@ void TOVIXSEResourceManagerForm::Populate(TZOLResourceClass AClass, const Unicod
     List->BeginUpdate();
     tlResources->RootNode()->DeleteChildren();
     tlResources->OptionsBehavior()->SetGroups(!AClass);
-    tlResources->SetOnGetNodeGroup(AClass ? TZOLTreeListGetNodeGroupEvent()
-                                          : TZOLTreeListGetNodeGroupEvent(
-                                                this, &TOVIXSEResourceManagerForm::tlResourcesGetNodeGroup));
+    tlResources->SetOnGetNodeGroup(
+        AClass ? TZOLTreeListGetNodeGroupEvent()
+               : TZOLTreeListGetNodeGroupEvent(this, &TOVIXSEResourceManagerForm::tlResourcesGetNodeGroup));
     TZOLResourceCollectionItems* Items = FTheme->Items();
     for (Integer I = 0; I < Items->Count(); ++I) {
         TZOLResourceCollectionItem* Item = Items->Items(I);
@@ -583,7 +593,8 @@ void TOVIXSEResourceManagerForm::EditResource(TZOLResourceCollectionItem* AItem)
     if (!AItem || !AItem->Resource()) return;
     const TPropInfo* Prop = GetPropInfo(AItem, u"Resource");
     TZOLPropertyEditorClass EditorClass =
-        Prop ? TZOLPropertyEditors::GetEditorClass(AItem->Resource()->ClassType()->TypeInfo(), AItem, u"Resource")
+        Prop ? TZOLPropertyEditors::GetEditorClass(AItem->Resource()->ClassType()->TypeInfo(), AItem,
+                                                   u"Resource")
              : nullptr;
     if (!EditorClass) return;
     const TInterfacePtr<TZOLPropertyEditor> Editor(EditorClass.Create(Prop, AItem, nullptr));
@@ -621,8 +632,8 @@ void TOVIXSEResourceManagerForm::ReplaceReferences()
     TZOLResourceCollectionItem* Item = FocusedItem();
     if (!Item) return;
     UnicodeString NewID;
-    if (!TZOLInputQueryDialog::Execute(LangGetMsg(MsgReplaceCaption), Format(LangGetMsg(MsgReplacePrompt), {Item->ID()}),
-                                       NewID, Handle()))
+    if (!TZOLInputQueryDialog::Execute(LangGetMsg(MsgReplaceCaption),
+                                       Format(LangGetMsg(MsgReplacePrompt), {Item->ID()}), NewID, Handle()))
         return;
     RunHelper(TOVIXSEResourceManagerRenameHelper::Create(FTheme, Item->ID(), NewID));
 }
@@ -646,8 +657,9 @@ bool TOVIXSEResourceManagerForm::DeleteSelected()
     // The count of used IDs comes first, so that a deletion that breaks references is never a surprise.
     UnicodeString Question = LangGetMsg(MsgDelete);
     if (Question.empty()) Question = u"Delete the selected items?";
-    if (Used > 0) Question = Format(u"%d of the %d selected resources are in use.", {Used, Integer(Doomed.size())}) +
-                             u"\r\n" + Question;
+    if (Used > 0)
+        Question = Format(u"%d of the %d selected resources are in use.", {Used, Integer(Doomed.size())}) +
+                   u"\r\n" + Question;
     if (ShowMessageDialog(Handle(), Question, Caption(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != mrYes)
         return false;
     tlResources->SubClass()->SelectNone();
@@ -663,7 +675,8 @@ void TOVIXSEResourceManagerForm::CopyIDsToClipboard()
     UnicodeString Text;
     TZOLTreeListNodeList* Rows = tlResources->AbsoluteVisibleNodes();
     for (Integer I = 0; I < Rows->Count(); ++I)
-        if (auto* Row = dynamic_cast<TOVIXSEResourceManagerNode*>(Rows->Items(I))) Text += Row->Item()->ID() + u"\r\n";
+        if (auto* Row = dynamic_cast<TOVIXSEResourceManagerNode*>(Rows->Items(I)))
+            Text += Row->Item()->ID() + u"\r\n";
     Clipboard()->SetAsText(Text);
 }
 
@@ -703,7 +716,8 @@ void TOVIXSEResourceManagerForm::acEditExecute(TObject*)
 
 void TOVIXSEResourceManagerForm::acEditUpdate(TObject* Sender)
 {
-    static_cast<TAction*>(Sender)->SetEnabled(tlResources->SubClass()->HasSelection() && tlResources->FocusedNode() &&
+    static_cast<TAction*>(Sender)->SetEnabled(tlResources->SubClass()->HasSelection() &&
+                                              tlResources->FocusedNode() &&
                                               !tlResources->SubClass()->IsEditing());
 }
 
@@ -719,7 +733,8 @@ void TOVIXSEResourceManagerForm::acFindUsagesExecute(TObject*)
 
 void TOVIXSEResourceManagerForm::acFindUsagesUpdate(TObject* Sender)
 {
-    static_cast<TAction*>(Sender)->SetEnabled(tlResources->SubClass()->HasSelection() && tlResources->FocusedNode());
+    static_cast<TAction*>(Sender)->SetEnabled(tlResources->SubClass()->HasSelection() &&
+                                              tlResources->FocusedNode());
 }
 
 void TOVIXSEResourceManagerForm::acReplaceReferencesExecute(TObject*)
@@ -747,7 +762,8 @@ void TOVIXSEResourceManagerForm::btnCloseClick(TObject*)
 
 void TOVIXSEResourceManagerForm::pmAddClick(TObject* Sender)
 {
-    AddResource(TZOLResourceClass(reinterpret_cast<TClass>(std::uintptr_t(static_cast<TMenuItem*>(Sender)->Tag()))));
+    AddResource(
+        TZOLResourceClass(reinterpret_cast<TClass>(std::uintptr_t(static_cast<TMenuItem*>(Sender)->Tag()))));
 }
 
 void TOVIXSEResourceManagerForm::FilterChanged(TObject*)
@@ -768,7 +784,8 @@ void TOVIXSEResourceManagerForm::tlResourcesCanDeleteSelected(TObject*, bool& AA
 }
 
 void TOVIXSEResourceManagerForm::tlResourcesCustomDrawNodeCell(TObject*, TCanvas* ACanvas,
-                                                               TZOLTreeListNodeCustomDrawData& AData, bool& AHandled)
+                                                               TZOLTreeListNodeCustomDrawData& AData,
+                                                               bool& AHandled)
 {
     auto* Row = dynamic_cast<TOVIXSEResourceManagerNode*>(AData.Node);
     if (!Row || !AData.Column) return;
@@ -782,18 +799,22 @@ void TOVIXSEResourceManagerForm::tlResourcesCustomDrawNodeCell(TObject*, TCanvas
         AHandled = true;
         break;
     case ColumnState:
-        if (TCustomImageList* Images = dmSkinEditorData ? dmSkinEditorData->GetResourceStateImages(tlResources) : nullptr) {
+        if (TCustomImageList* Images =
+                dmSkinEditorData ? dmSkinEditorData->GetResourceStateImages(tlResources) : nullptr) {
             const TRect& R = AData.Bounds;
-            Images->Draw(ACanvas, R.Left + (R.Width() - Images->Width()) / 2, R.Top + (R.Height() - Images->Height()) / 2,
+            Images->Draw(ACanvas, R.Left + (R.Width() - Images->Width()) / 2,
+                         R.Top + (R.Height() - Images->Height()) / 2,
                          Resource && !Resource->ID().empty() ? 1 : 0, true);
         }
         AHandled = true;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-TComponent* TOVIXSEResourceManagerForm::tlResourcesEditCreate(TObject*, const TZOLInplaceInfo&, bool& AHandled)
+TComponent* TOVIXSEResourceManagerForm::tlResourcesEditCreate(TObject*, const TZOLInplaceInfo&,
+                                                              bool& AHandled)
 {
     const TZOLTreeListColumn* Column = tlResources->FocusedColumn();
     const Integer Index = Column ? Column->Index() : ColumnText;
@@ -801,8 +822,8 @@ TComponent* TOVIXSEResourceManagerForm::tlResourcesEditCreate(TObject*, const TZ
     return nullptr;
 }
 
-void TOVIXSEResourceManagerForm::tlResourcesEditing(TObject*, Integer AColumnIndex, Integer ARowIndex,
-                                                    UnicodeString& AValue)
+void TOVIXSEResourceManagerForm::tlResourcesEditApply(TObject*, Integer AColumnIndex, Integer ARowIndex,
+                                                      UnicodeString& AValue)
 {
     TZOLTreeListNodeList* Rows = tlResources->AbsoluteVisibleNodes();
     auto* Row = ARowIndex >= 0 && ARowIndex < Rows->Count()
@@ -820,7 +841,8 @@ void TOVIXSEResourceManagerForm::tlResourcesEditing(TObject*, Integer AColumnInd
             return;
         }
         const UnicodeString OldID = Item->ID();
-        const std::unique_ptr<TOVIXSESkinAnalyzer> Helper(TOVIXSEResourceManagerRenameHelper::Create(FTheme, OldID, AValue));
+        const std::unique_ptr<TOVIXSESkinAnalyzer> Helper(
+            TOVIXSEResourceManagerRenameHelper::Create(FTheme, OldID, AValue));
         Helper->Execute();
         if (Helper->Log()->Count() > 0) ShowError(Helper->Log()->GetText(), MainCaption(), this);
         Item->SetID(AValue);
@@ -832,7 +854,8 @@ void TOVIXSEResourceManagerForm::tlResourcesGetNodeClass(TObject*, TZOLTreeListN
     AClass = ClassOf<TOVIXSEResourceManagerNode>();
 }
 
-void TOVIXSEResourceManagerForm::tlResourcesGetNodeGroup(TObject*, TZOLTreeListNode* ANode, UnicodeString& AGroupName)
+void TOVIXSEResourceManagerForm::tlResourcesGetNodeGroup(TObject*, TZOLTreeListNode* ANode,
+                                                         UnicodeString& AGroupName)
 {
     auto* Row = dynamic_cast<TOVIXSEResourceManagerNode*>(ANode);
     if (Row && Row->Item()->Resource()) AGroupName = Row->Item()->Resource()->GetTypeName();
@@ -846,7 +869,8 @@ void TOVIXSEResourceManagerForm::tlResourcesKeyDown(TObject*, Word& AKey, TShift
     } else if (AKey == VK_F2 && AShift.IsEmpty()) {
         if (TZOLTreeListNode* Row = tlResources->FocusedNode()) {
             TZOLTreeListColumn* Column = tlResources->FocusedColumn();
-            tlResources->SubClass()->StartEditing(Row, Column ? Column : tlResources->Columns()->Items(ColumnID));
+            tlResources->SubClass()->StartEditing(Row,
+                                                  Column ? Column : tlResources->Columns()->Items(ColumnID));
         }
         AKey = 0;
     } else if (AKey == VK_F3) {

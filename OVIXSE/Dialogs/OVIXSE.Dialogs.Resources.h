@@ -53,7 +53,8 @@ public:
     static void PopulateResourceIDList(TZOLStringList* AList, TZOLResourceClass AClass);
     // Custom-draw handlers of such a combo box and its drop-down list.
     static void DrawComboBoxValue(TObject* Sender, TCanvas* ACanvas, const TRect& R);
-    static void DrawComboBoxItem(TObject* Sender, TCanvas* ACanvas, const TRect& R, Integer AIndex, bool& AHandled);
+    static void DrawComboBoxItem(TObject* Sender, TCanvas* ACanvas, const TRect& R, Integer AIndex,
+                                 bool& AHandled);
     // A colour resource gets a square sample at the left; the text is the item's, the part matching the
     // drop-down's search text highlighted there.
     static void DrawResourceItem(TZOLComboBox* AComboBox, TCanvas* ACanvas, const TRect& R, Integer AIndex);
@@ -68,7 +69,10 @@ class TOVIXSEResourceManagerNode : public TZOLTreeListNode
 public:
     explicit TOVIXSEResourceManagerNode(IZOLTreeList* ATreeList) : TZOLTreeListNode(ATreeList) {}
 
-    [[nodiscard]] TZOLResourceCollectionItem* Item() const { return static_cast<TZOLResourceCollectionItem*>(Data); }
+    [[nodiscard]] TZOLResourceCollectionItem* Item() const
+    {
+        return static_cast<TZOLResourceCollectionItem*>(Data);
+    }
     // The resource's text, ID, description, and "1" for a reference else "0".
     [[nodiscard]] UnicodeString GetValue(Integer AIndex) const override;
     [[nodiscard]] Integer GetValuesCount() const override { return 4; }
@@ -172,7 +176,7 @@ private:
     void tlResourcesCustomDrawNodeCell(TObject*, TCanvas* ACanvas, TZOLTreeListNodeCustomDrawData& AData,
                                        bool& AHandled);
     TComponent* tlResourcesEditCreate(TObject*, const TZOLInplaceInfo& AParams, bool& AHandled);
-    void tlResourcesEditing(TObject*, Integer AColumnIndex, Integer ARowIndex, UnicodeString& AValue);
+    void tlResourcesEditApply(TObject*, Integer AColumnIndex, Integer ARowIndex, UnicodeString& AValue);
     void tlResourcesGetNodeClass(TObject*, TZOLTreeListNodeClass& AClass);
     void tlResourcesGetNodeGroup(TObject*, TZOLTreeListNode* ANode, UnicodeString& AGroupName);
     void tlResourcesKeyDown(TObject*, Word& AKey, TShiftState AShift);

@@ -58,9 +58,11 @@ void RegisterFakeEditors()
 {
     static const bool Registered = [] {
         voRegisterSkinResources();
-        for (TZOLResourceClass Class : {TZOLResourceClass(ClassOf<TZOLResourceColor>()), TZOLResourceClass(ClassOf<TZOLResourceFont>()),
-                                        TZOLResourceClass(ClassOf<TZOLResourceTexture>())})
-            TZOLPropertyEditors::Register(Class->TypeInfo(), nullptr, {}, ClassOf<TFakeResourceDialogEditor>());
+        for (TZOLResourceClass Class :
+             {TZOLResourceClass(ClassOf<TZOLResourceColor>()), TZOLResourceClass(ClassOf<TZOLResourceFont>()),
+              TZOLResourceClass(ClassOf<TZOLResourceTexture>())})
+            TZOLPropertyEditors::Register(Class->TypeInfo(), nullptr, {},
+                                          ClassOf<TFakeResourceDialogEditor>());
         return true;
     }();
     (void)Registered;
@@ -122,7 +124,8 @@ protected:
         Strings Result;
         TZOLTreeListNodeList* Rows = Form->tlResources->AbsoluteVisibleNodes();
         for (Integer I = 0; I < Rows->Count(); ++I)
-            if (auto* Row = dynamic_cast<TOVIXSEResourceManagerNode*>(Rows->Items(I))) Result.push_back(Row->Item()->ID());
+            if (auto* Row = dynamic_cast<TOVIXSEResourceManagerNode*>(Rows->Items(I)))
+                Result.push_back(Row->Item()->ID());
         return Result;
     }
     void SelectTab(const UnicodeString& AKind)
@@ -159,9 +162,10 @@ TEST_F(ResourceManager, OneUsageAnalysisPerOpeningAndTheKindsWithADialogEditor)
     Open();
     EXPECT_EQ(Form->UsageAnalyses, 1);
     Strings Tabs;
-    for (Integer I = 0; I < Form->tcFilter->Tabs()->Count(); ++I) Tabs.push_back(Form->tcFilter->Tabs()->Items(I)->Caption());
-    EXPECT_EQ(Tabs, (Strings{LangGet(u"OVIXSEResourceManagerForm", u"L1", u"All"), u"Color", u"Font", u"Texture", u"FontEx",
-                             u"TextureEx"}));
+    for (Integer I = 0; I < Form->tcFilter->Tabs()->Count(); ++I)
+        Tabs.push_back(Form->tcFilter->Tabs()->Items(I)->Caption());
+    EXPECT_EQ(Tabs, (Strings{LangGet(u"OVIXSEResourceManagerForm", u"L1", u"All"), u"Color", u"Font",
+                             u"Texture", u"FontEx", u"TextureEx"}));
     EXPECT_EQ(Form->pmAdd->Items()->Count(), 5);
     // Margins and Integer items are listed under the first tab, grouped by kind.
     EXPECT_EQ(IDs().size(), 8u);
@@ -215,7 +219,8 @@ TEST_F(ResourceManager, TheAddMenuOnTheFirstTabAndDirectAddOnAKindTab)
     EXPECT_EQ(IDs(), (Strings{u"Skin.Color.New", u"Skin.Color.New1", u"Skin.Color.New2"}));
     EXPECT_EQ(Form->FocusedItem()->ID(), u"Skin.Color.New2");
     ASSERT_EQ(TFakeResourceDialogEditor::Opened.size(), 3u);
-    EXPECT_TRUE(Repository()->FindByID(u"Skin.Color.New2")->Resource()->InheritsFrom(ClassOf<TZOLResourceColor>()));
+    EXPECT_TRUE(
+        Repository()->FindByID(u"Skin.Color.New2")->Resource()->InheritsFrom(ClassOf<TZOLResourceColor>()));
 }
 
 TEST_F(ResourceManager, ResourcesMadeWhileAnEditorRunsAreNamedAfterItsItem)
@@ -233,7 +238,8 @@ TEST_F(ResourceManager, ResourcesMadeWhileAnEditorRunsAreNamedAfterItsItem)
                      }},
                      [&] {
                          TZOLResource* Made = nullptr;
-                         EXPECT_TRUE(ExecuteCreateNewResourceDialog(Form.get(), ClassOf<TZOLResourceColor>(), Made));
+                         EXPECT_TRUE(
+                             ExecuteCreateNewResourceDialog(Form.get(), ClassOf<TZOLResourceColor>(), Made));
                      });
     };
     const Integer Before = Form->UsageAnalyses;
@@ -250,7 +256,8 @@ TEST_F(ResourceManager, RenamingInPlaceKeepsTheOldIDOnADuplicateOrAnEmptyText)
     FillSample();
     Open();
     SelectTab(u"Color");
-    auto Rename = [&](const UnicodeString& AOldID, const UnicodeString& AText, std::vector<TModalScript::TStep> ASteps) {
+    auto Rename = [&](const UnicodeString& AOldID, const UnicodeString& AText,
+                      std::vector<TModalScript::TStep> ASteps) {
         Form->tlResources->SetFocusedNode(Form->FindRow(Repository()->FindByID(AOldID)));
         Form->tlResources->SetFocus();
         Null->KeyDown(VK_F2);
