@@ -597,7 +597,7 @@ void TOVIXSEResourceManagerForm::EditResource(TZOLResourceCollectionItem* AItem)
                                                    u"Resource")
              : nullptr;
     if (!EditorClass) return;
-    const TInterfacePtr<TZOLPropertyEditor> Editor(EditorClass.Create(Prop, AItem, nullptr));
+    const std::unique_ptr<TZOLPropertyEditor> Editor(EditorClass.Create(Prop, AItem, nullptr));
     TInterfacePtr<IZOLPropertyEditorDialog> Dialog;
     if (!Supports(Editor.get(), Dialog)) return;
     const Integer Count = FTheme->Items()->Count();
