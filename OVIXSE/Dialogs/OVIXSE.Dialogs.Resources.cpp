@@ -837,7 +837,8 @@ void TOVIXSEResourceManagerForm::tlResourcesEditApply(TObject*, Integer AColumnI
         Item->SetDescription(AValue);
     } else if (AColumnIndex == ColumnID && !AValue.empty() && AValue != Item->ID()) {
         if (FTheme->Items()->FindByID(AValue)) {
-            ShowMessageDialog(Handle(), LangGetMsg(MsgDuplicateID), {}, MB_OK | MB_ICONHAND);
+            ShowMessageDialog(Handle(), Format(LangGetMsg(MsgDuplicateID), {AValue}), {},
+                              MB_OK | MB_ICONHAND);
             return;
         }
         const UnicodeString OldID = Item->ID();

@@ -281,7 +281,7 @@ TEST_F(ResourceManager, RenamingInPlaceKeepsTheOldIDOnADuplicateOrAnEmptyText)
                Shown = Box->MessageLabel()->Caption();
                Box->SetModalResult(mrOk);
            }});
-    EXPECT_EQ(Shown, LangGetMsg(TForm::MsgDuplicateID));
+    EXPECT_EQ(Shown, Format(LangGetMsg(TForm::MsgDuplicateID), {UnicodeString(u"Skin.Red")}));
     EXPECT_NE(Repository()->FindByID(u"Skin.Blue"), nullptr);
     Rename(u"Skin.Blue", u"", {});
     EXPECT_NE(Repository()->FindByID(u"Skin.Blue"), nullptr);
