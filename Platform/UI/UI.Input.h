@@ -67,6 +67,7 @@ inline constexpr Word VK_F1 = 0x70;
 inline constexpr Word VK_F2 = 0x71;
 inline constexpr Word VK_F3 = 0x72;
 inline constexpr Word VK_F4 = 0x73;
+inline constexpr Word VK_F6 = 0x75;
 inline constexpr Word VK_F10 = 0x79;
 inline constexpr Word VK_F24 = 0x87;
 inline constexpr Word VK_NUMLOCK = 0x90;
