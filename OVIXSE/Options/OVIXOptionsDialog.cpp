@@ -18,6 +18,9 @@
 #include "ZOL.Utils.DPIAware.h"
 
 #include "UI.Application.h"
+#include "UI.ControlMessages.h"
+#include "UI.Focus.h"
+#include "UI.MessageQueue.h"
 #include "UI.Forms.h"
 #include "UI.Input.h"
 #include "UI.Menus.h"
@@ -81,6 +84,8 @@ void TOVIXOptionsForm::AfterCreate()
     Background->SearchBox()->OnSearchQuery =
         TZOLUIInsightSearchQueryEvent(this, &TOVIXOptionsForm::SearchQuery);
     CreateFooter();
+    FKeyEvents = TApplicationEvents::Create(this);
+    FKeyEvents->OnMessage = TMessageEvent(this, &TOVIXOptionsForm::FrameKeyMessage);
     Initialize();
 }
 
@@ -144,6 +149,7 @@ void TOVIXOptionsForm::Initialize()
     Menu->Initialize(OptionsFrames(), Container, GActivePage);
     Background->SearchBox()->SetTextHint(u"F6");
     btnAbout->SetVisible(GAboutProc != nullptr);
+    Background->UpdateLayout();
     FElevatedCommands.reserve(16);
     FHooked = Succeeded(TOVIXCore::GetInstance()->Dispatcher()->Hook(this));
     LoadPosition(CoreConfig());
@@ -271,6 +277,56 @@ bool TOVIXOptionsForm::DialogKey(TMessage& AMessage)
         return true;
     }
     return inherited::DialogKey(AMessage);
+}
+
+void TOVIXOptionsForm::DpiChanged()
+{
+    inherited::DpiChanged();
+    Menu->Rebuild(GActivePage);
+}
+
+void TOVIXOptionsForm::FrameKeyMessage(MSG& AMsg, bool& AHandled)
+{
+    if (AMsg.message != WM_KEYDOWN && AMsg.message != WM_CHAR) return;
+    if (!AMsg.hwnd || FindControl(AMsg.hwnd) || !Container->HandleAllocated() ||
+        !IsChild(Container->Handle(), AMsg.hwnd))
+        return;
+    TInterfacePtr<IOVIXOptionsDialogFrameKeyboardHelper> Helper;
+    if (const TOVIXOptionsMenuItem* Item = Menu->FocusedItem(); Item && Item->FrameInfo)
+        (void)Supports(Item->FrameInfo->Frame.get(), Helper);
+    if (AMsg.message == WM_CHAR)
+        AHandled = Helper && Helper->DialogChar(Word(AMsg.wParam), 0);
+    else
+        AHandled = FrameDialogKey(AMsg.hwnd, Word(AMsg.wParam), AMsg.lParam);
+}
+
+bool TOVIXOptionsForm::FrameDialogKey(HWND AWindow, Word AKey, LPARAM AKeyData)
+{
+    const bool Navigation = AKey == VK_TAB || AKey == VK_LEFT || AKey == VK_RIGHT || AKey == VK_UP || AKey == VK_DOWN;
+    LRESULT Mask = DLGC_WANTALLKEYS;
+    if (AKey == VK_TAB)
+        Mask = DLGC_WANTTAB;
+    else if (Navigation)
+        Mask = DLGC_WANTARROWS;
+    else if (AKey != VK_RETURN && AKey != VK_ESCAPE && AKey != VK_CANCEL && AKey != VK_EXECUTE)
+        return false;
+    // The window's own keys stay with it.
+    if ((SendMessage(AWindow, WM_GETDLGCODE, AKey, 0) & (Mask | DLGC_WANTALLKEYS)) != 0) return false;
+    TInterfacePtr<IOVIXOptionsDialogFrameKeyboardHelper> Helper;
+    if (const TOVIXOptionsMenuItem* Item = Menu->FocusedItem(); Item && Item->FrameInfo)
+        (void)Supports(Item->FrameInfo->Frame.get(), Helper);
+    if (Helper) {
+        const bool Shift = GetKeyState(VK_SHIFT) < 0;
+        if (Navigation && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_CONTROL) >= 0) {
+            const bool Forward = AKey == VK_TAB ? !Shift : AKey == VK_RIGHT || AKey == VK_DOWN;
+            // Past the frame's last group the focus goes on in the dialog's order.
+            if (!Helper->SelectNextGroup(Forward, AKey == VK_TAB)) SelectNext(Container, Forward, true);
+            return true;
+        }
+        if (Helper->DialogKey(AKey, 0)) return true;
+    }
+    (void)Perform(CM_DIALOGKEY, AKey, AKeyData);
+    return true;
 }
 
 void TOVIXOptionsForm::FormClose(TObject*, TCloseAction& AAction)

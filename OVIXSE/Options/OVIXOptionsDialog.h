@@ -8,6 +8,7 @@
 
 #include "OVIXOptionsDialogClassesUI.h"
 
+class TApplicationEvents;
 class TPopupMenu;
 class TMenuItem;
 class TZOLButton;
@@ -55,6 +56,8 @@ protected:
     [[nodiscard]] bool CanCloseByEscape() override { return true; }
     // F6 focuses the search box.
     bool DialogKey(TMessage& AMessage) override;
+    // The page tree anew for the new DPI.
+    void DpiChanged() override;
 
 private:
     void CreateFooter();
@@ -65,6 +68,10 @@ private:
     void PostedHeader(LPARAM);
     void WarnElevatedCommands();
 
+    // Keys of an extension's own windows inside the container: dialog keys go to the frame's keyboard
+    // helper, else to the dialog.
+    void FrameKeyMessage(MSG& AMsg, bool& AHandled);
+    [[nodiscard]] bool FrameDialogKey(HWND AWindow, Word AKey, LPARAM AKeyData);
     void FormClose(TObject*, TCloseAction& AAction);
     void MenuPageChanged(TObject*);
     void MenuResize(TObject*);
@@ -79,6 +86,7 @@ private:
     // Yes of a warning with the text of AKey.
     [[nodiscard]] bool Confirm(const UnicodeString& AKey);
 
+    TApplicationEvents* FKeyEvents = nullptr;
     UnicodeString FElevatedCommands;
     Integer FLockCount = 0;
     Integer FBusyCount = 0;

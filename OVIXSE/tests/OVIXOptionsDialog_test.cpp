@@ -21,6 +21,9 @@
 #include "ZOL.UI.Insight.h"
 
 #include "RTL.Strings.h"
+#include "UI.Application.h"
+#include "UI.ControlMessages.h"
+#include "UI.Focus.h"
 #include "UI.Menus.h"
 
 #include <gtest/gtest.h>
@@ -127,8 +130,9 @@ protected:
     UnicodeString Key() const override { return u"Fonts"; }
 };
 
-// A page of a plug-in: a plain child window of the container.
-class TFakeExtensionFrame final : public TImplements<TInterfacedObject, IOVIXOptionsDialogFrame>
+// A page of a plug-in: a plain child window of the container, which handles the dialog's keys.
+class TFakeExtensionFrame final
+    : public TImplements<TInterfacedObject, IOVIXOptionsDialogFrame, IOVIXOptionsDialogFrameKeyboardHelper>
 {
     RTL_CLASS_INLINE(TFakeExtensionFrame, TInterfacedObject)
 public:
@@ -155,8 +159,27 @@ public:
         if (AID == OVIXOptionsNotifyCanSave && RefuseSave) throw Exception(u"The value is out of range.");
     }
 
+    bool DialogChar(Word ACharCode, Integer) override
+    {
+        Keys.push_back(u"char " + UnicodeString(1, Char(ACharCode)));
+        return true;
+    }
+    bool DialogKey(Word ACharCode, Integer) override
+    {
+        Keys.push_back(u"key " + IntToStr(ACharCode));
+        return false;
+    }
+    bool SelectFirstControl() override { return false; }
+    bool SelectLastControl() override { return false; }
+    bool SelectNextGroup(bool AForward, bool AIsTabKey) override
+    {
+        Keys.push_back(UnicodeString(AForward ? u"next" : u"previous") + (AIsTabKey ? u" tab" : u" arrow"));
+        return true;
+    }
+
     HWND Window = nullptr;
     std::vector<Integer> Notifications;
+    std::vector<UnicodeString> Keys;
     bool RefuseSave = false;
 };
 
@@ -390,8 +413,13 @@ TEST_F(OptionsDialog, ResetPagePutsTheDefaultsInAndStoresNothingUntilApply)
 TEST_F(OptionsDialog, AnExtensionAddedWhileOpenShowsUnderPage21AndLoads)
 {
     TOVIXOptionsForm* Dialog = Open();
+    Recorded.push_back(WM_DPICHANGED);
     const TInterfacePtr<TFakeExtensionFrame> Extension = AddExtension();
     ASSERT_TRUE(IsWindow(Extension->Window));
+    const std::vector<TRecorded> Dpi = Seen(WM_DPICHANGED);
+    ASSERT_EQ(Dpi.size(), 1u);
+    EXPECT_EQ(Dpi[0].Wnd, Extension->Window);
+    EXPECT_EQ(Dpi[0].WParam, MAKEWPARAM(96, 96));
     EXPECT_EQ(Extension->Notifications, (std::vector<Integer>{OVIXOptionsNotifyLocalize, OVIXOptionsNotifyLoad}));
     TOVIXOptionsMenuItem* Item = Dialog->Menu->FindItem(256);
     ASSERT_NE(Item, nullptr);
@@ -412,6 +440,35 @@ TEST_F(OptionsDialog, AnExtensionAddedWhileOpenShowsUnderPage21AndLoads)
     PumpMessages();
     EXPECT_EQ(Extension->Window, nullptr);
     EXPECT_EQ(Dialog->Menu->FindItem(256), nullptr);
+}
+
+TEST_F(OptionsDialog, TheKeysOfAnExtensionsWindowGoToItsKeyboardHelper)
+{
+    TOVIXOptionsForm* Dialog = Open();
+    const TInterfacePtr<TFakeExtensionFrame> Extension = AddExtension();
+    Dialog->Menu->SetFocusedNode(Dialog->Menu->FindItem(256));
+    PumpMessages();
+    (void)SetFocus(Extension->Window);
+    const auto Key = [&](Word AKey, std::initializer_list<Word> AModifiers = {}) {
+        Inject(AKey, AModifiers);
+        Application()->ProcessMessages();
+    };
+    Key(VK_TAB);
+    Key(VK_TAB, {VK_LSHIFT});
+    Key(VK_UP);
+    Key(VK_RIGHT);
+    Null->TypeText(u"a");
+    Application()->ProcessMessages();
+    // Arrows the window takes itself stay with it.
+    Handlers[{Extension->Window, WM_GETDLGCODE}] = [](WPARAM, LPARAM) { return DLGC_WANTARROWS; };
+    Key(VK_DOWN);
+    EXPECT_EQ(Extension->Keys, (std::vector<UnicodeString>{u"next tab", u"previous tab", u"previous arrow",
+                                                           u"next arrow", u"char a"}));
+    // Escape, which the frame leaves, closes the dialog.
+    Key(VK_ESCAPE);
+    PumpMessages();
+    EXPECT_EQ(Extension->Keys.back(), u"key 27");
+    EXPECT_EQ(OptionsDialogInstance(), nullptr);
 }
 
 TEST_F(OptionsDialog, ExtensionsHaveNoNodeWithoutPage21)
@@ -500,6 +557,16 @@ TEST_F(OptionsDialog, TheEditorsDialogHidesResetSettingsAndFillsItsSlot)
     EXPECT_FALSE(Dialog->miResetSettings->Visible());
     EXPECT_TRUE(Dialog->miResetProfile->Visible());
     EXPECT_FALSE(Dialog->btnAbout->Visible());
+    Close(Dialog);
+    // With an about routine the button shows and runs it.
+    static Integer AboutRuns = 0;
+    SetOptionsAboutProc([] { ++AboutRuns; });
+    TOVIXOptionsForm* Plain = Open();
+    ASSERT_TRUE(Plain->btnAbout->Visible());
+    Click(Plain->btnAbout);
+    PumpMessages();
+    SetOptionsAboutProc(nullptr);
+    EXPECT_EQ(AboutRuns, 1);
 }
 
 TEST_F(OptionsDialog, TheSearchFindsPagesAndTheirControls)
