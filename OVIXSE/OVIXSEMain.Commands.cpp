@@ -9,6 +9,7 @@
 #include "OVIXSE.Providers.h"
 #include "OVIXSE.Validator.h"
 #include "OVIXSEDesignDesktop.h"
+#include "OVIXSESkinAnalyzer.h"
 
 #include "VOZ.Bindings.h"
 #include "VOZ.Controls.h"
@@ -931,6 +932,13 @@ void TOVIXSEMainForm::DebugClearClick(TObject*)
 {
     tlLog->RootNode()->DeleteChildren();
     UpdateDebugButtons();
+}
+
+void TOVIXSEMainForm::bbLinterClick(TObject*)
+{
+    DebugClearClick(nullptr);
+    const std::unique_ptr<TOVIXSESkinLinter> Linter(TOVIXSESkinLinter::Create());
+    Linter->Execute();
 }
 
 void TOVIXSEMainForm::DebugCopyClick(TObject*)

@@ -411,6 +411,8 @@ void TOVIXSEMainForm::CreateDebugLog()
     btnDebugMessagesSave->OnClick = TNotifyEvent(this, &TOVIXSEMainForm::DebugSaveClick);
     btnDebugMessagesCopy = Make<TZOLSimpleButton>(this, Bar, u"btnDebugMessagesCopy", TAlign::alLeft);
     btnDebugMessagesCopy->OnClick = TNotifyEvent(this, &TOVIXSEMainForm::DebugCopyClick);
+    btnDebugMessagesLint = Make<TZOLSimpleButton>(this, Bar, u"btnDebugMessagesLint", TAlign::alLeft);
+    btnDebugMessagesLint->OnClick = TNotifyEvent(this, &TOVIXSEMainForm::bbLinterClick);
     tlLog = Make<TZOLTreeList>(this, dpDebugMessages, u"tlLog", TAlign::alClient);
     TZOLTreeListColumn* Time = tlLog->Columns()->Add(u"Time");
     Time->SetWidth(150);

@@ -159,6 +159,8 @@ public:
     TZOLSimpleButton* btnDebugMessagesClear;
     TZOLSimpleButton* btnDebugMessagesSave;
     TZOLSimpleButton* btnDebugMessagesCopy;
+    // Runs the skin linter into a cleared log.
+    TZOLSimpleButton* btnDebugMessagesLint;
     TZOLPopupMenu* pmElements;
     TZOLPopupMenu* pmGuidelines;
     TZOLPopupMenu* pmRuler;
@@ -274,6 +276,7 @@ private:
                                   TZOLPropertyEditor* AProperty);
     void LoupeChange(TObject*);
     void DebugClearClick(TObject*);
+    void bbLinterClick(TObject*);
     void DebugCopyClick(TObject*);
     void DebugSaveClick(TObject*);
     void UpdateDebugButtons();

@@ -41,7 +41,7 @@ struct IVOZHandlerMouse : public IInterface
     // The buttons the item takes (the right one always reaches it).
     [[nodiscard]] virtual TVOZMouseButtons GetMouseButtons() = 0;
     // voPress... at APoint.
-    [[nodiscard]] virtual Integer GetPressKind(const TPoint& APoint) = 0;
+    [[nodiscard]] virtual Integer GetMouseHitMode(const TPoint& APoint) = 0;
     virtual void MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) = 0;
     virtual void MouseMove(TShiftState AShift, const TPoint& APoint) = 0;
     virtual void MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) = 0;

@@ -549,7 +549,7 @@ void TVOZForm::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Inte
             PressItem(Item, Button, Shift, P);
             return;
         }
-        const Integer Kind = HandlerOf<IVOZHandlerMouse>(Item)->GetPressKind(ItemPoint(Item, P));
+        const Integer Kind = HandlerOf<IVOZHandlerMouse>(Item)->GetMouseHitMode(ItemPoint(Item, P));
         if (Kind != voPressMovesWindow) {
             PressItem(Item, Button, Shift, P);
             return;
@@ -562,7 +562,7 @@ void TVOZForm::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Inte
         TVOZCustomVisualItem* Dragging = nullptr;
         for (TVOZCustomVisualItem* Parent = MouseHandlerOf(Item->GetParent()); Parent && !Dragging;
              Parent = MouseHandlerOf(Parent->GetParent()))
-            if (HandlerOf<IVOZHandlerMouse>(Parent)->GetPressKind(ItemPoint(Parent, P)) == voPressDragsItself)
+            if (HandlerOf<IVOZHandlerMouse>(Parent)->GetMouseHitMode(ItemPoint(Parent, P)) == voPressDragsItself)
                 Dragging = Parent;
         if (!Dragging) {
             StartDragging(P);

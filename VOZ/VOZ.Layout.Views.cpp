@@ -40,7 +40,7 @@ public:
     TPoint ClientToScreen(const TPoint& APoint) override { return FView->ClientToScreen(APoint); }
     TPoint ScreenToClient(const TPoint& APoint) override { return FView->ScreenToClient(APoint); }
     TVOZMouseButtons GetMouseButtons() override { return voMouseButton(TMouseButton::mbLeft); }
-    Integer GetPressKind(const TPoint&) override { return voPressDragsItself; }
+    Integer GetMouseHitMode(const TPoint&) override { return voPressDragsItself; }
     void MouseDown(TMouseButton, TShiftState, const TPoint& APoint) override
     {
         FView->Pan(gfBegin, APoint);

@@ -40,6 +40,12 @@ TVOZScript::~TVOZScript()
     delete FScript;
 }
 
+void TVOZScript::BeforeDestruction()
+{
+    inherited::BeforeDestruction();
+    TZOLObjectLinks::Release(this);
+}
+
 UnicodeString TVOZScript::GetDefaultSource() const
 {
     return u"procedure Execute(Sender: TComponent);\r\nbegin\r\n\r\nend;";

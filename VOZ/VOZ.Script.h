@@ -13,6 +13,7 @@
 // Threads: the GUI thread only.
 
 #include "ZOL.Classes.h"
+#include "ZOL.ObjectLinks.h"
 
 #include "RTL.Variants.h"
 
@@ -32,13 +33,15 @@ extern TVOZScriptDebugMessageProc ScriptDebugMessageProc;
 // none or its name is empty.
 [[nodiscard]] UnicodeString ScriptName(const TfsScript* AScript);
 
-class TVOZScript : public TZOLUnknownPersistent
+// Carries object links, so that caches keyed by a script hear of its end.
+class TVOZScript : public TImplements<TZOLUnknownPersistent, IZOLObjectLinksSupport>
 {
     RTL_CLASS(TVOZScript, TZOLUnknownPersistent)
 public:
     using TVirtualConstructor = TConstructorArgs<TComponent*>;
     explicit TVOZScript(TComponent* AOwner);
     ~TVOZScript() override;
+    void BeforeDestruction() override;
     TVOZScript(const TVOZScript&) = delete;
     TVOZScript& operator=(const TVOZScript&) = delete;
 

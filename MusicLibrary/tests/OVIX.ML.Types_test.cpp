@@ -1,5 +1,5 @@
 #include "OVIX.ML.Types.h"
-#include "JEBTestProvider.h"
+#include "OVIXMLTestStorage.h"
 
 #include "TestLoop.h"
 
@@ -12,26 +12,14 @@
 
 namespace {
 
-class TTestMLStorage : public TOVIXMLCustomDataStorage
+class TTestMLStorage : public TOVIXMLTestStorage
 {
-    RTL_CLASS_INLINE(TTestMLStorage, TOVIXMLCustomDataStorage)
+    RTL_CLASS_INLINE(TTestMLStorage, TOVIXMLTestStorage)
 public:
-    using TOVIXMLCustomDataStorage::TOVIXMLCustomDataStorage;
+    using TOVIXMLTestStorage::TOVIXMLTestStorage;
 
-    UnicodeString GetID() const override { return ID.empty() ? TOVIXMLCustomDataStorage::GetID() : ID; }
+    UnicodeString GetID() const override { return ID.empty() ? TOVIXMLTestStorage::GetID() : ID; }
     UnicodeString ID;
-
-protected:
-    TJEBDataProvider* CreateDataProvider() override
-    {
-        TJEBTestProvider* Result = TJEBTestProvider::Create();
-        Result->Generate(300, 5);
-        return Result;
-    }
-    void CreateBuiltInPresets() override
-    {
-        GroupingTreePresets()->AddStandard({DataProvider()->FindField(u"Artist")}, u"", jebgpfBuiltIn);
-    }
 };
 
 class TTasksListener : public TImplements<TInterfacedObject, IOVIXMLListenerBackgroundTasks>
@@ -160,5 +148,22 @@ TEST(OVIXMLTypes, AControllerListsItsFetches)
     }));
     if (Running) Running->Cancel();
     ASSERT_TRUE(PumpUntil([&] { return !Controller->IsFetchingData(); }));
+    Storage->RemoveListener(Listener.get());
+}
+
+TEST(OVIXMLTypes, AChangeOnAnotherThreadIsToldOnTheMainThread)
+{
+    const std::unique_ptr<TTestMLStorage> Storage(TTestMLStorage::Create(nullptr));
+    const TInterfacePtr<IInterface> Listener(static_cast<IOVIXMLListenerBackgroundTasks*>(TTasksListener::Create()));
+    auto* Heard = static_cast<TTasksListener*>(static_cast<IOVIXMLListenerBackgroundTasks*>(Listener.get()));
+    Storage->AddListener(Listener.get());
+    std::thread Worker([&] {
+        Storage->BackgroundTasks()->Add(Task(ovixmlbtTable, u"Reading"));
+        Storage->BackgroundTasks()->Remove(ovixmlbtTable);
+    });
+    Worker.join();
+    EXPECT_EQ(Heard->Calls, 0);
+    PumpMessages();
+    EXPECT_EQ(Heard->Calls, 2);
     Storage->RemoveListener(Listener.get());
 }

@@ -17,6 +17,7 @@
 #include "VOZ.Manager.h"
 #include "VOZ.Scenes.h"
 #include "VOZ.Skins.Manager.h"
+#include "VOZ.Skins.Theme.h"
 #include "VOZ.Skins.h"
 
 #include "OVIX.API.Messages.h"
@@ -38,7 +39,9 @@
 #include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.UI.Menus.h"
+#include "ZOL.UI.Resources.h"
 #include "ZOL.UI.ObjectInspector.h"
+#include "ZOL.UI.Styles.h"
 #include "ZOL.Utils.Strings.h"
 
 #include "OS.Clipboard.h"
@@ -277,6 +280,20 @@ TEST_F(OVIXSEMainWindow, DebugMessagesNeedAShownWindowThatLoadsNoProject)
     EXPECT_EQ(Form->tlLog->RootNode()->GetChildrenCount(), 0);
     EXPECT_FALSE(Form->btnDebugMessagesClear->Enabled());
     EXPECT_FALSE(Form->btnDebugMessagesSave->Enabled());
+}
+
+TEST_F(OVIXSEMainWindow, TheLinterWritesIntoAClearedLog)
+{
+    Make();
+    ShowAndSettle();
+    AddDebugMessage(u"old");
+    TZOLResourceCollectionItems* Items = VOZManager()->Theme()->Items();
+    static_cast<TZOLResourceColor*>(Items->Add(u"Skin.A", ClassOf<TZOLResourceColor>()))->SetValue(TAlphaColor(0xFFFF0000));
+    static_cast<TZOLResourceColor*>(Items->Add(u"Skin.B", ClassOf<TZOLResourceColor>()))->SetValue(TAlphaColor(0xFFFF0000));
+    ClickOnce(Null, Form->btnDebugMessagesLint, {4, 4});
+    TZOLTreeListNode* Root = Form->tlLog->RootNode();
+    ASSERT_EQ(Root->GetChildrenCount(), 2);
+    EXPECT_EQ(Root->GetChild(0)->GetValue(1).substr(0, 45), u"The \"Repository: Skin.A\" is equal to \"Skin.B\"");
 }
 
 TEST_F(OVIXSEMainWindow, TheEditorsFilesGoIntoProjectsButNotIntoPackages)

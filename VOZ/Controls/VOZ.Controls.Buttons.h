@@ -36,7 +36,7 @@ public:
     void Animate() override { Invalidate(); }
 
     void Draw(TVOZRenderBuffer* ARenderer) override;
-    [[nodiscard]] Integer GetPressKind(const TPoint&) override { return voPressUse; }
+    [[nodiscard]] Integer GetMouseHitMode(const TPoint&) override { return voPressUse; }
     void MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;
     void MouseHover(bool AEntered) override;
     void MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;

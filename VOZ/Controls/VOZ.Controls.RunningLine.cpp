@@ -391,7 +391,7 @@ void TVOZRunningLine::PaintContent(TVOZRenderBuffer* ARenderer)
 
 // ---- Input ----
 
-Integer TVOZRunningLine::GetPressKind(const TPoint&)
+Integer TVOZRunningLine::GetMouseHitMode(const TPoint&)
 {
     return voPressUse;
 }

@@ -136,7 +136,7 @@ public:
     void Tick();
 
     // ---- Input ----
-    [[nodiscard]] Integer GetPressKind(const TPoint& APoint) override;
+    [[nodiscard]] Integer GetMouseHitMode(const TPoint& APoint) override;
     void MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;
     void MouseMove(TShiftState AShift, const TPoint& APoint) override;
     void MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;

@@ -72,7 +72,7 @@ TVOZMouseButtons TVOZSubClassContainer::GetMouseButtons()
            voMouseButton(TMouseButton::mbMiddle);
 }
 
-Integer TVOZSubClassContainer::GetPressKind(const TPoint&)
+Integer TVOZSubClassContainer::GetMouseHitMode(const TPoint&)
 {
     return voPressUse;
 }

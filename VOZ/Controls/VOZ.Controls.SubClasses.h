@@ -35,7 +35,7 @@ public:
 
     // ---- Input ----
     [[nodiscard]] TVOZMouseButtons GetMouseButtons() override;
-    [[nodiscard]] Integer GetPressKind(const TPoint& APoint) override;
+    [[nodiscard]] Integer GetMouseHitMode(const TPoint& APoint) override;
     void MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;
     void MouseMove(TShiftState AShift, const TPoint& APoint) override;
     void MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;

@@ -525,7 +525,7 @@ TVOZMouseButtons TVOZControl::GetMouseButtons()
     return voMouseButton(TMouseButton::mbLeft) | voMouseButton(TMouseButton::mbRight);
 }
 
-Integer TVOZControl::GetPressKind(const TPoint&)
+Integer TVOZControl::GetMouseHitMode(const TPoint&)
 {
     return FOnMouseDown || FOnMouseMove || FOnMouseUp ? voPressUse : voPressMovesWindow;
 }

@@ -233,7 +233,7 @@ public:
     [[nodiscard]] TPoint ClientToScreen(const TPoint& APoint) override;
     [[nodiscard]] TPoint ScreenToClient(const TPoint& APoint) override;
     [[nodiscard]] TVOZMouseButtons GetMouseButtons() override;
-    [[nodiscard]] Integer GetPressKind(const TPoint& APoint) override;
+    [[nodiscard]] Integer GetMouseHitMode(const TPoint& APoint) override;
     void MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;
     void MouseMove(TShiftState AShift, const TPoint& APoint) override;
     void MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;

@@ -26,7 +26,7 @@ public:
 
     [[nodiscard]] bool Dragging() const noexcept { return FDragging; }
     bool HitTest(TVOZHitTestInfo& AInfo) override;
-    [[nodiscard]] Integer GetPressKind(const TPoint&) override { return voPressUse; }
+    [[nodiscard]] Integer GetMouseHitMode(const TPoint&) override { return voPressUse; }
     void MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;
     void MouseMove(TShiftState AShift, const TPoint& APoint) override;
     void MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;

@@ -89,7 +89,7 @@ TEST_F(SubClassContainer, EveryButtonReachesTheEngineAndNoPressMovesTheWindow)
         ClickAt(At(20, 15), Button);
         EXPECT_EQ(Form->BoundsRect(), Bounds(100, 100, 300, 200));
     }
-    EXPECT_EQ(Host->GetPressKind({5, 5}), voPressUse);
+    EXPECT_EQ(Host->GetMouseHitMode({5, 5}), voPressUse);
     EXPECT_EQ(Host->Engine()->Log, (std::vector<std::string>{"down 2 10,5", "up 2", "control up",
                                                              "down 0 10,5", "up 0", "control up"}));
     // A drag over the control leaves the window where it is.

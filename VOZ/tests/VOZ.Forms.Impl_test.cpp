@@ -51,7 +51,7 @@ public:
     TPoint ClientToScreen(const TPoint& APoint) override { return TVOZLayoutItem::ClientToScreen(APoint); }
     TPoint ScreenToClient(const TPoint& APoint) override { return TVOZLayoutItem::ScreenToClient(APoint); }
     TVOZMouseButtons GetMouseButtons() override { return Buttons; }
-    Integer GetPressKind(const TPoint&) override { return PressKind; }
+    Integer GetMouseHitMode(const TPoint&) override { return PressKind; }
     void MouseDown(TMouseButton, TShiftState, const TPoint& P) override
     {
         Log("down " + std::to_string(P.X) + "," + std::to_string(P.Y));
@@ -174,7 +174,7 @@ protected:
 
 } // namespace
 
-TEST_F(SkinFormRouting, PressesFollowThePressKind)
+TEST_F(SkinFormRouting, PressesFollowTheMouseHitMode)
 {
     TRoutedItem* Outer = Item(u"Outer");
     Outer->PressKind = voPressUse;
@@ -331,7 +331,7 @@ TEST_F(SkinFormRouting, AnAppliedSkinLetsGoOfTheItemsItDisabled)
 
 TEST_F(SkinFormRouting, TheWheelGoesInStepsOf120)
 {
-    TRoutedItem* DA = Item(u"A");
+    Item(u"A");
     Item(u"B");
     ShowSkin();
     const auto Wheel = [this](Integer AX, Integer ADelta) {

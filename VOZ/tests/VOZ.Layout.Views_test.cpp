@@ -108,7 +108,7 @@ TEST_F(LayoutViews, TheWheelScrollsAndContentDraggingFollowsItsSwitch)
 
     const auto Mouse = zoGetInterface<IVOZHandlerMouse>(View);
     ASSERT_TRUE(Mouse);
-    EXPECT_EQ(Mouse->GetPressKind({}), voPressDragsItself);
+    EXPECT_EQ(Mouse->GetMouseHitMode({}), voPressDragsItself);
     Mouse->MouseDown(TMouseButton::mbLeft, {}, {10, 100});
     Mouse->MouseMove({}, {10, 40});
     Mouse->MouseUp(TMouseButton::mbLeft, {}, {10, 40});

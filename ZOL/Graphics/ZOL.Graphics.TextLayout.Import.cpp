@@ -146,10 +146,21 @@ TZOLTextLayoutBlock* NewTagBlock(TTagKind AKind, const Char* AStart, Integer ALe
     return TZOLTextLayoutBlockHyperlink::Create(AStart, ALength, AInclude, UnicodeString(AValue));
 }
 
+// "[[" is one literal "[", so that texts from outside can be shown as they are.
+bool ReadEscapedBracket(TContext& AContext, const Char*& APosition, const Char* AEnd)
+{
+    if (APosition + 1 >= AEnd || APosition[1] != u'[') return false;
+    AContext.FlushPending();
+    AContext.AddToTarget(TZOLTextLayoutBlockText::Create(APosition, 1));
+    APosition += 2;
+    return true;
+}
+
 // "[name]", "[name=value]" or "[/name]" with a known name; anything else is left to the word reader.
 bool ReadTag(TContext& AContext, const Char*& APosition, const Char* AEnd)
 {
     if (*APosition != u'[') return false;
+    if (ReadEscapedBracket(AContext, APosition, AEnd)) return true;
     const Char* Close = APosition + 1;
     while (Close < AEnd && *Close != u']') {
         const Char C = *Close;
@@ -291,6 +302,11 @@ TZOLTextImporter::CreateContext(const TZOLTextImportSettings& ASettings, TZOLTex
 }
 
 // ---- Accelerator prefixes ----
+
+UnicodeString zoEscapeMarkup(const UnicodeString& AText)
+{
+    return zoStringReplace(AText, u"[", u"[[", false, false);
+}
 
 void zoPrefixToMarkup(UnicodeString& AText, Cardinal& AOptions, bool AHidePrefix)
 {

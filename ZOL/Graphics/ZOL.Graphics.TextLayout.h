@@ -14,9 +14,9 @@
 // or without "cl", else hexadecimal RRGGBB), [big] [small] [size=...] (whole points, or a factor),
 // [url=target], each closed by "[/name]". Opening and closing tags are independent blocks: a closing tag
 // ends the most recent one of its kind, a stray one does nothing, one left open lasts to the end. A
-// bracket that does not form a known tag is text. Optionally e-mail addresses, web addresses and time
-// codes become links: whoever opens a link target is responsible for allowing only the schemes it
-// trusts.
+// bracket that does not form a known tag is text, and "[[" is always one literal "[". Optionally e-mail
+// addresses, web addresses and time codes become links: whoever opens a link target is responsible for
+// allowing only the schemes it trusts.
 //
 // Everything here belongs to the GUI thread.
 
@@ -410,6 +410,9 @@ public:
     [[nodiscard]] static std::unique_ptr<TContext> CreateContext(const TZOLTextImportSettings& ASettings,
                                                                  TZOLTextLayoutBlockList* ATarget);
 };
+
+// AText shown literally inside markup: every "[" doubled.
+[[nodiscard]] UnicodeString zoEscapeMarkup(const UnicodeString& AText);
 
 // Accelerator prefixes become markup: "&&" is one "&"; the character after the first other "&" is
 // wrapped in [u]...[/u] (which adds the markup bit 2 to AOptions), further ones and every one with

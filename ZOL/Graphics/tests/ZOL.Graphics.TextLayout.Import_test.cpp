@@ -62,7 +62,8 @@ const TImportCase ImportCases[] = {
     {"MisspeltName", u"[bold]x", Markup, "'[' 'bold' ']' 'x'"},
     {"OpenAtTheEnd", u"x[b", Markup, "'x' '[' 'b'"},
     {"InterruptedByALineBreak", u"[b\n]x", Markup, "'[' 'b' NL ']' 'x'"},
-    {"InterruptedByABracket", u"[[b]x", Markup, "'[' b+ 'x'"},
+    {"InterruptedByABracket", u"[a[b]x", Markup, "'[' {'a' b+ 'x'}"},
+    {"DoubledBracket", u"[[b]x", Markup, "'[' 'b' ']' 'x'"},
     {"EmptyName", u"[]x", Markup, "'[' ']' 'x'"},
     // Escaped line breaks
     {"Escape", u"a\\nb", Default, "'a' NL2 'b'"},
@@ -151,6 +152,16 @@ TEST(PlainTextExport, DropsMarkupAndLinks)
     const std::unique_ptr<TZOLTextLayout> Layout(TZOLTextLayout::Create(Font.get()));
     Layout->SetText(u"[b]bold[/b]\ttext\\nwo[i]rd[/i] [url=x]link[/url] www.a.com", Default);
     EXPECT_EQ(Layout->ToStringEx(ClassOf<TZOLPlainTextExporter>()), u"bold text\r\nword link www.a.com");
+}
+
+TEST(PlainTextExport, DoubledBracketsAreLiteral)
+{
+    const std::unique_ptr<TZOLFont> Font = DejaVu();
+    const std::unique_ptr<TZOLTextLayout> Layout(TZOLTextLayout::Create(Font.get()));
+    const UnicodeString Name = u"my [b]list[/b] [[x]";
+    Layout->SetText(u"[b]" + zoEscapeMarkup(Name) + u"[/b] [[[i]y[/i]", Default);
+    EXPECT_EQ(Layout->ToStringEx(ClassOf<TZOLPlainTextExporter>()), Name + u" [y");
+    EXPECT_EQ(Layout->Blocks()->CountOfClass(TZOLTextLayoutBlockFontStyle::StaticClass()), 4);
 }
 
 struct TPrefixCase
