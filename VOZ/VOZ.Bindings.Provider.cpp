@@ -1,7 +1,10 @@
 #include "VOZ.Bindings.Provider.h"
+#include "VOZ.Menus.h"
 
 #include "ZOL.Classes.StringList.h"
 #include "ZOL.Parsers.h"
+#include "ZOL.UI.Menus.h"
+#include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.Utils.RTTI.h"
 
 #include "RTL.Format.h"
@@ -159,6 +162,43 @@ Int64 TVOZBindingProviderCustomPropertyBasedService::OrdinalValue() const
 }
 
 // ---- Tab control services ----
+
+// ---- TVOZBindingProviderCustomTabControlService ----
+
+TVOZBindingProviderCustomTabControlService::~TVOZBindingProviderCustomTabControlService()
+{
+    delete FMenu;
+}
+
+bool TVOZBindingProviderCustomTabControlService::HasMenu(TMouseButton AButton)
+{
+    return AButton == TMouseButton::mbLeft;
+}
+
+void TVOZBindingProviderCustomTabControlService::Popup(TMouseButton AButton, const TPoint& APoint, const TRect&,
+                                                       TControl* AControl, bool& AHandled)
+{
+    if (!HasMenu(AButton)) return;
+    if (!FMenu) FMenu = PopupMenuClass.Create(nullptr);
+    FMenu->Items()->Clear();
+    FMenu->SetHint(GetMenuTitle());
+    const TVOZTabKey Active = GetActiveTab();
+    EnumTabs([&](TVOZTabKey AKey) {
+        MenuItemAddRadio(FMenu->Items(), GetTabCaption(AKey), {}, NativeInt(AKey),
+                         TNotifyEvent(this, &TVOZBindingProviderCustomTabControlService::TabClicked), 0)
+            ->SetChecked(AKey == Active);
+    });
+    VOZPopupMenu(FMenu, AControl, APoint);
+    AHandled = true;
+}
+
+void TVOZBindingProviderCustomTabControlService::TabClicked(TObject* Sender)
+{
+    const auto Key = reinterpret_cast<TVOZTabKey>(static_cast<TMenuItem*>(Sender)->Tag());
+    bool Listed = false;
+    EnumTabs([&](TVOZTabKey AKey) { Listed = Listed || AKey == Key; });
+    if (Listed) ActivateTab(Key, 0);
+}
 
 void NotifyTabControlClients(TVOZBindingProvider* AProvider, const TVOZTabControlClientProc& AProc)
 {

@@ -9,6 +9,8 @@
 
 #include "VOZ.Bindings.h"
 
+class TZOLPopupMenu;
+
 #include <utility>
 #include <vector>
 
@@ -118,13 +120,17 @@ public:
 };
 
 // The base of the services that serve tabs to bound tab strips and page selectors: no tabs, nothing
-// allowed; descendants answer what they have.
+// allowed; descendants answer what they have. Its menu, for the primary button, lists the tabs as radio
+// items under GetMenuTitle, the active one checked; a click activates that tab.
 class TVOZBindingProviderCustomTabControlService
-    : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceTabControl>
+    : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceTabControl, IVOZBindingServiceMenu>
 {
     RTL_CLASS(TVOZBindingProviderCustomTabControlService, TVOZBindingProviderCustomService)
 public:
     explicit TVOZBindingProviderCustomTabControlService(TObject* AOwner) : TImplements(AOwner) {}
+    ~TVOZBindingProviderCustomTabControlService() override;
+
+    [[nodiscard]] virtual UnicodeString GetMenuTitle() { return {}; }
 
     [[nodiscard]] bool CanCloseByDoubleClick() override { return false; }
     [[nodiscard]] bool CanDropFiles(TVOZTabKey) override { return false; }
@@ -140,6 +146,17 @@ public:
     void DropFiles(TVOZTabKey, TZOLStringList*) override {}
     void DropFilesAsNewTab(Integer, TZOLStringList*, const UnicodeString&) override {}
     void EnumTabs(const TVOZTabEnumProc&) override {}
+
+    // IVOZBindingServiceMenu
+    [[nodiscard]] bool HasMenu(TMouseButton AButton) override;
+    void Popup(TMouseButton AButton, const TPoint& APoint, const TRect& AScreenRect, TControl* AControl,
+               bool& AHandled) override;
+
+private:
+    // A tab that is gone by the time of the click is not activated.
+    void TabClicked(TObject* Sender);
+
+    TZOLPopupMenu* FMenu = nullptr;
 };
 
 using TVOZTabControlClientProc = std::function<void(IVOZBindingClientTabControl* AClient)>;

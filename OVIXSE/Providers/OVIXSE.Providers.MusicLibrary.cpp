@@ -1,7 +1,10 @@
 #include "OVIXSE.Providers.MusicLibrary.h"
 
+#include "ZOL.MUI.h"
+
 RTL_DEFINE_CLASS(TOVIXSEMLDataSourceEmulator);
 RTL_DEFINE_CLASS(TOVIXSEMLDataSourceEmulatorDataSelection);
+RTL_DEFINE_CLASS(TOVIXSEMLDataStorage);
 
 namespace {
 
@@ -113,4 +116,32 @@ bool TOVIXSEMLDataSourceEmulatorDataSelection::MoveFirst()
 bool TOVIXSEMLDataSourceEmulatorDataSelection::MoveNext()
 {
     return ++FRowIndex < FRowCount;
+}
+
+// ---- TOVIXSEMLDataStorage ----
+
+void TOVIXSEMLDataStorage::AfterConstruction()
+{
+    TOVIXMLCustomDataStorage::AfterConstruction();
+    TJEBFields* Fields = DataProvider()->Fields();
+    GroupBySettings()->AddItem(Fields->Items(ArtistField));
+    GroupBySettings()->AddItem(Fields->Items(AlbumField));
+    GroupDetails()->AddItem(Fields->Items(ArtistField));
+}
+
+UnicodeString TOVIXSEMLDataStorage::GetCaption() const
+{
+    return LangGetMsg(34);
+}
+
+TJEBDataProvider* TOVIXSEMLDataStorage::CreateDataProvider()
+{
+    return TOVIXSEMLDataSourceEmulator::Create();
+}
+
+void TOVIXSEMLDataStorage::CreateDefaultPresets()
+{
+    TJEBFields* Fields = DataProvider()->Fields();
+    GroupingTreePresets()->AddStandard({Fields->Items(ArtistField), Fields->Items(AlbumField)}, u"Default",
+                                       jebgpfReadOnly);
 }

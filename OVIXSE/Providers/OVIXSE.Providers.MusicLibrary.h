@@ -4,9 +4,9 @@
 // "Z Album", then the Cyrillic capitals U+0410 .. U+042F), so that music-library views show grouped,
 // sortable content while a skin is designed. Filters, sorting and limits of a request are not applied;
 // the file name is shown only and never opened. "Mark" is a fresh random value on every read, from a
-// generator that tests may seed.
+// generator that tests may seed. The storage over it is the editor's only music-library storage.
 
-#include "JEB.Core.Fields.h"
+#include "OVIX.ML.Types.h"
 
 #include <random>
 
@@ -70,4 +70,21 @@ private:
     std::vector<Integer> FFieldIndexes;
     Integer FRowCount;
     Integer FRowIndex = 0;
+};
+
+// Grouped by artist, then album ("Default", read-only, made again when a configuration brings no
+// preset of its own); the table groups by artist and album, its group details show the artist.
+class TOVIXSEMLDataStorage final : public TOVIXMLCustomDataStorage
+{
+    RTL_CLASS(TOVIXSEMLDataStorage, TOVIXMLCustomDataStorage)
+public:
+    using TOVIXMLCustomDataStorage::TOVIXMLCustomDataStorage;
+    void AfterConstruction() override;
+
+    // Message 34.
+    [[nodiscard]] UnicodeString GetCaption() const override;
+
+protected:
+    [[nodiscard]] TJEBDataProvider* CreateDataProvider() override;
+    void CreateDefaultPresets() override;
 };

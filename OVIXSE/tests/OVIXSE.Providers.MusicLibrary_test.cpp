@@ -3,6 +3,11 @@
 #include "JEB.GroupingTree.StandardProvider.h"
 #include "JEB.GroupingTree.h"
 
+#include "ZOL.FileFormats.XML.h"
+#include "ZOL.MUI.h"
+
+#include "TestLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -87,4 +92,41 @@ TEST(EmulatedMusicLibrary, GroupingByArtistThenAlbumGives58ArtistNodes)
     ASSERT_NE(Tree->GetChildren(), nullptr);
     EXPECT_EQ(Tree->GetChildren()->Count(), 58);
     EXPECT_EQ(Tree->GetChildren()->Items(0)->GetDisplayText(), u"A Artist");
+}
+
+TEST(EmulatedMusicLibrary, TheStorageGroupsByArtistThenAlbum)
+{
+    LangFile()->WriteString(u"MSG", u"34", u"Music library");
+    const std::unique_ptr<TOVIXSEMLDataStorage> Storage(TOVIXSEMLDataStorage::Create(nullptr));
+    EXPECT_EQ(Storage->GetCaption(), u"Music library");
+    EXPECT_EQ(Storage->GetID(), u"TOVIXSEMLDataStorage");
+    LangFile()->DeleteKey(u"MSG", u"34");
+
+    ASSERT_EQ(Storage->GroupingTreePresets()->Count(), 1);
+    TJEBDataStorageGroupingTreePreset* Preset = Storage->GroupingTreePreset();
+    ASSERT_EQ(Preset, Storage->GroupingTreePresets()->Items(0));
+    EXPECT_EQ(Preset->DisplayName(), u"Default");
+    EXPECT_FALSE(Preset->IsBuiltIn());
+    TJEBField* Artist = Storage->DataProvider()->FindField(u"Artist");
+    TJEBField* Album = Storage->DataProvider()->FindField(u"Album");
+    const auto* Levels = static_cast<TJEBDataStorageGroupingTreePresetStandard*>(Preset)->StandardProvider();
+    ASSERT_EQ(Levels->LevelCount(), 2);
+    EXPECT_EQ(Levels->Levels(0), Artist);
+    EXPECT_EQ(Levels->Levels(1), Album);
+    ASSERT_EQ(Storage->GroupBySettings()->Count(), 2);
+    EXPECT_EQ(Storage->GroupBySettings()->Items(0)->Field, Artist);
+    EXPECT_EQ(Storage->GroupBySettings()->Items(1)->Field, Album);
+    ASSERT_EQ(Storage->GroupDetails()->Count(), 1);
+    EXPECT_EQ(Storage->GroupDetails()->Items(0)->Field, Artist);
+
+    // A configuration without presets of its own brings the default back once.
+    const std::unique_ptr<TZOLXMLDocument> Empty(TZOLXMLDocument::Create());
+    Storage->ConfigLoad(Empty->Add(u"library"));
+    EXPECT_EQ(Storage->GroupingTreePresets()->Count(), 1);
+
+    const std::unique_ptr<TOVIXMLCustomDataController> Controller(TOVIXMLCustomDataController::Create(Storage.get()));
+    Controller->RebuildGroupingTree();
+    ASSERT_TRUE(PumpUntil([&] { return !Controller->IsFetchingGroupingTree() && !Controller->IsFetchingData(); }));
+    ASSERT_NE(Controller->GroupingTree()->GetChildren(), nullptr);
+    EXPECT_EQ(Controller->GroupingTree()->GetChildren()->Count(), 58);
 }
