@@ -2,6 +2,7 @@
 
 #include "RTL.Exceptions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -65,4 +66,11 @@ double Random()
 void Randomize()
 {
     RandomGenerator().seed(UInt64(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+}
+
+bool SameValue(double A, double B, double AEpsilon)
+{
+    constexpr double Resolution = 1e-12;
+    if (AEpsilon == 0) AEpsilon = std::max(std::min(std::fabs(A), std::fabs(B)) * Resolution, Resolution);
+    return A > B ? A - B <= AEpsilon : B - A <= AEpsilon;
 }

@@ -15,6 +15,9 @@
 // A * B / C with a 64-bit intermediate, rounded to the nearest, halves away from zero; -1 when C is 0
 // or the result does not fit 32 bits (the platform's MulDiv).
 [[nodiscard]] Integer MulDiv(Integer A, Integer B, Integer C);
+// Whether A and B differ by at most AEpsilon; 0 takes the smaller magnitude times 1e-12 (at least
+// 1e-12).
+[[nodiscard]] bool SameValue(double A, double B, double AEpsilon = 0);
 
 // A double in [0, 1).
 [[nodiscard]] double Random();

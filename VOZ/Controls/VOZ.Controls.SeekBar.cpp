@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 RTL_PUBLISH(TVOZSliderTextLabels)
@@ -147,6 +148,7 @@ TVOZSeekBar::TVOZSeekBar(TComponent* AOwner)
 TVOZSeekBar::~TVOZSeekBar()
 {
     if (FMarkerRegion) DeleteObject(FMarkerRegion);
+    FreeWaveformCache();
     FSkinSelection->OnChange = {};
     delete FWaveform;
     delete FTextLabels;
@@ -182,7 +184,7 @@ void TVOZSeekBar::RegisterPins()
 void TVOZSeekBar::BoundsChanged()
 {
     TVOZCustomTrackingSlider::BoundsChanged();
-    FWaveformCache.reset();
+    FreeWaveformCache();
     RecalcLabels();
     RecalcSelection();
 }
@@ -205,8 +207,14 @@ void TVOZSeekBar::WaveformChanged(TObject*)
 
 void TVOZSeekBar::DropWaveform()
 {
-    FWaveformCache.reset();
+    FreeWaveformCache();
     Invalidate();
+}
+
+void TVOZSeekBar::FreeWaveformCache()
+{
+    FWaveformCache.reset();
+    if (FWaveformRegion) DeleteObject(std::exchange(FWaveformRegion, nullptr));
 }
 
 // ---- Labels ----
@@ -342,6 +350,7 @@ void TVOZSeekBar::FillWaveformCache(const TRect& AArea)
     const std::unique_ptr<TZOLRegionData> Shape(Region->GetRegion(AArea, Vertical()));
     if (!Shape || Shape->Count() > MaxWaveformRects) return;
     FWaveformCache = ClipRegionData(*Shape, AArea);
+    if (FWaveformCache) FWaveformRegion = FWaveformCache->CreateHandle();
 }
 
 // ---- Painting ----
@@ -369,9 +378,10 @@ void TVOZSeekBar::PaintWaveformAndLabels(TVOZRenderBuffer* ARenderer, TAlphaColo
         if (ARenderer->RectVisible(Area)) {
             if (!FWaveformCache) FillWaveformCache(Area);
             if (FWaveformCache && !AClip && (IsColor(Overlay) || !LabelsVisible)) {
-                ARenderer->FillRegionData(Client, FWaveformCache.get(), AWaveform, nullptr);
+                ARenderer->FillRegion(Client, FWaveformRegion, AWaveform, nullptr);
             } else if (FWaveformCache) {
-                const HRGN Shape = FWaveformCache->CreateHandle();
+                const HRGN Shape = CreateRectRgn(0, 0, 0, 0);
+                CombineRgn(Shape, FWaveformRegion, nullptr, RGN_COPY);
                 for (const TRect& Label : FLabelRects) {
                     if (Label.IsEmpty()) continue;
                     TRect Box = Label;

@@ -131,6 +131,7 @@ private:
     void LabelsChanged(TObject*);
     void WaveformChanged(TObject*);
     void DropWaveform();
+    void FreeWaveformCache();
     void RecalcLabels();
     void RecalcSelection();
     [[nodiscard]] bool GetMarkers(TZOLFloatList* AList);
@@ -160,4 +161,6 @@ private:
     TRect FSelectionRects[3];
     float FSelectionFinish = 0;
     std::unique_ptr<TZOLRegionData> FWaveformCache;
+    // The cached shape as a region, made once per cache.
+    HRGN FWaveformRegion = nullptr;
 };
