@@ -403,6 +403,19 @@ void TJEBDataController::FetchData(bool APartial)
         FDataTask = TaskDispatcher().Run(TJEBDataControllerFetchDataTask::Create(this, APartial));
 }
 
+void TJEBDataController::CheckRequiredFields()
+{
+    if (FDataTask || FDestroying) return;
+    const std::unique_ptr<TJEBFields> Required(TJEBFields::Create(false));
+    Tell<IJEBDataControllerTableDataUser>([&](auto* L) { L->GetRequiredFields(Required.get()); });
+    const std::vector<TJEBField*>& Fetched = FResultTable->Fields();
+    for (TJEBField* Field : *Required)
+        if (Field && (Field->Index() < 0 || size_t(Field->Index()) >= Fetched.size() || !Fetched[size_t(Field->Index())])) {
+            FetchData(false);
+            return;
+        }
+}
+
 TJEBAdvancedFilter* TJEBDataController::BuildTableFilter() const
 {
     TJEBAdvancedFilter* Filter = TJEBAdvancedFilter::Create(DataProvider());

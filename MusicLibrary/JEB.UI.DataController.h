@@ -195,6 +195,8 @@ public:
 
     void RebuildGroupingTree();
     void FetchData(bool APartial);
+    // A full fetch when a listener now requires a field that the result table was fetched without.
+    void CheckRequiredFields();
     void SetGroupingFilter(TJEBGroupingTreeNode* ANode, bool AExcludeChildren);
     void SetAlphabeticIndexChar(Char AChar);
     // Groups by AField (choosing or making a preset) and selects the node of AValue, as one undo step.

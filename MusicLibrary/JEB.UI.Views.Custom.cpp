@@ -6,6 +6,7 @@
 #include "UI.Input.h"
 
 #include <cstring>
+#include <memory>
 
 RTL_REGISTER_CLASS(TJEBCustomViewSubClass);
 
@@ -51,6 +52,19 @@ bool TJEBViewStateReader::ReadText(UnicodeString& AValue)
     std::string Bytes(Length, '\0');
     if (!Take(Bytes.data(), Length)) return false;
     AValue = UTF8ToString(Bytes);
+    return true;
+}
+
+bool TJEBViewStateReader::ReadVariant(Variant& AValue)
+{
+    if (!FOk) return false;
+    const std::unique_ptr<TCustomMemoryStream> Stream(TCustomMemoryStream::Create(FData.data() + FPosition, Int64(Left())));
+    try {
+        StreamReadVariant(Stream.get(), AValue);
+    } catch (const Exception&) {
+        return FOk = false;
+    }
+    FPosition += size_t(Stream->GetPosition());
     return true;
 }
 

@@ -30,9 +30,12 @@ public:
     [[nodiscard]] bool Ok() const noexcept { return FOk; }
     [[nodiscard]] bool AtEnd() const noexcept { return FPosition >= FData.size(); }
     [[nodiscard]] size_t Left() const noexcept { return FData.size() - FPosition; }
+    bool ReadByte(Byte& AValue) { return Take(&AValue, 1); }
     bool ReadWord(Word& AValue);
     bool ReadInt32(Integer& AValue);
     bool ReadText(UnicodeString& AValue);
+    // The stream variant format; a variant the format cannot read fails the reader.
+    bool ReadVariant(Variant& AValue);
 
 private:
     bool Take(void* ABuffer, size_t ACount);

@@ -330,3 +330,13 @@ void TOVIXSEFormsHelper::DeleteForm(TVOZBaseForm* AForm)
         Dependents->GetItem(I)->SetMasterForm(AForm->MasterForm());
     delete AForm;
 }
+
+std::vector<TVOZBaseForm*> TOVIXSEFormsHelper::OwnForms()
+{
+    TVOZManager* Engine = VOZManager();
+    std::vector<TVOZBaseForm*> Result;
+    for (Integer I = 0; I < Engine->Forms()->Count(); ++I)
+        if (TVOZBaseForm* Form = Engine->Forms()->GetItem(I); Engine->OwnedScenes()->IndexOf(Form) >= 0)
+            Result.push_back(Form);
+    return Result;
+}

@@ -7,6 +7,8 @@
 #include "RTL.Strings.h"
 #include "RTL.Types.h"
 
+#include <vector>
+
 class TComponent;
 class TObject;
 class TVOZBaseForm;
@@ -90,6 +92,8 @@ public:
     static TVOZScene* CreateForm(const UnicodeString& AName);
     // Its dependent forms take its master form.
     static void DeleteForm(TVOZBaseForm* AForm);
+    // The skin's own forms, in the order of the engine's form list; the editor's built-in forms are not.
+    [[nodiscard]] static std::vector<TVOZBaseForm*> OwnForms();
 };
 
 // Cloned elements are placed 8 pixels off their source.

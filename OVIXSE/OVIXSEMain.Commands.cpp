@@ -124,12 +124,13 @@ void TOVIXSEMainForm::CreateActions()
     acHelp = NewAction(u"acHelp", u"Help", TextToShortCut(u"F1"), -1, &T::acHelpExecute);
     acHelpCompatibilityMode = NewAction(u"acHelpCompatibilityMode", u"Compatibility mode", 0, -1,
                                         &T::acHelpCompatibilityModeExecute);
-    // FIXME: the guideline commands act once the desktop keeps guidelines; until then they stay disabled.
-    acGuidelinesAdd =
-        NewAction(u"acGuidelinesAdd", u"Add Guidline...", TextToShortCut(u"Ctrl+G"), -1, nullptr);
-    acGuidelinesRemoveAll = NewAction(u"acGuidelinesRemoveAll", u"Remove All Guidelines", 0, -1, nullptr);
-    acGuidelinesToggle =
-        NewAction(u"acGuidelinesToggle", u"Show Guidlines", TextToShortCut(u"Ctrl+L"), -1, nullptr);
+    acGuidelinesAdd = NewAction(u"acGuidelinesAdd", u"Add Guidline...", TextToShortCut(u"Ctrl+G"), -1,
+                                &T::acGuidelinesAddExecute);
+    acGuidelinesRemoveAll = NewAction(u"acGuidelinesRemoveAll", u"Remove All Guidelines", 0, -1,
+                                      &T::acGuidelinesRemoveAllExecute);
+    acGuidelinesToggle = NewAction(u"acGuidelinesToggle", u"Show Guidlines", TextToShortCut(u"Ctrl+L"), -1,
+                                   &T::acGuidelinesToggleExecute);
+    acGuidelinesToggle->SetAutoCheck(true);
     acLockPosition = NewAction(u"acLockPosition", {}, 0, -1, &T::acLockPositionExecute);
     acLockPosition->SetHint(u"1");
     acUnlockPosition = NewAction(u"acUnlockPosition", {}, 0, -1, &T::acLockPositionExecute);
@@ -181,8 +182,17 @@ void TOVIXSEMainForm::ActionsUpdate(TBasicAction* AAction, bool& AHandled)
         Set(acForms, bool(Dialogs.Forms));
     else if (AAction == acCopySpecial)
         Set(acCopySpecial, Selection && Dialogs.CopySpecial);
-    else if (AAction == acGuidelinesAdd || AAction == acGuidelinesRemoveAll || AAction == acGuidelinesToggle)
-        Set(static_cast<TAction*>(AAction), false);
+    else if (AAction == acGuidelinesAdd || AAction == acGuidelinesRemoveAll ||
+             AAction == acGuidelinesToggle) {
+        TOVIXSEDesignDesktopFormGuidelines* List = DesignDesktop->Guidelines()->Active();
+        const bool Shown = List && List->Visible();
+        if (AAction == acGuidelinesAdd) Set(acGuidelinesAdd, Shown && Dialogs.Guideline);
+        if (AAction == acGuidelinesRemoveAll) Set(acGuidelinesRemoveAll, Shown && List->Count() > 0);
+        if (AAction == acGuidelinesToggle) {
+            Set(acGuidelinesToggle, List != nullptr);
+            acGuidelinesToggle->SetChecked(Shown);
+        }
+    }
 }
 
 // ---- Selection commands ----
@@ -397,6 +407,55 @@ void TOVIXSEMainForm::acHelpCompatibilityModeExecute(TObject*)
     (void)ShellOpen(zoFileExists(Topic) ? Topic : HelpFile(), {});
 }
 
+// ---- Guidelines ----
+
+namespace {
+
+// The guideline goes when the new offset puts it before the ruler's origin.
+void MoveGuideline(TOVIXSEDesignDesktopFormGuideline* AGuideline, Integer AOffset)
+{
+    AGuideline->SetOffset(AOffset);
+    if (AGuideline->Position() < 0) delete AGuideline;
+}
+
+} // namespace
+
+void TOVIXSEMainForm::acGuidelinesAddExecute(TObject*)
+{
+    TOVIXSEDesignDesktopFormGuidelines* List = DesignDesktop->Guidelines()->Active();
+    const auto& Dialog = OVIXSEDialogs().Guideline;
+    Integer Offset = 0;
+    bool Vertical = false;
+    if (List && Dialog && Dialog(this, Offset, Vertical, false))
+        MoveGuideline(List->Add(0, Vertical), Offset);
+}
+
+void TOVIXSEMainForm::acGuidelinesRemoveAllExecute(TObject*)
+{
+    if (TOVIXSEDesignDesktopFormGuidelines* List = DesignDesktop->Guidelines()->Active()) List->Clear();
+}
+
+void TOVIXSEMainForm::acGuidelinesToggleExecute(TObject*)
+{
+    if (TOVIXSEDesignDesktopFormGuidelines* List = DesignDesktop->Guidelines()->Active())
+        List->SetVisible(acGuidelinesToggle->Checked());
+}
+
+void TOVIXSEMainForm::GuidelineMoveClick(TObject*)
+{
+    auto* Guideline = dynamic_cast<TOVIXSEDesignDesktopFormGuideline*>(pmGuidelines->PopupComponent());
+    const auto& Dialog = OVIXSEDialogs().Guideline;
+    if (!Guideline || !Dialog) return;
+    Integer Offset = Guideline->Offset();
+    bool Vertical = Guideline->Vertical();
+    if (Dialog(this, Offset, Vertical, true)) MoveGuideline(Guideline, Offset);
+}
+
+void TOVIXSEMainForm::GuidelineRemoveClick(TObject*)
+{
+    delete dynamic_cast<TOVIXSEDesignDesktopFormGuideline*>(pmGuidelines->PopupComponent());
+}
+
 // ---- Menus ----
 
 namespace {
@@ -545,7 +604,13 @@ void TOVIXSEMainForm::CreateMenus()
         AddAction(Elements, Action);
     MenuItemAddSeparator(Elements);
     miDelete = AddNamed(Elements, u"miDelete", u"Delete", 0, TNotifyEvent(this, &T::DeleteClick),
-                        TextToShortCut(u"Delete"));
+                        TextToShortCut(u"Del"));
+
+    AddNamed(pmGuidelines->Items(), u"miGuidelineMove", u"Move...", 0,
+             TNotifyEvent(this, &T::GuidelineMoveClick))
+        ->SetDefault(true);
+    AddNamed(pmGuidelines->Items(), u"miGuidelineRemove", u"Remove", 0,
+             TNotifyEvent(this, &T::GuidelineRemoveClick));
 
     AddAction(pmRuler->Items(), acGuidelinesAdd);
     AddAction(pmRuler->Items(), acGuidelinesToggle);

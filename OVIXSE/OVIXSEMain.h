@@ -254,6 +254,11 @@ private:
     void acPasteExecute(TObject*);
     void acHelpExecute(TObject*);
     void acHelpCompatibilityModeExecute(TObject*);
+    void acGuidelinesAddExecute(TObject*);
+    void acGuidelinesRemoveAllExecute(TObject*);
+    void acGuidelinesToggleExecute(TObject*);
+    void GuidelineMoveClick(TObject*);
+    void GuidelineRemoveClick(TObject*);
     void acLockPositionExecute(TObject*);
     void DesktopSelectionChanged(TObject*);
     void DesktopStructureChanged(TObject*);

@@ -43,6 +43,13 @@ bool TVOZLayoutDockSiteForms::Contains(TVOZBaseForm* AForm) const
     return std::find(FForms.begin(), FForms.end(), AForm) != FForms.end();
 }
 
+void TVOZLayoutDockSiteForms::Delete(Integer AIndex)
+{
+    TVOZBaseForm* Form = Items(AIndex);
+    TZOLObjectLinks::UnregisterRemoveListener(this, Form);
+    Removing(Form);
+}
+
 void TVOZLayoutDockSiteForms::Clear()
 {
     FDefault = nullptr;

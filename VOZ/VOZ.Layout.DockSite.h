@@ -43,6 +43,8 @@ public:
     [[nodiscard]] bool Contains(TVOZBaseForm* AForm) const;
     [[nodiscard]] Integer Count() const { return Integer(FForms.size()); }
     [[nodiscard]] TVOZBaseForm* Items(Integer AIndex) const { return FForms[size_t(AIndex)]; }
+    // The window leaves the list, and its site when docked there.
+    void Delete(Integer AIndex);
     void Clear();
     [[nodiscard]] TVOZBaseForm* Default() const noexcept { return FDefault; }
     // Ignored unless AForm is nullptr or in the list.

@@ -1,5 +1,6 @@
 #include "JEB.UI.Views.GroupingTree.h"
 #include "JEBTestProvider.h"
+#include "JEBViewTest.h"
 
 #include "TestWindows.h"
 #include "TestZOLControls.h"
@@ -50,48 +51,18 @@ protected:
     }
 };
 
-// A plain tree-list control around the view's engine.
-class TTestGroupingTreeView final : public TZOLCustomTreeList
-{
-    RTL_CLASS_INLINE(TTestGroupingTreeView, TZOLCustomTreeList)
-public:
-    using TZOLCustomTreeList::TZOLCustomTreeList;
-
-protected:
-    TZOLCompoundControlSubClass* CreateSubClass() override { return TJEBGroupingTreeViewSubClass::Create(this); }
-};
-
 using TValueCell = TJEBGroupingTreeViewAlphabeticIndexValueCellViewInfo;
 using TScroller = TJEBGroupingTreeViewAlphabeticIndexScrollerCellViewInfo;
 
-class GroupingTreeView : public TWindowTest
+class GroupingTreeView : public TJEBViewTest<TJEBGroupingTreeViewSubClass, TViewStorage>
 {
 protected:
     void SetUp() override
     {
         TWindowTest::SetUp();
-        TZOLRootResourceCollection::GetInstance()->ApplicationChanged(1, false, TZOLColorSchema::Default());
-        Form.reset(TForm::Create(nullptr));
-        Form->SetBounds(100, 100, 320, 420);
-        Form->SetColor(clWhite);
-        Host = TTestGroupingTreeView::Create(Form.get());
-        Host->OptionsView()->SetBorders({});
-        Host->SetBoundsRect(Rect(10, 10, 210, 370));
-        Host->SetParent(Form.get());
-        Engine = static_cast<TJEBGroupingTreeViewSubClass*>(Host->SubClass());
-        Form->Show();
-        PumpMessages();
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        FController.reset();
-        FStorage.reset();
-        PumpMessages();
-        TWindowTest::TearDown();
+        Open({320, 420}, Rect(10, 10, 210, 370));
     }
 
-    TJEBField* F(UnicodeStringView AName) const { return FStorage->F(AName); }
     void Track(const UnicodeString& AGenre, const UnicodeString& ATitle, const UnicodeString& AFile = u"")
     {
         FStorage->Provider()->AddRow({{u"ID", ++FLastID},
@@ -113,17 +84,6 @@ protected:
     {
         for (Integer I = 0; I < ALetters; ++I)
             Track(UnicodeString(1, Char(u'A' + I)) + u"-side", u"t");
-    }
-    void Bind()
-    {
-        Engine->SetDataController(FController.get());
-        FController->Refresh();
-        Settle();
-    }
-    void Settle()
-    {
-        ASSERT_TRUE(PumpUntil([&] { return !FController->IsFetchingGroupingTree() && !FController->IsFetchingData(); }));
-        PumpMessages();
     }
     void Wait(Cardinal AMs)
     {
@@ -192,11 +152,6 @@ protected:
         return Engine->HitTest();
     }
 
-    std::unique_ptr<TForm> Form;
-    TTestGroupingTreeView* Host = nullptr;
-    TJEBGroupingTreeViewSubClass* Engine = nullptr;
-    std::unique_ptr<TViewStorage> FStorage{TViewStorage::Create(nullptr)};
-    std::unique_ptr<TJEBDataController> FController{TJEBDataController::Create(FStorage.get())};
     Integer FLastID = 0;
 };
 

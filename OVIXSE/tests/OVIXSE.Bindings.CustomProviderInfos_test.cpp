@@ -64,9 +64,12 @@ TEST_F(CustomProviderInfos, NewProvidersAreProposedUniqueNames)
     const TOVIXSECustomProviderInfo* Commutator = Info<TVOZLogicalOperatorCommutator>();
     TComponent* First = nullptr;
     TComponent* Second = nullptr;
-    ASSERT_TRUE(Commutator->CreateNew(nullptr, First));
+    // The rename dialog confirms each proposal.
+    ASSERT_TRUE(
+        RunModal({[&] { Inject(VK_RETURN); }}, [&] { return Commutator->CreateNew(nullptr, First); }));
     Made.push_back(First);
-    ASSERT_TRUE(Commutator->CreateNew(nullptr, Second));
+    ASSERT_TRUE(
+        RunModal({[&] { Inject(VK_RETURN); }}, [&] { return Commutator->CreateNew(nullptr, Second); }));
     Made.push_back(Second);
     EXPECT_EQ(First->Name(), u"NewLogicalOperatorCommutator");
     EXPECT_EQ(Second->Name(), u"NewLogicalOperatorCommutator1");

@@ -87,8 +87,12 @@ TEST_F(CustomProvidersEditor, TwoNewCommutatorsFromTheAddMenu)
     ASSERT_EQ(D->pmAdd->Items()->Count(), 11);
     TMenuItem* Commutator = D->pmAdd->Items()->Items(1);
     EXPECT_EQ(Commutator->Caption(), u"LogicalOperatorCommutator");
-    Commutator->Click();
-    Commutator->Click();
+    // The rename dialog confirms each proposal.
+    for (Integer I = 0; I < 2; ++I)
+        RunModal({[&] { Inject(VK_RETURN); }}, [&] {
+            Commutator->Click();
+            return true;
+        });
     EXPECT_EQ(Names(D), (std::vector<UnicodeString>{u"NewLogicalOperatorCommutator", u"NewLogicalOperatorCommutator1"}));
     EXPECT_EQ(D->FocusedProvider()->Name(), u"NewLogicalOperatorCommutator1");
     EXPECT_EQ(D->lvTable->FocusedNode()->GetValue(2), u"LogicalOperatorCommutator");

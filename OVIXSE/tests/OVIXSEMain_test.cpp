@@ -572,4 +572,66 @@ TEST_F(OVIXSEMainWindow, APasteThatFailsUnlocksTheDesktop)
     EXPECT_EQ(PixelAt(Null, Form->Desktop(), {40, 40}) & 0xFFFFFFu, 0xC02020u);
 }
 
+TEST_F(OVIXSEMainWindow, GuidelinesAreAddedMovedAndRemovedThroughTheGuidelineDialog)
+{
+    ShowFilledMainForm(120, 80, TAlphaColor(0xFF20A040u));
+    TOVIXSEDesignDesktopFormGuidelines* List = Form->Desktop()->Guidelines()->Active();
+    ASSERT_NE(List, nullptr);
+    struct TAsked
+    {
+        Integer Offset;
+        bool Vertical;
+        bool Fixed;
+    };
+    std::vector<TAsked> Asked;
+    Integer Answer = 40;
+    OVIXSEDialogs().Guideline = [&](TWinControl*, Integer& AOffset, bool& AVertical, bool AFixed) {
+        Asked.push_back({AOffset, AVertical, AFixed});
+        AOffset = Answer;
+        // What the dialog gives back for the orientation counts only for a new guideline.
+        AVertical = !AFixed;
+        return true;
+    };
+    Form->acGuidelinesAdd->Update();
+    ASSERT_TRUE(Form->acGuidelinesAdd->Enabled());
+    Form->acGuidelinesAdd->Execute();
+    ASSERT_EQ(List->Count(), 1);
+    TOVIXSEDesignDesktopFormGuideline* Guideline = List->Items(0);
+    EXPECT_TRUE(Guideline->Vertical());
+    EXPECT_EQ(Guideline->Offset(), 40);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_FALSE(Asked[0].Fixed);
+
+    Answer = -1000;
+    Form->acGuidelinesAdd->Execute();
+    EXPECT_EQ(List->Count(), 1) << "a guideline entered before the origin is not kept";
+
+    TMenuItem* Move = Form->pmGuidelines->Items()->Items(0);
+    ASSERT_TRUE(Move->Default());
+    Form->pmGuidelines->SetPopupComponent(Guideline);
+    Answer = 70;
+    Move->Click();
+    ASSERT_EQ(Asked.size(), 3u);
+    EXPECT_TRUE(Asked[2].Fixed);
+    EXPECT_EQ(Asked[2].Offset, 40);
+    EXPECT_TRUE(Asked[2].Vertical);
+    EXPECT_TRUE(Guideline->Vertical()) << "a move keeps the orientation";
+    EXPECT_EQ(Guideline->Offset(), 70);
+
+    Form->acGuidelinesToggle->Update();
+    EXPECT_TRUE(Form->acGuidelinesToggle->Checked());
+    Form->acGuidelinesToggle->Execute();
+    EXPECT_FALSE(List->Visible());
+    Form->acGuidelinesAdd->Update();
+    EXPECT_FALSE(Form->acGuidelinesAdd->Enabled()) << "hidden guidelines take no new ones";
+    Form->acGuidelinesToggle->Execute();
+    Form->acGuidelinesRemoveAll->Update();
+    EXPECT_TRUE(Form->acGuidelinesRemoveAll->Enabled());
+
+    Form->pmGuidelines->Items()->Items(1)->Click();
+    EXPECT_EQ(List->Count(), 0);
+    Form->acGuidelinesRemoveAll->Update();
+    EXPECT_FALSE(Form->acGuidelinesRemoveAll->Enabled());
+}
+
 } // namespace

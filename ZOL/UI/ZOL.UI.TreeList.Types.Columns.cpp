@@ -240,9 +240,11 @@ void TZOLTreeListColumn::VisibilityChanged()
 
 // ---- Columns ----
 
-TZOLTreeListColumns::TZOLTreeListColumns(IZOLTreeList* ATreeList)
-    : TCollection(GetColumnClass()), FTreeList(ATreeList),
-      FDrawingOrder(TZOLTreeListColumnList::Create(false))
+TZOLTreeListColumns::TZOLTreeListColumns(IZOLTreeList* ATreeList) : TZOLTreeListColumns(ATreeList, GetColumnClass())
+{}
+
+TZOLTreeListColumns::TZOLTreeListColumns(IZOLTreeList* ATreeList, TClassOf<TCollectionItem> AColumnClass)
+    : TCollection(AColumnClass), FTreeList(ATreeList), FDrawingOrder(TZOLTreeListColumnList::Create(false))
 {}
 
 TZOLTreeListColumns::~TZOLTreeListColumns()

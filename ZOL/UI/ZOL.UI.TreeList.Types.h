@@ -388,6 +388,8 @@ class TZOLTreeListColumns : public TCollection
     RTL_CLASS(TZOLTreeListColumns, TCollection)
 public:
     explicit TZOLTreeListColumns(IZOLTreeList* ATreeList);
+    // A collection of a column class of its own, derived from TZOLTreeListColumn.
+    TZOLTreeListColumns(IZOLTreeList* ATreeList, TClassOf<TCollectionItem> AColumnClass);
     ~TZOLTreeListColumns() override;
     TZOLTreeListColumns(const TZOLTreeListColumns&) = delete;
     TZOLTreeListColumns& operator=(const TZOLTreeListColumns&) = delete;

@@ -1,0 +1,320 @@
+#include "JEB.UI.Views.Table.h"
+
+#include "JEB.UI.Views.Table.FilterBox.h"
+
+#include "ZOL.Graphics.h"
+#include "ZOL.UI.Menus.h"
+
+#include "UI.Application.h"
+#include "UI.Input.h"
+
+#include <memory>
+
+namespace {
+
+// The key that refreshes the view; the platform layer names only the keys it needs itself.
+constexpr Word KeyRefresh = VK_F1 + 4;
+
+bool CtrlAlone(TShiftState AShift)
+{
+    return AShift.Contains(TShiftStateItem::ssCtrl) && !AShift.Contains(TShiftStateItem::ssShift) &&
+           !AShift.Contains(TShiftStateItem::ssAlt);
+}
+
+} // namespace
+
+// ---- Input ----
+
+TJEBTableViewColumn* TJEBTableViewSubClass::HitColumnOf(TZOLHitTestInfo* AHitTest) const
+{
+    return static_cast<TJEBTableViewColumn*>(static_cast<TZOLTreeListHitTest*>(AHitTest)->HitColumn());
+}
+
+void TJEBTableViewSubClass::ProcessColumnClick(TShiftState AShift, TZOLTreeListColumn* AColumn)
+{
+    if (!HitTest()->GetHitObjectFlag(tlhtColumnResize) && !HitTest()->GetHitObjectFlag(cchtCheckable) &&
+        AColumn->SortDirection == TZOLSortDirection::sdDescending && GetSortByList()->Count() == 1 &&
+        GetSortByList()->Items(0) == AColumn && !DoColumnClick(AColumn)) {
+        // The unsorted order is the result table's: the rows are put back in it without a refetch.
+        zoUpdating(*this, [&] {
+            GetSortByList()->Clear();
+            FFetchDataHelper->Repopulate();
+            LayoutChanged();
+        });
+        return;
+    }
+    inherited::ProcessColumnClick(AShift, AColumn);
+}
+
+void TJEBTableViewSubClass::ProcessContextPopup(bool& AHandled)
+{
+    TZOLHitTestInfo* Hit = HitTest();
+    auto* TreeHit = static_cast<TZOLTreeListHitTest*>(Hit);
+    const TPoint At = ClientToScreen(Hit->HitPoint);
+    if (TreeHit->HitAtNode() && TreeHit->HitColumnViewInfo() && OnFieldContextPopup) {
+        OnFieldContextPopup(this, static_cast<TJEBTableViewColumn*>(TreeHit->HitColumn())->Field(), AHandled);
+        if (AHandled) return;
+    }
+    TJEBDataController* Controller = DataController();
+    if (Hit->GetHitObjectFlag(jebhtFilterButton) && Controller) {
+        FMenuColumn = static_cast<TJEBTableViewColumn*>(Hit->GetHitObjectData(SZOLHitDataColumn));
+        if (!FFilterMenu) {
+            FFilterMenu = TJEBTableViewPopupMenu::Create(nullptr);
+            FFilterMenu->AddItem(LangSection(), u"ResetFilter", TNotifyEvent(this, &TJEBTableViewSubClass::ResetFilterClick));
+            FFilterMenu->AddItem(LangSection(), u"ResetAllFilters",
+                                 TNotifyEvent(this, &TJEBTableViewSubClass::ResetAllFiltersClick));
+        }
+        FFilterMenu->Items()->Items(0)->SetEnabled(FMenuColumn && Controller->IsColumnFiltered(FMenuColumn->Field()));
+        FFilterMenu->Items()->Items(1)->SetEnabled(Controller->HasColumnFilters());
+        FFilterMenu->PopupAtPoint(At);
+        AHandled = true;
+        return;
+    }
+    if (Hit->GetHitObjectFlag(jebhtGroupDetailsItem) && OnCustomize) {
+        if (!FCustomizeMenu) {
+            FCustomizeMenu = TJEBTableViewPopupMenu::Create(nullptr);
+            FCustomizeMenu->AddItem(LangSection(), u"Customize", TNotifyEvent(this, &TJEBTableViewSubClass::CustomizeClick));
+        }
+        FCustomizeMenu->Items()->Items(0)->SetEnabled(Controller && Controller->HasGroupSettings());
+        FCustomizeMenu->PopupAtPoint(At);
+        AHandled = true;
+        return;
+    }
+    inherited::ProcessContextPopup(AHandled);
+}
+
+void TJEBTableViewSubClass::ResetFilterClick(TObject*)
+{
+    if (DataController() && FMenuColumn) DataController()->ResetColumnFilter(FMenuColumn->Field());
+}
+
+void TJEBTableViewSubClass::ResetAllFiltersClick(TObject*)
+{
+    if (DataController()) DataController()->ResetColumnFilters();
+}
+
+void TJEBTableViewSubClass::CustomizeClick(TObject*)
+{
+    if (OnCustomize) OnCustomize(this);
+}
+
+void TJEBTableViewSubClass::ProcessMouseClick(TShiftState AShift)
+{
+    TZOLHitTestInfo* Hit = HitTest();
+    if (ClickCount() > 1) return inherited::ProcessMouseClick(AShift);
+    if (Hit->GetHitObjectFlag(jebhtFilterButton)) {
+        if (auto* Column = static_cast<TJEBTableViewColumn*>(Hit->GetHitObjectData(SZOLHitDataColumn)))
+            ShowFilterBox(Column);
+    } else if (Hit->GetHitObjectFlag(jebhtShortLink)) {
+        auto* Node = static_cast<TJEBTableViewNode*>(Hit->GetHitObjectData(SJEBHitDataShortLinkOwner));
+        const auto Field = Integer(NativeInt(Hit->GetHitObjectData(SJEBHitDataShortLinkField)));
+        if (Node && Field >= 0 && Field < TableColumns()->Count())
+            ShortLinkClick(Node, TableColumns()->Columns(Field),
+                           Integer(NativeInt(Hit->GetHitObjectData(SJEBHitDataShortLinkData))));
+    } else if (Hit->GetHitObjectFlag(jebhtMark)) {
+        MarkClick();
+    } else if (Hit->GetHitObjectFlag(jebhtBannerLink)) {
+        BannerLinkClick(static_cast<TObject*>(Hit->GetHitObjectData(SJEBHitDataLink)));
+    } else {
+        inherited::ProcessMouseClick(AShift);
+    }
+}
+
+void TJEBTableViewSubClass::MarkClick()
+{
+    TJEBDataController* Controller = DataController();
+    auto* Hit = static_cast<TZOLTreeListHitTest*>(HitTest());
+    const auto Mark = float(NativeInt(Hit->GetHitObjectData(SJEBHitDataMark))) / 100;
+    zoUpdating(*this, [&] {
+        if (Controller) Controller->BeginDataUpdate();
+        try {
+            if (Hit->HitAtNode())
+                SetNodeMark(static_cast<TJEBTableViewNode*>(Hit->Node()), Mark);
+            else if (Hit->HitAtGroup())
+                for (Integer I = Hit->Group()->Links()->Count() - 1; I >= 0; --I)
+                    SetNodeMark(static_cast<TJEBTableViewNode*>(Hit->Group()->Links()->Items(I)), Mark);
+        } catch (...) {
+            if (Controller) Controller->EndDataUpdate();
+            throw;
+        }
+        if (Controller) Controller->EndDataUpdate();
+    });
+}
+
+void TJEBTableViewSubClass::ShortLinkClick(TJEBTableViewNode* ANode, TJEBTableViewColumn* AColumn, Integer APart)
+{
+    SetShortLinksActive(false);
+    TJEBDataController* Controller = DataController();
+    TJEBField* Field = AColumn->Field();
+    if (!Controller || !Field || !ANode->Row || size_t(Field->Index()) >= ANode->Row->Values.size()) return;
+    Variant Value = ANode->Row->Values[size_t(Field->Index())];
+    if (VarIsArray(Value)) {
+        const Integer Low = VarArrayLowBound(Value, 1), High = VarArrayHighBound(Value, 1);
+        if (Low + APart <= High) {
+            Value = VarArrayGet(Value, {Low + APart});
+        } else {
+            // A part beyond the array's elements navigates by the text of that part.
+            const std::vector<UnicodeString> Parts = SplitShortLinkParts(ANode->GetValue(AColumn->Index()));
+            Value = size_t(APart) < Parts.size() ? Variant(Parts[size_t(APart)]) : Variant();
+        }
+    }
+    Controller->NavigateTo(Field, Value);
+}
+
+bool TJEBTableViewSubClass::DoNodeDblClicked(TZOLTreeListNode* ANode)
+{
+    return inherited::DoNodeDblClicked(ANode);
+}
+
+void TJEBTableViewSubClass::ProcessKeyDown(Word& AKey, TShiftState AShift)
+{
+    if (AKey == KeyRefresh) {
+        AKey = 0;
+        Refresh();
+        return;
+    }
+    inherited::ProcessKeyDown(AKey, AShift);
+}
+
+void TJEBTableViewSubClass::ProcessKeyUp(Word& AKey, TShiftState AShift)
+{
+    SetShortLinksActive(false);
+    inherited::ProcessKeyUp(AKey, AShift);
+}
+
+void TJEBTableViewSubClass::ProcessMouseWheel(TZOLMouseWheelDirection ADirection, TShiftState AShift)
+{
+    if (FViewMode == TJEBTableViewMode::tvmAlbumThumbnails && AShift.Contains(TShiftStateItem::ssCtrl)) {
+        SetThumbnailSize(FThumbnailSize + (ADirection == TZOLMouseWheelDirection::mwdUp ? 5 : -5));
+        return;
+    }
+    inherited::ProcessMouseWheel(ADirection, AShift);
+}
+
+void TJEBTableViewSubClass::SelectAll()
+{
+    inherited::SelectAll();
+}
+
+// ---- Short links ----
+
+std::vector<UnicodeString> TJEBTableViewSubClass::SplitShortLinkParts(const UnicodeString& AText)
+{
+    std::vector<UnicodeString> Parts(1);
+    for (const Char C : AText)
+        if (C == u';' || C == u' ')
+            Parts.emplace_back();
+        else
+            Parts.back() += C;
+    return Parts;
+}
+
+bool TJEBTableViewSubClass::CalculateShortLinkHitTest(TZOLHitTestInfo* AHitTest, const UnicodeString& AText,
+                                                      TFont* AFont, const TRect& ATextRect, const TRect& ABounds,
+                                                      Integer AField, TObject* AOwner)
+{
+    Integer X = ATextRect.Left;
+    const std::vector<UnicodeString> Parts = SplitShortLinkParts(AText);
+    for (size_t I = 0; I < Parts.size(); ++I) {
+        if (Parts[I].empty()) continue;
+        const Integer Width = zoMeasureText(AFont, Parts[I]).cx;
+        if (AHitTest->HitPoint.X >= X && AHitTest->HitPoint.X <= X + Width) {
+            AHitTest->SetHitObjectFlag(jebhtShortLink, true);
+            AHitTest->SetHitObjectData(SJEBHitDataShortLinkData, reinterpret_cast<void*>(NativeInt(I)));
+            AHitTest->SetHitObjectData(SJEBHitDataShortLinkField, reinterpret_cast<void*>(NativeInt(AField)));
+            AHitTest->SetHitObjectData(SJEBHitDataShortLinkOwner, AOwner);
+            AHitTest->HintData.Rect = ABounds;
+            AHitTest->Cursor = crHandPoint;
+            return true;
+        }
+        X += Width;
+    }
+    return false;
+}
+
+void TJEBTableViewSubClass::SetShortLinksActive(bool AValue)
+{
+    if (AValue == FShortLinksActive) return;
+    FShortLinksActive = AValue;
+    if (!AValue) {
+        FHotShortLinkField = -1;
+        FHotShortLinkOwner = nullptr;
+        InvalidateRect(FHotShortLinkBounds);
+        FHotShortLinkBounds = {};
+    }
+}
+
+void TJEBTableViewSubClass::UpdateHitTest(TPoint P, TShiftState Shift, bool CalcHint)
+{
+    const bool Active = FAllowShortLinks && CtrlAlone(Shift);
+    if (Active != FShortLinksActive) {
+        if (Application()) Application()->CancelHint();
+        SetShortLinksActive(Active);
+    }
+    inherited::UpdateHitTest(P, Shift, CalcHint);
+    UpdateHotShortLink();
+}
+
+void TJEBTableViewSubClass::UpdateHotShortLink()
+{
+    TZOLHitTestInfo* Hit = HitTest();
+    Integer Field = -1;
+    TObject* Owner = nullptr;
+    TRect Bounds;
+    if (Hit->GetHitObjectFlag(jebhtShortLink) && !DragAndDropController()->IsActive()) {
+        Field = Integer(NativeInt(Hit->GetHitObjectData(SJEBHitDataShortLinkField)));
+        Owner = static_cast<TObject*>(Hit->GetHitObjectData(SJEBHitDataShortLinkOwner));
+        Bounds = Hit->HintData.Rect;
+    }
+    if (Field == FHotShortLinkField && Owner == FHotShortLinkOwner) return;
+    InvalidateRect(FHotShortLinkBounds);
+    FHotShortLinkField = Field;
+    FHotShortLinkOwner = Owner;
+    FHotShortLinkBounds = Bounds;
+    InvalidateRect(FHotShortLinkBounds);
+}
+
+// ---- The filter box ----
+
+void TJEBTableViewSubClass::Notification(TComponent* AComponent, TOperation AOperation)
+{
+    inherited::Notification(AComponent, AOperation);
+    if (AOperation == TOperation::opRemove && AComponent == FFilterBox) FFilterBox = nullptr;
+}
+
+void TJEBTableViewSubClass::FreeFilterBox()
+{
+    delete std::exchange(FFilterBox, nullptr);
+}
+
+void TJEBTableViewSubClass::ShowFilterBox(TJEBTableViewColumn* AColumn)
+{
+    TJEBDataController* Controller = DataController();
+    if (!Controller || !AColumn->Filter()) return;
+    BeginLongOperation();
+    try {
+        TWinControl* Host = Container()->GetControl();
+        TSize Previous{};
+        if (FFilterBox) Previous = {FFilterBox->Width(), FFilterBox->Height()};
+        if (!FFilterBox || FFilterBox->Field() != AColumn->Field() || FFilterBox->OwnerControl() != Host) {
+            FreeFilterBox();
+            FFilterBox = TJEBTableViewFilterBox::Create(Host, Controller, AColumn->Field(), AColumn->Filter());
+            FFilterBox->FreeNotification(this);
+        }
+        FFilterBox->SetLanguageSection(LangSection());
+        FFilterBox->SetStyle(FFilterBoxStyle);
+        TRect Header;
+        TZOLTreeListColumnViewInfo* Cell = nullptr;
+        if (Content() && Content()->ColumnBar()->FindCell(AColumn, Cell)) Header = Cell->Bounds();
+        Header = TRect(ClientToScreen(Header.TopLeft()), ClientToScreen(Header.BottomRight()));
+        if (Previous.cx > 0) {
+            Header.Right = Header.Left + Previous.cx;
+            FFilterBox->SetHeight(Previous.cy);
+        }
+        FFilterBox->PopupUnderControl(Header, TAlignment::taLeftJustify);
+    } catch (...) {
+        EndLongOperation();
+        throw;
+    }
+    EndLongOperation();
+}
