@@ -1,6 +1,7 @@
 #include "OVIXSEMain.h"
 
 #include "OVIXSE.ComponentBar.h"
+#include "OVIXSE.ComponentInfos.h"
 #include "OVIXSE.Dialogs.Data.h"
 #include "OVIXSE.Dialogs.ScriptEditor.h"
 #include "OVIXSE.Helpers.h"
@@ -435,7 +436,7 @@ void TOVIXSEMainForm::FillHighlightMenu()
 
 void TOVIXSEMainForm::RegisterPalette()
 {
-    // FIXME: the palette's component descriptions register here once they exist.
+    RegisterComponentInfos(cbPalette);
 }
 
 // ---- Settings ----
