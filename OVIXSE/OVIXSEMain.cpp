@@ -1,9 +1,12 @@
 #include "OVIXSEMain.h"
 
 #include "OVIXSE.ComponentBar.h"
+#include "OVIXSE.ComponentInfos.h"
 #include "OVIXSE.Dialogs.Data.h"
+#include "OVIXSE.Dialogs.Registry.h"
 #include "OVIXSE.Dialogs.ScriptEditor.h"
 #include "OVIXSE.Helpers.h"
+#include "OVIXSE.Options.Dialog.h"
 #include "OVIXSE.Providers.h"
 #include "OVIXSEControls.h"
 #include "OVIXSEDesignDesktop.h"
@@ -60,6 +63,12 @@ namespace {
 
 TOVIXSEMainForm* GMainForm = nullptr;
 
+// The options dialog's About button.
+void RunAboutBox()
+{
+    if (OVIXSEDialogs().About) OVIXSEDialogs().About();
+}
+
 constexpr const char16_t* SSection = u"SkinEditor";
 
 } // namespace
@@ -73,6 +82,7 @@ void OVIXSEInitialize()
     Done = true;
     TOVIXCore::SetDefaultUserMode(false);
     ScriptDebugMessageProc = [](const UnicodeString& AText) { AddDebugMessage(AText); };
+    SetOptionsDialogClass(ClassOf<TOVIXSEOptionsDialog>());
     // The profile, language and help folders.
     TOVIXCore::SetCreatedFolders(517);
 }
@@ -86,6 +96,7 @@ void AddDebugMessage(const UnicodeString& AText)
 
 TOVIXSEMainForm::TOVIXSEMainForm(TComponent* AOwner) : TImplements(AOwner)
 {
+    SetOptionsAboutProc(OVIXSEDialogs().About ? &RunAboutBox : nullptr);
     SetName(u"OVIXSEMainForm");
     CreateComponents();
     SetCaption(OVIXSEProductName);
@@ -104,6 +115,7 @@ TOVIXSEMainForm::TOVIXSEMainForm(TComponent* AOwner) : TImplements(AOwner)
     FillZoomList();
     FillHighlightMenu();
     RegisterPalette();
+    RegisterOptionPages();
     GMainForm = this;
 }
 
@@ -272,8 +284,9 @@ void TOVIXSEMainForm::CreateDocking()
 
 void TOVIXSEMainForm::CreateStructurePanels()
 {
-    tcTree = Make<TZOLTabControl>(this, dpStructure, u"tcTree", TAlign::alBottom);
-    tcObjectInspector = Make<TZOLTabControl>(this, dpInspector, u"tcObjectInspector", TAlign::alBottom);
+    // Each tab control fills its panel and holds the view its tabs filter.
+    tcTree = Make<TZOLTabControl>(this, dpStructure, u"tcTree", TAlign::alClient);
+    tcObjectInspector = Make<TZOLTabControl>(this, dpInspector, u"tcObjectInspector", TAlign::alClient);
     for (TZOLTabControl* Tabs : {tcTree, tcObjectInspector}) {
         Tabs->OptionsView()->SetTabPosition(TZOLTabsPosition::tpBottom);
         for (Integer I = 0; I < 3; ++I)
@@ -282,10 +295,11 @@ void TOVIXSEMainForm::CreateStructurePanels()
     }
     tcTree->OnTabChanged = TZOLTabsActiveChangeEvent(this, &TOVIXSEMainForm::TreeTabChange);
     tcObjectInspector->OnTabChanged = TZOLTabsActiveChangeEvent(this, &TOVIXSEMainForm::InspectorTabChange);
-    seStructure = Make<TZOLSearchEdit>(this, dpStructure, u"seStructure", TAlign::alTop);
-    tvStructure = Make<TZOLTreeList>(this, dpStructure, u"tvStructure", TAlign::alClient);
+    seStructure = Make<TZOLSearchEdit>(this, tcTree, u"seStructure", TAlign::alTop);
+    tvStructure = Make<TZOLTreeList>(this, tcTree, u"tvStructure", TAlign::alClient);
     tvStructure->SetPopupMenu(pmElements);
-    tvObjectInspector = Make<TZOLObjectInspector>(this, dpInspector, u"tvObjectInspector", TAlign::alClient);
+    tvObjectInspector =
+        Make<TZOLObjectInspector>(this, tcObjectInspector, u"tvObjectInspector", TAlign::alClient);
     tvObjectInspector->OptionsBehavior()->SetAllowExpressions(true);
     tvObjectInspector->SetOnPropertyAdd(
         TZOLObjectInspectorPropertyAddEvent(this, &TOVIXSEMainForm::InspectorPropertyAdd));
@@ -433,9 +447,14 @@ void TOVIXSEMainForm::FillHighlightMenu()
                                 TNotifyEvent(this, &TOVIXSEMainForm::HighlightColorClick));
 }
 
+void TOVIXSEMainForm::RegisterOptionPages()
+{
+    OptionsFrames()->RegisterWithCore();
+}
+
 void TOVIXSEMainForm::RegisterPalette()
 {
-    // FIXME: the palette's component descriptions register here once they exist.
+    RegisterComponentInfos(cbPalette);
 }
 
 // ---- Settings ----

@@ -35,7 +35,12 @@ void LoadGlyph(TZOLSkinImage* AImage, const char16_t* AName, Integer AFrameCount
 
 void TOVIXSEComponentInfo::LoadGlyph(TZOLSkinImage* AImage) const
 {
-    ::LoadGlyph(AImage, u"PALETTEBAR_GLYPH_DEFAULT", 1);
+    LoadBitmapGlyph(AImage, u"PALETTEBAR_GLYPH_DEFAULT");
+}
+
+void TOVIXSEComponentInfo::LoadBitmapGlyph(TZOLSkinImage* AImage, const UnicodeString& AName)
+{
+    ::LoadGlyph(AImage, AName.c_str(), 1);
 }
 
 UnicodeString TOVIXSEComponentInfo::GetDisplayName() const

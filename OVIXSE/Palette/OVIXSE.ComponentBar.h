@@ -39,6 +39,10 @@ public:
     // top-left corner at APoint of AParent's client coordinates; naming and selecting it are the
     // desktop's. A parent that holds no controls raises EInvalidOperation and leaves nothing behind.
     [[nodiscard]] TVOZControl* CreateControl(TVOZCustomVisualItem* AParent, TPoint APoint) const;
+
+protected:
+    // The program's bitmap resource AName as a one-frame glyph.
+    static void LoadBitmapGlyph(TZOLSkinImage* AImage, const UnicodeString& AName);
 };
 
 // One button of the palette. Info is nil for the cursor and "more" buttons.

@@ -125,3 +125,58 @@ inline constexpr std::array<TPaletteBarPicture, 8> PaletteBarPictures{{
     {"DESKTOPTABS_HEADER", 40, 27, 4, true},
     {"DESKTOPTABS_BACKGROUND", 6, 40, 2, true},
 }};
+
+// The palette glyphs of the skin control kinds (22 x 22, "COMPONENT_*_GLYPH") and the textures that a
+// control placed from the palette starts with ("COMPONENT_*"): frames side by side, or stacked top to
+// bottom when Stacked.
+struct TComponentPicture
+{
+    const char* Name;
+    int FrameWidth, FrameHeight, FrameCount;
+    bool Stacked = false;
+};
+
+inline constexpr int ComponentGlyphSize = 22;
+
+inline constexpr std::array<const char*, 28> ComponentGlyphs{
+    "BUTTON",       "PANEL",        "RUNNINGLINE", "SWITCH",   "TEXT",         "TEXTEX",  "ANIMATOR",
+    "BLURREDGLASS", "STATEDISPLAY", "COVERART",    "DIGITS",   "EQDISPLAY",    "RATING",  "TIME",
+    "SPECTROGRAMM", "SPECTRUM",     "VISUAL",      "WAVEFORM", "GAUGE",        "SEEKBAR", "SCROLL_H",
+    "SCROLL_V",     "SLIDER_H",     "SLIDER_V",    "SLIDER_M", "PAGESELECTOR", "TABS",    "SEARCHEDIT"};
+
+// "COMPONENT_" + AKind + "_GLYPH".
+inline std::string ComponentGlyphName(const char* AKind)
+{
+    return std::string("COMPONENT_") + AKind + "_GLYPH";
+}
+
+inline constexpr std::array<TComponentPicture, 23> ComponentTextures{{
+    {"COMPONENT_BUTTON", 75, 23, 4, true},
+    {"COMPONENT_RUNNINGLINE", 120, 20, 2, true},
+    // Normal, hot, pressed, disabled; unchecked, then checked.
+    {"COMPONENT_CHECKBOX", 16, 16, 8, true},
+    {"COMPONENT_ANIMATOR", 32, 32, 12},
+    {"COMPONENT_STATEDISPLAY", 24, 24, 3, true},
+    // The glyph strip "0123456789:- ".
+    {"COMPONENT_DIGITS", 11, 16, 13, true},
+    {"COMPONENT_EQDISPLAY", 200, 80, 1},
+    // Empty, filled, automatic, partly filled background.
+    {"COMPONENT_RATING", 14, 14, 4},
+    {"COMPONENT_VISUAL", 120, 60, 1},
+    {"COMPONENT_GAUGE", 100, 10, 2, true},
+    {"COMPONENT_SCROLL_H_BK", 16, 16, 1},
+    {"COMPONENT_SCROLL_H_DOWN", 16, 16, 4, true},
+    {"COMPONENT_SCROLL_H_UP", 16, 16, 4, true},
+    {"COMPONENT_SCROLL_H_THUMB", 16, 16, 1},
+    {"COMPONENT_SCROLL_V_BK", 16, 16, 1},
+    {"COMPONENT_SCROLL_V_DOWN", 16, 16, 4, true},
+    {"COMPONENT_SCROLL_V_UP", 16, 16, 4, true},
+    {"COMPONENT_SCROLL_V_THUMB", 16, 16, 1},
+    // Track, then progress.
+    {"COMPONENT_SLIDER_H", 100, 8, 2, true},
+    {"COMPONENT_SLIDER_V", 8, 100, 2, true},
+    // Eight knob positions, then the colour mask.
+    {"COMPONENT_SLIDER_M", 40, 40, 9, true},
+    {"COMPONENT_PAGESELECTOR", 16, 16, 2, true},
+    {"COMPONENT_TABS", 80, 23, 2, true},
+}};

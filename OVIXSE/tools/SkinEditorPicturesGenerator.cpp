@@ -4,8 +4,9 @@
 //   SkinEditorPicturesGenerator <output folder> [<preview PNG>]
 //
 // writes <output folder>/PNG/<sheet>.png for every sheet named by SkinEditorSheetName and
-// <output folder>/BITMAP/PALETTEBAR_*.png; the preview shows every picture, light above dark.
+// <output folder>/BITMAP/PALETTEBAR_*.png and COMPONENT_*.png; the preview shows every picture, light above dark.
 
+#include "SkinEditorComponentPictures.h"
 #include "SkinEditorPictures.h"
 
 #include <cairo.h>
@@ -513,6 +514,17 @@ int main(int argc, char** argv)
         Preview.push_back({Surface, false});
         if (Picture.FrameCount > 1 || Picture.Name == std::string("PALETTEBAR_CURSOR"))
             Preview.push_back({cairo_surface_reference(Surface), true});
+    }
+    for (const char* Kind : ComponentGlyphs) {
+        cairo_surface_t* Surface = ComponentGlyph(Kind);
+        Ok = Write(Surface, Folder + "/BITMAP/" + ComponentGlyphName(Kind) + ".png") && Ok;
+        Preview.push_back({Surface, false});
+        Preview.push_back({cairo_surface_reference(Surface), true});
+    }
+    for (const TComponentPicture& Picture : ComponentTextures) {
+        cairo_surface_t* Surface = ComponentTexture(Picture);
+        Ok = Write(Surface, Folder + "/BITMAP/" + Picture.Name + ".png") && Ok;
+        Preview.push_back({Surface, false});
     }
     if (argc > 2) Ok = WritePreview(Preview, argv[2]) && Ok;
     for (const auto& [Surface, Dark] : Preview)
