@@ -273,8 +273,9 @@ void TOVIXSEMainForm::CreateDocking()
 
 void TOVIXSEMainForm::CreateStructurePanels()
 {
-    tcTree = Make<TZOLTabControl>(this, dpStructure, u"tcTree", TAlign::alBottom);
-    tcObjectInspector = Make<TZOLTabControl>(this, dpInspector, u"tcObjectInspector", TAlign::alBottom);
+    // Each tab control fills its panel and holds the view its tabs filter.
+    tcTree = Make<TZOLTabControl>(this, dpStructure, u"tcTree", TAlign::alClient);
+    tcObjectInspector = Make<TZOLTabControl>(this, dpInspector, u"tcObjectInspector", TAlign::alClient);
     for (TZOLTabControl* Tabs : {tcTree, tcObjectInspector}) {
         Tabs->OptionsView()->SetTabPosition(TZOLTabsPosition::tpBottom);
         for (Integer I = 0; I < 3; ++I)
@@ -283,10 +284,11 @@ void TOVIXSEMainForm::CreateStructurePanels()
     }
     tcTree->OnTabChanged = TZOLTabsActiveChangeEvent(this, &TOVIXSEMainForm::TreeTabChange);
     tcObjectInspector->OnTabChanged = TZOLTabsActiveChangeEvent(this, &TOVIXSEMainForm::InspectorTabChange);
-    seStructure = Make<TZOLSearchEdit>(this, dpStructure, u"seStructure", TAlign::alTop);
-    tvStructure = Make<TZOLTreeList>(this, dpStructure, u"tvStructure", TAlign::alClient);
+    seStructure = Make<TZOLSearchEdit>(this, tcTree, u"seStructure", TAlign::alTop);
+    tvStructure = Make<TZOLTreeList>(this, tcTree, u"tvStructure", TAlign::alClient);
     tvStructure->SetPopupMenu(pmElements);
-    tvObjectInspector = Make<TZOLObjectInspector>(this, dpInspector, u"tvObjectInspector", TAlign::alClient);
+    tvObjectInspector =
+        Make<TZOLObjectInspector>(this, tcObjectInspector, u"tvObjectInspector", TAlign::alClient);
     tvObjectInspector->OptionsBehavior()->SetAllowExpressions(true);
     tvObjectInspector->SetOnPropertyAdd(
         TZOLObjectInspectorPropertyAddEvent(this, &TOVIXSEMainForm::InspectorPropertyAdd));

@@ -60,6 +60,14 @@ struct IVOZHandlerMouseWheel : public IInterface
     virtual void MouseWheel(TShiftState AShift, bool AUp) = 0;
 };
 
+// Window scroll messages (WM_VSCROLL, WM_HSCROLL) of the form, for the item under a drag or the active one.
+struct IVOZHandlerScrollMessage : public IInterface
+{
+    RTL_INTERFACE(IVOZHandlerScrollMessage, IInterface, "{9D4E2A17-63B8-4C05-A1F9-5E7C82D03B64}")
+    // True when the item took the message; its result is then 0.
+    virtual bool ScrollMessage(UINT AMsg, WPARAM AWParam) = 0;
+};
+
 struct IVOZHandlerKeyboard : public IInterface
 {
     RTL_INTERFACE(IVOZHandlerKeyboard, IInterface, "{00ACAFE7-164A-45D0-8762-B23542027FB5}")

@@ -1052,6 +1052,11 @@ void TVOZForm::WndProc(TMessage& AMessage)
                 AMessage.Result = Control->Perform(AMessage.Msg, AMessage.WParam, AMessage.LParam);
                 return;
             }
+        if (const auto Scroll = HandlerOf<IVOZHandlerScrollMessage>(FDropItem ? FDropItem : State->GetActiveItem()))
+            if (Scroll->ScrollMessage(AMessage.Msg, AMessage.WParam)) {
+                AMessage.Result = 0;
+                return;
+            }
         break;
     case WM_GETDLGCODE:
         if (HandlerOf<IVOZHandlerKeyboard>(State->FocusedItem())) {

@@ -244,6 +244,11 @@ bool IsInternetStream(const UnicodeString& AFileName)
     return IsInternetURL(AFileName);
 }
 
+bool FileMarksSupported()
+{
+    return bool(Host());
+}
+
 bool GetFileMark(const UnicodeString& AFileName, Byte& AMark)
 {
     const auto H = Host();

@@ -141,6 +141,8 @@ private:
                                                   TOVIXFileInfoFormatStringFactory* AFactory = nullptr);
 // As the file manager reports it; without one, a URL of any scheme but "file".
 [[nodiscard]] bool IsInternetStream(const UnicodeString& AFileName);
+// Marks (ratings) can be read and written: a file manager is there.
+[[nodiscard]] bool FileMarksSupported();
 // The file manager's mark of the file; false without a file manager.
 [[nodiscard]] bool GetFileMark(const UnicodeString& AFileName, Byte& AMark);
 // E_NOTIMPL without a file manager.

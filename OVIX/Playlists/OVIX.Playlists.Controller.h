@@ -84,6 +84,9 @@ public:
     void GoToPlayingItem() { GoToItem(PlayingItem()); }
     void PlayQueueItem(IOVIXPlaybackQueueItemInternal* AQueueItem);
     [[nodiscard]] TOVIXPlaylistQueue* Queue() const noexcept { return FQueue; }
+    // When views show the playing item as it changes: 1 never, 2 unless their context menu shows, else
+    // unless the user works in the view.
+    Integer FollowMode = 0;
 
     [[nodiscard]] bool IsStorageValid(const TOVIXPlaylistStorage* AStorage) const;
     [[nodiscard]] bool IsIndexValid(Integer AIndex) const { return AIndex >= 0 && AIndex < GetCount(); }

@@ -98,6 +98,9 @@ inline constexpr Byte RealFiles = 16;
 inline constexpr Byte NoURLs = 32;
 } // namespace OVIXPlaylistCollect
 
+// Where a playlist view puts the expand buttons of group headers.
+RTL_ENUM(TOVIXPlaylistHeaderExpandButtonPosition, ebpLeft, ebpRight);
+
 // The generator behind random insert positions and shuffles; main thread only. Tests seed it.
 [[nodiscard]] std::mt19937& OVIXPlaylistRandom();
 
@@ -770,8 +773,13 @@ public:
     void GetSelectedItemsTo(TOVIXPlaylistItems* AList) const;
     // (first selected index, items after the last selected one); (0, 0) without selection or editing.
     [[nodiscard]] TSize GetSelectionMargins() const;
-    // Picks what to focus at an index after the content changed; nil for nothing.
+    // Picks what to focus at an index after the content changed; nil for nothing. The view that shows the
+    // playlist answers with the object that stands for the item at that index there.
     std::function<TObject*(Integer AIndex)> OnGetFocusCandidate;
+
+    // The scroll position a view left the playlist at, valid while ViewportStored.
+    TPoint StoredViewport;
+    bool ViewportStored = false;
 
     // IOVIXPlaylistSettingsListener
     void SettingsChanged(Byte AKinds) override;

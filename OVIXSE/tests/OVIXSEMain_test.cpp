@@ -237,6 +237,10 @@ TEST_F(OVIXSEMainWindow, TheNewProjectFollowsTheFirstShow)
     Form->Invalidate();
     PumpMessages();
     WriteControlPng("OVIXSEMainForm", Null, Form.get());
+    // The structure tree and the inspector fill their panels inside their tab controls.
+    EXPECT_GT(Form->tvStructure->Height(), 100);
+    EXPECT_GT(Form->tvObjectInspector->Height(), 100);
+    EXPECT_EQ(Form->tvStructure->RootNode()->GetChildrenCount(), 1);
 }
 
 TEST_F(OVIXSEMainWindow, ASavedProjectOpensFromTheCommandLineAtStart)

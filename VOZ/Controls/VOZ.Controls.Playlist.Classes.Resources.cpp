@@ -1,0 +1,586 @@
+#include "VOZ.Controls.Playlist.Classes.h"
+
+#include "VOZ.Manager.h"
+#include "VOZ.RenderBuffer.h"
+
+#include "OVIX.FileManager.Formatter.h"
+
+#include "ZOL.Graphics.Fonts.h"
+#include "ZOL.Graphics.h"
+#include "ZOL.Utils.DPIAware.h"
+
+#include "Graphics.DrawText.h"
+
+#include <algorithm>
+
+RTL_PUBLISH(TVOZPlaylistViewResourcesColors)
+{
+    P.Property(u"CornerRadius", &TVOZPlaylistViewResourcesColors::CornerRadius,
+               &TVOZPlaylistViewResourcesColors::SetCornerRadius);
+}
+
+RTL_PUBLISH(TVOZPlaylistViewResourcesHeaderBackgroundColors)
+{
+    constexpr auto Get = &TVOZPlaylistViewResourcesColors::GetColor;
+    constexpr auto Set = &TVOZPlaylistViewResourcesColors::SetColor;
+    P.Property(u"Selected", Get, Set).Index(0);
+    P.Property(u"SelectedFocused", Get, Set).Index(1);
+    P.Property(u"SelectedInactive", Get, Set).Index(2);
+}
+
+RTL_PUBLISH(TVOZPlaylistViewResourcesItemBackgroundColors)
+{
+    constexpr auto Get = &TVOZPlaylistViewResourcesColors::GetColor;
+    constexpr auto Set = &TVOZPlaylistViewResourcesColors::SetColor;
+    P.Property(u"Normal", Get, Set).Index(0);
+    P.Property(u"Normal2", Get, Set).Index(1);
+    P.Property(u"Playing", Get, Set).Index(2);
+    P.Property(u"PlayingSelected", Get, Set).Index(3);
+    P.Property(u"PlayingSelectedFocused", Get, Set).Index(4);
+    P.Property(u"PlayingSelectedInactive", Get, Set).Index(5);
+    P.Property(u"Selected", Get, Set).Index(6);
+    P.Property(u"SelectedFocused", Get, Set).Index(7);
+    P.Property(u"SelectedInactive", Get, Set).Index(8);
+}
+
+RTL_PUBLISH(TVOZPlaylistViewResourcesHeaderFonts)
+{
+    constexpr auto Get = &TVOZFonts::GetItem;
+    constexpr auto Set = &TVOZFonts::SetItem;
+    P.Property(u"Normal", Get, Set).Index(0);
+    P.Property(u"Selected", Get, Set).Index(1);
+    P.Property(u"SelectedFocused", Get, Set).Index(2);
+    P.Property(u"SelectedInactive", Get, Set).Index(3);
+}
+
+RTL_PUBLISH(TVOZPlaylistViewResourcesItemFonts)
+{
+    constexpr auto Get = &TVOZFonts::GetItem;
+    constexpr auto Set = &TVOZFonts::SetItem;
+    P.Property(u"Dead", Get, Set).Index(0);
+    P.Property(u"DeadSelected", Get, Set).Index(1);
+    P.Property(u"DeadSelectedFocused", Get, Set).Index(2);
+    P.Property(u"DeadSelectedInactive", Get, Set).Index(3);
+    P.Property(u"Normal", Get, Set).Index(4);
+    P.Property(u"Playing", Get, Set).Index(5);
+    P.Property(u"PlayingSelected", Get, Set).Index(6);
+    P.Property(u"PlayingSelectedFocused", Get, Set).Index(7);
+    P.Property(u"PlayingSelectedInactive", Get, Set).Index(8);
+    P.Property(u"Selected", Get, Set).Index(9);
+    P.Property(u"SelectedFocused", Get, Set).Index(10);
+    P.Property(u"SelectedInactive", Get, Set).Index(11);
+}
+
+RTL_PUBLISH(TVOZPlaylistViewResources)
+{
+    using R = TVOZPlaylistViewResources;
+    constexpr auto GetTexture = &R::GetTexture;
+    constexpr auto SetTexture = &R::SetTexture;
+    constexpr auto GetColor = &R::GetColor;
+    constexpr auto SetColor = &R::SetColor;
+    P.Property(u"Background", GetTexture, SetTexture).Index(R::txBackground);
+    P.Property(u"BackgroundColor", GetColor, SetColor).Index(R::clBackground);
+    P.Property(u"ContentOffsets", &R::ContentOffsets, &R::SetContentOffsets);
+    P.Property(u"DefaultThumbnail", GetTexture, SetTexture).Index(R::txDefaultThumbnail);
+    P.Property(u"DisplayAreaOffsets", &R::DisplayAreaOffsets, &R::SetDisplayAreaOffsets);
+    P.Property(u"FocusRectColor", GetColor, SetColor).Index(R::clFocusRect);
+    P.Property(u"HeaderBackground", GetTexture, SetTexture).Index(R::txHeaderBackground);
+    P.Property(u"HeaderBackgroundColors", &R::HeaderBackgroundColors, &R::SetHeaderBackgroundColors);
+    P.Property(u"HeaderExpandButtonPosition", &R::HeaderExpandButtonPosition, &R::SetHeaderExpandButtonPosition)
+        .Default(TOVIXPlaylistHeaderExpandButtonPosition::ebpLeft);
+    P.Property(u"HeaderExpandButtons", GetTexture, SetTexture).Index(R::txHeaderExpandButtons);
+    P.Property(u"HeaderFonts", &R::HeaderFonts, &R::SetHeaderFonts);
+    P.Property(u"HeaderIndents", &R::HeaderIndents, &R::SetHeaderIndents);
+    P.Property(u"HeaderSwitches", GetTexture, SetTexture).Index(R::txHeaderSwitches);
+    P.Property(u"ItemBackground", GetTexture, SetTexture).Index(R::txItemBackground);
+    P.Property(u"ItemBackgroundColors", &R::ItemBackgroundColors, &R::SetItemBackgroundColors);
+    P.Property(u"ItemIndents", &R::ItemIndents, &R::SetItemIndents);
+    P.Property(u"ItemLine1Fonts", &R::ItemLine1Fonts, &R::SetItemLine1Fonts);
+    P.Property(u"ItemLine2Fonts", &R::ItemLine2Fonts, &R::SetItemLine2Fonts);
+    P.Property(u"ItemLine2Offset", &R::ItemLine2Offset, &R::SetItemLine2Offset).Default(0);
+    P.Property(u"ItemMarks", GetTexture, SetTexture).Index(R::txItemMarks);
+    P.Property(u"ItemIndicators", GetTexture, SetTexture).Index(R::txItemIndicators);
+    P.Property(u"ItemSwitches", GetTexture, SetTexture).Index(R::txItemSwitches);
+    P.Property(u"IncSearchColor", GetColor, SetColor).Index(R::clIncSearch);
+    P.Property(u"IncSearchTextColor", GetColor, SetColor).Index(R::clIncSearchText);
+    P.Property(u"OverlayColor", GetColor, SetColor).Index(R::clOverlay);
+    P.Property(u"SelectionRectColor", GetColor, SetColor).Index(R::clSelectionRect);
+}
+
+RTL_DEFINE_CLASS(TVOZPlaylistViewPainter);
+
+// ---- TVOZPlaylistViewResourcesColors ----
+
+TVOZPlaylistViewResourcesColors::TVOZPlaylistViewResourcesColors(TComponent* AOwner, TNotifyEvent AOnChange,
+                                                                 Integer ACount)
+    : TVOZOptionsPersistent(AOwner, AOnChange)
+{
+    for (Integer I = 0; I < ACount; ++I)
+        FColors.push_back(TZOLResourceColor::Create(AOwner));
+    FCornerRadius = TZOLResourceInteger::Create(AOwner);
+}
+
+TVOZPlaylistViewResourcesColors::~TVOZPlaylistViewResourcesColors()
+{
+    for (TZOLResourceColor* Color : FColors)
+        delete Color;
+    delete FCornerRadius;
+}
+
+void TVOZPlaylistViewResourcesColors::Assign(TPersistent* Source)
+{
+    auto* Other = dynamic_cast<TVOZPlaylistViewResourcesColors*>(Source);
+    if (!Other || Other == this || Other->FColors.size() != FColors.size()) return;
+    for (size_t I = 0; I < FColors.size(); ++I)
+        FColors[I]->Assign(Other->FColors[I]);
+    FCornerRadius->Assign(Other->FCornerRadius);
+}
+
+void TVOZPlaylistViewResourcesColors::ResetToDefaults()
+{
+    for (TZOLResourceColor* Color : FColors)
+        Color->Reset();
+    FCornerRadius->Reset();
+}
+
+void TVOZPlaylistViewResourcesItemBackgroundColors::InitializeDefaults()
+{
+    for (Integer I : {6, 7, 8})
+        GetColor(I)->InitializeDefaultsFromColor(u"", TColor(0xF0CAA6));
+    for (Integer I : {3, 4, 5})
+        GetColor(I)->InitializeDefaultsFromColor(u"", TColor(0xC0C0C0));
+    GetColor(2)->InitializeDefaultsFromColor(u"", TColor(0x808080));
+}
+
+// ---- TVOZPlaylistViewResources ----
+
+TVOZPlaylistViewResources::TVOZPlaylistViewResources(TComponent* AOwner, TNotifyEvent AOnChange)
+    : TVOZOptionsPersistent(AOwner, AOnChange)
+{
+    const TNotifyEvent Part(this, &TVOZPlaylistViewResources::PartChanged);
+    FItemIndents = TZOLRect::Create(Part, Rect(2, 2, 2, 2));
+    FItemBackgroundColors = TVOZPlaylistViewResourcesItemBackgroundColors::Create(AOwner, Part);
+    FHeaderBackgroundColors = TVOZPlaylistViewResourcesHeaderBackgroundColors::Create(AOwner, Part);
+    FHeaderIndents = TZOLRect::Create(Part, Rect(2, 2, 2, 2));
+    FDisplayAreaOffsets = TZOLRect::Create(Part);
+    FDisplayAreaOffsets->OnValidate = TZOLRectValidateEvent(this, &TVOZPlaylistViewResources::ValidateDisplayAreaOffsets);
+    FContentOffsets = TZOLRect::Create(Part, Rect(4, 4, 4, 4));
+    FHeaderFonts = TVOZPlaylistViewResourcesHeaderFonts::Create(AOwner, Part);
+    FItemLine1Fonts = TVOZPlaylistViewResourcesItemFonts::Create(AOwner, Part);
+    FItemLine2Fonts = TVOZPlaylistViewResourcesItemFonts::Create(AOwner, Part);
+    for (TVOZTexture*& Texture : FTextures) {
+        Texture = TVOZTexture::Create(AOwner);
+        Texture->OnChange = Part;
+    }
+    for (TZOLResourceColor*& Color : FColors)
+        Color = TZOLResourceColor::Create(AOwner);
+    FColors[clBackground]->InitializeDefaultsFromColor(u"", TColor(0xAAAAAA));
+    FColors[clFocusRect]->InitializeDefaults(u"", claNone);
+    FColors[clOverlay]->InitializeDefaults(u"", claNone);
+    BeginUpdate();
+    ResetToDefaults();
+    FChangePending = false;
+    EndUpdate();
+}
+
+TVOZPlaylistViewResources::~TVOZPlaylistViewResources()
+{
+    for (TVOZTexture* Texture : FTextures) {
+        Texture->OnChange = {};
+        delete Texture;
+    }
+    for (TZOLResourceColor* Color : FColors)
+        delete Color;
+    delete FItemLine2Fonts;
+    delete FItemLine1Fonts;
+    delete FHeaderFonts;
+    delete FContentOffsets;
+    delete FDisplayAreaOffsets;
+    delete FHeaderIndents;
+    delete FHeaderBackgroundColors;
+    delete FItemBackgroundColors;
+    delete FItemIndents;
+}
+
+void TVOZPlaylistViewResources::PartChanged(TObject*)
+{
+    Changed();
+}
+
+void TVOZPlaylistViewResources::ValidateDisplayAreaOffsets(TObject*, TRect& AValue)
+{
+    AValue.Left = AValue.Right = 0;
+}
+
+void TVOZPlaylistViewResources::Changed()
+{
+    if (FUpdateCount > 0) {
+        FChangePending = true;
+        return;
+    }
+    TVOZOptionsPersistent::Changed();
+}
+
+void TVOZPlaylistViewResources::EndUpdate()
+{
+    if (--FUpdateCount > 0 || !FChangePending) return;
+    FChangePending = false;
+    Changed();
+}
+
+void TVOZPlaylistViewResources::ResetToDefaults()
+{
+    BeginUpdate();
+    for (TZOLResourceColor* Color : FColors)
+        Color->Reset();
+    for (TVOZTexture* Texture : FTextures)
+        Texture->Reset();
+    FContentOffsets->Reset();
+    FDisplayAreaOffsets->Reset();
+    FHeaderBackgroundColors->ResetToDefaults();
+    FHeaderExpandButtonPosition = TOVIXPlaylistHeaderExpandButtonPosition::ebpLeft;
+    FHeaderIndents->Reset();
+    FItemBackgroundColors->ResetToDefaults();
+    FItemIndents->Reset();
+    FItemLine2Offset = 0;
+    Changed();
+    EndUpdate();
+}
+
+void TVOZPlaylistViewResources::Assign(TPersistent* Source)
+{
+    auto* Other = dynamic_cast<TVOZPlaylistViewResources*>(Source);
+    if (!Other || Other == this) return;
+    BeginUpdate();
+    for (size_t I = 0; I < FColors.size(); ++I)
+        FColors[I]->Assign(Other->FColors[I]);
+    for (size_t I = 0; I < FTextures.size(); ++I)
+        FTextures[I]->Assign(Other->FTextures[I]);
+    FContentOffsets->Assign(Other->FContentOffsets);
+    FDisplayAreaOffsets->Assign(Other->FDisplayAreaOffsets);
+    FHeaderBackgroundColors->Assign(Other->FHeaderBackgroundColors);
+    FHeaderFonts->Assign(Other->FHeaderFonts);
+    FHeaderIndents->Assign(Other->FHeaderIndents);
+    FItemBackgroundColors->Assign(Other->FItemBackgroundColors);
+    FItemIndents->Assign(Other->FItemIndents);
+    FItemLine1Fonts->Assign(Other->FItemLine1Fonts);
+    FItemLine2Fonts->Assign(Other->FItemLine2Fonts);
+    SetHeaderExpandButtonPosition(Other->FHeaderExpandButtonPosition);
+    SetItemLine2Offset(Other->FItemLine2Offset);
+    Changed();
+    EndUpdate();
+}
+
+void TVOZPlaylistViewResources::SetHeaderExpandButtonPosition(TOVIXPlaylistHeaderExpandButtonPosition AValue)
+{
+    if (AValue == FHeaderExpandButtonPosition) return;
+    FHeaderExpandButtonPosition = AValue;
+    Changed();
+}
+
+void TVOZPlaylistViewResources::SetItemLine2Offset(Integer AValue)
+{
+    if (AValue == FItemLine2Offset) return;
+    FItemLine2Offset = AValue;
+    Changed();
+}
+
+// ---- TVOZPlaylistViewPainter ----
+
+TVOZPlaylistViewPainter::TVOZPlaylistViewPainter(TVOZPlaylistView* AOwner)
+    : TVOZPlaylistViewPersistent(AOwner), FNumberFont(TZOLFont::Create())
+{
+    Reset();
+}
+
+TVOZPlaylistViewPainter::~TVOZPlaylistViewPainter()
+{
+    for (auto* Fonts : {&FHeaderFonts, &FLine1Fonts, &FLine2Fonts})
+        for (TZOLFont* Font : *Fonts)
+            delete Font;
+    delete FNumberFont;
+}
+
+void TVOZPlaylistViewPainter::ResolveFonts(std::vector<TZOLFont*>& AFonts, TVOZFonts* ASource, Integer ACount) const
+{
+    while (Integer(AFonts.size()) < ACount)
+        AFonts.push_back(TZOLFont::Create());
+    for (Integer I = 0; I < ACount; ++I)
+        AssignFont(AFonts[size_t(I)], ASource->GetItem(I));
+}
+
+TVOZPlaylistViewResources* TVOZPlaylistViewPainter::Resources() const
+{
+    return Owner()->Resources();
+}
+
+Integer TVOZPlaylistViewPainter::Dpi() const
+{
+    return Owner()->TargetDPI();
+}
+
+Integer TVOZPlaylistViewPainter::ScaleValue(Integer AValue) const
+{
+    return zoScaleByDpi(AValue, Dpi());
+}
+
+TRect TVOZPlaylistViewPainter::GetContentOffsets() const
+{
+    return zoScaleRectByDpi(Resources()->ContentOffsets()->Value(), Dpi());
+}
+
+TRect TVOZPlaylistViewPainter::GetDisplayAreaOffsets() const
+{
+    return zoScaleRectByDpi(Resources()->DisplayAreaOffsets()->Value(), Dpi());
+}
+
+TRect TVOZPlaylistViewPainter::GetHeaderIndents() const
+{
+    return zoScaleRectByDpi(Resources()->HeaderIndents()->Value(), Dpi());
+}
+
+TRect TVOZPlaylistViewPainter::GetItemIndents() const
+{
+    return zoScaleRectByDpi(Resources()->ItemIndents()->Value(), Dpi());
+}
+
+Integer TVOZPlaylistViewPainter::GetItemLine2Offset() const
+{
+    return ScaleValue(Resources()->ItemLine2Offset());
+}
+
+bool TVOZPlaylistViewPainter::IsTextureEmpty(Integer ATexture) const
+{
+    return Resources()->GetTexture(ATexture)->FrameCount() == 0;
+}
+
+TSize TVOZPlaylistViewPainter::GetFrameSize(Integer ATexture) const
+{
+    TVOZTexture* Texture = Resources()->GetTexture(ATexture);
+    if (Texture->FrameCount() == 0) return {0, 0};
+    return zoScaleSizeByDpi(zoUnscaleSizeByDpi(Texture->GetFrameSize(), Texture->ImageDPI()), Dpi());
+}
+
+TRect TVOZPlaylistViewPainter::GetImageMargins(Integer ATexture) const
+{
+    TZOLSkinImageSetItem* Image = Resources()->GetTexture(ATexture)->Image();
+    return Image ? zoScaleRectByDpi(zoUnscaleRectByDpi(Image->Margins(), Image->DPI()), Dpi()) : TRect{};
+}
+
+TRect TVOZPlaylistViewPainter::GetImageContentOffsets(Integer ATexture) const
+{
+    TZOLSkinImageSetItem* Image = Resources()->GetTexture(ATexture)->Image();
+    return Image ? zoScaleRectByDpi(zoUnscaleRectByDpi(Image->ContentOffsets(), Image->DPI()), Dpi()) : TRect{};
+}
+
+void TVOZPlaylistViewPainter::AssignFont(TZOLFont* ADest, TVOZFont* ASource) const
+{
+    ADest->Assign(ASource->GetFont());
+    ADest->SetHeight(zoScaleByDpi(ASource->GetHeight(), Dpi()));
+    ADest->SetAlphaColor(ASource->GetColor());
+    VOZManager()->ScaleFont(ADest);
+}
+
+Integer TVOZPlaylistViewPainter::TextHeight(TFont* AFont) const
+{
+    return zoFontTextHeight(AFont);
+}
+
+void TVOZPlaylistViewPainter::Reset()
+{
+    TVOZPlaylistViewResources* R = Resources();
+    TVOZPlaylistViewResourcesColors* ItemColors = R->ItemBackgroundColors();
+    TZOLResourceColor* Selection = R->GetColor(TVOZPlaylistViewResources::clSelectionRect);
+    FSelectionRectColor = zoAlphaColorIsValid(Selection->GetValue()) ? Selection->GetValue()
+                                                                     : ItemColors->GetColor(7)->GetValue();
+
+    ResolveFonts(FHeaderFonts, R->HeaderFonts(), TVOZPlaylistViewResourcesHeaderFonts::Count);
+    ResolveFonts(FLine1Fonts, R->ItemLine1Fonts(), TVOZPlaylistViewResourcesItemFonts::Count);
+    ResolveFonts(FLine2Fonts, R->ItemLine2Fonts(), TVOZPlaylistViewResourcesItemFonts::Count);
+    TVOZPlaylistViewResourcesItemFonts* Fonts = R->ItemLine1Fonts();
+    TFontStyles Styles;
+    TVOZFont* Tallest = Fonts->GetItem(TVOZPlaylistViewResourcesItemFonts::Normal);
+    for (Integer I = 0; I < TVOZPlaylistViewResourcesItemFonts::Count; ++I) {
+        TVOZFont* Font = Fonts->GetItem(I);
+        Styles = Styles + Font->GetStyle();
+        if (std::abs(Font->GetHeight()) > std::abs(Tallest->GetHeight())) Tallest = Font;
+    }
+    AssignFont(FNumberFont, Fonts->GetItem(TVOZPlaylistViewResourcesItemFonts::Normal));
+    FNumberFont->SetStyle(Styles);
+    FNumberFont->SetHeight(zoScaleByDpi(Tallest->GetHeight(), Dpi()));
+    VOZManager()->ScaleFont(FNumberFont);
+    TCanvas* Canvas = zoMeasureCanvas();
+    Canvas->GetFont()->Assign(FNumberFont);
+    FWidestDigit = 0;
+    for (Char Digit = u'0'; Digit <= u'9'; ++Digit)
+        FWidestDigit = std::max(FWidestDigit, Canvas->TextExtent(UnicodeString(1, Digit)).cx);
+    CalculateMetrics();
+    Owner()->Changed(false);
+}
+
+void TVOZPlaylistViewPainter::CalculateMetrics()
+{
+    const Integer Frames = std::max(GetFrameSize(TVOZPlaylistViewResources::txHeaderSwitches).cy,
+                                    GetExpandButtonSize().cy);
+    FHeaderContentHeight = std::max(Frames, TextHeight(FHeaderFonts[0])) + ScaleValue(2);
+    FLineHeight = TextHeight(FNumberFont);
+    if (Owner()->CompatibilityMode() >= TVOZCompatibilityMode::cmv350)
+        FLineHeight = std::max(FLineHeight, GetMarkSize().cy);
+}
+
+Integer TVOZPlaylistViewPainter::MeasureNumberText(const UnicodeString& AText) const
+{
+    TCanvas* Canvas = zoMeasureCanvas();
+    Canvas->GetFont()->Assign(FNumberFont);
+    return Canvas->TextExtent(AText).cx;
+}
+
+Integer TVOZPlaylistViewPainter::MeasureDigits(const UnicodeString& AText) const
+{
+    TCanvas* Canvas = zoMeasureCanvas();
+    Canvas->GetFont()->Assign(FNumberFont);
+    Integer Width = 0;
+    for (Char C : AText)
+        Width += C >= u'0' && C <= u'9' ? FWidestDigit : Canvas->TextExtent(UnicodeString(1, C)).cx;
+    return Width;
+}
+
+Integer TVOZPlaylistViewPainter::GetDurationWidth() const
+{
+    if (!Owner()->DisplayFlag(VOZPlaylistDisplay::Durations)) return 0;
+    using enum TZOLTimeFormatPart;
+    const Int64 Longest = Owner()->GetSummary().MaxDuration;
+    Integer Width = MeasureDigits(
+        TZOLTimeFormat::Format(float(Longest) / 1000.0f, {tfpSeconds, tfpMinutes, tfpHours, tfpDays}, u":", true));
+    if (Owner()->StreamEntryVisible()) Width = std::max(Width, MeasureNumberText(u"Radio"));
+    return Width + 2;
+}
+
+Integer TVOZPlaylistViewPainter::GetQueueWidth() const
+{
+    TOVIXPlaylistQueue* Queue = PlaylistController()->Queue();
+    TOVIXPlaylistStorage* Storage = Owner()->Storage();
+    if (!Queue->IsActive() || !Storage) return 0;
+    for (Integer I = Queue->GetCount() - 1; I >= 0; --I)
+        if (TOVIXPlaylistItem* Item = Queue->GetItem(I); Item->Storage() == Storage && Queue->IndexOf(Item) == I)
+            return MeasureDigits(TOVIXPlaylistQueue::FormatQueuePosition(I, false)) + ScaleValue(3);
+    return 0;
+}
+
+Integer TVOZPlaylistViewPainter::GetRatingWidth() const
+{
+    if (!Owner()->DisplayFlag(VOZPlaylistDisplay::Ratings) || !FileMarksSupported()) return 0;
+    return 5 * GetMarkSize().cx;
+}
+
+Integer TVOZPlaylistViewPainter::StateChoice(Byte AState) const
+{
+    if (!Owner()->IsFocused()) return 2;
+    return (AState & VOZPlaylistRowState::Focused) != 0 ? 1 : 0;
+}
+
+Integer TVOZPlaylistViewPainter::GetItemBackgroundIndex(Byte AState, bool AOdd) const
+{
+    const bool Playing = (AState & VOZPlaylistRowState::Playing) != 0;
+    const bool Selected = (AState & VOZPlaylistRowState::Selected) != 0;
+    // Plain, Focused and Inactive forms.
+    static constexpr Integer PlayingSelected[3] = {3, 4, 5};
+    static constexpr Integer SelectedOnly[3] = {6, 7, 8};
+    if (Selected) return (Playing ? PlayingSelected : SelectedOnly)[StateChoice(AState)];
+    if (Playing) return 2;
+    return AOdd ? 1 : 0;
+}
+
+Integer TVOZPlaylistViewPainter::GetItemFontIndex(Byte AState) const
+{
+    // Per family: the unselected font, then the first of its Selected, SelectedFocused, SelectedInactive.
+    const bool Dead = (AState & VOZPlaylistRowState::Dead) != 0;
+    const bool Playing = (AState & VOZPlaylistRowState::Playing) != 0;
+    if ((AState & VOZPlaylistRowState::Selected) == 0) return Dead ? 0 : Playing ? 5 : 4;
+    return (Dead ? 1 : Playing ? 6 : 9) + StateChoice(AState);
+}
+
+void TVOZPlaylistViewPainter::DrawBackground(TVOZRenderBuffer* ARenderer, const TRect& R)
+{
+    ARenderer->FillRectangle(R, Resources()->GetColor(TVOZPlaylistViewResources::clBackground)->GetValue());
+    if (!IsTextureEmpty(TVOZPlaylistViewResources::txBackground))
+        ARenderer->DrawTexture(R, Resources()->GetTexture(TVOZPlaylistViewResources::txBackground), 0, 255);
+}
+
+void TVOZPlaylistViewPainter::DrawOverlay(TVOZRenderBuffer* ARenderer, const TRect& R)
+{
+    TVOZTexture* Background = Resources()->GetTexture(TVOZPlaylistViewResources::txBackground);
+    if (Background->FrameCount() > 1) ARenderer->DrawTexture(R, Background, 1, 255);
+}
+
+void TVOZPlaylistViewPainter::DrawMessage(TVOZRenderBuffer* ARenderer, const TRect& R, const UnicodeString& AText,
+                                          bool AWordWrap)
+{
+    TZOLFont* Font = FLine1Fonts[TVOZPlaylistViewResourcesItemFonts::Normal];
+    const TRect Box = Rect(R.Left + 16, R.Top + 16, R.Right - 16, R.Bottom - 16);
+    ARenderer->DrawWithCanvas(Box, false, [&](TCanvas* ACanvas) {
+        ACanvas->GetFont()->Assign(Font);
+        ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
+        TRect Bounds = Box;
+        const Cardinal Flags = DT_CENTER | DT_NOPREFIX | (AWordWrap ? DT_WORDBREAK : DT_SINGLELINE);
+        zoDrawText(ACanvas, Bounds, AText, Flags | DT_CALCRECT);
+        const Integer Shift = (Box.Height() - Bounds.Height()) / 2;
+        Bounds = Rect(Box.Left, Box.Top + Shift, Box.Right, Box.Top + Shift + Bounds.Height());
+        zoDrawText(ACanvas, Bounds, AText, Flags);
+    });
+}
+
+void TVOZPlaylistViewPainter::DrawSelectionRect(TVOZRenderBuffer* ARenderer, const TRect& R)
+{
+    if (R.IsEmpty()) return;
+    const TAlphaColor Fill = TAlphaColor((Cardinal(FSelectionRectColor) & 0x00FFFFFFu) | (100u << 24));
+    ARenderer->FillRectangleWithFrame(R, Fill, FSelectionRectColor);
+}
+
+void TVOZPlaylistViewPainter::DrawHeader(TVOZRenderBuffer* ARenderer, TOVIXPlaylistGroup* AGroup, Byte AState)
+{
+    TVOZPlaylistViewItemGroupViewInfo* Info = Owner()->GroupViewInfo();
+    TVOZPlaylistViewResources* R = Resources();
+    if ((AState & VOZPlaylistRowState::Selected) != 0) {
+        static constexpr Integer Colors[3] = {0, 1, 2};
+        ARenderer->FillRectangle(Info->GetFocusRect(),
+                                 R->HeaderBackgroundColors()->GetColor(Colors[StateChoice(AState)])->GetValue());
+    }
+    TZOLFont* Font = FHeaderFonts[0];
+    if (Info->BottomMargin() > 0 && (AGroup->Expanded() || Owner()->IsSearchActive())) {
+        const Integer Middle = Info->Height - Info->BottomMargin() + Info->BottomMargin() / 2;
+        ARenderer->FillRectangle(Rect(Info->Content.Left, Middle, Info->Content.Right, Middle + ScaleValue(1)),
+                                 Font->GetAlphaColor());
+    }
+    ARenderer->DrawText(Info->Text, AGroup->GetDisplayText(), Font, TAlignment::taLeftJustify,
+                        TVerticalAlignment::taVerticalCenter, true);
+}
+
+void TVOZPlaylistViewPainter::DrawItem(TVOZRenderBuffer* ARenderer, TOVIXPlaylistItem* AItem, Integer AIndex,
+                                       Byte AState)
+{
+    TVOZPlaylistViewItemViewInfo* Info = Owner()->ItemViewInfo();
+    TVOZPlaylistViewResources* R = Resources();
+    const bool Odd = ((AItem->Group() ? AItem->GetGroupIndex() + 1 : Info->RowIndex) & 1) != 0;
+    const Integer Index = GetItemBackgroundIndex(AState, Odd);
+    TAlphaColor Fill = R->ItemBackgroundColors()->GetColor(Index)->GetValue();
+    if (!zoAlphaColorIsValid(Fill) && Index > 1) Fill = R->ItemBackgroundColors()->GetColor(Odd ? 1 : 0)->GetValue();
+    if (zoAlphaColorIsValid(Fill)) ARenderer->FillRectangle(Info->FocusRect, Fill);
+    const size_t FontIndex = size_t(GetItemFontIndex(AState));
+    TZOLFont* Font = FLine1Fonts[FontIndex];
+    if (!Info->Number.IsEmpty()) {
+        const bool Continuous = Owner()->DisplayFlag(VOZPlaylistDisplay::ContinuousNumbers) || !AItem->Group();
+        const Integer Number = (Continuous ? AIndex : AItem->GetGroupIndex()) + 1;
+        ARenderer->DrawText(Info->Number, IntToStr(Number) + u".", Font, TAlignment::taRightJustify,
+                            TVerticalAlignment::taVerticalCenter, false);
+    }
+    if (!Info->Duration.IsEmpty())
+        ARenderer->DrawText(Info->Duration, AItem->GetDurationText(), Font, TAlignment::taRightJustify,
+                            TVerticalAlignment::taVerticalCenter, false);
+    ARenderer->DrawText(Info->Line1, AItem->GetDisplayText(), Font, TAlignment::taLeftJustify,
+                        TVerticalAlignment::taVerticalCenter, true);
+    if (!Info->Line2.IsEmpty()) {
+        ARenderer->DrawText(Info->Line2, AItem->GetSecondLine(), FLine2Fonts[FontIndex], TAlignment::taLeftJustify,
+                            TVerticalAlignment::taVerticalCenter, true);
+    }
+}
