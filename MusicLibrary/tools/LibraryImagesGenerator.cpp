@@ -125,7 +125,7 @@ void DrawFilterButton(cairo_t* Cr, int AFrame)
 }
 
 // A five-pointed star in a 12-pixel cell: 0 empty, 1 filled, 2 automatic (pale); 3 to 5 the same for
-// selected rows, drawn light on the selection.
+// selected rows, darker so that they stand out on the pale selection colour.
 void DrawMark(cairo_t* Cr, int AFrame)
 {
     for (int I = 0; I < 10; ++I) {
@@ -141,16 +141,16 @@ void DrawMark(cairo_t* Cr, int AFrame)
     const bool Selected = AFrame >= 3;
     switch (AFrame % 3) {
     case 0:
-        SetColour(Cr, Selected ? TColour{1, 1, 1, 0.55} : TColour{0.55, 0.55, 0.55, 0.55});
+        SetColour(Cr, Selected ? TColour{0.45, 0.30, 0.15, 0.7} : TColour{0.55, 0.55, 0.55, 0.55});
         cairo_set_line_width(Cr, 1);
         cairo_stroke(Cr);
         break;
     case 1:
-        SetColour(Cr, Selected ? TColour{1, 1, 1, 1} : TColour{0.95, 0.65, 0.10, 1});
+        SetColour(Cr, Selected ? TColour{0.80, 0.40, 0.00, 1} : TColour{0.95, 0.65, 0.10, 1});
         cairo_fill(Cr);
         break;
     default:
-        SetColour(Cr, Selected ? TColour{1, 1, 1, 0.6} : TColour{0.95, 0.80, 0.50, 1});
+        SetColour(Cr, Selected ? TColour{0.85, 0.60, 0.30, 1} : TColour{0.95, 0.80, 0.50, 1});
         cairo_fill(Cr);
     }
 }
