@@ -518,6 +518,26 @@ void TVOZPlaylistViewPainter::DrawBackground(TVOZRenderBuffer* ARenderer, const 
         ARenderer->DrawTexture(R, Resources()->GetTexture(TVOZPlaylistViewResources::txBackground), 0, 255);
 }
 
+void TVOZPlaylistViewPainter::DrawContentBackground(TVOZRenderBuffer* ARenderer)
+{
+    TVOZPlaylistView* View = Owner();
+    if (IsTextureEmpty(TVOZPlaylistViewResources::txBackground) &&
+        View->CompatibilityMode() < TVOZCompatibilityMode::cmv400)
+        return;
+    const TAlphaColor Color = Resources()->GetColor(TVOZPlaylistViewResources::clOverlay)->GetValue();
+    if (!zoAlphaColorIsValid(Color)) return;
+    const TRect Offsets = GetContentOffsets();
+    const Integer Grow = ScaleValue(2);
+    const TRect Client = View->GetClientRect();
+    TRect R = Rect(Client.Left + Offsets.Left - Grow, Client.Top + Offsets.Top - Grow,
+                   Client.Right - Offsets.Right + Grow, Client.Bottom - Offsets.Bottom + Grow);
+    if (TVOZPlaylistViewItemList* Rows = View->Rows(); Rows->Count() > 0) {
+        R.Top = std::min(R.Top, Rows->GetItem(0)->Origin().Y);
+        R.Bottom = std::max(R.Bottom, Rows->GetItem(Rows->Count() - 1)->Bottom());
+    }
+    ARenderer->FillRectangle(R, Color);
+}
+
 void TVOZPlaylistViewPainter::DrawOverlay(TVOZRenderBuffer* ARenderer, const TRect& R)
 {
     TVOZTexture* Background = Resources()->GetTexture(TVOZPlaylistViewResources::txBackground);

@@ -720,15 +720,18 @@ void TVOZPlaylistView::Paint(TVOZRenderBuffer* ARenderer)
 
 void TVOZPlaylistView::PaintRows(TVOZRenderBuffer* ARenderer)
 {
-    if (FFirstVisible < 0) {
-        if (IsSearchActive() && FStorage->GetCount() > 0)
-            FPainter->DrawMessage(ARenderer, GetClientRect(), LangGetMsg(MessageNoMatch), true);
-        return;
-    }
     const TRect Area = GetDisplayArea();
     TVOZSavedClip Clip;
     if (!ARenderer->IntersectClip(Area, Clip)) return;
     const TPoint Origin = ARenderer->MoveOrigin(Area.Left - FViewport.X, Area.Top - FViewport.Y);
+    FPainter->DrawContentBackground(ARenderer);
+    if (FFirstVisible < 0) {
+        ARenderer->RestoreOrigin(Origin);
+        ARenderer->RestoreClip(Clip);
+        if (IsSearchActive() && FStorage->GetCount() > 0)
+            FPainter->DrawMessage(ARenderer, GetClientRect(), LangGetMsg(MessageNoMatch), true);
+        return;
+    }
     for (Integer I = FFirstVisible; I <= FLastVisible; ++I) {
         TVOZPlaylistViewItem* Row = FRows->GetItem(I);
         if (ARenderer->RectVisible(Row->Bounds())) Row->Draw(ARenderer, I);

@@ -339,6 +339,9 @@ public:
 
     // The client rectangle: background colour and frame 0 of Background.
     void DrawBackground(TVOZRenderBuffer* ARenderer, const TRect& R);
+    // With a Background or from 400 on: OverlayColor under the rows (content coordinates), from the first
+    // row's top to the last row's bottom at least.
+    void DrawContentBackground(TVOZRenderBuffer* ARenderer);
     // Frame 1 of a Background of more than one frame.
     void DrawOverlay(TVOZRenderBuffer* ARenderer, const TRect& R);
     // A message centred in R less 16 pixels on every side.

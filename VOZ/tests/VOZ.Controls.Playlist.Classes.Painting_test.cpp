@@ -285,6 +285,28 @@ TEST_F(PlaylistPainting, ASecondBackgroundFrameIsDrawnOverTheRows)
     EXPECT_FALSE(SamePixel(At({250, P.Y + 2}), Blue));
 }
 
+TEST_F(PlaylistPainting, TheOverlayColourFillsTheContentAreaFrom400OnOrWithABackground)
+{
+    Fill(1, 2);
+    View->Resources()->GetColor(TVOZPlaylistViewResources::clOverlay)->SetValue(zoPixelToAlphaColor(Blue));
+    Bind();
+    // Inside the content offsets (4) grown by 2, below the rows.
+    const TPoint Inside{3, 190}, Outside{1, 190};
+    using enum TVOZCompatibilityMode;
+    for (const auto& [Mode, Texture, Fills] : {std::tuple{cmv350, false, false}, std::tuple{cmv400, false, true},
+                                               std::tuple{cmv350, true, true}}) {
+        VOZManager()->Manifest()->SetCompatibilityMode(Mode);
+        TVOZTexture* Background = View->Resources()->GetTexture(TVOZPlaylistViewResources::txBackground);
+        if (Texture)
+            Background->ImportImage(Frames(300, 200, {Red}).get(), 96);
+        else
+            Background->Reset();
+        Paint();
+        EXPECT_EQ(SamePixel(At(Inside), Blue), Fills) << Integer(Mode) << Texture;
+        EXPECT_FALSE(SamePixel(At(Outside), Blue));
+    }
+}
+
 TEST_F(PlaylistPainting, TwoFrameSwitchesShowTheSameFramesForSelectedEntries)
 {
     Fill(1, 2);
