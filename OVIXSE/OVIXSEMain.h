@@ -219,6 +219,8 @@ private:
     void FillZoomList();
     void FillHighlightMenu();
     void RegisterPalette();
+    // Once per options service: a later window finds the pages there.
+    void RegisterOptionPages();
     void LoadSettings();
     void SaveSettings();
     void InitializeProjectTemplates();

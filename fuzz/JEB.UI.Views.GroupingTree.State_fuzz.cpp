@@ -72,6 +72,14 @@ struct TFixture
         PumpMessages();
     }
 
+    // Before the platform's static handle table goes at exit, which the form's canvases use.
+    ~TFixture()
+    {
+        delete Form;
+        delete Controller;
+        delete Storage;
+    }
+
     TForm* Form;
     TJEBGroupingTreeViewSubClass* View;
     TFuzzStorage* Storage;

@@ -221,7 +221,8 @@ TEST_F(TableView, StoredStatesOfBothFormsRestore)
 {
     Bind(40);
     Engine->SetViewMode(TJEBTableViewMode::tvmGroupDetails);
-    PumpMessages();
+    // The mode needs the group fields: a refetch.
+    Settle();
     const auto Load = [](const char* AName) {
         std::ifstream File(std::string(OVIX_TEST_DATA_DIR) + "/" + AName, std::ios::binary);
         return TBytes(std::istreambuf_iterator<char>(File), {});
@@ -332,7 +333,8 @@ TEST_F(TableView, GroupCaptionsJoinAndGroupsOfOneCaptionGather)
     EXPECT_EQ(Engine->GetGroupCaption(Node), Node->GetValue(Column(u"Album")->Index()) + u" / " +
                                                  Node->GetValue(Column(u"Artist")->Index()));
     Engine->SetViewMode(TJEBTableViewMode::tvmGroupDetails);
-    PumpMessages();
+    // The mode needs the group fields: a refetch.
+    Settle();
     // Groups are ordered by their first row; equal display captions stand together.
     for (Integer I = 1; I < Engine->Groups()->Count(); ++I)
         EXPECT_LE(Engine->Groups()->Items(I - 1)->SortIndex, Engine->Groups()->Items(I)->SortIndex);
@@ -511,7 +513,8 @@ TEST_F(TableView, AMarkClickRatesTheRowOrTheGroupFromTheLast)
 {
     Bind(40);
     Engine->SetViewMode(TJEBTableViewMode::tvmGroupDetails);
-    PumpMessages();
+    // The mode needs the group fields: a refetch.
+    Settle();
     auto* Hit = static_cast<TZOLTreeListHitTest*>(Engine->HitTest());
     Hit->Reset();
     Hit->HitObject = Engine->RowNode(3);
