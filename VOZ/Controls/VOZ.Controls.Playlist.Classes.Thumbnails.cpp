@@ -59,6 +59,11 @@ void TVOZPlaylistViewAlbumThumbnails::ThumbnailReceived(const TInterfacePtr<IZOL
         TZOLSectionLock Lock(FKeyLock);
         FCache->Add(FKey, AThumbnail);
     }
+}
+
+void TVOZPlaylistViewAlbumThumbnails::OnReceive(IOVIXImage* AImage, IOVIXImageContainer* AContainer)
+{
+    TOVIXCustomAlbumThumbnailsFetcher::OnReceive(AImage, AContainer);
     FAnswered.Signal();
 }
 

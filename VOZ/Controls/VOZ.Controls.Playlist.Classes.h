@@ -584,6 +584,8 @@ public:
     // Queues the view's notice of the end, with whether the first visible row moved.
     void Complete() override;
     void Execute() override;
+    // The answer is waited for until the base has taken all of it: the task may go right after.
+    void OnReceive(IOVIXImage* AImage, IOVIXImageContainer* AContainer) override;
 
 protected:
     // Into the cache under the key being fetched, unless canceled.
