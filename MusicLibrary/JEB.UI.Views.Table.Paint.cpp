@@ -1,4 +1,5 @@
 #include "JEB.UI.Views.Table.h"
+#include "JEB.UI.Views.Table.GroupDetails.h"
 
 #include "JEB.Core.Fields.h"
 
@@ -587,6 +588,11 @@ TJEBTableViewViewInfo::~TJEBTableViewViewInfo()
 
 TZOLTreeListContentViewInfo* TJEBTableViewViewInfo::CreateContent()
 {
+    auto* View = static_cast<TJEBTableViewSubClass*>(TreeList());
+    // The plain group-details content is for descendants; this view titles its groups where it could
+    // also show thumbnails.
+    if (View->ViewMode() == TJEBTableViewMode::tvmGroupDetails && View->CanUseViewMode(TJEBTableViewMode::tvmAlbumThumbnails))
+        return TJEBTableViewTitledGroupDetailsContentViewInfo::Create(TreeList());
     return TJEBTableViewContentViewInfo::Create(TreeList());
 }
 

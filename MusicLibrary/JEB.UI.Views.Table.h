@@ -613,6 +613,9 @@ protected:
     virtual void RecreateColumns();
     virtual void UpdateBannerText();
     virtual void MarkClick();
+    // Selects every group of AGroup's display caption (the selection cleared first without Ctrl) and
+    // focuses the first selected row.
+    virtual void TitleClick(TJEBTableViewGroup* AGroup, TShiftState AShift);
     virtual void ShortLinkClick(TJEBTableViewNode* ANode, TJEBTableViewColumn* AColumn, Integer APart);
 
     [[nodiscard]] TZOLCompoundControlDragAndDropController* CreateDragAndDropController() override;
@@ -646,6 +649,8 @@ private:
 
     void ResetNodeImages();
     void FreeFilterBox();
+    // Navigates by AField's value in the row, the element of part APart of AText for a multi-valued one.
+    void NavigateByPart(TJEBTableViewNode* ANode, TJEBField* AField, Integer APart, const UnicodeString& AText);
     void SetShortLinksActive(bool AValue);
     void UpdateHotShortLink();
     void GroupCaptionNeeded(TObject* Sender, TZOLTreeListNode* ANode, UnicodeString& AGroupName);
