@@ -1,4 +1,5 @@
 #include "JEB.UI.Views.Table.h"
+#include "JEB.UI.Views.Table.GroupDetails.h"
 
 #include "JEB.Core.Fields.h"
 
@@ -587,6 +588,8 @@ TJEBTableViewViewInfo::~TJEBTableViewViewInfo()
 
 TZOLTreeListContentViewInfo* TJEBTableViewViewInfo::CreateContent()
 {
+    if (static_cast<TJEBTableViewSubClass*>(TreeList())->ViewMode() == TJEBTableViewMode::tvmGroupDetails)
+        return TJEBTableViewGroupDetailsContentViewInfo::Create(TreeList());
     return TJEBTableViewContentViewInfo::Create(TreeList());
 }
 

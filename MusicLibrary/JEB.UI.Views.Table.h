@@ -646,6 +646,8 @@ private:
 
     void ResetNodeImages();
     void FreeFilterBox();
+    // Navigates by AField's value in the row, the element of part APart of AText for a multi-valued one.
+    void NavigateByPart(TJEBTableViewNode* ANode, TJEBField* AField, Integer APart, const UnicodeString& AText);
     void SetShortLinksActive(bool AValue);
     void UpdateHotShortLink();
     void GroupCaptionNeeded(TObject* Sender, TZOLTreeListNode* ANode, UnicodeString& AGroupName);

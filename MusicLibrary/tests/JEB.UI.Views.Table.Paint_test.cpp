@@ -1,4 +1,5 @@
 #include "JEB.Core.Fields.h"
+#include "JEB.UI.Views.Table.GroupDetails.h"
 #include "JEB.UI.Views.Table.h"
 #include "JEBTestProvider.h"
 #include "JEBViewTest.h"
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,7 +66,19 @@ protected:
     }
 };
 
-class TableViewPaint : public TJEBViewTest<TJEBTableViewSubClass, TPaintStorage>
+// The marks set, by row ID.
+class TMarkingTableView : public TJEBTableViewSubClass
+{
+    RTL_CLASS_INLINE(TMarkingTableView, TJEBTableViewSubClass)
+public:
+    using TJEBTableViewSubClass::TJEBTableViewSubClass;
+    using TJEBTableViewSubClass::ProcessMouseClick;
+
+    void SetNodeMark(TJEBTableViewNode* ANode, float AMark) override { Marks.push_back({ANode->Row->Values[0].AsInteger(), AMark}); }
+    std::vector<std::pair<Integer, float>> Marks;
+};
+
+class TableViewPaint : public TJEBViewTest<TMarkingTableView, TPaintStorage>
 {
 protected:
     void SetUp() override
@@ -236,6 +250,99 @@ TEST_F(TableViewPaint, GroupHeadersShowTheirRowCountAfterTheCaption)
                                  Origin.Y + Cell.Bottom - 2);
         EXPECT_LT(Brightness(ExtremeInside(Null, Host, Right, false)), 3 * 160u) << Dpi;
     }
+}
+
+// ---- The group details area ----
+
+TEST_F(TableViewPaint, TheDetailsAreaTakesTheStyleWidthAndAResizeStopsAtTwice)
+{
+    FStorage->GroupDetails()->AddItem(F(u"Year"), jebgdkFirst);
+    FStorage->GroupDetails()->AddItem(F(u"Genre"), jebgdkFirst);
+    FStorage->GroupDetails()->AddItem(F(u"Rating"), jebgdkAverage);
+    Library();
+    Engine->SetViewMode(TJEBTableViewMode::tvmGroupDetails);
+    Settle();
+    auto* Content = dynamic_cast<TJEBTableViewGroupDetailsContentViewInfo*>(Engine->Content());
+    ASSERT_NE(Content, nullptr);
+    TJEBTableViewGroupDetailsAreaViewInfo* Area = Content->Area();
+    TJEBStyleTableView* S = Engine->TableStyle();
+    // Off: the style's width whatever the user chose; on before any drag: the style's width too.
+    Engine->SetGroupDetailsAreaWidth(90);
+    EXPECT_EQ(Area->CalculateWidth(), 200);
+    S->SetGroupDetailsAllowResize(true);
+    Engine->SetGroupDetailsAreaWidth(0);
+    EXPECT_EQ(Area->CalculateWidth(), 200);
+    Engine->SetGroupDetailsAreaWidth(90);
+    EXPECT_EQ(Area->CalculateWidth(), 90);
+    S->SetGroupDetailsMinWidth(120);
+    EXPECT_EQ(Area->CalculateWidth(), 120);
+    S->SetGroupDetailsMinWidth(0);
+    Engine->SetGroupDetailsAreaWidth(0);
+    PumpMessages();
+    // Dragging the edge to three times the width leaves twice the width.
+    const TRect Bounds = Area->Bounds();
+    ASSERT_EQ(Bounds.Width(), 200);
+    const TPoint Edge{Bounds.Right - 2, Bounds.Top + 20};
+    Engine->UpdateHitTest(Edge, {}, false);
+    EXPECT_TRUE(Engine->HitTest()->GetHitObjectFlag(jebhtGroupDetailsResize));
+    EXPECT_EQ(Engine->HitTest()->Cursor, crHSplit);
+    Engine->MouseDown(TMouseButton::mbLeft, {TShiftStateItem::ssLeft}, Edge);
+    Engine->MouseMove({TShiftStateItem::ssLeft}, Edge + TPoint{20, 0});
+    Engine->MouseMove({TShiftStateItem::ssLeft}, Edge + TPoint{400, 0});
+    Engine->MouseUp(TMouseButton::mbLeft, {}, Edge + TPoint{400, 0});
+    PumpMessages();
+    EXPECT_EQ(Engine->GroupDetailsAreaWidth(), 600);
+    EXPECT_EQ(Area->CalculateWidth(), 400);
+}
+
+TEST_F(TableViewPaint, GroupsAreAsTallAsTheirDetailsAndAStarRatesTheGroup)
+{
+    FStorage->GroupDetails()->AddItem(F(u"Year"), jebgdkFirst);
+    FStorage->GroupDetails()->AddItem(F(u"Genre"), jebgdkFirst);
+    FStorage->GroupDetails()->AddItem(F(u"Rating"), jebgdkAverage);
+    Library();
+    Engine->SetViewMode(TJEBTableViewMode::tvmGroupDetails);
+    Settle();
+    auto* Content = static_cast<TJEBTableViewGroupDetailsContentViewInfo*>(Engine->Content());
+    TJEBTableViewGroupDetailsAreaViewInfo* Area = Content->Area();
+    ASSERT_EQ(Area->Cells().size(), 2u);
+    // The short album's three rows are less than its picture and four lines: space follows them.
+    const TJEBTableViewGroupDetails& Short = Area->Cells()[1];
+    Integer Rows = 0;
+    for (Integer I = Short.First; I <= Short.Last; ++I)
+        Rows += Content->RowCells()->Cells(I)->Height();
+    TJEBTableViewCustomGroupDetailsViewInfo* Details = Area->DetailsViewInfo();
+    Details->Initialize(Short.Group);
+    Details->Calculate(Area->CalculateWidth(), 0);
+    EXPECT_GT(Details->MeasureHeight(), Rows);
+    EXPECT_EQ(Short.Height, Details->MeasureHeight());
+    EXPECT_EQ(Area->Cells()[0].Top + Area->Cells()[0].Height, Short.Top);
+    // Rated 3, 5 and none in turn: the average of the rated rows is 4.
+    auto* Long = Area->Cells()[0].Group;
+    const UnicodeString Average = Long->DetailsValue(3);
+    EXPECT_EQ(StrToFloat(Average), 4.0) << UTF8Encode(Average);
+    for (const Integer Dpi : {96, 144}) {
+        if (Dpi != Host->CurrentPPI()) Form->ScaleForPPI(Dpi);
+        Null->MouseMove({0, 0});
+        PumpMessages();
+        WriteControlPng("tableview-group-details-" + std::to_string(Dpi), Null, Host);
+    }
+    Form->ScaleForPPI(96);
+    PumpMessages();
+    // The last star of the rating line of the first group: every row of the group gets a five.
+    Details->Initialize(Long);
+    Details->Calculate(Area->CalculateWidth(), 0);
+    TJEBTableViewGroupDetailsViewItem* Line = Details->Items(3);
+    const TRect Cell = Area->CellBounds(Area->Cells()[0]);
+    const TPoint Star{Cell.Left + Line->Bounds.Left + Engine->Painter()->GetMarksSize().cx - 2,
+                      Cell.Top + Line->Bounds.Top + Line->Bounds.Height() / 2};
+    Engine->UpdateHitTest(Star, {}, false);
+    ASSERT_TRUE(Engine->HitTest()->GetHitObjectFlag(jebhtMark));
+    EXPECT_TRUE(Engine->HitTest()->GetHitObjectFlag(jebhtGroupDetailsItem));
+    Engine->ProcessMouseClick({});
+    ASSERT_EQ(Engine->Marks.size(), size_t(Long->Links()->Count()));
+    for (const auto& [Id, Mark] : Engine->Marks)
+        EXPECT_EQ(Mark, 5.0f) << Id;
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "RTL.Conversions.h"
 #include "UI.Forms.h"
 #include "UI.Input.h"
+#include "UI.Messages.h"
+#include "UI.Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -428,6 +430,15 @@ TEST_F(TableView, TheFilterBoxChecksTheFilteredValuesAndStoresTheChecked)
         UnicodeString Text = Box->List()->RootNode()->GetChild(0)->GetValue(0);
         Box->List()->SubClass()->DoGetNodeCellDisplayText(Box->List()->RootNode()->GetChild(0), 0, Text);
         EXPECT_EQ(Text, u"(none)");
+        // The right and bottom edges resize, 6 pixels in.
+        const TRect B = Box->BoundsRect();
+        const auto HitAt = [&](Integer AX, Integer AY) {
+            return SendMessage(Box->Handle(), WM_NCHITTEST, 0, MAKELPARAM(AX, AY));
+        };
+        EXPECT_EQ(HitAt(B.Right - 2, B.Bottom - 2), HTBOTTOMRIGHT);
+        EXPECT_EQ(HitAt(B.Right - 3, B.Top + 40), HTRIGHT);
+        EXPECT_EQ(HitAt(B.Left + 40, B.Bottom - 3), HTBOTTOM);
+        EXPECT_EQ(HitAt(B.Left + 40, B.Top + 40), HTCLIENT);
         Box->Apply();
         EXPECT_TRUE(Genre->Filter()->IsEmpty());
         Settle();
@@ -493,6 +504,25 @@ TEST_F(TableView, ShortLinksSplitAtSemicolonAndBlank)
     Settle();
     // The artists' node path holds the interned text's number.
     EXPECT_EQ(FController->GroupingFilterPath(), VarToStr(Engine->RowNode(0)->Row->Values[size_t(F(u"Artist")->Index())]) + u"\\");
+}
+
+TEST_F(TableView, AResizeKeepsTheFocusedRowInView)
+{
+    Bind(200);
+    Engine->SetFocusedNode(Engine->RowNode(120));
+    PumpMessages();
+    const auto Shown = [&] {
+        Integer First = 0, Last = 0;
+        Engine->GetFullyVisibleRows(First, Last);
+        const Integer Row = Engine->GetRowIndex(Engine->FocusedNode());
+        return Row >= First && Row <= Last;
+    };
+    ASSERT_TRUE(Shown());
+    for (const Integer Height : {120, 300, 90}) {
+        Host->SetBoundsRect(Rect(10, 10, 490, 10 + Height));
+        PumpMessages();
+        EXPECT_TRUE(Shown()) << Height;
+    }
 }
 
 TEST_F(TableView, CtrlWheelResizesThumbnailsOnlyInTheThumbnailsMode)
