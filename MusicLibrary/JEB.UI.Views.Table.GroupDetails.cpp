@@ -10,6 +10,7 @@
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.DPIAware.h"
 
+#include "Graphics.DC.h"
 #include "RTL.Conversions.h"
 
 #include <algorithm>
@@ -50,6 +51,9 @@ void TJEBTableViewGroupDetailsViewItem::Draw(TCanvas* ACanvas)
     FOwner->PrepareFont(ACanvas);
     const bool Hot = View->HotShortLinkOwner() == FOwner->Group() && View->HotShortLinkField() == FIndex;
     if (Hot) ACanvas->GetFont()->SetStyle({TFontStyle::fsUnderline});
+    ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
+    // The canvas keeps a clear brush from an earlier text, which leaves the device context opaque.
+    (void)SetBkMode(ACanvas->GetHandle(), TRANSPARENT);
     zoTextDraw(ACanvas, Text(), Bounds, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, true, false,
                false);
 }
@@ -392,6 +396,12 @@ TRect TJEBTableViewGroupDetailsContentViewInfo::GetViewItemsArea()
     return R;
 }
 
+void TJEBTableViewGroupDetailsContentViewInfo::CalculateContentLayout()
+{
+    inherited::CalculateContentLayout();
+    SetContentWidth(ContentWidth() + FArea->CalculateWidth());
+}
+
 void TJEBTableViewGroupDetailsContentViewInfo::CalculateRows()
 {
     inherited::CalculateRows();
@@ -410,4 +420,9 @@ void TJEBTableViewGroupDetailsContentViewInfo::DoDrawCells(TCanvas* Canvas)
     inherited::DoDrawCells(Canvas);
     (void)GetViewItemsArea();
     FArea->Draw(Canvas);
+    // The header strip above the area continues the column bar.
+    const TRect Bar = ColumnBar()->Bounds();
+    if (Bar.Height() > 0)
+        TreeList()->Style()->DrawColumnHeader(Canvas, Rect(ClientBounds().Left, Bar.Top, FArea->Bounds().Right, Bar.Bottom),
+                                              0);
 }

@@ -173,6 +173,8 @@ public:
 
 protected:
     [[nodiscard]] TRect GetColumnBarBounds() override;
+    // The rows' width plus the area's, so that the last columns scroll into view.
+    void CalculateContentLayout() override;
     void CalculateRows() override;
     void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override;
     void DoDrawCells(TCanvas* Canvas) override;

@@ -323,6 +323,7 @@ TEST_F(TableViewPaint, GroupsAreAsTallAsTheirDetailsAndAStarRatesTheGroup)
     EXPECT_EQ(StrToFloat(Average), 4.0) << UTF8Encode(Average);
     for (const Integer Dpi : {96, 144}) {
         if (Dpi != Host->CurrentPPI()) Form->ScaleForPPI(Dpi);
+        Null->MouseMove({0, 0});
         PumpMessages();
         WriteControlPng("tableview-group-details-" + std::to_string(Dpi), Null, Host);
     }
