@@ -7,6 +7,9 @@
 
 #include "ZOL.MUI.h"
 #include "ZOL.Threading.h"
+#include "ZOL.Threading.Pool.h"
+
+#include "QUD.FileInfo.h"
 
 #include "RTL.Math.h"
 #include "UI.Application.h"
@@ -98,12 +101,15 @@ TVOZPlaylistView::TVOZPlaylistView(TComponent* AOwner) : TImplements(AOwner)
     FResources = TVOZPlaylistViewResources::Create(this, TNotifyEvent(this, &TVOZPlaylistView::ResourcesChanged));
     FPainter = TVOZPlaylistViewPainter::Create(this);
     FSearchString = TZOLSearchString::Create();
+    FThumbnailCache = TOVIXAlbumThumbnailsCache::Create(TSize{32, 32}, TZOLFitMode::afmFill,
+                                                        TOVIXCustomAlbumThumbnailsFetcher::CacheCapacity);
     FileChangeNotifier()->Listeners()->Add(static_cast<IQUDFileChangeNotification*>(this));
     PlaylistController()->AddListener(static_cast<IOVIXPlaylistControllerListener*>(this));
 }
 
 TVOZPlaylistView::~TVOZPlaylistView()
 {
+    delete FThumbnailCache;
     delete FItemViewInfo;
     delete FGroupViewInfo;
     delete FSearchString;
@@ -128,6 +134,7 @@ void TVOZPlaylistView::BeforeDestruction()
     PlaylistController()->RemoveListener(static_cast<IOVIXPlaylistControllerListener*>(this));
     SetStorage(nullptr);
     FileChangeNotifier()->Listeners()->Remove(static_cast<IQUDFileChangeNotification*>(this));
+    CancelThumbnailFetching(INFINITE);
     TZOLMainThread::Unsubscribe(this);
     TImplements::BeforeDestruction();
 }
@@ -140,6 +147,7 @@ void TVOZPlaylistView::SetStorage(TOVIXPlaylistStorage* AValue)
     if (AValue) AValue->EnsureLoaded();
     if (FStorage) {
         StoreViewport();
+        CancelThumbnailFetching();
         FStorage->OnGetFocusCandidate = nullptr;
         FStorage->Listeners()->Remove(static_cast<IOVIXPlaylistStorageChangeListener*>(this));
         FStorage->Settings()->RemoveListener(this);
@@ -332,6 +340,8 @@ void TVOZPlaylistView::UpdateVisibleRange(Byte AChanges)
     FHighestNumber = Highest;
     FGroupViewInfo->Calculate(AChanges);
     FItemViewInfo->Calculate(AChanges);
+    FSharedFirstVisible.store(FFirstVisible);
+    CancelThumbnailFetching();
 }
 
 // ---- Search ----
@@ -588,7 +598,46 @@ void TVOZPlaylistView::PlayingItemChanged()
     Invalidate();
 }
 
-void TVOZPlaylistView::FileChanged(const UnicodeString&, Byte, const UnicodeString&) {}
+void TVOZPlaylistView::FileChanged(const UnicodeString& AFileName, Byte, const UnicodeString&)
+{
+    FThumbnailCache->Remove(AFileName);
+    Invalidate();
+}
+
+// ---- Album thumbnails ----
+
+void TVOZPlaylistView::StartThumbnailFetching()
+{
+    if (FThumbnailTask != 0 || FFirstVisible < 0 || FItemViewInfo->Thumbnail.IsEmpty()) return;
+    std::vector<TVOZPlaylistViewAlbumThumbnails::TEntry> Entries;
+    for (Integer I = FFirstVisible; I <= FLastVisible; ++I)
+        if (TOVIXPlaylistItem* Item = FRows->GetItem(I)->Item()) {
+            std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
+            Info->Assign(Item);
+            Entries.push_back({Item->GetFileName(), std::move(Info)});
+        }
+    const TSize Size(FItemViewInfo->Thumbnail.Width(), FItemViewInfo->Thumbnail.Height());
+    FThumbnailTask = TaskDispatcher().Run(TVOZPlaylistViewAlbumThumbnails::Create(
+        this, Size, std::move(Entries), FFirstVisible, ++FThumbnailGeneration));
+}
+
+void TVOZPlaylistView::CancelThumbnailFetching(Cardinal ATimeout)
+{
+    if (FThumbnailTask == 0) return;
+    if (TaskDispatcher().Cancel(FThumbnailTask, ATimeout) != TWaitResult::wrTimeout) FThumbnailTask = 0;
+}
+
+void TVOZPlaylistView::ThumbnailTaskEnded(Integer AGeneration, bool AMoved)
+{
+    if (AGeneration != FThumbnailGeneration || FThumbnailTask == 0) return;
+    FThumbnailTask = 0;
+    if (AMoved) StartThumbnailFetching();
+}
+
+void TVOZPlaylistView::ThumbnailsArrived()
+{
+    Invalidate();
+}
 
 // ---- Control ----
 
@@ -671,15 +720,18 @@ void TVOZPlaylistView::Paint(TVOZRenderBuffer* ARenderer)
 
 void TVOZPlaylistView::PaintRows(TVOZRenderBuffer* ARenderer)
 {
-    if (FFirstVisible < 0) {
-        if (IsSearchActive() && FStorage->GetCount() > 0)
-            FPainter->DrawMessage(ARenderer, GetClientRect(), LangGetMsg(MessageNoMatch), true);
-        return;
-    }
     const TRect Area = GetDisplayArea();
     TVOZSavedClip Clip;
     if (!ARenderer->IntersectClip(Area, Clip)) return;
     const TPoint Origin = ARenderer->MoveOrigin(Area.Left - FViewport.X, Area.Top - FViewport.Y);
+    FPainter->DrawContentBackground(ARenderer);
+    if (FFirstVisible < 0) {
+        ARenderer->RestoreOrigin(Origin);
+        ARenderer->RestoreClip(Clip);
+        if (IsSearchActive() && FStorage->GetCount() > 0)
+            FPainter->DrawMessage(ARenderer, GetClientRect(), LangGetMsg(MessageNoMatch), true);
+        return;
+    }
     for (Integer I = FFirstVisible; I <= FLastVisible; ++I) {
         TVOZPlaylistViewItem* Row = FRows->GetItem(I);
         if (ARenderer->RectVisible(Row->Bounds())) Row->Draw(ARenderer, I);

@@ -18,6 +18,7 @@
 #include "VOZ.Controls.h"
 #include "VOZ.Resources.h"
 
+#include "OVIX.FileManager.Services.AlbumArts.Helpers.h"
 #include "OVIX.Playlists.Controller.h"
 #include "OVIX.Playlists.Tools.h"
 
@@ -25,9 +26,13 @@
 #include "ZOL.Utils.Strings.h"
 
 #include <array>
+#include <atomic>
+#include <memory>
 
 class TVOZPlaylistView;
 class TVOZPlaylistViewItemList;
+class TQUDFileInfo;
+class TQUDRatingStars;
 class TZOLDropTarget;
 
 // Display flags of the playlist settings that the view reads. Behaviour bits (Grouped, GroupDragDrop,
@@ -314,6 +319,12 @@ public:
     [[nodiscard]] TZOLFont* NumberFont() const noexcept { return FNumberFont; }
     // The rubber band's colour: SelectionRectColor, else the SelectedFocused entry background.
     [[nodiscard]] TAlphaColor SelectionRectColor() const noexcept { return FSelectionRectColor; }
+    // Type-to-find highlight: IncSearchTextColor, else navy; IncSearchColor, else yellow.
+    [[nodiscard]] TColor IncSearchTextColor() const noexcept { return FIncSearchTextColor; }
+    [[nodiscard]] TColor IncSearchColor() const noexcept { return FIncSearchColor; }
+    // The header's fill colour of a state; claNone when not selected.
+    [[nodiscard]] TAlphaColor GetHeaderBackgroundColor(Byte AState) const;
+    [[nodiscard]] Integer GetHeaderFontIndex(Byte AState) const;
     // The background colour index of an entry's state.
     [[nodiscard]] Integer GetItemBackgroundIndex(Byte AState, bool AOdd) const;
     // The font index of an entry's state within a line font group.
@@ -328,6 +339,9 @@ public:
 
     // The client rectangle: background colour and frame 0 of Background.
     void DrawBackground(TVOZRenderBuffer* ARenderer, const TRect& R);
+    // With a Background or from 400 on: OverlayColor under the rows (content coordinates), from the first
+    // row's top to the last row's bottom at least.
+    void DrawContentBackground(TVOZRenderBuffer* ARenderer);
     // Frame 1 of a Background of more than one frame.
     void DrawOverlay(TVOZRenderBuffer* ARenderer, const TRect& R);
     // A message centred in R less 16 pixels on every side.
@@ -337,12 +351,27 @@ public:
     void DrawHeader(TVOZRenderBuffer* ARenderer, TOVIXPlaylistGroup* AGroup, Byte AState);
     // AIndex: the entry's playlist index.
     void DrawItem(TVOZRenderBuffer* ARenderer, TOVIXPlaylistItem* AItem, Integer AIndex, Byte AState);
+    // The entry's album thumbnail from the view's cache (filled), else the default one (fitted); a key
+    // the cache does not know starts a fetch.
+    void DrawThumbnail(TVOZRenderBuffer* ARenderer, const TRect& R, TOVIXPlaylistItem* AItem);
+    // The focused row's focus rectangle in FocusRectColor, dotted.
+    void DrawFocusRect(TVOZRenderBuffer* ARenderer, const TRect& R);
+    // A band 2 pixels high at the row's top or bottom in the colour of ItemLine1Fonts.Normal.
+    void DrawDropMark(TVOZRenderBuffer* ARenderer, const TRect& ARow, bool ABelow);
 
 private:
     [[nodiscard]] TVOZPlaylistViewResources* Resources() const;
     [[nodiscard]] Integer Dpi() const;
     [[nodiscard]] Integer TextHeight(TFont* AFont) const;
 
+    void FillRounded(TVOZRenderBuffer* ARenderer, const TRect& R, TAlphaColor AColor, Integer ARadius);
+    void DrawFrame(TVOZRenderBuffer* ARenderer, Integer ATexture, const TRect& R, Integer AFrame);
+    // Frame 0 or 1 of ItemIndicators; recoloured to AFontColor unless that is the default colour.
+    void DrawIndicator(TVOZRenderBuffer* ARenderer, const TRect& R, TAlphaColor AFontColor);
+    void DrawRating(TVOZRenderBuffer* ARenderer, const TRect& R, Byte ARating, bool ASelected);
+    // A text with type-to-find's range highlighted in the focused row.
+    void DrawRowText(TVOZRenderBuffer* ARenderer, const TRect& R, const UnicodeString& AText, TZOLFont* AFont,
+                     Byte AState);
     // A resource font at the view's DPI and the skin's font scale into ADest.
     void AssignFont(TZOLFont* ADest, TVOZFont* ASource) const;
     // The fonts of a group, resolved into AFonts.
@@ -354,6 +383,9 @@ private:
     std::vector<TZOLFont*> FLine1Fonts;
     std::vector<TZOLFont*> FLine2Fonts;
     TAlphaColor FSelectionRectColor = claNone;
+    TColor FIncSearchTextColor = TColor(0x800000);
+    TColor FIncSearchColor = TColor(0x00FFFF);
+    std::unique_ptr<TQUDRatingStars> FRatingStars;
     Integer FHeaderContentHeight = 0;
     Integer FLineHeight = 0;
     Integer FWidestDigit = 0;
@@ -530,6 +562,47 @@ private:
     TObject* FSavedAnchor = nullptr;
 };
 
+// ---- Album thumbnails ----
+
+// Fetches the album art of a snapshot of the visible entries into the view's cache, one request at a time,
+// on the thread pool. It never reads the view's rows: only the first visible index, through an atomic, to
+// tell the view at its end that the user scrolled meanwhile.
+class TVOZPlaylistViewAlbumThumbnails final : public TOVIXCustomAlbumThumbnailsFetcher
+{
+    RTL_CLASS(TVOZPlaylistViewAlbumThumbnails, TOVIXCustomAlbumThumbnailsFetcher)
+public:
+    struct TEntry
+    {
+        UnicodeString FileName;
+        std::unique_ptr<TQUDFileInfo> FileInfo;
+    };
+
+    TVOZPlaylistViewAlbumThumbnails(TVOZPlaylistView* AView, const TSize& ASize, std::vector<TEntry> AEntries,
+                                    Integer AFirstVisible, Integer AGeneration);
+    ~TVOZPlaylistViewAlbumThumbnails() override;
+
+    // Queues the view's notice of the end, with whether the first visible row moved.
+    void Complete() override;
+    void Execute() override;
+    // The answer is waited for until the base has taken all of it: the task may go right after.
+    void OnReceive(IOVIXImage* AImage, IOVIXImageContainer* AContainer) override;
+
+protected:
+    // Into the cache under the key being fetched, unless canceled.
+    void ThumbnailReceived(const TInterfacePtr<IZOLImage>& AThumbnail) override;
+
+private:
+    TVOZPlaylistView* FView;
+    TOVIXAlbumThumbnailsCache* FCache;
+    std::vector<TEntry> FEntries;
+    Integer FFirstVisible;
+    Integer FGeneration;
+    bool FMoved = false;
+    TZOLCriticalSection FKeyLock;
+    UnicodeString FKey;
+    TZOLEvent FAnswered;
+};
+
 // ---- The view ----
 
 class TVOZPlaylistView
@@ -599,6 +672,18 @@ public:
     using TVOZControl::HitTest;
     // APoint in client coordinates.
     [[nodiscard]] TVOZPlaylistViewHitCode HitTest(const TPoint& APoint, TVOZPlaylistViewItem*& ARow);
+
+    // ---- Album thumbnails ----
+    [[nodiscard]] TOVIXAlbumThumbnailsCache* ThumbnailCache() const noexcept { return FThumbnailCache; }
+    // Unless a task runs: a task for the visible entry rows, with the size of the thumbnail rectangle.
+    void StartThumbnailFetching();
+    // Cancels the running task and waits for it up to ATimeout milliseconds.
+    void CancelThumbnailFetching(Cardinal ATimeout = 500);
+    [[nodiscard]] bool IsFetchingThumbnails() const noexcept { return FThumbnailTask != 0; }
+    // What the task reads of the view.
+    [[nodiscard]] Integer SharedFirstVisible() const noexcept { return FSharedFirstVisible.load(); }
+    // The task of AGeneration ended; AMoved: the first visible row moved while it ran.
+    void ThumbnailTaskEnded(Integer AGeneration, bool AMoved);
 
     // ---- Selection rectangle ----
     [[nodiscard]] const TRect& SelectionRect() const noexcept { return FSelectionRect; }
@@ -679,6 +764,7 @@ private:
     void PlayingItemChanged();
     [[nodiscard]] bool CanFollowPlayingItem();
     void PaintRows(TVOZRenderBuffer* ARenderer);
+    void ThumbnailsArrived();
 
     TVOZPlaylistViewCallout* FCallout = nullptr;
     bool FBusy = true;
@@ -701,4 +787,8 @@ private:
     Integer FHighestNumber = 0;
     TVOZPlaylistViewItemGroupViewInfo* FGroupViewInfo = nullptr;
     TVOZPlaylistViewItemViewInfo* FItemViewInfo = nullptr;
+    TOVIXAlbumThumbnailsCache* FThumbnailCache = nullptr;
+    TObjHandle FThumbnailTask = 0;
+    Integer FThumbnailGeneration = 0;
+    std::atomic<Integer> FSharedFirstVisible = -1;
 };
