@@ -37,27 +37,14 @@ protected:
     }
 };
 
-class TPaintStorage : public TJEBDataStorage
+class TPaintStorage : public TJEBTableTestStorage
 {
-    RTL_CLASS_INLINE(TPaintStorage, TJEBDataStorage)
+    RTL_CLASS_INLINE(TPaintStorage, TJEBTableTestStorage)
 public:
-    using TJEBDataStorage::TJEBDataStorage;
-
-    Cardinal GetFeatures() const override { return jebsfBookmarks | jebsfGroupSettings | jebsfAlbumModes; }
-    TJEBTestProvider* Provider() const { return static_cast<TJEBTestProvider*>(DataProvider()); }
-    TJEBField* F(UnicodeStringView AName) const { return Provider()->Field(AName); }
+    using TJEBTableTestStorage::TJEBTableTestStorage;
 
 protected:
-    TJEBDataProvider* CreateDataProvider() override
-    {
-        TJEBTestProvider* Result = TRatedProvider::Create();
-        Result->Field(u"Genre")->SetFlags(jebffGroupable | jebffFilterByValues);
-        return Result;
-    }
-    void CreateBuiltInPresets() override
-    {
-        GroupingTreePresets()->AddStandard({F(u"Artist")}, u"Artists", jebgpfBuiltIn);
-    }
+    TJEBTestProvider* NewProvider() override { return TRatedProvider::Create(); }
     void CreateDefaultPresets() override
     {
         GroupBySettings()->AddItem(F(u"Album"));
