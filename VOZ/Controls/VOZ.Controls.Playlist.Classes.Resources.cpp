@@ -650,9 +650,20 @@ void TVOZPlaylistViewPainter::DrawRating(TVOZRenderBuffer* ARenderer, const TRec
 }
 
 void TVOZPlaylistViewPainter::DrawRowText(TVOZRenderBuffer* ARenderer, const TRect& R, const UnicodeString& AText,
-                                          TZOLFont* AFont, Byte)
+                                          TZOLFont* AFont, Byte AState)
 {
-    ARenderer->DrawText(R, AText, AFont, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, true);
+    Integer Start = 0, Finish = 0;
+    if ((AState & VOZPlaylistRowState::Focused) == 0 ||
+        !Owner()->Navigator()->IncrementalSearch()->GetHighlightBounds(AText, Start, Finish)) {
+        ARenderer->DrawText(R, AText, AFont, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, true);
+        return;
+    }
+    ARenderer->DrawWithCanvas(R, false, [&](TCanvas* ACanvas) {
+        ACanvas->GetFont()->Assign(AFont);
+        ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
+        zoTextDrawHighlighted(ACanvas, AText, R, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, true,
+                              Start, Finish, FIncSearchColor, FIncSearchTextColor);
+    });
 }
 
 void TVOZPlaylistViewPainter::DrawThumbnail(TVOZRenderBuffer* ARenderer, const TRect& R, TOVIXPlaylistItem* AItem)

@@ -40,56 +40,6 @@ TPoint TVOZPlaylistViewPersistent::ScreenToClient(const TPoint& APoint)
     return FOwner->ScreenToClient(APoint);
 }
 
-// ---- TVOZPlaylistViewNavigator ----
-
-RTL_DEFINE_CLASS(TVOZPlaylistViewNavigator);
-
-void TVOZPlaylistViewNavigator::SetFocusedRow(TVOZPlaylistViewItem* ARow, bool AMakeVisible)
-{
-    FFocusedRow = ARow;
-    if (ARow && AMakeVisible) Owner()->MakeVisible(ARow, true);
-    Owner()->Invalidate();
-}
-
-void TVOZPlaylistViewNavigator::Reset()
-{
-    FFocusedRow = FAnchorRow = FPressedRow = nullptr;
-}
-
-void TVOZPlaylistViewNavigator::SaveFocus()
-{
-    FSavedFocus = FFocusedRow ? FFocusedRow->Data() : nullptr;
-    FSavedAnchor = FAnchorRow ? FAnchorRow->Data() : nullptr;
-    Reset();
-}
-
-void TVOZPlaylistViewNavigator::RestoreFocus()
-{
-    TVOZPlaylistViewItemList* Rows = Owner()->Rows();
-    FAnchorRow = Rows->FindByData(FSavedAnchor);
-    FFocusedRow = Rows->FindByData(FSavedFocus);
-    if (!FFocusedRow && Owner()->Storage()) FFocusedRow = Rows->FindByData(Owner()->Storage()->FocusedObject());
-    FSavedFocus = FSavedAnchor = nullptr;
-}
-
-void TVOZPlaylistViewNavigator::SelectExclusive(TVOZPlaylistViewItem* ARow)
-{
-    TOVIXPlaylistStorage* Storage = Owner()->Storage();
-    if (!Storage) return;
-    // Selecting may expand a group, which rebuilds the rows: the row is found again by its object.
-    TObject* Data = ARow ? ARow->Data() : nullptr;
-    Storage->BeginUpdate();
-    Storage->DeselectAll();
-    if (ARow) {
-        ARow->SetSelected(true);
-        Storage->SetFocusedObject(Data);
-    }
-    Storage->EndUpdate();
-    TVOZPlaylistViewItem* Row = Owner()->Rows()->FindByData(Data);
-    FAnchorRow = Row;
-    SetFocusedRow(Row, Row != nullptr);
-}
-
 // ---- TVOZPlaylistView ----
 
 TVOZPlaylistView::TVOZPlaylistView(TComponent* AOwner) : TImplements(AOwner)
@@ -356,7 +306,10 @@ void TVOZPlaylistView::SetSearchString(const UnicodeString& AValue)
     TVOZPlaylistViewItem* Row = FStorage ? FRows->FindByData(FStorage->FocusedObject()) : nullptr;
     if (!Row) Row = FRows->GetItem(0);
     if (Row && !Row->IsItem() && FRows->Count() >= 2) Row = FRows->GetItem(1);
-    FNavigator->SelectExclusive(Row);
+    if (Row)
+        FNavigator->Select(Row, 3);
+    else
+        FNavigator->SelectAll(TVOZPlaylistViewNavigator::smDeselect);
     SearchStringChanged();
 }
 
@@ -455,7 +408,7 @@ bool TVOZPlaylistView::ScrollMessage(UINT AMsg, WPARAM AWParam)
 {
     const Word Code = LOWORD(AWParam);
     if (AMsg != WM_VSCROLL || (Code != SB_LINEUP && Code != SB_LINEDOWN)) return false;
-    ScrollLine(Code == SB_LINEDOWN);
+    FNavigator->MouseWheel(Code == SB_LINEDOWN, {});
     return true;
 }
 
@@ -670,10 +623,66 @@ TVOZMouseButtons TVOZPlaylistView::GetMouseButtons()
     return 7;
 }
 
-void TVOZPlaylistView::MouseWheel(TShiftState, bool AUp)
+void TVOZPlaylistView::MouseWheel(TShiftState AShift, bool AUp)
+{
+    if (!FBusy) FNavigator->MouseWheel(!AUp, AShift);
+}
+
+void TVOZPlaylistView::KeyChar(Char AChar)
+{
+    TImplements::KeyChar(AChar);
+    if (!FBusy) FNavigator->KeyChar(AChar);
+}
+
+void TVOZPlaylistView::KeyDown(Word& AKey, TShiftState AShift)
+{
+    TImplements::KeyDown(AKey, AShift);
+    if (!FBusy) FNavigator->KeyDown(AKey, AShift);
+}
+
+void TVOZPlaylistView::KeyUp(Word& AKey, TShiftState AShift)
+{
+    TImplements::KeyUp(AKey, AShift);
+    if (!FBusy) FNavigator->KeyUp(AKey, AShift);
+}
+
+bool TVOZPlaylistView::WantKey(Word AKey, TShiftState AShift)
+{
+    return !FBusy && FNavigator->WantKey(AKey, AShift);
+}
+
+void TVOZPlaylistView::MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& APoint)
 {
     if (FBusy) return;
-    ScrollLine(!AUp);
+    FNavigator->MouseDown(AButton, AShift, APoint);
+    TImplements::MouseDown(AButton, AShift, APoint);
+}
+
+void TVOZPlaylistView::MouseMove(TShiftState AShift, const TPoint& APoint)
+{
+    if (FBusy) return;
+    TImplements::MouseMove(AShift, APoint);
+    FNavigator->MouseMove(AShift, APoint);
+}
+
+void TVOZPlaylistView::MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& APoint)
+{
+    if (FBusy) return;
+    TImplements::MouseUp(AButton, AShift, APoint);
+    FNavigator->MouseUp(AButton, AShift, APoint);
+}
+
+void TVOZPlaylistView::MouseHover(bool AEntered)
+{
+    TImplements::MouseHover(AEntered);
+    if (!AEntered && !FBusy) FNavigator->MouseLeave();
+}
+
+void TVOZPlaylistView::Gesture(const TGestureEventInfo& AInfo, bool& AHandled)
+{
+    if (FBusy) return;
+    FNavigator->Gesture(AInfo);
+    AHandled = true;
 }
 
 void TVOZPlaylistView::FocusChanged()

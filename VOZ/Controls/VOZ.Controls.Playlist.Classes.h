@@ -531,33 +531,98 @@ private:
 
 // ---- Input ----
 
-// Focus, anchor and pressed rows of the view. Mouse, keyboard and type-to-find come with the input work.
-class TVOZPlaylistViewNavigator final : public TVOZPlaylistViewPersistent
+// Mouse, keyboard, wheel and touch-pan input of the view: focus, selection, expansion, switches, ratings,
+// the playback queue and type-to-find on the bound playlist. Selection changes run inside one update of
+// the playlist. The view resets the navigator whenever it frees its rows, so the rows it keeps are rows
+// of the list or nil.
+class TVOZPlaylistViewNavigator : public TVOZPlaylistViewPersistent
 {
     RTL_CLASS(TVOZPlaylistViewNavigator, TVOZPlaylistViewPersistent)
 public:
-    using TVOZPlaylistViewPersistent::TVOZPlaylistViewPersistent;
+    // Selection modes of Focus and SelectAll: deselect, select, select when the switch is on, toggle.
+    static constexpr Integer smDeselect = 0;
+    static constexpr Integer smSelect = 1;
+    static constexpr Integer smSwitchedOn = 2;
+    static constexpr Integer smToggle = 3;
 
-    // The view resets the navigator whenever it frees its rows, so these are rows of the list or nil.
+    explicit TVOZPlaylistViewNavigator(TVOZPlaylistView* AOwner);
+    ~TVOZPlaylistViewNavigator() override;
+
     [[nodiscard]] TVOZPlaylistViewItem* FocusedRow() const noexcept { return FFocusedRow; }
     [[nodiscard]] TVOZPlaylistViewItem* AnchorRow() const noexcept { return FAnchorRow; }
     [[nodiscard]] TVOZPlaylistViewItem* PressedRow() const noexcept { return FPressedRow; }
-    void SetFocusedRow(TVOZPlaylistViewItem* ARow, bool AMakeVisible);
+    [[nodiscard]] TVOZPlaylistViewItem* HotRow() const noexcept { return FHotRow; }
+    [[nodiscard]] TZOLIncrementalSearch* IncrementalSearch() const noexcept { return FIncrementalSearch; }
     void SetAnchorRow(TVOZPlaylistViewItem* ARow) { FAnchorRow = ARow; }
+
+    // ---- Focus and selection ----
+    // Only for another row: it becomes the playlist's focused object; with AMakeVisible it is scrolled to.
+    void SetFocusedRow(TVOZPlaylistViewItem* ARow, bool AMakeVisible);
+    // Focuses the row, then applies the mode to it.
+    void Focus(TVOZPlaylistViewItem* ARow, Integer AMode);
+    // Flags: 1 deselect everything first, 2 select the row.
+    void Select(TVOZPlaylistViewItem* ARow, Byte AFlags);
+    // Mode 0 deselects every entry; other modes apply to entry rows and the headers of collapsed groups.
+    void SelectAll(Integer AMode);
+    // The rows from ARow to AAnchor set to AValue; headers of expanded groups are deselected.
+    void SelectRange(TVOZPlaylistViewItem* ARow, TVOZPlaylistViewItem* AAnchor, bool AClearFirst, bool AValue);
+    // Clamped to the rows; with AExtend a range from the anchor.
+    void FocusIndex(Integer AIndex, bool AExtend);
+    [[nodiscard]] Integer FocusedIndex() const;
     // Clears every row reference.
     void Reset();
     // The Data of the focused and anchor rows, to find their rows after a rebuild; then Reset.
     void SaveFocus();
     // The anchor by its Data; the focus by its Data, else the playlist's focused object; no scrolling.
     void RestoreFocus();
-    // Only the row (nil: none) is selected; it becomes focused and the anchor.
-    void SelectExclusive(TVOZPlaylistViewItem* ARow);
-    void CancelIncrementalSearch() {}
+    void CancelIncrementalSearch();
+
+    // ---- Input ----
+    // P in the view's client coordinates.
+    void MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& P);
+    void MouseMove(TShiftState AShift, const TPoint& P);
+    void MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& P);
+    void MouseLeave();
+    // The wheel's lines per notch for the shift state.
+    void MouseWheel(bool ADown, TShiftState AShift);
+    void KeyDown(Word& AKey, TShiftState AShift);
+    void KeyUp(Word& AKey, TShiftState AShift);
+    void KeyChar(Char AChar);
+    [[nodiscard]] bool WantKey(Word AKey, TShiftState AShift);
+    // The pan gesture scrolls by the distance moved.
+    void Gesture(const TGestureEventInfo& AInfo);
+    void ScrollTo(Integer X, Integer Y);
+    void ScrollBy(Integer DX, Integer DY);
+
+protected:
+    virtual void DoubleClick(TShiftState AShift, const TPoint& P);
+    virtual void LeftMouseDown(TShiftState AShift, const TPoint& P);
+    virtual void MiddleMouseDown(TShiftState AShift, const TPoint& P);
+    virtual void RightMouseDown(TShiftState AShift, const TPoint& P);
 
 private:
+    [[nodiscard]] TOVIXPlaylistStorage* Storage() const;
+    [[nodiscard]] TVOZPlaylistViewItemList* Rows() const;
+    void ApplyMode(TVOZPlaylistViewItem* ARow, Integer AMode);
+    // Shift extends from the anchor, Ctrl toggles, else the row alone.
+    void ClickSelect(TVOZPlaylistViewItem* ARow, TShiftState AShift);
+    // With Alt every group, unless display bit 4096 is set.
+    void ToggleExpansion(TVOZPlaylistViewItem* ARow, TShiftState AShift);
+    void SetRating(TVOZPlaylistViewItem* ARow, const TPoint& P);
+    // Moves the selected entries by ADelta, or (0) to the end or the start.
+    void MoveSelection(bool AToEnd, Integer ADelta);
+    void ToggleSelectedSwitches();
+    void Lookup(TObject* Sender, bool& AFound);
+    void IncrementalSearchChanged(TObject* Sender);
+
     TVOZPlaylistViewItem* FFocusedRow = nullptr;
-    TVOZPlaylistViewItem* FAnchorRow = nullptr;
+    bool FClickOnSelected = false;
+    TVOZPlaylistViewItem* FHotRow = nullptr;
+    TZOLIncrementalSearch* FIncrementalSearch;
     TVOZPlaylistViewItem* FPressedRow = nullptr;
+    TVOZPlaylistViewItem* FAnchorRow = nullptr;
+    TPoint FPanPoint;
+    bool FLookingUp = false;
     TObject* FSavedFocus = nullptr;
     TObject* FSavedAnchor = nullptr;
 };
@@ -665,7 +730,7 @@ public:
     [[nodiscard]] Integer GetLineDownAmount() const;
     [[nodiscard]] Integer GetLineUpAmount() const;
     void ScrollLine(bool ADown);
-    // WM_VSCROLL: SB_LINEUP and SB_LINEDOWN scroll a line.
+    // WM_VSCROLL: SB_LINEUP and SB_LINEDOWN act as one wheel notch.
     bool ScrollMessage(UINT AMsg, WPARAM AWParam) override;
 
     // ---- Hit test ----
@@ -727,6 +792,17 @@ public:
     void FileChanged(const UnicodeString& AFileName, Byte AKind, const UnicodeString& ANewFileName) override;
 
     // ---- Input ----
+    // Unless busy, keys and presses go to the navigator as well.
+    void KeyChar(Char AChar) override;
+    void KeyDown(Word& AKey, TShiftState AShift) override;
+    void KeyUp(Word& AKey, TShiftState AShift) override;
+    // Page keys and arrows without Alt or Ctrl, and what type-to-find takes.
+    [[nodiscard]] bool WantKey(Word AKey, TShiftState AShift);
+    void MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;
+    void MouseMove(TShiftState AShift, const TPoint& APoint) override;
+    void MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;
+    void MouseHover(bool AEntered) override;
+    void Gesture(const TGestureEventInfo& AInfo, bool& AHandled) override;
     [[nodiscard]] TVOZMouseButtons GetMouseButtons() override;
     // Presses are the view's own: they never move the window.
     [[nodiscard]] Integer GetMouseHitMode(const TPoint&) override { return voPressUse; }
