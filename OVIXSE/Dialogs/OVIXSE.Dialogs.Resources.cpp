@@ -265,6 +265,10 @@ void TOVIXSEResourceManagerForm::AfterCreate()
     PopulateResourceClasses();
 }
 
+TOVIXSEResourceManagerForm::TOVIXSEResourceManagerForm(HWND AOwner) : TZOLLocalizableForm(AOwner, true) {}
+
+TOVIXSEResourceManagerForm::~TOVIXSEResourceManagerForm() = default;
+
 void TOVIXSEResourceManagerForm::BeforeDestruction()
 {
     TZOLMainThread::Unsubscribe(this);

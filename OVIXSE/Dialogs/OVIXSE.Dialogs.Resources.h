@@ -93,7 +93,8 @@ public:
     static constexpr Integer MsgReplaceCaption = 46;
     static constexpr Integer MsgReplacePrompt = 47;
 
-    explicit TOVIXSEResourceManagerForm(HWND AOwner) : TZOLLocalizableForm(AOwner, true) {}
+    explicit TOVIXSEResourceManagerForm(HWND AOwner);
+    ~TOVIXSEResourceManagerForm() override;
     void BeforeDestruction() override;
 
     [[nodiscard]] TVOZSkinTheme* Theme() const noexcept { return FTheme; }
