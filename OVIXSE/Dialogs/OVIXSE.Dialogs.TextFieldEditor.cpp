@@ -3,6 +3,7 @@
 #include "OVIXSE.Controls.CodeEdit.Completion.h"
 #include "OVIXSE.Controls.CodeEdit.h"
 #include "OVIXSE.Dialogs.Styling.h"
+#include "OVIXSE.Dialogs.h"
 
 #include "VOZ.Forms.Base.h"
 #include "VOZ.Manager.h"
@@ -103,25 +104,8 @@ void TOVIXSETextFieldEditorDialog::CreateControls()
         pmContext->Items()->Add(Item);
     }
 
-    auto* Bottom = TZOLContainer::Create(this);
-    Bottom->SetBorders({});
-    Bottom->SetHeight(zoScaleByDpi(25, Dpi));
-    Bottom->Margins()->SetTop(8);
-    Bottom->SetAlign(TAlign::alBottom);
-    Bottom->SetParent(this);
-    const auto NewButton = [&](TZOLButton*& AButton, const char16_t* AName, const char16_t* ACaption,
-                               TModalResult AResult) {
-        AButton = TZOLButton::Create(this);
-        AButton->SetName(AName);
-        AButton->SetCaption(ACaption);
-        AButton->SetWidth(zoScaleByDpi(80, Dpi));
-        AButton->Margins()->SetLeft(6);
-        AButton->SetModalResult(AResult);
-        AButton->SetAlign(TAlign::alRight);
-        AButton->SetParent(Bottom);
-    };
-    NewButton(btnCancel, u"btnCancel", u"Cancel", mrCancel);
-    NewButton(btnOK, u"btnOK", u"OK", mrOk);
+    TZOLContainer* Bottom = CreateDialogButtonBar(
+        this, {{btnCancel, u"btnCancel", u"Cancel", mrCancel}, {btnOK, u"btnOK", u"OK", mrOk}});
     btnOK->SetDefault(true);
     lbAutoCompleteNotes = TZOLLabel::Create(this);
     lbAutoCompleteNotes->SetName(u"lbAutoCompleteNotes");
