@@ -22,6 +22,10 @@ RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsViewInfo);
 RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsAreaViewInfo);
 RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsAreaResizeDragObject);
 RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsContentViewInfo);
+RTL_REGISTER_CLASS(TJEBTableViewTitledGroupDetailsViewInfo);
+RTL_REGISTER_CLASS(TJEBTableViewTitledGroupDetailsAreaViewInfo);
+RTL_REGISTER_CLASS(TJEBTableViewTitledGroupViewInfo);
+RTL_REGISTER_CLASS(TJEBTableViewTitledGroupDetailsContentViewInfo);
 
 namespace {
 
@@ -248,10 +252,19 @@ void TJEBTableViewGroupDetailsViewInfo::DoDraw(TCanvas* Canvas)
 
 TJEBTableViewGroupDetailsAreaViewInfo::TJEBTableViewGroupDetailsAreaViewInfo(
     TJEBTableViewGroupDetailsContentViewInfo* AContent)
-    : TImplements(AContent->TreeList()), FContent(AContent),
-      FDetails(TJEBTableViewGroupDetailsViewInfo::Create(static_cast<IZOLCompoundControlSubClassContent*>(AContent),
-                                                         static_cast<TJEBTableViewSubClass*>(AContent->TreeList())))
+    : TImplements(AContent->TreeList()), FContent(AContent)
 {}
+
+void TJEBTableViewGroupDetailsAreaViewInfo::AfterConstruction()
+{
+    inherited::AfterConstruction();
+    FDetails = CreateDetailsViewInfo();
+}
+
+TJEBTableViewCustomGroupDetailsViewInfo* TJEBTableViewGroupDetailsAreaViewInfo::CreateDetailsViewInfo()
+{
+    return TJEBTableViewGroupDetailsViewInfo::Create(static_cast<IZOLCompoundControlSubClassContent*>(FContent), View());
+}
 
 TJEBTableViewGroupDetailsAreaViewInfo::~TJEBTableViewGroupDetailsAreaViewInfo()
 {
@@ -277,16 +290,31 @@ void TJEBTableViewGroupDetailsAreaViewInfo::ArrangeRows(TZOLCompoundControlConte
 {
     FCells.clear();
     const std::vector<TZOLTreeListRow>& Rows = View()->Rows();
+    UnicodeString Caption;
+    Integer Previous = -1;
     for (Integer I = 0; I < Integer(Rows.size()) && I < ARows->Count(); ++I)
         if (Rows[size_t(I)].Group) {
-            if (!FCells.empty()) FCells.back().Last = I - 1;
-            FCells.push_back({static_cast<TJEBTableViewGroup*>(Rows[size_t(I)].Object), I, -1, 0, 0});
+            if (Previous >= 0) FCells[size_t(Previous)].Last = I - 1;
+            auto* Group = static_cast<TJEBTableViewGroup*>(Rows[size_t(I)].Object);
+            if (HasTitles()) {
+                const UnicodeString Next = Group->GetDisplayCaption();
+                if (Previous < 0 || Next != Caption) FCells.push_back({Group, I, -1, 0, 0, true});
+                Caption = Next;
+            }
+            FCells.push_back({Group, I, -1, 0, 0, false});
+            Previous = Integer(FCells.size()) - 1;
         }
-    if (!FCells.empty()) FCells.back().Last = ARows->Count() - 1;
+    if (Previous >= 0) FCells[size_t(Previous)].Last = ARows->Count() - 1;
     const Integer Width = CalculateWidth();
+    const Integer TitleHeight = HasTitles() ? MeasureTitleHeight() : 0;
     Integer Y = 0;
     for (TJEBTableViewGroupDetails& Cell : FCells) {
         Cell.Top = Y;
+        if (Cell.Title) {
+            Cell.Height = TitleHeight;
+            Y += TitleHeight;
+            continue;
+        }
         Integer RowsHeight = 0;
         for (Integer I = Cell.First; I <= Cell.Last; ++I) {
             TZOLCompoundControlBaseContentCell* Row = ARows->Cells(I);
@@ -314,6 +342,11 @@ void TJEBTableViewGroupDetailsAreaViewInfo::DoCalculateHitTest(TZOLHitTestInfo* 
     for (const TJEBTableViewGroupDetails& Cell : FCells) {
         const TRect R = CellBounds(Cell);
         if (!R.Contains(P)) continue;
+        if (Cell.Title) {
+            CalculateTitleHitTest(R, Cell.Group, HitTest);
+            if (HitTest->HitObject != this) return;
+            break;
+        }
         FDetails->Initialize(Cell.Group, R.Height(), 0);
         FDetails->CalculateHitTest(P - R.TopLeft(), R, HitTest);
         if (HitTest->HitObject != this) return;
@@ -335,7 +368,10 @@ void TJEBTableViewGroupDetailsAreaViewInfo::DoDraw(TCanvas* Canvas)
         for (const TJEBTableViewGroupDetails& Cell : FCells) {
             const TRect R = CellBounds(Cell);
             if (R.Bottom < Bounds().Top || R.Top > Bounds().Bottom) continue;
-            FDetails->Draw(Canvas, R, Cell.Group, 0);
+            if (Cell.Title)
+                DrawTitle(Canvas, R, Cell.Group);
+            else
+                FDetails->Draw(Canvas, R, Cell.Group, 0);
         }
     } catch (...) {
         zoEndClippedDraw(Canvas, Saved);
@@ -371,8 +407,19 @@ void TJEBTableViewGroupDetailsAreaResizeDragObject::DragMove(TPoint P, Integer& 
 // ---- TJEBTableViewGroupDetailsContentViewInfo ----
 
 TJEBTableViewGroupDetailsContentViewInfo::TJEBTableViewGroupDetailsContentViewInfo(TZOLTreeListSubClass* ASubClass)
-    : TJEBTableViewContentViewInfo(ASubClass), FArea(TJEBTableViewGroupDetailsAreaViewInfo::Create(this))
+    : TJEBTableViewContentViewInfo(ASubClass)
 {}
+
+void TJEBTableViewGroupDetailsContentViewInfo::AfterConstruction()
+{
+    FArea = CreateArea();
+    inherited::AfterConstruction();
+}
+
+TJEBTableViewGroupDetailsAreaViewInfo* TJEBTableViewGroupDetailsContentViewInfo::CreateArea()
+{
+    return TJEBTableViewGroupDetailsAreaViewInfo::Create(this);
+}
 
 TJEBTableViewGroupDetailsContentViewInfo::~TJEBTableViewGroupDetailsContentViewInfo()
 {
@@ -425,4 +472,68 @@ void TJEBTableViewGroupDetailsContentViewInfo::DoDrawCells(TCanvas* Canvas)
     if (Bar.Height() > 0)
         TreeList()->Style()->DrawColumnHeader(Canvas, Rect(ClientBounds().Left, Bar.Top, FArea->Bounds().Right, Bar.Bottom),
                                               0);
+}
+
+// ---- The titled layout ----
+
+void TJEBTableViewTitledGroupDetailsViewInfo::DoDraw(TCanvas* Canvas)
+{
+    View()->Painter()->DrawGroupDetailsBackground(Canvas, GetBounds());
+    inherited::DoDraw(Canvas);
+}
+
+TJEBTableViewCustomGroupDetailsViewInfo* TJEBTableViewTitledGroupDetailsAreaViewInfo::CreateDetailsViewInfo()
+{
+    return TJEBTableViewTitledGroupDetailsViewInfo::Create(static_cast<IZOLCompoundControlSubClassContent*>(FContent),
+                                                           View());
+}
+
+Integer TJEBTableViewTitledGroupDetailsAreaViewInfo::MeasureTitleHeight()
+{
+    TCanvas* Canvas = zoMeasureCanvas();
+    View()->Painter()->PrepareGroupDetailsTitleFont(Canvas);
+    const TRect Offsets = View()->Painter()->GetGroupDetailsTitleOffsets();
+    return zoCanvasTextHeight(Canvas) + Offsets.Top + Offsets.Bottom;
+}
+
+void TJEBTableViewTitledGroupDetailsAreaViewInfo::DrawTitle(TCanvas* ACanvas, const TRect& R, TJEBTableViewGroup* AGroup)
+{
+    const TRect Offsets = View()->Painter()->GetGroupDetailsTitleOffsets();
+    View()->Painter()->PrepareGroupDetailsTitleFont(ACanvas);
+    (void)SetBkMode(ACanvas->GetHandle(), TRANSPARENT);
+    zoTextDraw(ACanvas, AGroup->GetDisplayCaption(),
+               Rect(R.Left + Offsets.Left, R.Top + Offsets.Top, R.Right - Offsets.Right, R.Bottom - Offsets.Bottom),
+               TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, true, false, false);
+}
+
+void TJEBTableViewTitledGroupDetailsAreaViewInfo::CalculateTitleHitTest(const TRect& R, TJEBTableViewGroup* AGroup,
+                                                                        TZOLHitTestInfo* AHitTest)
+{
+    const TRect Offsets = View()->Painter()->GetGroupDetailsTitleOffsets();
+    TCanvas* Canvas = zoMeasureCanvas();
+    View()->Painter()->PrepareGroupDetailsTitleFont(Canvas);
+    const Integer Width = zoMeasureText(Canvas, AGroup->GetDisplayCaption()).cx;
+    const TRect Text = Rect(R.Left + Offsets.Left, R.Top + Offsets.Top,
+                            std::min(R.Left + Offsets.Left + Width, R.Right - Offsets.Right), R.Bottom - Offsets.Bottom);
+    if (!Text.Contains(AHitTest->HitPoint)) return;
+    AHitTest->HitObject = AGroup;
+    AHitTest->SetHitObjectData(SJEBHitDataTitle, AGroup);
+    AHitTest->Cursor = crHandPoint;
+}
+
+UnicodeString TJEBTableViewTitledGroupViewInfo::GetCaption()
+{
+    auto* G = static_cast<TJEBTableViewGroup*>(Group());
+    TJEBDataController* Controller = static_cast<TJEBTableViewSubClass*>(SubClass())->DataController();
+    return Controller && Controller->Storage()->GroupDetails()->Count() >= 2 ? G->DetailsValue(1) : UnicodeString();
+}
+
+TJEBTableViewGroupDetailsAreaViewInfo* TJEBTableViewTitledGroupDetailsContentViewInfo::CreateArea()
+{
+    return TJEBTableViewTitledGroupDetailsAreaViewInfo::Create(this);
+}
+
+TZOLTreeListGroupViewInfo* TJEBTableViewTitledGroupDetailsContentViewInfo::CreateGroupViewInfo()
+{
+    return TJEBTableViewTitledGroupViewInfo::Create(this);
 }

@@ -101,7 +101,19 @@ protected:
     void DoDraw(TCanvas* Canvas) override;
 };
 
-// A group's place in the area: its header row, its last row and its extent in content coordinates.
+// The details view of the titled layout fills its bounds with the area's colour first.
+class TJEBTableViewTitledGroupDetailsViewInfo : public TJEBTableViewGroupDetailsViewInfo
+{
+    RTL_CLASS(TJEBTableViewTitledGroupDetailsViewInfo, TJEBTableViewGroupDetailsViewInfo)
+public:
+    using TJEBTableViewGroupDetailsViewInfo::TJEBTableViewGroupDetailsViewInfo;
+
+protected:
+    void DoDraw(TCanvas* Canvas) override;
+};
+
+// A group's place in the area: its header row, its last row and its extent in content coordinates; a
+// title cell covers no rows and shows the group's display caption.
 struct TJEBTableViewGroupDetails
 {
     TJEBTableViewGroup* Group = nullptr;
@@ -109,7 +121,10 @@ struct TJEBTableViewGroupDetails
     Integer Last = -1;
     Integer Top = 0;
     Integer Height = 0;
+    bool Title = false;
 };
+
+inline constexpr const char16_t* SJEBHitDataTitle = u"Title";
 
 class TJEBTableViewGroupDetailsContentViewInfo;
 
@@ -120,6 +135,8 @@ class TJEBTableViewGroupDetailsAreaViewInfo
 public:
     explicit TJEBTableViewGroupDetailsAreaViewInfo(TJEBTableViewGroupDetailsContentViewInfo* AContent);
     ~TJEBTableViewGroupDetailsAreaViewInfo() override;
+    // Creates the shared details view.
+    void AfterConstruction() override;
 
     [[nodiscard]] TJEBTableViewSubClass* View() const;
     [[nodiscard]] TJEBTableViewCustomGroupDetailsViewInfo* DetailsViewInfo() const noexcept { return FDetails; }
@@ -136,13 +153,37 @@ public:
     [[nodiscard]] TZOLCompoundControlDragObject* CreateDragObject(TZOLHitTestInfo* HitTest) override;
 
 protected:
+    [[nodiscard]] virtual TJEBTableViewCustomGroupDetailsViewInfo* CreateDetailsViewInfo();
+    // Title lines: none in this layout.
+    [[nodiscard]] virtual bool HasTitles() const { return false; }
+    [[nodiscard]] virtual Integer MeasureTitleHeight() { return 0; }
+    virtual void DrawTitle(TCanvas*, const TRect&, TJEBTableViewGroup*) {}
+    virtual void CalculateTitleHitTest(const TRect&, TJEBTableViewGroup*, TZOLHitTestInfo*) {}
     void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override;
     void DoDraw(TCanvas* Canvas) override;
 
-private:
     TJEBTableViewGroupDetailsContentViewInfo* FContent;
-    TJEBTableViewCustomGroupDetailsViewInfo* FDetails;
+
+private:
+    TJEBTableViewCustomGroupDetailsViewInfo* FDetails = nullptr;
     std::vector<TJEBTableViewGroupDetails> FCells;
+};
+
+// A title line before each run of groups of one display caption.
+class TJEBTableViewTitledGroupDetailsAreaViewInfo : public TJEBTableViewGroupDetailsAreaViewInfo
+{
+    RTL_CLASS(TJEBTableViewTitledGroupDetailsAreaViewInfo, TJEBTableViewGroupDetailsAreaViewInfo)
+public:
+    using TJEBTableViewGroupDetailsAreaViewInfo::TJEBTableViewGroupDetailsAreaViewInfo;
+
+protected:
+    [[nodiscard]] TJEBTableViewCustomGroupDetailsViewInfo* CreateDetailsViewInfo() override;
+    [[nodiscard]] bool HasTitles() const override { return true; }
+    // The title font's text height plus the title offsets' top and bottom.
+    [[nodiscard]] Integer MeasureTitleHeight() override;
+    void DrawTitle(TCanvas* ACanvas, const TRect& R, TJEBTableViewGroup* AGroup) override;
+    // Only the caption's own width is clickable.
+    void CalculateTitleHitTest(const TRect& R, TJEBTableViewGroup* AGroup, TZOLHitTestInfo* AHitTest) override;
 };
 
 // Drags the area's right edge; the width is kept at 96 DPI.
@@ -167,11 +208,13 @@ class TJEBTableViewGroupDetailsContentViewInfo : public TJEBTableViewContentView
 public:
     explicit TJEBTableViewGroupDetailsContentViewInfo(TZOLTreeListSubClass* ASubClass);
     ~TJEBTableViewGroupDetailsContentViewInfo() override;
+    void AfterConstruction() override;
 
     [[nodiscard]] TJEBTableViewGroupDetailsAreaViewInfo* Area() const noexcept { return FArea; }
     [[nodiscard]] TRect GetViewItemsArea() override;
 
 protected:
+    [[nodiscard]] virtual TJEBTableViewGroupDetailsAreaViewInfo* CreateArea();
     [[nodiscard]] TRect GetColumnBarBounds() override;
     // The rows' width plus the area's, so that the last columns scroll into view.
     void CalculateContentLayout() override;
@@ -180,5 +223,26 @@ protected:
     void DoDrawCells(TCanvas* Canvas) override;
 
 private:
-    TJEBTableViewGroupDetailsAreaViewInfo* FArea;
+    TJEBTableViewGroupDetailsAreaViewInfo* FArea = nullptr;
+};
+
+// Headers show details value 1: the title above already shows value 0.
+class TJEBTableViewTitledGroupViewInfo : public TJEBTableViewGroupViewInfo
+{
+    RTL_CLASS(TJEBTableViewTitledGroupViewInfo, TJEBTableViewGroupViewInfo)
+public:
+    using TJEBTableViewGroupViewInfo::TJEBTableViewGroupViewInfo;
+
+    [[nodiscard]] UnicodeString GetCaption() override;
+};
+
+class TJEBTableViewTitledGroupDetailsContentViewInfo : public TJEBTableViewGroupDetailsContentViewInfo
+{
+    RTL_CLASS(TJEBTableViewTitledGroupDetailsContentViewInfo, TJEBTableViewGroupDetailsContentViewInfo)
+public:
+    using TJEBTableViewGroupDetailsContentViewInfo::TJEBTableViewGroupDetailsContentViewInfo;
+
+protected:
+    [[nodiscard]] TJEBTableViewGroupDetailsAreaViewInfo* CreateArea() override;
+    [[nodiscard]] TZOLTreeListGroupViewInfo* CreateGroupViewInfo() override;
 };

@@ -1,6 +1,7 @@
 #include "JEB.UI.Views.Table.h"
 
 #include "JEB.UI.Views.Table.FilterBox.h"
+#include "JEB.UI.Views.Table.GroupDetails.h"
 
 #include "ZOL.Graphics.h"
 #include "ZOL.UI.Menus.h"
@@ -122,6 +123,8 @@ void TJEBTableViewSubClass::ProcessMouseClick(TShiftState AShift)
         } else if (auto* Node = dynamic_cast<TJEBTableViewNode*>(Owner); Node && Field >= 0 && Field < TableColumns()->Count()) {
             ShortLinkClick(Node, TableColumns()->Columns(Field), Part);
         }
+    } else if (auto* Title = static_cast<TJEBTableViewGroup*>(Hit->GetHitObjectData(SJEBHitDataTitle))) {
+        TitleClick(Title, AShift);
     } else if (Hit->GetHitObjectFlag(jebhtMark)) {
         MarkClick();
     } else if (Hit->GetHitObjectFlag(jebhtBannerLink)) {
@@ -129,6 +132,18 @@ void TJEBTableViewSubClass::ProcessMouseClick(TShiftState AShift)
     } else {
         inherited::ProcessMouseClick(AShift);
     }
+}
+
+void TJEBTableViewSubClass::TitleClick(TJEBTableViewGroup* AGroup, TShiftState AShift)
+{
+    const UnicodeString Caption = AGroup->GetDisplayCaption();
+    zoUpdating(*this, [&] {
+        if (!AShift.Contains(TShiftStateItem::ssCtrl)) SelectNone();
+        for (Integer I = 0; I < Groups()->Count(); ++I)
+            if (auto* Group = static_cast<TJEBTableViewGroup*>(Groups()->Items(I)); Group->GetDisplayCaption() == Caption)
+                SelectObject(Group, tlsaSelect, false);
+        if (SelectedCount() > 0) SelectRange(Selected(0), Selected(0), Selected(0), true, false, tlsaSelect);
+    });
 }
 
 void TJEBTableViewSubClass::MarkClick()

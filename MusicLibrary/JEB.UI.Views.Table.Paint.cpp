@@ -588,8 +588,11 @@ TJEBTableViewViewInfo::~TJEBTableViewViewInfo()
 
 TZOLTreeListContentViewInfo* TJEBTableViewViewInfo::CreateContent()
 {
-    if (static_cast<TJEBTableViewSubClass*>(TreeList())->ViewMode() == TJEBTableViewMode::tvmGroupDetails)
-        return TJEBTableViewGroupDetailsContentViewInfo::Create(TreeList());
+    auto* View = static_cast<TJEBTableViewSubClass*>(TreeList());
+    // The plain group-details content is for descendants; this view titles its groups where it could
+    // also show thumbnails.
+    if (View->ViewMode() == TJEBTableViewMode::tvmGroupDetails && View->CanUseViewMode(TJEBTableViewMode::tvmAlbumThumbnails))
+        return TJEBTableViewTitledGroupDetailsContentViewInfo::Create(TreeList());
     return TJEBTableViewContentViewInfo::Create(TreeList());
 }
 

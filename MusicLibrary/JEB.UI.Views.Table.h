@@ -613,6 +613,9 @@ protected:
     virtual void RecreateColumns();
     virtual void UpdateBannerText();
     virtual void MarkClick();
+    // Selects every group of AGroup's display caption (the selection cleared first without Ctrl) and
+    // focuses the first selected row.
+    virtual void TitleClick(TJEBTableViewGroup* AGroup, TShiftState AShift);
     virtual void ShortLinkClick(TJEBTableViewNode* ANode, TJEBTableViewColumn* AColumn, Integer APart);
 
     [[nodiscard]] TZOLCompoundControlDragAndDropController* CreateDragAndDropController() override;

@@ -12,6 +12,7 @@
 
 #include "VOZ.Bindings.h"
 #include "VOZ.Controls.Displays.SignalVisuals.h"
+#include "VOZ.Controls.Displays.Text.h"
 #include "VOZ.Controls.Panel.h"
 #include "VOZ.Controls.h"
 #include "VOZ.Layout.Container.h"
@@ -49,6 +50,8 @@ RTL_REGISTER_CLASS(TOVIXSEEventHandlerPropertyEditor);
 RTL_REGISTER_CLASS(TOVIXSEResourceIDPropertyEditor);
 RTL_REGISTER_CLASS(TOVIXSEResourceColorIDPropertyEditor);
 RTL_REGISTER_CLASS(TOVIXSEPopupMenuPropertyEditor);
+RTL_REGISTER_CLASS(TOVIXSETextPropertyEditor);
+RTL_REGISTER_CLASS(TOVIXSETextExPropertyEditor);
 RTL_REGISTER_CLASS(TOVIXSEResourceColorPropertyEditor);
 RTL_REGISTER_CLASS(TOVIXSEDefaultBooleanPropertyEditor);
 RTL_REGISTER_CLASS(TOVIXSEColorAllowColorationPropertyEditor);
@@ -255,6 +258,15 @@ void TOVIXSEPopupMenuPropertyEditor::PopulateValues(TZOLStringList* AList)
         if (auto* Menu = dynamic_cast<TPopupMenu*>(Providers->Items(I))) AddValue(Menu, AList);
 }
 
+// ---- Texts ----
+
+void TOVIXSETextPropertyEditor::Edit()
+{
+    const auto& Dialog = OVIXSEDialogs().TextField;
+    UnicodeString Text = GetValueText();
+    if (Dialog && Dialog(ActiveOwner(), GetName(), Text, IsExtended())) SetValueText(Text);
+}
+
 // ---- Resource colours ----
 
 namespace {
@@ -368,6 +380,10 @@ const bool GRegistered = [] {
     for (const auto& H : Hidden)
         TZOLPropertyEditors::HideProperties(H.Class, H.Names);
 
+    for (const char16_t* Name : {u"Hint", u"Template"})
+        Register<UnicodeString>(nullptr, Name, ClassOf<TOVIXSETextPropertyEditor>());
+    Register<UnicodeString>(TVOZTextDisplayEx::StaticClass(), u"Template",
+                            ClassOf<TOVIXSETextExPropertyEditor>());
     Register<UnicodeString>(TZOLResource::StaticClass(), u"ID", ClassOf<TOVIXSEResourceIDPropertyEditor>());
     for (TClass Class : {TZOLResourceFont::StaticClass(), TZOLResourceTexture::StaticClass()})
         Register<UnicodeString>(Class, u"ColorID", ClassOf<TOVIXSEResourceColorIDPropertyEditor>());

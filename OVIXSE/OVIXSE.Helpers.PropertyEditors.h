@@ -167,6 +167,27 @@ protected:
     void PopulateValues(TZOLStringList* AList) override;
 };
 
+// "Hint" and "Template": typed in the cell, or edited in the text field editor.
+class TOVIXSETextPropertyEditor : public TImplements<TZOLPropertyEditor, IZOLPropertyEditorDialog>
+{
+    RTL_CLASS(TOVIXSETextPropertyEditor, TZOLPropertyEditor)
+public:
+    using TImplements::TImplements;
+
+    // Nothing while the text field editor is not linked in.
+    void Edit() override;
+    // The text is a rich text display's template, with formatting tags.
+    [[nodiscard]] virtual bool IsExtended() { return false; }
+};
+
+class TOVIXSETextExPropertyEditor final : public TOVIXSETextPropertyEditor
+{
+    RTL_CLASS(TOVIXSETextExPropertyEditor, TOVIXSETextPropertyEditor)
+public:
+    using TOVIXSETextPropertyEditor::TOVIXSETextPropertyEditor;
+    [[nodiscard]] bool IsExtended() override { return true; }
+};
+
 // A resource colour: its effective value shown, its own value set; the ID before the colour text.
 class TOVIXSEResourceColorPropertyEditor final : public TZOLAlphaColorPropertyEditor
 {

@@ -292,6 +292,7 @@ private:
     void ImportClick(TObject*);
     void ExportClick(TObject*);
     void ExitClick(TObject*);
+    void AboutClick(TObject*);
     void WindowsMenuShow(TObject*);
     void WindowsItemClick(TObject*);
     void WindowsResetClick(TObject*);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,27 +37,14 @@ protected:
     }
 };
 
-class TPaintStorage : public TJEBDataStorage
+class TPaintStorage : public TJEBTableTestStorage
 {
-    RTL_CLASS_INLINE(TPaintStorage, TJEBDataStorage)
+    RTL_CLASS_INLINE(TPaintStorage, TJEBTableTestStorage)
 public:
-    using TJEBDataStorage::TJEBDataStorage;
-
-    Cardinal GetFeatures() const override { return jebsfBookmarks | jebsfGroupSettings | jebsfAlbumModes; }
-    TJEBTestProvider* Provider() const { return static_cast<TJEBTestProvider*>(DataProvider()); }
-    TJEBField* F(UnicodeStringView AName) const { return Provider()->Field(AName); }
+    using TJEBTableTestStorage::TJEBTableTestStorage;
 
 protected:
-    TJEBDataProvider* CreateDataProvider() override
-    {
-        TJEBTestProvider* Result = TRatedProvider::Create();
-        Result->Field(u"Genre")->SetFlags(jebffGroupable | jebffFilterByValues);
-        return Result;
-    }
-    void CreateBuiltInPresets() override
-    {
-        GroupingTreePresets()->AddStandard({F(u"Artist")}, u"Artists", jebgpfBuiltIn);
-    }
+    TJEBTestProvider* NewProvider() override { return TRatedProvider::Create(); }
     void CreateDefaultPresets() override
     {
         GroupBySettings()->AddItem(F(u"Album"));
@@ -305,9 +293,12 @@ TEST_F(TableViewPaint, GroupsAreAsTallAsTheirDetailsAndAStarRatesTheGroup)
     Settle();
     auto* Content = static_cast<TJEBTableViewGroupDetailsContentViewInfo*>(Engine->Content());
     TJEBTableViewGroupDetailsAreaViewInfo* Area = Content->Area();
-    ASSERT_EQ(Area->Cells().size(), 2u);
+    // Each album its own title, then its group.
+    ASSERT_EQ(Area->Cells().size(), 4u);
+    EXPECT_TRUE(Area->Cells()[0].Title);
+    EXPECT_FALSE(Area->Cells()[1].Title);
     // The short album's three rows are less than its picture and four lines: space follows them.
-    const TJEBTableViewGroupDetails& Short = Area->Cells()[1];
+    const TJEBTableViewGroupDetails& Short = Area->Cells()[3];
     Integer Rows = 0;
     for (Integer I = Short.First; I <= Short.Last; ++I)
         Rows += Content->RowCells()->Cells(I)->Height();
@@ -316,9 +307,10 @@ TEST_F(TableViewPaint, GroupsAreAsTallAsTheirDetailsAndAStarRatesTheGroup)
     Details->Calculate(Area->CalculateWidth(), 0);
     EXPECT_GT(Details->MeasureHeight(), Rows);
     EXPECT_EQ(Short.Height, Details->MeasureHeight());
-    EXPECT_EQ(Area->Cells()[0].Top + Area->Cells()[0].Height, Short.Top);
+    EXPECT_EQ(Area->Cells()[2].Top + Area->Cells()[2].Height, Short.Top);
+    EXPECT_EQ(Area->Cells()[1].Top + Area->Cells()[1].Height, Area->Cells()[2].Top);
     // Rated 3, 5 and none in turn: the average of the rated rows is 4.
-    auto* Long = Area->Cells()[0].Group;
+    auto* Long = Area->Cells()[1].Group;
     const UnicodeString Average = Long->DetailsValue(3);
     EXPECT_EQ(StrToFloat(Average), 4.0) << UTF8Encode(Average);
     for (const Integer Dpi : {96, 144}) {
@@ -333,7 +325,7 @@ TEST_F(TableViewPaint, GroupsAreAsTallAsTheirDetailsAndAStarRatesTheGroup)
     Details->Initialize(Long);
     Details->Calculate(Area->CalculateWidth(), 0);
     TJEBTableViewGroupDetailsViewItem* Line = Details->Items(3);
-    const TRect Cell = Area->CellBounds(Area->Cells()[0]);
+    const TRect Cell = Area->CellBounds(Area->Cells()[1]);
     const TPoint Star{Cell.Left + Line->Bounds.Left + Engine->Painter()->GetMarksSize().cx - 2,
                       Cell.Top + Line->Bounds.Top + Line->Bounds.Height() / 2};
     Engine->UpdateHitTest(Star, {}, false);
@@ -343,6 +335,45 @@ TEST_F(TableViewPaint, GroupsAreAsTallAsTheirDetailsAndAStarRatesTheGroup)
     ASSERT_EQ(Engine->Marks.size(), size_t(Long->Links()->Count()));
     for (const auto& [Id, Mark] : Engine->Marks)
         EXPECT_EQ(Mark, 5.0f) << Id;
+}
+
+TEST_F(TableViewPaint, AlbumsOfOneArtistShareATitleThatSelectsThemAll)
+{
+    TJEBTestProvider* P = FStorage->Provider();
+    P->Strings()->Add(7, u"The Artist");
+    for (Integer I = 0; I < 3; ++I)
+        P->Strings()->Add(10 + I, u"Album " + IntToStr(I + 1));
+    for (Integer I = 0; I < 6; ++I)
+        P->AddRow({{u"ID", I + 1}, {u"Artist", 7}, {u"Album", 10 + I / 2}, {u"Title", u"T" + IntToStr(I)}});
+    FStorage->GroupDetails()->Clear();
+    FStorage->GroupDetails()->AddItem(F(u"Artist"), jebgdkFirst);
+    FStorage->GroupDetails()->AddItem(F(u"Album"), jebgdkFirst);
+    Bind();
+    Engine->SetViewMode(TJEBTableViewMode::tvmGroupDetails);
+    Settle();
+    auto* Content = static_cast<TJEBTableViewGroupDetailsContentViewInfo*>(Engine->Content());
+    TJEBTableViewGroupDetailsAreaViewInfo* Area = Content->Area();
+    ASSERT_EQ(Area->Cells().size(), 4u);
+    EXPECT_TRUE(Area->Cells()[0].Title);
+    EXPECT_EQ(std::count_if(Area->Cells().begin(), Area->Cells().end(), [](const auto& C) { return C.Title; }), 1);
+    // The headers show the second details value, the title the first.
+    auto* Header = dynamic_cast<TJEBTableViewTitledGroupViewInfo*>(Engine->Content()->GroupViewInfo());
+    ASSERT_NE(Header, nullptr);
+    Header->Initialize(Area->Cells()[2].Group);
+    EXPECT_EQ(Header->GetCaption(), u"Album 2");
+    Null->MouseMove({0, 0});
+    PumpMessages();
+    WriteControlPng("tableview-group-details-titled", Null, Host);
+    // A click on the title's text selects the three albums.
+    const TRect Title = Area->CellBounds(Area->Cells()[0]);
+    const TRect Offsets = Engine->Painter()->GetGroupDetailsTitleOffsets();
+    const TPoint P1{Title.Left + Offsets.Left + 3, Title.Top + Offsets.Top + 3};
+    UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+    Engine->MouseDown(TMouseButton::mbLeft, {}, P1);
+    Engine->MouseUp(TMouseButton::mbLeft, {}, P1);
+    PumpMessages();
+    EXPECT_EQ(Engine->SelectedCount(), 6);
+    ASSERT_NE(Engine->FocusedNode(), nullptr);
 }
 
 } // namespace

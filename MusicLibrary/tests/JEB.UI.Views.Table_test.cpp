@@ -29,27 +29,13 @@
 namespace {
 
 // Tracks with artists, albums and file names, grouped by album in the group modes.
-class TTableStorage : public TJEBDataStorage
+class TTableStorage : public TJEBTableTestStorage
 {
-    RTL_CLASS_INLINE(TTableStorage, TJEBDataStorage)
+    RTL_CLASS_INLINE(TTableStorage, TJEBTableTestStorage)
 public:
-    using TJEBDataStorage::TJEBDataStorage;
-
-    Cardinal GetFeatures() const override { return jebsfBookmarks | jebsfGroupSettings | jebsfAlbumModes; }
-    TJEBTestProvider* Provider() const { return static_cast<TJEBTestProvider*>(DataProvider()); }
-    TJEBField* F(UnicodeStringView AName) const { return Provider()->Field(AName); }
+    using TJEBTableTestStorage::TJEBTableTestStorage;
 
 protected:
-    TJEBDataProvider* CreateDataProvider() override
-    {
-        TJEBTestProvider* Result = TJEBTestProvider::Create();
-        Result->Field(u"Genre")->SetFlags(jebffGroupable | jebffFilterByValues);
-        return Result;
-    }
-    void CreateBuiltInPresets() override
-    {
-        GroupingTreePresets()->AddStandard({F(u"Artist")}, u"Artists", jebgpfBuiltIn);
-    }
     void CreateDefaultPresets() override
     {
         GroupBySettings()->AddItem(F(u"Album"));

@@ -197,6 +197,8 @@ protected:
                                    Folder / "program/Langs/english.lng");
         setenv("XDG_CONFIG_HOME", (Folder / "config").c_str(), 1);
         OVIXDetail::SetProgramFile(UTF8ToString((Folder / "program/ovixse").string()));
+        SavedLangFolder = LangFolder();
+        LangSetFolder(UTF8ToString((Folder / "program/Langs").string()));
         TTestPluginsFrame::Count = {};
         TTestFontsFrame::Count = {};
         TTestFrame::ElevatedCommand.clear();
@@ -206,6 +208,7 @@ protected:
     void TearDown() override
     {
         StopCore();
+        LangSetFolder(SavedLangFolder);
         OVIXOptionsDialogInitialize();
         OVIXDetail::SetProgramFile({});
         unsetenv("XDG_CONFIG_HOME");
@@ -281,6 +284,7 @@ protected:
     }
 
     std::filesystem::path Folder;
+    UnicodeString SavedLangFolder;
 };
 
 TEST_F(OptionsDialog, TheServiceIsACoreServiceAndMissingAfterTheUnitsEnd)

@@ -8,6 +8,7 @@
 #include "OVIX.Core.h"
 
 #include "VOZ.Bindings.h"
+#include "VOZ.Controls.Displays.Text.h"
 #include "VOZ.Controls.Panel.h"
 #include "VOZ.Layout.DockSite.h"
 #include "VOZ.Script.Providers.h"
@@ -226,6 +227,39 @@ TEST_F(PropertyEditors, DefaultBooleansShowTheValueTheyStandFor)
     EXPECT_EQ(Editor->GetValueText(), u"False");
     Color->SetAllowColoration(TZOLBoolean::True);
     EXPECT_EQ(Editor->GetValueText(), u"True");
+}
+
+TEST_F(PropertyEditors, HintsAndTemplatesGoToTheTextFieldEditorExtendedOnlyForRichTemplates)
+{
+    auto* Plain = NewControl<TVOZTextDisplay>(ClientOf(Main), {}, {20, 10});
+    auto* Rich = NewControl<TVOZTextDisplayEx>(ClientOf(Main), {}, {20, 10});
+    const struct
+    {
+        TObject* Object;
+        const char16_t* Property;
+        bool Extended;
+    } Cases[] = {{Button, u"Hint", false}, {Plain, u"Template", false}, {Rich, u"Template", true}};
+    for (const auto& C : Cases) {
+        const auto Editor = EditorOf<TOVIXSETextPropertyEditor>(C.Object, C.Property);
+        ASSERT_NE(Editor, nullptr);
+        EXPECT_EQ(Editor->IsExtended(), C.Extended) << UTF8Encode(UnicodeString(C.Property));
+        EXPECT_TRUE(Editor->HasInplaceEditor());
+    }
+    // Without the dialog linked in the ellipsis changes nothing.
+    OVIXSEDialogs().TextField = nullptr;
+    const auto Hint = EditorOf<TOVIXSETextPropertyEditor>(Button, u"Hint");
+    Hint->SetValueText(u"Play");
+    Hint->Edit();
+    EXPECT_EQ(Button->Hint(), u"Play");
+    UnicodeString Asked;
+    OVIXSEDialogs().TextField = [&](TWinControl*, const UnicodeString& AName, UnicodeString& AText, bool) {
+        Asked = AName + u"=" + AText;
+        AText = u"Pause";
+        return true;
+    };
+    Hint->Edit();
+    EXPECT_EQ(Asked, u"Hint=Play");
+    EXPECT_EQ(Button->Hint(), u"Pause");
 }
 
 } // namespace
