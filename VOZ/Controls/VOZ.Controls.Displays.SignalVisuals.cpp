@@ -395,12 +395,14 @@ void TVOZCustomSignalDisplay::ResizePicture()
     if (FPicture->Width() == Width && FPicture->Height() == Height) return;
     const std::unique_ptr<TVOZRenderBuffer> Old(std::exchange(FPicture, CreateRenderBuffer(Width, Height)));
     std::fill_n(FPicture->Colors(), FPicture->ColorCount(), FBackgroundPixel);
-    const Integer Shift = Width - Old->Width();
-    const Integer FirstKept = std::max(-Shift, 0);
-    const Integer Columns = Old->Width() - FirstKept;
-    for (Integer Y = 0; Y < std::min(Height, Old->Height()); ++Y)
-        std::memcpy(FPicture->Colors() + Y * Width + FirstKept + Shift, Old->Colors() + Y * Old->Width() + FirstKept,
-                    size_t(Columns) * sizeof(TZOLPixel32));
+    if (!FPicture->Empty() && !Old->Empty()) {
+        const Integer Shift = Width - Old->Width();
+        const Integer FirstKept = std::max(-Shift, 0);
+        const Integer Columns = Old->Width() - FirstKept;
+        for (Integer Y = 0; Y < std::min(Height, Old->Height()); ++Y)
+            std::memcpy(FPicture->Colors() + Y * Width + FirstKept + Shift,
+                        Old->Colors() + Y * Old->Width() + FirstKept, size_t(Columns) * sizeof(TZOLPixel32));
+    }
     FIdleCount = std::min(FIdleCount, Width);
 }
 
