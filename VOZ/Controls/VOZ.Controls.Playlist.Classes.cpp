@@ -697,6 +697,11 @@ void TVOZPlaylistView::GetGestureOptions(TInteractiveGestures& AGestures, TInter
     AOptions = {TInteractiveGestureOption::igoPanSingleFingerVertical, TInteractiveGestureOption::igoPanInertia};
 }
 
+void TVOZPlaylistView::GetHint(TVOZHintData& AData, const TPoint& APoint)
+{
+    if (!FBusy) TVOZPlaylistViewHintWindow::GetHint(this, AData, APoint);
+}
+
 bool TVOZPlaylistView::HasContextMenu(TMouseButton AButton)
 {
     return AButton == TMouseButton::mbRight;

@@ -325,6 +325,10 @@ public:
     // The header's fill colour of a state; claNone when not selected.
     [[nodiscard]] TAlphaColor GetHeaderBackgroundColor(Byte AState) const;
     [[nodiscard]] Integer GetHeaderFontIndex(Byte AState) const;
+    // The fonts of a row's state, resolved at the last reset.
+    [[nodiscard]] TZOLFont* GetLine1Font(Byte AState) const { return FLine1Fonts[size_t(GetItemFontIndex(AState))]; }
+    [[nodiscard]] TZOLFont* GetLine2Font(Byte AState) const { return FLine2Fonts[size_t(GetItemFontIndex(AState))]; }
+    [[nodiscard]] TZOLFont* GetHeaderFont(Byte AState) const { return FHeaderFonts[size_t(GetHeaderFontIndex(AState))]; }
     // The background colour index of an entry's state.
     [[nodiscard]] Integer GetItemBackgroundIndex(Byte AState, bool AOdd) const;
     // The font index of an entry's state within a line font group.
@@ -627,6 +631,16 @@ private:
     TObject* FSavedAnchor = nullptr;
 };
 
+// Hints for the texts that rows cut short. Class methods only.
+class TVOZPlaylistViewHintWindow final
+{
+public:
+    TVOZPlaylistViewHintWindow() = delete;
+
+    // The full text under APoint (client coordinates) when it is wider than its area; else nothing.
+    static void GetHint(TVOZPlaylistView* AView, TVOZHintData& AData, const TPoint& APoint);
+};
+
 // ---- Album thumbnails ----
 
 // Fetches the album art of a snapshot of the visible entries into the view's cache, one request at a time,
@@ -809,6 +823,7 @@ public:
     void MouseWheel(TShiftState AShift, bool AUp) override;
     void FocusChanged() override;
     void GetGestureOptions(TInteractiveGestures& AGestures, TInteractiveGestureOptions& AOptions) override;
+    void GetHint(TVOZHintData& AData, const TPoint& APoint) override;
     [[nodiscard]] bool HasContextMenu(TMouseButton AButton) override;
     void ShowContextMenu(TMouseButton AButton, const TPoint& APoint) override;
 

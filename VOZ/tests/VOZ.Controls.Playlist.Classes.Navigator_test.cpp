@@ -294,3 +294,28 @@ TEST_F(PlaylistNavigation, PressesInjectedIntoTheFormSelectRows)
     EXPECT_EQ(Selected(), (std::vector<Integer>{2}));
     EXPECT_EQ(Focused(), 2);
 }
+
+TEST_F(PlaylistNavigation, HintsShowOnlyTextsThatDoNotFit)
+{
+    Storage->BeginUpdate();
+    Storage->AddItem(u"/music/a/short.mp3", nullptr, OVIXPlaylistInsert::Append);
+    Storage->AddItem(u"/music/a/" + UnicodeString(80, u'w') + u".mp3", nullptr, OVIXPlaylistInsert::Append);
+    Storage->EndUpdate();
+    SetFlags(Flag & ~VOZPlaylistDisplay::Grouped);
+    Bind();
+    TVOZHintData Data;
+    View->GetHint(Data, RowPoint(0));
+    EXPECT_TRUE(Data.IsEmpty());
+    View->GetHint(Data, RowPoint(1));
+    EXPECT_EQ(Data.Text, Storage->GetItem(1)->GetDisplayText());
+    EXPECT_FALSE(Data.Font.empty());
+    const TRect& Line = View->ItemViewInfo()->Line1;
+    EXPECT_EQ(Data.TextRect.Left, View->ContentToClient(View->Rows()->GetItem(1)->Origin()).X + Line.Left);
+    EXPECT_EQ(Data.Rect.Height(), View->ItemViewInfo()->Height);
+    // The second line fits.
+    TVOZHintData Second;
+    const TRect& Line2 = View->ItemViewInfo()->Line2;
+    const TPoint O = View->ContentToClient(View->Rows()->GetItem(1)->Origin());
+    View->GetHint(Second, {O.X + Line2.Left + 5, O.Y + (Line2.Top + Line2.Bottom) / 2});
+    EXPECT_TRUE(Second.IsEmpty());
+}
