@@ -1,5 +1,8 @@
 #include "JEB.UI.Views.Custom.h"
 
+#include "ZOL.Graphics.SkinImageSet.h"
+#include "ZOL.UI.Resources.h"
+#include "ZOL.Utils.DPIAware.h"
 #include "ZOL.Utils.Streams.h"
 
 #include "RTL.Strings.h"
@@ -79,6 +82,12 @@ void JEBWriteViewStateText(TStream* AStream, UnicodeStringView AText)
         Bytes.resize(End);
     }
     (void)StreamWriteAnsiStringWithLength(AStream, Bytes);
+}
+
+TRect JEBTextureContentOffsets(TZOLResourceTexture* ATexture)
+{
+    if (!ATexture->Image()) return {};
+    return zoScaleRectByDpi(ATexture->Image()->ContentOffsets(), ATexture->ImageDPI());
 }
 
 // ---- TJEBCustomViewSubClass ----

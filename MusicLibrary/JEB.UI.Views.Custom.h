@@ -47,6 +47,10 @@ private:
 
 void JEBWriteViewStateText(TStream* AStream, UnicodeStringView AText);
 
+class TZOLResourceTexture;
+// A texture's content offsets at its image's DPI; empty without an image.
+[[nodiscard]] TRect JEBTextureContentOffsets(TZOLResourceTexture* ATexture);
+
 class TJEBCustomViewSubClass
     : public TImplements<TZOLTreeListSubClass, IJEBCustomView, IJEBDataControllerStructureChangeListener>
 {

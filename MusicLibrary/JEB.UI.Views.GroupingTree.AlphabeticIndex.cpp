@@ -1,6 +1,7 @@
 #include "JEB.UI.Views.GroupingTree.AlphabeticIndex.h"
 
 #include "JEB.UI.Views.GroupingTree.h"
+#include "JEB.UI.Views.Custom.h"
 
 #include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.Graphics.h"
@@ -111,7 +112,7 @@ Integer TJEBGroupingTreeViewAlphabeticIndexViewInfo::Indent() const
 TRect TJEBGroupingTreeViewAlphabeticIndexViewInfo::ContentArea() const
 {
     TRect R = Bounds();
-    const TRect Offsets = TJEBGroupingTreeViewAlphabeticIndexPainter::ContentOffsets(Style()->AlphabeticIndex());
+    const TRect Offsets = JEBTextureContentOffsets(Style()->AlphabeticIndex());
     R.Left += Offsets.Left;
     R.Top += Offsets.Top;
     R.Right -= Offsets.Right;
@@ -167,7 +168,7 @@ void TJEBGroupingTreeViewAlphabeticIndexViewInfo::UpdateHeight()
     if (CellCount() == 0) {
         R.Bottom = R.Top;
     } else {
-        const TRect Offsets = TJEBGroupingTreeViewAlphabeticIndexPainter::ContentOffsets(Style()->AlphabeticIndex());
+        const TRect Offsets = JEBTextureContentOffsets(Style()->AlphabeticIndex());
         const Integer Rows = VisibleRowCount();
         R.Bottom = R.Top + Rows * (FCellSize + Indent()) + (Rows > 0 ? Indent() : 0) + Offsets.Top + Offsets.Bottom;
     }
@@ -412,12 +413,6 @@ TJEBGroupingTreeViewStyle* TJEBGroupingTreeViewAlphabeticIndexPainter::Style() c
     return FOwner->GroupingTreeStyle();
 }
 
-TRect TJEBGroupingTreeViewAlphabeticIndexPainter::ContentOffsets(TZOLResourceTexture* ATexture)
-{
-    if (!ATexture->Image()) return {};
-    return zoScaleRectByDpi(ATexture->Image()->ContentOffsets(), ATexture->ImageDPI());
-}
-
 Integer TJEBGroupingTreeViewAlphabeticIndexPainter::MeasureCellSize() const
 {
     std::unique_ptr<TFont> Font(TFont::Create());
@@ -426,13 +421,13 @@ Integer TJEBGroupingTreeViewAlphabeticIndexPainter::MeasureCellSize() const
     Styles.Include(TFontStyle::fsBold);
     Font->SetStyle(Styles);
     const TSize Size = zoMeasureText(Font.get(), u"W");
-    const TRect Offsets = ContentOffsets(Style()->AlphabeticIndexCell());
+    const TRect Offsets = JEBTextureContentOffsets(Style()->AlphabeticIndexCell());
     return std::max(Size.cx, Size.cy) + Offsets.Top + Offsets.Bottom;
 }
 
 Integer TJEBGroupingTreeViewAlphabeticIndexPainter::MeasureButtonWidth() const
 {
-    const TRect Offsets = ContentOffsets(Style()->AlphabeticIndexCell());
+    const TRect Offsets = JEBTextureContentOffsets(Style()->AlphabeticIndexCell());
     return Style()->AlphabeticIndexScrollerGlyph()->GetFrameSize().cx + Offsets.Left + Offsets.Right;
 }
 

@@ -237,8 +237,6 @@ public:
     explicit TJEBGroupingTreeViewAlphabeticIndexPainter(TJEBGroupingTreeViewSubClass* AOwner) : FOwner(AOwner) {}
 
     [[nodiscard]] TJEBGroupingTreeViewStyle* Style() const;
-    // A texture's content offsets at the view's DPI; empty without an image.
-    [[nodiscard]] static TRect ContentOffsets(TZOLResourceTexture* ATexture);
     // "W" in the bold cell font plus the cell texture's top and bottom content offsets.
     [[nodiscard]] Integer MeasureCellSize() const;
     // The glyph's frame width plus the scroller texture's left and right content offsets.

@@ -1,6 +1,7 @@
 #include "JEB.UI.Views.Table.h"
 
 #include "JEB.UI.Views.Table.FilterBox.h"
+#include "JEB.UI.Views.Table.GroupDetails.h"
 
 #include "ZOL.Graphics.h"
 #include "ZOL.UI.Menus.h"
@@ -106,11 +107,24 @@ void TJEBTableViewSubClass::ProcessMouseClick(TShiftState AShift)
         if (auto* Column = static_cast<TJEBTableViewColumn*>(Hit->GetHitObjectData(SZOLHitDataColumn)))
             ShowFilterBox(Column);
     } else if (Hit->GetHitObjectFlag(jebhtShortLink)) {
-        auto* Node = static_cast<TJEBTableViewNode*>(Hit->GetHitObjectData(SJEBHitDataShortLinkOwner));
+        auto* Owner = static_cast<TObject*>(Hit->GetHitObjectData(SJEBHitDataShortLinkOwner));
         const auto Field = Integer(NativeInt(Hit->GetHitObjectData(SJEBHitDataShortLinkField)));
-        if (Node && Field >= 0 && Field < TableColumns()->Count())
-            ShortLinkClick(Node, TableColumns()->Columns(Field),
-                           Integer(NativeInt(Hit->GetHitObjectData(SJEBHitDataShortLinkData))));
+        const auto Part = Integer(NativeInt(Hit->GetHitObjectData(SJEBHitDataShortLinkData)));
+        if (auto* Group = dynamic_cast<TJEBTableViewGroup*>(Owner)) {
+            // A details line: the group's first row, by the line's column or else its item's own field.
+            auto* Node = dynamic_cast<TJEBTableViewNode*>(Hit->HitObject);
+            auto* Column = static_cast<TJEBTableViewColumn*>(Hit->GetHitObjectData(SZOLHitDataColumn));
+            TJEBDataController* Controller = DataController();
+            if (Node && Column)
+                ShortLinkClick(Node, Column, Part);
+            else if (Node && Controller && Field >= 0 && Field < Controller->Storage()->GroupDetails()->Count())
+                NavigateByPart(Node, Controller->Storage()->GroupDetails()->Items(Field)->Field, Part,
+                               Group->DetailsValue(Field));
+        } else if (auto* Node = dynamic_cast<TJEBTableViewNode*>(Owner); Node && Field >= 0 && Field < TableColumns()->Count()) {
+            ShortLinkClick(Node, TableColumns()->Columns(Field), Part);
+        }
+    } else if (auto* Title = static_cast<TJEBTableViewGroup*>(Hit->GetHitObjectData(SJEBHitDataTitle))) {
+        TitleClick(Title, AShift);
     } else if (Hit->GetHitObjectFlag(jebhtMark)) {
         MarkClick();
     } else if (Hit->GetHitObjectFlag(jebhtBannerLink)) {
@@ -118,6 +132,18 @@ void TJEBTableViewSubClass::ProcessMouseClick(TShiftState AShift)
     } else {
         inherited::ProcessMouseClick(AShift);
     }
+}
+
+void TJEBTableViewSubClass::TitleClick(TJEBTableViewGroup* AGroup, TShiftState AShift)
+{
+    const UnicodeString Caption = AGroup->GetDisplayCaption();
+    zoUpdating(*this, [&] {
+        if (!AShift.Contains(TShiftStateItem::ssCtrl)) SelectNone();
+        for (Integer I = 0; I < Groups()->Count(); ++I)
+            if (auto* Group = static_cast<TJEBTableViewGroup*>(Groups()->Items(I)); Group->GetDisplayCaption() == Caption)
+                SelectObject(Group, tlsaSelect, false);
+        if (SelectedCount() > 0) SelectRange(Selected(0), Selected(0), Selected(0), true, false, tlsaSelect);
+    });
 }
 
 void TJEBTableViewSubClass::MarkClick()
@@ -143,22 +169,27 @@ void TJEBTableViewSubClass::MarkClick()
 
 void TJEBTableViewSubClass::ShortLinkClick(TJEBTableViewNode* ANode, TJEBTableViewColumn* AColumn, Integer APart)
 {
+    NavigateByPart(ANode, AColumn->Field(), APart, ANode->GetValue(AColumn->Index()));
+}
+
+void TJEBTableViewSubClass::NavigateByPart(TJEBTableViewNode* ANode, TJEBField* AField, Integer APart,
+                                           const UnicodeString& AText)
+{
     SetShortLinksActive(false);
     TJEBDataController* Controller = DataController();
-    TJEBField* Field = AColumn->Field();
-    if (!Controller || !Field || !ANode->Row || size_t(Field->Index()) >= ANode->Row->Values.size()) return;
-    Variant Value = ANode->Row->Values[size_t(Field->Index())];
+    if (!Controller || !AField || !ANode->Row || size_t(AField->Index()) >= ANode->Row->Values.size()) return;
+    Variant Value = ANode->Row->Values[size_t(AField->Index())];
     if (VarIsArray(Value)) {
         const Integer Low = VarArrayLowBound(Value, 1), High = VarArrayHighBound(Value, 1);
-        if (Low + APart <= High) {
+        if (APart >= 0 && Low + APart <= High) {
             Value = VarArrayGet(Value, {Low + APart});
         } else {
             // A part beyond the array's elements navigates by the text of that part.
-            const std::vector<UnicodeString> Parts = SplitShortLinkParts(ANode->GetValue(AColumn->Index()));
-            Value = size_t(APart) < Parts.size() ? Variant(Parts[size_t(APart)]) : Variant();
+            const std::vector<UnicodeString> Parts = SplitShortLinkParts(AText);
+            Value = APart >= 0 && size_t(APart) < Parts.size() ? Variant(Parts[size_t(APart)]) : Variant();
         }
     }
-    Controller->NavigateTo(Field, Value);
+    Controller->NavigateTo(AField, Value);
 }
 
 bool TJEBTableViewSubClass::DoNodeDblClicked(TZOLTreeListNode* ANode)

@@ -31,9 +31,6 @@ RTL_REGISTER_CLASS(TJEBTableViewPopupMenu);
 RTL_REGISTER_CLASS(TJEBTableViewColumnSets);
 RTL_REGISTER_CLASS(TJEBTableViewFetchDataHelper);
 RTL_REGISTER_CLASS(TJEBTableViewExtendedState);
-RTL_REGISTER_CLASS(TJEBTableViewNodeViewInfo);
-RTL_REGISTER_CLASS(TJEBTableViewContentViewInfo);
-RTL_REGISTER_CLASS(TJEBTableViewViewInfo);
 RTL_REGISTER_CLASS(TJEBTableViewSubClass);
 
 namespace {
@@ -580,37 +577,6 @@ bool TJEBTableViewState::Read(TStream* AStream)
     return Reader.ReadInt32(Viewport.X) && Reader.ReadInt32(Viewport.Y) && Reader.AtEnd();
 }
 
-// ---- View infos ----
-
-void TJEBTableViewNodeViewInfo::CalculateHitTest(TPoint P, const TRect& Bounds, TZOLHitTestInfo* HitTest)
-{
-    inherited::CalculateHitTest(P, Bounds, HitTest);
-    auto* View = static_cast<TJEBTableViewSubClass*>(SubClass());
-    auto* Hit = static_cast<TZOLTreeListHitTest*>(HitTest);
-    if (!View->ShortLinksActive() || !Hit->HitAtNode() || !Hit->HitColumnViewInfo()) return;
-    TZOLTreeListColumnViewInfo* Column = Hit->HitColumnViewInfo();
-    TJEBField* Field = static_cast<TJEBTableViewColumn*>(Column->Column())->Field();
-    if (!Field || !Field->HasFlag(jebffGroupable)) return;
-    // P is in the row's coordinates, the hit point in the client's.
-    TRect Text = GetCellTextBounds(Column);
-    if (!Text.Contains(P)) return;
-    Text.Offset(Bounds.Left, Bounds.Top);
-    TRect Cell = GetCellBounds(Column);
-    Cell.Offset(Bounds.Left, Bounds.Top);
-    (void)View->CalculateShortLinkHitTest(HitTest, Node()->GetValue(Column->ValueIndex()), View->GetFont(), Text,
-                                          Cell, Column->ValueIndex(), Node());
-}
-
-TZOLTreeListNodeViewInfo* TJEBTableViewContentViewInfo::CreateNodeViewInfo()
-{
-    return TJEBTableViewNodeViewInfo::Create(this);
-}
-
-TZOLTreeListContentViewInfo* TJEBTableViewViewInfo::CreateContent()
-{
-    return TJEBTableViewContentViewInfo::Create(TreeList());
-}
-
 // ---- TJEBTableViewSubClass ----
 
 TJEBTableViewSubClass::TJEBTableViewSubClass(IZOLCompoundControlSubClassContainer* AContainer)
@@ -623,6 +589,7 @@ void TJEBTableViewSubClass::AfterConstruction()
     FColumnSets = CreateColumnSets();
     FFetchDataHelper = CreateFetchDataHelper();
     FFilterBoxStyle = CreateFilterBoxStyle();
+    FPainter = TJEBTableViewPainter::Create(this);
     OptionsBehavior()->SetGroupsAllowCollapse(true);
     // The column sets keep which columns show and in what order.
     OptionsCustomizing()->SetColumnVisibility(true);
@@ -644,6 +611,7 @@ TJEBTableViewSubClass::~TJEBTableViewSubClass()
     delete FCustomizeMenu;
     delete FFilterBox;
     delete FColumnSets;
+    delete FPainter;
 }
 
 TJEBTableViewColumnSets* TJEBTableViewSubClass::CreateColumnSets()
@@ -689,6 +657,11 @@ TZOLTreeListGroups* TJEBTableViewSubClass::CreateGroups()
 TZOLTreeListSorter* TJEBTableViewSubClass::CreateSorter()
 {
     return TJEBTableViewSorter::Create(this);
+}
+
+TZOLStyleTreeList* TJEBTableViewSubClass::CreateStyle()
+{
+    return TJEBStyleTableView::Create(this);
 }
 
 void TJEBTableViewSubClass::DoGetNodeClass(TZOLTreeListNodeClass& AClass)
@@ -861,6 +834,7 @@ UnicodeString TJEBTableViewSubClass::GetGroupCaption(TZOLTreeListNode* ANode) co
 
 void TJEBTableViewSubClass::ProcessChanges(TZOLCompoundControlChanges AChanges)
 {
+    if ((AChanges & cccnStruct) && FPainter) FPainter->StyleChanged();
     inherited::ProcessChanges(AChanges);
     if (AChanges & jebtcnColumnFilters) CheckColumnFilters(AChanges);
     if (AChanges & (cccnViewport | cccnLayout | cccnStruct)) FFetchDataHelper->PostCheckLastRow();

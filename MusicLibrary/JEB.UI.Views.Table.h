@@ -12,6 +12,7 @@
 #include "JEB.UI.Views.Custom.h"
 
 #include "ZOL.Generics.Dictionary.h"
+#include "ZOL.Graphics.TextLayout.h"
 #include "ZOL.UI.TreeList.DragAndDrop.h"
 #include "ZOL.UI.TreeList.Sorting.h"
 #include "ZOL.UI.Menus.h"
@@ -19,6 +20,8 @@
 
 class TJEBTableViewSubClass;
 class TJEBTableViewFilterBox;
+class TQUDRatingStars;
+class TZOLDib;
 class TJEBTableViewFilterBoxStyle;
 class TZOLImage;
 class TZOLPopupMenu;
@@ -34,6 +37,7 @@ inline constexpr Integer jebhtMark = 101;
 inline constexpr Integer jebhtShortLink = 102;
 inline constexpr Integer jebhtBannerLink = 103;
 inline constexpr Integer jebhtGroupDetailsItem = 104;
+// The rating under the mouse, times 100.
 inline constexpr const char16_t* SJEBHitDataMark = u"mark";
 inline constexpr const char16_t* SJEBHitDataShortLinkData = u"ShortLinkData";
 inline constexpr const char16_t* SJEBHitDataShortLinkField = u"ShortLinkField";
@@ -293,15 +297,198 @@ struct TJEBTableViewState
     [[nodiscard]] bool Read(TStream* AStream);
 };
 
-// ---- View infos: rows answer the short-link hit test ----
+// ---- The look ----
 
+// The table view's resources beside the tree list's; sizes at 96 DPI.
+class TJEBStyleTableView : public TZOLStyleTreeList
+{
+    RTL_CLASS(TJEBStyleTableView, TZOLStyleTreeList)
+public:
+    using TZOLStyleTreeList::TZOLStyleTreeList;
+
+    // Frame 0 without a filter, 1 with one.
+    [[nodiscard]] TZOLResourceTexture* ColumnHeaderFilterButton() const { return GetTexture(5); }
+    [[nodiscard]] TZOLResourceTexture* GroupDetailsPreviewArea() const { return GetTexture(6); }
+    // The rating stars' frames: empty, filled, automatic, then the same for selected rows.
+    [[nodiscard]] TZOLResourceTexture* Marks() const { return GetTexture(7); }
+    [[nodiscard]] TZOLResourceTexture* ThumbnailsExpandButton() const { return GetTexture(8); }
+    [[nodiscard]] TZOLResourceColor* GroupDetailsColor() const { return GetColor(22); }
+    [[nodiscard]] TZOLResourceColor* GroupDetailsColorBorder() const { return GetColor(23); }
+    [[nodiscard]] TZOLResourceColor* GroupDetailsColorText() const { return GetColor(24); }
+    [[nodiscard]] TZOLResourceColor* ThumbnailsContentSeparator() const { return GetColor(25); }
+    [[nodiscard]] TZOLResourceMargins* GroupDetailsContentOffsets() const { return GetMargins(2); }
+    [[nodiscard]] TZOLResourceMargins* GroupDetailsTitleOffsets() const { return GetMargins(3); }
+    [[nodiscard]] TZOLResourceMargins* ThumbnailsContentOffsets() const { return GetMargins(4); }
+    [[nodiscard]] TZOLResourceMargins* ThumbnailsContentPadding() const { return GetMargins(5); }
+    [[nodiscard]] TZOLResourceFont* GroupDetailsTitleFont() const { return GetFont(2); }
+
+    [[nodiscard]] bool GroupDetailsAllowResize() const noexcept { return FGroupDetailsAllowResize; }
+    void SetGroupDetailsAllowResize(bool AValue);
+    [[nodiscard]] Integer GroupDetailsMinWidth() const noexcept { return FGroupDetailsMinWidth; }
+    // Below 0 is 0; the width follows up to it.
+    void SetGroupDetailsMinWidth(Integer AValue);
+    [[nodiscard]] Integer GroupDetailsWidth() const noexcept { return FGroupDetailsWidth; }
+    // Never below GroupDetailsMinWidth.
+    void SetGroupDetailsWidth(Integer AValue);
+    [[nodiscard]] Integer ThumbnailsCellSpacing() const noexcept { return FThumbnailsCellSpacing; }
+    // Below 1 is 0.
+    void SetThumbnailsCellSpacing(Integer AValue);
+
+protected:
+    void DoAssign(TPersistent* Source) override;
+    void InitializeResources() override;
+
+private:
+    bool FGroupDetailsAllowResize = false;
+    Integer FGroupDetailsMinWidth = 0;
+    Integer FGroupDetailsWidth = 200;
+    Integer FThumbnailsCellSpacing = 8;
+};
+
+// Draws what the tree list does not know, in the table style's resources at the view's DPI.
+class TJEBTableViewPainter : public TZOLTreeListCustomViewInfo
+{
+    RTL_CLASS(TJEBTableViewPainter, TZOLTreeListCustomViewInfo)
+public:
+    explicit TJEBTableViewPainter(TJEBTableViewSubClass* AOwner);
+    ~TJEBTableViewPainter() override;
+
+    [[nodiscard]] TJEBStyleTableView* TableStyle() const;
+    [[nodiscard]] TQUDRatingStars* Stars() const noexcept { return FStars; }
+    // A style change: the cover goes, the stars are read again from Marks.
+    void StyleChanged();
+
+    virtual void DrawGroupDetailsBackground(TCanvas* ACanvas, const TRect& R);
+    virtual void DrawGroupDetailsSeparator(TCanvas* ACanvas, const TRect& R);
+    virtual void PrepareGroupDetailsFont(TCanvas* ACanvas);
+    virtual void PrepareGroupDetailsTitleFont(TCanvas* ACanvas);
+    virtual void DrawThumbnailBackground(TCanvas* ACanvas, const TRect& R, bool ASelected, bool AFocused);
+    virtual void DrawThumbnailsSeparator(TCanvas* ACanvas, const TRect& R);
+    virtual void DrawThumbnailExpandButton(TCanvas* ACanvas, const TRect& R, bool AExpanded, bool ASelected);
+    // Only the left and right edges of R show.
+    virtual void DrawThumbnailsContentFrame(TCanvas* ACanvas, const TRect& R);
+    [[nodiscard]] virtual TSize GetThumbnailExpandButtonSize();
+    virtual void PrepareThumbnailFont(TCanvas* ACanvas, bool ASelected, bool AFocused);
+    virtual void DrawFilterButton(TCanvas* ACanvas, const TRect& R, Integer AFrame);
+    [[nodiscard]] virtual TSize GetFilterButtonSize();
+    // AValue 0 to 5.
+    virtual void DrawMarks(TCanvas* ACanvas, const TRect& R, double AValue, bool ASelected);
+    [[nodiscard]] virtual TSize GetMarksSize();
+
+    // The GroupDetailsPreviewArea picture at the size first asked for; nil without an image.
+    [[nodiscard]] TZOLDib* GetDefaultCover(TSize ASize);
+    [[nodiscard]] TRect GetGroupDetailsTitleOffsets() const;
+    [[nodiscard]] Integer GetThumbnailsCellSpacing() const;
+    [[nodiscard]] TRect GetThumbnailsContentPadding() const;
+
+private:
+    [[nodiscard]] TColor RowFontColor(bool ASelected, bool AFocused) const;
+    void PrepareRowFont(TCanvas* ACanvas) const;
+
+    TQUDRatingStars* FStars;
+    std::unique_ptr<TZOLDib> FDefaultCover;
+};
+
+// ---- View infos ----
+
+class TJEBTableViewBannerText : public TZOLTextLayout
+{
+    RTL_CLASS(TJEBTableViewBannerText, TZOLTextLayout)
+public:
+    TJEBTableViewBannerText(TFont* AFont, TJEBTableViewSubClass* AOwner) : TZOLTextLayout(AFont), FOwner(AOwner) {}
+
+    [[nodiscard]] TColor GetDefaultTextColor() const override;
+
+private:
+    TJEBTableViewSubClass* FOwner;
+};
+
+// The banner line above the rows: the view's BannerText centred and wrapped; no height without text.
+class TJEBTableViewBannerViewInfo : public TZOLTreeListCustomViewInfo
+{
+    RTL_CLASS(TJEBTableViewBannerViewInfo, TZOLTreeListCustomViewInfo)
+public:
+    explicit TJEBTableViewBannerViewInfo(TJEBTableViewSubClass* AOwner);
+    ~TJEBTableViewBannerViewInfo() override;
+
+    [[nodiscard]] TJEBTableViewBannerText* Text() const noexcept { return FText.get(); }
+    // The strip's height for AWidth: text height + 16, 0 without rows.
+    [[nodiscard]] Integer MeasureHeight(const TRect& ATop);
+
+protected:
+    void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override;
+    void DoDraw(TCanvas* Canvas) override;
+
+private:
+    void UpdateText();
+
+    std::unique_ptr<TJEBTableViewBannerText> FText;
+    std::unique_ptr<TFont> FFont;
+};
+
+class TJEBTableViewColumnViewInfo : public TZOLTreeListColumnViewInfo
+{
+    RTL_CLASS(TJEBTableViewColumnViewInfo, TZOLTreeListColumnViewInfo)
+public:
+    using TZOLTreeListColumnViewInfo::TZOLTreeListColumnViewInfo;
+
+    [[nodiscard]] const TRect& FilterButtonRect() const noexcept { return FFilterButtonRect; }
+    // A rating column is never narrower than its stars.
+    void CalculateWidth() override;
+
+protected:
+    void CalculateContentRects() override;
+    void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override;
+    void DoDraw(TCanvas* Canvas) override;
+
+private:
+    TRect FFilterButtonRect;
+};
+
+class TJEBTableViewColumnBarViewInfo : public TZOLTreeListColumnBarViewInfo
+{
+    RTL_CLASS(TJEBTableViewColumnBarViewInfo, TZOLTreeListColumnBarViewInfo)
+public:
+    using TZOLTreeListColumnBarViewInfo::TZOLTreeListColumnBarViewInfo;
+
+protected:
+    [[nodiscard]] TZOLTreeListColumnViewInfo* CreateColumnViewInfo(TZOLTreeListColumn* AColumn,
+                                                                   Integer AVisibleIndex) override;
+};
+
+// Rows: stars in rating columns, the album image in tvmAlbumRows, the hot short link underlined.
 class TJEBTableViewNodeViewInfo : public TZOLTreeListNodeViewInfo
 {
     RTL_CLASS(TJEBTableViewNodeViewInfo, TZOLTreeListNodeViewInfo)
 public:
     using TZOLTreeListNodeViewInfo::TZOLTreeListNodeViewInfo;
 
+    [[nodiscard]] TJEBTableViewSubClass* View() const;
+    // The stars' area of a rating cell: its text rectangle narrowed, centred, to the stars' width.
+    [[nodiscard]] TRect MarksRect(TZOLTreeListColumnViewInfo* AColumn) const;
+    void Calculate(Integer AWidth, Integer AHeight) override;
     void CalculateHitTest(TPoint P, const TRect& Bounds, TZOLHitTestInfo* HitTest) override;
+
+protected:
+    void DrawCellContent(TCanvas* Canvas, const TRect& R, TZOLTreeListColumnViewInfo* AColumn) override;
+    void DoDraw(TCanvas* Canvas) override;
+
+private:
+    TRect FAlbumImageRect;
+};
+
+// Group headers: the row count at the right, the caption cut with an ellipsis before it.
+class TJEBTableViewGroupViewInfo : public TZOLTreeListGroupViewInfo
+{
+    RTL_CLASS(TJEBTableViewGroupViewInfo, TZOLTreeListGroupViewInfo)
+public:
+    using TZOLTreeListGroupViewInfo::TZOLTreeListGroupViewInfo;
+
+    // Details values 0 and 1 joined with " / ", or value 0 alone, or empty.
+    [[nodiscard]] virtual UnicodeString GetCaption();
+
+protected:
+    void DoDraw(TCanvas* Canvas) override;
 };
 
 class TJEBTableViewContentViewInfo : public TZOLTreeListContentViewInfo
@@ -311,17 +498,29 @@ public:
     using TZOLTreeListContentViewInfo::TZOLTreeListContentViewInfo;
 
 protected:
+    [[nodiscard]] TZOLTreeListColumnBarViewInfo* CreateColumnBar() override;
+    [[nodiscard]] TZOLTreeListGroupViewInfo* CreateGroupViewInfo() override;
     [[nodiscard]] TZOLTreeListNodeViewInfo* CreateNodeViewInfo() override;
 };
 
+// The banner at the top, the content of the mode below it.
 class TJEBTableViewViewInfo : public TZOLTreeListViewInfo
 {
     RTL_CLASS(TJEBTableViewViewInfo, TZOLTreeListViewInfo)
 public:
-    using TZOLTreeListViewInfo::TZOLTreeListViewInfo;
+    explicit TJEBTableViewViewInfo(TJEBTableViewSubClass* ASubClass);
+    ~TJEBTableViewViewInfo() override;
+
+    [[nodiscard]] TJEBTableViewBannerViewInfo* Banner() const noexcept { return FBanner; }
 
 protected:
     [[nodiscard]] TZOLTreeListContentViewInfo* CreateContent() override;
+    void CalculateSubCells(TZOLCompoundControlChanges Changes) override;
+    void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override;
+    void DoDraw(TCanvas* Canvas) override;
+
+private:
+    TJEBTableViewBannerViewInfo* FBanner;
 };
 
 // ---- The engine ----
@@ -345,6 +544,8 @@ public:
     [[nodiscard]] TJEBTableViewFilterBoxStyle* FilterBoxStyle() const noexcept { return FFilterBoxStyle; }
     [[nodiscard]] TJEBTableViewPopupMenu* FilterMenu() const noexcept { return FFilterMenu; }
     [[nodiscard]] TJEBTableViewPopupMenu* CustomizeMenu() const noexcept { return FCustomizeMenu; }
+    [[nodiscard]] TJEBStyleTableView* TableStyle() const { return static_cast<TJEBStyleTableView*>(Style()); }
+    [[nodiscard]] TJEBTableViewPainter* Painter() const noexcept { return FPainter; }
 
     // Settings
     [[nodiscard]] bool AllowShortLinks() const noexcept { return FAllowShortLinks; }
@@ -412,6 +613,9 @@ protected:
     virtual void RecreateColumns();
     virtual void UpdateBannerText();
     virtual void MarkClick();
+    // Selects every group of AGroup's display caption (the selection cleared first without Ctrl) and
+    // focuses the first selected row.
+    virtual void TitleClick(TJEBTableViewGroup* AGroup, TShiftState AShift);
     virtual void ShortLinkClick(TJEBTableViewNode* ANode, TJEBTableViewColumn* AColumn, Integer APart);
 
     [[nodiscard]] TZOLCompoundControlDragAndDropController* CreateDragAndDropController() override;
@@ -420,6 +624,7 @@ protected:
     [[nodiscard]] TZOLTreeListColumns* CreateColumns() override;
     [[nodiscard]] TZOLTreeListGroups* CreateGroups() override;
     [[nodiscard]] TZOLTreeListSorter* CreateSorter() override;
+    [[nodiscard]] TZOLStyleTreeList* CreateStyle() override;
     void DoGetNodeClass(TZOLTreeListNodeClass& AClass) override;
     void DoGetNodeChildren(TZOLTreeListNode* ANode) override;
     [[nodiscard]] bool DoNodeDblClicked(TZOLTreeListNode* ANode) override;
@@ -444,6 +649,8 @@ private:
 
     void ResetNodeImages();
     void FreeFilterBox();
+    // Navigates by AField's value in the row, the element of part APart of AText for a multi-valued one.
+    void NavigateByPart(TJEBTableViewNode* ANode, TJEBField* AField, Integer APart, const UnicodeString& AText);
     void SetShortLinksActive(bool AValue);
     void UpdateHotShortLink();
     void GroupCaptionNeeded(TObject* Sender, TZOLTreeListNode* ANode, UnicodeString& AGroupName);
@@ -468,6 +675,7 @@ private:
     TObject* FHotShortLinkOwner = nullptr;
     TRect FHotShortLinkBounds;
     TJEBTableViewFilterBoxStyle* FFilterBoxStyle = nullptr;
+    TJEBTableViewPainter* FPainter = nullptr;
     Integer FThumbnailSize = 100;
     Integer FGroupDetailsAreaWidth = 0;
     TJEBTableViewMode FViewMode = TJEBTableViewMode::tvmDefault;

@@ -1,4 +1,5 @@
 #include "OVIX.ML.Types.h"
+#include "OVIX.ML.Types.Preimage.h"
 
 #include "OVIX.Playlists.Preimages.h"
 
@@ -167,6 +168,11 @@ void TOVIXMLCustomDataStorage::LangChanged()
     TJEBDataStorage::LangChanged();
     for (TJEBField* Field : *DataProvider()->Fields())
         Field->SetCaption(LangGet(u"OVIXML", Field->Name(), Field->Caption()));
+}
+
+TOVIXPlaylistPreimageFactory* TOVIXMLCustomDataStorage::CreatePreimageFactory()
+{
+    return TOVIXMLPlaylistPreimageFactory::Create(this);
 }
 
 UnicodeString TOVIXMLCustomDataStorage::GetID() const

@@ -154,8 +154,8 @@ public:
     [[nodiscard]] TOVIXPlaylistPreimageFactory* PreimageFactory() const noexcept { return FPreimageFactory; }
 
 protected:
-    // Nil until the library-backed playlist preimages exist.
-    [[nodiscard]] virtual TOVIXPlaylistPreimageFactory* CreatePreimageFactory() { return nullptr; }
+    // The factory of the playlists made from this storage.
+    [[nodiscard]] virtual TOVIXPlaylistPreimageFactory* CreatePreimageFactory();
 
 private:
     friend class TOVIXMLCustomDataController;

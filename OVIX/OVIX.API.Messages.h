@@ -56,6 +56,10 @@ inline constexpr Integer OVIXE_TRACK_FINISHED = 8197;
 inline constexpr Integer OVIXE_PLAYBACK_STATE_CHANGED = 8198;
 // Param1 = the property, Param2 its new value.
 inline constexpr Integer OVIXE_PROPERTY_CHANGED = 8199;
+// The options dialog's frames were added or removed.
+inline constexpr Integer OVIXE_OPTIONS_FRAMES_CHANGED = 8200;
+// A frame of the options dialog was modified; Param1 1 when the change needs administrator rights.
+inline constexpr Integer OVIXE_OPTIONS_FRAME_MODIFIED = 8201;
 inline constexpr Integer OVIXE_VISUALIZATION_CHANGED = 8203;
 // Param1 = stars, Param2 = the file name.
 inline constexpr Integer OVIXE_RATING_CHANGED = 8204;

@@ -11,6 +11,8 @@
 // The handles of the graphics layer, for the image interfaces.
 struct HDC__;
 struct HBITMAP__;
+// The window handle of the window layer, for the options dialog's frames.
+struct HWND__;
 
 // ---- Identifiers ----
 
@@ -175,7 +177,11 @@ struct HBITMAP__;
     X(IOVIXServiceScrobbler, "{4F564958-5372-7653-6372-6F62626C6572}") \
     X(IOVIXScrobblerListenerState, "{4F564958-5363-7262-4C73-745374617465}") \
     X(IOVIXScrobblerListenerTrackInfo, "{4F564958-5363-7262-4C73-74547261636B}") \
-    X(IOVIXServiceUpdater, "{4F564958-5372-7655-7064-617465720000}")
+    X(IOVIXServiceUpdater, "{4F564958-5372-7655-7064-617465720000}") \
+    /* options dialog */ \
+    X(IOVIXOptionsDialogFrame, "{4F564958-4F70-7444-6C67-4672616D6500}") \
+    X(IOVIXServiceOptionsDialog, "{4F564958-5372-764F-7074-446C67000000}") \
+    X(IOVIXOptionsDialogFrameKeyboardHelper, "{4F564958-4F70-7444-6C67-46726D4B4870}")
 // clang-format on
 
 #define OVIX_DECLARE_IID(Name, Text) inline constexpr TGUID IID_##Name{Text};
@@ -677,6 +683,42 @@ struct IOVIXServiceUpdater : public IInterface
 {
     RTL_INTERFACE(IOVIXServiceUpdater, IInterface, IID_IOVIXServiceUpdater)
     virtual HRESULT CheckForUpdates() = 0;
+};
+
+// ---- Options dialog ----
+
+// A page of the options dialog offered by an extension of IOVIXServiceOptionsDialog. CreateFrame answers
+// a child window of AParentWindow made in this process; the dialog shows and hides it and sends it
+// WM_DPICHANGED. Notification ids: 1 load the settings into the controls, 2 localize, 3 save, 4 may
+// refuse the saving by raising, 5 put the defaults into the controls.
+struct IOVIXOptionsDialogFrame : public IInterface
+{
+    RTL_INTERFACE(IOVIXOptionsDialogFrame, IInterface, IID_IOVIXOptionsDialogFrame)
+    virtual HRESULT GetName(IOVIXString** AName) = 0;
+    virtual HWND__* CreateFrame(HWND__* AParentWindow) = 0;
+    virtual void DestroyFrame() = 0;
+    virtual void Notification(Integer AID) = 0;
+};
+
+// GUI thread only: E_ACCESSDENIED elsewhere. FrameShow takes a registered frame, nil (the page shown
+// last) or an IOVIXConfig with "!\Id" (and "!\Page", the tab page): E_INVALIDARG without a page,
+// E_FAIL when the dialog did not show.
+struct IOVIXServiceOptionsDialog : public IInterface
+{
+    RTL_INTERFACE(IOVIXServiceOptionsDialog, IInterface, IID_IOVIXServiceOptionsDialog)
+    virtual HRESULT FrameModified(IOVIXOptionsDialogFrame* AFrame) = 0;
+    virtual HRESULT FrameShow(IInterface* AFrame, bool AForceShow) = 0;
+};
+
+// Offered by a frame whose window handles the dialog's keys itself; true when the key was taken.
+struct IOVIXOptionsDialogFrameKeyboardHelper : public IInterface
+{
+    RTL_INTERFACE(IOVIXOptionsDialogFrameKeyboardHelper, IInterface, IID_IOVIXOptionsDialogFrameKeyboardHelper)
+    virtual bool DialogChar(Word ACharCode, Integer AReserved) = 0;
+    virtual bool DialogKey(Word ACharCode, Integer AReserved) = 0;
+    virtual bool SelectFirstControl() = 0;
+    virtual bool SelectLastControl() = 0;
+    virtual bool SelectNextGroup(bool AForward, bool AIsTabKey) = 0;
 };
 
 // ---- Adapters of the program's objects ----

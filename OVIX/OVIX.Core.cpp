@@ -719,6 +719,11 @@ UnicodeString TOVIXCore::GetLangFileName()
     return u"english.lng";
 }
 
+UnicodeString GetCoreProgramFolder()
+{
+    return ProgramFolder();
+}
+
 UnicodeString GetCorePath(Integer AKind)
 {
     if (GProfileFolder.empty()) throw Exception(SCoreConfigNotInitialized);

@@ -209,6 +209,8 @@ class TZOLSyncSafeIniFile;
 // any other kind is the profile itself. GetCorePath and CoreConfig raise "CoreConfig is not initalized"
 // while no profile is set.
 [[nodiscard]] UnicodeString GetCorePath(Integer AKind);
+// The program's folder, with a delimiter.
+[[nodiscard]] UnicodeString GetCoreProgramFolder();
 // The profile's "<program>.ini", UTF-16 with a byte-order mark, saved through a temporary file.
 [[nodiscard]] TZOLSyncSafeIniFile* CoreConfig();
 // Keeps the profile folder and creates the folders of the kinds the host asked for.

@@ -564,7 +564,7 @@ void TOVIXSEMainForm::CreateMenus()
 
     TZOLMenuItem* Help = AddSubMenu(Root, u"bbHelp", u"?");
     AddAction(Help, acHelp);
-    // FIXME: "bbAbout" runs the about box once it exists.
+    AddNamed(Help, u"bbAbout", u"About", 0, TNotifyEvent(this, &T::AboutClick));
 
     // The elements popup.
     TMenuItem* Elements = pmElements->Items();
@@ -657,6 +657,11 @@ void TOVIXSEMainForm::ExportClick(TObject*)
 void TOVIXSEMainForm::ExitClick(TObject*)
 {
     Close();
+}
+
+void TOVIXSEMainForm::AboutClick(TObject*)
+{
+    if (OVIXSEDialogs().About) OVIXSEDialogs().About();
 }
 
 namespace {

@@ -3,8 +3,10 @@
 #include "OVIXSE.ComponentBar.h"
 #include "OVIXSE.ComponentInfos.h"
 #include "OVIXSE.Dialogs.Data.h"
+#include "OVIXSE.Dialogs.Registry.h"
 #include "OVIXSE.Dialogs.ScriptEditor.h"
 #include "OVIXSE.Helpers.h"
+#include "OVIXSE.Options.Dialog.h"
 #include "OVIXSE.Providers.h"
 #include "OVIXSEControls.h"
 #include "OVIXSEDesignDesktop.h"
@@ -66,6 +68,12 @@ namespace {
 
 TOVIXSEMainForm* GMainForm = nullptr;
 
+// The options dialog's About button.
+void RunAboutBox()
+{
+    if (OVIXSEDialogs().About) OVIXSEDialogs().About();
+}
+
 constexpr const char16_t* SSection = u"SkinEditor";
 
 } // namespace
@@ -79,6 +87,7 @@ void OVIXSEInitialize()
     Done = true;
     TOVIXCore::SetDefaultUserMode(false);
     ScriptDebugMessageProc = [](const UnicodeString& AText) { AddDebugMessage(AText); };
+    SetOptionsDialogClass(ClassOf<TOVIXSEOptionsDialog>());
     // The profile, language and help folders.
     TOVIXCore::SetCreatedFolders(517);
 }
@@ -102,6 +111,7 @@ void AddDebugMessage(const UnicodeString& AText)
 
 TOVIXSEMainForm::TOVIXSEMainForm(TComponent* AOwner) : TImplements(AOwner)
 {
+    SetOptionsAboutProc(OVIXSEDialogs().About ? &RunAboutBox : nullptr);
     SetName(u"OVIXSEMainForm");
     CreateComponents();
     SetCaption(OVIXSEProductName);
@@ -120,6 +130,7 @@ TOVIXSEMainForm::TOVIXSEMainForm(TComponent* AOwner) : TImplements(AOwner)
     FillZoomList();
     FillHighlightMenu();
     RegisterPalette();
+    RegisterOptionPages();
     GMainForm = this;
 }
 
@@ -449,6 +460,11 @@ void TOVIXSEMainForm::FillHighlightMenu()
     for (const TAlphaColor Color : Colors)
         (void)MenuItemAddTagged(miHighlightColor, zoAlphaColorToString(Color), NativeInt(Cardinal(Color)),
                                 TNotifyEvent(this, &TOVIXSEMainForm::HighlightColorClick));
+}
+
+void TOVIXSEMainForm::RegisterOptionPages()
+{
+    OptionsFrames()->RegisterWithCore();
 }
 
 void TOVIXSEMainForm::RegisterPalette()

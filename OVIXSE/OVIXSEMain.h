@@ -222,6 +222,8 @@ private:
     void FillZoomList();
     void FillHighlightMenu();
     void RegisterPalette();
+    // Once per options service: a later window finds the pages there.
+    void RegisterOptionPages();
     void LoadSettings();
     void SaveSettings();
     void InitializeProjectTemplates();
@@ -293,6 +295,7 @@ private:
     void ImportClick(TObject*);
     void ExportClick(TObject*);
     void ExitClick(TObject*);
+    void AboutClick(TObject*);
     void WindowsMenuShow(TObject*);
     void WindowsItemClick(TObject*);
     void WindowsResetClick(TObject*);

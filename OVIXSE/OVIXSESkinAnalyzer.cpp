@@ -23,6 +23,7 @@
 #include "UI.Menus.h"
 #include "UI.Screen.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 RTL_REGISTER_CLASS(TOVIXSESkinAnalyzer);
@@ -227,17 +228,21 @@ TOVIXSEUsageSet::~TOVIXSEUsageSet() = default;
 
 void TOVIXSEUsageSet::Add(const UnicodeString& AID, bool AFromScript)
 {
-    if (AFromScript)
-        FPrefixes->Add(AID);
-    else
+    if (!AFromScript) {
         Include(AID);
+        return;
+    }
+    if (!FPrefixSet.Include(AID)) return;
+    FPrefixes->Add(AID);
+    if (std::find(FPrefixLengths.begin(), FPrefixLengths.end(), AID.size()) == FPrefixLengths.end())
+        FPrefixLengths.push_back(AID.size());
 }
 
 bool TOVIXSEUsageSet::Contains(const UnicodeString& AID) const
 {
     if (TZOLStringSet::Contains(AID)) return true;
-    for (Integer I = 0; I < FPrefixes->Count(); ++I)
-        if (StartsText(AID, FPrefixes->GetString(I))) return true;
+    for (const size_t Length : FPrefixLengths)
+        if (Length <= AID.size() && FPrefixSet.Contains(AID.substr(0, Length))) return true;
     return false;
 }
 
@@ -245,6 +250,8 @@ void TOVIXSEUsageSet::Clear()
 {
     TZOLStringSet::Clear();
     FPrefixes->Clear();
+    FPrefixSet.Clear();
+    FPrefixLengths.clear();
 }
 
 // ---- TOVIXSESkinAnalyzerFindUsagesEx ----

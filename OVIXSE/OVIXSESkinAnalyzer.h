@@ -117,10 +117,15 @@ public:
     void Add(const UnicodeString& AID, bool AFromScript);
     [[nodiscard]] bool Contains(const UnicodeString& AID) const override;
     void Clear() override;
+    // Each prefix once, in the order first added.
     [[nodiscard]] TZOLStringList* Prefixes() const noexcept { return FPrefixes.get(); }
 
 private:
     std::unique_ptr<TZOLStringList> FPrefixes;
+    // The prefixes ignoring case and their lengths, so that a lookup probes the ID's own beginnings
+    // instead of comparing every prefix.
+    TZOLStringSet FPrefixSet{true};
+    std::vector<size_t> FPrefixLengths;
 };
 
 // Fills a usage set it does not own; creating it empties the set.

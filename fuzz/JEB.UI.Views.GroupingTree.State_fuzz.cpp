@@ -7,13 +7,7 @@
 
 #include "JEB.UI.Views.GroupingTree.h"
 #include "JEBTestProvider.h"
-#include "TestLoop.h"
-
-#include "ZOL.UI.Controls.TreeList.h"
-
-#include "UI.Forms.h"
-#include "UI.NullBackend.h"
-#include "UI.Timers.h"
+#include "JEBViewFuzz.h"
 
 #include <cstdlib>
 #include <memory>
@@ -41,71 +35,19 @@ protected:
     }
 };
 
-class TFuzzView final : public TZOLCustomTreeList
-{
-    RTL_CLASS_INLINE(TFuzzView, TZOLCustomTreeList)
-public:
-    using TZOLCustomTreeList::TZOLCustomTreeList;
-
-protected:
-    TZOLCompoundControlSubClass* CreateSubClass() override { return TJEBGroupingTreeViewSubClass::Create(this); }
-};
-
-struct TFixture
-{
-    TFixture()
-    {
-        SetWindowBackend(std::make_unique<TNullBackend>());
-        Form = TForm::Create(nullptr);
-        Form->SetBounds(0, 0, 240, 320);
-        auto* Host = TFuzzView::Create(Form);
-        Host->SetBoundsRect(Rect(0, 0, 240, 320));
-        Host->SetParent(Form);
-        Form->Show();
-        View = static_cast<TJEBGroupingTreeViewSubClass*>(Host->SubClass());
-        Storage = TFuzzStorage::Create(nullptr);
-        Controller = TJEBDataController::Create(Storage);
-        View->SetDataController(Controller);
-        Controller->Refresh();
-        if (!PumpUntil([&] { return !Controller->IsFetchingGroupingTree() && !Controller->IsFetchingData(); }))
-            std::abort();
-        PumpMessages();
-    }
-
-    TForm* Form;
-    TJEBGroupingTreeViewSubClass* View;
-    TFuzzStorage* Storage;
-    TJEBDataController* Controller;
-};
-
-TBytes Bytes(TMemoryStream* AStream)
-{
-    TBytes Result(static_cast<size_t>(AStream->GetSize()));
-    AStream->SetPosition(0);
-    if (!Result.empty()) AStream->ReadBuffer(Result.data(), Int64(Result.size()));
-    return Result;
-}
-
-void Restore(TFixture& AFixture, const TBytes& AState)
-{
-    TMemoryStream* Stream = TMemoryStream::Create();
-    if (!AState.empty()) Stream->WriteBuffer(AState);
-    AFixture.Controller->Bookmarks()->Add(AFixture.View->ClassName(), Stream);
-    AFixture.View->RestoreStateFromBookmarks();
-    PumpMessages();
-}
+using TFixture = TJEBViewFuzzFixture<TJEBGroupingTreeViewSubClass, TFuzzStorage>;
 
 TBytes Saved(TFixture& AFixture)
 {
     AFixture.View->SaveStateToBookmarks();
-    return Bytes(AFixture.Controller->Bookmarks()->Find(AFixture.View->ClassName()));
+    return JEBStreamBytes(AFixture.Controller->Bookmarks()->Find(AFixture.View->ClassName()));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    static TFixture Fixture;
+    static TFixture Fixture({240, 320});
     // Each input starts from the same view: no search, everything collapsed, the first row focused.
     Fixture.View->SetSearchText(u"");
     Fixture.View->GetRootNode()->ExpandCollapseChildren(false, true);
@@ -114,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     TJEBViewStateReader Reader({Data, Size});
     TJEBGroupingTreeViewState State;
     const bool Whole = State.Read(Reader);
-    Restore(Fixture, TBytes(Data, Data + Size));
+    Fixture.Restore(TBytes(Data, Data + Size));
     const TBytes After = Saved(Fixture);
     if (!Whole && After != Before) std::abort();
     // A state the view wrote itself restores to itself.
-    Restore(Fixture, After);
+    Fixture.Restore(After);
     if (Saved(Fixture) != After) std::abort();
     return 0;
 }

@@ -14,6 +14,8 @@
 #include "RTL.Conversions.h"
 #include "UI.Forms.h"
 #include "UI.Input.h"
+#include "UI.Messages.h"
+#include "UI.Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -27,27 +29,13 @@
 namespace {
 
 // Tracks with artists, albums and file names, grouped by album in the group modes.
-class TTableStorage : public TJEBDataStorage
+class TTableStorage : public TJEBTableTestStorage
 {
-    RTL_CLASS_INLINE(TTableStorage, TJEBDataStorage)
+    RTL_CLASS_INLINE(TTableStorage, TJEBTableTestStorage)
 public:
-    using TJEBDataStorage::TJEBDataStorage;
-
-    Cardinal GetFeatures() const override { return jebsfBookmarks | jebsfGroupSettings | jebsfAlbumModes; }
-    TJEBTestProvider* Provider() const { return static_cast<TJEBTestProvider*>(DataProvider()); }
-    TJEBField* F(UnicodeStringView AName) const { return Provider()->Field(AName); }
+    using TJEBTableTestStorage::TJEBTableTestStorage;
 
 protected:
-    TJEBDataProvider* CreateDataProvider() override
-    {
-        TJEBTestProvider* Result = TJEBTestProvider::Create();
-        Result->Field(u"Genre")->SetFlags(jebffGroupable | jebffFilterByValues);
-        return Result;
-    }
-    void CreateBuiltInPresets() override
-    {
-        GroupingTreePresets()->AddStandard({F(u"Artist")}, u"Artists", jebgpfBuiltIn);
-    }
     void CreateDefaultPresets() override
     {
         GroupBySettings()->AddItem(F(u"Album"));
@@ -221,7 +209,8 @@ TEST_F(TableView, StoredStatesOfBothFormsRestore)
 {
     Bind(40);
     Engine->SetViewMode(TJEBTableViewMode::tvmGroupDetails);
-    PumpMessages();
+    // The mode needs the group fields: a refetch.
+    Settle();
     const auto Load = [](const char* AName) {
         std::ifstream File(std::string(OVIX_TEST_DATA_DIR) + "/" + AName, std::ios::binary);
         return TBytes(std::istreambuf_iterator<char>(File), {});
@@ -332,7 +321,8 @@ TEST_F(TableView, GroupCaptionsJoinAndGroupsOfOneCaptionGather)
     EXPECT_EQ(Engine->GetGroupCaption(Node), Node->GetValue(Column(u"Album")->Index()) + u" / " +
                                                  Node->GetValue(Column(u"Artist")->Index()));
     Engine->SetViewMode(TJEBTableViewMode::tvmGroupDetails);
-    PumpMessages();
+    // The mode needs the group fields: a refetch.
+    Settle();
     // Groups are ordered by their first row; equal display captions stand together.
     for (Integer I = 1; I < Engine->Groups()->Count(); ++I)
         EXPECT_LE(Engine->Groups()->Items(I - 1)->SortIndex, Engine->Groups()->Items(I)->SortIndex);
@@ -426,6 +416,15 @@ TEST_F(TableView, TheFilterBoxChecksTheFilteredValuesAndStoresTheChecked)
         UnicodeString Text = Box->List()->RootNode()->GetChild(0)->GetValue(0);
         Box->List()->SubClass()->DoGetNodeCellDisplayText(Box->List()->RootNode()->GetChild(0), 0, Text);
         EXPECT_EQ(Text, u"(none)");
+        // The right and bottom edges resize, 6 pixels in.
+        const TRect B = Box->BoundsRect();
+        const auto HitAt = [&](Integer AX, Integer AY) {
+            return SendMessage(Box->Handle(), WM_NCHITTEST, 0, MAKELPARAM(AX, AY));
+        };
+        EXPECT_EQ(HitAt(B.Right - 2, B.Bottom - 2), HTBOTTOMRIGHT);
+        EXPECT_EQ(HitAt(B.Right - 3, B.Top + 40), HTRIGHT);
+        EXPECT_EQ(HitAt(B.Left + 40, B.Bottom - 3), HTBOTTOM);
+        EXPECT_EQ(HitAt(B.Left + 40, B.Top + 40), HTCLIENT);
         Box->Apply();
         EXPECT_TRUE(Genre->Filter()->IsEmpty());
         Settle();
@@ -493,6 +492,25 @@ TEST_F(TableView, ShortLinksSplitAtSemicolonAndBlank)
     EXPECT_EQ(FController->GroupingFilterPath(), VarToStr(Engine->RowNode(0)->Row->Values[size_t(F(u"Artist")->Index())]) + u"\\");
 }
 
+TEST_F(TableView, AResizeKeepsTheFocusedRowInView)
+{
+    Bind(200);
+    Engine->SetFocusedNode(Engine->RowNode(120));
+    PumpMessages();
+    const auto Shown = [&] {
+        Integer First = 0, Last = 0;
+        Engine->GetFullyVisibleRows(First, Last);
+        const Integer Row = Engine->GetRowIndex(Engine->FocusedNode());
+        return Row >= First && Row <= Last;
+    };
+    ASSERT_TRUE(Shown());
+    for (const Integer Height : {120, 300, 90}) {
+        Host->SetBoundsRect(Rect(10, 10, 490, 10 + Height));
+        PumpMessages();
+        EXPECT_TRUE(Shown()) << Height;
+    }
+}
+
 TEST_F(TableView, CtrlWheelResizesThumbnailsOnlyInTheThumbnailsMode)
 {
     Bind(200);
@@ -511,7 +529,8 @@ TEST_F(TableView, AMarkClickRatesTheRowOrTheGroupFromTheLast)
 {
     Bind(40);
     Engine->SetViewMode(TJEBTableViewMode::tvmGroupDetails);
-    PumpMessages();
+    // The mode needs the group fields: a refetch.
+    Settle();
     auto* Hit = static_cast<TZOLTreeListHitTest*>(Engine->HitTest());
     Hit->Reset();
     Hit->HitObject = Engine->RowNode(3);

@@ -4,6 +4,7 @@
 // data storage of the test's own and its data controller.
 
 #include "JEB.UI.DataController.h"
+#include "JEBTestProvider.h"
 
 #include "TestLoop.h"
 #include "TestWindows.h"
@@ -16,6 +17,32 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The table views' storage over the test provider: the genre filtered by values, presets by artist,
+// group settings and the album modes; the group-by and details items are the test's.
+class TJEBTableTestStorage : public TJEBDataStorage
+{
+    RTL_CLASS_INLINE(TJEBTableTestStorage, TJEBDataStorage)
+public:
+    using TJEBDataStorage::TJEBDataStorage;
+
+    Cardinal GetFeatures() const override { return jebsfBookmarks | jebsfGroupSettings | jebsfAlbumModes; }
+    [[nodiscard]] TJEBTestProvider* Provider() const { return static_cast<TJEBTestProvider*>(DataProvider()); }
+    [[nodiscard]] TJEBField* F(UnicodeStringView AName) const { return Provider()->Field(AName); }
+
+protected:
+    [[nodiscard]] virtual TJEBTestProvider* NewProvider() { return TJEBTestProvider::Create(); }
+    TJEBDataProvider* CreateDataProvider() override
+    {
+        TJEBTestProvider* Result = NewProvider();
+        Result->Field(u"Genre")->SetFlags(jebffGroupable | jebffFilterByValues);
+        return Result;
+    }
+    void CreateBuiltInPresets() override
+    {
+        GroupingTreePresets()->AddStandard({F(u"Artist")}, u"Artists", jebgpfBuiltIn);
+    }
+};
 
 // The tree-list control around an engine of class TEngine.
 template <class TEngine> class TJEBViewHost final : public TZOLCustomTreeList

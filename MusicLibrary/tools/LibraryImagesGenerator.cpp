@@ -5,10 +5,14 @@
 // writes TJEBGROUPPINGTREE-ALPHABETICINDEX.png (the index bar's background, one frame with a grip along
 // its bottom edge), TJEBGROUPPINGTREE-ALPHABETICINDEX-CELL.png (four 16 x 16 frames stacked vertically:
 // normal, hot, selected or pressed, disabled) and TJEBGROUPPINGTREE-ALPHABETICINDEX-SCROLLERS.png (eight
-// 9 x 6 arrows stacked vertically: up in the four states, then down in the four states).
+// 9 x 6 arrows stacked vertically: up in the four states, then down in the four states), and the table
+// view's TJEBTABLEVIEW-FILTERBUTTON.png (two 15 x 16 funnels: outlined for no filter, filled for an active
+// one) and TJEBTABLEVIEW-MARKS.png (six 12 x 12 stars: empty, filled and automatic, then the same for
+// selected rows).
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -101,6 +105,56 @@ void DrawScroller(cairo_t* Cr, int AFrame)
     cairo_fill(Cr);
 }
 
+// A funnel: its outline without a filter, filled with one.
+void DrawFilterButton(cairo_t* Cr, int AFrame)
+{
+    cairo_move_to(Cr, 2.5, 3.5);
+    cairo_line_to(Cr, 12.5, 3.5);
+    cairo_line_to(Cr, 8.5, 8.5);
+    cairo_line_to(Cr, 8.5, 12.5);
+    cairo_line_to(Cr, 6.5, 11.5);
+    cairo_line_to(Cr, 6.5, 8.5);
+    cairo_close_path(Cr);
+    if (AFrame == 1) {
+        SetColour(Cr, {0.20, 0.45, 0.85, 1});
+        cairo_fill_preserve(Cr);
+    }
+    SetColour(Cr, AFrame == 1 ? TColour{0.10, 0.30, 0.65, 1} : TColour{0.45, 0.45, 0.45, 1});
+    cairo_set_line_width(Cr, 1);
+    cairo_stroke(Cr);
+}
+
+// A five-pointed star in a 12-pixel cell: 0 empty, 1 filled, 2 automatic (pale); 3 to 5 the same for
+// selected rows, darker so that they stand out on the pale selection colour.
+void DrawMark(cairo_t* Cr, int AFrame)
+{
+    for (int I = 0; I < 10; ++I) {
+        const double Angle = -1.5708 + I * 3.14159 / 5;
+        const double Radius = I % 2 == 0 ? 5.5 : 2.3;
+        const double X = 6 + Radius * std::cos(Angle), Y = 6.4 + Radius * std::sin(Angle);
+        if (I == 0)
+            cairo_move_to(Cr, X, Y);
+        else
+            cairo_line_to(Cr, X, Y);
+    }
+    cairo_close_path(Cr);
+    const bool Selected = AFrame >= 3;
+    switch (AFrame % 3) {
+    case 0:
+        SetColour(Cr, Selected ? TColour{0.45, 0.30, 0.15, 0.7} : TColour{0.55, 0.55, 0.55, 0.55});
+        cairo_set_line_width(Cr, 1);
+        cairo_stroke(Cr);
+        break;
+    case 1:
+        SetColour(Cr, Selected ? TColour{0.80, 0.40, 0.00, 1} : TColour{0.95, 0.65, 0.10, 1});
+        cairo_fill(Cr);
+        break;
+    default:
+        SetColour(Cr, Selected ? TColour{0.85, 0.60, 0.30, 1} : TColour{0.95, 0.80, 0.50, 1});
+        cairo_fill(Cr);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,6 +168,8 @@ int main(int argc, char** argv)
         WritePicture(Folder + "TJEBGROUPPINGTREE-ALPHABETICINDEX.png", 24, 24, 1, DrawBackground);
         WritePicture(Folder + "TJEBGROUPPINGTREE-ALPHABETICINDEX-CELL.png", 16, 16, 4, DrawCell);
         WritePicture(Folder + "TJEBGROUPPINGTREE-ALPHABETICINDEX-SCROLLERS.png", 9, 6, 8, DrawScroller);
+        WritePicture(Folder + "TJEBTABLEVIEW-FILTERBUTTON.png", 15, 16, 2, DrawFilterButton);
+        WritePicture(Folder + "TJEBTABLEVIEW-MARKS.png", 12, 12, 6, DrawMark);
     } catch (const std::exception& E) {
         std::fprintf(stderr, "%s: %s\n", argv[0], E.what());
         return 1;

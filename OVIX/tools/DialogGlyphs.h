@@ -17,9 +17,10 @@ enum class TDialogGlyph : int
     dgDown,
     dgFolder,
     dgPower,
+    dgCopy,
 };
 
-inline constexpr int DialogGlyphCount = int(TDialogGlyph::dgPower) + 1;
+inline constexpr int DialogGlyphCount = int(TDialogGlyph::dgCopy) + 1;
 inline constexpr std::array<int, 7> DialogGlyphSizes{16, 20, 24, 32, 40, 48, 64};
 // The thickness of the thin scroll bars at 96 DPI.
 inline constexpr int TinyScrollBarSize = 4;

@@ -102,6 +102,14 @@ void DrawGlyph(cairo_t* Cr, int AGlyph, const TColour& AInk)
         cairo_line_to(Cr, 8, 8);
         cairo_stroke(Cr);
         break;
+    case TDialogGlyph::dgCopy:
+        cairo_rectangle(Cr, 5.5, 5.5, 7.5, 8);
+        cairo_stroke(Cr);
+        cairo_move_to(Cr, 3, 10.5);
+        cairo_line_to(Cr, 3, 3);
+        cairo_line_to(Cr, 9.5, 3);
+        cairo_stroke(Cr);
+        break;
     }
 }
 

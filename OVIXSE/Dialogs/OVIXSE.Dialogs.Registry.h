@@ -45,6 +45,10 @@ struct TOVIXSEDialogs
     std::function<bool(Integer AID, Integer APage, bool AForceShow)> Options;
     std::function<void()> About;
     std::function<bool(TWinControl* AOwner, TZOLResourceColor* AColor, bool ASimpleMode)> Colour;
+    // In-out text of the property named APropertyName; AExtended for a rich text display's template.
+    std::function<bool(TWinControl* AOwner, const UnicodeString& APropertyName, UnicodeString& AText,
+                       bool AExtended)>
+        TextField;
 };
 
 // The process's slots.

@@ -306,17 +306,22 @@ void DrawTextureFrame(cairo_t* Cr, const std::string& AName, int AFrame, int W, 
         cairo_fill_preserve(Cr);
         Stroke(Cr, Ink, 1);
     } else if (K == "DIGITS") {
-        static const char* Strip = "0123456789:- ";
-        const char C = Strip[AFrame];
-        if (C == ' ') return;
-        cairo_select_font_face(Cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(Cr, 15);
-        const char Text[2] = {C, 0};
-        cairo_text_extents_t E;
-        cairo_text_extents(Cr, Text, &E);
-        cairo_move_to(Cr, (W - E.width) / 2 - E.x_bearing, 13);
-        Use(Cr, Orange);
-        cairo_show_text(Cr, Text);
+        // Seven segments (a to g) of the strip "0123456789:- "; ':' two dots.
+        static const int Segments[13] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D,
+                                         0x07, 0x7F, 0x6F, 0,    0x40, 0};
+        const double L = 2, R = W - 2.5, T = 2, M = H / 2.0, B = H - 2;
+        const double Lines[7][4] = {{L, T, R, T}, {R, T, R, M}, {R, M, R, B}, {L, B, R, B},
+                                    {L, M, L, B}, {L, T, L, M}, {L, M, R, M}};
+        for (int Segment = 0; Segment < 7; ++Segment)
+            if (Segments[AFrame] & (1 << Segment)) {
+                cairo_move_to(Cr, Lines[Segment][0], Lines[Segment][1]);
+                cairo_line_to(Cr, Lines[Segment][2], Lines[Segment][3]);
+            }
+        Stroke(Cr, Orange, 1.8);
+        if (AFrame == 10) {
+            Fill(Cr, W / 2.0 - 1, H / 3.0, 2, 2, Orange);
+            Fill(Cr, W / 2.0 - 1, 2 * H / 3.0, 2, 2, Orange);
+        }
     } else if (K == "EQDISPLAY" || K == "VISUAL") {
         Fill(Cr, 0, 0, W, H, {0.10, 0.12, 0.16});
         Use(Cr, Steel, 0.35);

@@ -4,8 +4,11 @@
 #include "VOZ.RenderBuffer.h"
 
 #include "OVIX.FileManager.Formatter.h"
+#include "QUD.UI.RatingStars.h"
 
+#include "ZOL.Graphics.Ex.h"
 #include "ZOL.Graphics.Fonts.h"
+#include "ZOL.Graphics.Images.h"
 #include "ZOL.Graphics.h"
 #include "ZOL.Utils.DPIAware.h"
 
@@ -243,6 +246,8 @@ void TVOZPlaylistViewResources::ResetToDefaults()
     FItemBackgroundColors->ResetToDefaults();
     FItemIndents->Reset();
     FItemLine2Offset = 0;
+    FTextures[txDefaultThumbnail]->LoadFromResource(u"DEFAULT-THUMBNAIL", {}, {}, 1, TZOLSkinImageLayout::ilHorizontal,
+                                                    TZOLStretchMode::isStretch);
     Changed();
     EndUpdate();
 }
@@ -393,6 +398,12 @@ void TVOZPlaylistViewPainter::Reset()
     TZOLResourceColor* Selection = R->GetColor(TVOZPlaylistViewResources::clSelectionRect);
     FSelectionRectColor = zoAlphaColorIsValid(Selection->GetValue()) ? Selection->GetValue()
                                                                      : ItemColors->GetColor(7)->GetValue();
+    FRatingStars.reset();
+    const auto Effective = [](TZOLResourceColor* AColor, TColor ADefault) {
+        return zoAlphaColorIsValid(AColor->GetValue()) ? AColor->GetAsColor() : ADefault;
+    };
+    FIncSearchTextColor = Effective(R->GetColor(TVOZPlaylistViewResources::clIncSearchText), TColor(0x800000));
+    FIncSearchColor = Effective(R->GetColor(TVOZPlaylistViewResources::clIncSearch), TColor(0x00FFFF));
 
     ResolveFonts(FHeaderFonts, R->HeaderFonts(), TVOZPlaylistViewResourcesHeaderFonts::Count);
     ResolveFonts(FLine1Fonts, R->ItemLine1Fonts(), TVOZPlaylistViewResourcesItemFonts::Count);
@@ -507,6 +518,26 @@ void TVOZPlaylistViewPainter::DrawBackground(TVOZRenderBuffer* ARenderer, const 
         ARenderer->DrawTexture(R, Resources()->GetTexture(TVOZPlaylistViewResources::txBackground), 0, 255);
 }
 
+void TVOZPlaylistViewPainter::DrawContentBackground(TVOZRenderBuffer* ARenderer)
+{
+    TVOZPlaylistView* View = Owner();
+    if (IsTextureEmpty(TVOZPlaylistViewResources::txBackground) &&
+        View->CompatibilityMode() < TVOZCompatibilityMode::cmv400)
+        return;
+    const TAlphaColor Color = Resources()->GetColor(TVOZPlaylistViewResources::clOverlay)->GetValue();
+    if (!zoAlphaColorIsValid(Color)) return;
+    const TRect Offsets = GetContentOffsets();
+    const Integer Grow = ScaleValue(2);
+    const TRect Client = View->GetClientRect();
+    TRect R = Rect(Client.Left + Offsets.Left - Grow, Client.Top + Offsets.Top - Grow,
+                   Client.Right - Offsets.Right + Grow, Client.Bottom - Offsets.Bottom + Grow);
+    if (TVOZPlaylistViewItemList* Rows = View->Rows(); Rows->Count() > 0) {
+        R.Top = std::min(R.Top, Rows->GetItem(0)->Origin().Y);
+        R.Bottom = std::max(R.Bottom, Rows->GetItem(Rows->Count() - 1)->Bottom());
+    }
+    ARenderer->FillRectangle(R, Color);
+}
+
 void TVOZPlaylistViewPainter::DrawOverlay(TVOZRenderBuffer* ARenderer, const TRect& R)
 {
     TVOZTexture* Background = Resources()->GetTexture(TVOZPlaylistViewResources::txBackground);
@@ -537,39 +568,222 @@ void TVOZPlaylistViewPainter::DrawSelectionRect(TVOZRenderBuffer* ARenderer, con
     ARenderer->FillRectangleWithFrame(R, Fill, FSelectionRectColor);
 }
 
+TAlphaColor TVOZPlaylistViewPainter::GetHeaderBackgroundColor(Byte AState) const
+{
+    if ((AState & VOZPlaylistRowState::Selected) == 0) return claNone;
+    // Selected 0, SelectedFocused 1, SelectedInactive 2.
+    static constexpr Integer Index[3] = {0, 1, 2};
+    return Resources()->HeaderBackgroundColors()->GetColor(Index[StateChoice(AState)])->GetValue();
+}
+
+Integer TVOZPlaylistViewPainter::GetHeaderFontIndex(Byte AState) const
+{
+    if ((AState & VOZPlaylistRowState::Selected) == 0) return 0;
+    return 1 + StateChoice(AState);
+}
+
+void TVOZPlaylistViewPainter::FillRounded(TVOZRenderBuffer* ARenderer, const TRect& R, TAlphaColor AColor,
+                                          Integer ARadius)
+{
+    if (!zoAlphaColorIsValid(AColor) || R.IsEmpty()) return;
+    if (ARadius <= 0) {
+        ARenderer->FillRectangle(R, AColor);
+        return;
+    }
+    ARenderer->DrawWithCanvas(R, false, [&](TCanvas* ACanvas) {
+        TZOL2DRender* Render = Default2DRender();
+        Render->BeginPaint(ACanvas);
+        std::unique_ptr<TZOL2DRenderPath> Path(Render->CreatePath());
+        Path->AddRoundRect(TRectF(float(R.Left), float(R.Top), float(R.Right), float(R.Bottom)), float(ARadius),
+                           float(ARadius));
+        Render->FillPath(Path.get(), AColor);
+        Render->EndPaint();
+    });
+}
+
+void TVOZPlaylistViewPainter::DrawFrame(TVOZRenderBuffer* ARenderer, Integer ATexture, const TRect& R, Integer AFrame)
+{
+    TVOZTexture* Texture = Resources()->GetTexture(ATexture);
+    if (R.IsEmpty() || !Texture->IsValidFrame(AFrame)) return;
+    ARenderer->DrawTexture(R, Texture, AFrame, 255);
+}
+
+void TVOZPlaylistViewPainter::DrawIndicator(TVOZRenderBuffer* ARenderer, const TRect& R, TAlphaColor AFontColor)
+{
+    TVOZPlaylistView* View = Owner();
+    const Integer Frame = View->Storage() != PlaylistController()->PlayingStorage() ? 1 : 0;
+    TVOZTexture* Texture = Resources()->GetTexture(TVOZPlaylistViewResources::txItemIndicators);
+    if (R.IsEmpty() || !Texture->IsValidFrame(Frame)) return;
+    if (zoAlphaColorIsDefault(AFontColor)) {
+        ARenderer->DrawTexture(R, Texture, Frame, 255);
+        return;
+    }
+    TZOLDib Dib(R.Width(), R.Height());
+    Dib.Reset();
+    Texture->Draw(Dib.GetCanvas(), Dib.GetClientRect(), Frame);
+    const TZOLPixel32 Color = zoAlphaColorToPixel(AFontColor);
+    TZOLPixel32* Pixel = Dib.Colors();
+    for (Integer I = 0; I < Dib.Width() * Dib.Height(); ++I, ++Pixel)
+        if (Pixel->A != 0) {
+            // Premultiplied: the font colour at the pixel's alpha.
+            Pixel->R = Byte(Color.R * Pixel->A / 255);
+            Pixel->G = Byte(Color.G * Pixel->A / 255);
+            Pixel->B = Byte(Color.B * Pixel->A / 255);
+        }
+    ARenderer->DrawDib(R, &Dib, 255);
+}
+
+void TVOZPlaylistViewPainter::DrawRating(TVOZRenderBuffer* ARenderer, const TRect& R, Byte ARating, bool ASelected)
+{
+    TVOZTexture* Marks = Resources()->GetTexture(TVOZPlaylistViewResources::txItemMarks);
+    if (R.IsEmpty() || !Marks->Image()) return;
+    if (!FRatingStars) {
+        FRatingStars.reset(TQUDRatingStars::Create());
+        FRatingStars->LoadFromSkinImage(Marks->Image());
+    }
+    const Integer O = ASelected && Marks->FrameCount() >= 8 ? 4 : 0;
+    const bool Flag = (ARating & 64) != 0;
+    const float Stars = float(ARating & 63) / 10.0f;
+    ARenderer->DrawWithCanvas(R, false, [&](TCanvas* ACanvas) {
+        FRatingStars->Draw(ACanvas, R, Stars, Flag ? O + 2 : O + 1, O, Flag ? O + 3 : O);
+    });
+}
+
+void TVOZPlaylistViewPainter::DrawRowText(TVOZRenderBuffer* ARenderer, const TRect& R, const UnicodeString& AText,
+                                          TZOLFont* AFont, Byte AState)
+{
+    Integer Start = 0, Finish = 0;
+    if ((AState & VOZPlaylistRowState::Focused) == 0 ||
+        !Owner()->Navigator()->IncrementalSearch()->GetHighlightBounds(AText, Start, Finish)) {
+        ARenderer->DrawText(R, AText, AFont, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, true);
+        return;
+    }
+    ARenderer->DrawWithCanvas(R, false, [&](TCanvas* ACanvas) {
+        ACanvas->GetFont()->Assign(AFont);
+        ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
+        zoTextDrawHighlighted(ACanvas, AText, R, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, true,
+                              Start, Finish, FIncSearchColor, FIncSearchTextColor);
+    });
+}
+
+void TVOZPlaylistViewPainter::DrawThumbnail(TVOZRenderBuffer* ARenderer, const TRect& R, TOVIXPlaylistItem* AItem)
+{
+    TInterfacePtr<IZOLImage> Image;
+    const bool Known = Owner()->ThumbnailCache()->TryGet(AItem->GetFileName(), Image);
+    TVOZSavedClip Clip;
+    if (!ARenderer->IntersectClip(R, Clip)) return;
+    if (Known && Image) {
+        TZOLImage* Picture = Image->GetImage();
+        TZOLDib Dib;
+        Picture->ToDib(Dib);
+        ARenderer->DrawDib(zoFitRect(R, Dib.Width(), Dib.Height(), TZOLFitMode::afmFill, true), &Dib, 255);
+    } else {
+        if (!Known) Owner()->StartThumbnailFetching();
+        TVOZTexture* Default = Resources()->GetTexture(TVOZPlaylistViewResources::txDefaultThumbnail);
+        const TSize Size = GetFrameSize(TVOZPlaylistViewResources::txDefaultThumbnail);
+        if (Size.cx > 0 && Size.cy > 0)
+            ARenderer->DrawTexture(zoFitRect(R, Size.cx, Size.cy, TZOLFitMode::afmFit, true), Default, 0, 255);
+    }
+    ARenderer->RestoreClip(Clip);
+}
+
+void TVOZPlaylistViewPainter::DrawFocusRect(TVOZRenderBuffer* ARenderer, const TRect& R)
+{
+    const TAlphaColor Color = Resources()->GetColor(TVOZPlaylistViewResources::clFocusRect)->GetValue();
+    if (!zoAlphaColorIsValid(Color) || R.IsEmpty()) return;
+    ARenderer->DrawWithCanvas(R, false, [&](TCanvas* ACanvas) {
+        TZOL2DRender* Render = Default2DRender();
+        Render->BeginPaint(ACanvas);
+        Render->DrawRectangle(float(R.Left), float(R.Top), float(R.Right - 1), float(R.Bottom - 1), Color, 1,
+                              TZOL2DRenderStrokeStyle::ssDot);
+        Render->EndPaint();
+    });
+}
+
+void TVOZPlaylistViewPainter::DrawDropMark(TVOZRenderBuffer* ARenderer, const TRect& ARow, bool ABelow)
+{
+    const Integer Top = ABelow ? ARow.Bottom - 2 : ARow.Top;
+    ARenderer->FillRectangle(Rect(ARow.Left, Top, ARow.Right, Top + 2),
+                             FLine1Fonts[TVOZPlaylistViewResourcesItemFonts::Normal]->GetAlphaColor());
+}
+
 void TVOZPlaylistViewPainter::DrawHeader(TVOZRenderBuffer* ARenderer, TOVIXPlaylistGroup* AGroup, Byte AState)
 {
-    TVOZPlaylistViewItemGroupViewInfo* Info = Owner()->GroupViewInfo();
+    using enum TVOZCompatibilityMode;
+    TVOZPlaylistView* View = Owner();
+    TVOZPlaylistViewItemGroupViewInfo* Info = View->GroupViewInfo();
     TVOZPlaylistViewResources* R = Resources();
-    if ((AState & VOZPlaylistRowState::Selected) != 0) {
-        static constexpr Integer Colors[3] = {0, 1, 2};
-        ARenderer->FillRectangle(Info->GetFocusRect(),
-                                 R->HeaderBackgroundColors()->GetColor(Colors[StateChoice(AState)])->GetValue());
+    const TVOZCompatibilityMode Mode = View->CompatibilityMode();
+    const bool Shows = AGroup->Expanded() || View->IsSearchActive();
+    const bool Selected = (AState & VOZPlaylistRowState::Selected) != 0;
+    // Background: the texture's frame, or below 500 a line through the bottom margin band.
+    if (TVOZTexture* Background = R->GetTexture(TVOZPlaylistViewResources::txHeaderBackground);
+        Background->FrameCount() > 0) {
+        const Integer Frame = (Shows ? 1 : 0) + (Selected && Mode >= cmv500 && Background->FrameCount() > 2 ? 2 : 0);
+        DrawFrame(ARenderer, TVOZPlaylistViewResources::txHeaderBackground, Rect(0, 0, Info->Width, Info->Height),
+                  Frame);
+    } else if (Mode < cmv500 && Shows) {
+        const Integer Margin = Info->BottomMargin();
+        const Integer Line = ScaleValue(1);
+        const Integer Top = Info->Height - Margin + (Margin - Line) / 2;
+        ARenderer->FillRectangle(Rect(Info->Content.Left, Top, Info->Content.Right, Top + Line),
+                                 FHeaderFonts[0]->GetAlphaColor());
     }
-    TZOLFont* Font = FHeaderFonts[0];
-    if (Info->BottomMargin() > 0 && (AGroup->Expanded() || Owner()->IsSearchActive())) {
-        const Integer Middle = Info->Height - Info->BottomMargin() + Info->BottomMargin() / 2;
-        ARenderer->FillRectangle(Rect(Info->Content.Left, Middle, Info->Content.Right, Middle + ScaleValue(1)),
-                                 Font->GetAlphaColor());
+    FillRounded(ARenderer, Info->GetFocusRect(), GetHeaderBackgroundColor(AState),
+                ScaleValue(R->HeaderBackgroundColors()->CornerRadius()->GetValue()));
+    TZOLFont* Font = FHeaderFonts[size_t(GetHeaderFontIndex(AState))];
+    TRect Text = Info->Text;
+    if (View->DisplayFlag(VOZPlaylistDisplay::Durations)) {
+        using enum TZOLTimeFormatPart;
+        UnicodeString Totals = IntToStr(AGroup->Items()->Count());
+        if (const Int64 Duration = AGroup->GetDuration(); Duration >= 1)
+            Totals += u" / " + TZOLTimeFormat::Format(float(Duration) / 1000.0f,
+                                                     {tfpSeconds, tfpMinutes, tfpHours, tfpDays}, u":", true);
+        TCanvas* Canvas = zoMeasureCanvas();
+        Canvas->GetFont()->Assign(Font);
+        const Integer Width = Canvas->TextExtent(Totals).cx + ScaleValue(3);
+        const TRect Strip = Rect(std::max(Text.Right - Width, Text.Left), Text.Top, Text.Right, Text.Bottom);
+        ARenderer->DrawText(Strip, Totals, Font, TAlignment::taRightJustify, TVerticalAlignment::taVerticalCenter,
+                            false);
+        Text.Right = Strip.Left;
     }
-    ARenderer->DrawText(Info->Text, AGroup->GetDisplayText(), Font, TAlignment::taLeftJustify,
-                        TVerticalAlignment::taVerticalCenter, true);
+    DrawRowText(ARenderer, Text, AGroup->GetDisplayText(), Font, AState);
+    if (TVOZTexture* Buttons = R->GetTexture(TVOZPlaylistViewResources::txHeaderExpandButtons);
+        Buttons->FrameCount() > 0)
+        DrawFrame(ARenderer, TVOZPlaylistViewResources::txHeaderExpandButtons, Info->ExpandButton,
+                  (Shows ? 1 : 0) + (Selected && Mode >= cmv450 && Buttons->FrameCount() > 2 ? 2 : 0));
+    if (TVOZTexture* Switches = R->GetTexture(TVOZPlaylistViewResources::txHeaderSwitches); Switches->FrameCount() > 0)
+        DrawFrame(ARenderer, TVOZPlaylistViewResources::txHeaderSwitches, Info->Switch,
+                  AGroup->GetCheckState() + (Selected && Mode >= cmv400 && Switches->FrameCount() > 3 ? 3 : 0));
 }
 
 void TVOZPlaylistViewPainter::DrawItem(TVOZRenderBuffer* ARenderer, TOVIXPlaylistItem* AItem, Integer AIndex,
                                        Byte AState)
 {
-    TVOZPlaylistViewItemViewInfo* Info = Owner()->ItemViewInfo();
+    TVOZPlaylistView* View = Owner();
+    TVOZPlaylistViewItemViewInfo* Info = View->ItemViewInfo();
     TVOZPlaylistViewResources* R = Resources();
+    const bool Selected = (AState & VOZPlaylistRowState::Selected) != 0;
+    const bool Playing = (AState & VOZPlaylistRowState::Playing) != 0;
     const bool Odd = ((AItem->Group() ? AItem->GetGroupIndex() + 1 : Info->RowIndex) & 1) != 0;
     const Integer Index = GetItemBackgroundIndex(AState, Odd);
-    TAlphaColor Fill = R->ItemBackgroundColors()->GetColor(Index)->GetValue();
-    if (!zoAlphaColorIsValid(Fill) && Index > 1) Fill = R->ItemBackgroundColors()->GetColor(Odd ? 1 : 0)->GetValue();
-    if (zoAlphaColorIsValid(Fill)) ARenderer->FillRectangle(Info->FocusRect, Fill);
+    if (R->GetTexture(TVOZPlaylistViewResources::txItemBackground)->FrameCount() > 0) {
+        DrawFrame(ARenderer, TVOZPlaylistViewResources::txItemBackground, Info->FocusRect, Index);
+    } else {
+        TAlphaColor Fill = R->ItemBackgroundColors()->GetColor(Index)->GetValue();
+        if (!zoAlphaColorIsValid(Fill) && Index > 1) Fill = R->ItemBackgroundColors()->GetColor(Odd ? 1 : 0)->GetValue();
+        FillRounded(ARenderer, Info->FocusRect, Fill,
+                    ScaleValue(R->ItemBackgroundColors()->CornerRadius()->GetValue()));
+    }
+    if (TVOZTexture* Switches = R->GetTexture(TVOZPlaylistViewResources::txItemSwitches); Switches->FrameCount() > 0)
+        DrawFrame(ARenderer, TVOZPlaylistViewResources::txItemSwitches, Info->Switch,
+                  (AItem->HasFlag(TQUDPlaylistItem::FlagPlayback) ? 1 : 0) +
+                      (Selected && Switches->FrameCount() >= 4 ? 2 : 0));
     const size_t FontIndex = size_t(GetItemFontIndex(AState));
     TZOLFont* Font = FLine1Fonts[FontIndex];
+    if (!Info->Thumbnail.IsEmpty()) DrawThumbnail(ARenderer, Info->Thumbnail, AItem);
     if (!Info->Number.IsEmpty()) {
-        const bool Continuous = Owner()->DisplayFlag(VOZPlaylistDisplay::ContinuousNumbers) || !AItem->Group();
+        const bool Continuous = View->DisplayFlag(VOZPlaylistDisplay::ContinuousNumbers) || !AItem->Group();
         const Integer Number = (Continuous ? AIndex : AItem->GetGroupIndex()) + 1;
         ARenderer->DrawText(Info->Number, IntToStr(Number) + u".", Font, TAlignment::taRightJustify,
                             TVerticalAlignment::taVerticalCenter, false);
@@ -577,10 +791,18 @@ void TVOZPlaylistViewPainter::DrawItem(TVOZRenderBuffer* ARenderer, TOVIXPlaylis
     if (!Info->Duration.IsEmpty())
         ARenderer->DrawText(Info->Duration, AItem->GetDurationText(), Font, TAlignment::taRightJustify,
                             TVerticalAlignment::taVerticalCenter, false);
-    ARenderer->DrawText(Info->Line1, AItem->GetDisplayText(), Font, TAlignment::taLeftJustify,
-                        TVerticalAlignment::taVerticalCenter, true);
+    if (!Info->Queue.IsEmpty())
+        ARenderer->DrawText(Info->Queue, PlaylistController()->Queue()->GetItemQueueText(AItem), Font,
+                            TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, false);
+    if (!Info->Rating.IsEmpty() && !AItem->HasFlag(TQUDPlaylistItem::FlagURL))
+        DrawRating(ARenderer, Info->Rating, AItem->GetRating(), Selected);
+    const TAlphaColor Line1Color = R->ItemLine1Fonts()->GetItem(Integer(FontIndex))->GetColor();
+    if (Info->IndicatorMode == 1 && Playing) DrawIndicator(ARenderer, Info->Indicator, Line1Color);
+    DrawRowText(ARenderer, Info->Line1, AItem->GetDisplayText(), Font, AState);
     if (!Info->Line2.IsEmpty()) {
         ARenderer->DrawText(Info->Line2, AItem->GetSecondLine(), FLine2Fonts[FontIndex], TAlignment::taLeftJustify,
                             TVerticalAlignment::taVerticalCenter, true);
+        if (Info->IndicatorMode >= 2 && Playing)
+            DrawIndicator(ARenderer, Info->Indicator, R->ItemLine2Fonts()->GetItem(Integer(FontIndex))->GetColor());
     }
 }

@@ -4,9 +4,6 @@
 
 namespace {
 
-// Entry state: the rating may not be changed.
-constexpr Word ItemFlagRatingLocked = 16;
-
 // ASize at ALeft, centred vertically in R; with AParityDown an odd difference of heights puts the spare
 // pixel above.
 TRect CenterVertically(const TRect& R, Integer ALeft, TSize ASize, bool AParityDown = false)
@@ -232,7 +229,7 @@ TVOZPlaylistViewHitCode TVOZPlaylistViewItemViewInfo::HitTest(const TPoint& P, T
 {
     if (!Rect(0, 0, Width, Height).Contains(P)) return TVOZPlaylistViewHitCode::phcNone;
     if (Switch.Contains(P)) return TVOZPlaylistViewHitCode::phcItemSwitch;
-    if (Rating.Contains(P) && !static_cast<TOVIXPlaylistItem*>(AData)->HasFlag(ItemFlagRatingLocked))
+    if (Rating.Contains(P) && !static_cast<TOVIXPlaylistItem*>(AData)->HasFlag(TQUDPlaylistItem::FlagURL))
         return TVOZPlaylistViewHitCode::phcItemRating;
     return TVOZPlaylistViewHitCode::phcItem;
 }
@@ -269,7 +266,10 @@ void TVOZPlaylistViewItem::Draw(TVOZRenderBuffer* ARenderer, Integer AIndex)
 {
     const TPoint Saved = ARenderer->MoveOrigin(FOrigin.X, FOrigin.Y);
     FViewInfo->RowIndex = AIndex;
-    FViewInfo->Draw(ARenderer, FData, StateFlags());
+    const Byte State = StateFlags();
+    FViewInfo->Draw(ARenderer, FData, State);
+    if ((State & VOZPlaylistRowState::Focused) != 0)
+        FOwner->View()->Painter()->DrawFocusRect(ARenderer, FViewInfo->GetFocusRect());
     ARenderer->RestoreOrigin(Saved);
 }
 

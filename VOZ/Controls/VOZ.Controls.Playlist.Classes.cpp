@@ -7,6 +7,9 @@
 
 #include "ZOL.MUI.h"
 #include "ZOL.Threading.h"
+#include "ZOL.Threading.Pool.h"
+
+#include "QUD.FileInfo.h"
 
 #include "RTL.Math.h"
 #include "UI.Application.h"
@@ -37,56 +40,6 @@ TPoint TVOZPlaylistViewPersistent::ScreenToClient(const TPoint& APoint)
     return FOwner->ScreenToClient(APoint);
 }
 
-// ---- TVOZPlaylistViewNavigator ----
-
-RTL_DEFINE_CLASS(TVOZPlaylistViewNavigator);
-
-void TVOZPlaylistViewNavigator::SetFocusedRow(TVOZPlaylistViewItem* ARow, bool AMakeVisible)
-{
-    FFocusedRow = ARow;
-    if (ARow && AMakeVisible) Owner()->MakeVisible(ARow, true);
-    Owner()->Invalidate();
-}
-
-void TVOZPlaylistViewNavigator::Reset()
-{
-    FFocusedRow = FAnchorRow = FPressedRow = nullptr;
-}
-
-void TVOZPlaylistViewNavigator::SaveFocus()
-{
-    FSavedFocus = FFocusedRow ? FFocusedRow->Data() : nullptr;
-    FSavedAnchor = FAnchorRow ? FAnchorRow->Data() : nullptr;
-    Reset();
-}
-
-void TVOZPlaylistViewNavigator::RestoreFocus()
-{
-    TVOZPlaylistViewItemList* Rows = Owner()->Rows();
-    FAnchorRow = Rows->FindByData(FSavedAnchor);
-    FFocusedRow = Rows->FindByData(FSavedFocus);
-    if (!FFocusedRow && Owner()->Storage()) FFocusedRow = Rows->FindByData(Owner()->Storage()->FocusedObject());
-    FSavedFocus = FSavedAnchor = nullptr;
-}
-
-void TVOZPlaylistViewNavigator::SelectExclusive(TVOZPlaylistViewItem* ARow)
-{
-    TOVIXPlaylistStorage* Storage = Owner()->Storage();
-    if (!Storage) return;
-    // Selecting may expand a group, which rebuilds the rows: the row is found again by its object.
-    TObject* Data = ARow ? ARow->Data() : nullptr;
-    Storage->BeginUpdate();
-    Storage->DeselectAll();
-    if (ARow) {
-        ARow->SetSelected(true);
-        Storage->SetFocusedObject(Data);
-    }
-    Storage->EndUpdate();
-    TVOZPlaylistViewItem* Row = Owner()->Rows()->FindByData(Data);
-    FAnchorRow = Row;
-    SetFocusedRow(Row, Row != nullptr);
-}
-
 // ---- TVOZPlaylistView ----
 
 TVOZPlaylistView::TVOZPlaylistView(TComponent* AOwner) : TImplements(AOwner)
@@ -98,12 +51,15 @@ TVOZPlaylistView::TVOZPlaylistView(TComponent* AOwner) : TImplements(AOwner)
     FResources = TVOZPlaylistViewResources::Create(this, TNotifyEvent(this, &TVOZPlaylistView::ResourcesChanged));
     FPainter = TVOZPlaylistViewPainter::Create(this);
     FSearchString = TZOLSearchString::Create();
+    FThumbnailCache = TOVIXAlbumThumbnailsCache::Create(TSize{32, 32}, TZOLFitMode::afmFill,
+                                                        TOVIXCustomAlbumThumbnailsFetcher::CacheCapacity);
     FileChangeNotifier()->Listeners()->Add(static_cast<IQUDFileChangeNotification*>(this));
     PlaylistController()->AddListener(static_cast<IOVIXPlaylistControllerListener*>(this));
 }
 
 TVOZPlaylistView::~TVOZPlaylistView()
 {
+    delete FThumbnailCache;
     delete FItemViewInfo;
     delete FGroupViewInfo;
     delete FSearchString;
@@ -128,6 +84,7 @@ void TVOZPlaylistView::BeforeDestruction()
     PlaylistController()->RemoveListener(static_cast<IOVIXPlaylistControllerListener*>(this));
     SetStorage(nullptr);
     FileChangeNotifier()->Listeners()->Remove(static_cast<IQUDFileChangeNotification*>(this));
+    CancelThumbnailFetching(INFINITE);
     TZOLMainThread::Unsubscribe(this);
     TImplements::BeforeDestruction();
 }
@@ -140,6 +97,7 @@ void TVOZPlaylistView::SetStorage(TOVIXPlaylistStorage* AValue)
     if (AValue) AValue->EnsureLoaded();
     if (FStorage) {
         StoreViewport();
+        CancelThumbnailFetching();
         FStorage->OnGetFocusCandidate = nullptr;
         FStorage->Listeners()->Remove(static_cast<IOVIXPlaylistStorageChangeListener*>(this));
         FStorage->Settings()->RemoveListener(this);
@@ -332,6 +290,8 @@ void TVOZPlaylistView::UpdateVisibleRange(Byte AChanges)
     FHighestNumber = Highest;
     FGroupViewInfo->Calculate(AChanges);
     FItemViewInfo->Calculate(AChanges);
+    FSharedFirstVisible.store(FFirstVisible);
+    CancelThumbnailFetching();
 }
 
 // ---- Search ----
@@ -346,7 +306,10 @@ void TVOZPlaylistView::SetSearchString(const UnicodeString& AValue)
     TVOZPlaylistViewItem* Row = FStorage ? FRows->FindByData(FStorage->FocusedObject()) : nullptr;
     if (!Row) Row = FRows->GetItem(0);
     if (Row && !Row->IsItem() && FRows->Count() >= 2) Row = FRows->GetItem(1);
-    FNavigator->SelectExclusive(Row);
+    if (Row)
+        FNavigator->Select(Row, 3);
+    else
+        FNavigator->SelectAll(TVOZPlaylistViewNavigator::smDeselect);
     SearchStringChanged();
 }
 
@@ -445,7 +408,7 @@ bool TVOZPlaylistView::ScrollMessage(UINT AMsg, WPARAM AWParam)
 {
     const Word Code = LOWORD(AWParam);
     if (AMsg != WM_VSCROLL || (Code != SB_LINEUP && Code != SB_LINEDOWN)) return false;
-    ScrollLine(Code == SB_LINEDOWN);
+    FNavigator->MouseWheel(Code == SB_LINEDOWN, {});
     return true;
 }
 
@@ -588,7 +551,46 @@ void TVOZPlaylistView::PlayingItemChanged()
     Invalidate();
 }
 
-void TVOZPlaylistView::FileChanged(const UnicodeString&, Byte, const UnicodeString&) {}
+void TVOZPlaylistView::FileChanged(const UnicodeString& AFileName, Byte, const UnicodeString&)
+{
+    FThumbnailCache->Remove(AFileName);
+    Invalidate();
+}
+
+// ---- Album thumbnails ----
+
+void TVOZPlaylistView::StartThumbnailFetching()
+{
+    if (FThumbnailTask != 0 || FFirstVisible < 0 || FItemViewInfo->Thumbnail.IsEmpty()) return;
+    std::vector<TVOZPlaylistViewAlbumThumbnails::TEntry> Entries;
+    for (Integer I = FFirstVisible; I <= FLastVisible; ++I)
+        if (TOVIXPlaylistItem* Item = FRows->GetItem(I)->Item()) {
+            std::unique_ptr<TQUDFileInfo> Info(TQUDFileInfo::Create());
+            Info->Assign(Item);
+            Entries.push_back({Item->GetFileName(), std::move(Info)});
+        }
+    const TSize Size(FItemViewInfo->Thumbnail.Width(), FItemViewInfo->Thumbnail.Height());
+    FThumbnailTask = TaskDispatcher().Run(TVOZPlaylistViewAlbumThumbnails::Create(
+        this, Size, std::move(Entries), FFirstVisible, ++FThumbnailGeneration));
+}
+
+void TVOZPlaylistView::CancelThumbnailFetching(Cardinal ATimeout)
+{
+    if (FThumbnailTask == 0) return;
+    if (TaskDispatcher().Cancel(FThumbnailTask, ATimeout) != TWaitResult::wrTimeout) FThumbnailTask = 0;
+}
+
+void TVOZPlaylistView::ThumbnailTaskEnded(Integer AGeneration, bool AMoved)
+{
+    if (AGeneration != FThumbnailGeneration || FThumbnailTask == 0) return;
+    FThumbnailTask = 0;
+    if (AMoved) StartThumbnailFetching();
+}
+
+void TVOZPlaylistView::ThumbnailsArrived()
+{
+    Invalidate();
+}
 
 // ---- Control ----
 
@@ -621,10 +623,66 @@ TVOZMouseButtons TVOZPlaylistView::GetMouseButtons()
     return 7;
 }
 
-void TVOZPlaylistView::MouseWheel(TShiftState, bool AUp)
+void TVOZPlaylistView::MouseWheel(TShiftState AShift, bool AUp)
+{
+    if (!FBusy) FNavigator->MouseWheel(!AUp, AShift);
+}
+
+void TVOZPlaylistView::KeyChar(Char AChar)
+{
+    TImplements::KeyChar(AChar);
+    if (!FBusy) FNavigator->KeyChar(AChar);
+}
+
+void TVOZPlaylistView::KeyDown(Word& AKey, TShiftState AShift)
+{
+    TImplements::KeyDown(AKey, AShift);
+    if (!FBusy) FNavigator->KeyDown(AKey, AShift);
+}
+
+void TVOZPlaylistView::KeyUp(Word& AKey, TShiftState AShift)
+{
+    TImplements::KeyUp(AKey, AShift);
+    if (!FBusy) FNavigator->KeyUp(AKey, AShift);
+}
+
+bool TVOZPlaylistView::WantKey(Word AKey, TShiftState AShift)
+{
+    return !FBusy && FNavigator->WantKey(AKey, AShift);
+}
+
+void TVOZPlaylistView::MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& APoint)
 {
     if (FBusy) return;
-    ScrollLine(!AUp);
+    FNavigator->MouseDown(AButton, AShift, APoint);
+    TImplements::MouseDown(AButton, AShift, APoint);
+}
+
+void TVOZPlaylistView::MouseMove(TShiftState AShift, const TPoint& APoint)
+{
+    if (FBusy) return;
+    TImplements::MouseMove(AShift, APoint);
+    FNavigator->MouseMove(AShift, APoint);
+}
+
+void TVOZPlaylistView::MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& APoint)
+{
+    if (FBusy) return;
+    TImplements::MouseUp(AButton, AShift, APoint);
+    FNavigator->MouseUp(AButton, AShift, APoint);
+}
+
+void TVOZPlaylistView::MouseHover(bool AEntered)
+{
+    TImplements::MouseHover(AEntered);
+    if (!AEntered && !FBusy) FNavigator->MouseLeave();
+}
+
+void TVOZPlaylistView::Gesture(const TGestureEventInfo& AInfo, bool& AHandled)
+{
+    if (FBusy) return;
+    FNavigator->Gesture(AInfo);
+    AHandled = true;
 }
 
 void TVOZPlaylistView::FocusChanged()
@@ -637,6 +695,11 @@ void TVOZPlaylistView::GetGestureOptions(TInteractiveGestures& AGestures, TInter
 {
     AGestures = {TInteractiveGesture::igPan};
     AOptions = {TInteractiveGestureOption::igoPanSingleFingerVertical, TInteractiveGestureOption::igoPanInertia};
+}
+
+void TVOZPlaylistView::GetHint(TVOZHintData& AData, const TPoint& APoint)
+{
+    if (!FBusy) TVOZPlaylistViewHintWindow::GetHint(this, AData, APoint);
 }
 
 bool TVOZPlaylistView::HasContextMenu(TMouseButton AButton)
@@ -671,15 +734,18 @@ void TVOZPlaylistView::Paint(TVOZRenderBuffer* ARenderer)
 
 void TVOZPlaylistView::PaintRows(TVOZRenderBuffer* ARenderer)
 {
-    if (FFirstVisible < 0) {
-        if (IsSearchActive() && FStorage->GetCount() > 0)
-            FPainter->DrawMessage(ARenderer, GetClientRect(), LangGetMsg(MessageNoMatch), true);
-        return;
-    }
     const TRect Area = GetDisplayArea();
     TVOZSavedClip Clip;
     if (!ARenderer->IntersectClip(Area, Clip)) return;
     const TPoint Origin = ARenderer->MoveOrigin(Area.Left - FViewport.X, Area.Top - FViewport.Y);
+    FPainter->DrawContentBackground(ARenderer);
+    if (FFirstVisible < 0) {
+        ARenderer->RestoreOrigin(Origin);
+        ARenderer->RestoreClip(Clip);
+        if (IsSearchActive() && FStorage->GetCount() > 0)
+            FPainter->DrawMessage(ARenderer, GetClientRect(), LangGetMsg(MessageNoMatch), true);
+        return;
+    }
     for (Integer I = FFirstVisible; I <= FLastVisible; ++I) {
         TVOZPlaylistViewItem* Row = FRows->GetItem(I);
         if (ARenderer->RectVisible(Row->Bounds())) Row->Draw(ARenderer, I);

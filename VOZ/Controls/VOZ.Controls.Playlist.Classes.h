@@ -18,6 +18,7 @@
 #include "VOZ.Controls.h"
 #include "VOZ.Resources.h"
 
+#include "OVIX.FileManager.Services.AlbumArts.Helpers.h"
 #include "OVIX.Playlists.Controller.h"
 #include "OVIX.Playlists.Tools.h"
 
@@ -25,9 +26,13 @@
 #include "ZOL.Utils.Strings.h"
 
 #include <array>
+#include <atomic>
+#include <memory>
 
 class TVOZPlaylistView;
 class TVOZPlaylistViewItemList;
+class TQUDFileInfo;
+class TQUDRatingStars;
 class TZOLDropTarget;
 
 // Display flags of the playlist settings that the view reads. Behaviour bits (Grouped, GroupDragDrop,
@@ -314,6 +319,16 @@ public:
     [[nodiscard]] TZOLFont* NumberFont() const noexcept { return FNumberFont; }
     // The rubber band's colour: SelectionRectColor, else the SelectedFocused entry background.
     [[nodiscard]] TAlphaColor SelectionRectColor() const noexcept { return FSelectionRectColor; }
+    // Type-to-find highlight: IncSearchTextColor, else navy; IncSearchColor, else yellow.
+    [[nodiscard]] TColor IncSearchTextColor() const noexcept { return FIncSearchTextColor; }
+    [[nodiscard]] TColor IncSearchColor() const noexcept { return FIncSearchColor; }
+    // The header's fill colour of a state; claNone when not selected.
+    [[nodiscard]] TAlphaColor GetHeaderBackgroundColor(Byte AState) const;
+    [[nodiscard]] Integer GetHeaderFontIndex(Byte AState) const;
+    // The fonts of a row's state, resolved at the last reset.
+    [[nodiscard]] TZOLFont* GetLine1Font(Byte AState) const { return FLine1Fonts[size_t(GetItemFontIndex(AState))]; }
+    [[nodiscard]] TZOLFont* GetLine2Font(Byte AState) const { return FLine2Fonts[size_t(GetItemFontIndex(AState))]; }
+    [[nodiscard]] TZOLFont* GetHeaderFont(Byte AState) const { return FHeaderFonts[size_t(GetHeaderFontIndex(AState))]; }
     // The background colour index of an entry's state.
     [[nodiscard]] Integer GetItemBackgroundIndex(Byte AState, bool AOdd) const;
     // The font index of an entry's state within a line font group.
@@ -328,6 +343,9 @@ public:
 
     // The client rectangle: background colour and frame 0 of Background.
     void DrawBackground(TVOZRenderBuffer* ARenderer, const TRect& R);
+    // With a Background or from 400 on: OverlayColor under the rows (content coordinates), from the first
+    // row's top to the last row's bottom at least.
+    void DrawContentBackground(TVOZRenderBuffer* ARenderer);
     // Frame 1 of a Background of more than one frame.
     void DrawOverlay(TVOZRenderBuffer* ARenderer, const TRect& R);
     // A message centred in R less 16 pixels on every side.
@@ -337,12 +355,27 @@ public:
     void DrawHeader(TVOZRenderBuffer* ARenderer, TOVIXPlaylistGroup* AGroup, Byte AState);
     // AIndex: the entry's playlist index.
     void DrawItem(TVOZRenderBuffer* ARenderer, TOVIXPlaylistItem* AItem, Integer AIndex, Byte AState);
+    // The entry's album thumbnail from the view's cache (filled), else the default one (fitted); a key
+    // the cache does not know starts a fetch.
+    void DrawThumbnail(TVOZRenderBuffer* ARenderer, const TRect& R, TOVIXPlaylistItem* AItem);
+    // The focused row's focus rectangle in FocusRectColor, dotted.
+    void DrawFocusRect(TVOZRenderBuffer* ARenderer, const TRect& R);
+    // A band 2 pixels high at the row's top or bottom in the colour of ItemLine1Fonts.Normal.
+    void DrawDropMark(TVOZRenderBuffer* ARenderer, const TRect& ARow, bool ABelow);
 
 private:
     [[nodiscard]] TVOZPlaylistViewResources* Resources() const;
     [[nodiscard]] Integer Dpi() const;
     [[nodiscard]] Integer TextHeight(TFont* AFont) const;
 
+    void FillRounded(TVOZRenderBuffer* ARenderer, const TRect& R, TAlphaColor AColor, Integer ARadius);
+    void DrawFrame(TVOZRenderBuffer* ARenderer, Integer ATexture, const TRect& R, Integer AFrame);
+    // Frame 0 or 1 of ItemIndicators; recoloured to AFontColor unless that is the default colour.
+    void DrawIndicator(TVOZRenderBuffer* ARenderer, const TRect& R, TAlphaColor AFontColor);
+    void DrawRating(TVOZRenderBuffer* ARenderer, const TRect& R, Byte ARating, bool ASelected);
+    // A text with type-to-find's range highlighted in the focused row.
+    void DrawRowText(TVOZRenderBuffer* ARenderer, const TRect& R, const UnicodeString& AText, TZOLFont* AFont,
+                     Byte AState);
     // A resource font at the view's DPI and the skin's font scale into ADest.
     void AssignFont(TZOLFont* ADest, TVOZFont* ASource) const;
     // The fonts of a group, resolved into AFonts.
@@ -354,6 +387,9 @@ private:
     std::vector<TZOLFont*> FLine1Fonts;
     std::vector<TZOLFont*> FLine2Fonts;
     TAlphaColor FSelectionRectColor = claNone;
+    TColor FIncSearchTextColor = TColor(0x800000);
+    TColor FIncSearchColor = TColor(0x00FFFF);
+    std::unique_ptr<TQUDRatingStars> FRatingStars;
     Integer FHeaderContentHeight = 0;
     Integer FLineHeight = 0;
     Integer FWidestDigit = 0;
@@ -499,35 +535,151 @@ private:
 
 // ---- Input ----
 
-// Focus, anchor and pressed rows of the view. Mouse, keyboard and type-to-find come with the input work.
-class TVOZPlaylistViewNavigator final : public TVOZPlaylistViewPersistent
+// Mouse, keyboard, wheel and touch-pan input of the view: focus, selection, expansion, switches, ratings,
+// the playback queue and type-to-find on the bound playlist. Selection changes run inside one update of
+// the playlist. The view resets the navigator whenever it frees its rows, so the rows it keeps are rows
+// of the list or nil.
+class TVOZPlaylistViewNavigator : public TVOZPlaylistViewPersistent
 {
     RTL_CLASS(TVOZPlaylistViewNavigator, TVOZPlaylistViewPersistent)
 public:
-    using TVOZPlaylistViewPersistent::TVOZPlaylistViewPersistent;
+    // Selection modes of Focus and SelectAll: deselect, select, select when the switch is on, toggle.
+    static constexpr Integer smDeselect = 0;
+    static constexpr Integer smSelect = 1;
+    static constexpr Integer smSwitchedOn = 2;
+    static constexpr Integer smToggle = 3;
 
-    // The view resets the navigator whenever it frees its rows, so these are rows of the list or nil.
+    explicit TVOZPlaylistViewNavigator(TVOZPlaylistView* AOwner);
+    ~TVOZPlaylistViewNavigator() override;
+
     [[nodiscard]] TVOZPlaylistViewItem* FocusedRow() const noexcept { return FFocusedRow; }
     [[nodiscard]] TVOZPlaylistViewItem* AnchorRow() const noexcept { return FAnchorRow; }
     [[nodiscard]] TVOZPlaylistViewItem* PressedRow() const noexcept { return FPressedRow; }
-    void SetFocusedRow(TVOZPlaylistViewItem* ARow, bool AMakeVisible);
+    [[nodiscard]] TVOZPlaylistViewItem* HotRow() const noexcept { return FHotRow; }
+    [[nodiscard]] TZOLIncrementalSearch* IncrementalSearch() const noexcept { return FIncrementalSearch; }
     void SetAnchorRow(TVOZPlaylistViewItem* ARow) { FAnchorRow = ARow; }
+
+    // ---- Focus and selection ----
+    // Only for another row: it becomes the playlist's focused object; with AMakeVisible it is scrolled to.
+    void SetFocusedRow(TVOZPlaylistViewItem* ARow, bool AMakeVisible);
+    // Focuses the row, then applies the mode to it.
+    void Focus(TVOZPlaylistViewItem* ARow, Integer AMode);
+    // Flags: 1 deselect everything first, 2 select the row.
+    void Select(TVOZPlaylistViewItem* ARow, Byte AFlags);
+    // Mode 0 deselects every entry; other modes apply to entry rows and the headers of collapsed groups.
+    void SelectAll(Integer AMode);
+    // The rows from ARow to AAnchor set to AValue; headers of expanded groups are deselected.
+    void SelectRange(TVOZPlaylistViewItem* ARow, TVOZPlaylistViewItem* AAnchor, bool AClearFirst, bool AValue);
+    // Clamped to the rows; with AExtend a range from the anchor.
+    void FocusIndex(Integer AIndex, bool AExtend);
+    [[nodiscard]] Integer FocusedIndex() const;
     // Clears every row reference.
     void Reset();
     // The Data of the focused and anchor rows, to find their rows after a rebuild; then Reset.
     void SaveFocus();
     // The anchor by its Data; the focus by its Data, else the playlist's focused object; no scrolling.
     void RestoreFocus();
-    // Only the row (nil: none) is selected; it becomes focused and the anchor.
-    void SelectExclusive(TVOZPlaylistViewItem* ARow);
-    void CancelIncrementalSearch() {}
+    void CancelIncrementalSearch();
+
+    // ---- Input ----
+    // P in the view's client coordinates.
+    void MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& P);
+    void MouseMove(TShiftState AShift, const TPoint& P);
+    void MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& P);
+    void MouseLeave();
+    // The wheel's lines per notch for the shift state.
+    void MouseWheel(bool ADown, TShiftState AShift);
+    void KeyDown(Word& AKey, TShiftState AShift);
+    void KeyUp(Word& AKey, TShiftState AShift);
+    void KeyChar(Char AChar);
+    [[nodiscard]] bool WantKey(Word AKey, TShiftState AShift);
+    // The pan gesture scrolls by the distance moved.
+    void Gesture(const TGestureEventInfo& AInfo);
+    void ScrollTo(Integer X, Integer Y);
+    void ScrollBy(Integer DX, Integer DY);
+
+protected:
+    virtual void DoubleClick(TShiftState AShift, const TPoint& P);
+    virtual void LeftMouseDown(TShiftState AShift, const TPoint& P);
+    virtual void MiddleMouseDown(TShiftState AShift, const TPoint& P);
+    virtual void RightMouseDown(TShiftState AShift, const TPoint& P);
 
 private:
+    [[nodiscard]] TOVIXPlaylistStorage* Storage() const;
+    [[nodiscard]] TVOZPlaylistViewItemList* Rows() const;
+    void ApplyMode(TVOZPlaylistViewItem* ARow, Integer AMode);
+    // Shift extends from the anchor, Ctrl toggles, else the row alone.
+    void ClickSelect(TVOZPlaylistViewItem* ARow, TShiftState AShift);
+    // With Alt every group, unless display bit 4096 is set.
+    void ToggleExpansion(TVOZPlaylistViewItem* ARow, TShiftState AShift);
+    void SetRating(TVOZPlaylistViewItem* ARow, const TPoint& P);
+    // Moves the selected entries by ADelta, or (0) to the end or the start.
+    void MoveSelection(bool AToEnd, Integer ADelta);
+    void ToggleSelectedSwitches();
+    void Lookup(TObject* Sender, bool& AFound);
+    void IncrementalSearchChanged(TObject* Sender);
+
     TVOZPlaylistViewItem* FFocusedRow = nullptr;
-    TVOZPlaylistViewItem* FAnchorRow = nullptr;
+    bool FClickOnSelected = false;
+    TVOZPlaylistViewItem* FHotRow = nullptr;
+    TZOLIncrementalSearch* FIncrementalSearch;
     TVOZPlaylistViewItem* FPressedRow = nullptr;
+    TVOZPlaylistViewItem* FAnchorRow = nullptr;
+    TPoint FPanPoint;
+    bool FLookingUp = false;
     TObject* FSavedFocus = nullptr;
     TObject* FSavedAnchor = nullptr;
+};
+
+// Hints for the texts that rows cut short. Class methods only.
+class TVOZPlaylistViewHintWindow final
+{
+public:
+    TVOZPlaylistViewHintWindow() = delete;
+
+    // The full text under APoint (client coordinates) when it is wider than its area; else nothing.
+    static void GetHint(TVOZPlaylistView* AView, TVOZHintData& AData, const TPoint& APoint);
+};
+
+// ---- Album thumbnails ----
+
+// Fetches the album art of a snapshot of the visible entries into the view's cache, one request at a time,
+// on the thread pool. It never reads the view's rows: only the first visible index, through an atomic, to
+// tell the view at its end that the user scrolled meanwhile.
+class TVOZPlaylistViewAlbumThumbnails final : public TOVIXCustomAlbumThumbnailsFetcher
+{
+    RTL_CLASS(TVOZPlaylistViewAlbumThumbnails, TOVIXCustomAlbumThumbnailsFetcher)
+public:
+    struct TEntry
+    {
+        UnicodeString FileName;
+        std::unique_ptr<TQUDFileInfo> FileInfo;
+    };
+
+    TVOZPlaylistViewAlbumThumbnails(TVOZPlaylistView* AView, const TSize& ASize, std::vector<TEntry> AEntries,
+                                    Integer AFirstVisible, Integer AGeneration);
+    ~TVOZPlaylistViewAlbumThumbnails() override;
+
+    // Queues the view's notice of the end, with whether the first visible row moved.
+    void Complete() override;
+    void Execute() override;
+    // The answer is waited for until the base has taken all of it: the task may go right after.
+    void OnReceive(IOVIXImage* AImage, IOVIXImageContainer* AContainer) override;
+
+protected:
+    // Into the cache under the key being fetched, unless canceled.
+    void ThumbnailReceived(const TInterfacePtr<IZOLImage>& AThumbnail) override;
+
+private:
+    TVOZPlaylistView* FView;
+    TOVIXAlbumThumbnailsCache* FCache;
+    std::vector<TEntry> FEntries;
+    Integer FFirstVisible;
+    Integer FGeneration;
+    bool FMoved = false;
+    TZOLCriticalSection FKeyLock;
+    UnicodeString FKey;
+    TZOLEvent FAnswered;
 };
 
 // ---- The view ----
@@ -592,13 +744,25 @@ public:
     [[nodiscard]] Integer GetLineDownAmount() const;
     [[nodiscard]] Integer GetLineUpAmount() const;
     void ScrollLine(bool ADown);
-    // WM_VSCROLL: SB_LINEUP and SB_LINEDOWN scroll a line.
+    // WM_VSCROLL: SB_LINEUP and SB_LINEDOWN act as one wheel notch.
     bool ScrollMessage(UINT AMsg, WPARAM AWParam) override;
 
     // ---- Hit test ----
     using TVOZControl::HitTest;
     // APoint in client coordinates.
     [[nodiscard]] TVOZPlaylistViewHitCode HitTest(const TPoint& APoint, TVOZPlaylistViewItem*& ARow);
+
+    // ---- Album thumbnails ----
+    [[nodiscard]] TOVIXAlbumThumbnailsCache* ThumbnailCache() const noexcept { return FThumbnailCache; }
+    // Unless a task runs: a task for the visible entry rows, with the size of the thumbnail rectangle.
+    void StartThumbnailFetching();
+    // Cancels the running task and waits for it up to ATimeout milliseconds.
+    void CancelThumbnailFetching(Cardinal ATimeout = 500);
+    [[nodiscard]] bool IsFetchingThumbnails() const noexcept { return FThumbnailTask != 0; }
+    // What the task reads of the view.
+    [[nodiscard]] Integer SharedFirstVisible() const noexcept { return FSharedFirstVisible.load(); }
+    // The task of AGeneration ended; AMoved: the first visible row moved while it ran.
+    void ThumbnailTaskEnded(Integer AGeneration, bool AMoved);
 
     // ---- Selection rectangle ----
     [[nodiscard]] const TRect& SelectionRect() const noexcept { return FSelectionRect; }
@@ -642,12 +806,24 @@ public:
     void FileChanged(const UnicodeString& AFileName, Byte AKind, const UnicodeString& ANewFileName) override;
 
     // ---- Input ----
+    // Unless busy, keys and presses go to the navigator as well.
+    void KeyChar(Char AChar) override;
+    void KeyDown(Word& AKey, TShiftState AShift) override;
+    void KeyUp(Word& AKey, TShiftState AShift) override;
+    // Page keys and arrows without Alt or Ctrl, and what type-to-find takes.
+    [[nodiscard]] bool WantKey(Word AKey, TShiftState AShift);
+    void MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;
+    void MouseMove(TShiftState AShift, const TPoint& APoint) override;
+    void MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& APoint) override;
+    void MouseHover(bool AEntered) override;
+    void Gesture(const TGestureEventInfo& AInfo, bool& AHandled) override;
     [[nodiscard]] TVOZMouseButtons GetMouseButtons() override;
     // Presses are the view's own: they never move the window.
     [[nodiscard]] Integer GetMouseHitMode(const TPoint&) override { return voPressUse; }
     void MouseWheel(TShiftState AShift, bool AUp) override;
     void FocusChanged() override;
     void GetGestureOptions(TInteractiveGestures& AGestures, TInteractiveGestureOptions& AOptions) override;
+    void GetHint(TVOZHintData& AData, const TPoint& APoint) override;
     [[nodiscard]] bool HasContextMenu(TMouseButton AButton) override;
     void ShowContextMenu(TMouseButton AButton, const TPoint& APoint) override;
 
@@ -679,6 +855,7 @@ private:
     void PlayingItemChanged();
     [[nodiscard]] bool CanFollowPlayingItem();
     void PaintRows(TVOZRenderBuffer* ARenderer);
+    void ThumbnailsArrived();
 
     TVOZPlaylistViewCallout* FCallout = nullptr;
     bool FBusy = true;
@@ -701,4 +878,8 @@ private:
     Integer FHighestNumber = 0;
     TVOZPlaylistViewItemGroupViewInfo* FGroupViewInfo = nullptr;
     TVOZPlaylistViewItemViewInfo* FItemViewInfo = nullptr;
+    TOVIXAlbumThumbnailsCache* FThumbnailCache = nullptr;
+    TObjHandle FThumbnailTask = 0;
+    Integer FThumbnailGeneration = 0;
+    std::atomic<Integer> FSharedFirstVisible = -1;
 };

@@ -3,28 +3,13 @@
 #include "VOZ.Resources.h"
 
 #include "VOZControlFormTestSupport.h"
+#include "VOZSliderTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-// A scroll range the test sets; positions it is told are noted.
-class TFakeScroll final : public TImplements<TInterfacedObject, IVOZBindingServiceActionScroll>
-{
-    RTL_CLASS_INLINE(TFakeScroll, TInterfacedObject)
-public:
-    void GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage, Integer& ADelta,
-                       Integer& AValue) override
-    {
-        AMin = Min, AMax = Max, APage = Page, ADelta = Step, AValue = Position;
-    }
-    void Scroll(Integer AValue) override { Scrolled.push_back(AValue); }
-
-    Integer Min = 0, Max = 100, Page = 10, Step = 5, Position = 0;
-    std::vector<Integer> Scrolled;
-};
 
 // Frame colours of the parts: normal, hot, pressed.
 constexpr TZOLPixel32 ButtonFrames[3] = {{0, 0, 200, 255}, {0, 200, 0, 255}, {200, 0, 0, 255}};

@@ -11,21 +11,6 @@
 
 namespace {
 
-class TFakeScroll final : public TImplements<TInterfacedObject, IVOZBindingServiceActionScroll>
-{
-    RTL_CLASS_INLINE(TFakeScroll, TInterfacedObject)
-public:
-    void GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage, Integer& ADelta,
-                       Integer& AValue) override
-    {
-        AMin = Min, AMax = Max, APage = Page, ADelta = Line, AValue = Position;
-    }
-    void Scroll(Integer AValue) override { Scrolled.push_back(AValue); }
-
-    Integer Min = 0, Max = 3, Page = 1, Line = 1, Position = 0;
-    std::vector<Integer> Scrolled;
-};
-
 // A menu of the right button that notes when it is shown.
 class TFakeMenu final : public TImplements<TInterfacedObject, IVOZBindingServiceMenu>
 {
@@ -103,6 +88,9 @@ TEST_F(Sliders, AScrollServiceIsSeenInPercentOfItsSteps)
     TVOZSlider* Slider = NewSlider(0);
     Slider->Bindings()->Clear();
     Slider->Bindings()->AddLink(u"Player", u"Viewport", u"Action");
+    Scroll->Max = 3;
+    Scroll->Page = 1;
+    Scroll->Step = 1;
     IVOZBindingServiceActionSlider* Adapter = Slider->SliderService();
     ASSERT_NE(Adapter, nullptr);
     EXPECT_TRUE(Adapter->GetLiveTracking());

@@ -1,6 +1,6 @@
 #pragma once
 
-// A fake slider service for the slider and seek-bar tests.
+// Fake slider and scroll services for the slider, seek-bar and scroll-bar tests.
 
 #include "VOZ.Bindings.h"
 
@@ -38,4 +38,20 @@ public:
     std::optional<float> Default;
     float Step = 3;
     std::vector<float> Written;
+};
+
+// A scroll range the test sets; positions it is told are noted.
+class TFakeScroll final : public TImplements<TInterfacedObject, IVOZBindingServiceActionScroll>
+{
+    RTL_CLASS_INLINE(TFakeScroll, TInterfacedObject)
+public:
+    void GetScrollInfo(Integer& AMin, Integer& AMax, Integer& APage, Integer& ADelta,
+                       Integer& AValue) override
+    {
+        AMin = Min, AMax = Max, APage = Page, ADelta = Step, AValue = Position;
+    }
+    void Scroll(Integer AValue) override { Scrolled.push_back(AValue); }
+
+    Integer Min = 0, Max = 100, Page = 10, Step = 5, Position = 0;
+    std::vector<Integer> Scrolled;
 };

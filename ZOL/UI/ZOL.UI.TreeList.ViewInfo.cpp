@@ -435,8 +435,14 @@ void TZOLTreeListColumnBarViewInfo::RecreateSubCells()
     for (TZOLTreeListColumn* Column : *Order)
         if (Column->Visible()) {
             TZOLTreeListColumnViewInfo* Cell = nullptr;
-            AddCell(TZOLTreeListColumnViewInfo::Create(this, Column, CellCount()), Cell);
+            AddCell(CreateColumnViewInfo(Column, CellCount()), Cell);
         }
+}
+
+TZOLTreeListColumnViewInfo* TZOLTreeListColumnBarViewInfo::CreateColumnViewInfo(TZOLTreeListColumn* AColumn,
+                                                                                Integer AVisibleIndex)
+{
+    return TZOLTreeListColumnViewInfo::Create(this, AColumn, AVisibleIndex);
 }
 
 Integer TZOLTreeListColumnBarViewInfo::MeasureHeight()

@@ -189,6 +189,9 @@ public:
     virtual void CalculateAutoWidth(Integer AAvailable);
 
 protected:
+    // A header cell for each visible column, in drawing order.
+    [[nodiscard]] virtual TZOLTreeListColumnViewInfo* CreateColumnViewInfo(TZOLTreeListColumn* AColumn,
+                                                                           Integer AVisibleIndex);
     void RecreateSubCells() override;
     void CalculateSubCells(TZOLCompoundControlChanges Changes) override;
     void DoDraw(TCanvas* Canvas) override;
@@ -229,6 +232,8 @@ public:
 
 protected:
     virtual void CalculateContentRects();
+    // For descendants that put parts of their own into the header.
+    void SetTextRect(const TRect& AValue) { FTextRect = AValue; }
     void DoCalculate(TZOLCompoundControlChanges Changes) override;
     void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override;
     void DoDraw(TCanvas* Canvas) override;
@@ -333,6 +338,8 @@ public:
 
     [[nodiscard]] TZOLTreeListGroup* Group() const { return static_cast<TZOLTreeListGroup*>(Data()); }
     [[nodiscard]] const TRect& TextRect() const { return FTextRect; }
+    // Where the caption goes: the header less its offsets, its check box and its expand button.
+    [[nodiscard]] const TRect& ContentRect() const { return FContentRect; }
     [[nodiscard]] virtual bool IsExplorerStyle() const;
     [[nodiscard]] virtual Integer MeasureGroupHeight();
 

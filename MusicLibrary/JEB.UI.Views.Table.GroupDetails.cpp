@@ -1,0 +1,539 @@
+#include "JEB.UI.Views.Table.GroupDetails.h"
+
+#include "JEB.Core.Fields.h"
+
+#include "QUD.UI.RatingStars.h"
+
+#include "ZOL.Graphics.Images.h"
+#include "ZOL.Graphics.SkinImageSet.h"
+#include "ZOL.Graphics.h"
+#include "ZOL.UI.Resources.h"
+#include "ZOL.Utils.DPIAware.h"
+
+#include "Graphics.DC.h"
+#include "RTL.Conversions.h"
+
+#include <algorithm>
+
+RTL_DEFINE_CLASS(TJEBTableViewGroupDetailsViewItem);
+RTL_DEFINE_CLASS(TJEBTableViewGroupDetailsMarkViewItem);
+RTL_REGISTER_CLASS(TJEBTableViewCustomGroupDetailsViewInfo);
+RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsViewInfo);
+RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsAreaViewInfo);
+RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsAreaResizeDragObject);
+RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsContentViewInfo);
+RTL_REGISTER_CLASS(TJEBTableViewTitledGroupDetailsViewInfo);
+RTL_REGISTER_CLASS(TJEBTableViewTitledGroupDetailsAreaViewInfo);
+RTL_REGISTER_CLASS(TJEBTableViewTitledGroupViewInfo);
+RTL_REGISTER_CLASS(TJEBTableViewTitledGroupDetailsContentViewInfo);
+
+namespace {
+
+// At 96 DPI.
+constexpr Integer LineGap = 2;
+constexpr Integer ResizeEdge = 6;
+
+} // namespace
+
+// ---- Lines ----
+
+UnicodeString TJEBTableViewGroupDetailsViewItem::Text() const
+{
+    return FOwner->Group() ? FOwner->Group()->DetailsValue(FIndex) : UnicodeString();
+}
+
+Integer TJEBTableViewGroupDetailsViewItem::GetHeight()
+{
+    TCanvas* Canvas = zoMeasureCanvas();
+    FOwner->PrepareFont(Canvas);
+    return zoCanvasTextHeight(Canvas);
+}
+
+void TJEBTableViewGroupDetailsViewItem::Draw(TCanvas* ACanvas)
+{
+    TJEBTableViewSubClass* View = FOwner->View();
+    FOwner->PrepareFont(ACanvas);
+    const bool Hot = View->HotShortLinkOwner() == FOwner->Group() && View->HotShortLinkField() == FIndex;
+    if (Hot) ACanvas->GetFont()->SetStyle({TFontStyle::fsUnderline});
+    ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
+    // The canvas keeps a clear brush from an earlier text, which leaves the device context opaque.
+    (void)SetBkMode(ACanvas->GetHandle(), TRANSPARENT);
+    zoTextDraw(ACanvas, Text(), Bounds, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, true, false,
+               false);
+}
+
+void TJEBTableViewGroupDetailsViewItem::CalculateHitTest(TPoint P, TPoint AOrigin, TZOLHitTestInfo* AHitTest)
+{
+    TJEBTableViewSubClass* View = FOwner->View();
+    TJEBTableViewGroup* Group = FOwner->Group();
+    TRect Line = Bounds;
+    Line.Offset(AOrigin.X, AOrigin.Y);
+    AHitTest->HitObject = Group;
+    AHitTest->SetHitObjectFlag(jebhtGroupDetailsItem, true);
+    AHitTest->HintData.Rect = Line;
+    if (FItem->Field)
+        if (TJEBTableViewColumn* Column = View->TableColumns()->FindByField(FItem->Field))
+            AHitTest->SetHitObjectData(SZOLHitDataColumn, Column);
+    (void)P;
+    // Details lines are links at all times, whatever the field.
+    TCanvas* Canvas = zoMeasureCanvas();
+    FOwner->PrepareFont(Canvas);
+    if (View->CalculateShortLinkHitTest(AHitTest, Text(), Canvas->GetFont(), Line, Line, FIndex, Group) &&
+        Group->Links()->Count() > 0)
+        AHitTest->HitObject = Group->Links()->GetFirst();
+}
+
+Integer TJEBTableViewGroupDetailsMarkViewItem::GetHeight()
+{
+    return FOwner->View()->Painter()->GetMarksSize().cy;
+}
+
+void TJEBTableViewGroupDetailsMarkViewItem::Draw(TCanvas* ACanvas)
+{
+    double Value = 0;
+    if (!TryStrToFloat(Text(), Value)) Value = 0;
+    const TSize Stars = FOwner->View()->Painter()->GetMarksSize();
+    FOwner->View()->Painter()->DrawMarks(ACanvas, Rect(Bounds.Left, Bounds.Top, Bounds.Left + Stars.cx, Bounds.Bottom),
+                                         Value, FOwner->Group() && FOwner->Group()->GetSelected());
+}
+
+void TJEBTableViewGroupDetailsMarkViewItem::CalculateHitTest(TPoint P, TPoint, TZOLHitTestInfo* AHitTest)
+{
+    const Integer Width = FOwner->View()->Painter()->GetMarksSize().cx;
+    if (P.X < Bounds.Left || P.X > Bounds.Left + Width) return;
+    AHitTest->HitObject = FOwner->Group();
+    AHitTest->SetHitObjectFlag(jebhtGroupDetailsItem, true);
+    AHitTest->SetHitObjectFlag(jebhtMark, true);
+    const Integer Rating = TQUDRatingStars::CalcRating(P.X - Bounds.Left, Width);
+    AHitTest->SetHitObjectData(SJEBHitDataMark, reinterpret_cast<void*>(NativeInt(Rating * 100)));
+    AHitTest->Cursor = crHandPoint;
+}
+
+// ---- TJEBTableViewCustomGroupDetailsViewInfo ----
+
+TJEBTableViewCustomGroupDetailsViewInfo::TJEBTableViewCustomGroupDetailsViewInfo(
+    IZOLCompoundControlSubClassContent* AContent, TJEBTableViewSubClass* AView)
+    : TZOLCompoundControlBaseCheckableContentCellViewInfo(AContent), FView(AView)
+{}
+
+TJEBTableViewCustomGroupDetailsViewInfo::~TJEBTableViewCustomGroupDetailsViewInfo() = default;
+
+Integer TJEBTableViewCustomGroupDetailsViewInfo::Scale(Integer AValue) const
+{
+    return zoScaleByDpi(AValue, FView->Style()->TargetDPI());
+}
+
+TJEBTableViewGroupDetailsViewItem* TJEBTableViewCustomGroupDetailsViewInfo::CreateItem(
+    Integer AIndex, TJEBDataStorageTableViewGroupDetailsItem* AItem)
+{
+    if (dynamic_cast<TJEBMarkField*>(AItem->Field)) return TJEBTableViewGroupDetailsMarkViewItem::Create(this, AIndex, AItem);
+    return TJEBTableViewGroupDetailsViewItem::Create(this, AIndex, AItem);
+}
+
+void TJEBTableViewCustomGroupDetailsViewInfo::PrepareFont(TCanvas* ACanvas)
+{
+    FView->Painter()->PrepareGroupDetailsFont(ACanvas);
+}
+
+Integer TJEBTableViewCustomGroupDetailsViewInfo::GetPictureWidth()
+{
+    return FPictureRect.Width();
+}
+
+void TJEBTableViewCustomGroupDetailsViewInfo::CalculateLayout(const TRect& R)
+{
+    FItems.clear();
+    const TRect Offsets = GetContentOffsets();
+    const TRect Content = Rect(R.Left + Offsets.Left, R.Top + Offsets.Top, R.Right - Offsets.Right, R.Bottom - Offsets.Bottom);
+    const TRect Margins = JEBTextureContentOffsets(FView->TableStyle()->GroupDetailsPreviewArea());
+    const Integer Side = std::max(Content.Width() - Margins.Left - Margins.Right, 0) + Margins.Top + Margins.Bottom;
+    FPictureRect = Rect(Content.Left, Content.Top, Content.Right, Content.Top + Side);
+    Integer Bottom = FPictureRect.Bottom;
+    if (TJEBDataController* Controller = FView->DataController()) {
+        TJEBDataStorageTableViewGroupDetails* Details = Controller->Storage()->GroupDetails();
+        Integer Top = FPictureRect.Bottom + Scale(LineGap);
+        for (Integer I = 0; I < Details->Count(); ++I) {
+            auto& Item = FItems.emplace_back(CreateItem(I, Details->Items(I)));
+            Item->Bounds = Rect(Content.Left, Top, Content.Right, Top + Item->GetHeight());
+            Bottom = Item->Bounds.Bottom;
+            Top = Bottom + Scale(LineGap);
+        }
+    }
+    FLayoutHeight = Bottom + Offsets.Bottom - R.Top;
+}
+
+void TJEBTableViewCustomGroupDetailsViewInfo::Calculate(Integer AWidth, Integer AHeight)
+{
+    inherited::Calculate(AWidth, AHeight);
+    if (Group() && !Group()->GetExpanded()) {
+        FItems.clear();
+        FPictureRect = {};
+        FLayoutHeight = 0;
+        return;
+    }
+    CalculateLayout(Rect(0, 0, AWidth, AHeight));
+}
+
+void TJEBTableViewCustomGroupDetailsViewInfo::DrawItems(TCanvas* ACanvas)
+{
+    for (const auto& Item : FItems)
+        Item->Draw(ACanvas);
+}
+
+void TJEBTableViewCustomGroupDetailsViewInfo::DrawPicture(TCanvas* ACanvas, const TRect& R, TZOLImage* AImage)
+{
+    TZOLResourceTexture* Preview = FView->TableStyle()->GroupDetailsPreviewArea();
+    if (Preview->Image() && Preview->Image()->FrameCount() >= 2) {
+        Preview->Draw(ACanvas, R, 0);
+        if (AImage) {
+            const TRect Offsets = JEBTextureContentOffsets(Preview);
+            AImage->Draw(ACanvas, Rect(R.Left + Offsets.Left, R.Top + Offsets.Top, R.Right - Offsets.Right,
+                                       R.Bottom - Offsets.Bottom),
+                         TZOLFitMode::afmStretch);
+        }
+        Preview->Draw(ACanvas, R, 1);
+        return;
+    }
+    if (AImage) {
+        AImage->Draw(ACanvas, R, TZOLFitMode::afmStretch);
+    } else if (TZOLDib* Cover = FView->Painter()->GetDefaultCover(R.Size())) {
+        Cover->DrawBlend(ACanvas, R, 255, true);
+    }
+}
+
+void TJEBTableViewCustomGroupDetailsViewInfo::DoDraw(TCanvas* Canvas)
+{
+    TJEBTableViewGroup* G = Group();
+    if (!G || !G->GetExpanded()) return;
+    if (!G->ImageRequested) {
+        G->ImageRequested = true;
+        FView->RequestGroupImage(G);
+    }
+    DrawPicture(Canvas, FPictureRect, G->Image());
+    DrawItems(Canvas);
+}
+
+void TJEBTableViewCustomGroupDetailsViewInfo::CalculateHitTest(TPoint P, const TRect& Bounds, TZOLHitTestInfo* HitTest)
+{
+    TJEBTableViewGroup* G = Group();
+    if (!G || !G->GetExpanded()) return;
+    const TRect Margins = JEBTextureContentOffsets(FView->TableStyle()->GroupDetailsPreviewArea());
+    const TRect Picture = Rect(FPictureRect.Left + Margins.Left, FPictureRect.Top + Margins.Top,
+                               FPictureRect.Right - Margins.Right, FPictureRect.Bottom - Margins.Bottom);
+    if (Picture.Contains(P)) {
+        HitTest->HitObject = G;
+        HitTest->SetHitObjectFlag(jebhtGroupDetails, true);
+        HitTest->SetHitObjectData(SZOLHitDataViewInfo, this);
+        if (G->Image()) HitTest->Cursor = crHandPoint;
+        return;
+    }
+    for (const auto& Item : FItems)
+        if (Item->Bounds.Contains(P)) {
+            Item->CalculateHitTest(P, Bounds.TopLeft(), HitTest);
+            return;
+        }
+}
+
+// ---- TJEBTableViewGroupDetailsViewInfo ----
+
+TRect TJEBTableViewGroupDetailsViewInfo::GetContentOffsets()
+{
+    return zoScaleRectByDpi(View()->TableStyle()->GroupDetailsContentOffsets()->GetValue(), View()->Style()->TargetDPI());
+}
+
+void TJEBTableViewGroupDetailsViewInfo::DoDraw(TCanvas* Canvas)
+{
+    const TRect R = GetBounds();
+    zoFillRectAlpha(Canvas, Rect(R.Left, R.Top, R.Right, R.Top + 1), View()->TableStyle()->GroupDetailsColorBorder()->GetValue());
+    inherited::DoDraw(Canvas);
+}
+
+// ---- TJEBTableViewGroupDetailsAreaViewInfo ----
+
+TJEBTableViewGroupDetailsAreaViewInfo::TJEBTableViewGroupDetailsAreaViewInfo(
+    TJEBTableViewGroupDetailsContentViewInfo* AContent)
+    : TImplements(AContent->TreeList()), FContent(AContent)
+{}
+
+void TJEBTableViewGroupDetailsAreaViewInfo::AfterConstruction()
+{
+    inherited::AfterConstruction();
+    FDetails = CreateDetailsViewInfo();
+}
+
+TJEBTableViewCustomGroupDetailsViewInfo* TJEBTableViewGroupDetailsAreaViewInfo::CreateDetailsViewInfo()
+{
+    return TJEBTableViewGroupDetailsViewInfo::Create(static_cast<IZOLCompoundControlSubClassContent*>(FContent), View());
+}
+
+TJEBTableViewGroupDetailsAreaViewInfo::~TJEBTableViewGroupDetailsAreaViewInfo()
+{
+    delete FDetails;
+}
+
+TJEBTableViewSubClass* TJEBTableViewGroupDetailsAreaViewInfo::View() const
+{
+    return static_cast<TJEBTableViewSubClass*>(TreeList());
+}
+
+Integer TJEBTableViewGroupDetailsAreaViewInfo::CalculateWidth() const
+{
+    TJEBStyleTableView* S = View()->TableStyle();
+    Integer Width = S->GroupDetailsWidth();
+    // Before any drag the user width is 0: the area starts at the style's width, not at its minimum.
+    if (S->GroupDetailsAllowResize() && View()->GroupDetailsAreaWidth() > 0)
+        Width = std::max(std::min(View()->GroupDetailsAreaWidth(), 2 * S->GroupDetailsWidth()), S->GroupDetailsMinWidth());
+    return Scale(Width);
+}
+
+void TJEBTableViewGroupDetailsAreaViewInfo::ArrangeRows(TZOLCompoundControlContentCellList* ARows)
+{
+    FCells.clear();
+    const std::vector<TZOLTreeListRow>& Rows = View()->Rows();
+    UnicodeString Caption;
+    Integer Previous = -1;
+    for (Integer I = 0; I < Integer(Rows.size()) && I < ARows->Count(); ++I)
+        if (Rows[size_t(I)].Group) {
+            if (Previous >= 0) FCells[size_t(Previous)].Last = I - 1;
+            auto* Group = static_cast<TJEBTableViewGroup*>(Rows[size_t(I)].Object);
+            if (HasTitles()) {
+                const UnicodeString Next = Group->GetDisplayCaption();
+                if (Previous < 0 || Next != Caption) FCells.push_back({Group, I, -1, 0, 0, true});
+                Caption = Next;
+            }
+            FCells.push_back({Group, I, -1, 0, 0, false});
+            Previous = Integer(FCells.size()) - 1;
+        }
+    if (Previous >= 0) FCells[size_t(Previous)].Last = ARows->Count() - 1;
+    const Integer Width = CalculateWidth();
+    const Integer TitleHeight = HasTitles() ? MeasureTitleHeight() : 0;
+    Integer Y = 0;
+    for (TJEBTableViewGroupDetails& Cell : FCells) {
+        Cell.Top = Y;
+        if (Cell.Title) {
+            Cell.Height = TitleHeight;
+            Y += TitleHeight;
+            continue;
+        }
+        Integer RowsHeight = 0;
+        for (Integer I = Cell.First; I <= Cell.Last; ++I) {
+            TZOLCompoundControlBaseContentCell* Row = ARows->Cells(I);
+            Row->SetTop(Y + RowsHeight);
+            RowsHeight += Row->Height();
+        }
+        FDetails->Initialize(Cell.Group);
+        FDetails->Calculate(Width, 0);
+        Cell.Height = std::max(RowsHeight, FDetails->MeasureHeight());
+        Y += Cell.Height;
+    }
+    ARows->UpdateVisibleBounds();
+}
+
+TRect TJEBTableViewGroupDetailsAreaViewInfo::CellBounds(const TJEBTableViewGroupDetails& ACell) const
+{
+    const TPoint Origin = FContent->GetViewItemsOrigin();
+    return Rect(Bounds().Left, Origin.Y + ACell.Top, Bounds().Right, Origin.Y + ACell.Top + ACell.Height);
+}
+
+void TJEBTableViewGroupDetailsAreaViewInfo::DoCalculateHitTest(TZOLHitTestInfo* HitTest)
+{
+    inherited::DoCalculateHitTest(HitTest);
+    const TPoint P = HitTest->HitPoint;
+    for (const TJEBTableViewGroupDetails& Cell : FCells) {
+        const TRect R = CellBounds(Cell);
+        if (!R.Contains(P)) continue;
+        if (Cell.Title) {
+            CalculateTitleHitTest(R, Cell.Group, HitTest);
+            if (HitTest->HitObject != this) return;
+            break;
+        }
+        FDetails->Initialize(Cell.Group, R.Height(), 0);
+        FDetails->CalculateHitTest(P - R.TopLeft(), R, HitTest);
+        if (HitTest->HitObject != this) return;
+        break;
+    }
+    if (View()->TableStyle()->GroupDetailsAllowResize() && P.X >= Bounds().Right - Scale(ResizeEdge)) {
+        HitTest->SetHitObjectFlag(jebhtGroupDetailsResize, true);
+        HitTest->Cursor = crHSplit;
+    }
+}
+
+void TJEBTableViewGroupDetailsAreaViewInfo::DoDraw(TCanvas* Canvas)
+{
+    TJEBTableViewSubClass* Engine = View();
+    Engine->Painter()->DrawGroupDetailsBackground(Canvas, Bounds());
+    HRGN Saved = nullptr;
+    if (!zoBeginClippedDraw(Canvas, Bounds(), Saved)) return;
+    try {
+        for (const TJEBTableViewGroupDetails& Cell : FCells) {
+            const TRect R = CellBounds(Cell);
+            if (R.Bottom < Bounds().Top || R.Top > Bounds().Bottom) continue;
+            if (Cell.Title)
+                DrawTitle(Canvas, R, Cell.Group);
+            else
+                FDetails->Draw(Canvas, R, Cell.Group, 0);
+        }
+    } catch (...) {
+        zoEndClippedDraw(Canvas, Saved);
+        throw;
+    }
+    zoEndClippedDraw(Canvas, Saved);
+}
+
+TZOLCompoundControlDragObject* TJEBTableViewGroupDetailsAreaViewInfo::CreateDragObject(TZOLHitTestInfo* HitTest)
+{
+    if (!HitTest->GetHitObjectFlag(jebhtGroupDetailsResize)) return nullptr;
+    return TJEBTableViewGroupDetailsAreaResizeDragObject::Create(this);
+}
+
+// ---- TJEBTableViewGroupDetailsAreaResizeDragObject ----
+
+bool TJEBTableViewGroupDetailsAreaResizeDragObject::DragStart()
+{
+    FStartWidth = FArea->CalculateWidth();
+    SetCursor(crHSplit);
+    return true;
+}
+
+void TJEBTableViewGroupDetailsAreaResizeDragObject::DragMove(TPoint P, Integer& DeltaX, Integer& DeltaY)
+{
+    DeltaX = 0;
+    DeltaY = 0;
+    TJEBTableViewSubClass* View = FArea->View();
+    View->SetGroupDetailsAreaWidth(
+        zoUnscaleByDpi(std::max(FStartWidth + P.X - MouseDownPoint().X, 0), View->Style()->TargetDPI()));
+}
+
+// ---- TJEBTableViewGroupDetailsContentViewInfo ----
+
+TJEBTableViewGroupDetailsContentViewInfo::TJEBTableViewGroupDetailsContentViewInfo(TZOLTreeListSubClass* ASubClass)
+    : TJEBTableViewContentViewInfo(ASubClass)
+{}
+
+void TJEBTableViewGroupDetailsContentViewInfo::AfterConstruction()
+{
+    FArea = CreateArea();
+    inherited::AfterConstruction();
+}
+
+TJEBTableViewGroupDetailsAreaViewInfo* TJEBTableViewGroupDetailsContentViewInfo::CreateArea()
+{
+    return TJEBTableViewGroupDetailsAreaViewInfo::Create(this);
+}
+
+TJEBTableViewGroupDetailsContentViewInfo::~TJEBTableViewGroupDetailsContentViewInfo()
+{
+    delete FArea;
+}
+
+TRect TJEBTableViewGroupDetailsContentViewInfo::GetColumnBarBounds()
+{
+    TRect R = inherited::GetColumnBarBounds();
+    R.Left += FArea->CalculateWidth();
+    R.Right = std::max(R.Right, R.Left);
+    return R;
+}
+
+TRect TJEBTableViewGroupDetailsContentViewInfo::GetViewItemsArea()
+{
+    TRect R = inherited::GetViewItemsArea();
+    const Integer Width = FArea->CalculateWidth();
+    FArea->Calculate(Rect(R.Left, R.Top, std::min(R.Left + Width, R.Right), R.Bottom), cccnLayout);
+    R.Left = std::min(R.Left + Width, R.Right);
+    return R;
+}
+
+void TJEBTableViewGroupDetailsContentViewInfo::CalculateContentLayout()
+{
+    inherited::CalculateContentLayout();
+    SetContentWidth(ContentWidth() + FArea->CalculateWidth());
+}
+
+void TJEBTableViewGroupDetailsContentViewInfo::CalculateRows()
+{
+    inherited::CalculateRows();
+    FArea->ArrangeRows(RowCells());
+}
+
+void TJEBTableViewGroupDetailsContentViewInfo::DoCalculateHitTest(TZOLHitTestInfo* HitTest)
+{
+    (void)GetViewItemsArea();
+    if (FArea->CalculateHitTest(HitTest)) return;
+    inherited::DoCalculateHitTest(HitTest);
+}
+
+void TJEBTableViewGroupDetailsContentViewInfo::DoDrawCells(TCanvas* Canvas)
+{
+    inherited::DoDrawCells(Canvas);
+    (void)GetViewItemsArea();
+    FArea->Draw(Canvas);
+    // The header strip above the area continues the column bar.
+    const TRect Bar = ColumnBar()->Bounds();
+    if (Bar.Height() > 0)
+        TreeList()->Style()->DrawColumnHeader(Canvas, Rect(ClientBounds().Left, Bar.Top, FArea->Bounds().Right, Bar.Bottom),
+                                              0);
+}
+
+// ---- The titled layout ----
+
+void TJEBTableViewTitledGroupDetailsViewInfo::DoDraw(TCanvas* Canvas)
+{
+    View()->Painter()->DrawGroupDetailsBackground(Canvas, GetBounds());
+    inherited::DoDraw(Canvas);
+}
+
+TJEBTableViewCustomGroupDetailsViewInfo* TJEBTableViewTitledGroupDetailsAreaViewInfo::CreateDetailsViewInfo()
+{
+    return TJEBTableViewTitledGroupDetailsViewInfo::Create(static_cast<IZOLCompoundControlSubClassContent*>(FContent),
+                                                           View());
+}
+
+Integer TJEBTableViewTitledGroupDetailsAreaViewInfo::MeasureTitleHeight()
+{
+    TCanvas* Canvas = zoMeasureCanvas();
+    View()->Painter()->PrepareGroupDetailsTitleFont(Canvas);
+    const TRect Offsets = View()->Painter()->GetGroupDetailsTitleOffsets();
+    return zoCanvasTextHeight(Canvas) + Offsets.Top + Offsets.Bottom;
+}
+
+void TJEBTableViewTitledGroupDetailsAreaViewInfo::DrawTitle(TCanvas* ACanvas, const TRect& R, TJEBTableViewGroup* AGroup)
+{
+    const TRect Offsets = View()->Painter()->GetGroupDetailsTitleOffsets();
+    View()->Painter()->PrepareGroupDetailsTitleFont(ACanvas);
+    (void)SetBkMode(ACanvas->GetHandle(), TRANSPARENT);
+    zoTextDraw(ACanvas, AGroup->GetDisplayCaption(),
+               Rect(R.Left + Offsets.Left, R.Top + Offsets.Top, R.Right - Offsets.Right, R.Bottom - Offsets.Bottom),
+               TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, true, false, false);
+}
+
+void TJEBTableViewTitledGroupDetailsAreaViewInfo::CalculateTitleHitTest(const TRect& R, TJEBTableViewGroup* AGroup,
+                                                                        TZOLHitTestInfo* AHitTest)
+{
+    const TRect Offsets = View()->Painter()->GetGroupDetailsTitleOffsets();
+    TCanvas* Canvas = zoMeasureCanvas();
+    View()->Painter()->PrepareGroupDetailsTitleFont(Canvas);
+    const Integer Width = zoMeasureText(Canvas, AGroup->GetDisplayCaption()).cx;
+    const TRect Text = Rect(R.Left + Offsets.Left, R.Top + Offsets.Top,
+                            std::min(R.Left + Offsets.Left + Width, R.Right - Offsets.Right), R.Bottom - Offsets.Bottom);
+    if (!Text.Contains(AHitTest->HitPoint)) return;
+    AHitTest->HitObject = AGroup;
+    AHitTest->SetHitObjectData(SJEBHitDataTitle, AGroup);
+    AHitTest->Cursor = crHandPoint;
+}
+
+UnicodeString TJEBTableViewTitledGroupViewInfo::GetCaption()
+{
+    auto* G = static_cast<TJEBTableViewGroup*>(Group());
+    TJEBDataController* Controller = static_cast<TJEBTableViewSubClass*>(SubClass())->DataController();
+    return Controller && Controller->Storage()->GroupDetails()->Count() >= 2 ? G->DetailsValue(1) : UnicodeString();
+}
+
+TJEBTableViewGroupDetailsAreaViewInfo* TJEBTableViewTitledGroupDetailsContentViewInfo::CreateArea()
+{
+    return TJEBTableViewTitledGroupDetailsAreaViewInfo::Create(this);
+}
+
+TZOLTreeListGroupViewInfo* TJEBTableViewTitledGroupDetailsContentViewInfo::CreateGroupViewInfo()
+{
+    return TJEBTableViewTitledGroupViewInfo::Create(this);
+}

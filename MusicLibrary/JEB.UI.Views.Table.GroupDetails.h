@@ -1,0 +1,248 @@
+#pragma once
+
+// The group details area of the table view's group-details mode: at the left of the rows, one details
+// view per group (a square picture, the group's album image, and one line per group-details item of the
+// controller), scrolling with the rows; each group is at least as tall as its details view, the extra
+// space after its last row. The lines are links to their values at all times. GUI thread only.
+
+#include "JEB.UI.Views.Table.h"
+
+class TJEBTableViewCustomGroupDetailsViewInfo;
+
+// One line of a details view: the group's details value of its item. Bounds in the view's coordinates.
+class TJEBTableViewGroupDetailsViewItem : public TObject
+{
+    RTL_CLASS(TJEBTableViewGroupDetailsViewItem, TObject)
+public:
+    TJEBTableViewGroupDetailsViewItem(TJEBTableViewCustomGroupDetailsViewInfo* AOwner, Integer AIndex,
+                                      TJEBDataStorageTableViewGroupDetailsItem* AItem)
+        : FOwner(AOwner), FIndex(AIndex), FItem(AItem)
+    {}
+
+    [[nodiscard]] Integer Index() const noexcept { return FIndex; }
+    [[nodiscard]] TJEBDataStorageTableViewGroupDetailsItem* Item() const noexcept { return FItem; }
+    TRect Bounds;
+
+    virtual void Draw(TCanvas* ACanvas);
+    // P in the view's coordinates; AOrigin is where the view stands in the client.
+    virtual void CalculateHitTest(TPoint P, TPoint AOrigin, TZOLHitTestInfo* AHitTest);
+    [[nodiscard]] virtual Integer GetHeight();
+
+protected:
+    [[nodiscard]] UnicodeString Text() const;
+
+    TJEBTableViewCustomGroupDetailsViewInfo* FOwner;
+    Integer FIndex;
+    TJEBDataStorageTableViewGroupDetailsItem* FItem;
+};
+
+// A rating line: the stars of the details value; a click rates every row of the group.
+class TJEBTableViewGroupDetailsMarkViewItem : public TJEBTableViewGroupDetailsViewItem
+{
+    RTL_CLASS(TJEBTableViewGroupDetailsMarkViewItem, TJEBTableViewGroupDetailsViewItem)
+public:
+    using TJEBTableViewGroupDetailsViewItem::TJEBTableViewGroupDetailsViewItem;
+
+    void Draw(TCanvas* ACanvas) override;
+    void CalculateHitTest(TPoint P, TPoint AOrigin, TZOLHitTestInfo* AHitTest) override;
+    [[nodiscard]] Integer GetHeight() override;
+};
+
+// The picture and the lines of one group; one instance draws every group in turn.
+class TJEBTableViewCustomGroupDetailsViewInfo : public TZOLCompoundControlBaseCheckableContentCellViewInfo
+{
+    RTL_CLASS(TJEBTableViewCustomGroupDetailsViewInfo, TZOLCompoundControlBaseCheckableContentCellViewInfo)
+public:
+    TJEBTableViewCustomGroupDetailsViewInfo(IZOLCompoundControlSubClassContent* AContent, TJEBTableViewSubClass* AView);
+    ~TJEBTableViewCustomGroupDetailsViewInfo() override;
+
+    [[nodiscard]] TJEBTableViewSubClass* View() const noexcept { return FView; }
+    [[nodiscard]] TJEBTableViewGroup* Group() const { return static_cast<TJEBTableViewGroup*>(Data()); }
+    [[nodiscard]] const TRect& PictureRect() const noexcept { return FPictureRect; }
+    [[nodiscard]] Integer ItemCount() const { return Integer(FItems.size()); }
+    [[nodiscard]] TJEBTableViewGroupDetailsViewItem* Items(Integer AIndex) const { return FItems[size_t(AIndex)].get(); }
+    [[nodiscard]] Integer Scale(Integer AValue) const;
+
+    // Lays the picture and the lines out in R.
+    virtual void CalculateLayout(const TRect& R);
+    virtual void DrawItems(TCanvas* ACanvas);
+    virtual void DrawPicture(TCanvas* ACanvas, const TRect& R, TZOLImage* AImage);
+    virtual void PrepareFont(TCanvas* ACanvas);
+    [[nodiscard]] virtual TRect GetContentOffsets() { return {}; }
+    [[nodiscard]] virtual Integer GetPictureWidth();
+
+    void Calculate(Integer AWidth, Integer AHeight) override;
+    // The layout's height for the group, 0 for a collapsed one.
+    [[nodiscard]] Integer MeasureHeight() override { return FLayoutHeight; }
+    // Bounds: the view in the client.
+    void CalculateHitTest(TPoint P, const TRect& Bounds, TZOLHitTestInfo* HitTest) override;
+
+protected:
+    [[nodiscard]] virtual TJEBTableViewGroupDetailsViewItem* CreateItem(Integer AIndex,
+                                                                         TJEBDataStorageTableViewGroupDetailsItem* AItem);
+    void DoDraw(TCanvas* Canvas) override;
+
+private:
+    TJEBTableViewSubClass* FView;
+    std::vector<std::unique_ptr<TJEBTableViewGroupDetailsViewItem>> FItems;
+    TRect FPictureRect;
+    Integer FLayoutHeight = 0;
+};
+
+class TJEBTableViewGroupDetailsViewInfo : public TJEBTableViewCustomGroupDetailsViewInfo
+{
+    RTL_CLASS(TJEBTableViewGroupDetailsViewInfo, TJEBTableViewCustomGroupDetailsViewInfo)
+public:
+    using TJEBTableViewCustomGroupDetailsViewInfo::TJEBTableViewCustomGroupDetailsViewInfo;
+
+    [[nodiscard]] TRect GetContentOffsets() override;
+
+protected:
+    void DoDraw(TCanvas* Canvas) override;
+};
+
+// The details view of the titled layout fills its bounds with the area's colour first.
+class TJEBTableViewTitledGroupDetailsViewInfo : public TJEBTableViewGroupDetailsViewInfo
+{
+    RTL_CLASS(TJEBTableViewTitledGroupDetailsViewInfo, TJEBTableViewGroupDetailsViewInfo)
+public:
+    using TJEBTableViewGroupDetailsViewInfo::TJEBTableViewGroupDetailsViewInfo;
+
+protected:
+    void DoDraw(TCanvas* Canvas) override;
+};
+
+// A group's place in the area: its header row, its last row and its extent in content coordinates; a
+// title cell covers no rows and shows the group's display caption.
+struct TJEBTableViewGroupDetails
+{
+    TJEBTableViewGroup* Group = nullptr;
+    Integer First = 0;
+    Integer Last = -1;
+    Integer Top = 0;
+    Integer Height = 0;
+    bool Title = false;
+};
+
+inline constexpr const char16_t* SJEBHitDataTitle = u"Title";
+
+class TJEBTableViewGroupDetailsContentViewInfo;
+
+class TJEBTableViewGroupDetailsAreaViewInfo
+    : public TImplements<TZOLTreeListCustomViewInfo, IZOLDraggableObject>
+{
+    RTL_CLASS(TJEBTableViewGroupDetailsAreaViewInfo, TZOLTreeListCustomViewInfo)
+public:
+    explicit TJEBTableViewGroupDetailsAreaViewInfo(TJEBTableViewGroupDetailsContentViewInfo* AContent);
+    ~TJEBTableViewGroupDetailsAreaViewInfo() override;
+    // Creates the shared details view.
+    void AfterConstruction() override;
+
+    [[nodiscard]] TJEBTableViewSubClass* View() const;
+    [[nodiscard]] TJEBTableViewCustomGroupDetailsViewInfo* DetailsViewInfo() const noexcept { return FDetails; }
+    [[nodiscard]] const std::vector<TJEBTableViewGroupDetails>& Cells() const noexcept { return FCells; }
+    // The style's width, or with resizing the user's in [MinWidth, 2 x Width] (the style's width before
+    // any drag), at the view's DPI.
+    [[nodiscard]] Integer CalculateWidth() const;
+    // The groups' cells from the rows, placed with the space their views need: the extra space after
+    // each group's last row, by row index.
+    void ArrangeRows(TZOLCompoundControlContentCellList* ARows);
+    // The cell's rectangle in the client.
+    [[nodiscard]] TRect CellBounds(const TJEBTableViewGroupDetails& ACell) const;
+
+    [[nodiscard]] TZOLCompoundControlDragObject* CreateDragObject(TZOLHitTestInfo* HitTest) override;
+
+protected:
+    [[nodiscard]] virtual TJEBTableViewCustomGroupDetailsViewInfo* CreateDetailsViewInfo();
+    // Title lines: none in this layout.
+    [[nodiscard]] virtual bool HasTitles() const { return false; }
+    [[nodiscard]] virtual Integer MeasureTitleHeight() { return 0; }
+    virtual void DrawTitle(TCanvas*, const TRect&, TJEBTableViewGroup*) {}
+    virtual void CalculateTitleHitTest(const TRect&, TJEBTableViewGroup*, TZOLHitTestInfo*) {}
+    void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override;
+    void DoDraw(TCanvas* Canvas) override;
+
+    TJEBTableViewGroupDetailsContentViewInfo* FContent;
+
+private:
+    TJEBTableViewCustomGroupDetailsViewInfo* FDetails = nullptr;
+    std::vector<TJEBTableViewGroupDetails> FCells;
+};
+
+// A title line before each run of groups of one display caption.
+class TJEBTableViewTitledGroupDetailsAreaViewInfo : public TJEBTableViewGroupDetailsAreaViewInfo
+{
+    RTL_CLASS(TJEBTableViewTitledGroupDetailsAreaViewInfo, TJEBTableViewGroupDetailsAreaViewInfo)
+public:
+    using TJEBTableViewGroupDetailsAreaViewInfo::TJEBTableViewGroupDetailsAreaViewInfo;
+
+protected:
+    [[nodiscard]] TJEBTableViewCustomGroupDetailsViewInfo* CreateDetailsViewInfo() override;
+    [[nodiscard]] bool HasTitles() const override { return true; }
+    // The title font's text height plus the title offsets' top and bottom.
+    [[nodiscard]] Integer MeasureTitleHeight() override;
+    void DrawTitle(TCanvas* ACanvas, const TRect& R, TJEBTableViewGroup* AGroup) override;
+    // Only the caption's own width is clickable.
+    void CalculateTitleHitTest(const TRect& R, TJEBTableViewGroup* AGroup, TZOLHitTestInfo* AHitTest) override;
+};
+
+// Drags the area's right edge; the width is kept at 96 DPI.
+class TJEBTableViewGroupDetailsAreaResizeDragObject : public TZOLCompoundControlDragObject
+{
+    RTL_CLASS(TJEBTableViewGroupDetailsAreaResizeDragObject, TZOLCompoundControlDragObject)
+public:
+    explicit TJEBTableViewGroupDetailsAreaResizeDragObject(TJEBTableViewGroupDetailsAreaViewInfo* AArea) : FArea(AArea) {}
+
+    [[nodiscard]] bool DragStart() override;
+    void DragMove(TPoint P, Integer& DeltaX, Integer& DeltaY) override;
+
+private:
+    TJEBTableViewGroupDetailsAreaViewInfo* FArea;
+    Integer FStartWidth = 0;
+};
+
+// The rows beside the area.
+class TJEBTableViewGroupDetailsContentViewInfo : public TJEBTableViewContentViewInfo
+{
+    RTL_CLASS(TJEBTableViewGroupDetailsContentViewInfo, TJEBTableViewContentViewInfo)
+public:
+    explicit TJEBTableViewGroupDetailsContentViewInfo(TZOLTreeListSubClass* ASubClass);
+    ~TJEBTableViewGroupDetailsContentViewInfo() override;
+    void AfterConstruction() override;
+
+    [[nodiscard]] TJEBTableViewGroupDetailsAreaViewInfo* Area() const noexcept { return FArea; }
+    [[nodiscard]] TRect GetViewItemsArea() override;
+
+protected:
+    [[nodiscard]] virtual TJEBTableViewGroupDetailsAreaViewInfo* CreateArea();
+    [[nodiscard]] TRect GetColumnBarBounds() override;
+    // The rows' width plus the area's, so that the last columns scroll into view.
+    void CalculateContentLayout() override;
+    void CalculateRows() override;
+    void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override;
+    void DoDrawCells(TCanvas* Canvas) override;
+
+private:
+    TJEBTableViewGroupDetailsAreaViewInfo* FArea = nullptr;
+};
+
+// Headers show details value 1: the title above already shows value 0.
+class TJEBTableViewTitledGroupViewInfo : public TJEBTableViewGroupViewInfo
+{
+    RTL_CLASS(TJEBTableViewTitledGroupViewInfo, TJEBTableViewGroupViewInfo)
+public:
+    using TJEBTableViewGroupViewInfo::TJEBTableViewGroupViewInfo;
+
+    [[nodiscard]] UnicodeString GetCaption() override;
+};
+
+class TJEBTableViewTitledGroupDetailsContentViewInfo : public TJEBTableViewGroupDetailsContentViewInfo
+{
+    RTL_CLASS(TJEBTableViewTitledGroupDetailsContentViewInfo, TJEBTableViewGroupDetailsContentViewInfo)
+public:
+    using TJEBTableViewGroupDetailsContentViewInfo::TJEBTableViewGroupDetailsContentViewInfo;
+
+protected:
+    [[nodiscard]] TJEBTableViewGroupDetailsAreaViewInfo* CreateArea() override;
+    [[nodiscard]] TZOLTreeListGroupViewInfo* CreateGroupViewInfo() override;
+};

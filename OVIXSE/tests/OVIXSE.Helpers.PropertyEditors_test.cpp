@@ -1,0 +1,265 @@
+#include "OVIXSE.Helpers.PropertyEditors.h"
+
+#include "EditorDialogsTest.h"
+#include "OVIXSEBindingsTestSkin.h"
+
+#include "OVIXSE.Dialogs.Registry.h"
+
+#include "OVIX.Core.h"
+
+#include "VOZ.Bindings.h"
+#include "VOZ.Controls.Displays.Text.h"
+#include "VOZ.Controls.Panel.h"
+#include "VOZ.Layout.DockSite.h"
+#include "VOZ.Script.Providers.h"
+
+#include "ZOL.UI.Resources.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A control that answers to its name in bindings.
+class TProvidingTestControl final : public TImplements<TVOZControl, IVOZBindingProvider>
+{
+    RTL_CLASS_INLINE(TProvidingTestControl, TVOZControl)
+public:
+    explicit TProvidingTestControl(TComponent* AOwner) : TImplements(AOwner) {}
+    void EnumClients(const TVOZBindingClientEnumProc&) override {}
+    void GetServiceNames(TZOLStringList*) override {}
+    bool QueryService(const UnicodeString&, const TGUID&, void** AService) override
+    {
+        *AService = nullptr;
+        return false;
+    }
+    void RegisterClient(IVOZBindingClient*) override {}
+    void UnregisterClient(IVOZBindingClient*) override {}
+};
+
+class PropertyEditors : public TEditorDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        TEditorDialogTest::SetUp();
+        Main = NewOwnForm(u"Main");
+        Button = NewControl(ClientOf(Main), {}, {20, 10});
+        Button->SetName(u"Button");
+        SavedDialogs = OVIXSEDialogs();
+    }
+    void TearDown() override
+    {
+        OVIXSEDialogs() = SavedDialogs;
+        TEditorDialogTest::TearDown();
+    }
+    template <class T = TZOLPropertyEditor>
+    static std::unique_ptr<T> EditorOf(TObject* AObject, UnicodeStringView AName)
+    {
+        const TPropInfo* Prop = GetPropInfo(AObject, AName);
+        EXPECT_NE(Prop, nullptr) << UTF8Encode(UnicodeString(AName));
+        TZOLPropertyEditorClass Class = Prop ? TZOLPropertyEditors::GetEditorClass(Prop, AObject) : nullptr;
+        if (!Class) return nullptr;
+        std::unique_ptr<TZOLPropertyEditor> Editor(Class.Create(Prop, AObject, nullptr));
+        EXPECT_NE(dynamic_cast<T*>(Editor.get()), nullptr) << UTF8Encode(UnicodeString(AName));
+        return std::unique_ptr<T>(dynamic_cast<T*>(Editor.release()));
+    }
+
+    TVOZScene* Main = nullptr;
+    TVOZControl* Button = nullptr;
+    TOVIXSEDialogs SavedDialogs;
+};
+
+TEST_F(PropertyEditors, EveryRegistrationGivesItsEditorAndCellText)
+{
+    auto* Texture = TVOZLayoutTexture::Create();
+    Texture->SetParent(Main->Layout());
+    auto* Site = TVOZLayoutDockSite::Create();
+    Site->SetParent(Main->Layout());
+    auto* Panel = NewControl<TVOZPanel>(ClientOf(Main), {}, {5, 5});
+    const struct
+    {
+        TObject* Object;
+        const char16_t* Property;
+        TClass Editor; // nil: hidden
+        const char16_t* Text;
+    } Cases[] = {
+        {Button, u"PlaceInfo", TOVIXSEPlaceInfoPropertyEditor::StaticClass(), u"(TVOZControlPlaceInfo)"},
+        {Button, u"Bindings", TOVIXSEBindingPropertyEditor::StaticClass(), nullptr},
+        {Button, u"Name", TOVIXSENamePropertyEditor::StaticClass(), u"Button"},
+        {Button, u"PopupMenu", TOVIXSEPopupMenuPropertyEditor::StaticClass(), u""},
+        {Button, u"OnClick", TOVIXSEEventHandlerPropertyEditor::StaticClass(), u""},
+        {Button, u"Visible", nullptr, nullptr},
+        {Panel, u"OnClick", nullptr, nullptr},
+        {Main, u"Placement", TOVIXSEPlacementPropertyEditor::StaticClass(), u"(TVOZScenePlacement)"},
+        {Site, u"AllowedForms", TOVIXSEDockSitePropertyEditor::StaticClass(), u"(TVOZLayoutDockSiteForms)"},
+        {Texture, u"Color", TOVIXSEResourceColorPropertyEditor::StaticClass(), nullptr},
+        {Texture->Color(), u"Value", nullptr, nullptr},
+        {Texture->Color(), u"ID", TOVIXSEResourceIDPropertyEditor::StaticClass(), u""},
+        {Texture->Color(), u"AllowColoration", TOVIXSEColorAllowColorationPropertyEditor::StaticClass(),
+         u"Default (True)"},
+    };
+    for (const auto& C : Cases) {
+        const std::string Label = UTF8Encode(C.Object->ClassName() + u"." + C.Property);
+        const TPropInfo* Prop = GetPropInfo(C.Object, C.Property);
+        ASSERT_NE(Prop, nullptr) << Label;
+        EXPECT_EQ(TClass(TZOLPropertyEditors::GetEditorClass(Prop, C.Object)), C.Editor) << Label;
+        if (!C.Editor || !C.Text) continue;
+        const auto Editor = EditorOf(C.Object, C.Property);
+        ASSERT_NE(Editor, nullptr) << Label;
+        EXPECT_EQ(Editor->GetValueText(), C.Text) << Label;
+    }
+}
+
+TEST_F(PropertyEditors, TheBindingsRowIsGreyedUntilItHoldsALink)
+{
+    // Links read the core's settings.
+    const std::filesystem::path Folder = MakeTestFolder("ovixse_property_editors");
+    ASSERT_FALSE(Folder.empty());
+    SetProfilePath(UTF8ToString((Folder / "").string()));
+    const auto Editor = EditorOf<TOVIXSEBindingPropertyEditor>(Button, u"Bindings");
+    ASSERT_NE(Editor, nullptr);
+    EXPECT_FALSE(Editor->IsValueEnabled());
+    ASSERT_TRUE(TOVIXSEBindingPropertyEditor::CanEdit(Button));
+    (void)TOVIXSEBindingPropertyEditor::GetBindings(Button)->AddLink();
+    EXPECT_TRUE(Editor->IsValueEnabled());
+    EXPECT_EQ(Editor->GetValueText(),
+              u"(" + TOVIXSEBindingPropertyEditor::GetBindings(Button)->ToString() + u")");
+    EXPECT_FALSE(TOVIXSEBindingPropertyEditor::CanEdit(nullptr));
+    EXPECT_FALSE(TOVIXSEBindingPropertyEditor::Edit(nullptr));
+    EXPECT_FALSE(TOVIXSEBindingPropertyEditor::CanEdit(Button->PlaceInfo())) << "no bindings";
+    FreeCoreConfig();
+    std::filesystem::remove_all(Folder);
+}
+
+TEST_F(PropertyEditors, RenamingNeedsANamedObjectThatProvidesNothingAndOwnForms)
+{
+    auto* Providing = NewControl<TProvidingTestControl>(ClientOf(Main), {}, {5, 5});
+    TVOZScene* Builtin = NewBuiltInForm(u"Builtin");
+    std::unique_ptr<TVOZScene> Stray(TVOZScene::Create());
+    VOZManager()->Forms()->Remove(Stray.get());
+    EXPECT_TRUE(TOVIXSENamePropertyEditor::CanRename(Button));
+    EXPECT_TRUE(TOVIXSENamePropertyEditor::CanRename(Main));
+    EXPECT_TRUE(TOVIXSENamePropertyEditor::CanRename(Builtin));
+    EXPECT_FALSE(TOVIXSENamePropertyEditor::CanRename(Providing)) << "a providing control";
+    EXPECT_FALSE(TOVIXSENamePropertyEditor::CanRename(Stray.get())) << "not in the engine's forms";
+    EXPECT_FALSE(TOVIXSENamePropertyEditor::CanRename(nullptr));
+    EXPECT_FALSE(TOVIXSENamePropertyEditor::Rename(Providing));
+}
+
+TEST_F(PropertyEditors, ACancelledRenameWritesNothing)
+{
+    EXPECT_FALSE(RunModal({[&] {
+                              Type(u"Other");
+                              Inject(VK_ESCAPE);
+                          }},
+                          [&] { return TOVIXSENamePropertyEditor::Rename(Button); }));
+    EXPECT_EQ(Button->Name(), u"Button");
+    EXPECT_TRUE(RunModal({[&] {
+                             Press(VK_END);
+                             Type(u"2");
+                             Inject(VK_RETURN);
+                         }},
+                         [&] { return TOVIXSENamePropertyEditor::Rename(Button); }));
+    EXPECT_EQ(Button->Name(), u"Button2");
+}
+
+TEST_F(PropertyEditors, ANewHandlerIsProposedAUniqueNameAndKeptOnlyWhenItsScriptIsConfirmed)
+{
+    const UnicodeString Base =
+        u"New" + TVOZSchema::GetClassShortName(TVOZScriptableEventHandler::StaticClass());
+    EXPECT_EQ(TOVIXSEEventHandlerPropertyEditor::ProposeName(), Base);
+    const auto Editor = EditorOf<TOVIXSEEventHandlerPropertyEditor>(Button, u"OnClick");
+    ASSERT_NE(Editor, nullptr);
+    const Integer Providers = VOZManager()->CustomProviders()->Count();
+    bool Confirm = false;
+    UnicodeString Caption;
+    OVIXSEDialogs().Script = [&](TVOZScript*, const UnicodeString& ACaption) {
+        Caption = ACaption;
+        return Confirm;
+    };
+    RunModal({[&] { Inject(VK_RETURN); }}, [&] {
+        Editor->Edit();
+        return true;
+    });
+    EXPECT_EQ(Caption, Base);
+    EXPECT_EQ(Button->OnClick(), nullptr) << "a cancelled script frees the new handler";
+    EXPECT_EQ(VOZManager()->CustomProviders()->Count(), Providers);
+
+    Confirm = true;
+    RunModal({[&] { Inject(VK_RETURN); }}, [&] {
+        Editor->Edit();
+        return true;
+    });
+    ASSERT_NE(Button->OnClick(), nullptr);
+    EXPECT_EQ(Button->OnClick()->Name(), Base);
+    EXPECT_EQ(TOVIXSEEventHandlerPropertyEditor::ProposeName(), Base + u"1");
+    TZOLStringList* Values = TZOLStringList::Create();
+    Editor->GetValues(Values);
+    EXPECT_GE(Values->IndexOf(Base), 0);
+    EXPECT_EQ(Values->GetString(0), u"");
+    delete Values;
+}
+
+TEST_F(PropertyEditors, AColourShowsItsIDBeforeItsColour)
+{
+    auto* Texture = TVOZLayoutTexture::Create();
+    Texture->SetParent(Main->Layout());
+    Texture->Color()->SetValue(TAlphaColor(0xFF102030u));
+    const auto Editor = EditorOf<TOVIXSEResourceColorPropertyEditor>(Texture, u"Color");
+    ASSERT_NE(Editor, nullptr);
+    const UnicodeString Plain = Editor->GetValueText();
+    EXPECT_EQ(Plain.find(u" - "), UnicodeString::npos);
+    EXPECT_EQ(Editor->GetColorValue(), TAlphaColor(0xFF102030u));
+    Texture->Color()->SetID(u"Skin.Color.Accent");
+    EXPECT_EQ(Editor->GetValueText().substr(0, 20), u"Skin.Color.Accent - ");
+}
+
+TEST_F(PropertyEditors, DefaultBooleansShowTheValueTheyStandFor)
+{
+    std::unique_ptr<TZOLResourceColor> Master(TZOLResourceColor::Create(nullptr));
+    std::unique_ptr<TZOLResourceColor> Color(TZOLResourceColor::Create(nullptr));
+    const auto Editor = EditorOf(Color.get(), u"AllowColoration");
+    ASSERT_NE(Editor, nullptr);
+    EXPECT_EQ(Editor->GetValueText(), u"Default (True)");
+    Color->SetAllowColoration(TZOLBoolean::False);
+    EXPECT_EQ(Editor->GetValueText(), u"False");
+    Color->SetAllowColoration(TZOLBoolean::True);
+    EXPECT_EQ(Editor->GetValueText(), u"True");
+}
+
+TEST_F(PropertyEditors, HintsAndTemplatesGoToTheTextFieldEditorExtendedOnlyForRichTemplates)
+{
+    auto* Plain = NewControl<TVOZTextDisplay>(ClientOf(Main), {}, {20, 10});
+    auto* Rich = NewControl<TVOZTextDisplayEx>(ClientOf(Main), {}, {20, 10});
+    const struct
+    {
+        TObject* Object;
+        const char16_t* Property;
+        bool Extended;
+    } Cases[] = {{Button, u"Hint", false}, {Plain, u"Template", false}, {Rich, u"Template", true}};
+    for (const auto& C : Cases) {
+        const auto Editor = EditorOf<TOVIXSETextPropertyEditor>(C.Object, C.Property);
+        ASSERT_NE(Editor, nullptr);
+        EXPECT_EQ(Editor->IsExtended(), C.Extended) << UTF8Encode(UnicodeString(C.Property));
+        EXPECT_TRUE(Editor->HasInplaceEditor());
+    }
+    // Without the dialog linked in the ellipsis changes nothing.
+    OVIXSEDialogs().TextField = nullptr;
+    const auto Hint = EditorOf<TOVIXSETextPropertyEditor>(Button, u"Hint");
+    Hint->SetValueText(u"Play");
+    Hint->Edit();
+    EXPECT_EQ(Button->Hint(), u"Play");
+    UnicodeString Asked;
+    OVIXSEDialogs().TextField = [&](TWinControl*, const UnicodeString& AName, UnicodeString& AText, bool) {
+        Asked = AName + u"=" + AText;
+        AText = u"Pause";
+        return true;
+    };
+    Hint->Edit();
+    EXPECT_EQ(Asked, u"Hint=Play");
+    EXPECT_EQ(Button->Hint(), u"Pause");
+}
+
+} // namespace
