@@ -4,11 +4,13 @@
 #include "ZOL.Graphics.Images.h"
 #include "ZOL.Graphics.SkinImage.h"
 #include "ZOL.Graphics.h"
+#include "ZOL.UI.Controls.Buttons.h"
 #include "ZOL.UI.Controls.ImageBox.h"
 #include "ZOL.UI.Controls.Memo.h"
 #include "ZOL.UI.Dialogs.MessageBox.h"
 #include "ZOL.UI.Dialogs.h"
 #include "ZOL.UI.ImageList.h"
+#include "ZOL.Utils.DPIAware.h"
 #include "ZOL.Utils.FileSystem.h"
 
 #include "UI.Application.h"
@@ -195,4 +197,29 @@ void ShowError(const UnicodeString& AText, const UnicodeString& ACaption, TCompo
     Dialog->SetCaption(ACaption);
     Dialog->seReport()->SetText(AText);
     Dialog->ShowModal();
+}
+
+// ---- Dialogs built in code ----
+
+TZOLContainer* CreateDialogButtonBar(TWinControl* AForm, std::initializer_list<TOVIXSEDialogButton> AButtons)
+{
+    const Integer Dpi = AForm->CurrentPPI();
+    auto* Bar = TZOLContainer::Create(AForm);
+    Bar->SetBorders({});
+    Bar->SetHeight(zoScaleByDpi(25, Dpi));
+    Bar->Margins()->SetTop(8);
+    Bar->SetAlign(TAlign::alBottom);
+    Bar->SetParent(AForm);
+    for (const TOVIXSEDialogButton& Item : AButtons) {
+        TZOLButton* Button = TZOLButton::Create(AForm);
+        Button->SetName(Item.Name);
+        Button->SetCaption(Item.Caption);
+        Button->SetWidth(zoScaleByDpi(80, Dpi));
+        Button->Margins()->SetLeft(6);
+        Button->SetModalResult(Item.Result);
+        Button->SetAlign(TAlign::alRight);
+        Button->SetParent(Bar);
+        Item.Button = Button;
+    }
+    return Bar;
 }

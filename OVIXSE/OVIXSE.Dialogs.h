@@ -6,6 +6,8 @@
 
 #include "ZOL.UI.Dialogs.Base.h"
 
+class TZOLButton;
+class TZOLContainer;
 class TZOLImageBox;
 class TZOLMemo;
 class TZOLSkinImage;
@@ -72,3 +74,17 @@ private:
 // Shows the report modally, captioned with the main window's caption, or with ACaption.
 void ShowError(const UnicodeString& AText, TComponent* AOwner = nullptr);
 void ShowError(const UnicodeString& AText, const UnicodeString& ACaption, TComponent* AOwner);
+
+// ---- Dialogs built in code ----
+
+struct TOVIXSEDialogButton
+{
+    TZOLButton*& Button;
+    const char16_t* Name;
+    const char16_t* Caption;
+    TModalResult Result;
+};
+
+// The bar of a dialog's buttons along the bottom of AForm, the first of AButtons rightmost, 80 pixels
+// wide at 96 DPI with 6 between them.
+TZOLContainer* CreateDialogButtonBar(TWinControl* AForm, std::initializer_list<TOVIXSEDialogButton> AButtons);

@@ -320,7 +320,7 @@ void TVOZRenderBufferWin32::FillRectangleWithFrame(const TRect& R, TAlphaColor A
 }
 
 void TVOZRenderBufferWin32::FillRegion(const TRect& R, HRGN ARegion, TAlphaColor AColor,
-                                       TZOLResourceTexture* ATexture)
+                                       TZOLResourceTexture* ATexture, Integer AFrameIndex)
 {
     if (!FHandle || !ARegion) return;
     const HRGN Saved = zoSaveClipRegion(FHandle);
@@ -336,7 +336,7 @@ void TVOZRenderBufferWin32::FillRegion(const TRect& R, HRGN ARegion, TAlphaColor
         if (!ATexture || !ATexture->Image() || ATexture->Image()->IsEmpty())
             FillRectangle(R, AColor);
         else
-            DrawTexture(R, ATexture, 0, 255);
+            DrawTexture(R, ATexture, AFrameIndex, 255);
     }
     DeleteObject(Clip);
     zoRestoreClipRegion(FHandle, Saved);
@@ -348,7 +348,7 @@ void TVOZRenderBufferWin32::FillRegionData(const TRect& R, const TZOLRegionData*
     if (!ARegionData) return;
     const HRGN Region = ARegionData->CreateHandle();
     OffsetRgn(Region, R.Left, R.Top);
-    FillRegion(R, Region, AColor, ATexture);
+    FillRegion(R, Region, AColor, ATexture, 0);
     DeleteObject(Region);
 }
 

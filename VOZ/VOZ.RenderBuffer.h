@@ -70,9 +70,10 @@ public:
     virtual void FillPolygon(std::span<const TPoint> APoints, TAlphaColor AColor) = 0;
     virtual void FillRectangle(const TRect& R, TAlphaColor AColor) = 0;
     virtual void FillRectangleWithFrame(const TRect& R, TAlphaColor AFillColor, TAlphaColor AFrameColor) = 0;
-    // Within the region (logical coordinates): R filled with AColor, or frame 0 of a texture with an image.
-    virtual void FillRegion(const TRect& R, HRGN ARegion, TAlphaColor AColor,
-                            TZOLResourceTexture* ATexture) = 0;
+    // Within the region (logical coordinates): R filled with AColor, or frame AFrameIndex of a texture with
+    // an image.
+    virtual void FillRegion(const TRect& R, HRGN ARegion, TAlphaColor AColor, TZOLResourceTexture* ATexture,
+                            Integer AFrameIndex = 0) = 0;
     // The rectangles of ARegionData are offset by R's top-left corner.
     virtual void FillRegionData(const TRect& R, const TZOLRegionData* ARegionData, TAlphaColor AColor,
                                 TZOLResourceTexture* ATexture) = 0;
@@ -143,7 +144,8 @@ public:
     void FillPolygon(std::span<const TPoint> APoints, TAlphaColor AColor) override;
     void FillRectangle(const TRect& R, TAlphaColor AColor) override;
     void FillRectangleWithFrame(const TRect& R, TAlphaColor AFillColor, TAlphaColor AFrameColor) override;
-    void FillRegion(const TRect& R, HRGN ARegion, TAlphaColor AColor, TZOLResourceTexture* ATexture) override;
+    void FillRegion(const TRect& R, HRGN ARegion, TAlphaColor AColor, TZOLResourceTexture* ATexture,
+                    Integer AFrameIndex) override;
     void FillRegionData(const TRect& R, const TZOLRegionData* ARegionData, TAlphaColor AColor,
                         TZOLResourceTexture* ATexture) override;
     [[nodiscard]] bool IntersectClip(const TRect& R, TVOZSavedClip& ASaved,

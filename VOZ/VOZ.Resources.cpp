@@ -180,6 +180,18 @@ TVOZFont* TVOZFont::MasterSkinFont() const
     return dynamic_cast<TVOZFont*>(Master());
 }
 
+void TVOZFont::SetDefaultMaster(TVOZFont* AValue)
+{
+    FDefaultMaster = AValue;
+    UpdateMaster();
+}
+
+TZOLResource* TVOZFont::FindMaster()
+{
+    if (TZOLResource* Named = TZOLResourceFont::FindMaster()) return Named;
+    return FDefaultMaster;
+}
+
 TVOZFontAssignedValues TVOZFont::GetAssignedValues() const
 {
     auto Result = TVOZFontAssignedValues::FromBits(TZOLResourceFont::AssignedValues().ToBits());

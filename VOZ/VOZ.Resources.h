@@ -88,6 +88,8 @@ public:
     void SetShadow(TVOZFontShadow* AValue) { FShadow->Assign(AValue); }
     // The master as a skin font, or nil.
     [[nodiscard]] TVOZFont* MasterSkinFont() const;
+    // The master while the font names no resource of its own: its values not assigned come from AValue.
+    void SetDefaultMaster(TVOZFont* AValue);
 
     // The text's extent in this font, grown on every side by the shadow's room at TargetDPI.
     [[nodiscard]] TSize MeasureText(const UnicodeString& AText);
@@ -105,6 +107,7 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    [[nodiscard]] TZOLResource* FindMaster() override;
     // To a TZOLFont also the effective colour and the shadow, scaled to TargetDPI.
     void AssignTo(TPersistent* Dest) override;
     void DoAssignValue(TZOLResource* ASource, bool AAssignValue) override;
@@ -114,6 +117,7 @@ protected:
 
 private:
     TVOZFontShadow* FShadow;
+    TVOZFont* FDefaultMaster = nullptr;
 };
 
 // The options object of a skin control: its resources are created with Owner as their owner, and any of

@@ -2,6 +2,7 @@
 
 #include "OVIXSE.Dialogs.Registry.h"
 #include "OVIXSE.Dialogs.Resources.h"
+#include "OVIXSE.Dialogs.h"
 
 #include "ZOL.MUI.h"
 #include "ZOL.UI.Controls.Buttons.h"
@@ -86,30 +87,12 @@ void TOVIXSEColorPickerForm::AfterCreate()
 void TOVIXSEColorPickerForm::CreateControls()
 {
     const Integer Dpi = CurrentPPI();
-    auto* Buttons = TZOLContainer::Create(this);
-    Buttons->SetBorders({});
-    Buttons->SetHeight(zoScaleByDpi(25, Dpi));
-    Buttons->Margins()->SetTop(8);
-    Buttons->SetAlign(TAlign::alBottom);
-    Buttons->SetParent(this);
-    const auto NewButton = [&](TZOLButton*& AButton, const char16_t* AName, const char16_t* ACaption,
-                               TModalResult AResult) {
-        AButton = TZOLButton::Create(this);
-        AButton->SetName(AName);
-        AButton->SetCaption(ACaption);
-        AButton->SetWidth(zoScaleByDpi(80, Dpi));
-        AButton->Margins()->SetLeft(6);
-        AButton->SetModalResult(AResult);
-        AButton->SetAlign(TAlign::alRight);
-        AButton->SetParent(Buttons);
-    };
-    NewButton(btnApply, u"btnApply", u"Apply", mrNone);
+    TZOLContainer* Buttons = CreateDialogButtonBar(this, {{btnApply, u"btnApply", u"Apply", mrNone},
+                                                          {btnCancel, u"btnCancel", u"Cancel", mrCancel},
+                                                          {btnOK, u"btnOK", u"OK", mrOk}});
     btnApply->OnClick = TNotifyEvent(this, &TOVIXSEColorPickerForm::btnApplyClick);
-    NewButton(btnCancel, u"btnCancel", u"Cancel", mrCancel);
     btnCancel->SetCancel(true);
-    NewButton(btnOK, u"btnOK", u"OK", mrOk);
     btnOK->SetDefault(true);
-    btnApply->SetLeft(Buttons->Width());
 
     GB1 = TZOLGroupBox::Create(this);
     GB1->SetName(u"GB1");

@@ -188,6 +188,13 @@ bool TVOZButtonFonts::AnyAssigned()
     return false;
 }
 
+TVOZFont* TVOZButtonFonts::CreateFont(Integer AIndex)
+{
+    TVOZFont* Result = TVOZFonts::CreateFont(AIndex);
+    if (auto* Button = dynamic_cast<TVOZControl*>(Owner())) Result->SetDefaultMaster(Button->Font());
+    return Result;
+}
+
 bool TVOZButtonBindings::HasAction()
 {
     return TVOZCustomDisplayBindings::HasAction() || HasLink(u"ActionOnLongClick");
@@ -237,9 +244,7 @@ void TVOZButton::SetCaption(const UnicodeString& AValue)
 
 TVOZFont* TVOZButton::GetFont()
 {
-    // A state font with nothing of its own leaves the text in the control's font.
-    TVOZFont* State = FFonts->GetItem(FrameIndex() % FramesPerState());
-    return State->GetAssignedValues().IsEmpty() ? Font() : State;
+    return FFonts->GetItem(FrameIndex() % FramesPerState());
 }
 
 void TVOZButton::FrameIndexChanged()

@@ -92,6 +92,10 @@ public:
     void SetDisabled(TVOZFont* AValue) { SetItem(3, AValue); }
     // Whether any state font has a value of its own.
     [[nodiscard]] bool AnyAssigned();
+
+protected:
+    // A state font takes what it does not assign from the button's Font.
+    [[nodiscard]] TVOZFont* CreateFont(Integer AIndex) override;
 };
 
 class TVOZButtonBindings final : public TVOZCustomDisplayBindings

@@ -121,6 +121,30 @@ TEST_F(Buttons, FramesComeFromTheStatesGroupOrFromGroupZero)
     }
 }
 
+TEST_F(Buttons, StateFontsTakeWhatTheyDoNotSetFromTheButtonsFont)
+{
+    TVOZButton* Button = NewButton();
+    Button->Font()->SetName(u"DejaVu Sans");
+    Button->Font()->SetHeight(-14);
+    TVOZFont* Hot = Button->Fonts()->Hot();
+    Hot->SetName(u"DejaVu Serif");
+    EXPECT_EQ(Hot->GetName(), u"DejaVu Serif");
+    EXPECT_EQ(Hot->GetHeight(), -14);
+    // The button's font changes: the parts the state font leaves follow, its own stay.
+    Button->Font()->SetHeight(-20);
+    Button->Font()->SetName(u"DejaVu Sans Mono");
+    EXPECT_EQ(Hot->GetHeight(), -20);
+    EXPECT_EQ(Hot->GetName(), u"DejaVu Serif");
+    // A state font with nothing of its own is the button's font in all but storage.
+    TVOZFont* Pressed = Button->Fonts()->PressedFont();
+    EXPECT_EQ(Pressed->GetName(), u"DejaVu Sans Mono");
+    EXPECT_FALSE(Pressed->IsValueStored());
+    EXPECT_TRUE(Hot->IsValueStored());
+    // A refresh of every resource keeps the link.
+    Pressed->ResourceChanged(nullptr, nullptr);
+    EXPECT_EQ(Pressed->GetHeight(), -20);
+}
+
 TEST_F(Buttons, AHeldButtonRunsItsLongClickOnceThenItsHoldActionAndDoesNotClick)
 {
     TVOZButton* Button = NewButton();

@@ -10,6 +10,7 @@
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.Utils.Clipboard.h"
+#include "ZOL.Utils.Strings.h"
 
 #include "OS.Clipboard.h"
 
@@ -30,6 +31,17 @@ public:
     UnicodeString GetText() override { return Text; }
 
     UnicodeString Text;
+};
+
+class TZoomService final : public TImplements<TVOZBindingProviderCustomService, IVOZBindingServiceDataInteger>
+{
+    RTL_CLASS_INLINE(TZoomService, TVOZBindingProviderCustomService)
+public:
+    explicit TZoomService(TObject* AOwner) : TImplements(AOwner) {}
+
+    Integer GetValue() override { return Value; }
+
+    Integer Value = 100;
 };
 
 class TextDisplays : public TSkinControlTest
@@ -446,4 +458,52 @@ TEST_F(FormattedDisplays, TheTextsOwnColoursFollowTheColourSchemaOnce)
     Display->ApplyColorSchema(Schema);
     Display->UpdateText();
     EXPECT_EQ(ColorOf(), Recoloured);
+}
+
+TEST_F(FormattedDisplays, TheHintOfATruncatedLayoutIsTheRowUnderThePointer)
+{
+    TVOZTextDisplayEx* Display = NewDisplayEx({120, 32});
+    Display->SetLayout(TVOZTextDisplayLayout::MultiLine);
+    Display->SetHint(u"Own hint");
+    const UnicodeString Whole = u"Night and day, you are the one, only you beneath the moon";
+    Display->SetTemplate(Whole);
+    Show();
+    Display->UpdateText();
+    ASSERT_TRUE(Display->Truncated());
+    const auto HintAt = [&](TPoint APoint) {
+        TVOZHintData Data;
+        Display->GetHint(Data, APoint);
+        return Data.Text;
+    };
+    // Over the first row: that row alone, not the whole text and not the own hint.
+    const UnicodeString Row = HintAt({2, 4});
+    EXPECT_FALSE(Row.empty());
+    EXPECT_EQ(Whole.find(zoTrim(Row)), 0u) << UTF8Encode(Row);
+    EXPECT_LT(Row.size(), Whole.size());
+    // A text that fits: no hint over it, the control's own hint off it.
+    Display->SetTemplate(u"Night");
+    Display->UpdateText();
+    EXPECT_FALSE(Display->Truncated());
+    EXPECT_EQ(HintAt({2, 4}), u"");
+    EXPECT_EQ(HintAt({110, 28}), u"Own hint");
+}
+
+TEST_F(FormattedDisplays, TheZoomPinSetsTheZoomWithinItsRange)
+{
+    TZoomService* Zoom = TZoomService::Create(Provider.get());
+    Provider->Binding->RegisterService(u"Zoom", Zoom);
+    TVOZTextDisplayEx* Display = NewDisplayEx({200, 60});
+    Display->SetTemplate(u"Zoom");
+    Zoom->Value = 250;
+    Display->Bindings()->AddLink(u"Player", u"Zoom", u"Zoom");
+    EXPECT_EQ(Display->Zoom(), 250);
+    for (const auto& [Value, Stored] : {std::pair{900, 500}, std::pair{40, 50}, std::pair{175, 175}}) {
+        Zoom->Value = Value;
+        Provider->Binding->Changed(u"Zoom");
+        EXPECT_EQ(Display->Zoom(), Stored) << Value;
+    }
+    // Without a link the pin's default, 100.
+    Display->Bindings()->Clear();
+    Display->Bindings()->FullRefresh();
+    EXPECT_EQ(Display->Zoom(), 100);
 }

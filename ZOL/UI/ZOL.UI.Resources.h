@@ -178,7 +178,8 @@ protected:
     virtual void TargetDPIChanged();
     // The setters of own values end here: the master is left, then Changed(1).
     void ValueChanged();
-    [[nodiscard]] TZOLResource* FindMaster();
+    // The resource that ID names, through the owner's resource provider.
+    [[nodiscard]] virtual TZOLResource* FindMaster();
 
 private:
     UnicodeString FID;
