@@ -13,6 +13,11 @@
 
 #include "VOZ.Forms.Impl.h"
 #include "VOZ.Manager.h"
+#include "VOZ.Providers.Notification.h"
+#include "VOZ.Providers.PlayingFileInfo.h"
+#include "VOZ.Providers.Playlists.h"
+#include "VOZ.Providers.Scrobbler.h"
+#include "VOZ.Providers.Time.h"
 #include "VOZ.Script.h"
 #include "VOZ.Skins.Manager.h"
 #include "VOZ.Skins.h"
@@ -85,6 +90,16 @@ void OVIXSEInitialize()
     SetOptionsDialogClass(ClassOf<TOVIXSEOptionsDialog>());
     // The profile, language and help folders.
     TOVIXCore::SetCreatedFolders(517);
+}
+
+void OVIXSERegisterPlayerProviders()
+{
+    TOVIXCore* Core = TOVIXCore::GetInstance();
+    RegisterNotificationService(Core);
+    RegisterFileInfoProviders(Core);
+    RegisterLocalizationProvider(Core);
+    RegisterPlaylistProviders(Core);
+    RegisterScrobblerProvider(Core);
 }
 
 void AddDebugMessage(const UnicodeString& AText)

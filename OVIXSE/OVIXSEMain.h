@@ -58,6 +58,9 @@ inline constexpr const char16_t* OVIXSEProductName = u"ovixse";
 // The process's part before the core starts: the core's defaults, the debug-message slot and the folders
 // the core makes. Runs once.
 void OVIXSEInitialize();
+// The player's own providers (notifications, playing and playlist file info, localization, playlists,
+// scrobbler), made and freed with the core as in the player; before each start of the core.
+void OVIXSERegisterPlayerProviders();
 // The sink of skin-script and analyzer messages: a row of the main window's log.
 void AddDebugMessage(const UnicodeString& AText);
 

@@ -15,11 +15,6 @@
 #include "OVIXSE.Dialogs.Data.h"
 #include "OVIXSEMain.h"
 #include "VOZ.Manager.h"
-#include "VOZ.Providers.Notification.h"
-#include "VOZ.Providers.PlayingFileInfo.h"
-#include "VOZ.Providers.Playlists.h"
-#include "VOZ.Providers.Scrobbler.h"
-#include "VOZ.Providers.Time.h"
 
 #include "XEV.Resampler.SoXR.h"
 #include "XEV.Resampler.SoXRate.h"
@@ -48,17 +43,6 @@ void ReportStartUp()
         std::puts(UTF8Encode(u"ovixse: resampler " + Library->StatusText()).c_str());
 }
 
-// The player's own providers come and go with the core, as in the player.
-void RegisterPlayerProviders()
-{
-    TOVIXCore* Core = TOVIXCore::GetInstance();
-    RegisterNotificationService(Core);
-    RegisterFileInfoProviders(Core);
-    RegisterLocalizationProvider(Core);
-    RegisterPlaylistProviders(Core);
-    RegisterScrobblerProvider(Core);
-}
-
 } // namespace
 
 int main()
@@ -67,7 +51,7 @@ int main()
     try {
         ReportStartUp();
         OVIXSEInitialize();
-        RegisterPlayerProviders();
+        OVIXSERegisterPlayerProviders();
         TOVIXCore::Initialize(true);
         TOVIXFileManager::Initialize();
         TApplication* App = Application();

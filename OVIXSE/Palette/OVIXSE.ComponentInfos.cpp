@@ -15,6 +15,7 @@
 #include "VOZ.Controls.ScrollBar.h"
 #include "VOZ.Controls.SeekBar.h"
 #include "VOZ.Controls.Sliders.h"
+#include "VOZ.Controls.TabControl.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Resources.h"
 
@@ -371,6 +372,19 @@ void TOVIXSEComponentPageSelectorInfo::InitializeControl(TVOZControl* AControl) 
     Bind(AControl, u"prvPlaylistManager", u"Action", u"Action");
 }
 
+TOVIXSEComponentTabControlInfo::TOVIXSEComponentTabControlInfo()
+    : TOVIXSEComponentKindInfo(ClassOf<TVOZTabControl>(), u"COMPONENT_TABS_GLYPH")
+{}
+
+void TOVIXSEComponentTabControlInfo::InitializeControl(TVOZControl* AControl) const
+{
+    TVOZTabControlOptions* Options = As<TVOZTabControl>(AControl)->TabsOptions();
+    SetUpTexture(Options->Skin(), u"COMPONENT_TABS", TImageLayout::Vertical, 2);
+    Options->Font()->SetColor(TAlphaColor(0xFF808080));
+    Options->FontActive()->SetColor(TAlphaColor(0xFFC76C36));
+    SetSize(AControl, 250, 23);
+}
+
 TOVIXSEComponentSearchEditInfo::TOVIXSEComponentSearchEditInfo()
     : TOVIXSEComponentKindInfo(ClassOf<TVOZSearchEdit>(), u"COMPONENT_SEARCHEDIT_GLYPH")
 {}
@@ -411,6 +425,7 @@ const std::vector<TOVIXSEComponentEntry>& ComponentInfos()
     static const TOVIXSEComponentSliderVInfo SliderV;
     static const TOVIXSEComponentSliderMInfo SliderM;
     static const TOVIXSEComponentPageSelectorInfo PageSelector;
+    static const TOVIXSEComponentTabControlInfo TabControl;
     static const TOVIXSEComponentSearchEditInfo SearchEdit;
     // clang-format off
     static const std::vector<TOVIXSEComponentEntry> Entries{
@@ -420,7 +435,7 @@ const std::vector<TOVIXSEComponentEntry>& ComponentInfos()
         {&SpectrogramDisplay, 3}, {&Spectrum, 3}, {&VisualDisplay, 3}, {&WaveFormDisplay, 3},
         {&Gauge, 4}, {&SeekBar, 4}, {&ScrollBarHorz, 4}, {&ScrollBar, 4}, {&SliderH, 4}, {&SliderV, 4},
         {&SliderM, 4},
-        {&PageSelector, 5}, {&SearchEdit, 5}};
+        {&PageSelector, 5}, {&TabControl, 5}, {&SearchEdit, 5}};
     // clang-format on
     return Entries;
 }

@@ -204,6 +204,13 @@ public:
     void InitializeControl(TVOZControl* AControl) const override;
 };
 
+class TOVIXSEComponentTabControlInfo : public TOVIXSEComponentKindInfo
+{
+public:
+    TOVIXSEComponentTabControlInfo();
+    void InitializeControl(TVOZControl* AControl) const override;
+};
+
 class TOVIXSEComponentSearchEditInfo : public TOVIXSEComponentKindInfo
 {
 public:

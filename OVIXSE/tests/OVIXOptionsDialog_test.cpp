@@ -342,9 +342,17 @@ TEST_F(OptionsDialog, AChangeEnablesApplyButLoadingAndTheReloadOfApplyDoNot)
 
     Window<TTestFontsFrame>(41)->cbValue->ChangeState(true);
     EXPECT_TRUE(Dialog->btnApply->Enabled());
+    EXPECT_EQ(Dialog->btnApply->ImageIndex(), -1);
+    // A change that would need administrator rights marks Apply and OK.
+    Window<TTestFontsFrame>(41)->Modified(1);
+    EXPECT_EQ(Dialog->btnApply->ImageIndex(), 12);
+    EXPECT_EQ(Dialog->btnOk->ImageIndex(), 12);
+    Dialog->Repaint();
+    PumpMessages();
     Click(Dialog->btnApply);
     PumpMessages();
     EXPECT_FALSE(Dialog->btnApply->Enabled());
+    EXPECT_EQ(Dialog->btnOk->ImageIndex(), -1);
     EXPECT_EQ(TTestFontsFrame::Count.Saves, 1);
     EXPECT_EQ(TTestFontsFrame::Count.Loads, 2);
     EXPECT_TRUE(CoreConfig()->ReadBool(u"Test", u"Fonts", false));

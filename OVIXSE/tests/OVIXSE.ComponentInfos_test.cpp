@@ -7,6 +7,7 @@
 #include "VOZ.Controls.ScrollBar.h"
 #include "VOZ.Controls.SeekBar.h"
 #include "VOZ.Controls.Sliders.h"
+#include "VOZ.Controls.TabControl.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Resources.h"
 #include "VOZ.Schema.h"
@@ -167,6 +168,14 @@ const std::vector<TExpected>& Expectations()
          true,
          {{u"Action", u"Action"}},
          {}},
+        {u"TVOZTabControl",
+         u"TVOZTabControl",
+         {250, 23},
+         nullptr,
+         0,
+         false,
+         {},
+         {"PlaceInfo", "TabsOptions"}},
         {u"TVOZSearchEdit",
          u"TVOZSearchEdit",
          {75, 21},
@@ -299,6 +308,15 @@ TEST_F(ComponentInfos, ColoursAreStoredRawOrMadeOpaqueFromColours)
               TAlphaColor(0xFF763600));
     EXPECT_EQ(static_cast<TVOZEqualizerDisplay*>(Eq.get())->ColorCurve()->GetStoredValue(),
               TAlphaColor(0xFFD06023));
+
+    std::unique_ptr<TVOZControl> Tabs(InfoNamed(u"TVOZTabControl")->CreateControl(Container, {}));
+    TVOZTabControlOptions* Options = static_cast<TVOZTabControl*>(Tabs.get())->TabsOptions();
+    EXPECT_EQ(Options->Font()->GetColor(), TAlphaColor(0xFF808080));
+    EXPECT_EQ(Options->FontActive()->GetColor(), TAlphaColor(0xFFC76C36));
+    TZOLSkinImageSetItem* TabsImage = Options->Skin()->GetImage()->GetBestItem(96);
+    EXPECT_EQ(TabsImage->FrameCount(), 2);
+    EXPECT_EQ(TabsImage->FrameCount(), GeneratedFrames("COMPONENT_TABS"));
+    EXPECT_EQ(TabsImage->Layout(), TZOLSkinImageLayout::ilVertical);
 
     std::unique_ptr<TVOZControl> Control(InfoNamed(u"TVOZSeekBar")->CreateControl(Container, {}));
     auto* Bar = static_cast<TVOZSeekBar*>(Control.get());

@@ -9,6 +9,7 @@
 #include "OVIXSE.Dialogs.Registry.h"
 #include "OVIXSE.Dialogs.ScriptEditor.h"
 #include "OVIXSE.Providers.h"
+#include "OVIXSE.Validator.h"
 #include "OVIXSEDesignDesktop.h"
 
 #include "VOZ.Controls.h"
@@ -39,8 +40,8 @@
 #include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.UI.Menus.h"
-#include "ZOL.UI.Resources.h"
 #include "ZOL.UI.ObjectInspector.h"
+#include "ZOL.UI.Resources.h"
 #include "ZOL.UI.Styles.h"
 #include "ZOL.Utils.Strings.h"
 
@@ -80,6 +81,7 @@ protected:
         // The dialogs this test links in stay out of the commands' way.
         OVIXSEDialogs().Forms = nullptr;
         OVIXSEInitialize();
+        OVIXSERegisterPlayerProviders();
         TOVIXCore::Initialize(false);
         TOVIXFileManager::Initialize();
         CreateSkinEditorData();
@@ -140,6 +142,9 @@ protected:
     {
         Make();
         ShowAndSettle();
+        // The blank template: nothing of the default template's player in the way.
+        Form->ProjectManager()->New(2);
+        PumpMessages();
         auto* Main = static_cast<TVOZForm*>(VOZManager()->FindObject(u"OVIXMainForm"));
         EXPECT_NE(Main, nullptr);
         Main->SetBounds(0, 0, AW, AH);
@@ -290,14 +295,19 @@ TEST_F(OVIXSEMainWindow, TheLinterWritesIntoAClearedLog)
 {
     Make();
     ShowAndSettle();
+    Form->ProjectManager()->New(2);
+    PumpMessages();
     AddDebugMessage(u"old");
     TZOLResourceCollectionItems* Items = VOZManager()->Theme()->Items();
-    static_cast<TZOLResourceColor*>(Items->Add(u"Skin.A", ClassOf<TZOLResourceColor>()))->SetValue(TAlphaColor(0xFFFF0000));
-    static_cast<TZOLResourceColor*>(Items->Add(u"Skin.B", ClassOf<TZOLResourceColor>()))->SetValue(TAlphaColor(0xFFFF0000));
+    static_cast<TZOLResourceColor*>(Items->Add(u"Skin.A", ClassOf<TZOLResourceColor>()))
+        ->SetValue(TAlphaColor(0xFFFF0000));
+    static_cast<TZOLResourceColor*>(Items->Add(u"Skin.B", ClassOf<TZOLResourceColor>()))
+        ->SetValue(TAlphaColor(0xFFFF0000));
     ClickOnce(Null, Form->btnDebugMessagesLint, {4, 4});
     TZOLTreeListNode* Root = Form->tlLog->RootNode();
     ASSERT_EQ(Root->GetChildrenCount(), 2);
-    EXPECT_EQ(Root->GetChild(0)->GetValue(1).substr(0, 45), u"The \"Repository: Skin.A\" is equal to \"Skin.B\"");
+    EXPECT_EQ(Root->GetChild(0)->GetValue(1).substr(0, 45),
+              u"The \"Repository: Skin.A\" is equal to \"Skin.B\"");
 }
 
 TEST_F(OVIXSEMainWindow, TheEditorsFilesGoIntoProjectsButNotIntoPackages)
@@ -639,3 +649,59 @@ TEST_F(OVIXSEMainWindow, GuidelinesAreAddedMovedAndRemovedThroughTheGuidelineDia
 }
 
 } // namespace
+
+namespace {
+
+// Whether the pixels of ARect (form coordinates) differ between two pictures of a form of AWidth.
+bool DiffersInside(const std::vector<uint32_t>& A, const std::vector<uint32_t>& B, Integer AWidth,
+                   const TRect& ARect)
+{
+    for (Integer Y = ARect.Top; Y < ARect.Bottom; ++Y)
+        for (Integer X = ARect.Left; X < ARect.Right; ++X)
+            if (A[size_t(Y * AWidth + X)] != B[size_t(Y * AWidth + X)]) return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(OVIXSEMainWindow, TheTemplatesArePlayersThatComeAliveWhilePlaying)
+{
+    UseVirtualTimerClock(true);
+    Make();
+    ShowAndSettle();
+    const char* Names[] = {"Cinder", "Mistral4K", "Blank"};
+    for (Integer Index = 0; Index < 3; ++Index) {
+        SCOPED_TRACE(Names[Index]);
+        Form->ProjectManager()->New(Index);
+        PumpMessages();
+        auto* Main = dynamic_cast<TVOZBaseForm*>(VOZManager()->FindObject(u"OVIXMainForm"));
+        ASSERT_NE(Main, nullptr);
+        const std::unique_ptr<TZOLStringList> Problems(TZOLStringList::Create());
+        TOVIXSEValidator::CheckComponent(VOZManager()->ComponentRoot(), Problems.get());
+        EXPECT_EQ(Problems->Count(), 0) << UTF8Encode(Problems->GetText());
+        if (Index == 2) {
+            EXPECT_EQ(Main->Width(), 300);
+            EXPECT_EQ(Main->Height(), 200);
+            continue;
+        }
+        ASSERT_EQ(Main->Width(), 420);
+        const TPoint Origin = Main->ClientToScreen({0, 0});
+        const TRect Place = Bounds(Origin.X, Origin.Y, Main->Width(), Main->Height());
+        TOVIXSEProviders::SetPlayerState(2);
+        PumpMessages();
+        const std::vector<uint32_t> First = Null->Compose(Place);
+        // Twenty seconds of play, one timer tick at a time.
+        for (Integer Second = 0; Second < 20; ++Second) {
+            UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+            PumpMessages();
+        }
+        Form->Invalidate();
+        PumpMessages();
+        const std::vector<uint32_t> Second = Null->Compose(Place);
+        WritePng(std::string("Template-") + Names[Index] + "-playing", Second, Main->Width(), Main->Height());
+        EXPECT_TRUE(DiffersInside(First, Second, Main->Width(), Rect(150, 36, 260, 56))) << "the time";
+        EXPECT_TRUE(DiffersInside(First, Second, Main->Width(), Rect(150, 106, 410, 118))) << "the seek bar";
+        TOVIXSEProviders::SetPlayerState(0);
+        PumpMessages();
+    }
+}

@@ -12,6 +12,7 @@
 #include "ZOL.UI.Controls.Memo.h"
 
 #include "VOZ.Expressions.h"
+#include "VOZ.Providers.h"
 #include "VOZ.Scenes.h"
 #include "VOZ.Skins.Loader.h"
 #include "VOZ.Skins.Manager.h"
@@ -128,7 +129,14 @@ protected:
         setenv("PATH", ((Profile / "stubs").string() + ":" + std::getenv("PATH")).c_str(), 1);
         LangFile()->LoadFromFile(u"english.lng");
         Engine = VOZManager();
-        Engine->SceneClass = ClassOf<TVOZScene>();
+        Engine->SceneClass = ClassOf<TVOZMainScene>();
+        // The templates' players link to the player's and the editor's providers by name.
+        for (const char16_t* Name :
+             {u"prvPlayingFileInfo", u"prvPlayerState", u"prvVisual", u"prvVolume", u"acPlayerPrevTrack",
+              u"acPlayerPlayPause", u"acPlayerStop", u"acPlayerNextTrack"}) {
+            TemplateSources.emplace_back(TVOZCustomProvider::Create(nullptr));
+            TemplateSources.back()->SetName(Name);
+        }
         Manager.reset(TTestProjectManager::Create(Owner.get(), Engine));
         VOZCoreMessageHook = [this](UINT, WPARAM, LPARAM) { ++Loads; };
         using testing::_;
@@ -147,6 +155,7 @@ protected:
         Manager.reset();
         VOZCoreMessageHook = nullptr;
         VOZManagerFree();
+        TemplateSources.clear();
         LangFile()->Clear();
         for (const char* Variable : {"XDG_CONFIG_HOME", "PATH"})
             unsetenv(Variable);
@@ -229,4 +238,5 @@ protected:
     TInterfacePtr<IZOLStreamContainer> FailingFile;
     TInterfacePtr<TOwnerMock> Owner{TOwnerMock::Create()};
     std::unique_ptr<TTestProjectManager> Manager;
+    std::vector<std::unique_ptr<TVOZCustomProvider>> TemplateSources;
 };

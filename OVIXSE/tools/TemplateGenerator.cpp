@@ -1,13 +1,27 @@
 // Writes the editor's built-in project templates into a folder, as the files TEMPLATE_<NAME>.<ext> that
-// the build compiles in as RCDATA resources:
-//   template_generator <folder>
-// Cinder and Mistral 4K are current projects of engine-600 skins; Blank is a version-5 project of an
-// engine-500 skin, so that a new blank project runs the 500-to-600 converter. Each skin has its details,
-// a preview picture and a schema with the main form "OVIXMainForm".
+// the build compiles in as RCDATA resources, and a preview sheet of the three:
+//   template_generator <folder> [<preview.png>]
+// Cinder (dark, warm accent) and Mistral 4K (light) are current projects of engine-600 skins holding a
+// small player: the main form "OVIXMainForm" with cover art, a running line of the playing title, the
+// track time, a spectrum, a seek bar, the transport buttons and a volume slider, and a script run when
+// the form is placed. Blank is a version-5 project of an engine-500 skin with one empty form of 300 x 200,
+// so that a new blank project runs the 500-to-600 converter. Every texture is drawn here.
 
+#include "VOZ.Controls.Buttons.h"
+#include "VOZ.Controls.CoverArt.h"
+#include "VOZ.Controls.Displays.SignalVisuals.h"
+#include "VOZ.Controls.Displays.Text.h"
+#include "VOZ.Controls.RunningLine.h"
+#include "VOZ.Controls.SeekBar.h"
+#include "VOZ.Controls.Sliders.h"
+#include "VOZ.Layout.Container.h"
+#include "VOZ.Manager.h"
+#include "VOZ.Providers.h"
+#include "VOZ.Scenes.h"
 #include "VOZ.Skins.Projects.h"
 #include "VOZ.Skins.h"
 #include "ZOL.FileFormats.XML.h"
+#include "ZOL.Graphics.SkinImage.h"
 #include "ZOL.Graphics.h"
 #include "ZOL.Utils.FileSystem.h"
 
@@ -16,8 +30,13 @@
 #include "RTL.Exceptions.h"
 #include "RTL.Strings.h"
 
+#include <cairo.h>
+
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,49 +46,310 @@ struct TTemplate
     const char16_t* Name;
     const char16_t* Description;
     Word Version;
-    TColor Background;
-    TColor Accent;
+    // 0xRRGGBB
+    uint32_t Background;
+    uint32_t Panel;
+    uint32_t Accent;
+    uint32_t Text;
 };
 
 const TTemplate Templates[] = {
-    {u"TEMPLATE_CINDER", u"Cinder", u"A dark skin with warm accents.", 600, TColor(0x202020),
-     TColor(0x2060E0)},
-    {u"TEMPLATE_MISTRAL4K", u"Mistral 4K", u"A light skin for high-resolution screens.", 600,
-     TColor(0xF0EAE4), TColor(0xC08040)},
-    {u"TEMPLATE_BLANK", u"Blank", u"An empty skin to start from.", 500, TColor(0xFFFFFF), TColor(0x808080)},
+    {u"TEMPLATE_CINDER", u"Cinder", u"A dark skin with warm accents.", 600, 0x1E1C1A, 0x2E2A26, 0xE0782A,
+     0xF2E8DC},
+    {u"TEMPLATE_MISTRAL4K", u"Mistral 4K", u"A light skin for high-resolution screens.", 600, 0xEEF1F4,
+     0xDDE3E9, 0x3A7BC8, 0x1F2A36},
+    {u"TEMPLATE_BLANK", u"Blank", u"An empty skin to start from.", 500, 0xFFFFFF, 0xFFFFFF, 0x808080,
+     0x000000},
 };
 
-void DrawPreview(const TTemplate& ATemplate, TZOLBitmap* APreview)
+constexpr TSize PlayerSize{420, 170};
+constexpr TSize BlankSize{300, 200};
+
+// The player's places at 96 DPI.
+constexpr TRect CoverPlace{10, 10, 140, 140};
+constexpr TRect TitlePlace{150, 12, 410, 32};
+constexpr TRect TimePlace{150, 36, 260, 56};
+constexpr TRect SpectrumPlace{150, 60, 410, 100};
+constexpr TRect SeekPlace{150, 106, 410, 118};
+constexpr Integer ButtonSize = 26;
+constexpr Integer ButtonTop = 128;
+constexpr TRect VolumePlace{310, 135, 410, 145};
+
+TAlphaColor Opaque(uint32_t ARgb)
 {
-    APreview->SetSize(160, 120);
-    TCanvas* Canvas = APreview->GetCanvas();
-    Canvas->GetBrush()->SetColor(ATemplate.Background);
-    Canvas->FillRect(Rect(0, 0, 160, 120));
-    Canvas->GetBrush()->SetColor(ATemplate.Accent);
-    Canvas->FillRect(Rect(0, 0, 160, 16));
+    return TAlphaColor(0xFF000000u | ARgb);
 }
 
-void WriteSchema(const TTemplate& ATemplate, TVOZSkinResources* AResources)
+void SetSource(cairo_t* ACairo, uint32_t ARgb, double AAlpha = 1)
 {
-    const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
-    TZOLXMLNode* Root = Document->Add(u"skin");
-    Root->Attributes()->SetValueAsInteger(u"target", ATemplate.Version);
-    TZOLXMLNode* Form = Root->Add(u"forms")->Add(u"form");
-    Form->Attributes()->SetValue(u"name", u"OVIXMainForm");
-    Form->Attributes()->SetValue(u"class", u"TVOZScene");
-    AResources->SaveSchema(u"Schema", Document.get());
+    cairo_set_source_rgba(ACairo, ((ARgb >> 16) & 0xFF) / 255.0, ((ARgb >> 8) & 0xFF) / 255.0,
+                          (ARgb & 0xFF) / 255.0, AAlpha);
+}
+
+// A skin image of AWidth x AHeight whose pixels ADraw paints through Cairo (the same premultiplied
+// B, G, R, A bytes).
+std::unique_ptr<TZOLSkinImage> DrawImage(Integer AWidth, Integer AHeight,
+                                         const std::function<void(cairo_t*)>& ADraw)
+{
+    std::unique_ptr<TZOLSkinImage> Image(TZOLSkinImage::Create());
+    Image->SetSize(AWidth, AHeight);
+    cairo_surface_t* Surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(Image->Pixels()), CAIRO_FORMAT_ARGB32, AWidth, AHeight, AWidth * 4);
+    cairo_t* Cairo = cairo_create(Surface);
+    ADraw(Cairo);
+    cairo_destroy(Cairo);
+    cairo_surface_flush(Surface);
+    cairo_surface_destroy(Surface);
+    return Image;
+}
+
+void RoundedRect(cairo_t* ACairo, double X, double Y, double W, double H, double R)
+{
+    cairo_new_sub_path(ACairo);
+    cairo_arc(ACairo, X + W - R, Y + R, R, -M_PI / 2, 0);
+    cairo_arc(ACairo, X + W - R, Y + H - R, R, 0, M_PI / 2);
+    cairo_arc(ACairo, X + R, Y + H - R, R, M_PI / 2, M_PI);
+    cairo_arc(ACairo, X + R, Y + R, R, M_PI, 3 * M_PI / 2);
+    cairo_close_path(ACairo);
+}
+
+enum class TGlyph
+{
+    Previous,
+    PlayPause,
+    Stop,
+    Next
+};
+
+void DrawGlyph(cairo_t* ACairo, TGlyph AGlyph, double X, double Y, double S)
+{
+    const auto Triangle = [&](double Left, double Right) {
+        cairo_move_to(ACairo, X + Left * S, Y + 0.3 * S);
+        cairo_line_to(ACairo, X + Right * S, Y + 0.5 * S);
+        cairo_line_to(ACairo, X + Left * S, Y + 0.7 * S);
+        cairo_close_path(ACairo);
+    };
+    switch (AGlyph) {
+    case TGlyph::Previous:
+        Triangle(0.62, 0.36);
+        cairo_rectangle(ACairo, X + 0.3 * S, Y + 0.3 * S, 0.06 * S, 0.4 * S);
+        break;
+    case TGlyph::PlayPause:
+        Triangle(0.32, 0.56);
+        cairo_rectangle(ACairo, X + 0.6 * S, Y + 0.32 * S, 0.05 * S, 0.36 * S);
+        cairo_rectangle(ACairo, X + 0.69 * S, Y + 0.32 * S, 0.05 * S, 0.36 * S);
+        break;
+    case TGlyph::Stop:
+        cairo_rectangle(ACairo, X + 0.33 * S, Y + 0.33 * S, 0.34 * S, 0.34 * S);
+        break;
+    case TGlyph::Next:
+        Triangle(0.38, 0.64);
+        cairo_rectangle(ACairo, X + 0.64 * S, Y + 0.3 * S, 0.06 * S, 0.4 * S);
+        break;
+    }
+    cairo_fill(ACairo);
+}
+
+// Four frames one under another: normal, hover, pressed, disabled.
+std::unique_ptr<TZOLSkinImage> DrawButtonFrames(const TTemplate& ATemplate, TGlyph AGlyph)
+{
+    return DrawImage(ButtonSize, ButtonSize * 4, [&](cairo_t* Cairo) {
+        const double Fill[] = {0.0, 0.18, 0.32, 0.0};
+        for (Integer Frame = 0; Frame < 4; ++Frame) {
+            const double Top = Frame * ButtonSize;
+            RoundedRect(Cairo, 1, Top + 1, ButtonSize - 2, ButtonSize - 2, 5);
+            SetSource(Cairo, ATemplate.Panel);
+            cairo_fill_preserve(Cairo);
+            SetSource(Cairo, ATemplate.Accent, Fill[Frame]);
+            cairo_fill_preserve(Cairo);
+            SetSource(Cairo, ATemplate.Accent, Frame == 3 ? 0.25 : 0.7);
+            cairo_set_line_width(Cairo, 1);
+            cairo_stroke(Cairo);
+            SetSource(Cairo, Frame == 3 ? ATemplate.Panel : ATemplate.Text, Frame == 3 ? 1 : 0.95);
+            DrawGlyph(Cairo, AGlyph, 0, Top, ButtonSize);
+        }
+    });
+}
+
+template <class T>
+T* PlaceControl(TVOZCustomVisualItem* AParent, const UnicodeString& AName, const TRect& APlace)
+{
+    auto* Control = T::Create(VOZManager());
+    Control->SetName(AName);
+    Control->PlaceInfo()->SetAnchors({TAnchorKind::akLeft, TAnchorKind::akTop});
+    Control->PlaceInfo()->Margins()->SetValue({APlace.Left, APlace.Top, 0, 0});
+    Control->PlaceInfo()->Size()->SetValue({APlace.Width(), APlace.Height()});
+    Control->SetParent(AParent);
+    return Control;
+}
+
+void SetTexture(TVOZControl* AControl, TZOLSkinImage* AImage, Integer AFrames)
+{
+    TVOZTexture* Texture = AControl->Skin();
+    Texture->ImportImage(AImage, 96);
+    TZOLSkinImageSetItem* Item = Texture->GetImage()->GetBestItem(96);
+    Item->SetLayout(TZOLSkinImageLayout::ilVertical);
+    Item->SetFrameCount(AFrames);
+}
+
+void SetFont(TVOZControl* AControl, uint32_t AColor, Integer AHeight)
+{
+    AControl->Font()->SetName(u"DejaVu Sans");
+    AControl->Font()->SetHeight(AHeight);
+    AControl->Font()->SetColor(Opaque(AColor));
+}
+
+void BuildPlayer(const TTemplate& ATemplate, TVOZMainScene* AForm)
+{
+    AForm->InitialSize()->SetValue(PlayerSize);
+    AForm->SetBoundsRect(Bounds(0, 0, PlayerSize.cx, PlayerSize.cy));
+    AForm->OnLoaded()->SetSource(
+        u"procedure Execute(Sender: TComponent);\r\nbegin\r\n  Sender.Set('DisplayName', '" +
+        UnicodeString(ATemplate.Name) + u"');\r\nend;");
+    TVOZLayoutContainer* Box = TVOZLayoutContainer::Create();
+    Box->SetName(u"lcPlayer");
+    Box->SetAlignment(TVOZLayoutAlignment::laClient);
+    Box->Color()->SetValue(Opaque(ATemplate.Background));
+    Box->SetParent(AForm->Layout());
+
+    auto* Cover = PlaceControl<TVOZCoverArtDisplay>(Box, u"caCover", CoverPlace);
+    Cover->Bindings()->AddLink(u"prvPlayingFileInfo", u"CoverArt", u"DisplayValue");
+    Cover->SetHint(u"The cover of the playing file");
+
+    auto* Title = PlaceControl<TVOZRunningLine>(Box, u"rlTitle", TitlePlace);
+    SetFont(Title, ATemplate.Text, -13);
+
+    auto* Time = PlaceControl<TVOZTextDisplay>(Box, u"tdTime", TimePlace);
+    SetFont(Time, ATemplate.Accent, -15);
+    Time->SetTemplate(u"%v");
+    Time->Bindings()->AddLink(u"prvPlayerState", u"TrackPosition", u"DisplayValue");
+    Time->SetHint(u"The playing position");
+
+    auto* Spectrum = PlaceControl<TVOZSpectrumDisplay>(Box, u"sdSpectrum", SpectrumPlace);
+    Spectrum->Color()->SetValue(Opaque(ATemplate.Accent));
+    Spectrum->Bindings()->AddLink(u"prvVisual", u"DisplayValue", u"DisplayValue");
+
+    auto* Seek = PlaceControl<TVOZSeekBar>(Box, u"sbSeek", SeekPlace);
+    Seek->Color()->SetValue(Opaque(ATemplate.Panel));
+    Seek->ColorProgress()->SetValue(Opaque(ATemplate.Accent));
+    Seek->Bindings()->AddLink(u"prvPlayerState", u"TrackPosition", u"DisplayValue1");
+    Seek->Bindings()->AddLink(u"prvPlayerState", u"TrackDuration", u"DisplayValue2");
+    Seek->Bindings()->AddLink(u"prvPlayerState", u"Action", u"Action");
+    Seek->SetHint(u"Seek");
+
+    struct TButton
+    {
+        const char16_t* Name;
+        const char16_t* Action;
+        const char16_t* Hint;
+        TGlyph Glyph;
+    };
+    const TButton Buttons[] = {
+        {u"btnPrevious", u"acPlayerPrevTrack", u"Previous track", TGlyph::Previous},
+        {u"btnPlayPause", u"acPlayerPlayPause", u"Play or pause", TGlyph::PlayPause},
+        {u"btnStop", u"acPlayerStop", u"Stop", TGlyph::Stop},
+        {u"btnNext", u"acPlayerNextTrack", u"Next track", TGlyph::Next},
+    };
+    Integer Left = SeekPlace.Left;
+    for (const TButton& Spec : Buttons) {
+        auto* Button = PlaceControl<TVOZButton>(Box, Spec.Name,
+                                                {Left, ButtonTop, Left + ButtonSize, ButtonTop + ButtonSize});
+        SetTexture(Button, DrawButtonFrames(ATemplate, Spec.Glyph).get(), 4);
+        Button->Bindings()->AddLink(Spec.Action, {}, {});
+        Button->SetHint(Spec.Hint);
+        Left += ButtonSize + 6;
+    }
+
+    auto* Volume = PlaceControl<TVOZSlider>(Box, u"slVolume", VolumePlace);
+    Volume->Color()->SetValue(Opaque(ATemplate.Panel));
+    Volume->ColorProgress()->SetValue(Opaque(ATemplate.Accent));
+    Volume->Bindings()->AddLink(u"prvVolume", u"Action", u"Action");
+    Volume->SetHint(u"Volume");
+}
+
+// A miniature of the form as the 160 x 120 preview of the skin's details.
+void DrawPreview(const TTemplate& ATemplate, cairo_t* ACairo, double AWidth, double AHeight)
+{
+    SetSource(ACairo, ATemplate.Background);
+    cairo_paint(ACairo);
+    if (ATemplate.Version != 600) return;
+    const double Scale = std::min(AWidth / PlayerSize.cx, AHeight / PlayerSize.cy);
+    cairo_translate(ACairo, (AWidth - PlayerSize.cx * Scale) / 2, (AHeight - PlayerSize.cy * Scale) / 2);
+    cairo_scale(ACairo, Scale, Scale);
+    const auto Fill = [&](const TRect& ARect, uint32_t AColor) {
+        SetSource(ACairo, AColor);
+        cairo_rectangle(ACairo, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
+        cairo_fill(ACairo);
+    };
+    Fill(CoverPlace, ATemplate.Panel);
+    Fill({TitlePlace.Left, TitlePlace.Top + 6, TitlePlace.Left + 180, TitlePlace.Bottom - 6}, ATemplate.Text);
+    Fill({TimePlace.Left, TimePlace.Top + 4, TimePlace.Left + 60, TimePlace.Bottom - 4}, ATemplate.Accent);
+    for (Integer I = 0; I < 26; ++I) {
+        const double Level = 0.25 + 0.7 * std::fabs(std::sin(I * 0.7));
+        const double Height = SpectrumPlace.Height() * Level;
+        Fill({SpectrumPlace.Left + I * 10, Integer(SpectrumPlace.Bottom - Height),
+              SpectrumPlace.Left + I * 10 + 8, SpectrumPlace.Bottom},
+             ATemplate.Accent);
+    }
+    Fill(SeekPlace, ATemplate.Panel);
+    Fill({SeekPlace.Left, SeekPlace.Top, SeekPlace.Left + SeekPlace.Width() / 3, SeekPlace.Bottom},
+         ATemplate.Accent);
+    for (Integer I = 0; I < 4; ++I)
+        Fill({SeekPlace.Left + I * (ButtonSize + 6), ButtonTop,
+              SeekPlace.Left + I * (ButtonSize + 6) + ButtonSize, ButtonTop + ButtonSize},
+             ATemplate.Panel);
+    Fill(VolumePlace, ATemplate.Panel);
+}
+
+void DrawDetailsPreview(const TTemplate& ATemplate, TZOLBitmap* APreview)
+{
+    APreview->SetSize(160, 120);
+    const std::unique_ptr<TZOLSkinImage> Picture =
+        DrawImage(160, 120, [&](cairo_t* Cairo) { DrawPreview(ATemplate, Cairo, 160, 120); });
+    TCanvas* Canvas = APreview->GetCanvas();
+    for (Integer Y = 0; Y < 120; ++Y)
+        for (Integer X = 0; X < 160; ++X) {
+            const TZOLPixel32 P = Picture->Pixels()[Y * 160 + X];
+            Canvas->SetPixels(X, Y, TColor(P.R | (P.G << 8) | (P.B << 16)));
+        }
+}
+
+// The editor's and the player's own providers are not here: links name their source, so stand-ins of
+// those names take the links while the skin is written.
+std::vector<std::unique_ptr<TVOZCustomProvider>> ProviderStandIns()
+{
+    std::vector<std::unique_ptr<TVOZCustomProvider>> Result;
+    for (const char16_t* Name :
+         {u"prvPlayingFileInfo", u"prvPlayerState", u"prvVisual", u"prvVolume", u"acPlayerPrevTrack",
+          u"acPlayerPlayPause", u"acPlayerStop", u"acPlayerNextTrack"}) {
+        Result.emplace_back(TVOZCustomProvider::Create(nullptr));
+        Result.back()->SetName(Name);
+    }
+    return Result;
 }
 
 void WriteTemplate(const TTemplate& ATemplate, const UnicodeString& AFolder)
 {
+    const std::vector<std::unique_ptr<TVOZCustomProvider>> StandIns = ProviderStandIns();
+    TVOZManager* Engine = VOZManager();
+    Engine->SceneClass = ClassOf<TVOZMainScene>();
+    auto* Form = static_cast<TVOZMainScene*>(Engine->CreateScene(u"OVIXMainForm"));
+    if (ATemplate.Version == 600) {
+        BuildPlayer(ATemplate, Form);
+    } else {
+        Form->InitialSize()->SetValue(BlankSize);
+        Form->SetBoundsRect(Bounds(0, 0, BlankSize.cx, BlankSize.cy));
+    }
     const std::unique_ptr<TVOZSkin> Skin(TVOZSkin::Create());
+    Engine->SaveSkin(Skin.get());
+    VOZManagerFree();
+
     TVOZSkinDetails* Details = Skin->Details();
     Details->SetName(ATemplate.Name);
     Details->SetAuthor(u"OVIX");
     Details->SetDescription(ATemplate.Description);
     Details->Version.Version = ATemplate.Version;
-    DrawPreview(ATemplate, Details->Preview());
-    WriteSchema(ATemplate, Skin->Resources());
+    DrawDetailsPreview(ATemplate, Details->Preview());
 
     const TOVIXSEProjectFormatJUX6 Current;
     const TOVIXSEProjectFormatJUX5 Previous;
@@ -80,18 +360,47 @@ void WriteTemplate(const TTemplate& ATemplate, const UnicodeString& AFolder)
         throw Exception(u"Cannot write " + FileName);
 }
 
+// The three previews side by side with their names, as one PNG.
+void WritePreviewSheet(const std::string& AFile)
+{
+    constexpr int Width = 420, Height = 230, Gap = 10;
+    cairo_surface_t* Sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3 * Width + 4 * Gap, Height + 2 * Gap);
+    cairo_t* Cairo = cairo_create(Sheet);
+    cairo_set_source_rgb(Cairo, 0.5, 0.5, 0.5);
+    cairo_paint(Cairo);
+    for (int I = 0; I < 3; ++I) {
+        cairo_save(Cairo);
+        cairo_translate(Cairo, Gap + I * (Width + Gap), Gap);
+        cairo_rectangle(Cairo, 0, 0, Width, Height - 30);
+        cairo_clip(Cairo);
+        DrawPreview(Templates[I], Cairo, Width, Height - 30);
+        cairo_restore(Cairo);
+        cairo_set_source_rgb(Cairo, 1, 1, 1);
+        cairo_select_font_face(Cairo, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(Cairo, 15);
+        cairo_move_to(Cairo, Gap + I * (Width + Gap), Gap + Height - 8);
+        cairo_show_text(Cairo, UTF8Encode(Templates[I].Name).c_str());
+    }
+    cairo_destroy(Cairo);
+    const cairo_status_t Status = cairo_surface_write_to_png(Sheet, AFile.c_str());
+    cairo_surface_destroy(Sheet);
+    if (Status != CAIRO_STATUS_SUCCESS) throw Exception(u"Cannot write " + UTF8ToString(AFile));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: template_generator <folder>\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: template_generator <folder> [<preview.png>]\n", stderr);
         return 2;
     }
     try {
         const UnicodeString Folder = zoIncludeTrailingPathDelimiter(UTF8ToString(argv[1]));
         for (const TTemplate& Template : Templates)
             WriteTemplate(Template, Folder);
+        if (argc == 3) WritePreviewSheet(argv[2]);
         return 0;
     } catch (const Exception& E) {
         std::fprintf(stderr, "template_generator: %s\n", UTF8Encode(E.Message()).c_str());

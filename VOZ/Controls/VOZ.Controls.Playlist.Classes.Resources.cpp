@@ -549,7 +549,8 @@ void TVOZPlaylistViewPainter::DrawMessage(TVOZRenderBuffer* ARenderer, const TRe
 {
     TZOLFont* Font = FLine1Fonts[TVOZPlaylistViewResourcesItemFonts::Normal];
     const TRect Box = Rect(R.Left + 16, R.Top + 16, R.Right - 16, R.Bottom - 16);
-    ARenderer->DrawWithCanvas(Box, false, [&](TCanvas* ACanvas) {
+    // Text drawn through the canvas leaves the alpha as it was: the background under it is opaque.
+    ARenderer->DrawWithCanvas(Box, true, [&](TCanvas* ACanvas) {
         ACanvas->GetFont()->Assign(Font);
         ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
         TRect Bounds = Box;
@@ -658,7 +659,8 @@ void TVOZPlaylistViewPainter::DrawRowText(TVOZRenderBuffer* ARenderer, const TRe
         ARenderer->DrawText(R, AText, AFont, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, true);
         return;
     }
-    ARenderer->DrawWithCanvas(R, false, [&](TCanvas* ACanvas) {
+    // Text drawn through the canvas leaves the alpha as it was: the row under it is opaque.
+    ARenderer->DrawWithCanvas(R, true, [&](TCanvas* ACanvas) {
         ACanvas->GetFont()->Assign(AFont);
         ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
         zoTextDrawHighlighted(ACanvas, AText, R, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, true,

@@ -15,8 +15,6 @@
 
 class TVOZHintWindow;
 
-RTL_ENUM(TVOZSkinFillMode, pfmOverlay, pfmReplace);
-
 // A slider service over a scroll service: whole scroll steps as percentages of the range.
 class TVOZBindingActionScrollToSliderAdapter final
     : public TImplements<TInterfacedObject, IVOZBindingServiceActionSlider>

@@ -24,7 +24,6 @@ class TVOZTabControlViewInfo;
 class TZOLRect;
 class TZOLTimer;
 
-RTL_ENUM(TVOZSkinFillMode, pfmOverlay, pfmReplace);
 RTL_ENUM(TVOZTabControlTabsZOrder, tctzFromLeftToRight, tctzFromRightToLeft, tctzFromLeftAndRightToMain);
 
 // Tab states (bits).

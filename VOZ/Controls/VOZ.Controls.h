@@ -145,6 +145,9 @@ inline constexpr Byte vccOrder = 32;
 RTL_ENUM(TVOZControlStyleFlag, vcsFixedSize, vcsShared, vcsNeedsBackground, vcsMaskedPass);
 using TVOZControlStyleFlags = TSet<TVOZControlStyleFlag>;
 
+// How a progress part is drawn over a track: over the whole track, or in place of the remainder.
+RTL_ENUM(TVOZSkinFillMode, pfmOverlay, pfmReplace);
+
 class TVOZControl
     : public TImplements<TVOZCustomVisualItem, IVOZSchemaStoring, IVOZHandlerMouse, IVOZHandlerMouseHover,
                          IVOZHandlerKeyboard, IVOZHandlerContextMenu, IVOZHandlerHint, IVOZHandlerGestures>

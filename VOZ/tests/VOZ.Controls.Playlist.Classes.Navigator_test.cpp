@@ -255,6 +255,15 @@ TEST_F(PlaylistNavigation, TypeToFindSelectsTheFirstMatchingRow)
     EXPECT_EQ(Focused(), 10);
     EXPECT_EQ(Selected(), (std::vector<Integer>{10}));
     EXPECT_TRUE(View->Navigator()->IncrementalSearch()->GetActive());
+    // The focused row shows the matched characters on the type-to-find colour (yellow).
+    Paint("playlist-type-to-find");
+    const TPoint Line = RowPoint(10);
+    bool Yellow = false;
+    for (Integer X = Line.X - 10; X < Line.X + 40; ++X) {
+        const TZOLPixel32 Pixel = At({X, Line.Y});
+        Yellow = Yellow || (Pixel.R == 255 && Pixel.G == 255 && Pixel.B == 0);
+    }
+    EXPECT_TRUE(Yellow);
     Key(VK_DOWN);
     EXPECT_FALSE(View->Navigator()->IncrementalSearch()->GetActive());
     PlaylistCommonSettings()->SetOption(TOVIXPlaylistCommonSettings::AllowIncrementalSearch, Saved);
