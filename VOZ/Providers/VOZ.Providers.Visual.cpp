@@ -398,7 +398,7 @@ void TVOZProviderVisual::ActiveChanged(bool AActive)
     if (AActive)
         EnumClients([this](IVOZBindingClient* AClient) {
             TInterfacePtr<IVOZBindingClientVisual> Visual;
-            if (Supports(AClient, Visual)) FClients.push_back(Visual);
+            if (Supports(AClient, Visual)) FClients.push_back(Visual.get());
         });
     UpdateBufferSize();
     UpdateDataFlags();

@@ -146,7 +146,9 @@ private:
     UnicodeString FLastVisualizationName;
     TOVIXServiceVisual* FService;
     bool FSmoothStretch = true;
-    std::vector<TInterfacePtr<IVOZBindingClientVisual>> FClients;
+    // Not counted: every client leaves the binding (and so this list, through ActiveChanged) before it
+    // dies, and a release during its destruction would call into a half-destroyed object.
+    std::vector<IVOZBindingClientVisual*> FClients;
     bool FDataChanged = false;
     TOVIXEmbeddedVisualization* FActiveVisualization = nullptr;
     TZOLTimer* FFrameTimer;
