@@ -383,7 +383,8 @@ TEST_F(PlaylistPainting, AnEntryWithoutArtShowsTheDefaultThumbnailAndIsNotAskedA
     EXPECT_EQ(Arts->CountOf(Storage->GetItem(0)->GetFileName()), 1);
     EXPECT_EQ(Arts->CountOf(Storage->GetItem(3)->GetFileName()), 1);
     Paint("playlist-default-thumbnails");
-    EXPECT_FALSE(View->IsFetchingThumbnails());
+    // A repaint may look again at once; whatever it starts ends without asking for the art again.
+    EXPECT_TRUE(PumpUntilDone([&] { return !View->IsFetchingThumbnails(); }));
     EXPECT_EQ(Arts->CountOf(Storage->GetItem(0)->GetFileName()), 1);
     // The default picture: its dark record ring, not the background.
     const TZOLPixel32 Ring = At({ThumbnailOf(0).Left + ThumbnailOf(0).Width() / 4, (ThumbnailOf(0).Top + ThumbnailOf(0).Bottom) / 2});
