@@ -18,16 +18,12 @@ RTL_DEFINE_CLASS(TOVIXPlaylistItems);
 RTL_DEFINE_CLASS(TOVIXPlaylistGroup);
 RTL_DEFINE_CLASS(TOVIXPlaylistGroups);
 
-namespace {
-
-UnicodeString FormatDuration(Int64 AMilliseconds)
+UnicodeString FormatPlaylistDuration(Int64 AMilliseconds)
 {
     using enum TZOLTimeFormatPart;
     return TZOLTimeFormat::Format(float(AMilliseconds) / 1000.0f, {tfpSeconds, tfpMinutes, tfpHours, tfpDays}, u":",
                                   true);
 }
-
-} // namespace
 
 // ---- TOVIXPlaylistItem ----
 
@@ -124,7 +120,7 @@ UnicodeString TOVIXPlaylistItem::GetSecondLine()
 UnicodeString TOVIXPlaylistItem::GetDurationText() const
 {
     if (StreamInfo.Duration < 1) return HasFlag(FlagRadio) ? u"Radio" : u"";
-    return FormatDuration(StreamInfo.Duration);
+    return FormatPlaylistDuration(StreamInfo.Duration);
 }
 
 void TOVIXPlaylistItem::ClearDisplayCache()
@@ -408,7 +404,7 @@ UnicodeString TOVIXPlaylistGroup::GetDisplayText() const
 UnicodeString TOVIXPlaylistGroup::ToString() const
 {
     return Format(u"%s (%d / %s)", {GetDisplayText(), FItems->Count(),
-                                    FormatDuration(const_cast<TOVIXPlaylistGroup*>(this)->GetDuration())});
+                                    FormatPlaylistDuration(const_cast<TOVIXPlaylistGroup*>(this)->GetDuration())});
 }
 
 bool TOVIXPlaylistGroup::IsAllSelected() const

@@ -274,6 +274,9 @@ public:
     void ShiftPlaybackIndexes(Integer AFrom, Integer ATo, Integer ADelta);
 };
 
+// Milliseconds as the playlists show durations ("m:ss", "h:mm:ss", days when needed).
+[[nodiscard]] UnicodeString FormatPlaylistDuration(Int64 AMilliseconds);
+
 // ---- Groups ----
 
 class TOVIXPlaylistGroup : public TImplements<TZOLUnknownObject, IZOLObjectLinksSupport>

@@ -55,13 +55,6 @@ const UnicodeString& GroupNameOf(const TOVIXPlaylistStorage* APlaylist)
     return APlaylist->CustomID();
 }
 
-UnicodeString FormatDurationText(Int64 AMilliseconds)
-{
-    using enum TZOLTimeFormatPart;
-    return TZOLTimeFormat::Format(float(AMilliseconds) / 1000.0f, {tfpSeconds, tfpMinutes, tfpHours, tfpDays},
-                                  u":", true);
-}
-
 // The window that asks for a new playlist's name: the active form, else the main form.
 HWND DialogOwner()
 {
@@ -310,7 +303,7 @@ UnicodeString TVOZProviderPlaylistManagerServiceTabControl::PlaylistHint(TOVIXPl
     const TOVIXPlaylistStatistics& Statistics = APlaylist->GetStatistics();
     UnicodeString Hint =
         u"[b]" + zoEscapeMarkup(APlaylist->Name()) + u"[/b]\r\n" +
-        Format(u"%d / %s / %s", {Statistics.TotalCount, FormatDurationText(Statistics.TotalDuration),
+        Format(u"%d / %s / %s", {Statistics.TotalCount, FormatPlaylistDuration(Statistics.TotalDuration),
                                  zoFormatSize(Statistics.TotalSize, true)});
     if (Statistics.TotalDuration >= 1)
         Hint += u" (" + TOVIXPlaylistStorage::GetPlayedPercentText(Statistics) + u")";

@@ -64,9 +64,8 @@ std::string FirstLine(const std::string& AText)
     return AText.substr(0, AText.find('\n'));
 }
 
-} // namespace
-
-std::string RunTool(const std::vector<std::string>& AArguments, int* AStatus)
+// Runs a program (found on PATH) with AArguments and answers its standard output.
+std::string RunTool(const std::vector<std::string>& AArguments)
 {
     std::vector<std::string> Arguments = AArguments;
     std::vector<char*> Argv = ArgvOf(Arguments);
@@ -86,11 +85,11 @@ std::string RunTool(const std::vector<std::string>& AArguments, int* AStatus)
     for (ssize_t Count; (Count = read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
         Output.append(Buffer, size_t(Count));
     close(Pipe[0]);
-    int Status = -1;
-    if (Error == 0 && waitpid(Pid, &Status, 0) == Pid && WIFEXITED(Status)) Status = WEXITSTATUS(Status);
-    if (AStatus) *AStatus = Error == 0 ? Status : -1;
+    if (Error == 0) waitpid(Pid, nullptr, 0);
     return Output;
 }
+
+} // namespace
 
 TE2ESession::TE2ESession(std::string ATest) : FTest(std::move(ATest))
 {
@@ -170,29 +169,25 @@ void TE2ESession::Kill()
     FPid = -1;
 }
 
-std::string TE2ESession::FindWindow(const std::string& ATitle)
+std::string TE2ESession::SearchWindow(const std::string& ATitle, Clock::time_point ADeadline)
 {
-    const Clock::time_point Deadline = Clock::now() + StepWait;
     do {
         const std::string Found = FirstLine(RunTool({"xdotool", "search", "--all", "--onlyvisible", "--pid",
                                                      std::to_string(FPid), "--name", ATitle}));
         if (!Found.empty()) return Found;
         std::this_thread::sleep_for(100ms);
-    } while (Clock::now() < Deadline && Running());
+    } while (Clock::now() < ADeadline && Running());
     return {};
+}
+
+std::string TE2ESession::FindWindow(const std::string& ATitle)
+{
+    return SearchWindow(ATitle, Clock::now() + StepWait);
 }
 
 bool TE2ESession::Shows(const std::string& ATitle, std::chrono::milliseconds AWait)
 {
-    const Clock::time_point Deadline = Clock::now() + AWait;
-    do {
-        if (!FirstLine(RunTool({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(FPid),
-                                "--name", ATitle}))
-                 .empty())
-            return true;
-        std::this_thread::sleep_for(100ms);
-    } while (Clock::now() < Deadline);
-    return false;
+    return !SearchWindow(ATitle, Clock::now() + AWait).empty();
 }
 
 std::string TE2ESession::Title(const std::string& AWindow)

@@ -63,12 +63,12 @@ public:
     static constexpr std::chrono::seconds StepWait{20};
 
 private:
+    // The first visible window of the program whose title matches, asked until ADeadline.
+    [[nodiscard]] std::string SearchWindow(const std::string& ATitle,
+                                           std::chrono::steady_clock::time_point ADeadline);
+
     std::string FTest;
     std::filesystem::path FRoot;
     pid_t FPid = -1;
     int FShots = 0;
 };
-
-// Runs a program (found on PATH) with AArguments and answers its standard output; the exit status in
-// AStatus.
-std::string RunTool(const std::vector<std::string>& AArguments, int* AStatus = nullptr);
