@@ -834,6 +834,9 @@ protected:
     virtual void DoGetDropToIndex(TZOLDropTarget* ASender, const TPoint& P, TOVIXPlaylistDropToPosition& APosition,
                                   bool& AAllow);
     virtual void SearchStringChanged() {}
+    // The viewport kept in the bound playlist, and put back from it (or to the playing entry).
+    void StoreViewport();
+    void RestoreViewport();
 
     void BoundsChanged() override;
     void DpiChanged() override;
@@ -850,8 +853,6 @@ private:
     [[nodiscard]] bool Matches(TOVIXPlaylistItem* AItem, Integer AIndex);
     [[nodiscard]] TPoint ClampViewport(const TPoint& P) const;
     void UpdateBusy();
-    void RestoreViewport();
-    void StoreViewport();
     void PlayingItemChanged();
     [[nodiscard]] bool CanFollowPlayingItem();
     void PaintRows(TVOZRenderBuffer* ARenderer);

@@ -30,7 +30,7 @@ protected:
         Storage->Initialize(u"List", u"", u"");
         Other.reset(TOVIXPlaylistStorage::Create(&Manager));
         Other->Initialize(u"Other", u"", u"");
-        View = NewControl<TVOZPlaylistView>(Container, {0, 0, 0, 0}, {300, 200});
+        View = NewView();
         for (Integer I = 0; I < TVOZPlaylistViewResourcesItemFonts::Count; ++I) {
             View->Resources()->ItemLine1Fonts()->GetItem(I)->SetName(u"DejaVu Sans");
             View->Resources()->ItemLine1Fonts()->GetItem(I)->SetHeight(-12);
@@ -49,6 +49,8 @@ protected:
             PlaylistCommonSettings()->SetFlag(Bit, (SavedFlags & Bit) != 0);
         TControlFormTest::TearDown();
     }
+    // The view under test, placed at the container's top-left, 300 x 200.
+    virtual TVOZPlaylistView* NewView() { return NewControl<TVOZPlaylistView>(Container, {0, 0, 0, 0}, {300, 200}); }
     // AGroups folders of APerGroup files each, then bound.
     void Fill(Integer AGroups, Integer APerGroup, TOVIXPlaylistStorage* AStorage = nullptr)
     {
