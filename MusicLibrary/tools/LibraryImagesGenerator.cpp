@@ -8,7 +8,8 @@
 // 9 x 6 arrows stacked vertically: up in the four states, then down in the four states), and the table
 // view's TJEBTABLEVIEW-FILTERBUTTON.png (two 15 x 16 funnels: outlined for no filter, filled for an active
 // one) and TJEBTABLEVIEW-MARKS.png (six 12 x 12 stars: empty, filled and automatic, then the same for
-// selected rows).
+// selected rows), and the filter editor's CUSTOMFILTER_EDITOR_IMAGES.png, _150.png and _200.png (three
+// square images of 16, 24 and 32 pixels stacked vertically: add a condition, add a group, remove).
 
 #include <cairo.h>
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -155,6 +157,47 @@ void DrawMark(cairo_t* Cr, int AFrame)
     }
 }
 
+// The filter editor's buttons, drawn on a 16-unit grid scaled to the image: 0 a green plus, 1 a group
+// frame with a green plus at its corner, 2 a red cross.
+void DrawFilterEditorImage(cairo_t* Cr, int AFrame, double AScale)
+{
+    static const TColour Green{0.13, 0.58, 0.20, 1};
+    cairo_scale(Cr, AScale, AScale);
+    cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
+    const auto Plus = [&](double X, double Y, double Half) {
+        cairo_move_to(Cr, X - Half, Y);
+        cairo_line_to(Cr, X + Half, Y);
+        cairo_move_to(Cr, X, Y - Half);
+        cairo_line_to(Cr, X, Y + Half);
+        SetColour(Cr, Green);
+        cairo_set_line_width(Cr, 2.2);
+        cairo_stroke(Cr);
+    };
+    switch (AFrame) {
+    case 0:
+        Plus(8, 8, 5);
+        break;
+    case 1:
+        RoundedRectangle(Cr, 1.5, 3.5, 10, 9, 1.5);
+        SetColour(Cr, {0.25, 0.45, 0.75, 1});
+        cairo_set_line_width(Cr, 1.2);
+        cairo_stroke(Cr);
+        cairo_arc(Cr, 11.5, 11.5, 4.2, 0, 6.2832);
+        SetColour(Cr, {1, 1, 1, 1});
+        cairo_fill(Cr);
+        Plus(11.5, 11.5, 3);
+        break;
+    default:
+        cairo_move_to(Cr, 4, 4);
+        cairo_line_to(Cr, 12, 12);
+        cairo_move_to(Cr, 12, 4);
+        cairo_line_to(Cr, 4, 12);
+        SetColour(Cr, {0.80, 0.15, 0.12, 1});
+        cairo_set_line_width(Cr, 2.2);
+        cairo_stroke(Cr);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,6 +213,9 @@ int main(int argc, char** argv)
         WritePicture(Folder + "TJEBGROUPPINGTREE-ALPHABETICINDEX-SCROLLERS.png", 9, 6, 8, DrawScroller);
         WritePicture(Folder + "TJEBTABLEVIEW-FILTERBUTTON.png", 15, 16, 2, DrawFilterButton);
         WritePicture(Folder + "TJEBTABLEVIEW-MARKS.png", 12, 12, 6, DrawMark);
+        for (const auto& [Suffix, Size] : {std::pair{"", 16}, std::pair{"_150", 24}, std::pair{"_200", 32}})
+            WritePicture(Folder + "CUSTOMFILTER_EDITOR_IMAGES" + Suffix + ".png", Size, Size, 3,
+                         [Size](cairo_t* Cr, int AFrame) { DrawFilterEditorImage(Cr, AFrame, Size / 16.0); });
     } catch (const std::exception& E) {
         std::fprintf(stderr, "%s: %s\n", argv[0], E.what());
         return 1;
