@@ -30,8 +30,9 @@ constexpr Integer ImageAddGroup = 1;
 constexpr Integer ImageRemove = 2;
 
 constexpr const char16_t* GroupOperationTexts[] = {u"OR", u"AND", u"NOT OR", u"NOT AND"};
-constexpr const char16_t* OperationDefaults[] = {u"=",  u"<>", u"BETWEEN",  u"<",    u"<=",       u">",
-                                                 u">=", u"CONTAINS", u"BEGINS", u"ENDS", u"LASTDAYS", u"NOTCONTAINS"};
+constexpr const char16_t* OperationDefaults[] = {u"=",      u"<>",   u"BETWEEN",  u"<",
+                                                 u"<=",     u">",    u">=",       u"CONTAINS",
+                                                 u"BEGINS", u"ENDS", u"LASTDAYS", u"NOTCONTAINS"};
 
 // A combo box item's carried number.
 [[nodiscard]] NativeInt ItemTag(const TZOLComboBox* ABox, Integer AIndex)
@@ -193,29 +194,17 @@ void TJEBFilterControlCustomRow::Localize(const UnicodeString& ASection)
 
 void TJEBFilterControlCustomRow::AddConditionClick(TObject*)
 {
-    FControl->BeginUpdate();
-    try {
-        InsertAfter(TJEBFilterControlDataRow::Create(FControl, InsertionGroup()));
-    } catch (...) {
-        FControl->EndUpdate();
-        throw;
-    }
-    FControl->EndUpdate();
+    zoUpdating(*FControl, [&] { InsertAfter(TJEBFilterControlDataRow::Create(FControl, InsertionGroup())); });
     FControl->UpdateLayout();
 }
 
 void TJEBFilterControlCustomRow::AddGroupClick(TObject*)
 {
-    FControl->BeginUpdate();
-    try {
+    zoUpdating(*FControl, [&] {
         TJEBFilterControlGroupRow* Group = TJEBFilterControlGroupRow::Create(FControl, InsertionGroup());
         (void)TJEBFilterControlDataRow::Create(FControl, Group);
         InsertAfter(Group);
-    } catch (...) {
-        FControl->EndUpdate();
-        throw;
-    }
-    FControl->EndUpdate();
+    });
     FControl->UpdateLayout();
 }
 
@@ -283,18 +272,11 @@ bool TJEBFilterControlDataRow::SelectOperation(TJEBFieldFilterOperation AOperati
 void TJEBFilterControlDataRow::FieldSelected(TObject*)
 {
     TZOLComboBox* Box = OperationBox();
-    Box->LockSelect(true);
-    try {
-        Box->Items()->Clear();
-        Box->SetItemIndex(-1);
-        Control()->FillOperations(this, Box);
-        Box->SetEnabled(Box->GetItemCount() > 0);
-        Box->SetItemIndex(0);
-    } catch (...) {
-        Box->LockSelect(false);
-        throw;
-    }
-    Box->LockSelect(false);
+    SelectQuietly(Box, -1);
+    Box->Items()->Clear();
+    Control()->FillOperations(this, Box);
+    Box->SetEnabled(Box->GetItemCount() > 0);
+    SelectQuietly(Box, 0);
     OperationSelected(Box);
 }
 
@@ -323,7 +305,8 @@ TZOLCustomTextEdit* TJEBFilterControlDataRow::CreateEditor(const TJEBFilterContr
         Result->SetMode(AInfo.PlainText ? TZOLComboBoxMode::cbmEdit : TZOLComboBoxMode::cbmList);
         Result->OnRequestItems = TNotifyEvent(this, &TJEBFilterControlDataRow::ValuesRequested);
         Result->OnSelect = TNotifyEvent(this, &TJEBFilterControlDataRow::ValuePicked);
-        Result->OnGetDisplayText = TZOLComboBoxGetDisplayTextEvent(this, &TJEBFilterControlDataRow::ValueDisplayText);
+        Result->OnGetDisplayText =
+            TZOLComboBoxGetDisplayTextEvent(this, &TJEBFilterControlDataRow::ValueDisplayText);
         return Result;
     }
     TZOLEdit* Result = CreateRowControl<TZOLEdit>();
@@ -484,7 +467,8 @@ bool TJEBFilterControlGroupRow::Contains(const TJEBFilterControlCustomRow* ARow)
     if (ARow == this) return true;
     for (const TJEBFilterControlCustomRow* Child : FChildren) {
         if (Child == ARow) return true;
-        if (const auto* Group = dynamic_cast<const TJEBFilterControlGroupRow*>(Child); Group && Group->Contains(ARow))
+        if (const auto* Group = dynamic_cast<const TJEBFilterControlGroupRow*>(Child);
+            Group && Group->Contains(ARow))
             return true;
     }
     return false;
@@ -521,7 +505,8 @@ void TJEBFilterControlGroupRow::Place(TRect& R)
 bool TJEBFilterControlGroupRow::IsValid() const
 {
     return TJEBFilterControlCustomRow::IsValid() &&
-           std::any_of(FChildren.begin(), FChildren.end(), [](const auto* Child) { return Child->IsValid(); });
+           std::any_of(FChildren.begin(), FChildren.end(),
+                       [](const auto* Child) { return Child->IsValid(); });
 }
 
 void TJEBFilterControlGroupRow::Localize(const UnicodeString& ASection)
@@ -565,7 +550,7 @@ Integer TJEBCustomFilterControl::ImageSize(Integer ADPI)
 
 UnicodeString TJEBCustomFilterControl::ImagesResourceName(Integer ADPI)
 {
-    return ADPI < 144 ? u"CUSTOMFILTER_EDITOR_IMAGES"
+    return ADPI < 144   ? u"CUSTOMFILTER_EDITOR_IMAGES"
            : ADPI < 192 ? u"CUSTOMFILTER_EDITOR_IMAGES_150"
                         : u"CUSTOMFILTER_EDITOR_IMAGES_200";
 }
@@ -596,35 +581,28 @@ void TJEBCustomFilterControl::UpdateLayout()
 {
     if (!FRoot || FPlacing) return;
     FPlacing = true;
-    BeginUpdate();
     try {
-        TRect R = ClientRect();
-        const Integer Top = R.Top;
-        FRoot->Place(R);
-        const Integer ContentHeight = R.Top - TJEBFilterControlCustomRow::Gap - Top;
-        const TAlign A = Align();
-        if ((A == TAlign::alTop || A == TAlign::alBottom || A == TAlign::alNone) && ClientHeight() != ContentHeight)
-            SetClientHeight(ContentHeight);
+        zoUpdating(*this, [&] {
+            TRect R = ClientRect();
+            const Integer Top = R.Top;
+            FRoot->Place(R);
+            const Integer ContentHeight = R.Top - TJEBFilterControlCustomRow::Gap - Top;
+            const TAlign A = Align();
+            if ((A == TAlign::alTop || A == TAlign::alBottom || A == TAlign::alNone) &&
+                ClientHeight() != ContentHeight)
+                SetClientHeight(ContentHeight);
+        });
     } catch (...) {
-        EndUpdate();
         FPlacing = false;
         throw;
     }
-    EndUpdate();
     FPlacing = false;
 }
 
 void TJEBCustomFilterControl::DeleteRow(TJEBFilterControlCustomRow* ARow)
 {
     if (ARow == FRoot) {
-        BeginUpdate();
-        try {
-            FRoot->ClearChildren();
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        zoUpdating(*this, [&] { FRoot->ClearChildren(); });
         UpdateLayout();
         return;
     }
@@ -690,7 +668,8 @@ void TJEBFilterControl::Localize(const UnicodeString& ASection, const UnicodeStr
 {
     TJEBCustomFilterControl::Localize(ASection, AName);
     for (Integer I = 0; I < OperationCount; ++I)
-        FOperationTexts[size_t(I)] = LangGet(LocalizationSection(), u"Op" + IntToStr(I), OperationDefaults[I]);
+        FOperationTexts[size_t(I)] =
+            LangGet(LocalizationSection(), u"Op" + IntToStr(I), OperationDefaults[I]);
 }
 
 TJEBFilterControlFieldInfo TJEBFilterControl::GetFieldInfo(TJEBField* AField,
@@ -703,8 +682,9 @@ TJEBFilterControlFieldInfo TJEBFilterControl::GetFieldInfo(TJEBField* AField,
     Result.PlainText = AField->DisplayTextProvider() == nullptr;
     Result.Ordered = Numeric || AField->Name() == u"Year";
     if (dynamic_cast<const TJEBDateTimeField*>(AField))
-        Result.EditorKind = AOperation == TJEBFieldFilterOperation::ffoLastDays ? TJEBFilterControlFieldInfo::ekInteger
-                                                                               : TJEBFilterControlFieldInfo::ekDateTime;
+        Result.EditorKind = AOperation == TJEBFieldFilterOperation::ffoLastDays
+                                ? TJEBFilterControlFieldInfo::ekInteger
+                                : TJEBFilterControlFieldInfo::ekDateTime;
     else if (Kind == TJEBFieldKind::fkInteger)
         Result.EditorKind = TJEBFilterControlFieldInfo::ekInteger;
     else if (Kind == TJEBFieldKind::fkFloat)
@@ -720,10 +700,11 @@ void TJEBFilterControl::FillOperations(TJEBFilterControlDataRow* ARow, TZOLCombo
     const TJEBFilterControlFieldInfo Info = GetFieldInfo(ARow->Field(), O::ffoEquals);
     std::vector<O> Operations{O::ffoEquals, O::ffoNotEquals};
     if (Info.Ordered)
-        Operations.insert(Operations.end(), {O::ffoBetween, O::ffoLessThan, O::ffoLessThanOrEquals, O::ffoGreaterThan,
-                                             O::ffoGreaterThanOrEquals});
+        Operations.insert(Operations.end(), {O::ffoBetween, O::ffoLessThan, O::ffoLessThanOrEquals,
+                                             O::ffoGreaterThan, O::ffoGreaterThanOrEquals});
     if (Info.PlainText && Info.EditorKind == TJEBFilterControlFieldInfo::ekText)
-        Operations.insert(Operations.end(), {O::ffoContains, O::ffoNotContains, O::ffoBeginsWith, O::ffoEndsWith});
+        Operations.insert(Operations.end(),
+                          {O::ffoContains, O::ffoNotContains, O::ffoBeginsWith, O::ffoEndsWith});
     if (Info.EditorKind == TJEBFilterControlFieldInfo::ekDateTime) Operations.push_back(O::ffoLastDays);
     for (O Operation : Operations)
         ABox->AddItem(OperationText(Operation), zoTagToObject(NativeUInt(Operation)));
@@ -732,14 +713,7 @@ void TJEBFilterControl::FillOperations(TJEBFilterControlDataRow* ARow, TZOLCombo
 void TJEBFilterControl::OperationChanged(TJEBFilterControlDataRow* ARow)
 {
     const TJEBFilterControlFieldInfo Info = GetFieldInfo(ARow->Field(), ARow->Operation());
-    BeginUpdate();
-    try {
-        ARow->RecreateEditors(Info);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    zoUpdating(*this, [&] { ARow->RecreateEditors(Info); });
     UpdateLayout();
 }
 
@@ -748,7 +722,8 @@ void TJEBFilterControl::FillFields(TZOLComboBox* ABox)
     const std::unique_ptr<TZOLStringList> Items(TZOLStringList::Create());
     for (TJEBField* Field : *FDataProvider->Fields())
         if (!Field->HasFlag(jebffKey)) Items->Add(Field->Caption(), Field);
-    Items->Sort([](const TZOLStringListItem& A, const TZOLStringListItem& B) { return CompareText(A.FString, B.FString); },
+    Items->Sort([](const TZOLStringListItem& A,
+                   const TZOLStringListItem& B) { return CompareText(A.FString, B.FString); },
                 false);
     ABox->SetItems(Items.get());
 }
@@ -772,14 +747,7 @@ void TJEBFilterControl::FillValues(TZOLComboBox* ABox, TJEBFilterControlDataRow*
 
 void TJEBFilterControl::LoadFromFilter(const TJEBFilter* AFilter)
 {
-    BeginUpdate();
-    try {
-        LoadGroup(AFilter, Root());
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    zoUpdating(*this, [&] { LoadGroup(AFilter, Root()); });
     UpdateLayout();
 }
 

@@ -166,7 +166,10 @@ public:
     ~TJEBFilterControlGroupRow() override;
 
     [[nodiscard]] Integer ChildCount() const { return Integer(FChildren.size()); }
-    [[nodiscard]] TJEBFilterControlCustomRow* Children(Integer AIndex) const { return FChildren.at(size_t(AIndex)); }
+    [[nodiscard]] TJEBFilterControlCustomRow* Children(Integer AIndex) const
+    {
+        return FChildren.at(size_t(AIndex));
+    }
     [[nodiscard]] Integer IndexOf(const TJEBFilterControlCustomRow* ARow) const;
     // AIndex below 0 appends.
     void AddChild(TJEBFilterControlCustomRow* ARow, Integer AIndex);

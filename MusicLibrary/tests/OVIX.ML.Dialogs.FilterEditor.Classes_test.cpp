@@ -6,11 +6,11 @@
 #include "TestWindows.h"
 #include "TestZOLControls.h"
 
+#include "ZOL.MUI.h"
 #include "ZOL.UI.Controls.Buttons.h"
 #include "ZOL.UI.Controls.ComboBox.h"
 #include "ZOL.UI.Controls.DateTimeEdit.h"
 #include "ZOL.UI.Controls.TextEdit.h"
-#include "ZOL.MUI.h"
 #include "ZOL.UI.ImageList.h"
 #include "ZOL.UI.Resources.h"
 
@@ -113,7 +113,10 @@ protected:
             Result.push_back(O(zoObjectToTag(ARow->OperationBox()->Items()->GetObject(I))));
         return Result;
     }
-    [[nodiscard]] static UnicodeString Text(const TJEBCustomFieldFilter* AFilter) { return AFilter->ToString(); }
+    [[nodiscard]] static UnicodeString Text(const TJEBCustomFieldFilter* AFilter)
+    {
+        return AFilter->ToString();
+    }
 
     std::unique_ptr<TFilterTestProvider> Provider{TFilterTestProvider::Create()};
     std::unique_ptr<TForm> Form;
@@ -142,7 +145,8 @@ TEST_F(FilterControl, TheFieldBoxListsTheFieldsButTheKeySortedByCaption)
     std::vector<UnicodeString> Captions;
     for (Integer I = 0; I < Row->FieldBox()->GetItemCount(); ++I)
         Captions.push_back(Row->FieldBox()->Items()->GetString(I));
-    EXPECT_EQ(Captions, (std::vector<UnicodeString>{u"Added", u"Artist", u"Bitrate", u"Rating", u"Title", u"Year"}));
+    EXPECT_EQ(Captions,
+              (std::vector<UnicodeString>{u"Added", u"Artist", u"Bitrate", u"Rating", u"Title", u"Year"}));
     EXPECT_FALSE(Row->OperationBox()->Enabled());
     EXPECT_EQ(Row->ValueEditor(), nullptr);
 }
@@ -157,26 +161,27 @@ TEST_F(FilterControl, OperationsAndEditorsFollowTheField)
     };
     const std::vector<TCase> Cases = {
         {u"Added",
-         {O::ffoEquals, O::ffoNotEquals, O::ffoBetween, O::ffoLessThan, O::ffoLessThanOrEquals, O::ffoGreaterThan,
-          O::ffoGreaterThanOrEquals, O::ffoLastDays},
+         {O::ffoEquals, O::ffoNotEquals, O::ffoBetween, O::ffoLessThan, O::ffoLessThanOrEquals,
+          O::ffoGreaterThan, O::ffoGreaterThanOrEquals, O::ffoLastDays},
          "date"},
         {u"Title",
          {O::ffoEquals, O::ffoNotEquals, O::ffoContains, O::ffoNotContains, O::ffoBeginsWith, O::ffoEndsWith},
          "text"},
         {u"Year",
-         {O::ffoEquals, O::ffoNotEquals, O::ffoBetween, O::ffoLessThan, O::ffoLessThanOrEquals, O::ffoGreaterThan,
-          O::ffoGreaterThanOrEquals, O::ffoContains, O::ffoNotContains, O::ffoBeginsWith, O::ffoEndsWith},
+         {O::ffoEquals, O::ffoNotEquals, O::ffoBetween, O::ffoLessThan, O::ffoLessThanOrEquals,
+          O::ffoGreaterThan, O::ffoGreaterThanOrEquals, O::ffoContains, O::ffoNotContains, O::ffoBeginsWith,
+          O::ffoEndsWith},
          "text"},
         {u"Artist",
          {O::ffoEquals, O::ffoNotEquals, O::ffoContains, O::ffoNotContains, O::ffoBeginsWith, O::ffoEndsWith},
          "edit combo"},
         {u"Rating",
-         {O::ffoEquals, O::ffoNotEquals, O::ffoBetween, O::ffoLessThan, O::ffoLessThanOrEquals, O::ffoGreaterThan,
-          O::ffoGreaterThanOrEquals},
+         {O::ffoEquals, O::ffoNotEquals, O::ffoBetween, O::ffoLessThan, O::ffoLessThanOrEquals,
+          O::ffoGreaterThan, O::ffoGreaterThanOrEquals},
          "list combo"},
         {u"Bitrate",
-         {O::ffoEquals, O::ffoNotEquals, O::ffoBetween, O::ffoLessThan, O::ffoLessThanOrEquals, O::ffoGreaterThan,
-          O::ffoGreaterThanOrEquals},
+         {O::ffoEquals, O::ffoNotEquals, O::ffoBetween, O::ffoLessThan, O::ffoLessThanOrEquals,
+          O::ffoGreaterThan, O::ffoGreaterThanOrEquals},
          "float"},
     };
     TJEBFilterControlDataRow* Row = AddCondition();
@@ -195,7 +200,8 @@ TEST_F(FilterControl, OperationsAndEditorsFollowTheField)
         else if (Expected == "edit combo" || Expected == "list combo") {
             auto* Box = dynamic_cast<TZOLComboBox*>(Editor);
             ASSERT_NE(Box, nullptr);
-            EXPECT_EQ(Box->Mode(), Expected == "list combo" ? TZOLComboBoxMode::cbmList : TZOLComboBoxMode::cbmEdit);
+            EXPECT_EQ(Box->Mode(),
+                      Expected == "list combo" ? TZOLComboBoxMode::cbmList : TZOLComboBoxMode::cbmEdit);
         } else {
             ASSERT_NE(dynamic_cast<TZOLEdit*>(Editor), nullptr);
             EXPECT_EQ(Editor->NumbersOnly().Contains(TZOLEditNumberOption::Decimals), Expected == "float");
@@ -296,10 +302,16 @@ TEST_F(FilterControl, TabOrderFollowsTheRows)
     ASSERT_TRUE(Row->SelectField(F(u"Title")));
     std::vector<TWinControl*> Order;
     Control->GetTabOrderList(Order);
-    const std::vector<TWinControl*> Expected = {
-        Control->Root()->OperationBox(), Control->Root()->AddConditionButton(), Control->Root()->AddGroupButton(),
-        Control->Root()->RemoveButton(), Row->FieldBox(), Row->OperationBox(), Row->ValueEditor(),
-        Row->AddConditionButton(), Row->AddGroupButton(), Row->RemoveButton()};
+    const std::vector<TWinControl*> Expected = {Control->Root()->OperationBox(),
+                                                Control->Root()->AddConditionButton(),
+                                                Control->Root()->AddGroupButton(),
+                                                Control->Root()->RemoveButton(),
+                                                Row->FieldBox(),
+                                                Row->OperationBox(),
+                                                Row->ValueEditor(),
+                                                Row->AddConditionButton(),
+                                                Row->AddGroupButton(),
+                                                Row->RemoveButton()};
     EXPECT_EQ(Order, Expected);
 }
 
