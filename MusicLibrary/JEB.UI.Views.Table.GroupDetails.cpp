@@ -113,7 +113,7 @@ void TJEBTableViewGroupDetailsMarkViewItem::CalculateHitTest(TPoint P, TPoint, T
 
 TJEBTableViewCustomGroupDetailsViewInfo::TJEBTableViewCustomGroupDetailsViewInfo(
     IZOLCompoundControlSubClassContent* AContent, TJEBTableViewSubClass* AView)
-    : TZOLCompoundControlBaseCheckableContentCellViewInfo(AContent), FView(AView)
+    : TImplements(AContent), FView(AView)
 {}
 
 TJEBTableViewCustomGroupDetailsViewInfo::~TJEBTableViewCustomGroupDetailsViewInfo() = default;
@@ -165,12 +165,7 @@ void TJEBTableViewCustomGroupDetailsViewInfo::CalculateLayout(const TRect& R)
 void TJEBTableViewCustomGroupDetailsViewInfo::Calculate(Integer AWidth, Integer AHeight)
 {
     inherited::Calculate(AWidth, AHeight);
-    if (Group() && !Group()->GetExpanded()) {
-        FItems.clear();
-        FPictureRect = {};
-        FLayoutHeight = 0;
-        return;
-    }
+    // The layout does not depend on the group: one calculation serves every group drawn after it.
     CalculateLayout(Rect(0, 0, AWidth, AHeight));
 }
 
@@ -204,7 +199,7 @@ void TJEBTableViewCustomGroupDetailsViewInfo::DrawPicture(TCanvas* ACanvas, cons
 void TJEBTableViewCustomGroupDetailsViewInfo::DoDraw(TCanvas* Canvas)
 {
     TJEBTableViewGroup* G = Group();
-    if (!G || !G->GetExpanded()) return;
+    if (!G || IsCollapsed()) return;
     if (!G->ImageRequested) {
         G->ImageRequested = true;
         FView->RequestGroupImage(G);
@@ -216,7 +211,7 @@ void TJEBTableViewCustomGroupDetailsViewInfo::DoDraw(TCanvas* Canvas)
 void TJEBTableViewCustomGroupDetailsViewInfo::CalculateHitTest(TPoint P, const TRect& Bounds, TZOLHitTestInfo* HitTest)
 {
     TJEBTableViewGroup* G = Group();
-    if (!G || !G->GetExpanded()) return;
+    if (!G || IsCollapsed()) return;
     const TRect Margins = JEBTextureContentOffsets(FView->TableStyle()->GroupDetailsPreviewArea());
     const TRect Picture = Rect(FPictureRect.Left + Margins.Left, FPictureRect.Top + Margins.Top,
                                FPictureRect.Right - Margins.Right, FPictureRect.Bottom - Margins.Bottom);
@@ -234,7 +229,18 @@ void TJEBTableViewCustomGroupDetailsViewInfo::CalculateHitTest(TPoint P, const T
         }
 }
 
+TZOLCompoundControlDragObject* TJEBTableViewCustomGroupDetailsViewInfo::CreateDragObject(TZOLHitTestInfo* HitTest)
+{
+    auto* G = dynamic_cast<TJEBTableViewGroup*>(HitTest->HitObject);
+    return G ? TZOLTreeListGroupDragObject::Create(G) : nullptr;
+}
+
 // ---- TJEBTableViewGroupDetailsViewInfo ----
+
+TZOLCompoundControlDragObject* TJEBTableViewGroupDetailsViewInfo::CreateDragObject(TZOLHitTestInfo*)
+{
+    return TZOLTreeListSelectionRectDragObject::Create();
+}
 
 TRect TJEBTableViewGroupDetailsViewInfo::GetContentOffsets()
 {

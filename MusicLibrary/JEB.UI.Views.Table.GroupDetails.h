@@ -49,7 +49,8 @@ public:
 };
 
 // The picture and the lines of one group; one instance draws every group in turn.
-class TJEBTableViewCustomGroupDetailsViewInfo : public TZOLCompoundControlBaseCheckableContentCellViewInfo
+class TJEBTableViewCustomGroupDetailsViewInfo
+    : public TImplements<TZOLCompoundControlBaseCheckableContentCellViewInfo, IZOLDraggableObject>
 {
     RTL_CLASS(TJEBTableViewCustomGroupDetailsViewInfo, TZOLCompoundControlBaseCheckableContentCellViewInfo)
 public:
@@ -73,11 +74,15 @@ public:
 
     void Calculate(Integer AWidth, Integer AHeight) override;
     // The layout's height for the group, 0 for a collapsed one.
-    [[nodiscard]] Integer MeasureHeight() override { return FLayoutHeight; }
+    [[nodiscard]] Integer MeasureHeight() override { return IsCollapsed() ? 0 : FLayoutHeight; }
     // Bounds: the view in the client.
     void CalculateHitTest(TPoint P, const TRect& Bounds, TZOLHitTestInfo* HitTest) override;
+    // At a group: the group's drag.
+    [[nodiscard]] TZOLCompoundControlDragObject* CreateDragObject(TZOLHitTestInfo* HitTest) override;
 
 protected:
+    // A collapsed group shows neither picture nor lines.
+    [[nodiscard]] virtual bool IsCollapsed() const { return Group() && !Group()->GetExpanded(); }
     [[nodiscard]] virtual TJEBTableViewGroupDetailsViewItem* CreateItem(Integer AIndex,
                                                                          TJEBDataStorageTableViewGroupDetailsItem* AItem);
     void DoDraw(TCanvas* Canvas) override;
@@ -96,6 +101,8 @@ public:
     using TJEBTableViewCustomGroupDetailsViewInfo::TJEBTableViewCustomGroupDetailsViewInfo;
 
     [[nodiscard]] TRect GetContentOffsets() override;
+    // A rubber band.
+    [[nodiscard]] TZOLCompoundControlDragObject* CreateDragObject(TZOLHitTestInfo* HitTest) override;
 
 protected:
     void DoDraw(TCanvas* Canvas) override;

@@ -1,10 +1,12 @@
 #include "JEB.UI.Views.Table.h"
 
+#include "JEB.UI.Views.Table.AlbumThumbnails.h"
 #include "JEB.UI.Views.Table.FilterBox.h"
 #include "JEB.UI.Views.Table.GroupDetails.h"
 
 #include "ZOL.Graphics.h"
 #include "ZOL.UI.Menus.h"
+#include "ZOL.UI.Monitors.h"
 
 #include "UI.Application.h"
 #include "UI.Input.h"
@@ -199,6 +201,14 @@ bool TJEBTableViewSubClass::DoNodeDblClicked(TZOLTreeListNode* ANode)
 
 void TJEBTableViewSubClass::ProcessKeyDown(Word& AKey, TShiftState AShift)
 {
+    if (FViewMode == TJEBTableViewMode::tvmAlbumThumbnails && !AShift.Contains(TShiftStateItem::ssCtrl))
+        if (auto* Grid = dynamic_cast<TJEBTableViewAlbumThumbnailsContentViewInfo*>(Content());
+            Grid && Grid->HandleThumbnailKey(AKey, AShift)) {
+            AKey = 0;
+            UpdateHitTest(ScreenToClient(MouseCursorPos()), AShift, false);
+            SetHotTrack(HitTest()->HitObject, HitTest()->GetSubPart());
+            return;
+        }
     if (AKey == KeyRefresh) {
         AKey = 0;
         Refresh();

@@ -1,4 +1,5 @@
 #include "JEB.UI.Views.Table.h"
+#include "JEB.UI.Views.Table.AlbumThumbnails.h"
 #include "JEB.UI.Views.Table.GroupDetails.h"
 
 #include "JEB.Core.Fields.h"
@@ -562,6 +563,12 @@ void TJEBTableViewGroupViewInfo::DoDraw(TCanvas* Canvas)
 
 // ---- Content and root ----
 
+TSize TJEBTableViewContentViewInfo::GetAlbumImageSize()
+{
+    const Integer Side = zoScaleByDpi(AlbumImageSize, TreeList()->Style()->TargetDPI());
+    return {Side, Side};
+}
+
 TZOLTreeListColumnBarViewInfo* TJEBTableViewContentViewInfo::CreateColumnBar()
 {
     return TJEBTableViewColumnBarViewInfo::Create(this);
@@ -593,6 +600,8 @@ TZOLTreeListContentViewInfo* TJEBTableViewViewInfo::CreateContent()
     // also show thumbnails.
     if (View->ViewMode() == TJEBTableViewMode::tvmGroupDetails && View->CanUseViewMode(TJEBTableViewMode::tvmAlbumThumbnails))
         return TJEBTableViewTitledGroupDetailsContentViewInfo::Create(TreeList());
+    if (View->ViewMode() == TJEBTableViewMode::tvmAlbumThumbnails)
+        return TJEBTableViewAlbumThumbnailsContentViewInfo::Create(TreeList());
     return TJEBTableViewContentViewInfo::Create(TreeList());
 }
 

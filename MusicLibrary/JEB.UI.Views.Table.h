@@ -19,6 +19,7 @@
 #include "ZOL.UI.TreeList.ViewInfo.h"
 
 class TJEBTableViewSubClass;
+class TJEBTableViewAlbumThumbnailsContentViewInfo;
 class TJEBTableViewFilterBox;
 class TQUDRatingStars;
 class TZOLDib;
@@ -497,6 +498,9 @@ class TJEBTableViewContentViewInfo : public TZOLTreeListContentViewInfo
 public:
     using TZOLTreeListContentViewInfo::TZOLTreeListContentViewInfo;
 
+    // The size of the album images the mode shows: the album-rows square.
+    [[nodiscard]] virtual TSize GetAlbumImageSize();
+
 protected:
     [[nodiscard]] TZOLTreeListColumnBarViewInfo* CreateColumnBar() override;
     [[nodiscard]] TZOLTreeListGroupViewInfo* CreateGroupViewInfo() override;
@@ -646,6 +650,8 @@ protected:
 private:
     friend class TJEBTableViewFetchDataHelper;
     friend class TJEBTableViewColumnSets;
+    // Moves the focus through the tree list's focusing routine.
+    friend class TJEBTableViewAlbumThumbnailsContentViewInfo;
 
     void ResetNodeImages();
     void FreeFilterBox();

@@ -238,11 +238,14 @@ void TZOLTreeListContentViewInfo::RecreateSubCells()
     FRowCells->Clear();
     FColumnBar->Calculate(FColumnBar->Bounds(), cccnStruct);
     CalculateHasSubLevels();
-    for (const TZOLTreeListRow& Row : TreeList()->Rows()) {
-        TZOLTreeListContentCellViewInfo* ViewInfo = FNodeViewInfo;
-        if (Row.Group) ViewInfo = FGroupViewInfo;
-        FRowCells->Add(Row.Object, ViewInfo)->SetFlags(Row.Odd ? 1 : 0);
-    }
+    for (const TZOLTreeListRow& Row : TreeList()->Rows())
+        FRowCells->Add(Row.Object, GetRowViewInfo(Row))->SetFlags(Row.Odd ? 1 : 0);
+}
+
+TZOLCompoundControlBaseContentCellViewInfo* TZOLTreeListContentViewInfo::GetRowViewInfo(const TZOLTreeListRow& ARow)
+{
+    if (ARow.Group) return FGroupViewInfo;
+    return FNodeViewInfo;
 }
 
 void TZOLTreeListContentViewInfo::CalculateHasSubLevels()

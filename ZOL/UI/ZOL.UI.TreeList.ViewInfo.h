@@ -141,6 +141,8 @@ protected:
     [[nodiscard]] virtual TZOLTreeListNodeViewInfo* CreateNodeViewInfo();
     // The class of the row cells, read once at construction.
     [[nodiscard]] virtual TClassOf<TZOLCompoundControlBaseContentCell> GetRowCellClass();
+    // The shared view info that shows ARow: the group view info's or the node view info's.
+    [[nodiscard]] virtual TZOLCompoundControlBaseContentCellViewInfo* GetRowViewInfo(const TZOLTreeListRow& ARow);
     virtual void CalculateCellViewInfos();
     virtual void CalculateHasSubLevels();
     virtual void CalculateRows();
