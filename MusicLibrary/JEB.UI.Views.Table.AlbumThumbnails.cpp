@@ -219,13 +219,11 @@ TPoint TJEBTableViewAlbumThumbnailsContentViewInfo::CalculateScrollDelta(TZOLCom
                                                                          TZOLTreeListColumnViewInfo*)
 {
     TPoint Delta = inherited::CalculateScrollDelta(ARow, AMode, AArea, nullptr);
-    if (ARow->ViewInfo() != FThumbnail) return Delta;
-    // A cell also scrolls into view sideways, by the least movement.
-    const TRect R = ARow->GetAbsoluteBounds();
-    if (R.Left < AArea.Left)
-        Delta.X = R.Left - AArea.Left;
-    else if (R.Right > AArea.Right)
-        Delta.X = std::min(R.Right - AArea.Right, R.Left - AArea.Left);
+    // A cell also scrolls into view sideways.
+    if (ARow->ViewInfo() == FThumbnail) {
+        const TRect R = ARow->GetAbsoluteBounds();
+        Delta.X = zoLeastScrollDelta(R.Left, R.Right, AArea.Left, AArea.Right);
+    }
     return Delta;
 }
 

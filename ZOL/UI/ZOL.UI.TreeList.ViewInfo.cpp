@@ -326,6 +326,13 @@ TPoint TZOLTreeListContentViewInfo::GetViewItemsOrigin()
     return {Area.Left - ViewportX(), Area.Top - ViewportY()};
 }
 
+Integer zoLeastScrollDelta(Integer ALow, Integer AHigh, Integer AAreaLow, Integer AAreaHigh)
+{
+    if (ALow < AAreaLow) return ALow - AAreaLow;
+    if (AHigh > AAreaHigh) return std::min(AHigh - AAreaHigh, ALow - AAreaLow);
+    return 0;
+}
+
 TPoint TZOLTreeListContentViewInfo::CalculateScrollDelta(TZOLCompoundControlBaseContentCell* ARow,
                                                          Integer AMode, const TRect& AArea,
                                                          TZOLTreeListColumnViewInfo* AColumn)
@@ -336,17 +343,9 @@ TPoint TZOLTreeListContentViewInfo::CalculateScrollDelta(TZOLCompoundControlBase
         Delta.Y = R.Top - AArea.Top;
     else if (AMode == 2)
         Delta.Y = R.Top - AArea.Top - (AArea.Height() - R.Height()) / 2;
-    else if (R.Top < AArea.Top)
-        Delta.Y = R.Top - AArea.Top;
-    else if (R.Bottom > AArea.Bottom)
-        Delta.Y = std::min(R.Bottom - AArea.Bottom, R.Top - AArea.Top);
-    if (AColumn) {
-        const TRect& C = AColumn->Bounds();
-        if (C.Left < AArea.Left)
-            Delta.X = C.Left - AArea.Left;
-        else if (C.Right > AArea.Right)
-            Delta.X = std::min(C.Right - AArea.Right, C.Left - AArea.Left);
-    }
+    else
+        Delta.Y = zoLeastScrollDelta(R.Top, R.Bottom, AArea.Top, AArea.Bottom);
+    if (AColumn) Delta.X = zoLeastScrollDelta(AColumn->Bounds().Left, AColumn->Bounds().Right, AArea.Left, AArea.Right);
     return Delta;
 }
 

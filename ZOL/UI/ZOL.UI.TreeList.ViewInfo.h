@@ -83,6 +83,9 @@ private:
     TZOLTreeListContentViewInfo* FContent = nullptr;
 };
 
+// The least movement that shows ALow..AHigh in AAreaLow..AAreaHigh; its start first when it is larger.
+[[nodiscard]] Integer zoLeastScrollDelta(Integer ALow, Integer AHigh, Integer AAreaLow, Integer AAreaHigh);
+
 // ---- The content ----
 
 class TZOLTreeListContentViewInfo
