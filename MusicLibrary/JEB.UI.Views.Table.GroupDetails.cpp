@@ -8,6 +8,7 @@
 #include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.Graphics.h"
 #include "ZOL.UI.Resources.h"
+#include "ZOL.UI.TreeList.DragAndDrop.h"
 #include "ZOL.Utils.DPIAware.h"
 
 #include "Graphics.DC.h"
@@ -25,6 +26,8 @@ RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsContentViewInfo);
 RTL_REGISTER_CLASS(TJEBTableViewTitledGroupDetailsViewInfo);
 RTL_REGISTER_CLASS(TJEBTableViewTitledGroupDetailsAreaViewInfo);
 RTL_REGISTER_CLASS(TJEBTableViewTitledGroupViewInfo);
+RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsDragObject);
+RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsGroupViewInfo);
 RTL_REGISTER_CLASS(TJEBTableViewTitledGroupDetailsContentViewInfo);
 
 namespace {
@@ -32,6 +35,12 @@ namespace {
 // At 96 DPI.
 constexpr Integer LineGap = 2;
 constexpr Integer ResizeEdge = 6;
+
+bool HasShiftAlone(TShiftState AShift)
+{
+    return AShift.Contains(TShiftStateItem::ssShift) && !AShift.Contains(TShiftStateItem::ssCtrl) &&
+           !AShift.Contains(TShiftStateItem::ssAlt);
+}
 
 } // namespace
 
@@ -354,6 +363,7 @@ void TJEBTableViewGroupDetailsAreaViewInfo::DoCalculateHitTest(TZOLHitTestInfo* 
             break;
         }
         FDetails->Initialize(Cell.Group, R.Height(), 0);
+        HitTest->SetHitObjectData(SZOLHitDataViewInfo, FDetails);
         FDetails->CalculateHitTest(P - R.TopLeft(), R, HitTest);
         if (HitTest->HitObject != this) return;
         break;
@@ -367,6 +377,10 @@ void TJEBTableViewGroupDetailsAreaViewInfo::DoCalculateHitTest(TZOLHitTestInfo* 
 void TJEBTableViewGroupDetailsAreaViewInfo::DoDraw(TCanvas* Canvas)
 {
     TJEBTableViewSubClass* Engine = View();
+    // The column header's texture under the area's colour, its top border left to the control's own.
+    TZOLBorders Borders{TZOLBorder::mTop, TZOLBorder::mRight, TZOLBorder::mBottom};
+    if (Engine->OptionsView()->Borders().Contains(TZOLBorder::mTop)) Borders = {TZOLBorder::mRight, TZOLBorder::mBottom};
+    Engine->Style()->ColumnHeader()->DrawBordered(Canvas, Bounds(), 0, Borders);
     Engine->Painter()->DrawGroupDetailsBackground(Canvas, Bounds());
     HRGN Saved = nullptr;
     if (!zoBeginClippedDraw(Canvas, Bounds(), Saved)) return;
@@ -388,8 +402,13 @@ void TJEBTableViewGroupDetailsAreaViewInfo::DoDraw(TCanvas* Canvas)
 
 TZOLCompoundControlDragObject* TJEBTableViewGroupDetailsAreaViewInfo::CreateDragObject(TZOLHitTestInfo* HitTest)
 {
-    if (!HitTest->GetHitObjectFlag(jebhtGroupDetailsResize)) return nullptr;
-    return TJEBTableViewGroupDetailsAreaResizeDragObject::Create(this);
+    if (HitTest->GetHitObjectFlag(jebhtGroupDetailsResize)) return TJEBTableViewGroupDetailsAreaResizeDragObject::Create(this);
+    if (HitTest->GetHitObjectData(SJEBHitDataTitle)) {
+        if (HasShiftAlone(HitTest->Shift)) return TZOLTreeListSelectionRectDragObject::Create();
+        return TZOLTreeListCustomDragSortingObject::Create();
+    }
+    auto Details = zoGetInterface<IZOLDraggableObject>(static_cast<TObject*>(HitTest->GetHitObjectData(SZOLHitDataViewInfo)));
+    return Details ? Details->CreateDragObject(HitTest) : nullptr;
 }
 
 // ---- TJEBTableViewGroupDetailsAreaResizeDragObject ----
@@ -408,6 +427,25 @@ void TJEBTableViewGroupDetailsAreaResizeDragObject::DragMove(TPoint P, Integer& 
     TJEBTableViewSubClass* View = FArea->View();
     View->SetGroupDetailsAreaWidth(
         zoUnscaleByDpi(std::max(FStartWidth + P.X - MouseDownPoint().X, 0), View->Style()->TargetDPI()));
+}
+
+// ---- Group headers ----
+
+void TJEBTableViewGroupDetailsDragObject::PrepareGroupSelection()
+{
+    TZOLTreeListSubClass* Engine = TreeList();
+    zoUpdating(*Engine, [&] {
+        Engine->SelectNone();
+        Engine->SelectObject(Group(), tlsaSelect, false);
+    });
+}
+
+TZOLCompoundControlDragObject* TJEBTableViewGroupDetailsGroupViewInfo::CreateDragObject(TZOLHitTestInfo* HitTest)
+{
+    auto* G = dynamic_cast<TZOLTreeListGroup*>(HitTest->HitObject);
+    if (!G) return nullptr;
+    if (HasShiftAlone(HitTest->Shift)) return TZOLTreeListSelectionRectDragObject::Create();
+    return TJEBTableViewGroupDetailsDragObject::Create(G);
 }
 
 // ---- TJEBTableViewGroupDetailsContentViewInfo ----
@@ -430,6 +468,38 @@ TJEBTableViewGroupDetailsAreaViewInfo* TJEBTableViewGroupDetailsContentViewInfo:
 TJEBTableViewGroupDetailsContentViewInfo::~TJEBTableViewGroupDetailsContentViewInfo()
 {
     delete FArea;
+}
+
+TZOLTreeListGroupViewInfo* TJEBTableViewGroupDetailsContentViewInfo::CreateGroupViewInfo()
+{
+    return TJEBTableViewGroupDetailsGroupViewInfo::Create(this);
+}
+
+TSize TJEBTableViewGroupDetailsContentViewInfo::GetAlbumImageSize()
+{
+    return FArea->DetailsViewInfo()->PictureRect().Size();
+}
+
+Integer TJEBTableViewGroupDetailsContentViewInfo::GetLineDownOffset()
+{
+    TZOLCompoundControlContentCellList* Rows = RowCells();
+    const Integer Top = GetViewItemsArea().Top;
+    // The first row that begins below the top: the next one, or the first visible row after the room.
+    for (Integer I = Rows->FirstVisible(); I >= 0 && I < Rows->Count(); ++I)
+        if (const Integer Next = Rows->Cells(I)->GetAbsoluteBounds().Top; Next > Top)
+            return std::min(Next - Top, std::max(GetNodeHeight(), 1));
+    return inherited::GetLineDownOffset();
+}
+
+Integer TJEBTableViewGroupDetailsContentViewInfo::GetLineUpOffset()
+{
+    TZOLCompoundControlContentCellList* Rows = RowCells();
+    const Integer Top = GetViewItemsArea().Top;
+    for (Integer I = Rows->FirstVisible(); I >= 0; --I)
+        if (I < Rows->Count())
+            if (const Integer Start = Rows->Cells(I)->GetAbsoluteBounds().Top; Start < Top)
+                return std::min(Top - Start, std::max(GetNodeHeight(), 1));
+    return 0;
 }
 
 TRect TJEBTableViewGroupDetailsContentViewInfo::GetColumnBarBounds()

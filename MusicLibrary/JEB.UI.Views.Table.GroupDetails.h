@@ -157,6 +157,8 @@ public:
     // The cell's rectangle in the client.
     [[nodiscard]] TRect CellBounds(const TJEBTableViewGroupDetails& ACell) const;
 
+    // The edge's resize; on a title's caption with Shift a rubber band, else the rows' drag sorting; on a
+    // details view what the view starts.
     [[nodiscard]] TZOLCompoundControlDragObject* CreateDragObject(TZOLHitTestInfo* HitTest) override;
 
 protected:
@@ -208,6 +210,27 @@ private:
     Integer FStartWidth = 0;
 };
 
+// Drags a group from its header: the selection becomes the group's rows first.
+class TJEBTableViewGroupDetailsDragObject : public TZOLTreeListGroupDragObject
+{
+    RTL_CLASS(TJEBTableViewGroupDetailsDragObject, TZOLTreeListGroupDragObject)
+public:
+    using TZOLTreeListGroupDragObject::TZOLTreeListGroupDragObject;
+
+protected:
+    void PrepareGroupSelection() override;
+};
+
+// A group header beside the area: with Shift alone a rubber band, else the group's drag.
+class TJEBTableViewGroupDetailsGroupViewInfo : public TJEBTableViewGroupViewInfo
+{
+    RTL_CLASS(TJEBTableViewGroupDetailsGroupViewInfo, TJEBTableViewGroupViewInfo)
+public:
+    using TJEBTableViewGroupViewInfo::TJEBTableViewGroupViewInfo;
+
+    [[nodiscard]] TZOLCompoundControlDragObject* CreateDragObject(TZOLHitTestInfo* HitTest) override;
+};
+
 // The rows beside the area.
 class TJEBTableViewGroupDetailsContentViewInfo : public TJEBTableViewContentViewInfo
 {
@@ -219,9 +242,16 @@ public:
 
     [[nodiscard]] TJEBTableViewGroupDetailsAreaViewInfo* Area() const noexcept { return FArea; }
     [[nodiscard]] TRect GetViewItemsArea() override;
+    // The picture of a details view.
+    [[nodiscard]] TSize GetAlbumImageSize() override;
+    // A step ends where the next row begins, past the room after a group, never further than a row's
+    // height; up likewise to where the first row or the one before it begins.
+    [[nodiscard]] Integer GetLineDownOffset() override;
+    [[nodiscard]] Integer GetLineUpOffset() override;
 
 protected:
     [[nodiscard]] virtual TJEBTableViewGroupDetailsAreaViewInfo* CreateArea();
+    [[nodiscard]] TZOLTreeListGroupViewInfo* CreateGroupViewInfo() override;
     [[nodiscard]] TRect GetColumnBarBounds() override;
     // The rows' width plus the area's, so that the last columns scroll into view.
     void CalculateContentLayout() override;
@@ -234,11 +264,11 @@ private:
 };
 
 // Headers show details value 1: the title above already shows value 0.
-class TJEBTableViewTitledGroupViewInfo : public TJEBTableViewGroupViewInfo
+class TJEBTableViewTitledGroupViewInfo : public TJEBTableViewGroupDetailsGroupViewInfo
 {
-    RTL_CLASS(TJEBTableViewTitledGroupViewInfo, TJEBTableViewGroupViewInfo)
+    RTL_CLASS(TJEBTableViewTitledGroupViewInfo, TJEBTableViewGroupDetailsGroupViewInfo)
 public:
-    using TJEBTableViewGroupViewInfo::TJEBTableViewGroupViewInfo;
+    using TJEBTableViewGroupDetailsGroupViewInfo::TJEBTableViewGroupDetailsGroupViewInfo;
 
     [[nodiscard]] UnicodeString GetCaption() override;
 };

@@ -467,14 +467,21 @@ void TJEBTableViewNodeViewInfo::CalculateHitTest(TPoint P, const TRect& Bounds, 
         }
         return;
     }
-    if (!Engine->ShortLinksActive() || !Field->HasFlag(jebffGroupable)) return;
-    TRect Text = GetCellTextBounds(Column);
-    if (!Text.Contains(P)) return;
-    Text.Offset(Bounds.Left, Bounds.Top);
-    TRect Cell = GetCellBounds(Column);
-    Cell.Offset(Bounds.Left, Bounds.Top);
-    (void)Engine->CalculateShortLinkHitTest(HitTest, Node()->GetValue(Column->ValueIndex()), Engine->GetFont(), Text,
-                                            Cell, Column->ValueIndex(), Node());
+    if (Engine->ShortLinksActive() && Field->HasFlag(jebffGroupable)) {
+        TRect Text = GetCellTextBounds(Column);
+        if (!Text.Contains(P)) return;
+        Text.Offset(Bounds.Left, Bounds.Top);
+        TRect Cell = GetCellBounds(Column);
+        Cell.Offset(Bounds.Left, Bounds.Top);
+        (void)Engine->CalculateShortLinkHitTest(HitTest, Node()->GetValue(Column->ValueIndex()), Engine->GetFont(), Text,
+                                                Cell, Column->ValueIndex(), Node());
+        return;
+    }
+    // A cut file name shows its whole path: the tree list placed its hint over the cell's text.
+    TJEBDataTableRow* Row = static_cast<TJEBTableViewNode*>(Node())->Row;
+    if (HitTest->CalcHint && !HitTest->HintData.Text.empty() && Field->GetKind() == TJEBFieldKind::fkFileName && Row &&
+        Field->Index() >= 0 && size_t(Field->Index()) < Row->Values.size())
+        HitTest->HintData.Text = VarToStr(Row->Values[size_t(Field->Index())]);
 }
 
 void TJEBTableViewNodeViewInfo::DrawCellContent(TCanvas* Canvas, const TRect& R, TZOLTreeListColumnViewInfo* AColumn)

@@ -377,3 +377,88 @@ TEST_F(TableViewPaint, AlbumsOfOneArtistShareATitleThatSelectsThemAll)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TableViewPaint, ACutFileNameHintsItsWholePath)
+{
+    FStorage->TableViewPresets()->Default()->Fields()->Add(F(u"FileName"));
+    FStorage->Provider()->AddRow({{u"ID", 1}, {u"Title", u"T"}, {u"FileName", u"/music/some/folder/a rather long file name.mp3"}});
+    Bind();
+    ASSERT_NE(Column(u"FileName"), nullptr);
+    Column(u"FileName")->SetWidth(40);
+    PumpMessages();
+    const TRect Cell = Header(u"FileName")->Bounds();
+    const TRect Row = Engine->Content()->RowCells()->Cells(0)->GetAbsoluteBounds();
+    Engine->UpdateHitTest({Cell.Left + 10, Row.Top + Row.Height() / 2}, {}, true);
+    EXPECT_EQ(Engine->HitTest()->HintData.Text, u"/music/some/folder/a rather long file name.mp3");
+}
+
+TEST_F(TableViewPaint, LineStepsStopWhereEachRowBeginsPastTheRoomAfterAGroup)
+{
+    // One track with four details lines, then an album of twelve: room follows the single track.
+    TJEBTestProvider* P = FStorage->Provider();
+    P->Strings()->Add(1, u"Single");
+    P->Strings()->Add(2, u"Long");
+    for (Integer I = 0; I < 41; ++I)
+        P->AddRow({{u"ID", I + 1}, {u"Album", I == 0 ? 1 : 2}, {u"Title", u"Track " + IntToStr(I + 1)}, {u"Year", 2000}});
+    FStorage->GroupDetails()->AddItem(F(u"Year"), jebgdkFirst);
+    FStorage->GroupDetails()->AddItem(F(u"Genre"), jebgdkFirst);
+    FStorage->GroupDetails()->AddItem(F(u"Title"), jebgdkFirst);
+    Bind();
+    Engine->SetViewMode(TJEBTableViewMode::tvmGroupDetails);
+    Settle();
+    auto* Content = static_cast<TJEBTableViewGroupDetailsContentViewInfo*>(Engine->Content());
+    TZOLCompoundControlContentCellList* Rows = Content->RowCells();
+    const Integer Next = Engine->GetRowIndex(Engine->Groups()->Items(1));
+    const Integer Room = Rows->Cells(Next)->Top() - (Rows->Cells(1)->Top() + Rows->Cells(1)->Height());
+    ASSERT_GT(Room, 2 * Content->GetNodeHeight());
+    // Down: steps of a row's height at most, one of them ending at the second header.
+    bool Reached = false;
+    for (Integer Step = 0; Step < 40 && Content->ViewportY() < Rows->Cells(Next + 1)->Top(); ++Step) {
+        const Integer Before = Content->ViewportY();
+        Engine->ScrollByLines(1, TZOLMouseWheelDirection::mwdDown);
+        if (Content->ViewportY() == Before) break;
+        EXPECT_LE(Content->ViewportY() - Before, Content->GetNodeHeight());
+        Reached = Reached || Content->ViewportY() == Rows->Cells(Next)->Top();
+        EXPECT_FALSE(Before < Rows->Cells(Next)->Top() && Content->ViewportY() > Rows->Cells(Next)->Top());
+    }
+    EXPECT_TRUE(Reached);
+    // Up from the second header: into the room, a row's height at most.
+    Content->SetViewport({0, Rows->Cells(Next)->Top()});
+    Engine->ScrollByLines(1, TZOLMouseWheelDirection::mwdUp);
+    EXPECT_EQ(Content->ViewportY(), Rows->Cells(Next)->Top() - Content->GetNodeHeight());
+}
+
+TEST_F(TableViewPaint, GroupsAreDraggedFromTheirHeadersAndShiftDrawsARubberBand)
+{
+    Library();
+    Engine->SetViewMode(TJEBTableViewMode::tvmGroupDetails);
+    Settle();
+    auto* Content = static_cast<TJEBTableViewGroupDetailsContentViewInfo*>(Engine->Content());
+    TZOLCompoundControlContentCellList* Rows = Content->RowCells();
+    auto* Long = static_cast<TJEBTableViewGroup*>(Engine->Groups()->Items(0));
+    const TRect Header = Rows->Cells(Engine->GetRowIndex(Long))->GetAbsoluteBounds();
+    const TPoint At{Header.Left + 60, Header.Top + Header.Height() / 2};
+    const auto DragAt = [&](TPoint P, TShiftState AShift) {
+        Engine->UpdateHitTest(P, AShift, false);
+        return std::unique_ptr<TZOLCompoundControlDragObject>(Engine->HitTest()->CreateDragObject());
+    };
+    EXPECT_NE(dynamic_cast<TZOLTreeListSelectionRectDragObject*>(DragAt(At, {TShiftStateItem::ssShift}).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TJEBTableViewGroupDetailsDragObject*>(DragAt(At, {}).get()), nullptr);
+    // A details view of the group draws a rubber band.
+    const TRect Cell = Content->Area()->CellBounds(Content->Area()->Cells()[1]);
+    EXPECT_NE(dynamic_cast<TZOLTreeListSelectionRectDragObject*>(DragAt(Cell.TopLeft() + TPoint{2, 2}, {}).get()), nullptr);
+    // Dragging the header selects the group alone.
+    Engine->SelectObject(Engine->Groups()->Items(1), tlsaSelect, false);
+    ASSERT_EQ(Engine->SelectedCount(), 3);
+    Engine->MouseDown(TMouseButton::mbLeft, {TShiftStateItem::ssLeft}, At);
+    Engine->MouseMove({TShiftStateItem::ssLeft}, At + TPoint{0, 20});
+    Engine->MouseMove({TShiftStateItem::ssLeft}, At + TPoint{0, 40});
+    Engine->MouseUp(TMouseButton::mbLeft, {}, At + TPoint{0, 40});
+    PumpMessages();
+    EXPECT_EQ(Engine->SelectedCount(), 12);
+    EXPECT_TRUE(Long->GetSelected());
+}
+
+} // namespace
