@@ -30,7 +30,8 @@ bool Has(TShiftState AShift, TShiftStateItem AItem)
 } // namespace
 
 TVOZPlaylistViewNavigator::TVOZPlaylistViewNavigator(TVOZPlaylistView* AOwner)
-    : TVOZPlaylistViewPersistent(AOwner), FIncrementalSearch(TZOLIncrementalSearch::Create())
+    : TVOZPlaylistViewPersistent(AOwner), FDragDrop(TVOZPlaylistViewDragDropHelper::Create(AOwner)),
+      FIncrementalSearch(TZOLIncrementalSearch::Create())
 {
     FIncrementalSearch->OnLookup = TZOLIncrementalSearchLookupEvent(this, &TVOZPlaylistViewNavigator::Lookup);
     FIncrementalSearch->OnChange = TNotifyEvent(this, &TVOZPlaylistViewNavigator::IncrementalSearchChanged);
@@ -39,6 +40,7 @@ TVOZPlaylistViewNavigator::TVOZPlaylistViewNavigator(TVOZPlaylistView* AOwner)
 TVOZPlaylistViewNavigator::~TVOZPlaylistViewNavigator()
 {
     delete FIncrementalSearch;
+    delete FDragDrop;
 }
 
 TOVIXPlaylistStorage* TVOZPlaylistViewNavigator::Storage() const
@@ -86,7 +88,7 @@ void TVOZPlaylistViewNavigator::Focus(TVOZPlaylistViewItem* ARow, Integer AMode)
     TOVIXPlaylistStorage* S = Storage();
     if (!S) return;
     S->BeginUpdate();
-    SetFocusedRow(ARow, true);
+    SetFocusedRow(ARow, FDragDrop->State() == TVOZPlaylistViewDragDropHelper::dsIdle);
     if (FFocusedRow) ApplyMode(FFocusedRow, AMode);
     S->EndUpdate();
     Owner()->Invalidate();
@@ -143,7 +145,7 @@ void TVOZPlaylistViewNavigator::SelectRange(TVOZPlaylistViewItem* ARow, TVOZPlay
 
 void TVOZPlaylistViewNavigator::FocusIndex(Integer AIndex, bool AExtend)
 {
-    if (!Storage() || Rows()->Count() == 0) return;
+    if (!Storage() || InternalDragActive() || Rows()->Count() == 0) return;
     TVOZPlaylistViewItem* Row = Rows()->GetItem(std::clamp(AIndex, 0, Rows()->Count() - 1));
     if (!AExtend)
         Select(Row, 3);
@@ -165,6 +167,7 @@ void TVOZPlaylistViewNavigator::Reset()
 {
     FFocusedRow = FAnchorRow = FPressedRow = FHotRow = nullptr;
     FClickOnSelected = false;
+    FDragDrop->RowsCleared();
 }
 
 void TVOZPlaylistViewNavigator::SaveFocus()
@@ -218,7 +221,7 @@ void TVOZPlaylistViewNavigator::SetRating(TVOZPlaylistViewItem* ARow, const TPoi
 void TVOZPlaylistViewNavigator::MouseDown(TMouseButton AButton, TShiftState AShift, const TPoint& P)
 {
     FClickOnSelected = false;
-    Owner()->SetSelectionRect({});
+    FDragDrop->EndSelection();
     Application()->CancelHint();
     if (Has(AShift, TShiftStateItem::ssDouble)) {
         if (AButton == TMouseButton::mbLeft) DoubleClick(AShift, P);
@@ -243,11 +246,14 @@ void TVOZPlaylistViewNavigator::LeftMouseDown(TShiftState AShift, const TPoint& 
         Row->Group()->ToggleCheckState();
         break;
     case phcHeader:
-    case phcItem:
+    case phcItem: {
+        const TPoint Viewport = Owner()->Viewport();
         FClickOnSelected = (AShift * Modifiers).IsEmpty() && Row->IsSelected();
         FPressedRow = Row;
         ClickSelect(Row, AShift);
+        if (Viewport == Owner()->Viewport() && Rows()->IndexOf(Row) >= 0) FDragDrop->MouseDown(P, AShift, Row);
         break;
+    }
     case phcHeaderExpandButton:
         ToggleExpansion(Row, AShift);
         break;
@@ -317,31 +323,50 @@ void TVOZPlaylistViewNavigator::DoubleClick(TShiftState AShift, const TPoint& P)
     }
 }
 
-void TVOZPlaylistViewNavigator::MouseMove(TShiftState, const TPoint& P)
+bool TVOZPlaylistViewNavigator::IsDragSource() const
+{
+    return InternalDragActive() && TVOZPlaylistViewDragDropHelper::SourcePlaylist() == Storage();
+}
+
+void TVOZPlaylistViewNavigator::MouseMove(TShiftState AShift, const TPoint& P)
 {
     using enum TVOZPlaylistViewHitCode;
+    if (IsDragSource()) return;
     TVOZPlaylistViewItem* Row = nullptr;
     const TVOZPlaylistViewHitCode Code = Owner()->HitTest(P, Row);
     if (Row != FHotRow) {
         FHotRow = Row;
         Application()->CancelHint();
     }
+    const bool Left = Has(AShift, TShiftStateItem::ssLeft);
+    if (FDragDrop->State() == TVOZPlaylistViewDragDropHelper::dsDragging) {
+        if (Left)
+            FDragDrop->MouseMove(P, Row);
+        else
+            FDragDrop->EndSelection();
+        return;
+    }
     const bool Clickable = Code == phcHeaderExpandButton || Code == phcHeaderSwitch || Code == phcItemRating ||
                            Code == phcItemSwitch || Code >= phcCalloutClose;
     Owner()->SetCursor(Clickable ? SmallInt(-21) : SmallInt(0));
+    if (!Left || Clickable || !FDragDrop->CanStartDrag()) return;
+    Application()->CancelHint();
+    if (!Row || Row != FDragDrop->PressedRow() || FDragDrop->RubberBand()) FDragDrop->StartDrag();
 }
 
 void TVOZPlaylistViewNavigator::MouseUp(TMouseButton AButton, TShiftState AShift, const TPoint& P)
 {
-    if (AButton != TMouseButton::mbLeft) return;
-    if (FClickOnSelected && FFocusedRow) Select(FFocusedRow, 3);
+    if (IsDragSource()) return;
+    if (AButton == TMouseButton::mbLeft && FDragDrop->State() != TVOZPlaylistViewDragDropHelper::dsDragging) {
+        if (FClickOnSelected && FFocusedRow) Select(FFocusedRow, 3);
+        TVOZPlaylistViewItem* Row = nullptr;
+        (void)Owner()->HitTest(P, Row);
+        if (Row && Row == FPressedRow && Row->IsItem() && Has(AShift, TShiftStateItem::ssAlt))
+            Owner()->DoShowInfo(Row->Item());
+    }
     FClickOnSelected = false;
-    TVOZPlaylistViewItem* Row = nullptr;
-    (void)Owner()->HitTest(P, Row);
-    if (Row && Row == FPressedRow && Row->IsItem() && Has(AShift, TShiftStateItem::ssAlt))
-        Owner()->DoShowInfo(Row->Item());
     FPressedRow = nullptr;
-    Owner()->SetSelectionRect({});
+    FDragDrop->EndSelection();
 }
 
 void TVOZPlaylistViewNavigator::MouseLeave()
@@ -373,6 +398,30 @@ void TVOZPlaylistViewNavigator::ScrollTo(Integer X, Integer Y)
 void TVOZPlaylistViewNavigator::ScrollBy(Integer DX, Integer DY)
 {
     ScrollTo(Owner()->Viewport().X + DX, Owner()->Viewport().Y + DY);
+}
+
+// ---- Drop target ----
+
+void TVOZPlaylistViewNavigator::DragEnter()
+{
+    FDragOver = true;
+}
+
+void TVOZPlaylistViewNavigator::DragOver(const TPoint& P, TShiftState AKeys, bool& AAllow)
+{
+    AAllow = Storage() && Storage()->CanModify(false);
+    if (AAllow) FDragDrop->DragOver(P, AKeys);
+}
+
+void TVOZPlaylistViewNavigator::DragLeave()
+{
+    FDragOver = false;
+    FDragDrop->ClearDropTarget();
+}
+
+void TVOZPlaylistViewNavigator::Drop(TZOLDropTarget* ASender, const TPoint& P)
+{
+    FDragDrop->Drop(ASender, P, FDragOver);
 }
 
 // ---- Keyboard ----

@@ -268,8 +268,13 @@ void TVOZPlaylistViewItem::Draw(TVOZRenderBuffer* ARenderer, Integer AIndex)
     FViewInfo->RowIndex = AIndex;
     const Byte State = StateFlags();
     FViewInfo->Draw(ARenderer, FData, State);
+    TVOZPlaylistView* View = FOwner->View();
+    const TVOZPlaylistViewDragDropHelper* Drag = View->Navigator()->DragDrop();
+    if (Drag->DropTarget() == FData && Drag->DropPosition() != TVOZPlaylistViewDragDropHelper::dpNone)
+        View->Painter()->DrawDropMark(ARenderer, Rect(0, 0, FViewInfo->Width, FViewInfo->Height),
+                                      Drag->DropPosition() == TVOZPlaylistViewDragDropHelper::dpBelow);
     if ((State & VOZPlaylistRowState::Focused) != 0)
-        FOwner->View()->Painter()->DrawFocusRect(ARenderer, FViewInfo->GetFocusRect());
+        View->Painter()->DrawFocusRect(ARenderer, FViewInfo->GetFocusRect());
     ARenderer->RestoreOrigin(Saved);
 }
 

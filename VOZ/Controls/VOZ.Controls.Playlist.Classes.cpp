@@ -417,7 +417,9 @@ bool TVOZPlaylistView::ScrollMessage(UINT AMsg, WPARAM AWParam)
 TVOZPlaylistViewHitCode TVOZPlaylistView::HitTest(const TPoint& APoint, TVOZPlaylistViewItem*& ARow)
 {
     ARow = nullptr;
-    if (!GetClientRect().Contains(APoint)) return TVOZPlaylistViewHitCode::phcNone;
+    if (!GetClientRect().Contains(APoint) &&
+        FNavigator->DragDrop()->State() != TVOZPlaylistViewDragDropHelper::dsDragging)
+        return TVOZPlaylistViewHitCode::phcNone;
     const TPoint P = ClientToContent(APoint);
     for (Integer I = std::max(FFirstVisible, 0); I < FRows->Count(); ++I) {
         TVOZPlaylistViewItem* Row = FRows->GetItem(I);
@@ -717,6 +719,30 @@ void TVOZPlaylistView::ShowContextMenu(TMouseButton AButton, const TPoint& APoin
         throw;
     }
     FContextMenuShowing = false;
+}
+
+// ---- Drop target ----
+
+void TVOZPlaylistView::DragDrop(TZOLDropTarget* AData, const TPoint& APoint)
+{
+    FNavigator->Drop(AData, APoint);
+}
+
+void TVOZPlaylistView::DragEnter(TZOLDropTarget*)
+{
+    FNavigator->DragEnter();
+}
+
+void TVOZPlaylistView::DragLeave(TZOLDropTarget*)
+{
+    FNavigator->DragLeave();
+}
+
+void TVOZPlaylistView::DragOver(TZOLDropTarget*, TShiftState AKeyState, const TPoint& APoint, TZOLDropAction& AEffect,
+                                bool& AAccept)
+{
+    FNavigator->DragOver(APoint, AKeyState, AAccept);
+    if (AAccept) AEffect = TZOLDropAction::daCopy;
 }
 
 // ---- Painting ----

@@ -22,6 +22,8 @@
 #include "OVIX.Playlists.Controller.h"
 #include "OVIX.Playlists.Tools.h"
 
+#include "ZOL.UI.DropSource.h"
+
 #include "ZOL.UI.Controls.Edit.h"
 #include "ZOL.Utils.Strings.h"
 
@@ -34,6 +36,7 @@ class TVOZPlaylistViewItemList;
 class TQUDFileInfo;
 class TQUDRatingStars;
 class TZOLDropTarget;
+class TZOLTimer;
 
 // Display flags of the playlist settings that the view reads. Behaviour bits (Grouped, GroupDragDrop,
 // ExpandOneGroup) follow the common settings with the playlist's grouping follow bit, the others with its
@@ -533,6 +536,104 @@ private:
     TVOZPlaylistView* FView;
 };
 
+// ---- Drag and drop ----
+
+// Whether a drag out of a playlist view runs in this process (the playlist tabs read it).
+[[nodiscard]] bool InternalDragActive();
+
+// What starts with a left press on a row and goes on while the button is held: the rubber band, the drag
+// of the selected entries out of the view as files (copy only), moving entries inside the playlist with
+// the drop mark, auto-scrolling near the edges, and files dropped on the view. One drag runs in the
+// process at a time: its source playlist and InternalDragActive are process-wide, GUI thread only.
+// Points are in the view's client coordinates unless named content points.
+class TVOZPlaylistViewDragDropHelper final : public TImplements<TZOLUnknownObject, IZOLDropSourceOperation>
+{
+    RTL_CLASS(TVOZPlaylistViewDragDropHelper, TZOLUnknownObject)
+public:
+    // States.
+    static constexpr Byte dsIdle = 0;
+    static constexpr Byte dsPressed = 1;
+    static constexpr Byte dsDragging = 2;
+    // Drop positions: none, above the target row, below it.
+    static constexpr Byte dpNone = 0;
+    static constexpr Byte dpAbove = 1;
+    static constexpr Byte dpBelow = 2;
+
+    explicit TVOZPlaylistViewDragDropHelper(TVOZPlaylistView* AView);
+    // A drag still running lets go of this object and ends the process-wide drag.
+    ~TVOZPlaylistViewDragDropHelper() override;
+
+    // The playlist the running drag started from; nil without one.
+    [[nodiscard]] static TOVIXPlaylistStorage* SourcePlaylist();
+
+    [[nodiscard]] Byte State() const noexcept { return FState; }
+    [[nodiscard]] bool RubberBand() const noexcept { return FRubberBand; }
+    [[nodiscard]] TVOZPlaylistViewItem* PressedRow() const noexcept { return FPressedRow; }
+    [[nodiscard]] Integer DropIndex() const noexcept { return FDropIndex; }
+    [[nodiscard]] TObject* DropTarget() const noexcept { return FDropTarget; }
+    [[nodiscard]] Byte DropPosition() const noexcept { return FDropPosition; }
+
+    // The press on a row: by rectangle in the rating strip at the right edge or with exactly Shift.
+    void MouseDown(const TPoint& P, TShiftState AShift, TVOZPlaylistViewItem* ARow);
+    // While dragging by rectangle: the band to P, the rows between selected, auto-scroll.
+    void MouseMove(const TPoint& P, TVOZPlaylistViewItem* ARow);
+    void EndSelection();
+    [[nodiscard]] bool CanStartDrag() const;
+    // Dragging; without the rubber band the drag of the selected files starts after the current message.
+    void StartDrag();
+    // The drop position for P; Ctrl in AKeys copies instead of keeping to groups.
+    void DragOver(const TPoint& P, TShiftState AKeys);
+    // ADragOver: the pointer is over the view. Queues dropped files, or moves the dragged entries.
+    void Drop(TZOLDropTarget* ASender, const TPoint& P, bool ADragOver);
+    // Repaints when the index or the position changes.
+    void SetDropTarget(Integer AIndex, TObject* AData, Byte APosition);
+    void ClearDropTarget() { SetDropTarget(-1, nullptr, dpNone); }
+    void SetState(Byte AValue);
+    // The view freed its rows.
+    void RowsCleared() { FPressedRow = nullptr; }
+
+    void DragStart();
+    // APerformed with copy or move and Shift or Alt in AShift (as the drop found them) deletes the
+    // source playlist's selected entries, unless the drop moved them inside that playlist.
+    void DragFinish(TZOLDropSourceActions APerformed, TShiftState AShift);
+    // IZOLDropSourceOperation
+    void DropSourceBegin() override { DragStart(); }
+    void DropSourceEnd(TZOLDropSourceActions AActions, TShiftState AShift) override { DragFinish(AActions, AShift); }
+
+private:
+    [[nodiscard]] TOVIXPlaylistStorage* Storage() const;
+    void ExecuteDrag();
+    void UpdateAutoScroll(const TPoint& P);
+    void AutoScrollTick(TObject* Sender);
+    // Above the row, or below it (AIndex + 1) when P lies in its lower half.
+    void RowHalf(TVOZPlaylistViewItem* ARow, const TPoint& P, Integer& AIndex, Byte& APosition) const;
+    [[nodiscard]] bool IsRefused(Integer AIndex, Byte APosition, bool ACtrl) const;
+    void EntryRule(TOVIXPlaylistItem* AEntry, TVOZPlaylistViewItem* ARow, const TPoint& P, bool ACtrl,
+                   bool AGroupAware);
+    void GroupRule(TOVIXPlaylistGroup* AGroup, TVOZPlaylistViewItem* ARow, const TPoint& P, bool ACtrl,
+                   bool AGroupAware);
+    [[nodiscard]] bool EmptyAreaRule(const TPoint& P, bool ACtrl, bool AGroupAware);
+    void MoveEntries();
+    [[nodiscard]] TOVIXPlaylistItems* DraggedEntries() const;
+    void AddDroppedFiles(TZOLDropTarget* ASender, const TPoint& P, TZOLStringList* AFiles, Integer AIndex);
+
+    Integer FDropIndex = -1;
+    TZOLTimer* FAutoScrollTimer = nullptr;
+    Integer FAutoScrollStep = 0;
+    TPoint FPressPoint;
+    TPoint FPressClientPoint;
+    TObject* FDragData = nullptr;
+    TOVIXPlaylistGroup* FDragGroup = nullptr;
+    TVOZPlaylistViewItem* FPressedRow = nullptr;
+    TObject* FDropTarget = nullptr;
+    Byte FDropPosition = dpNone;
+    bool FRubberBand = false;
+    Byte FState = dsIdle;
+    TVOZPlaylistView* FView;
+    TZOLDropSource* FDropSource = nullptr;
+    bool FMovedInside = false;
+};
+
 // ---- Input ----
 
 // Mouse, keyboard, wheel and touch-pan input of the view: focus, selection, expansion, switches, ratings,
@@ -557,6 +658,8 @@ public:
     [[nodiscard]] TVOZPlaylistViewItem* PressedRow() const noexcept { return FPressedRow; }
     [[nodiscard]] TVOZPlaylistViewItem* HotRow() const noexcept { return FHotRow; }
     [[nodiscard]] TZOLIncrementalSearch* IncrementalSearch() const noexcept { return FIncrementalSearch; }
+    [[nodiscard]] TVOZPlaylistViewDragDropHelper* DragDrop() const noexcept { return FDragDrop; }
+    [[nodiscard]] bool DragOverActive() const noexcept { return FDragOver; }
     void SetAnchorRow(TVOZPlaylistViewItem* ARow) { FAnchorRow = ARow; }
 
     // ---- Focus and selection ----
@@ -598,6 +701,13 @@ public:
     void ScrollTo(Integer X, Integer Y);
     void ScrollBy(Integer DX, Integer DY);
 
+    // ---- Drop target of the view ----
+    void DragEnter();
+    // AAllow: the playlist may be changed; the drop position follows P.
+    void DragOver(const TPoint& P, TShiftState AKeys, bool& AAllow);
+    void DragLeave();
+    void Drop(TZOLDropTarget* ASender, const TPoint& P);
+
 protected:
     virtual void DoubleClick(TShiftState AShift, const TPoint& P);
     virtual void LeftMouseDown(TShiftState AShift, const TPoint& P);
@@ -619,10 +729,15 @@ private:
     void Lookup(TObject* Sender, bool& AFound);
     void IncrementalSearchChanged(TObject* Sender);
 
+    // The drag of this playlist runs: moves and releases are the drag's.
+    [[nodiscard]] bool IsDragSource() const;
+
+    TVOZPlaylistViewDragDropHelper* FDragDrop;
     TVOZPlaylistViewItem* FFocusedRow = nullptr;
     bool FClickOnSelected = false;
     TVOZPlaylistViewItem* FHotRow = nullptr;
     TZOLIncrementalSearch* FIncrementalSearch;
+    bool FDragOver = false;
     TVOZPlaylistViewItem* FPressedRow = nullptr;
     TVOZPlaylistViewItem* FAnchorRow = nullptr;
     TPoint FPanPoint;
@@ -688,7 +803,7 @@ class TVOZPlaylistView
     : public TImplements<TVOZControl, IOVIXPlaylistStorageData, IOVIXPlaylistStorageUpdateLockListener,
                          IOVIXPlaylistStorageChangeListener, IOVIXPlaylistSettingsListener,
                          IOVIXPlaylistControllerListener, IVOZHandlerSpecialActionOnRMC, IVOZHandlerMouseWheel,
-                         IVOZHandlerFocus, IVOZHandlerScrollMessage, IQUDFileChangeNotification>
+                         IVOZHandlerFocus, IVOZHandlerScrollMessage, IQUDFileChangeNotification, IVOZDropTarget>
 {
     RTL_CLASS(TVOZPlaylistView, TVOZControl)
 public:
@@ -788,6 +903,8 @@ public:
     void DoItemDblClick(TOVIXPlaylistItem* AItem);
     void DoShowInfo(TOVIXPlaylistItem* AItem);
     void DoUpdateStatistics();
+    virtual void DoGetDropToIndex(TZOLDropTarget* ASender, const TPoint& P, TOVIXPlaylistDropToPosition& APosition,
+                                  bool& AAllow);
 
     TVOZPlaylistViewCalloutClickEvent OnCalloutClick;
     TVOZPlaylistViewDropToPositionEvent OnGetDropToIndex;
@@ -827,12 +944,19 @@ public:
     [[nodiscard]] bool HasContextMenu(TMouseButton AButton) override;
     void ShowContextMenu(TMouseButton AButton, const TPoint& APoint) override;
 
+    // ---- IVOZDropTarget, answered by the navigator ----
+    [[nodiscard]] TPoint ClientToScreen(const TPoint& APoint) override { return TVOZControl::ClientToScreen(APoint); }
+    [[nodiscard]] TPoint ScreenToClient(const TPoint& APoint) override { return TVOZControl::ScreenToClient(APoint); }
+    void DragDrop(TZOLDropTarget* AData, const TPoint& APoint) override;
+    void DragEnter(TZOLDropTarget* AData) override;
+    void DragLeave(TZOLDropTarget* AData) override;
+    void DragOver(TZOLDropTarget* AData, TShiftState AKeyState, const TPoint& APoint, TZOLDropAction& AEffect,
+                  bool& AAccept) override;
+
 protected:
     virtual void ViewportChanged();
     virtual void StatisticsChanged();
     virtual void StorageChanged(Word AChanges);
-    virtual void DoGetDropToIndex(TZOLDropTarget* ASender, const TPoint& P, TOVIXPlaylistDropToPosition& APosition,
-                                  bool& AAllow);
     virtual void SearchStringChanged() {}
     // The viewport kept in the bound playlist, and put back from it (or to the playing entry).
     void StoreViewport();

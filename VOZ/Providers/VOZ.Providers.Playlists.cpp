@@ -1,5 +1,7 @@
 #include "VOZ.Providers.Playlists.h"
 
+#include "VOZ.Controls.Playlist.Classes.h"
+
 #include "OVIX.Core.h"
 #include "OVIX.Playlists.Texts.h"
 #include "OVIX.Playlists.Tools.h"
@@ -364,8 +366,9 @@ bool TVOZProviderPlaylistManagerServiceTabControl::CreateTab()
 
 void TVOZProviderPlaylistManagerServiceTabControl::DropFiles(TVOZTabKey AKey, TZOLStringList* AFiles)
 {
+    // During a drag out of a playlist view the view keeps showing the playlist it drags from.
     TOVIXPlaylistStorage* Target = FirstPlaylistOf(AKey);
-    if (Target && AFiles) PlaylistController()->AddFiles(AFiles, false, Target, -1, true);
+    if (Target && AFiles) PlaylistController()->AddFiles(AFiles, false, Target, -1, !InternalDragActive());
 }
 
 Integer TVOZProviderPlaylistManagerServiceTabControl::ControllerIndexAt(Integer AIndex) const

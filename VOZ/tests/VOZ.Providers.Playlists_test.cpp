@@ -1,5 +1,8 @@
 #include "VOZ.Providers.Playlists.h"
 
+#include "VOZ.Controls.Playlist.Classes.h"
+#include "VOZ.Manager.h"
+
 #include "OVIX.FileManager.KnownFormats.h"
 #include "OVIX.FileManager.h"
 #include "OVIX.Playlists.Texts.h"
@@ -281,6 +284,15 @@ TEST_F(PlaylistTabs, DropsGoToAGroupsFirstPlaylistOrANewOne)
     Files->Add(At("a.mp3"));
     EXPECT_FALSE(Tabs->CanDropFiles(TabAt(2))) << "a group";
     EXPECT_TRUE(Tabs->CanDropFiles(nullptr));
+    {
+        // While a playlist view drags its entries out, the target playlist is not made active.
+        const std::unique_ptr<TVOZPlaylistView> View(TVOZPlaylistView::Create(nullptr));
+        View->Navigator()->DragDrop()->DragStart();
+        Tabs->DropFiles(TabAt(2), Files.get());
+        View->Navigator()->DragDrop()->DragFinish({}, {});
+        EXPECT_EQ(Controller->ActiveStorage(), One);
+    }
+    VOZManagerFree();
     Tabs->DropFiles(TabAt(2), Files.get());
     EXPECT_EQ(Controller->ActiveStorage(), Extra[0]) << "the group's first playlist takes the files";
 
