@@ -7,6 +7,9 @@
 #include "OVIXSE.Dialogs.ScriptEditor.h"
 #include "OVIXSE.Helpers.h"
 #include "OVIXSE.Options.Dialog.h"
+#include "OVIXSEOptionsFrameEditing.h"
+#include "OVIXSEOptionsFrameEditor.h"
+#include "OVIXOptionFrameLang.h"
 #include "OVIXSE.Providers.h"
 #include "OVIXSEControls.h"
 #include "OVIXSEDesignDesktop.h"
@@ -465,6 +468,11 @@ void TOVIXSEMainForm::FillHighlightMenu()
 void TOVIXSEMainForm::RegisterOptionPages()
 {
     OptionsFrames()->RegisterWithCore();
+    // A window made again in the same run finds its pages registered.
+    if (OptionsFrames()->FindByID(TOVIXSESkinEditorOptions::GetID())) return;
+    OptionsFrames()->AddFrame<TOVIXSESkinEditorOptions>(false);
+    OptionsFrames()->AddFrame<TOVIXSEOptionsEditingFrame>(true);
+    OptionsFrames()->AddFrame<TOVIXOptionsFrameLang>(true);
 }
 
 void TOVIXSEMainForm::RegisterPalette()

@@ -7,6 +7,7 @@
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Threading.h"
 #include "ZOL.Utils.Common.h"
+#include "ZOL.Utils.DPIAware.h"
 
 #include "UI.MessageQueue.h"
 #include "UI.Windows.h"
@@ -88,15 +89,15 @@ void TOVIXOptionsDialogCustomFrameWindow::Reset()
 
 void TOVIXOptionsDialogCustomFrameWindow::DoLoad()
 {
-    ++FLoadingCount;
-    try {
+    Loading([this] {
         FLoaded = true;
         ConfigLoad();
-    } catch (...) {
-        --FLoadingCount;
-        throw;
-    }
-    --FLoadingCount;
+    });
+}
+
+Integer TOVIXOptionsDialogCustomFrameWindow::Scaled(Integer AValue)
+{
+    return zoScaleByDpi(AValue, CurrentPPI());
 }
 
 void TOVIXOptionsDialogCustomFrameWindow::ShownLoad()

@@ -88,6 +88,32 @@ protected:
     // Becoming visible queues InitializeSettings and the load that was put off.
     void CMShowingChanged(TMessage& Message) override;
 
+    // AWork fills controls: what their handlers report is no modification.
+    template <class TWork> void Loading(TWork&& AWork)
+    {
+        ++FLoadingCount;
+        try {
+            AWork();
+        } catch (...) {
+            --FLoadingCount;
+            throw;
+        }
+        --FLoadingCount;
+    }
+    // A control of class T owned by the page, named and aligned in AParent (the page when nil), after the
+    // controls of the same alignment made before it.
+    template <class T> T* NewControl(TWinControl* AParent, const UnicodeString& AName, TAlign AAlign = TAlign::alTop)
+    {
+        T* Control = T::Create(this);
+        Control->SetName(AName);
+        // Below the controls aligned to the top before it.
+        if (AAlign == TAlign::alTop) Control->SetTop(0x7FFF);
+        Control->SetAlign(AAlign);
+        Control->SetParent(AParent ? AParent : this);
+        return Control;
+    }
+    [[nodiscard]] Integer Scaled(Integer AValue);
+
 private:
     void DoLoad();
     void ShownLoad();
