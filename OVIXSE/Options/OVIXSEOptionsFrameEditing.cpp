@@ -21,13 +21,16 @@ struct TEditorColor
 {
     Integer Position;
     Integer DefaultIndex;
+    const char16_t* Label;
+    const char16_t* Light;
+    const char16_t* Dark;
     const char16_t* Caption;
 };
 constexpr std::array<TEditorColor, 4> EditorColors{{
-    {SkinEditorColorDesktopBackground, 1, u"Desktop background"},
-    {SkinEditorColorMagnifierGridline, 2, u"Loupe grid lines"},
-    {SkinEditorColorDesktopGuidelines, 0, u"Guidelines"},
-    {SkinEditorColorTextureBackground, 3, u"Texture background"},
+    {SkinEditorColorDesktopBackground, 1, u"L1", u"btnColor1", u"btnColor1DM", u"Desktop background"},
+    {SkinEditorColorMagnifierGridline, 2, u"L2", u"btnColor2", u"btnColor2DM", u"Loupe grid lines"},
+    {SkinEditorColorDesktopGuidelines, 0, u"L3", u"btnColor3", u"btnColor3DM", u"Guidelines"},
+    {SkinEditorColorTextureBackground, 3, u"L4", u"btnColor4", u"btnColor4DM", u"Texture background"},
 }};
 
 constexpr TAlphaColor SwatchBorder = TAlphaColor(0xFF9A9A9A);
@@ -86,15 +89,15 @@ TOVIXSEOptionsEditingFrame::TOVIXSEOptionsEditingFrame(TComponent* AOwner)
     C1->SetCaption(u"Colors");
     C1->SetHeight(RowHeight * Integer(Colors.size()) + Scaled(30));
     for (size_t I = 0; I < Colors.size(); ++I) {
-        const UnicodeString Number = IntToStr(Integer(I) + 1);
-        auto* Row = NewControl<TZOLContainer>(C1, u"pnlColor" + Number);
+        const TEditorColor& Entry = EditorColors[I];
+        auto* Row = NewControl<TZOLContainer>(C1, u"pnlColor" + IntToStr(Integer(I) + 1));
         Row->SetBorders({});
         Row->SetHeight(RowHeight);
         TColorRow& Line = Colors[I];
-        Line.Dark = NewSwatch(Row, u"btnColor" + Number + u"DM");
-        Line.Light = NewSwatch(Row, u"btnColor" + Number);
-        Line.Label = NewControl<TZOLLabel>(Row, u"L" + Number, TAlign::alClient);
-        Line.Label->SetCaption(EditorColors[I].Caption);
+        Line.Dark = NewSwatch(Row, Entry.Dark);
+        Line.Light = NewSwatch(Row, Entry.Light);
+        Line.Label = NewControl<TZOLLabel>(Row, Entry.Label, TAlign::alClient);
+        Line.Label->SetCaption(Entry.Caption);
     }
 
     C2 = NewControl<TZOLGroupBox>(nullptr, u"C2");
