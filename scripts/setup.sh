@@ -20,7 +20,7 @@ packages=(
     libpcre2-dev python3-srt libsqlite3-dev
     liblua5.4-dev fp-compiler
     libsoxr0
-    desktop-file-utils xdg-utils shared-mime-info
+    desktop-file-utils xdg-utils shared-mime-info libfile-mimeinfo-perl
 )
 
 missing=()
