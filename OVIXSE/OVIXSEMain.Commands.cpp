@@ -5,9 +5,11 @@
 
 #include "OVIXSE.Clipboard.h"
 #include "OVIXSE.Dialogs.Registry.h"
+#include "OVIXSE.Dialogs.ScriptEditor.h"
 #include "OVIXSE.Helpers.h"
 #include "OVIXSE.Providers.h"
 #include "OVIXSE.Validator.h"
+#include "OVIXSEControls.h"
 #include "OVIXSEDesignDesktop.h"
 #include "OVIXSESkinAnalyzer.h"
 
@@ -50,6 +52,8 @@
 #include "RTL.Streams.h"
 #include "RTL.Strings.h"
 #include "UI.Actions.h"
+#include "UI.ControlMessages.h"
+#include "UI.Input.h"
 #include "UI.Menus.h"
 #include "ZOL.Graphics.Images.h"
 #include "ZOL.UI.Application.h"
@@ -530,7 +534,9 @@ void TOVIXSEMainForm::CreateMenus()
     MenuItemAddSeparator(Project);
     for (TAction* Action : {acEmbededFonts, acDescription, acEditLocalizations, acCustomProviders})
         AddAction(Project, Action);
-    // FIXME: "bbCustomVariables" (F12) opens the script editor on the custom variables once it exists.
+    bbCustomVariables = AddNamed(Project, u"bbCustomVariables", u"Custom Variables...", 0,
+                                 TNotifyEvent(this, &T::CustomVariablesClick), TextToShortCut(u"F12"));
+    bbCustomVariables->SetImageIndex(44);
     for (TAction* Action : {acResourceRepository, acForms})
         AddAction(Project, Action);
     MenuItemAddSeparator(Project);
@@ -721,6 +727,47 @@ void TOVIXSEMainForm::ElementsPopup(TObject*)
         }
 }
 
+void TOVIXSEMainForm::CustomVariablesClick(TObject*)
+{
+    if (!OVIXSEDialogs().Script) return;
+    const std::unique_ptr<TVOZScript> Script(TOVIXSEGlobalVariables::CreateScript());
+    if (OVIXSEDialogs().Script(Script.get(), StripHotkey(bbCustomVariables->Caption())))
+        TOVIXSEGlobalVariables::SetText(Script->Source());
+}
+
+void TOVIXSEMainForm::FilesDrop(TZOLDropTarget* ASender, TShiftState, const TPoint&, TZOLDropAction)
+{
+    TZOLStringList* Files = nullptr;
+    if (!ASender->GetFiles(Files)) return;
+    const std::unique_ptr<TZOLStringList> Owned(Files);
+    if (Files->Count() > 0 && FProjectManager->CanClose()) FProjectManager->Open(Files->GetString(0));
+}
+
+// ---- The structure tree ----
+
+void TOVIXSEMainForm::StructureDragOver(TObject*, TZOLTreeListNode* ANode,
+                                        TZOLTreeListDropTargetInsertMode AMode, bool& AAllowed)
+{
+    AAllowed = TOVIXSEDragDropHelper::CanDrop(tvStructure->FocusedNode(), ANode, Integer(AMode));
+}
+
+void TOVIXSEMainForm::StructureDragDrop(TObject*, TZOLTreeListNode* ANode,
+                                        TZOLTreeListDropTargetInsertMode AMode, bool& AHandled)
+{
+    TOVIXSEDragDropHelper::Drop(tvStructure->FocusedNode(), ANode, Integer(AMode));
+    AHandled = true;
+}
+
+void TOVIXSEMainForm::StructureNodeBackground(TObject*, TZOLTreeListNode* ANode, TAlphaColor& AColor)
+{
+    const auto Annotations = AnnotationsOf(static_cast<TObject*>(ANode->Data));
+    if (!Annotations) return;
+    const Cardinal Color = Cardinal(Annotations->GetValueAsInteger(u"HighlightColor"));
+    if (Color == 0 || Color == Cardinal(NoHighlight)) return;
+    const bool Strong = ANode->Selected() && tvStructure->Focused();
+    AColor = TAlphaColor((Color & 0x00FFFFFFu) | (Cardinal(Strong ? 140 : 80) << 24));
+}
+
 void TOVIXSEMainForm::HighlightColorClick(TObject* ASender)
 {
     if (const auto Annotations = AnnotationsOf(GetSelectedObject())) {
@@ -821,6 +868,16 @@ void TOVIXSEMainForm::DesktopDockChildrenChanged(TObject*)
     cbDockChildren->SetDown(DesignDesktop->DockChildren());
 }
 
+void TOVIXSEMainForm::DesktopColorPaint(TObject*)
+{
+    if (!dmSkinEditorData) return;
+    TRect R = btnDesktopColor->ClientRect();
+    R.Inflate(-6, -6);
+    DesignDesktop->StyleHatch()->DrawColorPreview(
+        btnDesktopColor->Canvas(), R,
+        dmSkinEditorData->GetColor(TZOLApplication::IsDarkMode() ? 1 : 0, SkinEditorColorDesktopBackground));
+}
+
 void TOVIXSEMainForm::DesktopColorClick(TObject*)
 {
     const Integer Mode = TZOLApplication::IsDarkMode() ? 1 : 0;
@@ -835,6 +892,14 @@ void TOVIXSEMainForm::ZoomFactorChange(TObject*)
 {
     const Integer Index = cbZoomFactor->ItemIndex();
     if (Index >= 0) DesignDesktop->SetZoomFactor(Integer(NativeInt(cbZoomFactor->Items()->GetObject(Index))));
+}
+
+void TOVIXSEMainForm::DesktopMouseWheel(TObject*, TShiftState AShift, Integer AWheelDelta, TPoint,
+                                        bool& AHandled)
+{
+    if (!AShift.Contains(TShiftStateItem::ssCtrl)) return;
+    cbZoomFactor->Perform(CM_MOUSEWHEEL, WPARAM(uint16_t(int16_t(AWheelDelta))) << 16, 0);
+    AHandled = true;
 }
 
 void TOVIXSEMainForm::DesktopZoomFactorChanged(TObject*)
@@ -975,9 +1040,60 @@ void TOVIXSEMainForm::InspectorPropertyChanged(TObject*, TObject*, const TPropIn
 
 void TOVIXSEMainForm::LoupeChange(TObject*)
 {
-    cbShowGrid->SetEnabled(spZoom->Value().AsInteger() > 2);
-    // FIXME: the magnifier takes the zoom and the grid once it exists.
+    const Integer Zoom = spZoom->Value().AsInteger();
+    cbShowGrid->SetEnabled(Zoom > 2);
+    seZoom->SetShowGridLines(cbShowGrid->Checked());
+    seZoom->SetZoom(Zoom);
+    if (dmSkinEditorData)
+        seZoom->Style()->ColorGridLine()->SetValue(dmSkinEditorData->GetColor(
+            TZOLApplication::IsDarkMode() ? 1 : 0, SkinEditorColorMagnifierGridline));
     pnlGridColor->Invalidate();
+}
+
+void TOVIXSEMainForm::LoupeClick(TObject*)
+{
+    if (spZoom->CanFocus()) spZoom->SetFocus();
+}
+
+UnicodeString OVIXSELoupeColorText(TColor AColor)
+{
+    const COLORREF RGB = COLORREF(ColorToRGB(AColor));
+    const Integer R = GetRValue(RGB), G = GetGValue(RGB), B = GetBValue(RGB);
+    return Format(u"%.3d.%.3d.%.3d | #%.2X%.2X%.2X", {R, G, B, R, G, B});
+}
+
+void TOVIXSEMainForm::LoupeUpdate(TObject*)
+{
+    TPoint P;
+    (void)GetCursorPos(P);
+    lbCursor->SetCaption(u"X: " + IntToStr(P.X) + u", " + u"Y: " + IntToStr(P.Y));
+    const TColor Color = seZoom->ColorAtCursor();
+    lbColor->SetCaption(OVIXSELoupeColorText(Color));
+    pnlColor->SetTag(NativeInt(Color));
+    pnlColor->Invalidate();
+    pnlGridColor->Invalidate();
+}
+
+void TOVIXSEMainForm::ColorSwatchPaint(TObject*)
+{
+    DesignDesktop->StyleHatch()->DrawColorPreview(pnlColor->Canvas(), pnlColor->ClientRect(),
+                                                  zoColorToAlphaColor(TColor(pnlColor->Tag()), 255));
+}
+
+void TOVIXSEMainForm::GridColorPaint(TObject*)
+{
+    if (!cbShowGrid->Checked() || !dmSkinEditorData) return;
+    DesignDesktop->StyleHatch()->DrawColorPreview(
+        pnlGridColor->Canvas(), pnlGridColor->ClientRect(),
+        dmSkinEditorData->GetColor(TZOLApplication::IsDarkMode() ? 1 : 0, SkinEditorColorMagnifierGridline));
+}
+
+void TOVIXSEMainForm::GridColorClick(TObject*)
+{
+    if (!dmSkinEditorData || !OVIXSEDialogs().Colour) return;
+    TZOLResourceColor* Color = dmSkinEditorData->GetColorResource(TZOLApplication::IsDarkMode() ? 1 : 0,
+                                                                  SkinEditorColorMagnifierGridline);
+    if (OVIXSEDialogs().Colour(this, Color, true)) LoupeChange(nullptr);
 }
 
 // ---- The debug log ----

@@ -12,6 +12,7 @@
 #include "OVIXOptionFrameLang.h"
 #include "OVIXSE.Providers.h"
 #include "OVIXSEControls.h"
+#include "OVIXSEDesignDesktop.QAT.h"
 #include "OVIXSEDesignDesktop.h"
 
 #include "VOZ.Forms.Impl.h"
@@ -298,6 +299,10 @@ void TOVIXSEMainForm::CreateDocking()
     meToDo->SetWordWrap(true);
     CreateDebugLog();
     dpInspector->SetCustomHeight(320);
+    DropTarget = TZOLDropTarget::Create(this);
+    DropTarget->SetName(u"DropTarget");
+    DropTarget->SetTarget(dpMain);
+    DropTarget->OnDrop = TZOLDropTargetDropEvent(this, &TOVIXSEMainForm::FilesDrop);
 }
 
 void TOVIXSEMainForm::CreateStructurePanels()
@@ -316,6 +321,16 @@ void TOVIXSEMainForm::CreateStructurePanels()
     seStructure = Make<TZOLSearchEdit>(this, tcTree, u"seStructure", TAlign::alTop);
     tvStructure = Make<TZOLTreeList>(this, tcTree, u"tvStructure", TAlign::alClient);
     tvStructure->SetPopupMenu(pmElements);
+    tvStructure->OptionsBehavior()->SetDragSorting(true);
+    tvStructure->OptionsBehavior()->SetDragSortingAllowChangeLevel(true);
+    tvStructure->OptionsView()->SetCheckBoxes(true);
+    if (dmSkinEditorData) tvStructure->OptionsView()->Nodes()->SetImages(dmSkinEditorData->ilStructure);
+    tvStructure->SetOnDragSortingNodeOver(
+        TZOLTreeListDragSortingNodeOverEvent(this, &TOVIXSEMainForm::StructureDragOver));
+    tvStructure->SetOnDragSortingNodeDrop(
+        TZOLTreeListDragSortingNodeDropEvent(this, &TOVIXSEMainForm::StructureDragDrop));
+    tvStructure->SetOnGetNodeBackground(
+        TZOLTreeListGetNodeBackgroundEvent(this, &TOVIXSEMainForm::StructureNodeBackground));
     tvObjectInspector =
         Make<TZOLObjectInspector>(this, tcObjectInspector, u"tvObjectInspector", TAlign::alClient);
     tvObjectInspector->OptionsBehavior()->SetAllowExpressions(true);
@@ -356,6 +371,7 @@ void TOVIXSEMainForm::CreateClientPanel()
     icbPlayerState->SetItemIndex(0);
     icbPlayerState->OnChange = TNotifyEvent(this, &TOVIXSEMainForm::PlayerStateChange);
     btnDesktopColor = Make<TZOLSimpleButton>(this, pnlDesktopTools, u"btnDesktopColor", TAlign::alRight);
+    btnDesktopColor->OnPaint = TNotifyEvent(this, &TOVIXSEMainForm::DesktopColorPaint);
     const struct
     {
         TZOLSimpleButton* Button;
@@ -394,6 +410,15 @@ void TOVIXSEMainForm::CreateClientPanel()
     DesignDesktop->SetStructureBrowser(tvStructure);
     DesignDesktop->SetStructureBrowserSearchBox(seStructure);
     DesignDesktop->SetPopupMenu(pmElements);
+    DesignDesktop->OnMouseWheel = TMouseWheelEvent(this, &TOVIXSEMainForm::DesktopMouseWheel);
+    if (dmSkinEditorData) DesignDesktop->SetQuickAccessToolbarImages(dmSkinEditorData->ilDesignToolPalette);
+    TAction* const QuickActions[] = {acEditPlaceInfo, acEditBindings, acBindingMap, acLockPosition,
+                                     acUnlockPosition};
+    for (Integer I = 0; I < 5; ++I) {
+        TOVIXSEDesignDesktopQuickAccessToolbarItem* Item = DesignDesktop->QuickAccessToolbarItems()->Add();
+        Item->SetAction(QuickActions[I]);
+        Item->SetImageIndex(I);
+    }
     DesignDesktop->OnSelectionChanged = TNotifyEvent(this, &TOVIXSEMainForm::DesktopSelectionChanged);
     DesignDesktop->OnStructureChanged = TNotifyEvent(this, &TOVIXSEMainForm::DesktopStructureChanged);
     DesignDesktop->OnZoomFactorChanged = TNotifyEvent(this, &TOVIXSEMainForm::DesktopZoomFactorChanged);
@@ -403,12 +428,15 @@ void TOVIXSEMainForm::CreateClientPanel()
 
 void TOVIXSEMainForm::CreateLoupe()
 {
-    // FIXME: the magnifier seZoom fills the loupe once it exists.
     auto* Bar = Make<TZOLPanel>(this, dpLoupe, u"pnlLoupeTools", TAlign::alTop);
     Bar->SetHeight(29);
     lbCursor = Make<TZOLLabel>(this, Bar, u"lbCursor", TAlign::alLeft);
     lbColor = Make<TZOLLabel>(this, Bar, u"lbColor", TAlign::alLeft);
     pnlColor = Make<TZOLPanel>(this, Bar, u"pnlColor", TAlign::alLeft);
+    // Left to right: cursor, colour text, swatch; the texts keep their room as they change.
+    lbCursor->SetBounds(0, 0, 120, Bar->Height());
+    lbColor->SetBounds(120, 0, 180, Bar->Height());
+    pnlColor->SetLeft(300);
     pnlGridColor = Make<TZOLPanel>(this, Bar, u"pnlGridColor", TAlign::alRight);
     for (TZOLPanel* Swatch : {pnlColor, pnlGridColor})
         Swatch->SetWidth(20);
@@ -420,6 +448,12 @@ void TOVIXSEMainForm::CreateLoupe()
     spZoom->OptionsValue()->SetMaxValue(50);
     spZoom->SetValue(2);
     spZoom->OnChange = TNotifyEvent(this, &TOVIXSEMainForm::LoupeChange);
+    pnlColor->OnPaint = TNotifyEvent(this, &TOVIXSEMainForm::ColorSwatchPaint);
+    pnlGridColor->OnPaint = TNotifyEvent(this, &TOVIXSEMainForm::GridColorPaint);
+    pnlGridColor->OnClick = TNotifyEvent(this, &TOVIXSEMainForm::GridColorClick);
+    seZoom = Make<TOVIXSEZoom>(this, dpLoupe, u"seZoom", TAlign::alClient);
+    seZoom->OnUpdate = TNotifyEvent(this, &TOVIXSEMainForm::LoupeUpdate);
+    seZoom->OnClick = TNotifyEvent(this, &TOVIXSEMainForm::LoupeClick);
 }
 
 void TOVIXSEMainForm::CreateDebugLog()
@@ -440,7 +474,7 @@ void TOVIXSEMainForm::CreateDebugLog()
     Time->SetCanResize(false);
     tlLog->Columns()->Add(u"Message")->SetAutoBestFit(true);
     tlLog->OptionsSelection()->SetMultiSelect(true);
-    // FIXME: the rows take their image from the action image list once the tree list has images.
+    if (dmSkinEditorData) tlLog->OptionsView()->Nodes()->SetImages(dmSkinEditorData->ilActionImages);
     UpdateDebugButtons();
 }
 
@@ -460,9 +494,16 @@ void TOVIXSEMainForm::FillHighlightMenu()
             TZOLColors::HSLtoRGB(Byte(Hue), Byte(128), Lightness, R, G, B);
             Colors.push_back(TAlphaColor(0xFF000000u | (Cardinal(R) << 16) | (Cardinal(G) << 8) | B));
         }
-    for (const TAlphaColor Color : Colors)
-        (void)MenuItemAddTagged(miHighlightColor, zoAlphaColorToString(Color), NativeInt(Cardinal(Color)),
-                                TNotifyEvent(this, &TOVIXSEMainForm::HighlightColorClick));
+    for (const TAlphaColor Color : Colors) {
+        TMenuItem* Item =
+            MenuItemAddTagged(miHighlightColor, zoAlphaColorToString(Color), NativeInt(Cardinal(Color)),
+                              TNotifyEvent(this, &TOVIXSEMainForm::HighlightColorClick));
+        const std::unique_ptr<TBitmap> Glyph(TBitmap::Create());
+        Glyph->SetPixelFormat(TPixelFormat::pf32bit);
+        Glyph->SetSize(16, 16);
+        DesignDesktop->StyleHatch()->DrawColorPreview(Glyph->GetCanvas(), TRect(0, 0, 16, 16), Color);
+        Item->SetBitmap(Glyph.get());
+    }
 }
 
 void TOVIXSEMainForm::RegisterOptionPages()
@@ -535,7 +576,7 @@ void TOVIXSEMainForm::LoadSettings()
         }
     }
     tvObjectInspector->TreeList()->SubClass()->ConfigLoad(Config, SSection, u"ObjectInspector");
-    cbShowGrid->SetChecked(Config->ReadBool(SSection, u"ZoomGrid", false));
+    cbShowGrid->ChangeState(Config->ReadBool(SSection, u"ZoomGrid", false));
     LoupeChange(nullptr);
     DesignDesktop->LoadSettings(Config, SSection);
     OffsetClonnedElements = Config->ReadBool(SSection, u"OffsetClonnedElements", true);
@@ -596,7 +637,6 @@ void TOVIXSEMainForm::WndProc(TMessage& AMessage)
 
 void TOVIXSEMainForm::StoreProjectState(TVOZSkinResources* AResources, bool AForBuild)
 {
-    // FIXME: the custom variables come up to date from their editor here once it exists.
     if (AForBuild) return;
     AResources->SavePlainText(u"CustomVariables", TOVIXSEGlobalVariables::GetText());
     AResources->SavePlainText(u"ToDo", meToDo->Lines()->GetText());

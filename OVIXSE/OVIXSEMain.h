@@ -13,7 +13,9 @@
 
 #include "OVIX.API.h"
 
+#include "ZOL.UI.DropTarget.h"
 #include "ZOL.UI.Forms.h"
+#include "ZOL.UI.TreeList.h"
 
 #include "UI.Messages.h"
 
@@ -47,6 +49,7 @@ class TZOLSearchEdit;
 class TZOLSimpleButton;
 class TZOLSpinEdit;
 class TOVIXSEDesktopTabs;
+class TOVIXSEZoom;
 class TZOLTabControl;
 class TZOLTreeList;
 class TZOLXMLDocument;
@@ -58,6 +61,9 @@ inline constexpr const char16_t* OVIXSEProductName = u"ovixse";
 // The process's part before the core starts: the core's defaults, the debug-message slot and the folders
 // the core makes. Runs once.
 void OVIXSEInitialize();
+
+// The loupe's colour text: "RRR.GGG.BBB | #RRGGBB".
+[[nodiscard]] UnicodeString OVIXSELoupeColorText(TColor AColor);
 // The player's own providers (notifications, playing and playlist file info, localization, playlists,
 // scrobbler), made and freed with the core as in the player; before each start of the core.
 void OVIXSERegisterPlayerProviders();
@@ -151,6 +157,7 @@ public:
     TZOLSimpleButton* btnSnapshot;
     TZOLSimpleButton* cbDockChildren;
     TZOLComboBox* cbZoomFactor;
+    TOVIXSEZoom* seZoom;
     TZOLLabel* lbColor;
     TZOLLabel* lbCursor;
     TZOLPanel* pnlColor;
@@ -170,6 +177,9 @@ public:
     TMenuItem* miHighlightColor;
     TZOLMenuListItem* bliTemplates;
     TZOLMenuListItem* bbRecentProjects;
+    TMenuItem* bbCustomVariables;
+    // Files dropped on the dock site.
+    TZOLDropTarget* DropTarget;
 
     // ---- Actions ----
     TAction* acNew;
@@ -283,6 +293,21 @@ private:
     void InspectorPropertyChanged(TObject* Sender, TObject* AObject, const TPropInfo* APropInfo,
                                   TZOLPropertyEditor* AProperty);
     void LoupeChange(TObject*);
+    void LoupeUpdate(TObject*);
+    void LoupeClick(TObject*);
+    void ColorSwatchPaint(TObject*);
+    void GridColorPaint(TObject*);
+    void GridColorClick(TObject*);
+    void DesktopColorPaint(TObject*);
+    void DesktopMouseWheel(TObject* Sender, TShiftState Shift, Integer WheelDelta, TPoint MousePos,
+                           bool& AHandled);
+    void FilesDrop(TZOLDropTarget* Sender, TShiftState Shift, const TPoint& P, TZOLDropAction Action);
+    void StructureDragOver(TObject* Sender, TZOLTreeListNode* ANode, TZOLTreeListDropTargetInsertMode AMode,
+                           bool& AAllowed);
+    void StructureDragDrop(TObject* Sender, TZOLTreeListNode* ANode, TZOLTreeListDropTargetInsertMode AMode,
+                           bool& AHandled);
+    void StructureNodeBackground(TObject* Sender, TZOLTreeListNode* ANode, TAlphaColor& AColor);
+    void CustomVariablesClick(TObject*);
     void DebugClearClick(TObject*);
     void bbLinterClick(TObject*);
     void DebugCopyClick(TObject*);

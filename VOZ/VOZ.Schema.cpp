@@ -147,7 +147,8 @@ void TVOZAnnotations::SetValue(const UnicodeString& AName, const UnicodeString& 
 
 void TVOZAnnotations::SetValue(const UnicodeString& AName, Integer AValue)
 {
-    SetValue(AName, IntToStr(AValue));
+    // Written unsigned, as GetValueAsInteger reads it: opaque colours have the sign bit set.
+    SetValue(AName, IntToStr(Int64(Cardinal(AValue))));
 }
 
 // ---- TVOZSchemaClassAdapter ----

@@ -2,6 +2,7 @@
 
 #include "TestModal.h"
 #include "TestPng.h"
+#include "TestDrags.h"
 #include "TestZOLControls.h"
 
 #include "OVIXSE.Clipboard.h"
@@ -10,6 +11,8 @@
 #include "OVIXSE.Dialogs.ScriptEditor.h"
 #include "OVIXSE.Providers.h"
 #include "OVIXSE.Validator.h"
+#include "OVIXSEControls.h"
+#include "OVIXSEDesignDesktop.QAT.h"
 #include "OVIXSEDesignDesktop.h"
 
 #include "VOZ.Controls.h"
@@ -34,6 +37,7 @@
 #include "ZOL.UI.Controls.Docking.h"
 #include "ZOL.UI.Controls.ImageComboBox.h"
 #include "ZOL.UI.Controls.Memo.h"
+#include "ZOL.UI.Controls.Panel.h"
 #include "ZOL.UI.Controls.SearchBox.h"
 #include "ZOL.UI.Controls.SpinEdit.h"
 #include "ZOL.UI.Controls.TabControl.h"
@@ -49,6 +53,8 @@
 #include "RTL.Strings.h"
 #include "RTL.Threads.h"
 #include "UI.Actions.h"
+#include "UI.ControlMessages.h"
+#include "UI.Menus.h"
 
 #include <gtest/gtest.h>
 
@@ -704,4 +710,194 @@ TEST_F(OVIXSEMainWindow, TheTemplatesArePlayersThatComeAliveWhilePlaying)
         TOVIXSEProviders::SetPlayerState(0);
         PumpMessages();
     }
+}
+
+TEST_F(OVIXSEMainWindow, TheLoupeFollowsItsControlsAndNamesThePixelUnderTheCursor)
+{
+    Make();
+    Form->spZoom->SetValue(3);
+    Form->cbShowGrid->ChangeState(true);
+    EXPECT_EQ(Form->seZoom->Zoom(), 3);
+    EXPECT_TRUE(Form->seZoom->ShowGridLines());
+    Form->cbShowGrid->ChangeState(false);
+    EXPECT_FALSE(Form->seZoom->ShowGridLines());
+    Null->SetCursorPos({10, 20});
+    Form->seZoom->OnUpdate(Form->seZoom);
+    EXPECT_EQ(Form->lbCursor->Caption(), u"X: 10, Y: 20");
+    EXPECT_EQ(Form->lbColor->Caption(), OVIXSELoupeColorText(Form->seZoom->ColorAtCursor()));
+    EXPECT_EQ(TColor(Form->pnlColor->Tag()), Form->seZoom->ColorAtCursor());
+}
+
+TEST(OVIXSELoupe, TheColourTextHasThreeDecimalAndTwoHexDigitsPerChannel)
+{
+    const struct
+    {
+        TColor Color;
+        const char16_t* Text;
+    } Cases[] = {{clBlack, u"000.000.000 | #000000"},
+                 {TColor(RGB(255, 128, 5)), u"255.128.005 | #FF8005"},
+                 {TColor(RGB(9, 10, 171)), u"009.010.171 | #090AAB"}};
+    for (const auto& Case : Cases)
+        EXPECT_EQ(OVIXSELoupeColorText(Case.Color), Case.Text);
+}
+
+TEST_F(OVIXSEMainWindow, TheQuickAccessToolbarCarriesTheFiveObjectActions)
+{
+    Make();
+    TOVIXSEDesignDesktopQuickAccessToolbarItems* Items = Form->Desktop()->QuickAccessToolbarItems();
+    ASSERT_EQ(Items->Count(), 5);
+    const TAction* Expected[] = {Form->acEditPlaceInfo, Form->acEditBindings, Form->acBindingMap,
+                                 Form->acLockPosition, Form->acUnlockPosition};
+    for (Integer I = 0; I < 5; ++I) {
+        EXPECT_EQ(Items->Items(I)->Action(), Expected[I]) << I;
+        EXPECT_EQ(Items->Items(I)->ImageIndex(), I);
+    }
+}
+
+TEST_F(OVIXSEMainWindow, CtrlAndTheWheelOverTheDesktopStepTheZoomList)
+{
+    Make();
+    ShowAndSettle();
+    ASSERT_EQ(Form->Desktop()->ZoomFactor(), 100);
+    const auto Wheel = [&](Word AKeys, Integer ADelta) {
+        Form->Desktop()->Perform(CM_MOUSEWHEEL, MAKEWPARAM(AKeys, Word(int16_t(ADelta))), 0);
+        PumpMessages();
+    };
+    Wheel(MK_CONTROL, -WHEEL_DELTA);
+    EXPECT_EQ(Form->Desktop()->ZoomFactor(), 125);
+    EXPECT_EQ(Form->cbZoomFactor->ItemIndex(), 1);
+    Wheel(MK_CONTROL, WHEEL_DELTA);
+    EXPECT_EQ(Form->Desktop()->ZoomFactor(), 100);
+    // Without Ctrl the desktop scrolls and the zoom stays.
+    Wheel(0, -WHEEL_DELTA);
+    EXPECT_EQ(Form->Desktop()->ZoomFactor(), 100);
+}
+
+TEST_F(OVIXSEMainWindow, HighlightColoursHaveSwatchesAndTintTheirTreeNodes)
+{
+    TVOZLayoutTexture* Fill = ShowFilledMainForm(120, 80, TAlphaColor(0xFF20A040u));
+    TMenuItem* Colours = Form->pmElements->Items()->Find(u"Highlight");
+    ASSERT_NE(Colours, nullptr);
+    ASSERT_EQ(Colours->Count(), 19);
+    TMenuItem* Red = Colours->Items(1);
+    ASSERT_EQ(Red->Bitmap()->GetWidth(), 16);
+    ASSERT_EQ(Red->Bitmap()->GetHeight(), 16);
+    EXPECT_EQ(Cardinal(ColorToRGB(Red->Bitmap()->GetCanvas()->GetPixels(8, 8))),
+              Cardinal(zoAlphaColorToColor(TAlphaColor(Cardinal(Red->Tag())))));
+
+    Form->tvStructure->SetFocusedNodeData(Fill);
+    TZOLTreeListNode* Node = Form->tvStructure->FocusedNode();
+    ASSERT_NE(Node, nullptr);
+    ASSERT_EQ(Node->Data, static_cast<void*>(Fill));
+    TInterfacePtr<IVOZAnnotations> Annotations;
+    ASSERT_TRUE(Supports(Fill, Annotations));
+    const auto Background = [&] {
+        TAlphaColor Color = TAlphaColor(0x12345678u);
+        Form->tvStructure->GetOnGetNodeBackground()(Form->tvStructure, Node, Color);
+        return Cardinal(Color);
+    };
+    EXPECT_EQ(Background(), 0x12345678u) << "no highlight";
+    Annotations->SetValue(u"HighlightColor", Integer(0x00010203));
+    EXPECT_EQ(Background(), 0x12345678u) << "the default marker";
+    Annotations->SetValue(u"HighlightColor", Integer(0xFF00FF00u));
+    EXPECT_EQ(Background(), 0x5000FF00u) << "alpha 80 without the focus";
+}
+
+TEST_F(OVIXSEMainWindow, TheStructureTreeSortsByDragThroughTheEditingOperations)
+{
+    TVOZLayoutTexture* Fill = ShowFilledMainForm(120, 80, TAlphaColor(0xFF20A040u));
+    auto* Box = TVOZLayoutContainer::Create();
+    Box->SetParent(Fill->Parent());
+    auto* First = TVOZControl::Create(VOZManager());
+    First->SetParent(Box);
+    auto* Second = TVOZControl::Create(VOZManager());
+    Second->SetParent(Box);
+    ASSERT_LT(First->ZOrder(), Second->ZOrder());
+    Form->Desktop()->RebuildForms();
+    PumpMessages();
+    TZOLTreeList* Tree = Form->tvStructure;
+    ASSERT_TRUE(Tree->OptionsBehavior()->DragSorting());
+    Tree->SetFocusedNodeData(Second);
+    TZOLTreeListNode* Target = Tree->FocusedNode();
+    ASSERT_TRUE(Target && Target->Data == static_cast<void*>(Second));
+    Tree->SetFocusedNodeData(First);
+    ASSERT_EQ(Tree->FocusedNodeData(), static_cast<void*>(First));
+    bool Allowed = false;
+    Tree->GetOnDragSortingNodeOver()(Tree, Target, TZOLTreeListDropTargetInsertMode::dtimAfter, Allowed);
+    EXPECT_TRUE(Allowed);
+    bool Handled = false;
+    Tree->GetOnDragSortingNodeDrop()(Tree, Target, TZOLTreeListDropTargetInsertMode::dtimAfter, Handled);
+    EXPECT_TRUE(Handled);
+    EXPECT_GT(First->ZOrder(), Second->ZOrder());
+}
+
+TEST_F(OVIXSEMainWindow, TheCustomVariablesItemEditsTheStoredScript)
+{
+    Make();
+    TOVIXSEGlobalVariables::SetText(u"const A = 1;");
+    UnicodeString Caption;
+    OVIXSEDialogs().Script = [&](TVOZScript* AScript, const UnicodeString& ACaption) {
+        Caption = ACaption;
+        EXPECT_EQ(AScript->Source(), u"const A = 1;");
+        AScript->SetSource(u"const A = 2;");
+        return true;
+    };
+    TMenuItem* Project = Form->pmMainMenu->Items()->Items(1);
+    TMenuItem* Item = Project->Find(u"Custom Variables...");
+    ASSERT_NE(Item, nullptr);
+    EXPECT_EQ(Item->ShortCut(), TextToShortCut(u"F12"));
+    Item->Click();
+    EXPECT_EQ(Caption, u"Custom Variables...");
+    EXPECT_EQ(TOVIXSEGlobalVariables::GetText(), u"const A = 2;");
+    // Cancelled: nothing changes.
+    OVIXSEDialogs().Script = [](TVOZScript* AScript, const UnicodeString&) {
+        AScript->SetSource(u"lost");
+        return false;
+    };
+    Item->Click();
+    EXPECT_EQ(TOVIXSEGlobalVariables::GetText(), u"const A = 2;");
+}
+
+TEST_F(OVIXSEMainWindow, OfTwoFilesDroppedOnTheDockSiteTheFirstOpensOnceTheProjectMayClose)
+{
+    const UnicodeString First = SaveProject("First.jux6proj");
+    const UnicodeString Second = SaveProject("Second.jux6proj");
+    Make();
+    ShowAndSettle();
+    // Another window drags the two files.
+    const std::unique_ptr<TComponent> Owner(TComponent::Create(nullptr));
+    TCustomForm* Other = TCustomForm::Create(Owner.get());
+    Other->SetBounds(1700, 900, 100, 100);
+    TDragPanel* Source = TDragPanel::Create(Owner.get());
+    Source->SetBoundsRect(Bounds(0, 0, 100, 100));
+    Source->SetParent(Other);
+    Other->SetVisible(true);
+    PumpMessages();
+    const TInterfacePtr<TTestOperation> Operation(TTestOperation::Create());
+    const auto DropFiles = [&] {
+        Source->OnDragStart = [&] {
+            TZOLDropSource* Drop = TZOLDropSource::New(Operation.get(), Source);
+            Drop->DataProviders()->Add(
+                TZOLDragDropDataProviderFiles::Create(TFileList::Create(std::vector<UnicodeString>{First, Second})));
+            Drop->Execute();
+        };
+        const TPoint Start = Source->ClientToScreen({20, 20});
+        const TPoint Target =
+            Form->dpMain->ClientToScreen({Form->dpMain->Width() / 2, Form->dpMain->Height() / 2});
+        Null->MouseDown(TMouseButton::mbLeft, Start);
+        Null->MouseMove({Start.X + 5, Start.Y + 5});
+        Null->MouseMove(Target);
+        Null->MouseUp(TMouseButton::mbLeft, Target);
+        PumpMessages();
+        return 0;
+    };
+    // The project has unsaved changes: the close question comes first.
+    const auto Answer = [](TModalResult AResult) {
+        return std::vector<TModalScript::TStep>{[AResult] { TModalScript::ModalForm()->SetModalResult(AResult); }};
+    };
+    const UnicodeString Before = Form->ProjectManager()->FileName();
+    RunModal(Answer(mrCancel), DropFiles);
+    EXPECT_EQ(Form->ProjectManager()->FileName(), Before);
+    RunModal(Answer(mrNo), DropFiles);
+    EXPECT_EQ(Form->ProjectManager()->FileName(), First);
 }

@@ -229,6 +229,10 @@ TEST(VOZSchema, AnnotationValues)
     EXPECT_EQ(Annotations->GetValueAsInteger(u"None"), 66051);
     Annotations->SetValue(u"A", u"");
     EXPECT_EQ(Annotations->GetValue(u"A"), u"");
+    // A number is written as it is read: an opaque colour comes back.
+    Annotations->SetValue(u"D", Integer(0xFF00FF00u));
+    EXPECT_EQ(Annotations->GetValue(u"D"), u"4278255360");
+    EXPECT_EQ(Annotations->GetValueAsInteger(u"D"), Integer(0xFF00FF00u));
 }
 
 TEST(VOZSchema, TextureImagesGoToTheResourcesUnderTheirPath)

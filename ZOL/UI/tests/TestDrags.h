@@ -31,6 +31,20 @@ private:
     UnicodeString FText;
 };
 
+// Files by name, with no streams.
+class TFileList final : public TImplements<TInterfacedObject, IZOLDropSourceDataFiles>
+{
+    RTL_CLASS_INLINE(TFileList, TInterfacedObject)
+public:
+    explicit TFileList(std::vector<UnicodeString> ANames) : FNames(std::move(ANames)) {}
+    Integer GetCount() override { return Integer(FNames.size()); }
+    UnicodeString GetName(Integer AIndex) override { return FNames[size_t(AIndex)]; }
+    TStream* GetStream(Integer) override { return nullptr; }
+
+private:
+    std::vector<UnicodeString> FNames;
+};
+
 // A panel that starts a drag when the left button moves in it, and keeps the scroll requests it gets.
 class TDragPanel : public TCustomControl
 {

@@ -14,19 +14,6 @@
 
 namespace {
 
-class TFileList final : public TImplements<TInterfacedObject, IZOLDropSourceDataFiles>
-{
-    RTL_CLASS_INLINE(TFileList, TInterfacedObject)
-public:
-    explicit TFileList(std::vector<UnicodeString> ANames) : FNames(std::move(ANames)) {}
-    Integer GetCount() override { return Integer(FNames.size()); }
-    UnicodeString GetName(Integer AIndex) override { return FNames[size_t(AIndex)]; }
-    TStream* GetStream(Integer) override { return nullptr; }
-
-private:
-    std::vector<UnicodeString> FNames;
-};
-
 // A target over a part of its control only.
 class TAreaTarget final : public TZOLDropTarget
 {
