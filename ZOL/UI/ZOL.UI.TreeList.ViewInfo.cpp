@@ -676,11 +676,21 @@ void TZOLTreeListNodeViewInfo::Initialize(TObject* AData, Integer AHeight, Word 
 
 Integer TZOLTreeListNodeViewInfo::MeasureDefaultHeight()
 {
-    Integer Height = zoFontTextHeight(SubClass()->GetFont());
-    if (TCustomImageList* Images = SubClass()->OptionsView()->Nodes()->Images())
-        Height = std::max(Height, Scale(Images->Height()));
+    const Integer Height = std::max(zoFontTextHeight(SubClass()->GetFont()), GetImageSize().cy);
     const TRect Offsets = zoScaleRectByDpi(Style()->RowContentOffsets()->GetValue(), Style()->TargetDPI());
     return Height + Offsets.Top + Offsets.Bottom;
+}
+
+TSize TZOLTreeListNodeViewInfo::GetImageSize()
+{
+    TCustomImageList* Images = SubClass()->OptionsView()->Nodes()->Images();
+    return Images ? TSize{Scale(Images->Width()), Scale(Images->Height())} : TSize{};
+}
+
+void TZOLTreeListNodeViewInfo::DrawImage(TCanvas* Canvas, const TRect& R, Integer AImageIndex)
+{
+    if (TCustomImageList* Images = SubClass()->OptionsView()->Nodes()->Images())
+        Images->Draw(Canvas, R.Left, R.Top, AImageIndex);
 }
 
 Integer TZOLTreeListNodeViewInfo::MeasureHeight()
@@ -714,8 +724,7 @@ void TZOLTreeListNodeViewInfo::Calculate(Integer AWidth, Integer AHeight)
         Left = CheckBoxRect.Right + Scale(Gap);
     }
     Integer Right = FCellTextOffsets.Right;
-    if (TCustomImageList* Images = SubClass()->OptionsView()->Nodes()->Images()) {
-        const TSize Size{Scale(Images->Width()), Scale(Images->Height())};
+    if (const TSize Size = GetImageSize(); Size.cx > 0 && Size.cy > 0) {
         TZOLTreeListColumnViewInfo* First = ContentViewInfo()->ColumnBar()->CellCount() > 0
                                                 ? ContentViewInfo()->ColumnBar()->Column(0)
                                                 : nullptr;
@@ -875,8 +884,7 @@ void TZOLTreeListNodeViewInfo::DrawCellContent(TCanvas* Canvas, const TRect& R,
             const Byte State = N->CanCheck() ? Engine->CalculateState(N, 1) : 3;
             S->DrawCheckMark(Canvas, CheckBoxRect, State, N->GetCheckBoxState());
         }
-        if (!FImageRect.IsEmpty() && Data.ImageIndex >= 0 && Data.Images)
-            Data.Images->Draw(Canvas, FImageRect.Left, FImageRect.Top, Data.ImageIndex);
+        if (!FImageRect.IsEmpty() && Data.ImageIndex >= 0) DrawImage(Canvas, FImageRect, Data.ImageIndex);
     }
     Data.Bounds = GetCellTextBounds(AColumn);
     Data.Text = GetCellDisplayText(N, Data.ValueIndex);

@@ -296,6 +296,8 @@ public:
     [[nodiscard]] TRect GetCellBounds(TZOLTreeListColumnViewInfo* AColumn) const;
     [[nodiscard]] virtual TRect GetCellTextBounds(TZOLTreeListColumnViewInfo* AColumn) const;
     [[nodiscard]] virtual Integer MeasureDefaultHeight();
+    // The node image's size at the view's DPI; 0 x 0 without node images.
+    [[nodiscard]] virtual TSize GetImageSize();
     [[nodiscard]] virtual Integer MeasureCellWidth(TCanvas* Canvas, TZOLTreeListNode* ANode,
                                                    Integer AValueIndex, TZOLTreeListColumnViewInfo* AColumn);
 
@@ -314,6 +316,8 @@ protected:
     virtual void DrawCellContent(TCanvas* Canvas, const TRect& R, TZOLTreeListColumnViewInfo* AColumn);
     // The text of AData in its bounds, unless OnCustomDrawNodeCellValue drew it.
     virtual void DrawCellValue(TCanvas* Canvas, TZOLTreeListNodeCustomDrawData& AData);
+    // Image AImageIndex (0 or more) of the node images into R.
+    virtual void DrawImage(TCanvas* Canvas, const TRect& R, Integer AImageIndex);
     void DoDraw(TCanvas* Canvas) override;
 
 private:

@@ -1,0 +1,643 @@
+#include "OVIX.ML.UI.DataViews.h"
+
+#include "JEBTestProvider.h"
+#include "JEBViewTest.h"
+
+#include "OVIX.FileManager.h"
+
+#include "TestFrames.h"
+#include "TestLoop.h"
+#include "TestWindows.h"
+#include "TestZOLControls.h"
+
+#include "ZOL.Classes.StringList.h"
+#include "ZOL.FileFormats.Ini.h"
+#include "ZOL.Timers.h"
+#include "ZOL.UI.Controls.TreeList.h"
+
+#include "RTL.Conversions.h"
+#include "UI.Input.h"
+#include "UI.NullBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The library's named fields beside the test provider's.
+class TDataViewsProvider : public TJEBTestProvider
+{
+    RTL_CLASS_INLINE(TDataViewsProvider, TJEBTestProvider)
+public:
+    TDataViewsProvider() = default;
+
+protected:
+    void InitializeFields() override
+    {
+        TJEBTestProvider::InitializeFields();
+        AddField(TJEBFileSizeField::Create(u"FileSize"));
+        AddField(TJEBMarkField::Create(u"UserMark"));
+    }
+};
+
+// A music-library storage whose capabilities are switched on by Capable; it records what it was asked.
+class TDataViewsStorage
+    : public TImplements<TOVIXMLCustomDataStorage, IOVIXMLDataStorageRemoveFiles, IOVIXMLDataStorageRemoveByFilter,
+                         IOVIXMLDataStorageUserMark, IOVIXMLAlbumArtService>
+{
+    RTL_CLASS_INLINE(TDataViewsStorage, TOVIXMLCustomDataStorage)
+public:
+    using TImplements::TImplements;
+
+    Cardinal GetFeatures() const override
+    {
+        return jebsfBookmarks | jebsfPresetOnDemand | jebsfGroupSettings | jebsfAlbumModes;
+    }
+    [[nodiscard]] TDataViewsProvider* Provider() const { return static_cast<TDataViewsProvider*>(DataProvider()); }
+    [[nodiscard]] TJEBField* F(UnicodeStringView AName) const { return Provider()->Field(AName); }
+
+    HRESULT QueryInterface(const TGUID& AIID, void** Obj) override
+    {
+        const bool Capability = AIID == IOVIXMLDataStorageRemoveFiles::IID ||
+                                AIID == IOVIXMLDataStorageRemoveByFilter::IID ||
+                                AIID == IOVIXMLDataStorageUserMark::IID || AIID == IOVIXMLAlbumArtService::IID;
+        if (Capability && !Capable) {
+            *Obj = nullptr;
+            return E_NOINTERFACE;
+        }
+        return TImplements::QueryInterface(AIID, Obj);
+    }
+
+    void RemoveFiles(TOVIXMLFileItems* AItems, bool APhysically) override
+    {
+        std::vector<UnicodeString> Names;
+        for (Integer I = 0; I < AItems->FileNames()->Count(); ++I)
+            Names.push_back(AItems->FileNames()->GetString(I));
+        Removed.emplace_back(std::move(Names), APhysically);
+    }
+    bool RemoveByFilter(TJEBFilter* AFilter) override
+    {
+        FiltersRemoved.push_back(AFilter);
+        return true;
+    }
+    void SetUserMark(const Variant& AID, const UnicodeString& AFileName, float AMark) override
+    {
+        MarksSet.push_back({AID.AsInteger(), AFileName, AMark});
+    }
+    // On a pool thread: a 2 x 2 picture after ArtDelay milliseconds.
+    bool GetAlbumArt(TJEBDataTable*, TJEBDataTableRow* ARow, TZOLImage*& AImage) override
+    {
+        ++ArtCalls;
+        if (ArtDelay) std::this_thread::sleep_for(std::chrono::milliseconds(ArtDelay));
+        {
+            std::lock_guard Lock(ArtLock);
+            ArtRows.push_back(ARow->Values[0].AsInteger());
+        }
+        const TZOLPixel32 Pixels[4]{};
+        AImage = TZOLImage::Create(Pixels, 2, 2);
+        return true;
+    }
+
+    bool Capable = false;
+    std::vector<std::pair<std::vector<UnicodeString>, bool>> Removed;
+    std::vector<TJEBFilter*> FiltersRemoved;
+    struct TMark
+    {
+        Integer ID;
+        UnicodeString FileName;
+        float Mark;
+    };
+    std::vector<TMark> MarksSet;
+    std::atomic<Integer> ArtCalls = 0;
+    std::atomic<Cardinal> ArtDelay = 0;
+    std::mutex ArtLock;
+    std::vector<Integer> ArtRows;
+
+protected:
+    TJEBDataProvider* CreateDataProvider() override { return TDataViewsProvider::Create(); }
+    void CreateBuiltInPresets() override
+    {
+        GroupingTreePresets()->AddStandard({F(u"Artist"), F(u"Album")}, u"Artists", jebgpfBuiltIn);
+        GroupingTreePresets()->AddStandard({F(u"FileName")}, u"Folders", jebgpfBuiltIn);
+    }
+    void CreateDefaultPresets() override { GroupBySettings()->AddItem(F(u"Album")); }
+};
+
+// Three artists ("Abba", "Beatles", "Blur") with two albums of three tracks each; 18 tracks under AFolder.
+void AddLibrary(TDataViewsStorage* AStorage, const UnicodeString& AFolder = u"/music")
+{
+    TDataViewsProvider* Provider = AStorage->Provider();
+    const UnicodeString Artists[] = {u"Abba", u"Beatles", u"Blur"};
+    Integer ID = 0;
+    for (Integer A = 0; A < 3; ++A) {
+        Provider->Strings()->Add(A + 1, Artists[A]);
+        for (Integer B = 0; B < 2; ++B) {
+            const Integer Album = 10 + A * 2 + B;
+            Provider->Strings()->Add(Album, Artists[A] + u" album " + IntToStr(B + 1));
+            for (Integer T = 0; T < 3; ++T) {
+                ++ID;
+                Provider->AddRow({{u"ID", ID},
+                                  {u"Artist", A + 1},
+                                  {u"Album", Album},
+                                  {u"Title", u"Track " + IntToStr(ID)},
+                                  {u"Duration", 60.0 + ID},
+                                  {u"FileSize", Int64(1000000) * ID},
+                                  {u"FileName", AFolder + u"/" + Artists[A] + u"/" + IntToStr(ID) + u".mp3"}});
+            }
+        }
+    }
+}
+
+template <class TEngine> class TDataViewTest : public TJEBViewTest<TEngine, TDataViewsStorage>
+{
+protected:
+    using Base = TJEBViewTest<TEngine, TDataViewsStorage>;
+
+    void Wait(Cardinal AMs)
+    {
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + AMs);
+        PumpMessages();
+    }
+};
+
+// ---- The grouping tree ----
+
+class MLGroupingTree : public TDataViewTest<TOVIXMLGroupingTreeSubClass>
+{
+protected:
+    void SetUp() override
+    {
+        TWindowTest::SetUp();
+        Open({320, 420}, Rect(10, 10, 210, 370));
+    }
+
+    [[nodiscard]] TJEBGroupingTreeViewNode* Row(const UnicodeString& AText) const
+    {
+        TZOLTreeListNodeList* Rows = Engine->AbsoluteVisibleNodes();
+        for (Integer I = 0; I < Rows->Count(); ++I)
+            if (Rows->Items(I)->GetValue(0) == AText) return static_cast<TJEBGroupingTreeViewNode*>(Rows->Items(I));
+        return nullptr;
+    }
+    void Focus(const UnicodeString& AText)
+    {
+        TJEBGroupingTreeViewNode* Node = Row(AText);
+        ASSERT_NE(Node, nullptr) << UTF8Encode(AText);
+        Engine->SetFocusedNode(Node);
+        Settle();
+    }
+    [[nodiscard]] std::vector<UnicodeString> Files(Char ALetter = 0) const
+    {
+        const std::unique_ptr<TZOLStringList> List(TZOLStringList::Create());
+        Engine->CollectFiles(ALetter, List.get());
+        std::vector<UnicodeString> Result;
+        for (Integer I = 0; I < List->Count(); ++I)
+            Result.push_back(List->GetString(I));
+        std::sort(Result.begin(), Result.end());
+        return Result;
+    }
+    [[nodiscard]] static std::vector<UnicodeString> Named(const UnicodeString& AArtist, Integer AFirst, Integer ALast)
+    {
+        std::vector<UnicodeString> Result;
+        for (Integer I = AFirst; I <= ALast; ++I)
+            Result.push_back(u"/music/" + AArtist + u"/" + IntToStr(I) + u".mp3");
+        std::sort(Result.begin(), Result.end());
+        return Result;
+    }
+};
+
+TEST_F(MLGroupingTree, DraggedNodesNameThePlaylistAfterTheirPath)
+{
+    AddLibrary(FStorage.get());
+    Bind();
+    EXPECT_TRUE(Engine->OptionsBehavior()->DropSource());
+    EXPECT_EQ(Engine->GetPathCaption(), u"") << "the (ALL) entry has no grouping data";
+    Focus(u"Beatles");
+    EXPECT_EQ(Engine->GetPathCaption(), u"Beatles");
+    Row(u"Beatles")->SetExpanded(true);
+    PumpMessages();
+    Focus(u"Beatles album 2");
+    EXPECT_EQ(Engine->GetPathCaption(), u"Beatles - Beatles album 2");
+    // A folder node: its own caption, not the path above it.
+    FController->SetGroupingTreePreset(FController->GroupingTreePresets()->Items(1));
+    Settle();
+    TJEBGroupingTreeViewNode* Folder = nullptr;
+    for (TZOLTreeListNode* Node = Engine->GetRootNode(); Node && !Folder;) {
+        TZOLTreeListNodeList* Rows = Engine->AbsoluteVisibleNodes();
+        for (Integer I = 0; I < Rows->Count() && !Folder; ++I) {
+            auto* Candidate = static_cast<TJEBGroupingTreeViewNode*>(Rows->Items(I));
+            if (Candidate->DataNode() && Candidate->DataNode()->IsFolderNode() && Candidate->GetValue(0) != u"")
+                Folder = Candidate;
+        }
+        Node = nullptr;
+    }
+    ASSERT_NE(Folder, nullptr);
+    Engine->SetFocusedNode(Folder);
+    Settle();
+    EXPECT_EQ(Engine->GetPathCaption(), Folder->GetValue(0));
+}
+
+// A table's user that wants the file names fetched.
+class TFileNameUser : public TImplements<TInterfacedObject, IJEBDataControllerTableDataUser>
+{
+    RTL_CLASS_INLINE(TFileNameUser, TInterfacedObject)
+public:
+    explicit TFileNameUser(TJEBField* AField) : FField(AField) {}
+    void GetRequiredFields(TJEBFields* AFields) override { AFields->Add(FField); }
+
+private:
+    TJEBField* FField;
+};
+
+TEST_F(MLGroupingTree, DraggedFilesComeFromTheFetchedTableOrARequestUnderTheNodesFilter)
+{
+    AddLibrary(FStorage.get());
+    const TInterfacePtr<IJEBDataControllerTableDataUser> User(TFileNameUser::Create(F(u"FileName")));
+    FController->AddListener(User.get());
+    Bind();
+    Focus(u"Beatles");
+    // A table fetched without the file names is of no use.
+    FController->RemoveListener(User.get());
+    FController->FetchData(false);
+    Settle();
+    const Integer Requests = FStorage->Provider()->Selections;
+    EXPECT_EQ(Files(), Named(u"Beatles", 7, 12));
+    EXPECT_EQ(FStorage->Provider()->Selections, Requests + 1);
+    FController->AddListener(User.get());
+    FController->FetchData(false);
+    Settle();
+    const Integer Before = FStorage->Provider()->Selections;
+    EXPECT_EQ(Files(), Named(u"Beatles", 7, 12));
+    EXPECT_EQ(FStorage->Provider()->Selections, Before) << "the complete fetched table is reused";
+    // A search text narrows the table, not the drag: every file of the node is asked for.
+    FController->SetSearchString(u"Track 8");
+    Settle();
+    EXPECT_EQ(Files(), Named(u"Beatles", 7, 12));
+    EXPECT_GT(FStorage->Provider()->Selections, Before);
+    // A letter of the index: every row whose artist starts with it, whatever node is focused.
+    std::vector<UnicodeString> B = Named(u"Beatles", 7, 12), Blur = Named(u"Blur", 13, 18);
+    B.insert(B.end(), Blur.begin(), Blur.end());
+    std::sort(B.begin(), B.end());
+    EXPECT_EQ(Files(u'B'), B);
+    EXPECT_EQ(Files(u'Z'), std::vector<UnicodeString>{});
+    FController->RemoveListener(User.get());
+    // Without a controller nothing can be dragged.
+    Engine->SetDataController(nullptr);
+    EXPECT_EQ(Files(), std::vector<UnicodeString>{});
+}
+
+TEST_F(MLGroupingTree, DeleteGoesThroughTheStoragesRemovalByFilter)
+{
+    AddLibrary(FStorage.get());
+    Bind();
+    Focus(u"Blur");
+    Engine->DeleteSelected();
+    EXPECT_TRUE(FStorage->FiltersRemoved.empty());
+    EXPECT_NE(Row(u"Blur"), nullptr) << "without the capability nothing happens";
+    FStorage->Capable = true;
+    Engine->DeleteSelected();
+    ASSERT_EQ(FStorage->FiltersRemoved.size(), 1u);
+    EXPECT_EQ(FStorage->FiltersRemoved[0], FController->GroupingFilter());
+    EXPECT_EQ(Row(u"Blur"), nullptr);
+}
+
+TEST_F(MLGroupingTree, ADragToAnotherProgramCarriesTheFilesAndThePlaylistName)
+{
+    const std::filesystem::path Folder = std::filesystem::temp_directory_path() / ("mlv-drag-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Folder / "Abba");
+    for (Integer I = 1; I <= 6; ++I)
+        std::ofstream(Folder / "Abba" / (std::to_string(I) + ".mp3")) << "x";
+    TOVIXFileManager::Initialize();
+    struct TCleanUp
+    {
+        std::filesystem::path Folder;
+        ~TCleanUp()
+        {
+            TOVIXFileManager::Finalize();
+            std::filesystem::remove_all(Folder);
+        }
+    } CleanUp{Folder};
+    AddLibrary(FStorage.get(), UTF8ToString(Folder.string()));
+    Bind();
+    Focus(u"Abba");
+    const TRect Cell = Engine->Content()->RowCells()->Cells(1)->GetAbsoluteBounds();
+    ASSERT_EQ(Engine->Content()->RowCells()->Cells(1)->Data(), Row(u"Abba"));
+    Null->SetOtherProgramWindow(Bounds(500, 0, 200, 200), DROPEFFECT_COPY);
+    const TPoint From = Host->ClientToScreen({Cell.Left + 20, (Cell.Top + Cell.Bottom) / 2}), To{600, 100};
+    Wait(1000);
+    Null->MouseMove(From);
+    Null->MouseDown(TMouseButton::mbLeft, From);
+    PumpMessages();
+    for (Integer I = 1; I <= 4; ++I)
+        Null->MouseMove({From.X + (To.X - From.X) * I / 4, From.Y + (To.Y - From.Y) * I / 4});
+    Null->MouseUp(TMouseButton::mbLeft, To);
+    PumpMessages();
+    const TNullBackend::TDropSeen& Seen = Null->OtherProgramSaw();
+    ASSERT_TRUE(Seen.Dropped);
+    std::map<std::string, std::string> Data(Seen.Data.begin(), Seen.Data.end());
+    ASSERT_TRUE(Data.contains("text/uri-list"));
+    ASSERT_TRUE(Data.contains("text/ovix-config"));
+    EXPECT_NE(Data["text/uri-list"].find("/Abba/6.mp3"), std::string::npos);
+    const std::string& Config = Data["text/ovix-config"];
+    // The settings text is UTF-16; its ASCII letters are compared byte by byte.
+    std::string Ascii;
+    for (const char C : Config)
+        if (C) Ascii += C;
+    EXPECT_NE(Ascii.find("[OVIX:Playlists]"), std::string::npos) << Ascii;
+    EXPECT_NE(Ascii.find("Name=Abba"), std::string::npos) << Ascii;
+}
+
+TEST_F(MLGroupingTree, NodeImagesShowTwoFramesPerIndexNormalAndSelected)
+{
+    AddLibrary(FStorage.get());
+    // Four frames of 12 x 12: image 0 normal and selected, image 1 normal and selected.
+    Engine->MLStyle()->NodeImages()->ImportImage(TestFrames(4, 12, 12, 200).get(), 96);
+    Bind();
+    Row(u"Abba")->SetImageIndex(1);
+    Row(u"Blur")->SetImageIndex(0);
+    Focus(u"Blur");
+    PumpMessages();
+    TZOLCompoundControlContentCellList* Cells = Engine->Content()->RowCells();
+    WriteControlPng("ml-grouping-tree-node-images", Null, Host);
+    // The colour of frame AFrame as the screen shows it.
+    const auto FrameColour = [](Integer AFrame) {
+        const Byte Shade = Byte(40 + 25 * AFrame);
+        return uint32_t(0xFF000000u | 200u << 16 | uint32_t(255 - Shade) << 8 | Shade);
+    };
+    const auto RowShows = [&](TZOLTreeListNode* ANode, uint32_t AColour) {
+        for (Integer I = 0; I < Cells->Count(); ++I) {
+            if (Cells->Cells(I)->Data() != ANode) continue;
+            const TRect R = Cells->Cells(I)->GetAbsoluteBounds();
+            const TPoint S = Host->ClientToScreen(R.TopLeft());
+            const std::vector<uint32_t> Pixels = Null->Compose(Bounds(S.X, S.Y, R.Width(), R.Height()));
+            return std::find(Pixels.begin(), Pixels.end(), AColour) != Pixels.end();
+        }
+        return false;
+    };
+    EXPECT_TRUE(RowShows(Row(u"Abba"), FrameColour(2)));
+    EXPECT_FALSE(RowShows(Row(u"Abba"), FrameColour(3)));
+    EXPECT_TRUE(RowShows(Row(u"Blur"), FrameColour(1))) << "the selected frame of image 0";
+    // The data node's own index for the others; the (ALL) entry has none.
+    EXPECT_EQ(RowShows(Row(u"Beatles"), FrameColour(0)), Row(u"Beatles")->ImageIndex() == 0);
+    for (Integer Frame = 0; Frame < 4; ++Frame)
+        EXPECT_FALSE(RowShows(Row(u"(ALL)"), FrameColour(Frame))) << Frame;
+}
+
+// ---- The table ----
+
+class TTestTable : public TOVIXMLTableSubClass
+{
+    RTL_CLASS_INLINE(TTestTable, TOVIXMLTableSubClass)
+public:
+    using TOVIXMLTableSubClass::TOVIXMLTableSubClass;
+    using TOVIXMLTableSubClass::ShortLinkClick;
+};
+
+class MLTable : public TDataViewTest<TTestTable>
+{
+protected:
+    void SetUp() override
+    {
+        TWindowTest::SetUp();
+        Open({520, 420}, Rect(10, 10, 490, 370));
+        Engine->OptionsSelection()->SetMultiSelect(true);
+        AddLibrary(FStorage.get());
+    }
+    [[nodiscard]] Integer RowCount() const { return Engine->GetRootNode()->GetChildrenCount(); }
+    [[nodiscard]] Integer IdOf(TZOLTreeListNode* ANode) const
+    {
+        return static_cast<TJEBTableViewNode*>(ANode)->Row->Values[size_t(F(u"ID")->Index())].AsInteger();
+    }
+    [[nodiscard]] TJEBTableViewNode* RowOfId(Integer AID) const
+    {
+        for (Integer I = 0; I < RowCount(); ++I)
+            if (IdOf(Engine->RowNode(I)) == AID) return Engine->RowNode(I);
+        return nullptr;
+    }
+    void Select(std::initializer_list<Integer> AIDs)
+    {
+        bool First = true;
+        for (const Integer ID : AIDs) {
+            if (First) Engine->SetFocusedNode(RowOfId(ID));
+            Engine->SelectObject(RowOfId(ID), tlsaSelect, true);
+            First = false;
+        }
+        PumpMessages();
+    }
+    void Press(Word AKey)
+    {
+        Word Key = AKey;
+        Engine->KeyDown(Key, {});
+        Key = AKey;
+        Engine->KeyUp(Key, {});
+    }
+    void SetRow(Integer AID, double ADuration, Int64 ASize)
+    {
+        auto& Row = FStorage->Provider()->Rows[size_t(AID - 1)];
+        Row[size_t(F(u"Duration")->Index())] = ADuration;
+        Row[size_t(F(u"FileSize")->Index())] = ASize;
+    }
+};
+
+TEST_F(MLTable, TheNamedFieldsAreFetchedAndTheKeyIsTheID)
+{
+    Bind();
+    EXPECT_EQ(Engine->KeyField(), F(u"ID"));
+    EXPECT_EQ(Engine->FieldFileName(), F(u"FileName"));
+    EXPECT_EQ(Engine->FieldFileSize(), F(u"FileSize"));
+    EXPECT_EQ(Engine->FieldUserMark(), F(u"UserMark"));
+    EXPECT_EQ(Engine->FieldLabels(), nullptr);
+    EXPECT_TRUE(Engine->OptionsBehavior()->Deleting());
+    EXPECT_TRUE(Engine->OptionsBehavior()->DropSource());
+    // Hidden columns still deliver the fields.
+    for (Integer I = 0; I < Engine->TableColumns()->Count(); ++I)
+        Engine->TableColumns()->Columns(I)->SetVisible(Engine->TableColumns()->Columns(I)->Field() == F(u"Title"));
+    const std::unique_ptr<TJEBFields> Required(TJEBFields::Create(false));
+    Engine->FetchDataHelper()->GetRequiredFields(Required.get());
+    for (const char16_t* Name : {u"ID", u"Title", u"Duration", u"FileName", u"FileSize", u"UserMark"})
+        EXPECT_GE(Required->IndexOf(F(Name)), 0) << UTF8Encode(Name);
+}
+
+TEST_F(MLTable, TotalsAddTheRowsValuesAndTheSelectionsValues)
+{
+    SetRow(1, 120.5, 3000000);
+    SetRow(2, 60, 2000000);
+    Bind();
+    double Duration = 0;
+    Int64 Size = 0;
+    for (const auto& Row : FStorage->Provider()->Rows) {
+        Duration += Row[size_t(F(u"Duration")->Index())].AsDouble();
+        Size += Row[size_t(F(u"FileSize")->Index())].AsInt64();
+    }
+    EXPECT_DOUBLE_EQ(Engine->TotalDuration(), Duration);
+    EXPECT_EQ(Engine->TotalSize(), Size);
+    Engine->SelectNone();
+    PumpMessages();
+    EXPECT_EQ(Engine->SelectedDuration(), 0);
+    EXPECT_EQ(Engine->SelectedSize(), 0);
+    Select({1, 2});
+    EXPECT_DOUBLE_EQ(Engine->SelectedDuration(), 180.5);
+    EXPECT_EQ(Engine->SelectedSize(), 5000000);
+}
+
+TEST_F(MLTable, FindByFileNameComparesAsTheFileSystemDoes)
+{
+    Bind();
+    TJEBTableViewNode* Node = nullptr;
+    ASSERT_TRUE(Engine->FindByFileName(u"/music/Blur/14.mp3", Node));
+    EXPECT_EQ(IdOf(Node), 14);
+    EXPECT_FALSE(Engine->FindByFileName(u"/music/blur/14.mp3", Node));
+    EXPECT_EQ(Node, nullptr);
+    EXPECT_EQ(Engine->FindNodeByKey(u"/music/Abba/3.mp3"), RowOfId(3));
+}
+
+TEST_F(MLTable, DeleteRemovesTheSelectedFilesOnlyThroughTheCapability)
+{
+    Bind();
+    Select({4, 5});
+    const Integer Before = RowCount();
+    Press(VK_DELETE);
+    PumpMessages();
+    EXPECT_EQ(RowCount(), Before) << "without the capability nothing changes";
+    EXPECT_TRUE(FStorage->Removed.empty());
+
+    FStorage->Capable = true;
+    Press(VK_DELETE);
+    PumpMessages();
+    ASSERT_EQ(FStorage->Removed.size(), 1u);
+    EXPECT_EQ(FStorage->Removed[0].first, (std::vector<UnicodeString>{u"/music/Abba/4.mp3", u"/music/Abba/5.mp3"}));
+    EXPECT_FALSE(FStorage->Removed[0].second);
+    EXPECT_EQ(RowCount(), Before - 2);
+    EXPECT_EQ(RowOfId(4), nullptr);
+}
+
+TEST_F(MLTable, FilesLeaveTheDiskOnlyWithTheHandlersConsent)
+{
+    FStorage->Capable = true;
+    Bind();
+    Select({7});
+    Engine->RemoveSelectedFiles(true);
+    EXPECT_TRUE(FStorage->Removed.empty()) << "no handler, no deletion";
+    struct TAsker
+    {
+        bool Answer = false;
+        std::vector<UnicodeString> Asked;
+        void Ask(TObject*, TZOLStringList* AFiles, bool& AAllowed)
+        {
+            for (Integer I = 0; I < AFiles->Count(); ++I)
+                Asked.push_back(AFiles->GetString(I));
+            AAllowed = Answer;
+        }
+    } Asker;
+    Engine->OnRemovePhysicallyConfirmation =
+        TOVIXMLTableRemovePhysicallyConfirmationEvent(&Asker, &TAsker::Ask);
+    Engine->RemoveSelectedFiles(true);
+    EXPECT_EQ(Asker.Asked, std::vector<UnicodeString>{u"/music/Beatles/7.mp3"});
+    EXPECT_TRUE(FStorage->Removed.empty());
+    EXPECT_NE(RowOfId(7), nullptr);
+    Asker.Answer = true;
+    Engine->RemoveSelectedFiles(true);
+    ASSERT_EQ(FStorage->Removed.size(), 1u);
+    EXPECT_TRUE(FStorage->Removed[0].second);
+    EXPECT_EQ(RowOfId(7), nullptr);
+}
+
+TEST_F(MLTable, RatingsAreWrittenThroughTheStorage)
+{
+    Bind();
+    Engine->SetNodeMark(RowOfId(2), 4);
+    EXPECT_TRUE(FStorage->MarksSet.empty());
+    FStorage->Capable = true;
+    Engine->SetNodeMark(RowOfId(2), 4);
+    ASSERT_EQ(FStorage->MarksSet.size(), 1u);
+    EXPECT_EQ(FStorage->MarksSet[0].ID, 2);
+    EXPECT_EQ(FStorage->MarksSet[0].FileName, u"/music/Abba/2.mp3");
+    EXPECT_EQ(FStorage->MarksSet[0].Mark, 4.0f);
+}
+
+TEST_F(MLTable, AShortLinkThatRefiltersKeepsTheFocusedTrack)
+{
+    Bind();
+    TJEBTableViewNode* Track = RowOfId(9);
+    Engine->SetFocusedNode(Track);
+    PumpMessages();
+    TJEBTableViewColumn* Artist = Engine->TableColumns()->FindByField(F(u"Artist"));
+    Engine->ShortLinkClick(Track, Artist, 0);
+    Settle();
+    EXPECT_EQ(RowCount(), 6) << "the table shows the artist's tracks";
+    ASSERT_NE(Engine->FocusedNode(), nullptr);
+    EXPECT_EQ(IdOf(Engine->FocusedNode()), 9);
+    EXPECT_EQ(Engine->MLFetchDataHelper()->PendingFileName, u"") << "cleared once the hold ended";
+    EXPECT_DOUBLE_EQ(Engine->TotalDuration(), 6 * 60.0 + (7 + 8 + 9 + 10 + 11 + 12));
+}
+
+TEST_F(MLTable, NoLoaderStartsUntilASecondAfterTheLastResize)
+{
+    FStorage->Capable = true;
+    Bind();
+    Engine->SetViewMode(TJEBTableViewMode::tvmAlbumRows);
+    PumpMessages();
+    for (Integer I = 0; I < 5; ++I) {
+        Host->SetBoundsRect(Rect(10, 10, 470 - I * 10, 370));
+        Wait(300);
+        EXPECT_FALSE(Engine->IsLoadingImages()) << I;
+        EXPECT_EQ(FStorage->ArtCalls, 0) << I;
+    }
+    Wait(700);
+    Wait(50);
+    ASSERT_TRUE(PumpUntil([&] { return FStorage->ArtCalls > 0 && !Engine->IsLoadingImages(); }));
+    PumpMessages();
+    // The visible rows got their pictures, matched back by key.
+    TZOLCompoundControlContentCellList* Cells = Engine->Content()->RowCells();
+    ASSERT_GE(Cells->FirstVisible(), 0);
+    for (Integer I = Cells->FirstVisible(); I <= Cells->LastVisible(); ++I)
+        if (auto* Row = dynamic_cast<TJEBTableViewNode*>(Cells->Cells(I)->Data())) {
+            EXPECT_NE(Row->Image(), nullptr) << IdOf(Row);
+        }
+    EXPECT_EQ(Engine->GetAlbumImageSize(), (TSize{32, 32}));
+}
+
+TEST_F(MLTable, ACancelledLoaderDeliversNothing)
+{
+    FStorage->Capable = true;
+    FStorage->ArtDelay = 30;
+    Bind();
+    Engine->SetViewMode(TJEBTableViewMode::tvmAlbumRows);
+    Wait(1100);
+    Wait(10);
+    ASSERT_TRUE(PumpUntil([&] { return FStorage->ArtCalls > 0; }));
+    const Integer Generation = Engine->LoaderGeneration();
+    Engine->CancelLoader(INFINITE);
+    EXPECT_GT(Engine->LoaderGeneration(), Generation);
+    EXPECT_FALSE(Engine->IsLoadingImages());
+    PumpMessages();
+    for (Integer I = 0; I < RowCount(); ++I)
+        EXPECT_EQ(Engine->RowNode(I)->Image(), nullptr) << I;
+}
+
+TEST_F(MLTable, ResizingAndScrollingWhileSlowLoadersRun)
+{
+    for (Integer Round = 0; Round < 4; ++Round)
+        AddLibrary(FStorage.get());
+    FStorage->Capable = true;
+    FStorage->ArtDelay = 2;
+    Bind();
+    Engine->SetViewMode(TJEBTableViewMode::tvmAlbumRows);
+    for (Integer I = 0; I < 8; ++I) {
+        Host->SetBoundsRect(Rect(10, 10, 470 - (I % 3) * 20, 370 - (I % 2) * 40));
+        Wait(1100);
+        Wait(5);
+        Engine->SetViewport({0, I * 40});
+        PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        PumpMessages();
+    }
+    EXPECT_GT(FStorage->ArtCalls, 0);
+}
+
+} // namespace
