@@ -41,8 +41,6 @@ constexpr const char16_t* SFieldID = u"ID";
 constexpr Integer FileListCapacity = 4096;
 // How often a wait for the file manager's answer looks whether the loader was cancelled.
 constexpr Cardinal CancelPoll = 10;
-// The album image of the rows with images, at 96 DPI.
-constexpr Integer AlbumRowImageSize = 32;
 
 [[nodiscard]] Variant ValueOf(const TJEBDataTableRow* ARow, const TJEBField* AField)
 {
@@ -595,21 +593,8 @@ void TOVIXMLTableSubClass::NodeRemoving(TZOLTreeListNode* ANode)
 
 TSize TOVIXMLTableSubClass::GetAlbumImageSize() const
 {
-    const Integer DPI = Style()->TargetDPI();
-    Integer Side = 0;
-    switch (ViewMode()) {
-    case TJEBTableViewMode::tvmAlbumRows:
-        Side = AlbumRowImageSize;
-        break;
-    case TJEBTableViewMode::tvmAlbumThumbnails:
-        Side = ThumbnailSize();
-        break;
-    default:
-        Side = GroupDetailsAreaWidth() > 0 ? GroupDetailsAreaWidth() : TableStyle()->GroupDetailsWidth();
-        break;
-    }
-    Side = zoScaleByDpi(Side, DPI);
-    return {Side, Side};
+    auto* ContentInfo = dynamic_cast<TJEBTableViewContentViewInfo*>(Content());
+    return ContentInfo ? ContentInfo->GetAlbumImageSize() : TSize{};
 }
 
 void TOVIXMLTableSubClass::RequestGroupImage(TJEBTableViewGroup* AGroup)

@@ -253,7 +253,7 @@ public:
     // Album art
     [[nodiscard]] bool IsLoadingImages() const noexcept { return FLoaderTask != 0; }
     [[nodiscard]] TZOLTimer* ImageRefreshTimer() const noexcept { return FImageRefreshTimer; }
-    // The picture size of the current view mode at the view's DPI.
+    // The picture size that the content reports for the current view mode.
     [[nodiscard]] TSize GetAlbumImageSize() const;
     // Cancels the running loader, waiting at most ATimeout milliseconds.
     void CancelLoader(Cardinal ATimeout);
