@@ -18,6 +18,7 @@
 #include "VOZ.Layout.Container.h"
 #include "VOZ.Layout.DockSite.h"
 #include "VOZ.Manager.h"
+#include "VOZ.Resources.h"
 #include "VOZ.Scenes.h"
 #include "VOZ.Schema.h"
 #include "VOZ.Script.Providers.h"
@@ -25,11 +26,13 @@
 #include "VOZ.Skins.Theme.h"
 
 #include "ZOL.Classes.StringList.h"
+#include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.Graphics.h"
 #include "ZOL.UI.Resources.h"
 #include "ZOL.UI.Styles.h"
 #include "ZOL.Utils.Common.h"
 
+#include "Graphics.Bitmap.h"
 #include "UI.Application.h"
 #include "UI.Forms.h"
 #include "UI.Menus.h"
@@ -56,6 +59,8 @@ RTL_REGISTER_CLASS(TOVIXSEResourceColorPropertyEditor);
 RTL_REGISTER_CLASS(TOVIXSEDefaultBooleanPropertyEditor);
 RTL_REGISTER_CLASS(TOVIXSEColorAllowColorationPropertyEditor);
 RTL_REGISTER_CLASS(TOVIXSETextureScalablePropertyEditor);
+RTL_REGISTER_CLASS(TOVIXSEResourceFontPropertyEditor);
+RTL_REGISTER_CLASS(TOVIXSETexturePropertyEditor);
 
 TObject* GetPropertyObject(TZOLPropertyEditor* AEditor)
 {
@@ -340,6 +345,68 @@ bool TOVIXSETextureScalablePropertyEditor::GetDefaultValue()
     return Texture && Texture->IsScalable();
 }
 
+// ---- Fonts and textures ----
+
+namespace {
+
+// The resource's preview in a square at the left of R, its text beside it.
+void DrawResourceCell(TZOLResource* AResource, TCanvas* ACanvas, const TRect& R)
+{
+    TRect Text = R;
+    if (AResource) {
+        const TRect Preview(R.Left, R.Top + 1, R.Left + R.Height() - 2, R.Bottom - 1);
+        AResource->DrawPreview(ACanvas, Preview);
+        Text.Left = Preview.Right + 4;
+    }
+    ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
+    zoTextDraw(ACanvas, AResource ? AResource->ToString() : UnicodeString(), Text, TAlignment::taLeftJustify,
+               TVerticalAlignment::taVerticalCenter, true, false, false);
+}
+
+} // namespace
+
+UnicodeString TOVIXSEResourceFontPropertyEditor::GetValueText()
+{
+    auto* Font = dynamic_cast<TZOLResourceFont*>(GetPropertyObject(this));
+    return Font ? Font->ToString() : UnicodeString();
+}
+
+void TOVIXSEResourceFontPropertyEditor::Draw(TCanvas* ACanvas, const TRect& R)
+{
+    if (auto* Font = dynamic_cast<TZOLResourceFont*>(GetPropertyObject(this))) Font->DrawPreview(ACanvas, R);
+}
+
+void TOVIXSEResourceFontPropertyEditor::Edit()
+{
+    auto* Font = dynamic_cast<TZOLResourceFont*>(GetPropertyObject(this));
+    const auto& Dialog = OVIXSEDialogs().Font;
+    if (Font && Dialog && Dialog(Font)) AfterChange();
+}
+
+UnicodeString TOVIXSETexturePropertyEditor::GetValueText()
+{
+    auto* Texture = dynamic_cast<TZOLResourceTexture*>(GetPropertyObject(this));
+    return Texture ? Texture->ToString() : TZOLObjectPropertyEditor::GetValueText();
+}
+
+void TOVIXSETexturePropertyEditor::Draw(TCanvas* ACanvas, const TRect& R)
+{
+    if (auto* Texture = dynamic_cast<TZOLResourceTexture*>(GetPropertyObject(this)))
+        return DrawResourceCell(Texture, ACanvas, R);
+    ACanvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
+    zoTextDraw(ACanvas, GetValueText(), R, TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter,
+               true, false, false);
+}
+
+void TOVIXSETexturePropertyEditor::Edit()
+{
+    auto* Texture = dynamic_cast<TZOLResourceTexture*>(GetPropertyObject(this));
+    const auto& Dialog = OVIXSEDialogs().Texture;
+    if (!Texture || !Dialog) return;
+    (void)Dialog(Texture);
+    AfterChange();
+}
+
 // ---- Registrations ----
 
 namespace {
@@ -392,10 +459,15 @@ const bool GRegistered = [] {
     Register<TZOLResourceColor*>(nullptr, u"", ClassOf<TOVIXSEResourceColorPropertyEditor>());
     Register<TZOLBoolean>(TZOLResourceColor::StaticClass(), u"AllowColoration",
                           ClassOf<TOVIXSEColorAllowColorationPropertyEditor>());
+    Register<TZOLResourceFont*>(nullptr, u"", ClassOf<TOVIXSEResourceFontPropertyEditor>());
+    Register<TZOLResourceTexture*>(nullptr, u"", ClassOf<TOVIXSETexturePropertyEditor>());
+    Register<TZOLSkinImageSet*>(nullptr, u"", ClassOf<TOVIXSETexturePropertyEditor>());
     Register<TZOLCustomResourceCollection*>(TZOLStyle::StaticClass(), u"Collection", nullptr);
     Register<TVOZEventHandler*>(TComponent::StaticClass(), u"", ClassOf<TOVIXSEEventHandlerPropertyEditor>());
     Register<TVOZScenePlacement*>(nullptr, u"", ClassOf<TOVIXSEPlacementPropertyEditor>());
     Register<TVOZScript*>(nullptr, u"", ClassOf<TOVIXSEScriptPropertyEditor>());
+    Register<TVOZTexture*>(nullptr, u"", ClassOf<TOVIXSETexturePropertyEditor>());
+    Register<TBitmap*>(nullptr, u"", ClassOf<TOVIXSETexturePropertyEditor>());
     Register<TPopupMenu*>(TComponent::StaticClass(), u"", ClassOf<TOVIXSEPopupMenuPropertyEditor>());
     Register<TVOZLayoutDockSiteForms*>(nullptr, u"", ClassOf<TOVIXSEDockSitePropertyEditor>());
     Register<TVOZPlaceInfo*>(nullptr, u"", ClassOf<TOVIXSEPlaceInfoPropertyEditor>());

@@ -235,3 +235,31 @@ public:
     using TOVIXSEDefaultBooleanPropertyEditor::TOVIXSEDefaultBooleanPropertyEditor;
     [[nodiscard]] bool GetDefaultValue() override;
 };
+
+// A font resource: the resource's text in its own preview; the font picker behind the ellipsis.
+class TOVIXSEResourceFontPropertyEditor final
+    : public TImplements<TZOLCustomFontPropertyEditor, IZOLPropertyEditorDialog>
+{
+    RTL_CLASS(TOVIXSEResourceFontPropertyEditor, TZOLCustomFontPropertyEditor)
+public:
+    using TImplements::TImplements;
+
+    [[nodiscard]] UnicodeString GetValueText() override;
+    void Draw(TCanvas* ACanvas, const TRect& R) override;
+    void Edit() override;
+};
+
+// A texture: the resource's text beside its preview, and the texture editor, which reports a change
+// whatever the user chose. Another object (an image set, a bitmap) shows its object text and opens
+// nothing.
+class TOVIXSETexturePropertyEditor final
+    : public TImplements<TZOLObjectPropertyEditor, IZOLPropertyEditorDialog, IZOLPropertyEditorCustomDraw>
+{
+    RTL_CLASS(TOVIXSETexturePropertyEditor, TZOLObjectPropertyEditor)
+public:
+    using TImplements::TImplements;
+
+    [[nodiscard]] UnicodeString GetValueText() override;
+    void Draw(TCanvas* ACanvas, const TRect& R) override;
+    void Edit() override;
+};

@@ -212,7 +212,8 @@ TOVIXSESkinImagePreview::TOVIXSESkinImagePreview(TComponent* AOwner)
 
 TOVIXSESkinImagePreview::~TOVIXSESkinImagePreview()
 {
-    SetImage(nullptr);
+    // The scroll bars may be gone: only the listener goes.
+    if (FImage) FImage->ListenerRemove(TNotifyEvent(this, &TOVIXSESkinImagePreview::ImageChanged));
     delete FPreviewStyle;
     delete FDib;
 }

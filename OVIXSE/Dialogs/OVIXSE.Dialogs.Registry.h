@@ -49,6 +49,10 @@ struct TOVIXSEDialogs
     std::function<bool(TWinControl* AOwner, const UnicodeString& APropertyName, UnicodeString& AText,
                        bool AExtended)>
         TextField;
+    // A texture, glyph, image set or bitmap; true when the object changed.
+    std::function<bool(TObject* ASource)> Texture;
+    // A resource font or a skin font; true after OK.
+    std::function<bool(TObject* AFont)> Font;
 };
 
 // The process's slots.

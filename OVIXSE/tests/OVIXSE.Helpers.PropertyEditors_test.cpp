@@ -263,3 +263,36 @@ TEST_F(PropertyEditors, HintsAndTemplatesGoToTheTextFieldEditorExtendedOnlyForRi
 }
 
 } // namespace
+
+TEST_F(PropertyEditors, TexturesAndFontsShowTheResourceTextAndOpenTheirDialogs)
+{
+    auto* Layout = TVOZLayoutTexture::Create();
+    Layout->SetParent(Main->Layout());
+    const auto Texture = EditorOf<TOVIXSETexturePropertyEditor>(Layout, u"Texture");
+    ASSERT_NE(Texture, nullptr);
+    EXPECT_EQ(Texture->GetValueText(), u"No Image");
+    Layout->Texture()->SetID(u"Skin.Texture.Missing");
+    EXPECT_EQ(Texture->GetValueText(), u"Skin.Texture.Missing - No Image");
+    const auto Font = EditorOf<TOVIXSEResourceFontPropertyEditor>(Button, u"Font");
+    ASSERT_NE(Font, nullptr);
+    EXPECT_EQ(Font->GetValueText(), Button->Font()->ToString());
+
+    TObject* Opened = nullptr;
+    OVIXSEDialogs().Texture = [&](TObject* ASource) {
+        Opened = ASource;
+        return false;
+    };
+    OVIXSEDialogs().Font = [&](TObject* AFont) {
+        Opened = AFont;
+        return false;
+    };
+    Texture->Edit();
+    EXPECT_EQ(Opened, Layout->Texture());
+    Font->Edit();
+    EXPECT_EQ(Opened, Button->Font());
+    // Without their dialogs linked in the ellipses open nothing.
+    OVIXSEDialogs().Texture = nullptr;
+    OVIXSEDialogs().Font = nullptr;
+    Texture->Edit();
+    Font->Edit();
+}
