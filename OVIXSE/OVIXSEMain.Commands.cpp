@@ -732,7 +732,7 @@ void TOVIXSEMainForm::CustomVariablesClick(TObject*)
     if (!OVIXSEDialogs().Script) return;
     const std::unique_ptr<TVOZScript> Script(TOVIXSEGlobalVariables::CreateScript());
     if (OVIXSEDialogs().Script(Script.get(), StripHotkey(bbCustomVariables->Caption())))
-        TOVIXSEGlobalVariables::SetText(Script->Source());
+        TOVIXSEGlobalVariables::Apply(Script.get());
 }
 
 void TOVIXSEMainForm::FilesDrop(TZOLDropTarget* ASender, TShiftState, const TPoint&, TZOLDropAction)

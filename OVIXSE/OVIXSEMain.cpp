@@ -637,6 +637,11 @@ void TOVIXSEMainForm::WndProc(TMessage& AMessage)
 
 void TOVIXSEMainForm::StoreProjectState(TVOZSkinResources* AResources, bool AForBuild)
 {
+    try {
+        TOVIXSEGlobalVariables::Refresh();
+    } catch (const Exception&) {
+        // A script that does not compile (from a file) is still saved as it stands.
+    }
     if (AForBuild) return;
     AResources->SavePlainText(u"CustomVariables", TOVIXSEGlobalVariables::GetText());
     AResources->SavePlainText(u"ToDo", meToDo->Lines()->GetText());

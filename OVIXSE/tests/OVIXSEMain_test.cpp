@@ -16,6 +16,7 @@
 #include "OVIXSEDesignDesktop.h"
 
 #include "VOZ.Controls.h"
+#include "VOZ.Expressions.h"
 #include "VOZ.Layout.Container.h"
 #include "VOZ.Layout.h"
 #include "VOZ.Manager.h"
@@ -345,6 +346,10 @@ TEST_F(OVIXSEMainWindow, TheEditorsFilesGoIntoProjectsButNotIntoPackages)
     Form->meToDo->Lines()->SetText({});
     Form->StoreProjectState(Project.get(), false);
     EXPECT_FALSE(Has(Project.get(), u"ToDo", TVOZSkinFileKind::sfkText));
+    // Custom variables that do not compile are saved as they stand.
+    TOVIXSEGlobalVariables::SetText(u"const = ;");
+    Form->StoreProjectState(Project.get(), false);
+    EXPECT_EQ(Project->LoadPlainText(u"CustomVariables"), u"const = ;");
     TOVIXSEGlobalVariables::SetText({});
 }
 
@@ -849,6 +854,7 @@ TEST_F(OVIXSEMainWindow, TheCustomVariablesItemEditsTheStoredScript)
     Item->Click();
     EXPECT_EQ(Caption, u"Custom Variables...");
     EXPECT_EQ(TOVIXSEGlobalVariables::GetText(), u"const A = 2;");
+    EXPECT_EQ(TVOZExpressionGlobalVariables::GetValue(u"A").AsInteger(), 2);
     // Cancelled: nothing changes.
     OVIXSEDialogs().Script = [](TVOZScript* AScript, const UnicodeString&) {
         AScript->SetSource(u"lost");
