@@ -10,6 +10,7 @@
 #include "ZOL.UI.Resources.h"
 #include "ZOL.UI.TreeList.DragAndDrop.h"
 #include "ZOL.Utils.DPIAware.h"
+#include "ZOL.Utils.Strings.h"
 
 #include "Graphics.DC.h"
 #include "RTL.Conversions.h"
@@ -28,6 +29,9 @@ RTL_REGISTER_CLASS(TJEBTableViewTitledGroupDetailsAreaViewInfo);
 RTL_REGISTER_CLASS(TJEBTableViewTitledGroupViewInfo);
 RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsDragObject);
 RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsGroupViewInfo);
+RTL_DEFINE_CLASS(TJEBTableViewGroupDetails);
+RTL_DEFINE_CLASS(TJEBTableViewGroupDetailsCells);
+RTL_REGISTER_CLASS(TJEBTableViewGroupDetailsTitleViewInfo);
 RTL_REGISTER_CLASS(TJEBTableViewTitledGroupDetailsContentViewInfo);
 
 namespace {
@@ -84,10 +88,17 @@ void TJEBTableViewGroupDetailsViewItem::CalculateHitTest(TPoint P, TPoint AOrigi
         if (TJEBTableViewColumn* Column = View->TableColumns()->FindByField(FItem->Field))
             AHitTest->SetHitObjectData(SZOLHitDataColumn, Column);
     (void)P;
-    // Details lines are links at all times, whatever the field.
     TCanvas* Canvas = zoMeasureCanvas();
     FOwner->PrepareFont(Canvas);
-    if (View->CalculateShortLinkHitTest(AHitTest, Text(), Canvas->GetFont(), Line, Line, FIndex, Group) &&
+    const UnicodeString Value = Text();
+    if (AHitTest->CalcHint && zoMeasureText(Canvas, Value).cx > Line.Width()) {
+        TFont* Font = Canvas->GetFont();
+        AHitTest->HintData.Text = Value;
+        AHitTest->HintData.Font = zoFontToString(Font->GetName(), Integer(Font->GetColor()), Font->GetHeight(), Font->GetStyle());
+        AHitTest->HintData.TextRect = Line;
+    }
+    // Details lines are links at all times, whatever the field.
+    if (View->CalculateShortLinkHitTest(AHitTest, Value, Canvas->GetFont(), Line, Line, FIndex, Group) &&
         Group->Links()->Count() > 0)
         AHitTest->HitObject = Group->Links()->GetFirst();
 }
@@ -132,11 +143,11 @@ Integer TJEBTableViewCustomGroupDetailsViewInfo::Scale(Integer AValue) const
     return zoScaleByDpi(AValue, FView->Style()->TargetDPI());
 }
 
-TJEBTableViewGroupDetailsViewItem* TJEBTableViewCustomGroupDetailsViewInfo::CreateItem(
-    Integer AIndex, TJEBDataStorageTableViewGroupDetailsItem* AItem)
+TClassOf<TJEBTableViewGroupDetailsViewItem> TJEBTableViewCustomGroupDetailsViewInfo::GetItemClass(
+    TJEBDataStorageTableViewGroupDetailsItem* AItem)
 {
-    if (dynamic_cast<TJEBMarkField*>(AItem->Field)) return TJEBTableViewGroupDetailsMarkViewItem::Create(this, AIndex, AItem);
-    return TJEBTableViewGroupDetailsViewItem::Create(this, AIndex, AItem);
+    if (dynamic_cast<TJEBMarkField*>(AItem->Field)) return ClassOf<TJEBTableViewGroupDetailsMarkViewItem>();
+    return ClassOf<TJEBTableViewGroupDetailsViewItem>();
 }
 
 void TJEBTableViewCustomGroupDetailsViewInfo::PrepareFont(TCanvas* ACanvas)
@@ -157,18 +168,21 @@ void TJEBTableViewCustomGroupDetailsViewInfo::CalculateLayout(const TRect& R)
     const TRect Margins = JEBTextureContentOffsets(FView->TableStyle()->GroupDetailsPreviewArea());
     const Integer Side = std::max(Content.Width() - Margins.Left - Margins.Right, 0) + Margins.Top + Margins.Bottom;
     FPictureRect = Rect(Content.Left, Content.Top, Content.Right, Content.Top + Side);
-    Integer Bottom = FPictureRect.Bottom;
-    if (TJEBDataController* Controller = FView->DataController()) {
-        TJEBDataStorageTableViewGroupDetails* Details = Controller->Storage()->GroupDetails();
-        Integer Top = FPictureRect.Bottom + Scale(LineGap);
-        for (Integer I = 0; I < Details->Count(); ++I) {
-            auto& Item = FItems.emplace_back(CreateItem(I, Details->Items(I)));
-            Item->Bounds = Rect(Content.Left, Top, Content.Right, Top + Item->GetHeight());
-            Bottom = Item->Bounds.Bottom;
-            Top = Bottom + Scale(LineGap);
-        }
-    }
+    if (TJEBDataController* Controller = FView->DataController())
+        CalculateItems(Rect(Content.Left, FPictureRect.Bottom + Scale(LineGap), Content.Right, Content.Bottom),
+                       Controller->Storage()->GroupDetails());
+    const Integer Bottom = FItems.empty() ? FPictureRect.Bottom : FItems.back()->Bounds.Bottom;
     FLayoutHeight = Bottom + Offsets.Bottom - R.Top;
+}
+
+void TJEBTableViewCustomGroupDetailsViewInfo::CalculateItems(const TRect& R, TJEBDataStorageTableViewGroupDetails* AItems)
+{
+    Integer Top = R.Top;
+    for (Integer I = 0; I < AItems->Count(); ++I) {
+        auto& Item = FItems.emplace_back(GetItemClass(AItems->Items(I)).Create(this, I, AItems->Items(I)));
+        Item->Bounds = Rect(R.Left, Top, R.Right, Top + Item->GetHeight());
+        Top = Item->Bounds.Bottom + Scale(LineGap);
+    }
 }
 
 void TJEBTableViewCustomGroupDetailsViewInfo::Calculate(Integer AWidth, Integer AHeight)
@@ -273,16 +287,20 @@ TJEBTableViewGroupDetailsAreaViewInfo::TJEBTableViewGroupDetailsAreaViewInfo(
 void TJEBTableViewGroupDetailsAreaViewInfo::AfterConstruction()
 {
     inherited::AfterConstruction();
+    FCells = TJEBTableViewGroupDetailsCells::Create(static_cast<IZOLCompoundControlSubClassContent*>(this));
     FDetails = CreateDetailsViewInfo();
+    FTitle = CreateTitleViewInfo();
 }
 
 TJEBTableViewCustomGroupDetailsViewInfo* TJEBTableViewGroupDetailsAreaViewInfo::CreateDetailsViewInfo()
 {
-    return TJEBTableViewGroupDetailsViewInfo::Create(static_cast<IZOLCompoundControlSubClassContent*>(FContent), View());
+    return TJEBTableViewGroupDetailsViewInfo::Create(static_cast<IZOLCompoundControlSubClassContent*>(this), View());
 }
 
 TJEBTableViewGroupDetailsAreaViewInfo::~TJEBTableViewGroupDetailsAreaViewInfo()
 {
+    delete FCells;
+    delete FTitle;
     delete FDetails;
 }
 
@@ -303,68 +321,68 @@ Integer TJEBTableViewGroupDetailsAreaViewInfo::CalculateWidth() const
 
 void TJEBTableViewGroupDetailsAreaViewInfo::ArrangeRows(TZOLCompoundControlContentCellList* ARows)
 {
-    FCells.clear();
+    FCells->Clear();
     const std::vector<TZOLTreeListRow>& Rows = View()->Rows();
     UnicodeString Caption;
-    Integer Previous = -1;
+    TJEBTableViewGroupDetails* Previous = nullptr;
     for (Integer I = 0; I < Integer(Rows.size()) && I < ARows->Count(); ++I)
         if (Rows[size_t(I)].Group) {
-            if (Previous >= 0) FCells[size_t(Previous)].Last = I - 1;
+            if (Previous) Previous->Last = I - 1;
             auto* Group = static_cast<TJEBTableViewGroup*>(Rows[size_t(I)].Object);
-            if (HasTitles()) {
+            if (FTitle) {
                 const UnicodeString Next = Group->GetDisplayCaption();
-                if (Previous < 0 || Next != Caption) FCells.push_back({Group, I, -1, 0, 0, true});
+                if (!Previous || Next != Caption) FCells->Add(Group, FTitle)->Title = true;
                 Caption = Next;
             }
-            FCells.push_back({Group, I, -1, 0, 0, false});
-            Previous = Integer(FCells.size()) - 1;
+            Previous = FCells->Add(Group, FDetails);
+            Previous->First = I;
         }
-    if (Previous >= 0) FCells[size_t(Previous)].Last = ARows->Count() - 1;
+    if (Previous) Previous->Last = ARows->Count() - 1;
     const Integer Width = CalculateWidth();
-    const Integer TitleHeight = HasTitles() ? MeasureTitleHeight() : 0;
+    if (FTitle) FTitle->Calculate(Width, 0);
     Integer Y = 0;
-    for (TJEBTableViewGroupDetails& Cell : FCells) {
-        Cell.Top = Y;
-        if (Cell.Title) {
-            Cell.Height = TitleHeight;
-            Y += TitleHeight;
-            continue;
+    for (TJEBTableViewGroupDetails* Cell : *FCells) {
+        Cell->SetTop(Y);
+        Integer Height = 0;
+        if (Cell->Title) {
+            Height = Cell->MeasureHeight();
+        } else {
+            for (Integer I = Cell->First; I <= Cell->Last; ++I) {
+                TZOLCompoundControlBaseContentCell* Row = ARows->Cells(I);
+                Row->SetTop(Y + Height);
+                Height += Row->Height();
+            }
+            FDetails->Initialize(Cell->Group());
+            FDetails->Calculate(Width, 0);
+            Height = std::max(Height, FDetails->MeasureHeight());
         }
-        Integer RowsHeight = 0;
-        for (Integer I = Cell.First; I <= Cell.Last; ++I) {
-            TZOLCompoundControlBaseContentCell* Row = ARows->Cells(I);
-            Row->SetTop(Y + RowsHeight);
-            RowsHeight += Row->Height();
-        }
-        FDetails->Initialize(Cell.Group);
-        FDetails->Calculate(Width, 0);
-        Cell.Height = std::max(RowsHeight, FDetails->MeasureHeight());
-        Y += Cell.Height;
+        Cell->SetHeight(SmallInt(std::min<Integer>(Height, INT16_MAX)));
+        Y += Height;
     }
+    FArrangedHeight = Y;
     ARows->UpdateVisibleBounds();
+    FCells->UpdateVisibleBounds();
 }
 
-TRect TJEBTableViewGroupDetailsAreaViewInfo::CellBounds(const TJEBTableViewGroupDetails& ACell) const
+TPoint TJEBTableViewGroupDetailsAreaViewInfo::GetViewItemsOrigin()
 {
-    const TPoint Origin = FContent->GetViewItemsOrigin();
-    return Rect(Bounds().Left, Origin.Y + ACell.Top, Bounds().Right, Origin.Y + ACell.Top + ACell.Height);
+    return {Bounds().Left, FContent->GetViewItemsOrigin().Y};
 }
 
 void TJEBTableViewGroupDetailsAreaViewInfo::DoCalculateHitTest(TZOLHitTestInfo* HitTest)
 {
     inherited::DoCalculateHitTest(HitTest);
     const TPoint P = HitTest->HitPoint;
-    for (const TJEBTableViewGroupDetails& Cell : FCells) {
-        const TRect R = CellBounds(Cell);
+    FCells->UpdateVisibleBounds();
+    for (Integer I = FCells->FirstVisible(); I <= FCells->LastVisible(); ++I) {
+        TJEBTableViewGroupDetails* Cell = FCells->Cells(I);
+        const TRect R = Cell->GetAbsoluteBounds();
         if (!R.Contains(P)) continue;
-        if (Cell.Title) {
-            CalculateTitleHitTest(R, Cell.Group, HitTest);
-            if (HitTest->HitObject != this) return;
-            break;
-        }
-        FDetails->Initialize(Cell.Group, R.Height(), 0);
-        HitTest->SetHitObjectData(SZOLHitDataViewInfo, FDetails);
-        FDetails->CalculateHitTest(P - R.TopLeft(), R, HitTest);
+        // The cell's view tests itself; what it does not claim stays the area's.
+        TZOLCompoundControlBaseContentCellViewInfo* ViewInfo = Cell->ViewInfo();
+        ViewInfo->Initialize(Cell->Group(), R.Height(), 0);
+        if (!Cell->Title) HitTest->SetHitObjectData(SZOLHitDataViewInfo, ViewInfo);
+        ViewInfo->CalculateHitTest(P - R.TopLeft(), R, HitTest);
         if (HitTest->HitObject != this) return;
         break;
     }
@@ -382,22 +400,8 @@ void TJEBTableViewGroupDetailsAreaViewInfo::DoDraw(TCanvas* Canvas)
     if (Engine->OptionsView()->Borders().Contains(TZOLBorder::mTop)) Borders = {TZOLBorder::mRight, TZOLBorder::mBottom};
     Engine->Style()->ColumnHeader()->DrawBordered(Canvas, Bounds(), 0, Borders);
     Engine->Painter()->DrawGroupDetailsBackground(Canvas, Bounds());
-    HRGN Saved = nullptr;
-    if (!zoBeginClippedDraw(Canvas, Bounds(), Saved)) return;
-    try {
-        for (const TJEBTableViewGroupDetails& Cell : FCells) {
-            const TRect R = CellBounds(Cell);
-            if (R.Bottom < Bounds().Top || R.Top > Bounds().Bottom) continue;
-            if (Cell.Title)
-                DrawTitle(Canvas, R, Cell.Group);
-            else
-                FDetails->Draw(Canvas, R, Cell.Group, 0);
-        }
-    } catch (...) {
-        zoEndClippedDraw(Canvas, Saved);
-        throw;
-    }
-    zoEndClippedDraw(Canvas, Saved);
+    FCells->UpdateVisibleBounds();
+    FCells->Draw(Canvas);
 }
 
 TZOLCompoundControlDragObject* TJEBTableViewGroupDetailsAreaViewInfo::CreateDragObject(TZOLHitTestInfo* HitTest)
@@ -523,6 +527,15 @@ void TJEBTableViewGroupDetailsContentViewInfo::CalculateContentLayout()
 {
     inherited::CalculateContentLayout();
     SetContentWidth(ContentWidth() + FArea->CalculateWidth());
+    SetContentHeight(std::max(ContentHeight(), FArea->ArrangedHeight() + ColumnBar()->Bounds().Height()));
+}
+
+bool TJEBTableViewGroupDetailsContentViewInfo::GetScrollInfo(TScrollBarKind Kind, TZOLScrollInfo& Info)
+{
+    const bool Result = inherited::GetScrollInfo(Kind, Info);
+    if (Kind != TScrollBarKind::sbVertical) return Result;
+    Info.Max = std::max(Info.Max, FArea->ArrangedHeight() - 1);
+    return Info.Max >= Info.Page && Info.Max > Info.Min;
 }
 
 void TJEBTableViewGroupDetailsContentViewInfo::CalculateRows()
@@ -560,41 +573,47 @@ void TJEBTableViewTitledGroupDetailsViewInfo::DoDraw(TCanvas* Canvas)
 
 TJEBTableViewCustomGroupDetailsViewInfo* TJEBTableViewTitledGroupDetailsAreaViewInfo::CreateDetailsViewInfo()
 {
-    return TJEBTableViewTitledGroupDetailsViewInfo::Create(static_cast<IZOLCompoundControlSubClassContent*>(FContent),
-                                                           View());
+    return TJEBTableViewTitledGroupDetailsViewInfo::Create(static_cast<IZOLCompoundControlSubClassContent*>(this), View());
 }
 
-Integer TJEBTableViewTitledGroupDetailsAreaViewInfo::MeasureTitleHeight()
+TJEBTableViewGroupDetailsTitleViewInfo* TJEBTableViewTitledGroupDetailsAreaViewInfo::CreateTitleViewInfo()
+{
+    return TJEBTableViewGroupDetailsTitleViewInfo::Create(static_cast<IZOLCompoundControlSubClassContent*>(this), View());
+}
+
+Integer TJEBTableViewGroupDetailsTitleViewInfo::MeasureHeight()
 {
     TCanvas* Canvas = zoMeasureCanvas();
-    View()->Painter()->PrepareGroupDetailsTitleFont(Canvas);
-    const TRect Offsets = View()->Painter()->GetGroupDetailsTitleOffsets();
+    FView->Painter()->PrepareGroupDetailsTitleFont(Canvas);
+    const TRect Offsets = FView->Painter()->GetGroupDetailsTitleOffsets();
     return zoCanvasTextHeight(Canvas) + Offsets.Top + Offsets.Bottom;
 }
 
-void TJEBTableViewTitledGroupDetailsAreaViewInfo::DrawTitle(TCanvas* ACanvas, const TRect& R, TJEBTableViewGroup* AGroup)
+TRect TJEBTableViewGroupDetailsTitleViewInfo::TextRect()
 {
-    const TRect Offsets = View()->Painter()->GetGroupDetailsTitleOffsets();
-    View()->Painter()->PrepareGroupDetailsTitleFont(ACanvas);
-    (void)SetBkMode(ACanvas->GetHandle(), TRANSPARENT);
-    zoTextDraw(ACanvas, AGroup->GetDisplayCaption(),
-               Rect(R.Left + Offsets.Left, R.Top + Offsets.Top, R.Right - Offsets.Right, R.Bottom - Offsets.Bottom),
-               TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter, true, false, false);
+    const TRect Offsets = FView->Painter()->GetGroupDetailsTitleOffsets();
+    const TRect R = GetBounds();
+    return Rect(R.Left + Offsets.Left, R.Top + Offsets.Top, R.Right - Offsets.Right, R.Bottom - Offsets.Bottom);
 }
 
-void TJEBTableViewTitledGroupDetailsAreaViewInfo::CalculateTitleHitTest(const TRect& R, TJEBTableViewGroup* AGroup,
-                                                                        TZOLHitTestInfo* AHitTest)
+void TJEBTableViewGroupDetailsTitleViewInfo::DoDraw(TCanvas* Canvas)
 {
-    const TRect Offsets = View()->Painter()->GetGroupDetailsTitleOffsets();
+    FView->Painter()->PrepareGroupDetailsTitleFont(Canvas);
+    (void)SetBkMode(Canvas->GetHandle(), TRANSPARENT);
+    zoTextDraw(Canvas, Group()->GetDisplayCaption(), TextRect(), TAlignment::taLeftJustify,
+               TVerticalAlignment::taVerticalCenter, true, false, false);
+}
+
+void TJEBTableViewGroupDetailsTitleViewInfo::CalculateHitTest(TPoint P, const TRect&, TZOLHitTestInfo* HitTest)
+{
     TCanvas* Canvas = zoMeasureCanvas();
-    View()->Painter()->PrepareGroupDetailsTitleFont(Canvas);
-    const Integer Width = zoMeasureText(Canvas, AGroup->GetDisplayCaption()).cx;
-    const TRect Text = Rect(R.Left + Offsets.Left, R.Top + Offsets.Top,
-                            std::min(R.Left + Offsets.Left + Width, R.Right - Offsets.Right), R.Bottom - Offsets.Bottom);
-    if (!Text.Contains(AHitTest->HitPoint)) return;
-    AHitTest->HitObject = AGroup;
-    AHitTest->SetHitObjectData(SJEBHitDataTitle, AGroup);
-    AHitTest->Cursor = crHandPoint;
+    FView->Painter()->PrepareGroupDetailsTitleFont(Canvas);
+    TRect Text = TextRect();
+    Text.Right = std::min(Text.Left + zoMeasureText(Canvas, Group()->GetDisplayCaption()).cx, Text.Right);
+    if (!Text.Contains(P)) return;
+    HitTest->HitObject = Group();
+    HitTest->SetHitObjectData(SJEBHitDataTitle, Group());
+    HitTest->Cursor = crHandPoint;
 }
 
 UnicodeString TJEBTableViewTitledGroupViewInfo::GetCaption()

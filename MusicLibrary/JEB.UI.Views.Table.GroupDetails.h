@@ -14,6 +14,8 @@ class TJEBTableViewGroupDetailsViewItem : public TObject
 {
     RTL_CLASS(TJEBTableViewGroupDetailsViewItem, TObject)
 public:
+    using TVirtualConstructor =
+        TConstructorArgs<TJEBTableViewCustomGroupDetailsViewInfo*, Integer, TJEBDataStorageTableViewGroupDetailsItem*>;
     TJEBTableViewGroupDetailsViewItem(TJEBTableViewCustomGroupDetailsViewInfo* AOwner, Integer AIndex,
                                       TJEBDataStorageTableViewGroupDetailsItem* AItem)
         : FOwner(AOwner), FIndex(AIndex), FItem(AItem)
@@ -66,6 +68,8 @@ public:
 
     // Lays the picture and the lines out in R.
     virtual void CalculateLayout(const TRect& R);
+    // One line per item from R's top down, 2 pixels apart.
+    virtual void CalculateItems(const TRect& R, TJEBDataStorageTableViewGroupDetails* AItems);
     virtual void DrawItems(TCanvas* ACanvas);
     virtual void DrawPicture(TCanvas* ACanvas, const TRect& R, TZOLImage* AImage);
     virtual void PrepareFont(TCanvas* ACanvas);
@@ -83,8 +87,9 @@ public:
 protected:
     // A collapsed group shows neither picture nor lines.
     [[nodiscard]] virtual bool IsCollapsed() const { return Group() && !Group()->GetExpanded(); }
-    [[nodiscard]] virtual TJEBTableViewGroupDetailsViewItem* CreateItem(Integer AIndex,
-                                                                         TJEBDataStorageTableViewGroupDetailsItem* AItem);
+    // A star line for a rating field, else a text line.
+    [[nodiscard]] virtual TClassOf<TJEBTableViewGroupDetailsViewItem> GetItemClass(
+        TJEBDataStorageTableViewGroupDetailsItem* AItem);
     void DoDraw(TCanvas* Canvas) override;
 
 private:
@@ -119,55 +124,95 @@ protected:
     void DoDraw(TCanvas* Canvas) override;
 };
 
-// A group's place in the area: its header row, its last row and its extent in content coordinates; a
-// title cell covers no rows and shows the group's display caption.
-struct TJEBTableViewGroupDetails
+// A group's place in the area: the group, its header row and its last row (-1 for a title cell, which
+// covers no rows). Top and height in the rows' content coordinates; the height is the group's, rows and
+// room, at most 32,767.
+class TJEBTableViewGroupDetails : public TZOLCompoundControlBaseContentCell
 {
-    TJEBTableViewGroup* Group = nullptr;
+    RTL_CLASS(TJEBTableViewGroupDetails, TZOLCompoundControlBaseContentCell)
+public:
+    using TZOLCompoundControlBaseContentCell::TZOLCompoundControlBaseContentCell;
+
+    [[nodiscard]] TJEBTableViewGroup* Group() const { return static_cast<TJEBTableViewGroup*>(Data()); }
     Integer First = 0;
     Integer Last = -1;
-    Integer Top = 0;
-    Integer Height = 0;
     bool Title = false;
+};
+
+class TJEBTableViewGroupDetailsCells : public TZOLCompoundControlContentCellListOf<TJEBTableViewGroupDetails>
+{
+    RTL_CLASS(TJEBTableViewGroupDetailsCells, TZOLCompoundControlContentCellListOf<TJEBTableViewGroupDetails>)
+public:
+    using TZOLCompoundControlContentCellListOf::TZOLCompoundControlContentCellListOf;
 };
 
 inline constexpr const char16_t* SJEBHitDataTitle = u"Title";
 
+// A title line: the group's display caption in the title font; only the caption's own width is
+// clickable.
+class TJEBTableViewGroupDetailsTitleViewInfo : public TZOLCompoundControlBaseContentCellViewInfo
+{
+    RTL_CLASS(TJEBTableViewGroupDetailsTitleViewInfo, TZOLCompoundControlBaseContentCellViewInfo)
+public:
+    TJEBTableViewGroupDetailsTitleViewInfo(IZOLCompoundControlSubClassContent* AOwner, TJEBTableViewSubClass* AView)
+        : TZOLCompoundControlBaseContentCellViewInfo(AOwner), FView(AView)
+    {}
+
+    [[nodiscard]] TJEBTableViewGroup* Group() const { return static_cast<TJEBTableViewGroup*>(Data()); }
+    // The title font's text height plus the title offsets' top and bottom.
+    [[nodiscard]] Integer MeasureHeight() override;
+    void CalculateHitTest(TPoint P, const TRect& Bounds, TZOLHitTestInfo* HitTest) override;
+
+protected:
+    void DoDraw(TCanvas* Canvas) override;
+
+private:
+    // The caption's place in the line.
+    [[nodiscard]] TRect TextRect();
+
+    TJEBTableViewSubClass* FView;
+};
+
 class TJEBTableViewGroupDetailsContentViewInfo;
 
+// The strip at the left of the rows; its cells scroll with the rows.
 class TJEBTableViewGroupDetailsAreaViewInfo
-    : public TImplements<TZOLTreeListCustomViewInfo, IZOLDraggableObject>
+    : public TImplements<TZOLTreeListCustomViewInfo, IZOLDraggableObject, IZOLCompoundControlSubClassContent>
 {
     RTL_CLASS(TJEBTableViewGroupDetailsAreaViewInfo, TZOLTreeListCustomViewInfo)
 public:
     explicit TJEBTableViewGroupDetailsAreaViewInfo(TJEBTableViewGroupDetailsContentViewInfo* AContent);
     ~TJEBTableViewGroupDetailsAreaViewInfo() override;
-    // Creates the shared details view.
+    // Creates the shared details view and title line.
     void AfterConstruction() override;
 
     [[nodiscard]] TJEBTableViewSubClass* View() const;
     [[nodiscard]] TJEBTableViewCustomGroupDetailsViewInfo* DetailsViewInfo() const noexcept { return FDetails; }
-    [[nodiscard]] const std::vector<TJEBTableViewGroupDetails>& Cells() const noexcept { return FCells; }
+    // Nil without titles.
+    [[nodiscard]] TJEBTableViewGroupDetailsTitleViewInfo* TitleViewInfo() const noexcept { return FTitle; }
+    [[nodiscard]] TJEBTableViewGroupDetailsCells* Cells() const noexcept { return FCells; }
     // The style's width, or with resizing the user's in [MinWidth, 2 x Width] (the style's width before
     // any drag), at the view's DPI.
     [[nodiscard]] Integer CalculateWidth() const;
     // The groups' cells from the rows, placed with the space their views need: the extra space after
     // each group's last row, by row index.
     void ArrangeRows(TZOLCompoundControlContentCellList* ARows);
-    // The cell's rectangle in the client.
-    [[nodiscard]] TRect CellBounds(const TJEBTableViewGroupDetails& ACell) const;
+    // The rows and the room after them, from the first cell's top to the last cell's bottom.
+    [[nodiscard]] Integer ArrangedHeight() const noexcept { return FArrangedHeight; }
 
     // The edge's resize; on a title's caption with Shift a rubber band, else the rows' drag sorting; on a
     // details view what the view starts.
     [[nodiscard]] TZOLCompoundControlDragObject* CreateDragObject(TZOLHitTestInfo* HitTest) override;
 
+    // IZOLCompoundControlSubClassContent: the area's own width and bounds, the rows' vertical scroll.
+    [[nodiscard]] Integer GetContentWidth() override { return Bounds().Width(); }
+    [[nodiscard]] TRect GetViewItemsArea() override { return Bounds(); }
+    [[nodiscard]] TPoint GetViewItemsOrigin() override;
+
 protected:
     [[nodiscard]] virtual TJEBTableViewCustomGroupDetailsViewInfo* CreateDetailsViewInfo();
-    // Title lines: none in this layout.
-    [[nodiscard]] virtual bool HasTitles() const { return false; }
-    [[nodiscard]] virtual Integer MeasureTitleHeight() { return 0; }
-    virtual void DrawTitle(TCanvas*, const TRect&, TJEBTableViewGroup*) {}
-    virtual void CalculateTitleHitTest(const TRect&, TJEBTableViewGroup*, TZOLHitTestInfo*) {}
+    // Nil: no title lines in this layout.
+    [[nodiscard]] virtual TJEBTableViewGroupDetailsTitleViewInfo* CreateTitleViewInfo() { return nullptr; }
     void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override;
     void DoDraw(TCanvas* Canvas) override;
 
@@ -175,7 +220,9 @@ protected:
 
 private:
     TJEBTableViewCustomGroupDetailsViewInfo* FDetails = nullptr;
-    std::vector<TJEBTableViewGroupDetails> FCells;
+    TJEBTableViewGroupDetailsTitleViewInfo* FTitle = nullptr;
+    TJEBTableViewGroupDetailsCells* FCells = nullptr;
+    Integer FArrangedHeight = 0;
 };
 
 // A title line before each run of groups of one display caption.
@@ -187,12 +234,7 @@ public:
 
 protected:
     [[nodiscard]] TJEBTableViewCustomGroupDetailsViewInfo* CreateDetailsViewInfo() override;
-    [[nodiscard]] bool HasTitles() const override { return true; }
-    // The title font's text height plus the title offsets' top and bottom.
-    [[nodiscard]] Integer MeasureTitleHeight() override;
-    void DrawTitle(TCanvas* ACanvas, const TRect& R, TJEBTableViewGroup* AGroup) override;
-    // Only the caption's own width is clickable.
-    void CalculateTitleHitTest(const TRect& R, TJEBTableViewGroup* AGroup, TZOLHitTestInfo* AHitTest) override;
+    [[nodiscard]] TJEBTableViewGroupDetailsTitleViewInfo* CreateTitleViewInfo() override;
 };
 
 // Drags the area's right edge; the width is kept at 96 DPI.
@@ -255,6 +297,8 @@ protected:
     [[nodiscard]] TRect GetColumnBarBounds() override;
     // The rows' width plus the area's, so that the last columns scroll into view.
     void CalculateContentLayout() override;
+    // The room after the last group scrolls into view too.
+    bool GetScrollInfo(TScrollBarKind Kind, TZOLScrollInfo& Info) override;
     void CalculateRows() override;
     void DoCalculateHitTest(TZOLHitTestInfo* HitTest) override;
     void DoDrawCells(TCanvas* Canvas) override;

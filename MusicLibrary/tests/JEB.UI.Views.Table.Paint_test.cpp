@@ -294,23 +294,23 @@ TEST_F(TableViewPaint, GroupsAreAsTallAsTheirDetailsAndAStarRatesTheGroup)
     auto* Content = static_cast<TJEBTableViewGroupDetailsContentViewInfo*>(Engine->Content());
     TJEBTableViewGroupDetailsAreaViewInfo* Area = Content->Area();
     // Each album its own title, then its group.
-    ASSERT_EQ(Area->Cells().size(), 4u);
-    EXPECT_TRUE(Area->Cells()[0].Title);
-    EXPECT_FALSE(Area->Cells()[1].Title);
+    ASSERT_EQ(Area->Cells()->Count(), 4);
+    EXPECT_TRUE(Area->Cells()->Cells(0)->Title);
+    EXPECT_FALSE(Area->Cells()->Cells(1)->Title);
     // The short album's three rows are less than its picture and four lines: space follows them.
-    const TJEBTableViewGroupDetails& Short = Area->Cells()[3];
+    TJEBTableViewGroupDetails* Short = Area->Cells()->Cells(3);
     Integer Rows = 0;
-    for (Integer I = Short.First; I <= Short.Last; ++I)
+    for (Integer I = Short->First; I <= Short->Last; ++I)
         Rows += Content->RowCells()->Cells(I)->Height();
     TJEBTableViewCustomGroupDetailsViewInfo* Details = Area->DetailsViewInfo();
-    Details->Initialize(Short.Group);
+    Details->Initialize(Short->Group());
     Details->Calculate(Area->CalculateWidth(), 0);
     EXPECT_GT(Details->MeasureHeight(), Rows);
-    EXPECT_EQ(Short.Height, Details->MeasureHeight());
-    EXPECT_EQ(Area->Cells()[2].Top + Area->Cells()[2].Height, Short.Top);
-    EXPECT_EQ(Area->Cells()[1].Top + Area->Cells()[1].Height, Area->Cells()[2].Top);
+    EXPECT_EQ(Short->Height(), Details->MeasureHeight());
+    EXPECT_EQ(Area->Cells()->Cells(2)->Top() + Area->Cells()->Cells(2)->Height(), Short->Top());
+    EXPECT_EQ(Area->Cells()->Cells(1)->Top() + Area->Cells()->Cells(1)->Height(), Area->Cells()->Cells(2)->Top());
     // Rated 3, 5 and none in turn: the average of the rated rows is 4.
-    auto* Long = Area->Cells()[1].Group;
+    auto* Long = Area->Cells()->Cells(1)->Group();
     const UnicodeString Average = Long->DetailsValue(3);
     EXPECT_EQ(StrToFloat(Average), 4.0) << UTF8Encode(Average);
     for (const Integer Dpi : {96, 144}) {
@@ -325,7 +325,7 @@ TEST_F(TableViewPaint, GroupsAreAsTallAsTheirDetailsAndAStarRatesTheGroup)
     Details->Initialize(Long);
     Details->Calculate(Area->CalculateWidth(), 0);
     TJEBTableViewGroupDetailsViewItem* Line = Details->Items(3);
-    const TRect Cell = Area->CellBounds(Area->Cells()[1]);
+    const TRect Cell = Area->Cells()->Cells(1)->GetAbsoluteBounds();
     const TPoint Star{Cell.Left + Line->Bounds.Left + Engine->Painter()->GetMarksSize().cx - 2,
                       Cell.Top + Line->Bounds.Top + Line->Bounds.Height() / 2};
     Engine->UpdateHitTest(Star, {}, false);
@@ -335,6 +335,16 @@ TEST_F(TableViewPaint, GroupsAreAsTallAsTheirDetailsAndAStarRatesTheGroup)
     ASSERT_EQ(Engine->Marks.size(), size_t(Long->Links()->Count()));
     for (const auto& [Id, Mark] : Engine->Marks)
         EXPECT_EQ(Mark, 5.0f) << Id;
+    // The album's cut line hints its whole text over the line.
+    const TRect Title = Details->Items(0)->Bounds;
+    Engine->UpdateHitTest({Cell.Left + Title.Left + 5, Cell.Top + Title.Top + Title.Height() / 2}, {}, true);
+    EXPECT_EQ(Engine->HitTest()->HintData.Text, u"The Album Whose Title Goes On And On Past Any Sensible Column Width");
+    EXPECT_EQ(Engine->HitTest()->HintData.Rect, zoRectOffset(Title, Cell.TopLeft()));
+    // The last album's room is within the scroll range: at the end its details view shows whole.
+    Content = static_cast<TJEBTableViewGroupDetailsContentViewInfo*>(Engine->Content());
+    Content->SetViewport({0, 100000});
+    TJEBTableViewGroupDetails* Last = Content->Area()->Cells()->Cells(Content->Area()->Cells()->Count() - 1);
+    EXPECT_LE(Last->GetAbsoluteBounds().Top + Details->MeasureHeight(), Content->GetViewItemsArea().Bottom);
 }
 
 TEST_F(TableViewPaint, AlbumsOfOneArtistShareATitleThatSelectsThemAll)
@@ -353,19 +363,22 @@ TEST_F(TableViewPaint, AlbumsOfOneArtistShareATitleThatSelectsThemAll)
     Settle();
     auto* Content = static_cast<TJEBTableViewGroupDetailsContentViewInfo*>(Engine->Content());
     TJEBTableViewGroupDetailsAreaViewInfo* Area = Content->Area();
-    ASSERT_EQ(Area->Cells().size(), 4u);
-    EXPECT_TRUE(Area->Cells()[0].Title);
-    EXPECT_EQ(std::count_if(Area->Cells().begin(), Area->Cells().end(), [](const auto& C) { return C.Title; }), 1);
+    ASSERT_EQ(Area->Cells()->Count(), 4);
+    EXPECT_TRUE(Area->Cells()->Cells(0)->Title);
+    Integer Titles = 0;
+    for (const TJEBTableViewGroupDetails* Cell : *Area->Cells())
+        Titles += Cell->Title ? 1 : 0;
+    EXPECT_EQ(Titles, 1);
     // The headers show the second details value, the title the first.
     auto* Header = dynamic_cast<TJEBTableViewTitledGroupViewInfo*>(Engine->Content()->GroupViewInfo());
     ASSERT_NE(Header, nullptr);
-    Header->Initialize(Area->Cells()[2].Group);
+    Header->Initialize(Area->Cells()->Cells(2)->Group());
     EXPECT_EQ(Header->GetCaption(), u"Album 2");
     Null->MouseMove({0, 0});
     PumpMessages();
     WriteControlPng("tableview-group-details-titled", Null, Host);
     // A click on the title's text selects the three albums.
-    const TRect Title = Area->CellBounds(Area->Cells()[0]);
+    const TRect Title = Area->Cells()->Cells(0)->GetAbsoluteBounds();
     const TRect Offsets = Engine->Painter()->GetGroupDetailsTitleOffsets();
     const TPoint P1{Title.Left + Offsets.Left + 3, Title.Top + Offsets.Top + 3};
     UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
@@ -447,7 +460,7 @@ TEST_F(TableViewPaint, GroupsAreDraggedFromTheirHeadersAndShiftDrawsARubberBand)
     EXPECT_NE(dynamic_cast<TZOLTreeListSelectionRectDragObject*>(DragAt(At, {TShiftStateItem::ssShift}).get()), nullptr);
     EXPECT_NE(dynamic_cast<TJEBTableViewGroupDetailsDragObject*>(DragAt(At, {}).get()), nullptr);
     // A details view of the group draws a rubber band.
-    const TRect Cell = Content->Area()->CellBounds(Content->Area()->Cells()[1]);
+    const TRect Cell = Content->Area()->Cells()->Cells(1)->GetAbsoluteBounds();
     EXPECT_NE(dynamic_cast<TZOLTreeListSelectionRectDragObject*>(DragAt(Cell.TopLeft() + TPoint{2, 2}, {}).get()), nullptr);
     // Dragging the header selects the group alone.
     Engine->SelectObject(Engine->Groups()->Items(1), tlsaSelect, false);
