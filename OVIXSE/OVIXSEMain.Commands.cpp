@@ -575,7 +575,8 @@ void TOVIXSEMainForm::CreateMenus()
     // The elements popup.
     TMenuItem* Elements = pmElements->Items();
     pmElements->OnPopup = TNotifyEvent(this, &T::ElementsPopup);
-    miGroupItems = AddNamed(Elements, u"miGroupItems", u"Group", 0, TNotifyEvent(this, &T::LayoutItemClick));
+    miGroupItems =
+        AddNamed(Elements, u"miGroupItems", u"Group", 0, TNotifyEvent(this, &T::miAddLayoutItemClick));
     miGroupItems->SetImageIndex(23);
     const struct
     {
@@ -587,7 +588,7 @@ void TOVIXSEMainForm::CreateMenus()
                 {u"miAddRootView", 7, 25}};
     for (Integer I = 0; I < 7; ++I) {
         miAddItems[I] = AddNamed(Elements, Adds[I].Name, Adds[I].Name, Adds[I].Tag,
-                                 TNotifyEvent(this, &T::LayoutItemClick));
+                                 TNotifyEvent(this, &T::miAddLayoutItemClick));
         miAddItems[I]->SetImageIndex(Adds[I].Image);
     }
     MenuItemAddSeparator(Elements);
@@ -776,7 +777,7 @@ void TOVIXSEMainForm::HighlightColorClick(TObject* ASender)
     }
 }
 
-void TOVIXSEMainForm::LayoutItemClick(TObject* ASender)
+void TOVIXSEMainForm::miAddLayoutItemClick(TObject* ASender)
 {
     // Menu tags 1..7 stand for the layout item kinds 1, 0, 2, 3, 4, 5, 6.
     static constexpr Integer Kinds[] = {-1, 1, 0, 2, 3, 4, 5, 6};

@@ -1,5 +1,6 @@
 #include "OVIXSEMain.h"
 
+#include "OVIXOptionFrameLang.h"
 #include "OVIXSE.ComponentBar.h"
 #include "OVIXSE.ComponentInfos.h"
 #include "OVIXSE.Dialogs.Data.h"
@@ -7,13 +8,12 @@
 #include "OVIXSE.Dialogs.ScriptEditor.h"
 #include "OVIXSE.Helpers.h"
 #include "OVIXSE.Options.Dialog.h"
-#include "OVIXSEOptionsFrameEditing.h"
-#include "OVIXSEOptionsFrameEditor.h"
-#include "OVIXOptionFrameLang.h"
 #include "OVIXSE.Providers.h"
 #include "OVIXSEControls.h"
 #include "OVIXSEDesignDesktop.QAT.h"
 #include "OVIXSEDesignDesktop.h"
+#include "OVIXSEOptionsFrameEditing.h"
+#include "OVIXSEOptionsFrameEditor.h"
 
 #include "VOZ.Forms.Impl.h"
 #include "VOZ.Manager.h"

@@ -327,7 +327,7 @@ private:
     void DesktopMenuShow(TObject*);
     void RulersClick(TObject*);
     void ElementsPopup(TObject*);
-    void LayoutItemClick(TObject*);
+    void miAddLayoutItemClick(TObject*);
     void CloneClick(TObject*);
     void MakeVisibleClick(TObject*);
     void AdjustToTextureClick(TObject*);

@@ -1,8 +1,8 @@
 #include "OVIXSEMain.h"
 
+#include "TestDrags.h"
 #include "TestModal.h"
 #include "TestPng.h"
-#include "TestDrags.h"
 #include "TestZOLControls.h"
 
 #include "OVIXSE.Clipboard.h"
@@ -883,8 +883,8 @@ TEST_F(OVIXSEMainWindow, OfTwoFilesDroppedOnTheDockSiteTheFirstOpensOnceTheProje
     const auto DropFiles = [&] {
         Source->OnDragStart = [&] {
             TZOLDropSource* Drop = TZOLDropSource::New(Operation.get(), Source);
-            Drop->DataProviders()->Add(
-                TZOLDragDropDataProviderFiles::Create(TFileList::Create(std::vector<UnicodeString>{First, Second})));
+            Drop->DataProviders()->Add(TZOLDragDropDataProviderFiles::Create(
+                TFileList::Create(std::vector<UnicodeString>{First, Second})));
             Drop->Execute();
         };
         const TPoint Start = Source->ClientToScreen({20, 20});
@@ -899,7 +899,8 @@ TEST_F(OVIXSEMainWindow, OfTwoFilesDroppedOnTheDockSiteTheFirstOpensOnceTheProje
     };
     // The project has unsaved changes: the close question comes first.
     const auto Answer = [](TModalResult AResult) {
-        return std::vector<TModalScript::TStep>{[AResult] { TModalScript::ModalForm()->SetModalResult(AResult); }};
+        return std::vector<TModalScript::TStep>{
+            [AResult] { TModalScript::ModalForm()->SetModalResult(AResult); }};
     };
     const UnicodeString Before = Form->ProjectManager()->FileName();
     RunModal(Answer(mrCancel), DropFiles);
