@@ -1,5 +1,7 @@
 #include "OVIX.ML.Types.Preimage.h"
 
+#include "OVIX.ML.Dialogs.PreimageSettings.h"
+
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.Log.h"
 #include "ZOL.MUI.h"
@@ -116,6 +118,11 @@ void TOVIXMLPlaylistPreimage::ConfigSave(TZOLXMLNode* ANode, IQUDPlaylistFilerCo
 {
     TImplements::ConfigSave(ANode, AContext);
     FFilter->ConfigSave(ANode);
+}
+
+bool TOVIXMLPlaylistPreimage::ShowDialog(HWND AOwner)
+{
+    return TOVIXMLPreimageDialog::Execute(this, AOwner);
 }
 
 void TOVIXMLPlaylistPreimage::SetMLStorage(TOVIXMLCustomDataStorage* AStorage)

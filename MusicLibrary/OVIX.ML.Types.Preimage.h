@@ -51,8 +51,8 @@ public:
     // A filter that does not load (a field the storage lacks) is left empty and the error logged.
     void ConfigLoad(TZOLXMLNode* ANode, IQUDPlaylistFilerContext* AContext) override;
     void ConfigSave(TZOLXMLNode* ANode, IQUDPlaylistFilerContext* AContext) override;
-    // False until the preimage dialog exists.
-    bool ShowDialog(HWND) override { return false; }
+    // The preimage dialog, modal; whether OK was chosen.
+    bool ShowDialog(HWND AOwner) override;
     [[nodiscard]] bool HasDialog() override { return true; }
 
     // Cancels and waits for a running synchronization first.

@@ -333,7 +333,7 @@ void TOVIXFileInfoFormatterLegend::Notification(TComponent* AComponent, TOperati
     if (AOperation == TOperation::opRemove && AComponent == FTarget) FTarget = nullptr;
 }
 
-void TOVIXFileInfoFormatterLegend::PopupAtCursor(TObject* ASender, TOVIXFileInfoFormatStringFactory* AFactory)
+void TOVIXFileInfoFormatterLegend::PopupAtCursor(TObject* ASender, TZOLFormatStringFactory* AFactory)
 {
     TControl* Edit = nullptr;
     if (auto* Button = dynamic_cast<TZOLEditButton*>(ASender))
@@ -377,7 +377,7 @@ void TOVIXFileInfoFormatterLegend::Fill()
     Root->Clear();
     std::map<Byte, TMenuItem*> Categories;
     const UnicodeStringView CaptionFormat = Style()->AllowTextFormatting() ? u"[B]%s[/B]%s" : u"%s%s";
-    (FFactory ? FFactory : FileInfoFormatStringFactory())
+    (FFactory ? FFactory : static_cast<TZOLFormatStringFactory*>(FileInfoFormatStringFactory()))
         ->EnumMacros([&](const UnicodeString& AText, TZOLExpressionFunctionInfo* AInfo) {
             TMenuItem*& Category = Categories[AInfo->Category];
             if (!Category) {

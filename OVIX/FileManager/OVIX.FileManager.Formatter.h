@@ -164,8 +164,9 @@ class TOVIXFileInfoFormatterLegend : public TZOLPopupMenu
 public:
     explicit TOVIXFileInfoFormatterLegend(TComponent* AOwner);
 
-    // ASender is an edit's button (or the edit): the edit receives the choice. Opens at the mouse.
-    void PopupAtCursor(TObject* ASender, TOVIXFileInfoFormatStringFactory* AFactory);
+    // ASender is an edit's button (or the edit): the edit receives the choice. Opens at the mouse. Any
+    // format-string factory lists its macros; nil lists the file-info factory's.
+    void PopupAtCursor(TObject* ASender, TZOLFormatStringFactory* AFactory);
     // AHandler (an IOVIXUIEdit or IOVIXAction) receives the choice.
     void ShowBelowRect(const TRect& ARect, IInterface* AHandler, TOVIXFileInfoFormatStringFactory* AFactory);
 
@@ -186,7 +187,7 @@ private:
     void SetTarget(TControl* AValue);
     void Fill();
 
-    TOVIXFileInfoFormatStringFactory* FFactory = nullptr;
+    TZOLFormatStringFactory* FFactory = nullptr;
     TControl* FTarget = nullptr;
     TInterfacePtr<IInterface> FHandler;
 };

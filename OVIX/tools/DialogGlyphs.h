@@ -18,9 +18,15 @@ enum class TDialogGlyph : int
     dgFolder,
     dgPower,
     dgCopy,
+    dgInclude,
+    dgExclude,
+    dgEdit,
+    dgSortAscending,
+    dgSortDescending,
+    dgSortDefault,
 };
 
-inline constexpr int DialogGlyphCount = int(TDialogGlyph::dgCopy) + 1;
+inline constexpr int DialogGlyphCount = int(TDialogGlyph::dgSortDefault) + 1;
 inline constexpr std::array<int, 7> DialogGlyphSizes{16, 20, 24, 32, 40, 48, 64};
 // The thickness of the thin scroll bars at 96 DPI.
 inline constexpr int TinyScrollBarSize = 4;

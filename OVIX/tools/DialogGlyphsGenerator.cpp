@@ -110,6 +110,53 @@ void DrawGlyph(cairo_t* Cr, int AGlyph, const TColour& AInk)
         cairo_line_to(Cr, 9.5, 3);
         cairo_stroke(Cr);
         break;
+    case TDialogGlyph::dgInclude:
+    case TDialogGlyph::dgExclude: {
+        const double Tip = TDialogGlyph(AGlyph) == TDialogGlyph::dgInclude ? 12.5 : 3.5;
+        const double Back = TDialogGlyph(AGlyph) == TDialogGlyph::dgInclude ? 8.5 : 7.5;
+        cairo_move_to(Cr, 3.5, 8);
+        cairo_line_to(Cr, 12.5, 8);
+        cairo_move_to(Cr, Back, 4);
+        cairo_line_to(Cr, Tip, 8);
+        cairo_line_to(Cr, Back, 12);
+        cairo_stroke(Cr);
+        break;
+    }
+    case TDialogGlyph::dgEdit:
+        cairo_move_to(Cr, 3.5, 12.5);
+        cairo_line_to(Cr, 4.5, 9.5);
+        cairo_line_to(Cr, 10.5, 3.5);
+        cairo_line_to(Cr, 12.5, 5.5);
+        cairo_line_to(Cr, 6.5, 11.5);
+        cairo_close_path(Cr);
+        cairo_stroke(Cr);
+        break;
+    case TDialogGlyph::dgSortAscending:
+    case TDialogGlyph::dgSortDescending: {
+        // An arrow beside bars that grow in the arrow's direction.
+        const bool Up = TDialogGlyph(AGlyph) == TDialogGlyph::dgSortAscending;
+        cairo_move_to(Cr, 4.5, 3);
+        cairo_line_to(Cr, 4.5, 13);
+        cairo_move_to(Cr, 2, Up ? 5.5 : 10.5);
+        cairo_line_to(Cr, 4.5, Up ? 3 : 13);
+        cairo_line_to(Cr, 7, Up ? 5.5 : 10.5);
+        for (int I = 0; I < 3; ++I) {
+            const double Y = 4.5 + I * 3.5;
+            const double Length = Up ? 2 + I * 2 : 6 - I * 2;
+            cairo_move_to(Cr, 9, Y);
+            cairo_line_to(Cr, 9 + Length, Y);
+        }
+        cairo_stroke(Cr);
+        break;
+    }
+    case TDialogGlyph::dgSortDefault:
+        for (int I = 0; I < 3; ++I) {
+            const double Y = 4.5 + I * 3.5;
+            cairo_move_to(Cr, 4, Y);
+            cairo_line_to(Cr, 12, Y);
+        }
+        cairo_stroke(Cr);
+        break;
     }
 }
 

@@ -321,7 +321,11 @@ void TZOLCustomCheckBox::Calculate(const TRect& R)
             // Lined up with the caption.
             const Integer Indent = Style()->GetTextureSize().cx + zoScaleByDpi(5, CurrentPPI()) - 2;
             TRect B = Attached->BoundsRect();
-            B.Left = std::min(B.Left + Indent, B.Right);
+            // A control of its own width moves; a stretched one gives up the indent.
+            if (FSubControl->Align() == TZOLBoolean::False)
+                B.Offset(Indent, 0);
+            else
+                B.Left = std::min(B.Left + Indent, B.Right);
             TZOLControls::SetBoundsLocked(Attached, B);
         }
     }

@@ -198,6 +198,21 @@ TEST_F(CheckBoxes, TheAttachedControlIsEnabledOnlyWhileChecked)
     EXPECT_GT(Edit->Top(), Box->Top() + Box->Engine()->Bounds().Bottom);
 }
 
+TEST_F(CheckBoxes, AnAttachedControlOfItsOwnWidthKeepsItBelowTheBox)
+{
+    TCustomControl* Edit = TCustomControl::Create(Form.get());
+    Edit->SetBounds(0, 0, 105, 22);
+    Box->SubControl()->SetPosition(TZOLBorder::mBottom);
+    Box->SubControl()->SetAlign(TZOLBoolean::False);
+    Box->SubControl()->SetControl(Edit);
+    for (Integer I = 0; I < 3; ++I) {
+        Box->SetHeight(Box->Height() + 1);
+        PumpMessages();
+    }
+    EXPECT_EQ(Edit->Width(), 105) << "each layout would take the indent from it again";
+    EXPECT_EQ(Edit->Left(), Box->Left() + Box->Style()->GetTextureSize().cx + 3);
+}
+
 TEST_F(CheckBoxes, AutoSizeFitsMarkAndCaptionAndLineAndWrapExcludeEachOther)
 {
     const TSize Mark = Box->Style()->GetTextureSize();
