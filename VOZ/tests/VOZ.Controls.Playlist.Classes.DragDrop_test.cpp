@@ -321,3 +321,35 @@ TEST_F(PlaylistDragDrop, ADragOutOffersTheFilesAndShiftAtTheDropDeletesTheEntrie
     EXPECT_EQ(Names(), (std::vector<UnicodeString>{u"c.mp3"}));
     EXPECT_FALSE(InternalDragActive());
 }
+
+TEST_F(PlaylistDragDrop, TheRubberBandScrollsWhileThePointerRestsAtTheBottomEdge)
+{
+    UseVirtualTimerClock(true);
+    Flat(40);
+    const TPoint From = RowPoint(1);
+    const TPoint Edge{From.X + 20, View->GetDisplayArea().Bottom - 2};
+    Null->KeyDown(VK_LSHIFT);
+    Null->MouseMove(Screen(From));
+    Null->MouseDown(TMouseButton::mbLeft, Screen(From));
+    Null->KeyUp(VK_LSHIFT);
+    Null->MouseMove(Screen({From.X + 20, From.Y + 4}));
+    Null->MouseMove(Screen(Edge));
+    PumpMessages();
+    ASSERT_EQ(Drag()->State(), THelper::dsDragging);
+    for (Integer I = 0; I < 20; ++I)
+        Wait(20);
+    const Integer Scrolled = View->Viewport().Y;
+    EXPECT_GT(Scrolled, 0);
+    EXPECT_GT(Selected().size(), size_t(10)) << "the band follows the scrolled rows";
+    // Away from the edge the scrolling stops.
+    Null->MouseMove(Screen({From.X + 20, 100}));
+    PumpMessages();
+    const Integer Rested = View->Viewport().Y;
+    for (Integer I = 0; I < 20; ++I)
+        Wait(20);
+    EXPECT_EQ(View->Viewport().Y, Rested);
+    Null->MouseUp(TMouseButton::mbLeft, Screen({From.X + 20, 100}));
+    PumpMessages();
+    EXPECT_EQ(Drag()->State(), THelper::dsIdle);
+    EXPECT_TRUE(View->SelectionRect().IsEmpty());
+}
