@@ -256,11 +256,18 @@ TEST_F(PlaylistDragDrop, CtrlAtTheDropAddsTheDraggedFilesAsNewEntries)
     Storage->AddItem(Put("b.mp3"), nullptr, OVIXPlaylistInsert::Append);
     SetFlags(Flag & ~VOZPlaylistDisplay::Grouped);
     Bind();
+    // At the drop mark (above the second row) when the skin says so.
     UseDropAnswer(TOVIXPlaylistDropToPosition::dtpCurrent);
-    DragThrough(RowPoint(0), {RowPoint(1), RowPoint(1, true)}, VK_LCONTROL);
+    DragThrough(RowPoint(0), {RowPoint(1, true), RowPoint(1)}, VK_LCONTROL);
     PumpUntilCount(Storage.get(), 3);
     EXPECT_EQ(DropQuestions, 1);
-    EXPECT_EQ(Names(), (std::vector<UnicodeString>{u"a.mp3", u"b.mp3", u"a.mp3"}));
+    EXPECT_EQ(Names(), (std::vector<UnicodeString>{u"a.mp3", u"a.mp3", u"b.mp3"}));
+    // At the top.
+    UseDropAnswer(TOVIXPlaylistDropToPosition::dtpTop);
+    View->Navigator()->Select(View->Rows()->GetItem(2), 3);
+    DragThrough(RowPoint(2), {RowPoint(1), RowPoint(1, true)}, VK_LCONTROL);
+    PumpUntilCount(Storage.get(), 4);
+    EXPECT_EQ(Names(), (std::vector<UnicodeString>{u"b.mp3", u"a.mp3", u"a.mp3", u"b.mp3"}));
 }
 
 TEST_F(PlaylistDragDrop, FilesDroppedOnAnEmptyPlaylistGoToTheEndWithoutAsking)
