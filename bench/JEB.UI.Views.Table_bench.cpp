@@ -3,8 +3,10 @@
 // selection, so that the state is saved and restored around the refetch; beside a bare tree list filled
 // with the same cell texts and painted the same way. Goals: under 150 ms and 200 ms, at most 1.3 times
 // the bare list.
+// The album-thumbnails mode over 2,000 albums of 20,000 tracks: the grid laid out again (a thumbnail
+// size change) and one screen of 1200 x 800 at 96 DPI painted. Goals: under 20 ms and 8 ms.
 
-#include "JEB.UI.Views.Table.h"
+#include "JEB.UI.Views.Table.AlbumThumbnails.h"
 #include "JEBTestProvider.h"
 #include "TestLoop.h"
 
@@ -148,5 +150,93 @@ void BM_TreeList_SameTextsAndFirstPaint(benchmark::State& State)
     State.counters["rows"] = double(Texts.size());
 }
 BENCHMARK(BM_TreeList_SameTextsAndFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 2,000 albums of ten tracks on average, grouped by album, each cell with two details lines.
+class TAlbumsStorage : public TJEBDataStorage
+{
+    RTL_CLASS_INLINE(TAlbumsStorage, TJEBDataStorage)
+public:
+    using TJEBDataStorage::TJEBDataStorage;
+
+    [[nodiscard]] Cardinal GetFeatures() const override { return jebsfAlbumModes; }
+
+protected:
+    TJEBDataProvider* CreateDataProvider() override
+    {
+        TJEBTestProvider* Result = TJEBTestProvider::Create();
+        Result->Generate(20000, 200);
+        return Result;
+    }
+    void CreateBuiltInPresets() override
+    {
+        GroupingTreePresets()->AddStandard({DataProvider()->FindField(u"Artist")}, u"", jebgpfBuiltIn);
+    }
+    void CreateDefaultPresets() override
+    {
+        GroupBySettings()->AddItem(DataProvider()->FindField(u"Album"));
+        GroupDetails()->AddItem(DataProvider()->FindField(u"Album"), jebgdkFirst);
+        GroupDetails()->AddItem(DataProvider()->FindField(u"Artist"), jebgdkFirst);
+        for (UnicodeStringView Name : {u"Title", u"Year", u"Duration"})
+            TableViewPresets()->Default()->Fields()->Add(DataProvider()->FindField(Name));
+    }
+};
+
+struct TThumbnailsFixture
+{
+    TThumbnailsFixture()
+    {
+        SetWindowBackend(std::make_unique<TNullBackend>());
+        TZOLRootResourceCollection::GetInstance()->ApplicationChanged(1, false, TZOLColorSchema::Default());
+        Host.reset(TBenchView::Create(nullptr));
+        Host->SetBounds(0, 0, 1200, 800);
+        View = static_cast<TJEBTableViewSubClass*>(Host->SubClass());
+        View->SetKeyField(Storage->DataProvider()->FindField(u"ID"));
+        View->SetDataController(Controller.get());
+        Controller->Refresh();
+        PumpUntil([&] { return !Controller->IsFetchingGroupingTree() && !Controller->IsFetchingData(); }, 120000);
+        View->SetViewMode(TJEBTableViewMode::tvmAlbumThumbnails);
+        PumpUntil([&] { return !Controller->IsFetchingData(); }, 120000);
+        PumpMessages();
+    }
+    ~TThumbnailsFixture()
+    {
+        Host.reset();
+        Controller.reset();
+        SetWindowBackend(nullptr);
+    }
+
+    std::unique_ptr<TAlbumsStorage> Storage{TAlbumsStorage::Create(nullptr)};
+    std::unique_ptr<TJEBDataController> Controller{TJEBDataController::Create(Storage.get())};
+    std::unique_ptr<TBenchView> Host;
+    TJEBTableViewSubClass* View = nullptr;
+    std::unique_ptr<TZOLDib> Dib{TZOLDib::Create(1200, 800)};
+};
+
+// Arg 1: every album expanded, its rows in the grid too.
+void BM_TableView_ThumbnailsLayout(benchmark::State& State)
+{
+    TThumbnailsFixture F;
+    if (State.range(0) != 0) F.View->Groups()->ExpandCollapse(true);
+    Integer Size = 100;
+    for (auto _ : State) {
+        Size = Size == 100 ? 101 : 100;
+        F.View->SetThumbnailSize(Size);
+    }
+    auto* Grid = dynamic_cast<TJEBTableViewAlbumThumbnailsContentViewInfo*>(F.View->Content());
+    State.counters["albums"] = double(F.View->Groups()->Count());
+    State.counters["entries"] = Grid ? double(Grid->RowCells()->Count()) : 0;
+    State.counters["cell"] = Grid ? double(Grid->CellSize().cx) : 0;
+}
+BENCHMARK(BM_TableView_ThumbnailsLayout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TableView_ThumbnailsPaint(benchmark::State& State)
+{
+    TThumbnailsFixture F;
+    F.View->Draw(F.Dib->GetCanvas());
+    for (auto _ : State)
+        F.View->Draw(F.Dib->GetCanvas());
+    State.counters["rows"] = double(F.View->GetRootNode()->GetChildrenCount());
+}
+BENCHMARK(BM_TableView_ThumbnailsPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
