@@ -104,7 +104,21 @@ void TJEBTableViewSubClass::CustomizeClick(TObject*)
 void TJEBTableViewSubClass::ProcessMouseClick(TShiftState AShift)
 {
     TZOLHitTestInfo* Hit = HitTest();
-    if (ClickCount() > 1) return inherited::ProcessMouseClick(AShift);
+    auto* HitGroup = dynamic_cast<TJEBTableViewGroup*>(Hit->HitObject);
+    auto* FirstRow = HitGroup && HitGroup->Links()->Count() > 0 ? static_cast<TJEBTableViewNode*>(HitGroup->Links()->GetFirst())
+                                                                 : nullptr;
+    if (ClickCount() > 1) {
+        // A thumbnail stands for its album: a double click away from its buttons and links opens the first row.
+        if (FViewMode == TJEBTableViewMode::tvmAlbumThumbnails && FirstRow && !static_cast<TZOLTreeListHitTest*>(Hit)->HasActionPart()) {
+            (void)DoNodeDblClicked(FirstRow);
+            return;
+        }
+        return inherited::ProcessMouseClick(AShift);
+    }
+    if (Hit->GetHitObjectFlag(jebhtGroupDetails) && FirstRow) {
+        GroupImageClick(FirstRow, HitGroup->Image());
+        return;
+    }
     if (Hit->GetHitObjectFlag(jebhtFilterButton)) {
         if (auto* Column = static_cast<TJEBTableViewColumn*>(Hit->GetHitObjectData(SZOLHitDataColumn)))
             ShowFilterBox(Column);
@@ -234,7 +248,13 @@ void TJEBTableViewSubClass::ProcessMouseWheel(TZOLMouseWheelDirection ADirection
 
 void TJEBTableViewSubClass::SelectAll()
 {
-    inherited::SelectAll();
+    if (FViewMode != TJEBTableViewMode::tvmAlbumThumbnails || Rows().empty()) return inherited::SelectAll();
+    // Every thumbnail: the rows of collapsed albums are no rows, so a range would miss them.
+    zoUpdating(*this, [&] {
+        if (!FocusedObject()) SetFocusedObject(Rows().front().Object);
+        for (const TZOLTreeListRow& Row : Rows())
+            SelectObject(Row.Object, tlsaSelect, false);
+    });
 }
 
 // ---- Short links ----

@@ -52,7 +52,9 @@ public:
             Pixels[I] = {Shade, Byte(I * 255 / Pixels.size()), Byte(255 - Shade), 255};
         AGroup->SetImage(TZOLImage::Create(Pixels.data(), 16, 16));
     }
+    void GroupImageClick(TJEBTableViewNode* ANode, TZOLImage* AImage) override { ImageClicks.push_back({ANode, AImage}); }
     Integer Requests = 0;
+    std::vector<std::pair<TJEBTableViewNode*, TZOLImage*>> ImageClicks;
 };
 
 class TableViewThumbnails : public TJEBViewTest<TPicturingTableView, TThumbnailsStorage>
@@ -202,6 +204,31 @@ TEST_F(TableViewThumbnails, ArrowKeysMoveAlongTheLinesAndBetweenThem)
     EXPECT_EQ(Engine->FocusedObject(), Album(1));
     EXPECT_TRUE(Album(0)->GetSelected());
     EXPECT_TRUE(Album(1)->GetSelected());
+}
+
+TEST_F(TableViewThumbnails, ThePictureIsClickedADoubleClickOpensTheFirstRowAndSelectAllTakesEveryAlbum)
+{
+    std::vector<TZOLTreeListNode*> Opened;
+    struct TRecorder : TObject
+    {
+        std::vector<TZOLTreeListNode*>* Nodes = nullptr;
+        void Opened(TObject*, TZOLTreeListNode* ANode) { Nodes->push_back(ANode); }
+    } Recorder;
+    Recorder.Nodes = &Opened;
+    Engine->OnNodeDblClicked = TZOLTreeListNodeEvent(&Recorder, &TRecorder::Opened);
+    const TPoint Picture = CellOf(3).TopLeft() + Grid()->ThumbnailViewInfo()->PictureRect().CenterPoint();
+    ClickOnce(Null, Host, Picture);
+    ASSERT_EQ(Engine->ImageClicks.size(), 1u);
+    EXPECT_EQ(Engine->ImageClicks[0].first, Album(3)->Links()->Items(0));
+    EXPECT_EQ(Engine->ImageClicks[0].second, Album(3)->Image());
+    Null->Click(TMouseButton::mbLeft, Host->ClientToScreen(Picture));
+    PumpMessages();
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0], Album(3)->Links()->Items(0));
+    EXPECT_FALSE(Album(3)->GetExpanded());
+    Engine->SelectAll();
+    EXPECT_EQ(Engine->SelectedCount(), 15);
+    EXPECT_EQ(Engine->FocusedObject(), Album(3));
 }
 
 TEST_F(TableViewThumbnails, ARubberBandOverThreeCellsOfTwoLinesSelectsTheirAlbums)
