@@ -32,12 +32,24 @@ RTL_PUBLISH(TVOZMusicLibraryCustomControl)
     P.Property(u"Borders", &C::Borders, &C::SetBorders);
     P.Property(u"GridLines", &C::GridLines, &C::SetGridLines);
     P.Property(u"StyleScrollBox", &C::StyleScrollBox);
+    P.Property(u"OnDrop", &C::EngineEvent<&TZOLTreeListSubClass::OnDrop>,
+               &C::SetEngineEvent<&TZOLTreeListSubClass::OnDrop>);
+    P.Property(u"OnDropOver", &C::EngineEvent<&TZOLTreeListSubClass::OnDropOver>,
+               &C::SetEngineEvent<&TZOLTreeListSubClass::OnDropOver>);
+    P.Property(u"OnStartIncrementalSearch", &C::OnStartIncrementalSearch, &C::OnStartIncrementalSearch);
 }
 RTL_DEFINE_CLASS(TVOZMusicLibraryGroupingTreeSubClass);
 RTL_DEFINE_CLASS(TVOZMusicLibraryGroupingTreeServiceQuickSearch);
 RTL_PUBLISH(TVOZMusicLibraryGroupingTree)
 {
-    P.Property(u"Style", &TVOZMusicLibraryGroupingTree::Style);
+    using C = TVOZMusicLibraryGroupingTree;
+    using E = TZOLTreeListSubClass;
+    P.Property(u"Style", &C::Style);
+    P.Property(u"OnFocusedChanged", &C::EngineEvent<&E::OnFocusedNodeChanged>,
+               &C::SetEngineEvent<&E::OnFocusedNodeChanged>);
+    P.Property(u"OnNodeDblClicked", &C::EngineEvent<&E::OnNodeDblClicked>, &C::SetEngineEvent<&E::OnNodeDblClicked>);
+    P.Property(u"OnSelectionChanged", &C::EngineEvent<&E::OnSelectionChanged>,
+               &C::SetEngineEvent<&E::OnSelectionChanged>);
 }
 RTL_DEFINE_CLASS(TVOZMusicLibraryTableSubClass);
 RTL_DEFINE_CLASS(TVOZMusicLibraryTableService);
@@ -53,6 +65,18 @@ RTL_PUBLISH(TVOZMusicLibraryTable)
     using C = TVOZMusicLibraryTable;
     P.Property(u"Style", &C::Style);
     P.Property(u"StyleFilterBox", &C::StyleFilterBox);
+    P.Property(u"OnCustomizeGroupDetails", &C::EngineEvent<&TJEBTableViewSubClass::OnCustomize>,
+               &C::SetEngineEvent<&TJEBTableViewSubClass::OnCustomize>);
+    P.Property(u"OnFieldContextPopup", &C::EngineEvent<&TJEBTableViewSubClass::OnFieldContextPopup>,
+               &C::SetEngineEvent<&TJEBTableViewSubClass::OnFieldContextPopup>);
+    P.Property(u"OnFocusedChanged", &C::EngineEvent<&TZOLTreeListSubClass::OnFocusedNodeChanged>,
+               &C::SetEngineEvent<&TZOLTreeListSubClass::OnFocusedNodeChanged>);
+    P.Property(u"OnNodeDblClicked", &C::EngineEvent<&TZOLTreeListSubClass::OnNodeDblClicked>,
+               &C::SetEngineEvent<&TZOLTreeListSubClass::OnNodeDblClicked>);
+    P.Property(u"OnRemovePhysicallyConfirmation", &C::EngineEvent<&TOVIXMLTableSubClass::OnRemovePhysicallyConfirmation>,
+               &C::SetEngineEvent<&TOVIXMLTableSubClass::OnRemovePhysicallyConfirmation>);
+    P.Property(u"OnSelectionChanged", &C::EngineEvent<&TZOLTreeListSubClass::OnSelectionChanged>,
+               &C::SetEngineEvent<&TZOLTreeListSubClass::OnSelectionChanged>);
 }
 
 namespace {

@@ -116,6 +116,13 @@ protected:
     TVOZMusicLibraryCustomControl* FControl;
 };
 
+template <class M> struct TVOZEngineMember;
+template <class C, class T> struct TVOZEngineMember<T C::*>
+{
+    using TEngine = C;
+    using TValue = T;
+};
+
 class TVOZMusicLibraryCustomControl
     : public TImplements<TVOZCustomCompoundControl, IVOZBindingProvider, IVOZHandlerFocus, IVOZDropTarget>
 {
@@ -140,6 +147,15 @@ public:
     [[nodiscard]] TZOLStyleScrollBox* StyleScrollBox() const { return View()->StyleScrollBox(); }
     // Asked whether a key starts type-to-find.
     TZOLIncrementalSearchCheckEvent OnStartIncrementalSearch;
+    // The engine's event AField, published through the control.
+    template <auto AField> [[nodiscard]] typename TVOZEngineMember<decltype(AField)>::TValue EngineEvent() const
+    {
+        return static_cast<typename TVOZEngineMember<decltype(AField)>::TEngine*>(SubClass())->*AField;
+    }
+    template <auto AField> void SetEngineEvent(typename TVOZEngineMember<decltype(AField)>::TValue AValue)
+    {
+        static_cast<typename TVOZEngineMember<decltype(AField)>::TEngine*>(SubClass())->*AField = AValue;
+    }
 
     // ---- Control ----
     // Type-to-find keys too.

@@ -26,6 +26,16 @@
 
 namespace {
 
+// Keeps the pins its provider reported, in order.
+class TPinLog final : public TImplements<TInterfacedObject, IVOZBindingClient>
+{
+    RTL_CLASS_INLINE(TPinLog, TInterfacedObject)
+public:
+    void ProviderChanged(TObject*, const UnicodeString& ASourcePin) override { Pins.push_back(ASourcePin); }
+
+    std::vector<UnicodeString> Pins;
+};
+
 class MusicLibraryControls : public TControlFormTest
 {
 protected:
@@ -128,6 +138,18 @@ TEST_F(MusicLibraryControls, SharedControlsCreatedByNameWithTheirServicesInOrder
     EXPECT_EQ(View()->OptionsBehavior()->IncSearchColumnIndex(), 0);
     EXPECT_TRUE(View()->OptionsSelection()->MultiSelect());
     EXPECT_EQ(View()->Style()->GetCollection(), static_cast<TZOLCustomResourceCollection*>(VOZManager()->Theme()));
+    // The engines' events are published through the controls.
+    for (const char16_t* Name : {u"OnRemovePhysicallyConfirmation", u"OnSelectionChanged", u"OnDrop", u"Style",
+                                 u"StyleFilterBox", u"Font", u"ParentBackground"})
+        EXPECT_NE(GetPropInfo(Table, Name), nullptr) << UTF8Encode(Name);
+    struct TAsker
+    {
+        void Ask(TObject*, TZOLStringList*, bool&) {}
+    } Asker;
+    Table->SetEngineEvent<&TOVIXMLTableSubClass::OnRemovePhysicallyConfirmation>(
+        TOVIXMLTableRemovePhysicallyConfirmationEvent(&Asker, &TAsker::Ask));
+    EXPECT_TRUE(View()->OnRemovePhysicallyConfirmation == TOVIXMLTableRemovePhysicallyConfirmationEvent(&Asker, &TAsker::Ask));
+    View()->OnRemovePhysicallyConfirmation = {};
 
     // Both are stored as links to the one instance and come back into a form.
     const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
@@ -155,7 +177,13 @@ TEST_F(MusicLibraryControls, TotalsFollowTheSelectionCase)
     EXPECT_EQ(Count(), All) << "ShowInfoAboutSelectedFiles is off";
     EXPECT_DOUBLE_EQ(Table->GetDuration(), AllSeconds);
     EXPECT_EQ(Service<IVOZBindingServiceHint>(Table, u"ContentInfo")->GetHint(), LangGet(u"OVIX", u"N141"));
+    // The common playlist settings reach the totals' pins.
+    const TInterfacePtr<TPinLog> Log(TPinLog::Create());
+    Table->RegisterClient(Log.get());
     SetSelectedInfo(true);
+    Table->UnregisterClient(Log.get());
+    EXPECT_NE(std::find(Log->Pins.begin(), Log->Pins.end(), u"Count"), Log->Pins.end());
+    EXPECT_NE(std::find(Log->Pins.begin(), Log->Pins.end(), u"ContentInfo"), Log->Pins.end());
     EXPECT_EQ(Count(), 2);
     EXPECT_EQ(Table->GetSize(), 3000000);
     EXPECT_EQ(Text(u"ContentInfo"), VOZFormatContentInfo(2, (61 + 62) * 1000, 3000000));
