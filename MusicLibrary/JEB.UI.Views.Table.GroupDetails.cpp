@@ -484,6 +484,18 @@ TSize TJEBTableViewGroupDetailsContentViewInfo::GetAlbumImageSize()
     return FArea->DetailsViewInfo()->PictureRect().Size();
 }
 
+TPoint TJEBTableViewGroupDetailsContentViewInfo::CalculateScrollDelta(TZOLCompoundControlBaseContentCell* ARow,
+                                                                      Integer AMode, const TRect& AArea,
+                                                                      TZOLTreeListColumnViewInfo* AColumn)
+{
+    TPoint Delta = inherited::CalculateScrollDelta(ARow, AMode, AArea, AColumn);
+    TJEBTableViewGroupDetails* Title = nullptr;
+    // The first cell of a group is its title, when it has one.
+    if ((AMode == 1 || Delta.Y < 0) && FArea->Cells()->Find(ARow->Data(), Title) && Title->Title)
+        Delta.Y -= ARow->Top() - Title->Top();
+    return Delta;
+}
+
 Integer TJEBTableViewGroupDetailsContentViewInfo::GetLineDownOffset()
 {
     TZOLCompoundControlContentCellList* Rows = RowCells();

@@ -290,6 +290,9 @@ public:
     // height; up likewise to where the first row or the one before it begins.
     [[nodiscard]] Integer GetLineDownOffset() override;
     [[nodiscard]] Integer GetLineUpOffset() override;
+    // A group header brought to the top, or scrolled down to, shows its title line above it too.
+    [[nodiscard]] TPoint CalculateScrollDelta(TZOLCompoundControlBaseContentCell* ARow, Integer AMode, const TRect& AArea,
+                                              TZOLTreeListColumnViewInfo* AColumn) override;
 
 protected:
     [[nodiscard]] virtual TJEBTableViewGroupDetailsAreaViewInfo* CreateArea();

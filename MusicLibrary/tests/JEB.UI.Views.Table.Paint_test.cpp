@@ -318,6 +318,8 @@ TEST_F(TableViewPaint, GroupsAreAsTallAsTheirDetailsAndAStarRatesTheGroup)
         Null->MouseMove({0, 0});
         PumpMessages();
         WriteControlPng("tableview-group-details-" + std::to_string(Dpi), Null, Host);
+        // The new size keeps the first group at the top with its title line.
+        EXPECT_EQ(Content->ViewportY(), 0) << Dpi;
     }
     Form->ScaleForPPI(96);
     PumpMessages();
