@@ -166,6 +166,11 @@ TEST_F(TableViewThumbnails, TheGridWrapsItsLinesAndAnExpandedAlbumsRowsComeUnder
     // Every album asked for its picture once, however often it was painted.
     EXPECT_EQ(Engine->Requests, 5);
     TJEBStyleTableView* Style = Engine->TableStyle();
+    // The partly selected album is framed at its sides down through the spacing to its rows.
+    const TColor Frame = zoAlphaColorToColor(Style->GroupHeaderColorBorder()->GetValue());
+    for (const TPoint P : {TPoint{CellOf(1).Left, CellOf(1).Top + 5}, TPoint{CellOf(1).Right - 1, CellOf(1).Bottom + S / 2}})
+        EXPECT_EQ(PixelAt(Null, Host, P), ColorToRgbPixel(Frame)) << P.X << "," << P.Y;
+    EXPECT_NE(PixelAt(Null, Host, {CellOf(0).Left, CellOf(0).Top + 5}), ColorToRgbPixel(Frame));
     const TColor Plain = zoAlphaColorToColor(Style->RowColor1()->GetValue());
     EXPECT_EQ(PixelAt(Null, Host, CellOf(0).TopLeft() + TPoint{3, 3}), ColorToRgbPixel(Plain));
     Engine->SelectObject(Album(0), tlsaSelect, false);
