@@ -395,6 +395,30 @@ TEST_F(TableViewPaint, AlbumsOfOneArtistShareATitleThatSelectsThemAll)
 
 namespace {
 
+TEST_F(TableViewPaint, ACollapsedGroupShowsNeitherPictureNorLinesAndTheOthersKeepTheirs)
+{
+    FStorage->GroupDetails()->AddItem(F(u"Year"), jebgdkFirst);
+    Library();
+    Engine->SetViewMode(TJEBTableViewMode::tvmGroupDetails);
+    Settle();
+    // The last group collapsed: its view has no height, its header row alone makes its cell.
+    Engine->Groups()->Items(1)->SetExpanded(false);
+    PumpMessages();
+    auto* Content = static_cast<TJEBTableViewGroupDetailsContentViewInfo*>(Engine->Content());
+    TJEBTableViewGroupDetailsAreaViewInfo* Area = Content->Area();
+    TJEBTableViewGroupDetails* Last = Area->Cells()->Cells(Area->Cells()->Count() - 1);
+    EXPECT_EQ(Last->Height(), Content->RowCells()->Cells(Last->First)->Height());
+    EXPECT_EQ(Last->First, Last->Last);
+    // The first group's picture and lines still show.
+    TJEBTableViewCustomGroupDetailsViewInfo* Details = Area->DetailsViewInfo();
+    EXPECT_EQ(Details->ItemCount(), 2);
+    EXPECT_FALSE(Details->PictureRect().IsEmpty());
+    Details->Initialize(Area->Cells()->Cells(1)->Group());
+    EXPECT_GT(Details->MeasureHeight(), 0);
+    Details->Initialize(Last->Group());
+    EXPECT_EQ(Details->MeasureHeight(), 0);
+}
+
 TEST_F(TableViewPaint, ACutFileNameHintsItsWholePath)
 {
     FStorage->TableViewPresets()->Default()->Fields()->Add(F(u"FileName"));
