@@ -14,6 +14,10 @@
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.DPIAware.h"
 
+#include "ZOL.UI.DropSource.h"
+#include "ZOL.Utils.Clipboard.h"
+
+#include "OS.Clipboard.h"
 #include "UI.DragDrop.h"
 #include "UI.Messages.h"
 
@@ -53,6 +57,27 @@ namespace {
     });
     return Result;
 }
+
+// What a drag of fields carries: a mark of the chooser's own, so that the rows leave their list as a drag
+// at all; the drop takes the fields from the list the drag began in.
+class TFieldsDragMark final : public TZOLDragDropDataProvider
+{
+    RTL_CLASS_INLINE(TFieldsDragMark, TZOLDragDropDataProvider)
+public:
+    TFieldsDragMark() = default;
+
+    void GetFormat(TFormatEtc& AFormat) override
+    {
+        static const Word Format = RegisterClipboardFormat(u"OVIXMLFieldChooser");
+        AFormat = zoMakeFormatEtc(Format);
+    }
+    [[nodiscard]] bool HasData() override { return true; }
+    [[nodiscard]] bool GetData(TStgMedium& AMedium, const TFormatEtc&) override
+    {
+        static constexpr char Mark = 1;
+        return zoMediumFromData(&Mark, sizeof(Mark), AMedium);
+    }
+};
 
 } // namespace
 
@@ -120,6 +145,8 @@ TZOLTreeList* TOVIXMLFieldChooser::NewList()
     Result->SubClass()->OnFocusedNodeChanged =
         TNotifyEvent(this, &TOVIXMLFieldChooser::ListFocusedNodeChanged);
     Result->SubClass()->OnDrop = TZOLTreeListDropEvent(this, &TOVIXMLFieldChooser::ListDrop);
+    Result->SubClass()->OnDropSourceData =
+        TZOLCompoundControlDropSourceDataEvent(this, &TOVIXMLFieldChooser::ListDropSourceData);
     Result->OnMouseDown = TMouseEvent(this, &TOVIXMLFieldChooser::ListMouseDown);
     Result->OnKeyDown = TKeyEvent(this, &TOVIXMLFieldChooser::ListKeyDown);
     return Result;
@@ -406,6 +433,11 @@ void TOVIXMLFieldChooser::ListDrop(TObject* Sender, TZOLDropTarget*, TZOLDropAct
     TZOLTreeList* Source = ToChosen ? FAvailableList : FChosenList;
     if (FDragOrigin != Source) return;
     MoveSelected(Source, ToChosen ? FChosenList : FAvailableList, ToChosen ? DropIndex(ATarget, AMode) : -1);
+}
+
+void TOVIXMLFieldChooser::ListDropSourceData(TObject*, TZOLDropSource* ASource)
+{
+    ASource->DataProviders()->Add(TFieldsDragMark::Create());
 }
 
 void TOVIXMLFieldChooser::ChosenDrawCellValue(TObject*, TCanvas* ACanvas,

@@ -11,6 +11,7 @@
 #include "ZOL.UI.TreeList.h"
 
 class TCustomImageList;
+class TZOLDropSource;
 class TZOLButton;
 class TZOLTreeList;
 class TZOLTreeListNode;
@@ -106,6 +107,7 @@ private:
     void ListDrop(TObject* Sender, TZOLDropTarget* AData, TZOLDropAction AAction, TZOLTreeListNode* ATarget,
                   TZOLTreeListDropTargetInsertMode AMode);
     void ChosenDragSorting(TObject*) { DoChange(); }
+    void ListDropSourceData(TObject* Sender, TZOLDropSource* ASource);
     void ChosenDrawCellValue(TObject* Sender, TCanvas* ACanvas, TZOLTreeListNodeCustomDrawData& AData,
                              bool& AHandled);
     // The direction column's node under a client point of the chosen list, or nil.

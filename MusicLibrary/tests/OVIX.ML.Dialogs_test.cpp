@@ -201,6 +201,78 @@ TEST_F(MusicLibraryDialogs, TheDirectionCellCyclesAndDefaultShowsAsAscending)
     EXPECT_EQ(Shown(), Integer(TDialogGlyph::dgSortAscending));
 }
 
+// The middle of the row of ANode, AX pixels from the list's left, in client coordinates.
+[[nodiscard]] TPoint RowPoint(TZOLTreeList* AList, TZOLTreeListNode* ANode, Integer AX,
+                              bool ALowerHalf = false)
+{
+    const Integer Row = AList->SubClass()->GetRowIndex(ANode);
+    Integer Top = -1, Bottom = -1;
+    for (Integer Y = 0; Y < AList->ClientHeight(); ++Y)
+        if (AList->SubClass()->GetRowAt({AX, Y}) == Row) {
+            if (Top < 0) Top = Y;
+            Bottom = Y;
+        }
+    return {AX, ALowerHalf ? Bottom - 2 : (Top + Bottom) / 2};
+}
+
+TEST_F(MusicLibraryDialogs, ClicksOnTheDirectionCellCycleItAndDoubleClicksElsewhereExclude)
+{
+    TOVIXMLFieldChooser* Chooser = NewChooser(nullptr);
+    Chooser->AddChosen(F(u"Title"), TZOLSortDirection::sdDefault);
+    TZOLTreeList* List = Chooser->ChosenList();
+    const TPoint Cell = RowPoint(List, List->RootNode()->GetChild(0), List->ClientWidth() - 20);
+    for (TZOLSortDirection Expected :
+         {TZOLSortDirection::sdAscending, TZOLSortDirection::sdDescending, TZOLSortDirection::sdAscending}) {
+        ClickOnce(Null, List, Cell);
+        EXPECT_EQ(Chooser->ChosenDirections(0), Expected);
+    }
+    EXPECT_EQ(List->RootNode()->GetChild(0)->Tag, Int64(TZOLSortDirection::sdDefault)) << "the third click";
+    // A double click on the cell only cycles; one on the caption excludes.
+    const auto DoubleClick = [&](TPoint P) {
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+        Null->Click(TMouseButton::mbLeft, List->ClientToScreen(P));
+        Null->Click(TMouseButton::mbLeft, List->ClientToScreen(P));
+        PumpMessages();
+    };
+    DoubleClick(Cell);
+    EXPECT_EQ(Chooser->ChosenCount(), 1);
+    DoubleClick(RowPoint(List, List->RootNode()->GetChild(0), 20));
+    EXPECT_EQ(Chooser->ChosenCount(), 0);
+}
+
+TEST_F(MusicLibraryDialogs, FieldsDraggedOntoTheLowerHalfOfAChosenRowGoAfterIt)
+{
+    TOVIXMLFieldChooser* Chooser = NewChooser(nullptr);
+    Chooser->AddChosen(F(u"Artist"), TZOLSortDirection::sdDefault);
+    Chooser->AddChosen(F(u"Title"), TZOLSortDirection::sdDefault);
+    TZOLTreeList* Available = Chooser->AvailableList();
+    TZOLTreeList* Chosen = Chooser->ChosenList();
+    const auto Drag = [&](TZOLTreeList* AFrom, TPoint AFromPoint, TZOLTreeList* ATo, TPoint AToPoint) {
+        // The display's drag runs a loop of its own: the whole gesture is queued before it starts.
+        const TPoint From = AFrom->ClientToScreen(AFromPoint), To = ATo->ClientToScreen(AToPoint);
+        UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+        Null->MouseMove(From);
+        Null->MouseDown(TMouseButton::mbLeft, From);
+        PumpMessages();
+        for (Integer I = 1; I <= 4; ++I)
+            Null->MouseMove({From.X + (To.X - From.X) * I / 4, From.Y + (To.Y - From.Y) * I / 4});
+        Null->MouseUp(TMouseButton::mbLeft, To);
+        PumpMessages();
+    };
+    TZOLTreeListNode* Year = Available->RootNode()->FindByText(u"Year", 0, false);
+    ASSERT_NE(Year, nullptr);
+    Drag(Available, RowPoint(Available, Year, 30), Chosen,
+         RowPoint(Chosen, Chosen->RootNode()->GetChild(0), 30, true));
+    EXPECT_EQ(Captions(Chosen), (std::vector<UnicodeString>{u"Artist", u"Year", u"Title"}));
+    EXPECT_EQ(Available->RootNode()->FindByText(u"Year", 0, false), nullptr);
+
+    // Back onto the available list: excluded.
+    Drag(Chosen, RowPoint(Chosen, Chosen->RootNode()->GetChild(2), 30), Available,
+         RowPoint(Available, Available->RootNode()->GetChild(0), 30));
+    EXPECT_EQ(Captions(Chosen), (std::vector<UnicodeString>{u"Artist", u"Year"}));
+    EXPECT_NE(Available->RootNode()->FindByText(u"Title", 0, false), nullptr);
+}
+
 // ---- The calculated-field editor ----
 
 TEST_F(MusicLibraryDialogs, TheCalcFieldPreviewShowsTheSourceFieldNames)
