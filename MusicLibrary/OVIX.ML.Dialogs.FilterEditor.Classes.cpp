@@ -719,6 +719,8 @@ void TJEBFilterControl::OperationChanged(TJEBFilterControlDataRow* ARow)
 
 void TJEBFilterControl::FillFields(TZOLComboBox* ABox)
 {
+    // A preimage whose storage is gone has no provider: nothing to offer.
+    if (!FDataProvider) return;
     const std::unique_ptr<TZOLStringList> Items(TZOLStringList::Create());
     for (TJEBField* Field : *FDataProvider->Fields())
         if (!Field->HasFlag(jebffKey)) Items->Add(Field->Caption(), Field);
@@ -731,7 +733,7 @@ void TJEBFilterControl::FillFields(TZOLComboBox* ABox)
 void TJEBFilterControl::FillValues(TZOLComboBox* ABox, TJEBFilterControlDataRow* ARow)
 {
     TJEBField* Field = ARow->Field();
-    if (ABox->GetItemCount() > 0 || !Field) return;
+    if (ABox->GetItemCount() > 0 || !Field || !FDataProvider) return;
     const std::unique_ptr<TJEBUniqueValues> Values(TJEBUniqueValues::Create());
     FDataProvider->FetchValues(Field, Values.get(), nullptr);
     const std::unique_ptr<TZOLStringList> Items(TZOLStringList::Create());

@@ -258,7 +258,7 @@ class TJEBFilterControl : public TJEBCustomFilterControl
 public:
     static constexpr Integer OperationCount = 12;
 
-    // Without an owner; the provider is not owned.
+    // Without an owner; the provider is not owned and may be nil (no fields are offered then).
     explicit TJEBFilterControl(TJEBDataProvider* ADataProvider);
 
     [[nodiscard]] TJEBDataProvider* DataProvider() const noexcept { return FDataProvider; }
