@@ -14,6 +14,10 @@
 #include "OVIXSEDesignDesktop.h"
 #include "OVIXSEOptionsFrameEditing.h"
 #include "OVIXSEOptionsFrameEditor.h"
+#include "OVIXSEOptionsFrameFonts.h"
+#include "OVIXSEOptionsFrameHints.h"
+#include "OVIXSEOptionsFrameInfo.h"
+#include "OVIXSEOptionsFrameTray.h"
 
 #include "VOZ.Forms.Impl.h"
 #include "VOZ.Manager.h"
@@ -511,6 +515,10 @@ void TOVIXSEMainForm::RegisterOptionPages()
     OptionsFrames()->RegisterWithCore();
     // A window made again in the same run finds its pages registered.
     if (OptionsFrames()->FindByID(TOVIXSESkinEditorOptions::GetID())) return;
+    OptionsFrames()->AddFrame<TOVIXSESkinInfoForm>(false);
+    OptionsFrames()->AddFrame<TOVIXSESkinHintsForm>(true);
+    OptionsFrames()->AddFrame<TOVIXSESkinFontsForm>(true);
+    OptionsFrames()->AddFrame<TOVIXSESkinTray>(true);
     OptionsFrames()->AddFrame<TOVIXSESkinEditorOptions>(false);
     OptionsFrames()->AddFrame<TOVIXSEOptionsEditingFrame>(true);
     OptionsFrames()->AddFrame<TOVIXOptionsFrameLang>(true);

@@ -2,11 +2,13 @@
 
 #include "VOZ.Schema.h"
 #include "ZOL.FileFormats.XML.h"
+#include "ZOL.Graphics.Images.h"
 #include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.UI.ImageList.h"
 #include "ZOL.Utils.Strings.h"
 
 #include "Graphics.Bitmap.h"
+#include "Graphics.Icon.h"
 
 #include "RTL.Conversions.h"
 
@@ -16,7 +18,11 @@
 RTL_REGISTER_CLASS(TVOZImageListDrawOptions);
 RTL_DEFINE_CLASS(TVOZImageListCollection);
 RTL_REGISTER_CLASS(TVOZSkinThemeStyleMenu);
-RTL_REGISTER_CLASS(TVOZSkinThemeStyleMisc);
+RTL_PUBLISH(TVOZSkinThemeStyleMisc)
+{
+    using C = TVOZSkinThemeStyleMisc;
+    P.Property(u"TrayIcons", &C::GetTexture, &C::SetTexture).Index(0).Stored(&C::IsTextureStored);
+}
 RTL_REGISTER_CLASS(TVOZSkinTheme);
 
 namespace {
@@ -135,6 +141,31 @@ void TVOZSkinThemeStyleMenu::RebuildImageLists()
     if (!Set || Set->IsEmpty()) return;
     for (Integer I = 0; I < Set->Count(); ++I)
         FImageLists->Add(ImageListOf(Set->Items(I)));
+}
+
+// ---- TVOZSkinThemeStyleMisc ----
+
+void TVOZSkinThemeStyleMisc::InitializeResources()
+{
+    inherited::InitializeResources();
+    GetTexture(0)->InitializeDefaults(u"Misc.Textures.TrayIcons");
+}
+
+void TVOZSkinThemeStyleMisc::RenderTrayIcon(TZOLResourceTexture* ATexture, Integer AFrame, TIcon* AIcon)
+{
+    const TSize Size = ATexture->GetFrameSize();
+    if (Size.cx < 1 || Size.cy < 1) {
+        AIcon->Assign(nullptr);
+        return;
+    }
+    const std::unique_ptr<TZOLDib> Picture(TZOLDib::Create(Size.cx, Size.cy));
+    ATexture->Draw(Picture->GetCanvas(), Rect(0, 0, Size.cx, Size.cy), AFrame);
+    const std::unique_ptr<TZOLImage> Image(TZOLImage::Create());
+    Image->LoadFromDib(*Picture, TZOLImageAlphaMode::iamPremultiplied);
+    TMemoryStream Png;
+    Image->SaveToStream(&Png, TZOLImageFormat::Of<TZOLImageFormatPNG>());
+    Png.SetPosition(0);
+    AIcon->LoadFromStream(&Png);
 }
 
 // ---- TVOZSkinTheme ----

@@ -11,6 +11,7 @@
 #include "ZOL.UI.Menus.Styles.h"
 #include "ZOL.UI.Styles.h"
 
+class TIcon;
 class TVOZSchema;
 class TZOLImageList;
 class TZOLXMLNode;
@@ -72,11 +73,22 @@ private:
 // The hint window's style.
 using TVOZSkinThemeStyleHint = TVOZStyleHint;
 
+// ---- Other parts ----
+
 class TVOZSkinThemeStyleMisc : public TZOLStyle
 {
     RTL_CLASS(TVOZSkinThemeStyleMisc, TZOLStyle)
 public:
     explicit TVOZSkinThemeStyleMisc(TPersistent* AOwner) : TZOLStyle(AOwner) {}
+
+    // The tray icon's pictures, one frame each.
+    [[nodiscard]] TZOLResourceTexture* TrayIcons() const { return GetTexture(0); }
+    // Frame AFrame of ATexture, at the frame's size, becomes AIcon's picture; a texture without an image
+    // empties the icon.
+    static void RenderTrayIcon(TZOLResourceTexture* ATexture, Integer AFrame, TIcon* AIcon);
+
+protected:
+    void InitializeResources() override;
 };
 
 // ---- Theme ----

@@ -8,6 +8,8 @@
 #include "ZOL.UI.ImageList.h"
 #include "ZOL.UI.Resources.h"
 
+#include "Graphics.Icon.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -106,6 +108,45 @@ TEST(SkinThemeStyleMenu, OneImageListPerGlyphItemClosestDPIFirst)
     EXPECT_EQ(Menu->GetImageList(180)->SourceDPI(), 192);
     EXPECT_EQ(Menu->ImageLists()->Count(), 2);
     EXPECT_GT(Menu->Resources()->Items()->Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SkinThemeStyleMisc, TheTrayIconsTextureIsStoredAndRendersOneFrameAsAnIcon)
+{
+    const std::unique_ptr<TVOZSkinTheme> Theme(TVOZSkinTheme::Create(nullptr));
+    Theme->StyleMisc()->TrayIcons()->SetID(u"TrayIcons");
+    const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
+    TZOLXMLNode* Root = Document->Add(u"skin");
+    const std::unique_ptr<TVOZSchema> Schema(TVOZSchema::Create(nullptr));
+    Theme->SaveToXML(Schema.get(), Root);
+    const std::unique_ptr<TVOZSkinTheme> Back(TVOZSkinTheme::Create(nullptr));
+    Back->LoadFromXML(Schema.get(), Root);
+    EXPECT_EQ(Back->StyleMisc()->TrayIcons()->ID(), u"TrayIcons");
+
+    // Four frames of 16 x 16, each of its own red.
+    const std::unique_ptr<TZOLSkinImage> Frames(
+        MakeSkinImage(64, 16, [](Integer X, Integer) { return TZOLPixel32{0, 0, Byte(60 * (X / 16)), 255}; }));
+    Frames->SetFrameCount(4);
+    const std::unique_ptr<TZOLResourceTexture> Texture(TZOLResourceTexture::Create(nullptr));
+    Texture->ImportImage(Frames.get(), 96);
+    TIcon Icon;
+    for (const Integer Frame : {0, 3}) {
+        TVOZSkinThemeStyleMisc::RenderTrayIcon(Texture.get(), Frame, &Icon);
+        ASSERT_EQ(Icon.GetWidth(), 16);
+        ASSERT_EQ(Icon.GetHeight(), 16);
+        TMemoryStream Png;
+        Icon.SaveToStream(&Png);
+        Png.SetPosition(0);
+        const std::unique_ptr<TZOLSkinImage> Picture(TZOLSkinImage::Create());
+        Picture->LoadFromStream(&Png);
+        EXPECT_EQ(Picture->Pixels()[8 * 16 + 8].R, Byte(60 * Frame)) << Frame;
+    }
+    const std::unique_ptr<TZOLResourceTexture> Empty(TZOLResourceTexture::Create(nullptr));
+    TVOZSkinThemeStyleMisc::RenderTrayIcon(Empty.get(), 0, &Icon);
+    EXPECT_TRUE(Icon.GetEmpty());
 }
 
 } // namespace
