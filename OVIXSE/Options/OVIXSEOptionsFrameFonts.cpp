@@ -27,8 +27,8 @@ RTL_REGISTER_CLASS(TOVIXSESkinFontsForm);
 
 namespace {
 
-constexpr Integer MsgFontTooLarge = 76;
-constexpr Integer MsgNotAFont = 77;
+constexpr Integer MsgFontTooLarge = 77;
+constexpr Integer MsgNotAFont = 78;
 
 UnicodeString Message(Integer AID, const char16_t* ADefault, const UnicodeString& AFileName)
 {

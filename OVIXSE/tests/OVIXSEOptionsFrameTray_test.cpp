@@ -61,11 +61,20 @@ TEST_F(TrayPage, TheTestIconShowsTheChosenFrameOfTheWorkingCopyWithABalloon)
     Page->btnTest->CheckBox()->SetChecked(false);
     EXPECT_FALSE(Page->tiIcon->IconVisible());
 
-    // The page edits a copy: the skin's texture changes only with Apply.
-    Page->Texture()->MakeUnique();
-    Page->Texture()->ImportImage(TestFrames(4, 32, 32, 10).get(), 96);
+    // The texture editor works on the page's copy: the skin's texture changes only with Apply.
+    OVIXSEDialogs().Texture = [](TObject* ASource) {
+        auto* Texture = static_cast<TZOLResourceTexture*>(ASource);
+        Texture->MakeUnique();
+        Texture->ImportImage(TestFrames(4, 32, 32, 10).get(), 96);
+        return true;
+    };
+    Page->ConfigLoad();
+    ASSERT_TRUE(Page->B1->Enabled());
+    Page->B1->OnClick(Page->B1);
+    EXPECT_EQ(Page->tiIcon->Icon()->GetWidth(), 32);
+    EXPECT_TRUE(ApplyEnabled());
     EXPECT_EQ(VOZManager()->Theme()->StyleMisc()->TrayIcons()->GetFrameSize().cx, 16);
-    Page->ConfigSave();
+    Apply();
     EXPECT_EQ(VOZManager()->Theme()->StyleMisc()->TrayIcons()->GetFrameSize().cx, 32);
 }
 
