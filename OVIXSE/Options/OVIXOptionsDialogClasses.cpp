@@ -6,6 +6,7 @@
 
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Threading.h"
+#include "ZOL.UI.Controls.GroupBox.h"
 #include "ZOL.Utils.Common.h"
 #include "ZOL.Utils.DPIAware.h"
 
@@ -93,6 +94,16 @@ void TOVIXOptionsDialogCustomFrameWindow::DoLoad()
         FLoaded = true;
         ConfigLoad();
     });
+}
+
+TZOLGroupBox* TOVIXOptionsDialogCustomFrameWindow::NewGroup(TWinControl* AParent, const UnicodeString& AName,
+                                                           const UnicodeString& ACaption, Integer AHeight)
+{
+    auto* Group = NewControl<TZOLGroupBox>(AParent, AName);
+    Group->SetCaption(ACaption);
+    Group->SetHeight(Scaled(AHeight));
+    Group->SetAlignWithMargins(true);
+    return Group;
 }
 
 Integer TOVIXOptionsDialogCustomFrameWindow::Scaled(Integer AValue)

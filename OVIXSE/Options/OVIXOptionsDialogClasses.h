@@ -20,6 +20,7 @@
 #include <vector>
 
 class TOVIXCore;
+class TZOLGroupBox;
 class TZOLIniFile;
 
 // The notifications of the frames.
@@ -112,11 +113,18 @@ protected:
         Control->SetParent(AParent ? AParent : this);
         return Control;
     }
+    // A group box of AHeight (96-DPI pixels) aligned to the top of AParent (the page when nil), below the
+    // one before it.
+    TZOLGroupBox* NewGroup(TWinControl* AParent, const UnicodeString& AName, const UnicodeString& ACaption,
+                           Integer AHeight);
     [[nodiscard]] Integer Scaled(Integer AValue);
+    // A change handler for the controls: Modified (0).
+    [[nodiscard]] TNotifyEvent ChangeHandler() { return TNotifyEvent(this, &TOVIXOptionsDialogCustomFrameWindow::Changed); }
 
 private:
     void DoLoad();
     void ShownLoad();
+    void Changed(TObject*) { Modified(); }
 
     bool FLoaded = false;
     TInterfacePtr<IOVIXOptionsDialog> FOptionsDialog;

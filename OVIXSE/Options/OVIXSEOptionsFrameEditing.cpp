@@ -85,9 +85,7 @@ TOVIXSEOptionsEditingFrame::TOVIXSEOptionsEditingFrame(TComponent* AOwner)
     SetCaption(u"Editing");
     const Integer RowHeight = Scaled(28);
 
-    C1 = NewControl<TZOLGroupBox>(nullptr, u"C1");
-    C1->SetCaption(u"Colors");
-    C1->SetHeight(RowHeight * Integer(Colors.size()) + Scaled(30));
+    C1 = NewGroup(nullptr, u"C1", u"Colors", 28 * Integer(Colors.size()) + 30);
     for (size_t I = 0; I < Colors.size(); ++I) {
         const TEditorColor& Entry = EditorColors[I];
         auto* Row = NewControl<TZOLContainer>(C1, u"pnlColor" + IntToStr(Integer(I) + 1));
@@ -100,10 +98,8 @@ TOVIXSEOptionsEditingFrame::TOVIXSEOptionsEditingFrame(TComponent* AOwner)
         Line.Label->SetCaption(Entry.Caption);
     }
 
-    C2 = NewControl<TZOLGroupBox>(nullptr, u"C2");
-    C2->SetCaption(u"Editing");
-    C2->SetAlignWithMargins(true);
-    const TNotifyEvent Change(this, &TOVIXSEOptionsEditingFrame::Changed);
+    C2 = NewGroup(nullptr, u"C2", u"Editing", 150);
+    const TNotifyEvent Change = ChangeHandler();
     const auto NewSwitch = [&](const UnicodeString& AName, const UnicodeString& ACaption) {
         auto* Box = NewControl<TZOLCheckBox>(C2, AName);
         Box->SetCaption(ACaption);
@@ -117,7 +113,6 @@ TOVIXSEOptionsEditingFrame::TOVIXSEOptionsEditingFrame(TComponent* AOwner)
     CB6 = NewSwitch(u"CB6", u"Show child forms in tabs of their own");
     CB7 = NewSwitch(u"CB7", u"Snap elements to guidelines");
     CB8 = NewSwitch(u"CB8", u"Antialiasing");
-    C2->SetHeight(CB8->Height() * 7 + Scaled(36));
 }
 
 TOVIXSEColorSwatch* TOVIXSEOptionsEditingFrame::NewSwatch(TWinControl* AParent, const UnicodeString& AName)
@@ -186,10 +181,5 @@ void TOVIXSEOptionsEditingFrame::SwatchClick(TObject* Sender)
     TAlphaColor Color = Swatch->Color();
     if (!TZOLColorPickerDialog::Execute(Color, Handle(), {})) return;
     Swatch->SetColor(Color);
-    Modified();
-}
-
-void TOVIXSEOptionsEditingFrame::Changed(TObject*)
-{
     Modified();
 }

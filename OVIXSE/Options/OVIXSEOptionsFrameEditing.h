@@ -64,5 +64,4 @@ public:
 private:
     [[nodiscard]] TOVIXSEColorSwatch* NewSwatch(TWinControl* AParent, const UnicodeString& AName);
     void SwatchClick(TObject* Sender);
-    void Changed(TObject* Sender);
 };

@@ -24,11 +24,9 @@ TOVIXSESkinEditorOptions::TOVIXSESkinEditorOptions(TComponent* AOwner) : TOVIXOp
 {
     SetName(u"OVIXSESkinEditorOptions");
     SetCaption(u"Skin Editor");
-    const TNotifyEvent Change(this, &TOVIXSESkinEditorOptions::Changed);
+    const TNotifyEvent Change = ChangeHandler();
 
-    C3 = NewControl<TZOLGroupBox>(nullptr, u"C3");
-    C3->SetCaption(u"General");
-    C3->SetHeight(Scaled(80));
+    C3 = NewGroup(nullptr, u"C3", u"General", 80);
     CB1 = NewControl<TZOLCheckBox>(C3, u"CB1");
     CB1->SetCaption(u"Open project files with the editor");
     CB2 = NewControl<TZOLCheckBox>(C3, u"CB2");
@@ -38,19 +36,13 @@ TOVIXSESkinEditorOptions::TOVIXSESkinEditorOptions(TComponent* AOwner) : TOVIXOp
     for (TZOLCheckBox* Box : {CB1, CB2, CB3})
         Box->OnClick = Change;
 
-    L4 = NewControl<TZOLGroupBox>(nullptr, u"L4");
-    L4->SetCaption(u"New projects");
-    L4->SetHeight(Scaled(56));
-    L4->SetAlignWithMargins(true);
+    L4 = NewGroup(nullptr, u"L4", u"New projects", 56);
     cbProjects = NewControl<TZOLComboBox>(L4, u"cbProjects");
     cbProjects->SetMode(TZOLComboBoxMode::cbmList);
     cbProjects->OnSelect = Change;
     if (const TOVIXSEProjectManager* Manager = ProjectManager()) Manager->GetTemplates(cbProjects->Items());
 
-    C1 = NewControl<TZOLGroupBox>(nullptr, u"C1");
-    C1->SetCaption(u"Build");
-    C1->SetHeight(Scaled(120));
-    C1->SetAlignWithMargins(true);
+    C1 = NewGroup(nullptr, u"C1", u"Build", 120);
     L3 = NewControl<TZOLLabel>(C1, u"L3");
     L3->SetCaption(u"Player:");
     edPathToPlayer = NewPathEdit(C1, u"edPathToPlayer", TNotifyEvent(this, &TOVIXSESkinEditorOptions::PlayerBrowseClick),
@@ -63,10 +55,7 @@ TOVIXSESkinEditorOptions::TOVIXSESkinEditorOptions(TComponent* AOwner) : TOVIXOp
                                TNotifyEvent(this, &TOVIXSESkinEditorOptions::OutputClearClick));
     edOutputPath->SetTextHint(u"The project's folder");
 
-    C4 = NewControl<TZOLGroupBox>(nullptr, u"C4");
-    C4->SetCaption(u"Theme");
-    C4->SetHeight(Scaled(56));
-    C4->SetAlignWithMargins(true);
+    C4 = NewGroup(nullptr, u"C4", u"Theme", 56);
     cbNightMode = NewControl<TZOLComboBox>(C4, u"cbNightMode");
     cbNightMode->SetMode(TZOLComboBoxMode::cbmList);
     for (const char16_t* Item : {u"Follow the system", u"Light", u"Dark"})
@@ -85,7 +74,7 @@ TZOLEdit* TOVIXSESkinEditorOptions::NewPathEdit(TWinControl* AParent, const Unic
     auto* Edit = NewControl<TZOLEdit>(AParent, AName);
     Edit->Buttons()->Add(u"...")->OnClick = ABrowse;
     Edit->Buttons()->Add(u"x")->OnClick = AClear;
-    Edit->OnChange = TNotifyEvent(this, &TOVIXSESkinEditorOptions::Changed);
+    Edit->OnChange = ChangeHandler();
     return Edit;
 }
 
@@ -169,9 +158,4 @@ void TOVIXSESkinEditorOptions::OutputBrowseClick(TObject*)
 void TOVIXSESkinEditorOptions::OutputClearClick(TObject*)
 {
     edOutputPath->SetText({});
-}
-
-void TOVIXSESkinEditorOptions::Changed(TObject*)
-{
-    Modified();
 }

@@ -55,5 +55,4 @@ private:
     void PlayerClearClick(TObject* Sender);
     void OutputBrowseClick(TObject* Sender);
     void OutputClearClick(TObject* Sender);
-    void Changed(TObject* Sender);
 };

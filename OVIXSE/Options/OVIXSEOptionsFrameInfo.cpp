@@ -77,11 +77,9 @@ TOVIXSESkinInfoForm::TOVIXSESkinInfoForm(TComponent* AOwner) : TOVIXOptionsDialo
 {
     SetName(u"OVIXSESkinInfoForm");
     SetCaption(u"Skin");
-    const TNotifyEvent Change(this, &TOVIXSESkinInfoForm::Changed);
+    const TNotifyEvent Change = ChangeHandler();
 
-    GB1 = NewControl<TZOLGroupBox>(nullptr, u"GB1");
-    GB1->SetCaption(u"Details");
-    GB1->SetHeight(Scaled(210));
+    GB1 = NewGroup(nullptr, u"GB1", u"Details", 210);
     pnlFrame = NewControl<TZOLContainer>(GB1, u"pnlFrame", TAlign::alRight);
     pnlFrame->SetWidth(Scaled(PreviewSize.cx + 16));
     pnlFrame->SetBorders({});
@@ -122,18 +120,12 @@ TOVIXSESkinInfoForm::TOVIXSESkinInfoForm(TComponent* AOwner) : TOVIXOptionsDialo
         Edit->OnChange = Change;
     edSkinDetails->SetOnChange(Change);
 
-    GB4 = NewControl<TZOLGroupBox>(nullptr, u"GB4");
-    GB4->SetCaption(u"Coloration");
-    GB4->SetHeight(Scaled(48));
-    GB4->SetAlignWithMargins(true);
+    GB4 = NewGroup(nullptr, u"GB4", u"Coloration", 48);
     CB1 = NewControl<TZOLCheckBox>(GB4, u"CB1");
     CB1->SetCaption(u"Allow coloration");
     CB1->OnClick = Change;
 
-    GB3 = NewControl<TZOLGroupBox>(nullptr, u"GB3");
-    GB3->SetCaption(u"Supported scale factors");
-    GB3->SetHeight(Scaled(100));
-    GB3->SetAlignWithMargins(true);
+    GB3 = NewGroup(nullptr, u"GB3", u"Supported scale factors", 100);
     GB3->CheckBox()->SetVisible(true);
     GB3->CheckBox()->SetAction(TZOLGroupBoxCheckBoxAction::cbaToggleChildrenEnableState);
     GB3->OnCheckBoxStateChanged = Change;
@@ -148,10 +140,7 @@ TOVIXSESkinInfoForm::TOVIXSESkinInfoForm(TComponent* AOwner) : TOVIXOptionsDialo
     for (TZOLCheckBox* Box : {CB2, CB3})
         Box->OnClick = Change;
 
-    GB2 = NewControl<TZOLGroupBox>(nullptr, u"GB2");
-    GB2->SetCaption(u"Compatibility mode");
-    GB2->SetHeight(Scaled(76));
-    GB2->SetAlignWithMargins(true);
+    GB2 = NewGroup(nullptr, u"GB2", u"Compatibility mode", 76);
     cbCompatibilityMode = NewControl<TZOLComboBox>(GB2, u"cbCompatibilityMode");
     cbCompatibilityMode->SetMode(TZOLComboBoxMode::cbmList);
     cbCompatibilityMode->OnSelect = Change;
@@ -303,9 +292,4 @@ void TOVIXSESkinInfoForm::SaveClick(TObject*)
 void TOVIXSESkinInfoForm::CompatibilityHelpClick(TObject*)
 {
     if (TOVIXSEMainForm* Main = TOVIXSEMainForm::Instance()) (void)Main->acHelpCompatibilityMode->Execute();
-}
-
-void TOVIXSESkinInfoForm::Changed(TObject*)
-{
-    Modified();
 }

@@ -98,5 +98,4 @@ private:
     void OpenClick(TObject* Sender);
     void SaveClick(TObject* Sender);
     void CompatibilityHelpClick(TObject* Sender);
-    void Changed(TObject* Sender);
 };

@@ -45,9 +45,12 @@ TEST_F(EditingPage, TheSwitchesReachTheDesktopAndResetGivesTheirDefaults)
 {
     TOVIXSEOptionsEditingFrame* Page = OpenPage();
     TOVIXSEDesignDesktop* Desktop = Main->Desktop();
+    const std::vector<TZOLCheckBox*> Switches{Page->CB5, Page->CB3, Page->CB4, Page->CB1, Page->CB6, Page->CB7, Page->CB8};
+    for (size_t I = 1; I < Switches.size(); ++I)
+        EXPECT_LT(Switches[I - 1]->Top(), Switches[I]->Top()) << UTF8Encode(Switches[I]->Name());
     EXPECT_EQ(Page->CB7->Checked(), Desktop->SnapElementsToGuidelines());
     // Every switch the other way round, then applied.
-    for (TZOLCheckBox* Box : {Page->CB5, Page->CB3, Page->CB4, Page->CB1, Page->CB6, Page->CB7, Page->CB8})
+    for (TZOLCheckBox* Box : Switches)
         Box->ChangeState(!Box->Checked());
     EXPECT_TRUE(ApplyEnabled());
     Apply();
