@@ -2,6 +2,8 @@
 
 #include "VOZPlaylistViewTestSupport.h"
 
+#include "VOZ.Schema.h"
+
 #include "ZOL.Classes.StringList.h"
 #include "ZOL.MUI.h"
 
@@ -98,6 +100,7 @@ TEST_F(PlaylistControl, IsASharedControlCreatedByItsNameWithTheEightServicesInOr
 {
     EXPECT_TRUE(Control->IsShared());
     EXPECT_EQ(GetClass(u"TVOZPlaylist"), ClassOf<TVOZPlaylist>());
+    EXPECT_EQ(TVOZSchema::GetClassShortName(ClassOf<TVOZPlaylist>()), u"Playlist");
     std::unique_ptr<TZOLStringList> Names(TZOLStringList::Create());
     Control->GetServiceNames(Names.get());
     EXPECT_EQ(Names->GetText(), u"ContentInfo\r\nCount\r\nDuration\r\nQuickSearch\r\nScanningProgress\r\nSize\r\n"
