@@ -230,6 +230,7 @@ void TOVIXMLFieldChooser::MoveSelected(TZOLTreeList* ASource, TZOLTreeList* ATar
 {
     const std::vector<TZOLTreeListNode*> Nodes = SelectedInOrder(ASource);
     if (Nodes.empty()) return;
+    FPressedDirectionNode = nullptr;
     TZOLTreeListNode* Last = nullptr;
     zoUpdating(*ATarget->SubClass(), [&] {
         for (TZOLTreeListNode* Source : Nodes) {
@@ -368,6 +369,7 @@ void TOVIXMLFieldChooser::RemoveClick(TObject*)
 {
     TZOLTreeListNode* Node = FChosenList->FocusedNode();
     if (!Node || !IsExtraField(NodeField(Node))) return;
+    FPressedDirectionNode = nullptr;
     FChosenList->SubClass()->SelectNone();
     Node->SetSelected(true);
     FChosenList->SubClass()->DeleteSelected();

@@ -27,8 +27,10 @@ public:
 
     explicit TOVIXMLFieldChooser(TComponent* AOwner);
 
-    // Offers the provider's fields, then AExtraFields' (not owned; nil: no calculated fields), but key
-    // and file-name fields and those without every bit of ARequiredFlags; the chosen list is emptied.
+    // Offers the provider's fields, then AExtraFields', but key and file-name fields and those without
+    // every bit of ARequiredFlags; the chosen list is emptied. AExtraFields (not owned; nil: no
+    // calculated fields) receives new calculated fields, and an edited one is replaced by its edited
+    // copy: the original leaves the list and is freed, unless a node still shows it.
     void Load(TJEBDataProvider* ADataProvider, Byte ARequiredFlags, TJEBFields* AExtraFields);
     // Includes the field with the direction; nothing when it is not available.
     void AddChosen(TJEBField* AField, TZOLSortDirection ADirection);
@@ -71,8 +73,6 @@ public:
     [[nodiscard]] TZOLButton* IncludeButton() const noexcept { return FIncludeButton; }
     [[nodiscard]] TZOLButton* MoveDownButton() const noexcept { return FMoveDownButton; }
     [[nodiscard]] TZOLButton* MoveUpButton() const noexcept { return FMoveUpButton; }
-    [[nodiscard]] TJEBFields* ExtraFields() const noexcept { return FExtraFields; }
-    [[nodiscard]] TJEBDataProvider* DataProvider() const noexcept { return FDataProvider; }
 
     // After every change of the chosen list.
     TNotifyEvent OnChange;

@@ -19,7 +19,6 @@ class TZOLButton;
 class TZOLComboBox;
 class TZOLCustomTextEdit;
 class TZOLImageList;
-class TZOLDeferPlacementUpdate;
 class TJEBCustomFilterControl;
 class TJEBFilterControlGroupRow;
 
@@ -211,7 +210,6 @@ public:
     // Drawing and alignment pause; the outermost EndUpdate realigns and repaints.
     void BeginUpdate();
     void EndUpdate();
-    [[nodiscard]] bool IsUpdating() const noexcept { return FUpdateCount > 0; }
     // Places the root and everything under it into the content rectangle; the control's height follows
     // the rows, so that a scroll box around it can scroll.
     void UpdateLayout();
