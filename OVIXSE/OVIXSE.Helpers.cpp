@@ -57,10 +57,10 @@ TVOZLayoutCustomItem* NewLayoutItem(TClass AClass, TVOZLayoutCustomItem* AParent
     return Item;
 }
 
-bool IsBuiltIn(TVOZControl*)
+// The player's own controls (the playlist, the library views, the drop-wheel buttons) are shared.
+bool IsBuiltIn(TVOZControl* AControl)
 {
-    // FIXME: the control's built-in option bit, once the control base has its option byte.
-    return false;
+    return AControl->IsShared();
 }
 
 } // namespace

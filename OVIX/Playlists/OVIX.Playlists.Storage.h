@@ -206,6 +206,8 @@ public:
     [[nodiscard]] Byte GetRating();
     // E_NOTIMPL without a file manager; else its answer.
     HRESULT SetRating(Byte AValue);
+    // The entry's own rating byte, answered before the file manager's.
+    void SetCachedRating(Byte AValue) noexcept { FRating = AValue; }
     // Technical information is still missing.
     [[nodiscard]] bool NeedsInfo() const;
     void ResetInfo();

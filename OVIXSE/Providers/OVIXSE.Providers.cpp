@@ -1,5 +1,6 @@
 #include "OVIXSE.Providers.h"
 
+#include "VOZ.Controls.Playlist.h"
 #include "VOZ.Controls.RunningLine.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Providers.Actions.Special.h"
@@ -103,9 +104,14 @@ bool TOVIXSETrayControlServicePinChildren::GetEnabled()
     return Scene->DependentForms()->Count() > 0;
 }
 
+TOVIXDropWheelButton::TOVIXDropWheelButton(TComponent* AOwner) : TVOZButton(AOwner)
+{
+    // The player provides it: skins link it and the editor neither deletes nor clones it.
+    SetStyleFlag(TVOZControlStyleFlag::vcsShared, true);
+}
+
 void TOVIXDropWheelButton::SetDefaults()
 {
-    // FIXME: the built-in option bit is set at construction once the control base has its option byte.
     TVOZButton::SetDefaults();
     Bindings()->Clear();
 }
@@ -524,6 +530,10 @@ void FillDemoPlaylist(TOVIXPlaylistStorage* AStorage)
         AStorage->AddItem(Preview->GetFileName(), nullptr, OVIXPlaylistInsert::Append)->Assign(Preview);
     AStorage->EndUpdate();
     AStorage->SetPlayingIndex(2);
+    for (Integer I = 0; I < AStorage->GetCount(); ++I)
+        AStorage->GetItem(I)->SetCachedRating(MakeRatingEx(2.5, true));
+    AStorage->GetItem(1)->SetCachedRating(MakeRatingEx(5.0, false));
+    AStorage->GetItem(3)->SetCachedRating(MakeRatingEx(0.0, false));
     AStorage->GetItem(3)->SetFlag(TOVIXPlaylistItem::FlagNotFound, true);
     AStorage->ItemChanged(OVIXPlaylistChange::NotFound);
 }
@@ -551,6 +561,8 @@ void TOVIXSEProviders::RegisterProviders()
     Main->Provider()->RegisterService(u"Minimize", TOVIXSESceneServiceActionMinimize::Create(Main));
     Main->Provider()->RegisterService(u"IsMinimizedToTray", TOVIXSESceneServiceAtTray::Create(Main));
     RegisterActions(Main);
+    auto* Playlist = NewComponent<TVOZPlaylist>(Main, u"Playlist");
+    Playlist->SetPopupMenu(static_cast<TZOLPopupMenu*>(Main->FindComponent(u"pmPlaylistMain")));
 
     auto* DropWheel = NewScene<TVOZScene>(u"DropWheel");
     for (const char16_t* Name : {u"DropWheel_OK", u"DropWheel_RND", u"DropWheel_TOP", u"DropWheel_CUR",

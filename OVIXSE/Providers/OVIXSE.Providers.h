@@ -98,7 +98,7 @@ class TOVIXDropWheelButton final : public TVOZButton
 {
     RTL_CLASS(TOVIXDropWheelButton, TVOZButton)
 public:
-    explicit TOVIXDropWheelButton(TComponent* AOwner) : TVOZButton(AOwner) {}
+    explicit TOVIXDropWheelButton(TComponent* AOwner);
 
     void SetDefaults() override;
 };

@@ -1,4 +1,5 @@
 #include "OVIXSE.Helpers.h"
+#include "OVIXSE.Providers.h"
 
 #include "VOZFormsTestSupport.h"
 #include "VOZLayoutTestSupport.h"
@@ -153,7 +154,7 @@ TEST_F(OVIXSEHelpers, AGroupTakesTheItemsPlaceAndAlignment)
     EXPECT_EQ(Box->GetCount(), 3);
 }
 
-TEST_F(OVIXSEHelpers, FormLayoutsCannotBeDeletedOrCloned)
+TEST_F(OVIXSEHelpers, FormLayoutsAndThePlayersOwnControlsCannotBeDeletedOrCloned)
 {
     TVOZControl* Control = NewControl(Box, u"Button", Rect(0, 0, 0, 0));
     EXPECT_FALSE(TOVIXSEDeletionHelper::CanDelete(Form->Layout()));
@@ -164,6 +165,10 @@ TEST_F(OVIXSEHelpers, FormLayoutsCannotBeDeletedOrCloned)
     EXPECT_TRUE(TOVIXSECloneHelper::CanClone(Form->Layout()));
     EXPECT_TRUE(TOVIXSECloneHelper::CanClone(Control));
     EXPECT_EQ(TOVIXSECloneHelper::Clone(nullptr), nullptr);
+    auto* Shared = TOVIXDropWheelButton::Create(Form);
+    Shared->SetParent(Box);
+    EXPECT_FALSE(TOVIXSEDeletionHelper::CanDelete(Shared));
+    EXPECT_FALSE(TOVIXSECloneHelper::CanClone(Shared));
 }
 
 TEST_F(OVIXSEHelpers, AClonedControlLiesBesideItsSourceAndNextInZOrder)

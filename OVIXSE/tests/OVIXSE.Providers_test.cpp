@@ -4,6 +4,7 @@
 #include "VOZFormsTestSupport.h"
 
 #include "VOZ.Bindings.h"
+#include "VOZ.Controls.Playlist.h"
 #include "VOZ.Controls.RunningLine.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Providers.Actions.Special.h"
@@ -89,6 +90,7 @@ TEST_F(OVIXSEProviders, EveryNamedObjectIsFoundWithItsClass)
         {u"prvVolume", ClassOf<TVOZProviderVolume>()},
         {u"prvSystemTime", ClassOf<TVOZProviderSystemTime>()},
         {u"prvScheduler", ClassOf<TVOZProviderScheduler>()},
+        {u"Playlist", ClassOf<TVOZPlaylist>()},
     };
     for (const auto& Row : Table) {
         TComponent* Found = Find(Row.Name);
@@ -120,11 +122,13 @@ TEST_F(OVIXSEProviders, EveryNamedObjectIsFoundWithItsClass)
                                  u"DropWheel_BTM", u"DropWheel_Cancel"}) {
         auto* Button = dynamic_cast<TOVIXDropWheelButton*>(DropWheel->FindComponent(Name));
         ASSERT_NE(Button, nullptr) << UTF8Encode(Name);
+        EXPECT_TRUE(Button->IsShared()) << "provided by the player";
         // A reset leaves it without bindings.
         (void)Button->Bindings()->AddLink(u"prvPlayerState", u"State", u"Action");
         Button->SetDefaults();
         EXPECT_EQ(Button->Bindings()->LinkCount(), 0);
     }
+    EXPECT_EQ(static_cast<TVOZPlaylist*>(Find(u"Playlist"))->PopupMenu(), Find(u"pmPlaylistMain"));
     // The main scene is the engine's main form, so its components are found by name.
     EXPECT_EQ(VOZManager()->MainForm(), Main);
 }
@@ -264,8 +268,12 @@ TEST_F(OVIXSEProviders, DemoPlaylistsHaveTenEntriesWithTheThirdPlaying)
         EXPECT_EQ(Storage->Name(), u"Playlist " + IntToStr(I - Before + 1));
         EXPECT_EQ(Storage->GetCount(), 10);
         EXPECT_EQ(Storage->GetPlayingItem(), Storage->GetItem(2));
-        for (Integer J = 0; J < Storage->GetCount(); ++J)
+        for (Integer J = 0; J < Storage->GetCount(); ++J) {
             EXPECT_EQ(Storage->GetItem(J)->HasFlag(TOVIXPlaylistItem::FlagNotFound), J == 3);
+            const Byte Rating = J == 1 ? MakeRatingEx(5.0, false) : J == 3 ? MakeRatingEx(0.0, false)
+                                                                           : MakeRatingEx(2.5, true);
+            EXPECT_EQ(Storage->GetItem(J)->GetRating(), Rating) << J;
+        }
     }
     EXPECT_EQ(Controller->ActiveStorage()->Name(), u"Playlist 5");
     EXPECT_TRUE(FileManager()->KnownFormats()->IsSupported(u"/Music/Demo.mp3"));

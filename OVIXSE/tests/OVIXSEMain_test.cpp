@@ -252,7 +252,9 @@ TEST_F(OVIXSEMainWindow, TheNewProjectFollowsTheFirstShow)
     // The structure tree and the inspector fill their panels inside their tab controls.
     EXPECT_GT(Form->tvStructure->Height(), 100);
     EXPECT_GT(Form->tvObjectInspector->Height(), 100);
-    EXPECT_EQ(Form->tvStructure->RootNode()->GetChildrenCount(), 1);
+    // The form first; the player's own controls of the main scene follow it.
+    ASSERT_GT(Form->tvStructure->RootNode()->GetChildrenCount(), 0);
+    EXPECT_EQ(Form->tvStructure->RootNode()->GetChild(0)->Data, static_cast<void*>(Main));
 }
 
 TEST_F(OVIXSEMainWindow, ASavedProjectOpensFromTheCommandLineAtStart)
