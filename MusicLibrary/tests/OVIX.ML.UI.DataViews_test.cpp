@@ -167,6 +167,22 @@ TEST_F(MLGroupingTree, DraggedFilesComeFromTheFetchedTableOrARequestUnderTheNode
     EXPECT_EQ(Files(), std::vector<UnicodeString>{});
 }
 
+TEST_F(MLGroupingTree, ALocalizationRebuildsTheNodesOnTheMainThreadLater)
+{
+    AddLibrary(FStorage.get());
+    Bind();
+    Focus(u"Blur");
+    const Integer Requests = FStorage->Provider()->Selections;
+    static_cast<TZOLCompoundControlSubClass*>(Engine)->Localize(u"OVIXML.Controls");
+    EXPECT_EQ(FStorage->Provider()->Selections, Requests) << "nothing happens inside the localization";
+    Settle();
+    EXPECT_GT(FStorage->Provider()->Selections, Requests) << "the controller refreshed";
+    // The rebuilt tree comes after the controller's gathering delay.
+    Wait(1000);
+    Settle();
+    EXPECT_NE(Row(u"Blur"), nullptr);
+}
+
 TEST_F(MLGroupingTree, DeleteGoesThroughTheStoragesRemovalByFilter)
 {
     AddLibrary(FStorage.get());
