@@ -175,11 +175,12 @@ TEST_F(MLGroupingTree, ALocalizationRebuildsTheNodesOnTheMainThreadLater)
     const Integer Requests = FStorage->Provider()->Selections;
     static_cast<TZOLCompoundControlSubClass*>(Engine)->Localize(u"OVIXML.Controls");
     EXPECT_EQ(FStorage->Provider()->Selections, Requests) << "nothing happens inside the localization";
-    Settle();
+    // The rebuilt tree comes after the controller's gathering delay and its tasks.
+    for (Integer I = 0; I < 20 && (FStorage->Provider()->Selections == Requests || !Row(u"Blur")); ++I) {
+        Wait(100);
+        Settle();
+    }
     EXPECT_GT(FStorage->Provider()->Selections, Requests) << "the controller refreshed";
-    // The rebuilt tree comes after the controller's gathering delay.
-    Wait(1000);
-    Settle();
     EXPECT_NE(Row(u"Blur"), nullptr);
 }
 
