@@ -17,7 +17,11 @@
 
 RTL_REGISTER_CLASS(TVOZImageListDrawOptions);
 RTL_DEFINE_CLASS(TVOZImageListCollection);
-RTL_REGISTER_CLASS(TVOZSkinThemeStyleMenu);
+RTL_PUBLISH(TVOZSkinThemeStyleMenu)
+{
+    using C = TVOZSkinThemeStyleMenu;
+    P.Property(u"Glyphs", &C::GetTexture, &C::SetTexture).Index(6).Stored(&C::IsTextureStored);
+}
 RTL_PUBLISH(TVOZSkinThemeStyleMisc)
 {
     using C = TVOZSkinThemeStyleMisc;
