@@ -18,6 +18,8 @@
 
 #include "Graphics.Bitmap.h"
 
+#include "RTL.Resources.h"
+
 #include <memory>
 
 RTL_REGISTER_CLASS(TOVIXErrorDialog);
@@ -96,6 +98,21 @@ void SaveTextureToFile(TZOLSkinImage* AImage, const UnicodeString& AFileName)
     TZOLImageFormatClass Format = TZOLImageFormatRepository::GetFormatByExt(zoExtractFileExt(AFileName));
     if (!Format) Format = TZOLImageFormat::Of<TZOLImageFormatPNG>();
     AImage->SaveToFile(AFileName, Format);
+}
+
+// ---- Glyphs ----
+
+TZOLImageList* CreateGlyphImageList(TComponent* AOwner, const UnicodeString& AName,
+                                    const UnicodeString& ASheet)
+{
+    TZOLImageList* List = TZOLImageList::Create(AOwner);
+    List->SetName(AName);
+    List->SetWidth(16);
+    List->SetHeight(16);
+    List->SetSourceDPI(96);
+    TResourceStream Stream(ASheet, u"PNG");
+    ImageListLoadFromImage(List, &Stream);
+    return List;
 }
 
 // ---- TOVIXErrorDialog ----

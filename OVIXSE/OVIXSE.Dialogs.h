@@ -9,6 +9,7 @@
 class TZOLButton;
 class TZOLContainer;
 class TZOLImageBox;
+class TZOLImageList;
 class TZOLMemo;
 class TZOLSkinImage;
 
@@ -40,6 +41,13 @@ bool SelectTexture(TZOLSkinImage* AImage, TComponent* AOwner = nullptr);
 bool SaveTexture(TZOLSkinImage* AImage, TComponent* AOwner = nullptr);
 // In the picture format of the file name's extension, PNG when no format claims it.
 void SaveTextureToFile(TZOLSkinImage* AImage, const UnicodeString& AFileName);
+
+// ---- Glyphs ----
+
+// A 16-pixel image list of AOwner named AName, with the glyphs of the PNG resource ASheet (a horizontal
+// strip drawn at 96 DPI).
+TZOLImageList* CreateGlyphImageList(TComponent* AOwner, const UnicodeString& AName,
+                                    const UnicodeString& ASheet);
 
 // ---- Error dialog ----
 

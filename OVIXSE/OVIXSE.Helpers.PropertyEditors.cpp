@@ -9,11 +9,14 @@
 
 #include "JEB.UI.Views.GroupingTree.AlphabeticIndex.h"
 #include "JEB.UI.Views.Table.FilterBox.h"
+#include "JEB.UI.Views.Table.h"
 
 #include "VOZ.Bindings.h"
 #include "VOZ.Controls.Displays.SignalVisuals.h"
 #include "VOZ.Controls.Displays.Text.h"
 #include "VOZ.Controls.Panel.h"
+#include "VOZ.Controls.Playlist.h"
+#include "VOZ.Controls.TabControl.h"
 #include "VOZ.Controls.h"
 #include "VOZ.Layout.Container.h"
 #include "VOZ.Layout.DockSite.h"
@@ -187,7 +190,7 @@ bool TOVIXSEScriptPropertyEditor::RunDialog()
 {
     auto* Script = dynamic_cast<TVOZScript*>(GetPropertyObject(this));
     const auto& Dialog = OVIXSEDialogs().Script;
-    return Script && Dialog && Dialog(Script, GetName());
+    return Script && Dialog && Dialog(Script, GetName(), {});
 }
 
 bool TOVIXSEDockSitePropertyEditor::RunDialog()
@@ -431,6 +434,8 @@ const bool GRegistered = [] {
         {TVOZLayoutDockSite::StaticClass(), {u"ControlName"}},
         {TVOZLayoutTabbedGroup::StaticClass(), {u"PageIndex"}},
         {TVOZPanel::StaticClass(), {u"OnClick"}},
+        {TVOZTabControl::StaticClass(), {u"OnClick"}},
+        {TVOZPlaylist::StaticClass(), {u"Skin"}},
         {TVOZSpectrumDisplay::StaticClass(), {u"OnClick"}},
         {TJEBTableViewFilterBoxScrollBoxStyle::StaticClass(),
          {u"TextureBackgroundHorz", u"TextureButtonsHorz", u"TextureThumbHorz", u"TextureSizeGripArea"}},
@@ -441,9 +446,8 @@ const bool GRegistered = [] {
         {TJEBTableViewFilterBoxTreeListStyle::StaticClass(),
          {u"GroupHeaderColor", u"GroupHeaderColorBorder", u"GroupHeaderFont", u"GroupHeaderContentOffsets",
           u"GroupHeaderExpandButton", u"RowExpandButton"}},
+        {TJEBStyleTableView::StaticClass(), {u"RowColorHovered", u"RowExpandButton"}},
     };
-    // FIXME: the tab control's "OnClick", the playlist's "Skin" and the table view style's rows join once
-    // those classes exist.
     for (const auto& H : Hidden)
         TZOLPropertyEditors::HideProperties(H.Class, H.Names);
 

@@ -6,9 +6,9 @@
 #include "OVIXSE.Clipboard.h"
 #include "OVIXSE.Dialogs.Registry.h"
 #include "OVIXSE.Dialogs.ScriptEditor.h"
+#include "OVIXSE.Helpers.PropertyEditors.h"
 #include "OVIXSE.Helpers.h"
 #include "OVIXSE.Providers.h"
-#include "OVIXSE.Validator.h"
 #include "OVIXSEControls.h"
 #include "OVIXSEDesignDesktop.h"
 #include "OVIXSESkinAnalyzer.h"
@@ -219,10 +219,9 @@ void TOVIXSEMainForm::UpdateSelectionCommands()
     for (TAction* Copy : {acCopy, acCopyResources, acCopyStructure})
         Copy->SetEnabled(Selection != nullptr);
     acCopySpecial->SetEnabled(Selection && Dialogs.CopySpecial);
-    const bool Bindings = Selection && dynamic_cast<TVOZBindings*>(TOVIXSEValidator::FindBindings(Selection));
-    acEditPlaceInfo->SetEnabled(IsControl && Dialogs.PlaceInfo);
-    acEditBindings->SetEnabled(Bindings && Dialogs.Bindings);
-    acRename->SetEnabled(Selection && Dialogs.Rename && !Selection->Name().empty());
+    acEditPlaceInfo->SetEnabled(TOVIXSEPlaceInfoPropertyEditor::CanEdit(Selection));
+    acEditBindings->SetEnabled(TOVIXSEBindingPropertyEditor::CanEdit(Selection) && Dialogs.Bindings);
+    acRename->SetEnabled(TOVIXSENamePropertyEditor::CanRename(Selection));
     for (TAction* Editor : {acEditPlaceInfo, acEditBindings, acRename})
         Editor->SetVisible(Editor->Enabled());
 }
@@ -314,28 +313,17 @@ void TOVIXSEMainForm::acFormsExecute(TObject*)
 
 void TOVIXSEMainForm::acEditBindingsExecute(TObject*)
 {
-    TComponent* Selection = GetSelectedObject();
-    auto* Bindings =
-        Selection ? dynamic_cast<TVOZBindings*>(TOVIXSEValidator::FindBindings(Selection)) : nullptr;
-    if (Bindings && OVIXSEDialogs().Bindings && OVIXSEDialogs().Bindings(Bindings))
-        ObjectPropertyChanged(u"Bindings");
+    if (TOVIXSEBindingPropertyEditor::Edit(GetSelectedObject())) ObjectPropertyChanged(u"Bindings");
 }
 
 void TOVIXSEMainForm::acEditPlaceInfoExecute(TObject*)
 {
-    auto* Control = dynamic_cast<TVOZControl*>(GetSelectedObject());
-    if (Control && OVIXSEDialogs().PlaceInfo && OVIXSEDialogs().PlaceInfo(this, Control))
-        ObjectPropertyChanged(u"PlaceInfo");
+    if (TOVIXSEPlaceInfoPropertyEditor::Edit(GetSelectedObject())) ObjectPropertyChanged(u"PlaceInfo");
 }
 
 void TOVIXSEMainForm::acRenameExecute(TObject*)
 {
-    TComponent* Selection = GetSelectedObject();
-    if (!Selection || !OVIXSEDialogs().Rename) return;
-    UnicodeString Name = Selection->Name();
-    if (!OVIXSEDialogs().Rename(this, Name)) return;
-    Selection->SetName(Name);
-    ObjectPropertyChanged(u"Name");
+    if (TOVIXSENamePropertyEditor::Rename(GetSelectedObject())) ObjectPropertyChanged(u"Name");
 }
 
 void TOVIXSEMainForm::acBindingMapExecute(TObject*)
@@ -732,7 +720,7 @@ void TOVIXSEMainForm::CustomVariablesClick(TObject*)
 {
     if (!OVIXSEDialogs().Script) return;
     const std::unique_ptr<TVOZScript> Script(TOVIXSEGlobalVariables::CreateScript());
-    if (OVIXSEDialogs().Script(Script.get(), StripHotkey(bbCustomVariables->Caption())))
+    if (OVIXSEDialogs().Script(Script.get(), StripHotkey(bbCustomVariables->Caption()), {}))
         TOVIXSEGlobalVariables::Apply(Script.get());
 }
 
@@ -984,14 +972,6 @@ bool IsTextureProperty(TVOZTexture* ATexture, const UnicodeString& AName)
     return true;
 }
 
-// FIXME: the name property editor's test, once it exists; until then skin objects other than form
-// layouts may be renamed.
-bool CanRename(TObject* AObject)
-{
-    return (dynamic_cast<TVOZCustomVisualItem*>(AObject) || dynamic_cast<TVOZBaseForm*>(AObject)) &&
-           !dynamic_cast<TVOZLayout*>(AObject);
-}
-
 } // namespace
 
 void TOVIXSEMainForm::InspectorPropertyAdd(TObject*, TObject* AObject, const TPropInfo* APropInfo,
@@ -1011,7 +991,7 @@ void TOVIXSEMainForm::InspectorPropertyAdd(TObject*, TObject* AObject, const TPr
                  dynamic_cast<TVOZSkinThemeStyleMenu*>(AObject);
         return;
     }
-    if (Name == u"Name" && !CanRename(AObject))
+    if (Name == u"Name" && !TOVIXSENamePropertyEditor::CanRename(AObject))
         AAllow = false;
     else if (auto* Texture = dynamic_cast<TVOZTexture*>(AObject))
         AAllow = IsTextureProperty(Texture, Name);

@@ -27,7 +27,7 @@ namespace {
 
 // The tab of group g is g + 1; tab 0 shows every object.
 constexpr Integer TabCount = 5;
-constexpr Integer AllObjectsMessage = 12;
+constexpr Integer AllObjectsMessage = 80;
 constexpr const char16_t* CustomGroupAnnotation = u"CustomGroup";
 
 Integer GRememberedTab = 0;

@@ -13,7 +13,9 @@
 #include "ZOL.UI.Dialogs.Input.h"
 
 #include "UI.Forms.h"
+#include "UI.Screen.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -47,11 +49,49 @@ bool QueryIntegers(TCustomForm* AOwner, const UnicodeString& ACaption, const std
     return true;
 }
 
-bool EditScript(TVOZScript* AScript, TComponent* AProvider)
+bool EditScript(TVOZScript* AScript, TComponent* AProvider, TNotifyEvent AParameters = {})
 {
     const auto& Script = OVIXSEDialogs().Script;
-    return Script && Script(AScript, AProvider->Name());
+    return Script && Script(AScript, AProvider->Name(), AParameters);
 }
+
+// The scripted counter's hint, module and default position while its script is edited: the script
+// editor's parameters command edits these working values, and only a confirmed script takes them.
+class TOVIXSEScriptedCounterParameters final : public TObject
+{
+    RTL_CLASS_INLINE(TOVIXSEScriptedCounterParameters, TObject)
+public:
+    TOVIXSEScriptedCounterParameters(TVOZLogicalOperatorCounter* ACounter, UnicodeString ACaption)
+        : FCaption(std::move(ACaption)), FHint(ACounter->Hint()), FModule(ACounter->Module()),
+          FPositionDefault(ACounter->PositionDefault())
+    {}
+
+    void Execute(TObject*)
+    {
+        std::vector<Variant> Values = {Variant(FModule), Variant(FPositionDefault), Variant(FHint)};
+        const std::vector<UnicodeString> Prompts = {Prompt(0, u"Module:"), Prompt(1, u"Default position:"),
+                                                    ::LangGet(u"OVIXSESkinHintsForm", u"C1", u"Hint") + u":"};
+        if (!TZOLInputQueryDialog::ExecuteEx(FCaption, Prompts, Values,
+                                             OwnerWindow(Screen()->ActiveForm())) ||
+            VarIsNull(Values[0]) || VarIsNull(Values[1]))
+            return;
+        FModule = Values[0].AsInteger();
+        FPositionDefault = Values[1].AsInteger();
+        FHint = Values[2].AsString();
+    }
+    void ApplyTo(TVOZLogicalOperatorCounter* ACounter) const
+    {
+        ACounter->SetHint(FHint);
+        ACounter->SetModule(FModule);
+        ACounter->SetPositionDefault(FPositionDefault);
+    }
+
+private:
+    UnicodeString FCaption;
+    UnicodeString FHint;
+    Integer FModule;
+    Integer FPositionDefault;
+};
 
 const bool GRegistered = [] {
     static const TOVIXSECustomContextMenuInfo ContextMenu;
@@ -226,7 +266,14 @@ TClassOf<TComponent> TOVIXSEScriptableOperatorCounterInfo::GetProviderClass() co
 
 bool TOVIXSEScriptableOperatorCounterInfo::Edit(TCustomForm*, TComponent* AProvider) const
 {
-    return EditScript(static_cast<TVOZScriptableOperatorCounter*>(AProvider)->Script(), AProvider);
+    auto* Counter = static_cast<TVOZScriptableOperatorCounter*>(AProvider);
+    const std::unique_ptr<TOVIXSEScriptedCounterParameters> Parameters(
+        TOVIXSEScriptedCounterParameters::Create(Counter, GetShortClassName()));
+    if (!EditScript(Counter->Script(), AProvider,
+                    TNotifyEvent(Parameters.get(), &TOVIXSEScriptedCounterParameters::Execute)))
+        return false;
+    Parameters->ApplyTo(Counter);
+    return true;
 }
 
 TClassOf<TComponent> TOVIXSEScriptableVisualizationHandlerInfo::GetProviderClass() const

@@ -3,6 +3,7 @@
 #include "OVIXSE.Bindings.Editor.h"
 #include "OVIXSE.Bindings.Map.h"
 #include "OVIXSE.Dialogs.Registry.h"
+#include "OVIXSE.Dialogs.h"
 #include "OVIXSE.Validator.h"
 
 #include "OVIX.Core.h"
@@ -17,10 +18,14 @@
 #include "ZOL.MUI.h"
 #include "ZOL.Threading.h"
 #include "ZOL.UI.Controls.Buttons.h"
+#include "ZOL.UI.Controls.ComboBox.h"
 #include "ZOL.UI.Controls.SearchBox.h"
 #include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.Dialogs.MessageBox.h"
+#include "ZOL.UI.ImageList.h"
 #include "ZOL.UI.Menus.Popup.h"
+#include "ZOL.UI.TreeList.Editing.h"
+#include "ZOL.UI.TreeList.Options.h"
 #include "ZOL.Utils.DPIAware.h"
 #include "ZOL.Utils.Strings.h"
 
@@ -116,6 +121,7 @@ namespace {
 constexpr const char16_t* CustomGroupAnnotation = u"CustomGroup";
 constexpr const char16_t* SearchKey = u"Search";
 constexpr const char16_t* TableKey = u"Table";
+constexpr Integer GroupColumn = 1;
 
 TOVIXSECustomProvidersEditorDialog* GEditor = nullptr;
 
@@ -288,6 +294,8 @@ void TOVIXSECustomProvidersEditorDialog::CreateControls()
     lvTable->Columns()->Add(u"Group")->SetWidth(200);
     lvTable->Columns()->Add(u"Group (Class)")->SetCompareMode(TZOLTreeListCompareMode::tlcmString);
     lvTable->Columns()->Add(u"")->SetVisible(false);
+    ilGlyphs = CreateGlyphImageList(this, u"ilGlyphs", u"OVIXSE_PROVIDER_GLYPHS");
+    lvTable->OptionsView()->Nodes()->SetImageAlignment(TAlignment::taRightJustify);
     lvTable->OptionsBehavior()->SetEditing(true);
     lvTable->OptionsBehavior()->SetHotTrack(true);
     lvTable->OptionsBehavior()->SetIncSearchColumnIndex(0);
@@ -296,6 +304,8 @@ void TOVIXSECustomProvidersEditorDialog::CreateControls()
     lvTable->OptionsCustomizing()->SetColumnVisibility(true);
     lvTable->SetOnFocusedNodeChanged(TNotifyEvent(this, &TOVIXSECustomProvidersEditorDialog::lvTableChanged));
     lvTable->SetOnSelectionChanged(TNotifyEvent(this, &TOVIXSECustomProvidersEditorDialog::lvTableChanged));
+    lvTable->SetOnEditCreate(
+        TZOLTreeListEditCreateEvent(this, &TOVIXSECustomProvidersEditorDialog::lvTableEditCreate));
     lvTable->SetOnEdited(TZOLTreeListEditedEvent(this, &TOVIXSECustomProvidersEditorDialog::lvTableEdited));
     lvTable->SetOnNodeDblClicked(
         TZOLTreeListNodeEvent(this, &TOVIXSECustomProvidersEditorDialog::lvTableNodeDblClicked));
@@ -371,6 +381,7 @@ bool TOVIXSECustomProvidersEditorDialog::UpdateValidity()
         Row->SetImageIndex(Faulty ? 0 : -1);
         Any = Any || Faulty;
     }
+    lvTable->OptionsView()->Nodes()->SetImages(Any ? ilGlyphs : nullptr);
     return Any;
 }
 
@@ -475,6 +486,23 @@ void TOVIXSECustomProvidersEditorDialog::seSearchBoxChange(TObject*)
 void TOVIXSECustomProvidersEditorDialog::lvTableChanged(TObject*)
 {
     UpdateActions();
+}
+
+TComponent* TOVIXSECustomProvidersEditorDialog::lvTableEditCreate(TObject*, const TZOLInplaceInfo& AParams,
+                                                                  bool& AHandled)
+{
+    if (lvTable->SubClass()->EditingController()->ColumnIndex() != GroupColumn) return nullptr;
+    TZOLComboBox* Combo = TZOLComboBox::Create(AParams);
+    Combo->SetMode(TZOLComboBoxMode::cbmEdit);
+    Combo->Items()->BeginUpdate();
+    TZOLTreeListNode* Root = lvTable->RootNode();
+    for (Integer I = 0; I < Root->GetChildrenCount(); ++I)
+        if (const UnicodeString Group = Root->GetChild(I)->GetValue(GroupColumn);
+            !Group.empty() && Combo->IndexOf(Group) < 0)
+            Combo->AddItem(Group, nullptr);
+    Combo->Items()->EndUpdate();
+    AHandled = true;
+    return Combo;
 }
 
 void TOVIXSECustomProvidersEditorDialog::lvTableEdited(TObject*, Integer, Integer)

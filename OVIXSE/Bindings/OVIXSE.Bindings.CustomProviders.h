@@ -17,6 +17,7 @@ class TAction;
 class TActionList;
 class TCustomForm;
 class TZOLButton;
+class TZOLImageList;
 class TZOLPopupMenu;
 class TZOLSearchEdit;
 class TZOLTreeList;
@@ -105,6 +106,7 @@ public:
     // The components, named as their fields.
     TZOLSearchEdit* seSearchBox = nullptr;
     TZOLTreeList* lvTable = nullptr;
+    TZOLImageList* ilGlyphs = nullptr;
     TZOLPopupMenu* pmAdd = nullptr;
     TZOLButton* btnCreate = nullptr;
     TZOLButton* btnEdit = nullptr;
@@ -136,6 +138,9 @@ private:
     void btnCloseClick(TObject* Sender);
     void seSearchBoxChange(TObject* Sender);
     void lvTableChanged(TObject* Sender);
+    // The group column is edited in a combo box of the groups the rows have.
+    [[nodiscard]] TComponent* lvTableEditCreate(TObject* Sender, const TZOLInplaceInfo& AParams,
+                                                bool& AHandled);
     void lvTableEdited(TObject* Sender, Integer AColumnIndex, Integer ARowIndex);
     void lvTableGetNodeClass(TObject* Sender, TZOLTreeListNodeClass& AClass);
     void lvTableNodeDblClicked(TObject* Sender, TZOLTreeListNode* ANode);

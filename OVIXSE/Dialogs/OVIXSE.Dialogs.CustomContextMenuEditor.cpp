@@ -1,6 +1,9 @@
 #include "OVIXSE.Dialogs.CustomContextMenuEditor.h"
 
 #include "OVIXSE.Dialogs.Registry.h"
+#include "OVIXSE.Dialogs.h"
+
+#include "ZOL.UI.ImageList.h"
 
 #include "VOZ.Manager.h"
 #include "VOZ.Providers.ContextMenu.h"
@@ -15,6 +18,7 @@
 #include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.UI.Menus.h"
 #include "ZOL.UI.ObjectInspector.h"
+#include "ZOL.UI.TreeList.Options.h"
 #include "ZOL.Utils.DPIAware.h"
 #include "ZOL.Utils.Strings.h"
 
@@ -245,6 +249,8 @@ void TOVIXSECustomContextMenuEditorDialog::CreateControls()
     tvStructure->SetName(u"tvStructure");
     tvStructure->SetAlign(TAlign::alClient);
     tvStructure->SetPopupMenu(pmStructure);
+    ilImages = CreateGlyphImageList(this, u"ilImages", u"OVIXSE_MENU_ITEM_GLYPHS");
+    tvStructure->OptionsView()->Nodes()->SetImages(ilImages);
     tvStructure->SetOnGetNodeClass(
         TZOLTreeListGetNodeClassEvent(this, &TOVIXSECustomContextMenuEditorDialog::tvStructureGetNodeClass));
     tvStructure->Columns()->Add(u"");

@@ -17,6 +17,7 @@ class TMenuItem;
 class TVOZCustomContextMenu;
 class TVOZSchema;
 class TZOLButton;
+class TZOLImageList;
 class TZOLObjectInspector;
 class TZOLPopupMenu;
 class TZOLPropertyEditor;
@@ -91,6 +92,7 @@ public:
 
     // The components, named as their fields.
     TZOLTreeList* tvStructure = nullptr;
+    TZOLImageList* ilImages = nullptr;
     TZOLObjectInspector* tvObjectInspector = nullptr;
     TZOLButton* btnAdd = nullptr;
     TZOLButton* btnAddSubItem = nullptr;

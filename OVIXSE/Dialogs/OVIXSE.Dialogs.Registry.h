@@ -5,6 +5,7 @@
 // command disabled. The signatures are the dialogs' own class operations; Boolean results say whether
 // the user confirmed. GUI thread only.
 
+#include "RTL.Delegates.h"
 #include "RTL.Strings.h"
 #include "RTL.Types.h"
 
@@ -39,8 +40,9 @@ struct TOVIXSEDialogs
     std::function<void(TWinControl* AOwner)> CustomProviders;
     // True when the edited menu was saved.
     std::function<bool(TWinControl* AOwner, TVOZCustomContextMenu* AMenu)> ContextMenu;
-    // True when confirmed and AScript holds the edited source.
-    std::function<bool(TVOZScript* AScript, const UnicodeString& ACaption)> Script;
+    // True when confirmed and AScript holds the edited source; AParameters (may be empty) runs behind the
+    // editor's "Parameters" button.
+    std::function<bool(TVOZScript* AScript, const UnicodeString& ACaption, TNotifyEvent AParameters)> Script;
     // The options dialog on the page of AID (negative: the page shown last).
     std::function<bool(Integer AID, Integer APage, bool AForceShow)> Options;
     std::function<void()> About;

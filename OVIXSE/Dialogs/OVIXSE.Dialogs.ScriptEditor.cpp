@@ -55,8 +55,9 @@ TObject GKeywordMarker;
 UnicodeString GCustomVariablesText;
 
 const bool GRegistered = [] {
-    OVIXSEDialogs().Script = [](TVOZScript* AScript, const UnicodeString& ACaption) {
-        return TOVIXSEScriptEditorForm::Execute(AScript, ACaption);
+    OVIXSEDialogs().Script = [](TVOZScript* AScript, const UnicodeString& ACaption,
+                                TNotifyEvent AParameters) {
+        return TOVIXSEScriptEditorForm::Execute(AScript, ACaption, AParameters);
     };
     return true;
 }();

@@ -2,7 +2,9 @@
 
 #include "OVIXSEBindingsTestSkin.h"
 #include "TestModal.h"
+
 #include "TestZOLControls.h"
+#include "ZOL.MUI.h"
 
 #include "VOZ.Manager.h"
 #include "VOZ.Skins.Settings.h"
@@ -159,6 +161,14 @@ TEST_F(AddProviderDialog, TabsShowOneKindAndTheLastTabIsRemembered)
             TDialog* D = Dialog();
             ASSERT_NE(D, nullptr);
             EXPECT_EQ(D->tcGroups->ActiveIndex(), TDialog::KindOther + 1);
+            // The tab of all objects has a message of its own, apart from the structure tabs' message 12.
+            LangFile()->LoadFromFile(u"english.lng");
+            EXPECT_EQ(D->GroupCaption(-1), u"All");
+            LangFile()->WriteString(u"MSG", u"12", u"Everything|Layout|Controls");
+            EXPECT_EQ(D->GroupCaption(-1), u"All");
+            LangFile()->WriteString(u"MSG", u"80", u"Every object");
+            EXPECT_EQ(D->GroupCaption(-1), u"Every object");
+            LangFile()->Clear();
             Inject(VK_ESCAPE);
         },
     });

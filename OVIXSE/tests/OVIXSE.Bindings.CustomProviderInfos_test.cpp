@@ -14,6 +14,7 @@
 #include "ZOL.UI.Dialogs.Input.h"
 
 #include "OVIXSE.Bindings.LinkEditor.h"
+#include "OVIXSE.Dialogs.Registry.h"
 
 #include <memory>
 #include <vector>
@@ -120,6 +121,47 @@ TEST_F(CustomProviderInfos, ACounterModuleOfOneStoresTwo)
              [&] { return Applied = Info<TVOZLogicalOperatorCounter>()->Edit(nullptr, Counter); });
     EXPECT_TRUE(Applied);
     EXPECT_EQ(Counter->Module(), 2);
+}
+
+TEST_F(CustomProviderInfos, TheScriptedCountersParametersTakeEffectOnlyWithAConfirmedScript)
+{
+    auto* Counter = Make<TVOZScriptableOperatorCounter>(u"scCount");
+    const Integer Module = Counter->Module();
+    const auto Saved = OVIXSEDialogs().Script;
+    bool Confirm = false;
+    OVIXSEDialogs().Script = [&](TVOZScript* AScript, const UnicodeString& ACaption,
+                                 TNotifyEvent AParameters) {
+        EXPECT_EQ(AScript, Counter->Script());
+        EXPECT_EQ(ACaption, u"scCount");
+        if (!AParameters) {
+            ADD_FAILURE() << "no parameters command";
+            return false;
+        }
+        RunModal({[&] {
+                     auto* Dialog = ModalDialog<TZOLInputQueryDialog>();
+                     ASSERT_NE(Dialog, nullptr);
+                     EXPECT_EQ(Dialog->Caption(), u"ScriptableOperatorCounter");
+                     Dialog->Edits(0)->SetText(u"5");
+                     Dialog->Edits(1)->SetText(u"3");
+                     Dialog->Edits(2)->SetText(u"Counts");
+                     Dialog->SetModalResult(mrOk);
+                 }},
+                 [&] {
+                     AParameters(nullptr);
+                     return true;
+                 });
+        return Confirm;
+    };
+    const TOVIXSECustomProviderInfo* ScriptedCounter = Info<TVOZScriptableOperatorCounter>();
+    EXPECT_FALSE(ScriptedCounter->Edit(nullptr, Counter));
+    EXPECT_EQ(Counter->Module(), Module) << "a cancelled script drops the working values";
+    EXPECT_EQ(Counter->Hint(), u"");
+    Confirm = true;
+    EXPECT_TRUE(ScriptedCounter->Edit(nullptr, Counter));
+    OVIXSEDialogs().Script = Saved;
+    EXPECT_EQ(Counter->Module(), 5);
+    EXPECT_EQ(Counter->PositionDefault(), 3);
+    EXPECT_EQ(Counter->Hint(), u"Counts");
 }
 
 TEST_F(CustomProviderInfos, AnExpressionIsEditedWithThePresentersVariables)

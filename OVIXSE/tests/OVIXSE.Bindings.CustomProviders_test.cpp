@@ -5,6 +5,10 @@
 #include "OVIXSEBindingsTestSkin.h"
 #include "TestModal.h"
 #include "TestZOLControls.h"
+#include "ZOL.UI.Controls.ComboBox.h"
+#include "ZOL.UI.ImageList.h"
+#include "ZOL.UI.TreeList.Editing.h"
+#include "ZOL.UI.TreeList.Options.h"
 
 #include "OVIX.Core.h"
 
@@ -145,6 +149,11 @@ TEST_F(CustomProvidersEditor, AMissingSourceIsMarkedUntilTheLinksAreFixed)
     TDialog* D = Open();
     EXPECT_EQ(D->FindRow(Operator)->ImageIndex(), 0);
     EXPECT_EQ(D->FindRow(VOZManager()->FindObject(u"opFine"))->ImageIndex(), -1);
+    ASSERT_EQ(D->lvTable->OptionsView()->Nodes()->Images(), D->ilGlyphs)
+        << "the glyphs while a row is marked";
+    EXPECT_EQ(D->ilGlyphs->Count(), 1);
+    PumpMessages();
+    WriteControlPng("custom_providers_marked", Null, D);
     D->lvTable->SetFocusedNode(D->FindRow(Operator));
     RunModal({[&] { ModalDialog<TOVIXErrorDialog>()->SetModalResult(mrOk); },
               [&] { ModalDialog<TOVIXSEBindingsEditorForm>()->SetModalResult(mrOk); }},
@@ -154,6 +163,7 @@ TEST_F(CustomProvidersEditor, AMissingSourceIsMarkedUntilTheLinksAreFixed)
              });
     EXPECT_EQ(Operator->Bindings()->LinkCount(), 0);
     EXPECT_EQ(D->FindRow(Operator)->ImageIndex(), -1);
+    EXPECT_EQ(D->lvTable->OptionsView()->Nodes()->Images(), nullptr);
 }
 
 TEST_F(CustomProvidersEditor, ARenameThroughTheNameColumnFollowsTheBindings)
@@ -173,6 +183,33 @@ TEST_F(CustomProvidersEditor, ARenameThroughTheNameColumnFollowsTheBindings)
     EXPECT_EQ(Operator->Name(), u"opNew");
     static_cast<TOVIXSECustomProvidersEditorItem*>(D->FindRow(Operator))->SetValue(1, u"Logic");
     EXPECT_EQ(Operator->Annotations()->GetValue(u"CustomGroup"), u"Logic");
+}
+
+TEST_F(CustomProvidersEditor, TheGroupColumnIsEditedInAComboOfTheRowsGroups)
+{
+    Make<TVOZLogicalOperatorCommutator>(u"opA", u"Logic");
+    Make<TVOZLogicalOperatorCommutator>(u"opB", u"Text");
+    Make<TVOZLogicalOperatorCommutator>(u"opC", u"Logic");
+    auto* Plain = Make<TVOZLogicalOperatorCommutator>(u"opD");
+    TDialog* D = Open();
+    TZOLTreeListEditingController* Editing = D->lvTable->SubClass()->EditingController();
+    D->lvTable->SubClass()->StartEditing(D->FindRow(Plain), D->lvTable->Columns()->Items(0));
+    PumpMessages();
+    EXPECT_EQ(dynamic_cast<TZOLComboBox*>(Editing->Edit()), nullptr) << "the name column keeps the text edit";
+    Editing->Cancel(Editing->Edit());
+    PumpMessages();
+
+    D->lvTable->SubClass()->StartEditing(D->FindRow(Plain), D->lvTable->Columns()->Items(1));
+    PumpMessages();
+    auto* Combo = dynamic_cast<TZOLComboBox*>(Editing->Edit());
+    ASSERT_NE(Combo, nullptr);
+    ASSERT_EQ(Combo->Items()->Count(), 2);
+    EXPECT_EQ(Combo->Items()->GetString(0), u"Logic");
+    EXPECT_EQ(Combo->Items()->GetString(1), u"Text");
+    Combo->SetText(u"Sound");
+    Editing->Apply(Combo);
+    PumpMessages();
+    EXPECT_EQ(Plain->Annotations()->GetValue(u"CustomGroup"), u"Sound") << "a new group may be typed";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "TestModal.h"
 #include "TestZOLControls.h"
 
+#include "ZOL.MUI.h"
+
 #include "OVIX.Core.h"
 
 #include "ZOL.Classes.StringList.h"
@@ -187,6 +189,15 @@ TEST_F(BindingsEditor, TextWiresCarryTheFormatLineAndActionWiresPointBothWays)
     EXPECT_EQ(Editor->GetHint(&Hit), u"Source pin\r\n+ Action\r\n+ Hint");
     Hit.HitIndex = TZOLBindingSurfaceHitTest::htCaption;
     EXPECT_EQ(Editor->GetHint(&Hit), u"prvPlayer\r\nClass: TTestProvider");
+
+    // The English language file says the same.
+    LangFile()->LoadFromFile(u"english.lng");
+    Hit.HitIndex = 0;
+    EXPECT_EQ(Editor->GetHint(&Hit), u"Source pin\r\n+ Action\r\n+ Hint");
+    for (Integer I = 0; I < 3; ++I)
+        if (Wire(I)->TargetProperty()->Caption() == u"Caption")
+            EXPECT_EQ(HintOf(Wire(I)), u"Expression: -\r\nFormat Line: %v!");
+    LangFile()->Clear();
 }
 
 TEST_F(BindingsEditor, AWireIsEditedWithTheVariablesOfItsPins)

@@ -9,6 +9,8 @@
 #include "VOZ.Providers.ContextMenu.h"
 
 #include "ZOL.UI.Controls.Buttons.h"
+#include "ZOL.UI.ImageList.h"
+#include "ZOL.UI.TreeList.Options.h"
 #include "ZOL.UI.Controls.TreeList.h"
 #include "ZOL.UI.ObjectInspector.h"
 
@@ -109,6 +111,8 @@ TEST_F(ContextMenuEditor, TheTreeHoldsTheItemsWhileTheDialogIsOpen)
     EXPECT_EQ(Dialog->Caption(), u"Context Menu Editor - pmCustom");
     EXPECT_EQ(Node({1, 1})->ImageIndex(), TDialog::GlyphLink);
     EXPECT_EQ(Node({0})->ImageIndex(), TDialog::GlyphItem);
+    EXPECT_EQ(Dialog->tvStructure->OptionsView()->Nodes()->Images(), Dialog->ilImages);
+    EXPECT_EQ(Dialog->ilImages->Count(), 3) << "item, separator, link";
     EXPECT_TRUE(Node({1})->Expanded());
     EXPECT_TRUE(Dialog->btnTest->Enabled());
 

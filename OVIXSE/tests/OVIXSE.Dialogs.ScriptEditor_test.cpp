@@ -189,7 +189,7 @@ TEST_F(ScriptEditor, ConfirmingCopiesTheTextBackAndCancelLeavesTheScript)
     EXPECT_EQ(Script->Source(), u"x// one");
     // Through the registry's slot, closed without an edit: no question.
     EXPECT_FALSE(RunModal({[&] { ClickButton(Modal()->btnClose); }},
-                          [&] { return OVIXSEDialogs().Script(Script.get(), u"S"); }));
+                          [&] { return OVIXSEDialogs().Script(Script.get(), u"S", {}); }));
     EXPECT_EQ(Script->Source(), u"x// one");
 }
 

@@ -5,11 +5,15 @@
 
 #include "OVIXSE.Dialogs.Registry.h"
 
+#include "JEB.UI.Views.Table.h"
+
 #include "OVIX.Core.h"
 
 #include "VOZ.Bindings.h"
 #include "VOZ.Controls.Displays.Text.h"
 #include "VOZ.Controls.Panel.h"
+#include "VOZ.Controls.Playlist.h"
+#include "VOZ.Controls.TabControl.h"
 #include "VOZ.Layout.DockSite.h"
 #include "VOZ.Script.Providers.h"
 
@@ -78,6 +82,9 @@ TEST_F(PropertyEditors, EveryRegistrationGivesItsEditorAndCellText)
     auto* Site = TVOZLayoutDockSite::Create();
     Site->SetParent(Main->Layout());
     auto* Panel = NewControl<TVOZPanel>(ClientOf(Main), {}, {5, 5});
+    auto* Tabs = NewControl<TVOZTabControl>(ClientOf(Main), {}, {5, 5});
+    auto* Playlist = NewControl<TVOZPlaylist>(ClientOf(Main), {}, {5, 5});
+    const std::unique_ptr<TJEBStyleTableView> TableStyle(TJEBStyleTableView::Create(nullptr));
     const struct
     {
         TObject* Object;
@@ -92,6 +99,10 @@ TEST_F(PropertyEditors, EveryRegistrationGivesItsEditorAndCellText)
         {Button, u"OnClick", TOVIXSEEventHandlerPropertyEditor::StaticClass(), u""},
         {Button, u"Visible", nullptr, nullptr},
         {Panel, u"OnClick", nullptr, nullptr},
+        {Tabs, u"OnClick", nullptr, nullptr},
+        {Playlist, u"Skin", nullptr, nullptr},
+        {TableStyle.get(), u"RowColorHovered", nullptr, nullptr},
+        {TableStyle.get(), u"RowExpandButton", nullptr, nullptr},
         {Main, u"Placement", TOVIXSEPlacementPropertyEditor::StaticClass(), u"(TVOZScenePlacement)"},
         {Site, u"AllowedForms", TOVIXSEDockSitePropertyEditor::StaticClass(), u"(TVOZLayoutDockSiteForms)"},
         {Texture, u"Color", TOVIXSEResourceColorPropertyEditor::StaticClass(), nullptr},
@@ -175,7 +186,7 @@ TEST_F(PropertyEditors, ANewHandlerIsProposedAUniqueNameAndKeptOnlyWhenItsScript
     const Integer Providers = VOZManager()->CustomProviders()->Count();
     bool Confirm = false;
     UnicodeString Caption;
-    OVIXSEDialogs().Script = [&](TVOZScript*, const UnicodeString& ACaption) {
+    OVIXSEDialogs().Script = [&](TVOZScript*, const UnicodeString& ACaption, TNotifyEvent) {
         Caption = ACaption;
         return Confirm;
     };

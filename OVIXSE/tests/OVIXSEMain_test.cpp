@@ -19,6 +19,7 @@
 #include "VOZ.Expressions.h"
 #include "VOZ.Layout.Container.h"
 #include "VOZ.Layout.h"
+#include "VOZ.Controls.Playlist.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Scenes.h"
 #include "VOZ.Skins.Manager.h"
@@ -163,6 +164,18 @@ protected:
         Form->Invalidate();
         PumpMessages();
         return Fill;
+    }
+    // A container on the first skin form, shown, with a control of the skin engine in it.
+    TVOZControl* ShownControlInABox(TVOZLayoutContainer*& ABox)
+    {
+        Make();
+        ShowAndSettle();
+        auto* Scene = static_cast<TVOZScene*>(VOZManager()->Forms()->GetItem(0));
+        ABox = TVOZLayoutContainer::Create();
+        ABox->SetParent(Scene->Layout());
+        auto* Control = TVOZControl::Create(VOZManager());
+        Control->SetParent(ABox);
+        return Control;
     }
     static bool Has(TVOZSkinResources* AResources, UnicodeStringView AName, TVOZSkinFileKind AKind)
     {
@@ -409,15 +422,32 @@ TEST_F(OVIXSEMainWindow, ACommandWhoseDialogIsMissingIsDisabled)
     EXPECT_EQ(Shown, 1);
 }
 
+TEST_F(OVIXSEMainWindow, TheObjectCommandsFollowThePropertyEditorsTests)
+{
+    TVOZLayoutContainer* Box = nullptr;
+    TVOZControl* Control = ShownControlInABox(Box);
+    Control->SetName(u"Plain");
+    auto* Provider = TVOZPlaylist::Create(VOZManager());
+    Provider->SetName(u"Songs");
+    Provider->SetParent(Box);
+    const struct
+    {
+        TComponent* Selection;
+        bool Rename, PlaceInfo;
+    } Cases[] = {{Control, true, true}, {Provider, false, true}, {Box, true, false}, {nullptr, false, false}};
+    for (const auto& Case : Cases) {
+        Form->SelectObject(Case.Selection);
+        const std::string Label = Case.Selection ? UTF8Encode(Case.Selection->Name()) : "none";
+        EXPECT_EQ(Form->acRename->Enabled(), Case.Rename) << Label;
+        EXPECT_EQ(Form->acEditPlaceInfo->Enabled(), Case.PlaceInfo) << Label;
+        EXPECT_EQ(Form->acEditBindings->Enabled(), Case.Selection != nullptr) << Label;
+    }
+}
+
 TEST_F(OVIXSEMainWindow, ExactlyOneOfLockAndUnlockShowsForAnAnnotatedObject)
 {
-    Make();
-    ShowAndSettle();
-    auto* Scene = static_cast<TVOZScene*>(VOZManager()->Forms()->GetItem(0));
-    auto* Box = TVOZLayoutContainer::Create();
-    Box->SetParent(Scene->Layout());
-    auto* Control = TVOZControl::Create(VOZManager());
-    Control->SetParent(Box);
+    TVOZLayoutContainer* Box = nullptr;
+    TVOZControl* Control = ShownControlInABox(Box);
     Form->SelectObject(Control);
     for (const char16_t* Locked : {u"1", u""}) {
         TInterfacePtr<IVOZAnnotations> Annotations;
@@ -843,7 +873,7 @@ TEST_F(OVIXSEMainWindow, TheCustomVariablesItemEditsTheStoredScript)
     Make();
     TOVIXSEGlobalVariables::SetText(u"const A = 1;");
     UnicodeString Caption;
-    OVIXSEDialogs().Script = [&](TVOZScript* AScript, const UnicodeString& ACaption) {
+    OVIXSEDialogs().Script = [&](TVOZScript* AScript, const UnicodeString& ACaption, TNotifyEvent) {
         Caption = ACaption;
         EXPECT_EQ(AScript->Source(), u"const A = 1;");
         AScript->SetSource(u"const A = 2;");
@@ -858,7 +888,7 @@ TEST_F(OVIXSEMainWindow, TheCustomVariablesItemEditsTheStoredScript)
     EXPECT_EQ(TOVIXSEGlobalVariables::GetText(), u"const A = 2;");
     EXPECT_EQ(TVOZExpressionGlobalVariables::GetValue(u"A").AsInteger(), 2);
     // Cancelled: nothing changes.
-    OVIXSEDialogs().Script = [](TVOZScript* AScript, const UnicodeString&) {
+    OVIXSEDialogs().Script = [](TVOZScript* AScript, const UnicodeString&, TNotifyEvent) {
         AScript->SetSource(u"lost");
         return false;
     };

@@ -1,7 +1,11 @@
-// Writes the default glyph list of skin popup menus: one horizontal strip of 16 x 16 glyphs, in the order of
-// the glyph slots that the menu glyph editor lists.
+// Writes the glyph strips of the editor's dialogs, each a horizontal strip of 16 x 16 glyphs:
 //
-//   MenuGlyphsGenerator <output PNG>
+//   EditorDialogGlyphsGenerator <output folder>
+//
+// writes RCDATA/DEFAULT_IMAGE_LIST.png (the default glyph list of skin popup menus, in the order of the glyph
+// slots that the menu glyph editor lists), PNG/OVIXSE_PROVIDER_GLYPHS.png (the custom providers editor's
+// mark of faulty bindings) and PNG/OVIXSE_MENU_ITEM_GLYPHS.png (the custom context menu editor's item,
+// separator and link).
 
 #include <cairo.h>
 
@@ -9,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,8 +59,10 @@ void Speaker(cairo_t* Cr)
     Polygon(Cr, {{2, 6}, {5, 6}, {9, 2.5}, {9, 13.5}, {5, 10}, {2, 10}});
 }
 
+using TGlyph = std::function<void(cairo_t*)>;
+
 // Each glyph in its 16 x 16 cell, drawn in the current colour.
-const std::vector<std::function<void(cairo_t*)>> Glyphs = {
+const std::vector<TGlyph> MenuGlyphs = {
     [](cairo_t* Cr) {
         Polygon(Cr, {{4, 2.5}, {13, 8}, {4, 13.5}});
     },                                                               // play
@@ -126,15 +133,32 @@ const std::vector<std::function<void(cairo_t*)>> Glyphs = {
     },
 };
 
-} // namespace
+const std::vector<TGlyph> ProviderGlyphs = {
+    [](cairo_t* Cr) { // faulty bindings: a warning sign
+        cairo_set_source_rgb(Cr, 0.90, 0.62, 0.10);
+        Polygon(Cr, {{8, 1.5}, {15, 14.5}, {1, 14.5}});
+        cairo_set_source_rgb(Cr, 1, 1, 1);
+        Bar(Cr, 7.2, 5.5, 1.6, 5), Bar(Cr, 7.2, 11.5, 1.6, 1.6);
+    },
+};
 
-int main(int argc, char** argv)
+const std::vector<TGlyph> MenuItemGlyphs = {
+    [](cairo_t* Cr) { // item
+        cairo_rectangle(Cr, 1.5, 3.5, 13, 9), cairo_stroke(Cr);
+        Bar(Cr, 4, 7, 8, 2);
+    },
+    [](cairo_t* Cr) { Bar(Cr, 1, 7, 14, 1.5); }, // separator
+    [](cairo_t* Cr) {                            // link
+        cairo_arc(Cr, 5.5, 8, 3, 0.5 * Pi, 1.5 * Pi), cairo_stroke(Cr);
+        cairo_arc(Cr, 10.5, 8, 3, -0.5 * Pi, 0.5 * Pi), cairo_stroke(Cr);
+        Line(Cr, 5.5, 5, 8, 5), Line(Cr, 5.5, 11, 8, 11), Line(Cr, 8, 5, 10.5, 5), Line(Cr, 8, 11, 10.5, 11);
+        Line(Cr, 5.5, 8, 10.5, 8);
+    },
+};
+
+bool WriteStrip(const std::vector<TGlyph>& AGlyphs, const std::string& AFileName)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output PNG>\n", argv[0]);
-        return 2;
-    }
-    const int Count = int(Glyphs.size());
+    const int Count = int(AGlyphs.size());
     cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, GlyphSize * Count, GlyphSize);
     cairo_t* Cr = cairo_create(Surface);
     cairo_set_line_width(Cr, 1.4);
@@ -146,12 +170,27 @@ int main(int argc, char** argv)
         cairo_clip(Cr);
         cairo_translate(Cr, I * GlyphSize, 0);
         cairo_set_source_rgb(Cr, 0.30, 0.30, 0.30);
-        Glyphs[size_t(I)](Cr);
+        AGlyphs[size_t(I)](Cr);
         cairo_restore(Cr);
     }
     cairo_destroy(Cr);
-    const bool Ok = cairo_surface_write_to_png(Surface, argv[1]) == CAIRO_STATUS_SUCCESS;
+    const bool Ok = cairo_surface_write_to_png(Surface, AFileName.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(Surface);
-    if (!Ok) std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    if (!Ok) std::fprintf(stderr, "cannot write %s\n", AFileName.c_str());
+    return Ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string Folder = argv[1];
+    const bool Ok = WriteStrip(MenuGlyphs, Folder + "/RCDATA/DEFAULT_IMAGE_LIST.png") &&
+                    WriteStrip(ProviderGlyphs, Folder + "/PNG/OVIXSE_PROVIDER_GLYPHS.png") &&
+                    WriteStrip(MenuItemGlyphs, Folder + "/PNG/OVIXSE_MENU_ITEM_GLYPHS.png");
     return Ok ? 0 : 1;
 }
