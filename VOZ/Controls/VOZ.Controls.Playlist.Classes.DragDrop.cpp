@@ -131,7 +131,6 @@ void TVOZPlaylistViewDragDropHelper::MouseDown(const TPoint& P, TShiftState AShi
     FRubberBand = P.X >= FView->GetClientRect().Right - Strip || ShiftStateMatches({TShiftStateItem::ssShift}, AShift);
     FPressClientPoint = P;
     FPressPoint = FView->ClientToContent(P);
-    FPressedRow = ARow;
     FDragData = ARow->Data();
     FDragGroup = ARow->IsItem() ? ARow->Item()->Group() : ARow->Group();
     SetState(dsPressed);
@@ -144,8 +143,14 @@ void TVOZPlaylistViewDragDropHelper::MouseMove(const TPoint& P, TVOZPlaylistView
     const TPoint Current = FView->ClientToContent(P);
     FView->SetSelectionRect(Rect(std::min(FPressPoint.X, Current.X), std::min(FPressPoint.Y, Current.Y),
                                  std::max(FPressPoint.X, Current.X), std::max(FPressPoint.Y, Current.Y)));
-    if (FPressedRow && ARow) FView->Navigator()->SelectRange(ARow, FPressedRow, true, true);
+    if (TVOZPlaylistViewItem* Pressed = PressedRow(); Pressed && ARow)
+        FView->Navigator()->SelectRange(ARow, Pressed, true, true);
     UpdateAutoScroll(P);
+}
+
+TVOZPlaylistViewItem* TVOZPlaylistViewDragDropHelper::PressedRow() const
+{
+    return FView->Rows()->FindByData(FDragData);
 }
 
 void TVOZPlaylistViewDragDropHelper::EndSelection()

@@ -167,7 +167,6 @@ void TVOZPlaylistViewNavigator::Reset()
 {
     FFocusedRow = FAnchorRow = FPressedRow = FHotRow = nullptr;
     FClickOnSelected = false;
-    FDragDrop->RowsCleared();
 }
 
 void TVOZPlaylistViewNavigator::SaveFocus()

@@ -568,7 +568,8 @@ public:
 
     [[nodiscard]] Byte State() const noexcept { return FState; }
     [[nodiscard]] bool RubberBand() const noexcept { return FRubberBand; }
-    [[nodiscard]] TVOZPlaylistViewItem* PressedRow() const noexcept { return FPressedRow; }
+    // The row of the pressed model object, found again after the rows were rebuilt.
+    [[nodiscard]] TVOZPlaylistViewItem* PressedRow() const;
     [[nodiscard]] Integer DropIndex() const noexcept { return FDropIndex; }
     [[nodiscard]] TObject* DropTarget() const noexcept { return FDropTarget; }
     [[nodiscard]] Byte DropPosition() const noexcept { return FDropPosition; }
@@ -589,8 +590,6 @@ public:
     void SetDropTarget(Integer AIndex, TObject* AData, Byte APosition);
     void ClearDropTarget() { SetDropTarget(-1, nullptr, dpNone); }
     void SetState(Byte AValue);
-    // The view freed its rows.
-    void RowsCleared() { FPressedRow = nullptr; }
 
     void DragStart();
     // APerformed with copy or move and Shift or Alt in AShift (as the drop found them) deletes the
@@ -624,7 +623,6 @@ private:
     TPoint FPressClientPoint;
     TObject* FDragData = nullptr;
     TOVIXPlaylistGroup* FDragGroup = nullptr;
-    TVOZPlaylistViewItem* FPressedRow = nullptr;
     TObject* FDropTarget = nullptr;
     Byte FDropPosition = dpNone;
     bool FRubberBand = false;
@@ -655,7 +653,8 @@ public:
 
     [[nodiscard]] TVOZPlaylistViewItem* FocusedRow() const noexcept { return FFocusedRow; }
     [[nodiscard]] TVOZPlaylistViewItem* AnchorRow() const noexcept { return FAnchorRow; }
-    [[nodiscard]] TVOZPlaylistViewItem* PressedRow() const noexcept { return FPressedRow; }
+    // The row of the pressed model object, found again after the rows were rebuilt.
+    [[nodiscard]] TVOZPlaylistViewItem* PressedRow() const;
     [[nodiscard]] TVOZPlaylistViewItem* HotRow() const noexcept { return FHotRow; }
     [[nodiscard]] TZOLIncrementalSearch* IncrementalSearch() const noexcept { return FIncrementalSearch; }
     [[nodiscard]] TVOZPlaylistViewDragDropHelper* DragDrop() const noexcept { return FDragDrop; }

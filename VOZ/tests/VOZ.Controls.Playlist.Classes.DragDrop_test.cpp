@@ -153,6 +153,11 @@ TEST_F(PlaylistDragDrop, AShiftPressSelectsByRectangle)
     View->Navigator()->MouseMove({ssLeft}, {From.X + 20, RowPoint(4).Y + 1});
     EXPECT_EQ(Selected(), (std::vector<Integer>{1, 2, 3, 4}));
     EXPECT_FALSE(View->SelectionRect().IsEmpty());
+    // The band shows in its colour over the rows it spans.
+    View->Resources()->GetColor(TVOZPlaylistViewResources::clSelectionRect)->SetValue(TAlphaColor(0xFFFF0000));
+    Paint("playlist-rubber-band");
+    const TPoint Inside = View->ContentToClient(View->SelectionRect().CenterPoint());
+    EXPECT_NE(At(Inside), At({Inside.X + 40, Inside.Y}));
     // Sideways out of the rows the band goes on by the press point's column.
     View->Navigator()->MouseMove({ssLeft}, {View->GetClientRect().Right + 30, RowPoint(5).Y});
     EXPECT_EQ(Selected(), (std::vector<Integer>{1, 2, 3, 4, 5}));
