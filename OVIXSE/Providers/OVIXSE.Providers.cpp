@@ -1,6 +1,10 @@
 #include "OVIXSE.Providers.h"
 
+#include "OVIXSE.Providers.MusicLibrary.h"
 #include "VOZ.Controls.Playlist.h"
+#include "VOZ.Providers.MusicLibrary.h"
+#include "OVIX.ML.Manager.h"
+#include "ZOL.FileFormats.Ini.h"
 #include "VOZ.Controls.RunningLine.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Providers.Actions.Special.h"
@@ -243,6 +247,9 @@ TInterfacePtr<TOVIXSEPlayerEmulator> PlayerEmulator;
 TInterfacePtr<TOVIXSEAlbumArtManagerEmulator> AlbumArts;
 TInterfacePtr<TOVIXSEWaveformProvider> Waveform;
 std::unique_ptr<TOVIXSEVisualPlugin> VisualPlugin;
+// The emulated music library over its in-memory settings.
+std::unique_ptr<TZOLIniFile> MusicLibrarySettings;
+std::unique_ptr<TOVIXMusicLibrary> MusicLibrary;
 
 constexpr const char16_t* ActionNames[] = {
     u"acFormsTogglePlaylistVisibility",
@@ -552,7 +559,17 @@ void TOVIXSEProviders::RegisterServices()
                                   static_cast<IOVIXExtensionWaveformProvider*>(Waveform.get()));
     if (TOVIXFileManager* Files = FileManagerOrNil())
         Files->SetMusicLibrary(TOVIXSEFileLibraryEmulator::Create());
-    // FIXME: the emulated music library joins the music-library provider here once both exist.
+    MusicLibrarySettings.reset(TZOLIniFile::Create());
+    MusicLibrary.reset(TOVIXMusicLibrary::Create(MusicLibrarySettings.get(), ClassOf<TOVIXSEMLDataStorage>()));
+    // "prvMusicLibraryManager", owned by the library.
+    (void)TVOZMusicLibraryManager::Create(MusicLibrary.get());
+    for (Integer I = 0; I < MusicLibrary->DataSourceCount(); ++I)
+        MusicLibrary->DataSources(I)->LoadState(MusicLibrarySettings.get());
+}
+
+TOVIXMusicLibrary* TOVIXSEProviders::EmulatedMusicLibrary()
+{
+    return MusicLibrary.get();
 }
 
 void TOVIXSEProviders::RegisterProviders()
@@ -593,7 +610,8 @@ void TOVIXSEProviders::RegisterDemoData()
 
 void TOVIXSEProviders::Unregister()
 {
-    // FIXME: the emulated music library and its settings are freed here once they exist.
+    MusicLibrary.reset();
+    MusicLibrarySettings.reset();
     // The emulated services leave the core as well, so that a registration can follow again.
     SetPlayerState(0);
     TOVIXCore* Core = TOVIXCore::GetInstance();

@@ -16,6 +16,7 @@
 
 class TAction;
 class TZOLResourceTexture;
+class TOVIXMusicLibrary;
 class TVOZPlayerPositionMarkers;
 
 // ---- Scenes and their services ----
@@ -263,6 +264,8 @@ public:
     static void Unregister();
     // 0 stopped, 1 paused, 2 playing.
     static void SetPlayerState(Byte AState);
+    // The music library that the preview's library views show; nil before RegisterServices.
+    [[nodiscard]] static TOVIXMusicLibrary* EmulatedMusicLibrary();
     // The emulated player's state; 0 before RegisterServices.
     [[nodiscard]] static Byte PlayerState();
 

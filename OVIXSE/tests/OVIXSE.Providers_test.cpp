@@ -1,4 +1,5 @@
 #include "OVIXSE.Providers.Emulators.h"
+#include "OVIXSE.Providers.MusicLibrary.h"
 #include "OVIXSE.Providers.h"
 
 #include "VOZFormsTestSupport.h"
@@ -9,6 +10,7 @@
 #include "VOZ.Manager.h"
 #include "VOZ.Providers.Actions.Special.h"
 #include "VOZ.Providers.Equalizer.h"
+#include "VOZ.Providers.MusicLibrary.h"
 #include "VOZ.Providers.PlayerState.h"
 #include "VOZ.Providers.Scheduler.h"
 #include "VOZ.Providers.Slider.h"
@@ -18,12 +20,16 @@
 #include "OVIX.Core.h"
 #include "OVIX.FileManager.KnownFormats.h"
 #include "OVIX.FileManager.h"
+#include "OVIX.ML.Manager.h"
 #include "OVIX.Playlists.Controller.h"
 #include "OVIX.Playlists.Queue.h"
 
 #include "ZOL.UI.Menus.Popup.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdlib.h>
 
 namespace {
 
@@ -33,6 +39,11 @@ protected:
     void SetUp() override
     {
         TSkinFormTest::SetUp();
+        // The emulated music library reads its state from the profile.
+        std::string Template = (std::filesystem::temp_directory_path() / "ovixse-providers-XXXXXX").string();
+        ASSERT_NE(mkdtemp(Template.data()), nullptr);
+        Profile = Template;
+        SetProfilePath(UTF8ToString(Profile.string()));
         TOVIXSEProviders::RegisterServices();
         TOVIXSEProviders::RegisterProviders();
     }
@@ -40,6 +51,9 @@ protected:
     {
         TOVIXSEProviders::SetPlayerState(0);
         TOVIXSEProviders::Unregister();
+        FreeCoreConfig();
+        std::error_code Error;
+        std::filesystem::remove_all(Profile, Error);
         TSkinFormTest::TearDown();
     }
     template <class I> static TInterfacePtr<I> Pin(IVOZBindingProvider* AProvider, const UnicodeString& AName)
@@ -50,6 +64,8 @@ protected:
         return Service;
     }
     static TComponent* Find(const UnicodeString& AName) { return VOZManager()->FindObject(AName); }
+
+    std::filesystem::path Profile;
 };
 
 TEST_F(OVIXSEProviders, EveryNamedObjectIsFoundWithItsClass)
@@ -255,6 +271,18 @@ TEST_F(OVIXSEProviders, PlaybackQueueFollowsThePlayerState)
 }
 
 // The playlist controller is the program's, so the demo data is checked once.
+TEST_F(OVIXSEProviders, TheEmulatedMusicLibraryFeedsTheLibraryProvider)
+{
+    TOVIXMusicLibrary* Library = TOVIXSEProviders::EmulatedMusicLibrary();
+    ASSERT_NE(Library, nullptr);
+    auto* Provider = dynamic_cast<TVOZMusicLibraryManager*>(Find(u"prvMusicLibraryManager"));
+    ASSERT_NE(Provider, nullptr);
+    EXPECT_EQ(Provider->Library(), Library);
+    ASSERT_EQ(Library->DataSourceCount(), 1);
+    EXPECT_TRUE(Library->ActiveDataSource()->StateLoaded());
+    EXPECT_NE(dynamic_cast<TOVIXSEMLDataStorage*>(Library->ActiveDataSource()->Storage()), nullptr);
+}
+
 TEST_F(OVIXSEProviders, DemoPlaylistsHaveTenEntriesWithTheThirdPlaying)
 {
     TOVIXFileManager::Initialize();
