@@ -35,11 +35,54 @@ template <class TEngine> class TDataViewTest : public TJEBViewTest<TEngine, TDat
 protected:
     using Base = TJEBViewTest<TEngine, TDataViewsStorage>;
 
+    void TearDown() override
+    {
+        Base::TearDown();
+        if (!FFolder.empty()) {
+            TOVIXFileManager::Finalize();
+            std::filesystem::remove_all(FFolder);
+        }
+    }
     void Wait(Cardinal AMs)
     {
         UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + AMs);
         PumpMessages();
     }
+    // The library's tracks as existing files under a folder of the test, with the file manager running.
+    void AddFileLibrary()
+    {
+        FFolder = std::filesystem::temp_directory_path() / ("ml-views-" + std::to_string(getpid()));
+        for (const char* Artist : {"Abba", "Beatles", "Blur"})
+            std::filesystem::create_directories(FFolder / Artist);
+        if (this->FStorage->Provider()->Rows.empty()) AddLibrary(this->FStorage.get());
+        const UnicodeString Folder = UTF8ToString(FFolder.string());
+        for (auto& Row : this->FStorage->Provider()->Rows) {
+            Variant& Name = Row[size_t(this->F(u"FileName")->Index())];
+            Name = Folder + VarToStr(Name).substr(UnicodeString(u"/music").size());
+            std::ofstream(UTF8Encode(VarToStr(Name))) << "x";
+        }
+        TOVIXFileManager::Initialize();
+    }
+    // A press on the row cell ACell of the content, dragged to another program's window; what it got.
+    std::map<std::string, std::string> DragOut(Integer ACell)
+    {
+        const TRect Cell = this->Engine->Content()->RowCells()->Cells(ACell)->GetAbsoluteBounds();
+        this->Null->SetOtherProgramWindow(Bounds(500, 0, 200, 200), DROPEFFECT_COPY);
+        const TPoint From = this->Host->ClientToScreen({Cell.Left + 20, (Cell.Top + Cell.Bottom) / 2}), To{600, 100};
+        Wait(1000);
+        this->Null->MouseMove(From);
+        this->Null->MouseDown(TMouseButton::mbLeft, From);
+        PumpMessages();
+        for (Integer I = 1; I <= 4; ++I)
+            this->Null->MouseMove({From.X + (To.X - From.X) * I / 4, From.Y + (To.Y - From.Y) * I / 4});
+        this->Null->MouseUp(TMouseButton::mbLeft, To);
+        PumpMessages();
+        const TNullBackend::TDropSeen& Seen = this->Null->OtherProgramSaw();
+        EXPECT_TRUE(Seen.Dropped);
+        return {Seen.Data.begin(), Seen.Data.end()};
+    }
+
+    std::filesystem::path FFolder;
 };
 
 // ---- The grouping tree ----
@@ -201,38 +244,11 @@ TEST_F(MLGroupingTree, DeleteGoesThroughTheStoragesRemovalByFilter)
 
 TEST_F(MLGroupingTree, ADragToAnotherProgramCarriesTheFilesAndThePlaylistName)
 {
-    const std::filesystem::path Folder = std::filesystem::temp_directory_path() / ("mlv-drag-" + std::to_string(getpid()));
-    std::filesystem::create_directories(Folder / "Abba");
-    for (Integer I = 1; I <= 6; ++I)
-        std::ofstream(Folder / "Abba" / (std::to_string(I) + ".mp3")) << "x";
-    TOVIXFileManager::Initialize();
-    struct TCleanUp
-    {
-        std::filesystem::path Folder;
-        ~TCleanUp()
-        {
-            TOVIXFileManager::Finalize();
-            std::filesystem::remove_all(Folder);
-        }
-    } CleanUp{Folder};
-    AddLibrary(FStorage.get(), UTF8ToString(Folder.string()));
+    AddFileLibrary();
     Bind();
     Focus(u"Abba");
-    const TRect Cell = Engine->Content()->RowCells()->Cells(1)->GetAbsoluteBounds();
     ASSERT_EQ(Engine->Content()->RowCells()->Cells(1)->Data(), Row(u"Abba"));
-    Null->SetOtherProgramWindow(Bounds(500, 0, 200, 200), DROPEFFECT_COPY);
-    const TPoint From = Host->ClientToScreen({Cell.Left + 20, (Cell.Top + Cell.Bottom) / 2}), To{600, 100};
-    Wait(1000);
-    Null->MouseMove(From);
-    Null->MouseDown(TMouseButton::mbLeft, From);
-    PumpMessages();
-    for (Integer I = 1; I <= 4; ++I)
-        Null->MouseMove({From.X + (To.X - From.X) * I / 4, From.Y + (To.Y - From.Y) * I / 4});
-    Null->MouseUp(TMouseButton::mbLeft, To);
-    PumpMessages();
-    const TNullBackend::TDropSeen& Seen = Null->OtherProgramSaw();
-    ASSERT_TRUE(Seen.Dropped);
-    std::map<std::string, std::string> Data(Seen.Data.begin(), Seen.Data.end());
+    std::map<std::string, std::string> Data = DragOut(1);
     ASSERT_TRUE(Data.contains("text/uri-list"));
     ASSERT_TRUE(Data.contains("text/ovix-config"));
     EXPECT_NE(Data["text/uri-list"].find("/Abba/6.mp3"), std::string::npos);
@@ -438,6 +454,25 @@ TEST_F(MLTable, FilesLeaveTheDiskOnlyWithTheHandlersConsent)
     ASSERT_EQ(FStorage->Removed.size(), 1u);
     EXPECT_TRUE(FStorage->Removed[0].second);
     EXPECT_EQ(RowOfId(7), nullptr);
+}
+
+TEST_F(MLTable, ADragOutCarriesTheSelectedFilesInSelectionOrder)
+{
+    AddFileLibrary();
+    Bind();
+    Select({5, 2});
+    TZOLCompoundControlContentCellList* Cells = Engine->Content()->RowCells();
+    Integer Cell = -1;
+    for (Integer I = 0; I < Cells->Count() && Cell < 0; ++I)
+        if (Cells->Cells(I)->Data() == RowOfId(5)) Cell = I;
+    ASSERT_GE(Cell, 0);
+    std::map<std::string, std::string> Data = DragOut(Cell);
+    const std::string& List = Data["text/uri-list"];
+    const size_t Five = List.find("/Abba/5.mp3"), Two = List.find("/Abba/2.mp3");
+    ASSERT_NE(Five, std::string::npos) << List;
+    ASSERT_NE(Two, std::string::npos) << List;
+    EXPECT_LT(Five, Two) << "the selection's order";
+    EXPECT_EQ(List.find("/Abba/1.mp3"), std::string::npos);
 }
 
 TEST_F(MLTable, RatingsAreWrittenThroughTheStorage)
