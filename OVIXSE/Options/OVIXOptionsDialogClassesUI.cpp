@@ -237,10 +237,13 @@ void TOVIXOptionsMenu::DrawNodeCellValue(TObject*, TCanvas* ACanvas, TZOLTreeLis
     TColor Color = AData.Node->Parent() == RootNode() ? BulletTopLevel : BulletChild;
     TZOLColors::ApplyColorSchema(Color, TZOLApplication::ColorSchema());
     TRect Bullet = Bounds(AData.Bounds.Left, AData.Bounds.Top + (AData.Bounds.Height() - Size) / 2, Size, Size);
+    // The value's text is drawn with the brush as it was: a solid one would fill behind it.
     const TColor Saved = ACanvas->GetBrush()->GetColor();
+    const TBrushStyle SavedStyle = ACanvas->GetBrush()->GetStyle();
     ACanvas->GetBrush()->SetColor(Color);
     ACanvas->FillRect(Bullet);
     ACanvas->GetBrush()->SetColor(Saved);
+    ACanvas->GetBrush()->SetStyle(SavedStyle);
     AData.Bounds.Left += Size * 2;
 }
 

@@ -2,6 +2,9 @@
 
 #include "OVIXSE.Options.Association.h"
 #include "OptionsPagesTest.h"
+#include "OVIXOptionsDialogClassesUI.h"
+
+#include "ZOL.UI.TreeList.ViewInfo.h"
 
 #include "ZOL.UI.Application.h"
 #include "ZOL.UI.Controls.CheckBoxes.h"
@@ -54,6 +57,18 @@ TEST_F(EditorPage, LoadsTheLiveValuesAndResetLeavesTheAssociationAndStoresNothin
     EXPECT_FALSE(Page->CB3->Checked());
     EXPECT_FALSE(ApplyEnabled());
     WriteDialogPng("OptionsPage_Editor");
+    // In the dark page tree a child's caption stands on the tree's own background.
+    TOVIXOptionsMenu* Menu = OptionsDialogInstance()->Menu;
+    TZOLTreeListNode* Editing = Menu->FindItem(45);
+    const Integer Row = Menu->SubClass()->GetRowIndex(Editing);
+    const TRect Cell = Menu->SubClass()->Content()->RowCells()->Cells(Row)->GetBounds();
+    const TPoint S = Menu->ClientToScreen(Cell.TopLeft());
+    Integer Bright = 0;
+    const std::vector<uint32_t> Pixels = Null->Compose(Bounds(S.X, S.Y, Cell.Width(), Cell.Height()));
+    for (const uint32_t P : Pixels)
+        if (Brightness(P & 0xFFFFFF) > 600) ++Bright;
+    // Its light letters are a few pixels of the row; a filled caption would be a bar of them.
+    EXPECT_LT(Bright * 20, Integer(Pixels.size())) << Bright << " of " << Pixels.size();
 
     OptionsDialogInstance()->ResetPage();
     EXPECT_TRUE(Page->edPathToPlayer->Text().empty());
