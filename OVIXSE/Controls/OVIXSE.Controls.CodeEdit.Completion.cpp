@@ -262,6 +262,12 @@ void TSynCompletionProposal::ReadCurrentWord()
     FPreviousToken = S.substr(I, End - I);
 }
 
+void TSynCompletionProposal::ClearCurrentString()
+{
+    FCurrentString.clear();
+    if (FEditor) FWordStart = FEditor->Editor()->CaretXY();
+}
+
 void TSynCompletionProposal::Filter()
 {
     FVisible.clear();

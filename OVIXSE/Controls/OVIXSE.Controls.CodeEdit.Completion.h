@@ -117,6 +117,9 @@ public:
     // The popup while open.
     [[nodiscard]] TSynCompletionForm* Form() const { return FForm; }
 
+    // From OnExecute: nothing typed counts, so the whole list is offered and completing inserts at the
+    // caret, leaving the word before it.
+    void ClearCurrentString();
     // Opens the list at the caret (OnExecute first); false when it did not open.
     bool Execute();
     // Completes with the chosen item, as Tab or Enter do.

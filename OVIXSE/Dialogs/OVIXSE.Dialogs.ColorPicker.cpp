@@ -174,10 +174,7 @@ void TOVIXSEColorPickerForm::Localize()
 {
     inherited::Localize();
     if (!cbAllowColoration) return;
-    if (const UnicodeString Text = LangGetMsg(MsgAllowColoration); !Text.empty())
-        cbAllowColoration->SetCaption(Text);
-    if (const UnicodeString Hint = LangGetMsg(MsgCreateResource); !Hint.empty())
-        cbResources->Buttons()->Items(0)->SetHint(Hint);
+    LocalizeResourcePicker(cbAllowColoration, cbResources, MsgCreateResource);
 }
 
 bool TOVIXSEColorPickerForm::SimpleMode() const

@@ -23,7 +23,6 @@ class TOVIXSEColorPickerForm final : public TZOLLocalizableForm
 {
     RTL_CLASS(TOVIXSEColorPickerForm, TZOLLocalizableForm)
 public:
-    static constexpr Integer MsgAllowColoration = 38;
     static constexpr Integer MsgCreateResource = 75;
 
     explicit TOVIXSEColorPickerForm(HWND AOwner) : TZOLLocalizableForm(AOwner, true) {}

@@ -1,9 +1,10 @@
 #pragma once
 
-// The value adapters of the font picker: a copy of one font resource's values (a resource font, or a
-// skin font with its shadow) that the dialog edits, applies to the font and writes back from the copy
-// taken at opening. The factory takes exact classes only. GUI thread only.
+// The font picker of a font resource (a resource font, or a skin font with its shadow) and its value
+// adapters: a copy of the font's values that the dialog edits, applies to the font and writes back from
+// the copy taken at opening. The factory takes exact classes only. GUI thread only.
 
+#include "ZOL.UI.Forms.h"
 #include "ZOL.UI.Resources.h"
 
 #include "Graphics.Font.h"
@@ -12,7 +13,19 @@
 
 #include <memory>
 
+class TAction;
+class TCanvas;
+class TZOLButton;
+class TZOLCheckBox;
+class TZOLComboBox;
+class TZOLContainer;
+class TZOLFontPickerPreview;
 class TZOLFontShadow;
+class TZOLGroupBox;
+class TZOLRadioButton;
+class TZOLSpinEdit;
+class TZOLTreeList;
+struct TZOLTreeListNodeCustomDrawData;
 
 // "Class is not supported".
 RTL_DECLARE_EXCEPTION(EOVIXFontPickerValueAdapterUnsupported, Exception);
@@ -107,4 +120,104 @@ public:
     // The adapter of AFont's exact class (TVOZFont, TZOLResourceFont); the caller owns it. Any other
     // class raises EOVIXFontPickerValueAdapterUnsupported.
     [[nodiscard]] static TOVIXFontPickerValueAdapter* Create(TObject* AFont);
+};
+
+// ---- The dialog ----
+
+class TOVIXFontPickerForm final : public TZOLLocalizableForm
+{
+    RTL_CLASS(TOVIXFontPickerForm, TZOLLocalizableForm)
+public:
+    static constexpr Integer MsgCreateResource = 79;
+
+    explicit TOVIXFontPickerForm(HWND AOwner) : TZOLLocalizableForm(AOwner, true) {}
+    ~TOVIXFontPickerForm() override;
+
+    // True after OK. Any other end, Escape included, gives the font back its values of the opening when
+    // Apply ran. EOVIXFontPickerValueAdapterUnsupported for a font of another class, before any dialog.
+    static bool Execute(TObject* AFont);
+
+    // Takes the adapter over and shows its values.
+    void Load(TOVIXFontPickerValueAdapter* AAdapter);
+    void Apply();
+    // The values of the opening back into the font, when Apply ran.
+    void Restore();
+    void Localize() override;
+
+    [[nodiscard]] TOVIXFontPickerValueAdapter* Adapter() const noexcept { return FAdapter.get(); }
+    [[nodiscard]] bool Modified() const noexcept { return FModified; }
+
+    // The components, named as their fields.
+    TZOLGroupBox* lbFontName = nullptr;
+    TZOLTreeList* lvFontList = nullptr;
+    TZOLGroupBox* lbFontStyles = nullptr;
+    TZOLCheckBox* cbBold = nullptr;
+    TZOLCheckBox* cbItalic = nullptr;
+    TZOLCheckBox* cbUnderline = nullptr;
+    TZOLCheckBox* cbStrikeOut = nullptr;
+    TZOLContainer* pnlSomeParams = nullptr;
+    TZOLGroupBox* lbFontSize = nullptr;
+    TZOLComboBox* cbFontSize = nullptr;
+    TZOLGroupBox* lbQuality = nullptr;
+    TZOLComboBox* cbbQuality = nullptr;
+    TZOLGroupBox* gbShadow = nullptr;
+    TZOLFontPickerPreview* pbShadowColor = nullptr;
+    // SD1 .. SD9, left to right and top down.
+    TZOLRadioButton* SD[9] = {};
+    TZOLSpinEdit* seShadowSize = nullptr;
+    TZOLSpinEdit* seBluring = nullptr;
+    TZOLGroupBox* gbResources = nullptr;
+    TZOLComboBox* cbResources = nullptr;
+    TZOLCheckBox* cbAllowColoration = nullptr;
+    TZOLGroupBox* lbColor = nullptr;
+    TZOLComboBox* cbColorReference = nullptr;
+    TZOLButton* btnApply = nullptr;
+    TZOLButton* bCancel = nullptr;
+    TZOLButton* bOk = nullptr;
+    // Ctrl+Enter: OK.
+    TAction* Action1 = nullptr;
+
+protected:
+    void AfterCreate() override;
+
+private:
+    void CreateControls();
+    void CreateShadowGroup(TWinControl* AParent);
+    [[nodiscard]] TZOLGroupBox* NewGroup(TWinControl* AParent, const UnicodeString& AName,
+                                         const UnicodeString& ACaption, Integer AHeight);
+    void FillFontList();
+    void ShowValues();
+    void ShowGroupChecks(Integer AAssignedValues);
+    [[nodiscard]] Integer GroupChecks() const;
+    void FocusFontName();
+    void SetModified();
+    void UpdateButtons();
+
+    void lvFontListFocusedNodeChanged(TObject*);
+    void lvFontListCustomDraw(TObject* Sender, TCanvas* ACanvas, TZOLTreeListNodeCustomDrawData& AData,
+                              bool& AHandled);
+    void lbFontNameCheckChanged(TObject*);
+    void StyleClick(TObject*);
+    void cbFontSizeChange(TObject*);
+    void cbbQualitySelect(TObject*);
+    void cbAllowColorationClick(TObject*);
+    void ShadowDirectionClick(TObject*);
+    void ShadowSpinChange(TObject*);
+    void pbShadowColorClick(TObject*);
+    void pbShadowColorPaint(TObject*);
+    void cbColorReferenceButtonClick(TObject*);
+    void cbColorReferenceSelect(TObject*);
+    void cbResourcesSelect(TObject*);
+    void cbResourcesButtonClick(TObject*);
+    void cbResourcesCustomDraw(TObject* Sender, TCanvas* ACanvas, const TRect& R);
+    void ResourceItemCustomDraw(TObject* Sender, TCanvas* ACanvas, const TRect& R, Integer AIndex,
+                                bool& AHandled);
+    void GroupCheckChanged(TObject*);
+    void btnApplyClick(TObject*);
+    void Action1Execute(TObject*);
+
+    bool FModified = false;
+    bool FApplied = false;
+    Integer FUpdating = 0;
+    std::unique_ptr<TOVIXFontPickerValueAdapter> FAdapter;
 };

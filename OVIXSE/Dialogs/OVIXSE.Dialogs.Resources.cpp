@@ -88,6 +88,13 @@ UnicodeString& OVIXSEEditedResourceID()
     return ID;
 }
 
+void LocalizeResourcePicker(TZOLCheckBox* AAllowColoration, TZOLComboBox* AResources, Integer ACreateHint)
+{
+    if (const UnicodeString Text = LangGetMsg(38); !Text.empty()) AAllowColoration->SetCaption(Text);
+    if (const UnicodeString Hint = LangGetMsg(ACreateHint); !Hint.empty())
+        AResources->Buttons()->Items(0)->SetHint(Hint);
+}
+
 // ---- The new-resource dialog ----
 
 bool ExecuteCreateNewResourceDialogEx(TComponent* AOwner, TZOLResourceClass AClass,

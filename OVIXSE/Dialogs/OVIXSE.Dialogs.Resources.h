@@ -39,6 +39,10 @@ bool ExecuteCreateNewResourceDialogEx(TComponent* AOwner, TZOLResourceClass ACla
                                       TZOLResourceCollectionItem*& AItem);
 bool ExecuteCreateNewResourceDialog(TComponent* AOwner, TZOLResourceClass AClass, TZOLResource*& AResource);
 
+// The pickers' shared texts: the "Allow coloration" caption (message 38) of AAllowColoration and the hint
+// of message ACreateHint on the create button (the first) of AResources.
+void LocalizeResourcePicker(TZOLCheckBox* AAllowColoration, TZOLComboBox* AResources, Integer ACreateHint);
+
 class TOVIXSEResourcesEditor
 {
 public:

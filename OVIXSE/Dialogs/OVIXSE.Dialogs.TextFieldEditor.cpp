@@ -233,17 +233,18 @@ void TOVIXSETextFieldEditorDialog::SynCompletionProposalExecute(TObject*, bool&)
 {
     FSelStart = SynEdit->GetSelStart();
     FSelLength = SynEdit->GetSelLength();
+    // The whole list, whatever word the caret ends.
+    SynCompletionProposal->ClearCurrentString();
 }
 
 void TOVIXSETextFieldEditorDialog::SynCompletionProposalCodeCompletion(TObject*, UnicodeString& AValue,
                                                                        TShiftState, Integer, Char)
 {
     if (AValue.find(u'|') == UnicodeString::npos) return;
-    // The proposal replaces the word before the caret by Value: by itself, so that nothing changes, and
-    // the marked insertion follows once it is done.
+    // The proposal replaces what it took as typed by Value: by itself, so that nothing changes, and the
+    // marked insertion follows once it is done.
     FPendingInsert = AValue;
-    AValue =
-        SynEdit->Editor()->TextRange(SynEdit->Editor()->WordStartBeforeCaret(), SynEdit->Editor()->CaretXY());
+    AValue = SynCompletionProposal->CurrentString();
 }
 
 void TOVIXSETextFieldEditorDialog::SynCompletionProposalAfterCodeCompletion(TObject*, const UnicodeString&,

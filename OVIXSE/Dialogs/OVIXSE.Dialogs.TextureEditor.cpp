@@ -485,12 +485,9 @@ void TOVIXSETextureEditorForm::Localize()
 {
     inherited::Localize();
     if (!cbAllowColoration) return;
-    if (const UnicodeString Text = LangGetMsg(MsgAllowColoration); !Text.empty())
-        cbAllowColoration->SetCaption(Text);
+    LocalizeResourcePicker(cbAllowColoration, cbResources, MsgCreateResource);
     if (const UnicodeString Hint = LangGet(u"M1"); !Hint.empty())
         cbFrameLayout->Buttons()->Items(0)->SetHint(Hint);
-    if (const UnicodeString Hint = LangGetMsg(MsgCreateResource); !Hint.empty())
-        cbResources->Buttons()->Items(0)->SetHint(Hint);
     if (const UnicodeString Hint = LangGet(u"M2"); !Hint.empty())
         for (TZOLButton* Button : {btnReset1, btnReset2, btnReset3})
             Button->SetHint(Hint);

@@ -44,7 +44,6 @@ class TOVIXSETextureEditorForm final : public TZOLLocalizableForm
 {
     RTL_CLASS(TOVIXSETextureEditorForm, TZOLLocalizableForm)
 public:
-    static constexpr Integer MsgAllowColoration = 38;
     static constexpr Integer MsgCreateResource = 76;
 
     explicit TOVIXSETextureEditorForm(HWND AOwner) : TZOLLocalizableForm(AOwner, true) {}

@@ -60,7 +60,8 @@ void RegisterFakeEditors()
         voRegisterSkinResources();
         for (TZOLResourceClass Class :
              {TZOLResourceClass(ClassOf<TZOLResourceColor>()), TZOLResourceClass(ClassOf<TZOLResourceFont>()),
-              TZOLResourceClass(ClassOf<TZOLResourceTexture>())})
+              TZOLResourceClass(ClassOf<TZOLResourceTexture>()), TZOLResourceClass(ClassOf<TVOZFont>()),
+              TZOLResourceClass(ClassOf<TVOZTexture>())})
             TZOLPropertyEditors::Register(Class->TypeInfo(), nullptr, {},
                                           ClassOf<TFakeResourceDialogEditor>());
         return true;

@@ -97,6 +97,19 @@ TEST_F(TextFieldEditor, BoldWrapsTheSelectionOrPutsTheCaretBetweenTheTags)
     EXPECT_EQ(Dialog->SynEdit->GetSelStart(), 10);
 }
 
+TEST_F(TextFieldEditor, TheListOpensWholeAfterAWordAndCompletionKeepsTheWord)
+{
+    Open(u"say hel", true);
+    Dialog->SynEdit->Editor()->SetSelStart(7);
+    TSynCompletionProposal* List = Dialog->SynCompletionProposal;
+    ASSERT_TRUE(List->Execute());
+    EXPECT_EQ(List->CurrentString(), u"");
+    EXPECT_EQ(Integer(List->Visible().size()), List->ItemList()->Count());
+    List->SetPosition(0);
+    List->Complete();
+    EXPECT_EQ(Dialog->SynEdit->GetText(), u"say hel[B][/B]");
+}
+
 TEST_F(TextFieldEditor, ThePreviewExpandsLocalizationsAndLineBreaks)
 {
     LangFile()->WriteString(u"SkinCustoms", u"9", u"Volume");
