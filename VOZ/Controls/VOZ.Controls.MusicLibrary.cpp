@@ -67,8 +67,6 @@ RTL_PUBLISH(TVOZMusicLibraryTable)
     P.Property(u"StyleFilterBox", &C::StyleFilterBox);
     P.Property(u"OnCustomizeGroupDetails", &C::EngineEvent<&TJEBTableViewSubClass::OnCustomize>,
                &C::SetEngineEvent<&TJEBTableViewSubClass::OnCustomize>);
-    P.Property(u"OnFieldContextPopup", &C::EngineEvent<&TJEBTableViewSubClass::OnFieldContextPopup>,
-               &C::SetEngineEvent<&TJEBTableViewSubClass::OnFieldContextPopup>);
     P.Property(u"OnFocusedChanged", &C::EngineEvent<&TZOLTreeListSubClass::OnFocusedNodeChanged>,
                &C::SetEngineEvent<&TZOLTreeListSubClass::OnFocusedNodeChanged>);
     P.Property(u"OnNodeDblClicked", &C::EngineEvent<&TZOLTreeListSubClass::OnNodeDblClicked>,
