@@ -110,6 +110,11 @@ bool TOVIXSEBindingPropertyEditor::IsValueEnabled()
     return Bindings && Bindings->LinkCount() > 0;
 }
 
+bool TOVIXSEBindingPropertyEditor::IsDialogEnabled()
+{
+    return bool(OVIXSEDialogs().Bindings);
+}
+
 void TOVIXSEBindingPropertyEditor::Edit()
 {
     auto* Bindings = dynamic_cast<TVOZBindings*>(GetPropertyObject(this));
@@ -186,6 +191,11 @@ bool TOVIXSEPlaceInfoPropertyEditor::RunDialog()
     return Execute(dynamic_cast<TVOZControl*>(Instance()));
 }
 
+bool TOVIXSEScriptPropertyEditor::IsDialogEnabled()
+{
+    return bool(OVIXSEDialogs().Script);
+}
+
 bool TOVIXSEScriptPropertyEditor::RunDialog()
 {
     auto* Script = dynamic_cast<TVOZScript*>(GetPropertyObject(this));
@@ -212,6 +222,11 @@ void TOVIXSEEventHandlerPropertyEditor::PopulateValues(TZOLStringList* AList)
     TVOZCustomProviders* Providers = VOZManager()->CustomProviders();
     for (Integer I = 0; I < Providers->Count(); ++I)
         if (auto* Component = dynamic_cast<TComponent*>(Providers->Items(I))) AddValue(Component, AList);
+}
+
+bool TOVIXSEEventHandlerPropertyEditor::IsDialogEnabled()
+{
+    return bool(OVIXSEDialogs().Script);
 }
 
 void TOVIXSEEventHandlerPropertyEditor::Edit()
@@ -268,6 +283,11 @@ void TOVIXSEPopupMenuPropertyEditor::PopulateValues(TZOLStringList* AList)
 
 // ---- Texts ----
 
+bool TOVIXSETextPropertyEditor::IsDialogEnabled()
+{
+    return bool(OVIXSEDialogs().TextField);
+}
+
 void TOVIXSETextPropertyEditor::Edit()
 {
     const auto& Dialog = OVIXSEDialogs().TextField;
@@ -311,6 +331,11 @@ UnicodeString TOVIXSEResourceColorPropertyEditor::GetValueText()
     const UnicodeString Text = TZOLAlphaColorPropertyEditor::GetValueText();
     TZOLResourceColor* Color = ResourceColorOf(this);
     return Color && !Color->ID().empty() ? Color->ID() + u" - " + Text : Text;
+}
+
+bool TOVIXSEResourceColorPropertyEditor::IsDialogEnabled()
+{
+    return bool(OVIXSEDialogs().Colour);
 }
 
 void TOVIXSEResourceColorPropertyEditor::Edit()

@@ -30,6 +30,8 @@ public:
     [[nodiscard]] UnicodeString GetValueText() override;
     // Only while there is a link.
     [[nodiscard]] bool IsValueEnabled() override;
+    // The dialog slots: an empty one greys the ellipsis.
+    [[nodiscard]] bool IsDialogEnabled() override;
     void Edit() override;
 };
 
@@ -98,6 +100,8 @@ class TOVIXSEScriptPropertyEditor final : public TOVIXSEDialogObjectPropertyEdit
 public:
     using TOVIXSEDialogObjectPropertyEditor::TOVIXSEDialogObjectPropertyEditor;
 
+    [[nodiscard]] bool IsDialogEnabled() override;
+
 protected:
     [[nodiscard]] bool RunDialog() override;
 };
@@ -124,6 +128,7 @@ public:
 
     // "New" and the schema's short name of the scriptable handler class, made unique.
     [[nodiscard]] static UnicodeString ProposeName();
+    [[nodiscard]] bool IsDialogEnabled() override;
     void Edit() override;
 
 protected:
@@ -175,6 +180,7 @@ public:
     using TImplements::TImplements;
 
     // Nothing while the text field editor is not linked in.
+    [[nodiscard]] bool IsDialogEnabled() override;
     void Edit() override;
     // The text is a rich text display's template, with formatting tags.
     [[nodiscard]] virtual bool IsExtended() { return false; }
@@ -200,6 +206,7 @@ public:
     void SetColorValue(TAlphaColor AColor) override;
     [[nodiscard]] UnicodeString GetValueText() override;
     // The colour picker on the resource colour.
+    [[nodiscard]] bool IsDialogEnabled() override;
     void Edit() override;
 };
 

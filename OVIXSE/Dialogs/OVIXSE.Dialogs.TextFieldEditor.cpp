@@ -2,6 +2,7 @@
 
 #include "OVIXSE.Controls.CodeEdit.Completion.h"
 #include "OVIXSE.Controls.CodeEdit.h"
+#include "OVIXSE.Dialogs.Registry.h"
 #include "OVIXSE.Dialogs.Styling.h"
 #include "OVIXSE.Dialogs.h"
 
@@ -25,6 +26,14 @@
 RTL_REGISTER_CLASS(TOVIXSETextFieldEditorDialog);
 
 namespace {
+
+const bool GRegistered = [] {
+    OVIXSEDialogs().TextField = [](TWinControl* AOwner, const UnicodeString& AProperty, UnicodeString& AText,
+                                   bool AExtended) {
+        return TOVIXSETextFieldEditorDialog::Execute(AOwner, AProperty, AText, AExtended);
+    };
+    return true;
+}();
 
 constexpr const char16_t* SCustomSection = u"SkinCustoms";
 

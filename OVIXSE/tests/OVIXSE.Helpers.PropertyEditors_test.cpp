@@ -1,6 +1,7 @@
 #include "OVIXSE.Helpers.PropertyEditors.h"
 
 #include "EditorDialogsTest.h"
+#include "TestZOLControls.h"
 #include "OVIXSEBindingsTestSkin.h"
 
 #include "OVIXSE.Dialogs.Registry.h"
@@ -17,9 +18,13 @@
 #include "VOZ.Layout.DockSite.h"
 #include "VOZ.Script.Providers.h"
 
+#include "ZOL.UI.ObjectInspector.h"
 #include "ZOL.UI.Resources.h"
 
+#include "UI.Forms.h"
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -123,6 +128,33 @@ TEST_F(PropertyEditors, EveryRegistrationGivesItsEditorAndCellText)
     }
 }
 
+TEST_F(PropertyEditors, AnEmptyDialogSlotGreysTheEllipsis)
+{
+    auto* Texture = TVOZLayoutTexture::Create();
+    Texture->SetParent(Main->Layout());
+    TOVIXSEDialogs& Slots = OVIXSEDialogs();
+    const struct
+    {
+        TObject* Object;
+        const char16_t* Property;
+        std::function<void(bool)> Link;
+    } Cases[] = {
+        {Button, u"Bindings",
+         [&](bool AOn) { Slots.Bindings = AOn ? SavedDialogs.Bindings : nullptr; }},
+        {Button, u"OnClick", [&](bool AOn) { Slots.Script = AOn ? SavedDialogs.Script : nullptr; }},
+        {Button, u"Hint", [&](bool AOn) { Slots.TextField = AOn ? SavedDialogs.TextField : nullptr; }},
+        {Texture, u"Color", [&](bool AOn) { Slots.Colour = AOn ? SavedDialogs.Colour : nullptr; }},
+    };
+    for (const auto& C : Cases) {
+        const auto Editor = EditorOf(C.Object, C.Property);
+        ASSERT_NE(Editor, nullptr) << UTF8Encode(UnicodeString(C.Property));
+        C.Link(false);
+        EXPECT_FALSE(Editor->IsDialogEnabled()) << UTF8Encode(UnicodeString(C.Property));
+        C.Link(true);
+        EXPECT_TRUE(Editor->IsDialogEnabled()) << UTF8Encode(UnicodeString(C.Property));
+    }
+}
+
 TEST_F(PropertyEditors, TheBindingsRowIsGreyedUntilItHoldsALink)
 {
     // Links read the core's settings.
@@ -133,7 +165,42 @@ TEST_F(PropertyEditors, TheBindingsRowIsGreyedUntilItHoldsALink)
     ASSERT_NE(Editor, nullptr);
     EXPECT_FALSE(Editor->IsValueEnabled());
     ASSERT_TRUE(TOVIXSEBindingPropertyEditor::CanEdit(Button));
+
+    // The value cell in an inspector: its darkest pixel is the text's.
+    const std::unique_ptr<TForm> Host(TForm::Create(nullptr));
+    Host->SetBounds(100, 100, 340, 700);
+    auto* Inspector = TZOLObjectInspector::Create(Host.get());
+    Inspector->SetBoundsRect(Rect(10, 10, 310, 680));
+    Inspector->SetParent(Host.get());
+    Inspector->SetInspectedObject(Button);
+    Host->Show();
+    PumpMessages();
+    TZOLObjectInspectorSubClass* Engine = Inspector->SubClass();
+    const TAlphaColor Disabled = Engine->Style()->RowColorDisabledText()->GetValue();
+    const auto Darkest = [&](const std::string& APng) {
+        Inspector->Invalidate();
+        PumpMessages();
+        WriteControlPng(APng, Null, Inspector);
+        TZOLObjectInspectorNode* Row = Engine->FindNode(u"Bindings");
+        TZOLCompoundControlBaseContentCell* Cell = nullptr;
+        EXPECT_TRUE(Row && Engine->Content()->RowCells()->Find(Row, Cell));
+        if (!Cell) return 0;
+        TRect R = Cell->GetAbsoluteBounds();
+        R.Left = Engine->Content()->ColumnBar()->Column(1)->Bounds().Left;
+        const TPoint At = Inspector->TreeList()->ClientToScreen(R.TopLeft());
+        Integer Result = 3 * 255;
+        for (const uint32_t P : Null->Compose(Bounds(At.X, At.Y, R.Width(), R.Height())))
+            Result = std::min<Integer>(Result, Integer((P >> 16) & 255) + Integer((P >> 8) & 255) + Integer(P & 255));
+        return Result;
+    };
+    const Integer DisabledSum = Integer((Cardinal(Disabled) >> 16) & 255) + Integer((Cardinal(Disabled) >> 8) & 255) +
+                                Integer(Cardinal(Disabled) & 255);
+    const Integer Without = Darkest("bindings_row_without_links");
+    EXPECT_GE(Without, DisabledSum - 24) << "greyed without links";
     (void)TOVIXSEBindingPropertyEditor::GetBindings(Button)->AddLink();
+    Engine->Repopulate();
+    const Integer With = Darkest("bindings_row_with_a_link");
+    EXPECT_LT(With, DisabledSum - 24) << "the normal text colour with a link";
     EXPECT_TRUE(Editor->IsValueEnabled());
     EXPECT_EQ(Editor->GetValueText(),
               u"(" + TOVIXSEBindingPropertyEditor::GetBindings(Button)->ToString() + u")");

@@ -137,8 +137,9 @@ void TZOLObjectInspectorSubClass::AddDialogButton(TComponent* AEdit, TZOLPropert
     TInterfacePtr<IZOLPropertyEditorDialog> Dialog;
     auto* Edit = dynamic_cast<TZOLCustomTextEdit*>(AEdit);
     if (!Edit || !Supports(AEditor, Dialog)) return;
-    Edit->Buttons()->Add(u"\u2026")->OnClick =
-        TNotifyEvent(this, &TZOLObjectInspectorSubClass::DialogButtonClick);
+    TZOLEditButton* Button = Edit->Buttons()->Add(u"\u2026");
+    Button->OnClick = TNotifyEvent(this, &TZOLObjectInspectorSubClass::DialogButtonClick);
+    Button->SetEnabled(AEditor->IsDialogEnabled());
 }
 
 void TZOLObjectInspectorSubClass::DialogButtonClick(TObject*)

@@ -75,8 +75,11 @@ void TZOLObjectInspectorNodeViewInfo::DoDraw(TCanvas* Canvas)
 {
     TZOLTreeListNodeViewInfo::DoDraw(Canvas);
     if (!HasButton() || Inspector()->EditingController()->IsEditingCell(Node(), nullptr)) return;
-    Inspector()->StyleInplaceEditButton()->Draw(Canvas, FButtonRect, TZOLButtonState::absNormal, 0);
-    Canvas->GetFont()->SetColor(Style()->GetRowColorText(true));
+    const bool Enabled = Editor()->IsDialogEnabled();
+    Inspector()->StyleInplaceEditButton()->Draw(
+        Canvas, FButtonRect, Enabled ? TZOLButtonState::absNormal : TZOLButtonState::absDisabled, 0);
+    Canvas->GetFont()->SetColor(Enabled ? Style()->GetRowColorText(true)
+                                        : zoAlphaColorToColor(Style()->RowColorDisabledText()->GetValue()));
     zoTextDraw(Canvas, u"\u2026", FButtonRect, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,
                false, false, false);
 }

@@ -293,7 +293,8 @@ void TZOLObjectInspectorSubClass::ShowDialog(TZOLTreeListNode* ANode)
 {
     auto* Node = dynamic_cast<TZOLObjectInspectorNode*>(ANode);
     TInterfacePtr<IZOLPropertyEditorDialog> Dialog;
-    if (Node && Supports(Node->Editor(), Dialog)) Dialog->Edit();
+    if (Node && Node->Editor() && Node->Editor()->IsDialogEnabled() && Supports(Node->Editor(), Dialog))
+        Dialog->Edit();
 }
 
 void TZOLObjectInspectorSubClass::SetSearchString(const UnicodeString& Value)

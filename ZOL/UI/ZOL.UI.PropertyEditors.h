@@ -121,6 +121,8 @@ public:
     virtual void SetValueText(const UnicodeString& AText);
     [[nodiscard]] virtual bool HasInplaceEditor() { return true; }
     [[nodiscard]] virtual bool IsValueEnabled() { return true; }
+    // Whether the dialog of an IZOLPropertyEditorDialog can run now; false greys its "…" button.
+    [[nodiscard]] virtual bool IsDialogEnabled() { return true; }
 
     // No setter and not a class: a class property without setter stays editable through its children.
     [[nodiscard]] bool IsReadOnly() const;

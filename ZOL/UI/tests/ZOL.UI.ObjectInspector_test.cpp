@@ -374,6 +374,8 @@ class TDialogEditor : public TImplements<TZOLPropertyEditor, IZOLPropertyEditorD
 public:
     using TImplements::TImplements;
     static inline Integer Runs = 0;
+    static inline bool Enabled = true;
+    [[nodiscard]] bool IsDialogEnabled() override { return Enabled; }
     void Edit() override
     {
         ++Runs;
@@ -687,6 +689,16 @@ TEST_F(ObjectInspectorControl, TheDialogButtonOfTheSelectedRowRunsTheDialog)
     Edit->Buttons()->Items(0)->OnClick(Edit->Buttons()->Items(0));
     EXPECT_EQ(TDialogEditor::Runs, 2);
     EXPECT_FALSE(Controller()->IsEditing());
+    // A dialog that cannot run greys the button and is not run.
+    TDialogEditor::Enabled = false;
+    Engine->ShowDialog(Row(u"Scratch"));
+    Press(VK_RETURN);
+    Edit = dynamic_cast<TZOLEdit*>(Controller()->Edit());
+    ASSERT_NE(Edit, nullptr);
+    EXPECT_FALSE(Edit->Buttons()->Items(0)->Enabled());
+    Press(VK_ESCAPE);
+    TDialogEditor::Enabled = true;
+    EXPECT_EQ(TDialogEditor::Runs, 2);
     // A row without a dialog has no button.
     Focus(u"Caption");
     Node->Initialize(Row(u"Caption"));
