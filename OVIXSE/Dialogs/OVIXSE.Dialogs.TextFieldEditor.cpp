@@ -13,6 +13,7 @@
 #include "ZOL.MUI.h"
 #include "ZOL.UI.Controls.Buttons.h"
 #include "ZOL.UI.Controls.Labels.h"
+#include "ZOL.UI.Controls.Splitter.h"
 #include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.Utils.DPIAware.h"
 
@@ -116,6 +117,7 @@ void TOVIXSETextFieldEditorDialog::CreateControls()
     TZOLContainer* Bottom = CreateDialogButtonBar(
         this, {{btnCancel, u"btnCancel", u"Cancel", mrCancel}, {btnOK, u"btnOK", u"OK", mrOk}});
     btnOK->SetDefault(true);
+    Bottom->SetName(u"pnlBottomBar");
     lbAutoCompleteNotes = TZOLLabel::Create(this);
     lbAutoCompleteNotes->SetName(u"lbAutoCompleteNotes");
     lbAutoCompleteNotes->SetEnabled(false);
@@ -138,6 +140,12 @@ void TOVIXSETextFieldEditorDialog::CreateControls()
     lbFormattedPreview->SetName(u"lbFormattedPreview");
     lbFormattedPreview->SetAlign(TAlign::alClient);
     lbFormattedPreview->SetParent(pnlPreview);
+    auto* spPreview = TZOLSplitter::Create(this);
+    spPreview->SetName(u"spPreview");
+    spPreview->SetAlign(TAlign::alBottom);
+    spPreview->SetTop(pnlPreview->Top() - 1);
+    spPreview->SetParent(this);
+    spPreview->SetControl(pnlPreview);
 
     SynEdit = TSynMemo::Create(this);
     SynEdit->SetName(u"SynEdit");

@@ -20,6 +20,7 @@
 #include "ZOL.UI.Controls.SpinEdit.h"
 #include "ZOL.UI.Controls.TextEdit.h"
 #include "ZOL.UI.Dialogs.ColorPicker.h"
+#include "ZOL.UI.Dialogs.FontPicker.h"
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.FileSystem.h"
 
@@ -583,4 +584,12 @@ void TOVIXSETextureEditorForm::pnlColorClick(TObject*)
     const Integer Mode = TZOLApplication::IsDarkMode() ? 1 : 0;
     TZOLResourceColor* Color = dmSkinEditorData->GetColorResource(Mode, SkinEditorColorTextureBackground);
     if (OVIXSEDialogs().Colour(this, Color, true)) UpdatePreviewControls();
+}
+
+void TOVIXSETextureEditorForm::pnlColorPaint(TObject*)
+{
+    const Integer Mode = TZOLApplication::IsDarkMode() ? 1 : 0;
+    TOVIXSEResourcesEditor::DrawColor(
+        pnlColor->Canvas(), pnlColor->ClientRect(),
+        dmSkinEditorData ? dmSkinEditorData->GetColor(Mode, SkinEditorColorTextureBackground) : claNone);
 }

@@ -23,6 +23,7 @@
 #include "ZOL.UI.Controls.SpinEdit.h"
 #include "ZOL.UI.Controls.TextEdit.h"
 #include "ZOL.UI.Dialogs.ColorPicker.h"
+#include "ZOL.UI.Dialogs.FontPicker.h"
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.DPIAware.h"
 #include "ZOL.Utils.FileSystem.h"
@@ -470,7 +471,15 @@ void TOVIXSETextureEditorForm::CreatePreview()
     seFrame = NewSpin(Bar, u"seFrame", 1, 1, &C::seFrameChange);
     btnCopyFrameToClipboard =
         NewTool(Bar, u"btnCopyFrameToClipboard", u"Copy", &C::btnCopyFrameToClipboardClick);
-    pnlColor = NewTool(Bar, u"pnlColor", u"", &C::pnlColorClick);
+    pnlColor = TZOLFontPickerPreview::Create(this);
+    pnlColor->SetName(u"pnlColor");
+    pnlColor->SetWidth(zoScaleByDpi(24, CurrentPPI()));
+    pnlColor->Margins()->SetLeft(3);
+    pnlColor->SetAlign(TAlign::alLeft);
+    pnlColor->SetLeft(100000);
+    pnlColor->OnClick = TNotifyEvent(this, &C::pnlColorClick);
+    pnlColor->OnPaint = TNotifyEvent(this, &C::pnlColorPaint);
+    pnlColor->SetParent(Bar);
     seZoom = NewSpin(Bar, u"seZoom", 1, 10, &C::seZoomChange);
     btnRecoverAlpha = NewTool(Bar, u"btnRecoverAlpha", u"Fix Alpha", &C::btnRecoverAlphaClick);
     siPreview = TOVIXSESkinImagePreview::Create(this);
@@ -697,7 +706,7 @@ void TOVIXSETextureEditorForm::UpdatePreviewControls()
         const Integer Mode = TZOLApplication::IsDarkMode() ? 1 : 0;
         const TAlphaColor Ground = dmSkinEditorData->GetColor(Mode, SkinEditorColorTextureBackground);
         siPreview->PreviewStyle()->ColorContent3()->SetValue(Ground);
-        pnlColor->SetColor(zoAlphaColorToColor(Ground));
+        pnlColor->Invalidate();
     }
 }
 

@@ -27,6 +27,7 @@ class TZOLSkinImage;
 class TZOLSkinImageSet;
 class TZOLSkinImageSetItem;
 class TZOLContainer;
+class TZOLFontPickerPreview;
 class TZOLSpinEdit;
 struct TZOLSkinImageTiledAreas;
 
@@ -80,7 +81,7 @@ public:
     TZOLCheckBox* cbPreviewAllFrames = nullptr;
     TZOLSpinEdit* seFrame = nullptr;
     TZOLButton* btnCopyFrameToClipboard = nullptr;
-    TZOLButton* pnlColor = nullptr;
+    TZOLFontPickerPreview* pnlColor = nullptr;
     TZOLSpinEdit* seZoom = nullptr;
     TZOLButton* btnRecoverAlpha = nullptr;
 
@@ -246,6 +247,7 @@ private:
     void seZoomChange(TObject*);
     void seFrameChange(TObject*);
     void pnlColorClick(TObject*);
+    void pnlColorPaint(TObject*);
     void FrameDisplayText(TObject* Sender, const Variant& AValue, UnicodeString& AText);
     void siPreviewEditMargins(TObject* Sender, TRect& AMargins);
     void siPreviewEditTilePoint(TObject* Sender, TZOLSkinImageTiledAreas& AAreas);

@@ -5,11 +5,15 @@
 #include "TestPng.h"
 #include "TestZOLControls.h"
 
+#include "OVIXSE.Dialogs.Data.h"
 #include "OVIXSE.Dialogs.Registry.h"
 #include "OVIXSE.Dialogs.TextureEditorClasses.h"
+#include "OVIXSEControls.h"
+#include "ZOL.UI.Dialogs.FontPicker.h"
 
 #include "ZOL.Graphics.Images.h"
 #include "ZOL.Graphics.SkinImageSet.h"
+#include "ZOL.UI.Application.h"
 #include "ZOL.UI.Controls.Buttons.h"
 #include "ZOL.UI.Controls.ComboBox.h"
 #include "ZOL.UI.Controls.GroupBox.h"
@@ -312,6 +316,30 @@ TEST_F(TextureEditor, GroupsFollowTheCapabilitiesAndAPictureOfAFramedTexture)
     Form.reset();
     EXPECT_EQ(CoreConfig()->ReadInteger(u"OVIXSETextureEditorForm", u"PreviewZoom", 0), 2);
     EXPECT_FALSE(CoreConfig()->ReadBool(u"OVIXSETextureEditorForm", u"PreviewShowGrid", true));
+}
+
+TEST_F(TextureEditor, TheBackgroundColourIsTheEditorsAndEditedThroughTheColourDialog)
+{
+    const std::unique_ptr<TdmSkinEditorData> Data(TdmSkinEditorData::Create(nullptr));
+    dmSkinEditorData = Data.get();
+    const Integer Mode = TZOLApplication::IsDarkMode() ? 1 : 0;
+    Data->SetColor(Mode, SkinEditorColorTextureBackground, TAlphaColor(0xFF204060));
+    FillTexture(Item->Texture(), 20, 20, 200);
+    Open(Item->Texture());
+    EXPECT_EQ(Form->siPreview->PreviewStyle()->ColorContent3()->GetValue(), TAlphaColor(0xFF204060));
+    TZOLResourceColor* Edited = nullptr;
+    OVIXSEDialogs().Colour = [&](TWinControl*, TZOLResourceColor* AColor, bool ASimple) {
+        EXPECT_TRUE(ASimple);
+        Edited = AColor;
+        AColor->SetValue(TAlphaColor(0xFF00FF00));
+        return true;
+    };
+    ClickOnce(Null, Form->pnlColor, {5, 5});
+    OVIXSEDialogs().Colour = nullptr;
+    EXPECT_EQ(Edited, Data->GetColorResource(Mode, SkinEditorColorTextureBackground));
+    EXPECT_EQ(Form->siPreview->PreviewStyle()->ColorContent3()->GetValue(), TAlphaColor(0xFF00FF00));
+    Form.reset();
+    dmSkinEditorData = nullptr;
 }
 
 } // namespace
