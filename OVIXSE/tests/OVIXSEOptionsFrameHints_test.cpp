@@ -2,6 +2,7 @@
 
 #include "OptionsPagesTest.h"
 #include "OVIXSEControls.h"
+#include "OVIXSE.Dialogs.Registry.h"
 
 #include "VOZ.Skins.Theme.h"
 
@@ -29,9 +30,15 @@ TEST_F(HintsPage, TheNotesLoadTheHintColoursWithTheirIDsAndSaveThem)
     EXPECT_EQ(Page->Hints->Items()->Items(1)->Color(), TColor(0x0000C0));
     WriteDialogPng("OptionsPage_Hints");
 
-    const std::unique_ptr<TZOLResourceColor> Link(TZOLResourceColor::Create(nullptr));
-    Link->SetID(u"Skin.Link");
-    Page->SetNoteColor(4, Link.get());
+    // A click on a note opens the colour picker on a copy of its colour.
+    OVIXSEDialogs().Colour = [](TWinControl*, TZOLResourceColor* AColor, bool ASimpleMode) {
+        EXPECT_FALSE(ASimpleMode);
+        EXPECT_EQ(AColor->ID(), u"Hint.Colors.TextHyperlink");
+        AColor->SetID(u"Skin.Link");
+        return true;
+    };
+    Page->Hints->OnItemClick(Page->Hints, Page->Hints->Items()->Items(4));
+    EXPECT_EQ(Page->NoteColor(4)->ID(), u"Skin.Link");
     const std::unique_ptr<TZOLResourceColor> Back(TZOLResourceColor::Create(nullptr));
     Back->SetAsColor(TColor(0x00FF00));
     Page->SetNoteColor(2, Back.get());

@@ -1,8 +1,11 @@
 #include "OVIXSEOptionsFrameInfo.h"
 
 #include "OptionsPagesTest.h"
+#include "OVIXOptionsDialogClassesUI.h"
 
 #include "VOZ.Skins.h"
+
+#include "UI.Actions.h"
 
 #include "ZOL.Graphics.Images.h"
 #include "ZOL.UI.Controls.CheckBoxes.h"
@@ -115,6 +118,28 @@ TEST_F(InfoPage, AnUnknownCompatibilityModeShowsAndStoresTheFirst)
     EXPECT_EQ(Page->cbCompatibilityMode->ItemIndex(), 0);
     Apply();
     EXPECT_EQ(VOZManager()->Manifest()->CompatibilityMode(), TVOZCompatibilityMode::cmv300);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InfoPage, TheMainWindowsCommandsOpenTheInformationAndTheFontsPages)
+{
+    MakeMainWindow();
+    struct TCase
+    {
+        TAction* Command;
+        Integer Page;
+    };
+    for (const TCase& C : {TCase{Main->acDescription, 40}, TCase{Main->acEmbededFonts, 41}}) {
+        ASSERT_TRUE(C.Command->Execute());
+        PumpMessages();
+        TOVIXOptionsForm* Dialog = OptionsDialogInstance();
+        ASSERT_NE(Dialog, nullptr);
+        ASSERT_NE(Dialog->Menu->FocusedItem(), nullptr);
+        EXPECT_EQ(Dialog->Menu->FocusedItem()->FrameInfo->ID, C.Page);
+    }
 }
 
 } // namespace
