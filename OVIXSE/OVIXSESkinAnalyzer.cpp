@@ -100,6 +100,7 @@ void TOVIXSESkinAnalyzer::Execute()
     if (ApplicationAssigned()) Dialog->SetCaptionText(Application()->Title());
     Dialog->Show();
 
+    FVisited.clear();
     ProcessRepository();
 
     TVOZManager* Engine = VOZManager();
@@ -159,7 +160,7 @@ void TOVIXSESkinAnalyzer::ProcessLayoutItem(TVOZLayoutCustomItem* AItem)
 
 void TOVIXSESkinAnalyzer::ProcessComponent(TComponent* AComponent)
 {
-    if (dynamic_cast<TPopupMenu*>(AComponent)) return;
+    if (dynamic_cast<TPopupMenu*>(AComponent) || !FVisited.insert(AComponent).second) return;
     ProcessObject(AComponent, AComponent->Name());
     for (Integer I = 0; I < AComponent->ComponentCount(); ++I)
         ProcessComponent(AComponent->Components(I));

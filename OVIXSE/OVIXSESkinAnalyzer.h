@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,8 @@ private:
     void ProcessComponent(TComponent* AComponent);
 
     TVOZSkinTheme* FTheme;
+    // A component reached again (a control that is also a provider) is walked once per run.
+    std::unordered_set<const TComponent*> FVisited;
     std::unique_ptr<TZOLStringList> FLog;
 };
 

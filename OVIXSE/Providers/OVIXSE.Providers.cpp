@@ -1,6 +1,7 @@
 #include "OVIXSE.Providers.h"
 
 #include "OVIXSE.Providers.MusicLibrary.h"
+#include "VOZ.Controls.MusicLibrary.h"
 #include "VOZ.Controls.Playlist.h"
 #include "VOZ.Providers.MusicLibrary.h"
 #include "OVIX.ML.Manager.h"
@@ -580,6 +581,11 @@ void TOVIXSEProviders::RegisterProviders()
     RegisterActions(Main);
     auto* Playlist = NewComponent<TVOZPlaylist>(Main, u"Playlist");
     Playlist->SetPopupMenu(static_cast<TZOLPopupMenu*>(Main->FindComponent(u"pmPlaylistMain")));
+    TJEBDataController* Library = MusicLibrary ? MusicLibrary->ActiveDataSource() : nullptr;
+    NewComponent<TVOZMusicLibraryGroupingTree>(Main, u"MLGroupingTree")->SetDataController(Library);
+    auto* Table = NewComponent<TVOZMusicLibraryTable>(Main, u"MLTable");
+    Table->SetDataController(Library);
+    if (Table->Engine()->Columns()->Count() > 0) Table->Engine()->GroupBy(Table->Engine()->Columns()->Items(0), true);
 
     auto* DropWheel = NewScene<TVOZScene>(u"DropWheel");
     for (const char16_t* Name : {u"DropWheel_OK", u"DropWheel_RND", u"DropWheel_TOP", u"DropWheel_CUR",

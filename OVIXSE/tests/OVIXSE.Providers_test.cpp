@@ -5,6 +5,7 @@
 #include "VOZFormsTestSupport.h"
 
 #include "VOZ.Bindings.h"
+#include "VOZ.Controls.MusicLibrary.h"
 #include "VOZ.Controls.Playlist.h"
 #include "VOZ.Controls.RunningLine.h"
 #include "VOZ.Manager.h"
@@ -107,6 +108,8 @@ TEST_F(OVIXSEProviders, EveryNamedObjectIsFoundWithItsClass)
         {u"prvSystemTime", ClassOf<TVOZProviderSystemTime>()},
         {u"prvScheduler", ClassOf<TVOZProviderScheduler>()},
         {u"Playlist", ClassOf<TVOZPlaylist>()},
+        {u"MLGroupingTree", ClassOf<TVOZMusicLibraryGroupingTree>()},
+        {u"MLTable", ClassOf<TVOZMusicLibraryTable>()},
     };
     for (const auto& Row : Table) {
         TComponent* Found = Find(Row.Name);
@@ -280,6 +283,14 @@ TEST_F(OVIXSEProviders, TheEmulatedMusicLibraryFeedsTheLibraryProvider)
     EXPECT_EQ(Provider->Library(), Library);
     ASSERT_EQ(Library->DataSourceCount(), 1);
     EXPECT_TRUE(Library->ActiveDataSource()->StateLoaded());
+    // The preview's library views show it; the table is grouped by its first column.
+    auto* Tree = static_cast<TVOZMusicLibraryGroupingTree*>(Find(u"MLGroupingTree"));
+    auto* Table = static_cast<TVOZMusicLibraryTable*>(Find(u"MLTable"));
+    EXPECT_EQ(Tree->View()->DataController(), Library->ActiveDataSource());
+    EXPECT_EQ(Table->View()->DataController(), Library->ActiveDataSource());
+    ASSERT_GT(Table->Engine()->Columns()->Count(), 0);
+    ASSERT_EQ(Table->Engine()->Columns()->GetGroupByList()->Count(), 1);
+    EXPECT_EQ(Table->Engine()->Columns()->GetGroupByList()->Items(0), Table->Engine()->Columns()->Items(0));
     EXPECT_NE(dynamic_cast<TOVIXSEMLDataStorage*>(Library->ActiveDataSource()->Storage()), nullptr);
 }
 

@@ -327,9 +327,14 @@ TEST_F(OVIXSEMainWindow, TheLinterWritesIntoAClearedLog)
         ->SetValue(TAlphaColor(0xFFFF0000));
     ClickOnce(Null, Form->btnDebugMessagesLint, {4, 4});
     TZOLTreeListNode* Root = Form->tlLog->RootNode();
-    ASSERT_EQ(Root->GetChildrenCount(), 2);
+    // The repository's pair first (the player's own controls may add findings of their styles).
+    ASSERT_GE(Root->GetChildrenCount(), 2);
     EXPECT_EQ(Root->GetChild(0)->GetValue(1).substr(0, 45),
               u"The \"Repository: Skin.A\" is equal to \"Skin.B\"");
+    EXPECT_EQ(Root->GetChild(1)->GetValue(1).substr(0, 45),
+              u"The \"Repository: Skin.B\" is equal to \"Skin.A\"");
+    for (Integer I = 0; I < Root->GetChildrenCount(); ++I)
+        EXPECT_NE(Root->GetChild(I)->GetValue(1), u"old") << "the log was cleared";
 }
 
 TEST_F(OVIXSEMainWindow, TheEditorsFilesGoIntoProjectsButNotIntoPackages)

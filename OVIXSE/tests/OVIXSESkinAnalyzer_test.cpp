@@ -1,5 +1,7 @@
 #include "OVIXSESkinAnalyzer.h"
 
+#include "VOZ.Controls.Playlist.h"
+
 #include "ResourceTestSkin.h"
 
 #include "VOZ.Script.h"
@@ -208,3 +210,13 @@ TEST(CalculateSizeStream, CountsWithoutStoring)
 }
 
 } // namespace
+
+TEST_F(SkinAnalyzer, AControlThatIsAlsoAProviderIsWalkedOnce)
+{
+    FillTexture(AddRepositoryItem<TVOZTexture>(u"Skin.List"), 4, 4, 90);
+    auto* Playlist = TVOZPlaylist::Create(VOZManager());
+    Playlist->SetName(u"Playlist");
+    Playlist->Skin()->SetID(u"Skin.List");
+    EXPECT_EQ(FindUsages(u"Skin.List"), (Strings{u"Playlist.Skin"}));
+    delete Playlist;
+}
