@@ -213,6 +213,11 @@ void TVOZRenderBufferWin32::DrawBlended(const TRect& ADestRect, TVOZRenderBuffer
         ASource->Width() != ADestRect.Width() || ASource->Height() != ADestRect.Height() ||
         !IsWhollyDrawable(ADestRect, Device))
         return TVOZRenderBuffer::DrawBlended(ADestRect, ASource, AAlpha, AMode, ACache);
+    // Below the size that blends on several threads the pixels are blended where they lie.
+    if (Device.Width() * Device.Height() < TZOLSoftwareImplBlendMode::Threshold)
+        return TZOLSoftwareImplBlendMode::BlendRows(AMode, Colors() + Device.Top * Width() + Device.Left,
+                                                    Width(), ASource->Colors(), Device.Width(),
+                                                    Device.Height(), AAlpha);
     TVOZRenderBuffer*& Layer = *ACache;
     if (!Layer)
         Layer = CreateRenderBuffer(Device.Width(), Device.Height());

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -112,7 +114,12 @@ void TableChunk(void* AItem)
     const TTable& Table = *State().Table;
     const auto& Mul = TZOLColors::PremultiplyTable;
     const bool Opaque = State().Alpha == 255;
-    TZOLPixel32 Block[BlockSize];
+    // Left uninitialised: every pixel of a block is written before the block is read.
+    union TBlock {
+        TBlock() {}
+        TZOLPixel32 Pixels[BlockSize];
+    } Storage;
+    TZOLPixel32* const Block = Storage.Pixels;
     for (Integer First = 0; First < Chunk.Count; First += BlockSize) {
         const Integer Count = std::min(BlockSize, Chunk.Count - First);
         bool Pending = false;
@@ -153,42 +160,136 @@ void TableChunk(void* AItem)
     }
 }
 
+// The opaque run procedures multiply the opaque source pixels into opaque target pixels, S * D >> 8 per
+// channel as the multiply table gives it (the source widened to S * 256 and the high half of the product
+// kept), eight pixels at a time, from the start up to the first eight that are not all opaque; they
+// return how many pixels they multiplied.
+using TOpaqueRun = Integer (*)(const TZOLPixel32* ASource, TZOLPixel32* ATarget, Integer ACount);
+
 #if defined(__SSE2__)
-// Four opaque source pixels over four opaque target pixels: S * D >> 8 per channel, as the multiply
-// table gives it. False, with nothing written, unless all eight pixels are opaque.
-bool MultiplyOpaque(const TZOLPixel32* ASource, TZOLPixel32* ATarget)
+inline __m128i MultiplyFour(__m128i S, __m128i D)
+{
+    const __m128i Zero = _mm_setzero_si128();
+    const __m128i Low = _mm_mulhi_epu16(_mm_unpacklo_epi8(Zero, S), _mm_unpacklo_epi8(D, Zero));
+    const __m128i High = _mm_mulhi_epu16(_mm_unpackhi_epi8(Zero, S), _mm_unpackhi_epi8(D, Zero));
+    return _mm_packus_epi16(Low, High);
+}
+
+// Four opaque pixels over four opaque pixels; false, with nothing written, unless all eight are opaque.
+bool MultiplyOpaqueFour(const TZOLPixel32* ASource, TZOLPixel32* ATarget)
 {
     const __m128i AlphaMask = _mm_set1_epi32(Integer(0xFF000000));
     const __m128i S = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASource));
     const __m128i D = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ATarget));
-    const __m128i Alphas = _mm_and_si128(_mm_and_si128(S, D), AlphaMask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(Alphas, AlphaMask)) != 0xFFFF) return false;
-    const __m128i Zero = _mm_setzero_si128();
-    const __m128i Low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(S, Zero), _mm_unpacklo_epi8(D, Zero)), 8);
-    const __m128i High = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(S, Zero), _mm_unpackhi_epi8(D, Zero)), 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(ATarget), _mm_or_si128(_mm_packus_epi16(Low, High), AlphaMask));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(S, D), AlphaMask), AlphaMask)) !=
+        0xFFFF)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(ATarget), _mm_or_si128(MultiplyFour(S, D), AlphaMask));
     return true;
+}
+
+Integer MultiplyOpaqueRunSse2(const TZOLPixel32* ASource, TZOLPixel32* ATarget, Integer ACount)
+{
+    const __m128i AlphaMask = _mm_set1_epi32(Integer(0xFF000000));
+    Integer I = 0;
+    for (; I + 8 <= ACount; I += 8) {
+        const __m128i S0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASource + I));
+        const __m128i S1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASource + I + 4));
+        const __m128i D0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ATarget + I));
+        const __m128i D1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ATarget + I + 4));
+        const __m128i Alphas =
+            _mm_and_si128(_mm_and_si128(_mm_and_si128(S0, S1), _mm_and_si128(D0, D1)), AlphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(Alphas, AlphaMask)) != 0xFFFF) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ATarget + I),
+                         _mm_or_si128(MultiplyFour(S0, D0), AlphaMask));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(ATarget + I + 4),
+                         _mm_or_si128(MultiplyFour(S1, D1), AlphaMask));
+    }
+    return I;
 }
 #endif
 
-// The multiply table's results, four opaque pixels at a time where the blend runs at full opacity.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) Integer MultiplyOpaqueRunAvx2(const TZOLPixel32* ASource,
+                                                              TZOLPixel32* ATarget, Integer ACount)
+{
+    const __m256i AlphaMask = _mm256_set1_epi32(Integer(0xFF000000));
+    const __m256i Zero = _mm256_setzero_si256();
+    Integer I = 0;
+    for (; I + 8 <= ACount; I += 8) {
+        const __m256i S = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ASource + I));
+        const __m256i D = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ATarget + I));
+        if (_mm256_movemask_epi8(
+                _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_and_si256(S, D), AlphaMask), AlphaMask)) != -1)
+            break;
+        // Unpacking and packing both work within each 128-bit half, which keeps the pixels in order.
+        const __m256i Low = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(Zero, S), _mm256_unpacklo_epi8(D, Zero));
+        const __m256i High = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(Zero, S), _mm256_unpackhi_epi8(D, Zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(ATarget + I),
+                            _mm256_or_si256(_mm256_packus_epi16(Low, High), AlphaMask));
+    }
+    return I;
+}
+#endif
+
+TOpaqueRun ChooseOpaqueRun()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) return &MultiplyOpaqueRunAvx2;
+#endif
+#if defined(__SSE2__)
+    return &MultiplyOpaqueRunSse2;
+#else
+    return [](const TZOLPixel32*, TZOLPixel32*, Integer) { return Integer(0); };
+#endif
+}
+
+// The multiply table's results: where the blend runs at full opacity, opaque pixels by the opaque run,
+// then four at a time and one by one in a row's tail; the others go through the table.
 void MultiplyChunk(void* AItem)
 {
+    static const TOpaqueRun OpaqueRun = ChooseOpaqueRun();
     const TChunk& Chunk = *static_cast<const TChunk*>(AItem);
+    const Integer Count = Chunk.Count;
+    const TZOLPixel32* const Source = Chunk.Source;
+    TZOLPixel32* const Target = Chunk.Target;
     Integer I = 0;
+    if (State().Alpha == 255) {
+        for (;;) {
+            I += OpaqueRun(Source + I, Target + I, Count - I);
+            if (I + 8 > Count) break;
+            TChunk Part{8, Source + I, Target + I};
+            TableChunk(&Part);
+            I += 8;
+        }
 #if defined(__SSE2__)
-    if (State().Alpha == 255)
-        for (; I + 4 <= Chunk.Count; I += 4)
-            if (!MultiplyOpaque(Chunk.Source + I, Chunk.Target + I)) {
-                TChunk Part{4, Chunk.Source + I, Chunk.Target + I};
-                TableChunk(&Part);
-            }
+        if (I + 4 <= Count && MultiplyOpaqueFour(Source + I, Target + I)) I += 4;
 #endif
-    TChunk Rest{Chunk.Count - I, Chunk.Source + I, Chunk.Target + I};
+        for (; I < Count && (Source[I].A & Target[I].A) == 255; ++I) {
+            const TZOLPixel32 S = Source[I];
+            TZOLPixel32& D = Target[I];
+            D = {Byte(S.B * D.B >> 8), Byte(S.G * D.G >> 8), Byte(S.R * D.R >> 8), 255};
+        }
+    }
+    TChunk Rest{Count - I, Source + I, Target + I};
     if (Rest.Count > 0) TableChunk(&Rest);
 }
 
 // ---- The common blend ----
+
+// The pixel procedure of AMode, with the operation table it reads made current.
+TZOLMultithreadedOperation::TProc PrepareChunkProc(TBlendState& AState, TZOLBlendMode AMode)
+{
+    switch (AMode) {
+    case TZOLBlendMode::bmNormal:
+        return &NormalChunk;
+    case TZOLBlendMode::bmGrayscale:
+        return &GrayscaleChunk;
+    default:
+        AState.Table = &OperationTable(AState, AMode);
+        return AMode == TZOLBlendMode::bmMultiply ? &MultiplyChunk : &TableChunk;
+    }
+}
 
 void Blend(TZOLBaseDib& ATarget, const TZOLBaseDib& ASource, TZOLMultithreadedOperation::TProc AProc,
            Byte AAlpha)
@@ -213,38 +314,19 @@ void Blend(TZOLBaseDib& ATarget, const TZOLBaseDib& ASource, TZOLMultithreadedOp
     TZOLMultithreadedOperation::Run(S.ChunkItems.data(), Integer(S.ChunkItems.size()), AProc);
 }
 
-template <TZOLBlendMode Mode> void BlendByTable(TZOLBaseDib& ATarget, const TZOLBaseDib& ASource, Byte AAlpha)
+template <TZOLBlendMode Mode> void BlendBy(TZOLBaseDib& ATarget, const TZOLBaseDib& ASource, Byte AAlpha)
 {
     TBlendState& S = State();
     const TZOLSectionLock Lock(S.Lock);
-    S.Table = &OperationTable(S, Mode);
-    Blend(ATarget, ASource, Mode == TZOLBlendMode::bmMultiply ? &MultiplyChunk : &TableChunk, AAlpha);
-}
-
-void BlendNormal(TZOLBaseDib& ATarget, const TZOLBaseDib& ASource, Byte AAlpha)
-{
-    Blend(ATarget, ASource, &NormalChunk, AAlpha);
-}
-
-void BlendGrayscale(TZOLBaseDib& ATarget, const TZOLBaseDib& ASource, Byte AAlpha)
-{
-    Blend(ATarget, ASource, &GrayscaleChunk, AAlpha);
+    Blend(ATarget, ASource, PrepareChunkProc(S, Mode), AAlpha);
 }
 
 using enum TZOLBlendMode;
 
 constexpr std::array<TZOLSoftwareImplBlendMode::TBlendProc, EnumCount<TZOLBlendMode>> BlendFuncs{
-    &BlendNormal,
-    &BlendByTable<bmMultiply>,
-    &BlendByTable<bmScreen>,
-    &BlendByTable<bmOverlay>,
-    &BlendByTable<bmAddition>,
-    &BlendByTable<bmSubstract>,
-    &BlendByTable<bmDifference>,
-    &BlendByTable<bmDivide>,
-    &BlendByTable<bmLighten>,
-    &BlendByTable<bmDarken>,
-    &BlendGrayscale,
+    &BlendBy<bmNormal>,   &BlendBy<bmMultiply>,  &BlendBy<bmScreen>,     &BlendBy<bmOverlay>,
+    &BlendBy<bmAddition>, &BlendBy<bmSubstract>, &BlendBy<bmDifference>, &BlendBy<bmDivide>,
+    &BlendBy<bmLighten>,  &BlendBy<bmDarken>,    &BlendBy<bmGrayscale>,
 };
 
 } // namespace
@@ -252,6 +334,20 @@ constexpr std::array<TZOLSoftwareImplBlendMode::TBlendProc, EnumCount<TZOLBlendM
 TZOLSoftwareImplBlendMode::TBlendProc TZOLSoftwareImplBlendMode::Funcs(TZOLBlendMode AMode)
 {
     return BlendFuncs[size_t(AMode)];
+}
+
+void TZOLSoftwareImplBlendMode::BlendRows(TZOLBlendMode AMode, TZOLPixel32* ATarget, Integer ATargetStride,
+                                          const TZOLPixel32* ASource, Integer AWidth, Integer AHeight,
+                                          Byte AAlpha)
+{
+    TBlendState& S = State();
+    const TZOLSectionLock Lock(S.Lock);
+    S.Alpha = AAlpha;
+    const TZOLMultithreadedOperation::TProc Proc = PrepareChunkProc(S, AMode);
+    for (Integer Y = 0; Y < AHeight; ++Y) {
+        TChunk Row{AWidth, ASource + Y * AWidth, ATarget + Y * ATargetStride};
+        Proc(&Row);
+    }
 }
 
 void TZOLSoftwareImplBlendMode::SplitIntoChunks(std::span<TChunk> AChunks, TZOLPixel32* ATarget,

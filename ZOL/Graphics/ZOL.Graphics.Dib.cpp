@@ -185,12 +185,15 @@ template <class F> void TZOLBaseDib::ForEachRowIn(const TRect& R, F AWork)
 
 void TZOLBaseDib::Reset()
 {
-    std::fill_n(FColors, FColorCount, TZOLPixel32());
+    if (FColorCount > 0)
+        std::memset(static_cast<void*>(FColors), 0, size_t(FColorCount) * sizeof(TZOLPixel32));
 }
 
 void TZOLBaseDib::Reset(const TRect& R)
 {
-    ForEachRowIn(R, [](TZOLPixel32* ARow, Integer ACount) { std::fill_n(ARow, ACount, TZOLPixel32()); });
+    ForEachRowIn(R, [](TZOLPixel32* ARow, Integer ACount) {
+        std::memset(static_cast<void*>(ARow), 0, size_t(ACount) * sizeof(TZOLPixel32));
+    });
 }
 
 bool TZOLBaseDib::Equals(const TObject* Obj) const

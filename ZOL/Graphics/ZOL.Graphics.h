@@ -571,6 +571,10 @@ public:
     TZOLSoftwareImplBlendMode() = delete;
 
     [[nodiscard]] static TBlendProc Funcs(TZOLBlendMode AMode);
+    // The blend of AMode in place on AHeight rows of AWidth pixels, the target's rows ATargetStride
+    // pixels apart and the source's packed; it runs in the calling thread whatever the size.
+    static void BlendRows(TZOLBlendMode AMode, TZOLPixel32* ATarget, Integer ATargetStride,
+                          const TZOLPixel32* ASource, Integer AWidth, Integer AHeight, Byte AAlpha);
     // Splits ACount pixels of both buffers into the chunks in order, ACount div the chunk count each; the
     // last also takes the remainder.
     static void SplitIntoChunks(std::span<TChunk> AChunks, TZOLPixel32* ATarget, const TZOLPixel32* ASource,

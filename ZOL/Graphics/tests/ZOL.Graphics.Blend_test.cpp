@@ -123,14 +123,51 @@ TEST(Blend, MultiplyGivesEachPixelWhatItGivesAlone)
     FillRandom(*Source, 3);
     for (Integer I = 0; I < 48; ++I) {
         if (I < 16) Source->Colors()[I].A = 255;
-        if (I % 12 < 4) Target->Colors()[I] = {};
-        else if (I % 12 < 8) Target->Colors()[I].A = 255;
+        if (I % 12 < 4)
+            Target->Colors()[I] = {};
+        else if (I % 12 < 8)
+            Target->Colors()[I].A = 255;
     }
     const TDibPtr Before = NewDib(48, 1);
     Before->Assign(Target.get());
     TZOLSoftwareImplBlendMode::Funcs(bmMultiply)(*Target, *Source, 255);
     for (Integer I = 0; I < 48; ++I)
         EXPECT_EQ(Target->Colors()[I], BlendOne(bmMultiply, Before->Colors()[I], Source->Colors()[I])) << I;
+}
+
+TEST(Blend, RowsBlendedInPlaceGiveThePixelsOfThePackedBlend)
+{
+    // 46 x 3 pixels inside a 60 x 5 target: opaque rows (whole runs, a run of four and single pixels at
+    // the end) and a row of every kind; nothing outside the rows changes.
+    constexpr Integer Width = 46, Height = 3, Stride = 60, Left = 7, Top = 1;
+    const TDibPtr Original = NewDib(Stride, 5);
+    FillRandom(*Original, 4);
+    const TDibPtr Source = NewDib(Width, Height);
+    FillRandom(*Source, 5);
+    for (Integer I = 0; I < Width * 2; ++I) {
+        Source->Colors()[I].A = 255;
+        Original->Colors()[(Top + I / Width) * Stride + Left + I % Width].A = 255;
+    }
+    for (TZOLBlendMode Mode : AllModes)
+        for (Byte Alpha : {Byte(255), Byte(200)}) {
+            const TDibPtr Target = NewDib(Stride, 5);
+            Target->Assign(Original.get());
+            TZOLSoftwareImplBlendMode::BlendRows(Mode, Target->Colors() + Top * Stride + Left, Stride,
+                                                 Source->Colors(), Width, Height, Alpha);
+            const TDibPtr Packed = NewDib(Width, Height);
+            for (Integer Y = 0; Y < Height; ++Y)
+                std::copy_n(Original->Colors() + (Top + Y) * Stride + Left, Width,
+                            Packed->Colors() + Y * Width);
+            TZOLSoftwareImplBlendMode::Funcs(Mode)(*Packed, *Source, Alpha);
+            for (Integer Y = 0; Y < 5; ++Y)
+                for (Integer X = 0; X < Stride; ++X) {
+                    const bool Inside = Y >= Top && Y < Top + Height && X >= Left && X < Left + Width;
+                    const TZOLPixel32 Expected = Inside ? Packed->Colors()[(Y - Top) * Width + X - Left]
+                                                        : Original->Colors()[Y * Stride + X];
+                    ASSERT_EQ(Target->Colors()[Y * Stride + X], Expected)
+                        << "mode " << int(Mode) << ", alpha " << int(Alpha) << " at " << X << ", " << Y;
+                }
+        }
 }
 
 TEST(Blend, GrayscaleGreysTheTargetWhereTheSourceCoversIt)
