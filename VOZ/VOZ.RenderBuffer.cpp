@@ -11,10 +11,15 @@
 
 #include <pixman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 RTL_REGISTER_CLASS(TVOZRenderBuffer);
 RTL_REGISTER_CLASS(TVOZRenderBufferWin32);
@@ -53,6 +58,96 @@ struct TPixmanImage
     TPixmanImage& operator=(const TPixmanImage&) = delete;
 
     pixman_image_t* Image;
+};
+
+// The bilinear double of a picture with padded edges, the pixels pixman's bilinear filter gives it: a
+// target pixel lies a quarter of a source pixel from its nearest one, so its four weights are 1, 3, 3 and
+// 9 sixteenths, and the weighted sum is truncated. Target pixel X, Y (less AOffset) of R takes source
+// row Y / 2 three times and the row above (even Y) or below (odd Y) once; the same across the columns.
+class TBilinearDouble
+{
+public:
+    TBilinearDouble(const TZOLBaseDib& ASource, TZOLBaseDib& ATarget, const TPoint& AOffset)
+        : FSource(ASource), FTarget(ATarget), FOffset(AOffset), FSums(size_t(ASource.Width() + 2) * 4)
+    {}
+
+    void Run(const TRect& R)
+    {
+        const Integer Height = FSource.Height();
+        for (Integer Y = R.Top; Y < R.Bottom; ++Y) {
+            const Integer Row = (Y - FOffset.Y) / 2;
+            const Integer Near =
+                (Y - FOffset.Y) % 2 == 0 ? std::max(Row - 1, 0) : std::min(Row + 1, Height - 1);
+            SumRows(Row, Near);
+            SumColumns(FTarget.Colors() + Y * FTarget.Width(), R.Left, R.Right);
+        }
+    }
+
+private:
+    // FSums: per channel, source row ARow three times plus row ANear, one padding pixel on each side.
+    void SumRows(Integer ARow, Integer ANear)
+    {
+        const Integer Count = FSource.Width() * 4;
+        const auto* Main = reinterpret_cast<const Byte*>(FSource.Colors() + ARow * FSource.Width());
+        const auto* Other = reinterpret_cast<const Byte*>(FSource.Colors() + ANear * FSource.Width());
+        uint16_t* Sums = FSums.data() + 4;
+        Integer I = 0;
+#if defined(__SSE2__)
+        const __m128i Zero = _mm_setzero_si128();
+        for (; I + 16 <= Count; I += 16) {
+            const __m128i M = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Main + I));
+            const __m128i O = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Other + I));
+            const __m128i MLow = _mm_unpacklo_epi8(M, Zero), MHigh = _mm_unpackhi_epi8(M, Zero);
+            const __m128i Low =
+                _mm_add_epi16(_mm_add_epi16(MLow, _mm_slli_epi16(MLow, 1)), _mm_unpacklo_epi8(O, Zero));
+            const __m128i High =
+                _mm_add_epi16(_mm_add_epi16(MHigh, _mm_slli_epi16(MHigh, 1)), _mm_unpackhi_epi8(O, Zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Sums + I), Low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Sums + I + 8), High);
+        }
+#endif
+        for (; I < Count; ++I)
+            Sums[I] = uint16_t(Main[I] * 3 + Other[I]);
+        std::copy_n(Sums, 4, Sums - 4);
+        std::copy_n(Sums + Count - 4, 4, Sums + Count);
+    }
+
+    // Target pixels AFrom to ATo of the row at ATarget from the row sums: (near + 3 x own) / 16.
+    void SumColumns(TZOLPixel32* ATarget, Integer AFrom, Integer ATo)
+    {
+        const uint16_t* Sums = FSums.data() + 4;
+        const auto Pixel = [&](Integer X) {
+            const Integer Column = (X - FOffset.X) / 2;
+            const uint16_t* Own = Sums + Column * 4;
+            const uint16_t* Near = (X - FOffset.X) % 2 == 0 ? Own - 4 : Own + 4;
+            auto* Out = reinterpret_cast<Byte*>(ATarget + X);
+            for (Integer C = 0; C < 4; ++C)
+                Out[C] = Byte((Near[C] + Own[C] * 3) >> 4);
+        };
+        Integer X = AFrom;
+        if ((X - FOffset.X) % 2 != 0) Pixel(X++);
+#if defined(__SSE2__)
+        // Four target pixels from two source columns.
+        for (; X + 4 <= ATo; X += 4) {
+            const uint16_t* Own = Sums + (X - FOffset.X) / 2 * 4;
+            const __m128i C = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Own));
+            const __m128i Three = _mm_add_epi16(C, _mm_slli_epi16(C, 1));
+            const __m128i Left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Own - 4));
+            const __m128i Right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Own + 4));
+            const __m128i Even = _mm_srli_epi16(_mm_add_epi16(Left, Three), 4);
+            const __m128i Odd = _mm_srli_epi16(_mm_add_epi16(Three, Right), 4);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(ATarget + X),
+                             _mm_unpacklo_epi32(_mm_packus_epi16(Even, Even), _mm_packus_epi16(Odd, Odd)));
+        }
+#endif
+        for (; X < ATo; ++X)
+            Pixel(X);
+    }
+
+    const TZOLBaseDib& FSource;
+    TZOLBaseDib& FTarget;
+    TPoint FOffset;
+    std::vector<uint16_t> FSums;
 };
 
 // Shrinking convolves with a box filter over the source pixels that fall on a target pixel.
@@ -394,6 +489,8 @@ void TVOZRenderBufferWin32::StretchDrawTo(TVOZRenderBuffer* ATarget, const TPoin
     const TRect Moved = Bounds(AOffset.X, AOffset.Y, ATarget->Width(), ATarget->Height());
     const TRect R = TRect::Intersect(TRect::Intersect(ATargetRect, ATarget->GetClientRect()), Moved);
     if (R.IsEmpty()) return;
+    if (VOZHighQualityScaling && ATarget->Width() == Width() * 2 && ATarget->Height() == Height() * 2)
+        return TBilinearDouble(*this, *ATarget, AOffset).Run(R);
     TPixmanImage Source(*this);
     TPixmanImage Target(*ATarget);
     const double ScaleX = double(Width()) / ATarget->Width();

@@ -7,6 +7,7 @@
 #include "Graphics.DC.h"
 
 #include <gtest/gtest.h>
+#include <pixman.h>
 
 #include <cstring>
 #include <memory>
@@ -232,6 +233,59 @@ TEST_F(RenderBuffers, StretchingFollowsTheQualitySwitch)
     VOZHighQualityScaling = false;
     Checker->StretchDrawTo(Half.get());
     EXPECT_FALSE(Grey(At(Half.get(), 1, 1)));
+}
+
+// Pixman's bilinear stretch of the whole of ASource to ATarget's size, moved by AOffset, into ATargetRect.
+void PixmanStretch(TVOZRenderBuffer* ASource, TVOZRenderBuffer* ATarget, const TPoint& AOffset,
+                   const TRect& ATargetRect)
+{
+    const auto Image = [](TVOZRenderBuffer* B) {
+        return pixman_image_create_bits(PIXMAN_a8r8g8b8, B->Width(), B->Height(),
+                                        reinterpret_cast<uint32_t*>(B->Colors()), B->Width() * 4);
+    };
+    pixman_image_t* Source = Image(ASource);
+    pixman_image_t* Target = Image(ATarget);
+    pixman_transform_t Transform;
+    pixman_transform_init_scale(&Transform,
+                                pixman_double_to_fixed(double(ASource->Width()) / ATarget->Width()),
+                                pixman_double_to_fixed(double(ASource->Height()) / ATarget->Height()));
+    pixman_image_set_transform(Source, &Transform);
+    pixman_image_set_filter(Source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(Source, PIXMAN_REPEAT_PAD);
+    const TRect R =
+        TRect::Intersect(ATargetRect, Bounds(AOffset.X, AOffset.Y, ATarget->Width(), ATarget->Height()));
+    pixman_image_composite32(PIXMAN_OP_SRC, Source, nullptr, Target, R.Left - AOffset.X, R.Top - AOffset.Y, 0,
+                             0, R.Left, R.Top, R.Width(), R.Height());
+    pixman_image_unref(Source);
+    pixman_image_unref(Target);
+}
+
+TEST_F(RenderBuffers, ADoubleGivesThePixelsOfPixmansBilinearStretch)
+{
+    // Premultiplied noise of every alpha, doubled whole, and into part of the target with an offset
+    // (odd and even target columns and rows at both ends of the part).
+    const TBuffer Source = MakeBuffer(37, 23);
+    uint32_t Seed = 7;
+    for (Integer I = 0; I < Source->ColorCount(); ++I) {
+        Seed = Seed * 1103515245u + 12345u;
+        const Byte A = Byte(Seed >> 24);
+        TZOLPixel32& P = Source->Colors()[I];
+        P = {Byte((Seed >> 8) % (A + 1u)), Byte((Seed >> 13) % (A + 1u)), Byte((Seed >> 3) % (A + 1u)), A};
+    }
+    struct TCase
+    {
+        TPoint Offset;
+        TRect Part;
+    };
+    for (const TCase& C :
+         {TCase{{0, 0}, {0, 0, 74, 46}}, TCase{{3, 1}, {5, 4, 60, 30}}, TCase{{-2, -5}, {0, 0, 74, 46}}}) {
+        const TBuffer Doubled = MakeBuffer(74, 46, TZOLPixel32{1, 2, 3, 4});
+        const TBuffer Expected = MakeBuffer(74, 46, TZOLPixel32{1, 2, 3, 4});
+        Source->StretchDrawTo(Doubled.get(), C.Offset, C.Part);
+        PixmanStretch(Source.get(), Expected.get(), C.Offset, C.Part);
+        EXPECT_EQ(BytesOf(Doubled.get()), BytesOf(Expected.get()))
+            << "offset " << C.Offset.X << ", " << C.Offset.Y;
+    }
 }
 
 TEST_F(RenderBuffers, OversizedBuffersAreRefusedBeforeAllocating)
