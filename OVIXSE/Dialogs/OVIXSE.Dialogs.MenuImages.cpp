@@ -49,8 +49,8 @@ const bool GRegistered = [] {
     return true;
 }();
 
-// The mock rows: 0 a separator; else the flags (1 check box, 2 radio box, 4 checked, 8 selected, 16
-// enabled).
+// The mock rows, a separator where the caption is nil; flags: 1 check box, 2 radio box, 4 checked,
+// 8 selected, 16 enabled.
 constexpr Byte mfCheckBox = 1, mfRadioBox = 2, mfChecked = 4, mfSelected = 8, mfEnabled = 16;
 constexpr struct
 {
