@@ -2,6 +2,7 @@
 
 #include "OVIXSE.Clipboard.h"
 #include "OVIXSE.Dialogs.Resources.h"
+#include "OVIXSE.Dialogs.TextureEditor.h"
 #include "OVIXSE.Dialogs.TextureEditorClasses.h"
 #include "OVIXSE.Dialogs.h"
 #include "OVIXSE.Helpers.PropertyEditors.h"
@@ -385,6 +386,14 @@ void TOVIXSEPropertyEditorMenuImagesForm::Save(TZOLResourceTexture* ATexture)
     ATexture->GetImage()->Assign(FImageSet.get());
     const Integer Index = cbResources->ItemIndex();
     ATexture->SetID(Index > 0 ? cbResources->Items()->GetString(Index) : UnicodeString());
+}
+
+void TOVIXSEPropertyEditorMenuImagesForm::Localize()
+{
+    inherited::Localize();
+    if (!cbResources) return;
+    if (const UnicodeString Hint = LangGetMsg(TOVIXSETextureEditorForm::MsgCreateResource); !Hint.empty())
+        cbResources->Buttons()->Items(0)->SetHint(Hint);
 }
 
 // ---- Images ----

@@ -105,6 +105,8 @@ public:
     void SelectItem(TZOLSkinImageSetItem* AItem);
     // The glyph frames of the shown image: a strip of square frames.
     [[nodiscard]] Integer FrameCount() const;
+    // The create button's hint is the texture editor's.
+    void Localize() override;
 
     [[nodiscard]] TZOLSkinImageSet* ImageSet() const noexcept { return FImageSet.get(); }
     [[nodiscard]] TZOLStylePopupMenu* PreviewStyle() const noexcept { return FPreviewStyle.get(); }

@@ -200,6 +200,9 @@ TEST_F(MenuImagesDialog, TheInspectorOpensItForTheMenuStylesGlyphs)
     ASSERT_NE(Prop, nullptr);
     EXPECT_EQ(TZOLPropertyEditors::GetEditorClass(Prop, MenuStyle()),
               ClassOf<TOVIXSEMenuImageListPropertyEditor>());
+    TForm* D = Open(Glyphs());
+    EXPECT_EQ(D->Caption(), u"Context Menu");
+    EXPECT_EQ(D->cbResources->Buttons()->Items(0)->Hint(), u"Create a new texture resource");
 }
 
 TEST_F(MenuImagesDialog, AVerticalStripOf20FramesFillsTheFirst20Rows)
