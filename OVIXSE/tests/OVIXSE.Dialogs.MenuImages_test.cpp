@@ -1,6 +1,7 @@
 #include "OVIXSE.Dialogs.MenuImages.h"
 
 #include "ResourceTestSkin.h"
+#include "TestModal.h"
 #include "TestPng.h"
 #include "TestZOLControls.h"
 
@@ -286,6 +287,28 @@ TEST_F(MenuImagesDialog, OkOverridesTheTextureAndCancelLeavesItAlone)
     EXPECT_EQ(D->FrameCount(), 3) << "the resource's images were copied";
     D->Save(Texture);
     EXPECT_EQ(Texture->ID(), u"Skin.Glyphs");
+}
+
+TEST_F(MenuImagesDialog, ItsExecuteWritesTheTextureOnOkOnly)
+{
+    TZOLResourceTexture* Texture = Glyphs();
+    const auto Run = [&](TModalResult AResult) {
+        const std::unique_ptr<TModalScript> Script(TModalScript::Create(std::vector<TModalScript::TStep>{[&] {
+            auto* D = dynamic_cast<TForm*>(TModalScript::ModalForm());
+            ASSERT_NE(D, nullptr);
+            D->LoadImage(Strip(16, 64, 99).get());
+            D->SetModalResult(AResult);
+        }}));
+        const bool Result = TForm::Execute(Texture);
+        EXPECT_TRUE(Script->Finished());
+        return Result;
+    };
+    EXPECT_FALSE(Run(mrCancel));
+    EXPECT_TRUE(!Texture->GetImage() || Texture->GetImage()->Items(0)->IsEmpty()) << "Cancel writes nothing";
+    EXPECT_TRUE(Run(mrOk));
+    ASSERT_NE(Texture->GetImage(), nullptr);
+    EXPECT_EQ(Texture->GetImage()->Items(0)->Height(), 64);
+    EXPECT_TRUE(Texture->Overriden());
 }
 
 TEST_F(MenuImagesDialog, ResetLoadsTheDefaultGlyphsAndABrokenFileChangesNothing)
