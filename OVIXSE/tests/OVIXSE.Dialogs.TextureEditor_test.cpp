@@ -208,6 +208,27 @@ TEST_F(TextureEditor, ExportAllAndImportAllUseAPointInTheScaleSuffix)
     EXPECT_EQ(Imported->FindByDPI(144)->Width(), 30);
 }
 
+TEST_F(TextureEditor, ImportAllTakesOnlyRegularFilesOfTheFolderWithTheSameBase)
+{
+    WritePicture("tex@1.00x.png", 20, 10);
+    (void)WritePicture("other.png", 40, 20);
+    std::filesystem::create_directories(Folder / "sub");
+    std::filesystem::copy_file(Folder / "other.png", Folder / "sub" / "tex@1.25x.png");
+    std::filesystem::create_symlink(Folder / "other.png", Folder / "tex@2.00x.png");
+    std::filesystem::copy_file(Folder / "other.png", Folder / "TEX@1.50x.png");
+    std::filesystem::copy_file(Folder / "other.png", Folder / "texture@3.00x.png");
+    const std::unique_ptr<TZOLSkinImageSet> Set(TZOLSkinImageSet::Create());
+    Open(Set.get());
+    Form->ImportAll(UTF8ToString((Folder / "tex@1.00x.png").string()));
+    TZOLSkinImageSet* Imported = Form->Adapter()->Value()->GetImage();
+    ASSERT_EQ(Imported->Count(), 2);
+    EXPECT_EQ(Imported->FindByDPI(96)->Width(), 20);
+    // The base compares without regard to case.
+    ASSERT_NE(Imported->FindByDPI(144), nullptr);
+    EXPECT_EQ(Imported->FindByDPI(192), nullptr);
+    EXPECT_EQ(Imported->FindByDPI(120), nullptr);
+}
+
 TEST_F(TextureEditor, TheScaleSuffixIsReadAtTheLastAtAndX)
 {
     const struct
