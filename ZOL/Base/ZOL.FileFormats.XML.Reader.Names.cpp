@@ -2,8 +2,7 @@
 
 #include "ZOL.FileFormats.XML.Reader.h"
 
-#include "ZOL.Hashes.h"
-
+#include <cstring>
 #include <random>
 
 RTL_REGISTER_CLASS(TZOLXMLNameTable);
@@ -33,12 +32,27 @@ bool SameChars(const UnicodeString& AName, const Char* AChars, Integer ALength)
 
 TZOLXMLNameTable::TZOLXMLNameTable() : FSlots(InitialSlotCount), FEmpty(Add(UnicodeStringView())) {}
 
+// Names are a few code units: four at a time are mixed with a multiply, from a seed of the process so
+// that no document can choose names that share a slot.
 Cardinal TZOLXMLNameTable::HashOf(const Char* AChars, Integer ALength)
 {
-    static const Cardinal Seed = std::random_device()();
-    TZOLHashState State = Seed;
-    TZOLHashBobJenkins::Update(State, AChars, Cardinal(ALength) * Cardinal(sizeof(Char)));
-    return Cardinal(State);
+    static const UInt64 Seed = (UInt64(std::random_device()()) << 32) | std::random_device()();
+    constexpr UInt64 Multiplier = 0x9E3779B97F4A7C15ull;
+    UInt64 State = Seed ^ (UInt64(ALength) * Multiplier);
+    Integer I = 0;
+    for (; I + 4 <= ALength; I += 4) {
+        UInt64 Piece;
+        std::memcpy(&Piece, AChars + I, sizeof(Piece));
+        State = (State ^ Piece) * Multiplier;
+        State ^= State >> 29;
+    }
+    UInt64 Tail = 0;
+    for (; I < ALength; ++I)
+        Tail = (Tail << 16) | AChars[I];
+    State = (State ^ Tail) * Multiplier;
+    State ^= State >> 32;
+    State *= Multiplier;
+    return Cardinal(State >> 32);
 }
 
 size_t TZOLXMLNameTable::SlotOf(Cardinal AHash, const Char* AChars, Integer ALength) const
@@ -59,10 +73,13 @@ TZOLXMLAtom TZOLXMLNameTable::Add(UnicodeStringView AName)
 TZOLXMLAtom TZOLXMLNameTable::Add(const Char* ABuffer, Integer AStart, Integer ALength)
 {
     const Char* Chars = ABuffer + AStart;
+    // A document repeats a few names: the last one of each first character and length is tried first.
+    TZOLXMLAtom& Recent = FRecent[ALength == 0 ? 0 : (size_t(Chars[0]) * 31 + size_t(ALength)) % FRecent.size()];
+    if (Recent && SameChars(*Recent, Chars, ALength)) return Recent;
     const Cardinal Hash = HashOf(Chars, ALength);
     const size_t Slot = SlotOf(Hash, Chars, ALength);
-    if (FSlots[Slot].Name) return FSlots[Slot].Name;
-    return Insert(Slot, Hash, UnicodeStringView(Chars, size_t(ALength)));
+    if (FSlots[Slot].Name) return Recent = FSlots[Slot].Name;
+    return Recent = Insert(Slot, Hash, UnicodeStringView(Chars, size_t(ALength)));
 }
 
 TZOLXMLAtom TZOLXMLNameTable::Find(UnicodeStringView AName) const

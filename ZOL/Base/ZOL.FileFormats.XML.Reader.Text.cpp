@@ -79,7 +79,14 @@ TZOLXMLNodeType TZOLXMLTextReader::WhitespaceNodeType() const
     return FSettings.IgnoreWhitespace ? TZOLXMLNodeType::None : TZOLXMLNodeType::Whitespace;
 }
 
-TZOLXMLTextReader::TTextRun TZOLXMLTextReader::ParseTextRun(Cardinal& AOrChars)
+Integer TZOLXMLTextReader::CopyTabs(Integer APos, Integer& AWrite)
+{
+    while (APos < FCharsUsed && FBuf[APos] == u'\t')
+        FBuf[AWrite++] = FBuf[APos++];
+    return APos;
+}
+
+void TZOLXMLTextReader::ParseTextRun(Cardinal& AOrChars, TTextRun& ARun)
 {
     Integer Pos = FCharPos;
     Integer Start = Pos;
@@ -92,25 +99,30 @@ TZOLXMLTextReader::TTextRun TZOLXMLTextReader::ParseTextRun(Cardinal& AOrChars)
         Write += Length;
         const Char C = FBuf[Pos];
         switch (C) {
-        // Line ends and TAB leave the OR alone: whitespace-only text keeps it at most U+0020.
+        // Line ends and TAB leave the OR alone: whitespace-only text keeps it at most U+0020. The TABs
+        // that indent the next line are taken here, without a scan of their own each.
         case u'\t':
             FBuf[Write++] = C;
             ++Pos;
+            Pos = CopyTabs(Pos, Write);
             continue;
         case u'\n':
             FBuf[Write++] = C;
             NewLine(Pos++);
+            Pos = CopyTabs(Pos, Write);
             continue;
         case u'\r':
             if (Pos + 1 == FCharsUsed && !FIsEof) break;
             if (FBuf[Pos + 1] == u'\n') ++Pos;
             FBuf[Write++] = u'\n';
             NewLine(Pos++);
+            Pos = CopyTabs(Pos, Write);
             continue;
         case u'<':
             FCharPos = Pos;
             AOrChars = OrChars;
-            return {Start, Write, true};
+            ARun = {Start, Write, true};
+            return;
         case u'&': {
             const TReference Ref = ParseReference(Pos);
             if (Ref.Kind == TRefKind::NeedMoreData) break;
@@ -149,9 +161,14 @@ TZOLXMLTextReader::TTextRun TZOLXMLTextReader::ParseTextRun(Cardinal& AOrChars)
         // The buffered characters end here.
         FCharPos = Pos;
         AOrChars = OrChars;
-        if (Write > Start || (FIsEof && Pos == FCharsUsed))
-            return {Start, Write, FIsEof && Pos == FCharsUsed};
-        if (ReadData() == 0 && FCharPos == FCharsUsed) return {FCharPos, FCharPos, true};
+        if (Write > Start || (FIsEof && Pos == FCharsUsed)) {
+            ARun = {Start, Write, FIsEof && Pos == FCharsUsed};
+            return;
+        }
+        if (ReadData() == 0 && FCharPos == FCharsUsed) {
+            ARun = {FCharPos, FCharPos, true};
+            return;
+        }
         Pos = Start = Write = FCharPos;
     }
 }
@@ -161,7 +178,8 @@ bool TZOLXMLTextReader::ParseText()
     const Integer Line = FLineNo;
     const Integer Position = LinePos(FCharPos);
     Cardinal OrChars = 0;
-    TTextRun Run = ParseTextRun(OrChars);
+    TTextRun Run;
+    ParseTextRun(OrChars, Run);
 
     if (Run.Complete || OrChars > 0x20) {
         const TZOLXMLNodeType Kind = OrChars > 0x20 ? TZOLXMLNodeType::Text : WhitespaceNodeType();
@@ -177,7 +195,7 @@ bool TZOLXMLTextReader::ParseText()
         Builder.SetLength(0);
         Builder.Append(FBuf + Run.Start, Run.End - Run.Start);
         do {
-            Run = ParseTextRun(OrChars);
+            ParseTextRun(OrChars, Run);
             Builder.Append(FBuf + Run.Start, Run.End - Run.Start);
         } while (!Run.Complete && OrChars <= 0x20 && Builder.GetLength() < MinWhitespaceLookahead);
         const TZOLXMLNodeType Kind = Builder.GetLength() >= MinWhitespaceLookahead || OrChars > 0x20
@@ -206,7 +224,7 @@ void TZOLXMLTextReader::FinishPartialText()
     Cardinal OrChars = 0;
     TTextRun Run;
     do {
-        Run = ParseTextRun(OrChars);
+        ParseTextRun(OrChars, Run);
         Builder.Append(FBuf + Run.Start, Run.End - Run.Start);
     } while (!Run.Complete);
     FCurrentNode->SetValue(Builder.ToString());
@@ -218,8 +236,10 @@ void TZOLXMLTextReader::SkipPartialText()
 {
     FCurrentNode->SetValue(UnicodeString());
     Cardinal OrChars = 0;
-    while (!ParseTextRun(OrChars).Complete) {
-    }
+    TTextRun Run;
+    do
+        ParseTextRun(OrChars, Run);
+    while (!Run.Complete);
     FParseState = FNextParseState;
 }
 

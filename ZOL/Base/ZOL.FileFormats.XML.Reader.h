@@ -22,6 +22,7 @@
 #include "RTL.Sets.h"
 #include "ZOL.Generics.Dictionary.h"
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -79,6 +80,7 @@ private:
     // A deque keeps every name where it was put and allocates them in blocks.
     std::deque<UnicodeString> FNames;
     std::vector<TSlot> FSlots;
+    std::array<TZOLXMLAtom, 64> FRecent{};
     TZOLXMLAtom FEmpty;
 };
 
@@ -442,7 +444,11 @@ private:
 
     // Text and references
     bool ParseText();
-    TTextRun ParseTextRun(Cardinal& AOrChars);
+    // Fills ARun in place: a run returned by value is put together in memory and read back whole, a
+    // load that waits for the stores before it.
+    void ParseTextRun(Cardinal& AOrChars, TTextRun& ARun);
+    // Copies the TABs from APos down to AWrite; the position after them.
+    Integer CopyTabs(Integer APos, Integer& AWrite);
     void FinishPartialText();
     void SkipPartialText();
     [[nodiscard]] TZOLXMLNodeType WhitespaceNodeType() const;
