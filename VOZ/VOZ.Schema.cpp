@@ -216,7 +216,12 @@ void TVOZSchema::LoadProperties(TObject* AObject, TZOLXMLNode* ANode)
             if (ANode->Nodes(I)->Attributes()->Find(u"name", Name))
                 Index.emplace_back(Name->Value.View(), ANode->Nodes(I));
         }
-        const auto Less = [](const TEntry& A, const TEntry& B) { return CompareText(A.first, B.first) < 0; };
+        // By length first: most names then differ without a look at their characters. Equal names keep
+        // the document's order, and the first of them is loaded.
+        const auto Less = [](const TEntry& A, const TEntry& B) {
+            if (A.first.size() != B.first.size()) return A.first.size() < B.first.size();
+            return CompareText(A.first, B.first) < 0;
+        };
         std::stable_sort(Index.begin(), Index.end(), Less);
         for (const TPropInfo* Prop : List) {
             if (IsEventProperty(Prop)) continue;

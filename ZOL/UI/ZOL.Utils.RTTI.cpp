@@ -148,8 +148,13 @@ void TRTTI::SetPropValueFromString(TObject* AObj, const TPropInfo* AProp, Unicod
     case TTypeKind::tkFloat:
         AProp->SetFloat(AObj, TextToFloat(AText));
         break;
-    default:
+    case TTypeKind::tkVariant:
+    case TTypeKind::tkClass:
         ::SetPropValue(AObj, AProp, Variant(AText));
+        break;
+    default:
+        // What SetPropValue does with a string, without the variant and its copy of the text.
+        SetPropText(AObj, AProp, AText);
     }
 }
 
