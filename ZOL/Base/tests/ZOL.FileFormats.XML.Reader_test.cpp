@@ -40,6 +40,12 @@ TEST(XMLNameTable, AtomisesEveryNameOnce)
     EXPECT_EQ(Table->Add(u"abc"), Abc);
     EXPECT_EQ(Table->Add(Buffer, 1, 3), Abc);
     EXPECT_EQ(Table->Get(u"abc"), Abc);
+    // Names of the same first character and length, one after the other, keep their own atoms.
+    TZOLXMLAtom Abd = Table->Add(u"abd");
+    EXPECT_NE(Abd, Abc);
+    EXPECT_EQ(Table->Add(Buffer, 1, 3), Abc);
+    EXPECT_EQ(Table->Add(u"abd"), Abd);
+    EXPECT_EQ(*Table->Add(u"ABC"), u"ABC");
     EXPECT_EQ(*Table->Get(u"never"), u"");
     EXPECT_EQ(Table->Find(u"never"), nullptr);
     EXPECT_EQ(Table->Get(u""), Table->Add(u""));
@@ -173,6 +179,9 @@ TEST(XMLReader, ReportsEveryNodeKind)
         {"<!DOCTYPE a><a/>", "<a/>"},
         {" <a> <b/>\n</a> ", "W:  | <a> | W:  | <b/> | W:\\n | </a> | W: "},
         {"<a> \r\n\t </a>", "<a> | W: \\n\\t  | </a>"},
+        // The TABs that indent a line, behind characters that a line end or a reference moved back.
+        {"<a>x\r\n\t\ty&amp;\t\tz\r\n\t\t</a>", "<a> | T:x\\n\\t\\ty&\\t\\tz\\n\\t\\t | </a>"},
+        {"<a>\r\n\t\t<b/>\t\t\r\n\t</a>", "<a> | W:\\n\\t\\t | <b/> | W:\\t\\t\\n\\t | </a>"},
         {"<a b='1&#9;2' c='x\ty' d='p\r\nq\rr\ns' e=\"'>\" f='\"'/>",
          "<a b=1\\t2 c=x y d=p q r s e='> f=\"/>"},
         {"<a b='&lt;&#60;'/>", "<a b=<</>"},
