@@ -99,7 +99,13 @@ UnicodeString TVOZBindingProvider::GetServiceName(TObject* AService) const
 void TVOZBindingProvider::EnumClients(const TVOZBindingClientEnumProc& AProc)
 {
     if (!FClients) return;
-    // A client may leave while it is told; the copy keeps the walk whole.
+    // A client may leave while it is told; the copy keeps the walk whole. A single client is copied
+    // without a list, as every change passes here.
+    if (FClients->size() == 1) {
+        const TInterfacePtr<IVOZBindingClient> Client = FClients->front();
+        AProc(Client.get());
+        return;
+    }
     const std::vector<TInterfacePtr<IVOZBindingClient>> Clients = *FClients;
     for (const TInterfacePtr<IVOZBindingClient>& Client : Clients)
         AProc(Client.get());

@@ -12,6 +12,7 @@
 #include "RTL.Format.h"
 #include "RTL.Math.h"
 
+#include <algorithm>
 #include <memory>
 
 RTL_PUBLISH(TVOZBindingLink)
@@ -649,10 +650,21 @@ void TVOZCustomBindings::Save(TZOLXMLNode* ANode, TVOZSchema* ASchema)
 
 void TVOZCustomBindings::ProviderChanged(TObject* AProvider, const UnicodeString& ASourcePin)
 {
+    // The pins are taken before any is told, as a handler may change the links. The usual single pin
+    // goes without a list.
+    const auto Bound = [&](const TVOZBindingLink* ALink) {
+        return ALink->Source() == AProvider && SamePin(ALink->SourcePin(), ASourcePin);
+    };
+    const auto First = std::find_if(FLinks.begin(), FLinks.end(), Bound);
+    if (First == FLinks.end()) return;
+    if (std::find_if(First + 1, FLinks.end(), Bound) == FLinks.end()) {
+        const UnicodeString Pin = (*First)->TargetPin();
+        PinChanged(Pin);
+        return;
+    }
     std::vector<UnicodeString> Pins;
-    for (TVOZBindingLink* Link : FLinks)
-        if (Link->Source() == AProvider && SamePin(Link->SourcePin(), ASourcePin))
-            Pins.push_back(Link->TargetPin());
+    for (auto Walk = First; Walk != FLinks.end(); ++Walk)
+        if (Bound(*Walk)) Pins.push_back((*Walk)->TargetPin());
     for (const UnicodeString& Pin : Pins)
         PinChanged(Pin);
 }

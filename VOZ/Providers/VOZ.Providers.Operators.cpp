@@ -66,7 +66,10 @@ const UnicodeString& TextValueName(Integer AIndex)
 
 TVOZCustomOperatorProvider* OperatorOf(TObject* AContext)
 {
-    return dynamic_cast<TVOZCustomOperatorProvider*>(AContext);
+    // Every variable read asks this; the class walk costs a fraction of a cross-cast.
+    return AContext && AContext->InheritsFrom(TVOZCustomOperatorProvider::StaticClass())
+               ? static_cast<TVOZCustomOperatorProvider*>(AContext)
+               : nullptr;
 }
 
 template <Integer N> Variant ReadValue(TObject* AContext)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -143,6 +144,7 @@ public:
     double Level = 0;
     UnicodeString Caption;
     Integer Notified = 0;
+    std::function<void()> OnHint;
 
     [[nodiscard]] TTestBindings* Test() const { return static_cast<TTestBindings*>(Bindings()); }
 
@@ -153,7 +155,11 @@ protected:
         Bindings()->RegisterPropertyPin(u"Visibility", u"Visible", 0);
         Bindings()->RegisterPropertyPin(u"Value1", u"Position", vbpfCurrentValue);
         Bindings()->RegisterPropertyPin(u"Number", u"Level", 0);
-        Bindings()->RegisterPin(u"Hint", TVOZBindings::TChangeHandler([this] { ++Notified; }), 0);
+        Bindings()->RegisterPin(u"Hint", TVOZBindings::TChangeHandler([this] {
+                                    ++Notified;
+                                    if (OnHint) OnHint();
+                                }),
+                                0);
         Bindings()->RegisterPin(u"Action", vbpfAction);
     }
 };
@@ -267,6 +273,24 @@ TEST(VOZBindings, ProviderChangesRunThePinHandlersOfTheFirstLink)
     F.Provider->Side->Changed(u"Text");
     EXPECT_EQ(F.Client->Level, 4.0);
     EXPECT_GT(F.Client->Notified, Notified);
+}
+
+TEST(VOZBindings, AHandlerMayDropTheLinksWhileItIsTold)
+{
+    // One link to the pin, then two: the handler of the first frees every link and leaves the provider.
+    for (const bool Two : {false, true}) {
+        TFixture F;
+        F.Bindings()->AddLink(F.Provider, u"Text", u"Hint");
+        if (Two) F.Bindings()->AddLink(F.Provider, u"Text", u"Number");
+        F.Client->OnHint = [&] { F.Bindings()->Clear(); };
+        F.Provider->Text->Value = u"7";
+        const Integer Notified = F.Client->Notified;
+        F.Provider->Side->Changed(u"Text");
+        EXPECT_GT(F.Client->Notified, Notified) << Two;
+        EXPECT_EQ(F.Client->Level, 0.0) << Two;
+        EXPECT_EQ(F.Bindings()->LinkCount(), 0) << Two;
+        EXPECT_EQ(F.Provider->Side->ClientCount(), 0) << Two;
+    }
 }
 
 TEST(VOZBindings, ChangesInsideAnUpdateEndInOneFullRefresh)

@@ -156,6 +156,28 @@ TEST_F(Operators, CommutatorCopiesValue1WithoutExpressionAndEvaluatesOne)
     Release(Op);
 }
 
+TEST_F(Operators, AnExpressionReadsTheInputsOfTheOperatorItIsEvaluatedFor)
+{
+    auto Op = Make<TVOZLogicalOperatorCommutator>();
+    Op->SetExpression(u"Value1 + 1");
+    Link(Op.get(), u"Value1");
+    Source->Set(u"Value1", 41);
+    const std::unique_ptr<TZOLExpression> Expression(
+        TVOZProviderExpressionFactory::Instance()->Compile(u"Value1 + 1", true));
+    EXPECT_EQ(Expression->Evaluate(Op.get()).AsInteger(), 42);
+    EXPECT_EQ(Expression->Evaluate(Source.get()).AsInteger(), 1) << "no operator: no inputs";
+    EXPECT_EQ(Expression->Evaluate(nullptr).AsInteger(), 1);
+
+    // Links replaced after compiling are followed.
+    Op->Bindings()->Clear();
+    EXPECT_EQ(Expression->Evaluate(Op.get()).AsInteger(), 1);
+    Link(Op.get(), u"Value1", u"Other");
+    Source->Set(u"Other", 9);
+    EXPECT_EQ(Expression->Evaluate(Op.get()).AsInteger(), 10);
+    EXPECT_EQ(Service<IVOZBindingServiceDataInteger>(Op.get(), u"Result")->GetValue(), 10);
+    Release(Op);
+}
+
 TEST_F(Operators, ABadExpressionRaisesAtTheSetterAndLeavesTheDefaultResult)
 {
     auto Op = Make<TVOZLogicalOperatorCommutator>();
