@@ -1,8 +1,8 @@
-// Three math expressions over three variables, each compiled once (with folding) and evaluated 1,000,000
+// Five math expressions over three variables, each compiled once (with folding) and evaluated 1,000,000
 // times, beside the same expressions in muparser: arithmetic with calls, arithmetic with constant
-// sub-expressions to fold, and a condition with comparisons and calls. A format string of five macros
-// rendered for 100,000 rows, compiled once and through the factory's cache, beside the same line
-// concatenated by hand.
+// sub-expressions to fold, a condition with comparisons and calls, and two short sums. A format string
+// of five macros rendered for 100,000 rows, compiled once and through the factory's cache, beside the
+// same line concatenated by hand.
 
 #include "ZOL.Expressions.Math.h"
 #include "ZOL.FormatString.h"
@@ -56,6 +56,8 @@ constexpr TMathCase MathCases[] = {
      "(a + 2 * 3) * (b - 10 / 4) + 2 ^ 8 / 16 - c * (1 + 1)", "constants"},
     {u"If(a > b, Min(a, c), Abs(b - c)) + Cos(c) / (1 + a)", "(a > b ? min(a, c) : abs(b - c)) + cos(c) / (1 + a)",
      "condition"},
+    {u"a + b * c", "a + b * c", "short sum"},
+    {u"a * 2 + b / 3", "a * 2 + b / 3", "short with numbers"},
 };
 
 void OurMath(benchmark::State& State)
@@ -182,8 +184,8 @@ void HandWrittenLine(benchmark::State& State)
 
 } // namespace
 
-BENCHMARK(OurMath)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(MuParser)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(OurMath)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(MuParser)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurFormatString)->Unit(benchmark::kMillisecond);
 BENCHMARK(OurFormatStringThroughTheCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(HandWrittenLine)->Unit(benchmark::kMillisecond);
