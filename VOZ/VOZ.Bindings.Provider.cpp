@@ -119,6 +119,12 @@ void TVOZBindingProvider::GetServiceNames(TZOLStringList* AList)
 
 Integer TVOZBindingProvider::IndexOfService(UnicodeStringView APinName) const
 {
+    // The names compare alike either way, so the first match of a short list is what the search finds.
+    if (FServices.size() <= 8) {
+        for (size_t I = 0; I < FServices.size(); ++I)
+            if (zoCompareTokens(FServices[I].first, APinName)) return Integer(I);
+        return -1;
+    }
     const auto Found = std::lower_bound(
         FServices.begin(), FServices.end(), APinName,
         [](const TService& AItem, UnicodeStringView AName) { return CompareText(AItem.first, AName) < 0; });

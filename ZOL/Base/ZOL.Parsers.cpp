@@ -4,6 +4,8 @@
 #include "ZOL.Hashes.h"
 #include "ZOL.Utils.Strings.h"
 
+#include <cstring>
+
 RTL_REGISTER_CLASS(TZOLParser);
 RTL_REGISTER_CLASS(TZOLTokenComparer);
 
@@ -172,6 +174,8 @@ bool zoUnquot(UnicodeString& S)
 bool zoCompareTokens(const Char* A, Integer ALength, const Char* B, Integer BLength)
 {
     if (ALength != BLength) return false;
+    // Names are mostly spelled alike: the exact comparison goes first.
+    if (std::memcmp(A, B, size_t(ALength) * sizeof(Char)) == 0) return true;
     for (Integer I = 0; I < ALength; ++I)
         if (A[I] != B[I] && AsciiUpper(A[I]) != AsciiUpper(B[I])) return false;
     return true;
