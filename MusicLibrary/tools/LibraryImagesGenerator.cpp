@@ -35,7 +35,8 @@ void SetColour(cairo_t* Cr, const TColour& AColour)
 template <class TDraw>
 void WritePicture(const std::string& AFileName, int AWidth, int AFrameHeight, int AFrames, TDraw&& ADraw)
 {
-    cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, AWidth, AFrameHeight * AFrames);
+    cairo_surface_t* Surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, AWidth, AFrameHeight * AFrames);
     cairo_t* Cr = cairo_create(Surface);
     for (int Frame = 0; Frame < AFrames; ++Frame) {
         cairo_save(Cr);
@@ -78,8 +79,10 @@ void DrawBackground(cairo_t* Cr, int)
 // disabled.
 void DrawCell(cairo_t* Cr, int AFrame)
 {
-    static const TColour Fills[] = {{1, 1, 1, 0}, {0.85, 0.92, 1, 1}, {0.70, 0.83, 0.98, 1}, {0.92, 0.92, 0.92, 1}};
-    static const TColour Borders[] = {{0, 0, 0, 0}, {0.55, 0.72, 0.92, 1}, {0.25, 0.50, 0.85, 1}, {0.80, 0.80, 0.80, 1}};
+    static const TColour Fills[] = {
+        {1, 1, 1, 0}, {0.85, 0.92, 1, 1}, {0.70, 0.83, 0.98, 1}, {0.92, 0.92, 0.92, 1}};
+    static const TColour Borders[] = {
+        {0, 0, 0, 0}, {0.55, 0.72, 0.92, 1}, {0.25, 0.50, 0.85, 1}, {0.80, 0.80, 0.80, 1}};
     RoundedRectangle(Cr, 0.5, 0.5, 15, 15, 2);
     SetColour(Cr, Fills[AFrame]);
     cairo_fill_preserve(Cr);
@@ -91,7 +94,8 @@ void DrawCell(cairo_t* Cr, int AFrame)
 // An arrow pointing up (frames 0-3) or down (4-7); its colour follows the state.
 void DrawScroller(cairo_t* Cr, int AFrame)
 {
-    static const TColour Inks[] = {{0.35, 0.35, 0.35, 1}, {0.10, 0.35, 0.75, 1}, {0.05, 0.20, 0.55, 1}, {0.72, 0.72, 0.72, 1}};
+    static const TColour Inks[] = {
+        {0.35, 0.35, 0.35, 1}, {0.10, 0.35, 0.75, 1}, {0.05, 0.20, 0.55, 1}, {0.72, 0.72, 0.72, 1}};
     const bool Down = AFrame >= 4;
     SetColour(Cr, Inks[AFrame % 4]);
     if (Down) {
@@ -214,8 +218,9 @@ int main(int argc, char** argv)
         WritePicture(Folder + "TJEBTABLEVIEW-FILTERBUTTON.png", 15, 16, 2, DrawFilterButton);
         WritePicture(Folder + "TJEBTABLEVIEW-MARKS.png", 12, 12, 6, DrawMark);
         for (const auto& [Suffix, Size] : {std::pair{"", 16}, std::pair{"_150", 24}, std::pair{"_200", 32}})
-            WritePicture(Folder + "CUSTOMFILTER_EDITOR_IMAGES" + Suffix + ".png", Size, Size, 3,
-                         [Size](cairo_t* Cr, int AFrame) { DrawFilterEditorImage(Cr, AFrame, Size / 16.0); });
+            WritePicture(
+                Folder + "CUSTOMFILTER_EDITOR_IMAGES" + Suffix + ".png", Size, Size, 3,
+                [Scale = Size / 16.0](cairo_t* Cr, int AFrame) { DrawFilterEditorImage(Cr, AFrame, Scale); });
     } catch (const std::exception& E) {
         std::fprintf(stderr, "%s: %s\n", argv[0], E.what());
         return 1;
