@@ -9,6 +9,7 @@
 #include "OVIXSE.Dialogs.Data.h"
 #include "OVIXSE.Dialogs.Registry.h"
 #include "OVIXSE.Dialogs.ScriptEditor.h"
+#include "OVIXSE.Providers.Emulators.h"
 #include "OVIXSE.Providers.h"
 #include "OVIXSE.Validator.h"
 #include "OVIXSEControls.h"
@@ -23,6 +24,7 @@
 #include "VOZ.Manager.h"
 #include "VOZ.Scenes.h"
 #include "VOZ.Skins.Manager.h"
+#include "VOZ.Skins.Settings.h"
 #include "VOZ.Skins.Theme.h"
 #include "VOZ.Skins.h"
 
@@ -33,6 +35,7 @@
 
 #include "ZOL.FileFormats.Ini.h"
 #include "ZOL.Graphics.Images.h"
+#include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.MUI.h"
 #include "ZOL.Timers.h"
 #include "ZOL.UI.Controls.CheckBoxes.h"
@@ -66,6 +69,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -733,6 +737,50 @@ TEST_F(OVIXSEMainWindow, TheTemplatesArePlayersThatComeAliveWhilePlaying)
             continue;
         }
         ASSERT_EQ(Main->Width(), 420);
+        auto* Box = dynamic_cast<TVOZLayoutContainer*>(VOZManager()->FindObject(u"lcPlayer"));
+        ASSERT_NE(Box, nullptr);
+        ASSERT_NE(Box->PopupMenu(), nullptr) << "the main form's context menu";
+        EXPECT_EQ(Box->PopupMenu()->Name(), u"pmMainMenu");
+        // The playlist form is glued below the main form and holds the player's shared playlist.
+        auto* Playlists = dynamic_cast<TVOZBaseForm*>(VOZManager()->FindObject(u"PlaylistFrame"));
+        ASSERT_NE(Playlists, nullptr);
+        EXPECT_EQ(Playlists->MasterForm(), Main);
+        EXPECT_TRUE(Playlists->MasterFormPin()->IsPinned());
+        EXPECT_EQ(Playlists->MasterFormPin()->Side(), 3);
+        auto* Playlist = dynamic_cast<TVOZControl*>(VOZManager()->FindControl(u"Playlist"));
+        ASSERT_NE(Playlist, nullptr);
+        EXPECT_EQ(Playlist->GetForm(), Playlists);
+        EXPECT_EQ(Playlists->Width(), 420);
+        EXPECT_EQ(Playlists->Height(), 200);
+        EXPECT_GT(Playlist->Width(), 300);
+        EXPECT_FALSE(Playlist->Hint().empty());
+        // Mistral 4K carries its textures for 100, 150 and 200 %.
+        const TVOZScalingFactors Factors = VOZManager()->Manifest()->SupportedScaleFactors();
+        auto* Play = dynamic_cast<TVOZControl*>(VOZManager()->FindObject(u"btnPlayPause"));
+        ASSERT_NE(Play, nullptr);
+        TZOLSkinImageSet* Images = Play->Skin()->GetImage();
+        if (Index == 1) {
+            EXPECT_EQ(Factors, (TVOZScalingFactors{TVOZScalingFactor::sf100, TVOZScalingFactor::sf150,
+                                                   TVOZScalingFactor::sf200}));
+            ASSERT_EQ(Images->Count(), 3);
+            for (Integer I = 0; I < 3; ++I) {
+                EXPECT_EQ(Images->Items(I)->DPI(), 96 + I * 48);
+                EXPECT_EQ(Images->Items(I)->Height(), 4 * Images->Items(I)->Width());
+                EXPECT_EQ(Images->Items(I)->Width(), 26 + I * 13);
+            }
+        } else {
+            EXPECT_EQ(Factors, TVOZScalingFactors{TVOZScalingFactor::sf100});
+            EXPECT_EQ(Images->Count(), 1);
+        }
+        // The details' preview is a picture of the skin: the player's panel colour shows in it.
+        TZOLBitmap* Preview = VOZManager()->Details()->Preview();
+        ASSERT_EQ(Preview->GetWidth(), 160);
+        ASSERT_EQ(Preview->GetHeight(), 120);
+        std::set<Cardinal> Colours;
+        for (Integer Y = 0; Y < 120; Y += 4)
+            for (Integer X = 0; X < 160; X += 4)
+                Colours.insert(Cardinal(ColorToRGB(Preview->GetCanvas()->GetPixels(X, Y))));
+        EXPECT_GT(Colours.size(), 3u);
         const TPoint Origin = Main->ClientToScreen({0, 0});
         const TRect Place = Bounds(Origin.X, Origin.Y, Main->Width(), Main->Height());
         TOVIXSEProviders::SetPlayerState(2);
@@ -741,6 +789,8 @@ TEST_F(OVIXSEMainWindow, TheTemplatesArePlayersThatComeAliveWhilePlaying)
         // Twenty seconds of play, one timer tick at a time.
         for (Integer Second = 0; Second < 20; ++Second) {
             UIDetail::AdvanceVirtualTimerClock(GetTimerClock() + 1000);
+            // The visual's frames come on a high-resolution timer, outside the virtual clock.
+            TOVIXSEVisualProvider::Instance()->Frame();
             PumpMessages();
         }
         Form->Invalidate();
@@ -749,6 +799,7 @@ TEST_F(OVIXSEMainWindow, TheTemplatesArePlayersThatComeAliveWhilePlaying)
         WritePng(std::string("Template-") + Names[Index] + "-playing", Second, Main->Width(), Main->Height());
         EXPECT_TRUE(DiffersInside(First, Second, Main->Width(), Rect(150, 36, 260, 56))) << "the time";
         EXPECT_TRUE(DiffersInside(First, Second, Main->Width(), Rect(150, 106, 410, 118))) << "the seek bar";
+        EXPECT_TRUE(DiffersInside(First, Second, Main->Width(), Rect(150, 60, 410, 100))) << "the spectrum";
         TOVIXSEProviders::SetPlayerState(0);
         PumpMessages();
     }

@@ -77,7 +77,8 @@ void FillFrame(TOVIXVisualData& AFrame, int AIndex)
         for (int S = 0; S < 512; ++S)
             AFrame.Waveform[C][S] =
                 float(Level * std::sin(2 * std::numbers::pi * (Cycles * S / 512.0 + T * 3) + C * 0.6));
-    AFrame.Reserved = 0;
+    // The frames carry sound: the spectrum displays read their levels.
+    AFrame.Reserved = 1;
 }
 
 bool WriteFrames(const std::string& AFileName)

@@ -1,28 +1,36 @@
 // Writes the editor's built-in project templates into a folder, as the files TEMPLATE_<NAME>.<ext> that
 // the build compiles in as RCDATA resources, and a preview sheet of the three:
 //   template_generator <folder> [<preview.png>]
-// Cinder (dark, warm accent) and Mistral 4K (light) are current projects of engine-600 skins holding a
-// small player: the main form "OVIXMainForm" with cover art, a running line of the playing title, the
-// track time, a spectrum, a seek bar, the transport buttons and a volume slider, and a script run when
-// the form is placed. Blank is a version-5 project of an engine-500 skin with one empty form of 300 x 200,
-// so that a new blank project runs the 500-to-600 converter. Every texture is drawn here.
+// Cinder (dark, warm accent) and Mistral 4K (light, drawn for 100, 150 and 200 %) are current projects of
+// engine-600 skins holding a small player: the main form "OVIXMainForm" with cover art, a running line of
+// the playing title, the track time, a spectrum, a seek bar, the transport buttons and a volume slider,
+// the main menu on a right click and a script run when the form is placed; and the form "PlaylistFrame"
+// with the player's shared "Playlist" control, glued below the main form. Blank is a version-5 project of
+// an engine-500 skin with one empty form of 300 x 200, so that a new blank project runs the 500-to-600
+// converter. Every texture is drawn here, and each skin's preview is a picture of its forms.
 
 #include "VOZ.Controls.Buttons.h"
 #include "VOZ.Controls.CoverArt.h"
 #include "VOZ.Controls.Displays.SignalVisuals.h"
 #include "VOZ.Controls.Displays.Text.h"
+#include "VOZ.Controls.Playlist.Classes.h"
+#include "VOZ.Controls.Playlist.h"
 #include "VOZ.Controls.RunningLine.h"
 #include "VOZ.Controls.SeekBar.h"
 #include "VOZ.Controls.Sliders.h"
 #include "VOZ.Layout.Container.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Providers.h"
+#include "VOZ.RenderBuffer.h"
 #include "VOZ.Scenes.h"
 #include "VOZ.Skins.Projects.h"
+#include "VOZ.Skins.Settings.h"
 #include "VOZ.Skins.h"
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.Graphics.SkinImage.h"
+#include "ZOL.Graphics.SkinImageSet.h"
 #include "ZOL.Graphics.h"
+#include "ZOL.UI.Menus.Popup.h"
 #include "ZOL.Utils.FileSystem.h"
 
 #include "Graphics.Canvas.h"
@@ -32,6 +40,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -46,6 +55,8 @@ struct TTemplate
     const char16_t* Name;
     const char16_t* Description;
     Word Version;
+    // The scale factors the textures are drawn for besides 100 %.
+    TVOZScalingFactors ExtraScales;
     // 0xRRGGBB
     uint32_t Background;
     uint32_t Panel;
@@ -54,15 +65,16 @@ struct TTemplate
 };
 
 const TTemplate Templates[] = {
-    {u"TEMPLATE_CINDER", u"Cinder", u"A dark skin with warm accents.", 600, 0x1E1C1A, 0x2E2A26, 0xE0782A,
-     0xF2E8DC},
-    {u"TEMPLATE_MISTRAL4K", u"Mistral 4K", u"A light skin for high-resolution screens.", 600, 0xEEF1F4,
-     0xDDE3E9, 0x3A7BC8, 0x1F2A36},
-    {u"TEMPLATE_BLANK", u"Blank", u"An empty skin to start from.", 500, 0xFFFFFF, 0xFFFFFF, 0x808080,
-     0x000000},
+    {u"TEMPLATE_CINDER", u"Cinder", u"A dark skin with warm accents.", 600, {}, 0x1E1C1A, 0x2E2A26,
+     0xE0782A, 0xF2E8DC},
+    {u"TEMPLATE_MISTRAL4K", u"Mistral 4K", u"A light skin for high-resolution screens.", 600,
+     {TVOZScalingFactor::sf150, TVOZScalingFactor::sf200}, 0xEEF1F4, 0xDDE3E9, 0x3A7BC8, 0x1F2A36},
+    {u"TEMPLATE_BLANK", u"Blank", u"An empty skin to start from.", 500, {}, 0xFFFFFF, 0xFFFFFF,
+     0x808080, 0x000000},
 };
 
 constexpr TSize PlayerSize{420, 170};
+constexpr TSize PlaylistSize{420, 200};
 constexpr TSize BlankSize{300, 200};
 
 // The player's places at 96 DPI.
@@ -150,10 +162,12 @@ void DrawGlyph(cairo_t* ACairo, TGlyph AGlyph, double X, double Y, double S)
     cairo_fill(ACairo);
 }
 
-// Four frames one under another: normal, hover, pressed, disabled.
-std::unique_ptr<TZOLSkinImage> DrawButtonFrames(const TTemplate& ATemplate, TGlyph AGlyph)
+// Four frames one under another at AScale (1 at 96 DPI): normal, hover, pressed, disabled.
+std::unique_ptr<TZOLSkinImage> DrawButtonFrames(const TTemplate& ATemplate, TGlyph AGlyph, double AScale)
 {
-    return DrawImage(ButtonSize, ButtonSize * 4, [&](cairo_t* Cairo) {
+    const Integer Side = Integer(std::lround(ButtonSize * AScale));
+    return DrawImage(Side, Side * 4, [&](cairo_t* Cairo) {
+        cairo_scale(Cairo, double(Side) / ButtonSize, double(Side) / ButtonSize);
         const double Fill[] = {0.0, 0.18, 0.32, 0.0};
         for (Integer Frame = 0; Frame < 4; ++Frame) {
             const double Top = Frame * ButtonSize;
@@ -183,13 +197,20 @@ T* PlaceControl(TVOZCustomVisualItem* AParent, const UnicodeString& AName, const
     return Control;
 }
 
-void SetTexture(TVOZControl* AControl, TZOLSkinImage* AImage, Integer AFrames)
+// The button's frames drawn for 96 DPI and for each of the template's further scale factors.
+void SetButtonTexture(const TTemplate& ATemplate, TVOZControl* AButton, TGlyph AGlyph)
 {
-    TVOZTexture* Texture = AControl->Skin();
-    Texture->ImportImage(AImage, 96);
-    TZOLSkinImageSetItem* Item = Texture->GetImage()->GetBestItem(96);
-    Item->SetLayout(TZOLSkinImageLayout::ilVertical);
-    Item->SetFrameCount(AFrames);
+    TVOZTexture* Texture = AButton->Skin();
+    Texture->ImportImage(DrawButtonFrames(ATemplate, AGlyph, 1).get(), 96);
+    TZOLSkinImageSet* Images = Texture->GetImage();
+    for (auto Factor = Integer(TVOZScalingFactor::sf125); Factor <= Integer(TVOZScalingFactor::sf500); ++Factor)
+        if (const auto F = TVOZScalingFactor(Factor); ATemplate.ExtraScales.Contains(F))
+            Images->Add(voScalingFactorDPI(F))
+                ->AssignImage(DrawButtonFrames(ATemplate, AGlyph, voScalingFactorPercent(F) / 100.0).get());
+    for (Integer I = 0; I < Images->Count(); ++I) {
+        Images->Items(I)->SetLayout(TZOLSkinImageLayout::ilVertical);
+        Images->Items(I)->SetFrameCount(4);
+    }
 }
 
 void SetFont(TVOZControl* AControl, uint32_t AColor, Integer AHeight)
@@ -199,7 +220,7 @@ void SetFont(TVOZControl* AControl, uint32_t AColor, Integer AHeight)
     AControl->Font()->SetColor(Opaque(AColor));
 }
 
-void BuildPlayer(const TTemplate& ATemplate, TVOZMainScene* AForm)
+void BuildPlayer(const TTemplate& ATemplate, TVOZMainScene* AForm, TZOLPopupMenu* AMainMenu)
 {
     AForm->InitialSize()->SetValue(PlayerSize);
     AForm->SetBoundsRect(Bounds(0, 0, PlayerSize.cx, PlayerSize.cy));
@@ -210,6 +231,7 @@ void BuildPlayer(const TTemplate& ATemplate, TVOZMainScene* AForm)
     Box->SetName(u"lcPlayer");
     Box->SetAlignment(TVOZLayoutAlignment::laClient);
     Box->Color()->SetValue(Opaque(ATemplate.Background));
+    Box->SetPopupMenu(AMainMenu);
     Box->SetParent(AForm->Layout());
 
     auto* Cover = PlaceControl<TVOZCoverArtDisplay>(Box, u"caCover", CoverPlace);
@@ -218,6 +240,7 @@ void BuildPlayer(const TTemplate& ATemplate, TVOZMainScene* AForm)
 
     auto* Title = PlaceControl<TVOZRunningLine>(Box, u"rlTitle", TitlePlace);
     SetFont(Title, ATemplate.Text, -13);
+    Title->SetHint(u"The playing file");
 
     auto* Time = PlaceControl<TVOZTextDisplay>(Box, u"tdTime", TimePlace);
     SetFont(Time, ATemplate.Accent, -15);
@@ -227,7 +250,10 @@ void BuildPlayer(const TTemplate& ATemplate, TVOZMainScene* AForm)
 
     auto* Spectrum = PlaceControl<TVOZSpectrumDisplay>(Box, u"sdSpectrum", SpectrumPlace);
     Spectrum->Color()->SetValue(Opaque(ATemplate.Accent));
+    Spectrum->PeakColor()->SetValue(Opaque(ATemplate.Text));
     Spectrum->Bindings()->AddLink(u"prvVisual", u"DisplayValue", u"DisplayValue");
+    Spectrum->Bindings()->AddLink(u"prvVisual", u"ContextMenu", u"ContextMenu");
+    Spectrum->SetHint(u"The spectrum of the playing sound");
 
     auto* Seek = PlaceControl<TVOZSeekBar>(Box, u"sbSeek", SeekPlace);
     Seek->Color()->SetValue(Opaque(ATemplate.Panel));
@@ -254,7 +280,7 @@ void BuildPlayer(const TTemplate& ATemplate, TVOZMainScene* AForm)
     for (const TButton& Spec : Buttons) {
         auto* Button = PlaceControl<TVOZButton>(Box, Spec.Name,
                                                 {Left, ButtonTop, Left + ButtonSize, ButtonTop + ButtonSize});
-        SetTexture(Button, DrawButtonFrames(ATemplate, Spec.Glyph).get(), 4);
+        SetButtonTexture(ATemplate, Button, Spec.Glyph);
         Button->Bindings()->AddLink(Spec.Action, {}, {});
         Button->SetHint(Spec.Hint);
         Left += ButtonSize + 6;
@@ -267,49 +293,90 @@ void BuildPlayer(const TTemplate& ATemplate, TVOZMainScene* AForm)
     Volume->SetHint(u"Volume");
 }
 
-// A miniature of the form as the 160 x 120 preview of the skin's details.
-void DrawPreview(const TTemplate& ATemplate, cairo_t* ACairo, double AWidth, double AHeight)
+// The form glued below the main form, filled by the player's shared playlist with its menu.
+void BuildPlaylist(const TTemplate& ATemplate, TVOZMainScene* AForm, TVOZMainScene* AMain,
+                   TVOZPlaylist* APlaylist, TZOLPopupMenu* AMenu)
+{
+    AForm->InitialSize()->SetValue(PlaylistSize);
+    AForm->SetBoundsRect(Bounds(0, PlayerSize.cy, PlaylistSize.cx, PlaylistSize.cy));
+    AForm->SetMasterForm(AMain);
+    AForm->MasterFormPin()->SetSide(3);
+    AForm->MasterFormPin()->SetPinned(true);
+    TVOZLayoutContainer* Box = TVOZLayoutContainer::Create();
+    Box->SetName(u"lcPlaylist");
+    Box->SetAlignment(TVOZLayoutAlignment::laClient);
+    // A glued form takes the master's width and its own least height.
+    Box->SizeMinimal()->SetValue({0, PlaylistSize.cy});
+    Box->Color()->SetValue(Opaque(ATemplate.Panel));
+    Box->SetParent(AForm->Layout());
+
+    APlaylist->PlaceInfo()->SetAnchors(
+        {TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight, TAnchorKind::akBottom});
+    APlaylist->PlaceInfo()->Margins()->SetValue({6, 6, 6, 6});
+    APlaylist->SetParent(Box);
+    APlaylist->SetPopupMenu(AMenu);
+    APlaylist->SetHint(u"The playlist");
+    TVOZPlaylistViewResources* Resources = APlaylist->Resources();
+    Resources->GetColor(TVOZPlaylistViewResources::clBackground)->SetValue(Opaque(ATemplate.Background));
+    // Item fonts: 4 normal, 5 playing.
+    for (TVOZPlaylistViewResourcesItemFonts* Fonts : {Resources->ItemLine1Fonts(), Resources->ItemLine2Fonts()}) {
+        Fonts->GetItem(4)->SetColor(Opaque(ATemplate.Text));
+        Fonts->GetItem(5)->SetColor(Opaque(ATemplate.Accent));
+    }
+}
+
+// The forms one under another as the skin draws them at 96 DPI, on the template's background.
+std::unique_ptr<TZOLSkinImage> RenderForms(const TTemplate& ATemplate, std::initializer_list<TVOZBaseForm*> AForms)
+{
+    Integer Width = 0, Height = 0;
+    for (TVOZBaseForm* Form : AForms) {
+        Width = std::max(Width, Form->Width());
+        Height += Form->Height();
+    }
+    std::unique_ptr<TZOLSkinImage> Picture = DrawImage(Width, Height, [&](cairo_t* Cairo) {
+        SetSource(Cairo, ATemplate.Background);
+        cairo_paint(Cairo);
+    });
+    Integer Top = 0;
+    for (TVOZBaseForm* Form : AForms) {
+        TVOZRenderBufferWin32 Buffer(Form->Width(), Form->Height());
+        Form->PaintTo(&Buffer);
+        for (Integer Y = 0; Y < Form->Height(); ++Y)
+            std::copy_n(Buffer.Colors() + Y * Form->Width(), Form->Width(),
+                        Picture->Pixels() + (Top + Y) * Width);
+        Top += Form->Height();
+    }
+    return Picture;
+}
+
+// APicture scaled into AWidth x AHeight, centred on the template's background.
+void DrawScaled(const TTemplate& ATemplate, TZOLSkinImage* APicture, cairo_t* ACairo, double AWidth,
+                double AHeight)
 {
     SetSource(ACairo, ATemplate.Background);
     cairo_paint(ACairo);
-    if (ATemplate.Version != 600) return;
-    const double Scale = std::min(AWidth / PlayerSize.cx, AHeight / PlayerSize.cy);
-    cairo_translate(ACairo, (AWidth - PlayerSize.cx * Scale) / 2, (AHeight - PlayerSize.cy * Scale) / 2);
+    const Integer W = APicture->Width(), H = APicture->Height();
+    cairo_surface_t* Source = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(APicture->Pixels()), CAIRO_FORMAT_ARGB32, W, H, W * 4);
+    const double Scale = std::min({AWidth / W, AHeight / H, 1.0});
+    cairo_translate(ACairo, (AWidth - W * Scale) / 2, (AHeight - H * Scale) / 2);
     cairo_scale(ACairo, Scale, Scale);
-    const auto Fill = [&](const TRect& ARect, uint32_t AColor) {
-        SetSource(ACairo, AColor);
-        cairo_rectangle(ACairo, ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
-        cairo_fill(ACairo);
-    };
-    Fill(CoverPlace, ATemplate.Panel);
-    Fill({TitlePlace.Left, TitlePlace.Top + 6, TitlePlace.Left + 180, TitlePlace.Bottom - 6}, ATemplate.Text);
-    Fill({TimePlace.Left, TimePlace.Top + 4, TimePlace.Left + 60, TimePlace.Bottom - 4}, ATemplate.Accent);
-    for (Integer I = 0; I < 26; ++I) {
-        const double Level = 0.25 + 0.7 * std::fabs(std::sin(I * 0.7));
-        const double Height = SpectrumPlace.Height() * Level;
-        Fill({SpectrumPlace.Left + I * 10, Integer(SpectrumPlace.Bottom - Height),
-              SpectrumPlace.Left + I * 10 + 8, SpectrumPlace.Bottom},
-             ATemplate.Accent);
-    }
-    Fill(SeekPlace, ATemplate.Panel);
-    Fill({SeekPlace.Left, SeekPlace.Top, SeekPlace.Left + SeekPlace.Width() / 3, SeekPlace.Bottom},
-         ATemplate.Accent);
-    for (Integer I = 0; I < 4; ++I)
-        Fill({SeekPlace.Left + I * (ButtonSize + 6), ButtonTop,
-              SeekPlace.Left + I * (ButtonSize + 6) + ButtonSize, ButtonTop + ButtonSize},
-             ATemplate.Panel);
-    Fill(VolumePlace, ATemplate.Panel);
+    cairo_set_source_surface(ACairo, Source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(ACairo), CAIRO_FILTER_GOOD);
+    cairo_paint(ACairo);
+    cairo_surface_destroy(Source);
 }
 
-void DrawDetailsPreview(const TTemplate& ATemplate, TZOLBitmap* APreview)
+// The 160 x 120 preview of the skin's details.
+void DrawDetailsPreview(const TTemplate& ATemplate, TZOLSkinImage* APicture, TZOLBitmap* APreview)
 {
     APreview->SetSize(160, 120);
-    const std::unique_ptr<TZOLSkinImage> Picture =
-        DrawImage(160, 120, [&](cairo_t* Cairo) { DrawPreview(ATemplate, Cairo, 160, 120); });
+    const std::unique_ptr<TZOLSkinImage> Preview =
+        DrawImage(160, 120, [&](cairo_t* Cairo) { DrawScaled(ATemplate, APicture, Cairo, 160, 120); });
     TCanvas* Canvas = APreview->GetCanvas();
     for (Integer Y = 0; Y < 120; ++Y)
         for (Integer X = 0; X < 160; ++X) {
-            const TZOLPixel32 P = Picture->Pixels()[Y * 160 + X];
+            const TZOLPixel32 P = Preview->Pixels()[Y * 160 + X];
             Canvas->SetPixels(X, Y, TColor(P.R | (P.G << 8) | (P.B << 16)));
         }
 }
@@ -328,20 +395,37 @@ std::vector<std::unique_ptr<TVOZCustomProvider>> ProviderStandIns()
     return Result;
 }
 
-void WriteTemplate(const TTemplate& ATemplate, const UnicodeString& AFolder)
+// Writes the template and answers the picture of its forms.
+std::unique_ptr<TZOLSkinImage> WriteTemplate(const TTemplate& ATemplate, const UnicodeString& AFolder)
 {
     const std::vector<std::unique_ptr<TVOZCustomProvider>> StandIns = ProviderStandIns();
+    const std::unique_ptr<TZOLPopupMenu> MainMenu(TZOLPopupMenu::Create(nullptr));
+    MainMenu->SetName(u"pmMainMenu");
+    const std::unique_ptr<TZOLPopupMenu> PlaylistMenu(TZOLPopupMenu::Create(nullptr));
+    PlaylistMenu->SetName(u"pmPlaylistMain");
     TVOZManager* Engine = VOZManager();
     Engine->SceneClass = ClassOf<TVOZMainScene>();
     auto* Form = static_cast<TVOZMainScene*>(Engine->CreateScene(u"OVIXMainForm"));
+    // The shared control is the player's: it is stored as a link and leaves before the engine does.
+    std::unique_ptr<TVOZPlaylist> Playlist;
+    std::unique_ptr<TZOLSkinImage> Picture;
     if (ATemplate.Version == 600) {
-        BuildPlayer(ATemplate, Form);
+        Engine->Manifest()->SetSupportedScaleFactors(TVOZScalingFactors{TVOZScalingFactor::sf100} +
+                                                     ATemplate.ExtraScales);
+        BuildPlayer(ATemplate, Form, MainMenu.get());
+        Playlist.reset(TVOZPlaylist::Create(nullptr));
+        Playlist->SetName(u"Playlist");
+        auto* PlaylistForm = static_cast<TVOZMainScene*>(Engine->CreateScene(u"PlaylistFrame"));
+        BuildPlaylist(ATemplate, PlaylistForm, Form, Playlist.get(), PlaylistMenu.get());
+        Picture = RenderForms(ATemplate, {Form, PlaylistForm});
     } else {
         Form->InitialSize()->SetValue(BlankSize);
         Form->SetBoundsRect(Bounds(0, 0, BlankSize.cx, BlankSize.cy));
+        Picture = RenderForms(ATemplate, {Form});
     }
     const std::unique_ptr<TVOZSkin> Skin(TVOZSkin::Create());
     Engine->SaveSkin(Skin.get());
+    Playlist.reset();
     VOZManagerFree();
 
     TVOZSkinDetails* Details = Skin->Details();
@@ -349,7 +433,7 @@ void WriteTemplate(const TTemplate& ATemplate, const UnicodeString& AFolder)
     Details->SetAuthor(u"OVIX");
     Details->SetDescription(ATemplate.Description);
     Details->Version.Version = ATemplate.Version;
-    DrawDetailsPreview(ATemplate, Details->Preview());
+    DrawDetailsPreview(ATemplate, Picture.get(), Details->Preview());
 
     const TOVIXSEProjectFormatJUX6 Current;
     const TOVIXSEProjectFormatJUX5 Previous;
@@ -358,12 +442,13 @@ void WriteTemplate(const TTemplate& ATemplate, const UnicodeString& AFolder)
     const UnicodeString FileName = AFolder + ATemplate.ResourceName + Format.GetExt();
     if (!zoSaveToFile(FileName, [&](TStream* AStream) { Format.Save(AStream, Skin.get(), nullptr); }))
         throw Exception(u"Cannot write " + FileName);
+    return Picture;
 }
 
-// The three previews side by side with their names, as one PNG.
-void WritePreviewSheet(const std::string& AFile)
+// The pictures of the three templates side by side with their names, as one PNG.
+void WritePreviewSheet(const std::string& AFile, const std::vector<std::unique_ptr<TZOLSkinImage>>& APictures)
 {
-    constexpr int Width = 420, Height = 230, Gap = 10;
+    constexpr int Width = 420, Height = PlayerSize.cy + PlaylistSize.cy + 30, Gap = 10;
     cairo_surface_t* Sheet =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3 * Width + 4 * Gap, Height + 2 * Gap);
     cairo_t* Cairo = cairo_create(Sheet);
@@ -374,7 +459,7 @@ void WritePreviewSheet(const std::string& AFile)
         cairo_translate(Cairo, Gap + I * (Width + Gap), Gap);
         cairo_rectangle(Cairo, 0, 0, Width, Height - 30);
         cairo_clip(Cairo);
-        DrawPreview(Templates[I], Cairo, Width, Height - 30);
+        DrawScaled(Templates[I], APictures[size_t(I)].get(), Cairo, Width, Height - 30);
         cairo_restore(Cairo);
         cairo_set_source_rgb(Cairo, 1, 1, 1);
         cairo_select_font_face(Cairo, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
@@ -398,9 +483,10 @@ int main(int argc, char** argv)
     }
     try {
         const UnicodeString Folder = zoIncludeTrailingPathDelimiter(UTF8ToString(argv[1]));
+        std::vector<std::unique_ptr<TZOLSkinImage>> Pictures;
         for (const TTemplate& Template : Templates)
-            WriteTemplate(Template, Folder);
-        if (argc == 3) WritePreviewSheet(argv[2]);
+            Pictures.push_back(WriteTemplate(Template, Folder));
+        if (argc == 3) WritePreviewSheet(argv[2], Pictures);
         return 0;
     } catch (const Exception& E) {
         std::fprintf(stderr, "template_generator: %s\n", UTF8Encode(E.Message()).c_str());
