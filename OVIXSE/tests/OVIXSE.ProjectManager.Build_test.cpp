@@ -125,6 +125,23 @@ TEST_F(Build, APackageKeepsOnlyTheSupportedSizesAndTheProjectKeepsAll)
               (std::vector<Integer>{96, 120, 144, 192}));
 }
 
+TEST_F(Build, EachTemplateBuildsIntoAPackageWithTheTexturesOfItsScaleFactors)
+{
+    // A texture of one size is a plain image; Blank has none.
+    const std::vector<Integer> Expected[] = {{}, {96, 144, 192}, {}};
+    for (Integer Index = 0; Index < 3; ++Index) {
+        SCOPED_TRACE(Index);
+        Manager->New(Index);
+        const std::filesystem::path Package = Folder / ("Template" + std::to_string(Index) + ".jux6");
+        Manager->Build(ToPath(Package));
+        ASSERT_TRUE(std::filesystem::exists(Package));
+        const std::unique_ptr<TVOZSkin> Built(TVOZSkin::Create());
+        TVOZSkinManager::LoadFromFile(ToPath(Package), Built.get());
+        const UnicodeString Set = ImageSetOf(Built.get());
+        EXPECT_EQ(Set.empty() ? std::vector<Integer>{} : SetDPIs(Built->Resources(), Set), Expected[Index]);
+    }
+}
+
 TEST_F(Build, TheOwnerStoresItsStateForTheBuild)
 {
     EXPECT_CALL(*Owner, StoreProjectState(testing::Truly([](TVOZSkinResources* R) {

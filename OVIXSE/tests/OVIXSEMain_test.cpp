@@ -976,8 +976,9 @@ TEST_F(OVIXSEMainWindow, OfTwoFilesDroppedOnTheDockSiteTheFirstOpensOnceTheProje
             Drop->Execute();
         };
         const TPoint Start = Source->ClientToScreen({20, 20});
+        // Beside the template's forms: the skin's playlist takes files dropped on it.
         const TPoint Target =
-            Form->dpMain->ClientToScreen({Form->dpMain->Width() / 2, Form->dpMain->Height() / 2});
+            Form->dpMain->ClientToScreen({Form->dpMain->Width() - 40, Form->dpMain->Height() / 2});
         Null->MouseDown(TMouseButton::mbLeft, Start);
         Null->MouseMove({Start.X + 5, Start.Y + 5});
         Null->MouseMove(Target);
@@ -986,6 +987,7 @@ TEST_F(OVIXSEMainWindow, OfTwoFilesDroppedOnTheDockSiteTheFirstOpensOnceTheProje
         return 0;
     };
     // The project has unsaved changes: the close question comes first.
+    Form->ProjectManager()->Modified = true;
     const auto Answer = [](TModalResult AResult) {
         return std::vector<TModalScript::TStep>{
             [AResult] { TModalScript::ModalForm()->SetModalResult(AResult); }};

@@ -10,6 +10,7 @@
 
 #include "OVIXSE.Dialogs.h"
 #include "ZOL.UI.Controls.Memo.h"
+#include "ZOL.UI.Menus.Popup.h"
 
 #include "VOZ.Expressions.h"
 #include "VOZ.Providers.h"
@@ -137,6 +138,9 @@ protected:
             TemplateSources.emplace_back(TVOZCustomProvider::Create(nullptr));
             TemplateSources.back()->SetName(Name);
         }
+        // and to the main form's menus, found among what a provider owns.
+        for (const char16_t* Name : {u"pmMainMenu", u"pmPlaylistMain"})
+            TZOLPopupMenu::Create(TemplateSources.front().get())->SetName(Name);
         Manager.reset(TTestProjectManager::Create(Owner.get(), Engine));
         VOZCoreMessageHook = [this](UINT, WPARAM, LPARAM) { ++Loads; };
         using testing::_;

@@ -18,6 +18,8 @@
 #include "VOZ.Controls.RunningLine.h"
 #include "VOZ.Controls.SeekBar.h"
 #include "VOZ.Controls.Sliders.h"
+#include "VOZ.Bindings.Provider.h"
+#include "VOZ.Bindings.h"
 #include "VOZ.Layout.Container.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Providers.h"
@@ -381,9 +383,64 @@ void DrawDetailsPreview(const TTemplate& ATemplate, TZOLSkinImage* APicture, TZO
         }
 }
 
+// A playing position as text, for the picture of the skin.
+class TSampleTime final : public TImplements<TInterfacedObject, IVOZBindingServiceDataText>
+{
+    RTL_CLASS(TSampleTime, TInterfacedObject)
+public:
+    UnicodeString GetText() override { return u"00:01:23"; }
+};
+RTL_DEFINE_CLASS(TSampleTime);
+
+// A cover of the template's colours, for the picture of the skin.
+class TSampleCover final : public TImplements<TInterfacedObject, IVOZBindingServiceImage>
+{
+    RTL_CLASS(TSampleCover, TInterfacedObject)
+public:
+    explicit TSampleCover(const TTemplate& ATemplate) : FTemplate(ATemplate) {}
+
+    bool HasImage() override { return true; }
+    void BoundsChanged() override {}
+    TSize GetImageSize() override { return {128, 128}; }
+    void Draw(TZOLBaseDib* ATarget, const TRect& ARect) override
+    {
+        if (ARect.IsEmpty()) return;
+        const Integer W = ARect.Width(), H = ARect.Height();
+        const std::unique_ptr<TZOLSkinImage> Cover = DrawImage(W, H, [&](cairo_t* Cairo) {
+            cairo_pattern_t* Fill = cairo_pattern_create_linear(0, 0, W, H);
+            const auto Stop = [&](double AOffset, uint32_t ARgb) {
+                cairo_pattern_add_color_stop_rgb(Fill, AOffset, ((ARgb >> 16) & 0xFF) / 255.0,
+                                                  ((ARgb >> 8) & 0xFF) / 255.0, (ARgb & 0xFF) / 255.0);
+            };
+            Stop(0, FTemplate.Accent);
+            Stop(1, FTemplate.Panel);
+            cairo_set_source(Cairo, Fill);
+            cairo_paint(Cairo);
+            cairo_pattern_destroy(Fill);
+            SetSource(Cairo, FTemplate.Background);
+            cairo_arc(Cairo, W / 2.0, H / 2.0, std::min(W, H) * 0.38, 0, 2 * M_PI);
+            cairo_fill(Cairo);
+            SetSource(Cairo, FTemplate.Accent);
+            cairo_arc(Cairo, W / 2.0, H / 2.0, std::min(W, H) * 0.12, 0, 2 * M_PI);
+            cairo_fill(Cairo);
+        });
+        TZOLDib Image(W, H);
+        std::copy_n(Cover->Pixels(), W * H, Image.Colors());
+        if (auto* Buffer = dynamic_cast<TVOZRenderBuffer*>(ATarget))
+            Buffer->DrawDib(ARect, &Image, 255);
+        else if (auto* Dib = dynamic_cast<TZOLDib*>(ATarget))
+            Dib->CopyRect(ARect, &Image, Image.GetClientRect());
+    }
+
+private:
+    const TTemplate& FTemplate;
+};
+RTL_DEFINE_CLASS(TSampleCover);
+
 // The editor's and the player's own providers are not here: links name their source, so stand-ins of
-// those names take the links while the skin is written.
-std::vector<std::unique_ptr<TVOZCustomProvider>> ProviderStandIns()
+// those names take the links while the skin is written. The picture of the skin shows a cover and a
+// playing position from them.
+std::vector<std::unique_ptr<TVOZCustomProvider>> ProviderStandIns(const TTemplate& ATemplate)
 {
     std::vector<std::unique_ptr<TVOZCustomProvider>> Result;
     for (const char16_t* Name :
@@ -392,13 +449,15 @@ std::vector<std::unique_ptr<TVOZCustomProvider>> ProviderStandIns()
         Result.emplace_back(TVOZCustomProvider::Create(nullptr));
         Result.back()->SetName(Name);
     }
+    Result[0]->Binding()->RegisterService(u"CoverArt", TSampleCover::Create(ATemplate));
+    Result[1]->Binding()->RegisterService(u"TrackPosition", TSampleTime::Create());
     return Result;
 }
 
 // Writes the template and answers the picture of its forms.
 std::unique_ptr<TZOLSkinImage> WriteTemplate(const TTemplate& ATemplate, const UnicodeString& AFolder)
 {
-    const std::vector<std::unique_ptr<TVOZCustomProvider>> StandIns = ProviderStandIns();
+    const std::vector<std::unique_ptr<TVOZCustomProvider>> StandIns = ProviderStandIns(ATemplate);
     const std::unique_ptr<TZOLPopupMenu> MainMenu(TZOLPopupMenu::Create(nullptr));
     MainMenu->SetName(u"pmMainMenu");
     const std::unique_ptr<TZOLPopupMenu> PlaylistMenu(TZOLPopupMenu::Create(nullptr));
@@ -417,7 +476,9 @@ std::unique_ptr<TZOLSkinImage> WriteTemplate(const TTemplate& ATemplate, const U
         Playlist->SetName(u"Playlist");
         auto* PlaylistForm = static_cast<TVOZMainScene*>(Engine->CreateScene(u"PlaylistFrame"));
         BuildPlaylist(ATemplate, PlaylistForm, Form, Playlist.get(), PlaylistMenu.get());
+        RunningLineController()->SetText(u"Artist - Title");
         Picture = RenderForms(ATemplate, {Form, PlaylistForm});
+        RunningLineController()->SetText({});
     } else {
         Form->InitialSize()->SetValue(BlankSize);
         Form->SetBoundsRect(Bounds(0, 0, BlankSize.cx, BlankSize.cy));
