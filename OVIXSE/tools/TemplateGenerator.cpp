@@ -9,6 +9,8 @@
 // an engine-500 skin with one empty form of 300 x 200, so that a new blank project runs the 500-to-600
 // converter. Every texture is drawn here, and each skin's preview is a picture of its forms.
 
+#include "VOZ.Bindings.Provider.h"
+#include "VOZ.Bindings.h"
 #include "VOZ.Controls.Buttons.h"
 #include "VOZ.Controls.CoverArt.h"
 #include "VOZ.Controls.Displays.SignalVisuals.h"
@@ -18,8 +20,6 @@
 #include "VOZ.Controls.RunningLine.h"
 #include "VOZ.Controls.SeekBar.h"
 #include "VOZ.Controls.Sliders.h"
-#include "VOZ.Bindings.Provider.h"
-#include "VOZ.Bindings.h"
 #include "VOZ.Layout.Container.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Providers.h"
@@ -67,12 +67,33 @@ struct TTemplate
 };
 
 const TTemplate Templates[] = {
-    {u"TEMPLATE_CINDER", u"Cinder", u"A dark skin with warm accents.", 600, {}, 0x1E1C1A, 0x2E2A26,
-     0xE0782A, 0xF2E8DC},
-    {u"TEMPLATE_MISTRAL4K", u"Mistral 4K", u"A light skin for high-resolution screens.", 600,
-     {TVOZScalingFactor::sf150, TVOZScalingFactor::sf200}, 0xEEF1F4, 0xDDE3E9, 0x3A7BC8, 0x1F2A36},
-    {u"TEMPLATE_BLANK", u"Blank", u"An empty skin to start from.", 500, {}, 0xFFFFFF, 0xFFFFFF,
-     0x808080, 0x000000},
+    {u"TEMPLATE_CINDER",
+     u"Cinder",
+     u"A dark skin with warm accents.",
+     600,
+     {},
+     0x1E1C1A,
+     0x2E2A26,
+     0xE0782A,
+     0xF2E8DC},
+    {u"TEMPLATE_MISTRAL4K",
+     u"Mistral 4K",
+     u"A light skin for high-resolution screens.",
+     600,
+     {TVOZScalingFactor::sf150, TVOZScalingFactor::sf200},
+     0xEEF1F4,
+     0xDDE3E9,
+     0x3A7BC8,
+     0x1F2A36},
+    {u"TEMPLATE_BLANK",
+     u"Blank",
+     u"An empty skin to start from.",
+     500,
+     {},
+     0xFFFFFF,
+     0xFFFFFF,
+     0x808080,
+     0x000000},
 };
 
 constexpr TSize PlayerSize{420, 170};
@@ -205,7 +226,8 @@ void SetButtonTexture(const TTemplate& ATemplate, TVOZControl* AButton, TGlyph A
     TVOZTexture* Texture = AButton->Skin();
     Texture->ImportImage(DrawButtonFrames(ATemplate, AGlyph, 1).get(), 96);
     TZOLSkinImageSet* Images = Texture->GetImage();
-    for (auto Factor = Integer(TVOZScalingFactor::sf125); Factor <= Integer(TVOZScalingFactor::sf500); ++Factor)
+    for (auto Factor = Integer(TVOZScalingFactor::sf125); Factor <= Integer(TVOZScalingFactor::sf500);
+         ++Factor)
         if (const auto F = TVOZScalingFactor(Factor); ATemplate.ExtraScales.Contains(F))
             Images->Add(voScalingFactorDPI(F))
                 ->AssignImage(DrawButtonFrames(ATemplate, AGlyph, voScalingFactorPercent(F) / 100.0).get());
@@ -321,14 +343,16 @@ void BuildPlaylist(const TTemplate& ATemplate, TVOZMainScene* AForm, TVOZMainSce
     TVOZPlaylistViewResources* Resources = APlaylist->Resources();
     Resources->GetColor(TVOZPlaylistViewResources::clBackground)->SetValue(Opaque(ATemplate.Background));
     // Item fonts: 4 normal, 5 playing.
-    for (TVOZPlaylistViewResourcesItemFonts* Fonts : {Resources->ItemLine1Fonts(), Resources->ItemLine2Fonts()}) {
+    for (TVOZPlaylistViewResourcesItemFonts* Fonts :
+         {Resources->ItemLine1Fonts(), Resources->ItemLine2Fonts()}) {
         Fonts->GetItem(4)->SetColor(Opaque(ATemplate.Text));
         Fonts->GetItem(5)->SetColor(Opaque(ATemplate.Accent));
     }
 }
 
 // The forms one under another as the skin draws them at 96 DPI, on the template's background.
-std::unique_ptr<TZOLSkinImage> RenderForms(const TTemplate& ATemplate, std::initializer_list<TVOZBaseForm*> AForms)
+std::unique_ptr<TZOLSkinImage> RenderForms(const TTemplate& ATemplate,
+                                           std::initializer_list<TVOZBaseForm*> AForms)
 {
     Integer Width = 0, Height = 0;
     for (TVOZBaseForm* Form : AForms) {
@@ -410,7 +434,7 @@ public:
             cairo_pattern_t* Fill = cairo_pattern_create_linear(0, 0, W, H);
             const auto Stop = [&](double AOffset, uint32_t ARgb) {
                 cairo_pattern_add_color_stop_rgb(Fill, AOffset, ((ARgb >> 16) & 0xFF) / 255.0,
-                                                  ((ARgb >> 8) & 0xFF) / 255.0, (ARgb & 0xFF) / 255.0);
+                                                 ((ARgb >> 8) & 0xFF) / 255.0, (ARgb & 0xFF) / 255.0);
             };
             Stop(0, FTemplate.Accent);
             Stop(1, FTemplate.Panel);
