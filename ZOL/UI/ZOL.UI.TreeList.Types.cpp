@@ -452,54 +452,65 @@ TObject* TZOLTreeListNode::GetParent()
 
 // ---- String nodes ----
 
-TZOLTreeListStringNode::~TZOLTreeListStringNode()
-{
-    delete FValues;
-}
+TZOLTreeListStringNode::~TZOLTreeListStringNode() = default;
 
 UnicodeString TZOLTreeListStringNode::GetValue(Integer AIndex) const
 {
-    if (!FValues || AIndex < 0 || AIndex >= FValues->Count()) return {};
-    return FValues->Items(AIndex);
+    if (AIndex < 0 || AIndex >= GetValuesCount()) return {};
+    return FValues[size_t(AIndex)];
 }
 
 const UnicodeString* TZOLTreeListStringNode::PeekValue(Integer AIndex) const
 {
     static const UnicodeString Empty;
-    if (!FValues || AIndex < 0 || AIndex >= FValues->Count()) return &Empty;
-    return &FValues->Items(AIndex);
+    if (AIndex < 0 || AIndex >= GetValuesCount()) return &Empty;
+    return &FValues[size_t(AIndex)];
 }
 
 Integer TZOLTreeListStringNode::GetValuesCapacity() const
 {
-    return FValues ? FValues->Capacity() : 0;
+    return Integer(FValues.capacity());
 }
 
 Integer TZOLTreeListStringNode::GetValuesCount() const
 {
-    return FValues ? FValues->Count() : 0;
+    return Integer(FValues.size());
 }
 
+// The capacity is what was asked for, never more: a node holds as many values as its columns.
 void TZOLTreeListStringNode::SetValuesCapacity(Integer Value)
 {
     if (Value == GetValuesCapacity()) return;
-    if (!FValues) FValues = TZOLListOf<UnicodeString>::Create();
-    FValues->SetCapacity(std::max(Value, FValues->Count()));
+    FHasValueList = true;
+    const size_t Capacity = std::max(size_t(std::max(Value, 0)), FValues.size());
+    if (Capacity > FValues.capacity()) {
+        FValues.reserve(Capacity);
+        return;
+    }
+    std::vector<UnicodeString> Values;
+    Values.reserve(Capacity);
+    std::move(FValues.begin(), FValues.end(), std::back_inserter(Values));
+    FValues.swap(Values);
 }
 
 void TZOLTreeListStringNode::SetValue(Integer AIndex, const UnicodeString& AValue)
 {
     if (AIndex < 0) return;
-    if (FValues && AIndex < FValues->Count() && FValues->Items(AIndex) == AValue) return;
-    if (!FValues) FValues = TZOLListOf<UnicodeString>::Create();
-    if (AIndex >= FValues->Count()) FValues->SetCount(AIndex + 1);
-    FValues->SetItem(AIndex, AValue);
+    const size_t Index = size_t(AIndex);
+    if (Index < FValues.size() && FValues[Index] == AValue) return;
+    FHasValueList = true;
+    if (Index >= FValues.size()) {
+        if (Index >= FValues.capacity()) FValues.reserve(Index + 1);
+        FValues.resize(Index + 1);
+    }
+    FValues[Index] = AValue;
     ValuesChanged(AIndex);
 }
 
 void TZOLTreeListStringNode::ValuesClear()
 {
-    if (!FValues) return;
-    FreeAndNil(FValues);
+    if (!FHasValueList) return;
+    std::vector<UnicodeString>().swap(FValues);
+    FHasValueList = false;
     ValuesChanged(-1);
 }

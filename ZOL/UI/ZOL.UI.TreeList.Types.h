@@ -16,6 +16,7 @@
 #include "ZOL.Collections.h"
 
 #include <functional>
+#include <vector>
 
 class TZOLIniFile;
 class TZOLTreeListColumn;
@@ -302,7 +303,9 @@ public:
     void ValuesClear() override;
 
 private:
-    TZOLListOf<UnicodeString>* FValues = nullptr;
+    std::vector<UnicodeString> FValues;
+    // Values were set or room was made for them since the last ValuesClear, which then tells of it.
+    bool FHasValueList = false;
 };
 
 // ---- Columns ----
