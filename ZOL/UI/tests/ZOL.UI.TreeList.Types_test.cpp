@@ -130,9 +130,21 @@ TEST_F(TTreeListTypes, StringNodeValuesFillUpToTheIndexAndReportOnlyChanges)
     Node->SetValue(5, u"x");
     Node->SetValue(-1, u"y");
     EXPECT_EQ(Engine->ValueChanges, std::vector<Integer>{5});
+    // Room is made for exactly the values asked for, and never shrinks below them.
+    EXPECT_EQ(Node->GetValuesCapacity(), 6);
+    Node->SetValuesCapacity(8);
+    EXPECT_EQ(Node->GetValuesCapacity(), 8);
+    Node->SetValuesCapacity(2);
+    EXPECT_EQ(Node->GetValuesCapacity(), 6);
+    EXPECT_EQ(Node->GetValue(5), u"x");
     Node->ValuesClear();
     EXPECT_EQ(Node->GetValuesCount(), 0);
+    EXPECT_EQ(Node->GetValuesCapacity(), 0);
     EXPECT_EQ(Engine->ValueChanges.back(), -1);
+    // Only a node with values or room for them tells of clearing them.
+    const size_t Changes = Engine->ValueChanges.size();
+    Node->ValuesClear();
+    EXPECT_EQ(Engine->ValueChanges.size(), Changes);
 }
 
 TEST_F(TTreeListTypes, AddChildReportsOneFullStructureChange)
