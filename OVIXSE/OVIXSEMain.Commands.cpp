@@ -1045,6 +1045,8 @@ UnicodeString OVIXSELoupeColorText(TColor AColor)
 
 void TOVIXSEMainForm::LoupeUpdate(TObject*)
 {
+    // The magnifier's timer runs while its window exists; a hidden loupe shows nothing.
+    if (!seZoom->Showing()) return;
     TPoint P;
     (void)GetCursorPos(P);
     lbCursor->SetCaption(u"X: " + IntToStr(P.X) + u", " + u"Y: " + IntToStr(P.Y));

@@ -816,6 +816,12 @@ TEST_F(OVIXSEMainWindow, TheLoupeFollowsItsControlsAndNamesThePixelUnderTheCurso
     EXPECT_FALSE(Form->seZoom->ShowGridLines());
     Null->SetCursorPos({10, 20});
     Form->seZoom->OnUpdate(Form->seZoom);
+    EXPECT_EQ(Form->lbCursor->Caption(), u"") << "a hidden loupe";
+    ShowAndSettle();
+    Form->dpGroup2->SetActiveControlIndex(0);
+    PumpMessages();
+    ASSERT_TRUE(Form->seZoom->Showing());
+    Form->seZoom->OnUpdate(Form->seZoom);
     EXPECT_EQ(Form->lbCursor->Caption(), u"X: 10, Y: 20");
     EXPECT_EQ(Form->lbColor->Caption(), OVIXSELoupeColorText(Form->seZoom->ColorAtCursor()));
     EXPECT_EQ(TColor(Form->pnlColor->Tag()), Form->seZoom->ColorAtCursor());
