@@ -19,6 +19,9 @@ inline std::unique_ptr<TZOLXMLDocument> LoadFuzzDocument(const uint8_t* AData, s
         return nullptr;
     } catch (const EReadError&) {
         return nullptr;
+    } catch (const EListError&) {
+        // A negative count in the binary forms, refused as the document's own targets refuse it.
+        return nullptr;
     }
     return Document->Nodes(0) ? std::move(Document) : nullptr;
 }
