@@ -7,6 +7,10 @@
 #include <memory>
 #include <numeric>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace GraphicsDetail;
 
 namespace {
@@ -74,8 +78,16 @@ private:
 class TCoverage
 {
 public:
-    explicit TCoverage(const TRect& Box) : FBox(Box)
+    TCoverage(const TDeviceContext& DC, const TRect& Box) : FBox(Box)
     {
+        // The target's pixels under the box are asked for now, to arrive while the glyphs render.
+        const TPixels& Target = DC.Target();
+        for (Integer Y = Box.Top; Y < Box.Bottom; ++Y) {
+            const uint32_t* Row = Target.Row(Y);
+            for (Integer X = Box.Left; X < Box.Right; X += 16)
+                __builtin_prefetch(Row + X, 1);
+            __builtin_prefetch(Row + Box.Right - 1, 1);
+        }
         thread_local TCoverageCanvas Shared;
         if (Shared.Holds(Box.Width(), Box.Height()) || Shared.GrowFor(Box.Width(), Box.Height())) {
             FCanvas = &Shared;
@@ -108,7 +120,12 @@ public:
             for (Integer Y = Box.y1; Y < Box.y2; ++Y) {
                 uint32_t* Row = Target.Row(Y);
                 const uint32_t* Mask = FData + size_t(Y - FBox.Top) * FStride - FBox.Left;
-                for (Integer X = Box.x1; X < Box.x2; ++X)
+                Integer X = Box.x1;
+#if defined(__SSE2__)
+                for (; Box.x2 - X >= 4; X += 4)
+                    BlendFour(Row + X, Mask + X, Ink);
+#endif
+                for (; X < Box.x2; ++X)
                     if (const uint32_t M = Mask[X] & 0xFFFFFF) Row[X] = Blend(Row[X], Ink, M);
             }
         for (Integer Y = 0; Y < FBox.Height(); ++Y)
@@ -134,6 +151,33 @@ private:
         }
         return Out;
     }
+
+#if defined(__SSE2__)
+    // Blend for four pixels side by side, each channel in a 16-bit lane (every sum fits): pixels
+    // without coverage keep all four bytes.
+    static void BlendFour(uint32_t* Pixels, const uint32_t* Mask, uint32_t Ink)
+    {
+        const __m128i Colour = _mm_set1_epi32(0xFFFFFF);
+        const __m128i Coverage =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Mask)), Colour);
+        const __m128i Bare = _mm_cmpeq_epi32(Coverage, _mm_setzero_si128());
+        if (_mm_movemask_epi8(Bare) == 0xFFFF) return;
+        const __m128i Zero = _mm_setzero_si128(), Full = _mm_set1_epi16(255), Half = _mm_set1_epi16(128);
+        const __m128i Ink16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(Ink)), Zero);
+        const __m128i Old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Pixels));
+        const auto Mix = [&](__m128i P, __m128i C) {
+            const __m128i T = _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(P, _mm_sub_epi16(Full, C)), _mm_mullo_epi16(Ink16, C)), Half);
+            return _mm_srli_epi16(_mm_add_epi16(T, _mm_srli_epi16(T, 8)), 8);
+        };
+        const __m128i Mixed = _mm_and_si128(
+            _mm_packus_epi16(Mix(_mm_unpacklo_epi8(Old, Zero), _mm_unpacklo_epi8(Coverage, Zero)),
+                             Mix(_mm_unpackhi_epi8(Old, Zero), _mm_unpackhi_epi8(Coverage, Zero))),
+            Colour);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Pixels),
+                         _mm_or_si128(_mm_and_si128(Bare, Old), _mm_andnot_si128(Bare, Mixed)));
+    }
+#endif
 
     TRect FBox;
     TCoverageCanvas* FCanvas = nullptr;
@@ -324,7 +368,7 @@ Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun&
     const TRect Box = TRect::Intersect(Turn.Bounds(Covered, OriginX, OriginY), Area.Extents());
     if (!Covered.IsEmpty() && !Box.IsEmpty()) {
         Area.Intersect(Box);
-        TCoverage Coverage(Box);
+        TCoverage Coverage(DC, Box);
         cairo_t* Cairo = Coverage.Cairo();
         cairo_translate(Cairo, double(OriginX - Box.Left), double(OriginY - Box.Top));
         cairo_rotate(Cairo, -Turn.Angle);
