@@ -188,6 +188,9 @@ std::unique_ptr<TFontFace> ResolveFace(TTextEngine& Engine, const LOGFONTW& Log,
     Face->StrikeOutThickness = std::max(1, Pixels(pango_font_metrics_get_strikethrough_thickness(Metrics)));
     pango_font_metrics_unref(Metrics);
     g_object_unref(Font);
+    Face->Attributes = pango_attr_list_new();
+    pango_attr_list_insert(Face->Attributes, pango_attr_font_desc_new(Face->Description));
+    pango_attr_list_insert(Face->Attributes, pango_attr_show_new(PANGO_SHOW_LINE_BREAKS));
     Face->Underline = Log.lfUnderline != 0;
     Face->StrikeOut = Log.lfStrikeOut != 0;
     return Face;

@@ -196,11 +196,11 @@ TRect Union(const TRect& A, const TRect& B)
 }
 
 // The glyphs of a run with each cluster's advance set to the sum of Dx over its UTF-16 units.
-PangoGlyphString* WithAdvances(const PangoGlyphItem& Run, const std::string& Utf8, const Integer* Dx,
+PangoGlyphString* WithAdvances(const TGlyphRun& Run, const std::string& Utf8, const Integer* Dx,
                                const std::vector<Integer>& UnitOfByte)
 {
-    PangoGlyphString* Glyphs = pango_glyph_string_copy(Run.glyphs);
-    PangoGlyphItem Copy{Run.item, Glyphs, 0, 0, 0};
+    PangoGlyphString* Glyphs = pango_glyph_string_copy(Run.Glyphs);
+    PangoGlyphItem Copy{Run.Item, Glyphs, 0, 0, 0};
     PangoGlyphItemIter Cluster;
     for (gboolean More = pango_glyph_item_iter_init_start(&Cluster, &Copy, Utf8.c_str()); More;
          More = pango_glyph_item_iter_next_cluster(&Cluster)) {
@@ -219,14 +219,12 @@ PangoGlyphString* WithAdvances(const PangoGlyphItem& Run, const std::string& Utf
 // Shows the layout's glyphs with the baseline's left end at (Left, Baseline), run by run.
 void ShowGlyphs(cairo_t* Cairo, const TTextLayout& Layout, Integer Left, Integer Baseline, const Integer* Dx)
 {
-    PangoLayoutLine* Line = pango_layout_get_line_readonly(Layout.Layout, 0);
     const std::vector<Integer> UnitOfByte = Dx ? UnitsOfBytes(Layout) : std::vector<Integer>();
     double X = Left;
-    for (GSList* Item = Line ? Line->runs : nullptr; Item; Item = Item->next) {
-        const auto* Run = static_cast<const PangoGlyphItem*>(Item->data);
-        PangoGlyphString* Glyphs = Dx ? WithAdvances(*Run, Layout.Utf8, Dx, UnitOfByte) : Run->glyphs;
+    for (const TGlyphRun& Run : Layout.Runs) {
+        PangoGlyphString* Glyphs = Dx ? WithAdvances(Run, Layout.Utf8, Dx, UnitOfByte) : Run.Glyphs;
         cairo_move_to(Cairo, X, Baseline);
-        pango_cairo_show_glyph_string(Cairo, Run->item->analysis.font, Glyphs);
+        pango_cairo_show_glyph_string(Cairo, Run.Item->analysis.font, Glyphs);
         X += double(pango_glyph_string_get_width(Glyphs)) / PANGO_SCALE;
         if (Dx) pango_glyph_string_free(Glyphs);
     }

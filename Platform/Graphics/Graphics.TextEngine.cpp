@@ -81,12 +81,17 @@ UnicodeString FamilyOf(FcPattern* Pattern, Integer Index)
 
 TFontFace::~TFontFace()
 {
+    if (Attributes) pango_attr_list_unref(Attributes);
     if (Description) pango_font_description_free(Description);
 }
 
-TTextLayout::~TTextLayout()
+void TTextLayout::ClearRuns()
 {
-    if (Layout) g_object_unref(Layout);
+    for (const TGlyphRun& Run : Runs) {
+        pango_glyph_string_free(Run.Glyphs);
+        pango_item_free(Run.Item);
+    }
+    Runs.clear();
 }
 
 // ---- The engine ----
@@ -275,28 +280,56 @@ TTextLayout& TTextEngine::Layout(const TFontFace& Face, UnicodeStringView Text, 
     return Entry.Layout;
 }
 
+// What PangoLayout does for one unwrapped line, without the line breaking that it needs only to
+// wrap: itemize, shape, order the runs visually and add up their extents.
 void TTextEngine::Shape(const TFontFace& Face, bool RightToLeft, TLayoutEntry& Entry)
 {
     TTextLayout& Out = Entry.Layout;
     Out.Utf8 = ShapingText(Entry.Text);
     Out.Length = Integer(Entry.Text.size());
     Out.PartialExtents.clear();
-    PangoContext* WantedContext = Context(Face.Antialias, RightToLeft);
-    if (Out.Layout && pango_layout_get_context(Out.Layout) != WantedContext) {
-        g_object_unref(Out.Layout);
-        Out.Layout = nullptr;
+    Out.ClearRuns();
+    const char* Text = Out.Utf8.c_str();
+    const int Size = int(Out.Utf8.size());
+    GList* Logical =
+        Size ? pango_itemize_with_base_dir(Context(Face.Antialias, RightToLeft),
+                                           RightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR, Text, 0,
+                                           Size, Face.Attributes, nullptr)
+             : nullptr;
+    GList* Visual = pango_reorder_items(Logical);
+    g_list_free(Logical);
+    Out.Runs.reserve(g_list_length(Visual));
+    // The line's extents, in Pango units about the baseline's left end.
+    PangoRectangle LineInk{}, LineLogical{};
+    int X = 0;
+    for (GList* Node = Visual; Node; Node = Node->next) {
+        auto* Item = static_cast<PangoItem*>(Node->data);
+        PangoGlyphString* Glyphs = pango_glyph_string_new();
+        pango_shape_item(Item, Text, Size, nullptr, Glyphs, PANGO_SHAPE_ROUND_POSITIONS);
+        Out.Runs.push_back({Item, Glyphs});
+        PangoRectangle Ink, Logical;
+        pango_glyph_string_extents(Glyphs, Item->analysis.font, &Ink, &Logical);
+        if (LineInk.width == 0 || LineInk.height == 0) {
+            LineInk = Ink;
+            LineInk.x += X;
+        } else if (Ink.width != 0 && Ink.height != 0) {
+            const int Left = std::min(LineInk.x, X + Ink.x), Top = std::min(LineInk.y, Ink.y);
+            LineInk.width = std::max(LineInk.x + LineInk.width, X + Ink.x + Ink.width) - Left;
+            LineInk.height = std::max(LineInk.y + LineInk.height, Ink.y + Ink.height) - Top;
+            LineInk.x = Left;
+            LineInk.y = Top;
+        }
+        const int Left = std::min(LineLogical.x, X + Logical.x), Top = std::min(LineLogical.y, Logical.y);
+        LineLogical.width = std::max(LineLogical.x + LineLogical.width, X + Logical.x + Logical.width) - Left;
+        LineLogical.height = std::max(LineLogical.y + LineLogical.height, Logical.y + Logical.height) - Top;
+        LineLogical.x = Left;
+        LineLogical.y = Top;
+        X += Logical.width;
     }
-    if (!Out.Layout) {
-        Out.Layout = pango_layout_new(WantedContext);
-        pango_layout_set_auto_dir(Out.Layout, FALSE);
-        pango_layout_set_single_paragraph_mode(Out.Layout, TRUE);
-    }
-    pango_layout_set_font_description(Out.Layout, Face.Description);
-    pango_layout_set_text(Out.Layout, Out.Utf8.data(), int(Out.Utf8.size()));
-    PangoRectangle Ink, Logical;
-    pango_layout_get_extents(Out.Layout, &Ink, &Logical);
-    Out.Width = Pixels(Logical.width);
-    Out.Baseline = Pixels(pango_layout_get_baseline(Out.Layout));
+    g_list_free(Visual);
+    Out.Width = Pixels(LineLogical.width);
+    Out.Baseline = Pixels(-LineLogical.y);
+    PangoRectangle Ink{LineInk.x, LineInk.y - LineLogical.y, LineInk.width, LineInk.height};
     pango_extents_to_pixels(&Ink, nullptr);
     Out.Ink = TRect(Ink.x, Ink.y, Ink.x + Ink.width, Ink.y + Ink.height);
 }
@@ -310,13 +343,12 @@ std::span<const Integer> TTextEngine::Extents(TTextLayout& Layout)
     // Each cluster's advance, in Pango units, is shared among its characters and given to the first
     // unit of each; extents are the running sums, in logical order.
     std::vector<Int64> Advances(size_t(Layout.Length), 0);
-    PangoLayoutLine* Line = pango_layout_get_line_readonly(Layout.Layout, 0);
-    for (GSList* Run = Line ? Line->runs : nullptr; Run; Run = Run->next) {
-        auto* Item = static_cast<PangoGlyphItem*>(Run->data);
+    for (const TGlyphRun& Run : Layout.Runs) {
+        PangoGlyphItem Item{Run.Item, Run.Glyphs, 0, 0, 0};
         PangoGlyphItemIter Cluster;
-        for (gboolean More = pango_glyph_item_iter_init_start(&Cluster, Item, Utf8.c_str()); More;
+        for (gboolean More = pango_glyph_item_iter_init_start(&Cluster, &Item, Utf8.c_str()); More;
              More = pango_glyph_item_iter_next_cluster(&Cluster)) {
-            const Int64 Width = TClusterGlyphs(Cluster).Width(Item->glyphs);
+            const Int64 Width = TClusterGlyphs(Cluster).Width(Run.Glyphs);
             const Int64 Characters = std::max(1, Cluster.end_char - Cluster.start_char);
             Int64 Index = 0;
             for (int Byte = Cluster.start_index; Byte < Cluster.end_index; ++Byte) {

@@ -48,6 +48,9 @@ struct TFontFace
     // The family found (after fallback).
     UnicodeString Family;
     PangoFontDescription* Description = nullptr;
+    // What a layout of the face in single-paragraph mode itemizes and shapes with: the description,
+    // and line separators shown as glyphs.
+    PangoAttrList* Attributes = nullptr;
     TAntialias Antialias = TAntialias::Gray;
     // Tenths of a degree, counter-clockwise.
     Integer Escapement = 0;
@@ -61,15 +64,25 @@ struct TFontFace
     Integer StrikeOutThickness = 1;
 };
 
-// One shaped text: a single line, laid out from (0, 0) with its baseline at Baseline.
+// An item of a shaped text with its glyphs.
+struct TGlyphRun
+{
+    PangoItem* Item;
+    PangoGlyphString* Glyphs;
+};
+
+// One shaped text: a single line, laid out from (0, 0) with its baseline at Baseline, as a Pango
+// layout in single-paragraph mode without a width lays it out.
 struct TTextLayout
 {
     TTextLayout() = default;
     TTextLayout(const TTextLayout&) = delete;
     TTextLayout& operator=(const TTextLayout&) = delete;
-    ~TTextLayout();
+    ~TTextLayout() { ClearRuns(); }
+    void ClearRuns();
 
-    PangoLayout* Layout = nullptr;
+    // From left to right.
+    std::vector<TGlyphRun> Runs;
     // The advance width, in pixels.
     Integer Width = 0;
     Integer Baseline = 0;

@@ -223,6 +223,71 @@ TEST(TextFonts, RepeatedTextIsShapedOnce)
     EXPECT_EQ(&Engine.Layout(*Face, u"Cached label", false), &Again);
 }
 
+// The engine lays a text out itself, as one unwrapped line: runs, glyphs and extents must be those of a
+// Pango layout in single-paragraph mode, in both directions, with fallback fonts, controls and line
+// separators.
+TEST(TextFonts, ShapedTextMatchesASingleParagraphPangoLayout)
+{
+    const char* Texts[] = {"",
+                           "Label 12 - Artist, Title",
+                           "AVAT office ffi",
+                           "  spaces  ",
+                           "\t\r\nline\x7f",
+                           "one\u2028two\u2029three",
+                           "naïve cafe\u0301 e\u0308\u0323",
+                           "Hello שלום world עולם 123",
+                           "مرحبا بالعالم 42 abc",
+                           "a\U0001F600b \u4E2D\u6587 \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35",
+                           "\u200B\u200B"};
+    TTextEngine& Engine = TTextEngine::Instance();
+    const auto Lock = Engine.Lock();
+    for (const TFontSpec& Spec : {TFontSpec{u"DejaVu Sans", -13}, TFontSpec{u"DejaVu Serif", -19, FW_BOLD}})
+        for (const bool RightToLeft : {false, true})
+            for (const char* Text : Texts) {
+                const std::shared_ptr<const TFontFace> Face = Engine.Face(LogFontOf(Spec));
+                const TTextLayout& Ours = Engine.Layout(*Face, UTF8ToString(Text), RightToLeft);
+                PangoLayout* Layout = pango_layout_new(Engine.Context(Face->Antialias, RightToLeft));
+                pango_layout_set_auto_dir(Layout, FALSE);
+                pango_layout_set_single_paragraph_mode(Layout, TRUE);
+                pango_layout_set_font_description(Layout, Face->Description);
+                pango_layout_set_text(Layout, Ours.Utf8.data(), int(Ours.Utf8.size()));
+                PangoRectangle Ink, Logical;
+                pango_layout_get_extents(Layout, &Ink, &Logical);
+                pango_extents_to_pixels(&Ink, nullptr);
+                const std::string Case = std::string(Text) + (RightToLeft ? " (RTL)" : "");
+                EXPECT_EQ(Ours.Width, PANGO_PIXELS(Logical.width)) << Case;
+                // No runs, no ink: where an empty text's baseline would be is never asked.
+                if (Ours.Runs.empty()) {
+                    EXPECT_TRUE(Ours.Ink.IsEmpty() && Ink.width == 0) << Case;
+                } else {
+                    EXPECT_EQ(Ours.Ink, TRect(Ink.x, Ink.y, Ink.x + Ink.width, Ink.y + Ink.height)) << Case;
+                    EXPECT_EQ(Ours.Baseline, PANGO_PIXELS(pango_layout_get_baseline(Layout))) << Case;
+                }
+                PangoLayoutLine* Line = pango_layout_get_line_readonly(Layout, 0);
+                size_t Index = 0;
+                for (GSList* Node = Line->runs; Node; Node = Node->next, ++Index) {
+                    const auto* Run = static_cast<const PangoGlyphItem*>(Node->data);
+                    ASSERT_LT(Index, Ours.Runs.size()) << Case;
+                    const TGlyphRun& Mine = Ours.Runs[Index];
+                    EXPECT_EQ(Mine.Item->offset, Run->item->offset) << Case;
+                    EXPECT_EQ(Mine.Item->length, Run->item->length) << Case;
+                    EXPECT_EQ(Mine.Item->analysis.font, Run->item->analysis.font) << Case;
+                    EXPECT_EQ(Mine.Item->analysis.level, Run->item->analysis.level) << Case;
+                    ASSERT_EQ(Mine.Glyphs->num_glyphs, Run->glyphs->num_glyphs) << Case;
+                    for (int G = 0; G < Run->glyphs->num_glyphs; ++G) {
+                        const PangoGlyphInfo &A = Mine.Glyphs->glyphs[G], &B = Run->glyphs->glyphs[G];
+                        EXPECT_EQ(A.glyph, B.glyph) << Case;
+                        EXPECT_EQ(A.geometry.width, B.geometry.width) << Case;
+                        EXPECT_EQ(A.geometry.x_offset, B.geometry.x_offset) << Case;
+                        EXPECT_EQ(A.geometry.y_offset, B.geometry.y_offset) << Case;
+                        EXPECT_EQ(Mine.Glyphs->log_clusters[G], Run->glyphs->log_clusters[G]) << Case;
+                    }
+                }
+                EXPECT_EQ(Index, Ours.Runs.size()) << Case;
+                g_object_unref(Layout);
+            }
+}
+
 // ---- Writing ----
 
 TEST(TextOut, GlyphsTakeTheTextColourWithinTheCellAndAlphaZero)
