@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -26,16 +27,14 @@ void StripTrailingZeros(TFloatRec& Rec)
 // Rounds Rec to Count significant digits, half away from zero.
 void RoundDigits(TFloatRec& Rec, int Count)
 {
-    if (Count >= int(Rec.Digits.size()))
-        return;
+    if (Count >= int(Rec.Digits.size())) return;
     if (Count < 0) {
         Rec.Digits.clear();
         return;
     }
     bool Up = Rec.Digits[size_t(Count)] >= '5';
     Rec.Digits.resize(size_t(Count));
-    if (!Up)
-        return;
+    if (!Up) return;
     int I = Count - 1;
     while (I >= 0 && Rec.Digits[size_t(I)] == '9')
         Rec.Digits[size_t(I--)] = '0';
@@ -58,15 +57,13 @@ std::string ExponentText(int Exponent, int MinDigits, bool AlwaysSign)
     else if (AlwaysSign)
         Result += '+';
     std::string Digits = std::to_string(std::abs(Exponent));
-    if (int(Digits.size()) < MinDigits)
-        Digits.insert(0, size_t(MinDigits) - Digits.size(), '0');
+    if (int(Digits.size()) < MinDigits) Digits.insert(0, size_t(MinDigits) - Digits.size(), '0');
     return Result + Digits;
 }
 
 UnicodeString SpecialValueText(const TFloatRec& Rec)
 {
-    if (Rec.IsNan)
-        return u"NAN";
+    if (Rec.IsNan) return u"NAN";
     return Rec.Negative ? u"-INF" : u"INF";
 }
 
@@ -80,8 +77,7 @@ UnicodeString IntegerPart(const TFloatRec& Rec, Char ThousandSeparator)
         Char D = (Rec.Exponent > 0 && DigitIndex >= 0 && DigitIndex < int(Rec.Digits.size()))
                      ? Char(Rec.Digits[size_t(DigitIndex)])
                      : u'0';
-        if (ThousandSeparator && I > 0 && (Count - I) % 3 == 0)
-            Result += ThousandSeparator;
+        if (ThousandSeparator && I > 0 && (Count - I) % 3 == 0) Result += ThousandSeparator;
         Result += D;
     }
     return Result;
@@ -92,16 +88,16 @@ UnicodeString FractionPart(const TFloatRec& Rec, int Decimals)
     UnicodeString Result;
     for (int I = 0; I < Decimals; ++I) {
         int DigitIndex = Rec.Exponent + I;
-        Result += (DigitIndex >= 0 && DigitIndex < int(Rec.Digits.size())) ? Char(Rec.Digits[size_t(DigitIndex)])
-                                                                           : u'0';
+        Result += (DigitIndex >= 0 && DigitIndex < int(Rec.Digits.size()))
+                      ? Char(Rec.Digits[size_t(DigitIndex)])
+                      : u'0';
     }
     return Result;
 }
 
 UnicodeString FormatGeneral(const TFloatRec& Rec, int Precision, int Digits, const TFormatSettings& S)
 {
-    if (Rec.Digits.empty())
-        return u"0";
+    if (Rec.Digits.empty()) return u"0";
     UnicodeString Result = Rec.Negative ? u"-" : u"";
     if (Rec.Exponent > Precision || Rec.Exponent < -3) {
         Result += Char(Rec.Digits[0]);
@@ -139,30 +135,106 @@ UnicodeString CurrencyText(const UnicodeString& Number, bool Negative, const TFo
     const UnicodeString& C = S.CurrencyString;
     if (!Negative) {
         switch (S.CurrencyFormat) {
-        case 0: return C + Number;
-        case 1: return Number + C;
-        case 2: return C + u" " + Number;
-        default: return Number + u" " + C;
+        case 0:
+            return C + Number;
+        case 1:
+            return Number + C;
+        case 2:
+            return C + u" " + Number;
+        default:
+            return Number + u" " + C;
         }
     }
     switch (S.NegCurrFormat) {
-    case 0: return u"(" + C + Number + u")";
-    case 1: return u"-" + C + Number;
-    case 2: return C + u"-" + Number;
-    case 3: return C + Number + u"-";
-    case 4: return u"(" + Number + C + u")";
-    case 5: return u"-" + Number + C;
-    case 6: return Number + u"-" + C;
-    case 7: return Number + C + u"-";
-    case 8: return u"-" + Number + u" " + C;
-    case 9: return u"-" + C + u" " + Number;
-    case 10: return Number + u" " + C + u"-";
-    case 11: return C + u" " + Number + u"-";
-    case 12: return C + u" -" + Number;
-    case 13: return Number + u"- " + C;
-    case 14: return u"(" + C + u" " + Number + u")";
-    default: return u"(" + Number + u" " + C + u")";
+    case 0:
+        return u"(" + C + Number + u")";
+    case 1:
+        return u"-" + C + Number;
+    case 2:
+        return C + u"-" + Number;
+    case 3:
+        return C + Number + u"-";
+    case 4:
+        return u"(" + Number + C + u")";
+    case 5:
+        return u"-" + Number + C;
+    case 6:
+        return Number + u"-" + C;
+    case 7:
+        return Number + C + u"-";
+    case 8:
+        return u"-" + Number + u" " + C;
+    case 9:
+        return u"-" + C + u" " + Number;
+    case 10:
+        return Number + u" " + C + u"-";
+    case 11:
+        return C + u" " + Number + u"-";
+    case 12:
+        return C + u" -" + Number;
+    case 13:
+        return Number + u"- " + C;
+    case 14:
+        return u"(" + C + u" " + Number + u")";
+    default:
+        return u"(" + Number + u" " + C + u")";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The digits of a positive finite value as "d.ddde+x" gives them; Rec.Exponent counts from the point.
+void ReadScientific(std::string_view Text, TFloatRec& Rec)
+{
+    const size_t E = Text.find('e');
+    for (char C : Text.substr(0, E))
+        if (C != '.') Rec.Digits.push_back(C);
+    // The text holds no terminator: the exponent is read within it only.
+    const char* Exponent = Text.data() + E + 1;
+    if (*Exponent == '+') ++Exponent;
+    std::from_chars(Exponent, Text.data() + Text.size(), Rec.Exponent);
+    ++Rec.Exponent;
+}
+
+// The significant digits kept for Precision and Decimals.
+int KeptDigits(const TFloatRec& Rec, int Precision, int Decimals)
+{
+    return Decimals >= 0 ? std::min(Precision, Rec.Exponent + Decimals) : Precision;
+}
+
+// Rounding the shortest digits that read back as the value gives what rounding its exact expansion
+// gives, as no halfway point lies between the two (the shortest digits would be that point, or
+// shorter), unless the shortest digits end on such a point, are a power of ten (the exact value may
+// lie below it, with one integer digit fewer), or are kept whole beyond the 15 digits that hold
+// within half a step of a normal double. False for those.
+bool RoundShortest(double Magnitude, int Precision, int Decimals, TFloatRec& Rec)
+{
+    if (Magnitude < std::numeric_limits<double>::min()) return false;
+    char Buffer[32];
+    const auto [End, Error] =
+        std::to_chars(Buffer, Buffer + sizeof(Buffer), Magnitude, std::chars_format::scientific);
+    ReadScientific(std::string_view(Buffer, size_t(End - Buffer)), Rec);
+    const int Length = int(Rec.Digits.size()), Count = KeptDigits(Rec, Precision, Decimals);
+    if (Rec.Digits == "1" || (Count >= Length && Count > 15) ||
+        (Length == Count + 1 && Rec.Digits.back() == '5')) {
+        Rec.Digits.clear();
+        return false;
+    }
+    RoundDigits(Rec, Count);
+    return true;
+}
+
+// Rounds enough digits of the exact expansion.
+void RoundExact(double Magnitude, int Precision, int Decimals, TFloatRec& Rec)
+{
+    char Buffer[64];
+    const auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof(Buffer), Magnitude,
+                                            std::chars_format::scientific, ExactDigits - 1);
+    Rec.Digits.reserve(ExactDigits + 1);
+    ReadScientific(std::string_view(Buffer, size_t(End - Buffer)), Rec);
+    RoundDigits(Rec, KeptDigits(Rec, Precision, Decimals));
 }
 
 } // namespace
@@ -184,26 +256,9 @@ TFloatRec FloatToDecimal(double Value, int Precision, int Decimals)
         Rec.Negative = false;
         return Rec;
     }
-    char Buffer[64];
-    auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof(Buffer), std::fabs(Value),
-                                      std::chars_format::scientific, ExactDigits - 1);
-    std::string_view Text(Buffer, size_t(End - Buffer));
-    size_t E = Text.find('e');
-    Rec.Digits.reserve(ExactDigits + 1);
-    for (char C : Text.substr(0, E))
-        if (C != '.')
-            Rec.Digits.push_back(C);
-    // The buffer holds no terminator: the exponent is read within the text only.
-    const char* Exponent = Buffer + E + 1;
-    if (*Exponent == '+') ++Exponent;
-    std::from_chars(Exponent, End, Rec.Exponent);
-    ++Rec.Exponent;
-
     Precision = std::clamp(Precision, 1, 18);
-    int Count = Precision;
-    if (Decimals >= 0)
-        Count = std::min(Count, Rec.Exponent + Decimals);
-    RoundDigits(Rec, Count);
+    if (!RoundShortest(std::fabs(Value), Precision, Decimals, Rec))
+        RoundExact(std::fabs(Value), Precision, Decimals, Rec);
     StripTrailingZeros(Rec);
     return Rec;
 }
@@ -216,8 +271,7 @@ UnicodeString FloatToStrF(double Value, TFloatFormat Format, int Precision, int 
     case TFloatFormat::ffGeneral:
     case TFloatFormat::ffExponent: {
         TFloatRec Rec = FloatToDecimal(Value, Precision);
-        if (Rec.IsNan || Rec.IsInfinite)
-            return SpecialValueText(Rec);
+        if (Rec.IsNan || Rec.IsInfinite) return SpecialValueText(Rec);
         Digits = std::clamp(Digits, 0, 4);
         return Format == TFloatFormat::ffGeneral ? FormatGeneral(Rec, Precision, Digits, Settings)
                                                  : FormatExponent(Rec, Precision, Digits, Settings);
@@ -227,16 +281,12 @@ UnicodeString FloatToStrF(double Value, TFloatFormat Format, int Precision, int 
     case TFloatFormat::ffCurrency: {
         Digits = std::clamp(Digits, 0, 18);
         TFloatRec Rec = FloatToDecimal(Value, Precision, Digits);
-        if (Rec.IsNan || Rec.IsInfinite)
-            return SpecialValueText(Rec);
-        if (Rec.Exponent > Precision)
-            return FormatGeneral(Rec, Precision, 0, Settings);
+        if (Rec.IsNan || Rec.IsInfinite) return SpecialValueText(Rec);
+        if (Rec.Exponent > Precision) return FormatGeneral(Rec, Precision, 0, Settings);
         Char Thousands = Format == TFloatFormat::ffFixed ? Char(0) : Settings.ThousandSeparator;
         UnicodeString Number = IntegerPart(Rec, Thousands);
-        if (Digits > 0)
-            Number += Settings.DecimalSeparator + FractionPart(Rec, Digits);
-        if (Format == TFloatFormat::ffCurrency)
-            return CurrencyText(Number, Rec.Negative, Settings);
+        if (Digits > 0) Number += Settings.DecimalSeparator + FractionPart(Rec, Digits);
+        if (Format == TFloatFormat::ffCurrency) return CurrencyText(Number, Rec.Negative, Settings);
         return Rec.Negative ? u"-" + Number : Number;
     }
     }
@@ -267,9 +317,9 @@ struct TFloatPattern
 {
     UnicodeStringView Text;
     int IntPlaceholders = 0;
-    int IntRequired = 0;   // integer digits that are always written (from the first '0' on)
+    int IntRequired = 0; // integer digits that are always written (from the first '0' on)
     int FracPlaceholders = 0;
-    int FracRequired = 0;  // decimals that are always written (up to the last '0')
+    int FracRequired = 0; // decimals that are always written (up to the last '0')
     bool Thousands = false;
     bool Scientific = false;
     int ExponentDigits = 0;
@@ -334,11 +384,9 @@ TFloatPattern MeasurePattern(UnicodeStringView Text)
         if (C == u'0' || C == u'#') {
             if (AfterPoint) {
                 ++P.FracPlaceholders;
-                if (C == u'0')
-                    P.FracRequired = P.FracPlaceholders;
+                if (C == u'0') P.FracRequired = P.FracPlaceholders;
             } else {
-                if (C == u'0' && FirstIntZero < 0)
-                    FirstIntZero = P.IntPlaceholders;
+                if (C == u'0' && FirstIntZero < 0) FirstIntZero = P.IntPlaceholders;
                 ++P.IntPlaceholders;
             }
         } else if (C == u'.') {
@@ -348,8 +396,7 @@ TFloatPattern MeasurePattern(UnicodeStringView Text)
         }
         ++I;
     }
-    if (FirstIntZero >= 0)
-        P.IntRequired = P.IntPlaceholders - FirstIntZero;
+    if (FirstIntZero >= 0) P.IntRequired = P.IntPlaceholders - FirstIntZero;
     return P;
 }
 
@@ -370,8 +417,7 @@ TFloatLayout LayOut(double Value, const TFloatPattern& P)
     if (P.Scientific) {
         Rec = FloatToDecimal(Value, std::max(P.IntPlaceholders + P.FracPlaceholders, 1));
         IntCount = P.IntPlaceholders;
-        if (!Rec.Digits.empty())
-            L.Exponent = Rec.Exponent - IntCount;
+        if (!Rec.Digits.empty()) L.Exponent = Rec.Exponent - IntCount;
         Rec.Exponent = IntCount;
     } else {
         Rec = FloatToDecimal(Value, 18, P.FracPlaceholders);
@@ -380,14 +426,13 @@ TFloatLayout LayOut(double Value, const TFloatPattern& P)
     L.IsZero = Rec.Digits.empty();
     for (int I = 0; I < IntCount; ++I)
         L.IntDigits += I < int(Rec.Digits.size()) && !L.IsZero ? Rec.Digits[size_t(I)] : '0';
-    if (L.IsZero && !P.Scientific)
-        L.IntDigits.clear();
+    if (L.IsZero && !P.Scientific) L.IntDigits.clear();
     if (int(L.IntDigits.size()) < P.IntRequired)
         L.IntDigits.insert(0, size_t(P.IntRequired) - L.IntDigits.size(), '0');
     for (int I = 0; I < P.FracPlaceholders; ++I) {
         int DigitIndex = Rec.Exponent + I;
-        L.FracDigits += (DigitIndex >= 0 && DigitIndex < int(Rec.Digits.size())) ? Rec.Digits[size_t(DigitIndex)]
-                                                                                : '0';
+        L.FracDigits +=
+            (DigitIndex >= 0 && DigitIndex < int(Rec.Digits.size())) ? Rec.Digits[size_t(DigitIndex)] : '0';
     }
     while (int(L.FracDigits.size()) > P.FracRequired && L.FracDigits.back() == '0')
         L.FracDigits.pop_back();
@@ -402,8 +447,7 @@ UnicodeString RenderPattern(const TFloatPattern& P, const TFloatLayout& L, const
     int IntLength = int(L.IntDigits.size());
     auto EmitIntDigit = [&](int PositionFromRight) {
         Result += Char(L.IntDigits[size_t(IntLength - 1 - PositionFromRight)]);
-        if (P.Thousands && PositionFromRight > 0 && PositionFromRight % 3 == 0)
-            Result += S.ThousandSeparator;
+        if (P.Thousands && PositionFromRight > 0 && PositionFromRight % 3 == 0) Result += S.ThousandSeparator;
     };
     size_t I = 0;
     const UnicodeStringView T = P.Text;
@@ -436,20 +480,17 @@ UnicodeString RenderPattern(const TFloatPattern& P, const TFloatLayout& L, const
             if (IntSeen == 0)
                 for (int Extra = IntLength - 1; Extra > PositionFromRight; --Extra)
                     EmitIntDigit(Extra);
-            if (PositionFromRight < IntLength)
-                EmitIntDigit(PositionFromRight);
+            if (PositionFromRight < IntLength) EmitIntDigit(PositionFromRight);
             ++IntSeen;
         } else if ((C == u'0' || C == u'#') && AfterPoint) {
-            if (FracSeen < int(L.FracDigits.size()))
-                Result += Char(L.FracDigits[size_t(FracSeen)]);
+            if (FracSeen < int(L.FracDigits.size())) Result += Char(L.FracDigits[size_t(FracSeen)]);
             ++FracSeen;
         } else if (C == u'.' && !AfterPoint) {
             AfterPoint = true;
             if (P.IntPlaceholders == 0 && IntLength > 0)
                 for (int Extra = IntLength - 1; Extra >= 0; --Extra)
                     EmitIntDigit(Extra);
-            if (!L.FracDigits.empty())
-                Result += S.DecimalSeparator;
+            if (!L.FracDigits.empty()) Result += S.DecimalSeparator;
         } else if (C != u',') {
             Result += C;
         }
@@ -462,12 +503,9 @@ UnicodeString RenderPattern(const TFloatPattern& P, const TFloatLayout& L, const
 
 UnicodeString FormatFloat(UnicodeStringView Format, double Value, const TFormatSettings& Settings)
 {
-    if (std::isnan(Value))
-        return u"NAN";
-    if (std::isinf(Value))
-        return Value < 0 ? u"-INF" : u"INF";
-    if (Format.empty())
-        return FloatToStrF(Value, TFloatFormat::ffGeneral, 15, 0, Settings);
+    if (std::isnan(Value)) return u"NAN";
+    if (std::isinf(Value)) return Value < 0 ? u"-INF" : u"INF";
+    if (Format.empty()) return FloatToStrF(Value, TFloatFormat::ffGeneral, 15, 0, Settings);
 
     std::vector<UnicodeStringView> Sections = SplitSections(Format);
     TFloatPattern Pattern = MeasurePattern(Sections[0]);

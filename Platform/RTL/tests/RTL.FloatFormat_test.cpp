@@ -107,7 +107,7 @@ TEST(FloatToDecimal, RoundsHalfAwayFromZeroOnTheExactValue)
     TFloatRec R = FloatToDecimal(0.125, 18, 2);
     EXPECT_EQ(R.Digits, "13");
     EXPECT_EQ(R.Exponent, 0);
-    R = FloatToDecimal(2.675, 18, 2);  // 2.67499999999999982236431605997495353221893310546875
+    R = FloatToDecimal(2.675, 18, 2); // 2.67499999999999982236431605997495353221893310546875
     EXPECT_EQ(R.Digits, "267");
     R = FloatToDecimal(999.5, 3);
     EXPECT_EQ(R.Digits, "1");
@@ -115,6 +115,56 @@ TEST(FloatToDecimal, RoundsHalfAwayFromZeroOnTheExactValue)
     R = FloatToDecimal(0.004, 18, 2);
     EXPECT_TRUE(R.Digits.empty());
     EXPECT_FALSE(R.Negative);
+}
+
+// Values on or next to a halfway point, beyond a double's 15 digits, at the ends of the range and below
+// a power of ten: the digits are those of the exact binary value, rounded once.
+TEST(FloatToDecimal, HalfwayAndLargeValuesRoundAsTheirExactExpansion)
+{
+    struct TCase
+    {
+        double Value;
+        int Precision;
+        int Decimals;
+        const char* Digits;
+        int Exponent;
+    };
+    const TCase Cases[] = {
+        {0.125, 18, 2, "13", 0},
+        {0.375, 18, 2, "38", 0},
+        {2.5, 18, 0, "3", 1},
+        {8.5, 1, -1, "9", 1},
+        {1.25, 2, -1, "13", 1},
+        {1.005, 18, 2, "1", 1}, // 1.00499999999999989...
+        {1.015, 18, 2, "101", 1},
+        {0.045, 18, 2, "4", -1}, // 0.04499999999999999833...
+        {0.005, 18, 2, "1", -1}, // 0.00500000000000000010...
+        {0.0005, 18, 3, "1", -2},
+        {99.995, 18, 2, "1", 3},
+        {999.995, 18, 2, "1", 4},
+        {1023.995, 18, 2, "1024", 4},
+        {3.814697265625, 18, 2, "381", 1},
+        {0.1, 16, -1, "1", 0},
+        {0.1, 17, -1, "10000000000000001", 0},
+        {0.1, 18, -1, "100000000000000006", 0},
+        {123456789012345.675, 18, 2, "12345678901234567", 15},
+        {4503599627370495.5, 18, 0, "4503599627370496", 16},
+        {9.999999999999999e22, 18, 2, "999999999999999916", 23},
+        {1e23, 18, 2, "999999999999999916", 23}, // the double just below 10^23
+        {1e23, 15, -1, "1", 24},
+        {1.7976931348623157e308, 18, -1, "179769313486231571", 309},
+        {5e-324, 18, -1, "494065645841246544", -323},
+        {1e-320, 3, -1, "1", -319},
+    };
+    for (const TCase& C : Cases) {
+        const TFloatRec R = FloatToDecimal(-C.Value, C.Precision, C.Decimals);
+        EXPECT_EQ(R.Digits, C.Digits) << C.Value << " " << C.Precision << " " << C.Decimals;
+        EXPECT_EQ(R.Exponent, C.Exponent) << C.Value;
+        EXPECT_TRUE(R.Negative);
+    }
+    EXPECT_EQ(FormatFloat(u"0.00", 1.005, Invariant()), u"1.00");
+    EXPECT_EQ(FormatFloat(u"0.00", 0.125, Invariant()), u"0.13");
+    EXPECT_EQ(FormatFloat(u"0.00", 1023.995, Invariant()), u"1024.00");
 }
 
 } // namespace
