@@ -24,6 +24,8 @@
 
 class TfsDesignator;
 class TfsDesignatorItem;
+class TfsGrammar;
+struct TfsGrammarNode;
 class TfsClassVariable;
 class TfsExpression;
 class TfsSetExpression;
@@ -87,17 +89,41 @@ private:
         TfsWithStmt* Statement;
     };
 
+    // One line of the intermediate form while it is written: a leaf, or the start or the end of an
+    // element around the lines between.
+    struct TILLine
+    {
+        enum TKind : uint8_t
+        {
+            lkLeaf,
+            lkStart,
+            lkEnd
+        };
+        TKind Kind;
+        const UnicodeString* Name;
+        // A leaf's text attribute, escaped.
+        UnicodeString Value;
+        // Text positions: pos, and pos1 of an expression (0 for none).
+        Integer Pos = 0;
+        Integer Pos1 = 0;
+    };
+
     // The first stage
-    [[nodiscard]] bool CheckTerm(TfsXMLItem* AItem, Integer ADepth);
-    [[nodiscard]] bool CheckChildren(TfsXMLItem* AItem, Integer ADepth);
-    [[nodiscard]] bool CheckSwitch(TfsXMLItem* AItem, Integer ADepth);
-    [[nodiscard]] bool CheckLoop(TfsXMLItem* AItem, Integer ADepth);
-    [[nodiscard]] bool TokenMatches(const UnicodeString& AToken, const UnicodeString& AText) const;
-    // "line:column" of the first token at APosition.
-    [[nodiscard]] UnicodeString TokenPosition(Integer APosition);
-    void RecordError(TfsXMLItem* AItem, Integer APosition);
-    void Wrap(const UnicodeString& ANode, Integer AStart, size_t AFirstLine);
-    void WriteLeaf(const UnicodeString& AName, const UnicodeString& AText);
+    [[nodiscard]] bool CheckTerm(const TfsGrammarNode* AItem, Integer ADepth);
+    [[nodiscard]] bool CheckChildren(const TfsGrammarNode* AItem, Integer ADepth);
+    [[nodiscard]] bool CheckSwitch(const TfsGrammarNode* AItem, Integer ADepth);
+    [[nodiscard]] bool CheckLoop(const TfsGrammarNode* AItem, Integer ADepth);
+    [[nodiscard]] bool TokenMatches(UnicodeStringView AToken, const TfsGrammarNode* AItem) const;
+    // The position of the first token at APosition.
+    [[nodiscard]] Integer TokenStart(Integer APosition);
+    void RecordError(const TfsGrammarNode* AItem, Integer APosition);
+    void Wrap(const TfsGrammarNode* AItem, Integer AStart, size_t AFirstLine);
+    void WriteLeaf(const UnicodeString* AName, UnicodeString AValue);
+    void WriteFRString(UnicodeStringView AToken);
+    // The written lines into FILScript.
+    void BuildILScript();
+    [[nodiscard]] UnicodeString LineText(const TILLine& ALine) const;
+    void LoadILText();
 
     // The second stage: checked access to the intermediate form
     [[noreturn]] void RaiseInvalidCode() const;
@@ -162,8 +188,11 @@ private:
     void DoExpressionItems(TfsXMLItem* AElement, TfsExpression* AExpression, TfsScript* AProgram);
     [[nodiscard]] UnicodeString GetSourceText(const UnicodeString& APos, const UnicodeString& APos1) const;
 
-    // The intermediate form while it is written, one element a line.
-    std::vector<UnicodeString> FLines;
+    // The grammar the first stage walks: the shared one, or FOwnGrammar.
+    const TfsGrammar* FGrammar = nullptr;
+    std::unique_ptr<TfsGrammar> FOwnGrammar;
+    // The intermediate form while it is written.
+    std::vector<TILLine> FLines;
     UnicodeString FErrorMessage;
     UnicodeString FErrorPosition;
     bool FErrorTerm = false;

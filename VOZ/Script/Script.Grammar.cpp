@@ -2,24 +2,132 @@
 
 #include "Script.Errors.h"
 
+#include "RTL.Conversions.h"
 #include "RTL.Streams.h"
 #include "RTL.Strings.h"
 #include "ZOL.Classes.StringList.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace {
+
+using enum TfsGrammarKind;
 
 constexpr Integer MaxSourceLength = 1 << 20;
 // Grammar elements in progress: about 100 nested brackets or 120 nested blocks. Deeper would overflow an
 // 8 MiB stack in instrumented builds, whose frames of CheckTerm are several times larger.
 constexpr Integer MaxNesting = 1000;
 
-TfsXMLItem* Child(TfsXMLItem* AItem, UnicodeStringView AName)
+TfsXMLItem* Child(const TfsXMLItem* AItem, UnicodeStringView AName)
 {
-    const Integer Index = AItem->Find(AName);
+    const Integer Index = AItem ? AItem->Find(AName) : -1;
     return Index < 0 ? nullptr : AItem->Items(Index);
 }
 
+bool IsPlainName(UnicodeStringView AName)
+{
+    return std::all_of(AName.begin(), AName.end(), [](Char C) {
+        return IsAsciiLetter(C) || (C >= u'0' && C <= u'9') || C == u'_';
+    });
+}
+
+TfsGrammarKind KindOf(const UnicodeString& ALowerName)
+{
+    static const std::unordered_map<UnicodeString, TfsGrammarKind> Kinds = {
+        {u"char", gkChar},         {u"keyword", gkKeyword},
+        {u"ident", gkIdent},       {u"number", gkNumber},
+        {u"string", gkString},     {u"frstring", gkFRString},
+        {u"eol", gkEol},           {u"sequence", gkSequence},
+        {u"switch", gkSwitch},     {u"optionalswitch", gkOptionalSwitch},
+        {u"loop", gkLoop},         {u"optionalloop", gkOptionalLoop},
+        {u"optional", gkOptional}};
+    const auto Found = Kinds.find(ALowerName);
+    return Found == Kinds.end() ? gkReference : Found->second;
+}
+
+// The intermediate form's own element names.
+const UnicodeString DesignatorName = u"dsgn";
+const UnicodeString NodeName = u"node";
+const UnicodeString ExpressionName = u"expr";
+const UnicodeString StringName = u"string";
+const UnicodeString ProgramName = u"program";
+
+// The text reader turns what UTF-8 cannot hold (lone surrogates) into U+FFFD.
+void ReplaceLoneSurrogates(UnicodeString& AText)
+{
+    for (size_t I = 0; I < AText.size(); ++I) {
+        const Char C = AText[I];
+        if (C < 0xD800 || C > 0xDFFF) continue;
+        if (C <= 0xDBFF && I + 1 < AText.size() && AText[I + 1] >= 0xDC00 && AText[I + 1] <= 0xDFFF)
+            ++I;
+        else
+            AText[I] = 0xFFFD;
+    }
+}
+
+// Of a text without lone surrogates.
+size_t UTF8Length(UnicodeStringView AText)
+{
+    size_t Length = 0;
+    for (const Char C : AText)
+        // A surrogate pair is four bytes, two for each half.
+        Length += C < 0x80 ? 1 : C < 0x800 ? 2 : (C >= 0xD800 && C <= 0xDFFF) ? 2 : 3;
+    return Length;
+}
+
 } // namespace
+
+// ---- TfsGrammar ----
+
+TfsGrammar::TfsGrammar(const TfsXMLItem* ARoot)
+{
+    const TfsXMLItem* Settings = Child(ARoot, u"parser");
+    const TfsXMLItem* Errors = Child(Settings, u"errors");
+    if (Settings) {
+        FHasSettings = true;
+        if (const TfsXMLItem* Keywords = Child(Settings, u"keywords"))
+            for (Integer I = 0; I < Keywords->Count(); ++I)
+                FKeywords.push_back(Keywords->Items(I)->Name());
+        for (Integer I = 0; I < Settings->Count(); ++I)
+            FSettings.push_back({Settings->Items(I)->NameInLowerCase(), Settings->Items(I)->Prop(u"text")});
+    }
+    std::vector<TfsGrammarNode*> Rules;
+    for (Integer I = 0; I < ARoot->Count(); ++I)
+        Rules.push_back(Prepare(ARoot->Items(I), true, Errors));
+    // A reference names the first rule of its name, ignoring case.
+    for (TfsGrammarNode& Node : FNodes) {
+        if (Node.Kind != gkReference) continue;
+        if (const Integer Index = ARoot->Find(Node.Text); Index >= 0) Node.Rule = Rules[size_t(Index)];
+    }
+    if (const Integer Index = ARoot->Find(u"program"); Index >= 0) FProgram = Rules[size_t(Index)];
+}
+
+TfsGrammarNode* TfsGrammar::Prepare(const TfsXMLItem* AItem, bool AIsRule, const TfsXMLItem* AErrors)
+{
+    TfsGrammarNode& Node = FNodes.emplace_back();
+    Node.Kind = AIsRule ? gkRule : KindOf(AItem->NameInLowerCase());
+    Node.SkipBlanks = AItem->Prop(u"skip") != u"0";
+    Node.SkipErrors = AItem->Prop(u"skip") == u"1";
+    Node.Term = AItem->Prop(u"term") == u"1";
+    Node.Text = AItem->Prop(u"text");
+    Node.LowerText = LowerCase(Node.Text);
+    Node.Node = LowerCase(AItem->Prop(u"node"));
+    Node.NodeIsUses = Node.Node == u"uses";
+    Node.NodeIsExpr = Node.Node == u"expr";
+    Node.Add = AItem->Prop(u"add");
+    Node.AddText = StrToXML(AItem->Prop(u"addtext"));
+    const UnicodeString Error = AItem->Prop(u"err");
+    Node.ReportsError = !Error.empty();
+    if (const TfsXMLItem* Message = Node.ReportsError ? Child(AErrors, Error) : nullptr)
+        Node.ErrorMessage = Message->Prop(u"text");
+    // A reference keeps the rule's name until the rules are known.
+    if (Node.Kind == gkReference) Node.Text = AItem->NameInLowerCase();
+    if (!IsPlainName(Node.Add) || (!Node.NodeIsUses && !IsPlainName(Node.Node))) FPlainNames = false;
+    for (Integer I = 0; I < AItem->Count(); ++I)
+        Node.Children.push_back(Prepare(AItem->Items(I), false, AErrors));
+    return &Node;
+}
 
 // ---- TfsGramma ----
 
@@ -33,21 +141,29 @@ TfsXMLDocument* TfsGramma::Pascal()
     return Grammar.get();
 }
 
+const TfsGrammar& TfsGramma::PascalGrammar()
+{
+    static const TfsGrammar Grammar(Pascal()->Root());
+    return Grammar;
+}
+
 // ---- TfsILParser: the first stage ----
 
 void TfsILParser::SelectLanguage(TfsXMLDocument* AGrammar)
 {
     FParser->Clear();
     FGrammarRoot = AGrammar->Root();
-    TfsXMLItem* Settings = Child(FGrammarRoot, u"parser");
-    if (!Settings) return;
-    if (TfsXMLItem* Keywords = Child(Settings, u"keywords"))
-        for (Integer I = 0; I < Keywords->Count(); ++I)
-            FParser->Keywords()->Add(Keywords->Items(I)->Name());
-    for (Integer I = 0; I < Settings->Count(); ++I) {
-        const TfsXMLItem* Setting = Settings->Items(I);
-        const UnicodeString& Name = Setting->NameInLowerCase();
-        const UnicodeString Value = Setting->Prop(u"text");
+    if (AGrammar == TfsGramma::Pascal()) {
+        FOwnGrammar.reset();
+        FGrammar = &TfsGramma::PascalGrammar();
+    } else {
+        FOwnGrammar = std::make_unique<TfsGrammar>(FGrammarRoot);
+        FGrammar = FOwnGrammar.get();
+    }
+    if (!FGrammar->HasSettings()) return;
+    for (const UnicodeString& Keyword : FGrammar->Keywords())
+        FParser->Keywords()->Add(Keyword);
+    for (const auto& [Name, Value] : FGrammar->Settings()) {
         if (Name == u"identchars")
             FParser->ConstructCharset(Value);
         else if (Name == u"commentline1")
@@ -85,14 +201,100 @@ void TfsILParser::MakeILScript(const UnicodeString& AText)
     FErrorMessage.clear();
     FErrorPosition.clear();
     FErrorTerm = false;
-    TfsXMLItem* Program = Child(FGrammarRoot, u"program");
+    const TfsGrammarNode* Program = FGrammar->Program();
     if (!Program) throw Exception(UnicodeString(u"Invalid language definition"));
     if (!CheckTerm(Program, 0) || !FErrorMessage.empty())
         throw VArarUrivurEvezeruRivor(FErrorPosition, FErrorMessage);
+    BuildILScript();
+    TfsXMLItem* Types = FILScript->Root()->Add();
+    if (TfsXMLItem* GrammarTypes = Child(FGrammarRoot, u"types"))
+        Types->Assign(GrammarTypes);
+    else
+        Types->SetName(u"types");
+}
 
+UnicodeString TfsILParser::LineText(const TILLine& ALine) const
+{
+    UnicodeString Text;
+    Text.reserve(ALine.Value.size() + (ALine.Pos1 > 0 ? 64 : 40));
+    if (ALine.Kind == TILLine::lkLeaf) {
+        (Text += u"text=\"") += ALine.Value;
+        Text += u"\" ";
+    }
+    Text += u"pos=\"";
+    FParser->AppendXYPosition(Text, ALine.Pos);
+    Text += u'"';
+    if (ALine.Pos1 > 0) {
+        Text += u" pos1=\"";
+        FParser->AppendXYPosition(Text, ALine.Pos1);
+        Text += u'"';
+    }
+    return Text;
+}
+
+void TfsILParser::BuildILScript()
+{
+    // The document's limits as its text reader checks them: every tag is one item read (an end tag too,
+    // one level below its element), tags stay under MaxXMLTagSize bytes.
+    const auto Refuse = [] {
+        throw VArarUrivurEvezeruRivor(UnicodeString(),
+                                      UnicodeString(u"Program too large or too deeply nested"));
+    };
+    if (!FGrammar->PlainNames()) {
+        LoadILText();
+        return;
+    }
+    if (FLines.size() + 2 > size_t(MaxXMLItems)) Refuse();
+    // The children of each element (the root's last), so that each list is allocated once.
+    std::vector<Integer> Children(FLines.size() + 1);
+    std::vector<size_t> Starts{FLines.size()};
+    for (size_t I = 0; I < FLines.size(); ++I) {
+        if (FLines[I].Kind == TILLine::lkEnd) {
+            Starts.pop_back();
+            continue;
+        }
+        ++Children[Starts.back()];
+        if (FLines[I].Kind == TILLine::lkStart) Starts.push_back(I);
+    }
+    TfsXMLItem* Root = FILScript->Root();
+    Root->Clear();
+    Root->SetName(ProgramName);
+    Root->SetText(UnicodeString());
+    Root->EnsureCapacity(Children.back());
+    std::vector<TfsXMLItem*> Open{Root};
+    for (size_t I = 0; I < FLines.size(); ++I) {
+        TILLine& Line = FLines[I];
+        if (Integer(Open.size()) + 1 > MaxXMLDepth) Refuse();
+        if (Line.Kind == TILLine::lkEnd) {
+            Open.pop_back();
+            continue;
+        }
+        UnicodeString Text = LineText(Line);
+        ReplaceLoneSurrogates(Text);
+        // The tag: name, blank, text and a leaf's "/". Three bytes a code unit at most.
+        const size_t Tag = Line.Name->size() + (Line.Kind == TILLine::lkLeaf ? 2 : 1);
+        if (Tag + Text.size() * 3 >= size_t(MaxXMLTagSize) && Tag + UTF8Length(Text) >= size_t(MaxXMLTagSize))
+            Refuse();
+        TfsXMLItem* Item = Open.back()->Add();
+        Item->SetName(*Line.Name);
+        Item->SetText(std::move(Text));
+        if (Line.Kind == TILLine::lkStart) {
+            Item->EnsureCapacity(Children[I]);
+            Open.push_back(Item);
+        }
+    }
+    FLines.clear();
+}
+
+void TfsILParser::LoadILText()
+{
     UTF8String Text = "<?xml version=\"1.0\"?>\n<program>\n";
-    for (const UnicodeString& Line : FLines)
-        (Text += UTF8Encode(Line)) += '\n';
+    for (const TILLine& Line : FLines) {
+        Text += Line.Kind == TILLine::lkEnd ? "</" : "<";
+        Text += UTF8Encode(*Line.Name);
+        if (Line.Kind != TILLine::lkEnd) (Text += ' ') += UTF8Encode(LineText(Line));
+        Text += Line.Kind == TILLine::lkLeaf ? "/>\n" : ">\n";
+    }
     Text += "</program>\n";
     FLines.clear();
     const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
@@ -105,77 +307,81 @@ void TfsILParser::MakeILScript(const UnicodeString& AText)
         throw VArarUrivurEvezeruRivor(UnicodeString(),
                                       UnicodeString(u"Program too large or too deeply nested"));
     }
-    TfsXMLItem* Types = FILScript->Root()->Add();
-    if (TfsXMLItem* GrammarTypes = Child(FGrammarRoot, u"types"))
-        Types->Assign(GrammarTypes);
-    else
-        Types->SetName(u"types");
 }
 
-bool TfsILParser::TokenMatches(const UnicodeString& AToken, const UnicodeString& AText) const
+bool TfsILParser::TokenMatches(UnicodeStringView AToken, const TfsGrammarNode* AItem) const
 {
     if (AToken.empty()) return false;
-    if (AText.empty()) return true;
-    return FParser->CaseSensitive() ? AToken == LowerCase(AText) : SameText(AToken, AText);
+    if (AItem->Text.empty()) return true;
+    return FParser->CaseSensitive() ? AToken == AItem->LowerText : SameText(AToken, AItem->Text);
 }
 
-UnicodeString TfsILParser::TokenPosition(Integer APosition)
+Integer TfsILParser::TokenStart(Integer APosition)
 {
     const Integer Saved = FParser->Position();
     FParser->SetPosition(APosition);
     FParser->SkipSpaces();
-    UnicodeString Result = FParser->GetXYPosition();
+    const Integer Result = FParser->Position();
     FParser->SetPosition(Saved);
     return Result;
 }
 
-void TfsILParser::RecordError(TfsXMLItem* AItem, Integer APosition)
+void TfsILParser::RecordError(const TfsGrammarNode* AItem, Integer APosition)
 {
-    if (!FErrorMessage.empty()) return;
-    const UnicodeString Id = AItem->Prop(u"err");
-    if (Id.empty()) return;
-    TfsXMLItem* Errors = nullptr;
-    if (TfsXMLItem* Settings = Child(FGrammarRoot, u"parser")) Errors = Child(Settings, u"errors");
-    TfsXMLItem* Error = Errors ? Child(Errors, Id) : nullptr;
-    FErrorMessage = Error ? Error->Prop(u"text") : UnicodeString();
-    FErrorPosition = TokenPosition(APosition);
-    FErrorTerm = AItem->Prop(u"term") == u"1";
+    if (!FErrorMessage.empty() || !AItem->ReportsError) return;
+    FErrorMessage = AItem->ErrorMessage;
+    FErrorPosition = FParser->XYPositionOf(TokenStart(APosition));
+    FErrorTerm = AItem->Term;
 }
 
-void TfsILParser::WriteLeaf(const UnicodeString& AName, const UnicodeString& AText)
+void TfsILParser::WriteLeaf(const UnicodeString* AName, UnicodeString AValue)
 {
-    FLines.push_back(u"<" + AName + u" text=\"" + AText + u"\" pos=\"" + FParser->GetXYPosition() + u"\"/>");
+    FLines.push_back({TILLine::lkLeaf, AName, std::move(AValue), FParser->Position()});
 }
 
-void TfsILParser::Wrap(const UnicodeString& ANode, Integer AStart, size_t AFirstLine)
+void TfsILParser::WriteFRString(UnicodeStringView AToken)
 {
-    if (ANode == u"uses") {
+    const Integer Pos = FParser->Position();
+    FLines.push_back({TILLine::lkStart, &DesignatorName, UnicodeString(), Pos});
+    FLines.push_back({TILLine::lkLeaf, &NodeName, UnicodeString(u"Get"), Pos});
+    FLines.push_back({TILLine::lkStart, &ExpressionName, UnicodeString(), Pos, Pos});
+    UnicodeString Quoted(1, u'\'');
+    (Quoted += StrToXML(AToken)) += u'\'';
+    FLines.push_back({TILLine::lkLeaf, &StringName, std::move(Quoted), Pos});
+    FLines.push_back({TILLine::lkEnd, &ExpressionName, UnicodeString()});
+    FLines.push_back({TILLine::lkEnd, &DesignatorName, UnicodeString()});
+}
+
+void TfsILParser::Wrap(const TfsGrammarNode* AItem, Integer AStart, size_t AFirstLine)
+{
+    if (AItem->NodeIsUses) {
         FLines.resize(AFirstLine);
         return;
     }
-    UnicodeString Start = u"<" + ANode + u" pos=\"" + TokenPosition(AStart) + u"\"";
-    if (ANode == u"expr") Start += u" pos1=\"" + FParser->GetXYPosition() + u"\"";
-    FLines.insert(FLines.begin() + std::ptrdiff_t(AFirstLine), Start + u">");
-    FLines.push_back(u"</" + ANode + u">");
+    const Integer Pos = TokenStart(AStart);
+    FLines.insert(FLines.begin() + std::ptrdiff_t(AFirstLine),
+                  {TILLine::lkStart, &AItem->Node, UnicodeString(), Pos,
+                   AItem->NodeIsExpr ? FParser->Position() : 0});
+    FLines.push_back({TILLine::lkEnd, &AItem->Node, UnicodeString()});
 }
 
-bool TfsILParser::CheckChildren(TfsXMLItem* AItem, Integer ADepth)
+bool TfsILParser::CheckChildren(const TfsGrammarNode* AItem, Integer ADepth)
 {
-    for (Integer I = 0; I < AItem->Count(); ++I)
-        if (!CheckTerm(AItem->Items(I), ADepth + 1)) return false;
+    for (const TfsGrammarNode* Child : AItem->Children)
+        if (!CheckTerm(Child, ADepth + 1)) return false;
     return true;
 }
 
-bool TfsILParser::CheckSwitch(TfsXMLItem* AItem, Integer ADepth)
+bool TfsILParser::CheckSwitch(const TfsGrammarNode* AItem, Integer ADepth)
 {
-    for (Integer I = 0; I < AItem->Count(); ++I)
-        if (CheckTerm(AItem->Items(I), ADepth + 1)) return true;
+    for (const TfsGrammarNode* Child : AItem->Children)
+        if (CheckTerm(Child, ADepth + 1)) return true;
     return false;
 }
 
-bool TfsILParser::CheckLoop(TfsXMLItem* AItem, Integer ADepth)
+bool TfsILParser::CheckLoop(const TfsGrammarNode* AItem, Integer ADepth)
 {
-    const UnicodeString Separator = AItem->Prop(u"text");
+    const UnicodeString& Separator = AItem->Text;
     Integer Rounds = 0;
     bool RoundMatched = false;
     bool ErrorInRound = false;
@@ -194,7 +400,7 @@ bool TfsILParser::CheckLoop(TfsXMLItem* AItem, Integer ADepth)
         if (!Separator.empty()) {
             FParser->SkipSpaces();
             const Integer BeforeSeparator = FParser->Position();
-            if (FParser->GetChar() != Separator) {
+            if (FParser->GetCharView() != Separator) {
                 FParser->SetPosition(BeforeSeparator);
                 break;
             }
@@ -202,7 +408,7 @@ bool TfsILParser::CheckLoop(TfsXMLItem* AItem, Integer ADepth)
         if (FParser->Position() == RoundStart) break;
     }
     if (Rounds == 1) return RoundMatched;
-    if (ErrorInRound && (AItem->Prop(u"skip") == u"1" || FErrorTerm)) {
+    if (ErrorInRound && (AItem->SkipErrors || FErrorTerm)) {
         FErrorMessage.clear();
         FErrorPosition.clear();
         FErrorTerm = false;
@@ -210,75 +416,84 @@ bool TfsILParser::CheckLoop(TfsXMLItem* AItem, Integer ADepth)
     return true;
 }
 
-bool TfsILParser::CheckTerm(TfsXMLItem* AItem, Integer ADepth)
+bool TfsILParser::CheckTerm(const TfsGrammarNode* AItem, Integer ADepth)
 {
     if (ADepth > MaxNesting)
         throw VArarUrivurEvezeruRivor(FParser->GetXYPosition(), UnicodeString(u"Program too deeply nested"));
     const Integer Start = FParser->Position();
     const size_t FirstLine = FLines.size();
-    const UnicodeString Text = AItem->Prop(u"text");
-    const UnicodeString Node = LowerCase(AItem->Prop(u"node"));
-    const bool IsRule = AItem->Parent() == FGrammarRoot;
-    const UnicodeString& Kind = AItem->NameInLowerCase();
 
     bool Matched = true;
     bool ReadsToken = true;
     bool BodyIsChildren = true;
-    UnicodeString Token;
-    if (IsRule) {
+    UnicodeStringView Token;
+    // Tokens that are no plain view of the text.
+    UnicodeString Made;
+    switch (AItem->Kind) {
+    case gkRule:
         ReadsToken = false;
-    } else if (Kind == u"char") {
-        if (AItem->Prop(u"skip") != u"0") FParser->SkipSpaces();
-        Token = FParser->GetChar();
-    } else if (Kind == u"keyword") {
-        Token = FParser->GetWord();
-    } else if (Kind == u"ident") {
-        Token = FParser->GetIdent();
-    } else if (Kind == u"number") {
-        Token = FParser->GetNumber();
-    } else if (Kind == u"string") {
-        Token = FParser->GetString();
-    } else if (Kind == u"frstring") {
-        Token = FParser->GetFRString();
-        if (!Token.empty()) {
-            const UnicodeString Pos = FParser->GetXYPosition();
-            FLines.push_back(u"<dsgn pos=\"" + Pos + u"\">");
-            FLines.push_back(u"<node text=\"Get\" pos=\"" + Pos + u"\"/>");
-            FLines.push_back(u"<expr pos=\"" + Pos + u"\" pos1=\"" + Pos + u"\">");
-            FLines.push_back(u"<string text=\"'" + StrToXML(Token) + u"'\" pos=\"" + Pos + u"\"/>");
-            FLines.push_back(u"</expr>");
-            FLines.push_back(u"</dsgn>");
-        }
-    } else {
+        break;
+    case gkChar:
+        if (AItem->SkipBlanks) FParser->SkipSpaces();
+        Token = FParser->GetCharView();
+        break;
+    case gkKeyword:
+        Token = FParser->GetWordView();
+        break;
+    case gkIdent:
+        Token = FParser->GetIdentView();
+        break;
+    case gkNumber:
+        Made = FParser->GetNumber();
+        Token = Made;
+        break;
+    case gkString:
+        Made = FParser->GetString();
+        Token = Made;
+        break;
+    case gkFRString:
+        Made = FParser->GetFRString();
+        Token = Made;
+        if (!Token.empty()) WriteFRString(Token);
+        break;
+    case gkEol:
         ReadsToken = false;
-        if (Kind == u"eol") {
-            Matched = FParser->GetEOL();
-        } else if (Kind == u"sequence") {
-        } else if (Kind == u"switch" || Kind == u"optionalswitch") {
-            Matched = CheckSwitch(AItem, ADepth) || Kind == u"optionalswitch";
-            BodyIsChildren = false;
-        } else if (Kind == u"loop" || Kind == u"optionalloop") {
-            Matched = CheckLoop(AItem, ADepth) || Kind == u"optionalloop";
-            BodyIsChildren = false;
-        } else if (Kind == u"optional") {
-            if (!CheckChildren(AItem, ADepth)) {
-                FParser->SetPosition(Start);
-                FLines.resize(FirstLine);
-            }
-            BodyIsChildren = false;
-        } else {
-            TfsXMLItem* Rule = Child(FGrammarRoot, Kind);
-            if (!Rule) throw Exception(UnicodeString(u"Invalid language definition"));
-            Matched = CheckTerm(Rule, ADepth + 1);
+        Matched = FParser->GetEOL();
+        break;
+    case gkSequence:
+        ReadsToken = false;
+        break;
+    case gkSwitch:
+    case gkOptionalSwitch:
+        ReadsToken = false;
+        Matched = CheckSwitch(AItem, ADepth) || AItem->Kind == gkOptionalSwitch;
+        BodyIsChildren = false;
+        break;
+    case gkLoop:
+    case gkOptionalLoop:
+        ReadsToken = false;
+        Matched = CheckLoop(AItem, ADepth) || AItem->Kind == gkOptionalLoop;
+        BodyIsChildren = false;
+        break;
+    case gkOptional:
+        ReadsToken = false;
+        if (!CheckChildren(AItem, ADepth)) {
+            FParser->SetPosition(Start);
+            FLines.resize(FirstLine);
         }
+        BodyIsChildren = false;
+        break;
+    case gkReference:
+        ReadsToken = false;
+        if (!AItem->Rule) throw Exception(UnicodeString(u"Invalid language definition"));
+        Matched = CheckTerm(AItem->Rule, ADepth + 1);
+        break;
     }
-    if (ReadsToken) Matched = TokenMatches(Token, Text);
+    if (ReadsToken) Matched = TokenMatches(Token, AItem);
 
     if (Matched) {
-        if (const UnicodeString Add = AItem->Prop(u"add"); !Add.empty()) {
-            const UnicodeString AddText = AItem->Prop(u"addtext");
-            WriteLeaf(Add, AddText.empty() ? StrToXML(Token) : StrToXML(AddText));
-        }
+        if (!AItem->Add.empty())
+            WriteLeaf(&AItem->Add, AItem->AddText.empty() ? StrToXML(Token) : AItem->AddText);
         if (BodyIsChildren) Matched = CheckChildren(AItem, ADepth);
     }
     if (!Matched) {
@@ -288,6 +503,6 @@ bool TfsILParser::CheckTerm(TfsXMLItem* AItem, Integer ADepth)
         RecordError(AItem, Start);
         return false;
     }
-    if (!Node.empty()) Wrap(Node, Start, FirstLine);
+    if (!AItem->Node.empty()) Wrap(AItem, Start, FirstLine);
     return true;
 }

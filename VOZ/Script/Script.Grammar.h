@@ -2,11 +2,95 @@
 
 // The grammar of the script language: a document (the program's resource "PASCALSCRIPT") with the
 // tokenizer settings, the reserved words, the error messages and the productions that the compiler's
-// first stage walks (Script.Compiler.h).
+// first stage walks (Script.Compiler.h). The walker reads a grammar prepared from the document once: its
+// elements with their attributes decoded and the rules they name resolved.
 //
-// Threads: the grammar document is shared read-only.
+// Threads: the grammar document and its prepared form are shared read-only.
 
 #include "Script.Compiler.h"
+
+#include <deque>
+
+enum class TfsGrammarKind : uint8_t
+{
+    // An element directly under the document element.
+    gkRule,
+    gkChar,
+    gkKeyword,
+    gkIdent,
+    gkNumber,
+    gkString,
+    gkFRString,
+    gkEol,
+    gkSequence,
+    gkSwitch,
+    gkOptionalSwitch,
+    gkLoop,
+    gkOptionalLoop,
+    gkOptional,
+    // Any other name: the rule of that name.
+    gkReference
+};
+
+// One grammar element, its attributes decoded.
+struct TfsGrammarNode
+{
+    TfsGrammarKind Kind = TfsGrammarKind::gkSequence;
+    // A char skips blanks first unless skip="0"; a failed loop round drops its error with skip="1".
+    bool SkipBlanks = true;
+    bool SkipErrors = false;
+    bool Term = false;
+    // The element names an error (err); the message is '' when the grammar lacks it.
+    bool ReportsError = false;
+    bool NodeIsUses = false;
+    bool NodeIsExpr = false;
+    UnicodeString Text;
+    UnicodeString LowerText;
+    // The element wrapping what the node wrote, lower-cased; '' for none.
+    UnicodeString Node;
+    // The leaf written on a match ('' for none) and its text, escaped ('' for the token's).
+    UnicodeString Add;
+    UnicodeString AddText;
+    UnicodeString ErrorMessage;
+    // A reference's rule; nil when the grammar has none of that name.
+    const TfsGrammarNode* Rule = nullptr;
+    std::vector<const TfsGrammarNode*> Children;
+};
+
+class TfsGrammar
+{
+public:
+    struct TSetting
+    {
+        // Lower-cased.
+        UnicodeString Name;
+        UnicodeString Value;
+    };
+
+    explicit TfsGrammar(const TfsXMLItem* ARoot);
+    TfsGrammar(const TfsGrammar&) = delete;
+    TfsGrammar& operator=(const TfsGrammar&) = delete;
+
+    // The rule "program", nil when there is none.
+    [[nodiscard]] const TfsGrammarNode* Program() const { return FProgram; }
+    // The "parser" element's presence, its keywords and its settings in document order.
+    [[nodiscard]] bool HasSettings() const { return FHasSettings; }
+    [[nodiscard]] const std::vector<UnicodeString>& Keywords() const { return FKeywords; }
+    [[nodiscard]] const std::vector<TSetting>& Settings() const { return FSettings; }
+    // Every add and node name is a plain name (ASCII letters, digits, "_"): the intermediate form's
+    // elements can be made without going through its text.
+    [[nodiscard]] bool PlainNames() const { return FPlainNames; }
+
+private:
+    TfsGrammarNode* Prepare(const TfsXMLItem* AItem, bool AIsRule, const TfsXMLItem* AErrors);
+
+    std::deque<TfsGrammarNode> FNodes;
+    const TfsGrammarNode* FProgram = nullptr;
+    bool FHasSettings = false;
+    std::vector<UnicodeString> FKeywords;
+    std::vector<TSetting> FSettings;
+    bool FPlainNames = true;
+};
 
 class TfsGramma
 {
@@ -14,4 +98,6 @@ public:
     TfsGramma() = delete;
     // The shared grammar, loaded on first use.
     [[nodiscard]] static TfsXMLDocument* Pascal();
+    // Pascal() prepared for the walker.
+    [[nodiscard]] static const TfsGrammar& PascalGrammar();
 };

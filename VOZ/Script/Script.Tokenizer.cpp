@@ -5,6 +5,7 @@
 #include "RTL.Conversions.h"
 
 #include <algorithm>
+#include <cstdio>
 
 RTL_DEFINE_CLASS(TfsParser);
 
@@ -36,12 +37,37 @@ bool AppendCodePoint(UnicodeString& AValue, UInt64 ACode)
 
 } // namespace
 
-TfsParser::TfsParser() : FKeywords(TZOLStringList::Create())
+// The keyword list tells its parser of every change.
+class TfsParser::TKeywordList final : public TZOLStringList
+{
+    RTL_CLASS_INLINE(TKeywordList, TZOLStringList)
+public:
+    explicit TKeywordList(bool& AIndexed) : FIndexed(AIndexed) {}
+    void Clear() override
+    {
+        TZOLStringList::Clear();
+        FIndexed = false;
+    }
+    [[nodiscard]] const UnicodeString& StringAt(Integer AIndex) const { return Item(AIndex).FString; }
+
+protected:
+    void Changed() override { FIndexed = false; }
+
+private:
+    bool& FIndexed;
+};
+
+TfsParser::TfsParser() : FKeywords(TKeywordList::Create(FKeywordsIndexed))
 {
     Clear();
 }
 
 TfsParser::~TfsParser() = default;
+
+TZOLStringList* TfsParser::Keywords() const
+{
+    return FKeywords.get();
+}
 
 // ---- Settings ----
 
@@ -109,8 +135,9 @@ void TfsParser::SetPosition(Integer Value)
 
 bool TfsParser::StartsWith(Integer APosition, UnicodeStringView AMarker) const
 {
-    return !AMarker.empty() &&
-           UnicodeStringView(FText).substr(size_t(APosition - 1), FSize).starts_with(AMarker);
+    const size_t At = size_t(APosition - 1);
+    return !AMarker.empty() && FText[At] == AMarker[0] &&
+           UnicodeStringView(FText).substr(At, size_t(FSize)).starts_with(AMarker);
 }
 
 UnicodeString TfsParser::TextFrom(Integer AStart) const
@@ -180,37 +207,58 @@ bool TfsParser::GetEOL()
 
 // ---- Characters, words and numbers ----
 
-UnicodeString TfsParser::GetChar()
+UnicodeStringView TfsParser::GetCharView()
 {
     const Char C = Current();
     const bool Symbol = (C >= u'!' && C <= u'/') || (C >= u':' && C <= u'@') || (C >= u'[' && C <= u'`') ||
                         (C >= u'{' && C <= u'~');
     if (!Symbol) return {};
     ++FPosition;
-    return UnicodeString(1, C);
+    return UnicodeStringView(FText).substr(size_t(FPosition - 2), 1);
 }
 
-UnicodeString TfsParser::GetWord()
+UnicodeStringView TfsParser::GetWordView()
 {
     SkipSpaces();
     const Char First = Current();
     if (FPosition > FSize || IsDigit(First) || !IsIdentChar(First)) return {};
     while (FPosition <= FSize && IsIdentChar(Current()))
         ++FPosition;
-    return TextFrom(FLastPosition);
+    return UnicodeStringView(FText).substr(size_t(FLastPosition - 1), size_t(FPosition - FLastPosition));
 }
 
-UnicodeString TfsParser::GetIdent()
+UnicodeStringView TfsParser::GetIdentView()
 {
-    UnicodeString Word = GetWord();
+    const UnicodeStringView Word = GetWordView();
     if (!Word.empty() && IsKeyWord(Word)) return {};
     return Word;
 }
 
+void TfsParser::IndexKeywords() const
+{
+    FKeywordIndex.clear();
+    FKeywordIndex.reserve(size_t(FKeywords->Count()));
+    for (Integer I = 0; I < FKeywords->Count(); ++I)
+        FKeywordIndex.push_back(&FKeywords->StringAt(I));
+    std::stable_sort(FKeywordIndex.begin(), FKeywordIndex.end(), [](const UnicodeString* A, const UnicodeString* B) {
+        return std::min(A->size(), KeywordLengths) < std::min(B->size(), KeywordLengths);
+    });
+    size_t At = 0;
+    for (size_t Length = 0; Length <= KeywordLengths; ++Length) {
+        while (At < FKeywordIndex.size() && std::min(FKeywordIndex[At]->size(), KeywordLengths) < Length)
+            ++At;
+        FKeywordStart[Length] = At;
+    }
+    FKeywordStart[KeywordLengths + 1] = FKeywordIndex.size();
+    FKeywordsIndexed = true;
+}
+
 bool TfsParser::IsKeyWord(UnicodeStringView S) const
 {
-    for (Integer I = 0; I < FKeywords->Count(); ++I)
-        if (FCaseSensitive ? FKeywords->GetString(I) == S : SameText(FKeywords->GetString(I), S)) return true;
+    if (!FKeywordsIndexed) IndexKeywords();
+    const size_t Length = std::min(S.size(), KeywordLengths);
+    for (size_t I = FKeywordStart[Length]; I < FKeywordStart[Length + 1]; ++I)
+        if (FCaseSensitive ? *FKeywordIndex[I] == S : SameText(*FKeywordIndex[I], S)) return true;
     return false;
 }
 
@@ -352,13 +400,22 @@ UnicodeString TfsParser::GetFRString()
 
 // ---- Positions ----
 
-UnicodeString TfsParser::GetXYPosition() const
+UnicodeString TfsParser::XYPositionOf(Integer APosition) const
+{
+    UnicodeString Result;
+    AppendXYPosition(Result, APosition);
+    return Result;
+}
+
+void TfsParser::AppendXYPosition(UnicodeString& AText, Integer APosition) const
 {
     // A line feed belongs to the line it ends.
-    const auto Entry = std::lower_bound(FYList.begin(), FYList.end(), FPosition);
+    const auto Entry = std::lower_bound(FYList.begin(), FYList.end(), APosition);
     const Integer Line = Integer(Entry - FYList.begin());
-    const Integer Column = FPosition - FYList[size_t(std::max(Line - 1, 0))];
-    return IntToStr(Line) + u":" + IntToStr(Column);
+    const Integer Column = APosition - FYList[size_t(std::max(Line - 1, 0))];
+    char Digits[24];
+    const int Length = std::snprintf(Digits, sizeof(Digits), "%d:%d", Line, Column);
+    AText.append(Digits, Digits + Length);
 }
 
 Integer TfsParser::GetPlainPosition(TPoint APoint) const

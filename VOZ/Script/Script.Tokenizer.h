@@ -12,6 +12,7 @@
 #include "RTL.Geometry.h"
 #include "RTL.Objects.h"
 
+#include <array>
 #include <bitset>
 #include <memory>
 #include <vector>
@@ -47,7 +48,7 @@ public:
     [[nodiscard]] const UnicodeString& HexSequence() const { return FHexSequence; }
     void SetHexSequence(const UnicodeString& Value) { FHexSequence = Value; }
     // The sorted reserved words; the caller adds to it.
-    [[nodiscard]] TZOLStringList* Keywords() const { return FKeywords.get(); }
+    [[nodiscard]] TZOLStringList* Keywords() const;
     [[nodiscard]] const UnicodeString& SkipChar() const { return FSkipChar; }
     void SetSkipChar(const UnicodeString& Value) { FSkipChar = Value; }
     [[nodiscard]] bool SkipEOL() const { return FSkipEOL; }
@@ -67,13 +68,16 @@ public:
     [[nodiscard]] Integer LastPosition() const { return FLastPosition; }
     [[nodiscard]] Integer Size() const { return FSize; }
 
-    // Token readers
+    // Token readers; the views stay valid until the text changes.
     void SkipSpaces();
     bool GetEOL();
-    [[nodiscard]] UnicodeString GetChar();
-    [[nodiscard]] UnicodeString GetWord();
+    [[nodiscard]] UnicodeString GetChar() { return UnicodeString(GetCharView()); }
+    [[nodiscard]] UnicodeStringView GetCharView();
+    [[nodiscard]] UnicodeString GetWord() { return UnicodeString(GetWordView()); }
+    [[nodiscard]] UnicodeStringView GetWordView();
     // GetWord, but '' for a keyword (the position moves past it all the same).
-    [[nodiscard]] UnicodeString GetIdent();
+    [[nodiscard]] UnicodeString GetIdent() { return UnicodeString(GetIdentView()); }
+    [[nodiscard]] UnicodeStringView GetIdentView();
     [[nodiscard]] bool IsKeyWord(UnicodeStringView S) const;
     // In the "$" notation whatever the hexadecimal prefix.
     [[nodiscard]] UnicodeString GetNumber();
@@ -84,7 +88,10 @@ public:
 
     // Positions
     // "line:column" of the current position.
-    [[nodiscard]] UnicodeString GetXYPosition() const;
+    [[nodiscard]] UnicodeString GetXYPosition() const { return XYPositionOf(FPosition); }
+    // "line:column" of a text position.
+    [[nodiscard]] UnicodeString XYPositionOf(Integer APosition) const;
+    void AppendXYPosition(UnicodeString& AText, Integer APosition) const;
     // The text position of the column X of line Y, or -1 when there is no such line.
     [[nodiscard]] Integer GetPlainPosition(TPoint APoint) const;
 
@@ -103,6 +110,7 @@ private:
     bool ReadCharCode(UnicodeString& AValue);
     bool ReadQuotedPart(UnicodeString& AValue);
     static void SplitCommentBlock(const UnicodeString& AValue, UnicodeString& AOpen, UnicodeString& AClose);
+    void IndexKeywords() const;
 
     bool FCaseSensitive = false;
     UnicodeString FCommentBlock1, FCommentBlock11, FCommentBlock12;
@@ -110,7 +118,14 @@ private:
     UnicodeString FCommentLine1, FCommentLine2;
     UnicodeString FHexSequence;
     TfsIdentifierCharset FIdentifierCharset;
-    std::unique_ptr<TZOLStringList> FKeywords;
+    class TKeywordList;
+    std::unique_ptr<TKeywordList> FKeywords;
+    // The keywords ordered by length (lengths from KeywordLengths on counted as one), where each length
+    // starts; rebuilt after the list changed.
+    static constexpr size_t KeywordLengths = 15;
+    mutable std::vector<const UnicodeString*> FKeywordIndex;
+    mutable std::array<size_t, KeywordLengths + 2> FKeywordStart{};
+    mutable bool FKeywordsIndexed = false;
     Integer FLastPosition = 1;
     Integer FPosition = 1;
     Integer FSize = 0;

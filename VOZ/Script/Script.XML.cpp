@@ -99,21 +99,27 @@ void TfsXMLItem::SetName(const UnicodeString& Value)
 void TfsXMLItem::SetText(const UnicodeString& Value)
 {
     FText = Value;
-    FTextToSearch = UnicodeString(1, u' ');
-    FTextToSearch += UpperCase(Value);
+}
+
+void TfsXMLItem::SetText(UnicodeString&& Value)
+{
+    FText = std::move(Value);
 }
 
 UnicodeString TfsXMLItem::Prop(UnicodeStringView AName) const
 {
-    UnicodeString Pattern(1, u' ');
-    Pattern += UpperCase(AName);
-    Pattern += u"=\"";
-    const size_t Found = FTextToSearch.find(Pattern);
-    if (Found == UnicodeString::npos) return {};
-    // FTextToSearch is FText behind one blank, with ASCII letters upper-cased: the offsets agree.
-    const size_t Start = Found + Pattern.size() - 1;
-    const size_t End = FText.find(u'"', Start);
-    return XMLToStr(UnicodeStringView(FText).substr(Start, End == UnicodeString::npos ? End : End - Start));
+    // The first NAME=" at the start of the text or after a blank, NAME in any ASCII case.
+    const UnicodeStringView Text(FText);
+    const size_t Length = AName.size();
+    for (size_t At = 0; At + Length + 2 <= Text.size(); ++At) {
+        if ((At > 0 && Text[At - 1] != u' ') || Text[At + Length] != u'=' || Text[At + Length + 1] != u'"' ||
+            !SameText(Text.substr(At, Length), AName))
+            continue;
+        const size_t Start = At + Length + 2;
+        const size_t End = Text.find(u'"', Start);
+        return XMLToStr(Text.substr(Start, End == UnicodeStringView::npos ? End : End - Start));
+    }
+    return {};
 }
 
 TfsXMLItem* TfsXMLItem::Add()
@@ -372,9 +378,10 @@ UnicodeString StrToXML(UnicodeStringView S)
 
 UnicodeString XMLToStr(UnicodeStringView S)
 {
-    UnicodeString Result;
+    size_t I = S.find(u'&');
+    if (I == UnicodeStringView::npos) return UnicodeString(S);
+    UnicodeString Result(S.substr(0, I));
     Result.reserve(S.size());
-    size_t I = 0;
     while (I < S.size()) {
         if (S[I] == u'&') {
             if (S.substr(I).starts_with(u"&quot;")) {

@@ -39,6 +39,7 @@ public:
     // Everything after the tag name, escapes as stored: text="Identifier expected" err="err1".
     [[nodiscard]] const UnicodeString& Text() const { return FText; }
     void SetText(const UnicodeString& Value);
+    void SetText(UnicodeString&& Value);
     // The decoded value of the attribute, its name in any ASCII case; '' when it is missing.
     [[nodiscard]] UnicodeString Prop(UnicodeStringView AName) const;
 
@@ -68,7 +69,6 @@ private:
     UnicodeString FNameInLowerCase;
     TfsXMLItem* FParent = nullptr;
     UnicodeString FText;
-    UnicodeString FTextToSearch;
 };
 
 class TfsXMLDocument final : public TObject
