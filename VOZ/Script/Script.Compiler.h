@@ -191,6 +191,9 @@ private:
     // The grammar the first stage walks: the shared one, or FOwnGrammar.
     const TfsGrammar* FGrammar = nullptr;
     std::unique_ptr<TfsGrammar> FOwnGrammar;
+    // The grammar's first characters hold for the tokenizer's settings: nodes that cannot start at the
+    // next character are not walked.
+    bool FPrune = false;
     // The intermediate form while it is written.
     std::vector<TILLine> FLines;
     UnicodeString FErrorMessage;

@@ -101,11 +101,236 @@ TfsGrammar::TfsGrammar(const TfsXMLItem* ARoot)
         if (const Integer Index = ARoot->Find(Node.Text); Index >= 0) Node.Rule = Rules[size_t(Index)];
     }
     if (const Integer Index = ARoot->Find(u"program"); Index >= 0) FProgram = Rules[size_t(Index)];
+    PrepareStarts();
+}
+
+void TfsGrammar::ApplySettings(TfsParser& AParser, bool& ANeedDeclareVars) const
+{
+    AParser.ShareKeywords(FKeywords);
+    for (const auto& [Name, Value] : FSettings) {
+        if (Name == u"identchars")
+            AParser.ConstructCharset(Value);
+        else if (Name == u"commentline1")
+            AParser.SetCommentLine1(Value);
+        else if (Name == u"commentline2")
+            AParser.SetCommentLine2(Value);
+        else if (Name == u"commentblock1")
+            AParser.SetCommentBlock1(Value);
+        else if (Name == u"commentblock2")
+            AParser.SetCommentBlock2(Value);
+        else if (Name == u"stringquotes")
+            AParser.SetStringQuotes(Value);
+        else if (Name == u"hexsequence")
+            AParser.SetHexSequence(Value);
+        else if (Name == u"specstrchar")
+            AParser.SetSpecStrChar(Value == u"1");
+        else if (Name == u"declarevars")
+            ANeedDeclareVars = Value != u"0";
+        else if (Name == u"skipeol")
+            AParser.SetSkipEOL(Value != u"0");
+        else if (Name == u"skipchar")
+            AParser.SetSkipChar(Value);
+        else if (Name == u"casesensitive")
+            AParser.SetCaseSensitive(Value == u"1");
+    }
+}
+
+bool TfsGrammar::StartsHoldFor(const TfsParser& AParser) const
+{
+    const Char Quote = AParser.StringQuotes().empty() ? u'\'' : AParser.StringQuotes()[0];
+    return AParser.IdentifierCharset() == FStartSettings.Charset && Quote == FStartSettings.Quote &&
+           AParser.HexSequence() == FStartSettings.HexSequence;
+}
+
+std::bitset<129> TfsGrammar::TokenStarts(const TfsGrammarNode& ANode) const
+{
+    std::bitset<129> Starts;
+    const auto Include = [&Starts](Char C) { Starts.set(std::min<size_t>(C, 128)); };
+    const auto IncludeCases = [&](Char C) {
+        Include(C);
+        Include(AsciiUpper(C));
+        Include(AsciiLower(C));
+    };
+    switch (ANode.Kind) {
+    case gkChar:
+        // The token is one symbol; a longer text matches none.
+        if (ANode.Text.size() == 1)
+            IncludeCases(ANode.Text[0]);
+        else if (ANode.Text.empty())
+            for (Char C = u'!'; C <= u'~'; ++C)
+                if (!IsAsciiLetter(C) && !(C >= u'0' && C <= u'9')) Include(C);
+        break;
+    case gkKeyword:
+    case gkIdent:
+        if (!ANode.Text.empty()) {
+            IncludeCases(ANode.Text[0]);
+            break;
+        }
+        for (Char C = 0; C < 128; ++C)
+            if (!(C >= u'0' && C <= u'9') && (C == 127 || FStartSettings.Charset[C])) Include(C);
+        Starts.set(128);
+        break;
+    case gkNumber:
+        for (Char C = u'0'; C <= u'9'; ++C)
+            Include(C);
+        if (!FStartSettings.HexSequence.empty()) Include(FStartSettings.HexSequence[0]);
+        break;
+    case gkString:
+        Include(FStartSettings.Quote);
+        Include(u'#');
+        break;
+    default:
+        Starts.set();
+        break;
+    }
+    return Starts;
+}
+
+void TfsGrammar::PrepareStarts()
+{
+    // The settings the grammar gives a tokenizer.
+    const std::unique_ptr<TfsParser> Parser(TfsParser::Create());
+    bool NeedDeclareVars = true;
+    ApplySettings(*Parser, NeedDeclareVars);
+    FStartSettings.Charset = Parser->IdentifierCharset();
+    FStartSettings.Quote = Parser->StringQuotes().empty() ? u'\'' : Parser->StringQuotes()[0];
+    FStartSettings.HexSequence = Parser->HexSequence();
+
+    std::bitset<129> All;
+    All.set();
+    // What a node may read first (or where it may record an error), and whether it may match nothing,
+    // grown together until nothing changes. The steps walked before anything is read: the leading ones up
+    // to the first that cannot match nothing; all alternatives of a switch.
+    const auto Prefix = [](const TfsGrammarNode& ANode, std::bitset<129>& AStarts) {
+        bool Nullable = true;
+        const auto Step = [&](const TfsGrammarNode* AStep) {
+            if (!Nullable) return;
+            AStarts |= AStep->Starts;
+            Nullable = AStep->Nullable;
+        };
+        if (ANode.Kind == gkReference) Step(ANode.Rule);
+        for (const TfsGrammarNode* Child : ANode.Children)
+            Step(Child);
+        return Nullable;
+    };
+    for (bool Changed = true; Changed;) {
+        Changed = false;
+        for (TfsGrammarNode& Node : FNodes) {
+            std::bitset<129> Starts;
+            bool Nullable = false;
+            switch (Node.Kind) {
+            case gkChar:
+                if (!Node.SkipBlanks) {
+                    Starts = All;
+                    Nullable = true;
+                    break;
+                }
+                [[fallthrough]];
+            case gkKeyword:
+            case gkIdent:
+            case gkNumber:
+            case gkString:
+                Starts = TokenStarts(Node);
+                break;
+            case gkFRString:
+            case gkEol:
+                Starts = All;
+                Nullable = true;
+                break;
+            case gkReference:
+                if (!Node.Rule) {
+                    Starts = All;
+                    Nullable = true;
+                    break;
+                }
+                Nullable = Prefix(Node, Starts);
+                break;
+            case gkRule:
+            case gkSequence:
+                Nullable = Prefix(Node, Starts);
+                break;
+            case gkLoop:
+            case gkOptionalLoop:
+                Nullable = Prefix(Node, Starts);
+                // A round that read nothing goes on past a separator.
+                if (Nullable && Node.Text.size() == 1) Starts.set(std::min<size_t>(Node.Text[0], 128));
+                Nullable = Nullable || Node.Kind == gkOptionalLoop;
+                break;
+            case gkOptional:
+                (void)Prefix(Node, Starts);
+                Nullable = true;
+                break;
+            case gkSwitch:
+            case gkOptionalSwitch:
+                for (const TfsGrammarNode* Child : Node.Children) {
+                    Starts |= Child->Starts;
+                    Nullable = Nullable || Child->Nullable;
+                }
+                Nullable = Nullable || Node.Kind == gkOptionalSwitch;
+                break;
+            }
+            if (Node.ReportsError) Starts = All;
+            Starts |= Node.Starts;
+            Nullable = Nullable || Node.Nullable;
+            if (Starts != Node.Starts || Nullable != Node.Nullable) {
+                Node.Starts = Starts;
+                Node.Nullable = Nullable;
+                Changed = true;
+            }
+        }
+    }
+    std::vector<uint8_t> State(FNodes.size());
+    for (TfsGrammarNode& Node : FNodes)
+        Node.Prunable = !Node.Nullable && !Node.Starts.all() && FailDepthOf(Node, State) <= MaxNesting;
+}
+
+Integer TfsGrammar::FailDepthOf(TfsGrammarNode& ANode, std::vector<uint8_t>& AState)
+{
+    enum : uint8_t
+    {
+        Unseen,
+        Walking,
+        Done
+    };
+    const size_t Index = ANode.Index;
+    if (AState[Index] == Done) return ANode.FailDepth;
+    // A rule reached again before anything is read would nest without end.
+    if (AState[Index] == Walking) return MaxNesting + 1;
+    AState[Index] = Walking;
+    Integer Depth = 0;
+    const auto Step = [&](const TfsGrammarNode* AStep) {
+        Depth = std::max(Depth, std::min(FailDepthOf(*const_cast<TfsGrammarNode*>(AStep), AState), MaxNesting) + 1);
+    };
+    switch (ANode.Kind) {
+    case gkChar:
+    case gkKeyword:
+    case gkIdent:
+    case gkNumber:
+    case gkString:
+        break;
+    case gkSwitch:
+    case gkOptionalSwitch:
+        for (const TfsGrammarNode* Child : ANode.Children)
+            Step(Child);
+        break;
+    default:
+        if (ANode.Kind == gkReference && ANode.Rule) Step(ANode.Rule);
+        if (ANode.Kind != gkReference || ANode.Rule->Nullable)
+            for (const TfsGrammarNode* Child : ANode.Children) {
+                Step(Child);
+                if (!Child->Nullable) break;
+            }
+        break;
+    }
+    ANode.FailDepth = Depth;
+    AState[Index] = Done;
+    return Depth;
 }
 
 TfsGrammarNode* TfsGrammar::Prepare(const TfsXMLItem* AItem, bool AIsRule, const TfsXMLItem* AErrors)
 {
     TfsGrammarNode& Node = FNodes.emplace_back();
+    Node.Index = FNodes.size() - 1;
     Node.Kind = AIsRule ? gkRule : KindOf(AItem->NameInLowerCase());
     Node.SkipBlanks = AItem->Prop(u"skip") != u"0";
     Node.SkipErrors = AItem->Prop(u"skip") == u"1";
@@ -160,35 +385,7 @@ void TfsILParser::SelectLanguage(TfsXMLDocument* AGrammar)
         FOwnGrammar = std::make_unique<TfsGrammar>(FGrammarRoot);
         FGrammar = FOwnGrammar.get();
     }
-    if (!FGrammar->HasSettings()) return;
-    for (const UnicodeString& Keyword : FGrammar->Keywords())
-        FParser->Keywords()->Add(Keyword);
-    for (const auto& [Name, Value] : FGrammar->Settings()) {
-        if (Name == u"identchars")
-            FParser->ConstructCharset(Value);
-        else if (Name == u"commentline1")
-            FParser->SetCommentLine1(Value);
-        else if (Name == u"commentline2")
-            FParser->SetCommentLine2(Value);
-        else if (Name == u"commentblock1")
-            FParser->SetCommentBlock1(Value);
-        else if (Name == u"commentblock2")
-            FParser->SetCommentBlock2(Value);
-        else if (Name == u"stringquotes")
-            FParser->SetStringQuotes(Value);
-        else if (Name == u"hexsequence")
-            FParser->SetHexSequence(Value);
-        else if (Name == u"specstrchar")
-            FParser->SetSpecStrChar(Value == u"1");
-        else if (Name == u"declarevars")
-            FNeedDeclareVars = Value != u"0";
-        else if (Name == u"skipeol")
-            FParser->SetSkipEOL(Value != u"0");
-        else if (Name == u"skipchar")
-            FParser->SetSkipChar(Value);
-        else if (Name == u"casesensitive")
-            FParser->SetCaseSensitive(Value == u"1");
-    }
+    if (FGrammar->HasSettings()) FGrammar->ApplySettings(*FParser, FNeedDeclareVars);
 }
 
 void TfsILParser::MakeILScript(const UnicodeString& AText)
@@ -203,6 +400,7 @@ void TfsILParser::MakeILScript(const UnicodeString& AText)
     FErrorTerm = false;
     const TfsGrammarNode* Program = FGrammar->Program();
     if (!Program) throw Exception(UnicodeString(u"Invalid language definition"));
+    FPrune = FGrammar->StartsHoldFor(*FParser);
     if (!CheckTerm(Program, 0) || !FErrorMessage.empty())
         throw VArarUrivurEvezeruRivor(FErrorPosition, FErrorMessage);
     BuildILScript();
@@ -421,6 +619,15 @@ bool TfsILParser::CheckTerm(const TfsGrammarNode* AItem, Integer ADepth)
     if (ADepth > MaxNesting)
         throw VArarUrivurEvezeruRivor(FParser->GetXYPosition(), UnicodeString(u"Program too deeply nested"));
     const Integer Start = FParser->Position();
+    if (FPrune && AItem->Prunable && ADepth + AItem->FailDepth <= MaxNesting) {
+        const Integer Next = FParser->SkippedPosition();
+        if (Next <= FParser->Size() &&
+            !AItem->Starts.test(std::min<size_t>(FParser->Text()[size_t(Next - 1)], 128))) {
+            // As a failed walk leaves the tokenizer.
+            FParser->SetPosition(Start);
+            return false;
+        }
+    }
     const size_t FirstLine = FLines.size();
 
     bool Matched = true;

@@ -9,6 +9,7 @@
 
 #include "Script.Compiler.h"
 
+#include <bitset>
 #include <deque>
 
 enum class TfsGrammarKind : uint8_t
@@ -55,6 +56,15 @@ struct TfsGrammarNode
     // A reference's rule; nil when the grammar has none of that name.
     const TfsGrammarNode* Rule = nullptr;
     std::vector<const TfsGrammarNode*> Children;
+
+    // Where the next token starts with a character outside Starts (bit 128: any from 128 on), a prunable
+    // node fails at once, recording nothing, its walk going FailDepth levels below it at most.
+    bool Prunable = false;
+    size_t Index = 0;
+    // May match without reading anything (true when unsure).
+    bool Nullable = false;
+    std::bitset<129> Starts;
+    Integer FailDepth = 0;
 };
 
 class TfsGrammar
@@ -80,9 +90,24 @@ public:
     // Every add and node name is a plain name (ASCII letters, digits, "_"): the intermediate form's
     // elements can be made without going through its text.
     [[nodiscard]] bool PlainNames() const { return FPlainNames; }
+    // The settings applied to a tokenizer, as the compiler selects the language; ANeedDeclareVars takes
+    // "declarevars".
+    void ApplySettings(TfsParser& AParser, bool& ANeedDeclareVars) const;
+    // The nodes' Starts hold for AParser's identifier characters, string quote and hexadecimal prefix.
+    [[nodiscard]] bool StartsHoldFor(const TfsParser& AParser) const;
 
 private:
+    struct TStartSettings
+    {
+        TfsIdentifierCharset Charset;
+        Char Quote = u'\'';
+        UnicodeString HexSequence;
+    };
+
     TfsGrammarNode* Prepare(const TfsXMLItem* AItem, bool AIsRule, const TfsXMLItem* AErrors);
+    void PrepareStarts();
+    [[nodiscard]] std::bitset<129> TokenStarts(const TfsGrammarNode& ANode) const;
+    [[nodiscard]] Integer FailDepthOf(TfsGrammarNode& ANode, std::vector<uint8_t>& AState);
 
     std::deque<TfsGrammarNode> FNodes;
     const TfsGrammarNode* FProgram = nullptr;
@@ -90,6 +115,7 @@ private:
     std::vector<UnicodeString> FKeywords;
     std::vector<TSetting> FSettings;
     bool FPlainNames = true;
+    TStartSettings FStartSettings;
 };
 
 class TfsGramma

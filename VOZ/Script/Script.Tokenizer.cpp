@@ -5,7 +5,8 @@
 #include "RTL.Conversions.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <utility>
 
 RTL_DEFINE_CLASS(TfsParser);
 
@@ -66,13 +67,23 @@ TfsParser::~TfsParser() = default;
 
 TZOLStringList* TfsParser::Keywords() const
 {
+    for (const UnicodeString& Word : std::exchange(FSharedKeywords, {}))
+        FKeywords->Add(Word);
     return FKeywords.get();
+}
+
+void TfsParser::ShareKeywords(std::span<const UnicodeString> AWords)
+{
+    if (!FSharedKeywords.empty()) (void)Keywords();
+    FSharedKeywords = AWords;
+    FKeywordsIndexed = false;
 }
 
 // ---- Settings ----
 
 void TfsParser::Clear()
 {
+    FSharedKeywords = {};
     FKeywords->Clear();
     FSpecStrChar = false;
     FCommentLine1 = u"//";
@@ -82,6 +93,7 @@ void TfsParser::Clear()
     ConstructCharset(u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
     FSkipChar.clear();
     FSkipEOL = true;
+    ForgetSkips();
     FStringQuotes = u"'";
 }
 
@@ -103,12 +115,14 @@ void TfsParser::SplitCommentBlock(const UnicodeString& AValue, UnicodeString& AO
 
 void TfsParser::SetCommentBlock1(const UnicodeString& Value)
 {
+    ForgetSkips();
     FCommentBlock1 = Value;
     SplitCommentBlock(Value, FCommentBlock11, FCommentBlock12);
 }
 
 void TfsParser::SetCommentBlock2(const UnicodeString& Value)
 {
+    ForgetSkips();
     FCommentBlock2 = Value;
     SplitCommentBlock(Value, FCommentBlock21, FCommentBlock22);
 }
@@ -120,6 +134,7 @@ void TfsParser::SetText(UnicodeStringView Value)
     FText.assign(Value);
     FText += u'\0';
     FSize = Integer(Value.size());
+    FSkipped.assign(size_t(FSize) + 2, 0);
     FPosition = 1;
     FLastPosition = 1;
     FYList.assign(1, 0);
@@ -183,6 +198,12 @@ bool TfsParser::SkipComment()
 
 void TfsParser::SkipSpaces()
 {
+    Integer& Skipped = FSkipped[size_t(FPosition)];
+    if (Skipped > 0) {
+        FPosition = Skipped;
+        FLastPosition = FPosition;
+        return;
+    }
     for (;;) {
         SkipBlanks();
         if (!FSkipChar.empty() && FPosition <= FSize && Current() == FSkipChar[0]) {
@@ -194,7 +215,20 @@ void TfsParser::SkipSpaces()
         // A comment marker in the last character is not seen.
         if (FPosition >= FSize || !SkipComment()) break;
     }
+    Skipped = FPosition;
     FLastPosition = FPosition;
+}
+
+Integer TfsParser::SkippedPosition()
+{
+    if (const Integer Skipped = FSkipped[size_t(FPosition)]; Skipped > 0) return Skipped;
+    const Integer Position = FPosition;
+    const Integer LastPosition = FLastPosition;
+    SkipSpaces();
+    const Integer Skipped = FPosition;
+    FPosition = Position;
+    FLastPosition = LastPosition;
+    return Skipped;
 }
 
 bool TfsParser::GetEOL()
@@ -237,9 +271,11 @@ UnicodeStringView TfsParser::GetIdentView()
 void TfsParser::IndexKeywords() const
 {
     FKeywordIndex.clear();
-    FKeywordIndex.reserve(size_t(FKeywords->Count()));
+    FKeywordIndex.reserve(size_t(FKeywords->Count()) + FSharedKeywords.size());
     for (Integer I = 0; I < FKeywords->Count(); ++I)
         FKeywordIndex.push_back(&FKeywords->StringAt(I));
+    for (const UnicodeString& Word : FSharedKeywords)
+        FKeywordIndex.push_back(&Word);
     std::stable_sort(FKeywordIndex.begin(), FKeywordIndex.end(), [](const UnicodeString* A, const UnicodeString* B) {
         return std::min(A->size(), KeywordLengths) < std::min(B->size(), KeywordLengths);
     });
@@ -414,8 +450,10 @@ void TfsParser::AppendXYPosition(UnicodeString& AText, Integer APosition) const
     const Integer Line = Integer(Entry - FYList.begin());
     const Integer Column = APosition - FYList[size_t(std::max(Line - 1, 0))];
     char Digits[24];
-    const int Length = std::snprintf(Digits, sizeof(Digits), "%d:%d", Line, Column);
-    AText.append(Digits, Digits + Length);
+    char* End = std::to_chars(Digits, Digits + 11, Line).ptr;
+    *End++ = ':';
+    End = std::to_chars(End, End + 11, Column).ptr;
+    AText.append(Digits, End);
 }
 
 Integer TfsParser::GetPlainPosition(TPoint APoint) const

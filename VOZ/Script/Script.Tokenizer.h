@@ -12,9 +12,11 @@
 #include "RTL.Geometry.h"
 #include "RTL.Objects.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <memory>
+#include <span>
 #include <vector>
 
 class TZOLStringList;
@@ -34,6 +36,7 @@ public:
     // blanks, quote "'"), empties the keywords; CaseSensitive and CommentLine2 are kept.
     void Clear();
     void ConstructCharset(UnicodeStringView AChars);
+    [[nodiscard]] const TfsIdentifierCharset& IdentifierCharset() const { return FIdentifierCharset; }
     [[nodiscard]] bool CaseSensitive() const { return FCaseSensitive; }
     void SetCaseSensitive(bool Value) { FCaseSensitive = Value; }
     // "open,close".
@@ -42,17 +45,36 @@ public:
     [[nodiscard]] const UnicodeString& CommentBlock2() const { return FCommentBlock2; }
     void SetCommentBlock2(const UnicodeString& Value);
     [[nodiscard]] const UnicodeString& CommentLine1() const { return FCommentLine1; }
-    void SetCommentLine1(const UnicodeString& Value) { FCommentLine1 = Value; }
+    void SetCommentLine1(const UnicodeString& Value)
+    {
+        FCommentLine1 = Value;
+        ForgetSkips();
+    }
     [[nodiscard]] const UnicodeString& CommentLine2() const { return FCommentLine2; }
-    void SetCommentLine2(const UnicodeString& Value) { FCommentLine2 = Value; }
+    void SetCommentLine2(const UnicodeString& Value)
+    {
+        FCommentLine2 = Value;
+        ForgetSkips();
+    }
     [[nodiscard]] const UnicodeString& HexSequence() const { return FHexSequence; }
     void SetHexSequence(const UnicodeString& Value) { FHexSequence = Value; }
     // The sorted reserved words; the caller adds to it.
     [[nodiscard]] TZOLStringList* Keywords() const;
+    // Adds AWords to the keywords, copied into the list only when it is asked for: they must stay until
+    // then, or until Clear.
+    void ShareKeywords(std::span<const UnicodeString> AWords);
     [[nodiscard]] const UnicodeString& SkipChar() const { return FSkipChar; }
-    void SetSkipChar(const UnicodeString& Value) { FSkipChar = Value; }
+    void SetSkipChar(const UnicodeString& Value)
+    {
+        FSkipChar = Value;
+        ForgetSkips();
+    }
     [[nodiscard]] bool SkipEOL() const { return FSkipEOL; }
-    void SetSkipEOL(bool Value) { FSkipEOL = Value; }
+    void SetSkipEOL(bool Value)
+    {
+        FSkipEOL = Value;
+        ForgetSkips();
+    }
     [[nodiscard]] bool SpecStrChar() const { return FSpecStrChar; }
     void SetSpecStrChar(bool Value) { FSpecStrChar = Value; }
     [[nodiscard]] const UnicodeString& StringQuotes() const { return FStringQuotes; }
@@ -70,6 +92,8 @@ public:
 
     // Token readers; the views stay valid until the text changes.
     void SkipSpaces();
+    // Where SkipSpaces would end; nothing moves.
+    [[nodiscard]] Integer SkippedPosition();
     bool GetEOL();
     [[nodiscard]] UnicodeString GetChar() { return UnicodeString(GetCharView()); }
     [[nodiscard]] UnicodeStringView GetCharView();
@@ -111,6 +135,7 @@ private:
     bool ReadQuotedPart(UnicodeString& AValue);
     static void SplitCommentBlock(const UnicodeString& AValue, UnicodeString& AOpen, UnicodeString& AClose);
     void IndexKeywords() const;
+    void ForgetSkips() { std::fill(FSkipped.begin(), FSkipped.end(), 0); }
 
     bool FCaseSensitive = false;
     UnicodeString FCommentBlock1, FCommentBlock11, FCommentBlock12;
@@ -123,6 +148,7 @@ private:
     // The keywords ordered by length (lengths from KeywordLengths on counted as one), where each length
     // starts; rebuilt after the list changed.
     static constexpr size_t KeywordLengths = 15;
+    mutable std::span<const UnicodeString> FSharedKeywords;
     mutable std::vector<const UnicodeString*> FKeywordIndex;
     mutable std::array<size_t, KeywordLengths + 2> FKeywordStart{};
     mutable bool FKeywordsIndexed = false;
@@ -133,6 +159,9 @@ private:
     bool FSkipEOL = true;
     UnicodeString FStringQuotes;
     UnicodeString FText = UnicodeString(1, u'\0');
+    // Where SkipSpaces ends from each position of the text, 0 while unknown: the compiler's walk skips
+    // from the same positions again and again.
+    std::vector<Integer> FSkipped = std::vector<Integer>(2, 0);
     // 0, then the position of every line feed.
     std::vector<Integer> FYList = {0};
     bool FSpecStrChar = false;

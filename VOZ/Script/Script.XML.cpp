@@ -93,7 +93,9 @@ void TfsXMLItem::SetName(const UnicodeString& Value)
 {
     if (FName == Value) return;
     FName = Value;
-    FNameInLowerCase = LowerCase(Value);
+    // Names are mostly lower case already: then FName answers for both.
+    const bool Lower = std::none_of(Value.begin(), Value.end(), [](Char C) { return C >= u'A' && C <= u'Z'; });
+    FNameInLowerCase = Lower ? UnicodeString() : LowerCase(Value);
 }
 
 void TfsXMLItem::SetText(const UnicodeString& Value)

@@ -35,7 +35,10 @@ public:
 
     [[nodiscard]] const UnicodeString& Name() const { return FName; }
     void SetName(const UnicodeString& Value);
-    [[nodiscard]] const UnicodeString& NameInLowerCase() const { return FNameInLowerCase; }
+    [[nodiscard]] const UnicodeString& NameInLowerCase() const
+    {
+        return FNameInLowerCase.empty() ? FName : FNameInLowerCase;
+    }
     // Everything after the tag name, escapes as stored: text="Identifier expected" err="err1".
     [[nodiscard]] const UnicodeString& Text() const { return FText; }
     void SetText(const UnicodeString& Value);
@@ -66,6 +69,7 @@ private:
     // Owned; an item without children holds no storage for them.
     std::vector<TfsXMLItem*> FItems;
     UnicodeString FName;
+    // '' when FName is in lower case.
     UnicodeString FNameInLowerCase;
     TfsXMLItem* FParent = nullptr;
     UnicodeString FText;
