@@ -1,6 +1,7 @@
 // A script file read into the code edit: the bytes decoded by their byte-order mark, as UTF-8 or in the
-// ANSI code page, split into lines and scanned by the Pascal and the markup highlighters. Bad input may
-// only raise the system's exceptions.
+// ANSI code page, split into lines and scanned by the Pascal and the markup highlighters, and, when the
+// first byte is odd, wrapped into rows that must cover each line in order. Bad input may only raise the
+// system's exceptions.
 // Run: build/fuzz/fuzz/OVIXSE.Controls.CodeEdit_fuzz WORK_DIR fuzz/corpus/OVIXSE.Controls.CodeEdit
 
 #include "OVIXSE.Controls.CodeEdit.Pascal.h"
@@ -11,6 +12,7 @@
 #include "UI.NullBackend.h"
 #include "UI.WindowBackend.h"
 
+#include <cstdlib>
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
@@ -20,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return true;
     }();
     (void)Backend;
-    static TSynMemo* Memo = TSynMemo::Create(nullptr);
+    static TSynMemo* Memo = [] {
+        auto* M = TSynMemo::Create(nullptr);
+        M->SetBounds(0, 0, 160, 120);
+        return M;
+    }();
     static TSynPasSyn* Pascal = TSynPasSyn::Create(nullptr);
     static TSynHelperHighlighter* Markup = TSynHelperHighlighter::Create(nullptr);
     TSynEditSubClass* Edit = Memo->Editor();
@@ -36,5 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         for (Markup->SetLine(Edit->Line(I), I); !Markup->GetEol(); Markup->Next())
             (void)Markup->GetTokenAttribute();
     Memo->SetHighlighter(nullptr);
+    Memo->SetWordWrap(Size > 0 && (Data[0] & 1) != 0);
+    Integer Line = 0, Column = 0;
+    for (Integer R = 0; R < Edit->RowCount(); ++R) {
+        const TSynDisplayRow Row = Edit->Row(R);
+        if (Row.Line != Line || Row.Start != Column || (Row.End <= Row.Start && !Row.Last) ||
+            Edit->PositionToRow({Row.End, Row.Line}, !Row.Last) != R)
+            std::abort();
+        (void)Edit->RowColumnToPixels({Row.End, Row.Line}, !Row.Last);
+        Line = Row.Last ? Line + 1 : Line;
+        Column = Row.Last ? 0 : Row.End;
+    }
+    if (Line != Edit->LineCount()) std::abort();
     return 0;
 }

@@ -36,6 +36,7 @@ RTL_PUBLISH(TSynMemo)
     P.Property(u"RightEdge", &C::RightEdge, &C::SetRightEdge).Default(80);
     P.Property(u"TabWidth", &C::TabWidth, &C::SetTabWidth).Default(8);
     P.Property(u"WantTabs", &C::WantTabs, &C::SetWantTabs).Default(false);
+    P.Property(u"WordWrap", &C::WordWrap, &C::SetWordWrap).Default(false);
     P.Property(u"OnChange", &C::OnChange, &C::SetOnChange);
 }
 
@@ -78,8 +79,8 @@ void TSynEditLines::Put(Integer AIndex, const UnicodeString& S)
     // The line keeps the range at its start; those after it are scanned again.
     auto& L = FOwner->FLines[AIndex];
     L.Text = S;
-    L.Measured = false;
-    L.Extents.clear();
+    L.Reset();
+    FOwner->FRowsValid = false;
     FOwner->FHistory->Clear();
     FOwner->FRangesValid = std::min(FOwner->FRangesValid, AIndex + 1);
     FOwner->Select(FOwner->FAnchor, FOwner->FCaret);
@@ -95,6 +96,7 @@ void TSynEditLines::Insert(Integer AIndex, const UnicodeString& S)
     TSynEditSubClass::TLine Line;
     Line.Text = S;
     Lines.insert(Lines.begin() + AIndex, std::move(Line));
+    FOwner->FRowsValid = false;
     FOwner->FHistory->Clear();
     FOwner->FRangesValid = std::min(FOwner->FRangesValid, AIndex);
     FOwner->Changed(cccnLayout);
@@ -106,6 +108,7 @@ void TSynEditLines::Delete(Integer AIndex)
     auto& Lines = FOwner->FLines;
     Lines.erase(Lines.begin() + AIndex);
     if (Lines.empty()) Lines.resize(1);
+    FOwner->FRowsValid = false;
     FOwner->FHistory->Clear();
     FOwner->FRangesValid = std::min(FOwner->FRangesValid, AIndex);
     FOwner->Select(FOwner->FAnchor, FOwner->FCaret);
@@ -350,7 +353,7 @@ Integer TSynEditSubClass::XToColumn(Integer ALine, Integer AX)
             Previous = L.Extents[Column++];
         if (Column == Length && AX > Previous) Column += (AX - Previous + CW / 2) / CW;
     }
-    return FOptions.Contains(TSynEditorOption::eoScrollPastEol) ? Column : std::min(Column, Length);
+    return VirtualSpace() ? Column : std::min(Column, Length);
 }
 
 Integer TSynEditSubClass::LineWidth(Integer ALine)
@@ -358,17 +361,28 @@ Integer TSynEditSubClass::LineWidth(Integer ALine)
     return ColumnToX(ALine, Integer(Line(ALine).size()));
 }
 
-TPoint TSynEditSubClass::RowColumnToPixels(TBufferCoord P)
+TPoint TSynEditSubClass::RowColumnToPixels(TBufferCoord P, bool AAtRowEnd)
 {
     const TPoint O = View()->TextOrigin();
-    return {O.X + ColumnToX(P.Line, P.Char), O.Y + P.Line * LineHeight()};
+    if (!FWordWrap) return {O.X + ColumnToX(P.Line, P.Char), O.Y + P.Line * LineHeight()};
+    const Integer R = PositionToRow(P, AAtRowEnd);
+    const TSynDisplayRow Shown = Row(R);
+    return {O.X + ColumnToX(Shown.Line, P.Char) - ColumnToX(Shown.Line, Shown.Start), O.Y + R * LineHeight()};
 }
 
-TBufferCoord TSynEditSubClass::PixelsToRowColumn(TPoint P)
+TBufferCoord TSynEditSubClass::PixelsToRowColumn(TPoint P, bool* AAtRowEnd)
 {
     const TPoint O = View()->TextOrigin();
-    const Integer Row = std::clamp((P.Y - O.Y) / LineHeight(), 0, LineCount() - 1);
-    return {XToColumn(Row, P.X - O.X), Row};
+    if (AAtRowEnd) *AAtRowEnd = false;
+    if (!FWordWrap) {
+        const Integer Row = std::clamp((P.Y - O.Y) / LineHeight(), 0, LineCount() - 1);
+        return {XToColumn(Row, P.X - O.X), Row};
+    }
+    const TSynDisplayRow R = Row(std::clamp((P.Y - O.Y) / LineHeight(), 0, RowCount() - 1));
+    const Integer Column =
+        std::clamp(XToColumn(R.Line, P.X - O.X + ColumnToX(R.Line, R.Start)), R.Start, R.End);
+    if (AAtRowEnd) *AAtRowEnd = Column == R.End && !R.Last;
+    return {Column, R.Line};
 }
 
 // ---- TSynEditViewInfo ----
@@ -383,6 +397,12 @@ TRect TSynEditViewInfo::TextArea() const
     TRect R = ClientBounds();
     R.Left = std::min(R.Right, R.Left + FGutterWidth);
     return R;
+}
+
+Integer TSynEditViewInfo::WrapWidth() const
+{
+    // Room for the caret behind a full row.
+    return TextArea().Width() - 2 * TextMargin;
 }
 
 TPoint TSynEditViewInfo::TextOrigin() const
@@ -411,6 +431,12 @@ void TSynEditViewInfo::CalculateContentLayout()
 {
     TSynEditSubClass* E = Edit();
     FGutterWidth = E->Gutter()->CalculateWidth(E->LineCount());
+    if (E->WordWrap()) {
+        // Nothing to scroll sideways.
+        SetContentWidth(ClientBounds().Width());
+        SetContentHeight(E->RowCount() * E->LineHeight());
+        return;
+    }
     Integer Widest = std::max(E->RightEdge(), 0) * E->CharWidth();
     for (Integer I = 0; I < E->LineCount(); ++I)
         Widest = std::max(Widest, E->LineWidth(I));
@@ -425,7 +451,7 @@ void TSynEditViewInfo::CalculateContentLayout()
 TRect TSynEditViewInfo::CaretRect() const
 {
     TSynEditSubClass* E = Edit();
-    const TPoint P = E->RowColumnToPixels(E->CaretXY());
+    const TPoint P = E->RowColumnToPixels(E->CaretXY(), E->CaretAtRowEnd());
     return {P.X, P.Y, P.X + 2, P.Y + E->LineHeight()};
 }
 
@@ -450,7 +476,9 @@ void TSynEditViewInfo::DoCalculateHitTest(TZOLHitTestInfo* HitTest)
         E->SetHitCoord({0, -1});
         return;
     }
-    E->SetHitCoord(E->PixelsToRowColumn(HitTest->HitPoint));
+    bool AtRowEnd = false;
+    const TBufferCoord At = E->PixelsToRowColumn(HitTest->HitPoint, &AtRowEnd);
+    E->SetHitCoord(At, AtRowEnd);
     // The engine makes the drag object of a press on the text.
     HitTest->SetHitObjectData(SZOLHitDataViewInfo, E);
     HitTest->Cursor = crIBeam;
@@ -462,9 +490,10 @@ void TSynEditViewInfo::DoDrawCells(TCanvas* Canvas)
     const Integer LH = E->LineHeight();
     const TRect Client = ClientBounds();
     const TRect Clip = Canvas->GetClipRect();
-    const Integer First = std::max(0, (std::max(Client.Top, Clip.Top) - TextOrigin().Y) / LH);
-    const Integer Last =
-        std::min(E->LineCount() - 1, (std::min(Client.Bottom, Clip.Bottom) - 1 - TextOrigin().Y) / LH);
+    // The lines of the rows in the clip.
+    const Integer First = E->RowToLine(std::max(0, (std::max(Client.Top, Clip.Top) - TextOrigin().Y) / LH));
+    const Integer Last = E->RowToLine(
+        std::min(E->RowCount() - 1, (std::min(Client.Bottom, Clip.Bottom) - 1 - TextOrigin().Y) / LH));
     HRGN Saved;
     if (zoBeginClippedDraw(Canvas, TextArea(), Saved)) {
         try {
@@ -476,7 +505,7 @@ void TSynEditViewInfo::DoDrawCells(TCanvas* Canvas)
             }
             E->ScanUpTo(Last);
             for (Integer I = First; I <= Last; ++I) {
-                const Integer Y = TextOrigin().Y + I * LH;
+                const Integer Y = TextOrigin().Y + E->LineToRow(I) * LH;
                 DrawLine(Canvas, I, Y);
                 if (E->SelAvail() && I >= E->BlockBegin().Line && I <= E->BlockEnd().Line)
                     DrawSelection(Canvas, I, Y);
@@ -513,7 +542,7 @@ void TSynEditViewInfo::DrawGutter(TCanvas* Canvas, Integer AFirst, Integer ALast
     const Integer NumberHeight = Canvas->TextHeight(u"0");
     for (Integer I = AFirst; I <= ALast; ++I) {
         const UnicodeString Number = IntToStr(I + 1);
-        const Integer Y = TextOrigin().Y + I * LH + (LH - NumberHeight) / 2;
+        const Integer Y = TextOrigin().Y + E->LineToRow(I) * LH + (LH - NumberHeight) / 2;
         Canvas->TextOut(R.Right - 6 - Canvas->TextWidth(Number), Y, Number);
     }
     zoEndClippedDraw(Canvas, Saved);
@@ -536,10 +565,10 @@ void TSynEditViewInfo::FontChanged()
         F.reset();
 }
 
-void TSynEditViewInfo::DrawRun(HDC DC, Integer ALine, Integer AStart, UnicodeStringView S, Integer AY)
+void TSynEditViewInfo::DrawRun(HDC DC, Integer ALine, Integer AStart, UnicodeStringView S, Integer AX0,
+                               Integer AY)
 {
     TSynEditSubClass* E = Edit();
-    const Integer X0 = TextOrigin().X;
     size_t I = 0;
     // Tabs are gaps up to the next stop of the line's positions.
     while (I < S.size()) {
@@ -550,66 +579,95 @@ void TSynEditViewInfo::DrawRun(HDC DC, Integer ALine, Integer AStart, UnicodeStr
         size_t End = I;
         while (End < S.size() && S[End] != u'\t')
             ++End;
-        ExtTextOutW(DC, X0 + E->ColumnToX(ALine, AStart + Integer(I)), AY, 0, nullptr, S.data() + I,
+        ExtTextOutW(DC, AX0 + E->ColumnToX(ALine, AStart + Integer(I)), AY, 0, nullptr, S.data() + I,
                     Cardinal(End - I), nullptr);
         I = End;
     }
 }
 
 void TSynEditViewInfo::DrawTokens(TCanvas* Canvas, Integer ALine, Integer AY, TColor ATextColor,
-                                  bool AOwnColors)
+                                  bool AOwnColors, Integer AFrom, Integer ATo)
 {
     TSynEditSubClass* E = Edit();
     const HDC DC = Canvas->GetHandle();
     const Integer Saved = SaveDC(DC);
     SetBkMode(DC, TRANSPARENT);
     const UnicodeString& S = E->Line(ALine);
+    const std::vector<Integer>& Points = E->WrapPoints(ALine);
+    const Integer LH = E->LineHeight();
+    // The part [APos, APos + ALength) of a token, cut at the rows' starts; AFill paints its background.
+    const auto Draw = [&](Integer APos, Integer ALength, TColor AFill) {
+        Integer Pos = std::max(APos, AFrom);
+        const Integer End = std::min(APos + ALength, ATo);
+        auto K = Integer(std::upper_bound(Points.begin(), Points.end(), Pos) - Points.begin());
+        while (Pos < End) {
+            const Integer RowEnd = K < Integer(Points.size()) ? std::min(End, Points[K]) : End;
+            const Integer X0 = TextOrigin().X - (K == 0 ? 0 : E->ColumnToX(ALine, Points[K - 1]));
+            const Integer Y = AY + K * LH;
+            if (AFill != clNone)
+                zoFillRect(Canvas,
+                           {X0 + E->ColumnToX(ALine, Pos), Y, X0 + E->ColumnToX(ALine, RowEnd), Y + LH},
+                           AFill);
+            DrawRun(DC, ALine, Pos, UnicodeStringView(S).substr(Pos, RowEnd - Pos), X0, Y);
+            Pos = RowEnd;
+            ++K;
+        }
+    };
     TSynCustomHighlighter* H = E->Highlighter();
     if (!H) {
         SelectObject(DC, StyleFont({}));
         SetTextColor(DC, COLORREF(ColorToRGB(ATextColor)));
-        DrawRun(DC, ALine, 0, S, AY);
+        Draw(0, Integer(S.size()), clNone);
         RestoreDC(DC, Saved);
         return;
     }
-    const Integer X0 = TextOrigin().X;
     H->SetRange(E->RangeAt(ALine));
     for (H->SetLine(S, ALine); !H->GetEol(); H->Next()) {
         const Integer Pos = H->GetTokenPos(), Length = H->GetTokenLength();
+        if (Pos >= ATo) break;
+        if (Pos + Length <= AFrom) continue;
         const TSynHighlighterAttributes* A = H->GetTokenAttribute();
-        if (AOwnColors && A && A->Background() != clNone) {
-            const TRect R{X0 + E->ColumnToX(ALine, Pos), AY, X0 + E->ColumnToX(ALine, Pos + Length),
-                          AY + E->LineHeight()};
-            zoFillRect(Canvas, R, A->Background());
-        }
+        const TColor Fill = AOwnColors && A ? A->Background() : clNone;
         const TColor Color = AOwnColors && A && A->Foreground() != clNone ? A->Foreground() : ATextColor;
         SelectObject(DC, StyleFont(A ? A->Style() : TFontStyles{}));
         SetTextColor(DC, COLORREF(ColorToRGB(Color)));
-        DrawRun(DC, ALine, Pos, UnicodeStringView(S).substr(Pos, Length), AY);
+        Draw(Pos, Length, Fill);
     }
     RestoreDC(DC, Saved);
 }
 
 void TSynEditViewInfo::DrawLine(TCanvas* Canvas, Integer ALine, Integer AY)
 {
-    DrawTokens(Canvas, ALine, AY, Edit()->GetFont()->GetColor(), true);
+    DrawTokens(Canvas, ALine, AY, Edit()->GetFont()->GetColor(), true, 0,
+               Integer(Edit()->Line(ALine).size()));
 }
 
 void TSynEditViewInfo::DrawSelection(TCanvas* Canvas, Integer ALine, Integer AY)
 {
     TSynEditSubClass* E = Edit();
     const TBufferCoord B = E->BlockBegin(), End = E->BlockEnd();
-    const Integer X0 = TextOrigin().X;
-    const Integer From = ALine == B.Line ? E->ColumnToX(ALine, B.Char) : 0;
-    // A selected line break shows as one character's width.
-    const Integer To =
-        ALine == End.Line ? E->ColumnToX(ALine, End.Char) : E->LineWidth(ALine) + E->CharWidth();
-    const TRect R{X0 + From, AY, X0 + To, AY + E->LineHeight()};
-    HRGN Saved;
-    if (R.IsEmpty() || !zoBeginClippedDraw(Canvas, R, Saved)) return;
-    zoFillRect(Canvas, R, clHighlight);
-    DrawTokens(Canvas, ALine, AY, clHighlightText, false);
-    zoEndClippedDraw(Canvas, Saved);
+    const std::vector<Integer>& Points = E->WrapPoints(ALine);
+    const auto Length = Integer(E->Line(ALine).size());
+    const Integer First = ALine == B.Line ? B.Char : 0;
+    for (Integer K = 0; K <= Integer(Points.size()); ++K) {
+        const bool Last = K == Integer(Points.size());
+        const Integer RowStart = K == 0 ? 0 : Points[K - 1];
+        const Integer RowEnd = Last ? Length : Points[K];
+        // Rows outside the selection come out empty. The last row reaches past the line's end: virtual
+        // space, or a selected line break shown as one character's width.
+        const Integer X0 = TextOrigin().X - E->ColumnToX(ALine, RowStart);
+        const Integer XFrom = E->ColumnToX(ALine, std::max(First, RowStart));
+        const Integer XTo = ALine == End.Line
+                                ? E->ColumnToX(ALine, Last ? End.Char : std::min(End.Char, RowEnd))
+                                : E->ColumnToX(ALine, RowEnd) + (Last ? E->CharWidth() : 0);
+        const Integer Y = AY + K * E->LineHeight();
+        const TRect R{X0 + XFrom, Y, X0 + XTo, Y + E->LineHeight()};
+        HRGN Saved;
+        if (R.IsEmpty() || !zoBeginClippedDraw(Canvas, R, Saved)) continue;
+        zoFillRect(Canvas, R, clHighlight);
+        DrawTokens(Canvas, ALine, AY, clHighlightText, false, RowStart, RowEnd);
+        zoEndClippedDraw(Canvas, Saved);
+    }
 }
 
 // ---- TSynMemo ----

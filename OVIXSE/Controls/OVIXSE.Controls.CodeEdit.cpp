@@ -33,6 +33,11 @@ bool IsBlank(Char C)
     return C == u' ' || C == u'\t';
 }
 
+bool IsLowSurrogate(Char C)
+{
+    return C >= 0xDC00 && C <= 0xDFFF;
+}
+
 // The end of AText put at AFrom.
 TBufferCoord EndOfText(TBufferCoord AFrom, const UnicodeString& AText)
 {
@@ -107,23 +112,30 @@ TBufferCoord TSynEditSubClass::ClampToText(TBufferCoord P) const
     return P;
 }
 
+bool TSynEditSubClass::VirtualSpace() const
+{
+    return FOptions.Contains(TSynEditorOption::eoScrollPastEol) && !FWordWrap;
+}
+
 TBufferCoord TSynEditSubClass::Clamp(TBufferCoord P) const
 {
-    if (!FOptions.Contains(TSynEditorOption::eoScrollPastEol)) return ClampToText(P);
+    if (!VirtualSpace()) return ClampToText(P);
     P.Line = std::clamp(P.Line, 0, LineCount() - 1);
     P.Char = std::max(P.Char, 0);
     return P;
 }
 
-void TSynEditSubClass::Select(TBufferCoord AAnchor, TBufferCoord ACaret, bool AKeepColumn)
+void TSynEditSubClass::Select(TBufferCoord AAnchor, TBufferCoord ACaret, bool AKeepColumn, bool AAtRowEnd)
 {
     AAnchor = Clamp(AAnchor);
     ACaret = Clamp(ACaret);
+    AAtRowEnd = AAtRowEnd && IsWrapPoint(ACaret);
     if (!AKeepColumn) FPreferredX = -1;
-    if (AAnchor == FAnchor && ACaret == FCaret) return;
+    if (AAnchor == FAnchor && ACaret == FCaret && AAtRowEnd == FCaretAtRowEnd) return;
     const bool HadSelection = SelAvail();
     FAnchor = AAnchor;
     FCaret = ACaret;
+    FCaretAtRowEnd = AAtRowEnd;
     Changed(secnCaret | (HadSelection || SelAvail() ? cccnContent : 0));
     if (GetFocused()) {
         View()->SetCaretVisible(true);
@@ -204,6 +216,117 @@ TBufferCoord TSynEditSubClass::WordStartBeforeCaret() const
     return {I, P.Line};
 }
 
+// ---- Display rows ----
+
+void TSynEditSubClass::Wrap(Integer ALine)
+{
+    TLine& L = FLines[ALine];
+    const Integer Width = View()->WrapWidth();
+    L.WrapWidth = Width;
+    L.WrapPoints.clear();
+    if (Width <= 0) return;
+    const UnicodeString& S = L.Text;
+    const auto Length = Integer(S.size());
+    for (Integer Start = 0;;) {
+        const Integer X0 = ColumnToX(ALine, Start);
+        // The most that fits, one character at least.
+        Integer End = Start + 1;
+        while (End < Length && ColumnToX(ALine, End + 1) - X0 <= Width)
+            ++End;
+        if (End >= Length) return;
+        Integer Break = End;
+        if (IsBlank(S[End])) {
+            // Blanks at the break stay behind the row's text.
+            while (Break < Length && IsBlank(S[Break]))
+                ++Break;
+            if (Break >= Length) return;
+        } else {
+            while (Break > Start && !IsBlank(S[Break - 1]))
+                --Break;
+            if (Break == Start) {
+                // A word longer than the row breaks at the width, never inside a surrogate pair.
+                Break = End;
+                if (IsLowSurrogate(S[Break])) Break += Break - 1 > Start ? -1 : 1;
+                if (Break >= Length) return;
+            }
+        }
+        L.WrapPoints.push_back(Break);
+        Start = Break;
+    }
+}
+
+void TSynEditSubClass::UpdateRows()
+{
+    const Integer Width = View()->WrapWidth();
+    if (FRowsValid && Width == FWrapWidth) return;
+    FWrapWidth = Width;
+    FRowFirst.resize(FLines.size() + 1);
+    Integer Rows = 0;
+    for (Integer I = 0; I < LineCount(); ++I) {
+        if (FLines[I].WrapWidth != Width) Wrap(I);
+        FRowFirst[I] = Rows;
+        Rows += 1 + Integer(FLines[I].WrapPoints.size());
+    }
+    FRowFirst.back() = Rows;
+    FRowsValid = true;
+}
+
+Integer TSynEditSubClass::RowCount()
+{
+    if (!FWordWrap) return LineCount();
+    UpdateRows();
+    return FRowFirst.back();
+}
+
+Integer TSynEditSubClass::LineToRow(Integer ALine)
+{
+    if (!FWordWrap) return ALine;
+    UpdateRows();
+    return FRowFirst[std::clamp(ALine, 0, LineCount() - 1)];
+}
+
+Integer TSynEditSubClass::RowToLine(Integer ARow)
+{
+    if (!FWordWrap) return ARow;
+    UpdateRows();
+    const auto Next = std::upper_bound(FRowFirst.begin(), FRowFirst.end() - 1, ARow);
+    return std::max(Integer(Next - FRowFirst.begin()) - 1, 0);
+}
+
+const std::vector<Integer>& TSynEditSubClass::WrapPoints(Integer ALine)
+{
+    ALine = std::clamp(ALine, 0, LineCount() - 1);
+    if (FWordWrap) UpdateRows();
+    return FLines[ALine].WrapPoints;
+}
+
+Integer TSynEditSubClass::PositionToRow(TBufferCoord P, bool AAtRowEnd)
+{
+    if (!FWordWrap) return P.Line;
+    const std::vector<Integer>& Points = WrapPoints(P.Line);
+    auto K = Integer(std::upper_bound(Points.begin(), Points.end(), P.Char) - Points.begin());
+    if (AAtRowEnd && K > 0 && Points[K - 1] == P.Char) --K;
+    return LineToRow(P.Line) + K;
+}
+
+bool TSynEditSubClass::IsWrapPoint(TBufferCoord P)
+{
+    if (!FWordWrap) return false;
+    const std::vector<Integer>& Points = WrapPoints(P.Line);
+    return std::binary_search(Points.begin(), Points.end(), P.Char);
+}
+
+TSynDisplayRow TSynEditSubClass::Row(Integer ARow)
+{
+    const Integer L = std::clamp(RowToLine(ARow), 0, LineCount() - 1);
+    const auto Length = Integer(Line(L).size());
+    if (!FWordWrap) return {L, 0, Length, true};
+    const std::vector<Integer>& Points = WrapPoints(L);
+    const auto K = std::clamp(ARow - LineToRow(L), 0, Integer(Points.size()));
+    const bool Last = K == Integer(Points.size());
+    return {L, K == 0 ? 0 : Points[K - 1], Last ? Length : Points[K], Last};
+}
+
 // ---- Editing ----
 
 TBufferCoord TSynEditSubClass::DoReplace(TBufferCoord AFrom, TBufferCoord ATo, const UnicodeString& AText)
@@ -235,8 +358,7 @@ TBufferCoord TSynEditSubClass::DoReplace(TBufferCoord AFrom, TBufferCoord ATo, c
     for (Integer I = 0; I < Common; ++I) {
         TLine& L = FLines[AFrom.Line + I];
         L.Text = std::move(Parts[I]);
-        L.Measured = false;
-        L.Extents.clear();
+        L.Reset();
     }
     if (NewCount < OldCount) {
         FLines.erase(First + Common, First + OldCount);
@@ -259,6 +381,7 @@ void TSynEditSubClass::LinesReplaced(Integer AFirst, Integer ACount, Integer ANe
     } else {
         FLastScanCount = 0;
     }
+    FRowsValid = false;
     Changed(cccnLayout | secnText);
 }
 
@@ -270,7 +393,9 @@ void TSynEditSubClass::LinesLoaded()
     FLastScanCount = 0;
     const TBufferCoord Home;
     FAnchor = FCaret = Home;
+    FCaretAtRowEnd = false;
     FPreferredX = -1;
+    FRowsValid = false;
     View()->SetViewport({0, 0});
     Changed(cccnLayout | secnCaret);
 }
@@ -359,6 +484,20 @@ void TSynEditSubClass::SetTabWidth(Integer Value)
     if (Value == FTabWidth) return;
     FTabWidth = Value;
     FontChanged();
+}
+
+void TSynEditSubClass::SetWordWrap(bool Value)
+{
+    if (Value == FWordWrap) return;
+    FWordWrap = Value;
+    for (TLine& L : FLines) {
+        L.WrapPoints.clear();
+        L.WrapWidth = -1;
+    }
+    FRowsValid = false;
+    // Virtual space goes with word wrap on.
+    Select(FAnchor, FCaret);
+    Changed(cccnLayout | secnCaret);
 }
 
 void TSynEditSubClass::SetTopLine(Integer Value)
@@ -510,10 +649,9 @@ void TSynEditSubClass::FontChanged()
 {
     FCharWidth = FLineHeight = 0;
     if (ViewInfo()) View()->FontChanged();
-    for (TLine& L : FLines) {
-        L.Measured = false;
-        L.Extents.clear();
-    }
+    for (TLine& L : FLines)
+        L.Reset();
+    FRowsValid = false;
     Changed(cccnLayout);
 }
 
@@ -538,15 +676,15 @@ void TSynEditSubClass::ScrollVertically(TScrollCode Code)
 
 // ---- Movement ----
 
-void TSynEditSubClass::MoveCaret(TBufferCoord P, TShiftState Shift, bool AKeepColumn)
+void TSynEditSubClass::MoveCaret(TBufferCoord P, TShiftState Shift, bool AKeepColumn, bool AAtRowEnd)
 {
-    Select(HasShift(Shift) ? FAnchor : P, P, AKeepColumn);
+    Select(HasShift(Shift) ? FAnchor : P, P, AKeepColumn, AAtRowEnd);
 }
 
 TBufferCoord TSynEditSubClass::NextChar(TBufferCoord P, bool AForward) const
 {
     const auto Length = Integer(Line(P.Line).size());
-    const bool PastEol = FOptions.Contains(TSynEditorOption::eoScrollPastEol);
+    const bool PastEol = VirtualSpace();
     if (AForward) {
         if (P.Char < Length || PastEol) return {P.Char + 1, P.Line};
         if (P.Line + 1 < LineCount()) return {0, P.Line + 1};
@@ -571,25 +709,35 @@ TBufferCoord TSynEditSubClass::NextWord(TBufferCoord P, bool AForward) const
 
 void TSynEditSubClass::MoveLines(Integer ADelta, TShiftState Shift)
 {
-    if (FPreferredX < 0) FPreferredX = ColumnToX(FCaret.Line, FCaret.Char);
-    const Integer Target = std::clamp(FCaret.Line + ADelta, 0, LineCount() - 1);
+    const Integer FromRow = PositionToRow(FCaret, FCaretAtRowEnd);
+    const TSynDisplayRow From = Row(FromRow);
+    if (FPreferredX < 0) FPreferredX = ColumnToX(From.Line, FCaret.Char) - ColumnToX(From.Line, From.Start);
+    const TSynDisplayRow To = Row(std::clamp(FromRow + ADelta, 0, RowCount() - 1));
+    Integer Column = XToColumn(To.Line, ColumnToX(To.Line, To.Start) + FPreferredX);
+    if (FWordWrap) Column = std::clamp(Column, To.Start, To.End);
     const Integer PreferredX = FPreferredX;
-    MoveCaret({XToColumn(Target, PreferredX), Target}, Shift, true);
+    MoveCaret({Column, To.Line}, Shift, true, Column == To.End && !To.Last);
     FPreferredX = PreferredX;
+}
+
+void TSynEditSubClass::MoveHome(TShiftState Shift)
+{
+    MoveCaret({Row(PositionToRow(FCaret, FCaretAtRowEnd)).Start, FCaret.Line}, Shift);
 }
 
 void TSynEditSubClass::MoveEnd(TShiftState Shift)
 {
-    const UnicodeString& S = Line(FCaret.Line);
-    auto End = Integer(S.size());
+    const TSynDisplayRow R = Row(PositionToRow(FCaret, FCaretAtRowEnd));
+    const UnicodeString& S = Line(R.Line);
+    Integer End = R.End;
     if (FOptions.Contains(TSynEditorOption::eoEnhanceEndKey)) {
-        // First behind the last non-blank, then at the line's end.
+        // First behind the last non-blank, then at the row's end.
         Integer Trimmed = End;
-        while (Trimmed > 0 && IsBlank(S[Trimmed - 1]))
+        while (Trimmed > R.Start && IsBlank(S[Trimmed - 1]))
             --Trimmed;
         if (FCaret.Char != Trimmed) End = Trimmed;
     }
-    MoveCaret({End, FCaret.Line}, Shift);
+    MoveCaret({End, R.Line}, Shift, false, End == R.End && !R.Last);
 }
 
 // ---- Editing keys ----
@@ -739,7 +887,10 @@ void TSynEditSubClass::ProcessKeyDown(Word& Key, TShiftState Shift)
         break;
     }
     case VK_HOME:
-        MoveCaret(Ctrl ? TBufferCoord{} : TBufferCoord{0, FCaret.Line}, Shift);
+        if (Ctrl)
+            MoveCaret({}, Shift);
+        else
+            MoveHome(Shift);
         break;
     case VK_END:
         if (Ctrl)
@@ -836,9 +987,9 @@ void TSynEditSubClass::ProcessMouseDown(TMouseButton Button, TShiftState Shift)
     if (Button == TMouseButton::mbLeft && ClickCount() == 1) {
         // A press inside the selection may start moving the text; the click alone collapses it.
         if (!(InSelection && FOptions.Contains(TSynEditorOption::eoDragDropEditing)))
-            Select(HasShift(Shift) ? FAnchor : FHitCoord, FHitCoord);
+            Select(HasShift(Shift) ? FAnchor : FHitCoord, FHitCoord, false, FHitAtRowEnd);
     } else if (Button == TMouseButton::mbRight && !InSelection) {
-        SetCaretXY(FHitCoord);
+        Select(FHitCoord, FHitCoord, false, FHitAtRowEnd);
     }
 }
 
@@ -856,7 +1007,7 @@ void TSynEditSubClass::ProcessMouseClick(TShiftState Shift)
         Select({Start, FHitCoord.Line}, {Finish, FHitCoord.Line});
     } else if (ClickCount() == 1 && SelAvail() && FHitCoord >= BlockBegin() && FHitCoord < BlockEnd() &&
                !HasShift(Shift)) {
-        SetCaretXY(FHitCoord);
+        Select(FHitCoord, FHitCoord, false, FHitAtRowEnd);
     }
 }
 

@@ -8,6 +8,12 @@
 // Widths: an ASCII line without tabs is its length times the font's character width; any other line is
 // measured by the text engine once and kept until the line is edited.
 //
+// Display rows: each line is one row, or with WordWrap as many rows as it takes to fit the text area's
+// width, broken behind blanks (a word wider than the row breaks at the width). Up, Down, Home, End, the
+// mouse, painting and scrolling go by rows; with word wrap there is no horizontal scrolling and no room
+// past a line's end. A caret at a wrap point shows at the start of the next row, or at the end of the
+// row before when CaretAtRowEnd (End there, a click behind that row's text).
+//
 // Highlighting: the highlighter's range state is kept at every line start, scanned lazily up to the last
 // line drawn; an edit re-scans from its first line until a line starts in the state it had before.
 //
@@ -53,6 +59,16 @@ struct TBufferCoord
         return Line != Other.Line ? Line <=> Other.Line : Char <=> Other.Char;
     }
     bool operator==(const TBufferCoord&) const = default;
+};
+
+// One display row: the columns [Start, End) of a line.
+struct TSynDisplayRow
+{
+    Integer Line = 0;
+    Integer Start = 0;
+    Integer End = 0;
+    // The row ends its line (else End is the start of the next row).
+    bool Last = true;
 };
 
 // ---- Lines ----
@@ -161,12 +177,15 @@ public:
     using TZOLCompoundControlScrollContainerViewInfo::TZOLCompoundControlScrollContainerViewInfo;
 
     [[nodiscard]] Integer GutterWidth() const { return FGutterWidth; }
+    // With word wrap: the pixels a row may take.
+    [[nodiscard]] Integer WrapWidth() const;
     // Client coordinates of the text area (right of the gutter).
     [[nodiscard]] TRect TextArea() const;
     // Where column 0 of line 0 is drawn, in client coordinates.
     [[nodiscard]] TPoint TextOrigin() const;
+    // The first row shown.
     [[nodiscard]] Integer TopLine() const;
-    // Whole lines in the text area.
+    // Whole rows in the text area.
     [[nodiscard]] Integer LinesInWindow() const;
     // The smallest scroll that shows the caret.
     void MakeCaretVisible();
@@ -190,9 +209,12 @@ private:
     void DrawGutter(TCanvas* Canvas, Integer AFirst, Integer ALast);
     void DrawLine(TCanvas* Canvas, Integer ALine, Integer AY);
     void DrawSelection(TCanvas* Canvas, Integer ALine, Integer AY);
-    // The line's tokens in their styles; their own colours with AOwnColors, else ATextColor.
-    void DrawTokens(TCanvas* Canvas, Integer ALine, Integer AY, TColor ATextColor, bool AOwnColors);
-    void DrawRun(HDC DC, Integer ALine, Integer AStart, UnicodeStringView S, Integer AY);
+    // The line's tokens within the columns [AFrom, ATo) in their styles, each row at its place below AY;
+    // their own colours with AOwnColors, else ATextColor.
+    void DrawTokens(TCanvas* Canvas, Integer ALine, Integer AY, TColor ATextColor, bool AOwnColors,
+                    Integer AFrom, Integer ATo);
+    // The characters from column AStart, all in one row whose column 0 is AX0.
+    void DrawRun(HDC DC, Integer ALine, Integer AStart, UnicodeStringView S, Integer AX0, Integer AY);
 
     bool FCaretVisible = false;
     Integer FGutterWidth = 0;
@@ -228,6 +250,8 @@ public:
     [[nodiscard]] TBufferCoord CaretXY() const { return FCaret; }
     // Without selection; clamped to the lines (and to the line's end without eoScrollPastEol).
     void SetCaretXY(TBufferCoord Value);
+    // The caret stands at a wrap point and shows at the end of the row before.
+    [[nodiscard]] bool CaretAtRowEnd() const { return FCaretAtRowEnd; }
     [[nodiscard]] TBufferCoord Anchor() const { return FAnchor; }
     // The selection from AAnchor to ACaret, both clamped.
     void SetSelection(TBufferCoord AAnchor, TBufferCoord ACaret);
@@ -275,6 +299,8 @@ public:
     void SetRightEdgeColor(TColor Value);
     [[nodiscard]] Integer TabWidth() const { return FTabWidth; }
     void SetTabWidth(Integer Value);
+    [[nodiscard]] bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
     // Tab and Shift+Tab go to the edit, not to the form's focus order.
     [[nodiscard]] bool WantTabs() const { return FWantTabs; }
     void SetWantTabs(bool Value) { FWantTabs = Value; }
@@ -287,11 +313,23 @@ public:
     // The column nearest to x (from the line's start), past the end with eoScrollPastEol.
     [[nodiscard]] Integer XToColumn(Integer ALine, Integer AX);
     [[nodiscard]] Integer LineWidth(Integer ALine);
-    // Client coordinates of a position's top left, and back.
-    [[nodiscard]] TPoint RowColumnToPixels(TBufferCoord P);
-    [[nodiscard]] TBufferCoord PixelsToRowColumn(TPoint P);
+    // Client coordinates of a position's top left (at the end of the row before with AAtRowEnd), and
+    // back; AAtRowEnd tells a point behind a wrapped row's text.
+    [[nodiscard]] TPoint RowColumnToPixels(TBufferCoord P, bool AAtRowEnd = false);
+    [[nodiscard]] TBufferCoord PixelsToRowColumn(TPoint P, bool* AAtRowEnd = nullptr);
+    // In display rows.
     [[nodiscard]] Integer TopLine() const { return View()->TopLine(); }
     void SetTopLine(Integer Value);
+
+    // Display rows (the lines themselves without word wrap)
+    [[nodiscard]] Integer RowCount();
+    [[nodiscard]] Integer LineToRow(Integer ALine);
+    [[nodiscard]] Integer RowToLine(Integer ARow);
+    // The row that shows P; a wrap point with AAtRowEnd is the end of the row before.
+    [[nodiscard]] Integer PositionToRow(TBufferCoord P, bool AAtRowEnd = false);
+    [[nodiscard]] TSynDisplayRow Row(Integer ARow);
+    // The columns where the line's second and later rows start; empty without word wrap.
+    [[nodiscard]] const std::vector<Integer>& WrapPoints(Integer ALine);
 
     // Highlighting
     // The range state at a line's start, scanning up to it first.
@@ -321,7 +359,11 @@ public:
 
     // The position under the last hit test; Line -1 outside the text area.
     [[nodiscard]] TBufferCoord HitCoord() const { return FHitCoord; }
-    void SetHitCoord(TBufferCoord Value) { FHitCoord = Value; }
+    void SetHitCoord(TBufferCoord Value, bool AAtRowEnd = false)
+    {
+        FHitCoord = Value;
+        FHitAtRowEnd = AAtRowEnd;
+    }
     // Where dragged text would go while it is dragged; Line -1 otherwise.
     [[nodiscard]] TBufferCoord DropCaret() const { return FDropCaret; }
     // Fonts and metrics changed: widths measured anew.
@@ -352,7 +394,17 @@ private:
         TSynHighlighterRange Range = 0;
         // The x after each unit, for lines that are not plain ASCII; empty until measured.
         std::vector<Integer> Extents;
+        // The starts of the second and later rows, for WrapWidth (-1: not wrapped).
+        std::vector<Integer> WrapPoints;
+        Integer WrapWidth = -1;
         bool Measured = false;
+        // The text changed: widths and rows are found again.
+        void Reset()
+        {
+            Measured = false;
+            Extents.clear();
+            WrapWidth = -1;
+        }
     };
 
     // The low-level replacement that commands run: no history, no events but the change flags.
@@ -366,15 +418,24 @@ private:
     void ScanUpTo(Integer ALine);
     [[nodiscard]] bool NeedsMeasuring(const UnicodeString& S) const;
     void Measure(TLine& ALine);
+    // Positions past a line's end are allowed.
+    [[nodiscard]] bool VirtualSpace() const;
+    // The line's wrap points for the view's wrap width.
+    void Wrap(Integer ALine);
+    // Every line wrapped and FRowFirst counted, after any change of the lines or the width.
+    void UpdateRows();
+    [[nodiscard]] bool IsWrapPoint(TBufferCoord P);
     [[nodiscard]] TBufferCoord Clamp(TBufferCoord P) const;
     [[nodiscard]] TBufferCoord ClampToText(TBufferCoord P) const;
-    void Select(TBufferCoord AAnchor, TBufferCoord ACaret, bool AKeepColumn = false);
+    void Select(TBufferCoord AAnchor, TBufferCoord ACaret, bool AKeepColumn = false, bool AAtRowEnd = false);
     // The change of one key press or command, with its kind for grouping.
     void EditRange(TBufferCoord AFrom, TBufferCoord ATo, const UnicodeString& AText, Byte AKind);
 
     // Keys
-    void MoveCaret(TBufferCoord P, TShiftState Shift, bool AKeepColumn = false);
+    void MoveCaret(TBufferCoord P, TShiftState Shift, bool AKeepColumn = false, bool AAtRowEnd = false);
+    // By display rows.
     void MoveLines(Integer ADelta, TShiftState Shift);
+    void MoveHome(TShiftState Shift);
     void MoveEnd(TShiftState Shift);
     [[nodiscard]] TBufferCoord NextChar(TBufferCoord P, bool AForward) const;
     [[nodiscard]] TBufferCoord NextWord(TBufferCoord P, bool AForward) const;
@@ -391,12 +452,14 @@ private:
 
     TBufferCoord FAnchor;
     TBufferCoord FCaret;
+    bool FCaretAtRowEnd = false;
     TBufferCoord FDropCaret{0, -1};
     TZOLTimer* FCaretTimer = nullptr;
     Integer FCharWidth = 0;
     TSynGutter* FGutter;
     TSynCustomHighlighter* FHighlighter = nullptr;
     TBufferCoord FHitCoord{0, -1};
+    bool FHitAtRowEnd = false;
     TZOLCustomHistoryManager* FHistory;
     Integer FLastScanCount = 0;
     Integer FLineHeight = 0;
@@ -405,15 +468,21 @@ private:
     TSynEditorOptions FOptions;
     std::vector<TSynEditPlugin*> FPlugins;
     Integer FPluginChange = 0;
-    // The column that Up and Down aim at, in pixels.
+    // The x in its row that Up and Down aim at, in pixels.
     Integer FPreferredX = -1;
     // Lines below this one have no valid range at their start.
     Integer FRangesValid = 0;
+    // With word wrap: the first row of each line, and the row count last; valid while FRowsValid.
+    std::vector<Integer> FRowFirst;
+    bool FRowsValid = false;
     bool FReadOnly = false;
     Integer FRightEdge = 80;
     TColor FRightEdgeColor = clSilver;
     Integer FTabWidth = 8;
     bool FWantTabs = false;
+    bool FWordWrap = false;
+    // The wrap width the lines were wrapped for; 0 before the first layout.
+    Integer FWrapWidth = 0;
 };
 
 // One change of the text; undo and redo replace the new text by the old and back. With eoGroupUndo a
@@ -489,6 +558,8 @@ public:
     void SetTabWidth(Integer Value) { Editor()->SetTabWidth(Value); }
     [[nodiscard]] bool WantTabs() const { return Editor()->WantTabs(); }
     void SetWantTabs(bool Value) { Editor()->SetWantTabs(Value); }
+    [[nodiscard]] bool WordWrap() const { return Editor()->WordWrap(); }
+    void SetWordWrap(bool Value) { Editor()->SetWordWrap(Value); }
     [[nodiscard]] TNotifyEvent OnChange() const { return Editor()->OnChange; }
     void SetOnChange(TNotifyEvent Value) { Editor()->OnChange = Value; }
 

@@ -151,6 +151,9 @@ void TOVIXSETextFieldEditorDialog::CreateControls()
     SynEdit->SetName(u"SynEdit");
     SynEdit->SetAlign(TAlign::alClient);
     SynEdit->Gutter()->SetShowLineNumbers(true);
+    // Rows wrap at the width: a vertical scroll bar only, and no right edge.
+    SynEdit->SetWordWrap(true);
+    SynEdit->SetRightEdge(0);
     using O = TSynEditorOption;
     SynEdit->SetOptions({O::eoAutoIndent, O::eoDragDropEditing, O::eoEnhanceEndKey, O::eoGroupUndo,
                          O::eoScrollPastEol, O::eoTabsToSpaces});

@@ -392,6 +392,191 @@ TEST_F(CodeEdits, AnEditRescansOnlyUntilALineStartsAsBefore)
     EXPECT_EQ(Edit()->RangeAt(2), 1);
 }
 
+// ---- Word wrap ----
+
+class WrappedEdits : public CodeEdits
+{
+protected:
+    // Word wrap on, the control sized so that a row holds AColumns characters.
+    void WrapAt(Integer AColumns)
+    {
+        Memo->SetWordWrap(true);
+        PumpMessages();
+        Memo->SetWidth(Memo->Width() + AColumns * CW() - Edit()->View()->WrapWidth());
+        PumpMessages();
+        ASSERT_EQ(Edit()->View()->WrapWidth(), AColumns * CW());
+    }
+    Integer CW() const { return Edit()->CharWidth(); }
+    Integer LH() const { return Edit()->LineHeight(); }
+    void Expect(TBufferCoord ACaret, bool AAtRowEnd, const char* AWhat)
+    {
+        EXPECT_EQ(Edit()->CaretXY(), ACaret) << AWhat;
+        EXPECT_EQ(Edit()->CaretAtRowEnd(), AAtRowEnd) << AWhat;
+    }
+};
+
+TEST_F(WrappedEdits, RowsBreakBehindBlanksAndLongWordsAtTheWidth)
+{
+    Memo->SetTabWidth(4);
+    WrapAt(10);
+    const struct
+    {
+        UnicodeString Text;
+        std::vector<Integer> Points;
+    } Cases[] = {
+        {u"aaaa bbbb cccc dd", {10}},
+        {u"aaaaaa bbbbbb", {7}},
+        {u"abcdefghijklmnopqrstuvwxy", {10, 20}},
+        {u"ab abcdefghijklmno", {3, 13}},
+        // Blanks at the break stay on the row; so do blanks that end the line.
+        {u"aaaaaaaaa     bbb", {14}},
+        {u"aaaaaaaaaa    ", {}},
+        {u"abcdefghij", {}},
+        // Tabs go to the line's stops and are blanks to break behind.
+        {u"ab\tcd\tefgh ij", {6}},
+        {u"", {}},
+        // A pair of surrogates stays in one row.
+        {u"abcdefghi\U0001F600x", {9}},
+    };
+    for (const auto& C : Cases) {
+        Start(C.Text);
+        EXPECT_EQ(Edit()->WrapPoints(0), C.Points) << UTF8Encode(C.Text);
+        EXPECT_EQ(Edit()->RowCount(), Integer(C.Points.size()) + 1) << UTF8Encode(C.Text);
+    }
+    // Word wrap off: one row a line, no wrap points.
+    Start(u"aaaa bbbb cccc dd\r\nx");
+    Memo->SetWordWrap(false);
+    EXPECT_EQ(Edit()->RowCount(), 2);
+    EXPECT_TRUE(Edit()->WrapPoints(0).empty());
+}
+
+TEST_F(WrappedEdits, TheCaretMovesByRows)
+{
+    Memo->SetOptions({TSynEditorOption::eoEnhanceEndKey, TSynEditorOption::eoScrollPastEol});
+    WrapAt(10);
+    // Rows: "aaaa bbbb ", "cccc dd", "xy".
+    Start(u"aaaa bbbb cccc dd\r\nxy", {2, 0});
+    Press(VK_DOWN);
+    Expect({12, 0}, false, "down into the second row");
+    Press(VK_DOWN);
+    Expect({2, 1}, false, "down into the next line");
+    Press(VK_UP);
+    Press(VK_UP);
+    Expect({2, 0}, false, "back up");
+    Press(VK_END);
+    Expect({9, 0}, false, "End: behind the row's last word");
+    Press(VK_END);
+    Expect({10, 0}, true, "End again: the row's end");
+    EXPECT_EQ(Edit()->View()->CaretRect().Top, Edit()->RowColumnToPixels({0, 0}).Y);
+    Press(VK_DOWN);
+    Expect({17, 0}, false, "down from a row's end to the shorter row's end");
+    Press(VK_HOME);
+    Expect({10, 0}, false, "Home: the row's start");
+    EXPECT_EQ(Edit()->View()->CaretRect().Top, Edit()->RowColumnToPixels({0, 0}).Y + LH());
+    Press(VK_UP);
+    Expect({0, 0}, false, "up from the second row's start");
+    // No virtual space while wrapped.
+    Press(VK_END);
+    Press(VK_END);
+    Press(VK_RIGHT);
+    Expect({11, 0}, false, "right from a row's end");
+    // A long word: End goes to the break itself.
+    Start(u"abcdefghijklmnopqrstuvwxy");
+    Press(VK_END);
+    Expect({10, 0}, true, "End in a broken word");
+    Press(VK_LEFT);
+    Press(VK_END);
+    Expect({10, 0}, true, "End once more");
+    Press(VK_END, {VK_LCONTROL});
+    Expect({25, 0}, false, "Ctrl+End");
+}
+
+TEST_F(WrappedEdits, AClickOnARowPutsTheCaretInItsColumns)
+{
+    WrapAt(10);
+    Start(u"aaaa bbbb cccc dd\r\nxy");
+    const TPoint O = Edit()->View()->TextOrigin();
+    ClickOnce(Null, Memo, {O.X + 3 * CW() + 1, O.Y + LH() + 2});
+    EXPECT_EQ(Edit()->CaretXY(), (TBufferCoord{13, 0}));
+    // Behind the first row's text: its end, shown there.
+    ClickOnce(Null, Memo, {O.X + 10 * CW() + 1, O.Y + 2});
+    EXPECT_EQ(Edit()->CaretXY(), (TBufferCoord{10, 0}));
+    EXPECT_TRUE(Edit()->CaretAtRowEnd());
+    ClickOnce(Null, Memo, {O.X + 1, O.Y + 2 * LH() + 2});
+    EXPECT_EQ(Edit()->CaretXY(), (TBufferCoord{0, 1}));
+    EXPECT_EQ(Edit()->RowColumnToPixels({13, 0}), (TPoint{O.X + 3 * CW(), O.Y + LH()}));
+}
+
+TEST_F(WrappedEdits, ResizingAndEditingWrapAgainAndNothingScrollsSideways)
+{
+    Memo->SetOptions({TSynEditorOption::eoScrollPastEol});
+    WrapAt(10);
+    Start(u"aaaa bbbb cccc dd\r\nxy");
+    EXPECT_EQ(Edit()->RowCount(), 3);
+    WrapAt(20);
+    EXPECT_EQ(Edit()->RowCount(), 2);
+    WrapAt(10);
+    EXPECT_EQ(Edit()->RowCount(), 3);
+    Edit()->SetCaretXY({17, 0});
+    Type(u" eeee ffff");
+    EXPECT_EQ(Edit()->WrapPoints(0), (std::vector<Integer>{10, 18}));
+    Press(VK_HOME);
+    EXPECT_EQ(Edit()->CaretXY(), (TBufferCoord{18, 0}));
+    // Blanks past the width, and a view that stays at its left edge.
+    Type(u"                              ");
+    EXPECT_FALSE(Edit()->View()->HScrollBar()->Visible());
+    EXPECT_EQ(Edit()->View()->ViewportX(), 0);
+    Press(VK_RIGHT, {VK_LSHIFT});
+    Edit()->ScrollHorizontally(TScrollCode::scLineDown);
+    EXPECT_EQ(Edit()->View()->ViewportX(), 0);
+    // Rows below the window scroll into view; the gutter numbers lines, not rows.
+    UnicodeString Long;
+    for (Integer I = 0; I < 40; ++I)
+        Long += u"aaaa bbbb cccc\r\n";
+    Start(Long);
+    EXPECT_EQ(Edit()->RowCount(), 81);
+    EXPECT_TRUE(Edit()->View()->VScrollBar()->Visible());
+    EXPECT_EQ(Edit()->View()->ContentHeight(), 81 * LH());
+    EXPECT_EQ(Edit()->View()->WrapWidth(), 10 * CW() - Edit()->View()->VScrollBar()->GetSize());
+    TSynEditViewInfo* View = Edit()->View();
+    Press(VK_END, {VK_LCONTROL});
+    EXPECT_EQ(View->ViewportY(), 81 * LH() - View->ClientBounds().Height());
+    EXPECT_EQ(Edit()->LineToRow(40), 80);
+    EXPECT_EQ(Edit()->RowToLine(79), 39);
+    // Turned off, the lines are rows again.
+    Memo->SetWordWrap(false);
+    PumpMessages();
+    EXPECT_EQ(Edit()->RowCount(), 41);
+    EXPECT_EQ(View->ViewportY(), 41 * LH() - View->ClientBounds().Height());
+}
+
+TEST_F(WrappedEdits, ASelectionAndTheGutterPaintByRows)
+{
+    Memo->Gutter()->Font()->SetColor(clBlack);
+    WrapAt(10);
+    Start(u"aaaa bbbb cccc dd\r\nxy");
+    Edit()->SetSelection({7, 0}, {12, 0});
+    Memo->Repaint();
+    PumpMessages();
+    WriteControlPng("CodeEdit_wrapped", Null, Memo);
+    const TPoint O = Edit()->View()->TextOrigin();
+    const uint32_t Highlight = ColorToRgbPixel(TColor(ColorToRGB(clHighlight)));
+    // The selection covers the end of the first row and the start of the second, nothing else.
+    EXPECT_EQ(PixelAt(Null, Memo, {O.X + 8 * CW(), O.Y + 1}), Highlight);
+    EXPECT_EQ(PixelAt(Null, Memo, {O.X + CW(), O.Y + LH() + 1}), Highlight);
+    EXPECT_NE(PixelAt(Null, Memo, {O.X + 3 * CW(), O.Y + LH() + 1}), Highlight);
+    EXPECT_NE(PixelAt(Null, Memo, {O.X + 3 * CW(), O.Y + 1}), Highlight);
+    // Numbers beside the first row of each line only.
+    const Integer Gutter = Edit()->View()->GutterWidth();
+    const auto Dark = [&](Integer ARow) {
+        return Brightness(ExtremeInside(Null, Memo, {0, O.Y + ARow * LH(), Gutter, O.Y + (ARow + 1) * LH()},
+                                        false)) < 200;
+    };
+    EXPECT_TRUE(Dark(0));
+    EXPECT_FALSE(Dark(1));
+    EXPECT_TRUE(Dark(2));
+}
+
 // ---- Completion ----
 
 class Completions : public CodeEdits

@@ -125,6 +125,42 @@ TEST_F(TextFieldEditor, ThePreviewExpandsLocalizationsAndLineBreaks)
     (void)LangFile()->DeleteKey(u"SkinCustoms", u"9");
 }
 
+TEST_F(TextFieldEditor, ALongTextWrapsWithAVerticalScrollBarOnly)
+{
+    UnicodeString Text = u"[B]Now playing:[/B] ";
+    for (Integer I = 0; I < 20; ++I)
+        Text += u"the title of the track, its artist and its album ";
+    Text += u"\r\nsecond line";
+    Open(Text, true);
+    TSynEditSubClass* Editor = Dialog->SynEdit->Editor();
+    TSynEditViewInfo* View = Editor->View();
+    EXPECT_TRUE(Editor->WordWrap());
+    EXPECT_EQ(Editor->RightEdge(), 0);
+    EXPECT_GT(Editor->RowCount(), View->LinesInWindow());
+    EXPECT_TRUE(View->VScrollBar()->Visible());
+    EXPECT_FALSE(View->HScrollBar()->Visible());
+    // Every row fits the text area.
+    for (Integer R = 0; R < Editor->RowCount(); ++R) {
+        const TSynDisplayRow Row = Editor->Row(R);
+        UnicodeString Shown = Editor->Line(Row.Line).substr(Row.Start, Row.End - Row.Start);
+        while (!Shown.empty() && Shown.back() == u' ')
+            Shown.pop_back();
+        EXPECT_LE(Editor->ColumnToX(Row.Line, Row.Start + Integer(Shown.size())) -
+                      Editor->ColumnToX(Row.Line, Row.Start),
+                  View->WrapWidth());
+    }
+    Editor->SetSelection({4, 0}, {40, 0});
+    PumpMessages();
+    WriteControlPng("text_field_editor_wrapped", Null, Dialog.get());
+    // Shown narrower, the text takes more rows and still no horizontal bar.
+    const Integer Rows = Editor->RowCount();
+    Dialog->SetClientWidth(Dialog->ClientWidth() - 200);
+    PumpMessages();
+    EXPECT_GT(Editor->RowCount(), Rows);
+    EXPECT_FALSE(View->HScrollBar()->Visible());
+    WriteControlPng("text_field_editor_wrapped_narrow", Null, Dialog.get());
+}
+
 TEST_F(TextFieldEditor, ExecuteCaptionsThePropertyAndKeepsTheTextOnCancel)
 {
     UnicodeString Caption;
