@@ -470,12 +470,15 @@ TEST_F(WrappedEdits, TheCaretMovesByRows)
     EXPECT_EQ(Edit()->View()->CaretRect().Top, Edit()->RowColumnToPixels({0, 0}).Y);
     Press(VK_DOWN);
     Expect({17, 0}, false, "down from a row's end to the shorter row's end");
+    // No virtual space while wrapped: Right at a line's end goes on to the next line.
+    Press(VK_RIGHT);
+    Expect({0, 1}, false, "right at the line's end");
+    Press(VK_LEFT);
     Press(VK_HOME);
     Expect({10, 0}, false, "Home: the row's start");
     EXPECT_EQ(Edit()->View()->CaretRect().Top, Edit()->RowColumnToPixels({0, 0}).Y + LH());
     Press(VK_UP);
     Expect({0, 0}, false, "up from the second row's start");
-    // No virtual space while wrapped.
     Press(VK_END);
     Press(VK_END);
     Press(VK_RIGHT);
