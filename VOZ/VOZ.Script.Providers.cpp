@@ -58,11 +58,11 @@ class TVisualizationDataReaders final : public TObject
 public:
     Variant GetSpectrum(TObject* AInstance, TfsCustomHelper* ACaller) const
     {
-        return double(DataOf(AInstance)->Spectrum(ACaller->GetVParam(0).AsInteger(), ACaller->GetVParam(1).AsInteger()));
+        return double(DataOf(AInstance)->Spectrum(Index(ACaller, 0), Index(ACaller, 1)));
     }
     Variant GetWaveform(TObject* AInstance, TfsCustomHelper* ACaller) const
     {
-        return double(DataOf(AInstance)->Waveform(ACaller->GetVParam(0).AsInteger(), ACaller->GetVParam(1).AsInteger()));
+        return double(DataOf(AInstance)->Waveform(Index(ACaller, 0), Index(ACaller, 1)));
     }
 
     static TVisualizationDataReaders& Instance()
@@ -72,6 +72,11 @@ public:
     }
 
 private:
+    // The argument as GetVParam reads it, without the copy.
+    static Integer Index(const TfsCustomHelper* ACaller, Integer AIndex)
+    {
+        return ACaller->GetParam(AIndex)->FValue.AsInteger();
+    }
     static const TVisualizationData* DataOf(TObject* AInstance)
     {
         // The class is final: its record tells it without a dynamic cast on every read.

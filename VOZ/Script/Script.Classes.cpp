@@ -115,8 +115,9 @@ Variant fsObjectToVariant(TObject* AObject)
 
 TObject* fsVariantToObject(const Variant& AValue)
 {
-    if (VarIsNull(AValue) || VarIsEmpty(AValue)) return nullptr;
-    if (!IsIntegerVarType(VarType(AValue))) throw Exception(UnicodeString(u"Invalid object reference"));
+    const TVarType Type = AValue.VType();
+    if (Type == varNull || Type == varEmpty) return nullptr;
+    if (!IsIntegerVarType(Type)) throw Exception(UnicodeString(u"Invalid object reference"));
     return TfsObjectHandleTable::Instance().ObjectOf(AValue.AsInt64());
 }
 

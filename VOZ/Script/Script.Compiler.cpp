@@ -835,6 +835,9 @@ TfsDesignator* TfsILParser::Specialize(TfsDesignator* ADesignator) const
     case TfsDesignatorKind::dkArray:
         Result = TfsArrayDesignator::Create(ADesignator->FProgram);
         break;
+    case TfsDesignatorKind::dkMember:
+        Result = TfsMemberDesignator::Create(ADesignator->FProgram);
+        break;
     default:
         return nullptr;
     }

@@ -15,6 +15,7 @@ RTL_DEFINE_CLASS(TfsDesignator);
 RTL_DEFINE_CLASS(TfsVariableDesignator);
 RTL_DEFINE_CLASS(TfsStringDesignator);
 RTL_DEFINE_CLASS(TfsArrayDesignator);
+RTL_DEFINE_CLASS(TfsMemberDesignator);
 RTL_DEFINE_CLASS(TfsSetExpression);
 
 using enum TfsVarType;
@@ -70,6 +71,18 @@ template <class T> [[nodiscard]] T* ItemAs(TfsCustomVariable* AItem) noexcept
     return AItem && AItem->ClassType()->InheritsFrom(T::StaticClass()) ? static_cast<T*>(AItem) : nullptr;
 }
 
+// A host member whose step TfsMemberDesignator reads.
+[[nodiscard]] bool IsPlainMember(const TfsDesignatorItem* AStep)
+{
+    auto* Helper = ItemAs<TfsCustomHelper>(AStep->FRef);
+    if (!Helper || Helper->FIsMacro) return false;
+    const Integer Params = std::min(Helper->Count(), AStep->Count());
+    if (Params > TfsMemberDesignator::MaxArguments) return false;
+    for (Integer P = 0; P < Params; ++P)
+        if (Helper->GetParam(P)->FIsVarParam) return false;
+    return true;
+}
+
 [[nodiscard]] TfsProcVariable* RunningProc(TfsCustomVariable* AItem)
 {
     auto* Proc = ItemAs<TfsProcVariable>(AItem);
@@ -114,6 +127,11 @@ void TfsDesignator::Finalize()
         FKind = dkArray;
         FRefItem = First;
         FRef1 = First->FRefItem;
+        FRef2 = GetItem(1);
+    } else if (Count() == 2 && (dynamic_cast<TfsVariable*>(First) || dynamic_cast<TfsParamItem*>(First)) &&
+               First->Count() == 0 && GetItem(0)->Count() == 0 && IsPlainMember(GetItem(1))) {
+        FKind = dkMember;
+        FRefItem = First;
         FRef2 = GetItem(1);
     }
 }
@@ -269,6 +287,31 @@ void TfsArrayDesignator::SetValue(const Variant& Value)
 {
     PrepareHelper();
     FRef1->SetValue(Value);
+}
+
+Variant TfsMemberDesignator::GetValue()
+{
+    TfsCustomVariable* Object = FRefItem;
+    const TfsDesignatorItem* Step = FRef2;
+    auto* Helper = static_cast<TfsCustomHelper*>(Step->FRef);
+    Object->FNeedResult = true;
+    Variant Instance = Object->GetValue();
+    const Integer Params = std::min(Helper->Count(), Step->Count());
+    if (Params == 1) {
+        Helper->GetParam(0)->SetValue(Step->GetItem(0)->GetValue());
+    } else if (Params > 1) {
+        // All are evaluated before any is written.
+        Variant Arguments[MaxArguments];
+        for (Integer P = 0; P < Params; ++P)
+            Arguments[P] = Step->GetItem(P)->GetValue();
+        for (Integer P = 0; P < Params; ++P)
+            Helper->GetParam(P)->SetValue(Arguments[P]);
+    }
+    Helper->FParentRef = Object;
+    Helper->FParentValue = std::move(Instance);
+    Helper->FProgram = FProgram;
+    Helper->FNeedResult = FNeedResult;
+    return Helper->GetValue();
 }
 
 // ---- TfsSetExpression ----

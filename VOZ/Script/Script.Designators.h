@@ -19,7 +19,8 @@ enum class TfsDesignatorKind : uint8_t
     dkOther,
     dkVariable,
     dkStringArray,
-    dkArray
+    dkArray,
+    dkMember
 };
 
 // One step; its list holds the argument expressions (call arguments or indices).
@@ -66,7 +67,7 @@ public:
     TfsScript* FProgram;
     // The index expression (dkStringArray) or the element helper (dkArray).
     TfsCustomVariable* FRef1 = nullptr;
-    // The step with the index expressions (dkArray).
+    // The step with the index expressions (dkArray), the member's step (dkMember).
     TfsDesignatorItem* FRef2 = nullptr;
     // A fragment compiled on the first evaluation, owned; then nil. The path goes through a Variant that
     // was Null when it was compiled: it is compiled again when its value is there.
@@ -112,6 +113,19 @@ public:
 
 private:
     void PrepareHelper();
+};
+
+// v.Member, v.Member[i, j] or v.Method(a, b) of a host member through a plain variable: its two steps read
+// as the general walk reads them, without asking what they are. At most MaxArguments arguments, none by
+// reference; writes take the general way.
+class TfsMemberDesignator final : public TfsDesignator
+{
+    RTL_CLASS(TfsMemberDesignator, TfsDesignator)
+public:
+    static constexpr Integer MaxArguments = 4;
+
+    using TfsDesignator::TfsDesignator;
+    [[nodiscard]] Variant GetValue() override;
 };
 
 // Its list holds the element expressions; a nil entry between two marks a range: a, nil, b is a..b.

@@ -184,6 +184,57 @@ TEST_F(ScriptDesignators, OnlyTheLastStepOfACallStatementDiscardsItsResult)
     EXPECT_EQ(Instance.NeedResult, (std::vector<bool>{true, false}));
 }
 
+// o.P[a, b] through a plain variable reads as the general walk does: the arguments all evaluated before
+// any is written (the inner read below overwrites them), the instance handed over; writes and var
+// parameters take the general way.
+TEST_F(ScriptDesignators, MembersThroughAVariable)
+{
+    struct TGrid
+    {
+        Variant Get(TObject* AInstance, TfsCustomHelper* ACaller)
+        {
+            Instances.push_back(AInstance);
+            return Variant(ACaller->GetVParam(0).AsInteger() * 100 + ACaller->GetVParam(1).AsInteger());
+        }
+        void Set(TObject*, const Variant& AValue, TfsCustomHelper* ACaller)
+        {
+            Written = {ACaller->GetVParam(0).AsInteger(), ACaller->GetVParam(1).AsInteger(),
+                       AValue.AsInteger()};
+        }
+        std::vector<TObject*> Instances;
+        std::vector<Integer> Written;
+    };
+    TGrid Grid;
+    const TOwned<TComponent> Object(TComponent::Create(nullptr));
+    TfsClassVariable* Class = Script->AddClass(TComponent::StaticClass(), u"");
+    Class->AddIndexProperty(u"P", u"Integer, Integer", u"Integer", TfsGetValueEvent(&Grid, &TGrid::Get),
+                            TfsSetValueEvent(&Grid, &TGrid::Set));
+    Class->AddMethod(u"procedure Bump(var n: Integer)", nullptr);
+    TfsVariable* O = TfsVariable::Create(u"o", fvtClass, u"TComponent");
+    O->SetValue(fsObjectToVariant(Object.get()));
+    Script->Add(u"o", O);
+    TfsCustomVariable* P = Class->Find(u"P");
+    const auto Read = [&](TfsCustomVariable* A, TfsCustomVariable* B) {
+        return Path(Script.get(), {{O}, {P, {A, B}}});
+    };
+
+    TfsDesignator* Inner = Read(Const(Script.get(), Variant(2)), Const(Script.get(), Variant(3)));
+    const TOwned<TfsDesignator> Outer(
+        Read(Const(Script.get(), Variant(1)), TExpr(Script.get()).D(Inner).Done()));
+    EXPECT_NE(dynamic_cast<TfsMemberDesignator*>(Outer.get()), nullptr);
+    EXPECT_EQ(Outer->GetValue(), Variant(1 * 100 + 203));
+    EXPECT_EQ(Grid.Instances, (std::vector<TObject*>{Object.get(), Object.get()}));
+
+    Outer->SetValue(Variant(9));
+    EXPECT_EQ(Grid.Written, (std::vector<Integer>{1, 203, 9}));
+
+    TfsVariable* N = TfsVariable::Create(u"n", fvtInt, u"Integer");
+    Script->Add(u"n", N);
+    const TOwned<TfsDesignator> ByReference(
+        Path(Script.get(), {{O}, {Class->Find(u"Bump"), {TExpr(Script.get()).V(N).Done()}}}));
+    EXPECT_EQ(ByReference->FKind, TfsDesignatorKind::dkOther);
+}
+
 TEST_F(ScriptDesignators, LateBindingCompilesOnce)
 {
     TfsVariable* Number = TfsVariable::Create(u"n", fvtInt, u"Integer");

@@ -38,6 +38,9 @@ inline TfsDesignator* Specialize(TfsDesignator* ADesignator)
     case TfsDesignatorKind::dkArray:
         Result = TfsArrayDesignator::Create(ADesignator->FProgram);
         break;
+    case TfsDesignatorKind::dkMember:
+        Result = TfsMemberDesignator::Create(ADesignator->FProgram);
+        break;
     case TfsDesignatorKind::dkOther:
         return ADesignator;
     }
