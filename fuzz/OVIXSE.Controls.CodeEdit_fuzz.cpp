@@ -1,7 +1,8 @@
 // A script file read into the code edit: the bytes decoded by their byte-order mark, as UTF-8 or in the
 // ANSI code page, split into lines and scanned by the Pascal and the markup highlighters, and, when the
-// first byte is odd, wrapped into rows that must cover each line in order. Bad input may only raise the
-// system's exceptions.
+// first byte is odd, wrapped into rows that must cover each line in order. On the first lines, Tab and
+// Backspace with smart tabs and smart tab delete must each be taken back by one undo. Bad input may only
+// raise the system's exceptions.
 // Run: build/fuzz/fuzz/OVIXSE.Controls.CodeEdit_fuzz WORK_DIR fuzz/corpus/OVIXSE.Controls.CodeEdit
 
 #include "OVIXSE.Controls.CodeEdit.Pascal.h"
@@ -12,6 +13,7 @@
 #include "UI.NullBackend.h"
 #include "UI.WindowBackend.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -54,5 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Column = Row.Last ? 0 : Row.End;
     }
     if (Line != Edit->LineCount()) std::abort();
+    using O = TSynEditorOption;
+    TSynEditorOptions Options{O::eoSmartTabs, O::eoSmartTabDelete};
+    if (Size > 0 && (Data[0] & 2) != 0) Options.Include(O::eoTabsToSpaces);
+    Memo->SetOptions(Options);
+    Memo->SetWantTabs(true);
+    const UnicodeString Before = Edit->Text();
+    for (Integer I = 0; Size > 0 && I < std::min(Edit->LineCount(), 32); ++I) {
+        const TBufferCoord At{Integer(Data[I % Size]) % (Integer(Edit->Line(I).size()) + 1), I};
+        for (Word Key : {Word(VK_TAB), Word(VK_BACK)}) {
+            Edit->SetCaretXY(At);
+            Edit->KeyDown(Key, {});
+            Edit->Undo();
+            if (Edit->Text() != Before || Edit->CaretXY() != At) std::abort();
+        }
+    }
     return 0;
 }

@@ -64,6 +64,29 @@ UnicodeString Indentation(const UnicodeString& S)
     return S.substr(0, N);
 }
 
+// The cell column behind C, which starts at AColumn: a tab reaches the next stop, the second half of a
+// surrogate pair takes no cell.
+Integer NextCell(Integer AColumn, Char C, Integer ATabWidth)
+{
+    if (C == u'\t') return (AColumn / ATabWidth + 1) * ATabWidth;
+    return IsLowSurrogate(C) ? AColumn : AColumn + 1;
+}
+
+// The cells before AChar; positions past the end take one each.
+Integer CellColumn(const UnicodeString& S, Integer AChar, Integer ATabWidth)
+{
+    const Integer Length = std::min(AChar, Integer(S.size()));
+    Integer Column = 0;
+    for (Integer I = 0; I < Length; ++I)
+        Column = NextCell(Column, S[I], ATabWidth);
+    return Column + AChar - Length;
+}
+
+bool HoldsText(const UnicodeString& S)
+{
+    return std::any_of(S.begin(), S.end(), [](Char C) { return !IsBlank(C); });
+}
+
 } // namespace
 
 // ---- Life ----
@@ -755,6 +778,19 @@ void TSynEditSubClass::DeleteChar(bool AForward, bool AWord)
         Select({FCaret.Char - 1, FCaret.Line}, {FCaret.Char - 1, FCaret.Line});
         return;
     }
+    if (!AForward && !AWord && FOptions.Contains(TSynEditorOption::eoSmartTabDelete) && FCaret.Char > 0 &&
+        Integer(Indentation(Line(FCaret.Line)).size()) >= FCaret.Char) {
+        // In the leading blanks: back to the outdent column, spaces for the part of a tab before it.
+        const UnicodeString& S = Line(FCaret.Line);
+        const Integer To = OutdentColumn(FCaret.Line, CellColumn(S, FCaret.Char, FTabWidth));
+        Integer K = 0, Column = 0;
+        while (K < FCaret.Char && NextCell(Column, S[K], FTabWidth) <= To)
+            Column = NextCell(Column, S[K++], FTabWidth);
+        const UnicodeString Rest(To - Column, u' ');
+        EditRange({K, FCaret.Line}, FCaret, Rest,
+                  Rest.empty() ? TSynEditUndoCommand::ukBackspace : TSynEditUndoCommand::ukOther);
+        return;
+    }
     if (AForward && FCaret.Char >= Length) {
         // Joining the next line; a gap to a caret beyond the end becomes spaces.
         if (FCaret.Line + 1 < LineCount())
@@ -781,14 +817,52 @@ void TSynEditSubClass::InsertLineBreak()
 void TSynEditSubClass::InsertTab()
 {
     if (FReadOnly) return;
-    if (SelAvail() && BlockBegin().Line != BlockEnd().Line &&
-        FOptions.Contains(TSynEditorOption::eoTabIndent))
+    const TBufferCoord At = BlockBegin();
+    if (SelAvail() && At.Line != BlockEnd().Line && FOptions.Contains(TSynEditorOption::eoTabIndent))
         return IndentLines(true);
+    const Integer From = CellColumn(Line(At.Line), At.Char, FTabWidth);
+    Integer To = (From / FTabWidth + 1) * FTabWidth;
+    if (FOptions.Contains(TSynEditorOption::eoSmartTabs))
+        if (const Integer Word = SmartTabColumn(At.Line, From); Word >= 0) To = Word;
+    EditRange(At, BlockEnd(), Blanks(From, To), TSynEditUndoCommand::ukOther);
+}
+
+Integer TSynEditSubClass::SmartTabColumn(Integer ALine, Integer AColumn) const
+{
+    for (Integer I = ALine - 1; I >= 0; --I) {
+        const UnicodeString& S = Line(I);
+        if (!HoldsText(S)) continue;
+        Integer Column = 0;
+        for (size_t K = 0; K < S.size(); ++K) {
+            if (Column > AColumn && !IsBlank(S[K]) && IsBlank(S[K - 1])) return Column;
+            Column = NextCell(Column, S[K], FTabWidth);
+        }
+        return -1;
+    }
+    return -1;
+}
+
+Integer TSynEditSubClass::OutdentColumn(Integer ALine, Integer AColumn) const
+{
+    for (Integer I = ALine - 1; I >= 0; --I) {
+        const UnicodeString& S = Line(I);
+        if (!HoldsText(S)) continue;
+        const Integer Indent = CellColumn(S, Integer(Indentation(S).size()), FTabWidth);
+        if (Indent < AColumn) return Indent;
+    }
+    return 0;
+}
+
+UnicodeString TSynEditSubClass::Blanks(Integer AFrom, Integer ATo) const
+{
+    UnicodeString Result;
     if (!FOptions.Contains(TSynEditorOption::eoTabsToSpaces))
-        return EditRange(BlockBegin(), BlockEnd(), u"\t", TSynEditUndoCommand::ukOther);
-    const Integer Column = BlockBegin().Char;
-    const Integer Spaces = FTabWidth - Column % FTabWidth;
-    EditRange(BlockBegin(), BlockEnd(), UnicodeString(Spaces, u' '), TSynEditUndoCommand::ukOther);
+        for (Integer Stop = (AFrom / FTabWidth + 1) * FTabWidth; Stop <= ATo; Stop += FTabWidth) {
+            Result += u'\t';
+            AFrom = Stop;
+        }
+    Result.append(std::max(ATo - AFrom, 0), u' ');
+    return Result;
 }
 
 void TSynEditSubClass::IndentLines(bool AIndent)

@@ -14,6 +14,14 @@
 // past a line's end. A caret at a wrap point shows at the start of the next row, or at the end of the
 // row before when CaretAtRowEnd (End there, a click behind that row's text).
 //
+// Tabs: Tab fills the gap to the next tab stop with a tab, or with spaces under eoTabsToSpaces. With
+// eoSmartTabs it goes instead to the column of the next word start on the nearest line above that holds
+// text, when that line has one right of the caret; the gap is then tabs as far as the stops reach and
+// spaces for the rest (spaces only under eoTabsToSpaces). With eoSmartTabDelete, Backspace in a line's
+// leading blanks goes back to the indentation of the nearest line above that holds text and is indented
+// less (column 0 when none is), replacing a tab it cuts into by spaces. Columns here are character cells:
+// a tab reaches the next stop. Each is one undoable change.
+//
 // Highlighting: the highlighter's range state is kept at every line start, scanned lazily up to the last
 // line drawn; an edit re-scans from its first line until a line starts in the state it had before.
 //
@@ -42,7 +50,7 @@ class TSynMemo;
 class TZOLTimer;
 
 RTL_ENUM(TSynEditorOption, eoAutoIndent, eoDragDropEditing, eoEnhanceEndKey, eoGroupUndo, eoScrollPastEol,
-         eoShowScrollHint, eoTabIndent, eoTabsToSpaces);
+         eoShowScrollHint, eoSmartTabDelete, eoSmartTabs, eoTabIndent, eoTabsToSpaces);
 using TSynEditorOptions = TSet<TSynEditorOption>;
 
 // Change flags of the edit's engine, beside the framework's.
@@ -442,6 +450,12 @@ private:
     void DeleteChar(bool AForward, bool AWord);
     void InsertLineBreak();
     void InsertTab();
+    // With eoSmartTabs: the cell column of the word start that Tab goes to from AColumn; -1 when none.
+    [[nodiscard]] Integer SmartTabColumn(Integer ALine, Integer AColumn) const;
+    // With eoSmartTabDelete: the cell column that Backspace at AColumn in leading blanks goes back to.
+    [[nodiscard]] Integer OutdentColumn(Integer ALine, Integer AColumn) const;
+    // The blanks that fill the cells [AFrom, ATo).
+    [[nodiscard]] UnicodeString Blanks(Integer AFrom, Integer ATo) const;
     // Indents (or unindents) every line of the selection by the tab width.
     void IndentLines(bool AIndent);
     void TypeChar(Char C);

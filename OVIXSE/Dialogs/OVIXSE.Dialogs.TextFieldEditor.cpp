@@ -156,7 +156,7 @@ void TOVIXSETextFieldEditorDialog::CreateControls()
     SynEdit->SetRightEdge(0);
     using O = TSynEditorOption;
     SynEdit->SetOptions({O::eoAutoIndent, O::eoDragDropEditing, O::eoEnhanceEndKey, O::eoGroupUndo,
-                         O::eoScrollPastEol, O::eoTabsToSpaces});
+                         O::eoScrollPastEol, O::eoSmartTabDelete, O::eoSmartTabs, O::eoTabsToSpaces});
     SynEdit->SetPopupMenu(pmContext);
     SynEdit->SetOnChange(TNotifyEvent(this, &C::SynEditChange));
     SynEdit->SetParent(this);

@@ -271,6 +271,93 @@ TEST_F(CodeEdits, AutoIndentCarriesTheLeadingBlanks)
     }
 }
 
+TEST_F(CodeEdits, SmartTabsGoUnderTheNextWordOfTheLineAboveInOneStep)
+{
+    Memo->SetWantTabs(true);
+    Memo->SetTabWidth(4);
+    using O = TSynEditorOption;
+    const TSynEditorOptions Smart{O::eoSmartTabs}, SmartSpaces{O::eoSmartTabs, O::eoTabsToSpaces};
+    const struct
+    {
+        TSynEditorOptions Options;
+        UnicodeString Text;
+        TBufferCoord Caret;
+        UnicodeString Result;
+        TBufferCoord NewCaret;
+    } Cases[] = {
+        {SmartSpaces, u"abc  defg hi\r\n", {0, 1}, u"abc  defg hi\r\n     ", {5, 1}},
+        {SmartSpaces, u"abc  defg hi\r\nabcde", {5, 1}, u"abc  defg hi\r\nabcde     ", {10, 1}},
+        // Tabs as far as the stops reach, spaces for the rest.
+        {Smart, u"abc  defg hi\r\nab", {2, 1}, u"abc  defg hi\r\nab\t ", {4, 1}},
+        {Smart, u"\tfoo\r\n", {0, 1}, u"\tfoo\r\n\t", {1, 1}},
+        // The cells of a tab before the caret count.
+        {SmartSpaces, u"a   b   c\r\n\t", {1, 1}, u"a   b   c\r\n\t    ", {5, 1}},
+        // Beyond the end of the line above, and without a line above: the next tab stop.
+        {SmartSpaces, u"abc\r\nxyz", {3, 1}, u"abc\r\nxyz ", {4, 1}},
+        {Smart, u"abc\r\nxyz", {3, 1}, u"abc\r\nxyz\t", {4, 1}},
+        {SmartSpaces, u"ab", {1, 0}, u"a   b", {4, 0}},
+        // Lines without text between are passed over.
+        {SmartSpaces, u"  foo bar\r\n\r\n   \r\nabc", {3, 3}, u"  foo bar\r\n\r\n   \r\nabc   ", {6, 3}},
+        {{O::eoTabsToSpaces}, u"abc  defg hi\r\n", {0, 1}, u"abc  defg hi\r\n    ", {4, 1}},
+    };
+    for (const auto& C : Cases) {
+        Memo->SetOptions(C.Options);
+        Start(C.Text, C.Caret);
+        Press(VK_TAB);
+        EXPECT_EQ(Text(), C.Result) << UTF8Encode(C.Text);
+        EXPECT_EQ(Edit()->CaretXY(), C.NewCaret) << UTF8Encode(C.Text);
+        Undo();
+        EXPECT_EQ(Text(), C.Text) << UTF8Encode(C.Text);
+        EXPECT_EQ(Edit()->CaretXY(), C.Caret) << UTF8Encode(C.Text);
+        EXPECT_FALSE(Edit()->CanUndo()) << UTF8Encode(C.Text);
+    }
+}
+
+TEST_F(CodeEdits, SmartTabDeleteGoesBackToTheIndentationOfTheLinesAbove)
+{
+    Memo->SetTabWidth(4);
+    Memo->SetOptions({TSynEditorOption::eoSmartTabDelete});
+    const struct
+    {
+        UnicodeString Text;
+        TBufferCoord Caret;
+        UnicodeString Result;
+        TBufferCoord NewCaret;
+    } Cases[] = {
+        {u"a\r\n  b\r\n      c\r\n        d", {8, 3}, u"a\r\n  b\r\n      c\r\n      d", {6, 3}},
+        {u"a\r\n  b\r\n      c\r\n        d", {6, 3}, u"a\r\n  b\r\n      c\r\n    d", {2, 3}},
+        {u"    a\r\n    b", {4, 1}, u"    a\r\nb", {0, 1}},
+        // Lines without text are passed over; a tab cut into leaves spaces.
+        {u"  a\r\n\r\n   \r\n    b", {4, 3}, u"  a\r\n\r\n   \r\n  b", {2, 3}},
+        {u"  a\r\n\tb", {1, 1}, u"  a\r\n  b", {2, 1}},
+        // Elsewhere one character; at column 0 the lines join.
+        {u"x\r\n  ab  cd", {6, 1}, u"x\r\n  ab cd", {5, 1}},
+        {u"a\r\n b", {0, 1}, u"a b", {1, 0}},
+    };
+    for (const auto& C : Cases) {
+        Start(C.Text, C.Caret);
+        Press(VK_BACK);
+        EXPECT_EQ(Text(), C.Result) << UTF8Encode(C.Text);
+        EXPECT_EQ(Edit()->CaretXY(), C.NewCaret) << UTF8Encode(C.Text);
+        Undo();
+        EXPECT_EQ(Text(), C.Text) << UTF8Encode(C.Text);
+        EXPECT_EQ(Edit()->CaretXY(), C.Caret) << UTF8Encode(C.Text);
+        EXPECT_FALSE(Edit()->CanUndo()) << UTF8Encode(C.Text);
+    }
+    // Level by level, each its own step; without the option one character.
+    Start(u"a\r\n  b\r\n      c\r\n        d", {8, 3});
+    for (const UnicodeString Expected : {u"      d", u"  d", u"d"}) {
+        Press(VK_BACK);
+        EXPECT_EQ(Memo->Lines()->Get(3), Expected);
+    }
+    Undo();
+    Undo();
+    EXPECT_EQ(Memo->Lines()->Get(3), u"      d");
+    Memo->SetOptions({});
+    Press(VK_BACK);
+    EXPECT_EQ(Memo->Lines()->Get(3), u"     d");
+}
+
 TEST_F(CodeEdits, EnhancedEndStopsBehindTheTextFirst)
 {
     Start(u"ab  ");
@@ -551,6 +638,26 @@ TEST_F(WrappedEdits, ResizingAndEditingWrapAgainAndNothingScrollsSideways)
     PumpMessages();
     EXPECT_EQ(Edit()->RowCount(), 41);
     EXPECT_EQ(View->ViewportY(), 41 * LH() - View->ClientBounds().Height());
+}
+
+TEST_F(WrappedEdits, SmartTabsAndSmartTabDeleteGoByLinesNotRows)
+{
+    Memo->SetWantTabs(true);
+    Memo->SetOptions({TSynEditorOption::eoSmartTabs, TSynEditorOption::eoSmartTabDelete,
+                      TSynEditorOption::eoTabsToSpaces});
+    WrapAt(10);
+    // Line 0 shows as "aaaa bbbb " and "cccc dd"; its words count at their columns in the line.
+    Start(u"aaaa bbbb cccc dd\r\nx", {0, 1});
+    Press(VK_TAB);
+    Press(VK_TAB);
+    Press(VK_TAB);
+    EXPECT_EQ(Memo->Lines()->Get(1), u"               x");
+    EXPECT_EQ(Edit()->WrapPoints(1), (std::vector<Integer>{15}));
+    EXPECT_EQ(Edit()->PositionToRow(Edit()->CaretXY()), 3);
+    Press(VK_BACK);
+    EXPECT_EQ(Memo->Lines()->Get(1), u"x");
+    EXPECT_EQ(Edit()->RowCount(), 3);
+    EXPECT_EQ(Edit()->PositionToRow(Edit()->CaretXY()), 2);
 }
 
 TEST_F(WrappedEdits, ASelectionAndTheGutterPaintByRows)
