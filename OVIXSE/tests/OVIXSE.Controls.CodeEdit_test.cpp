@@ -105,6 +105,20 @@ protected:
     }
     UnicodeString Text() const { return Edit()->Text(); }
     void Undo() { Press('Z', {VK_LCONTROL}); }
+    // AKey on AText with the caret at ACaret gives AResult and ANewCaret; one undo takes it all back.
+    void ExpectOneStep(Word AKey, const UnicodeString& AText, TBufferCoord ACaret, const UnicodeString& AResult,
+                       TBufferCoord ANewCaret)
+    {
+        const UTF8String What = UTF8Encode(AText);
+        Start(AText, ACaret);
+        Press(AKey);
+        EXPECT_EQ(Text(), AResult) << What;
+        EXPECT_EQ(Edit()->CaretXY(), ANewCaret) << What;
+        Undo();
+        EXPECT_EQ(Text(), AText) << What;
+        EXPECT_EQ(Edit()->CaretXY(), ACaret) << What;
+        EXPECT_FALSE(Edit()->CanUndo()) << What;
+    }
     void Redo() { Press('Z', {VK_LCONTROL, VK_LSHIFT}); }
 
     std::unique_ptr<TForm> Form;
@@ -302,14 +316,7 @@ TEST_F(CodeEdits, SmartTabsGoUnderTheNextWordOfTheLineAboveInOneStep)
     };
     for (const auto& C : Cases) {
         Memo->SetOptions(C.Options);
-        Start(C.Text, C.Caret);
-        Press(VK_TAB);
-        EXPECT_EQ(Text(), C.Result) << UTF8Encode(C.Text);
-        EXPECT_EQ(Edit()->CaretXY(), C.NewCaret) << UTF8Encode(C.Text);
-        Undo();
-        EXPECT_EQ(Text(), C.Text) << UTF8Encode(C.Text);
-        EXPECT_EQ(Edit()->CaretXY(), C.Caret) << UTF8Encode(C.Text);
-        EXPECT_FALSE(Edit()->CanUndo()) << UTF8Encode(C.Text);
+        ExpectOneStep(VK_TAB, C.Text, C.Caret, C.Result, C.NewCaret);
     }
 }
 
@@ -334,16 +341,8 @@ TEST_F(CodeEdits, SmartTabDeleteGoesBackToTheIndentationOfTheLinesAbove)
         {u"x\r\n  ab  cd", {6, 1}, u"x\r\n  ab cd", {5, 1}},
         {u"a\r\n b", {0, 1}, u"a b", {1, 0}},
     };
-    for (const auto& C : Cases) {
-        Start(C.Text, C.Caret);
-        Press(VK_BACK);
-        EXPECT_EQ(Text(), C.Result) << UTF8Encode(C.Text);
-        EXPECT_EQ(Edit()->CaretXY(), C.NewCaret) << UTF8Encode(C.Text);
-        Undo();
-        EXPECT_EQ(Text(), C.Text) << UTF8Encode(C.Text);
-        EXPECT_EQ(Edit()->CaretXY(), C.Caret) << UTF8Encode(C.Text);
-        EXPECT_FALSE(Edit()->CanUndo()) << UTF8Encode(C.Text);
-    }
+    for (const auto& C : Cases)
+        ExpectOneStep(VK_BACK, C.Text, C.Caret, C.Result, C.NewCaret);
     // Level by level, each its own step; without the option one character.
     Start(u"a\r\n  b\r\n      c\r\n        d", {8, 3});
     for (const UnicodeString Expected : {u"      d", u"  d", u"d"}) {
