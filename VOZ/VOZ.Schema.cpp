@@ -262,13 +262,25 @@ void TVOZSchema::LoadProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropI
 
 void TVOZSchema::SaveProperties(TObject* AObject, TZOLXMLNode* ANode, const UnicodeString& APath)
 {
-    std::span<const TPropInfo* const> List;
-    if (!TRTTI::GetProperties(AObject, List)) return;
-    for (const TPropInfo* Prop : List) {
-        if (IsEventProperty(Prop) || IsHiddenProperty(AObject, Prop)) continue;
+    for (const TPropInfo* Prop : SavedProperties(AObject)) {
         if (!FStoreAll && !Prop->IsStored(AObject)) continue;
         SaveProperty(AObject, ANode, Prop, APath);
     }
+}
+
+const std::vector<const TPropInfo*>& TVOZSchema::SavedProperties(TObject* AObject)
+{
+    const TClass Class = AObject->ClassType();
+    if (FLastSaved && FLastSaved->first == Class) return FLastSaved->second;
+    const auto [Entry, Added] = FSavedProperties.try_emplace(Class);
+    if (Added) {
+        std::span<const TPropInfo* const> List;
+        if (TRTTI::GetProperties(AObject, List))
+            for (const TPropInfo* Prop : List)
+                if (!IsEventProperty(Prop) && !IsHiddenProperty(AObject, Prop)) Entry->second.push_back(Prop);
+    }
+    FLastSaved = &*Entry;
+    return Entry->second;
 }
 
 void TVOZSchema::SaveProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp,
@@ -372,14 +384,14 @@ const TVOZSchemaClassAdapter* TVOZSchema::FindClassAdapter(const TObject* AObjec
 TZOLXMLNode* TVOZSchema::AddProperty(TZOLXMLNode* ANode, UnicodeStringView AName)
 {
     TZOLXMLNode* Child = ANode->Add(u"property");
-    Child->Attributes()->SetValue(u"name", AName);
+    Child->Attributes()->Add(u"name", AName);
     return Child;
 }
 
 TZOLXMLNode* TVOZSchema::AddProperty(TZOLXMLNode* ANode, UnicodeStringView AName, UnicodeStringView AValue)
 {
     TZOLXMLNode* Child = AddProperty(ANode, AName);
-    Child->Attributes()->SetValue(u"value", AValue);
+    Child->Attributes()->Add(u"value", AValue);
     return Child;
 }
 

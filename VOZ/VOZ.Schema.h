@@ -17,6 +17,7 @@
 #include "RTL.Classes.h"
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class TPropInfo;
@@ -286,9 +287,16 @@ public:
     [[nodiscard]] static UnicodeString GenerateID();
 
 private:
+    using TSavedProperties = std::unordered_map<TClass, std::vector<const TPropInfo*>>;
+
     void LoadProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp);
+    // The published properties of the object's class that are neither events nor hidden, in order.
+    [[nodiscard]] const std::vector<const TPropInfo*>& SavedProperties(TObject* AObject);
 
     TVOZSkinResources* FResources;
+    // Made per class as objects are saved; the class of the last save is looked up first.
+    TSavedProperties FSavedProperties;
+    TSavedProperties::value_type* FLastSaved = nullptr;
     std::vector<TLink> FLinks;
     bool FStoreAll = false;
 };

@@ -43,7 +43,7 @@ UnicodeString SizeText(double AValue, const UnicodeString& AUnit)
 
 UnicodeString zoPointToString(const TPoint& APoint)
 {
-    return Format(u"%d,%d", {APoint.X, APoint.Y});
+    return IntToStr(APoint.X) + u',' + IntToStr(APoint.Y);
 }
 
 TPoint zoStringToPoint(UnicodeStringView S)
@@ -54,7 +54,12 @@ TPoint zoStringToPoint(UnicodeStringView S)
 
 UnicodeString zoRectToString(const TRect& ARect)
 {
-    return Format(u"%d,%d,%d,%d", {ARect.Left, ARect.Top, ARect.Right, ARect.Bottom});
+    UnicodeString Text = IntToStr(ARect.Left);
+    for (const Integer Value : {ARect.Top, ARect.Right, ARect.Bottom}) {
+        Text += u',';
+        Text += IntToStr(Value);
+    }
+    return Text;
 }
 
 TRect zoStringToRect(UnicodeStringView S)

@@ -94,6 +94,7 @@ bool TRTTI::TryGetPropValueAsString(TObject* AObj, const TPropInfo* AProp, Unico
 {
     AText.clear();
     if (!AProp) return false;
+    if (AObj && TryGetPlainText(AObj, AProp, AText)) return true;
     const Variant Value = GetPropValueAsVariant(AObj, AProp, true);
     if (IsDateTimeType(AProp->PropType()))
         AText = DateTimeToStr(VarToDateTime(Value));
@@ -102,6 +103,65 @@ bool TRTTI::TryGetPropValueAsString(TObject* AObj, const TPropInfo* AProp, Unico
     else
         AText = VarToStr(Value);
     return true;
+}
+
+// The text of the variant GetPropValueAsVariant gives, made without it, for the kinds that are stored most.
+bool TRTTI::TryGetPlainText(TObject* AObj, const TPropInfo* AProp, UnicodeString& AText)
+{
+    const TTypeInfo* Type = AProp->PropType();
+    switch (Type->Kind) {
+    case TTypeKind::tkInteger: {
+        const Int64 Value = AProp->GetOrd(AObj);
+        if (IsCardinalType(Type)) {
+            AText = IntToStr(Int64(Cardinal(Value)));
+            return true;
+        }
+        switch (Type->OrdType) {
+        case TOrdType::otSByte:
+            AText = IntToStr(Int64(static_cast<signed char>(Value)));
+            break;
+        case TOrdType::otUByte:
+            AText = IntToStr(Int64(static_cast<unsigned char>(Value)));
+            break;
+        case TOrdType::otSWord:
+            AText = IntToStr(Int64(static_cast<short>(Value)));
+            break;
+        case TOrdType::otUWord:
+            AText = IntToStr(Int64(static_cast<unsigned short>(Value)));
+            break;
+        case TOrdType::otULong:
+            AText = IntToStr(Int64(static_cast<unsigned>(Value)));
+            break;
+        default:
+            AText = IntToStr(Int64(static_cast<int>(Value)));
+        }
+        return true;
+    }
+    case TTypeKind::tkInt64:
+    case TTypeKind::tkSet:
+        AText = RTLDetail::OrdToText(Type, AProp->GetOrd(AObj));
+        return true;
+    case TTypeKind::tkEnumeration: {
+        const Int64 Value = AProp->GetOrd(AObj);
+        if (Type == TypeInfo<bool>())
+            AText = Value != 0 ? u"True" : u"False";
+        else
+            AText = RTLDetail::OrdToText(Type, Value);
+        return true;
+    }
+    case TTypeKind::tkUString:
+        AText = AProp->GetStr(AObj);
+        return true;
+    case TTypeKind::tkFloat:
+        if (IsDateTimeType(Type)) return false;
+        if (Type->FloatType == TFloatType::ftSingle)
+            AText = FloatToText(double(float(AProp->GetFloat(AObj))));
+        else
+            AText = FloatToText(AProp->GetFloat(AObj));
+        return true;
+    default:
+        return false;
+    }
 }
 
 Variant TRTTI::GetPropValueAsVariant(TObject* AObj, const TPropInfo* AProp, bool APreferStrings)

@@ -110,6 +110,8 @@ public:
                                                               TClass AAttributeClass, bool AInherited);
 
 private:
+    // False for the kinds left to the variant.
+    static bool TryGetPlainText(TObject* AObj, const TPropInfo* AProp, UnicodeString& AText);
     [[nodiscard]] static TObject* ClassPropertyObject(TObject* AObj, const TPropInfo* AProp,
                                                       TMemberVisibilities AVisibility);
 };
