@@ -97,17 +97,88 @@ private:
     Byte* FPageEnd = nullptr;
     Byte* FBlockEnd = nullptr;
     size_t FBlockPages = FirstBlockPages;
-    std::vector<void*> FBlocks;
+    // Each block with its size.
+    std::vector<std::pair<void*, size_t>> FBlocks;
     TChunk FChunks{&FChunks, &FChunks};
     TFreePiece* FFree[MaxSmall / Granule] = {};
 };
+
+namespace {
+
+// Blocks of freed arenas, kept for the thread's next documents: a block fresh from the system costs a page
+// fault for every page it is first written at. Trivially destructible, so that an arena freed while the
+// thread ends, after the cache was emptied, still finds it (and frees its blocks itself).
+struct TBlockCache
+{
+    static constexpr Integer MaxBlocks = 32;
+    static constexpr size_t MaxBytes = size_t(16) << 20;
+
+    void* Blocks[MaxBlocks];
+    size_t Sizes[MaxBlocks];
+    Integer Count;
+    size_t Bytes;
+    bool Closed;
+};
+
+thread_local TBlockCache BlockCache;
+
+void FreeBlock(void* ABlock) noexcept
+{
+    ::operator delete(ABlock, std::align_val_t(TZOLXMLArena::PageSize));
+}
+
+// Empties the cache when the thread ends.
+struct TBlockCacheCloser
+{
+    TBlockCacheCloser() = default;
+    TBlockCacheCloser(const TBlockCacheCloser&) = delete;
+    TBlockCacheCloser& operator=(const TBlockCacheCloser&) = delete;
+    ~TBlockCacheCloser()
+    {
+        BlockCache.Closed = true;
+        while (BlockCache.Count > 0)
+            FreeBlock(BlockCache.Blocks[--BlockCache.Count]);
+        BlockCache.Bytes = 0;
+    }
+};
+
+void* TakeBlock(size_t ASize)
+{
+    TBlockCache& Cache = BlockCache;
+    for (Integer I = Cache.Count - 1; I >= 0; --I)
+        if (Cache.Sizes[I] == ASize) {
+            void* Block = Cache.Blocks[I];
+            --Cache.Count;
+            Cache.Blocks[I] = Cache.Blocks[Cache.Count];
+            Cache.Sizes[I] = Cache.Sizes[Cache.Count];
+            Cache.Bytes -= ASize;
+            return Block;
+        }
+    return ::operator new(ASize, std::align_val_t(TZOLXMLArena::PageSize));
+}
+
+void GiveBlock(void* ABlock, size_t ASize) noexcept
+{
+    static thread_local TBlockCacheCloser Closer;
+    TBlockCache& Cache = BlockCache;
+    if (Cache.Closed || Cache.Count == TBlockCache::MaxBlocks || Cache.Bytes + ASize > TBlockCache::MaxBytes) {
+        FreeBlock(ABlock);
+        return;
+    }
+    Cache.Blocks[Cache.Count] = ABlock;
+    Cache.Sizes[Cache.Count] = ASize;
+    ++Cache.Count;
+    Cache.Bytes += ASize;
+}
+
+} // namespace
 
 TZOLXMLArena::~TZOLXMLArena()
 {
     for (TChunk* Chunk = FChunks.Next; Chunk != &FChunks;)
         ::operator delete(std::exchange(Chunk, Chunk->Next));
-    for (void* Block : FBlocks)
-        ::operator delete(Block, std::align_val_t(PageSize));
+    for (const auto& [Block, Size] : FBlocks)
+        GiveBlock(Block, Size);
 }
 
 void* TZOLXMLArena::Allocate(size_t ASize)
@@ -130,11 +201,11 @@ void* TZOLXMLArena::AllocatePage()
 {
     if (FPageEnd == FBlockEnd) {
         const size_t Size = FBlockPages * PageSize;
-        auto* Block = static_cast<Byte*>(::operator new(Size, std::align_val_t(PageSize)));
+        auto* Block = static_cast<Byte*>(TakeBlock(Size));
         try {
-            FBlocks.push_back(Block);
+            FBlocks.emplace_back(Block, Size);
         } catch (...) {
-            ::operator delete(Block, std::align_val_t(PageSize));
+            GiveBlock(Block, Size);
             throw;
         }
         FPageEnd = Block;
