@@ -117,8 +117,8 @@ void TVOZAnnotations::Load(TZOLXMLNode* ANode)
 void TVOZAnnotations::Save(TZOLXMLNode* ANode)
 {
     for (const auto& [Name, Value] : FItems) {
-        TZOLXMLNode* Item = ANode->Add(u"item");
-        Item->Attributes()->SetValue(u"name", Name);
+        TZOLXMLNode* Item = ANode->Add(TZOLXMLStaticName(u"item"));
+        Item->Attributes()->Add(TZOLXMLStaticName(u"name"), Name);
         Item->SetNodeValue(Value);
     }
 }
@@ -186,12 +186,12 @@ void TVOZSchema::SaveObject(TObject* AObject, TZOLXMLNode* ANode)
 {
     if (!FResources || !FResources->Optimized())
         if (TInterfacePtr<IVOZAnnotations> Annotations; Supports(AObject, Annotations))
-            Annotations->Save(ANode->Add(u"annotations"));
+            Annotations->Save(ANode->Add(TZOLXMLStaticName(u"annotations")));
     if (TInterfacePtr<IVOZSchemaCustomStoring> Storing; Supports(AObject, Storing)) {
         if (FStoreAll || Storing->NeedsStoring()) Storing->Save(ANode, this);
         return;
     }
-    TZOLXMLNode* Properties = ANode->Add(u"properties");
+    TZOLXMLNode* Properties = ANode->Add(TZOLXMLStaticName(u"properties"));
     SaveProperties(AObject, Properties, PathPrefixOf(AObject) + u".");
     RemoveIfEmpty(Properties, true);
 }
@@ -383,15 +383,15 @@ const TVOZSchemaClassAdapter* TVOZSchema::FindClassAdapter(const TObject* AObjec
 
 TZOLXMLNode* TVOZSchema::AddProperty(TZOLXMLNode* ANode, UnicodeStringView AName)
 {
-    TZOLXMLNode* Child = ANode->Add(u"property");
-    Child->Attributes()->Add(u"name", AName);
+    TZOLXMLNode* Child = ANode->Add(TZOLXMLStaticName(u"property"));
+    Child->Attributes()->Add(TZOLXMLStaticName(u"name"), AName);
     return Child;
 }
 
 TZOLXMLNode* TVOZSchema::AddProperty(TZOLXMLNode* ANode, UnicodeStringView AName, UnicodeStringView AValue)
 {
     TZOLXMLNode* Child = AddProperty(ANode, AName);
-    Child->Attributes()->Add(u"value", AValue);
+    Child->Attributes()->Add(TZOLXMLStaticName(u"value"), AValue);
     return Child;
 }
 

@@ -234,16 +234,25 @@ void TZOLXMLRawWriter::WriteStartDocument(TZOLXMLStandalone AStandalone)
 void TZOLXMLRawWriter::WriteStartElement(UnicodeStringView APrefix, UnicodeStringView ALocalName)
 {
     Require(!ALocalName.empty());
-    if (FState == TState::Start && !FOmitXmlDeclaration) WriteStartDocument(TZOLXMLStandalone::xsOmit);
-    Advance(TToken::StartElement);
-    if (FElements.empty() ? !FOmitXmlDeclaration : FIndent) WriteIndent();
+    // Below the root, the state machine's step is known.
+    if (FState == TState::StartTag || FState == TState::Content) {
+        if (FState == TState::StartTag) PutChar(u'>');
+        FState = TState::StartTag;
+        if (FIndent) WriteIndent();
+    } else {
+        if (FState == TState::Start && !FOmitXmlDeclaration) WriteStartDocument(TZOLXMLStandalone::xsOmit);
+        Advance(TToken::StartElement);
+        if (FElements.empty() ? !FOmitXmlDeclaration : FIndent) WriteIndent();
+    }
     ++FIndentLevel;
     PutChar(u'<');
     WriteQualifiedName(APrefix, ALocalName);
     // The names of the open elements follow each other in one buffer.
-    FElements.push_back({Integer(FElementNames.size()), Integer(APrefix.size()), Integer(ALocalName.size())});
-    FElementNames.insert(FElementNames.end(), APrefix.begin(), APrefix.end());
-    FElementNames.insert(FElementNames.end(), ALocalName.begin(), ALocalName.end());
+    const size_t Start = FElementNames.size();
+    FElements.push_back({Integer(Start), Integer(APrefix.size()), Integer(ALocalName.size())});
+    FElementNames.resize(Start + APrefix.size() + ALocalName.size());
+    std::copy(APrefix.begin(), APrefix.end(), FElementNames.begin() + std::ptrdiff_t(Start));
+    std::copy(ALocalName.begin(), ALocalName.end(), FElementNames.begin() + std::ptrdiff_t(Start + APrefix.size()));
 }
 
 void TZOLXMLRawWriter::WriteEndElement()
@@ -259,7 +268,11 @@ void TZOLXMLRawWriter::WriteFullEndElement()
 void TZOLXMLRawWriter::EndElement(bool AFull)
 {
     if (AFull && FState == TState::StartTag) PutChar(u'>');
-    Advance(TToken::EndElement);
+    // Below the root an end leads to content without a check.
+    if ((FState == TState::StartTag || FState == TState::Content) && FElements.size() > 1)
+        FState = TState::Content;
+    else
+        Advance(TToken::EndElement);
     --FIndentLevel;
     const TElement Element = FElements.back();
     FElements.pop_back();
@@ -285,6 +298,23 @@ void TZOLXMLRawWriter::WriteStartAttribute(UnicodeStringView APrefix, UnicodeStr
     PutChar(u' ');
     WriteQualifiedName(APrefix, ALocalName);
     PutMarkup(u"=\"");
+}
+
+void TZOLXMLRawWriter::WriteAttributeString(UnicodeStringView ALocalName, UnicodeStringView AValue)
+{
+    if (FState != TState::StartTag || ALocalName.empty()) {
+        TZOLXMLWriter::WriteAttributeString({}, ALocalName, AValue);
+        return;
+    }
+    FState = TState::AttributeStarted;
+    if (FNewLineOnAttributes) WriteIndent();
+    PutChar(u' ');
+    WriteName(ALocalName);
+    PutMarkup(u"=\"");
+    FState = TState::AttributeValue;
+    if (!AValue.empty()) WriteText<TTextKind::AttributeText>(AValue.data(), AValue.data() + AValue.size());
+    FState = TState::StartTag;
+    PutChar(u'"');
 }
 
 void TZOLXMLRawWriter::WriteEndAttribute()

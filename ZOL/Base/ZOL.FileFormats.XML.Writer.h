@@ -126,7 +126,10 @@ public:
     TZOLXMLRawWriter(TStream* AStream, const TZOLXMLWriterSettings& ASettings);
     ~TZOLXMLRawWriter() override;
 
+    using TZOLXMLWriter::WriteAttributeString;
     using TZOLXMLWriter::WriteStartElement;
+    // The text and states of the three steps of the helper, taken in one in a start tag.
+    void WriteAttributeString(UnicodeStringView ALocalName, UnicodeStringView AValue);
     [[nodiscard]] TZOLXMLWriteState GetWriteState() override;
     void WriteStartDocument(TZOLXMLStandalone AStandalone) override;
     void WriteEndDocument() override {}

@@ -416,6 +416,14 @@ TZOLXMLAttribute* TZOLXMLAttributes::Add(UnicodeStringView AName, UnicodeStringV
     Attribute->Value = AValue;
     return Attribute;
 }
+TZOLXMLAttribute* TZOLXMLAttributes::Add(TZOLXMLStaticName AName, UnicodeStringView AValue)
+{
+    TZOLXMLAttribute* Attribute = Append();
+    Attribute->Name.Refer(AName);
+    Attribute->Value = AValue;
+    return Attribute;
+}
+
 TZOLXMLAttribute* TZOLXMLAttributes::AddInteger(UnicodeStringView AName, Integer AValue)
 {
     return Add(AName, IntToStr(AValue));
@@ -640,6 +648,22 @@ void TZOLXMLNode::FreeChildren(TZOLXMLDocument* APlace) noexcept
 
 TZOLXMLNode* TZOLXMLNode::Add(UnicodeStringView AName)
 {
+    TZOLXMLNode* Node = AddChild();
+    Node->FNodeName = AName;
+    return Node;
+}
+
+TZOLXMLNode* TZOLXMLNode::Add(TZOLXMLStaticName AName)
+{
+    // A document checks its roots.
+    if (FFlags & fDocument) return Add(AName.View());
+    TZOLXMLNode* Node = AddChild();
+    Node->FNodeName.Refer(AName);
+    return Node;
+}
+
+TZOLXMLNode* TZOLXMLNode::AddChild()
+{
     MakeRoom();
     TZOLXMLNode* Node;
     if (TZOLXMLDocument* Place = PlaceOf(this)) {
@@ -651,7 +675,6 @@ TZOLXMLNode* TZOLXMLNode::Add(UnicodeStringView AName)
         Node = TZOLXMLNode::Create(this);
     }
     AppendChild(Node);
-    Node->FNodeName = AName;
     return Node;
 }
 

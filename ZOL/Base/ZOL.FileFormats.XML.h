@@ -70,6 +70,18 @@ using TZOLXMLNodeProc = std::function<void(TZOLXMLNode* ANode)>;
 
 // ---- Texts ----
 
+// A name in static storage (a string literal), which a node or attribute then refers to instead of a copy.
+class TZOLXMLStaticName
+{
+public:
+    template <size_t N> explicit consteval TZOLXMLStaticName(const Char (&AText)[N]) : FText(AText, N - 1) {}
+
+    [[nodiscard]] constexpr UnicodeStringView View() const noexcept { return FText; }
+
+private:
+    UnicodeStringView FText;
+};
+
 // The text of a name or value of the model: UTF-16 code units kept in the arena of the object it belongs
 // to, or on the heap for an object of no document. It reads as a UnicodeStringView or a UnicodeString and
 // compares with both; assigning copies the characters into the text's own memory, and a copy made from it
@@ -111,6 +123,13 @@ private:
     // A text whose memory comes from the arena of the page it lies in.
     explicit TZOLXMLString(TInArena) : FInArena(true) {}
     void Assign(UnicodeStringView AText);
+    // The text is not copied: it has no capacity, so the next non-empty Assign allocates.
+    void Refer(TZOLXMLStaticName AName) noexcept
+    {
+        Release();
+        FData = const_cast<Char*>(AName.View().data());
+        FLength = Cardinal(AName.View().size());
+    }
     void Release() noexcept;
 
     Char* FData = nullptr;
@@ -180,6 +199,7 @@ public:
 
     TZOLXMLAttribute* AddNew();
     TZOLXMLAttribute* Add(UnicodeStringView AName, UnicodeStringView AValue);
+    TZOLXMLAttribute* Add(TZOLXMLStaticName AName, UnicodeStringView AValue);
     TZOLXMLAttribute* AddInteger(UnicodeStringView AName, Integer AValue);
     TZOLXMLAttribute* AddBoolean(UnicodeStringView AName, bool AValue);
     void Assign(const TZOLXMLAttributes* ASource);
@@ -251,6 +271,8 @@ public:
     TZOLXMLNode& operator=(const TZOLXMLNode&) = delete;
 
     virtual TZOLXMLNode* Add(UnicodeStringView AName);
+    // As Add, the name kept without a copy.
+    TZOLXMLNode* Add(TZOLXMLStaticName AName);
     // Frees the children; name, value and attributes stay.
     virtual void Clear();
     // A deep copy: Clear, the attributes, then each child added (with the empty name) and assigned, then
@@ -318,6 +340,8 @@ private:
     };
 
     TZOLXMLNode(TZOLXMLString::TInArena AInArena, TZOLXMLNode* AParent);
+    // A new last child without a name.
+    TZOLXMLNode* AddChild();
     // The document whose tree holds ANode (a document holds itself), or nil.
     [[nodiscard]] static TZOLXMLDocument* PlaceOf(const TZOLXMLNode* ANode);
     // The counts of the arenas and documents as ANode leaves AFrom's tree or enters ATo's (either may be
@@ -375,6 +399,7 @@ public:
     [[nodiscard]] static TZOLXMLDocument* CreateFromFile(const UnicodeString& AFileName);
     [[nodiscard]] static TZOLXMLDocument* CreateFromStream(TStream* AStream);
 
+    using TZOLXMLNode::Add;
     // Raises EZOLXMLDocument "Only one Root available" for a second root unless AllowMultipleRoots.
     TZOLXMLNode* Add(UnicodeStringView AName) override;
     // A tree of the document's own nodes only is released with the arena, without visiting its nodes.
