@@ -72,6 +72,8 @@ struct TAdapterRegistry
 {
     TZOLClassMap<const TVOZSchemaClassAdapter*> Map;
     std::vector<std::unique_ptr<TVOZSchemaClassAdapter>> Adapters;
+    // Told by every registration, so that answers kept elsewhere are asked again.
+    Integer Generation = 0;
 
     TAdapterRegistry()
     {
@@ -90,6 +92,7 @@ struct TAdapterRegistry
         std::unique_ptr<TVOZSchemaClassAdapter> Owned(AAdapter);
         Map.Add(AAdapter->GetClass(), AAdapter);
         Adapters.push_back(std::move(Owned));
+        ++Generation;
     }
 };
 
@@ -268,6 +271,17 @@ void TVOZSchema::SaveProperties(TObject* AObject, TZOLXMLNode* ANode, const Unic
     }
 }
 
+const TVOZSchemaClassAdapter* TVOZSchema::SavingAdapter(TObject* AValue)
+{
+    if (FAdapterGeneration != AdapterRegistry().Generation) {
+        FAdapters.clear();
+        FAdapterGeneration = AdapterRegistry().Generation;
+    }
+    const auto [Entry, Added] = FAdapters.try_emplace(AValue->ClassType(), nullptr);
+    if (Added) Entry->second = FindClassAdapter(AValue);
+    return Entry->second;
+}
+
 const std::vector<const TPropInfo*>& TVOZSchema::SavedProperties(TObject* AObject)
 {
     const TClass Class = AObject->ClassType();
@@ -294,7 +308,7 @@ void TVOZSchema::SaveProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropI
     }
     TObject* Value = AProp->GetObject(AObject);
     if (!Value) return;
-    if (const TVOZSchemaClassAdapter* Adapter = FindClassAdapter(Value)) {
+    if (const TVOZSchemaClassAdapter* Adapter = SavingAdapter(Value)) {
         if (!FStoreAll && !Adapter->IsStored(Value)) return;
         Adapter->Save(Value, AddProperty(ANode, AProp->Name()), this, APath + AProp->Name());
         return;

@@ -292,11 +292,15 @@ private:
     void LoadProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp);
     // The published properties of the object's class that are neither events nor hidden, in order.
     [[nodiscard]] const std::vector<const TPropInfo*>& SavedProperties(TObject* AObject);
+    // FindClassAdapter, its answers kept per class until the next registration.
+    [[nodiscard]] const TVOZSchemaClassAdapter* SavingAdapter(TObject* AValue);
 
     TVOZSkinResources* FResources;
     // Made per class as objects are saved; the class of the last save is looked up first.
     TSavedProperties FSavedProperties;
     TSavedProperties::value_type* FLastSaved = nullptr;
+    std::unordered_map<TClass, const TVOZSchemaClassAdapter*> FAdapters;
+    Integer FAdapterGeneration = -1;
     std::vector<TLink> FLinks;
     bool FStoreAll = false;
 };

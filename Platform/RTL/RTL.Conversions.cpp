@@ -4,12 +4,20 @@
 #include "RTL.FormatSettings.h"
 #include "RTL.Strings.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
 
 namespace {
+
+template <class T> UnicodeString DecimalText(T Value)
+{
+    char Digits[24];
+    const char* End = std::to_chars(Digits, Digits + sizeof(Digits), Value).ptr;
+    return UnicodeString(static_cast<const char*>(Digits), End);
+}
 
 UnicodeString HexDigits(UInt64 Value, int Digits)
 {
@@ -144,17 +152,17 @@ bool NormalizeFloatText(UnicodeStringView S, Char DecimalSeparator, std::string&
 
 UnicodeString IntToStr(Integer Value)
 {
-    return AsciiToString(std::to_string(Value));
+    return DecimalText(Value);
 }
 
 UnicodeString IntToStr(Int64 Value)
 {
-    return AsciiToString(std::to_string(Value));
+    return DecimalText(Value);
 }
 
 UnicodeString UIntToStr(UInt64 Value)
 {
-    return AsciiToString(std::to_string(Value));
+    return DecimalText(Value);
 }
 
 UnicodeString IntToHex(Integer Value, int Digits)

@@ -29,9 +29,11 @@ std::string FirstDifference(const std::string& AExpected, const std::string& AAc
     size_t At = 0;
     while (At < AExpected.size() && At < AActual.size() && AExpected[At] == AActual[At])
         ++At;
-    const size_t LineStart = AExpected.rfind('\n', At) == std::string::npos ? 0 : AExpected.rfind('\n', At) + 1;
-    return "at byte " + std::to_string(At) + ": expected \"" + AExpected.substr(LineStart, At - LineStart + 40) +
-           "\", saved \"" + AActual.substr(LineStart, At - LineStart + 40) + "\"";
+    const size_t LineStart =
+        AExpected.rfind('\n', At) == std::string::npos ? 0 : AExpected.rfind('\n', At) + 1;
+    return "at byte " + std::to_string(At) + ": expected \"" +
+           AExpected.substr(LineStart, At - LineStart + 40) + "\", saved \"" +
+           AActual.substr(LineStart, At - LineStart + 40) + "\"";
 }
 
 // Texts with every character class the writer treats apart.

@@ -252,7 +252,8 @@ void TZOLXMLRawWriter::WriteStartElement(UnicodeStringView APrefix, UnicodeStrin
     FElements.push_back({Integer(Start), Integer(APrefix.size()), Integer(ALocalName.size())});
     FElementNames.resize(Start + APrefix.size() + ALocalName.size());
     std::copy(APrefix.begin(), APrefix.end(), FElementNames.begin() + std::ptrdiff_t(Start));
-    std::copy(ALocalName.begin(), ALocalName.end(), FElementNames.begin() + std::ptrdiff_t(Start + APrefix.size()));
+    std::copy(ALocalName.begin(), ALocalName.end(),
+              FElementNames.begin() + std::ptrdiff_t(Start + APrefix.size()));
 }
 
 void TZOLXMLRawWriter::WriteEndElement()

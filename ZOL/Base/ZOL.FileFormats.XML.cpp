@@ -161,7 +161,8 @@ void GiveBlock(void* ABlock, size_t ASize) noexcept
 {
     static thread_local TBlockCacheCloser Closer;
     TBlockCache& Cache = BlockCache;
-    if (Cache.Closed || Cache.Count == TBlockCache::MaxBlocks || Cache.Bytes + ASize > TBlockCache::MaxBytes) {
+    if (Cache.Closed || Cache.Count == TBlockCache::MaxBlocks ||
+        Cache.Bytes + ASize > TBlockCache::MaxBytes) {
         FreeBlock(ABlock);
         return;
     }

@@ -10,9 +10,9 @@
 // Memory: a document keeps its nodes, their attribute lists, attributes, child lists and texts in an arena
 // of its own (TZOLXMLArena): pages carved from a few large blocks, so that a load makes a few hundred
 // allocations and freeing the document releases the blocks without visiting a node (each thread keeps up to
-// 16 MB of released blocks for its next documents, whose pages are then no longer fresh). What is freed before
-// the document (a node deleted, a text replaced, a list grown) goes to the arena's free lists for reuse.
-// Nodes and attribute lists made on their own (Create) and what is added below them use the heap, as
+// 16 MB of released blocks for its next documents, whose pages are then no longer fresh). What is freed
+// before the document (a node deleted, a text replaced, a list grown) goes to the arena's free lists for
+// reuse. Nodes and attribute lists made on their own (Create) and what is added below them use the heap, as
 // before. A node keeps the memory it was made in for its whole life, wherever it moves: a node that leaves
 // its document's tree (SetParent to another tree, or to nil) keeps the arena alive until it is freed, and
 // a document holding nodes of other arenas or of the heap frees its tree node by node. The arena counts

@@ -111,30 +111,26 @@ bool TRTTI::TryGetPlainText(TObject* AObj, const TPropInfo* AProp, UnicodeString
     const TTypeInfo* Type = AProp->PropType();
     switch (Type->Kind) {
     case TTypeKind::tkInteger: {
+        // Narrowed to the type's size, as the variant holds it.
         const Int64 Value = AProp->GetOrd(AObj);
-        if (IsCardinalType(Type)) {
-            AText = IntToStr(Int64(Cardinal(Value)));
-            return true;
-        }
-        switch (Type->OrdType) {
-        case TOrdType::otSByte:
-            AText = IntToStr(Int64(static_cast<signed char>(Value)));
-            break;
-        case TOrdType::otUByte:
-            AText = IntToStr(Int64(static_cast<unsigned char>(Value)));
-            break;
-        case TOrdType::otSWord:
-            AText = IntToStr(Int64(static_cast<short>(Value)));
-            break;
-        case TOrdType::otUWord:
-            AText = IntToStr(Int64(static_cast<unsigned short>(Value)));
-            break;
-        case TOrdType::otULong:
-            AText = IntToStr(Int64(static_cast<unsigned>(Value)));
-            break;
-        default:
-            AText = IntToStr(Int64(static_cast<int>(Value)));
-        }
+        const auto Narrowed = [&]() -> Int64 {
+            if (IsCardinalType(Type)) return Cardinal(Value);
+            switch (Type->OrdType) {
+            case TOrdType::otSByte:
+                return static_cast<signed char>(Value);
+            case TOrdType::otUByte:
+                return static_cast<unsigned char>(Value);
+            case TOrdType::otSWord:
+                return static_cast<short>(Value);
+            case TOrdType::otUWord:
+                return static_cast<unsigned short>(Value);
+            case TOrdType::otULong:
+                return static_cast<unsigned>(Value);
+            default:
+                return static_cast<int>(Value);
+            }
+        };
+        AText = IntToStr(Narrowed());
         return true;
     }
     case TTypeKind::tkInt64:
