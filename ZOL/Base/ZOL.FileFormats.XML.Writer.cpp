@@ -195,8 +195,15 @@ void TZOLXMLRawWriter::WriteIndent()
         if (FIndentText.empty()) FIndentText = FNewLineChars;
         while (FIndentText.size() < Length)
             FIndentText += FIndentChars;
+        FIndentPlain = std::all_of(FIndentText.begin(), FIndentText.end(), [](Char C) { return C < 0xD800; });
     }
-    WriteName(UnicodeStringView(FIndentText).substr(0, Length));
+    if (!FIndentPlain || FBufPos + Integer(Length) > BufferSize) {
+        WriteName(UnicodeStringView(FIndentText.data(), Length));
+        return;
+    }
+    std::copy_n(FIndentText.data(), Length, FBuffer.data() + FBufPos);
+    FBufPos += Integer(Length);
+    FlushIfFull();
 }
 
 void TZOLXMLRawWriter::WriteNewLine()
@@ -248,12 +255,8 @@ void TZOLXMLRawWriter::WriteStartElement(UnicodeStringView APrefix, UnicodeStrin
     PutChar(u'<');
     WriteQualifiedName(APrefix, ALocalName);
     // The names of the open elements follow each other in one buffer.
-    const size_t Start = FElementNames.size();
-    FElements.push_back({Integer(Start), Integer(APrefix.size()), Integer(ALocalName.size())});
-    FElementNames.resize(Start + APrefix.size() + ALocalName.size());
-    std::copy(APrefix.begin(), APrefix.end(), FElementNames.begin() + std::ptrdiff_t(Start));
-    std::copy(ALocalName.begin(), ALocalName.end(),
-              FElementNames.begin() + std::ptrdiff_t(Start + APrefix.size()));
+    FElements.push_back({Integer(FElementNames.size()), Integer(APrefix.size()), Integer(ALocalName.size())});
+    FElementNames.append(APrefix).append(ALocalName);
 }
 
 void TZOLXMLRawWriter::WriteEndElement()

@@ -261,7 +261,7 @@ private:
     TState FState = TState::Start;
     bool FDeclarationWritten = false;
     std::vector<TElement> FElements;
-    std::vector<Char> FElementNames;
+    UnicodeString FElementNames;
     // Position 0 holds the last character of the previous flush; entities may run into the extra units.
     std::vector<Char> FBuffer;
     // The buffer encoded for the stream.
@@ -274,6 +274,8 @@ private:
     UnicodeString FNewLineChars;
     // NewLineChars followed by IndentChars as often as the deepest level written so far needed.
     UnicodeString FIndentText;
+    // FIndentText passes the name rule unchanged (no surrogate in it), so it is copied as it stands.
+    bool FIndentPlain = false;
     TZOLXMLNewLineHandling FNewLineHandling;
     bool FNewLineOnAttributes;
     bool FIndent;

@@ -113,6 +113,16 @@ TEST(XMLRawWriter, WritesTheDeclarationAndIndents)
     EXPECT_EQ(Written(RootWithChild, RawSettings()),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<root><child a=\"1\"/></root>");
     EXPECT_EQ(Written(RootWithChild, Omitting(Indented)), "<root>\r\n\t<child a=\"1\"/>\r\n</root>");
+    // Indentation and new lines of any characters, a surrogate pair among them, go through the rule of
+    // names; a lone surrogate there raises.
+    TZOLXMLWriterSettings Unusual = Omitting(Indented);
+    Unusual.IndentChars = u"\U0001F600.";
+    Unusual.NewLineChars = u"\n";
+    Unusual.NewLineOnAttributes = true;
+    EXPECT_EQ(Written(RootWithChild, Unusual),
+              "<root>\n\xF0\x9F\x98\x80.<child\n\xF0\x9F\x98\x80.\xF0\x9F\x98\x80. a=\"1\"/>\n</root>");
+    Unusual.IndentChars = u"\xD800";
+    EXPECT_NE(Raised(RootWithChild, Unusual), "");
     // A root without an explicit start of the document gets the declaration too.
     EXPECT_EQ(
         Written([](TZOLXMLWriter& W) { W.WriteElementString(u"p", u"x", u"urn:x", u"v"); }, RawSettings()),
