@@ -173,6 +173,32 @@ void TZOLXMLTextReader::ParseTextRun(Cardinal& AOrChars, TTextRun& ARun)
     }
 }
 
+bool TZOLXMLTextReader::SkipIgnorableWhitespace()
+{
+    if (WhitespaceNodeType() != TZOLXMLNodeType::None) return false;
+    Integer Pos = FCharPos;
+    Integer Line = FLineNo;
+    Integer LineStart = FLineStartPos;
+    for (;;) {
+        const Char C = FBuf[Pos];
+        if (C == u' ' || C == u'\t') {
+            ++Pos;
+        } else if (C == u'\n' || C == u'\r') {
+            // A CR that ends the buffered characters is not taken: the U+0000 after it stops the run.
+            if (C == u'\r' && FBuf[Pos + 1] == u'\n') ++Pos;
+            ++Line;
+            LineStart = Pos++;
+        } else {
+            break;
+        }
+    }
+    if (FBuf[Pos] != u'<') return false;
+    FCharPos = Pos;
+    FLineNo = Line;
+    FLineStartPos = LineStart;
+    return true;
+}
+
 bool TZOLXMLTextReader::ParseText()
 {
     const Integer Line = FLineNo;

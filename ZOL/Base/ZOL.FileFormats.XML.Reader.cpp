@@ -37,16 +37,6 @@ constexpr const char16_t* SUnclosedLiteral = u"There is an unclosed literal stri
 
 // ---- TZOLXMLNodeData ----
 
-void TZOLXMLNodeData::Clear(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty)
-{
-    NodeType = ANodeType;
-    SetName(AEmpty, AEmpty, AEmpty);
-    NamespaceURI = AEmpty;
-    FIsEmptyElement = false;
-    XmlContextPushed = false;
-    SetValue(UnicodeString());
-}
-
 void TZOLXMLNodeData::SetValue(UnicodeString AText)
 {
     // Clearing keeps the string's memory for the node's next value.
@@ -56,31 +46,6 @@ void TZOLXMLNodeData::SetValue(UnicodeString AText)
         FValue = std::move(AText);
     FValueChars = nullptr;
     FValueLength = 0;
-}
-
-void TZOLXMLNodeData::SetValue(const Char* ABuffer, Integer AStart, Integer ALength)
-{
-    FValueChars = ABuffer + AStart;
-    FValueLength = ALength;
-}
-
-void TZOLXMLNodeData::SetName(TZOLXMLAtom ALocalName, TZOLXMLAtom APrefix, TZOLXMLAtom AQualifiedName)
-{
-    LocalName = ALocalName;
-    Prefix = APrefix;
-    FQualifiedName = AQualifiedName;
-}
-
-void TZOLXMLNodeData::SetLineInfo(Integer ALineNumber, Integer ALinePosition)
-{
-    LineNumber = ALineNumber;
-    LinePosition = ALinePosition;
-}
-
-void TZOLXMLNodeData::SetValueLineInfo(Integer ALineNumber, Integer ALinePosition)
-{
-    ValueLineNumber = ALineNumber;
-    ValueLinePosition = ALinePosition;
 }
 
 const UnicodeString& TZOLXMLNodeData::GetValue()
@@ -110,10 +75,9 @@ Integer TZOLXMLNodeData::ValueLength() const
     return FValueChars ? FValueLength : Integer(FValue.size());
 }
 
-TZOLXMLAtom TZOLXMLNodeData::GetQualifiedName(TZOLXMLNameTable& ANameTable)
+TZOLXMLAtom TZOLXMLNodeData::JoinQualifiedName(TZOLXMLNameTable& ANameTable)
 {
-    if (!FQualifiedName)
-        FQualifiedName = Prefix->empty() ? LocalName : ANameTable.Add(*Prefix + u':' + *LocalName);
+    FQualifiedName = Prefix->empty() ? LocalName : ANameTable.Add(*Prefix + u':' + *LocalName);
     return FQualifiedName;
 }
 
@@ -559,6 +523,7 @@ bool TZOLXMLTextReader::ParseElementContent()
                 if (FIndex == 0 && FFragmentType != 9) return ParseDocumentEnd();
                 ThrowUnclosedElements();
             }
+            if (SkipIgnorableWhitespace()) continue;
             if (ParseText()) return true;
         }
     }
@@ -635,7 +600,7 @@ void TZOLXMLTextReader::SetNodeName(TZOLXMLNodeData& ANode, Integer AStart, Inte
     }
 }
 
-TZOLXMLNodeData& TZOLXMLTextReader::AddNode(Integer AIndex, Integer ADepth)
+TZOLXMLNodeData& TZOLXMLTextReader::AddNewNode(Integer AIndex, Integer ADepth)
 {
     if (size_t(AIndex) >= FNodes.size() - 1) FNodes.resize(FNodes.size() * 2);
     std::unique_ptr<TZOLXMLNodeData>& Slot = FNodes[size_t(AIndex)];

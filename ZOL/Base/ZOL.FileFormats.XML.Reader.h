@@ -157,14 +157,41 @@ public:
     Char QuoteChar = u'"';
     bool XmlContextPushed = false;
 
-    // Names become AEmpty, the value empty.
-    void Clear(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty);
+    // Names become AEmpty, the value empty; the value's string keeps its memory for the next value.
+    void Clear(TZOLXMLNodeType ANodeType, TZOLXMLAtom AEmpty)
+    {
+        NodeType = ANodeType;
+        SetName(AEmpty, AEmpty, AEmpty);
+        NamespaceURI = AEmpty;
+        FIsEmptyElement = false;
+        XmlContextPushed = false;
+        FValue.clear();
+        FValueChars = nullptr;
+        FValueLength = 0;
+    }
     void SetValue(UnicodeString AText);
     // The value is ALength characters of ABuffer from AStart.
-    void SetValue(const Char* ABuffer, Integer AStart, Integer ALength);
-    void SetName(TZOLXMLAtom ALocalName, TZOLXMLAtom APrefix, TZOLXMLAtom AQualifiedName);
-    void SetLineInfo(Integer ALineNumber, Integer ALinePosition);
-    void SetValueLineInfo(Integer ALineNumber, Integer ALinePosition);
+    void SetValue(const Char* ABuffer, Integer AStart, Integer ALength)
+    {
+        FValueChars = ABuffer + AStart;
+        FValueLength = ALength;
+    }
+    void SetName(TZOLXMLAtom ALocalName, TZOLXMLAtom APrefix, TZOLXMLAtom AQualifiedName)
+    {
+        LocalName = ALocalName;
+        Prefix = APrefix;
+        FQualifiedName = AQualifiedName;
+    }
+    void SetLineInfo(Integer ALineNumber, Integer ALinePosition)
+    {
+        LineNumber = ALineNumber;
+        LinePosition = ALinePosition;
+    }
+    void SetValueLineInfo(Integer ALineNumber, Integer ALinePosition)
+    {
+        ValueLineNumber = ALineNumber;
+        ValueLinePosition = ALinePosition;
+    }
     void SetEmptyElement(bool AValue) { FIsEmptyElement = AValue; }
 
     // The node's own value, never trimmed; a slice becomes a string here.
@@ -181,13 +208,18 @@ public:
     void CopyValueTo(Integer AOffset, TZOLStringBuilder& ABuilder) const;
     [[nodiscard]] Integer ValueLength() const;
     // "prefix:local", or the local name without a prefix; atomised on first request.
-    [[nodiscard]] TZOLXMLAtom GetQualifiedName(TZOLXMLNameTable& ANameTable);
+    [[nodiscard]] TZOLXMLAtom GetQualifiedName(TZOLXMLNameTable& ANameTable)
+    {
+        return FQualifiedName ? FQualifiedName : JoinQualifiedName(ANameTable);
+    }
     [[nodiscard]] bool IsEmptyElement() const
     {
         return NodeType == TZOLXMLNodeType::Element && FIsEmptyElement;
     }
 
 private:
+    TZOLXMLAtom JoinQualifiedName(TZOLXMLNameTable& ANameTable);
+
     TZOLXMLAtom FQualifiedName = nullptr;
     bool FIsEmptyElement = false;
     UnicodeString FValue;
@@ -295,6 +327,8 @@ public:
     bool TryGetAttribute(UnicodeStringView APrefix, UnicodeStringView ALocalName,
                          UnicodeStringView ANamespaceURI, UnicodeString& AValue) override;
 
+    // The attributes of the current element.
+    [[nodiscard]] Integer AttributeCount() const { return FAttrCount; }
     [[nodiscard]] bool Standalone() const { return FStandalone; }
     // The text encoding the document is taken to be in.
     [[nodiscard]] TEncoding* DocumentEncoding() const { return FDocumentEncoding; }
@@ -416,7 +450,14 @@ private:
     bool ReadDataInName(Integer& AStart, Integer& APos, Integer& AColonPos);
     TZOLXMLAtom AtomizePrefix(Integer AStart, Integer ALength);
     void SetNodeName(TZOLXMLNodeData& ANode, Integer AStart, Integer AColonPos, Integer AEnd);
-    TZOLXMLNodeData& AddNode(Integer AIndex, Integer ADepth);
+    TZOLXMLNodeData& AddNode(Integer AIndex, Integer ADepth)
+    {
+        if (size_t(AIndex) >= FNodes.size() - 1 || !FNodes[size_t(AIndex)]) return AddNewNode(AIndex, ADepth);
+        TZOLXMLNodeData& Node = *FNodes[size_t(AIndex)];
+        Node.Depth = ADepth;
+        return Node;
+    }
+    TZOLXMLNodeData& AddNewNode(Integer AIndex, Integer ADepth);
     // The node at the open element depth, cleared to AType at the given position, as the current node.
     TZOLXMLNodeData& StartNode(TZOLXMLNodeType AType, Integer ALine, Integer ALinePos);
     void ResetAttributes();
@@ -443,6 +484,9 @@ private:
     void ParseEndElement();
 
     // Text and references
+    // Passes over whitespace that ends at a '<' among the buffered characters and makes no node; false,
+    // with nothing changed, for anything else.
+    bool SkipIgnorableWhitespace();
     bool ParseText();
     // Fills ARun in place: a run returned by value is put together in memory and read back whole, a
     // load that waits for the stores before it.

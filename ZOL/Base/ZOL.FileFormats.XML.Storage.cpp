@@ -52,6 +52,9 @@ void TZOLXMLDocument::LoadText(TStream* AStream, TEncoding* AEncoding)
     Settings.SupportNamespaces = false;
     if (FAllowMultipleRoots) Settings.Conformance = 1;
 
+    // Loaded names point into this table, which lives in the arena as long as the nodes.
+    Settings.NameTable = &LoadedNames();
+
     std::unique_ptr<TZOLXMLTextReader> Reader;
     bool Failed = false;
     // Every call into the reader may meet an error of the input (text is decoded as it is asked for).
@@ -74,10 +77,12 @@ void TZOLXMLDocument::LoadText(TStream* AStream, TEncoding* AEncoding)
         case TZOLXMLNodeType::Element:
             if (Current) {
                 const bool Empty = Node.IsEmptyElement();
-                Current = Current->Add(*Node.GetQualifiedName(Names));
+                Current = AddLoaded(Current, *Node.GetQualifiedName(Names));
+                TZOLXMLAttributes* Attributes = Current->Attributes();
+                if (Reader->AttributeCount() > 0) Attributes->SetCapacity(Reader->AttributeCount());
                 while (FromReader([&] { return Reader->MoveToNextAttribute(); })) {
                     TZOLXMLNodeData& Attribute = Reader->CurrentNode();
-                    Current->Attributes()->Add(*Attribute.GetQualifiedName(Names), Attribute.ValueView());
+                    AddLoaded(Attributes, *Attribute.GetQualifiedName(Names), Attribute.ValueView());
                 }
                 if (Empty) Current = Current->Parent();
             }

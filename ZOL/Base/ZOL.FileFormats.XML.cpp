@@ -2,6 +2,7 @@
 
 #include "RTL.Conversions.h"
 #include "ZOL.Classes.StringList.h"
+#include "ZOL.FileFormats.XML.Reader.h"
 #include "ZOL.Parsers.h"
 
 #include <algorithm>
@@ -68,6 +69,8 @@ public:
     void NodeReturned() noexcept { --FNodesAway; }
     // A node away from the document was freed.
     void NodeDied() noexcept;
+    // The names of loaded nodes, made on first use; they live as long as the arena.
+    [[nodiscard]] TZOLXMLNameTable& Names();
 
 private:
     struct TPage
@@ -101,6 +104,7 @@ private:
     std::vector<std::pair<void*, size_t>> FBlocks;
     TChunk FChunks{&FChunks, &FChunks};
     TFreePiece* FFree[MaxSmall / Granule] = {};
+    std::unique_ptr<TZOLXMLNameTable> FNames;
 };
 
 namespace {
@@ -243,6 +247,12 @@ void TZOLXMLArena::Disown() noexcept
 void TZOLXMLArena::NodeDied() noexcept
 {
     if (--FNodesAway == 0 && !FOwner) delete this;
+}
+
+TZOLXMLNameTable& TZOLXMLArena::Names()
+{
+    if (!FNames) FNames.reset(TZOLXMLNameTable::Create());
+    return *FNames;
 }
 
 namespace {
@@ -877,4 +887,31 @@ TZOLXMLArena& TZOLXMLDocument::Arena()
 {
     if (!FArena) FArena = new TZOLXMLArena(this);
     return *FArena;
+}
+
+TZOLXMLNameTable& TZOLXMLDocument::LoadedNames()
+{
+    return Arena().Names();
+}
+
+TZOLXMLNode* TZOLXMLDocument::AddLoaded(TZOLXMLNode* AParent, UnicodeStringView AName)
+{
+    TZOLXMLNode* Node = AParent->Add(UnicodeStringView());
+    if (Node->FFlags & fHome)
+        Node->FNodeName.Share(AName);
+    else
+        Node->FNodeName = AName;
+    return Node;
+}
+
+TZOLXMLAttribute* TZOLXMLDocument::AddLoaded(TZOLXMLAttributes* AAttributes, UnicodeStringView AName,
+                                             UnicodeStringView AValue)
+{
+    TZOLXMLAttribute* Attribute = AAttributes->Append();
+    if (AAttributes->FInArena)
+        Attribute->Name.Share(AName);
+    else
+        Attribute->Name = AName;
+    Attribute->Value = AValue;
+    return Attribute;
 }

@@ -50,6 +50,7 @@ class TZOLStringIndexes;
 class TZOLStringList;
 class TZOLXMLArena;
 class TZOLXMLDocument;
+class TZOLXMLNameTable;
 class TZOLXMLRawWriter;
 class TZOLXMLNode;
 
@@ -116,6 +117,7 @@ public:
 private:
     friend class TZOLXMLAttribute;
     friend class TZOLXMLAttributes;
+    friend class TZOLXMLDocument;
     friend class TZOLXMLNode;
     struct TInArena
     {};
@@ -131,6 +133,14 @@ private:
         FLength = Cardinal(AName.View().size());
     }
     void Release() noexcept;
+    // Points at AText, which lives as long as the arena of the text's page; nothing is copied, and the
+    // next Assign copies as usual.
+    void Share(UnicodeStringView AText) noexcept
+    {
+        Release();
+        FData = const_cast<Char*>(AText.data());
+        FLength = Cardinal(AText.size());
+    }
 
     Char* FData = nullptr;
     Cardinal FLength = 0;
@@ -241,6 +251,7 @@ public:
     void SetValueAsVariant(UnicodeStringView AName, const Variant& AValue);
 
 private:
+    friend class TZOLXMLDocument;
     friend class TZOLXMLNode;
 
     // The attributes of a node in an arena.
@@ -439,6 +450,14 @@ private:
     void KeepLoadError(const Exception& AError, TStream* AStream);
     // The arena of the nodes added to the tree, made on first use.
     TZOLXMLArena& Arena();
+    // The names a load reads, kept by the arena for as long as its nodes: the loaded nodes and attributes
+    // point at them instead of holding copies.
+    TZOLXMLNameTable& LoadedNames();
+    // A child of AParent (in this document's tree) named AName, a name of LoadedNames.
+    TZOLXMLNode* AddLoaded(TZOLXMLNode* AParent, UnicodeStringView AName);
+    // Appends AAttributes' next attribute, named AName, a name of LoadedNames.
+    static TZOLXMLAttribute* AddLoaded(TZOLXMLAttributes* AAttributes, UnicodeStringView AName,
+                                       UnicodeStringView AValue);
 
     bool FAllowMultipleRoots = false;
     std::optional<EZOLXMLException> FLoadError;

@@ -371,6 +371,32 @@ TEST(XMLReader, CountsLinesAndPositions)
                                                    "13:6", "14:4", "14:16", "14:22"}));
 }
 
+// Ignored whitespace between tags is passed over in one go when it lies in the buffer: the lines it
+// ends must count the same, also when a run or its CR LF straddles the end of the buffered input.
+TEST(XMLReader, CountsTheLinesOfIgnoredWhitespace)
+{
+    TZOLXMLReaderSettings Settings = WithoutNamespaces();
+    Settings.IgnoreWhitespace = true;
+    const std::string Document = "<a>\r\n\t<b/>\n \t<c/>\r\r\n <d/>\r<e/>\t \r\n\t\t<f></a>";
+    for (const Int64 Chunk : {Int64(1) << 30, Int64(1), Int64(2), Int64(3), Int64(5)}) {
+        std::unique_ptr<TChunkStream> Stream(TChunkStream::Create(Document, Chunk));
+        std::unique_ptr<TZOLXMLTextReader> Reader(TZOLXMLTextReader::Create(Settings, Stream.get()));
+        std::vector<std::string> Positions;
+        try {
+            while (Reader->Read()) {
+                const TZOLXMLNodeData& Node = Reader->CurrentNode();
+                Positions.push_back(std::to_string(Node.LineNumber) + ":" +
+                                    std::to_string(Node.LinePosition));
+            }
+        } catch (const EZOLXMLException& E) {
+            Positions.push_back("!" + std::to_string(E.LineNumber()) + ":" +
+                                std::to_string(E.LinePosition()));
+        }
+        EXPECT_EQ(Positions, (std::vector<std::string>{"1:2", "2:3", "3:4", "5:3", "6:2", "7:4", "!7:8"}))
+            << Chunk;
+    }
+}
+
 TEST(XMLReader, ReadsFragments)
 {
     TZOLXMLReaderSettings Settings = TZOLXMLReaderSettings::Default();

@@ -131,6 +131,34 @@ TEST(XMLDocumentLoading, AnErrorMetWhileTheTextIsDecodedEndsTheLoadLikeAnyOther)
               UnicodeString::npos);
 }
 
+// Loaded nodes and attributes share the names their document read; the names must live as long as any
+// node of the load, and renaming one must leave the others alone.
+TEST(XMLDocumentLoading, LoadedNamesOutliveTheDocumentAndRenameOnTheirOwn)
+{
+    const std::string Text = "<a-rather-long-root><a-rather-long-child an-attribute-name='v1'/>"
+                             "<a-rather-long-child an-attribute-name='v2'/></a-rather-long-root>";
+    TXMLDocumentPtr Document = LoadedXML(Text);
+    TZOLXMLNode* First = Document->Nodes(0)->Nodes(0);
+    TZOLXMLNode* Second = Document->Nodes(0)->Nodes(1);
+    First->SetNodeName(First->NodeName());
+    First->Attributes()->Rename(u"an-attribute-name", u"renamed");
+    Second->SetNodeName(u"x");
+    EXPECT_EQ(First->NodeName(), u"a-rather-long-child");
+    EXPECT_EQ(First->Attributes()->Items(0)->Name, u"renamed");
+    EXPECT_EQ(Second->Attributes()->Items(0)->Name, u"an-attribute-name");
+
+    // Detached, then the document reloaded and freed: the detached node keeps its names.
+    Second->SetParent(nullptr);
+    TTestStream Again(Text);
+    Document->LoadFromStream(&Again);
+    EXPECT_EQ(Document->Nodes(0)->Nodes(1)->NodeName(), u"a-rather-long-child");
+    Document.reset();
+    EXPECT_EQ(Second->NodeName(), u"x");
+    EXPECT_EQ(Second->Attributes()->Items(0)->Name, u"an-attribute-name");
+    EXPECT_EQ(Second->Attributes()->GetValue(u"an-attribute-name"), u"v2");
+    delete Second;
+}
+
 TEST(XMLDocumentLoading, TakesSeveralRootsOnlyWhenAllowed)
 {
     TXMLDocumentPtr One = LoadedXML("<a/><b/>");
