@@ -11,6 +11,7 @@
 #include "RTL.Format.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 RTL_REGISTER_CLASS(TVOZAnnotations);
@@ -67,6 +68,83 @@ UnicodeString PathPrefixOf(TObject* AObject)
     const auto Address = UInt64(reinterpret_cast<uintptr_t>(AObject));
     return IntToHex(Cardinal(Address >> 32), 8) + IntToHex(Cardinal(Address), 8);
 }
+
+// The property elements of a node by their "name", for the properties of a class in their order. The
+// first element of a name is the one loaded. Saving writes them in that order, leaving out those not
+// stored, so each property is tried first at the next named element; when it is not there, the elements
+// are searched: one by one for a few, else in an index sorted by name made on first need. The published
+// names of a class are distinct, so an element met in order has no earlier namesake.
+class TPropertyElements
+{
+public:
+    explicit TPropertyElements(TZOLXMLNode* ANode) : FNode(ANode), FCount(ANode->Count())
+    {
+        if (FCount <= ScanLimit)
+            for (Integer I = 0; I < FCount; ++I)
+                FNames[size_t(I)] = NameOf(FNode->Nodes(I));
+    }
+
+    TZOLXMLNode* Find(UnicodeStringView AName)
+    {
+        while (FNext < FCount && NameAt(FNext).data() == nullptr)
+            ++FNext;
+        if (FNext < FCount && Same(NameAt(FNext), AName)) return FNode->Nodes(FNext++);
+        if (FCount <= ScanLimit) {
+            for (Integer I = 0; I < FCount; ++I)
+                if (Same(FNames[size_t(I)], AName)) return FNode->Nodes(I);
+            return nullptr;
+        }
+        if (FIndex.empty()) BuildIndex();
+        const auto Found = std::lower_bound(FIndex.begin(), FIndex.end(), TEntry(AName, nullptr), Less);
+        return Found != FIndex.end() && Same(Found->first, AName) ? Found->second : nullptr;
+    }
+
+private:
+    using TEntry = std::pair<UnicodeStringView, TZOLXMLNode*>;
+    static constexpr Integer ScanLimit = 32;
+
+    // The "name" attribute's value; a view without data for an element without one.
+    static UnicodeStringView NameOf(TZOLXMLNode* AElement)
+    {
+        TZOLXMLAttribute* Name;
+        if (!AElement->Attributes()->Find(u"name", Name)) return {};
+        const UnicodeStringView Value = Name->Value.View();
+        return Value.data() ? Value : UnicodeStringView(u"");
+    }
+
+    [[nodiscard]] UnicodeStringView NameAt(Integer AIndex) const
+    {
+        return FCount <= ScanLimit ? FNames[size_t(AIndex)] : NameOf(FNode->Nodes(AIndex));
+    }
+
+    static bool Same(UnicodeStringView A, UnicodeStringView B)
+    {
+        return A.size() == B.size() && A.data() && zoCompareTokens(A, B);
+    }
+
+    // By length first: most names then differ without a look at their characters.
+    static bool Less(const TEntry& A, const TEntry& B)
+    {
+        if (A.first.size() != B.first.size()) return A.first.size() < B.first.size();
+        return CompareText(A.first, B.first) < 0;
+    }
+
+    void BuildIndex()
+    {
+        FIndex.reserve(size_t(FCount));
+        for (Integer I = 0; I < FCount; ++I)
+            if (const UnicodeStringView Name = NameOf(FNode->Nodes(I)); Name.data())
+                FIndex.emplace_back(Name, FNode->Nodes(I));
+        // Equal names keep the document's order.
+        std::stable_sort(FIndex.begin(), FIndex.end(), Less);
+    }
+
+    TZOLXMLNode* FNode;
+    Integer FCount;
+    Integer FNext = 0;
+    std::array<UnicodeStringView, ScanLimit> FNames;
+    std::vector<TEntry> FIndex;
+};
 
 struct TAdapterRegistry
 {
@@ -211,28 +289,10 @@ void TVOZSchema::LoadProperties(TObject* AObject, TZOLXMLNode* ANode)
 
     std::span<const TPropInfo* const> List;
     if (TRTTI::GetProperties(AObject, List)) {
-        using TEntry = std::pair<UnicodeStringView, TZOLXMLNode*>;
-        std::vector<TEntry> Index;
-        Index.reserve(size_t(ANode->Count()));
-        for (Integer I = 0; I < ANode->Count(); ++I) {
-            TZOLXMLAttribute* Name;
-            if (ANode->Nodes(I)->Attributes()->Find(u"name", Name))
-                Index.emplace_back(Name->Value.View(), ANode->Nodes(I));
-        }
-        // By length first: most names then differ without a look at their characters. Equal names keep
-        // the document's order, and the first of them is loaded.
-        const auto Less = [](const TEntry& A, const TEntry& B) {
-            if (A.first.size() != B.first.size()) return A.first.size() < B.first.size();
-            return CompareText(A.first, B.first) < 0;
-        };
-        std::stable_sort(Index.begin(), Index.end(), Less);
-        for (const TPropInfo* Prop : List) {
-            if (IsEventProperty(Prop)) continue;
-            const auto Found =
-                std::lower_bound(Index.begin(), Index.end(), TEntry(Prop->Name(), nullptr), Less);
-            if (Found != Index.end() && zoCompareTokens(Found->first, Prop->Name()))
-                LoadProperty(AObject, Found->second, Prop);
-        }
+        TPropertyElements Elements(ANode);
+        for (const TPropInfo* Prop : List)
+            if (!IsEventProperty(Prop))
+                if (TZOLXMLNode* Element = Elements.Find(Prop->Name())) LoadProperty(AObject, Element, Prop);
     }
     if (Listener) Listener->SchemaLoadEnd();
 }
@@ -241,7 +301,10 @@ void TVOZSchema::LoadProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropI
 {
     try {
         if (AProp->Kind() != TTypeKind::tkClass) {
-            TRTTI::SetPropValueFromString(AObject, AProp, ANode->Attributes()->GetValue(u"value"));
+            TZOLXMLAttribute* Value;
+            TRTTI::SetPropValueFromString(AObject, AProp,
+                                          ANode->Attributes()->Find(u"value", Value) ? Value->Value.View()
+                                                                                     : UnicodeStringView());
             return;
         }
         TObject* Value = AProp->GetObject(AObject);

@@ -162,6 +162,32 @@ TEST(VOZSchema, LoadingMatchesNamesIgnoringCaseAndReadsOlderResourceForms)
     EXPECT_EQ(Value->Attributes()->GetValue(u"value"), u"2164269104");
 }
 
+// Property elements are met in the class's order when the schema wrote them; in any other order, with
+// namesakes, unnamed elements or more elements than a short search covers, the first element of each name
+// is still the one loaded.
+TEST(VOZSchema, LoadingTakesTheFirstElementOfEachNameInAnyOrder)
+{
+    std::string Unknown;
+    for (Integer I = 0; I < 40; ++I)
+        Unknown += "<property name=\"Unknown" + std::to_string(I) + "\" value=\"x\"/>";
+    const std::string Cases[] = {
+        "<property name=\"Count\" value=\"5\"/><property name=\"count\" value=\"6\"/>"
+        "<property name=\"Kind\" value=\"1\"/><property name=\"Caption\" value=\"c\"/>",
+        "<property name=\"Caption\" value=\"c\"/><property name=\"Kind\" value=\"1\"/>"
+        "<property name=\"Kind\" value=\"2\"/><property name=\"COUNT\" value=\"5\"/>"
+        "<property name=\"Count\" value=\"6\"/>",
+        "<property value=\"9\"/><property name=\"Kind\" value=\"1\"/><property name=\"Count\" value=\"5\"/>"
+        "<property name=\"Caption\" value=\"c\"/><property name=\"Caption\" value=\"d\"/>",
+    };
+    for (const std::string& Case : Cases)
+        for (const std::string& Properties : {Case, Unknown + Case, Case + Unknown}) {
+            const auto Control = LoadControl(Properties);
+            EXPECT_EQ(Control->Count, 5) << Properties;
+            EXPECT_EQ(Integer(Control->Kind), 1) << Properties;
+            EXPECT_EQ(Control->Caption, u"c") << Properties;
+        }
+}
+
 TEST(VOZSchema, BadValueStopsLoadingWithTheObjectPropertyAndPlace)
 {
     const struct
