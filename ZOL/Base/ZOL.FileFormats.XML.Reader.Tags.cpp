@@ -64,15 +64,6 @@ void TZOLXMLTextReader::ParseEmptyElementEnd(Integer APos)
     FParseState = TParseState::PopEmptyElement;
 }
 
-TZOLXMLNodeData& TZOLXMLTextReader::AddAttribute(Integer ALine, Integer ALinePos)
-{
-    TZOLXMLNodeData& Attr = AddNode(FIndex + 1 + FAttrCount, FIndex + 1);
-    ++FAttrCount;
-    Attr.Clear(TZOLXMLNodeType::Attribute, FEmptyAtom);
-    Attr.SetLineInfo(ALine, ALinePos);
-    return Attr;
-}
-
 Integer TZOLXMLTextReader::ParseAttributeOpening(Integer APos, TZOLXMLNodeData& AAttr)
 {
     // Most attributes have no whitespace around their '='.

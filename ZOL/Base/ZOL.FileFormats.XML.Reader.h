@@ -327,8 +327,13 @@ public:
     bool TryGetAttribute(UnicodeStringView APrefix, UnicodeStringView ALocalName,
                          UnicodeStringView ANamespaceURI, UnicodeString& AValue) override;
 
-    // The attributes of the current element.
+    // The attributes of the current element, by index from 0 to AttributeCount - 1, without moving to
+    // them; valid until the reader moves on.
     [[nodiscard]] Integer AttributeCount() const { return FAttrCount; }
+    [[nodiscard]] TZOLXMLNodeData& AttributeNode(Integer AIndex) const
+    {
+        return *FNodes[size_t(FIndex + 1 + AIndex)];
+    }
     [[nodiscard]] bool Standalone() const { return FStandalone; }
     // The text encoding the document is taken to be in.
     [[nodiscard]] TEncoding* DocumentEncoding() const { return FDocumentEncoding; }
@@ -466,7 +471,14 @@ private:
     void ParseElement();
     void ParseEmptyElementEnd(Integer APos);
     void ParseAttributes();
-    TZOLXMLNodeData& AddAttribute(Integer ALine, Integer ALinePos);
+    TZOLXMLNodeData& AddAttribute(Integer ALine, Integer ALinePos)
+    {
+        TZOLXMLNodeData& Attr = AddNode(FIndex + 1 + FAttrCount, FIndex + 1);
+        ++FAttrCount;
+        Attr.Clear(TZOLXMLNodeType::Attribute, FEmptyAtom);
+        Attr.SetLineInfo(ALine, ALinePos);
+        return Attr;
+    }
     // '=' and the opening quote, each after optional whitespace; returns the value's start.
     Integer ParseAttributeOpening(Integer APos, TZOLXMLNodeData& AAttr);
     Integer ParseAttributeValueSlow(Integer AStart, Integer APos, TZOLXMLNodeData& AAttr);

@@ -78,11 +78,13 @@ void TZOLXMLDocument::LoadText(TStream* AStream, TEncoding* AEncoding)
             if (Current) {
                 const bool Empty = Node.IsEmptyElement();
                 Current = AddLoaded(Current, *Node.GetQualifiedName(Names));
-                TZOLXMLAttributes* Attributes = Current->Attributes();
-                if (Reader->AttributeCount() > 0) Attributes->SetCapacity(Reader->AttributeCount());
-                while (FromReader([&] { return Reader->MoveToNextAttribute(); })) {
-                    TZOLXMLNodeData& Attribute = Reader->CurrentNode();
-                    AddLoaded(Attributes, *Attribute.GetQualifiedName(Names), Attribute.ValueView());
+                if (const Integer Count = Reader->AttributeCount(); Count > 0) {
+                    TZOLXMLAttributes* Attributes = Current->Attributes();
+                    Attributes->SetCapacity(Count);
+                    for (Integer I = 0; I < Count; ++I) {
+                        TZOLXMLNodeData& Attribute = Reader->AttributeNode(I);
+                        AddLoaded(Attributes, *Attribute.GetQualifiedName(Names), Attribute.ValueView());
+                    }
                 }
                 if (Empty) Current = Current->Parent();
             }

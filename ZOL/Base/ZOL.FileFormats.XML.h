@@ -150,7 +150,7 @@ private:
 
 // ---- Attributes ----
 
-class TZOLXMLAttribute : public TObject
+class TZOLXMLAttribute final : public TObject
 {
     RTL_CLASS(TZOLXMLAttribute, TObject)
 public:
