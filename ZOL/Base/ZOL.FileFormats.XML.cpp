@@ -898,7 +898,7 @@ TZOLXMLNode* TZOLXMLDocument::AddLoaded(TZOLXMLNode* AParent, UnicodeStringView 
 {
     TZOLXMLNode* Node = AParent->Add(UnicodeStringView());
     if (Node->FFlags & fHome)
-        Node->FNodeName.Share(AName);
+        Node->FNodeName.Refer(AName);
     else
         Node->FNodeName = AName;
     return Node;
@@ -909,7 +909,7 @@ TZOLXMLAttribute* TZOLXMLDocument::AddLoaded(TZOLXMLAttributes* AAttributes, Uni
 {
     TZOLXMLAttribute* Attribute = AAttributes->Append();
     if (AAttributes->FInArena)
-        Attribute->Name.Share(AName);
+        Attribute->Name.Refer(AName);
     else
         Attribute->Name = AName;
     Attribute->Value = AValue;

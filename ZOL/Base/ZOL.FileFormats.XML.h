@@ -125,22 +125,16 @@ private:
     // A text whose memory comes from the arena of the page it lies in.
     explicit TZOLXMLString(TInArena) : FInArena(true) {}
     void Assign(UnicodeStringView AText);
-    // The text is not copied: it has no capacity, so the next non-empty Assign allocates.
-    void Refer(TZOLXMLStaticName AName) noexcept
-    {
-        Release();
-        FData = const_cast<Char*>(AName.View().data());
-        FLength = Cardinal(AName.View().size());
-    }
-    void Release() noexcept;
-    // Points at AText, which lives as long as the arena of the text's page; nothing is copied, and the
-    // next Assign copies as usual.
-    void Share(UnicodeStringView AText) noexcept
+    // The text is not copied: it has no capacity, so the next non-empty Assign allocates. AText lives in
+    // static storage, or as long as the arena of the text's page (the names of a load).
+    void Refer(UnicodeStringView AText) noexcept
     {
         Release();
         FData = const_cast<Char*>(AText.data());
         FLength = Cardinal(AText.size());
     }
+    void Refer(TZOLXMLStaticName AName) noexcept { Refer(AName.View()); }
+    void Release() noexcept;
 
     Char* FData = nullptr;
     Cardinal FLength = 0;
