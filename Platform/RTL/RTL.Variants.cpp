@@ -391,18 +391,18 @@ TDateTime TVariantOps::ToDate(const Variant& V)
     return ToDouble(V, varDate);
 }
 
-bool Variant::AsBoolean() const
+bool Variant::ToBoolean() const
 {
     return TVariantOps::ToBoolean(*this);
 }
 
-Integer Variant::AsInteger() const
+Integer Variant::ToInteger() const
 {
     return Integer(TVariantOps::ToInt64(*this, varInteger, std::numeric_limits<Integer>::min(),
                                         std::numeric_limits<Integer>::max()));
 }
 
-Int64 Variant::AsInt64() const
+Int64 Variant::ToInt64() const
 {
     return TVariantOps::ToInt64(*this, varInt64, std::numeric_limits<Int64>::min(),
                                 std::numeric_limits<Int64>::max());

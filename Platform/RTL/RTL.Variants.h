@@ -120,6 +120,11 @@ public:
     Variant(Variant&& Other) noexcept : FType(Other.FType), FValue(Other.FValue) { Other.FType = varEmpty; }
     Variant& operator=(const Variant& Other) noexcept
     {
+        if (!IsShared() && !Other.IsShared()) {
+            FType = Other.FType;
+            FValue = Other.FValue;
+            return *this;
+        }
         Variant Copy(Other);
         Swap(Copy);
         return *this;
@@ -139,9 +144,15 @@ public:
     [[nodiscard]] TVarType VType() const { return FType; }
 
     // Conversions; each raises the platform's errors when the value has no such form.
-    [[nodiscard]] bool AsBoolean() const;
-    [[nodiscard]] Integer AsInteger() const;
-    [[nodiscard]] Int64 AsInt64() const;
+    [[nodiscard]] bool AsBoolean() const { return FType == varBoolean ? FValue.VBoolean : ToBoolean(); }
+    [[nodiscard]] Integer AsInteger() const
+    {
+        return FType == varInteger ? Integer(FValue.VInt64) : ToInteger();
+    }
+    [[nodiscard]] Int64 AsInt64() const
+    {
+        return IsIn(FType, PlainIntegers) || FType == varInt64 ? FValue.VInt64 : ToInt64();
+    }
     [[nodiscard]] UInt64 AsUInt64() const;
     [[nodiscard]] double AsDouble() const
     {
@@ -272,6 +283,10 @@ private:
     static Variant BinaryOp(TOp Op, const Variant& A, const Variant& B);
     // AsDouble of the kinds that are not plain numbers.
     [[nodiscard]] double ToDouble() const;
+    // AsBoolean, AsInteger and AsInt64 of the kinds that need a conversion.
+    [[nodiscard]] bool ToBoolean() const;
+    [[nodiscard]] Integer ToInteger() const;
+    [[nodiscard]] Int64 ToInt64() const;
     static TVariantRelationship BinaryCompare(const Variant& A, const Variant& B);
 
     TVarType FType;

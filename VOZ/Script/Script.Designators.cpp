@@ -23,6 +23,16 @@ using enum TfsDesignatorKind;
 
 namespace {
 
+// The locals of running script procedures, saved around recursive calls: a stack, since the calls nest.
+struct TSavedLocal
+{
+    TfsProcVariable::TLocal Local;
+    Variant Value;
+    Int64 Size;
+};
+
+std::vector<TSavedLocal> GSavedLocals;
+
 // The locals of a script procedure around a recursive call: restored when the call is over, however
 // it ends.
 class TSavedLocals
@@ -30,38 +40,37 @@ class TSavedLocals
 public:
     explicit TSavedLocals(TfsProcVariable* AProc)
     {
-        TfsScript* Scope = AProc->FProgram;
-        for (Integer I = 0; I < Scope->Count(); ++I) {
-            auto* Item = dynamic_cast<TfsCustomVariable*>(Scope->GetItem(I));
-            if (!dynamic_cast<TfsVariable*>(Item) && !dynamic_cast<TfsParamItem*>(Item)) continue;
-            auto* Text = dynamic_cast<TfsStringVariable*>(Item);
-            FValues.push_back({Item, Text ? Variant(Text->FStr) : Item->FValue, Item->FValueSize});
-        }
+        if (!AProc || !AProc->FExecuting) return;
+        FBase = GSavedLocals.size();
+        for (const TfsProcVariable::TLocal& Local : AProc->Locals())
+            GSavedLocals.push_back(
+                {Local, Local.Text ? Variant(Local.Text->FStr) : Local.Item->FValue, Local.Item->FValueSize});
     }
     ~TSavedLocals()
     {
-        for (auto& [Item, Value, Size] : FValues) {
-            if (auto* Text = dynamic_cast<TfsStringVariable*>(Item)) {
+        if (FBase == None) return;
+        // The values go back without casts or limits: they are what the locals held before.
+        const auto End = GSavedLocals.end();
+        for (auto Saved = GSavedLocals.begin() + std::ptrdiff_t(FBase); Saved != End; ++Saved) {
+            TfsCustomVariable* Item = Saved->Local.Item;
+            if (TfsStringVariable* Text = Saved->Local.Text) {
                 Text->BeforeWrite();
-                Text->FStr = Value.AsString();
+                Text->FStr = Saved->Value.AsString();
             } else
-                Item->FValue = std::move(Value);
-            TfsRunBudget::Grow(Size - Item->FValueSize, false);
-            Item->FValueSize = Size;
+                Item->FValue = std::move(Saved->Value);
+            if (Saved->Size != Item->FValueSize) {
+                TfsRunBudget::Grow(Saved->Size - Item->FValueSize, false);
+                Item->FValueSize = Saved->Size;
+            }
         }
+        GSavedLocals.erase(GSavedLocals.begin() + std::ptrdiff_t(FBase), End);
     }
     TSavedLocals(const TSavedLocals&) = delete;
     TSavedLocals& operator=(const TSavedLocals&) = delete;
 
 private:
-    struct TSaved
-    {
-        TfsCustomVariable* Item;
-        Variant Value;
-        Int64 Size;
-    };
-    // The values go back without casts or limits: they are what the locals held before.
-    std::vector<TSaved> FValues;
+    static constexpr size_t None = size_t(-1);
+    size_t FBase = None;
 };
 
 // Every step of a designator asks what its item is: the class record answers that by a walk over parent
@@ -83,13 +92,65 @@ template <class T> [[nodiscard]] T* ItemAs(TfsCustomVariable* AItem) noexcept
     return true;
 }
 
-[[nodiscard]] TfsProcVariable* RunningProc(TfsCustomVariable* AItem)
+// The values of a step's arguments, evaluated before any is written: most calls take a few.
+class TArguments
 {
-    auto* Proc = ItemAs<TfsProcVariable>(AItem);
-    return Proc && Proc->FExecuting ? Proc : nullptr;
-}
+public:
+    explicit TArguments(Integer ACount) : FCount(ACount)
+    {
+        if (ACount > Few)
+            FMany.resize(size_t(ACount));
+        else
+            for (Integer I = 0; I < ACount; ++I)
+                new (&FFew[I]) Variant();
+    }
+    ~TArguments()
+    {
+        if (FCount <= Few)
+            for (Integer I = 0; I < FCount; ++I)
+                FFew[I].~Variant();
+    }
+    TArguments(const TArguments&) = delete;
+    TArguments& operator=(const TArguments&) = delete;
+
+    Variant& operator[](Integer AIndex) { return FCount > Few ? FMany[size_t(AIndex)] : FFew[AIndex]; }
+
+private:
+    static constexpr Integer Few = 4;
+    Integer FCount;
+    // Constructed up to FCount when they are enough.
+    union {
+        Variant FFew[Few];
+    };
+    std::vector<Variant> FMany;
+};
 
 } // namespace
+
+const std::vector<TfsProcVariable::TLocal>& TfsProcVariable::Locals()
+{
+    if (FLocalsOf == FProgram->Count()) return FLocals;
+    FLocals.clear();
+    for (Integer I = 0; I < FProgram->Count(); ++I) {
+        auto* Item = dynamic_cast<TfsCustomVariable*>(FProgram->GetItem(I));
+        if (dynamic_cast<TfsVariable*>(Item) || dynamic_cast<TfsParamItem*>(Item))
+            FLocals.push_back({Item, dynamic_cast<TfsStringVariable*>(Item)});
+    }
+    FLocalsOf = FProgram->Count();
+    return FLocals;
+}
+
+void TfsDesignatorItem::FindKind() const
+{
+    using enum TKind;
+    FKind = !FRef                                ? kOther
+            : ItemAs<TfsDesignator>(FRef)        ? kNested
+            : ItemAs<TfsProcVariable>(FRef)      ? kProc
+            : ItemAs<TfsCustomHelper>(FRef)      ? kHelper
+            : ItemAs<TfsClassVariable>(FRef)     ? kClass
+                                                 : kOther;
+    FKindOf = FRef;
+}
 
 // ---- TfsDesignator ----
 
@@ -159,6 +220,15 @@ void TfsDesignator::Borrow(TfsDesignator* ASource)
     FRefItem = ASource->FRefItem;
 }
 
+TfsCustomVariable* TfsDesignator::Target()
+{
+    if (ItemAs<TfsVariableDesignator>(this)) return FRefItem;
+    if (Count() == 1 && !FLateBindingXmlSource && GetItem(0)->Count() == 0 &&
+        ItemAs<TfsParamItem>(GetItem(0)->FRef))
+        return GetItem(0)->FRef;
+    return this;
+}
+
 void TfsDesignator::ResolveLateBinding()
 {
     if (!FLateBindingXmlSource) return;
@@ -175,39 +245,41 @@ void TfsDesignator::ResolveLateBinding()
 
 Variant TfsDesignator::Walk(bool AWrite, const Variant& AValue)
 {
-    ResolveLateBinding();
-    Variant Val = Null();
+    using enum TfsDesignatorItem::TKind;
+    if (FLateBindingXmlSource) ResolveLateBinding();
+    static const Variant NullValue = Null();
+    Variant Val = NullValue;
     TfsCustomVariable* Prev = nullptr;
-    std::vector<Variant> Arguments;
     for (Integer I = 0; I < Count(); ++I) {
         const TfsDesignatorItem* Step = GetItem(I);
         TfsCustomVariable* Ref = Step->FRef;
+        const TfsDesignatorItem::TKind Kind = Step->Kind();
         const bool IsLast = I == Count() - 1;
-        if (auto* Nested = ItemAs<TfsDesignator>(Ref)) {
-            Prev = Nested;
-            Val = Nested->GetValue();
+        if (Kind == kNested) {
+            Prev = Ref;
+            Val = Ref->GetValue();
             continue;
         }
-        std::unique_ptr<TSavedLocals> Saved;
-        if (TfsProcVariable* Proc = RunningProc(Ref)) Saved = std::make_unique<TSavedLocals>(Proc);
+        const TSavedLocals Saved(Kind == kProc ? static_cast<TfsProcVariable*>(Ref) : nullptr);
 
         const Integer Params = std::min(Ref->Count(), Step->Count());
-        Arguments.clear();
+        TArguments Arguments(Params);
         for (Integer P = 0; P < Params; ++P) {
             TfsCustomVariable* Argument = Step->GetItem(P);
             // Only a macro takes an expression's source, so other calls skip the cast.
             const auto* Expression = Ref->FIsMacro ? dynamic_cast<TfsExpression*>(Argument) : nullptr;
-            Arguments.push_back(Expression ? Variant(Expression->FSource) : Argument->GetValue());
+            Arguments[P] = Expression ? Variant(Expression->FSource) : Argument->GetValue();
         }
         for (Integer P = 0; P < Params; ++P)
-            Ref->GetParam(P)->SetValue(Arguments[size_t(P)]);
+            Ref->GetParam(P)->SetValue(Arguments[P]);
 
-        if (auto* Helper = ItemAs<TfsCustomHelper>(Ref)) {
+        if (Kind == kHelper) {
+            auto* Helper = static_cast<TfsCustomHelper*>(Ref);
             Helper->FParentRef = Prev;
             Helper->FParentValue = Val;
             Helper->FProgram = FProgram;
-        } else if (auto* Class = ItemAs<TfsClassVariable>(Ref)) {
-            Class->FCallerProgram = FProgram;
+        } else if (Kind == kClass) {
+            static_cast<TfsClassVariable*>(Ref)->FCallerProgram = FProgram;
         }
         Prev = Ref;
 
@@ -223,9 +295,35 @@ Variant TfsDesignator::Walk(bool AWrite, const Variant& AValue)
     return Val;
 }
 
+Variant TfsDesignator::Call(const TfsDesignatorItem* AStep)
+{
+    auto* Proc = static_cast<TfsProcVariable*>(AStep->FRef);
+    const TSavedLocals Saved(Proc);
+    const Integer Params = std::min(Proc->Count(), AStep->Count());
+    if (Params == 1) {
+        Proc->GetParam(0)->SetValue(AStep->GetItem(0)->GetValue());
+    } else if (Params > 1) {
+        TArguments Arguments(Params);
+        for (Integer P = 0; P < Params; ++P)
+            Arguments[P] = AStep->GetItem(P)->GetValue();
+        for (Integer P = 0; P < Params; ++P)
+            Proc->GetParam(P)->SetValue(Arguments[P]);
+    }
+    Proc->FNeedResult = FNeedResult;
+    Variant Val = Proc->GetValue();
+    for (Integer P = 0; P < Params; ++P)
+        if (TfsParamItem* Param = Proc->GetParam(P); Param->FIsVarParam) AStep->GetItem(P)->SetValue(Param->GetValue());
+    return Val;
+}
+
 Variant TfsDesignator::GetValue()
 {
-    return Walk(false, Null());
+    if (Count() == 1 && !FLateBindingXmlSource) {
+        const TfsDesignatorItem* Step = GetItem(0);
+        if (Step->Kind() == TfsDesignatorItem::TKind::kProc && !Step->FRef->FIsMacro) return Call(Step);
+    }
+    static const Variant NoValue;
+    return Walk(false, NoValue);
 }
 
 void TfsDesignator::SetValue(const Variant& Value)

@@ -35,11 +35,34 @@ public:
         return static_cast<TfsCustomVariable*>(Get(AIndex));
     }
 
+    // What FRef is, as the walk treats it.
+    enum class TKind : uint8_t
+    {
+        kNested,
+        kProc,
+        kHelper,
+        kClass,
+        kOther
+    };
+
+    // The kind of FRef, found once per item.
+    [[nodiscard]] TKind Kind() const
+    {
+        if (FKindOf != FRef) FindKind();
+        return FKind;
+    }
+
     // A step read with an index (an indexed or default property); the walk does not read it.
     bool FFlag = false;
     // Not owned.
     TfsCustomVariable* FRef = nullptr;
     UnicodeString FSourcePos;
+
+private:
+    void FindKind() const;
+
+    mutable TfsCustomVariable* FKindOf = nullptr;
+    mutable TKind FKind = TKind::kOther;
 };
 
 // Its list holds the steps, in path order.
@@ -58,6 +81,9 @@ public:
     void Finalize();
     // Takes over ASource's steps (exchanging the lists), kind, references, type and read-only flag.
     void Borrow(TfsDesignator* ASource);
+    // What reads and writes as this designator does, more directly: the variable of a plain variable,
+    // the parameter of a lone parameter step, else the designator itself.
+    [[nodiscard]] TfsCustomVariable* Target();
 
     [[nodiscard]] Variant GetValue() override;
     void SetValue(const Variant& Value) override;
@@ -76,6 +102,8 @@ public:
 private:
     void ResolveLateBinding();
     [[nodiscard]] Variant Walk(bool AWrite, const Variant& AValue);
+    // The read of a lone step that calls a script procedure.
+    [[nodiscard]] Variant Call(const TfsDesignatorItem* AStep);
 };
 
 // A plain variable, read and written directly.

@@ -315,28 +315,19 @@ Integer DaysInMonth(Word AYear, Integer AMonth)
 
 // ---- Limits ----
 
-TfsEngineLimits& fsEngineLimits()
-{
-    static TfsEngineLimits Limits;
-    return Limits;
-}
+namespace fsDetail {
+
+constinit TfsEngineLimits GLimits;
+constinit TRunState GRun;
+
+} // namespace fsDetail
 
 namespace {
 
-struct TRunState
-{
-    Integer StatementDepth = 0;
-    Int64 Runs = 0;
-    Int64 Steps = 0;
-    // Steps, characters measured and array elements measured; the clock is read every ClockWork.
-    Int64 Work = 0;
-    Int64 NextClock = 0;
-    std::chrono::steady_clock::time_point Start;
-    Integer CallDepth = 0;
-    Int64 Held = 0;
-};
+using fsDetail::GRun;
 
-TRunState GRun;
+// The start of the outermost run in progress.
+std::chrono::steady_clock::time_point GRunStart;
 
 constexpr Int64 ClockWork = 4096;
 
@@ -350,11 +341,7 @@ void Spend(Int64 AWork)
 {
     if (GRun.StatementDepth == 0) return;
     GRun.Work += AWork;
-    if (GRun.Work < GRun.NextClock) return;
-    GRun.NextClock = GRun.Work + ClockWork;
-    if (std::chrono::steady_clock::now() - GRun.Start >
-        std::chrono::milliseconds(fsEngineLimits().MaxMilliseconds))
-        RaiseLimit(u"Script time limit exceeded");
+    if (GRun.Work >= GRun.NextClock) fsDetail::CheckClock();
 }
 
 constexpr Int64 VariantSize = sizeof(Variant);
@@ -401,43 +388,30 @@ Int64 ValueSize(const Variant& AValue)
 
 } // namespace
 
-void TfsRunBudget::EnterStatement()
+void fsDetail::StartRun()
 {
-    if (GRun.StatementDepth++ == 0) {
-        ++GRun.Runs;
-        GRun.Steps = 0;
-        GRun.Work = 0;
-        GRun.NextClock = ClockWork;
-        GRun.Start = std::chrono::steady_clock::now();
-    }
+    ++GRun.Runs;
+    GRun.Steps = 0;
+    GRun.Work = 0;
+    GRun.NextClock = ClockWork;
+    GRunStart = std::chrono::steady_clock::now();
 }
 
-Int64 TfsRunBudget::RunNumber()
+void fsDetail::CheckClock()
 {
-    return GRun.Runs;
+    GRun.NextClock = GRun.Work + ClockWork;
+    if (std::chrono::steady_clock::now() - GRunStart > std::chrono::milliseconds(GLimits.MaxMilliseconds))
+        RaiseLimit(u"Script time limit exceeded");
 }
 
-void TfsRunBudget::LeaveStatement()
+void fsDetail::RaiseStepLimit()
 {
-    --GRun.StatementDepth;
+    RaiseLimit(u"Script step limit exceeded");
 }
 
-void TfsRunBudget::Step()
+void fsDetail::RaiseRecursionLimit()
 {
-    const TfsEngineLimits& Limits = fsEngineLimits();
-    if (++GRun.Steps > Limits.MaxSteps) RaiseLimit(u"Script step limit exceeded");
-    Spend(1);
-}
-
-void TfsRunBudget::EnterCall()
-{
-    if (GRun.CallDepth >= fsEngineLimits().MaxRecursion) RaiseLimit(u"Script recursion too deep");
-    ++GRun.CallDepth;
-}
-
-void TfsRunBudget::LeaveCall()
-{
-    --GRun.CallDepth;
+    RaiseLimit(u"Script recursion too deep");
 }
 
 Int64 TfsRunBudget::SizeOf(const Variant& AValue)
@@ -457,7 +431,3 @@ void TfsRunBudget::Grow(Int64 ADelta, bool ACheck)
     GRun.Held += ADelta;
 }
 
-Int64 TfsRunBudget::Held()
-{
-    return GRun.Held;
-}

@@ -154,7 +154,37 @@ struct TfsEngineLimits
     Integer MaxExpressionDepth = 1000;
 };
 
-[[nodiscard]] TfsEngineLimits& fsEngineLimits();
+namespace fsDetail {
+
+// The limits and the spending of the run in progress; the hot checks below read them inline.
+extern TfsEngineLimits GLimits;
+
+struct TRunState
+{
+    Integer StatementDepth = 0;
+    Int64 Runs = 0;
+    Int64 Steps = 0;
+    // Steps, characters measured and array elements measured; the clock is read every ClockWork.
+    Int64 Work = 0;
+    Int64 NextClock = 0;
+    Integer CallDepth = 0;
+    Int64 Held = 0;
+};
+
+extern TRunState GRun;
+
+void StartRun();
+// Reads the clock once the work reached NextClock; raises past the time limit.
+void CheckClock();
+[[noreturn]] void RaiseStepLimit();
+[[noreturn]] void RaiseRecursionLimit();
+
+} // namespace fsDetail
+
+[[nodiscard]] inline TfsEngineLimits& fsEngineLimits()
+{
+    return fsDetail::GLimits;
+}
 
 // The spending of the limits. Each raises ERaraVozavaLimitError, without a position, when a limit is
 // passed; the first statement that the error leaves gives it its position.
@@ -164,13 +194,25 @@ public:
     TfsRunBudget() = delete;
 
     // Statement nesting: the outermost statement starts a new budget of steps and time.
-    static void EnterStatement();
-    static void LeaveStatement();
+    static void EnterStatement()
+    {
+        if (fsDetail::GRun.StatementDepth++ == 0) fsDetail::StartRun();
+    }
+    static void LeaveStatement() { --fsDetail::GRun.StatementDepth; }
     // The number of the outermost run in progress (or the last one): each outermost statement is one.
-    [[nodiscard]] static Int64 RunNumber();
-    static void Step();
-    static void EnterCall();
-    static void LeaveCall();
+    [[nodiscard]] static Int64 RunNumber() { return fsDetail::GRun.Runs; }
+    static void Step()
+    {
+        fsDetail::TRunState& Run = fsDetail::GRun;
+        if (++Run.Steps > fsDetail::GLimits.MaxSteps) fsDetail::RaiseStepLimit();
+        if (Run.StatementDepth != 0 && ++Run.Work >= Run.NextClock) fsDetail::CheckClock();
+    }
+    static void EnterCall()
+    {
+        if (fsDetail::GRun.CallDepth >= fsDetail::GLimits.MaxRecursion) fsDetail::RaiseRecursionLimit();
+        ++fsDetail::GRun.CallDepth;
+    }
+    static void LeaveCall() { --fsDetail::GRun.CallDepth; }
     // The bytes a value holds; raises for a string or an array past its limit.
     [[nodiscard]] static Int64 SizeOf(const Variant& AValue);
     // The bytes a string of ALength characters holds; raises past the string limit.
@@ -178,7 +220,7 @@ public:
     // The values of script items hold ADelta bytes more (or fewer); raises past the memory limit
     // unless told not to check.
     static void Grow(Int64 ADelta, bool ACheck = true);
-    [[nodiscard]] static Int64 Held();
+    [[nodiscard]] static Int64 Held() { return fsDetail::GRun.Held; }
 };
 
 // Conversion helpers of the built-in library

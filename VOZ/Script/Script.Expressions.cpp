@@ -88,6 +88,13 @@ TfsOperandNode::TfsOperandNode(const Variant& AValue)
     FTyp = TypeOfValue(AValue);
 }
 
+bool TfsOperandNode::TryInteger(Integer& AValue)
+{
+    if (VarType(FValue) != varInteger) return false;
+    AValue = FValue.AsInteger();
+    return true;
+}
+
 TfsOperatorNode::TfsOperatorNode(TfsOperatorType AOp) : FOp(AOp) {}
 
 Integer TfsOperatorNode::Priority() const
@@ -143,7 +150,16 @@ TfsDesignatorNode::TfsDesignatorNode(TfsDesignator* ADesignator)
 {
     FTyp = ADesignator->FTyp;
     FTypeName = ADesignator->FTypeName;
-    FVar = dynamic_cast<TfsVariableDesignator*>(ADesignator) ? ADesignator->FRefItem : ADesignator;
+    FVar = ADesignator->Target();
+    const TClass Class = FVar->ClassType();
+    if (Class == TfsVariable::StaticClass() || Class == TfsParamItem::StaticClass()) FHeld = &FVar->FValue;
+}
+
+bool TfsDesignatorNode::TryInteger(Integer& AValue)
+{
+    if (!FHeld || VarType(*FHeld) != varInteger) return false;
+    AValue = FHeld->AsInteger();
+    return true;
 }
 
 TfsDesignatorNode::~TfsDesignatorNode()
@@ -212,8 +228,21 @@ namespace {
 // Strings built by operators stay within the engine's string limit.
 [[nodiscard]] Variant Checked(Variant AValue)
 {
-    if (VarIsStr(AValue)) (void)TfsRunBudget::SizeOf(AValue);
+    const TVarType Type = VarType(AValue);
+    if ((Type == varOleStr || Type >= varString) && VarIsStr(AValue)) (void)TfsRunBudget::SizeOf(AValue);
     return AValue;
+}
+
+} // namespace
+
+namespace {
+
+// The variant operators give a varInteger for a result within 32 bits.
+[[nodiscard]] bool Fits(Int64 AResult, Integer& AValue)
+{
+    if (AResult != Integer(AResult)) return false;
+    AValue = Integer(AResult);
+    return true;
 }
 
 } // namespace
@@ -255,40 +284,46 @@ Variant TNoneNode::GetValue()
     return Left();
 }
 
-Variant TGreatNode::GetValue()
+bool TGreatNode::IsTrue()
 {
+    if (Integer X, Y; TryIntegers(X, Y)) return X > Y;
     const Variant A = Left();
-    return Variant(Compare(A, Right(), false, false));
+    return Compare(A, Right(), false, false);
 }
 
-Variant TLessNode::GetValue()
+bool TLessNode::IsTrue()
 {
+    if (Integer X, Y; TryIntegers(X, Y)) return X < Y;
     const Variant A = Left();
-    return Variant(Compare(A, Right(), true, false));
+    return Compare(A, Right(), true, false);
 }
 
-Variant TLessEqNode::GetValue()
+bool TLessEqNode::IsTrue()
 {
+    if (Integer X, Y; TryIntegers(X, Y)) return X <= Y;
     const Variant A = Left();
-    return Variant(Compare(A, Right(), true, true));
+    return Compare(A, Right(), true, true);
 }
 
-Variant TGreatEqNode::GetValue()
+bool TGreatEqNode::IsTrue()
 {
+    if (Integer X, Y; TryIntegers(X, Y)) return X >= Y;
     const Variant A = Left();
-    return Variant(Compare(A, Right(), false, true));
+    return Compare(A, Right(), false, true);
 }
 
-Variant TNonEqNode::GetValue()
+bool TNonEqNode::IsTrue()
 {
+    if (Integer X, Y; TryIntegers(X, Y)) return X != Y;
     const Variant A = Left();
-    return Variant(!(A == Right()));
+    return !(A == Right());
 }
 
-Variant TEqNode::GetValue()
+bool TEqNode::IsTrue()
 {
+    if (Integer X, Y; TryIntegers(X, Y)) return X == Y;
     const Variant A = Left();
-    return Variant(A == Right());
+    return A == Right();
 }
 
 namespace {
@@ -307,10 +342,22 @@ Variant TPlusNode::GetValue()
     return Checked(A + Right());
 }
 
+bool TPlusNode::TryInteger(Integer& AValue)
+{
+    Integer X, Y;
+    return TryIntegers(X, Y) && Fits(Int64(X) + Y, AValue);
+}
+
 Variant TStrCatNode::GetValue()
 {
     const Variant A = Left();
     return StrCat(A, Right());
+}
+
+bool TStrCatNode::TryInteger(Integer& AValue)
+{
+    Integer X, Y;
+    return TryIntegers(X, Y) && Fits(Int64(X) + Y, AValue);
 }
 
 Variant fsJoinValues(const TfsExpressionNode* AJoin, const Variant& ALeft, const Variant& ARight)
@@ -322,6 +369,12 @@ Variant TMinusNode::GetValue()
 {
     const Variant A = Left();
     return A - Right();
+}
+
+bool TMinusNode::TryInteger(Integer& AValue)
+{
+    Integer X, Y;
+    return TryIntegers(X, Y) && Fits(Int64(X) - Y, AValue);
 }
 
 Variant TOrNode::GetValue()
@@ -343,6 +396,12 @@ Variant TMulNode::GetValue()
     return A * Right();
 }
 
+bool TMulNode::TryInteger(Integer& AValue)
+{
+    Integer X, Y;
+    return TryIntegers(X, Y) && Fits(Int64(X) * Y, AValue);
+}
+
 Variant TDivFloatNode::GetValue()
 {
     const Variant A = Left();
@@ -355,10 +414,22 @@ Variant TDivIntNode::GetValue()
     return VarIntDivide(A, Right());
 }
 
+bool TDivIntNode::TryInteger(Integer& AValue)
+{
+    Integer X, Y;
+    return TryIntegers(X, Y) && Y != 0 && Fits(Int64(X) / Y, AValue);
+}
+
 Variant TModNode::GetValue()
 {
     const Variant A = Left();
     return A % Right();
+}
+
+bool TModNode::TryInteger(Integer& AValue)
+{
+    Integer X, Y;
+    return TryIntegers(X, Y) && Y != 0 && Fits(Int64(X) % Y, AValue);
 }
 
 Variant TAndNode::GetValue()
@@ -676,14 +747,13 @@ std::vector<TfsExpressionNode*> TfsExpression::AppendedJoins(TfsDesignator* ADes
 
 TfsCustomVariable* TfsExpression::SingleItem() const
 {
-    if (const auto* Node = dynamic_cast<TfsDesignatorNode*>(FNode))
-        return dynamic_cast<TfsVariableDesignator*>(Node->FDesignator) ? Node->FDesignator->FRefItem
-                                                                       : Node->FDesignator;
+    if (const auto* Node = dynamic_cast<TfsDesignatorNode*>(FNode)) return Node->FVar;
     return dynamic_cast<TfsOperandNode*>(FNode);
 }
 
 Variant TfsExpression::GetValue()
 {
+    if (Integer Value; FNode->TryInteger(Value)) return Variant(Value);
     return FNode->GetValue();
 }
 

@@ -54,6 +54,14 @@ public:
     ~TfsExpressionNode() override;
 
     [[nodiscard]] virtual Integer Priority() const = 0;
+    // The value as a 32-bit integer, computed without variants, when GetValue would give a varInteger
+    // of it; else false. A node that can answer false has evaluated nothing but constants and plain
+    // variables, so the caller may then ask GetValue.
+    [[nodiscard]] virtual bool TryInteger(Integer& AValue)
+    {
+        (void)AValue;
+        return false;
+    }
     // Into the first free child slot; a node with two children ignores a third.
     void AddNode(TfsExpressionNode* ANode);
     void RemoveNode(TfsExpressionNode* ANode);
@@ -70,6 +78,7 @@ class TfsOperandNode : public TfsExpressionNode
 public:
     explicit TfsOperandNode(const Variant& AValue);
     [[nodiscard]] Integer Priority() const override { return 0; }
+    [[nodiscard]] bool TryInteger(Integer& AValue) override;
 };
 
 class TfsOperatorNode : public TfsExpressionNode
@@ -79,6 +88,12 @@ public:
     [[nodiscard]] Integer Priority() const override;
     [[nodiscard]] bool IsPrefix() const;
     [[nodiscard]] bool IsBracket() const;
+
+    // Both operands as integers (TryInteger).
+    [[nodiscard]] bool TryIntegers(Integer& ALeft, Integer& ARight) const
+    {
+        return FLeft->TryInteger(ALeft) && FRight->TryInteger(ARight);
+    }
 
     // Both operands are statically Boolean: "and" and "or" short-circuit.
     bool FOptimizeBool = false;
@@ -97,11 +112,16 @@ public:
     // Takes ADesignator over.
     explicit TfsDesignatorNode(TfsDesignator* ADesignator);
     ~TfsDesignatorNode() override;
-    [[nodiscard]] Variant GetValue() override { return FVar->GetValue(); }
+    [[nodiscard]] Variant GetValue() override { return FHeld ? *FHeld : FVar->GetValue(); }
+    [[nodiscard]] bool TryInteger(Integer& AValue) override;
 
     TfsDesignator* FDesignator;
-    // The variable of a plain variable designator, else the designator.
+    // The designator's target (TfsDesignator::Target).
     TfsCustomVariable* FVar;
+
+private:
+    // The value of a target that reads as the value it holds, else nil.
+    const Variant* FHeld = nullptr;
 };
 
 class TfsSetNode final : public TfsOperandNode
@@ -112,6 +132,7 @@ public:
     explicit TfsSetNode(TfsSetExpression* ASetExpression);
     ~TfsSetNode() override;
     [[nodiscard]] Variant GetValue() override { return FSetExpression->GetValue(); }
+    [[nodiscard]] bool TryInteger(Integer&) override { return false; }
 
     TfsSetExpression* FSetExpression;
 };
@@ -126,24 +147,46 @@ public:
         [[nodiscard]] Variant GetValue() override;                                                           \
     }
 
+// A comparison answers a condition without a Boolean variant.
+#define FS_DECLARE_COMPARISON_NODE(TName)                                                                    \
+    class TName final : public TfsOperatorNode                                                               \
+    {                                                                                                        \
+        RTL_CLASS(TName, TfsOperatorNode)                                                                    \
+    public:                                                                                                  \
+        TName();                                                                                             \
+        [[nodiscard]] Variant GetValue() override { return Variant(IsTrue()); }                              \
+        [[nodiscard]] bool IsTrue() override;                                                                \
+    }
+
+// Integer arithmetic also answers TryInteger.
+#define FS_DECLARE_ARITHMETIC_NODE(TName)                                                                    \
+    class TName final : public TfsOperatorNode                                                               \
+    {                                                                                                        \
+        RTL_CLASS(TName, TfsOperatorNode)                                                                    \
+    public:                                                                                                  \
+        TName();                                                                                             \
+        [[nodiscard]] Variant GetValue() override;                                                           \
+        [[nodiscard]] bool TryInteger(Integer& AValue) override;                                             \
+    }
+
 // The scaffolding root: its left child's value.
 FS_DECLARE_OPERATOR_NODE(TNoneNode);
-FS_DECLARE_OPERATOR_NODE(TGreatNode);
-FS_DECLARE_OPERATOR_NODE(TLessNode);
-FS_DECLARE_OPERATOR_NODE(TLessEqNode);
-FS_DECLARE_OPERATOR_NODE(TGreatEqNode);
-FS_DECLARE_OPERATOR_NODE(TNonEqNode);
-FS_DECLARE_OPERATOR_NODE(TEqNode);
-FS_DECLARE_OPERATOR_NODE(TPlusNode);
+FS_DECLARE_COMPARISON_NODE(TGreatNode);
+FS_DECLARE_COMPARISON_NODE(TLessNode);
+FS_DECLARE_COMPARISON_NODE(TLessEqNode);
+FS_DECLARE_COMPARISON_NODE(TGreatEqNode);
+FS_DECLARE_COMPARISON_NODE(TNonEqNode);
+FS_DECLARE_COMPARISON_NODE(TEqNode);
+FS_DECLARE_ARITHMETIC_NODE(TPlusNode);
 // A string on the left joins both as strings; anything else adds.
-FS_DECLARE_OPERATOR_NODE(TStrCatNode);
-FS_DECLARE_OPERATOR_NODE(TMinusNode);
+FS_DECLARE_ARITHMETIC_NODE(TStrCatNode);
+FS_DECLARE_ARITHMETIC_NODE(TMinusNode);
 FS_DECLARE_OPERATOR_NODE(TOrNode);
 FS_DECLARE_OPERATOR_NODE(TXorNode);
-FS_DECLARE_OPERATOR_NODE(TMulNode);
+FS_DECLARE_ARITHMETIC_NODE(TMulNode);
 FS_DECLARE_OPERATOR_NODE(TDivFloatNode);
-FS_DECLARE_OPERATOR_NODE(TDivIntNode);
-FS_DECLARE_OPERATOR_NODE(TModNode);
+FS_DECLARE_ARITHMETIC_NODE(TDivIntNode);
+FS_DECLARE_ARITHMETIC_NODE(TModNode);
 FS_DECLARE_OPERATOR_NODE(TAndNode);
 FS_DECLARE_OPERATOR_NODE(TShlNode);
 FS_DECLARE_OPERATOR_NODE(TShrNode);
@@ -159,6 +202,8 @@ FS_DECLARE_OPERATOR_NODE(TInNode);
 FS_DECLARE_OPERATOR_NODE(TIsNode);
 
 #undef FS_DECLARE_OPERATOR_NODE
+#undef FS_DECLARE_COMPARISON_NODE
+#undef FS_DECLARE_ARITHMETIC_NODE
 
 class TfsExpression final : public TfsCustomExpression
 {
@@ -184,10 +229,12 @@ public:
     // For the assignment to ADesignator, a plain string variable: x := x + e1 + ... + en gives the "+"
     // nodes from the innermost, whose right operands are e1 ... en; else nothing.
     [[nodiscard]] std::vector<TfsExpressionNode*> AppendedJoins(TfsDesignator* ADesignator) const;
-    // The item a lone operand stands for (a plain variable for its designator), else nil.
+    // The item a lone operand stands for (a designator's target for its designator), else nil.
     [[nodiscard]] TfsCustomVariable* SingleItem() const;
 
     [[nodiscard]] Variant GetValue() override;
+    [[nodiscard]] bool IsTrue() override { return FNode->IsTrue(); }
+    [[nodiscard]] bool TryInteger(Integer& AValue) { return FNode->TryInteger(AValue); }
     void SetValue(const Variant& Value) override;
 
     // The node where the next item attaches.

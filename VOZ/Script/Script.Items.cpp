@@ -64,7 +64,7 @@ void TfsCustomVariable::SetValue(const Variant& Value)
     if (!FIsReadOnly) StoreValue(Value);
 }
 
-void TfsCustomVariable::StoreValue(const Variant& AValue)
+void TfsCustomVariable::StoreMeasured(const Variant& AValue)
 {
     const Int64 Size = TfsRunBudget::SizeOf(AValue);
     TfsRunBudget::Grow(Size - FValueSize);
@@ -120,9 +120,37 @@ UnicodeString TfsCustomVariable::GetFullTypeName() const
 
 // ---- TfsVariable ----
 
+namespace {
+
+// The variant type a value of the declared type is cast to, or varEmpty when it is stored as it is.
+[[nodiscard]] TVarType CastType(TfsVarType ATyp)
+{
+    switch (ATyp) {
+    case fvtInt:
+        return varInteger;
+    case fvtBool:
+        return varBoolean;
+    case fvtFloat:
+        return varDouble;
+    case fvtString:
+        return varUString;
+    case fvtInt64:
+        return varInt64;
+    default:
+        return varEmpty;
+    }
+}
+
+} // namespace
+
 void TfsVariable::SetValue(const Variant& Value)
 {
     if (FIsReadOnly) return;
+    // A value of the declared type already: the cast would give it back.
+    if (VarType(Value) == CastType(FTyp) && VarType(Value) != varEmpty) {
+        StoreValue(Value);
+        return;
+    }
     const bool IsNull = VarIsNull(Value);
     switch (FTyp) {
     case fvtInt:
@@ -201,6 +229,14 @@ TfsProcVariable::~TfsProcVariable()
     delete FProgram;
 }
 
+void TfsProcVariable::FindResultStart()
+{
+    FRefItem->SetValue(Unassigned());
+    // A plain variable casts Unassigned to the same value every call.
+    if (FRefItem->ClassType() == TfsVariable::StaticClass() && !FRefItem->FIsReadOnly)
+        FResultStart = FRefItem->FValue;
+}
+
 Variant TfsProcVariable::GetValue()
 {
     TfsRunBudget::EnterCall();
@@ -216,7 +252,12 @@ Variant TfsProcVariable::GetValue()
         }
     } Restore{this, FExecuting};
     FExecuting = true;
-    if (FIsFunc) FRefItem->SetValue(Unassigned());
+    if (FIsFunc) {
+        if (FResultStart)
+            FRefItem->StoreValue(*FResultStart);
+        else
+            FindResultStart();
+    }
     FProgram->FExitCalled = false;
     FProgram->FStatement->Execute();
     return FIsFunc ? FRefItem->GetValue() : Null();

@@ -70,10 +70,19 @@ public:
     ~TfsCustomVariable() override;
 
     [[nodiscard]] virtual Variant GetValue();
+    // The value as a condition.
+    [[nodiscard]] virtual bool IsTrue() { return GetValue().AsBoolean(); }
     // Ignored when read-only.
     virtual void SetValue(const Variant& Value);
     // FValue := AValue as it is, within the engine's memory limits.
-    void StoreValue(const Variant& AValue);
+    void StoreValue(const Variant& AValue)
+    {
+        // A number in place of a number holds the same bytes: nothing to measure.
+        if (IsScalar(AValue) && FValueSize == ScalarSize)
+            FValue = AValue;
+        else
+            StoreMeasured(AValue);
+    }
     // The value's size changed by ADelta bytes (an element written in place).
     void ResizeValue(Int64 ADelta);
 
@@ -101,6 +110,17 @@ public:
     Variant FValue = Null();
     // The bytes the value holds, counted against the engine's memory limit.
     Int64 FValueSize = 0;
+
+protected:
+    // Neither a string nor an array: it holds the bytes of the variant alone.
+    [[nodiscard]] static bool IsScalar(const Variant& AValue)
+    {
+        return VarType(AValue) < varString && VarType(AValue) != varOleStr;
+    }
+    static constexpr Int64 ScalarSize = sizeof(Variant);
+
+private:
+    void StoreMeasured(const Variant& AValue);
 };
 
 // SetValue casts to the declared type: Null becomes 0, False, a currency 0 or ''; a date stays a date in
@@ -171,10 +191,31 @@ public:
     // Runs the body: a function's Result, Null for a procedure.
     [[nodiscard]] Variant GetValue() override;
 
+    // An item a recursive call saves, with its string form if it has one.
+    struct TLocal
+    {
+        TfsCustomVariable* Item;
+        TfsStringVariable* Text;
+    };
+
+    // The items a recursive call saves: the local scope's variables and parameters, found again when
+    // the scope gained items.
+    [[nodiscard]] const std::vector<TLocal>& Locals();
+
     bool FExecuting = false;
     bool FIsFunc;
     // The local scope, owned; its parameters are the parameter list's.
     TfsScript* FProgram;
+
+private:
+    // Resets Result the first time, and keeps what it starts with if that is always the same.
+    void FindResultStart();
+
+    std::vector<TLocal> FLocals;
+    // The scope's item count when FLocals was found, or -1.
+    Integer FLocalsOf = -1;
+    // What Result starts each call with, once the first call found it.
+    std::optional<Variant> FResultStart;
 };
 
 // The base of compiled expressions.

@@ -42,7 +42,7 @@ private:
 
 [[nodiscard]] bool IsTrue(TfsCustomExpression* ACondition)
 {
-    return ACondition->GetValue().AsBoolean();
+    return ACondition->IsTrue();
 }
 
 } // namespace
@@ -100,7 +100,9 @@ TfsAssignmentStmt::~TfsAssignmentStmt()
 
 void TfsAssignmentStmt::Optimize()
 {
-    FVar = dynamic_cast<TfsVariableDesignator*>(FDesignator) ? FDesignator->FRefItem : FDesignator;
+    FVar = FDesignator->Target();
+    FIntegerTarget = FVar->ClassType() == TfsVariable::StaticClass() && FVar->FTyp == TfsVarType::fvtInt &&
+                     !FVar->FIsReadOnly;
     TfsCustomVariable* Single = FExpression->SingleItem();
     FExpr = Single ? Single : FExpression;
 }
@@ -172,20 +174,42 @@ void TfsAppendStmt::Run()
     Target->SetValue(Value);
 }
 
+bool TfsAssignmentStmt::TryIntegers(Integer& ATarget, Integer& AValue) const
+{
+    if (!FIntegerTarget || VarType(FVar->FValue) != varInteger) return false;
+    ATarget = FVar->FValue.AsInteger();
+    return FExpression->TryInteger(AValue);
+}
+
+namespace {
+
+// The integer result of a compound assignment, when the variant operator would give a varInteger.
+[[nodiscard]] bool Store(TfsCustomVariable* AVar, Int64 AResult)
+{
+    if (AResult != Integer(AResult)) return false;
+    AVar->StoreValue(Variant(Integer(AResult)));
+    return true;
+}
+
+} // namespace
+
 void TfsAssignPlusStmt::Run()
 {
+    if (Integer X, Y; TryIntegers(X, Y) && Store(FVar, Int64(X) + Y)) return;
     const Variant Target = FVar->GetValue();
     FVar->SetValue(Target + FExpr->GetValue());
 }
 
 void TfsAssignMinusStmt::Run()
 {
+    if (Integer X, Y; TryIntegers(X, Y) && Store(FVar, Int64(X) - Y)) return;
     const Variant Target = FVar->GetValue();
     FVar->SetValue(Target - FExpr->GetValue());
 }
 
 void TfsAssignMulStmt::Run()
 {
+    if (Integer X, Y; TryIntegers(X, Y) && Store(FVar, Int64(X) * Y)) return;
     const Variant Target = FVar->GetValue();
     FVar->SetValue(Target * FExpr->GetValue());
 }

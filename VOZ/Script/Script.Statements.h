@@ -47,7 +47,7 @@ public:
     using TfsStatement::TfsStatement;
     ~TfsAssignmentStmt() override;
 
-    // The fast fields: a plain variable for its designator, a lone operand for its expression.
+    // The fast fields: the designator's target, a lone operand for its expression.
     void Optimize();
 
     // Owned.
@@ -59,6 +59,13 @@ public:
 
 protected:
     void Run() override;
+    // FVar's value when it is a writable Integer variable holding one, and FExpression's value as an
+    // integer (TfsExpressionNode::TryInteger).
+    [[nodiscard]] bool TryIntegers(Integer& ATarget, Integer& AValue) const;
+
+private:
+    // FVar is a plain writable Integer variable.
+    bool FIntegerTarget = false;
 };
 
 // FVar := FVar + part + ... for a string variable: parts that are strings are joined onto its characters
