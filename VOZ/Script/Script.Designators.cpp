@@ -300,14 +300,24 @@ Variant TfsDesignator::Call(const TfsDesignatorItem* AStep)
     auto* Proc = static_cast<TfsProcVariable*>(AStep->FRef);
     const TSavedLocals Saved(Proc);
     const Integer Params = std::min(Proc->Count(), AStep->Count());
+    // A parameter's SetValue, inline.
+    const auto SetParam = [Proc](Integer AIndex, const Variant& AValue) {
+        TfsParamItem* Param = Proc->GetParam(AIndex);
+        if (!Param->FIsReadOnly) Param->StoreValue(AValue);
+    };
     if (Params == 1) {
-        Proc->GetParam(0)->SetValue(AStep->GetItem(0)->GetValue());
-    } else if (Params > 1) {
+        SetParam(0, AStep->GetItem(0)->GetValue());
+    } else if (Params == 2) {
+        const Variant First = AStep->GetItem(0)->GetValue();
+        const Variant Second = AStep->GetItem(1)->GetValue();
+        SetParam(0, First);
+        SetParam(1, Second);
+    } else if (Params > 2) {
         TArguments Arguments(Params);
         for (Integer P = 0; P < Params; ++P)
             Arguments[P] = AStep->GetItem(P)->GetValue();
         for (Integer P = 0; P < Params; ++P)
-            Proc->GetParam(P)->SetValue(Arguments[P]);
+            SetParam(P, Arguments[P]);
     }
     Proc->FNeedResult = FNeedResult;
     Variant Val = Proc->GetValue();

@@ -691,6 +691,7 @@ void TfsExpression::Finalize(UnicodeString& AErrorPos)
     FTypeName = Type.TypeName;
     const auto* Designator = dynamic_cast<TfsDesignatorNode*>(FNode);
     FIsReadOnly = !Designator || Designator->FDesignator->FIsReadOnly;
+    FindIntegerRoot();
 }
 
 // ---- TfsExpression: rewriting and values ----
@@ -701,6 +702,35 @@ void TfsExpression::ReplaceRoot(TfsExpressionNode* ANewRoot)
     ANewRoot->FParent = nullptr;
     delete FNode;
     FNode = FCurNode = ANewRoot;
+    FindIntegerRoot();
+}
+
+namespace {
+
+[[nodiscard]] bool CanBeInteger(const TfsExpressionNode* ANode)
+{
+    if (const auto* Designator = dynamic_cast<const TfsDesignatorNode*>(ANode)) return Designator->ReadsInPlace();
+    if (dynamic_cast<const TfsSetNode*>(ANode)) return false;
+    if (const auto* Operand = dynamic_cast<const TfsOperandNode*>(ANode)) return VarType(Operand->FValue) == varInteger;
+    const auto* Operator = dynamic_cast<const TfsOperatorNode*>(ANode);
+    if (!Operator) return false;
+    switch (Operator->FOp) {
+    case opPlus:
+    case opMinus:
+    case opMul:
+    case opDivInt:
+    case opMod:
+        return CanBeInteger(ANode->FLeft) && CanBeInteger(ANode->FRight);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void TfsExpression::FindIntegerRoot()
+{
+    FIntegerRoot = CanBeInteger(FNode);
 }
 
 void TfsExpression::Optimize(UnicodeString& AModificator, TfsDesignator* ADesignator)
@@ -753,7 +783,7 @@ TfsCustomVariable* TfsExpression::SingleItem() const
 
 Variant TfsExpression::GetValue()
 {
-    if (Integer Value; FNode->TryInteger(Value)) return Variant(Value);
+    if (Integer Value; TryInteger(Value)) return Variant(Value);
     return FNode->GetValue();
 }
 

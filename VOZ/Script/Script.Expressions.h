@@ -114,6 +114,8 @@ public:
     ~TfsDesignatorNode() override;
     [[nodiscard]] Variant GetValue() override { return FHeld ? *FHeld : FVar->GetValue(); }
     [[nodiscard]] bool TryInteger(Integer& AValue) override;
+    // The target's value is read in place, without a call.
+    [[nodiscard]] bool ReadsInPlace() const { return FHeld; }
 
     TfsDesignator* FDesignator;
     // The designator's target (TfsDesignator::Target).
@@ -234,7 +236,7 @@ public:
 
     [[nodiscard]] Variant GetValue() override;
     [[nodiscard]] bool IsTrue() override { return FNode->IsTrue(); }
-    [[nodiscard]] bool TryInteger(Integer& AValue) { return FNode->TryInteger(AValue); }
+    [[nodiscard]] bool TryInteger(Integer& AValue) { return FIntegerRoot && FNode->TryInteger(AValue); }
     void SetValue(const Variant& Value) override;
 
     // The node where the next item attaches.
@@ -246,6 +248,10 @@ public:
     UnicodeString FSource;
 
 private:
+    // The root can answer TryInteger: integer arithmetic on constants and variables read in place.
+    bool FIntegerRoot = false;
+
+    void FindIntegerRoot();
     [[noreturn]] void RaiseInvalidCode() const;
     void CheckShape() const;
     [[nodiscard]] TfsTypeRec GetNodeType(TfsExpressionNode* ANode, UnicodeString& AErrorPos);

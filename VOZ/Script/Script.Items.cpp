@@ -78,11 +78,6 @@ void TfsCustomVariable::ResizeValue(Int64 ADelta)
     FValueSize += ADelta;
 }
 
-TfsParamItem* TfsCustomVariable::GetParam(Integer AIndex) const
-{
-    return static_cast<TfsParamItem*>(Get(AIndex));
-}
-
 Integer TfsCustomVariable::GetNumberOfRequiredParams() const
 {
     Integer Result = 0;
@@ -122,24 +117,11 @@ UnicodeString TfsCustomVariable::GetFullTypeName() const
 
 namespace {
 
-// The variant type a value of the declared type is cast to, or varEmpty when it is stored as it is.
-[[nodiscard]] TVarType CastType(TfsVarType ATyp)
-{
-    switch (ATyp) {
-    case fvtInt:
-        return varInteger;
-    case fvtBool:
-        return varBoolean;
-    case fvtFloat:
-        return varDouble;
-    case fvtString:
-        return varUString;
-    case fvtInt64:
-        return varInt64;
-    default:
-        return varEmpty;
-    }
-}
+// The variant type a value of the declared type is cast to, or varEmpty when it is stored as it is; in
+// the order of TfsVarType.
+constexpr TVarType CastTypes[] = {varInteger, varBoolean, varDouble, varEmpty,   varUString, varEmpty,
+                                  varEmpty,   varEmpty,   varEmpty,  varEmpty,   varInt64};
+static_assert(std::size(CastTypes) == size_t(fvtInt64) + 1);
 
 } // namespace
 
@@ -147,7 +129,7 @@ void TfsVariable::SetValue(const Variant& Value)
 {
     if (FIsReadOnly) return;
     // A value of the declared type already: the cast would give it back.
-    if (VarType(Value) == CastType(FTyp) && VarType(Value) != varEmpty) {
+    if (VarType(Value) == CastTypes[size_t(FTyp)] && VarType(Value) != varEmpty) {
         StoreValue(Value);
         return;
     }
@@ -260,7 +242,9 @@ Variant TfsProcVariable::GetValue()
     }
     FProgram->FExitCalled = false;
     FProgram->FStatement->Execute();
-    return FIsFunc ? FRefItem->GetValue() : Null();
+    if (!FIsFunc) return Null();
+    // Result is a plain variable once its start is known.
+    return FResultStart ? FRefItem->FValue : FRefItem->GetValue();
 }
 
 // ---- Types ----

@@ -178,6 +178,11 @@ public:
     bool FIsVarParam;
 };
 
+inline TfsParamItem* TfsCustomVariable::GetParam(Integer AIndex) const
+{
+    return static_cast<TfsParamItem*>(Get(AIndex));
+}
+
 // A script procedure or function. One set of locals per procedure: a caller that finds it executing
 // saves and restores the locals around a recursive call.
 class TfsProcVariable final : public TfsCustomVariable

@@ -109,7 +109,11 @@ void TfsAssignmentStmt::Optimize()
 
 void TfsAssignmentStmt::Run()
 {
-    FVar->SetValue(FExpr->GetValue());
+    // The cast of an Integer variable keeps a varInteger as it is.
+    if (Integer Value; FIntegerTarget && FExpression->TryInteger(Value))
+        FVar->StoreValue(Variant(Value));
+    else
+        FVar->SetValue(FExpr->GetValue());
 }
 
 namespace {
