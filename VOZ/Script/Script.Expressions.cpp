@@ -284,6 +284,21 @@ Variant TNoneNode::GetValue()
     return Left();
 }
 
+#define FS_DEFINE_COMPARISON_VALUE(TName)                                                                    \
+    Variant TName::GetValue()                                                                                \
+    {                                                                                                        \
+        return Variant(IsTrue());                                                                            \
+    }
+
+FS_DEFINE_COMPARISON_VALUE(TGreatNode)
+FS_DEFINE_COMPARISON_VALUE(TLessNode)
+FS_DEFINE_COMPARISON_VALUE(TLessEqNode)
+FS_DEFINE_COMPARISON_VALUE(TGreatEqNode)
+FS_DEFINE_COMPARISON_VALUE(TNonEqNode)
+FS_DEFINE_COMPARISON_VALUE(TEqNode)
+
+#undef FS_DEFINE_COMPARISON_VALUE
+
 bool TGreatNode::IsTrue()
 {
     if (Integer X, Y; TryIntegers(X, Y)) return X > Y;

@@ -139,37 +139,22 @@ public:
     TfsSetExpression* FSetExpression;
 };
 
-// The operator family: each class fixes its kind and its value operation.
-#define FS_DECLARE_OPERATOR_NODE(TName)                                                                      \
+// The operator family: each class fixes its kind and its value operation; members of its own follow.
+#define FS_DECLARE_OPERATOR_NODE(TName, ...)                                                                 \
     class TName final : public TfsOperatorNode                                                               \
     {                                                                                                        \
         RTL_CLASS(TName, TfsOperatorNode)                                                                    \
     public:                                                                                                  \
         TName();                                                                                             \
         [[nodiscard]] Variant GetValue() override;                                                           \
+        __VA_ARGS__                                                                                          \
     }
 
 // A comparison answers a condition without a Boolean variant.
-#define FS_DECLARE_COMPARISON_NODE(TName)                                                                    \
-    class TName final : public TfsOperatorNode                                                               \
-    {                                                                                                        \
-        RTL_CLASS(TName, TfsOperatorNode)                                                                    \
-    public:                                                                                                  \
-        TName();                                                                                             \
-        [[nodiscard]] Variant GetValue() override { return Variant(IsTrue()); }                              \
-        [[nodiscard]] bool IsTrue() override;                                                                \
-    }
-
+#define FS_DECLARE_COMPARISON_NODE(TName) FS_DECLARE_OPERATOR_NODE(TName, [[nodiscard]] bool IsTrue() override;)
 // Integer arithmetic also answers TryInteger.
 #define FS_DECLARE_ARITHMETIC_NODE(TName)                                                                    \
-    class TName final : public TfsOperatorNode                                                               \
-    {                                                                                                        \
-        RTL_CLASS(TName, TfsOperatorNode)                                                                    \
-    public:                                                                                                  \
-        TName();                                                                                             \
-        [[nodiscard]] Variant GetValue() override;                                                           \
-        [[nodiscard]] bool TryInteger(Integer& AValue) override;                                             \
-    }
+    FS_DECLARE_OPERATOR_NODE(TName, [[nodiscard]] bool TryInteger(Integer& AValue) override;)
 
 // The scaffolding root: its left child's value.
 FS_DECLARE_OPERATOR_NODE(TNoneNode);

@@ -163,6 +163,32 @@ TEST_F(ScriptCompiler, ProgramsRunAsWritten)
         {u"begin Out(@Out) end.", u"Out\n"},
         {u"var v: Variant; begin v := Root; Out(IntToStr(v.Tag)) end.", u"2\n"},
         {u"var v: Variant; begin v := 'abc'; Out(v[2]) end.", u"b\n"},
+        // Results past 32 bits are Int64 values, as the variant operators make them.
+        {u"var a: Integer; b: Int64; begin a := 2147483647; b := a + 1; Out(IntToStr(b)) end.",
+         u"2147483648\n"},
+        {u"var a, b: Integer; v: Variant; begin a := -2147483647 - 1; b := -1; v := a div b; "
+         u"Out(IntToStr(v)) end.",
+         u"2147483648\n"},
+        {u"var a: Integer; v: Variant; begin a := 65536; v := a * a; Out(IntToStr(v)) end.", u"4294967296\n"},
+        {u"var a: Integer; f: Double; begin a := 2; f := 2.5; if a < f then Out('lt'); if a * 2 > f then "
+         u"Out('gt') end.",
+         u"lt\ngt\n"},
+        {u"var a: Integer; begin a := -7; Out(IntToStr(a mod 3) + ' ' + IntToStr(a div 2)) end.", u"-1 -3\n"},
+        // A parameter is read and written in place.
+        {u"procedure P(n: Integer); begin n := n + 1; Out(IntToStr(n)) end; begin P(4) end.", u"5\n"},
+        // The parameter hides the global of its name, which keeps its value.
+        {u"var n: Integer; function F(n: Integer): Integer; begin Result := n * 2 end; "
+         u"begin n := 5; Out(IntToStr(F(3)) + ' ' + IntToStr(n)) end.",
+         u"6 5\n"},
+        // The locals of each recursive call come back when an inner call raises.
+        {u"function R(n: Integer): Integer; var s: string; begin s := IntToStr(n * 11); "
+         u"if n = 0 then StrToInt('x'); try Result := R(n - 1) except Result := Length(s) end; "
+         u"Result := Result + n * 100 end; begin Out(IntToStr(R(3))) end.",
+         u"602\n"},
+        // Result starts at its type's empty value on every call.
+        {u"function F(n: Integer): Integer; begin if n > 0 then Result := n end; "
+         u"begin Out(IntToStr(F(3)) + ' ' + IntToStr(F(0))) end.",
+         u"3 0\n"},
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(UTF8Encode(Case.Source));
@@ -412,46 +438,8 @@ TEST_F(ScriptCompiler, AppendsToAStringVariableRunAsThePlainAssignment)
     EXPECT_EQ(Host.Output, u"");
 }
 
-TEST_F(ScriptCompiler, IntegerFastPathsGiveTheVariantResults)
+TEST_F(ScriptCompiler, AnIntegerVariableRefusesASumPast32BitsWithTheCastsError)
 {
-    const struct
-    {
-        const char16_t* Source;
-        const char16_t* Output;
-    } Cases[] = {
-        // Results past 32 bits are Int64 values, as the variant operators make them.
-        {u"var a: Integer; b: Int64; begin a := 2147483647; b := a + 1; Out(IntToStr(b)) end.",
-         u"2147483648\n"},
-        {u"var a, b: Integer; v: Variant; begin a := -2147483647 - 1; b := -1; v := a div b; "
-         u"Out(IntToStr(v)) end.",
-         u"2147483648\n"},
-        {u"var a: Integer; v: Variant; begin a := 65536; v := a * a; Out(IntToStr(v)) end.", u"4294967296\n"},
-        {u"var a: Integer; f: Double; begin a := 2; f := 2.5; if a < f then Out('lt'); if a * 2 > f then "
-         u"Out('gt') end.",
-         u"lt\ngt\n"},
-        {u"var a: Integer; begin a := -7; Out(IntToStr(a mod 3) + ' ' + IntToStr(a div 2)) end.", u"-1 -3\n"},
-        // A parameter is read and written in place.
-        {u"procedure P(n: Integer); begin n := n + 1; Out(IntToStr(n)) end; begin P(4) end.", u"5\n"},
-        // The parameter hides the global of its name, which keeps its value.
-        {u"var n: Integer; function F(n: Integer): Integer; begin Result := n * 2 end; "
-         u"begin n := 5; Out(IntToStr(F(3)) + ' ' + IntToStr(n)) end.",
-         u"6 5\n"},
-        // The locals of each recursive call come back when an inner call raises.
-        {u"function R(n: Integer): Integer; var s: string; begin s := IntToStr(n * 11); "
-         u"if n = 0 then StrToInt('x'); try Result := R(n - 1) except Result := Length(s) end; "
-         u"Result := Result + n * 100 end; begin Out(IntToStr(R(3))) end.",
-         u"602\n"},
-        // Result starts at its type's empty value on every call.
-        {u"function F(n: Integer): Integer; begin if n > 0 then Result := n end; "
-         u"begin Out(IntToStr(F(3)) + ' ' + IntToStr(F(0))) end.",
-         u"3 0\n"},
-    };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(UTF8Encode(Case.Source));
-        EXPECT_EQ(UTF8Encode(Run(Case.Source)), UTF8Encode(Case.Output));
-    }
-
-    // An Integer variable refuses a sum past 32 bits with the cast's own error, and keeps its value.
     UnicodeString CastError;
     try {
         (void)VarAsType(Variant(Int64(2147483648)), varInteger);
