@@ -27,20 +27,19 @@ TfsXMLItem* Child(const TfsXMLItem* AItem, UnicodeStringView AName)
 
 bool IsPlainName(UnicodeStringView AName)
 {
-    return std::all_of(AName.begin(), AName.end(), [](Char C) {
-        return IsAsciiLetter(C) || (C >= u'0' && C <= u'9') || C == u'_';
-    });
+    return std::all_of(AName.begin(), AName.end(),
+                       [](Char C) { return IsAsciiLetter(C) || (C >= u'0' && C <= u'9') || C == u'_'; });
 }
 
 TfsGrammarKind KindOf(const UnicodeString& ALowerName)
 {
     static const std::unordered_map<UnicodeString, TfsGrammarKind> Kinds = {
-        {u"char", gkChar},         {u"keyword", gkKeyword},
-        {u"ident", gkIdent},       {u"number", gkNumber},
-        {u"string", gkString},     {u"frstring", gkFRString},
-        {u"eol", gkEol},           {u"sequence", gkSequence},
-        {u"switch", gkSwitch},     {u"optionalswitch", gkOptionalSwitch},
-        {u"loop", gkLoop},         {u"optionalloop", gkOptionalLoop},
+        {u"char", gkChar},        {u"keyword", gkKeyword},
+        {u"ident", gkIdent},      {u"number", gkNumber},
+        {u"string", gkString},    {u"frstring", gkFRString},
+        {u"eol", gkEol},          {u"sequence", gkSequence},
+        {u"switch", gkSwitch},    {u"optionalswitch", gkOptionalSwitch},
+        {u"loop", gkLoop},        {u"optionalloop", gkOptionalLoop},
         {u"optional", gkOptional}};
     const auto Found = Kinds.find(ALowerName);
     return Found == Kinds.end() ? gkReference : Found->second;
@@ -99,6 +98,8 @@ TfsGrammar::TfsGrammar(const TfsXMLItem* ARoot)
     for (TfsGrammarNode& Node : FNodes) {
         if (Node.Kind != gkReference) continue;
         if (const Integer Index = ARoot->Find(Node.Text); Index >= 0) Node.Rule = Rules[size_t(Index)];
+        Node.Bare =
+            Node.Rule && Node.Add.empty() && Node.Node.empty() && !Node.ReportsError && Node.Children.empty();
     }
     if (const Integer Index = ARoot->Find(u"program"); Index >= 0) FProgram = Rules[size_t(Index)];
     PrepareStarts();
@@ -198,14 +199,18 @@ void TfsGrammar::PrepareStarts()
 
     std::bitset<129> All;
     All.set();
-    // What a node may read first (or where it may record an error), and whether it may match nothing,
-    // grown together until nothing changes. The steps walked before anything is read: the leading ones up
-    // to the first that cannot match nothing; all alternatives of a switch.
-    const auto Prefix = [](const TfsGrammarNode& ANode, std::bitset<129>& AStarts) {
+    // What a node may read first (or where a step inside may record an error), and whether it may match
+    // nothing, grown together until nothing changes. The steps walked before anything is read: the leading
+    // ones up to the first that cannot match nothing; all alternatives of a switch. A step that fails records
+    // its own error anywhere.
+    const auto Reach = [&All](const TfsGrammarNode* AStep) {
+        return AStep->ReportsError ? All : AStep->Starts;
+    };
+    const auto Prefix = [&Reach](const TfsGrammarNode& ANode, std::bitset<129>& AStarts) {
         bool Nullable = true;
         const auto Step = [&](const TfsGrammarNode* AStep) {
             if (!Nullable) return;
-            AStarts |= AStep->Starts;
+            AStarts |= Reach(AStep);
             Nullable = AStep->Nullable;
         };
         if (ANode.Kind == gkReference) Step(ANode.Rule);
@@ -263,13 +268,12 @@ void TfsGrammar::PrepareStarts()
             case gkSwitch:
             case gkOptionalSwitch:
                 for (const TfsGrammarNode* Child : Node.Children) {
-                    Starts |= Child->Starts;
+                    Starts |= Reach(Child);
                     Nullable = Nullable || Child->Nullable;
                 }
                 Nullable = Nullable || Node.Kind == gkOptionalSwitch;
                 break;
             }
-            if (Node.ReportsError) Starts = All;
             Starts |= Node.Starts;
             Nullable = Nullable || Node.Nullable;
             if (Starts != Node.Starts || Nullable != Node.Nullable) {
@@ -299,7 +303,8 @@ Integer TfsGrammar::FailDepthOf(TfsGrammarNode& ANode, std::vector<uint8_t>& ASt
     AState[Index] = Walking;
     Integer Depth = 0;
     const auto Step = [&](const TfsGrammarNode* AStep) {
-        Depth = std::max(Depth, std::min(FailDepthOf(*const_cast<TfsGrammarNode*>(AStep), AState), MaxNesting) + 1);
+        Depth = std::max(Depth,
+                         std::min(FailDepthOf(*const_cast<TfsGrammarNode*>(AStep), AState), MaxNesting) + 1);
     };
     switch (ANode.Kind) {
     case gkChar:
@@ -395,6 +400,8 @@ void TfsILParser::MakeILScript(const UnicodeString& AText)
     FParser->SetText(AText);
     FParser->SetPosition(1);
     FLines.clear();
+    // About a line for every two characters of a short program.
+    FLines.reserve(std::min<size_t>(AText.size() / 2 + 16, 4096));
     FErrorMessage.clear();
     FErrorPosition.clear();
     FErrorTerm = false;
@@ -413,19 +420,30 @@ void TfsILParser::MakeILScript(const UnicodeString& AText)
 
 UnicodeString TfsILParser::LineText(const TILLine& ALine) const
 {
-    UnicodeString Text;
-    Text.reserve(ALine.Value.size() + (ALine.Pos1 > 0 ? 64 : 40));
-    if (ALine.Kind == TILLine::lkLeaf) {
-        (Text += u"text=\"") += ALine.Value;
-        Text += u"\" ";
+    constexpr UnicodeStringView TextStart = u"text=\"", TextEnd = u"\" ", PosStart = u"pos=\"",
+                                Pos1Start = u"\" pos1=\"";
+    Char Pos[TfsParser::MaxXYPosition], Pos1[TfsParser::MaxXYPosition];
+    const size_t PosLength = FParser->XYPositionTo(Pos, ALine.Pos);
+    const size_t Pos1Length = ALine.Pos1 > 0 ? FParser->XYPositionTo(Pos1, ALine.Pos1) : 0;
+    const bool IsLeaf = ALine.Kind == TILLine::lkLeaf;
+    const size_t Length = (IsLeaf ? TextStart.size() + ALine.Value.size() + TextEnd.size() : 0) +
+                          PosStart.size() + PosLength + (ALine.Pos1 > 0 ? Pos1Start.size() + Pos1Length : 0) +
+                          1;
+    UnicodeString Text(Length, u'"');
+    Char* Out = Text.data();
+    const auto Put = [&Out](const Char* AFrom, size_t ACount) {
+        Out = std::copy(AFrom, AFrom + ACount, Out);
+    };
+    if (IsLeaf) {
+        Put(TextStart.data(), TextStart.size());
+        Put(ALine.Value.data(), ALine.Value.size());
+        Put(TextEnd.data(), TextEnd.size());
     }
-    Text += u"pos=\"";
-    FParser->AppendXYPosition(Text, ALine.Pos);
-    Text += u'"';
+    Put(PosStart.data(), PosStart.size());
+    Put(Pos, PosLength);
     if (ALine.Pos1 > 0) {
-        Text += u" pos1=\"";
-        FParser->AppendXYPosition(Text, ALine.Pos1);
-        Text += u'"';
+        Put(Pos1Start.data(), Pos1Start.size());
+        Put(Pos1, Pos1Length);
     }
     return Text;
 }
@@ -467,8 +485,9 @@ void TfsILParser::BuildILScript()
             Open.pop_back();
             continue;
         }
+        // Only the value can hold what is not ASCII.
+        ReplaceLoneSurrogates(Line.Value);
         UnicodeString Text = LineText(Line);
-        ReplaceLoneSurrogates(Text);
         // The tag: name, blank, text and a leaf's "/". Three bytes a code unit at most.
         const size_t Tag = Line.Name->size() + (Line.Kind == TILLine::lkLeaf ? 2 : 1);
         if (Tag + Text.size() * 3 >= size_t(MaxXMLTagSize) && Tag + UTF8Length(Text) >= size_t(MaxXMLTagSize))
@@ -556,10 +575,10 @@ void TfsILParser::Wrap(const TfsGrammarNode* AItem, Integer AStart, size_t AFirs
         FLines.resize(AFirstLine);
         return;
     }
-    const Integer Pos = TokenStart(AStart);
-    FLines.insert(FLines.begin() + std::ptrdiff_t(AFirstLine),
-                  {TILLine::lkStart, &AItem->Node, UnicodeString(), Pos,
-                   AItem->NodeIsExpr ? FParser->Position() : 0});
+    // The start line was written ahead when the walk entered the node.
+    TILLine& StartLine = FLines[AFirstLine];
+    StartLine.Pos = TokenStart(AStart);
+    if (AItem->NodeIsExpr) StartLine.Pos1 = FParser->Position();
     FLines.push_back({TILLine::lkEnd, &AItem->Node, UnicodeString()});
 }
 
@@ -616,6 +635,11 @@ bool TfsILParser::CheckLoop(const TfsGrammarNode* AItem, Integer ADepth)
 
 bool TfsILParser::CheckTerm(const TfsGrammarNode* AItem, Integer ADepth)
 {
+    // A bare reference is its rule one level down; the rule checks the nesting.
+    while (AItem->Kind == gkReference && AItem->Bare) {
+        AItem = AItem->Rule;
+        ++ADepth;
+    }
     if (ADepth > MaxNesting)
         throw VArarUrivurEvezeruRivor(FParser->GetXYPosition(), UnicodeString(u"Program too deeply nested"));
     const Integer Start = FParser->Position();
@@ -623,12 +647,17 @@ bool TfsILParser::CheckTerm(const TfsGrammarNode* AItem, Integer ADepth)
         const Integer Next = FParser->SkippedPosition();
         if (Next <= FParser->Size() &&
             !AItem->Starts.test(std::min<size_t>(FParser->Text()[size_t(Next - 1)], 128))) {
-            // As a failed walk leaves the tokenizer.
+            // As a failed walk leaves the tokenizer and the error.
             FParser->SetPosition(Start);
+            RecordError(AItem, Start);
             return false;
         }
     }
     const size_t FirstLine = FLines.size();
+    // The element a node wraps around what it writes starts here.
+    if (!AItem->Node.empty() && !AItem->NodeIsUses)
+        FLines.push_back({TILLine::lkStart, &AItem->Node, UnicodeString()});
+    const size_t FirstWritten = FLines.size();
 
     bool Matched = true;
     bool ReadsToken = true;
@@ -686,7 +715,7 @@ bool TfsILParser::CheckTerm(const TfsGrammarNode* AItem, Integer ADepth)
         ReadsToken = false;
         if (!CheckChildren(AItem, ADepth)) {
             FParser->SetPosition(Start);
-            FLines.resize(FirstLine);
+            FLines.resize(FirstWritten);
         }
         BodyIsChildren = false;
         break;

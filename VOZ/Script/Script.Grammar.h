@@ -55,10 +55,12 @@ struct TfsGrammarNode
     UnicodeString ErrorMessage;
     // A reference's rule; nil when the grammar has none of that name.
     const TfsGrammarNode* Rule = nullptr;
+    // A reference that adds nothing to its rule: no leaf, element, error or steps of its own.
+    bool Bare = false;
     std::vector<const TfsGrammarNode*> Children;
 
     // Where the next token starts with a character outside Starts (bit 128: any from 128 on), a prunable
-    // node fails at once, recording nothing, its walk going FailDepth levels below it at most.
+    // node fails at once, recording no error but its own, its walk going FailDepth levels below it at most.
     bool Prunable = false;
     size_t Index = 0;
     // May match without reading anything (true when unsure).

@@ -276,9 +276,10 @@ void TfsParser::IndexKeywords() const
         FKeywordIndex.push_back(&FKeywords->StringAt(I));
     for (const UnicodeString& Word : FSharedKeywords)
         FKeywordIndex.push_back(&Word);
-    std::stable_sort(FKeywordIndex.begin(), FKeywordIndex.end(), [](const UnicodeString* A, const UnicodeString* B) {
-        return std::min(A->size(), KeywordLengths) < std::min(B->size(), KeywordLengths);
-    });
+    std::stable_sort(FKeywordIndex.begin(), FKeywordIndex.end(),
+                     [](const UnicodeString* A, const UnicodeString* B) {
+                         return std::min(A->size(), KeywordLengths) < std::min(B->size(), KeywordLengths);
+                     });
     size_t At = 0;
     for (size_t Length = 0; Length <= KeywordLengths; ++Length) {
         while (At < FKeywordIndex.size() && std::min(FKeywordIndex[At]->size(), KeywordLengths) < Length)
@@ -445,15 +446,22 @@ UnicodeString TfsParser::XYPositionOf(Integer APosition) const
 
 void TfsParser::AppendXYPosition(UnicodeString& AText, Integer APosition) const
 {
+    Char Text[MaxXYPosition];
+    AText.append(Text, XYPositionTo(Text, APosition));
+}
+
+size_t TfsParser::XYPositionTo(Char* ADest, Integer APosition) const
+{
     // A line feed belongs to the line it ends.
     const auto Entry = std::lower_bound(FYList.begin(), FYList.end(), APosition);
     const Integer Line = Integer(Entry - FYList.begin());
     const Integer Column = APosition - FYList[size_t(std::max(Line - 1, 0))];
-    char Digits[24];
+    char Digits[MaxXYPosition];
     char* End = std::to_chars(Digits, Digits + 11, Line).ptr;
     *End++ = ':';
     End = std::to_chars(End, End + 11, Column).ptr;
-    AText.append(Digits, End);
+    std::copy(Digits, End, ADest);
+    return size_t(End - Digits);
 }
 
 Integer TfsParser::GetPlainPosition(TPoint APoint) const

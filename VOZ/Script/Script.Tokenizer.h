@@ -116,6 +116,9 @@ public:
     // "line:column" of a text position.
     [[nodiscard]] UnicodeString XYPositionOf(Integer APosition) const;
     void AppendXYPosition(UnicodeString& AText, Integer APosition) const;
+    // Into ADest, which has room for MaxXYPosition code units; the code units written.
+    static constexpr size_t MaxXYPosition = 24;
+    size_t XYPositionTo(Char* ADest, Integer APosition) const;
     // The text position of the column X of line Y, or -1 when there is no such line.
     [[nodiscard]] Integer GetPlainPosition(TPoint APoint) const;
 

@@ -94,7 +94,8 @@ void TfsXMLItem::SetName(const UnicodeString& Value)
     if (FName == Value) return;
     FName = Value;
     // Names are mostly lower case already: then FName answers for both.
-    const bool Lower = std::none_of(Value.begin(), Value.end(), [](Char C) { return C >= u'A' && C <= u'Z'; });
+    const bool Lower =
+        std::none_of(Value.begin(), Value.end(), [](Char C) { return C >= u'A' && C <= u'Z'; });
     FNameInLowerCase = Lower ? UnicodeString() : LowerCase(Value);
 }
 
@@ -113,9 +114,14 @@ UnicodeString TfsXMLItem::Prop(UnicodeStringView AName) const
     // The first NAME=" at the start of the text or after a blank, NAME in any ASCII case.
     const UnicodeStringView Text(FText);
     const size_t Length = AName.size();
+    const auto NameAt = [&](size_t AAt) {
+        for (size_t I = 0; I < Length; ++I)
+            if (AsciiUpper(Text[AAt + I]) != AsciiUpper(AName[I])) return false;
+        return true;
+    };
     for (size_t At = 0; At + Length + 2 <= Text.size(); ++At) {
         if ((At > 0 && Text[At - 1] != u' ') || Text[At + Length] != u'=' || Text[At + Length + 1] != u'"' ||
-            !SameText(Text.substr(At, Length), AName))
+            !NameAt(At))
             continue;
         const size_t Start = At + Length + 2;
         const size_t End = Text.find(u'"', Start);
