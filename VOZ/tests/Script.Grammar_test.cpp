@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,4 +282,63 @@ TEST(ScriptGrammar, NestingPastTheDocumentLimitIsASyntaxError)
     }
     EXPECT_EQ(ErrorOf(u"begin x := '" + UnicodeString(70000, u'a') + u"' end."),
               u"0:0 - Program too large or too deeply nested");
+}
+
+namespace {
+
+// The intermediate form, or the error, of ASource under a grammar document.
+UnicodeString CompileWith(TfsXMLDocument* AGrammar, const UnicodeString& ASource,
+                          const std::function<void(TfsParser&)>& AAdjust = {})
+{
+    const std::unique_ptr<TfsILParser> Parser(TfsILParser::Create(nullptr));
+    Parser->SelectLanguage(AGrammar);
+    if (AAdjust) AAdjust(*Parser->FParser);
+    try {
+        Parser->MakeILScript(ASource);
+    } catch (const VArarUrivurEvezeruRivor& E) {
+        return IntToStr(E.Position().Y) + u":" + IntToStr(E.Position().X) + u" - " + E.ErrorMessage();
+    }
+    UnicodeString Out;
+    Print(Parser->FILScript->Root(), 0, Out);
+    return Out;
+}
+
+} // namespace
+
+// A grammar whose element names are no plain names has its intermediate form read back from the text; the
+// embedded grammar's is built directly. Both give the same elements, escapes, positions and limits.
+TEST(ScriptGrammar, TheTextFormAndTheDirectFormAgree)
+{
+    const std::unique_ptr<TfsXMLDocument> Copy(TfsXMLDocument::Create());
+    Copy->Root()->Assign(TfsGramma::Pascal()->Root());
+    TfsXMLItem* Unused = Copy->Root()->Add();
+    Unused->SetName(u"unused");
+    Unused->SetText(u"node=\"not plain\"");
+    const UnicodeString Sources[] = {
+        u"var a: array[1..2] of Integer; begin a[1] := -(2 + 3) * 4; if a[1] >= 2 then x := 'q\"<&>' + #13 "
+        u"else x := <Memo.Lines[0]>; x := #55296 + 'a'#56320 end.",
+        u"procedure P(var s: string); begin s := s + '\u00e9\u4e00' end;\nbegin P(x)\nend.",
+        u"begin x := '" + UnicodeString(21835, u'\u4e00') + u"' end.",
+        u"begin x := '" + UnicodeString(21836, u'\u4e00') + u"' end.",
+        u"begin x := (1 end.",
+    };
+    for (const UnicodeString& Source : Sources)
+        EXPECT_EQ(CompileWith(Copy.get(), Source), CompileWith(TfsGramma::Pascal(), Source))
+            << testing::PrintToString(Source.substr(0, 80));
+    EXPECT_EQ(CompileWith(TfsGramma::Pascal(), Sources[3]), u"0:0 - Program too large or too deeply nested");
+}
+
+// Nodes that cannot start at the next character are left out only while the tokenizer reads tokens as the
+// grammar set it up: other quotes, identifier characters or a hexadecimal prefix walk every node.
+TEST(ScriptGrammar, ConventionsChangedAfterTheGrammarWalkEveryNode)
+{
+    const UnicodeString Doubled =
+        CompileWith(TfsGramma::Pascal(), u"begin x := \"a\" + &41 + $ident end.", [](TfsParser& AParser) {
+            AParser.SetStringQuotes(u"\"");
+            AParser.SetHexSequence(u"&");
+            AParser.ConstructCharset(u"$abcdefghijklmnopqrstuvwxyz");
+        });
+    EXPECT_NE(Doubled.find(u"string text=\"'a'\""), UnicodeString::npos) << testing::PrintToString(Doubled);
+    EXPECT_NE(Doubled.find(u"number text=\"$41\""), UnicodeString::npos) << testing::PrintToString(Doubled);
+    EXPECT_NE(Doubled.find(u"node text=\"$ident\""), UnicodeString::npos) << testing::PrintToString(Doubled);
 }

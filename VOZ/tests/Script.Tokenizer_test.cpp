@@ -89,6 +89,47 @@ TEST(ScriptTokenizer, KeywordsCaseInsensitiveAndSensitive)
     RunCases(Parser, {{u"BEGIN", &Ident, u"BEGIN", 6}, {u"begin", &Ident, u"", 6}});
 }
 
+// Shared keywords count at once and join the list when it is asked for; every change of the list is seen.
+TEST(ScriptTokenizer, KeywordsSharedAndChanged)
+{
+    const UnicodeString Shared[] = {u"begin", u"procedure"};
+    TfsParser Parser;
+    Parser.ShareKeywords(Shared);
+    RunCases(Parser, {{u"Procedure x", &Ident, u"", 10}, {u"procedures", &Ident, u"procedures", 11}});
+    Parser.Keywords()->Add(u"end");
+    EXPECT_EQ(Parser.Keywords()->Count(), 3);
+    EXPECT_TRUE(Parser.IsKeyWord(u"END"));
+    Parser.Keywords()->PutString(0, u"start");
+    EXPECT_FALSE(Parser.IsKeyWord(u"begin"));
+    EXPECT_TRUE(Parser.IsKeyWord(u"start"));
+    Parser.Keywords()->Clear();
+    EXPECT_FALSE(Parser.IsKeyWord(u"end"));
+    Parser.ShareKeywords(Shared);
+    Parser.Clear();
+    EXPECT_FALSE(Parser.IsKeyWord(u"begin"));
+    EXPECT_EQ(Parser.Keywords()->Count(), 0);
+}
+
+// The skips remembered for a text are forgotten when a convention changes.
+TEST(ScriptTokenizer, SkipsFollowTheConventions)
+{
+    TfsParser Parser;
+    Parser.SetText(u"{a} // b\n x");
+    EXPECT_EQ(Parser.SkippedPosition(), 11);
+    EXPECT_EQ(Parser.Position(), 1);
+    Parser.SkipSpaces();
+    EXPECT_EQ(Parser.Position(), 11);
+    Parser.SetCommentBlock1(u"");
+    Parser.SetPosition(1);
+    Parser.SkipSpaces();
+    EXPECT_EQ(Parser.Position(), 1);
+    Parser.SetCommentBlock1(u"{,}");
+    Parser.SetCommentLine1(u"");
+    Parser.SetPosition(1);
+    Parser.SkipSpaces();
+    EXPECT_EQ(Parser.Position(), 5);
+}
+
 TEST(ScriptTokenizer, CustomConventions)
 {
     TfsParser Parser;
