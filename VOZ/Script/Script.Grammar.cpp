@@ -88,8 +88,17 @@ TfsGrammar::TfsGrammar(const TfsXMLItem* ARoot)
         if (const TfsXMLItem* Keywords = Child(Settings, u"keywords"))
             for (Integer I = 0; I < Keywords->Count(); ++I)
                 FKeywords.push_back(Keywords->Items(I)->Name());
+        using enum TSettingKind;
+        static const std::unordered_map<UnicodeString, TSettingKind> Kinds = {
+            {u"identchars", skIdentChars},       {u"commentline1", skCommentLine1},
+            {u"commentline2", skCommentLine2},   {u"commentblock1", skCommentBlock1},
+            {u"commentblock2", skCommentBlock2}, {u"stringquotes", skStringQuotes},
+            {u"hexsequence", skHexSequence},     {u"specstrchar", skSpecStrChar},
+            {u"declarevars", skDeclareVars},     {u"skipeol", skSkipEOL},
+            {u"skipchar", skSkipChar},           {u"casesensitive", skCaseSensitive}};
         for (Integer I = 0; I < Settings->Count(); ++I)
-            FSettings.push_back({Settings->Items(I)->NameInLowerCase(), Settings->Items(I)->Prop(u"text")});
+            if (const auto Kind = Kinds.find(Settings->Items(I)->NameInLowerCase()); Kind != Kinds.end())
+                FSettings.push_back({Kind->second, Settings->Items(I)->Prop(u"text")});
     }
     std::vector<TfsGrammarNode*> Rules;
     for (Integer I = 0; I < ARoot->Count(); ++I)
@@ -107,32 +116,47 @@ TfsGrammar::TfsGrammar(const TfsXMLItem* ARoot)
 
 void TfsGrammar::ApplySettings(TfsParser& AParser, bool& ANeedDeclareVars) const
 {
+    using enum TSettingKind;
     AParser.ShareKeywords(FKeywords);
-    for (const auto& [Name, Value] : FSettings) {
-        if (Name == u"identchars")
+    for (const auto& [Kind, Value] : FSettings) {
+        switch (Kind) {
+        case skIdentChars:
             AParser.ConstructCharset(Value);
-        else if (Name == u"commentline1")
+            break;
+        case skCommentLine1:
             AParser.SetCommentLine1(Value);
-        else if (Name == u"commentline2")
+            break;
+        case skCommentLine2:
             AParser.SetCommentLine2(Value);
-        else if (Name == u"commentblock1")
+            break;
+        case skCommentBlock1:
             AParser.SetCommentBlock1(Value);
-        else if (Name == u"commentblock2")
+            break;
+        case skCommentBlock2:
             AParser.SetCommentBlock2(Value);
-        else if (Name == u"stringquotes")
+            break;
+        case skStringQuotes:
             AParser.SetStringQuotes(Value);
-        else if (Name == u"hexsequence")
+            break;
+        case skHexSequence:
             AParser.SetHexSequence(Value);
-        else if (Name == u"specstrchar")
+            break;
+        case skSpecStrChar:
             AParser.SetSpecStrChar(Value == u"1");
-        else if (Name == u"declarevars")
+            break;
+        case skDeclareVars:
             ANeedDeclareVars = Value != u"0";
-        else if (Name == u"skipeol")
+            break;
+        case skSkipEOL:
             AParser.SetSkipEOL(Value != u"0");
-        else if (Name == u"skipchar")
+            break;
+        case skSkipChar:
             AParser.SetSkipChar(Value);
-        else if (Name == u"casesensitive")
+            break;
+        case skCaseSensitive:
             AParser.SetCaseSensitive(Value == u"1");
+            break;
+        }
     }
 }
 

@@ -72,23 +72,14 @@ struct TfsGrammarNode
 class TfsGrammar
 {
 public:
-    struct TSetting
-    {
-        // Lower-cased.
-        UnicodeString Name;
-        UnicodeString Value;
-    };
-
     explicit TfsGrammar(const TfsXMLItem* ARoot);
     TfsGrammar(const TfsGrammar&) = delete;
     TfsGrammar& operator=(const TfsGrammar&) = delete;
 
     // The rule "program", nil when there is none.
     [[nodiscard]] const TfsGrammarNode* Program() const { return FProgram; }
-    // The "parser" element's presence, its keywords and its settings in document order.
+    // The "parser" element's presence.
     [[nodiscard]] bool HasSettings() const { return FHasSettings; }
-    [[nodiscard]] const std::vector<UnicodeString>& Keywords() const { return FKeywords; }
-    [[nodiscard]] const std::vector<TSetting>& Settings() const { return FSettings; }
     // Every add and node name is a plain name (ASCII letters, digits, "_"): the intermediate form's
     // elements can be made without going through its text.
     [[nodiscard]] bool PlainNames() const { return FPlainNames; }
@@ -99,6 +90,28 @@ public:
     [[nodiscard]] bool StartsHoldFor(const TfsParser& AParser) const;
 
 private:
+    enum class TSettingKind : uint8_t
+    {
+        skIdentChars,
+        skCommentLine1,
+        skCommentLine2,
+        skCommentBlock1,
+        skCommentBlock2,
+        skStringQuotes,
+        skHexSequence,
+        skSpecStrChar,
+        skDeclareVars,
+        skSkipEOL,
+        skSkipChar,
+        skCaseSensitive
+    };
+    // The known settings of the "parser" element, in document order.
+    struct TSetting
+    {
+        TSettingKind Kind;
+        UnicodeString Value;
+    };
+
     struct TStartSettings
     {
         TfsIdentifierCharset Charset;

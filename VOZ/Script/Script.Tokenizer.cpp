@@ -270,23 +270,23 @@ UnicodeStringView TfsParser::GetIdentView()
 
 void TfsParser::IndexKeywords() const
 {
-    FKeywordIndex.clear();
-    FKeywordIndex.reserve(size_t(FKeywords->Count()) + FSharedKeywords.size());
+    // By length: counted first, then each word put after the shorter ones.
+    const auto Bucket = [](const UnicodeString& AWord) { return std::min(AWord.size(), KeywordLengths); };
+    FKeywordStart.fill(0);
+    const auto Count = [&](const UnicodeString& AWord) { ++FKeywordStart[Bucket(AWord) + 1]; };
     for (Integer I = 0; I < FKeywords->Count(); ++I)
-        FKeywordIndex.push_back(&FKeywords->StringAt(I));
+        Count(FKeywords->StringAt(I));
     for (const UnicodeString& Word : FSharedKeywords)
-        FKeywordIndex.push_back(&Word);
-    std::stable_sort(FKeywordIndex.begin(), FKeywordIndex.end(),
-                     [](const UnicodeString* A, const UnicodeString* B) {
-                         return std::min(A->size(), KeywordLengths) < std::min(B->size(), KeywordLengths);
-                     });
-    size_t At = 0;
-    for (size_t Length = 0; Length <= KeywordLengths; ++Length) {
-        while (At < FKeywordIndex.size() && std::min(FKeywordIndex[At]->size(), KeywordLengths) < Length)
-            ++At;
-        FKeywordStart[Length] = At;
-    }
-    FKeywordStart[KeywordLengths + 1] = FKeywordIndex.size();
+        Count(Word);
+    for (size_t Length = 1; Length < FKeywordStart.size(); ++Length)
+        FKeywordStart[Length] += FKeywordStart[Length - 1];
+    FKeywordIndex.resize(FKeywordStart.back());
+    std::array<size_t, KeywordLengths + 2> Next = FKeywordStart;
+    const auto Place = [&](const UnicodeString& AWord) { FKeywordIndex[Next[Bucket(AWord)]++] = &AWord; };
+    for (Integer I = 0; I < FKeywords->Count(); ++I)
+        Place(FKeywords->StringAt(I));
+    for (const UnicodeString& Word : FSharedKeywords)
+        Place(Word);
     FKeywordsIndexed = true;
 }
 
