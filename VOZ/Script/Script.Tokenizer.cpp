@@ -196,14 +196,9 @@ bool TfsParser::SkipComment()
     return true;
 }
 
-void TfsParser::SkipSpaces()
+void TfsParser::SkipSpacesFirst()
 {
     Integer& Skipped = FSkipped[size_t(FPosition)];
-    if (Skipped > 0) {
-        FPosition = Skipped;
-        FLastPosition = FPosition;
-        return;
-    }
     for (;;) {
         SkipBlanks();
         if (!FSkipChar.empty() && FPosition <= FSize && Current() == FSkipChar[0]) {
@@ -219,12 +214,11 @@ void TfsParser::SkipSpaces()
     FLastPosition = FPosition;
 }
 
-Integer TfsParser::SkippedPosition()
+Integer TfsParser::SkippedPositionFirst()
 {
-    if (const Integer Skipped = FSkipped[size_t(FPosition)]; Skipped > 0) return Skipped;
     const Integer Position = FPosition;
     const Integer LastPosition = FLastPosition;
-    SkipSpaces();
+    SkipSpacesFirst();
     const Integer Skipped = FPosition;
     FPosition = Position;
     FLastPosition = LastPosition;

@@ -91,9 +91,21 @@ public:
     [[nodiscard]] Integer Size() const { return FSize; }
 
     // Token readers; the views stay valid until the text changes.
-    void SkipSpaces();
+    void SkipSpaces()
+    {
+        if (const Integer Skipped = FSkipped[size_t(FPosition)]; Skipped > 0) {
+            FPosition = Skipped;
+            FLastPosition = Skipped;
+        } else {
+            SkipSpacesFirst();
+        }
+    }
     // Where SkipSpaces would end; nothing moves.
-    [[nodiscard]] Integer SkippedPosition();
+    [[nodiscard]] Integer SkippedPosition()
+    {
+        const Integer Skipped = FSkipped[size_t(FPosition)];
+        return Skipped > 0 ? Skipped : SkippedPositionFirst();
+    }
     bool GetEOL();
     [[nodiscard]] UnicodeString GetChar() { return UnicodeString(GetCharView()); }
     [[nodiscard]] UnicodeStringView GetCharView();
@@ -138,6 +150,9 @@ private:
     bool ReadQuotedPart(UnicodeString& AValue);
     static void SplitCommentBlock(const UnicodeString& AValue, UnicodeString& AOpen, UnicodeString& AClose);
     void IndexKeywords() const;
+    // SkipSpaces and SkippedPosition from a position not skipped from before.
+    void SkipSpacesFirst();
+    [[nodiscard]] Integer SkippedPositionFirst();
     void ForgetSkips() { std::fill(FSkipped.begin(), FSkipped.end(), 0); }
 
     bool FCaseSensitive = false;
