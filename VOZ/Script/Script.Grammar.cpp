@@ -2,10 +2,8 @@
 
 #include "Script.Errors.h"
 
-#include "RTL.Conversions.h"
 #include "RTL.Streams.h"
 #include "RTL.Strings.h"
-#include "ZOL.Classes.StringList.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -62,6 +62,7 @@ struct TfsGrammarNode
     // Where the next token starts with a character outside Starts (bit 128: any from 128 on), a prunable
     // node fails at once, recording no error but its own, its walk going FailDepth levels below it at most.
     bool Prunable = false;
+    // Its place among the grammar's nodes.
     size_t Index = 0;
     // May match without reading anything (true when unsure).
     bool Nullable = false;
