@@ -4,19 +4,30 @@
 #include "RTL.FormatSettings.h"
 #include "RTL.Strings.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <locale.h>
+#include <type_traits>
 
 namespace {
 
 template <class T> UnicodeString DecimalText(T Value)
 {
-    char Digits[24];
-    const char* End = std::to_chars(Digits, Digits + sizeof(Digits), Value).ptr;
-    return UnicodeString(static_cast<const char*>(Digits), End);
+    Char Digits[24];
+    Char* const End = Digits + std::size(Digits);
+    Char* Start = End;
+    auto Magnitude = std::make_unsigned_t<T>(Value);
+    if constexpr (std::is_signed_v<T>)
+        if (Value < 0) Magnitude = std::make_unsigned_t<T>(0) - Magnitude;
+    do {
+        *--Start = Char(u'0' + Magnitude % 10);
+        Magnitude /= 10;
+    } while (Magnitude != 0);
+    if constexpr (std::is_signed_v<T>)
+        if (Value < 0) *--Start = u'-';
+    return UnicodeString(Start, End);
 }
 
 UnicodeString HexDigits(UInt64 Value, int Digits)

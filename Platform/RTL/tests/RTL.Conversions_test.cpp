@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -13,6 +14,9 @@ TEST(IntToStr, AndHex)
     EXPECT_EQ(IntToStr(Integer(-2147483647 - 1)), u"-2147483648");
     EXPECT_EQ(IntToStr(Int64(9223372036854775807)), u"9223372036854775807");
     EXPECT_EQ(UIntToStr(UInt64(18446744073709551615ull)), u"18446744073709551615");
+    EXPECT_EQ(IntToStr(std::numeric_limits<Int64>::min()), u"-9223372036854775808");
+    EXPECT_EQ(IntToStr(0), u"0");
+    EXPECT_EQ(UIntToStr(0), u"0");
     EXPECT_EQ(IntToHex(Integer(255), 4), u"00FF");
     EXPECT_EQ(IntToHex(Integer(-1), 2), u"FFFFFFFF");
     EXPECT_EQ(IntToHex(Int64(-1), 0), u"FFFFFFFFFFFFFFFF");
