@@ -340,9 +340,12 @@ const TVOZSchemaClassAdapter* TVOZSchema::SavingAdapter(TObject* AValue)
         FAdapters.clear();
         FAdapterGeneration = AdapterRegistry().Generation;
     }
-    const auto [Entry, Added] = FAdapters.try_emplace(AValue->ClassType(), nullptr);
-    if (Added) Entry->second = FindClassAdapter(AValue);
-    return Entry->second;
+    // A save meets few classes: a short list, searched from the class met last.
+    const TClass Class = AValue->ClassType();
+    for (auto Entry = FAdapters.rbegin(); Entry != FAdapters.rend(); ++Entry)
+        if (Entry->first == Class) return Entry->second;
+    FAdapters.emplace_back(Class, FindClassAdapter(AValue));
+    return FAdapters.back().second;
 }
 
 const std::vector<const TPropInfo*>& TVOZSchema::SavedProperties(TObject* AObject)

@@ -299,7 +299,7 @@ private:
     // Made per class as objects are saved; the class of the last save is looked up first.
     TSavedProperties FSavedProperties;
     TSavedProperties::value_type* FLastSaved = nullptr;
-    std::unordered_map<TClass, const TVOZSchemaClassAdapter*> FAdapters;
+    std::vector<std::pair<TClass, const TVOZSchemaClassAdapter*>> FAdapters;
     Integer FAdapterGeneration = -1;
     std::vector<TLink> FLinks;
     bool FStoreAll = false;
