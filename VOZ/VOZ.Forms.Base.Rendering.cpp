@@ -15,6 +15,7 @@
 #include "RTL.Math.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -84,9 +85,60 @@ bool TVOZBaseForm::CanPaint()
 
 // ---- The picture ----
 
-TVOZRenderBuffer* TVOZBaseForm::Picture() const
+TVOZRenderBuffer* TVOZBaseForm::ScaledBuffer()
 {
+    StretchStalePart();
+    return FScaledBuffer;
+}
+
+TVOZRenderBuffer* TVOZBaseForm::Picture()
+{
+    StretchStalePart();
     return FScaledBuffer ? FScaledBuffer : FRenderBuffer;
+}
+
+TSize TVOZBaseForm::PictureSize() const
+{
+    return (FScaledBuffer ? FScaledBuffer : FRenderBuffer)->Size();
+}
+
+bool TVOZBaseForm::IsScaledPictureDouble() const
+{
+    return FScaledBuffer && VOZHighQualityScaling && FContentOffset == TPoint{} &&
+           FScaledBuffer->Width() == FRenderBuffer->Width() * 2 &&
+           FScaledBuffer->Height() == FRenderBuffer->Height() * 2;
+}
+
+void TVOZBaseForm::StretchStalePart()
+{
+    if (FScaledStale.IsEmpty()) return;
+    const TRect Stale = std::exchange(FScaledStale, {});
+    if (FScaledBuffer) FRenderBuffer->StretchDrawTo(FScaledBuffer, {}, Stale);
+}
+
+bool TVOZBaseForm::DrawDoubledPicture(HDC ADC)
+{
+    return IsScaledPictureDouble() && FRenderBuffer->DrawDoubled(ADC, IsLayered(), FPaintGround);
+}
+
+TRect TVOZBaseForm::GroundArea()
+{
+    // A layered picture blends: only its double does so over a ground.
+    if (Docked() || (IsLayered() && !IsScaledPictureDouble())) return {};
+    const TSize Size = PictureSize();
+    return Bounds(0, 0, Size.cx, Size.cy);
+}
+
+void TVOZBaseForm::PaintCopy(HDC ADC, const std::optional<TAlphaColor>& AGround)
+{
+    FPaintGround = AGround;
+    try {
+        Perform(WM_PAINT, reinterpret_cast<WPARAM>(ADC), 0);
+    } catch (...) {
+        FPaintGround.reset();
+        throw;
+    }
+    FPaintGround.reset();
 }
 
 void TVOZBaseForm::RenderAndPresent(bool AFull)
@@ -129,18 +181,23 @@ void TVOZBaseForm::RenderAndPresent(bool AFull)
             FLayeredPresented = false;
             FRenderBuffer->RestoreClip(Saved);
         }
+        // A copy painted into a parent's context takes a doubled picture from the render buffer.
+        const bool Defer = ControlState().Contains(TControlStateItem::csPaintCopy) && Parent() &&
+                           IsScaledPictureDouble();
         if (FScaledBuffer && !FLayeredPresented) {
             if (FContentOffset != TPoint{}) {
+                FScaledStale = {};
                 FScaledBuffer->Reset();
                 FRenderBuffer->StretchDrawTo(FScaledBuffer, FContentOffset, FScaledBuffer->GetClientRect());
             } else if (!Box.IsEmpty()) {
                 // The box in display pixels, one more on each side for the interpolation's reach.
                 TRect Scaled = ScaleRect(Box, FDisplayDpi, FRenderDpi);
                 Scaled.Inflate(1, 1);
-                FRenderBuffer->StretchDrawTo(FScaledBuffer, {}, Scaled);
+                FScaledStale = TRect::Union(FScaledStale, Scaled);
+                if (!Defer) StretchStalePart();
             }
         }
-        if (Box == FRenderBuffer->GetClientRect()) UpdateShape(Picture());
+        if (Box == FRenderBuffer->GetClientRect()) UpdateShape(Defer ? FScaledBuffer : Picture());
     } catch (...) {
         EndPaintLock();
         throw;
@@ -305,6 +362,7 @@ void TVOZBaseForm::ScaleForCurrentDPI()
 
 void TVOZBaseForm::ApplyDpiPair()
 {
+    FScaledStale = {};
     if (FDisplayDpi == FRenderDpi) {
         FreeAndNil(FScaledBuffer);
     } else if (!FScaledBuffer) {

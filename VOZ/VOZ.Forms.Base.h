@@ -32,6 +32,8 @@
 #include "ZOL.UI.Forms.h"
 #include "ZOL.UI.Monitors.h"
 
+#include <optional>
+
 class TVOZBaseForm;
 class TVOZRenderBuffer;
 class TZOLIniFile;
@@ -556,10 +558,16 @@ public:
     [[nodiscard]] TVOZRenderBuffer* RenderBuffer() const noexcept { return FRenderBuffer; }
     [[nodiscard]] TZOLRegion* UpdateRegion() const noexcept { return FUpdateRegion; }
     [[nodiscard]] Integer PaintLock() const noexcept { return FPaintLock; }
-    // The picture scaled to the display DPI, while the two DPIs differ.
-    [[nodiscard]] TVOZRenderBuffer* ScaledBuffer() const noexcept { return FScaledBuffer; }
-    // The picture that goes on screen: the scaled one when there is one.
-    [[nodiscard]] TVOZRenderBuffer* Picture() const;
+    // The picture scaled to the display DPI, while the two DPIs differ; brought up to date.
+    [[nodiscard]] TVOZRenderBuffer* ScaledBuffer();
+    // The picture that goes on screen: the scaled one, brought up to date, when there is one.
+    [[nodiscard]] TVOZRenderBuffer* Picture();
+    // The part of the window (client coordinates) that PaintCopy with a ground draws by itself, that
+    // ground included, as the picture stands after RenderAndPresent; none when it cannot.
+    [[nodiscard]] TRect GroundArea();
+    // The picture into ADC at its logical (0, 0), as WM_PAINT with a context draws it; with AGround the
+    // pixels of GroundArea are taken to be that opaque colour and replaced without being read.
+    void PaintCopy(HDC ADC, const std::optional<TAlphaColor>& AGround = {});
     [[nodiscard]] bool LayeredPresented() const noexcept { return FLayeredPresented; }
     // How far the skin content reaches beyond the client rectangle on each side.
     [[nodiscard]] const TRect& ContentOverhang() const noexcept { return FContentOverhang; }
@@ -673,6 +681,11 @@ protected:
     void SetActive(bool AValue) { FActive = AValue; }
     // The size within the constraints again.
     void ConstrainSize();
+    // The picture at ADC's logical (0, 0) as BitBlt (AlphaBlend when layered) draws it, taken straight
+    // from the render buffer when the scaled picture is its double; false, with nothing drawn, otherwise.
+    bool DrawDoubledPicture(HDC ADC);
+    // The picture's size, without bringing it up to date.
+    [[nodiscard]] TSize PictureSize() const;
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CreateParams(TCreateParams& AParams) override;
@@ -693,6 +706,10 @@ private:
     void HandleMessage(TMessage& AMessage);
     // A pinned window clears what its master covers.
     void ClearMasterCover();
+    // Whether the scaled picture is the render buffer's bilinear double, without content offset.
+    [[nodiscard]] bool IsScaledPictureDouble() const;
+    // The stale part of the scaled picture stretched again.
+    void StretchStalePart();
     // The scaled buffer for the DPI pair.
     void ApplyDpiPair();
     // Out of the toolbar and maximized states before docking.
@@ -721,6 +738,11 @@ private:
     Byte FFlags = 0;
     TVOZRenderBuffer* FRenderBuffer;
     TVOZRenderBuffer* FScaledBuffer = nullptr;
+    // The part of the scaled picture behind the render buffer, in display pixels: a window painted as a
+    // copy draws its doubled picture straight from the render buffer and stretches this part later.
+    TRect FScaledStale;
+    // The colour under the picture during PaintCopy.
+    std::optional<TAlphaColor> FPaintGround;
     bool FLayeredPresented = false;
     TRect FContentOverhang;
     // Where the system puts a maximized window's frame outside the monitor; none here.

@@ -275,6 +275,7 @@ void TVOZBaseFormImpl::UpdateFrame()
 void TVOZBaseFormImpl::PaintMessage(TMessage& AMessage)
 {
     if (HDC Target = reinterpret_cast<HDC>(AMessage.WParam); Target && !Docked()) {
+        if (DrawDoubledPicture(Target)) return;
         TVOZRenderBuffer* Picture = this->Picture();
         HDC Source = PictureDC(Picture);
         if (!Source) return;

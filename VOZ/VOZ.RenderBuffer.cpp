@@ -14,10 +14,15 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VOZ_RENDER_AVX2 1
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,6 +65,75 @@ struct TPixmanImage
     pixman_image_t* Image;
 };
 
+#if defined(VOZ_RENDER_AVX2)
+const bool HasAvx2 = __builtin_cpu_supports("avx2");
+
+// The AVX2 halves of TBilinearDouble and BlendOver: each answers how far it got; the SSE2 and plain
+// loops finish. Unpacking and packing work within each 128-bit half, which keeps the pixels in order.
+
+__attribute__((target("avx2"))) Integer SumRowsAvx2(const Byte* AMain, const Byte* AOther, uint16_t* ASums,
+                                                    Integer ACount)
+{
+    Integer I = 0;
+    for (; I + 16 <= ACount; I += 16) {
+        const __m256i M = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(AMain + I)));
+        const __m256i O = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(AOther + I)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(ASums + I),
+                            _mm256_add_epi16(_mm256_add_epi16(M, _mm256_slli_epi16(M, 1)), O));
+    }
+    return I;
+}
+
+// Eight target pixels from four source columns at a time; AOwn is the sums of the first column.
+__attribute__((target("avx2"))) Integer SumColumnsAvx2(const uint16_t* AOwn, TZOLPixel32* AOut, Integer ACount)
+{
+    Integer I = 0;
+    for (; I + 8 <= ACount; I += 8, AOwn += 16) {
+        const __m256i C = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(AOwn));
+        const __m256i Three = _mm256_add_epi16(C, _mm256_slli_epi16(C, 1));
+        const __m256i Left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(AOwn - 4));
+        const __m256i Right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(AOwn + 4));
+        const __m256i Even = _mm256_srli_epi16(_mm256_add_epi16(Left, Three), 4);
+        const __m256i Odd = _mm256_srli_epi16(_mm256_add_epi16(Three, Right), 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(AOut + I),
+                            _mm256_unpacklo_epi32(_mm256_packus_epi16(Even, Even), _mm256_packus_epi16(Odd, Odd)));
+    }
+    return I;
+}
+
+__attribute__((target("avx2"))) Integer BlendOverAvx2(uint32_t* ADest, const uint32_t* ASource, Integer ACount,
+                                                      const uint32_t* AGround)
+{
+    const __m256i Zero = _mm256_setzero_si256(), Ones = _mm256_set1_epi32(-1);
+    const __m256i Half = _mm256_set1_epi16(0x80), Scale = _mm256_set1_epi16(0x101), Full = _mm256_set1_epi16(0xFF);
+    const __m256i Ground = _mm256_set1_epi32(int(AGround ? *AGround : 0));
+    Integer I = 0;
+    for (; I + 8 <= ACount; I += 8) {
+        const __m256i S = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ASource + I));
+        auto* D = reinterpret_cast<__m256i*>(ADest + I);
+        if ((Cardinal(_mm256_movemask_epi8(_mm256_cmpeq_epi8(S, Ones))) & 0x88888888u) == 0x88888888u) {
+            _mm256_storeu_si256(D, S);
+            continue;
+        }
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(S, Zero)) == -1) {
+            if (AGround) _mm256_storeu_si256(D, Ground);
+            continue;
+        }
+        const __m256i Under = AGround ? Ground : _mm256_loadu_si256(D);
+        __m256i Halves[2] = {_mm256_unpacklo_epi8(S, Zero), _mm256_unpackhi_epi8(S, Zero)};
+        const __m256i Unders[2] = {_mm256_unpacklo_epi8(Under, Zero), _mm256_unpackhi_epi8(Under, Zero)};
+        for (Integer H = 0; H < 2; ++H) {
+            const __m256i Alphas = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(Halves[H], _MM_SHUFFLE(3, 3, 3, 3)),
+                                                          _MM_SHUFFLE(3, 3, 3, 3));
+            Halves[H] = _mm256_mulhi_epu16(
+                _mm256_adds_epu16(_mm256_mullo_epi16(Unders[H], _mm256_xor_si256(Alphas, Full)), Half), Scale);
+        }
+        _mm256_storeu_si256(D, _mm256_adds_epu8(S, _mm256_packus_epi16(Halves[0], Halves[1])));
+    }
+    return I;
+}
+#endif
+
 // The bilinear double of a picture with padded edges, the pixels pixman's bilinear filter gives it: a
 // target pixel lies a quarter of a source pixel from its nearest one, so its four weights are 1, 3, 3 and
 // 9 sixteenths, and the weighted sum is truncated. Target pixel X, Y (less AOffset) of R takes source
@@ -67,20 +141,25 @@ struct TPixmanImage
 class TBilinearDouble
 {
 public:
-    TBilinearDouble(const TZOLBaseDib& ASource, TZOLBaseDib& ATarget, const TPoint& AOffset)
-        : FSource(ASource), FTarget(ATarget), FOffset(AOffset), FSums(size_t(ASource.Width() + 2) * 4)
+    TBilinearDouble(const TZOLBaseDib& ASource, const TPoint& AOffset)
+        : FSource(ASource), FOffset(AOffset), FSums(size_t(ASource.Width() + 2) * 4)
     {}
 
-    void Run(const TRect& R)
+    // R of ATarget.
+    void Run(TZOLBaseDib& ATarget, const TRect& R)
     {
-        const Integer Height = FSource.Height();
-        for (Integer Y = R.Top; Y < R.Bottom; ++Y) {
-            const Integer Row = (Y - FOffset.Y) / 2;
-            const Integer Near =
-                (Y - FOffset.Y) % 2 == 0 ? std::max(Row - 1, 0) : std::min(Row + 1, Height - 1);
-            SumRows(Row, Near);
-            SumColumns(FTarget.Colors() + Y * FTarget.Width(), R.Left, R.Right);
-        }
+        for (Integer Y = R.Top; Y < R.Bottom; ++Y)
+            Row(Y, ATarget.Colors() + Y * ATarget.Width() + R.Left, R.Left, R.Right);
+    }
+
+    // Target pixels AFrom to ATo of row Y into AOut (the pixel AFrom first).
+    void Row(Integer Y, TZOLPixel32* AOut, Integer AFrom, Integer ATo)
+    {
+        const Integer Row = (Y - FOffset.Y) / 2;
+        const Integer Near =
+            (Y - FOffset.Y) % 2 == 0 ? std::max(Row - 1, 0) : std::min(Row + 1, FSource.Height() - 1);
+        SumRows(Row, Near);
+        SumColumns(AOut, AFrom, ATo);
     }
 
 private:
@@ -92,6 +171,9 @@ private:
         const auto* Other = reinterpret_cast<const Byte*>(FSource.Colors() + ANear * FSource.Width());
         uint16_t* Sums = FSums.data() + 4;
         Integer I = 0;
+#if defined(VOZ_RENDER_AVX2)
+        if (HasAvx2) I = SumRowsAvx2(Main, Other, Sums, Count);
+#endif
 #if defined(__SSE2__)
         const __m128i Zero = _mm_setzero_si128();
         for (; I + 16 <= Count; I += 16) {
@@ -112,20 +194,24 @@ private:
         std::copy_n(Sums + Count - 4, 4, Sums + Count);
     }
 
-    // Target pixels AFrom to ATo of the row at ATarget from the row sums: (near + 3 x own) / 16.
-    void SumColumns(TZOLPixel32* ATarget, Integer AFrom, Integer ATo)
+    // Target pixels AFrom to ATo of the row into AOut (the pixel AFrom first) from the row sums:
+    // (near + 3 x own) / 16.
+    void SumColumns(TZOLPixel32* AOut, Integer AFrom, Integer ATo)
     {
         const uint16_t* Sums = FSums.data() + 4;
         const auto Pixel = [&](Integer X) {
             const Integer Column = (X - FOffset.X) / 2;
             const uint16_t* Own = Sums + Column * 4;
             const uint16_t* Near = (X - FOffset.X) % 2 == 0 ? Own - 4 : Own + 4;
-            auto* Out = reinterpret_cast<Byte*>(ATarget + X);
+            auto* Out = reinterpret_cast<Byte*>(AOut + (X - AFrom));
             for (Integer C = 0; C < 4; ++C)
                 Out[C] = Byte((Near[C] + Own[C] * 3) >> 4);
         };
         Integer X = AFrom;
         if ((X - FOffset.X) % 2 != 0) Pixel(X++);
+#if defined(VOZ_RENDER_AVX2)
+        if (HasAvx2) X += SumColumnsAvx2(Sums + (X - FOffset.X) / 2 * 4, AOut + (X - AFrom), ATo - X);
+#endif
 #if defined(__SSE2__)
         // Four target pixels from two source columns.
         for (; X + 4 <= ATo; X += 4) {
@@ -136,7 +222,7 @@ private:
             const __m128i Right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Own + 4));
             const __m128i Even = _mm_srli_epi16(_mm_add_epi16(Left, Three), 4);
             const __m128i Odd = _mm_srli_epi16(_mm_add_epi16(Three, Right), 4);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(ATarget + X),
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + (X - AFrom)),
                              _mm_unpacklo_epi32(_mm_packus_epi16(Even, Even), _mm_packus_epi16(Odd, Odd)));
         }
 #endif
@@ -145,10 +231,58 @@ private:
     }
 
     const TZOLBaseDib& FSource;
-    TZOLBaseDib& FTarget;
     TPoint FOffset;
     std::vector<uint16_t> FSums;
 };
+
+// ASource over ADest (AGround: over pixels of that value, ADest not read), as pixman composites them:
+// each channel d * (255 - source alpha) / 255, rounded as (t + 128) * 257 >> 16, plus the source's,
+// saturated.
+void BlendOver(uint32_t* ADest, const TZOLPixel32* ASource, Integer ACount, const uint32_t* AGround)
+{
+    const auto* Source = reinterpret_cast<const uint32_t*>(ASource);
+    Integer I = 0;
+#if defined(VOZ_RENDER_AVX2)
+    if (HasAvx2) I = BlendOverAvx2(ADest, Source, ACount, AGround);
+#endif
+#if defined(__SSE2__)
+    const __m128i Zero = _mm_setzero_si128(), Ones = _mm_set1_epi32(-1);
+    const __m128i Half = _mm_set1_epi16(0x80), Scale = _mm_set1_epi16(0x101), Full = _mm_set1_epi16(0xFF);
+    const __m128i Ground = _mm_set1_epi32(int(AGround ? *AGround : 0));
+    const auto Multiply = [&](__m128i AColors, __m128i AAlphas) {
+        return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(AColors, AAlphas), Half), Scale);
+    };
+    const auto Inverse = [&](__m128i AColors) {
+        const __m128i Low = _mm_shufflelo_epi16(AColors, _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm_xor_si128(_mm_shufflehi_epi16(Low, _MM_SHUFFLE(3, 3, 3, 3)), Full);
+    };
+    for (; I + 4 <= ACount; I += 4) {
+        const __m128i S = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Source + I));
+        auto* D = reinterpret_cast<__m128i*>(ADest + I);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(S, Ones)) & 0x8888) == 0x8888) {
+            _mm_storeu_si128(D, S);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(S, Zero)) == 0xFFFF) {
+            if (AGround) _mm_storeu_si128(D, Ground);
+            continue;
+        }
+        const __m128i Under = AGround ? Ground : _mm_loadu_si128(D);
+        const __m128i Low = Multiply(_mm_unpacklo_epi8(Under, Zero), Inverse(_mm_unpacklo_epi8(S, Zero)));
+        const __m128i High = Multiply(_mm_unpackhi_epi8(Under, Zero), Inverse(_mm_unpackhi_epi8(S, Zero)));
+        _mm_storeu_si128(D, _mm_adds_epu8(S, _mm_packus_epi16(Low, High)));
+    }
+#endif
+    for (; I < ACount; ++I) {
+        const uint32_t S = Source[I], Inverse = 255 - (S >> 24), Under = AGround ? *AGround : ADest[I];
+        uint32_t Result = 0;
+        for (Integer Shift = 0; Shift < 32; Shift += 8) {
+            const uint32_t Part = (((Under >> Shift & 0xFF) * Inverse + 0x80) * 0x101) >> 16;
+            Result |= std::min<uint32_t>(Part + (S >> Shift & 0xFF), 255) << Shift;
+        }
+        ADest[I] = Result;
+    }
+}
 
 // Shrinking convolves with a box filter over the source pixels that fall on a target pixel.
 void SetShrinkFilter(pixman_image_t* AImage, double AScaleX, double AScaleY)
@@ -202,6 +336,27 @@ void TVOZRenderBuffer::DrawBlended(const TRect& ADestRect, TVOZRenderBuffer* ASo
     Layer->CopyRect(this, ADestRect, Layer->GetClientRect());
     TZOLSoftwareImplBlendMode::Funcs(AMode)(*Layer, *ASource, AAlpha);
     CopyRect(Layer, Layer->GetClientRect(), ADestRect);
+}
+
+bool TVOZRenderBuffer::DrawDoubled(HDC ADC, bool ABlend, const std::optional<TAlphaColor>& AGround)
+{
+    if (!VOZHighQualityScaling || Empty()) return false;
+    TBilinearDouble Double(*this, {});
+    std::vector<TZOLPixel32> Line;
+    const uint32_t Ground = AGround ? uint32_t(*AGround) : 0;
+    const uint32_t* Under = AGround ? &Ground : nullptr;
+    return EditPixels(ADC, 0, 0, Width() * 2, Height() * 2,
+                      [&](const TRect& ABox, uint32_t* AFirst, Integer AStride) {
+                          if (ABlend) Line.resize(size_t(ABox.Width()));
+                          for (Integer Y = ABox.Top; Y < ABox.Bottom; ++Y, AFirst += AStride) {
+                              if (!ABlend) {
+                                  Double.Row(Y, reinterpret_cast<TZOLPixel32*>(AFirst), ABox.Left, ABox.Right);
+                                  continue;
+                              }
+                              Double.Row(Y, Line.data(), ABox.Left, ABox.Right);
+                              BlendOver(AFirst, Line.data(), ABox.Width(), Under);
+                          }
+                      });
 }
 
 void TVOZRenderBuffer::CopyFrom(TVOZRenderBuffer* ASource, const TRect& ASourceRect, const TPoint& ADestPoint)
@@ -490,7 +645,7 @@ void TVOZRenderBufferWin32::StretchDrawTo(TVOZRenderBuffer* ATarget, const TPoin
     const TRect R = TRect::Intersect(TRect::Intersect(ATargetRect, ATarget->GetClientRect()), Moved);
     if (R.IsEmpty()) return;
     if (VOZHighQualityScaling && ATarget->Width() == Width() * 2 && ATarget->Height() == Height() * 2)
-        return TBilinearDouble(*this, *ATarget, AOffset).Run(R);
+        return TBilinearDouble(*this, AOffset).Run(*ATarget, R);
     TPixmanImage Source(*this);
     TPixmanImage Target(*ATarget);
     const double ScaleX = double(Width()) / ATarget->Width();

@@ -13,6 +13,7 @@
 #include "ZOL.Graphics.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 
 class TCanvas;
@@ -95,6 +96,13 @@ public:
     // The whole buffer stretched to ATarget's size and moved by AOffset; only its pixels that fall in
     // ATargetRect are replaced, with the same values the whole stretch gives them.
     virtual void StretchDrawTo(TVOZRenderBuffer* ATarget, const TPoint& AOffset, const TRect& ATargetRect) = 0;
+
+    // The picture StretchDrawTo gives a buffer of twice this size, drawn at ADC's logical (0, 0) as
+    // BitBlt (ABlend false) or AlphaBlend with the source's alpha (true) would draw it, without that
+    // buffer. With AGround (opaque) the blend goes over that colour, as if it filled the picture's
+    // rectangle first, and the context's pixels there are not read. False, with nothing drawn, when
+    // scaling takes the nearest pixel or ADC is not a context.
+    bool DrawDoubled(HDC ADC, bool ABlend, const std::optional<TAlphaColor>& AGround = {});
 
     // Helpers
     void CopyFrom(TVOZRenderBuffer* ASource, const TRect& ASourceRect, const TPoint& ADestPoint);

@@ -11,7 +11,9 @@
 #include "RTL.Math.h"
 #include "UI.Painting.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,6 +29,14 @@ TRect ScaledToDisplay(TVOZBaseForm* AForm, const TRect& R)
 bool IsShowing(TVOZBaseForm* AForm)
 {
     return static_cast<TControl*>(AForm)->Visible();
+}
+
+// What the form draws by itself over a ground, on the desktop.
+TRect GroundAreaOnDesktop(TVOZBaseForm* AForm)
+{
+    TRect Area = TRect::Intersect(AForm->GroundArea(), Rect(0, 0, AForm->Width(), AForm->Height()));
+    Area.Offset(AForm->Left(), AForm->Top());
+    return Area;
 }
 
 } // namespace
@@ -57,28 +67,59 @@ void TOVIXSEDesignDesktop::Paint()
     TCanvas* C = Canvas();
     const TRect R = ClientRect();
     const TAlphaColor Ground = Style()->ColorContent1()->GetValue();
-    if (zoAlphaColorAlpha(Ground) < 255) FStyleHatch->Draw(C, R, 8);
-    if (Ground != claNone) zoFillRectAlpha(C, R, Ground);
-    PaintForms(C->GetHandle(), {});
+    RenderForms();
+    // On an opaque ground a form that overlaps no other draws the ground under its picture itself.
+    std::vector<TVOZBaseForm*> OnGround;
+    if (zoAlphaColorAlpha(Ground) == 255)
+        ForEachForm([&](TVOZBaseForm* AForm) {
+            if (!IsShowing(AForm) || GroundAreaOnDesktop(AForm).IsEmpty()) return;
+            bool Overlaps = false;
+            ForEachForm([&](TVOZBaseForm* AOther) {
+                Overlaps = Overlaps || (AOther != AForm && IsShowing(AOther) &&
+                                        AOther->BoundsRect().IntersectsWith(AForm->BoundsRect()));
+            });
+            if (!Overlaps) OnGround.push_back(AForm);
+        });
+    {
+        const TSavedDC Saved(C->GetHandle());
+        for (TVOZBaseForm* Form : OnGround) {
+            const TRect Area = GroundAreaOnDesktop(Form);
+            ExcludeClipRect(C->GetHandle(), Area.Left, Area.Top, Area.Right, Area.Bottom);
+        }
+        if (zoAlphaColorAlpha(Ground) < 255) FStyleHatch->Draw(C, R, 8);
+        if (Ground != claNone) zoFillRectAlpha(C, R, Ground);
+    }
+    PaintForms(C->GetHandle(), {}, [&](TVOZBaseForm* AForm) -> std::optional<TAlphaColor> {
+        if (std::find(OnGround.begin(), OnGround.end(), AForm) == OnGround.end()) return {};
+        return Ground;
+    });
     if (TOVIXSEDesignDesktopFormGuidelines* List = FGuidelines->Active()) List->Draw(C);
     if (auto* Scene = dynamic_cast<TVOZBaseForm*>(FSelectedObject); Scene && IsShowing(Scene))
         PaintSceneFrame(C, Scene);
 }
 
-void TOVIXSEDesignDesktop::PaintForms(HDC ADC, TPoint AOffset)
+void TOVIXSEDesignDesktop::RenderForms()
 {
     ForEachForm([&](TVOZBaseForm* AForm) {
         if (!IsShowing(AForm)) return;
         // As a copy, so that a layered form renders although it has a parent.
         const UIDetail::TControlStateFlag PaintCopy(AForm, TControlStateItem::csPaintCopy);
         AForm->RenderAndPresent(false);
+    });
+}
+
+void TOVIXSEDesignDesktop::PaintForms(HDC ADC, TPoint AOffset, const TOVIXSEFormGround& AGround)
+{
+    ForEachForm([&](TVOZBaseForm* AForm) {
+        if (!IsShowing(AForm)) return;
+        const UIDetail::TControlStateFlag PaintCopy(AForm, TControlStateItem::csPaintCopy);
         const TSavedDC Saved(ADC);
         POINT Origin{};
         GetViewportOrgEx(ADC, &Origin);
         SetViewportOrgEx(ADC, Origin.X + AOffset.X + AForm->Left(), Origin.Y + AOffset.Y + AForm->Top(),
                          nullptr);
         IntersectClipRect(ADC, 0, 0, AForm->Width(), AForm->Height());
-        AForm->Perform(WM_PAINT, reinterpret_cast<WPARAM>(ADC), 0);
+        AForm->PaintCopy(ADC, AGround ? AGround(AForm) : std::nullopt);
     });
 }
 
@@ -121,6 +162,7 @@ TBitmap* TOVIXSEDesignDesktop::CreateSnapshot()
     Result->SetSize(Area.Right, Area.Bottom);
     for (Integer Y = 0; Y < Result->GetHeight(); ++Y)
         std::fill_n(Result->ScanLine(Y), Result->GetWidth(), 0u);
+    RenderForms();
     PaintForms(Result->GetCanvas()->GetHandle(), {});
     return Result.release();
 }

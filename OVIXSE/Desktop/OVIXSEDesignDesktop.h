@@ -21,8 +21,10 @@
 #include "UI.Hooks.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class TApplicationEvents;
 class TCustomImageList;
@@ -125,6 +127,9 @@ struct TOVIXSEDesignDesktopElementBounds
 // Which edges a drag changes: 0 the position, 1 top, 2 bottom, 3 left, 4 left and top, 5 left and bottom,
 // 6 right, 7 right and top, 8 right and bottom.
 using TOVIXSEDesignDesktopDragMode = Integer;
+
+// The opaque ground a form's picture is drawn over by the form itself, or none.
+using TOVIXSEFormGround = std::function<std::optional<TAlphaColor>(TVOZBaseForm* AForm)>;
 
 // Change of left, top, width and height of one drag step.
 struct TOVIXSEDesignDesktopDragChange
@@ -511,7 +516,10 @@ private:
     void OpenSelectedObjectEditor();
 
     // Painting
-    void PaintForms(HDC ADC, TPoint AOffset);
+    // The showing forms render their pictures (RenderForms), then draw them into ADC (PaintForms), each
+    // over the ground AGround answers for it (none: over what lies there).
+    void RenderForms();
+    void PaintForms(HDC ADC, TPoint AOffset, const TOVIXSEFormGround& AGround = {});
     void PaintSceneFrame(TCanvas* ACanvas, TVOZBaseForm* AScene);
 
     TOVIXSEComponentBar* FComponentBar = nullptr;

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -324,6 +326,43 @@ TEST_F(DesignDesktop, FormsAreDrawnByTheDesktopAtItsZoom)
     for (Integer Y = 0; Y < Snapshot->GetHeight(); ++Y)
         Pixels.insert(Pixels.end(), Snapshot->ScanLine(Y), Snapshot->ScanLine(Y) + Snapshot->GetWidth());
     WritePng("DesignDesktop_snapshot", Pixels, Snapshot->GetWidth(), Snapshot->GetHeight());
+}
+
+TEST_F(DesignDesktop, ADoubledFormOnTheGroundHasItsStretchedPictureBlendedOverTheGround)
+{
+    // A translucent form with an opaque bar, at 200 %: the desktop's pixels under it are the scaled
+    // picture over the ground, as filling the ground and blending the picture gives them.
+    TVOZForm* Glass = NewSkinForm(u"Glass", 60, 40, zoMakeAlphaColor(128, 224, 128, 32));
+    auto* Bar = TVOZLayoutTexture::Create();
+    Bar->Color()->SetValue(TAlphaColor(0xFF2040C0u));
+    Bar->SetAlignment(TVOZLayoutAlignment::laLeft);
+    Bar->SizeMinimal()->SetWidth(15);
+    Bar->SetParent(Glass->Layout());
+    Desktop->SetActiveForm(Glass);
+    Desktop->SetZoomFactor(200);
+    PumpMessages();
+    ASSERT_EQ(Glass->DisplayDpi(), Glass->RenderDpi() * 2);
+    WriteControlPng("DesignDesktop_200_glass", Null, Desktop);
+    TVOZRenderBuffer* Picture = Glass->ScaledBuffer();
+    ASSERT_EQ(Picture->Size(), TSize(120, 80));
+    const TPoint S = Desktop->ClientToScreen(Glass->BoundsRect().TopLeft());
+    const std::vector<uint32_t> Shown = Null->Compose(Bounds(S.X, S.Y, 120, 80));
+    const uint32_t Ground = 0x515151;
+    Integer Blended = 0;
+    for (Integer I = 0; I < Picture->ColorCount(); ++I) {
+        const TZOLPixel32 P = Picture->Colors()[I];
+        const uint32_t Source = uint32_t(P.R) << 16 | uint32_t(P.G) << 8 | P.B;
+        uint32_t Expected = 0;
+        for (Integer Shift = 0; Shift < 24; Shift += 8) {
+            const uint32_t Under = (((Ground >> Shift & 0xFF) * (255u - P.A) + 0x80) * 0x101) >> 16;
+            Expected |= std::min<uint32_t>(Under + (Source >> Shift & 0xFF), 255) << Shift;
+        }
+        ASSERT_EQ(Shown[size_t(I)] & 0xFFFFFF, Expected) << I % 120 << "," << I / 120;
+        Blended += P.A > 0 && P.A < 255;
+    }
+    EXPECT_GT(Blended, 4000) << "most of the picture is translucent";
+    EXPECT_EQ(At({2, 2}), Ground);
+    EXPECT_EQ(At({Glass->BoundsRect().Right + 2, 20}), Ground);
 }
 
 TEST_F(DesignDesktop, AFormsOwnPaintLeavesTheDesktopsPicture)

@@ -237,3 +237,18 @@ bool TransparentBlt(HDC hdcDest, Integer xoriginDest, Integer yoriginDest, Integ
         }
     return true;
 }
+
+bool EditPixels(HDC hdc, Integer x, Integer y, Integer cx, Integer cy, const TPixelBoxProc& AProc)
+{
+    TSide Dest;
+    if (!FindSide(hdc, x, y, cx, cy, Dest)) return false;
+    if (cx <= 0 || cy <= 0) return true;
+    TPixmanRegion Area(Dest.DC->EffectiveClip());
+    Area.Intersect(Dest.Area.Clamped());
+    const TPixels& Pixels = Dest.DC->Target();
+    for (const pixman_box32_t& Box : Area.Boxes())
+        AProc(Rect(Integer(Box.x1 - Dest.Area.Left), Integer(Box.y1 - Dest.Area.Top),
+                   Integer(Box.x2 - Dest.Area.Left), Integer(Box.y2 - Dest.Area.Top)),
+              Pixels.Row(Box.y1) + Box.x1, Pixels.Width);
+    return true;
+}

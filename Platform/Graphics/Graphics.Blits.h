@@ -16,6 +16,9 @@
 
 #include "Graphics.DC.h"
 
+#include <cstdint>
+#include <functional>
+
 bool BitBlt(HDC hdc, Integer x, Integer y, Integer cx, Integer cy, HDC hdcSrc, Integer x1, Integer y1,
             Cardinal rop);
 bool StretchBlt(HDC hdcDest, Integer xDest, Integer yDest, Integer wDest, Integer hDest, HDC hdcSrc,
@@ -28,3 +31,10 @@ bool AlphaBlend(HDC hdcDest, Integer xoriginDest, Integer yoriginDest, Integer w
 bool TransparentBlt(HDC hdcDest, Integer xoriginDest, Integer yoriginDest, Integer wDest, Integer hDest,
                     HDC hdcSrc, Integer xoriginSrc, Integer yoriginSrc, Integer wSrc, Integer hSrc,
                     COLORREF crTransparent);
+
+// The destination's own pixels (premultiplied, 0xAARRGGBB) of the logical rectangle that drawing
+// reaches, box by box, for the caller to read and write: AProc gets a box in the rectangle's pixels
+// ((0, 0) is its top-left corner), the box's first pixel and the step from one row to the next in
+// pixels. False for an unknown context; nothing for a read-only one.
+using TPixelBoxProc = std::function<void(const TRect& ABox, uint32_t* AFirst, Integer AStride)>;
+bool EditPixels(HDC hdc, Integer x, Integer y, Integer cx, Integer cy, const TPixelBoxProc& AProc);

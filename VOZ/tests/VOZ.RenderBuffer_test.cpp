@@ -4,7 +4,9 @@
 
 #include "TestPng.h"
 
+#include "Graphics.Blits.h"
 #include "Graphics.DC.h"
+#include "Graphics.Regions.h"
 
 #include <gtest/gtest.h>
 #include <pixman.h>
@@ -260,18 +262,25 @@ void PixmanStretch(TVOZRenderBuffer* ASource, TVOZRenderBuffer* ATarget, const T
     pixman_image_unref(Target);
 }
 
+// Premultiplied noise of every alpha, with runs of opaque and of empty pixels.
+TBuffer Noise(Integer AWidth, Integer AHeight, uint32_t ASeed)
+{
+    TBuffer Buffer = MakeBuffer(AWidth, AHeight);
+    for (Integer I = 0; I < Buffer->ColorCount(); ++I) {
+        ASeed = ASeed * 1103515245u + 12345u;
+        const Integer Run = I / 8 % 5;
+        const Byte A = Run == 1 ? 255 : Run == 3 ? 0 : Byte(ASeed >> 24);
+        Buffer->Colors()[I] = {Byte((ASeed >> 8) % (A + 1u)), Byte((ASeed >> 13) % (A + 1u)),
+                               Byte((ASeed >> 3) % (A + 1u)), A};
+    }
+    return Buffer;
+}
+
 TEST_F(RenderBuffers, ADoubleGivesThePixelsOfPixmansBilinearStretch)
 {
-    // Premultiplied noise of every alpha, doubled whole, and into part of the target with an offset
-    // (odd and even target columns and rows at both ends of the part).
-    const TBuffer Source = MakeBuffer(37, 23);
-    uint32_t Seed = 7;
-    for (Integer I = 0; I < Source->ColorCount(); ++I) {
-        Seed = Seed * 1103515245u + 12345u;
-        const Byte A = Byte(Seed >> 24);
-        TZOLPixel32& P = Source->Colors()[I];
-        P = {Byte((Seed >> 8) % (A + 1u)), Byte((Seed >> 13) % (A + 1u)), Byte((Seed >> 3) % (A + 1u)), A};
-    }
+    // Doubled whole, and into part of the target with an offset (odd and even target columns and rows
+    // at both ends of the part).
+    const TBuffer Source = Noise(37, 23, 7);
     struct TCase
     {
         TPoint Offset;
@@ -286,6 +295,47 @@ TEST_F(RenderBuffers, ADoubleGivesThePixelsOfPixmansBilinearStretch)
         EXPECT_EQ(BytesOf(Doubled.get()), BytesOf(Expected.get()))
             << "offset " << C.Offset.X << ", " << C.Offset.Y;
     }
+}
+
+TEST_F(RenderBuffers, ADoubleDrawnIntoAContextIsTheStretchedPictureCopiedOrBlended)
+{
+    // Into a context whose origin is moved and whose clip is two overlapping rectangles less a hole:
+    // the pixels of the doubled picture put there by BitBlt, or AlphaBlend over noise.
+    const TBuffer Source = Noise(37, 23, 11);
+    const TBuffer Doubled = MakeBuffer(74, 46);
+    Source->StretchDrawTo(Doubled.get());
+    const auto Context = [](TVOZRenderBuffer* ABuffer) {
+        const HDC DC = static_cast<TVOZRenderBufferWin32*>(ABuffer)->Handle();
+        SetViewportOrgEx(DC, 7, -3, nullptr);
+        const HRGN Clip = CreateRectRgn(0, 0, 50, 40);
+        const HRGN More = CreateRectRgn(30, 20, 90, 60);
+        CombineRgn(Clip, Clip, More, RGN_OR);
+        SelectClipRgn(DC, Clip);
+        ExcludeClipRect(DC, 40, 10, 45, 30);
+        DeleteObject(Clip);
+        DeleteObject(More);
+        return DC;
+    };
+    // Over a ground: as if the ground filled the rectangle first.
+    const TAlphaColor Ground = zoMakeAlphaColor(255, 40, 90, 200);
+    for (const Integer Mode : {0, 1, 2}) {
+        const TBuffer Drawn = Noise(90, 60, 5), Expected = Noise(90, 60, 5);
+        const HDC DrawnDC = Context(Drawn.get()), ExpectedDC = Context(Expected.get());
+        const HDC From = static_cast<TVOZRenderBufferWin32*>(Doubled.get())->Handle();
+        if (Mode == 0) {
+            BitBlt(ExpectedDC, 0, 0, 74, 46, From, 0, 0, SRCCOPY);
+        } else {
+            if (Mode == 2) Expected->FillRectangle(Rect(0, 0, 74, 46), Ground);
+            AlphaBlend(ExpectedDC, 0, 0, 74, 46, From, 0, 0, 74, 46, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+        }
+        EXPECT_TRUE(Source->DrawDoubled(DrawnDC, Mode != 0, Mode == 2 ? std::optional(Ground) : std::nullopt));
+        EXPECT_EQ(BytesOf(Drawn.get()), BytesOf(Expected.get())) << Mode;
+        if (Mode == 2) Picture("render-buffer-doubled-on-ground", Drawn.get());
+    }
+    // Nearest-pixel scaling is left to the stretch.
+    VOZHighQualityScaling = false;
+    EXPECT_FALSE(Source->DrawDoubled(static_cast<TVOZRenderBufferWin32*>(Doubled.get())->Handle(), true));
+    VOZHighQualityScaling = true;
 }
 
 TEST_F(RenderBuffers, OversizedBuffersAreRefusedBeforeAllocating)
