@@ -8,7 +8,7 @@
 //   (items: moves).
 // And a form of 300 captioned controls (20 columns of 15 rows, each framed and filled with its caption
 // inside) repainted whole, beside the same rectangles and texts drawn flat with Cairo and Pango (items:
-// controls).
+// controls); the same with each control's texture (a 32-bit bitmap with alpha) drawn under its frame.
 
 #include "UI.Controls.h"
 #include "UI.Forms.h"
@@ -16,12 +16,14 @@
 #include "UI.NullBackend.h"
 #include "UI.Painting.h"
 
+#include "Graphics.Bitmap.h"
+
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
-#include <string>
-
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -68,11 +70,20 @@ class TBenchLabel final : public TGraphicControl
 public:
     using TGraphicControl::TGraphicControl;
 
+    // Drawn first, with a frame and the caption over it, when set.
+    TBitmap* Texture = nullptr;
+
 protected:
     void Paint() override
     {
-        Canvas()->GetBrush()->SetColor(Color());
-        Canvas()->Rectangle(ClientRect());
+        if (Texture) {
+            Canvas()->Draw(0, 0, Texture);
+            Canvas()->GetBrush()->SetStyle(TBrushStyle::bsClear);
+            Canvas()->Rectangle(ClientRect());
+        } else {
+            Canvas()->GetBrush()->SetColor(Color());
+            Canvas()->Rectangle(ClientRect());
+        }
         Canvas()->TextOut(4, 5, Caption());
     }
 };
@@ -208,6 +219,13 @@ std::string LabelCaption(Integer AIndex)
     return "Control " + std::to_string(AIndex);
 }
 
+// The texture of a control: a vertical gradient whose alpha falls from 255 to 135, premultiplied.
+uint32_t TexturePixel(Integer Y)
+{
+    const uint32_t A = 255 - uint32_t(Y) * 5, C = (180 + uint32_t(Y) * 2) * A / 255;
+    return A << 24 | C << 16 | (C * 7 / 8) << 8 | C * 3 / 4;
+}
+
 void FormRepaint(benchmark::State& State)
 {
     SetWindowBackend(std::make_unique<TNullBackend>());
@@ -215,11 +233,21 @@ void FormRepaint(benchmark::State& State)
     Form->SetBounds(0, 0, LabelColumns * LabelWidth, LabelRows * LabelHeight);
     Form->Font()->SetName(u"DejaVu Sans");
     Form->Font()->SetHeight(-12);
+    std::unique_ptr<TBitmap> Texture;
+    if (State.range(0) != 0) {
+        Texture.reset(TBitmap::Create());
+        Texture->SetPixelFormat(TPixelFormat::pf32bit);
+        Texture->SetAlphaFormat(TAlphaFormat::afPremultiplied);
+        Texture->SetSize(LabelWidth, LabelHeight);
+        for (Integer Y = 0; Y < LabelHeight; ++Y)
+            std::fill_n(Texture->ScanLine(Y), LabelWidth, TexturePixel(Y));
+    }
     for (Integer I = 0; I < LabelColumns * LabelRows; ++I) {
         TBenchLabel* Label = TBenchLabel::Create(Form);
         Label->SetBoundsRect(LabelBounds(I));
         Label->SetColor(clSilver);
         Label->SetCaption(UTF8ToString(LabelCaption(I)));
+        Label->Texture = Texture.get();
         Label->SetParent(Form);
     }
     Form->Show();
@@ -246,14 +274,31 @@ void FormRepaint_CairoPango(benchmark::State& State)
     std::vector<std::string> Captions;
     for (Integer I = 0; I < LabelColumns * LabelRows; ++I)
         Captions.push_back(LabelCaption(I));
+    cairo_surface_t* Texture = nullptr;
+    if (State.range(0) != 0) {
+        Texture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, LabelWidth, LabelHeight);
+        cairo_surface_flush(Texture);
+        for (Integer Y = 0; Y < LabelHeight; ++Y)
+            std::fill_n(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(Texture) +
+                                                    Y * cairo_image_surface_get_stride(Texture)),
+                        LabelWidth, TexturePixel(Y));
+        cairo_surface_mark_dirty(Texture);
+    }
     for (auto _ : State) {
         cairo_set_source_rgb(Cairo, 0.94, 0.94, 0.94);
         cairo_paint(Cairo);
         for (Integer I = 0; I < LabelColumns * LabelRows; ++I) {
             const TRect R = LabelBounds(I);
-            cairo_rectangle(Cairo, R.Left + 0.5, R.Top + 0.5, LabelWidth - 1, LabelHeight - 1);
-            cairo_set_source_rgb(Cairo, 0.75, 0.75, 0.75);
-            cairo_fill_preserve(Cairo);
+            if (Texture) {
+                cairo_set_source_surface(Cairo, Texture, R.Left, R.Top);
+                cairo_rectangle(Cairo, R.Left, R.Top, LabelWidth, LabelHeight);
+                cairo_fill(Cairo);
+                cairo_rectangle(Cairo, R.Left + 0.5, R.Top + 0.5, LabelWidth - 1, LabelHeight - 1);
+            } else {
+                cairo_rectangle(Cairo, R.Left + 0.5, R.Top + 0.5, LabelWidth - 1, LabelHeight - 1);
+                cairo_set_source_rgb(Cairo, 0.75, 0.75, 0.75);
+                cairo_fill_preserve(Cairo);
+            }
             cairo_set_source_rgb(Cairo, 0, 0, 0);
             cairo_stroke(Cairo);
             pango_layout_set_text(Layout, Captions[size_t(I)].data(), int(Captions[size_t(I)].size()));
@@ -263,6 +308,7 @@ void FormRepaint_CairoPango(benchmark::State& State)
         cairo_surface_flush(Surface);
     }
     State.SetItemsProcessed(State.iterations() * LabelColumns * LabelRows);
+    if (Texture) cairo_surface_destroy(Texture);
     pango_font_description_free(Description);
     g_object_unref(Layout);
     cairo_destroy(Cairo);
@@ -275,5 +321,5 @@ BENCHMARK(RealignAndRepaint)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmar
 BENCHMARK(MouseMoves)->ArgName("windowed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-BENCHMARK(FormRepaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(FormRepaint_CairoPango)->Unit(benchmark::kMillisecond);
+BENCHMARK(FormRepaint)->ArgName("textured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FormRepaint_CairoPango)->ArgName("textured")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
