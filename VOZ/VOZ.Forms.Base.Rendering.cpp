@@ -182,8 +182,8 @@ void TVOZBaseForm::RenderAndPresent(bool AFull)
             FRenderBuffer->RestoreClip(Saved);
         }
         // A copy painted into a parent's context takes a doubled picture from the render buffer.
-        const bool Defer = ControlState().Contains(TControlStateItem::csPaintCopy) && Parent() &&
-                           IsScaledPictureDouble();
+        const bool Defer =
+            ControlState().Contains(TControlStateItem::csPaintCopy) && Parent() && IsScaledPictureDouble();
         if (FScaledBuffer && !FLayeredPresented) {
             if (FContentOffset != TPoint{}) {
                 FScaledStale = {};

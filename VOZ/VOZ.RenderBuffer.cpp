@@ -66,7 +66,7 @@ struct TPixmanImage
 };
 
 #if defined(VOZ_RENDER_AVX2)
-const bool HasAvx2 = __builtin_cpu_supports("avx2");
+const bool HasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 
 // The AVX2 halves of TBilinearDouble and BlendOver: each answers how far it got; the SSE2 and plain
 // loops finish. Unpacking and packing work within each 128-bit half, which keeps the pixels in order.
@@ -85,7 +85,8 @@ __attribute__((target("avx2"))) Integer SumRowsAvx2(const Byte* AMain, const Byt
 }
 
 // Eight target pixels from four source columns at a time; AOwn is the sums of the first column.
-__attribute__((target("avx2"))) Integer SumColumnsAvx2(const uint16_t* AOwn, TZOLPixel32* AOut, Integer ACount)
+__attribute__((target("avx2"))) Integer SumColumnsAvx2(const uint16_t* AOwn, TZOLPixel32* AOut,
+                                                       Integer ACount)
 {
     Integer I = 0;
     for (; I + 8 <= ACount; I += 8, AOwn += 16) {
@@ -95,17 +96,19 @@ __attribute__((target("avx2"))) Integer SumColumnsAvx2(const uint16_t* AOwn, TZO
         const __m256i Right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(AOwn + 4));
         const __m256i Even = _mm256_srli_epi16(_mm256_add_epi16(Left, Three), 4);
         const __m256i Odd = _mm256_srli_epi16(_mm256_add_epi16(Three, Right), 4);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(AOut + I),
-                            _mm256_unpacklo_epi32(_mm256_packus_epi16(Even, Even), _mm256_packus_epi16(Odd, Odd)));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(AOut + I),
+            _mm256_unpacklo_epi32(_mm256_packus_epi16(Even, Even), _mm256_packus_epi16(Odd, Odd)));
     }
     return I;
 }
 
-__attribute__((target("avx2"))) Integer BlendOverAvx2(uint32_t* ADest, const uint32_t* ASource, Integer ACount,
-                                                      const uint32_t* AGround)
+__attribute__((target("avx2"))) Integer BlendOverAvx2(uint32_t* ADest, const uint32_t* ASource,
+                                                      Integer ACount, const uint32_t* AGround)
 {
     const __m256i Zero = _mm256_setzero_si256(), Ones = _mm256_set1_epi32(-1);
-    const __m256i Half = _mm256_set1_epi16(0x80), Scale = _mm256_set1_epi16(0x101), Full = _mm256_set1_epi16(0xFF);
+    const __m256i Half = _mm256_set1_epi16(0x80), Scale = _mm256_set1_epi16(0x101),
+                  Full = _mm256_set1_epi16(0xFF);
     const __m256i Ground = _mm256_set1_epi32(int(AGround ? *AGround : 0));
     Integer I = 0;
     for (; I + 8 <= ACount; I += 8) {
@@ -123,10 +126,11 @@ __attribute__((target("avx2"))) Integer BlendOverAvx2(uint32_t* ADest, const uin
         __m256i Halves[2] = {_mm256_unpacklo_epi8(S, Zero), _mm256_unpackhi_epi8(S, Zero)};
         const __m256i Unders[2] = {_mm256_unpacklo_epi8(Under, Zero), _mm256_unpackhi_epi8(Under, Zero)};
         for (Integer H = 0; H < 2; ++H) {
-            const __m256i Alphas = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(Halves[H], _MM_SHUFFLE(3, 3, 3, 3)),
-                                                          _MM_SHUFFLE(3, 3, 3, 3));
+            const __m256i Alphas = _mm256_shufflehi_epi16(
+                _mm256_shufflelo_epi16(Halves[H], _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
             Halves[H] = _mm256_mulhi_epu16(
-                _mm256_adds_epu16(_mm256_mullo_epi16(Unders[H], _mm256_xor_si256(Alphas, Full)), Half), Scale);
+                _mm256_adds_epu16(_mm256_mullo_epi16(Unders[H], _mm256_xor_si256(Alphas, Full)), Half),
+                Scale);
         }
         _mm256_storeu_si256(D, _mm256_adds_epu8(S, _mm256_packus_epi16(Halves[0], Halves[1])));
     }
@@ -345,18 +349,18 @@ bool TVOZRenderBuffer::DrawDoubled(HDC ADC, bool ABlend, const std::optional<TAl
     std::vector<TZOLPixel32> Line;
     const uint32_t Ground = AGround ? uint32_t(*AGround) : 0;
     const uint32_t* Under = AGround ? &Ground : nullptr;
-    return EditPixels(ADC, 0, 0, Width() * 2, Height() * 2,
-                      [&](const TRect& ABox, uint32_t* AFirst, Integer AStride) {
-                          if (ABlend) Line.resize(size_t(ABox.Width()));
-                          for (Integer Y = ABox.Top; Y < ABox.Bottom; ++Y, AFirst += AStride) {
-                              if (!ABlend) {
-                                  Double.Row(Y, reinterpret_cast<TZOLPixel32*>(AFirst), ABox.Left, ABox.Right);
-                                  continue;
-                              }
-                              Double.Row(Y, Line.data(), ABox.Left, ABox.Right);
-                              BlendOver(AFirst, Line.data(), ABox.Width(), Under);
-                          }
-                      });
+    return EditPixels(
+        ADC, 0, 0, Width() * 2, Height() * 2, [&](const TRect& ABox, uint32_t* AFirst, Integer AStride) {
+            if (ABlend) Line.resize(size_t(ABox.Width()));
+            for (Integer Y = ABox.Top; Y < ABox.Bottom; ++Y, AFirst += AStride) {
+                if (!ABlend) {
+                    Double.Row(Y, reinterpret_cast<TZOLPixel32*>(AFirst), ABox.Left, ABox.Right);
+                    continue;
+                }
+                Double.Row(Y, Line.data(), ABox.Left, ABox.Right);
+                BlendOver(AFirst, Line.data(), ABox.Width(), Under);
+            }
+        });
 }
 
 void TVOZRenderBuffer::CopyFrom(TVOZRenderBuffer* ASource, const TRect& ASourceRect, const TPoint& ADestPoint)

@@ -110,7 +110,8 @@ std::unique_ptr<TZOLSkinImage> CaptionTexture()
     Image->SetSize(CaptionWidth - 4, CaptionHeight - 2);
     for (Integer Y = 0; Y < Image->Height(); ++Y)
         for (Integer X = 0; X < Image->Width(); ++X)
-            Image->Pixels()[Y * Image->Width() + X] = {Byte(200 - Y * 4), Byte(220 - Y * 3), Byte(230 - Y * 2), 255};
+            Image->Pixels()[Y * Image->Width() + X] = {Byte(200 - Y * 4), Byte(220 - Y * 3),
+                                                       Byte(230 - Y * 2), 255};
     Image->Changed();
     return Image;
 }
@@ -165,7 +166,8 @@ BENCHMARK(BM_RepaintCaptionedControls)->Unit(benchmark::kMicrosecond);
 void BM_CaptionedControlsCairoPango(benchmark::State& State)
 {
     const std::unique_ptr<TZOLSkinImage> Image = CaptionTexture();
-    cairo_surface_t* Texture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Image->Width(), Image->Height());
+    cairo_surface_t* Texture =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Image->Width(), Image->Height());
     cairo_surface_flush(Texture);
     for (Integer Y = 0; Y < Image->Height(); ++Y)
         std::memcpy(cairo_image_surface_get_data(Texture) + Y * cairo_image_surface_get_stride(Texture),

@@ -326,9 +326,11 @@ TEST_F(RenderBuffers, ADoubleDrawnIntoAContextIsTheStretchedPictureCopiedOrBlend
             BitBlt(ExpectedDC, 0, 0, 74, 46, From, 0, 0, SRCCOPY);
         } else {
             if (Mode == 2) Expected->FillRectangle(Rect(0, 0, 74, 46), Ground);
-            AlphaBlend(ExpectedDC, 0, 0, 74, 46, From, 0, 0, 74, 46, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+            AlphaBlend(ExpectedDC, 0, 0, 74, 46, From, 0, 0, 74, 46,
+                       BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
         }
-        EXPECT_TRUE(Source->DrawDoubled(DrawnDC, Mode != 0, Mode == 2 ? std::optional(Ground) : std::nullopt));
+        EXPECT_TRUE(
+            Source->DrawDoubled(DrawnDC, Mode != 0, Mode == 2 ? std::optional(Ground) : std::nullopt));
         EXPECT_EQ(BytesOf(Drawn.get()), BytesOf(Expected.get())) << Mode;
         if (Mode == 2) Picture("render-buffer-doubled-on-ground", Drawn.get());
     }
