@@ -4,6 +4,7 @@
 #include "RTL.Strings.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -189,8 +190,8 @@ namespace {
 void ReadScientific(std::string_view Text, TFloatRec& Rec)
 {
     const size_t E = Text.find('e');
-    for (char C : Text.substr(0, E))
-        if (C != '.') Rec.Digits.push_back(C);
+    Rec.Digits.assign(1, Text[0]);
+    if (E > 2) Rec.Digits.append(Text.substr(2, E - 2));
     // The text holds no terminator: the exponent is read within it only.
     const char* Exponent = Text.data() + E + 1;
     if (*Exponent == '+') ++Exponent;
@@ -202,6 +203,37 @@ void ReadScientific(std::string_view Text, TFloatRec& Rec)
 int KeptDigits(const TFloatRec& Rec, int Precision, int Decimals)
 {
     return Decimals >= 0 ? std::min(Precision, Rec.Exponent + Decimals) : Precision;
+}
+
+// With a few decimals, the value scaled by 10^Decimals is rounded exactly in 128-bit integers: a double
+// is a 53-bit integer times a power of two. False where the value is a whole number or too small for
+// that, or where Precision rather than Decimals limits the digits.
+bool RoundFixed(double Magnitude, int Precision, int Decimals, TFloatRec& Rec)
+{
+    static constexpr auto Powers = [] {
+        std::array<UInt64, 19> Result{1};
+        for (size_t I = 1; I < Result.size(); ++I)
+            Result[I] = Result[I - 1] * 10;
+        return Result;
+    }();
+    // The scaled value stays below 2^53 * 10^8.
+    if (Decimals < 0 || Decimals > 8) return false;
+    int Exponent = 0;
+    const double Fraction = std::frexp(Magnitude, &Exponent);
+    const int Shift = 53 - Exponent;
+    if (Shift <= 0 || Shift > 120) return false;
+    using UInt128 = unsigned __int128;
+    const UInt128 Scaled = UInt128(UInt64(std::ldexp(Fraction, 53))) * Powers[size_t(Decimals)];
+    const UInt128 Whole = Scaled >> Shift;
+    // The digits before the rounding are the ones Precision counts.
+    if (Whole >= Powers[size_t(Precision)]) return false;
+    const UInt64 Rounded = UInt64(Whole) + ((Scaled - (Whole << Shift)) >> (Shift - 1) != 0);
+    if (Rounded == 0) return true;
+    char Buffer[24];
+    const auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof(Buffer), Rounded);
+    Rec.Digits.assign(Buffer, End);
+    Rec.Exponent = int(End - Buffer) - Decimals;
+    return true;
 }
 
 // Rounding the shortest digits that read back as the value gives what rounding its exact expansion
@@ -257,8 +289,10 @@ TFloatRec FloatToDecimal(double Value, int Precision, int Decimals)
         return Rec;
     }
     Precision = std::clamp(Precision, 1, 18);
-    if (!RoundShortest(std::fabs(Value), Precision, Decimals, Rec))
-        RoundExact(std::fabs(Value), Precision, Decimals, Rec);
+    const double Magnitude = std::fabs(Value);
+    if (!RoundFixed(Magnitude, Precision, Decimals, Rec) &&
+        !RoundShortest(Magnitude, Precision, Decimals, Rec))
+        RoundExact(Magnitude, Precision, Decimals, Rec);
     StripTrailingZeros(Rec);
     return Rec;
 }
@@ -341,21 +375,34 @@ bool IsExponentMarker(UnicodeStringView S, size_t I)
     return (S[I] == u'E' || S[I] == u'e') && I + 1 < S.size() && (S[I + 1] == u'+' || S[I + 1] == u'-');
 }
 
-std::vector<UnicodeStringView> SplitSections(UnicodeStringView Format)
+// The positive, negative and zero sections; any further ones are never used.
+struct TSections
 {
-    std::vector<UnicodeStringView> Sections;
+    std::array<UnicodeStringView, 3> Items;
+    size_t Count = 0;
+
+    [[nodiscard]] size_t size() const { return Count; }
+    [[nodiscard]] UnicodeStringView operator[](size_t I) const { return Items[I]; }
+};
+
+TSections SplitSections(UnicodeStringView Format)
+{
+    TSections Sections;
     size_t Start = 0, I = 0;
-    while (I < Format.size()) {
+    while (I < Format.size() && Sections.Count < 2) {
         if (IsQuote(Format[I])) {
             I = SkipQuoted(Format, I);
         } else if (Format[I] == u';') {
-            Sections.push_back(Format.substr(Start, I - Start));
+            Sections.Items[Sections.Count++] = Format.substr(Start, I - Start);
             Start = ++I;
         } else {
             ++I;
         }
     }
-    Sections.push_back(Format.substr(Start));
+    // The last section kept ends at the next separator.
+    for (I = Start; I < Format.size() && Format[I] != u';';)
+        I = IsQuote(Format[I]) ? SkipQuoted(Format, I) : I + 1;
+    Sections.Items[Sections.Count++] = Format.substr(Start, I - Start);
     return Sections;
 }
 
@@ -507,7 +554,7 @@ UnicodeString FormatFloat(UnicodeStringView Format, double Value, const TFormatS
     if (std::isinf(Value)) return Value < 0 ? u"-INF" : u"INF";
     if (Format.empty()) return FloatToStrF(Value, TFloatFormat::ffGeneral, 15, 0, Settings);
 
-    std::vector<UnicodeStringView> Sections = SplitSections(Format);
+    const TSections Sections = SplitSections(Format);
     TFloatPattern Pattern = MeasurePattern(Sections[0]);
     TFloatLayout Layout = LayOut(std::fabs(Value), Pattern);
     bool WriteSign = false;

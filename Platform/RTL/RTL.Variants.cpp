@@ -693,6 +693,12 @@ UnicodeString VarToStr(const Variant& V)
     return TVariantOps::ToText(V, true);
 }
 
+std::optional<UnicodeStringView> VarUnicodeText(const Variant& V)
+{
+    if (!TVariantOps::IsUnicodeText(TVariantOps::Type(V))) return std::nullopt;
+    return TVariantOps::UText(V);
+}
+
 UnicodeString VarToStr(const Variant& V, const TFormatSettings& Settings)
 {
     switch (V.VType()) {

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 using TVarType = Word;
@@ -326,6 +327,9 @@ static_assert(sizeof(Variant) == 16);
 // The value as text; Empty and Null give ''. Numbers and dates use the user's format settings unless
 // Settings are given.
 [[nodiscard]] UnicodeString VarToStr(const Variant& V);
+// The characters of a UTF-16 string (varUString, varOleStr) in place, while the variant lives; nothing
+// for any other kind.
+[[nodiscard]] std::optional<UnicodeStringView> VarUnicodeText(const Variant& V);
 [[nodiscard]] UnicodeString VarToStr(const Variant& V, const TFormatSettings& Settings);
 
 // Objects in variants, as scripts and adapters pass them: a varObject variant holds the reference (nil

@@ -2,6 +2,7 @@
 
 #include "ZOL.Expressions.Compiler.h"
 
+#include <cstring>
 #include <memory>
 
 RTL_REGISTER_CLASS(TZOLCustomExpressionFactory);
@@ -87,7 +88,7 @@ Integer TZOLCustomExpressionFactory::RegisterVariable(UnicodeStringView AName,
     return RegisterFunction(AName, AProc, 0, false, ACategory);
 }
 
-Integer TZOLCustomExpressionFactory::RegisterSlotVariable(UnicodeStringView AName, double TObject::* ASlot,
+Integer TZOLCustomExpressionFactory::RegisterSlotVariable(UnicodeStringView AName, double TObject::*ASlot,
                                                           Byte ACategory)
 {
     CheckNotRegistered(FFunctions, AName, 0);
@@ -155,10 +156,23 @@ TZOLExpressionCache::TZOLExpressionCache(TZOLCustomExpressionFactory* AFactory, 
 
 Variant TZOLExpressionCache::Evaluate(const UnicodeString& AText, TObject* AContext)
 {
-    TZOLExpression* Expression = nullptr;
-    if (!TryGetValue(AText, Expression)) {
-        Expression = FFactory->Compile(AText, true);
-        Add(AText, Expression);
+    // Bytes compare faster than UTF-16 units one by one.
+    const bool Same = FLast && AText.size() == FLastText.size() &&
+                      std::memcmp(AText.data(), FLastText.data(), AText.size() * sizeof(Char)) == 0;
+    TZOLExpression* Expression = Same ? FLast : nullptr;
+    if (!Expression) {
+        if (!TryGetValue(AText, Expression)) {
+            Expression = FFactory->Compile(AText, true);
+            Add(AText, Expression);
+        }
+        FLastText = AText;
+        FLast = Expression;
     }
     return Expression->Evaluate(AContext);
+}
+
+void TZOLExpressionCache::DoRemove(TZOLExpression* const& AValue)
+{
+    if (AValue == FLast) FLast = nullptr;
+    inherited::DoRemove(AValue);
 }

@@ -46,7 +46,7 @@ public:
     Integer RegisterVariable(UnicodeStringView AName, TZOLExpressionFunctionProc AProc, Byte ACategory);
     // A variable read from a Double field of the context, which must be a C: the math nodes read it
     // without a call.
-    template <class C> Integer RegisterVariable(UnicodeStringView AName, double C::* ASlot, Byte ACategory)
+    template <class C> Integer RegisterVariable(UnicodeStringView AName, double C::*ASlot, Byte ACategory)
     {
         static_assert(std::is_base_of_v<TObject, C>, "a variable reads a field of the context object");
         return RegisterSlotVariable(AName, static_cast<double TObject::*>(ASlot), ACategory);
@@ -84,7 +84,7 @@ protected:
     [[nodiscard]] virtual TZOLExpressionFunctionInfoList* CreateFunctionInfoList();
 
 private:
-    Integer RegisterSlotVariable(UnicodeStringView AName, double TObject::* ASlot, Byte ACategory);
+    Integer RegisterSlotVariable(UnicodeStringView AName, double TObject::*ASlot, Byte ACategory);
 
     TZOLExpressionCache* FCache = nullptr;
     TZOLExpressionFunctionInfoList* FFunctions = nullptr;
@@ -107,8 +107,15 @@ public:
 
     [[nodiscard]] TZOLCustomExpressionFactory* Factory() const noexcept { return FFactory; }
 
+protected:
+    void DoRemove(TZOLExpression* const& AValue) override;
+
 private:
     TZOLCustomExpressionFactory* FFactory;
+    // The text evaluated last and its expression, while cached: a template shown row after row is
+    // looked up once.
+    UnicodeString FLastText;
+    TZOLExpression* FLast = nullptr;
 };
 
 // The variable of a factory shared by the whole process: the factory is created on first use by

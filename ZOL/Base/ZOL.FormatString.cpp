@@ -93,6 +93,42 @@ bool IsReverseMacro(const TZOLExpressionElement* AElement)
     return dynamic_cast<const TZOLFormatStringReverseMacro*>(AElement) != nullptr;
 }
 
+// The getter of a macro without arguments whose value is its getter's text, as the macro function
+// itself gives it; nullptr for any other element.
+const TZOLFormatStringMacroGetter* PlainMacroGetter(const TZOLExpressionElement* AElement)
+{
+    if (AElement->ClassType() != TZOLFormatStringFunction::StaticClass()) return nullptr;
+    const auto* Function = static_cast<const TZOLFormatStringFunction*>(AElement);
+    TZOLExpressionFunctionInfo* Info = Function->Info();
+    if (Function->Params().Count() != 0 ||
+        Info->ClassType() != TZOLFormatStringMacroEvalFunction::StaticClass())
+        return nullptr;
+    auto* Macro = static_cast<TZOLFormatStringMacroEvalFunction*>(Info);
+    if (!(Macro->Proc == TZOLExpressionFunctionProc(Macro, &TZOLFormatStringMacroEvalFunction::Evaluate)))
+        return nullptr;
+    return &Macro->Getter;
+}
+
+// Appends an element's text: a plain macro's and a text constant's without a variant between.
+void AppendText(TZOLStringBuilder& ABuilder, const TZOLExpressionElement* AElement, TObject* AContext)
+{
+    if (const TZOLFormatStringMacroGetter* Getter = PlainMacroGetter(AElement)) {
+        ABuilder.Append((*Getter)(AContext));
+        return;
+    }
+    if (AElement->ClassType() == TZOLExpressionElementConstant::StaticClass())
+        if (const std::optional<UnicodeStringView> Text =
+                VarUnicodeText(static_cast<const TZOLExpressionElementConstant*>(AElement)->Value())) {
+            ABuilder.Append(*Text);
+            return;
+        }
+    const Variant Value = AElement->Evaluate(AContext);
+    if (const std::optional<UnicodeStringView> Text = VarUnicodeText(Value))
+        ABuilder.Append(*Text);
+    else
+        ABuilder.Append(VarToStr(Value));
+}
+
 } // namespace
 
 bool zoTryVarToInt(const Variant& AValue, Integer& AN)
@@ -173,8 +209,8 @@ Variant TZOLFormatStringConcatenateFunction::Evaluate(TObject* AContext) const
     if (Count == 1) return FParams.Evaluate(0, AContext);
     const TZOLStringBuilder::TPooled Builder = TZOLStringBuilder::Get(256);
     for (Integer I = 0; I < Count; ++I)
-        Builder->Append(VarToStr(FParams.Evaluate(I, AContext)));
-    return Builder->ToString();
+        AppendText(*Builder, FParams.Items(I), AContext);
+    return Variant(Builder->View());
 }
 
 void TZOLFormatStringConcatenateFunction::ToString(TZOLStringBuilder& ABuilder,
@@ -222,8 +258,8 @@ template <class TVisit> Integer TZOLFormatString::VisitMacros(TVisit&& AVisit) c
 Integer TZOLFormatString::CompareByMacros(TObject* AContext1, TObject* AContext2) const
 {
     return VisitMacros([&](const TZOLExpressionElement* AMacro, bool AReversed) {
-        const Integer Order =
-            zoLogicalCompare(VarToStr(AMacro->Evaluate(AContext1)), VarToStr(AMacro->Evaluate(AContext2)), true);
+        const Integer Order = zoLogicalCompare(VarToStr(AMacro->Evaluate(AContext1)),
+                                               VarToStr(AMacro->Evaluate(AContext2)), true);
         return AReversed ? -Order : Order;
     });
 }
@@ -248,8 +284,9 @@ std::vector<Integer> TZOLFormatString::SortKeyDirections() const
     return Directions;
 }
 
-Integer TZOLFormatString::CompareSortKeys(std::span<const UnicodeString> AKeys1, std::span<const UnicodeString> AKeys2,
-                                         std::span<const Integer> ADirections)
+Integer TZOLFormatString::CompareSortKeys(std::span<const UnicodeString> AKeys1,
+                                          std::span<const UnicodeString> AKeys2,
+                                          std::span<const Integer> ADirections)
 {
     const size_t Count = std::min({AKeys1.size(), AKeys2.size(), ADirections.size()});
     for (size_t I = 0; I < Count; ++I)

@@ -34,11 +34,6 @@ template <size_t N> std::array<Integer, N> IntegerList(UnicodeStringView S)
 constexpr std::array<TFontStyle, 4> StyleOfBit{TFontStyle::fsItalic, TFontStyle::fsBold,
                                                TFontStyle::fsUnderline, TFontStyle::fsStrikeOut};
 
-UnicodeString SizeText(double AValue, const UnicodeString& AUnit)
-{
-    return FormatFloat(u"0.00", AValue) + u" " + AUnit;
-}
-
 } // namespace
 
 UnicodeString zoPointToString(const TPoint& APoint)
@@ -123,17 +118,14 @@ UnicodeString zoFormatSize(Int64 ABytes, bool AAllowGigabytes)
     constexpr UInt64 KiB = 1024, MiB = KiB * 1024, GiB = MiB * 1024;
     // The magnitude as unsigned, so that the most negative count has one too.
     const UInt64 Bytes = ABytes < 0 ? UInt64(0) - UInt64(ABytes) : UInt64(ABytes);
-    const TZOLSizeUnitWords Units = zoGetSizeUnitWords();
+    const size_t Unit = Bytes < KiB ? 0 : Bytes < MiB ? 1 : Bytes >= GiB && AAllowGigabytes ? 3 : 2;
+    static constexpr double Divisors[] = {1, KiB, MiB, GiB};
     UnicodeString Result = ABytes < 0 ? u"-" : u"";
-    if (Bytes < KiB)
-        Result += UIntToStr(Bytes) + u" " + Units[0];
-    else if (Bytes < MiB)
-        Result += SizeText(double(Bytes) / KiB, Units[1]);
-    else if (Bytes >= GiB && AAllowGigabytes)
-        Result += SizeText(double(Bytes) / GiB, Units[3]);
-    else
-        Result += SizeText(double(Bytes) / MiB, Units[2]);
-    return Result;
+    Result += Unit == 0 ? UIntToStr(Bytes) : FormatFloat(u"0.00", double(Bytes) / Divisors[Unit]);
+    Result += u' ';
+    TSizeUnitWords& Units = SizeUnitWords();
+    const std::lock_guard Guard(Units.Lock);
+    return Result += Units.Words[Unit];
 }
 
 UnicodeString zoFormatTwoDigits(Integer AValue)

@@ -215,6 +215,8 @@ public:
     // Text.
     [[nodiscard]] UnicodeString ToString() const override;
     [[nodiscard]] UnicodeString ToString(Integer AStart, Integer ACount) const;
+    // The text in place, until the builder changes.
+    [[nodiscard]] UnicodeStringView View() const { return {FData.get(), size_t(FLength)}; }
     // Without the leading and trailing characters up to U+0020.
     [[nodiscard]] UnicodeString ToTrimmedString() const;
 
