@@ -5,6 +5,7 @@
 #include "ZOL.Graphics.SkinImage.h"
 #include "ZOL.Utils.Streams.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <array>
@@ -225,6 +226,28 @@ TMemoryStream* TVOZSkinStreamHelper::Inflate(TStream* ASource, const TZOLProgres
     if (Result != Z_STREAM_END || Int64(Z.total_out) != AUnpackedSize) throw Exception(u"Unpack Error");
     Target->SetPosition(0);
     return Target.release();
+}
+
+TMemoryStream* TVOZSkinStreamHelper::InflateBytes(const TBytes& APacked, Int64 AUnpackedSize)
+{
+    const Int64 Packed = Int64(APacked.size());
+    if (AUnpackedSize > 0 && AUnpackedSize <= MaxUnpackedSize &&
+        AUnpackedSize <= Packed * MaxInflateRatio + MaxInflateSlack) {
+        thread_local const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)>
+            Decoder(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+        std::unique_ptr<TMemoryStream> Target(TMemoryStream::Create());
+        Target->SetSize(AUnpackedSize);
+        size_t Read = 0, Written = 0;
+        if (Decoder &&
+            libdeflate_zlib_decompress_ex(Decoder.get(), APacked.data(), APacked.size(), Target->Memory(),
+                                          size_t(AUnpackedSize), &Read, &Written) == LIBDEFLATE_SUCCESS &&
+            Int64(Written) == AUnpackedSize) {
+            Target->SetPosition(0);
+            return Target.release();
+        }
+    }
+    const std::unique_ptr<TCustomMemoryStream> Source(StreamCreateView(APacked.data(), Packed));
+    return Inflate(Source.get(), nullptr, nullptr, AUnpackedSize);
 }
 
 Int64 TVOZSkinStreamHelper::MeasureUnpackedSize(TStream* ASource, const Cardinal* AKey,

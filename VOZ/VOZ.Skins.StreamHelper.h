@@ -41,6 +41,10 @@ public:
     [[nodiscard]] static TMemoryStream* Inflate(TStream* ASource, const TZOLProgressEvent& AProgress,
                                                 const Cardinal* AKey = nullptr, Int64 AUnpackedSize = 0,
                                                 Int64 AMaxUnpackedSize = MaxUnpackedSize);
+    // Inflate of the unscrambled zlib data APacked: decoded in one call, a few times faster than zlib's
+    // stream, when it decodes to exactly AUnpackedSize bytes within the limits; anything else goes
+    // through Inflate, which raises as it says.
+    [[nodiscard]] static TMemoryStream* InflateBytes(const TBytes& APacked, Int64 AUnpackedSize);
     // The number of bytes that the zlib data from ASource's position inflates to; the position is kept.
     // Raises EVOZException past AMaxUnpackedSize.
     [[nodiscard]] static Int64 MeasureUnpackedSize(TStream* ASource, const Cardinal* AKey = nullptr,

@@ -57,11 +57,8 @@ void ReadDetails(TStream* ABody, TVOZSkinDetails* ADetails)
 // Packed data is checked once here, so that a damaged entry fails the load instead of its first use.
 void CheckPacked(const TBytes& APacked, Cardinal ASize)
 {
-    const std::unique_ptr<TCustomMemoryStream> Source(
-        StreamCreateView(APacked.data(), Int64(APacked.size())));
     try {
-        const std::unique_ptr<TMemoryStream> Unpacked(
-            TVOZSkinStreamHelper::Inflate(Source.get(), nullptr, nullptr, ASize));
+        const std::unique_ptr<TMemoryStream> Unpacked(TVOZSkinStreamHelper::InflateBytes(APacked, ASize));
     } catch (const Exception& E) {
         throw EVOZStreamCorrupted(u"its %d packed bytes do not inflate to the %d bytes it declares (%s)",
                                   {Integer(APacked.size()), Int64(ASize), E.Message()});
@@ -215,11 +212,9 @@ TStream* TVOZZLibFileData::LockData()
     FLock.Enter();
     try {
         if (FLockCount == 0) {
-            const std::unique_ptr<TCustomMemoryStream> Source(
-                StreamCreateView(FPacked.data(), Int64(FPacked.size())));
             // Size 0 makes the inflater measure: data that holds anything is then refused here.
             std::unique_ptr<TMemoryStream> Unpacked(
-                TVOZSkinStreamHelper::Inflate(Source.get(), nullptr, nullptr, FUnpackedSize));
+                TVOZSkinStreamHelper::InflateBytes(FPacked, FUnpackedSize));
             if (Unpacked->GetSize() != FUnpackedSize) throw Exception(u"Unpack Error");
             FUnpacked = Unpacked.release();
         }

@@ -1,6 +1,7 @@
-// A skin package of 200 packed entries of 20 to 200 KiB: loading it (entries stay packed), loading and
-// taking every entry's stream (each inflates once), and saving it, beside zlib's one-call uncompress of
-// the same entries into buffers of their size.
+// A skin package of 200 packed entries of 20 to 200 KiB: loading it (entries stay packed), taking every
+// entry's stream of a loaded package (each inflates once), loading it and taking every entry's stream (as
+// a skin in use does), and saving it, beside zlib's one-call uncompress of the same entries into buffers
+// of their size.
 
 #include "VOZ.Skins.h"
 #include "VOZ.Skins.v600.h"
@@ -86,6 +87,18 @@ void Package_InflateAll(benchmark::State& AState)
     AState.SetBytesProcessed(AState.iterations() * UnpackedSize(Skin.get()));
 }
 
+// A load that every entry is read from, each once.
+void Package_LoadAndReadAll(benchmark::State& AState)
+{
+    (void)Package();
+    for (auto _ : AState) {
+        const std::unique_ptr<TVOZSkin> Skin = LoadPackage();
+        for (Integer I = 0; I < Skin->Files()->Count(); ++I)
+            Skin->Files()->Items(I)->ReadData([](TStream* AData) { benchmark::DoNotOptimize(AData); });
+    }
+    AState.SetBytesProcessed(AState.iterations() * Package().GetSize());
+}
+
 // The same entries' packed bytes through zlib's uncompress into a new buffer each.
 void ZLib_UncompressAll(benchmark::State& AState)
 {
@@ -126,5 +139,6 @@ void Package_Save(benchmark::State& AState)
 
 BENCHMARK(Package_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(Package_InflateAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(Package_LoadAndReadAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZLib_UncompressAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(Package_Save)->Unit(benchmark::kMillisecond);

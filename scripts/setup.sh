@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config ccache
     libgtest-dev libgmock-dev libbenchmark-dev libmuparser-dev
     libicu-dev nlohmann-json3-dev
-    libssl-dev zlib1g-dev
+    libssl-dev zlib1g-dev libdeflate-dev
     libxml2-dev libexpat1-dev libpugixml-dev libxml2-utils pngcheck
     libcurl4-openssl-dev curl
     libglib2.0-dev dbus-daemon libmount-dev inotify-tools

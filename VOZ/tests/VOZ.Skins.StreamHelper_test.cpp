@@ -158,6 +158,45 @@ TEST(SkinStreamHelper, DamagedDataGivesClearErrors)
     TVOZSkinStreamHelper::CheckZLibResult(Z_STREAM_END);
 }
 
+// The whole-buffer inflation answers what Inflate answers, bytes and errors alike: good data with or
+// without bytes after its end, the wrong size, damaged and truncated data, sizes past the limits.
+TEST(SkinStreamHelper, InflateBytesAnswersAsInflate)
+{
+    const TBytes Data = SampleData(70000);
+    const TBytes Packed = ZLibCompress(Data);
+    TBytes Trailing = Packed;
+    Trailing.insert(Trailing.end(), {1, 2, 3});
+    TBytes Garbled = Packed;
+    Garbled[Garbled.size() / 2] ^= 0x5A;
+    const TBytes Truncated(Packed.begin(), Packed.begin() + Packed.size() / 2);
+    struct TCase
+    {
+        const TBytes* Bytes;
+        Int64 Size;
+    };
+    for (const TCase& C : {TCase{&Packed, 70000}, TCase{&Trailing, 70000}, TCase{&Packed, 0},
+                           TCase{&Packed, 69999}, TCase{&Packed, 70001}, TCase{&Garbled, 70000},
+                           TCase{&Truncated, 70000}, TCase{&Packed, Int64(4) << 30}, TCase{&Packed, -1}}) {
+        UnicodeString Expected, Answered;
+        TBytes ExpectedBytes, AnsweredBytes;
+        try {
+            ExpectedBytes = Inflated(*C.Bytes, nullptr, C.Size);
+        } catch (const Exception& E) {
+            Expected = UnicodeString(E.ClassName()) + u": " + E.Message();
+        }
+        try {
+            const std::unique_ptr<TMemoryStream> Result(TVOZSkinStreamHelper::InflateBytes(*C.Bytes, C.Size));
+            EXPECT_EQ(Result->GetPosition(), 0);
+            AnsweredBytes = BytesOf(Result.get());
+        } catch (const Exception& E) {
+            Answered = UnicodeString(E.ClassName()) + u": " + E.Message();
+        }
+        EXPECT_EQ(Answered, Expected) << C.Size;
+        EXPECT_TRUE(AnsweredBytes == ExpectedBytes) << C.Size;
+    }
+    EXPECT_TRUE(Inflated(Packed, nullptr, 70000) == Data);
+}
+
 TEST(SkinStreamHelper, DeclaredSizesBeyondWhatTheDataCanHoldAreRefusedBeforeAllocating)
 {
     const TBytes Packed = ZLibCompress(SampleData(1000));
