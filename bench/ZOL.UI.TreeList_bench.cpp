@@ -2,8 +2,8 @@
 // cut at the total): expanding every node, flattening the expanded tree into rows, a key press that moves
 // the focus to the end and back, collapsing, and filtering by a typed text. The goals: flattening
 // 1,000,000 visible nodes under 200 ms, and a key press answered under 1 ms once the rows exist.
-// Besides, building and freeing a tree of 100,000 nodes (1,000 parents of 99 children, three texts each)
-// beside a std::vector of the same records.
+// Besides, building and freeing a tree of 100,000 nodes (1,000 parents of 99 children, three texts each),
+// in one update and node by node, beside a std::vector of the same records.
 
 #include "CompoundControlMockHost.h"
 
@@ -170,6 +170,33 @@ void BM_BuildNodes(benchmark::State& State)
     State.SetItemsProcessed(State.iterations() * BuildParents * (BuildChildren + 1));
 }
 BENCHMARK(BM_BuildNodes)->Unit(benchmark::kMillisecond);
+
+// The same tree made node by node as a caller without a batch does: each node added and given its
+// values on its own, outside one update.
+void BM_BuildNodes_OneByOne(benchmark::State& State)
+{
+    SetWindowBackend(std::make_unique<TNullBackend>());
+    const std::unique_ptr<TMockHost> Host(TMockHost::Create());
+    for (auto _ : State) {
+        const std::unique_ptr<TZOLTreeListSubClass> Engine(TZOLTreeListSubClass::Create(Host.get()));
+        Integer Count = 0;
+        const auto Add = [&](TZOLTreeListNode* AParent) {
+            TZOLTreeListNode* Node = AParent->AddChild();
+            Node->AddValue(BuildText(u"Node ", Count));
+            Node->AddValue(BuildText(u"Artist ", Count % 97));
+            Node->AddValue(BuildText(u"Album ", Count % 89));
+            ++Count;
+            return Node;
+        };
+        for (Integer P = 0; P < BuildParents; ++P) {
+            TZOLTreeListNode* Parent = Add(Engine->GetRootNode());
+            for (Integer C = 0; C < BuildChildren; ++C)
+                Add(Parent);
+        }
+    }
+    State.SetItemsProcessed(State.iterations() * BuildParents * (BuildChildren + 1));
+}
+BENCHMARK(BM_BuildNodes_OneByOne)->Unit(benchmark::kMillisecond);
 
 struct TBuildRecord
 {
