@@ -72,7 +72,7 @@ void TVOZBindingProvider::RegisterService(const UnicodeString& APinName, TObject
 
 void TVOZBindingProvider::Changed(const UnicodeString& APinName)
 {
-    EnumClients([&](IVOZBindingClient* AClient) { AClient->ProviderChanged(FOwner, APinName); });
+    ForEachClient([&](IVOZBindingClient* AClient) { AClient->ProviderChanged(FOwner, APinName); });
 }
 
 void TVOZBindingProvider::ChangedAll()
@@ -98,17 +98,7 @@ UnicodeString TVOZBindingProvider::GetServiceName(TObject* AService) const
 
 void TVOZBindingProvider::EnumClients(const TVOZBindingClientEnumProc& AProc)
 {
-    if (!FClients) return;
-    // A client may leave while it is told; the copy keeps the walk whole. A single client is copied
-    // without a list, as every change passes here.
-    if (FClients->size() == 1) {
-        const TInterfacePtr<IVOZBindingClient> Client = FClients->front();
-        AProc(Client.get());
-        return;
-    }
-    const std::vector<TInterfacePtr<IVOZBindingClient>> Clients = *FClients;
-    for (const TInterfacePtr<IVOZBindingClient>& Client : Clients)
-        AProc(Client.get());
+    ForEachClient(AProc);
 }
 
 void TVOZBindingProvider::GetServiceNames(TZOLStringList* AList)

@@ -58,6 +58,20 @@ private:
     using TService = std::pair<UnicodeString, TObject*>;
 
     [[nodiscard]] Integer IndexOfService(UnicodeStringView APinName) const;
+    // A client may leave while it is told; the copy keeps the walk whole. A single client is copied
+    // without a list, as every change passes here.
+    template <class F> void ForEachClient(F&& AProc)
+    {
+        if (!FClients) return;
+        if (FClients->size() == 1) {
+            const TInterfacePtr<IVOZBindingClient> Client = FClients->front();
+            AProc(Client.get());
+            return;
+        }
+        const std::vector<TInterfacePtr<IVOZBindingClient>> Clients = *FClients;
+        for (const TInterfacePtr<IVOZBindingClient>& Client : Clients)
+            AProc(Client.get());
+    }
 
     TComponent* FOwner;
     std::unique_ptr<std::vector<TInterfacePtr<IVOZBindingClient>>> FClients;

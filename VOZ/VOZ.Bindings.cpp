@@ -65,6 +65,7 @@ bool QueryLinkService(const TVOZBindingLink* ALink, const UnicodeString& APinNam
 // Floats round, Booleans are 0 or 1, texts their number or else their length.
 Integer VariantToInteger(const Variant& AValue)
 {
+    if (VarType(AValue) == varInteger) return AValue.AsInteger();
     if (VarIsFloat(AValue)) return Integer(Round(AValue.AsDouble()));
     if (VarType(AValue) == varBoolean) return AValue.AsBoolean() ? 1 : 0;
     if (VarIsStr(AValue)) {
@@ -81,28 +82,33 @@ UnicodeString ApplyFormat(const UnicodeString& AFormat, const UnicodeString& ATe
     return AFormat.empty() ? AText : zoStringReplace(AFormat, u"%v", AText, false, false);
 }
 
-// The value of the link's number service as a Variant: integer first or Boolean first, then the text.
-bool ReadNumber(const TVOZBindingLink* ALink, const UnicodeString& APinName, bool ABooleanFirst,
-                Variant& AValue)
+// The link's Boolean or accessibility service, as 0 or 1.
+bool ReadBoolean(const TVOZBindingLink* ALink, const UnicodeString& APinName, Variant& AValue)
 {
-    const auto ReadInteger = [&] {
-        TInterfacePtr<IVOZBindingServiceDataInteger> Service;
-        if (!QueryLinkService(ALink, APinName, Service)) return false;
-        AValue = Service->GetValue();
+    TInterfacePtr<IVOZBindingServiceDataBoolean> Service;
+    if (QueryLinkService(ALink, APinName, Service)) {
+        AValue = Integer(Service->GetValue() ? 1 : 0);
         return true;
-    };
-    const auto ReadBoolean = [&] {
-        TInterfacePtr<IVOZBindingServiceDataBoolean> Service;
-        if (QueryLinkService(ALink, APinName, Service)) {
-            AValue = Integer(Service->GetValue() ? 1 : 0);
-            return true;
-        }
-        TInterfacePtr<IVOZBindingServiceAccessibility> Accessibility;
-        if (!QueryLinkService(ALink, APinName, Accessibility)) return false;
-        AValue = Integer(Accessibility->GetEnabled() ? 1 : 0);
-        return true;
-    };
-    return ABooleanFirst ? ReadBoolean() || ReadInteger() : ReadInteger() || ReadBoolean();
+    }
+    TInterfacePtr<IVOZBindingServiceAccessibility> Accessibility;
+    if (!QueryLinkService(ALink, APinName, Accessibility)) return false;
+    AValue = Integer(Accessibility->GetEnabled() ? 1 : 0);
+    return true;
+}
+
+bool ReadInteger(const TVOZBindingLink* ALink, const UnicodeString& APinName, Variant& AValue)
+{
+    Integer Value;
+    if (!ALink->ReadInteger(APinName, Value)) return false;
+    AValue = Value;
+    return true;
+}
+
+// The value of the link's number service as a Variant: integer first or Boolean first.
+bool ReadNumber(const TVOZBindingLink* ALink, const UnicodeString& APinName, bool ABooleanFirst, Variant& AValue)
+{
+    return ABooleanFirst ? ReadBoolean(ALink, APinName, AValue) || ReadInteger(ALink, APinName, AValue)
+                         : ReadInteger(ALink, APinName, AValue) || ReadBoolean(ALink, APinName, AValue);
 }
 
 bool ReadText(const TVOZBindingLink* ALink, const UnicodeString& APinName, Variant& AValue)
@@ -193,6 +199,7 @@ void TVOZBindingLink::SetSource(TComponent* AValue)
         TZOLObjectLinks::RegisterRemoveListener(FSource, this);
         if (TInterfacePtr<IVOZBindingProvider> Provider; Supports(FSource, Provider))
             Provider->RegisterClient(FOwner);
+        FStableSource = Supports(FSource, IVOZBindingProviderStable::IID);
     }
     LinkChanged();
 }
@@ -201,6 +208,7 @@ void TVOZBindingLink::SetSourcePin(const UnicodeString& AValue)
 {
     if (AValue == FSourcePin) return;
     FSourcePin = AValue;
+    FKeptInteger.Reset();
     if (FSource) LinkChanged();
 }
 
@@ -208,6 +216,7 @@ void TVOZBindingLink::SetTargetPin(const UnicodeString& AValue)
 {
     if (AValue == FTargetPin) return;
     FTargetPin = AValue;
+    ++FOwner->FLinksVersion;
     if (FSource) LinkChanged();
 }
 
@@ -224,6 +233,22 @@ bool TVOZBindingLink::QueryService(const UnicodeString& APinName, const TGUID& A
     TInterfacePtr<IVOZBindingProvider> Provider;
     if (!Supports(FSource, Provider)) return false;
     return Provider->QueryService(FSourcePin.empty() ? APinName : FSourcePin, AIID, AService) && *AService;
+}
+
+bool TVOZBindingLink::ReadInteger(const UnicodeString& APinName, Integer& AValue) const
+{
+    if (!FKeptInteger) {
+        TInterfacePtr<IVOZBindingServiceDataInteger> Service;
+        if (!QueryLinkService(this, APinName, Service)) return false;
+        // The name behind a kept service must not depend on the caller's pin.
+        if (!FStableSource || FSourcePin.empty()) {
+            AValue = Service->GetValue();
+            return true;
+        }
+        FKeptInteger = std::move(Service);
+    }
+    AValue = FKeptInteger->GetValue();
+    return true;
 }
 
 Variant TVOZBindingLink::Evaluate(const Variant& AValue, const Variant& ACurrentValue) const
@@ -244,6 +269,8 @@ void TVOZBindingLink::Removing(TObject* AObject)
     if (AObject != FSource) return;
     // The provider goes with its client list; it is not asked any more.
     FSource = nullptr;
+    FStableSource = false;
+    FKeptInteger.Reset();
     LinkChanged();
 }
 
@@ -256,6 +283,8 @@ void TVOZBindingLink::DropSource()
 {
     if (!FSource) return;
     TComponent* Source = std::exchange(FSource, nullptr);
+    FStableSource = false;
+    FKeptInteger.Reset();
     TZOLObjectLinks::UnregisterRemoveListener(this, Source);
     if (TInterfacePtr<IVOZBindingProvider> Provider; Supports(Source, Provider))
         Provider->UnregisterClient(FOwner);
@@ -374,6 +403,7 @@ TVOZBindingLink* TVOZCustomBindings::AddLink()
 {
     TVOZBindingLink* Link = TVOZBindingLink::Create(this);
     FLinks.push_back(Link);
+    ++FLinksVersion;
     LinksChanged();
     return Link;
 }
@@ -409,6 +439,7 @@ bool TVOZCustomBindings::RemoveLink(Integer AIndex)
     if (AIndex < 0 || AIndex >= LinkCount()) return false;
     TVOZBindingLink* Link = FLinks[size_t(AIndex)];
     FLinks.erase(FLinks.begin() + AIndex);
+    ++FLinksVersion;
     zoUpdating(*this, [&] {
         delete Link;
         LinksChanged();
@@ -429,6 +460,7 @@ void TVOZCustomBindings::ClearLinks()
     while (!FLinks.empty()) {
         TVOZBindingLink* Link = FLinks.back();
         FLinks.pop_back();
+        ++FLinksVersion;
         delete Link;
     }
 }
@@ -466,8 +498,17 @@ void TVOZCustomBindings::ExpandWildcard()
 bool TVOZCustomBindings::PullInteger(TVOZBindingLink* ALink, const UnicodeString& APinName,
                                      const Variant& ACurrentValue, Integer& AValue)
 {
+    // An integer without an expression, the usual case, goes without a Variant.
+    Integer Number;
     Variant Value;
-    if (!ReadNumber(ALink, APinName, false, Value) && !ReadText(ALink, APinName, Value)) return false;
+    if (ALink->ReadInteger(APinName, Number)) {
+        if (!ALink->CompiledExpression()) {
+            AValue = Number;
+            return true;
+        }
+        Value = Number;
+    } else if (!ReadBoolean(ALink, APinName, Value) && !ReadText(ALink, APinName, Value))
+        return false;
     AValue = VariantToInteger(ALink->Evaluate(Value, ACurrentValue));
     return true;
 }
@@ -671,24 +712,38 @@ void TVOZCustomBindings::ProviderChanged(TObject* AProvider, const UnicodeString
 
 // ---- TVOZBindings ----
 
+TVOZBindings::~TVOZBindings()
+{
+    for (TPinInfo* Pin : FPins)
+        RetirePin(Pin);
+}
+
 void TVOZBindings::PinChanged(const UnicodeString& APinName)
 {
     TPinInfo* Pin = FindPin(APinName);
     if (!Pin) return;
-    // Handlers may register pins; the copy stays valid.
-    const TPinInfo Info = *Pin;
+    // Handlers may replace or unregister pins, or free the bindings; the pin outlives its own call.
+    struct TCall
+    {
+        TPinInfo* Pin;
+        explicit TCall(TPinInfo* APin) : Pin(APin) { ++Pin->Calls; }
+        ~TCall()
+        {
+            if (--Pin->Calls == 0 && Pin->Retired) delete Pin;
+        }
+    } Call(Pin);
     TVOZBindingLink* Link;
-    if (FindLink(APinName, Link)) {
-        if (Info.PropInfo) ApplyProperty(Info, Link);
-        if (Info.SourceChangeHandler) Info.SourceChangeHandler(Link->Source());
+    if (FindPinLink(*Pin, Link)) {
+        if (Pin->PropInfo) ApplyProperty(*Pin, Link);
+        if (Pin->SourceChangeHandler) Pin->SourceChangeHandler(Link->Source());
     }
-    if (Info.ChangeHandler) Info.ChangeHandler();
+    if (Pin->ChangeHandler) Pin->ChangeHandler();
 }
 
 void TVOZBindings::EnumPins(const TVOZBindingPinEnumProc& AProc)
 {
-    for (const TPinInfo& Pin : FPins)
-        AProc(Pin.Name, Pin.Flags);
+    for (const TPinInfo* Pin : FPins)
+        AProc(Pin->Name, Pin->Flags);
 }
 
 void TVOZBindings::ApplyProperty(const TPinInfo& APin, TVOZBindingLink* ALink)
@@ -713,17 +768,40 @@ void TVOZBindings::ApplyProperty(const TPinInfo& APin, TVOZBindingLink* ALink)
 
 void TVOZBindings::AddPin(TPinInfo APin)
 {
-    if (TPinInfo* Existing = FindPin(APin.Name))
-        *Existing = std::move(APin);
-    else
-        FPins.push_back(std::move(APin));
+    auto Pin = std::make_unique<TPinInfo>(std::move(APin));
+    const auto Existing = std::find_if(FPins.begin(), FPins.end(),
+                                       [&](const TPinInfo* AItem) { return SamePin(AItem->Name, Pin->Name); });
+    if (Existing == FPins.end()) {
+        FPins.push_back(Pin.get());
+        Pin.release();
+        return;
+    }
+    RetirePin(std::exchange(*Existing, Pin.release()));
 }
 
 TVOZBindings::TPinInfo* TVOZBindings::FindPin(const UnicodeString& AName)
 {
-    for (TPinInfo& Pin : FPins)
-        if (SamePin(Pin.Name, AName)) return &Pin;
+    for (TPinInfo* Pin : FPins)
+        if (SamePin(Pin->Name, AName)) return Pin;
     return nullptr;
+}
+
+bool TVOZBindings::FindPinLink(TPinInfo& APin, TVOZBindingLink*& ALink)
+{
+    if (APin.LinkVersion != LinksVersion() || !APin.LinkFound) {
+        APin.LinkFound = FindLink(APin.Name, APin.Link);
+        APin.LinkVersion = LinksVersion();
+    }
+    ALink = APin.Link;
+    return APin.LinkFound;
+}
+
+void TVOZBindings::RetirePin(TPinInfo* APin)
+{
+    if (APin->Calls > 0)
+        APin->Retired = true;
+    else
+        delete APin;
 }
 
 void TVOZBindings::RegisterPin(const UnicodeString& AName, Cardinal AFlags)
@@ -762,7 +840,11 @@ void TVOZBindings::RegisterPropertyPin(const UnicodeString& AName, const Unicode
 
 void TVOZBindings::UnregisterPin(const UnicodeString& AName)
 {
-    std::erase_if(FPins, [&](const TPinInfo& APin) { return SamePin(APin.Name, AName); });
+    std::erase_if(FPins, [&](TPinInfo* APin) {
+        if (!SamePin(APin->Name, AName)) return false;
+        RetirePin(APin);
+        return true;
+    });
 }
 
 // ---- TVOZBindingClient ----

@@ -60,6 +60,14 @@ struct IVOZBindingProvider : public IInterface
     virtual void UnregisterClient(IVOZBindingClient* AClient) = 0;
 };
 
+// A provider whose answers stay the same for its whole life: it always answers IVOZBindingProvider, its
+// services are registered before any link takes it as a source, and each answers the same interfaces
+// throughout. Links keep the integer service they found, rather than asking again on every read.
+struct IVOZBindingProviderStable : public IInterface
+{
+    RTL_INTERFACE(IVOZBindingProviderStable, IInterface, "{F12FB7E2-E4D7-4996-8640-C63EBD5E0954}")
+};
+
 // ---- Service interfaces ----
 
 struct IVOZBindingServiceDataBoolean : public IInterface
@@ -352,6 +360,9 @@ public:
     bool QueryService(const UnicodeString& APinName, const TGUID& AIID, void** AService) const;
     // Value, CurrentValue through the compiled expression; Value without one.
     [[nodiscard]] Variant Evaluate(const Variant& AValue, const Variant& ACurrentValue) const;
+    // The value of the source pin's integer service (APinName for an empty source pin); the service of a
+    // stable source is kept once found.
+    bool ReadInteger(const UnicodeString& APinName, Integer& AValue) const;
 
     // Interfaces
     void Changed(const UnicodeString& AName) override;
@@ -369,6 +380,9 @@ private:
     UnicodeString FSourcePin;
     UnicodeString FTargetPin;
     UnicodeString FTextFormat;
+    bool FStableSource = false;
+    // Found for FSourcePin of a stable source.
+    mutable TInterfacePtr<IVOZBindingServiceDataInteger> FKeptInteger;
 };
 
 // ---- Bindings ----
@@ -413,6 +427,8 @@ public:
 
     // Links (pin names ignore ASCII case)
     bool FindLink(const UnicodeString& APinName, TVOZBindingLink*& ALink) const;
+    // Grows with every change of the list or of a link's target pin, so that a link found may be kept.
+    [[nodiscard]] Cardinal LinksVersion() const noexcept { return FLinksVersion; }
     [[nodiscard]] bool HasLink(const UnicodeString& APinName) const;
     TVOZBindingLink* AddLink();
     TVOZBindingLink* AddLink(TComponent* AProvider, const UnicodeString& ASourcePin,
@@ -426,6 +442,11 @@ public:
     [[nodiscard]] Integer LinkCount() const noexcept { return Integer(FLinks.size()); }
     [[nodiscard]] TVOZBindingLink* Links(Integer AIndex) const { return FLinks.at(size_t(AIndex)); }
 
+    // The value of the link for APinName, its expression given ACurrentValue.
+    bool PullBoolean(TVOZBindingLink* ALink, const UnicodeString& APinName, const Variant& ACurrentValue,
+                     bool& AValue);
+    bool PullInteger(TVOZBindingLink* ALink, const UnicodeString& APinName, const Variant& ACurrentValue,
+                     Integer& AValue);
     // Values through the pin's link; false when it yields none (AFormat empty: the link's TextFormat).
     bool GetValueAsBoolean(const UnicodeString& APinName, bool& AValue);
     [[nodiscard]] bool GetValueAsBooleanDef(const UnicodeString& APinName, bool ADefault);
@@ -465,17 +486,12 @@ protected:
     void ExpandWildcard();
     [[nodiscard]] bool IsDestroying() const noexcept { return FDestroying; }
 
-    // The value of the link for APinName, its expression given ACurrentValue.
-    bool PullBoolean(TVOZBindingLink* ALink, const UnicodeString& APinName, const Variant& ACurrentValue,
-                     bool& AValue);
-    bool PullInteger(TVOZBindingLink* ALink, const UnicodeString& APinName, const Variant& ACurrentValue,
-                     Integer& AValue);
-
 private:
     void ClearLinks();
 
     TComponent* FOwner;
     std::vector<TVOZBindingLink*> FLinks;
+    Cardinal FLinksVersion = 0;
     Integer FUpdateCount = 0;
     bool FRefreshing = false;
     bool FDestroying = false;
@@ -489,6 +505,7 @@ public:
     using TSourceChangeHandler = std::function<void(TComponent* ASource)>;
 
     explicit TVOZBindings(TComponent* AOwner) : TImplements(AOwner) {}
+    ~TVOZBindings() override;
 
     void PinChanged(const UnicodeString& APinName) override;
     void EnumPins(const TVOZBindingPinEnumProc& AProc) override;
@@ -514,13 +531,22 @@ private:
         const TPropInfo* PropInfo = nullptr;
         TChangeHandler ChangeHandler;
         TSourceChangeHandler SourceChangeHandler;
+        // Running PinChanged calls; a pin replaced or dropped meanwhile is freed by the last of them.
+        Integer Calls = 0;
+        bool Retired = false;
+        // The pin's link as found at LinksVersion() == LinkVersion.
+        TVOZBindingLink* Link = nullptr;
+        Cardinal LinkVersion = 0;
+        bool LinkFound = false;
     };
 
     void AddPin(TPinInfo APin);
     [[nodiscard]] TPinInfo* FindPin(const UnicodeString& AName);
+    bool FindPinLink(TPinInfo& APin, TVOZBindingLink*& ALink);
+    static void RetirePin(TPinInfo* APin);
     void ApplyProperty(const TPinInfo& APin, TVOZBindingLink* ALink);
 
-    std::vector<TPinInfo> FPins;
+    std::vector<TPinInfo*> FPins;
 };
 
 // ---- Clients ----

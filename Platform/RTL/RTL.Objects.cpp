@@ -5,6 +5,7 @@
 #include "RTL.Strings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -134,9 +135,11 @@ void RaiseInvalidClass(TClass AClass, TClass Expected)
 
 TClassRecord::TClassRecord(const TInit& Init)
     : FClassName(Init.Name), FParent(Init.Parent), FCreate(Init.Create), FSignature(Init.Signature),
-      FCreateDefault(Init.CreateDefault), FInterfaces(Init.Interfaces),
+      FCreateDefault(Init.CreateDefault), FInterfaces(Init.Interfaces.begin(), Init.Interfaces.end()),
       FTypeInfo(std::make_unique<TTypeInfo>()), FDeclaresNotification(Init.DeclaresNotification)
 {
+    // Every query goes through the table: a flat copy spares the walk up the ancestors.
+    if (FParent) FInterfaces.insert(FInterfaces.end(), FParent->FInterfaces.begin(), FParent->FInterfaces.end());
     FTypeInfo->Name = FClassName;
     FTypeInfo->Kind = TTypeKind::tkClass;
     FTypeInfo->ClassType = this;
@@ -187,9 +190,8 @@ TObject* TClassRecord::CreateDefault() const
 
 const TInterfaceEntry* TClassRecord::GetInterfaceEntry(const TGUID& IID) const noexcept
 {
-    for (TClass Class = this; Class; Class = Class->FParent)
-        for (const TInterfaceEntry& Entry : Class->FInterfaces)
-            if (Entry.IID == IID) return &Entry;
+    for (const TInterfaceEntry& Entry : FInterfaces)
+        if (std::memcmp(&Entry.IID, &IID, sizeof(TGUID)) == 0) return &Entry;
     return nullptr;
 }
 

@@ -275,7 +275,8 @@ private:
     void (*FCreate)();
     const void* FSignature;
     TObject* (*FCreateDefault)();
-    std::span<const TInterfaceEntry> FInterfaces;
+    // The class's own entries, then its ancestors', in the order a query looks at them.
+    std::vector<TInterfaceEntry> FInterfaces;
     std::unique_ptr<TTypeInfo> FTypeInfo;
     std::vector<std::unique_ptr<TPropInfo>> FDeclaredProperties;
     std::vector<const TPropInfo*> FProperties;

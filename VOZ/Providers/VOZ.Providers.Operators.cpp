@@ -53,6 +53,13 @@ namespace {
 
 constexpr Integer ValueCount = 9;
 
+// Reported on every change of an output, so made once.
+const UnicodeString& ResultPin()
+{
+    static const UnicodeString Name = u"Result";
+    return Name;
+}
+
 const UnicodeString& TextValueName(Integer AIndex)
 {
     static const std::array<UnicodeString, ValueCount> Names = [] {
@@ -75,8 +82,7 @@ TVOZCustomOperatorProvider* OperatorOf(TObject* AContext)
 template <Integer N> Variant ReadValue(TObject* AContext)
 {
     TVOZCustomOperatorProvider* Operator = OperatorOf(AContext);
-    return Operator ? Operator->Bindings()->GetValueAsIntegerDef(TVOZCustomOperatorProvider::ValuePinName(N), 0)
-                    : Variant(0);
+    return Operator ? Operator->InputValue(N) : Variant(0);
 }
 
 template <Integer N> Variant ReadText(TObject* AContext)
@@ -209,12 +215,25 @@ const UnicodeString& TVOZCustomOperatorProvider::ValuePinName(Integer AIndex)
     return Names[size_t(AIndex - 1)];
 }
 
+Integer TVOZCustomOperatorProvider::InputValue(Integer AIndex)
+{
+    TInput& Input = FInputs[size_t(AIndex - 1)];
+    const UnicodeString& Pin = ValuePinName(AIndex);
+    TVOZBindings* Links = Bindings();
+    if (!Input.Found || Input.Version != Links->LinksVersion()) {
+        Input.Found = Links->FindLink(Pin, Input.Link);
+        Input.Version = Links->LinksVersion();
+    }
+    Integer Value;
+    return Input.Found && Links->PullInteger(Input.Link, Pin, Variant(), Value) ? Value : 0;
+}
+
 // ---- TVOZOperatorProviderCustomCommutator ----
 
 TVOZOperatorProviderCustomCommutator::TVOZOperatorProviderCustomCommutator(TComponent* AOwner)
     : TVOZCustomOperatorProvider(AOwner)
 {
-    Provider()->RegisterService(u"Result", this);
+    Provider()->RegisterService(ResultPin(), this);
 }
 
 TVOZOperatorProviderCustomCommutator::~TVOZOperatorProviderCustomCommutator() = default;
@@ -257,13 +276,14 @@ void TVOZOperatorProviderCustomCommutator::SetResult(const Variant& AValue)
 {
     if (VarType(AValue) == VarType(FResult) && VarSameValue(AValue, FResult)) return;
     FResult = AValue;
-    Provider()->Changed(u"Result");
+    Provider()->Changed(ResultPin());
 }
 
 // ---- TVOZLogicalOperatorCommutator ----
 
 Integer TVOZLogicalOperatorCommutator::GetValue()
 {
+    if (VarType(Result()) == varInteger) return Result().AsInteger();
     if (!VarIsNumeric(Result())) return 0;
     const double Value = std::trunc(Result().AsDouble());
     if (!(Value >= double(std::numeric_limits<Integer>::min()) && Value <= double(std::numeric_limits<Integer>::max())))
@@ -292,7 +312,7 @@ void TVOZLogicalOperatorMultiplexer::Recalculate()
     UnicodeString Text = GetText();
     if (Text == FResultText) return;
     FResultText = std::move(Text);
-    Provider()->Changed(u"Result");
+    Provider()->Changed(ResultPin());
 }
 
 UnicodeString TVOZLogicalOperatorMultiplexer::GetText(const UnicodeString& AFormat)
@@ -497,7 +517,7 @@ TVOZBindings* TVOZLogicalOperatorDelayer::CreateBindings()
 
 void TVOZLogicalOperatorDelayer::RegisterPins()
 {
-    Provider()->RegisterService(u"Result", this);
+    Provider()->RegisterService(ResultPin(), this);
     Bindings()->RegisterPin(ValuePinName(1), TVOZBindings::TChangeHandler([this] {
                                 SetEnabled(false);
                                 SetEnabled(true);
@@ -516,7 +536,7 @@ void TVOZLogicalOperatorDelayer::UpdateResult()
     const Integer Value = Bindings()->GetValueAsIntegerDef(ValuePinName(1), 0);
     if (Value == FValue) return;
     FValue = Value;
-    Provider()->Changed(u"Result");
+    Provider()->Changed(ResultPin());
 }
 
 void TVOZLogicalOperatorDelayerBindings::FullRefresh()

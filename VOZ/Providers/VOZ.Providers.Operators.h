@@ -15,6 +15,7 @@
 
 #include "ZOL.FormatString.h"
 
+#include <array>
 #include <memory>
 
 class TZOLTimer;
@@ -93,9 +94,19 @@ public:
 
     // "Value1".."Value9".
     [[nodiscard]] static const UnicodeString& ValuePinName(Integer AIndex);
+    // The integer of input "Value<AIndex>", 0 when unbound; its link is kept while the links stay.
+    [[nodiscard]] Integer InputValue(Integer AIndex);
 
 private:
+    struct TInput
+    {
+        TVOZBindingLink* Link = nullptr;
+        Cardinal Version = 0;
+        bool Found = false;
+    };
+
     TInterfacePtr<TVOZBindingProvider> FProvider;
+    std::array<TInput, 9> FInputs;
 };
 
 // ---- Commutators ----
@@ -128,9 +139,10 @@ private:
     Variant FResult;
 };
 
+// Serves "Result" itself from construction on, so links keep the service.
 class TVOZLogicalOperatorCommutator final
     : public TImplements<TVOZOperatorProviderCustomCommutator, IVOZBindingServiceDataText,
-                         IVOZBindingServiceDataInteger>
+                         IVOZBindingServiceDataInteger, IVOZBindingProviderStable>
 {
     RTL_CLASS(TVOZLogicalOperatorCommutator, TVOZOperatorProviderCustomCommutator)
 public:

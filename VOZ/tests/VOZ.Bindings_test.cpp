@@ -293,6 +293,53 @@ TEST(VOZBindings, AHandlerMayDropTheLinksWhileItIsTold)
     }
 }
 
+TEST(VOZBindings, ARetargetedLinkServesItsNewPin)
+{
+    TFixture F;
+    TVOZBindingLink* Link = F.Bindings()->AddLink(F.Provider, u"Number", u"Number");
+    F.Provider->Number->Value = 3;
+    F.Provider->Side->Changed(u"Number");
+    EXPECT_EQ(F.Client->Level, 3.0);
+    Link->SetTargetPin(u"Value1");
+    F.Provider->Number->Value = 5;
+    F.Provider->Side->Changed(u"Number");
+    EXPECT_EQ(F.Client->Level, 3.0);
+    EXPECT_EQ(F.Client->Position, 5);
+    // A second link to the pin, first in the list: the first link serves the pin.
+    F.Bindings()->RemoveLink(Link);
+    F.Bindings()->AddLink(F.Provider, u"Flag", u"Value1");
+    F.Bindings()->AddLink(F.Provider, u"Number", u"Value1");
+    F.Provider->Flag->Value = true;
+    F.Provider->Side->Changed(u"Number");
+    EXPECT_EQ(F.Client->Position, 1);
+}
+
+TEST(VOZBindings, AHandlerMayReplaceOrDropItsOwnPin)
+{
+    // The running handler finishes with what it captured; the next change runs the replacement.
+    for (const bool Replace : {true, false}) {
+        TFixture F;
+        F.Bindings()->AddLink(F.Provider, u"Text", u"Hint");
+        std::vector<UnicodeString> Calls;
+        const UnicodeString Name = u"first";
+        F.Bindings()->RegisterPin(u"Hint", TVOZBindings::TChangeHandler([&, Name] {
+                                      if (Replace)
+                                          F.Bindings()->RegisterPin(
+                                              u"Hint", TVOZBindings::TChangeHandler([&] { Calls.push_back(u"second"); }),
+                                              0);
+                                      else
+                                          F.Bindings()->UnregisterPin(u"Hint");
+                                      Calls.push_back(Name);
+                                  }),
+                                  0);
+        F.Provider->Side->Changed(u"Text");
+        F.Provider->Side->Changed(u"Text");
+        const std::vector<UnicodeString> Expected =
+            Replace ? std::vector<UnicodeString>{u"first", u"second"} : std::vector<UnicodeString>{u"first"};
+        EXPECT_EQ(Calls, Expected) << Replace;
+    }
+}
+
 TEST(VOZBindings, ChangesInsideAnUpdateEndInOneFullRefresh)
 {
     TFixture F;

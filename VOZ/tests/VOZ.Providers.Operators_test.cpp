@@ -203,6 +203,41 @@ TEST_F(Operators, ResultIsReportedOnAChangeOfTypeOrValueOnly)
     Release(Op);
 }
 
+TEST_F(Operators, ChainedCommutatorsFollowTheLinksBetweenThem)
+{
+    // Commutators keep the service they read through a link; a change of the link's source or pin, or the
+    // source's end, leaves nothing kept.
+    auto First = Make<TVOZLogicalOperatorCommutator>();
+    std::unique_ptr<TVOZLogicalOperatorCommutator> Other(TVOZLogicalOperatorCommutator::Create(nullptr));
+    std::unique_ptr<TVOZLogicalOperatorCommutator> Last(TVOZLogicalOperatorCommutator::Create(nullptr));
+    Link(First.get(), u"Value1");
+    Link(Other.get(), u"Value1", u"Other");
+    First->SetExpression(u"Value1 + 1");
+    Other->SetExpression(u"Value1 * 10");
+    Last->SetExpression(u"Value1 + 100");
+    TVOZBindingLink* Chain = Last->Bindings()->AddLink(First.get(), u"Result", u"Value1");
+    const auto Input = [&] { return Last->Bindings()->GetValueAsIntegerDef(u"Value1", -1); };
+    for (const Integer Value : {1, 2, 2, -5}) {
+        Source->Set(u"Value1", Value);
+        EXPECT_EQ(Last->GetValue(), Value + 101) << Value;
+    }
+    Source->Set(u"Other", 3);
+    Chain->SetSource(Other.get());
+    EXPECT_EQ(Input(), 30);
+    EXPECT_EQ(Last->GetValue(), 130) << "a new source refreshes";
+    Chain->SetSourcePin(u"Missing");
+    EXPECT_EQ(Input(), -1);
+    Chain->SetSourcePin(u"");
+    EXPECT_EQ(Input(), -1) << "an empty source pin asks for the target pin's name";
+    Chain->SetSourcePin(u"result");
+    Source->Set(u"Other", 4);
+    EXPECT_EQ(Input(), 40);
+    Other.reset();
+    EXPECT_EQ(Chain->Source(), nullptr);
+    EXPECT_EQ(Input(), -1);
+    Release(First);
+}
+
 TEST_F(Operators, MultiplexerSelectsTheSwitchedInput)
 {
     auto Op = Make<TVOZLogicalOperatorMultiplexer>();

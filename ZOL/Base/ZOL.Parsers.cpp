@@ -171,19 +171,16 @@ bool zoUnquot(UnicodeString& S)
 
 // Identifiers
 
-bool zoCompareTokens(const Char* A, Integer ALength, const Char* B, Integer BLength)
+bool zoCompareTokensFolded(UnicodeStringView A, UnicodeStringView B)
 {
-    if (ALength != BLength) return false;
-    // Names are mostly spelled alike: the exact comparison goes first.
-    if (std::memcmp(A, B, size_t(ALength) * sizeof(Char)) == 0) return true;
-    for (Integer I = 0; I < ALength; ++I)
+    for (size_t I = 0; I < A.size(); ++I)
         if (A[I] != B[I] && AsciiUpper(A[I]) != AsciiUpper(B[I])) return false;
     return true;
 }
 
-bool zoCompareTokens(UnicodeStringView A, UnicodeStringView B)
+bool zoCompareTokens(const Char* A, Integer ALength, const Char* B, Integer BLength)
 {
-    return zoCompareTokens(A.data(), Integer(A.size()), B.data(), Integer(B.size()));
+    return zoCompareTokens(UnicodeStringView(A, size_t(ALength)), UnicodeStringView(B, size_t(BLength)));
 }
 
 bool TZOLTokenComparer::Equals(const UnicodeString& A, const UnicodeString& B)

@@ -8,6 +8,9 @@
 
 #include "RTL.Generics.h"
 
+#include <cstdint>
+#include <cstring>
+
 struct TZOLParserToken
 {
     // The tokenizer's token types; derived readers add their own.
@@ -104,8 +107,29 @@ bool zoExtractUntil(const Char*& APosition, Integer& ARemaining, TZOLParserToken
 bool zoUnquot(UnicodeString& S);
 
 // Equal lengths, and every pair of characters equal once a..z are folded to A..Z.
+// Inline, as bindings compare pin names on every change: names mostly match exactly, compared four
+// characters at a time (the last four overlapping), and only a difference is looked at ignoring case.
+[[nodiscard]] bool zoCompareTokensFolded(UnicodeStringView A, UnicodeStringView B);
+[[nodiscard]] inline bool zoCompareTokens(UnicodeStringView A, UnicodeStringView B)
+{
+    const size_t Length = A.size();
+    if (Length != B.size()) return false;
+    const auto Same = [&](size_t AIndex) {
+        uint64_t X, Y;
+        std::memcpy(&X, A.data() + AIndex, sizeof(X));
+        std::memcpy(&Y, B.data() + AIndex, sizeof(Y));
+        return X == Y;
+    };
+    bool Exact = true;
+    if (Length >= 4) {
+        for (size_t I = 0; Exact && I + 4 < Length; I += 4)
+            Exact = Same(I);
+        Exact = Exact && Same(Length - 4);
+    } else
+        Exact = A == B;
+    return Exact || zoCompareTokensFolded(A, B);
+}
 [[nodiscard]] bool zoCompareTokens(const Char* A, Integer ALength, const Char* B, Integer BLength);
-[[nodiscard]] bool zoCompareTokens(UnicodeStringView A, UnicodeStringView B);
 
 // Strings as identifiers: zoCompareTokens, and the ELF hash of the text with a..z folded to A..Z.
 class TZOLTokenComparer final : public TImplements<TInterfacedObject, IEqualityComparer<UnicodeString>>

@@ -168,6 +168,23 @@ TEST(CompareTokens, FoldsAsciiLettersOnly)
     EXPECT_TRUE(zoCompareTokens(A.data(), 4, u"NAME", 4));
 }
 
+TEST(CompareTokens, EveryPositionOfLongerNamesCounts)
+{
+    // Names are compared in blocks of four characters: a difference anywhere, in either case, is found.
+    const UnicodeString Letters = u"abcdefghijklm";
+    for (size_t Length = 1; Length <= Letters.size(); ++Length) {
+        const UnicodeString Name = Letters.substr(0, Length);
+        for (size_t I = 0; I < Length; ++I) {
+            UnicodeString Upper = Name, Other = Name;
+            Upper[I] = AsciiUpper(Upper[I]);
+            Other[I] = u'z';
+            EXPECT_TRUE(zoCompareTokens(Name, Upper)) << Length << " " << I;
+            EXPECT_FALSE(zoCompareTokens(Upper, Other)) << Length << " " << I;
+            EXPECT_FALSE(zoCompareTokens(Name, Other)) << Length << " " << I;
+        }
+    }
+}
+
 TEST(TokenComparer, EqualTokensHashAlike)
 {
     TInterfacePtr<IEqualityComparer<UnicodeString>> Comparer(TZOLTokenComparer::Create());
