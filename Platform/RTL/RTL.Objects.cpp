@@ -135,11 +135,18 @@ void RaiseInvalidClass(TClass AClass, TClass Expected)
 
 TClassRecord::TClassRecord(const TInit& Init)
     : FClassName(Init.Name), FParent(Init.Parent), FCreate(Init.Create), FSignature(Init.Signature),
-      FCreateDefault(Init.CreateDefault), FInterfaces(Init.Interfaces.begin(), Init.Interfaces.end()),
+      FCreateDefault(Init.CreateDefault), FInterfaces(Init.Interfaces),
       FTypeInfo(std::make_unique<TTypeInfo>()), FDeclaresNotification(Init.DeclaresNotification)
 {
-    // Every query goes through the table: a flat copy spares the walk up the ancestors.
-    if (FParent) FInterfaces.insert(FInterfaces.end(), FParent->FInterfaces.begin(), FParent->FInterfaces.end());
+    // Every query goes through the table: the own entries followed by the ancestors' spare the walk up
+    // the parents. The table is never freed, as objects still ask for interfaces while the class
+    // records of the statics are destroyed at exit.
+    if (FParent && !FParent->FInterfaces.empty()) {
+        auto* Table = new TInterfaceEntry[FInterfaces.size() + FParent->FInterfaces.size()];
+        std::copy(FParent->FInterfaces.begin(), FParent->FInterfaces.end(),
+                  std::copy(FInterfaces.begin(), FInterfaces.end(), Table));
+        FInterfaces = {Table, FInterfaces.size() + FParent->FInterfaces.size()};
+    }
     FTypeInfo->Name = FClassName;
     FTypeInfo->Kind = TTypeKind::tkClass;
     FTypeInfo->ClassType = this;

@@ -275,8 +275,7 @@ private:
     void (*FCreate)();
     const void* FSignature;
     TObject* (*FCreateDefault)();
-    // The class's own entries, then its ancestors', in the order a query looks at them.
-    std::vector<TInterfaceEntry> FInterfaces;
+    std::span<const TInterfaceEntry> FInterfaces;
     std::unique_ptr<TTypeInfo> FTypeInfo;
     std::vector<std::unique_ptr<TPropInfo>> FDeclaredProperties;
     std::vector<const TPropInfo*> FProperties;
