@@ -751,7 +751,7 @@ TfsDesignator* TfsILParser::DoDesignator(TfsXMLItem* AElement, TfsScript* AProgr
         if (!Free->FRef) Fail(u"Undeclared identifier: 'Free'");
     }
     Designator->Finalize();
-    TOwned<TfsDesignator> Result(Specialize(Designator.get()));
+    TOwned<TfsDesignator> Result(TfsDesignator::Specialized(Designator.get()));
     if (Result) Designator.reset(Result.release());
     CheckArguments(Designator.get());
     return Designator.release();
@@ -820,29 +820,6 @@ bool TfsILParser::ResolveStep(TfsXMLItem* AElement, TfsScript* AProgram, TfsDesi
         Fail(u"Array type required");
     }
     return true;
-}
-
-TfsDesignator* TfsILParser::Specialize(TfsDesignator* ADesignator) const
-{
-    TfsDesignator* Result;
-    switch (ADesignator->FKind) {
-    case TfsDesignatorKind::dkVariable:
-        Result = TfsVariableDesignator::Create(ADesignator->FProgram);
-        break;
-    case TfsDesignatorKind::dkStringArray:
-        Result = TfsStringDesignator::Create(ADesignator->FProgram);
-        break;
-    case TfsDesignatorKind::dkArray:
-        Result = TfsArrayDesignator::Create(ADesignator->FProgram);
-        break;
-    case TfsDesignatorKind::dkMember:
-        Result = TfsMemberDesignator::Create(ADesignator->FProgram);
-        break;
-    default:
-        return nullptr;
-    }
-    Result->Borrow(ADesignator);
-    return Result;
 }
 
 void TfsILParser::CheckArguments(TfsDesignator* ADesignator)

@@ -183,7 +183,6 @@ private:
     // A later step of a path; false when the designator is left to run time.
     [[nodiscard]] bool ResolveStep(TfsXMLItem* AElement, TfsScript* AProgram, TfsDesignator* ADesignator,
                                    TfsDesignatorItem* AItem, const UnicodeString& AName);
-    [[nodiscard]] TfsDesignator* Specialize(TfsDesignator* ADesignator) const;
     void CheckArguments(TfsDesignator* ADesignator);
     void DoExpressionItems(TfsXMLItem* AElement, TfsExpression* AExpression, TfsScript* AProgram);
     [[nodiscard]] UnicodeString GetSourceText(const UnicodeString& APos, const UnicodeString& APos1) const;

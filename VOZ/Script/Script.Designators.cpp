@@ -197,6 +197,29 @@ void TfsDesignator::Finalize()
     }
 }
 
+TfsDesignator* TfsDesignator::Specialized(TfsDesignator* ASource)
+{
+    TfsDesignator* Result;
+    switch (ASource->FKind) {
+    case TfsDesignatorKind::dkVariable:
+        Result = TfsVariableDesignator::Create(ASource->FProgram);
+        break;
+    case TfsDesignatorKind::dkStringArray:
+        Result = TfsStringDesignator::Create(ASource->FProgram);
+        break;
+    case TfsDesignatorKind::dkArray:
+        Result = TfsArrayDesignator::Create(ASource->FProgram);
+        break;
+    case TfsDesignatorKind::dkMember:
+        Result = TfsMemberDesignator::Create(ASource->FProgram);
+        break;
+    default:
+        return nullptr;
+    }
+    Result->Borrow(ASource);
+    return Result;
+}
+
 void TfsDesignator::Borrow(TfsDesignator* ASource)
 {
     std::vector<TObject*> Steps;

@@ -81,6 +81,8 @@ public:
     void Finalize();
     // Takes over ASource's steps (exchanging the lists), kind, references, type and read-only flag.
     void Borrow(TfsDesignator* ASource);
+    // The specialised designator of ASource's kind, holding its steps; nil for dkOther.
+    [[nodiscard]] static TfsDesignator* Specialized(TfsDesignator* ASource);
     // What reads and writes as this designator does, more directly: the variable of a plain variable,
     // the parameter of a lone parameter step, else the designator itself.
     [[nodiscard]] TfsCustomVariable* Target();

@@ -27,24 +27,8 @@ template <class T> using TOwned = std::unique_ptr<T>;
 inline TfsDesignator* Specialize(TfsDesignator* ADesignator)
 {
     ADesignator->Finalize();
-    TfsDesignator* Result = nullptr;
-    switch (ADesignator->FKind) {
-    case TfsDesignatorKind::dkVariable:
-        Result = TfsVariableDesignator::Create(ADesignator->FProgram);
-        break;
-    case TfsDesignatorKind::dkStringArray:
-        Result = TfsStringDesignator::Create(ADesignator->FProgram);
-        break;
-    case TfsDesignatorKind::dkArray:
-        Result = TfsArrayDesignator::Create(ADesignator->FProgram);
-        break;
-    case TfsDesignatorKind::dkMember:
-        Result = TfsMemberDesignator::Create(ADesignator->FProgram);
-        break;
-    case TfsDesignatorKind::dkOther:
-        return ADesignator;
-    }
-    Result->Borrow(ADesignator);
+    TfsDesignator* Result = TfsDesignator::Specialized(ADesignator);
+    if (!Result) return ADesignator;
     delete ADesignator;
     return Result;
 }
