@@ -97,8 +97,10 @@ const TOVIXFileStatistics* TOVIXFileInfoFormatStringContext::Statistics()
 
 UnicodeString TOVIXFileInfoFormatStringContext::GetFileFormat()
 {
-    if (auto H = Host()) return H->GetFileFormatText(FileInfo()->GetFileName());
-    return inherited::GetFileFormat();
+    const UnicodeString& Name = FileInfo()->GetFileName();
+    if (auto H = Host()) return H->GetFileFormatText(Name);
+    // Without a file manager the real name is the record's own, read in place.
+    return zoIsUrlFileName(Name) ? UnicodeString() : zoExtractFileFormat(Name);
 }
 
 UnicodeString TOVIXFileInfoFormatStringContext::GetFileName()
@@ -172,7 +174,7 @@ UnicodeString TOVIXFileInfoFormatStringFactory::GetFileDir(const UnicodeString& 
 UnicodeString TOVIXFileInfoFormatStringFactory::Format(const UnicodeString& ATemplate, TObject* AContext)
 {
     std::lock_guard Lock(FLock);
-    return VarToStr(Evaluate(ATemplate, AContext));
+    return EvaluateText(ATemplate, AContext);
 }
 
 Variant TOVIXFileInfoFormatStringFactory::DoExtractFileExt(TObject* AContext,

@@ -7,7 +7,9 @@
 #include "ZOL.Utils.Shell.h"
 #include "ZOL.Utils.Strings.h"
 
+#include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <memory>
 #include <random>
 
@@ -45,6 +47,18 @@ UnicodeString FormatDate(TDateTime AValue, UnicodeStringView AFormat)
 bool IntegerArgument(TObject* AContext, const TZOLExpressionElements& AParams, Integer& AValue)
 {
     return AParams.Count() > 0 && zoTryVarToInt(AParams.Evaluate(0, AContext), AValue);
+}
+
+// IntToStr(AValue) + AUnit (a short word) in one string.
+UnicodeString WithUnit(Int64 AValue, UnicodeStringView AUnit)
+{
+    char Digits[20];
+    const char* DigitsEnd = std::to_chars(Digits, Digits + sizeof(Digits), AValue).ptr;
+    Char Text[40];
+    assert(AUnit.size() <= std::size(Text) - sizeof(Digits));
+    Char* End = std::copy(static_cast<const char*>(Digits), DigitsEnd, Text);
+    End = std::copy(AUnit.begin(), AUnit.end(), End);
+    return UnicodeString(Text, size_t(End - Text));
 }
 
 UnicodeString TextArgument(TObject* AContext, const TZOLExpressionElements& AParams)
@@ -291,7 +305,7 @@ UnicodeString TQUDFileInfoFormatStringFactory::GetTitle(TObject* AContext)
 
 UnicodeString TQUDFileInfoFormatStringFactory::GetBitrate(TObject* AContext)
 {
-    return IntToStr(ContextOf(AContext).FileInfo()->StreamInfo.Bitrate) + u" kbps";
+    return WithUnit(ContextOf(AContext).FileInfo()->StreamInfo.Bitrate, u" kbps");
 }
 
 UnicodeString TQUDFileInfoFormatStringFactory::GetBitDepth(TObject* AContext)
@@ -339,7 +353,7 @@ UnicodeString TQUDFileInfoFormatStringFactory::GetTotal(TObject* AContext)
 
 UnicodeString TQUDFileInfoFormatStringFactory::GetSampleRate(TObject* AContext)
 {
-    return IntToStr(Int64(ContextOf(AContext).FileInfo()->StreamInfo.SampleRate / 1000)) + u" kHz";
+    return WithUnit(ContextOf(AContext).FileInfo()->StreamInfo.SampleRate / 1000, u" kHz");
 }
 
 // File properties

@@ -147,6 +147,29 @@ TEST_F(TFormatterTest, FileManagerNamesAndFolders)
     EXPECT_EQ(GetFileDisplayName(u"alias:Track.flac"), u"Track");
 }
 
+TEST_F(TFormatterTest, WithoutFileManagerTheFormatIsTheExtension)
+{
+    OVIXSetFileInfoFormatterHost(nullptr);
+    const std::pair<UnicodeString, UnicodeStringView> Cases[] = {
+        {u"/Music/Song.mp3", u"MP3"},
+        {u"/Music/Song.Flac", u"FLAC"},
+        {u"/Music/a.b.c.ogg", u"OGG"},
+        {u"/Music/archive.tar.gz", u"GZ"},
+        {u"/Music/Song", u""},
+        {u"/Mu.sic/Song", u""},
+        {u"/Music/Song.", u""},
+        {u"/Music/.hidden", u"HIDDEN"},
+        {u"C:\\Music\\Song.wAv", u"WAV"},
+        {u"http://radio.example/live.mp3", u""},
+        {u"", u""},
+    };
+    for (const auto& [FileName, Expected] : Cases) {
+        FInfo->SetFileName(FileName);
+        EXPECT_EQ(Render(u"%FileFormat|%E"), UnicodeString(Expected) + u"|" + UnicodeString(Expected))
+            << zoEncodeUTF8(FileName);
+    }
+}
+
 TEST_F(TFormatterTest, FormatFileInfoAndThePreview)
 {
     FInfo->SetValue(qivArtist, u"Artist");

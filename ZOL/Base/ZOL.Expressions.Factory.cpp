@@ -136,6 +136,13 @@ Variant TZOLCustomExpressionFactory::Evaluate(const UnicodeString& AText, TObjec
     return Expression->Evaluate(AContext);
 }
 
+UnicodeString TZOLCustomExpressionFactory::EvaluateText(const UnicodeString& AText, TObject* AContext)
+{
+    if (FCache) return FCache->Expression(AText)->EvaluateText(AContext);
+    const std::unique_ptr<TZOLExpression> Expression(Compile(AText, false));
+    return Expression->EvaluateText(AContext);
+}
+
 Integer TZOLCustomExpressionFactory::CacheSize() const
 {
     return FCache ? FCache->Capacity() : 0;
@@ -154,21 +161,26 @@ TZOLExpressionCache::TZOLExpressionCache(TZOLCustomExpressionFactory* AFactory, 
     : TZOLExpressionCacheBase(ACapacity, nullptr, true), FFactory(AFactory)
 {}
 
-Variant TZOLExpressionCache::Evaluate(const UnicodeString& AText, TObject* AContext)
+TZOLExpression* TZOLExpressionCache::Expression(const UnicodeString& AText)
 {
     // Bytes compare faster than UTF-16 units one by one.
     const bool Same = FLast && AText.size() == FLastText.size() &&
                       std::memcmp(AText.data(), FLastText.data(), AText.size() * sizeof(Char)) == 0;
-    TZOLExpression* Expression = Same ? FLast : nullptr;
-    if (!Expression) {
-        if (!TryGetValue(AText, Expression)) {
-            Expression = FFactory->Compile(AText, true);
-            Add(AText, Expression);
+    TZOLExpression* Found = Same ? FLast : nullptr;
+    if (!Found) {
+        if (!TryGetValue(AText, Found)) {
+            Found = FFactory->Compile(AText, true);
+            Add(AText, Found);
         }
         FLastText = AText;
-        FLast = Expression;
+        FLast = Found;
     }
-    return Expression->Evaluate(AContext);
+    return Found;
+}
+
+Variant TZOLExpressionCache::Evaluate(const UnicodeString& AText, TObject* AContext)
+{
+    return Expression(AText)->Evaluate(AContext);
 }
 
 void TZOLExpressionCache::DoRemove(TZOLExpression* const& AValue)

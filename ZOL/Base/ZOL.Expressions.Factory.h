@@ -62,6 +62,8 @@ public:
     [[nodiscard]] TZOLExpression* Compile(const UnicodeString& AText, bool AOptimize);
     // Through the cache when there is one, else compiled without folding, evaluated and freed.
     [[nodiscard]] Variant Evaluate(const UnicodeString& AText, TObject* AContext);
+    // Evaluate's value as text, as the expression's EvaluateText gives it.
+    [[nodiscard]] UnicodeString EvaluateText(const UnicodeString& AText, TObject* AContext);
     // The cache's capacity, 0 without a cache.
     [[nodiscard]] Integer CacheSize() const;
     // A different size replaces the cache (and frees its expressions) by a new empty one, none for 0.
@@ -102,7 +104,8 @@ public:
     // At least 4 entries.
     TZOLExpressionCache(TZOLCustomExpressionFactory* AFactory, Integer ACapacity);
 
-    // A text that fails to compile is not added.
+    // The expression of AText, compiled and added when missing; a text that fails to compile is not added.
+    [[nodiscard]] TZOLExpression* Expression(const UnicodeString& AText);
     [[nodiscard]] Variant Evaluate(const UnicodeString& AText, TObject* AContext);
 
     [[nodiscard]] TZOLCustomExpressionFactory* Factory() const noexcept { return FFactory; }

@@ -268,6 +268,11 @@ Variant TZOLExpression::Evaluate(TObject* AContext) const
     return FRoot->Evaluate(AContext);
 }
 
+UnicodeString TZOLExpression::EvaluateText(TObject* AContext) const
+{
+    return VarToStr(Evaluate(AContext));
+}
+
 UnicodeString TZOLExpression::ToString() const
 {
     if (!FRoot) return {};

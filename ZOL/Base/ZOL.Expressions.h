@@ -339,6 +339,8 @@ public:
 
     // Raises EZOLExpression "Expression was not compiled" without a root.
     [[nodiscard]] virtual Variant Evaluate(TObject* AContext) const;
+    // VarToStr of the value.
+    [[nodiscard]] virtual UnicodeString EvaluateText(TObject* AContext) const;
     // The text of the tree; empty without a root.
     [[nodiscard]] UnicodeString ToString() const override;
 

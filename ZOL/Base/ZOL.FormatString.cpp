@@ -93,11 +93,11 @@ bool IsReverseMacro(const TZOLExpressionElement* AElement)
     return dynamic_cast<const TZOLFormatStringReverseMacro*>(AElement) != nullptr;
 }
 
-// The getter of a macro without arguments whose value is its getter's text, as the macro function
-// itself gives it; nullptr for any other element.
-const TZOLFormatStringMacroGetter* PlainMacroGetter(const TZOLExpressionElement* AElement)
+// The getter of a macro without arguments, of class AClass, whose value is its getter's text, as the macro
+// function itself gives it; nullptr for any other element.
+const TZOLFormatStringMacroGetter* PlainMacroGetter(const TZOLExpressionElement* AElement, TClass AClass)
 {
-    if (AElement->ClassType() != TZOLFormatStringFunction::StaticClass()) return nullptr;
+    if (AClass != TZOLFormatStringFunction::StaticClass()) return nullptr;
     const auto* Function = static_cast<const TZOLFormatStringFunction*>(AElement);
     TZOLExpressionFunctionInfo* Info = Function->Info();
     if (Function->Params().Count() != 0 ||
@@ -112,16 +112,18 @@ const TZOLFormatStringMacroGetter* PlainMacroGetter(const TZOLExpressionElement*
 // Appends an element's text: a plain macro's and a text constant's without a variant between.
 void AppendText(TZOLStringBuilder& ABuilder, const TZOLExpressionElement* AElement, TObject* AContext)
 {
-    if (const TZOLFormatStringMacroGetter* Getter = PlainMacroGetter(AElement)) {
-        ABuilder.Append((*Getter)(AContext));
-        return;
-    }
-    if (AElement->ClassType() == TZOLExpressionElementConstant::StaticClass())
+    static const TClass ConstantClass = TZOLExpressionElementConstant::StaticClass();
+    const TClass Class = AElement->ClassType();
+    if (Class == ConstantClass) {
         if (const std::optional<UnicodeStringView> Text =
                 VarUnicodeText(static_cast<const TZOLExpressionElementConstant*>(AElement)->Value())) {
             ABuilder.Append(*Text);
             return;
         }
+    } else if (const TZOLFormatStringMacroGetter* Getter = PlainMacroGetter(AElement, Class)) {
+        ABuilder.Append((*Getter)(AContext));
+        return;
+    }
     const Variant Value = AElement->Evaluate(AContext);
     if (const std::optional<UnicodeStringView> Text = VarUnicodeText(Value))
         ABuilder.Append(*Text);
@@ -208,9 +210,23 @@ Variant TZOLFormatStringConcatenateFunction::Evaluate(TObject* AContext) const
     if (Count == 0) return Variant(u"");
     if (Count == 1) return FParams.Evaluate(0, AContext);
     const TZOLStringBuilder::TPooled Builder = TZOLStringBuilder::Get(256);
-    for (Integer I = 0; I < Count; ++I)
-        AppendText(*Builder, FParams.Items(I), AContext);
+    AppendTexts(*Builder, AContext);
     return Variant(Builder->View());
+}
+
+UnicodeString TZOLFormatStringConcatenateFunction::EvaluateText(TObject* AContext) const
+{
+    if (FParams.Count() < 2) return VarToStr(Evaluate(AContext));
+    const TZOLStringBuilder::TPooled Builder = TZOLStringBuilder::Get(256);
+    AppendTexts(*Builder, AContext);
+    return UnicodeString(Builder->View());
+}
+
+void TZOLFormatStringConcatenateFunction::AppendTexts(TZOLStringBuilder& ABuilder, TObject* AContext) const
+{
+    const Integer Count = FParams.Count();
+    for (Integer I = 0; I < Count; ++I)
+        AppendText(ABuilder, FParams.Items(I), AContext);
 }
 
 void TZOLFormatStringConcatenateFunction::ToString(TZOLStringBuilder& ABuilder,
@@ -229,6 +245,14 @@ TZOLFormatString::TZOLFormatString(TZOLCustomExpressionFactory* AFactory, TZOLEx
 Variant TZOLFormatString::Evaluate(TObject* AContext) const
 {
     return FRoot ? FRoot->Evaluate(AContext) : Variant(FText);
+}
+
+UnicodeString TZOLFormatString::EvaluateText(TObject* AContext) const
+{
+    if (!FRoot) return FText;
+    if (FRoot->ClassType() == TZOLFormatStringConcatenateFunction::StaticClass())
+        return static_cast<const TZOLFormatStringConcatenateFunction*>(FRoot)->EvaluateText(AContext);
+    return VarToStr(FRoot->Evaluate(AContext));
 }
 
 UnicodeString TZOLFormatString::ToString() const

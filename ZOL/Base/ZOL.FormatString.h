@@ -73,6 +73,8 @@ public:
     void Optimize() override;
     // One child gives its own value, more the concatenation of their texts.
     [[nodiscard]] Variant Evaluate(TObject* AContext) const override;
+    // VarToStr of the value.
+    [[nodiscard]] UnicodeString EvaluateText(TObject* AContext) const;
     [[nodiscard]] bool IsConstant() const override { return FParams.AllConstant(); }
     void ToString(TZOLStringBuilder& ABuilder, TZOLCustomExpressionFactory* AFactory) const override;
     [[nodiscard]] Integer Depth() const override { return 1 + FParams.Depth(); }
@@ -81,6 +83,8 @@ public:
     [[nodiscard]] const TZOLExpressionElements& Params() const noexcept { return FParams; }
 
 private:
+    void AppendTexts(TZOLStringBuilder& ABuilder, TObject* AContext) const;
+
     TZOLExpressionElements FParams;
 };
 
@@ -104,6 +108,8 @@ public:
                      UnicodeString AText);
 
     [[nodiscard]] Variant Evaluate(TObject* AContext) const override;
+    // A concatenation writes its text without a variant between.
+    [[nodiscard]] UnicodeString EvaluateText(TObject* AContext) const override;
     [[nodiscard]] UnicodeString ToString() const override;
 
     // Orders two contexts macro by macro: the first macro whose texts differ (logical order, case

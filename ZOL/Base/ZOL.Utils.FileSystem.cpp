@@ -166,8 +166,9 @@ UnicodeString zoExtractFileExt(UnicodeStringView AFileName, bool ADoubleExt)
 
 UnicodeString zoExtractFileFormat(UnicodeStringView AFileName)
 {
-    const UnicodeString Ext = zoExtractFileExt(AFileName);
-    return Ext.empty() ? UnicodeString() : zoUpperCase(UnicodeStringView(Ext).substr(1));
+    const TExtension Ext = FindExtension(AFileName, false);
+    if (Ext.Start == UnicodeStringView::npos) return {};
+    return zoUpperCase(AFileName.substr(Ext.Start + 1, Ext.End - Ext.Start - 1));
 }
 
 UnicodeString zoChangeFileExt(UnicodeStringView AFileName, UnicodeStringView AExtension, bool ADoubleExt)

@@ -72,6 +72,18 @@ void TZOLStringBuilder::Release(TZOLStringBuilder* ABuilder)
     delete ABuilder;
 }
 
+namespace {
+
+// Append of a text that does not fit, apart so that the common case stays a leaf.
+[[gnu::noinline]] TZOLStringBuilder& AppendGrowing(TZOLStringBuilder& ABuilder, UnicodeStringView S)
+{
+    if (S.size() > size_t(std::numeric_limits<Integer>::max()))
+        throw ERangeError(SListCapacityError, {Int64(ABuilder.GetLength()) + Int64(S.size())});
+    return ABuilder.Append(S.data(), Integer(S.size()));
+}
+
+} // namespace
+
 TZOLStringBuilder::TZOLStringBuilder(Integer ACapacity)
 {
     SetCapacity(ACapacity);
@@ -90,9 +102,11 @@ TZOLStringBuilder& TZOLStringBuilder::Append(const Char* AChars, Integer ACount)
 
 TZOLStringBuilder& TZOLStringBuilder::Append(UnicodeStringView S)
 {
-    if (S.size() > size_t(std::numeric_limits<Integer>::max()))
-        throw ERangeError(SListCapacityError, {Int64(FLength) + Int64(S.size())});
-    return Append(S.data(), Integer(S.size()));
+    // Where the text fits, no check and no growth is on the way.
+    if (S.size() > size_t(FCapacity - FLength)) return AppendGrowing(*this, S);
+    if (!S.empty()) std::memcpy(FData.get() + FLength, S.data(), S.size() * sizeof(Char));
+    FLength += Integer(S.size());
+    return *this;
 }
 
 TZOLStringBuilder& TZOLStringBuilder::Append(UnicodeStringView S, Integer AStart, Integer ACount)

@@ -6,6 +6,8 @@
 #include "RTL.FormatSettings.h"
 #include "ZOL.Utils.Common.h"
 
+#include <algorithm>
+#include <charconv>
 #include <mutex>
 
 namespace {
@@ -21,6 +23,14 @@ TSizeUnitWords& SizeUnitWords()
 {
     static TSizeUnitWords Instance;
     return Instance;
+}
+
+// Writes the decimal digits of AValue at APosition; the end of them.
+Char* UIntToChars(Char* APosition, UInt64 AValue)
+{
+    char Digits[20];
+    const char* End = std::to_chars(Digits, Digits + sizeof(Digits), AValue).ptr;
+    return std::copy(static_cast<const char*>(Digits), End, APosition);
 }
 
 template <size_t N> std::array<Integer, N> IntegerList(UnicodeStringView S)
@@ -119,9 +129,28 @@ UnicodeString zoFormatSize(Int64 ABytes, bool AAllowGigabytes)
     // The magnitude as unsigned, so that the most negative count has one too.
     const UInt64 Bytes = ABytes < 0 ? UInt64(0) - UInt64(ABytes) : UInt64(ABytes);
     const size_t Unit = Bytes < KiB ? 0 : Bytes < MiB ? 1 : Bytes >= GiB && AAllowGigabytes ? 3 : 2;
-    static constexpr double Divisors[] = {1, KiB, MiB, GiB};
-    UnicodeString Result = ABytes < 0 ? u"-" : u"";
-    Result += Unit == 0 ? UIntToStr(Bytes) : FormatFloat(u"0.00", double(Bytes) / Divisors[Unit]);
+    // Below 2^53 a count is exact as a double, and so is its quotient by a unit: its hundredths, rounded
+    // half up as FormatFloat's "0.00" rounds, are computed in integers.
+    constexpr UInt64 ExactLimit = UInt64(1) << 53;
+    Char Number[32];
+    Char* End = Number;
+    if (ABytes < 0) *End++ = u'-';
+    if (Unit == 0) {
+        End = UIntToChars(End, Bytes);
+    } else if (Bytes < ExactLimit) {
+        const int Shift = int(Unit) * 10;
+        const UInt64 Scaled = Bytes * 100;
+        const UInt64 Hundredths = (Scaled >> Shift) + ((Scaled >> (Shift - 1)) & 1);
+        End = UIntToChars(End, Hundredths / 100);
+        *End++ = FormatSettings().DecimalSeparator;
+        *End++ = Char(u'0' + Hundredths / 10 % 10);
+        *End++ = Char(u'0' + Hundredths % 10);
+    }
+    UnicodeString Result(Number, size_t(End - Number));
+    if (Unit != 0 && Bytes >= ExactLimit) {
+        static constexpr double Divisors[] = {1, KiB, MiB, GiB};
+        Result += FormatFloat(u"0.00", double(Bytes) / Divisors[Unit]);
+    }
     Result += u' ';
     TSizeUnitWords& Units = SizeUnitWords();
     const std::lock_guard Guard(Units.Lock);

@@ -1,11 +1,13 @@
 #include "ZOL.Utils.Strings.h"
 
 #include "RTL.DateTime.h"
+#include "RTL.FloatFormat.h"
 #include "RTL.FormatSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -88,9 +90,49 @@ TEST(FormatSize, UnitsByMagnitude)
         {-2048, false, u"-2.00 KB"},
         {-5, false, u"-5 B"},
         {INT64_MIN, true, u"-8589934592.00 GB"},
+        // Halfway points round up; just below them, down.
+        {1152, false, u"1.13 KB"},
+        {1029, false, u"1.00 KB"},
+        {1030, false, u"1.01 KB"},
+        {1048570, false, u"1023.99 KB"},
+        {1048571, false, u"1024.00 KB"},
+        {1179648, false, u"1.13 MB"},
+        {1179647, false, u"1.12 MB"},
+        {1053818, false, u"1.00 MB"},
+        {1053819, false, u"1.01 MB"},
+        {GiB + GiB / 8, true, u"1.13 GB"},
+        // The largest count a double holds exactly.
+        {(Int64(1) << 53) - 1, false, u"8589934592.00 MB"},
+        {(Int64(1) << 53) - 1, true, u"8388608.00 GB"},
     };
     for (const auto& C : Cases)
         EXPECT_EQ(zoFormatSize(C.Bytes, C.AllowGigabytes), C.Expected) << C.Bytes;
+}
+
+TEST(FormatSize, HundredthsRoundAsFormatFloat)
+{
+    constexpr Int64 KiB = 1024, MiB = KiB * 1024, GiB = MiB * 1024, Exact = Int64(1) << 53;
+    // Every unit, and on both sides of the largest count a double holds exactly, as FormatFloat writes it.
+    struct Range
+    {
+        Int64 Divisor;
+        UnicodeStringView Word;
+        bool AllowGigabytes;
+        std::vector<Int64> Starts;
+    };
+    const Range Ranges[] = {
+        {KiB, u" KB", false, {KiB, 7 * KiB / 3, MiB - 700}},
+        {MiB, u" MB", false, {MiB, 7 * MiB / 3, Exact - 350, INT64_MAX - 700}},
+        {GiB, u" GB", true, {GiB, 7 * GiB / 3, Exact - 350, INT64_MAX - 700}},
+    };
+    for (const Range& R : Ranges)
+        for (const Int64 Start : R.Starts)
+            for (Int64 Bytes = Start; Bytes - Start < 700; Bytes += 7) {
+                const UnicodeString Expected =
+                    FormatFloat(u"0.00", double(Bytes) / double(R.Divisor)) + UnicodeString(R.Word);
+                EXPECT_EQ(zoFormatSize(Bytes, R.AllowGigabytes), Expected) << Bytes;
+                EXPECT_EQ(zoFormatSize(-Bytes, R.AllowGigabytes), u"-" + Expected) << Bytes;
+            }
 }
 
 TEST(FormatSize, UserSeparatorAndLocalizedUnits)
