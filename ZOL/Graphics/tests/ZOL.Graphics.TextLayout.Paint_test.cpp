@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -288,6 +289,105 @@ TEST_F(Painting, ASampleOfLabels)
             if (Outside.At(X, Y) == White) {
                 ASSERT_EQ(Sample.At(X, Y), White) << X << ", " << Y;
             }
+}
+
+// The 32-bit render's labels byte for byte as stored: faces, styles, colours, alpha, fills, links, a
+// blurred shadow, wrapping, alignments, right-to-left runs, an ellipsis, overhanging italics, clipping and
+// a moved origin, over clear pixels on the left and opaque ones on the right. After an intended change of
+// the pictures, OVIX_TEST_PNG_DIR gets the new ones to store.
+TEST_F(Painting, The32BitRenderDrawsTheStoredLabels)
+{
+    TTestDib Labels(420, 330);
+    zoFillRectAlpha(Labels.Canvas(), {210, 0, 420, 330}, zoMakeAlphaColor(255, 230, 236, 240));
+    zoFillRectAlpha(Labels.Canvas(), {300, 250, 420, 330}, zoMakeAlphaColor(255, 30, 30, 50));
+    struct TLabel
+    {
+        const char16_t* Name;
+        Integer Height;
+        Byte Alpha;
+        TAlignment Alignment;
+        TVerticalAlignment VertAlignment;
+        TZOLTextLayoutOptions Options;
+        TRect Bounds;
+        const char16_t* Text;
+    };
+    using enum TAlignment;
+    using enum TVerticalAlignment;
+    const TLabel Cases[] = {
+        {u"DejaVu Sans", -14, 255, taLeftJustify, taAlignTop, {}, {4, 2, 416, 22},
+         u"[b]Now playing[/b] [i]live[/i] [u]under lined[/u] [s]struck out[/s] Tr[b]ac[/b]k"},
+        {u"DejaVu Sans", -13, 160, taLeftJustify, taAlignTop, {}, {4, 24, 416, 44},
+         u"[color=red]red[/color] [color=00A000]green[/color] [backcolor=FFFF00]marked [b]bold[/b][/backcolor] "
+         u"[url=x]a link[/url] www.example.org"},
+        {u"DejaVu Sans", -12, 255, taCenter, taAlignTop, {}, {4, 46, 416, 80},
+         u"[big]big[/big] [small]small[/small] [size=20]twenty[/size] [size=1.5]factor[/size] normal"},
+        {u"DejaVu Serif", -13, 255, taCenter, taAlignBottom, {tloWordWrap}, {110, 82, 310, 150},
+         u"A longer text wrapped at the width of the box, centred in it and pushed to its bottom"},
+        {u"DejaVu Sans", -14, 255, taRightJustify, taAlignTop, {tloWordWrap}, {4, 152, 416, 192},
+         u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD right aligned, "
+         u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 and wrapped when the room ends here"},
+        {u"DejaVu Sans Mono", -13, 255, taLeftJustify, taAlignTop, {tloSingleLine, tloEndEllipsis},
+         {4, 194, 250, 212}, u"Mono text cut at the end of a narrow box with an ellipsis"},
+        {u"DejaVu Serif", -22, 200, taLeftJustify, taAlignTop, {}, {4, 214, 416, 246},
+         u"[i]fff jjj ffj[/i] [b][i]Wolf fj[/i][/b] [i][color=0000C0]Tjy[/color][/i]"},
+        {u"DejaVu Sans", -12, 255, taLeftJustify, taAlignTop, {tloWordWrap, tloCharBreak, tloEditControl},
+         {4, 248, 110, 300}, u"Characterbreakingwordsthatneverend and [u]under lined spaces[/u]"},
+    };
+    for (const TLabel& L : Cases) {
+        Font->SetName(L.Name);
+        Font->SetHeight(L.Height);
+        Font->SetColorAlpha(L.Alpha);
+        const std::unique_ptr<TZOLTextLayout> Layout(TZOLTextLayout32::Create(Font.get()));
+        Layout->SetText(L.Text, TZOLTextImporter::DefaultSettings());
+        Layout->SetBounds(L.Bounds);
+        Layout->SetHorzAlignment(L.Alignment);
+        Layout->SetVertAlignment(L.VertAlignment);
+        Layout->SetOptions(L.Options);
+        Layout->Draw(Labels.Canvas());
+    }
+    Font->SetName(u"DejaVu Sans");
+    Font->SetHeight(-13);
+    Font->SetColorAlpha(255);
+    {
+        // Clipped to part of its bounds, and moved by an origin.
+        const std::unique_ptr<TZOLTextLayout> Layout(TZOLTextLayout32::Create(Font.get()));
+        Layout->SetText(u"Clipped [b]through[/b] the middle", TZOLTextImporter::MarkupOnlySettings());
+        Layout->SetBounds({120, 250, 300, 270});
+        Layout->Draw(Labels.Canvas(), {150, 254, 240, 262});
+        Layout->DrawTo(Labels.Canvas(), {120, 272, 300, 292}, {0, 22});
+    }
+    // The shadowed title over the dark band.
+    const std::unique_ptr<TZOLFont> Title = DejaVu(-20, {TFontStyle::fsBold});
+    Title->SetColor(clWhite);
+    Title->GetShadow()->SetColor(zoMakeAlphaColor(255, 0, 160, 255));
+    Title->GetShadow()->SetSize(2);
+    Title->GetShadow()->SetBlur(20);
+    const std::unique_ptr<TZOLTextLayout> Layout(TZOLTextLayout32::Create(Title.get()));
+    Layout->SetText(u"Glow [color=FFD000]on[/color]", TZOLTextImporter::MarkupOnlySettings());
+    Layout->SetBounds({300, 250, 420, 300});
+    Layout->SetHorzAlignment(taCenter);
+    Layout->SetVertAlignment(taVerticalCenter);
+    Layout->Draw(Labels.Canvas());
+    // The DrawText-style entry, with an accelerator prefix.
+    zoAssignFontToCanvas(Labels.Canvas(), Font.get());
+    TRect R(300, 300, 420, 330);
+    zoDrawTextLayout(Labels.Canvas(), u"&File [i]menu[/i]", R, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                     zoTextLayoutUse32 | zoTextLayoutMarkup);
+
+    Labels.WritePng("TextLayout32_Labels", 2);
+    if (const char* Folder = std::getenv("OVIX_TEST_PNG_DIR"))
+        Labels.WriteExactPng(std::string(Folder) + "/TextLayout32_Labels.exact.png");
+    const std::unique_ptr<TTestDib> Stored =
+        TTestDib::ReadExactPng(OVIX_TEST_DATA_DIR "/TextLayout32_Labels.exact.png");
+    ASSERT_NE(Stored, nullptr);
+    ASSERT_EQ(Stored->Dib().Width(), Labels.Dib().Width());
+    ASSERT_EQ(Stored->Dib().Height(), Labels.Dib().Height());
+    Integer Differing = 0;
+    for (Integer Y = 0; Y < Labels.Dib().Height(); ++Y)
+        for (Integer X = 0; X < Labels.Dib().Width(); ++X)
+            if (Labels.At(X, Y) != Stored->At(X, Y) && ++Differing <= 5)
+                ADD_FAILURE() << X << ", " << Y << ": " << Labels.At(X, Y) << " stored " << Stored->At(X, Y);
+    EXPECT_EQ(Differing, 0);
 }
 
 // ---- Hit testing ----

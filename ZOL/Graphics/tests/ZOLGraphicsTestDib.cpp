@@ -63,6 +63,43 @@ void TTestDib::WritePng(const std::string& AName, Integer AScale) const
     cairo_surface_destroy(Surface);
 }
 
+void TTestDib::WriteExactPng(const std::string& APath) const
+{
+    const Integer W = FDib->Width(), H = FDib->Height();
+    cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2 * W, H);
+    auto* Out = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(Surface));
+    const Integer Stride = cairo_image_surface_get_stride(Surface) / 4;
+    for (Integer Y = 0; Y < H; ++Y)
+        for (Integer X = 0; X < W; ++X) {
+            const TZOLPixel32 P = At(X, Y);
+            Out[Y * Stride + X] = uint32_t(P.R) << 16 | uint32_t(P.G) << 8 | P.B;
+            Out[Y * Stride + W + X] = uint32_t(P.A) * 0x010101u;
+        }
+    cairo_surface_mark_dirty(Surface);
+    cairo_surface_write_to_png(Surface, APath.c_str());
+    cairo_surface_destroy(Surface);
+}
+
+std::unique_ptr<TTestDib> TTestDib::ReadExactPng(const std::string& APath)
+{
+    cairo_surface_t* Surface = cairo_image_surface_create_from_png(APath.c_str());
+    std::unique_ptr<TTestDib> Result;
+    const Integer W = cairo_image_surface_get_width(Surface) / 2, H = cairo_image_surface_get_height(Surface);
+    if (cairo_surface_status(Surface) == CAIRO_STATUS_SUCCESS && W > 0 && H > 0) {
+        cairo_surface_flush(Surface);
+        const auto* In = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(Surface));
+        const Integer Stride = cairo_image_surface_get_stride(Surface) / 4;
+        Result = std::make_unique<TTestDib>(W, H);
+        for (Integer Y = 0; Y < H; ++Y)
+            for (Integer X = 0; X < W; ++X) {
+                const uint32_t C = In[Y * Stride + X];
+                Result->At(X, Y) = {Byte(C), Byte(C >> 8), Byte(C >> 16), Byte(In[Y * Stride + W + X])};
+            }
+    }
+    cairo_surface_destroy(Surface);
+    return Result;
+}
+
 std::ostream& operator<<(std::ostream& S, const TZOLPixel32& P)
 {
     return S << "BGRA(" << int(P.B) << ", " << int(P.G) << ", " << int(P.R) << ", " << int(P.A) << ')';

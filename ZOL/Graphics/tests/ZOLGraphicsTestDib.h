@@ -30,6 +30,11 @@ public:
     // To $OVIX_TEST_PNG_DIR/<AName>.png when the variable is set, over a grey checkerboard where it is
     // translucent.
     void WritePng(const std::string& AName, Integer AScale = 8) const;
+    // Every byte kept, in an opaque picture twice as wide: on the left each pixel's colour bytes as they
+    // are, on the right its alpha as grey.
+    void WriteExactPng(const std::string& APath) const;
+    // A picture WriteExactPng wrote; nullptr when it cannot be read.
+    [[nodiscard]] static std::unique_ptr<TTestDib> ReadExactPng(const std::string& APath);
 
 private:
     std::unique_ptr<TZOLDib> FDib;
