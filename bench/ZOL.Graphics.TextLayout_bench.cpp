@@ -1,7 +1,8 @@
 // Importing and laying out 10,000 different labels wrapped at 160 pixels, with mixed markup and as plain
 // text, beside Pango laying out the same plain texts with pango_layout_set_width; laying one label out
 // again after a width change; and drawing 10,000 different short labels on one line each with the 32-bit
-// render into a 1920 x 1080 bitmap, beside Pango drawing them with one reused layout. Items are labels.
+// render into a 1920 x 1080 bitmap (a new layout for each, and one layout given each text), beside Pango
+// drawing them with one reused layout. Items are labels.
 
 #include "BenchLabels.h"
 
@@ -133,6 +134,23 @@ void BM_DrawLabels_Layout32(benchmark::State& State)
     State.SetItemsProcessed(Integer(State.iterations() * Labels));
 }
 
+// The same labels through one layout, given each text in turn.
+void BM_DrawLabels_Layout32Reused(benchmark::State& State)
+{
+    const std::vector<UnicodeString> Texts = MakeShortLabels(Labels, Labels);
+    const std::unique_ptr<TZOLFont> Font = LabelFont();
+    const std::unique_ptr<TZOLDib> Target(TZOLDib::Create(1920, 1080));
+    const std::unique_ptr<TZOLTextLayout> Layout(TZOLTextLayout32::Create(Font.get()));
+    Layout->SetOptions({TZOLTextLayoutOption::tloSingleLine, TZOLTextLayoutOption::tloAutoHeight});
+    for (auto _ : State)
+        for (size_t I = 0; I < Texts.size(); ++I) {
+            Layout->SetText(Texts[I], TZOLTextImporter::PlainTextSettings());
+            Layout->SetBounds(Bounds(LabelLeft(I), LabelTop(I), LabelWidth, LabelHeight));
+            Layout->Draw(Target->GetCanvas());
+        }
+    State.SetItemsProcessed(Integer(State.iterations() * Labels));
+}
+
 void BM_DrawLabels_Pango(benchmark::State& State)
 {
     DrawLabelsWithPango(State, MakeShortLabels(Labels, Labels));
@@ -145,4 +163,5 @@ BENCHMARK(BM_LayOutLabels_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayOutLabels_Pango)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelayOutAfterWidthChange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawLabels_Layout32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawLabels_Layout32Reused)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLabels_Pango)->Unit(benchmark::kMillisecond);

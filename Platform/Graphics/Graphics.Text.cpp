@@ -301,36 +301,32 @@ std::span<const Integer> TTextContext::Extents(UnicodeStringView Text)
     return FEngine.Extents(FEngine.Layout(*FFace, Text, FRightToLeft));
 }
 
-Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun& Run)
+TTextContext::TPlacement TTextContext::Place(UnicodeStringView Text, const TTextRun& Run)
 {
-    TDeviceContext& DC = *FDC;
-    TDCState& State = DC.MutableState();
+    const TDCState& State = FDC->State();
     const TFontFace& Face = *FFace;
     const TEXTMETRICW& M = Face.Metrics;
-    const TTextLayout& Layout = FEngine.Layout(Face, Text, FRightToLeft);
-    const Integer Width =
-        Run.Dx ? Integer(std::clamp<Int64>(std::accumulate(Run.Dx, Run.Dx + Text.size(), Int64(0)),
-                                           -MaxCoordinate, MaxCoordinate))
-               : Layout.Width;
+    TPlacement P{&FEngine.Layout(Face, Text, FRightToLeft), 0, 0, 0, {}, {}, {}};
+    const TTextLayout& Layout = *P.Layout;
+    P.Width = Run.Dx ? Integer(std::clamp<Int64>(std::accumulate(Run.Dx, Run.Dx + Text.size(), Int64(0)),
+                                                 -MaxCoordinate, MaxCoordinate))
+                     : Layout.Width;
 
     // The cell in text space: the reference point at (0, 0), placed by the alignment.
-    const bool UpdateCP = Run.Align & TA_UPDATECP;
-    const TPoint Reference = UpdateCP ? State.CurrentPosition : Point;
     const Cardinal Horizontal = Run.Align & TA_CENTER, Vertical = Run.Align & TA_BASELINE;
-    const Integer Left = Horizontal == TA_CENTER ? -(Width / 2) : Horizontal == TA_RIGHT ? -Width : 0;
+    P.Left = Horizontal == TA_CENTER ? -(P.Width / 2) : Horizontal == TA_RIGHT ? -P.Width : 0;
     const Integer Top = Vertical == TA_BASELINE ? -M.tmAscent : Vertical == TA_BOTTOM ? -M.tmHeight : 0;
-    const Integer Baseline = Top + M.tmAscent;
-    const TRect Cell(Left, Top, Left + Width, Top + M.tmHeight);
+    P.Baseline = Top + M.tmAscent;
+    P.Cell = {P.Left, Top, P.Left + P.Width, Top + M.tmHeight};
     const bool Background = State.BkMode == OPAQUE && !Run.UnderlineOnly;
 
-    std::vector<TRect> Lines;
     const auto AddLine = [&](Integer From, Integer To, Integer Offset, Integer Thickness) {
-        Lines.emplace_back(Left + From, Baseline + Offset, Left + To, Baseline + Offset + Thickness);
+        P.Lines.emplace_back(P.Left + From, P.Baseline + Offset, P.Left + To, P.Baseline + Offset + Thickness);
     };
     if (Face.Underline && !Run.UnderlineOnly)
-        AddLine(0, Width, Face.UnderlineOffset, Face.UnderlineThickness);
+        AddLine(0, P.Width, Face.UnderlineOffset, Face.UnderlineThickness);
     if (Face.StrikeOut && !Run.UnderlineOnly)
-        AddLine(0, Width, Face.StrikeOutOffset, Face.StrikeOutThickness);
+        AddLine(0, P.Width, Face.StrikeOutOffset, Face.StrikeOutThickness);
     if (Run.UnderlineEnd > Run.UnderlineStart) {
         const auto Extent = [&](Integer Units) {
             if (Units <= 0) return 0;
@@ -341,6 +337,28 @@ Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun&
                 Face.UnderlineThickness);
     }
 
+    P.Covered = Run.UnderlineOnly ? TRect()
+                                  : TRect(Layout.Ink.Left + P.Left, Layout.Ink.Top + P.Baseline - Layout.Baseline,
+                                          Layout.Ink.Right + P.Left, Layout.Ink.Bottom + P.Baseline - Layout.Baseline);
+    if (Run.Dx && !Run.UnderlineOnly)
+        P.Covered = Union(P.Covered, TRect(P.Cell.Left - M.tmMaxCharWidth, P.Cell.Top,
+                                           P.Cell.Right + M.tmMaxCharWidth, P.Cell.Bottom));
+    if (Background) P.Covered = Union(P.Covered, P.Cell);
+    for (const TRect& Line : P.Lines)
+        P.Covered = Union(P.Covered, Line);
+    return P;
+}
+
+Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun& Run)
+{
+    TDeviceContext& DC = *FDC;
+    TDCState& State = DC.MutableState();
+    const TPlacement P = Place(Text, Run);
+    const TRect& Cell = P.Cell;
+    const bool UpdateCP = Run.Align & TA_UPDATECP;
+    const TPoint Reference = UpdateCP ? State.CurrentPosition : Point;
+    const bool Background = State.BkMode == OPAQUE && !Run.UnderlineOnly;
+
     if (Run.Opaque && !Run.UnderlineOnly)
         FillArea(DC,
                  TPixmanRegion(DC.LogicalToTarget(Run.Opaque->Left, Run.Opaque->Top, Run.Opaque->Right,
@@ -350,21 +368,11 @@ Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun&
     TPixmanRegion Area = DC.EffectiveClip();
     if (Run.Clip)
         Area.Intersect(DC.LogicalToTarget(Run.Clip->Left, Run.Clip->Top, Run.Clip->Right, Run.Clip->Bottom));
-    TRect Covered = Run.UnderlineOnly
-                        ? TRect()
-                        : TRect(Layout.Ink.Left + Left, Layout.Ink.Top + Baseline - Layout.Baseline,
-                                Layout.Ink.Right + Left, Layout.Ink.Bottom + Baseline - Layout.Baseline);
-    if (Run.Dx && !Run.UnderlineOnly)
-        Covered = Union(Covered, TRect(Cell.Left - M.tmMaxCharWidth, Cell.Top, Cell.Right + M.tmMaxCharWidth,
-                                       Cell.Bottom));
-    if (Background) Covered = Union(Covered, Cell);
-    for (const TRect& Line : Lines)
-        Covered = Union(Covered, Line);
 
-    const TTurn Turn(Face.Escapement);
+    const TTurn Turn(FFace->Escapement);
     const Int64 OriginX = DC.TargetX(Reference.X), OriginY = DC.TargetY(Reference.Y);
-    const TRect Box = TRect::Intersect(Turn.Bounds(Covered, OriginX, OriginY), Area.Extents());
-    if (!Covered.IsEmpty() && !Box.IsEmpty()) {
+    const TRect Box = TRect::Intersect(Turn.Bounds(P.Covered, OriginX, OriginY), Area.Extents());
+    if (!P.Covered.IsEmpty() && !Box.IsEmpty()) {
         Area.Intersect(Box);
         TCoverage Coverage(DC, Box);
         cairo_t* Cairo = Coverage.Cairo();
@@ -376,20 +384,136 @@ Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun&
             FillTextRect(Cairo, Cell);
             Coverage.Composite(DC, Area, State.BkColor);
         }
-        if (!Run.UnderlineOnly) ShowGlyphs(Cairo, Layout, Left, Baseline, Run.Dx);
-        for (const TRect& Line : Lines)
+        if (!Run.UnderlineOnly) ShowGlyphs(Cairo, *P.Layout, P.Left, P.Baseline, Run.Dx);
+        for (const TRect& Line : P.Lines)
             FillTextRect(Cairo, Line);
         Coverage.Composite(DC, Area, State.TextColor);
     }
 
     if (UpdateCP) {
-        const Integer Advance = Horizontal == TA_CENTER ? 0 : Horizontal == TA_RIGHT ? -Width : Width;
+        const Cardinal Horizontal = Run.Align & TA_CENTER;
+        const Integer Advance = Horizontal == TA_CENTER ? 0 : Horizontal == TA_RIGHT ? -P.Width : P.Width;
         const auto [DX, DY] = Turn.Apply(Advance, 0);
         State.CurrentPosition = {
             Integer(std::clamp<Int64>(Reference.X + std::lround(DX), INT32_MIN, INT32_MAX)),
             Integer(std::clamp<Int64>(Reference.Y + std::lround(DY), INT32_MIN, INT32_MAX))};
     }
-    return Width;
+    return P.Width;
+}
+
+bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts)
+{
+    TDeviceContext& DC = *FDC;
+    const TDCState& State = DC.State();
+    if (TTurn(FFace->Escapement).Angle != 0 || State.BkMode == OPAQUE || (State.TextAlign & TA_UPDATECP))
+        return false;
+    struct TPlaced
+    {
+        const POLYTEXTW* Text;
+        TPlacement Placement;
+        Int64 X, Y;
+        // Target pixels.
+        TRect Covered, Clip;
+    };
+    std::vector<TPlaced> Placed;
+    Placed.reserve(Texts.size());
+    for (const POLYTEXTW& T : Texts) {
+        if (T.uiFlags != ETO_CLIPPED || T.pdx || (T.n > 0 && !T.lpstr)) return false;
+        TTextRun Run;
+        Run.Align = State.TextAlign;
+        TPlacement P = Place(UnicodeStringView(T.lpstr, T.n), Run);
+        const Int64 X = DC.TargetX(T.x), Y = DC.TargetY(T.y);
+        const TRect Clip = DC.LogicalToTarget(T.rcl.Left, T.rcl.Top, T.rcl.Right, T.rcl.Bottom);
+        const TRect Covered = ClampRect(X + P.Covered.Left, Y + P.Covered.Top, X + P.Covered.Right,
+                                        Y + P.Covered.Bottom);
+        if (P.Covered.IsEmpty() || Clip.IsEmpty()) continue;
+        for (const TPlaced& Other : Placed)
+            if (Other.Clip.IntersectsWith(Clip)) return false;
+        Placed.push_back({&T, std::move(P), X, Y, Covered, Clip});
+    }
+    // Whole pixels everywhere, so that joined runs land where they land one by one.
+    const auto InPixels = [](const TTextLayout& Layout) {
+        for (const TGlyphRun& Run : Layout.Runs)
+            for (int G = 0; G < Run.Glyphs->num_glyphs; ++G) {
+                const PangoGlyphGeometry& Geometry = Run.Glyphs->glyphs[G].geometry;
+                if ((Geometry.width | Geometry.x_offset | Geometry.y_offset) % PANGO_SCALE != 0) return false;
+            }
+        return true;
+    };
+    // A text whose glyphs could reach another's goes on its own: its clip rectangle keeps it apart.
+    std::vector<const TPlaced*> Together;
+    Together.reserve(Placed.size());
+    TPixmanRegion Inked;
+    for (const TPlaced& T : Placed) {
+        const bool Apart = InPixels(*T.Placement.Layout) &&
+                           std::none_of(Placed.begin(), Placed.end(), [&](const TPlaced& Other) {
+                               return &Other != &T && Other.Covered.IntersectsWith(T.Covered);
+                           });
+        if (!Apart) {
+            TTextRun Run;
+            Run.Align = State.TextAlign;
+            Run.Clip = &T.Text->rcl;
+            Draw({T.Text->x, T.Text->y}, UnicodeStringView(T.Text->lpstr, T.Text->n), Run);
+            continue;
+        }
+        Together.push_back(&T);
+        Inked.Unite(TPixmanRegion(TRect::Intersect(T.Covered, T.Clip)));
+    }
+    TPixmanRegion Area = DC.EffectiveClip();
+    Area.Intersect(Inked);
+    const TRect Box = Area.Extents();
+    if (Box.IsEmpty()) return true;
+    TCoverage Coverage(DC, Box);
+    cairo_t* Cairo = Coverage.Cairo();
+    cairo_translate(Cairo, double(-Box.Left), double(-Box.Top));
+    cairo_set_source_rgb(Cairo, 1, 1, 1);
+    cairo_set_antialias(Cairo, CAIRO_ANTIALIAS_NONE);
+    // The runs of one font after another become one glyph string: each run starts where it starts alone,
+    // by the advance of the glyph before it and the vertical offsets of its own.
+    PangoGlyphString* Joined = pango_glyph_string_new();
+    PangoFont* Font = nullptr;
+    Int64 StartX = 0, StartY = 0, EndX = 0;
+    const auto Show = [&] {
+        if (Font && Joined->num_glyphs > 0) {
+            cairo_move_to(Cairo, double(StartX), double(StartY));
+            pango_cairo_show_glyph_string(Cairo, Font, Joined);
+        }
+        pango_glyph_string_set_size(Joined, 0);
+    };
+    for (const TPlaced* T : Together) {
+        Int64 X = T->X + T->Placement.Left;
+        const Int64 Y = T->Y + T->Placement.Baseline;
+        for (const TGlyphRun& Run : T->Placement.Layout->Runs) {
+            PangoGlyphString* Glyphs = Run.Glyphs;
+            if (Run.Item->analysis.font != Font || Joined->num_glyphs == 0) {
+                Show();
+                Font = Run.Item->analysis.font;
+                StartX = X;
+                StartY = Y;
+                EndX = X;
+            }
+            const int First = Joined->num_glyphs;
+            if (First > 0) Joined->glyphs[First - 1].geometry.width += int((X - EndX) * PANGO_SCALE);
+            pango_glyph_string_set_size(Joined, First + Glyphs->num_glyphs);
+            for (int G = 0; G < Glyphs->num_glyphs; ++G) {
+                PangoGlyphInfo& Info = Joined->glyphs[First + G];
+                Info = Glyphs->glyphs[G];
+                Info.geometry.y_offset += int((Y - StartY) * PANGO_SCALE);
+                Joined->log_clusters[First + G] = 0;
+            }
+            X += pango_glyph_string_get_width(Glyphs) / PANGO_SCALE;
+            EndX = X;
+        }
+    }
+    Show();
+    pango_glyph_string_free(Joined);
+    for (const TPlaced* T : Together)
+        for (TRect Line : T->Placement.Lines) {
+            Line.Offset(Integer(T->X), Integer(T->Y));
+            FillTextRect(Cairo, Line);
+        }
+    Coverage.Composite(DC, Area, State.TextColor);
+    return true;
 }
 
 } // namespace GraphicsDetail
@@ -458,5 +582,22 @@ bool ExtTextOutW(HDC hdc, Integer x, Integer y, Cardinal options, const RECT* lp
     Run.Opaque = options & ETO_OPAQUE ? lprect : nullptr;
     Run.Dx = lpDx;
     Text.Draw({x, y}, UnicodeStringView(lpString, c), Run);
+    return true;
+}
+
+bool PolyTextOutW(HDC hdc, const POLYTEXTW* ppt, Integer nstrings)
+{
+    if (nstrings < 0 || (nstrings > 0 && !ppt)) return Fail(false, EINVAL);
+    const TDeviceContext* DC = FindDC(hdc);
+    if (!DC) return false;
+    const std::span<const POLYTEXTW> Texts(ppt, size_t(nstrings));
+    {
+        // Every layout found stays in the cache while the pass draws.
+        TTextContext Text(hdc, (DC->State().TextAlign & TA_RTLREADING) != 0);
+        if (!Text.IsValid()) return false;
+        if (Texts.size() < TTextEngine::LayoutCacheSize && Text.DrawApart(Texts)) return true;
+    }
+    for (const POLYTEXTW& T : Texts)
+        if (!ExtTextOutW(hdc, T.x, T.y, T.uiFlags, &T.rcl, T.lpstr, T.n, T.pdx)) return false;
     return true;
 }

@@ -50,6 +50,22 @@ bool TextOutW(HDC hdc, Integer x, Integer y, const Char* lpString, Integer c);
 bool ExtTextOutW(HDC hdc, Integer x, Integer y, Cardinal options, const RECT* lprect, const Char* lpString,
                  Cardinal c, const Integer* lpDx);
 
+// One string of PolyTextOutW: what ExtTextOutW takes.
+struct POLYTEXTW
+{
+    Integer x = 0;
+    Integer y = 0;
+    Cardinal n = 0;
+    const Char* lpstr = nullptr;
+    Cardinal uiFlags = 0;
+    RECT rcl;
+    const Integer* pdx = nullptr;
+};
+// The strings written as ExtTextOutW writes them one after another. Strings clipped (ETO_CLIPPED alone)
+// to rectangles that meet no other string's go through one pass where their glyphs lie apart: shown
+// together and blended at once.
+bool PolyTextOutW(HDC hdc, const POLYTEXTW* ppt, Integer nstrings);
+
 namespace GraphicsDetail {
 
 // How TTextContext::Draw writes one run of text.
@@ -87,8 +103,27 @@ public:
     [[nodiscard]] std::span<const Integer> Extents(UnicodeStringView Text);
     // Writes Text at the logical point; answers the advance written.
     Integer Draw(TPoint Point, UnicodeStringView Text, const TTextRun& Run);
+    // Writes texts clipped to rectangles of their own, each at its logical point: those whose pixels lie
+    // apart from the others' in one pass, the rest one by one. False, with nothing written, when a text
+    // is not clipped or has advances, two clip rectangles meet, the font is turned, the background is
+    // opaque or the current position is used.
+    bool DrawApart(std::span<const POLYTEXTW> Texts);
 
 private:
+    // Where Draw puts a text: about the reference point, in text space.
+    struct TPlacement
+    {
+        const TTextLayout* Layout;
+        Integer Width;
+        Integer Left;
+        Integer Baseline;
+        TRect Cell;
+        std::vector<TRect> Lines;
+        // The pixels the glyphs, lines and background touch.
+        TRect Covered;
+    };
+    [[nodiscard]] TPlacement Place(UnicodeStringView Text, const TTextRun& Run);
+
     TTextEngine& FEngine;
     std::unique_lock<std::mutex> FLock;
     TDeviceContext* FDC;

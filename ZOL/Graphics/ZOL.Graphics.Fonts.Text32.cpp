@@ -2,6 +2,7 @@
 
 #include "ZOL.Graphics.Fonts.h"
 
+#include "Graphics.Text.h"
 #include "RTL.Math.h"
 #include "RTL.Properties.h"
 
@@ -220,29 +221,39 @@ const std::array<Byte, 256>& GammaTable()
     return Table;
 }
 
-// White text on cleared pixels becomes AColor, its coverage turned into alpha.
-void ColorizeTextMask(TZOLBaseDib& AMask, TAlphaColor AColor)
+// White text on cleared pixels of R becomes AColor, its coverage turned into alpha.
+void ColorizeTextMask(TZOLBaseDib& AMask, const TRect& R, TAlphaColor AColor)
 {
     const std::array<Byte, 256>& G = GammaTable();
     const TZOLPixel32 C = zoAlphaColorToPixel(AColor);
-    TZOLPixel32* P = AMask.Colors();
-    for (Integer I = 0; I < AMask.ColorCount(); ++I, ++P) {
-        if ((P->R | P->G | P->B) == 0) {
-            P->A = 0;
-            continue;
+    for (Integer Y = R.Top; Y < R.Bottom; ++Y) {
+        TZOLPixel32* P = AMask.Colors() + size_t(Y) * size_t(AMask.Width()) + size_t(R.Left);
+        for (Integer X = R.Left; X < R.Right; ++X, ++P) {
+            if ((P->R | P->G | P->B) == 0) {
+                P->A = 0;
+                continue;
+            }
+            const Byte L = Byte(((77 * G[P->R] + 151 * G[P->G] + 28 * G[P->B] + 128) * C.A) >> 16);
+            const auto& Mul = TZOLColors::PremultiplyTable[L];
+            *P = {Mul[C.B], Mul[C.G], Mul[C.R], L};
         }
-        const Byte L = Byte(((77 * G[P->R] + 151 * G[P->G] + 28 * G[P->B] + 128) * C.A) >> 16);
-        const auto& Mul = TZOLColors::PremultiplyTable[L];
-        *P = {Mul[C.B], Mul[C.G], Mul[C.R], L};
     }
 }
 
-// The buffer and the filter of all 32-bit text, made on first use and kept for the process. The buffer
-// starts with a pixel, so that the handle table its device context lives in is made before it and
-// freed after it at exit.
+void ColorizeTextMask(TZOLBaseDib& AMask, TAlphaColor AColor)
+{
+    ColorizeTextMask(AMask, {0, 0, AMask.Width(), AMask.Height()}, AColor);
+}
+
+// The buffers and the filter of all 32-bit text, made on first use and kept for the process. The buffers
+// start with a pixel, so that the handle table their device contexts live in is made before them and
+// freed after them at exit. The runs' buffer keeps the largest size asked for up to RunsPixels.
 struct TText32State
 {
+    static constexpr size_t RunsPixels = size_t(1) << 16;
+
     const std::unique_ptr<TZOLDib> Buffer{TZOLDib::Create(1, 1)};
+    const std::unique_ptr<TZOLDib> Runs{TZOLDib::Create(1, 1)};
     const std::unique_ptr<TZOLBlurFilter> Blur{TZOLBlurFilter::Create()};
 };
 
@@ -306,6 +317,49 @@ void DrawText32Core(const Char* AText, Integer ALength, Integer AWidth, Integer 
         ColorizeTextMask(Buffer, Color);
         AOutput(Buffer);
     }
+}
+
+void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TZOLFont* AFont)
+{
+    const TAlphaColor Color = AFont->GetAlphaColor();
+    if (zoAlphaColorAlpha(Color) == 0) return;
+    TRect Area;
+    for (const TZOLText32Run& Run : ARuns)
+        if (!Run.Cell.IsEmpty()) Area = Area.IsEmpty() ? Run.Cell : TRect::Union(Area, Run.Cell);
+    const Integer Width = Area.Width(), Height = Area.Height();
+    if (Area.IsEmpty()) return;
+    if (size_t(Width) * size_t(Height) > TText32State::RunsPixels) {
+        for (const TZOLText32Run& Run : ARuns)
+            DrawText32Core(Run.Text.data(), Integer(Run.Text.size()), Run.Cell.Width(), Run.Cell.Height(), AFont,
+                           {}, 0, [&](TZOLDib& ABuffer) { ABuffer.DrawBlend(ACanvas, Run.Cell.TopLeft(), 255); });
+        return;
+    }
+    TZOLDib& Buffer = *State().Runs;
+    if (Width > Buffer.Width() || Height > Buffer.Height()) {
+        const Integer Wider = std::max(Width, Buffer.Width()), Taller = std::max(Height, Buffer.Height());
+        if (size_t(Wider) * size_t(Taller) <= TText32State::RunsPixels)
+            Buffer.Resize(Wider, Taller);
+        else
+            Buffer.Resize(Width, Height);
+    }
+    for (Integer Y = 0; Y < Height; ++Y)
+        std::fill_n(Buffer.Colors() + size_t(Y) * size_t(Buffer.Width()), size_t(Width), TZOLPixel32{});
+    TZOLDibCanvas* Canvas = Buffer.GetCanvas();
+    zoAssignFontToCanvas(Canvas, AFont);
+    Canvas->GetFont()->SetColor(TColor(0xFFFFFF));
+    Canvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
+    std::vector<POLYTEXTW> Texts;
+    Texts.reserve(ARuns.size());
+    for (const TZOLText32Run& Run : ARuns) {
+        if (Run.Cell.IsEmpty()) continue;
+        TRect Cell = Run.Cell;
+        Cell.Offset(-Area.Left, -Area.Top);
+        Texts.push_back({Cell.Left, Cell.Top, Cardinal(Run.Text.size()), Run.Text.data(), ETO_CLIPPED, Cell, nullptr});
+    }
+    PolyTextOutW(Canvas->GetHandle(), Texts.data(), Integer(Texts.size()));
+    const TRect Used(0, 0, Width, Height);
+    ColorizeTextMask(Buffer, Used, Color);
+    Buffer.DrawBlend(ACanvas, Area, Used, 255, false);
 }
 
 void DrawText32(TCanvas* ACanvas, const TRect& ARect, const UnicodeString& AText, TZOLFont* AFont,

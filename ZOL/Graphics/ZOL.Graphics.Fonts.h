@@ -13,6 +13,7 @@
 #include "RTL.Types.h"
 
 #include <functional>
+#include <span>
 #include <vector>
 
 class TMemoryStream;
@@ -188,6 +189,16 @@ void DrawText32Duplicated(TCanvas* ACanvas, const TRect& ARect, const UnicodeStr
 // (when the shadow is assigned), then the text layer (when the text's alpha is not 0).
 void DrawText32Core(const Char* AText, Integer ALength, Integer AWidth, Integer AHeight, TZOLFont* AFont,
                     const TPoint& AOrigin, Integer ADuplicateOffset, const TZOLDrawText32Output& AOutput);
+// A text of DrawText32Runs: drawn from its cell's top left and clipped to the cell.
+struct TZOLText32Run
+{
+    UnicodeStringView Text;
+    TRect Cell;
+};
+// The text layer of each run drawn onto ACanvas at its cell, as DrawText32Core renders it in a buffer of
+// the cell's size, all in one pass through the buffer; the cells must not overlap, and no shadow is
+// drawn. Runs of a larger area than the buffer keeps go one by one.
+void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TZOLFont* AFont);
 // Blurs text drawn in white into a cleared bitmap by the shadow's blur and colours it with the shadow's
 // colour.
 void DrawText32Shadow(TZOLBaseDib& AMask, const TZOLFontShadow& AShadow);

@@ -60,6 +60,12 @@ void TZOLTextLayoutPainter::AfterConstruction()
     FRender->SetFill(clNone);
 }
 
+void TZOLTextLayoutPainter::BeforeDestruction()
+{
+    FRender->Flush();
+    inherited::BeforeDestruction();
+}
+
 bool TZOLTextLayoutPainter::OnFillColor(TZOLTextLayoutBlockFillColor* ABlock)
 {
     const TClass Tag = TZOLTextLayoutBlockFillColor::StaticClass();
@@ -168,6 +174,7 @@ void TZOLTextLayoutShadowPainter::AfterConstruction()
 
 void TZOLTextLayoutShadowPainter::BeforeDestruction()
 {
+    FRender->Flush();
     FBufferRender.reset();
     DrawText32Shadow(*FBuffer, *FShadow);
     FTargetRender->DrawImage(FBuffer.get(),

@@ -183,34 +183,60 @@ TZOLTextLayoutCanvasRender32::~TZOLTextLayoutCanvasRender32()
     delete FFont;
 }
 
+void TZOLTextLayoutCanvasRender32::DrawImage(TZOLDib* ADib, const TRect& R)
+{
+    Flush();
+    inherited::DrawImage(ADib, R);
+}
+
 void TZOLTextLayoutCanvasRender32::DrawText(TZOLTextLayoutBlockText* ABlock, Integer X, Integer Y)
 {
     const Integer Count = std::min(ABlock->LengthVisible, MeasuredCount(ABlock));
     if (Count <= 0 || !FFont) return;
     // A fill colour in effect lies under the characters as well, as under canvas text.
-    FillBackground(Bounds(X, Y, ABlock->Width, ABlock->Height));
-    DrawText32Core(ABlock->PositionInText, Count, ABlock->Width, ABlock->Height, FFont, {}, 0,
-                   [&](TZOLDib& ABuffer) {
-                       ABuffer.DrawBlend(FCanvas, {X, Y}, 255);
-                   });
+    const TRect Cell = Bounds(X, Y, ABlock->Width, ABlock->Height);
+    FillBackground(Cell);
+    Hold({ABlock->PositionInText, size_t(Count)}, Cell);
 }
 
 void TZOLTextLayoutCanvasRender32::DrawUnderline(const TRect& R)
 {
-    if (!FFont) return;
-    DrawText32Core(u" ", 1, R.Width(), R.Height(), FFont, {}, 0,
-                   [&](TZOLDib& ABuffer) { ABuffer.DrawBlend(FCanvas, R.TopLeft(), 255); });
+    if (FFont) Hold(u" ", R);
 }
 
 void TZOLTextLayoutCanvasRender32::FillBackground(const TRect& R)
 {
     const TBrush* Brush = FCanvas->GetBrush();
-    if (Brush->GetStyle() != TBrushStyle::bsClear)
-        zoFillRectAlpha(FCanvas, R, zoColorToAlphaColor(Brush->GetColor()));
+    if (Brush->GetStyle() == TBrushStyle::bsClear) return;
+    if (OverlapsHeld(R)) Flush();
+    zoFillRectAlpha(FCanvas, R, zoColorToAlphaColor(Brush->GetColor()));
+}
+
+void TZOLTextLayoutCanvasRender32::Flush()
+{
+    if (FHeld.empty()) return;
+    DrawText32Runs(FCanvas, FHeld, FFont);
+    FHeld.clear();
+    FHeldArea = {};
+}
+
+void TZOLTextLayoutCanvasRender32::Hold(UnicodeStringView AText, const TRect& ACell)
+{
+    if (ACell.IsEmpty()) return;
+    if (OverlapsHeld(ACell)) Flush();
+    FHeld.push_back({AText, ACell});
+    FHeldArea = FHeldArea.IsEmpty() ? ACell : TRect::Union(FHeldArea, ACell);
+}
+
+bool TZOLTextLayoutCanvasRender32::OverlapsHeld(const TRect& R) const
+{
+    if (!R.IntersectsWith(FHeldArea)) return false;
+    return std::any_of(FHeld.begin(), FHeld.end(), [&](const TZOLText32Run& ARun) { return R.IntersectsWith(ARun.Cell); });
 }
 
 void TZOLTextLayoutCanvasRender32::SetFont(TFont* AFont)
 {
+    Flush();
     inherited::SetFont(AFont);
     if (!FFont) FFont = TZOLFont::Create();
     FFont->Assign(AFont);

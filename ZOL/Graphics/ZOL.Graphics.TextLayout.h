@@ -572,6 +572,8 @@ public:
     // The font's underline across R.
     virtual void DrawUnderline(const TRect& R) = 0;
     virtual void FillBackground(const TRect& R) = 0;
+    // Draws what the render has held back; the painters call it when their walk ends.
+    virtual void Flush() {}
     // False when nothing can be drawn or the clip cannot be read.
     [[nodiscard]] virtual bool GetClipBox(TRect& R) = 0;
     // The ascent, the line height and the width of a space of the current font.
@@ -620,7 +622,9 @@ protected:
     TCanvas* FCanvas;
 };
 
-// Keeps the alpha of 32-bit targets: text, underlines and fills are blended.
+// Keeps the alpha of 32-bit targets: text, underlines and fills are blended. Texts and underlines in one
+// font are held back and drawn together (see DrawText32Runs) until the font changes, something else is
+// drawn over them or Flush.
 class TZOLTextLayoutCanvasRender32 final : public TZOLTextLayoutCanvasRender
 {
     RTL_CLASS(TZOLTextLayoutCanvasRender32, TZOLTextLayoutCanvasRender)
@@ -628,14 +632,22 @@ public:
     using TZOLTextLayoutCanvasRender::TZOLTextLayoutCanvasRender;
     ~TZOLTextLayoutCanvasRender32() override;
 
+    void DrawImage(TZOLDib* ADib, const TRect& R) override;
     void DrawText(TZOLTextLayoutBlockText* ABlock, Integer X, Integer Y) override;
     void DrawUnderline(const TRect& R) override;
     void FillBackground(const TRect& R) override;
+    void Flush() override;
     // The copy's shadow is reset: shadows are drawn apart.
     void SetFont(TFont* AFont) override;
 
 private:
+    // Holds the run back, drawing the held ones first when its cell overlaps one of them.
+    void Hold(UnicodeStringView AText, const TRect& ACell);
+    [[nodiscard]] bool OverlapsHeld(const TRect& R) const;
+
     TZOLFont* FFont = nullptr;
+    std::vector<TZOLText32Run> FHeld;
+    TRect FHeldArea;
 };
 
 // ---- Painting and hit testing ----
@@ -651,6 +663,8 @@ public:
     TZOLTextLayoutPainter(TZOLTextLayout* AOwner, TZOLTextLayoutRender* ARender, bool ADrawBackground,
                           bool ADrawContent);
     void AfterConstruction() override;
+    // Flushes the render.
+    void BeforeDestruction() override;
 
     bool OnFillColor(TZOLTextLayoutBlockFillColor* ABlock) override;
     bool OnFontColor(TZOLTextLayoutBlockFontColor* ABlock) override;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace GraphicsDetail;
 
@@ -418,6 +420,84 @@ TEST(TextOut, AnEscapementOf900TurnsTheTextUpwards)
     Bitmap.WritePng("TextOutUpwards", 4);
     SelectObject(Bitmap.DC(), Bitmap.Font.get());
     DeleteObject(Turned);
+}
+
+// Strings apart, abutting, overhanging their cells, in right-to-left scripts, with a glyph no font has, in
+// rows and out of order, under a moved origin and a clip region: one pass writes what one call a string
+// writes.
+TEST(PolyTextOut, WritesWhatExtTextOutWritesStringByString)
+{
+    struct TFace
+    {
+        TFontSpec Spec;
+        bool Lines;
+    };
+    const TFace Faces[] = {{{u"DejaVu Sans", -12}, false},
+                           {{u"DejaVu Serif", -22, FW_BOLD, true}, false},
+                           {{u"DejaVu Sans Mono", -14}, true},
+                           {{u"DejaVu Sans", -30, FW_NORMAL, true}, false}};
+    const std::u16string Words[] = {u"Label",  u"123",     u"-",       u"Artist,",  u"fff", u"jjj",
+                                    u"Wolf",   u"T",       u"y",       u"\u05E9\u05DC\u05D5\u05DD",
+                                    u"\u0645\u0631\u062D\u0628\u0627", u"a\U0010FFFDb", u"", u"  "};
+    for (const TFace& Face : Faces) {
+        SCOPED_TRACE(Face.Spec.Height);
+        LOGFONTW Log = LogFontOf(Face.Spec);
+        Log.lfUnderline = Log.lfStrikeOut = Face.Lines;
+        const TFontOwner Font(CreateFontIndirectW(&Log));
+        std::vector<POLYTEXTW> Texts;
+        Integer X = 2, Y = 2;
+        for (Integer Round = 0; Round < 3; ++Round, X = 2, Y -= Face.Spec.Height * 3 / 2)
+            for (const std::u16string& Word : Words) {
+                SIZE Size{};
+                TTestBitmap Measure(1, 1);
+                SelectObject(Measure.DC(), Font.get());
+                GetTextExtentPoint32W(Measure.DC(), Word.data(), Integer(Word.size()), &Size);
+                SelectObject(Measure.DC(), GetStockObject(SYSTEM_FONT));
+                if (X + Size.cx > 300) {
+                    X = 2;
+                    Y += Size.cy;
+                }
+                // Every third cell abuts the one before; the last round runs from right to left.
+                const Integer Left = Round == 2 ? 300 - X - Size.cx : X;
+                Texts.push_back({Left, Y, Cardinal(Word.size()), Word.data(), ETO_CLIPPED,
+                                 RECT(Left, Y, Left + Size.cx, Y + Size.cy - Round), nullptr});
+                X += Size.cx + (Texts.size() % 3 == 0 ? 0 : 5);
+            }
+        const auto Write = [&](bool AOnePass) {
+            auto Bitmap = std::make_unique<TTestBitmap>(320, 400, 0xFF203040u);
+            SelectObject(Bitmap->DC(), Font.get());
+            SetBkMode(Bitmap->DC(), TRANSPARENT);
+            SetTextColor(Bitmap->DC(), RGB(250, 200, 20));
+            SetWindowOrgEx(Bitmap->DC(), -3, -5, nullptr);
+            IntersectClipRect(Bitmap->DC(), 0, 0, 250, 380);
+            if (AOnePass) {
+                EXPECT_TRUE(PolyTextOutW(Bitmap->DC(), Texts.data(), Integer(Texts.size())));
+            } else {
+                for (const POLYTEXTW& T : Texts)
+                    EXPECT_TRUE(ExtTextOutW(Bitmap->DC(), T.x, T.y, T.uiFlags, &T.rcl, T.lpstr, T.n, nullptr));
+            }
+            SelectObject(Bitmap->DC(), GetStockObject(SYSTEM_FONT));
+            return Bitmap;
+        };
+        const auto Together = Write(true);
+        const auto OneByOne = Write(false);
+        Together->WritePng("PolyTextOut" + std::to_string(-Face.Spec.Height), 2);
+        Integer Differing = 0;
+        for (Integer I = 0; I < Together->Width * Together->Height; ++I)
+            Differing += Together->Bits()[I] != OneByOne->Bits()[I];
+        EXPECT_EQ(Differing, 0);
+    }
+    // Overlapping clip rectangles, and strings without one, are written one by one.
+    TTextBitmap Together(100, 30), OneByOne(100, 30);
+    const POLYTEXTW Overlapping[] = {{0, 0, 3, u"abc", ETO_CLIPPED, RECT(0, 0, 40, 20), nullptr},
+                                     {20, 0, 3, u"def", ETO_CLIPPED, RECT(20, 0, 60, 20), nullptr},
+                                     {50, 5, 3, u"ghi", 0, RECT(), nullptr}};
+    EXPECT_TRUE(PolyTextOutW(Together.DC(), Overlapping, 3));
+    for (const POLYTEXTW& T : Overlapping)
+        ExtTextOutW(OneByOne.DC(), T.x, T.y, T.uiFlags, &T.rcl, T.lpstr, T.n, nullptr);
+    EXPECT_EQ(Together.Picture(White, 0), OneByOne.Picture(White, 0));
+    EXPECT_FALSE(PolyTextOutW(Together.DC(), nullptr, 1));
+    EXPECT_TRUE(PolyTextOutW(Together.DC(), nullptr, 0));
 }
 
 TEST(TextOut, QualityUnderlineStrikeOutAndTheCurrentPosition)
