@@ -443,7 +443,9 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts)
     // A text whose glyphs could reach another's goes on its own: its clip rectangle keeps it apart.
     std::vector<const TPlaced*> Together;
     Together.reserve(Placed.size());
-    TPixmanRegion Inked;
+    std::vector<pixman_box32_t> Inked;
+    Inked.reserve(Placed.size());
+    int GlyphCount = 0;
     for (const TPlaced& T : Placed) {
         const bool Apart = InPixels(*T.Placement.Layout) &&
                            std::none_of(Placed.begin(), Placed.end(), [&](const TPlaced& Other) {
@@ -457,10 +459,13 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts)
             continue;
         }
         Together.push_back(&T);
-        Inked.Unite(TPixmanRegion(TRect::Intersect(T.Covered, T.Clip)));
+        const TRect Shown = TRect::Intersect(T.Covered, T.Clip);
+        Inked.push_back({Shown.Left, Shown.Top, Shown.Right, Shown.Bottom});
+        for (const TGlyphRun& Run : T.Placement.Layout->Runs)
+            GlyphCount += Run.Glyphs->num_glyphs;
     }
     TPixmanRegion Area = DC.EffectiveClip();
-    Area.Intersect(Inked);
+    Area.Intersect(TPixmanRegion(Inked));
     const TRect Box = Area.Extents();
     if (Box.IsEmpty()) return true;
     TCoverage Coverage(DC, Box);
@@ -471,6 +476,8 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts)
     // The runs of one font after another become one glyph string: each run starts where it starts alone,
     // by the advance of the glyph before it and the vertical offsets of its own.
     PangoGlyphString* Joined = pango_glyph_string_new();
+    pango_glyph_string_set_size(Joined, GlyphCount);
+    pango_glyph_string_set_size(Joined, 0);
     PangoFont* Font = nullptr;
     Int64 StartX = 0, StartY = 0, EndX = 0;
     const auto Show = [&] {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 RTL_REGISTER_CLASS(TZOLFontShadow);
 
@@ -221,23 +222,52 @@ const std::array<Byte, 256>& GammaTable()
     return Table;
 }
 
-// White text on cleared pixels of R becomes AColor, its coverage turned into alpha.
-void ColorizeTextMask(TZOLBaseDib& AMask, const TRect& R, TAlphaColor AColor)
+// Coverage (R, G, B) of white text as a pixel of colour C: the coverage becomes alpha.
+TZOLPixel32 ColorizedCoverage(Byte R, Byte G, Byte B, TZOLPixel32 C)
 {
-    const std::array<Byte, 256>& G = GammaTable();
+    const std::array<Byte, 256>& Gamma = GammaTable();
+    const Byte L = Byte(((77 * Gamma[R] + 151 * Gamma[G] + 28 * Gamma[B] + 128) * C.A) >> 16);
+    const auto& Mul = TZOLColors::PremultiplyTable[L];
+    return {Mul[C.B], Mul[C.G], Mul[C.R], L};
+}
+
+// The pixels of grey coverage, the common kind, for the last colour asked for; no coverage is clear.
+const std::array<TZOLPixel32, 256>& GreyCoverage(TZOLPixel32 AColor)
+{
+    static std::array<TZOLPixel32, 256> Table{};
+    static std::optional<TZOLPixel32> Color;
+    if (Color != AColor) {
+        for (size_t I = 0; I < Table.size(); ++I)
+            Table[I] = ColorizedCoverage(Byte(I), Byte(I), Byte(I), AColor);
+        Color = AColor;
+    }
+    return Table;
+}
+
+// White text on cleared pixels of R becomes AColor, its coverage turned into alpha; answers the rows of R
+// left with colour (empty for none).
+TRect ColorizeTextMask(TZOLBaseDib& AMask, const TRect& R, TAlphaColor AColor)
+{
     const TZOLPixel32 C = zoAlphaColorToPixel(AColor);
+    const std::array<TZOLPixel32, 256>& Grey = GreyCoverage(C);
+    Integer Top = R.Bottom, Bottom = R.Top;
     for (Integer Y = R.Top; Y < R.Bottom; ++Y) {
         TZOLPixel32* P = AMask.Colors() + size_t(Y) * size_t(AMask.Width()) + size_t(R.Left);
+        Byte Alpha = 0;
+        // Grey coverage, cleared pixels among it (Grey[0] is clear), by the table: no branch to guess.
         for (Integer X = R.Left; X < R.Right; ++X, ++P) {
-            if ((P->R | P->G | P->B) == 0) {
-                P->A = 0;
-                continue;
-            }
-            const Byte L = Byte(((77 * G[P->R] + 151 * G[P->G] + 28 * G[P->B] + 128) * C.A) >> 16);
-            const auto& Mul = TZOLColors::PremultiplyTable[L];
-            *P = {Mul[C.B], Mul[C.G], Mul[C.R], L};
+            if (P->R == P->G && P->G == P->B) [[likely]]
+                *P = Grey[P->R];
+            else
+                *P = ColorizedCoverage(P->R, P->G, P->B, C);
+            Alpha |= P->A;
+        }
+        if (Alpha != 0) {
+            Top = std::min(Top, Y);
+            Bottom = Y + 1;
         }
     }
+    return Top < Bottom ? TRect(R.Left, Top, R.Right, Bottom) : TRect();
 }
 
 void ColorizeTextMask(TZOLBaseDib& AMask, TAlphaColor AColor)
@@ -357,9 +387,10 @@ void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TZOL
         Texts.push_back({Cell.Left, Cell.Top, Cardinal(Run.Text.size()), Run.Text.data(), ETO_CLIPPED, Cell, nullptr});
     }
     PolyTextOutW(Canvas->GetHandle(), Texts.data(), Integer(Texts.size()));
-    const TRect Used(0, 0, Width, Height);
-    ColorizeTextMask(Buffer, Used, Color);
-    Buffer.DrawBlend(ACanvas, Area, Used, 255, false);
+    // Rows without colour would leave the target as it is.
+    const TRect Inked = ColorizeTextMask(Buffer, {0, 0, Width, Height}, Color);
+    if (!Inked.IsEmpty())
+        Buffer.DrawBlend(ACanvas, Bounds(Area.Left, Area.Top + Inked.Top, Width, Inked.Height()), Inked, 255, false);
 }
 
 void DrawText32(TCanvas* ACanvas, const TRect& ARect, const UnicodeString& AText, TZOLFont* AFont,
