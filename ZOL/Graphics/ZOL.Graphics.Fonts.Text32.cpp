@@ -277,11 +277,9 @@ void ColorizeTextMask(TZOLBaseDib& AMask, TAlphaColor AColor)
 
 // The buffers and the filter of all 32-bit text, made on first use and kept for the process. The buffers
 // start with a pixel, so that the handle table their device contexts live in is made before them and
-// freed after them at exit. The runs' buffer keeps the largest size asked for up to RunsPixels.
+// freed after them at exit. The runs' buffer keeps the largest size asked for up to zoText32RunsPixels.
 struct TText32State
 {
-    static constexpr size_t RunsPixels = size_t(1) << 16;
-
     const std::unique_ptr<TZOLDib> Buffer{TZOLDib::Create(1, 1)};
     const std::unique_ptr<TZOLDib> Runs{TZOLDib::Create(1, 1)};
     const std::unique_ptr<TZOLBlurFilter> Blur{TZOLBlurFilter::Create()};
@@ -358,7 +356,7 @@ void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TZOL
         if (!Run.Cell.IsEmpty()) Area = Area.IsEmpty() ? Run.Cell : TRect::Union(Area, Run.Cell);
     const Integer Width = Area.Width(), Height = Area.Height();
     if (Area.IsEmpty()) return;
-    if (size_t(Width) * size_t(Height) > TText32State::RunsPixels) {
+    if (size_t(Width) * size_t(Height) > zoText32RunsPixels) {
         for (const TZOLText32Run& Run : ARuns)
             DrawText32Core(Run.Text.data(), Integer(Run.Text.size()), Run.Cell.Width(), Run.Cell.Height(), AFont,
                            {}, 0, [&](TZOLDib& ABuffer) { ABuffer.DrawBlend(ACanvas, Run.Cell.TopLeft(), 255); });
@@ -367,7 +365,7 @@ void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TZOL
     TZOLDib& Buffer = *State().Runs;
     if (Width > Buffer.Width() || Height > Buffer.Height()) {
         const Integer Wider = std::max(Width, Buffer.Width()), Taller = std::max(Height, Buffer.Height());
-        if (size_t(Wider) * size_t(Taller) <= TText32State::RunsPixels)
+        if (size_t(Wider) * size_t(Taller) <= zoText32RunsPixels)
             Buffer.Resize(Wider, Taller);
         else
             Buffer.Resize(Width, Height);

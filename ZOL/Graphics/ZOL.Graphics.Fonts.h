@@ -195,9 +195,11 @@ struct TZOLText32Run
     UnicodeStringView Text;
     TRect Cell;
 };
+// The largest area of runs that DrawText32Runs draws in one pass; beyond it they go one by one.
+inline constexpr size_t zoText32RunsPixels = size_t(1) << 16;
 // The text layer of each run drawn onto ACanvas at its cell, as DrawText32Core renders it in a buffer of
 // the cell's size, all in one pass through the buffer; the cells must not overlap, and no shadow is
-// drawn. Runs of a larger area than the buffer keeps go one by one.
+// drawn.
 void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TZOLFont* AFont);
 // Blurs text drawn in white into a cleared bitmap by the shadow's blur and colours it with the shadow's
 // colour.

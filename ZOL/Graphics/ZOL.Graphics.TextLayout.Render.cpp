@@ -223,7 +223,8 @@ void TZOLTextLayoutCanvasRender32::Flush()
 void TZOLTextLayoutCanvasRender32::Hold(UnicodeStringView AText, const TRect& ACell)
 {
     if (ACell.IsEmpty()) return;
-    if (OverlapsHeld(ACell)) Flush();
+    const TRect Area = FHeldArea.IsEmpty() ? ACell : TRect::Union(FHeldArea, ACell);
+    if (OverlapsHeld(ACell) || size_t(Area.Width()) * size_t(Area.Height()) > zoText32RunsPixels) Flush();
     FHeld.push_back({AText, ACell});
     FHeldArea = FHeldArea.IsEmpty() ? ACell : TRect::Union(FHeldArea, ACell);
 }
