@@ -31,6 +31,22 @@ constexpr TZOLPixel32 White = Opaque(255, 255, 255);
     return P.R < 80 && P.G < 80 && P.B < 80;
 }
 
+// A bold white title with a blurred blue shadow, centred in ABounds by the 32-bit render.
+void DrawShadowedTitle(TCanvas* ACanvas, const UnicodeString& AText, const TRect& ABounds)
+{
+    const std::unique_ptr<TZOLFont> Title = DejaVu(-20, {TFontStyle::fsBold});
+    Title->SetColor(clWhite);
+    Title->GetShadow()->SetColor(zoMakeAlphaColor(255, 0, 160, 255));
+    Title->GetShadow()->SetSize(2);
+    Title->GetShadow()->SetBlur(20);
+    const std::unique_ptr<TZOLTextLayout> Layout(TZOLTextLayout32::Create(Title.get()));
+    Layout->SetText(AText, TZOLTextImporter::MarkupOnlySettings());
+    Layout->SetBounds(ABounds);
+    Layout->SetHorzAlignment(TAlignment::taCenter);
+    Layout->SetVertAlignment(TVerticalAlignment::taVerticalCenter);
+    Layout->Draw(ACanvas);
+}
+
 class Painting : public testing::Test
 {
 protected:
@@ -259,17 +275,7 @@ TEST_F(Painting, ASampleOfLabels)
     }
     // The shadowed title, drawn in 32 bits over a dark band.
     zoFillRectAlpha(Sample.Canvas(), {190, 150, 350, 220}, zoMakeAlphaColor(255, 40, 40, 60));
-    const std::unique_ptr<TZOLFont> Title = DejaVu(-20, {TFontStyle::fsBold});
-    Title->SetColor(clWhite);
-    Title->GetShadow()->SetColor(zoMakeAlphaColor(255, 0, 160, 255));
-    Title->GetShadow()->SetSize(2);
-    Title->GetShadow()->SetBlur(20);
-    const std::unique_ptr<TZOLTextLayout> Layout(TZOLTextLayout32::Create(Title.get()));
-    Layout->SetText(u"Shadow [color=FFD000]glow[/color]", TZOLTextImporter::MarkupOnlySettings());
-    Layout->SetBounds({190, 150, 350, 220});
-    Layout->SetHorzAlignment(taCenter);
-    Layout->SetVertAlignment(TVerticalAlignment::taVerticalCenter);
-    Layout->Draw(Sample.Canvas());
+    DrawShadowedTitle(Sample.Canvas(), u"Shadow [color=FFD000]glow[/color]", {190, 150, 350, 220});
     {
         // As an opaque window shows it: the canvas render's text has no alpha.
         TTestDib Shown(360, 230);
@@ -357,17 +363,7 @@ TEST_F(Painting, The32BitRenderDrawsTheStoredLabels)
         Layout->DrawTo(Labels.Canvas(), {120, 272, 300, 292}, {0, 22});
     }
     // The shadowed title over the dark band.
-    const std::unique_ptr<TZOLFont> Title = DejaVu(-20, {TFontStyle::fsBold});
-    Title->SetColor(clWhite);
-    Title->GetShadow()->SetColor(zoMakeAlphaColor(255, 0, 160, 255));
-    Title->GetShadow()->SetSize(2);
-    Title->GetShadow()->SetBlur(20);
-    const std::unique_ptr<TZOLTextLayout> Layout(TZOLTextLayout32::Create(Title.get()));
-    Layout->SetText(u"Glow [color=FFD000]on[/color]", TZOLTextImporter::MarkupOnlySettings());
-    Layout->SetBounds({300, 250, 420, 300});
-    Layout->SetHorzAlignment(taCenter);
-    Layout->SetVertAlignment(taVerticalCenter);
-    Layout->Draw(Labels.Canvas());
+    DrawShadowedTitle(Labels.Canvas(), u"Glow [color=FFD000]on[/color]", {300, 250, 420, 300});
     // The DrawText-style entry, with an accelerator prefix.
     zoAssignFontToCanvas(Labels.Canvas(), Font.get());
     TRect R(300, 300, 420, 330);
