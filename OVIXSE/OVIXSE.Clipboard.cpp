@@ -128,30 +128,30 @@ Byte TOVIXSEClipboardExportSchema::OptionOf(TObject* AValue)
     return 0;
 }
 
-void TOVIXSEClipboardExportSchema::SaveProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp,
-                                                const UnicodeString& APath)
+void TOVIXSEClipboardExportSchema::SaveProperty(TObject* AObject, TVOZSchemaWriter& AWriter,
+                                                const TPropInfo* AProp, const UnicodeString& APath)
 {
     // A value that cannot be set (a layout item's actual size) cannot be pasted either.
     if (AProp->Kind() != TTypeKind::tkClass && !AProp->IsWritable()) return;
     if (FInsideListed > 0) {
-        inherited::SaveProperty(AObject, ANode, AProp, APath);
+        inherited::SaveProperty(AObject, AWriter, AProp, APath);
         return;
     }
     if (SameText(AProp->Name(), u"Name")) return;
     if (AProp->Kind() != TTypeKind::tkClass) {
-        if (FOptions & ccoPlainProperties) inherited::SaveProperty(AObject, ANode, AProp, APath);
+        if (FOptions & ccoPlainProperties) inherited::SaveProperty(AObject, AWriter, AProp, APath);
         return;
     }
     TObject* Value = AProp->GetObject(AObject);
     const Byte Option = Value ? OptionOf(Value) : 0;
     if (Option == 0) {
-        inherited::SaveProperty(AObject, ANode, AProp, APath);
+        inherited::SaveProperty(AObject, AWriter, AProp, APath);
         return;
     }
     if (!(FOptions & Option)) return;
     ++FInsideListed;
     try {
-        inherited::SaveProperty(AObject, ANode, AProp, APath);
+        inherited::SaveProperty(AObject, AWriter, AProp, APath);
     } catch (...) {
         --FInsideListed;
         throw;

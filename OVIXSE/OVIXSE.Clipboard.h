@@ -44,7 +44,7 @@ class TOVIXSEClipboardExportSchema : public TVOZSchema
 public:
     TOVIXSEClipboardExportSchema(TVOZSkinResources* AResources, Byte AOptions);
 
-    void SaveProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp,
+    void SaveProperty(TObject* AObject, TVOZSchemaWriter& AWriter, const TPropInfo* AProp,
                       const UnicodeString& APath) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "VOZ.Scenes.h"
 
 #include "VOZ.Manager.h"
+#include "VOZ.Schema.Writer.h"
 #include "VOZ.Types.h"
 
 #include "ZOL.FileFormats.Ini.h"
@@ -128,14 +129,14 @@ void TVOZFormPlacementSchemaAdapter::Load(TObject* AObject, TZOLXMLNode* ANode, 
     Pin->SetPinned(true);
 }
 
-void TVOZFormPlacementSchemaAdapter::Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema*,
+void TVOZFormPlacementSchemaAdapter::Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema*,
                                           const UnicodeString&) const
 {
     TVOZFormMasterFormPin* Pin = static_cast<TVOZScenePlacement*>(AObject)->PinnedToMaster();
     if (!Pin->Pinned()) return;
-    ANode->Attributes()->SetValueAsRect(u"margins", Pin->Margins());
-    ANode->Attributes()->SetValueAsInteger(u"value", Pin->Side());
-    ANode->Attributes()->SetValueAsBoolean(u"PreventExceedScreenEdges", Pin->PreventExceedScreenEdges());
+    AWriter.AttributeRect(u"margins", Pin->Margins());
+    AWriter.AttributeInteger(u"value", Pin->Side());
+    AWriter.Attribute(u"PreventExceedScreenEdges", Pin->PreventExceedScreenEdges() ? u"1" : u"0");
 }
 
 // ---- TVOZScene ----

@@ -1,6 +1,7 @@
 #include "VOZ.Schema.h"
 
 #include "VOZ.Resources.h"
+#include "VOZ.Schema.Writer.h"
 #include "VOZ.Skins.h"
 
 #include "ZOL.FileFormats.XML.h"
@@ -43,10 +44,10 @@ void TVOZSchemaRectAdapter::Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchem
     static_cast<TZOLRect*>(AObject)->SetValue(ANode->Attributes()->GetValueAsRect(u"value"));
 }
 
-void TVOZSchemaRectAdapter::Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema*,
+void TVOZSchemaRectAdapter::Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema*,
                                  const UnicodeString&) const
 {
-    ANode->Attributes()->SetValueAsRect(u"value", static_cast<TZOLRect*>(AObject)->Value());
+    AWriter.AttributeRect(u"value", static_cast<TZOLRect*>(AObject)->Value());
 }
 
 TClass TVOZSchemaSizeAdapter::GetClass() const
@@ -65,10 +66,10 @@ void TVOZSchemaSizeAdapter::Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchem
     static_cast<TZOLSize*>(AObject)->SetValue(ANode->Attributes()->GetValueAsSize(u"value"));
 }
 
-void TVOZSchemaSizeAdapter::Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema*,
+void TVOZSchemaSizeAdapter::Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema*,
                                  const UnicodeString&) const
 {
-    ANode->Attributes()->SetValueAsSize(u"value", static_cast<TZOLSize*>(AObject)->Value());
+    AWriter.AttributeSize(u"value", static_cast<TZOLSize*>(AObject)->Value());
 }
 
 // ---- Resources ----
@@ -86,10 +87,10 @@ void TVOZSchemaResourceAdapter::Load(TObject* AObject, TZOLXMLNode* ANode, TVOZS
         ASchema->LoadProperties(AObject, ANode);
 }
 
-void TVOZSchemaResourceAdapter::Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema,
+void TVOZSchemaResourceAdapter::Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema* ASchema,
                                      const UnicodeString&) const
 {
-    ASchema->SaveProperties(AObject, ANode, {});
+    ASchema->SaveProperties(AObject, AWriter, {});
 }
 
 void TVOZSchemaResourceAdapter::LoadValue(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const
@@ -200,14 +201,14 @@ void TVOZSchemaResourceTextureAdapter::Load(TObject* AObject, TZOLXMLNode* ANode
         Texture->SetAllowColoration(BooleanToTZOLBoolean(Texture->IsColorationAllowed()));
 }
 
-void TVOZSchemaResourceTextureAdapter::Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema,
+void TVOZSchemaResourceTextureAdapter::Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema* ASchema,
                                             const UnicodeString& APath) const
 {
     auto* Texture = static_cast<TZOLResourceTexture*>(AObject);
     if (!Texture->ID().empty()) {
-        ANode->Attributes()->SetValue(u"link", Texture->ID());
+        AWriter.Attribute(u"link", Texture->ID());
         if (!ASchema->StoreAll()) {
-            SaveOptions(Texture, ANode);
+            SaveOptions(Texture, AWriter);
             return;
         }
     }
@@ -215,9 +216,9 @@ void TVOZSchemaResourceTextureAdapter::Save(TObject* AObject, TZOLXMLNode* ANode
     if (TVOZSkinResources* Resources = ASchema->Resources();
         Resources && Texture->GetImage() && !Texture->GetImage()->IsEmpty()) {
         Resources->SaveImageSet(APath, Texture->GetImage());
-        ANode->Attributes()->SetValue(u"value", APath);
+        AWriter.Attribute(u"value", APath);
     }
-    SaveOptions(Texture, ANode);
+    SaveOptions(Texture, AWriter);
 }
 
 void TVOZSchemaResourceTextureAdapter::LoadOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const
@@ -226,15 +227,16 @@ void TVOZSchemaResourceTextureAdapter::LoadOptions(TZOLResourceTexture* ATexture
     ATexture->SetScalable(ANode->Attributes()->GetValueAsTZOLBoolean(u"Scalable"));
 }
 
-void TVOZSchemaResourceTextureAdapter::SaveOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const
+void TVOZSchemaResourceTextureAdapter::SaveOptions(TZOLResourceTexture* ATexture,
+                                                   TVOZSchemaWriter& AWriter) const
 {
     // A load fixes the coloration of an unlinked texture to the value in effect; saving that value keeps
     // a save, load and save byte for byte the same.
     TZOLBoolean Coloration = ATexture->AllowColoration();
     if (ATexture->ID().empty() && !ATexture->Master() && Coloration == TZOLBoolean::Default)
         Coloration = BooleanToTZOLBoolean(ATexture->IsColorationAllowed());
-    ANode->Attributes()->SetValueAsTZOLBoolean(u"AllowColoration", Coloration);
-    ANode->Attributes()->SetValueAsTZOLBoolean(u"Scalable", ATexture->Scalable());
+    AWriter.AttributeBoolean(u"AllowColoration", Coloration);
+    AWriter.AttributeBoolean(u"Scalable", ATexture->Scalable());
 }
 
 TClass TVOZSchemaTextureAdapter::GetClass() const
@@ -269,27 +271,26 @@ void TVOZSchemaTextureAdapter::LoadOptions(TZOLResourceTexture* ATexture, TZOLXM
         Texture->SetColor(TAlphaColor(Cardinal(Attributes->GetValueAsInt64(u"Color", 0))));
 }
 
-void TVOZSchemaTextureAdapter::SaveOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const
+void TVOZSchemaTextureAdapter::SaveOptions(TZOLResourceTexture* ATexture, TVOZSchemaWriter& AWriter) const
 {
-    TVOZSchemaResourceTextureAdapter::SaveOptions(ATexture, ANode);
+    TVOZSchemaResourceTextureAdapter::SaveOptions(ATexture, AWriter);
     auto* Texture = static_cast<TVOZTexture*>(ATexture);
-    TZOLXMLAttributes* Attributes = ANode->Attributes();
     const TVOZTextureAssignedValues Assigned = Texture->AssignedValues();
     if (Assigned.Contains(TVOZTextureAssignedValue::atavCover))
-        Attributes->SetValueAsInteger(u"CoverFrame", Texture->GetCoverFrameIndex());
+        AWriter.AttributeInteger(u"CoverFrame", Texture->GetCoverFrameIndex());
     if (Assigned.Contains(TVOZTextureAssignedValue::atavMask)) {
-        Attributes->SetValueAsInteger(u"MaskFrame", Texture->GetMaskFrameIndex());
-        Attributes->SetValueAsInteger(u"MaskMode", Integer(Texture->GetMaskMode()));
+        AWriter.AttributeInteger(u"MaskFrame", Texture->GetMaskFrameIndex());
+        AWriter.AttributeInteger(u"MaskMode", Integer(Texture->GetMaskMode()));
     }
     if (Assigned.Contains(TVOZTextureAssignedValue::atavHitTest)) {
-        Attributes->SetValueAsInteger(u"HitTestMask", Texture->GetHitTestMaskFrameIndex());
-        Attributes->SetValueAsInteger(u"HitTestMode", Integer(Texture->GetHitTestMode()));
+        AWriter.AttributeInteger(u"HitTestMask", Texture->GetHitTestMaskFrameIndex());
+        AWriter.AttributeInteger(u"HitTestMode", Integer(Texture->GetHitTestMode()));
     }
     if (Assigned.Contains(TVOZTextureAssignedValue::atavColor)) {
-        Attributes->SetValueAsInteger(u"ColorMode", Integer(Texture->GetColorMode()));
+        AWriter.AttributeInteger(u"ColorMode", Integer(Texture->GetColorMode()));
         if (!Texture->GetColorID().empty())
-            Attributes->SetValue(u"ColorID", Texture->GetColorID());
+            AWriter.Attribute(u"ColorID", Texture->GetColorID());
         else
-            Attributes->SetValueAsInt64(u"Color", Int64(Cardinal(Texture->GetColor())));
+            AWriter.AttributeInteger(u"Color", Int64(Cardinal(Texture->GetColor())));
     }
 }

@@ -1,5 +1,6 @@
 #include "VOZ.Schema.h"
 
+#include "VOZ.Schema.Writer.h"
 #include "VOZ.Skins.h"
 
 #include "ZOL.FileFormats.XML.h"
@@ -195,12 +196,24 @@ void TVOZAnnotations::Load(TZOLXMLNode* ANode)
     }
 }
 
+void IVOZAnnotations::Write(TVOZSchemaWriter& AWriter)
+{
+    AWriter.SaveNode([this](TZOLXMLNode* ANode) { Save(ANode); });
+}
+
 void TVOZAnnotations::Save(TZOLXMLNode* ANode)
 {
+    TVOZSchemaNodeWriter Writer(ANode);
+    Write(Writer);
+}
+
+void TVOZAnnotations::Write(TVOZSchemaWriter& AWriter)
+{
     for (const auto& [Name, Value] : FItems) {
-        TZOLXMLNode* Item = ANode->Add(TZOLXMLStaticName(u"item"));
-        Item->Attributes()->Add(TZOLXMLStaticName(u"name"), Name);
-        Item->SetNodeValue(Value);
+        AWriter.Begin(TZOLXMLStaticName(u"item"));
+        AWriter.Attribute(TZOLXMLStaticName(u"name"), Name);
+        AWriter.Text(Value);
+        AWriter.End();
     }
 }
 
@@ -241,7 +254,14 @@ bool TVOZSchemaClassAdapter::IsStored(TObject*) const
 
 void TVOZSchemaClassAdapter::Load(TObject*, TZOLXMLNode*, TVOZSchema*) const {}
 
-void TVOZSchemaClassAdapter::Save(TObject*, TZOLXMLNode*, TVOZSchema*, const UnicodeString&) const {}
+void TVOZSchemaClassAdapter::Save(TObject*, TVOZSchemaWriter&, TVOZSchema*, const UnicodeString&) const {}
+
+// ---- IVOZSchemaStoring ----
+
+void IVOZSchemaStoring::Write(TVOZSchemaWriter& AWriter, TVOZSchema* ASchema)
+{
+    AWriter.SaveNode([this, ASchema](TZOLXMLNode* ANode) { Save(ANode, ASchema); });
+}
 
 // ---- TVOZSchema ----
 
@@ -263,18 +283,27 @@ void TVOZSchema::LoadObject(TObject* AObject, TZOLXMLNode* ANode)
     if (TZOLXMLNode* Properties = ANode->FindNode(u"properties")) LoadProperties(AObject, Properties);
 }
 
-void TVOZSchema::SaveObject(TObject* AObject, TZOLXMLNode* ANode)
+void TVOZSchema::SaveObject(TObject* AObject, TVOZSchemaWriter& AWriter)
 {
     if (!FResources || !FResources->Optimized())
-        if (TInterfacePtr<IVOZAnnotations> Annotations; Supports(AObject, Annotations))
-            Annotations->Save(ANode->Add(TZOLXMLStaticName(u"annotations")));
+        if (TInterfacePtr<IVOZAnnotations> Annotations; Supports(AObject, Annotations)) {
+            AWriter.Begin(TZOLXMLStaticName(u"annotations"));
+            Annotations->Write(AWriter);
+            AWriter.End();
+        }
     if (TInterfacePtr<IVOZSchemaCustomStoring> Storing; Supports(AObject, Storing)) {
-        if (FStoreAll || Storing->NeedsStoring()) Storing->Save(ANode, this);
+        if (FStoreAll || Storing->NeedsStoring()) Storing->Write(AWriter, this);
         return;
     }
-    TZOLXMLNode* Properties = ANode->Add(TZOLXMLStaticName(u"properties"));
-    SaveProperties(AObject, Properties, PathPrefixOf(AObject) + u".");
-    RemoveIfEmpty(Properties, true);
+    AWriter.Begin(TZOLXMLStaticName(u"properties"), TVOZSchemaWriter::TKeep::WithContent);
+    SaveProperties(AObject, AWriter, FResources ? PathPrefixOf(AObject) + u"." : UnicodeString());
+    AWriter.End();
+}
+
+void TVOZSchema::SaveObject(TObject* AObject, TZOLXMLNode* ANode)
+{
+    TVOZSchemaNodeWriter Writer(ANode);
+    SaveObject(AObject, Writer);
 }
 
 void TVOZSchema::LoadProperties(TObject* AObject, TZOLXMLNode* ANode)
@@ -326,12 +355,18 @@ void TVOZSchema::LoadProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropI
     }
 }
 
-void TVOZSchema::SaveProperties(TObject* AObject, TZOLXMLNode* ANode, const UnicodeString& APath)
+void TVOZSchema::SaveProperties(TObject* AObject, TVOZSchemaWriter& AWriter, const UnicodeString& APath)
 {
     for (const TPropInfo* Prop : SavedProperties(AObject)) {
         if (!FStoreAll && !Prop->IsStored(AObject)) continue;
-        SaveProperty(AObject, ANode, Prop, APath);
+        SaveProperty(AObject, AWriter, Prop, APath);
     }
+}
+
+void TVOZSchema::SaveProperties(TObject* AObject, TZOLXMLNode* ANode, const UnicodeString& APath)
+{
+    TVOZSchemaNodeWriter Writer(ANode);
+    SaveProperties(AObject, Writer, APath);
 }
 
 const TVOZSchemaClassAdapter* TVOZSchema::SavingAdapter(TObject* AValue)
@@ -363,35 +398,55 @@ const std::vector<const TPropInfo*>& TVOZSchema::SavedProperties(TObject* AObjec
     return Entry->second;
 }
 
-void TVOZSchema::SaveProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp,
+void TVOZSchema::SaveProperty(TObject* AObject, TVOZSchemaWriter& AWriter, const TPropInfo* AProp,
                               const UnicodeString& APath)
 {
+    const auto Begin = [&](TVOZSchemaWriter::TKeep AKeep = TVOZSchemaWriter::TKeep::Always) {
+        AWriter.Begin(TZOLXMLStaticName(u"property"), AKeep);
+        AWriter.Attribute(TZOLXMLStaticName(u"name"), AProp->Name());
+    };
     if (AProp->Kind() != TTypeKind::tkClass) {
         if (!FStoreAll && !TRTTI::IsPropertyStored(AObject, AProp)) return;
-        UnicodeString Text;
-        if (TRTTI::TryGetPropValueAsString(AObject, AProp, Text)) AddProperty(ANode, AProp->Name(), Text);
+        if (!TRTTI::TryGetPropValueAsString(AObject, AProp, FValueText)) return;
+        Begin();
+        AWriter.Attribute(TZOLXMLStaticName(u"value"), FValueText);
+        AWriter.End();
         return;
     }
     TObject* Value = AProp->GetObject(AObject);
     if (!Value) return;
     if (const TVOZSchemaClassAdapter* Adapter = SavingAdapter(Value)) {
         if (!FStoreAll && !Adapter->IsStored(Value)) return;
-        Adapter->Save(Value, AddProperty(ANode, AProp->Name()), this, APath + AProp->Name());
+        Begin();
+        Adapter->Save(Value, AWriter, this, FResources ? APath + AProp->Name() : UnicodeString());
+        AWriter.End();
         return;
     }
     if (auto* Component = dynamic_cast<TComponent*>(Value); Component && AProp->IsWritable()) {
         if (Component->Name().empty()) return;
-        AddProperty(ANode, AProp->Name(), UnicodeStringView(Component->Name()));
+        Begin();
+        AWriter.Attribute(TZOLXMLStaticName(u"value"), Component->Name());
+        AWriter.End();
         if (FStoreAll) AddLink(AObject, AProp->Name(), Component->Name());
         return;
     }
     if (TInterfacePtr<IVOZSchemaCustomStoring> Storing; Supports(Value, Storing)) {
-        if (FStoreAll || Storing->NeedsStoring()) Storing->Save(AddProperty(ANode, AProp->Name()), this);
+        if (!FStoreAll && !Storing->NeedsStoring()) return;
+        Begin();
+        Storing->Write(AWriter, this);
+        AWriter.End();
         return;
     }
-    TZOLXMLNode* Child = AddProperty(ANode, AProp->Name());
-    SaveProperties(Value, Child, APath + AProp->Name() + u".");
-    RemoveIfEmpty(Child, false);
+    Begin(TVOZSchemaWriter::TKeep::WithChildren);
+    SaveProperties(Value, AWriter, FResources ? APath + AProp->Name() + u"." : UnicodeString());
+    AWriter.End();
+}
+
+void TVOZSchema::SaveProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp,
+                              const UnicodeString& APath)
+{
+    TVOZSchemaNodeWriter Writer(ANode);
+    SaveProperty(AObject, Writer, AProp, APath);
 }
 
 // ---- References ----

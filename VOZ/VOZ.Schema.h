@@ -22,6 +22,7 @@
 
 class TPropInfo;
 class TVOZSchema;
+class TVOZSchemaWriter;
 class TVOZSkinResources;
 class TZOLResourceTexture;
 class TZOLXMLNode;
@@ -31,12 +32,14 @@ RTL_DECLARE_EXCEPTION(EVOZSchemaError, EVOZException);
 
 // ---- Interfaces ----
 
-// The object reads and writes its whole element itself.
+// The object reads and writes its whole element itself. The schema saves through Write, which by default
+// hands Save the node of the element (one made aside when the writer writes text).
 struct IVOZSchemaStoring : public IInterface
 {
     RTL_INTERFACE(IVOZSchemaStoring, IInterface, "{4F0C6B4E-2E55-4F2B-9F43-4C1D52A7B0E1}")
     virtual void Load(TZOLXMLNode* ANode, TVOZSchema* ASchema) = 0;
     virtual void Save(TZOLXMLNode* ANode, TVOZSchema* ASchema) = 0;
+    virtual void Write(TVOZSchemaWriter& AWriter, TVOZSchema* ASchema);
 };
 
 // As IVOZSchemaStoring, and it can tell that it has nothing to store.
@@ -68,6 +71,8 @@ struct IVOZAnnotations : public IInterface
     // A nil node empties the annotations.
     virtual void Load(TZOLXMLNode* ANode) = 0;
     virtual void Save(TZOLXMLNode* ANode) = 0;
+    // By default Save on the node of the element.
+    virtual void Write(TVOZSchemaWriter& AWriter);
     // "" for an absent name.
     [[nodiscard]] virtual UnicodeString GetValue(const UnicodeString& AName) = 0;
     // The text as an unsigned 32-bit number; 66051 (the no-colour value) when absent or not a number.
@@ -88,6 +93,7 @@ public:
 
     void Load(TZOLXMLNode* ANode) override;
     void Save(TZOLXMLNode* ANode) override;
+    void Write(TVOZSchemaWriter& AWriter) override;
     [[nodiscard]] UnicodeString GetValue(const UnicodeString& AName) override;
     [[nodiscard]] Integer GetValueAsInteger(const UnicodeString& AName) override;
     void SetValue(const UnicodeString& AName, const UnicodeString& AValue) override;
@@ -113,8 +119,9 @@ public:
     [[nodiscard]] virtual TClass GetClass() const = 0;
     [[nodiscard]] virtual bool IsStored(TObject* AObject) const;
     virtual void Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const;
-    // APath is the dotted property path of the value.
-    virtual void Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema,
+    // Writes the content of the value's property element (its "name" attribute is written). APath is the
+    // dotted property path of the value, which names its images; empty when the schema has no resources.
+    virtual void Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema* ASchema,
                       const UnicodeString& APath) const;
 };
 
@@ -128,7 +135,7 @@ public:
     [[nodiscard]] TClass GetClass() const override;
     [[nodiscard]] bool IsStored(TObject* AObject) const override;
     void Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const override;
-    void Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema,
+    void Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema* ASchema,
               const UnicodeString& APath) const override;
 };
 
@@ -139,7 +146,7 @@ public:
     [[nodiscard]] TClass GetClass() const override;
     [[nodiscard]] bool IsStored(TObject* AObject) const override;
     void Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const override;
-    void Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema,
+    void Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema* ASchema,
               const UnicodeString& APath) const override;
 };
 
@@ -151,7 +158,7 @@ class TVOZSchemaResourceAdapter : public TVOZSchemaClassAdapter
 public:
     [[nodiscard]] TClass GetClass() const override;
     void Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const override;
-    void Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema,
+    void Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema* ASchema,
               const UnicodeString& APath) const override;
     // Loads the children as properties when there are any.
     virtual void LoadValue(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const;
@@ -198,10 +205,10 @@ public:
     [[nodiscard]] TClass GetClass() const override;
     [[nodiscard]] bool IsStored(TObject* AObject) const override;
     void Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const override;
-    void Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema,
+    void Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema* ASchema,
               const UnicodeString& APath) const override;
     virtual void LoadOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const;
-    virtual void SaveOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const;
+    virtual void SaveOptions(TZOLResourceTexture* ATexture, TVOZSchemaWriter& AWriter) const;
 };
 
 // A skin texture's groups as attributes, each group only when assigned: "CoverFrame"; "MaskFrame" and
@@ -213,7 +220,7 @@ class TVOZSchemaTextureAdapter : public TVOZSchemaResourceTextureAdapter
 public:
     [[nodiscard]] TClass GetClass() const override;
     void LoadOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const override;
-    void SaveOptions(TZOLResourceTexture* ATexture, TZOLXMLNode* ANode) const override;
+    void SaveOptions(TZOLResourceTexture* ATexture, TVOZSchemaWriter& AWriter) const override;
 };
 
 // ---- The schema ----
@@ -239,14 +246,18 @@ public:
 
     // The object's name as its element gives it.
     [[nodiscard]] virtual UnicodeString ReadObjectName(TZOLXMLNode* ANode);
-    // Writes one published property of AObject into ANode.
-    virtual void SaveProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp,
+    // Writes one published property of AObject into the element begun last.
+    virtual void SaveProperty(TObject* AObject, TVOZSchemaWriter& AWriter, const TPropInfo* AProp,
                               const UnicodeString& APath);
+    void SaveProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp,
+                      const UnicodeString& APath);
 
-    // Objects and their properties
+    // Objects and their properties. Saving writes into the element begun last (the node given).
     void LoadObject(TObject* AObject, TZOLXMLNode* ANode);
+    void SaveObject(TObject* AObject, TVOZSchemaWriter& AWriter);
     void SaveObject(TObject* AObject, TZOLXMLNode* ANode);
     void LoadProperties(TObject* AObject, TZOLXMLNode* ANode);
+    void SaveProperties(TObject* AObject, TVOZSchemaWriter& AWriter, const UnicodeString& APath);
     void SaveProperties(TObject* AObject, TZOLXMLNode* ANode, const UnicodeString& APath);
 
     // References. An empty name records nothing. ResolveLinks sets the properties from the last record to
@@ -303,4 +314,6 @@ private:
     Integer FAdapterGeneration = -1;
     std::vector<TLink> FLinks;
     bool FStoreAll = false;
+    // The text of the value saved last, kept for its memory.
+    UnicodeString FValueText;
 };

@@ -7,6 +7,7 @@
 #include "VOZ.Layout.h"
 #include "VOZ.Manager.h"
 #include "VOZ.Scenes.h"
+#include "VOZ.Schema.Writer.h"
 #include "VOZ.Script.h"
 #include "VOZ.Skins.Theme.h"
 
@@ -798,10 +799,10 @@ void TVOZScriptSchemaAdapter::Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSch
     static_cast<TVOZScript*>(AObject)->Load(ANode, ASchema);
 }
 
-void TVOZScriptSchemaAdapter::Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema,
+void TVOZScriptSchemaAdapter::Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema* ASchema,
                                    const UnicodeString&) const
 {
-    static_cast<TVOZScript*>(AObject)->Save(ANode, ASchema);
+    AWriter.SaveNode([&](TZOLXMLNode* ANode) { static_cast<TVOZScript*>(AObject)->Save(ANode, ASchema); });
 }
 
 namespace {

@@ -180,6 +180,6 @@ public:
     [[nodiscard]] TClass GetClass() const override;
     [[nodiscard]] bool IsStored(TObject* AObject) const override;
     void Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const override;
-    void Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema,
+    void Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema* ASchema,
               const UnicodeString& APath) const override;
 };

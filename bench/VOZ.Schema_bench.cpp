@@ -16,10 +16,16 @@
 #include <pugixml.hpp>
 
 #include <chrono>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
 namespace {
+
+// The heap keeps what is freed (no block is mapped on its own, the heap is never trimmed), as in a
+// program that saves and loads all day: each row then measures its work, not the first touch of fresh
+// pages, for both sides alike.
+const bool HeapKept = (mallopt(M_MMAP_THRESHOLD, 32 << 20), mallopt(M_TRIM_THRESHOLD, 1 << 30), true);
 
 std::unique_ptr<TVOZTestForm> MakeForm(Integer AControlCount)
 {

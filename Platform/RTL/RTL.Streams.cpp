@@ -223,8 +223,8 @@ Int64 TMemoryStream::Write(const void* Buffer, Int64 Count)
     Int64 End = Start + Count;
     Int64 Size = GetSize();
     if (End > Size) {
-        // Growing by a quarter at least keeps byte-by-byte writing linear.
-        if (End > FCapacity) SetCapacity(std::max(End, FCapacity + FCapacity / 4));
+        // Doubling keeps writing linear and copies what was written about once in all.
+        if (End > FCapacity) SetCapacity(std::max(End, FCapacity * 2));
         if (Start > Size) std::memset(static_cast<Byte*>(Memory()) + Size, 0, size_t(Start - Size));
         SetPointer(Memory(), End);
     }

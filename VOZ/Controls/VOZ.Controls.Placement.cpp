@@ -1,6 +1,7 @@
 // Place info, its schema form and the placement arithmetic.
 
 #include "VOZ.Controls.h"
+#include "VOZ.Schema.Writer.h"
 
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.Utils.DPIAware.h"
@@ -114,16 +115,16 @@ void TVOZPlaceInfoSchemaAdapter::Load(TObject* AObject, TZOLXMLNode* ANode, TVOZ
     });
 }
 
-void TVOZPlaceInfoSchemaAdapter::Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema*,
+void TVOZPlaceInfoSchemaAdapter::Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema*,
                                       const UnicodeString&) const
 {
     const auto* Info = static_cast<TVOZPlaceInfo*>(AObject);
     const TAnchors A = Info->Anchors();
     const TRect Anchors(A.Contains(TAnchorKind::akLeft), A.Contains(TAnchorKind::akTop),
                         A.Contains(TAnchorKind::akRight), A.Contains(TAnchorKind::akBottom));
-    ANode->Attributes()->SetValue(u"anchors", zoRectToString(Anchors));
-    ANode->Attributes()->SetValue(u"margins", zoRectToString(Info->Margins()->Value()));
-    ANode->Attributes()->SetValueAsSize(u"Size", Info->Size()->Value());
+    AWriter.AttributeRect(u"anchors", Anchors);
+    AWriter.AttributeRect(u"margins", Info->Margins()->Value());
+    AWriter.AttributeSize(u"Size", Info->Size()->Value());
 }
 
 // ---- TVOZPlaceHelper ----

@@ -87,7 +87,7 @@ class TVOZPlaceInfoSchemaAdapter final : public TVOZSchemaClassAdapter
 public:
     [[nodiscard]] TClass GetClass() const override;
     void Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const override;
-    void Save(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema,
+    void Save(TObject* AObject, TVOZSchemaWriter& AWriter, TVOZSchema* ASchema,
               const UnicodeString& APath) const override;
 };
 

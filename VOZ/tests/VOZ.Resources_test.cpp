@@ -1,5 +1,6 @@
 #include "VOZ.Resources.h"
 
+#include "VOZ.Schema.Writer.h"
 #include "VOZ.Schema.h"
 #include "VOZResourcesTestSupport.h"
 
@@ -323,7 +324,8 @@ TEST_F(SkinFontsAndTextures, SchemaAttributesAreWrittenForAssignedGroupsOnly)
         const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
         TZOLXMLNode* Node = Document->Add(u"texture");
         const TVOZSchemaClassAdapter* Adapter = TVOZSchema::FindClassAdapter(Texture.get());
-        Adapter->Save(Texture.get(), Node, Schema.get(), u"T");
+        TVOZSchemaNodeWriter Writer(Node);
+        Adapter->Save(Texture.get(), Writer, Schema.get(), u"T");
         std::vector<UnicodeString> Written;
         for (Integer I = 0; I < Node->Attributes()->Count(); ++I)
             if (UnicodeString(Node->Attributes()->Items(I)->Name) != u"link")

@@ -1,5 +1,6 @@
 #include "VOZSchemaTestClasses.h"
 
+#include "VOZ.Schema.Writer.h"
 #include "ZOL.FileFormats.XML.h"
 #include "ZOL.UI.Resources.h"
 #include "ZOL.Utils.RTTI.h"
@@ -105,15 +106,22 @@ void FillTestControl(TVOZTestControl* AControl, Integer ASeed)
 
 void TVOZTestForm::Save(TZOLXMLNode* ANode, TVOZSchema* ASchema)
 {
-    TZOLXMLNode* Properties = ANode->Add(u"properties");
-    ASchema->SaveProperties(this, Properties, {});
-    TVOZSchema::RemoveIfEmpty(Properties, true);
+    TVOZSchemaNodeWriter Writer(ANode);
+    Write(Writer, ASchema);
+}
+
+void TVOZTestForm::Write(TVOZSchemaWriter& AWriter, TVOZSchema* ASchema)
+{
+    AWriter.Begin(u"properties", TVOZSchemaWriter::TKeep::WithContent);
+    ASchema->SaveProperties(this, AWriter, {});
+    AWriter.End();
     for (Integer I = 0; I < ComponentCount(); ++I) {
         TComponent* Child = Components(I);
-        TZOLXMLNode* Node = ANode->Add(u"control");
-        Node->Attributes()->SetValue(u"class", TVOZSchema::GetClassShortName(Child->ClassType()));
-        Node->Attributes()->SetValue(u"name", Child->Name());
-        ASchema->SaveObject(Child, Node);
+        AWriter.Begin(u"control");
+        AWriter.Attribute(u"class", TVOZSchema::GetClassShortName(Child->ClassType()));
+        AWriter.Attribute(u"name", Child->Name());
+        ASchema->SaveObject(Child, AWriter);
+        AWriter.End();
     }
 }
 
@@ -142,6 +150,18 @@ TVOZTestForm* TVOZTestForm::LoadForm(TZOLXMLNode* ANode, TVOZSkinResources* ARes
 }
 
 std::string TVOZTestForm::SaveToText(TVOZSkinResources* AResources)
+{
+    const std::unique_ptr<TVOZSchema> Schema(TVOZSchema::Create(AResources));
+    const std::unique_ptr<TMemoryStream> Stream(TMemoryStream::Create());
+    TVOZSchemaTextWriter Writer(Stream.get(), TZOLXMLDocumentSettings::Default());
+    Writer.Begin(u"skin");
+    Schema->SaveObject(this, Writer);
+    Writer.End();
+    Writer.Finish();
+    return std::string(static_cast<const char*>(Stream->Memory()), size_t(Stream->GetSize()));
+}
+
+std::string TVOZTestForm::SaveToDocumentText(TVOZSkinResources* AResources)
 {
     const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
     const std::unique_ptr<TVOZSchema> Schema(TVOZSchema::Create(AResources));

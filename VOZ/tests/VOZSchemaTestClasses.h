@@ -78,12 +78,15 @@ public:
 
     void Load(TZOLXMLNode* ANode, TVOZSchema* ASchema) override;
     void Save(TZOLXMLNode* ANode, TVOZSchema* ASchema) override;
+    void Write(TVOZSchemaWriter& AWriter, TVOZSchema* ASchema) override;
     [[nodiscard]] bool NeedsStoring() override { return true; }
 
     // Loads ANode into a new form, resolving the references among its controls.
     [[nodiscard]] static TVOZTestForm* LoadForm(TZOLXMLNode* ANode, TVOZSkinResources* AResources);
-    // The form as the UTF-8 text of a document with the root "skin".
+    // The form as the UTF-8 text of a document with the root "skin", written as it is saved.
     [[nodiscard]] std::string SaveToText(TVOZSkinResources* AResources);
+    // The same through a document built first.
+    [[nodiscard]] std::string SaveToDocumentText(TVOZSkinResources* AResources);
     // Parses AText and loads its root.
     [[nodiscard]] static TVOZTestForm* LoadFromText(const std::string& AText, TVOZSkinResources* AResources);
 

@@ -168,14 +168,17 @@ void TZOLXMLDocument::SaveToFile(const UnicodeString& AFileName, const TZOLXMLDo
 // ---- TZOLTextXMLBuilder ----
 
 TZOLTextXMLBuilder::TZOLTextXMLBuilder(TStream* AStream, TZOLXMLDocumentSettings ASettings)
-    : TZOLXMLBuilder(AStream, ASettings)
+    : TZOLXMLBuilder(AStream, ASettings), FWriter(CreateWriter(AStream, ASettings))
+{}
+
+TZOLXMLRawWriter* TZOLTextXMLBuilder::CreateWriter(TStream* AStream, TZOLXMLDocumentSettings ASettings)
 {
     TZOLXMLWriterSettings Settings = TZOLXMLWriterSettings::Default();
     Settings.CheckCharacters = false;
     Settings.CheckWellFormed = false;
     Settings.NewLineOnAttributes = ASettings.NewLineOnAttributes;
     Settings.Indent = ASettings.Indent;
-    FWriter.reset(TZOLXMLRawWriter::Create(AStream, Settings));
+    return TZOLXMLRawWriter::Create(AStream, Settings);
 }
 
 TZOLTextXMLBuilder::~TZOLTextXMLBuilder() = default;

@@ -251,12 +251,14 @@ void TZOLXMLRawWriter::WriteStartElement(UnicodeStringView APrefix, UnicodeStrin
         Advance(TToken::StartElement);
         if (FElements.empty() ? !FOmitXmlDeclaration : FIndent) WriteIndent();
     }
-    ++FIndentLevel;
     PutChar(u'<');
     WriteQualifiedName(APrefix, ALocalName);
     // The names of the open elements follow each other in one buffer.
     FElements.push_back({Integer(FElementNames.size()), Integer(APrefix.size()), Integer(ALocalName.size())});
     FElementNames.append(APrefix).append(ALocalName);
+    // Apart from the buffer position: a step of both at once reads them in one load just after the
+    // position was stored, which stalls.
+    ++FIndentLevel;
 }
 
 void TZOLXMLRawWriter::WriteEndElement()

@@ -510,6 +510,8 @@ public:
 
     // Flushes at the end, so that an error of the stream reaches the caller.
     void Build(TZOLXMLDocument* ADocument) override;
+    // A raw writer on AStream as the builder writes with; the caller owns it.
+    [[nodiscard]] static TZOLXMLRawWriter* CreateWriter(TStream* AStream, TZOLXMLDocumentSettings ASettings);
 
 private:
     // Held by its own class, so that every call of the walk goes straight to it.
