@@ -7,9 +7,7 @@
 #include "ZOL.Utils.Shell.h"
 #include "ZOL.Utils.Strings.h"
 
-#include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <memory>
 #include <random>
 
@@ -52,13 +50,20 @@ bool IntegerArgument(TObject* AContext, const TZOLExpressionElements& AParams, I
 // IntToStr(AValue) + AUnit (a short word) in one string.
 UnicodeString WithUnit(Int64 AValue, UnicodeStringView AUnit)
 {
-    char Digits[20];
-    const char* DigitsEnd = std::to_chars(Digits, Digits + sizeof(Digits), AValue).ptr;
-    Char Text[40];
-    assert(AUnit.size() <= std::size(Text) - sizeof(Digits));
-    Char* End = std::copy(static_cast<const char*>(Digits), DigitsEnd, Text);
-    End = std::copy(AUnit.begin(), AUnit.end(), End);
-    return UnicodeString(Text, size_t(End - Text));
+    // The digits end where the unit begins.
+    constexpr size_t UnitStart = 20;
+    Char Text[UnitStart + 16];
+    assert(AUnit.size() <= std::size(Text) - UnitStart);
+    Char* Start = Text + UnitStart;
+    UInt64 Magnitude = AValue < 0 ? UInt64(0) - UInt64(AValue) : UInt64(AValue);
+    do {
+        *--Start = Char(u'0' + Magnitude % 10);
+        Magnitude /= 10;
+    } while (Magnitude != 0);
+    if (AValue < 0) *--Start = u'-';
+    for (size_t I = 0; I < AUnit.size(); ++I)
+        Text[UnitStart + I] = AUnit[I];
+    return UnicodeString(Start, Text + UnitStart + AUnit.size());
 }
 
 UnicodeString TextArgument(TObject* AContext, const TZOLExpressionElements& AParams)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -195,6 +196,28 @@ TEST_F(TFileInfoFormatStringTest, ValuesReadableAndRaw)
               u"Rock; Pop|A; B|3|12|3|22 kHz|0 kbps|5:20|Joint Stereo|32 bit float|0|3.00 MB");
     FContext->Options.Exclude(fsoReadableValues);
     EXPECT_EQ(Render(Template), u"Rock;Pop|A;B|3|12|3|22 kHz|0 kbps|320000|2|32 bit float|0|3145728");
+}
+
+TEST_F(TFileInfoFormatStringTest, RatesWithTheirUnits)
+{
+    const struct
+    {
+        Integer Bitrate;
+        Cardinal SampleRate;
+        UnicodeStringView Expected;
+    } Cases[] = {
+        {0, 0, u"0 kbps|0 kHz"},
+        {7, 999, u"7 kbps|0 kHz"},
+        {320, 44100, u"320 kbps|44 kHz"},
+        {-1, 1000, u"-1 kbps|1 kHz"},
+        {INT32_MAX, UINT32_MAX, u"2147483647 kbps|4294967 kHz"},
+        {INT32_MIN, 192000, u"-2147483648 kbps|192 kHz"},
+    };
+    for (const auto& C : Cases) {
+        FInfo->StreamInfo.Bitrate = C.Bitrate;
+        FInfo->StreamInfo.SampleRate = C.SampleRate;
+        EXPECT_EQ(Render(u"%Bitrate|%SampleRate"), C.Expected) << C.Bitrate;
+    }
 }
 
 TEST_F(TFileInfoFormatStringTest, Durations)
