@@ -133,6 +133,7 @@ void TVOZBindingProvider::RegisterClient(IVOZBindingClient* AClient)
 {
     if (!FClients) FClients = std::make_unique<std::vector<TInterfacePtr<IVOZBindingClient>>>();
     FClients->emplace_back(AClient);
+    ++FClientsVersion;
     ClientsChanged();
 }
 
@@ -144,6 +145,7 @@ void TVOZBindingProvider::UnregisterClient(IVOZBindingClient* AClient)
     if (Found == FClients->end()) return;
     FClients->erase(Found);
     if (FClients->empty()) FClients.reset();
+    ++FClientsVersion;
     ClientsChanged();
 }
 

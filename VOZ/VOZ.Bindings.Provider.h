@@ -41,6 +41,13 @@ public:
     [[nodiscard]] TComponent* Owner() const noexcept { return FOwner; }
     [[nodiscard]] Integer ClientCount() const noexcept { return FClients ? Integer(FClients->size()) : 0; }
     [[nodiscard]] bool HasClients() const noexcept { return FClients != nullptr; }
+    // The only client, or nil while there are none or several.
+    [[nodiscard]] IVOZBindingClient* SingleClient() const noexcept
+    {
+        return FClients && FClients->size() == 1 ? FClients->front().get() : nullptr;
+    }
+    // Grows with every registration and removal of a client, so that what was found about them may be kept.
+    [[nodiscard]] Cardinal ClientsVersion() const noexcept { return FClientsVersion; }
 
     // IVOZBindingProvider
     void EnumClients(const TVOZBindingClientEnumProc& AProc) override;
@@ -75,6 +82,7 @@ private:
 
     TComponent* FOwner;
     std::unique_ptr<std::vector<TInterfacePtr<IVOZBindingClient>>> FClients;
+    Cardinal FClientsVersion = 0;
     // Sorted by name ignoring ASCII case.
     std::vector<TService> FServices;
 };

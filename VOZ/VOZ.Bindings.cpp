@@ -276,6 +276,7 @@ void TVOZBindingLink::Removing(TObject* AObject)
 
 void TVOZBindingLink::LinkChanged()
 {
+    ++FOwner->FLinksVersion;
     FOwner->LinksChanged();
 }
 
@@ -769,6 +770,7 @@ void TVOZBindings::ApplyProperty(const TPinInfo& APin, TVOZBindingLink* ALink)
 void TVOZBindings::AddPin(TPinInfo APin)
 {
     auto Pin = std::make_unique<TPinInfo>(std::move(APin));
+    ++FPinsVersion;
     const auto Existing = std::find_if(FPins.begin(), FPins.end(),
                                        [&](const TPinInfo* AItem) { return SamePin(AItem->Name, Pin->Name); });
     if (Existing == FPins.end()) {
@@ -842,6 +844,7 @@ void TVOZBindings::UnregisterPin(const UnicodeString& AName)
 {
     std::erase_if(FPins, [&](TPinInfo* APin) {
         if (!SamePin(APin->Name, AName)) return false;
+        ++FPinsVersion;
         RetirePin(APin);
         return true;
     });

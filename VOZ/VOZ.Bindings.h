@@ -363,6 +363,13 @@ public:
     // The value of the source pin's integer service (APinName for an empty source pin); the service of a
     // stable source is kept once found.
     bool ReadInteger(const UnicodeString& APinName, Integer& AValue) const;
+    // ReadInteger once a service is kept; false while none is.
+    bool ReadKeptInteger(Integer& AValue) const
+    {
+        if (!FKeptInteger) return false;
+        AValue = FKeptInteger->GetValue();
+        return true;
+    }
 
     // Interfaces
     void Changed(const UnicodeString& AName) override;
@@ -427,7 +434,8 @@ public:
 
     // Links (pin names ignore ASCII case)
     bool FindLink(const UnicodeString& APinName, TVOZBindingLink*& ALink) const;
-    // Grows with every change of the list or of a link's target pin, so that a link found may be kept.
+    // Grows with every change of the list or of a link (its source, pins, expression or format), so that
+    // what was found about the links may be kept.
     [[nodiscard]] Cardinal LinksVersion() const noexcept { return FLinksVersion; }
     [[nodiscard]] bool HasLink(const UnicodeString& APinName) const;
     TVOZBindingLink* AddLink();
@@ -518,6 +526,8 @@ public:
     // class" or "Handler for the %s was not registered".
     void RegisterPropertyPin(const UnicodeString& AName, const UnicodeString& APropertyName, Cardinal AFlags);
     void UnregisterPin(const UnicodeString& AName);
+    // Grows with every registration and removal of a pin.
+    [[nodiscard]] Cardinal PinsVersion() const noexcept { return FPinsVersion; }
 
     void Load(TZOLXMLNode* ANode, TVOZSchema* ASchema) override { TVOZCustomBindings::Load(ANode, ASchema); }
     void Save(TZOLXMLNode* ANode, TVOZSchema* ASchema) override { TVOZCustomBindings::Save(ANode, ASchema); }
@@ -547,6 +557,7 @@ private:
     void ApplyProperty(const TPinInfo& APin, TVOZBindingLink* ALink);
 
     std::vector<TPinInfo*> FPins;
+    Cardinal FPinsVersion = 0;
 };
 
 // ---- Clients ----

@@ -2,7 +2,9 @@
 
 #include "OVIX.Core.h"
 
+#include "ZOL.Expressions.Math.h"
 #include "ZOL.FileFormats.Ini.h"
+#include "ZOL.Parsers.h"
 #include "ZOL.Timers.h"
 
 #include "RTL.Properties.h"
@@ -104,6 +106,16 @@ public:
     template <Integer N> Variant Text(TObject* AContext, const TZOLExpressionElements&) const
     {
         return ReadText<N>(AContext);
+    }
+
+    // The input whose integer AProc reads, 0 for any other procedure.
+    static Integer InputOf(const TZOLExpressionFunctionProc& AProc)
+    {
+        Integer Found = 0;
+        ForEach([&](Integer AIndex, TZOLExpressionFunctionProc AValue, TZOLExpressionFunctionProc) {
+            if (AValue == AProc) Found = AIndex;
+        });
+        return Found;
     }
 
     template <class F> static void ForEach(F&& AProc)
@@ -215,7 +227,8 @@ const UnicodeString& TVOZCustomOperatorProvider::ValuePinName(Integer AIndex)
     return Names[size_t(AIndex - 1)];
 }
 
-Integer TVOZCustomOperatorProvider::InputValue(Integer AIndex)
+// Out of line, so that the usual case of InputValue stays small where it is inlined.
+[[gnu::noinline]] Integer TVOZCustomOperatorProvider::PullInput(Integer AIndex)
 {
     TInput& Input = FInputs[size_t(AIndex - 1)];
     const UnicodeString& Pin = ValuePinName(AIndex);
@@ -226,6 +239,119 @@ Integer TVOZCustomOperatorProvider::InputValue(Integer AIndex)
     }
     Integer Value;
     return Input.Found && Links->PullInteger(Input.Link, Pin, Variant(), Value) ? Value : 0;
+}
+
+// ---- TVOZOperatorIntegerProgram ----
+
+bool TVOZOperatorIntegerProgram::Build(const TZOLExpression& AExpression)
+{
+    Clear();
+    // Another expression class may evaluate otherwise than its tree.
+    if (AExpression.ClassType() == TZOLExpression::StaticClass() && AExpression.Root() &&
+        Add(*AExpression.Root(), 0))
+        return true;
+    Clear();
+    return false;
+}
+
+bool TVOZOperatorIntegerProgram::IsLeaf(const TZOLExpressionElement& AElement, TStep& AStep)
+{
+    if (const Variant* Constant = AElement.ConstantValue()) {
+        if (VarType(*Constant) != varInteger) return false;
+        AStep.Source = TSource::Constant;
+        AStep.Operand = Constant->AsInteger();
+        return true;
+    }
+    // A variable that reads an input: a call of its procedure without arguments.
+    if (AElement.ClassType() != TZOLMathFunctionElement::StaticClass()) return false;
+    const auto& Function = static_cast<const TZOLMathFunctionElement&>(AElement);
+    if (Function.IsReal() || Function.Operation() || Function.Params().Count() != 0) return false;
+    AStep.Source = TSource::Input;
+    AStep.Operand = TValueReaders::InputOf(Function.Info()->Proc);
+    return AStep.Operand != 0;
+}
+
+bool TVOZOperatorIntegerProgram::Add(const TZOLExpressionElement& AElement, Integer ASaved)
+{
+    if (ASaved > MaxStack) return false;
+    if (TStep Step{TOp::Push, TSource::Constant}; IsLeaf(AElement, Step)) {
+        FSteps.push_back(Step);
+        return true;
+    }
+    // An operation on variants: the arithmetic of two Real operands would run on Doubles.
+    if (AElement.ClassType() != TZOLMathOperatorElement::StaticClass() || AElement.IsReal()) return false;
+    const auto& Operator = static_cast<const TZOLMathOperatorElement&>(AElement);
+    const TZOLExpressionElements& Params = Operator.Params();
+    if (Params.Count() != 2 || (Params.Items(0)->IsReal() && Params.Items(1)->IsReal())) return false;
+    TStep Step{TOp::Push, TSource::Saved};
+    switch (Operator.Operation().Code) {
+    case TZOLMathOperation::TCode::Add:
+        Step.Op = TOp::Add;
+        break;
+    case TZOLMathOperation::TCode::Subtract:
+        Step.Op = TOp::Subtract;
+        break;
+    case TZOLMathOperation::TCode::Multiply:
+        Step.Op = TOp::Multiply;
+        break;
+    default:
+        return false;
+    }
+    if (!Add(*Params.Items(0), ASaved)) return false;
+    if (!IsLeaf(*Params.Items(1), Step)) {
+        Step.Source = TSource::Saved;
+        if (!Add(*Params.Items(1), ASaved + 1)) return false;
+    }
+    FSteps.push_back(Step);
+    return true;
+}
+
+Int64 TVOZOperatorIntegerProgram::RunSteps(TVOZCustomOperatorProvider& AOperator) const
+{
+    Int64 Saved[MaxStack];
+    Integer Count = 0;
+    const TStep* Step = FSteps.data();
+    const TStep* const End = Step + FSteps.size();
+    Int64 Top = Value(*Step, AOperator);
+    while (++Step != End) {
+        if (Step->Op == TOp::Push) {
+            Saved[Count++] = Top;
+            Top = Value(*Step, AOperator);
+            continue;
+        }
+        const bool FromSaved = Step->Source == TSource::Saved;
+        const Int64 Left = FromSaved ? Saved[--Count] : Top;
+        const Int64 Right = FromSaved ? Top : Value(*Step, AOperator);
+        Top = Apply(Step->Op, Left, Right);
+        if (Top != Integer(Top)) [[unlikely]]
+            return RunVariants(AOperator, Saved, Count, Top, Step + 1);
+    }
+    return Top;
+}
+
+Int64 TVOZOperatorIntegerProgram::RunVariants(TVOZCustomOperatorProvider& AOperator, const Int64* ASaved,
+                                              Integer ACount, Int64 ATop, const TStep* ANext) const
+{
+    // The values saved fit 32 bits; the variants hold the one on top, which does not, as an Int64.
+    std::array<Variant, MaxStack> Saved;
+    for (Integer I = 0; I < ACount; ++I)
+        Saved[size_t(I)] = Integer(ASaved[I]);
+    size_t Count = size_t(ACount);
+    Variant Top = ATop;
+    for (const TStep* Step = ANext; Step != FSteps.data() + FSteps.size(); ++Step) {
+        if (Step->Op == TOp::Push) {
+            Saved[Count++] = std::move(Top);
+            Top = Value(*Step, AOperator);
+            continue;
+        }
+        if (Step->Source == TSource::Saved) {
+            const Variant Left = std::move(Saved[--Count]);
+            Top = Apply(Step->Op, Left, Top);
+        } else
+            Top = Apply(Step->Op, Top, Variant(Value(*Step, AOperator)));
+    }
+    FLarge = std::move(Top);
+    return std::numeric_limits<Int64>::min();
 }
 
 // ---- TVOZOperatorProviderCustomCommutator ----
@@ -242,18 +368,29 @@ void TVOZOperatorProviderCustomCommutator::RegisterPins()
 {
     for (Integer I = 1; I <= ValueCount; ++I)
         Bindings()->RegisterPin(ValuePinName(I), TVOZBindings::TChangeHandler([this] { Recalculate(); }), 0);
+    FValuePinsVersion = Bindings()->PinsVersion();
+    FValuePinsRegistered = true;
 }
 
 void TVOZOperatorProviderCustomCommutator::SetExpression(const UnicodeString& AValue)
 {
     if (AValue == FExpression) return;
+    FProgram.Clear();
     FCompiled.reset();
     FExpression = AValue;
-    if (!FExpression.empty()) FCompiled.reset(GetExpressionFactory()->Compile(FExpression, true));
+    if (FExpression.empty()) return;
+    FCompiled.reset(GetExpressionFactory()->Compile(FExpression, true));
+    FProgram.Build(*FCompiled);
 }
 
 void TVOZOperatorProviderCustomCommutator::Recalculate()
 {
+    if (!FProgram.IsEmpty()) {
+        const Int64 Number = FProgram.Run(*this);
+        if (Number == Integer(Number)) [[likely]]
+            return SetIntegerResult(Integer(Number));
+        return SetResult(FProgram.TakeLarge());
+    }
     Variant Value;
     if (FCompiled)
         Value = FCompiled->Evaluate(this);
@@ -276,14 +413,66 @@ void TVOZOperatorProviderCustomCommutator::SetResult(const Variant& AValue)
 {
     if (VarType(AValue) == VarType(FResult) && VarSameValue(AValue, FResult)) return;
     FResult = AValue;
-    Provider()->Changed(ResultPin());
+    ReportResult();
+}
+
+void TVOZOperatorProviderCustomCommutator::SetIntegerResult(Integer AValue)
+{
+    if (VarType(FResult) == varInteger && FResult.AsInteger() == AValue) return;
+    FResult = AValue;
+    ReportResult();
+}
+
+void TVOZOperatorProviderCustomCommutator::ReportResult()
+{
+    TVOZBindingProvider* Side = Provider();
+    const TVOZBindings* Bindings = FFollower.Bindings;
+    if (!FFollower.Found || FFollower.ClientsVersion != Side->ClientsVersion() ||
+        (Bindings && (FFollower.LinksVersion != Bindings->LinksVersion() ||
+                      FFollower.PinsVersion != Bindings->PinsVersion())))
+        FindFollower();
+    if (FFollower.Operator)
+        FFollower.Operator->Recalculate();
+    else
+        Side->Changed(ResultPin());
+}
+
+void TVOZOperatorProviderCustomCommutator::FindFollower()
+{
+    // What the client's report would come to: its links from "Result" name one value input, whose
+    // handler is Recalculate. Plain bindings count no references, so none is held meanwhile.
+    TVOZBindingProvider* Side = Provider();
+    FFollower = {};
+    FFollower.Found = true;
+    FFollower.ClientsVersion = Side->ClientsVersion();
+    auto* Bindings = dynamic_cast<TVOZBindings*>(Side->SingleClient());
+    if (!Bindings || Bindings->ClassType() != TVOZBindings::StaticClass()) return;
+    FFollower.Bindings = Bindings;
+    FFollower.LinksVersion = Bindings->LinksVersion();
+    FFollower.PinsVersion = Bindings->PinsVersion();
+    auto* Follower = dynamic_cast<TVOZOperatorProviderCustomCommutator*>(Bindings->Owner());
+    if (!Follower || Follower->Bindings() != Bindings || !Follower->FValuePinsRegistered ||
+        Follower->FValuePinsVersion != Bindings->PinsVersion())
+        return;
+    const TVOZBindingLink* Bound = nullptr;
+    for (Integer I = 0; I < Bindings->LinkCount(); ++I) {
+        const TVOZBindingLink* Link = Bindings->Links(I);
+        if (Link->Source() != this || !zoCompareTokens(Link->SourcePin(), ResultPin())) continue;
+        if (Bound) return;
+        Bound = Link;
+    }
+    if (!Bound) return;
+    for (Integer I = 1; I <= ValueCount; ++I)
+        if (zoCompareTokens(Bound->TargetPin(), ValuePinName(I))) {
+            FFollower.Operator = Follower;
+            return;
+        }
 }
 
 // ---- TVOZLogicalOperatorCommutator ----
 
-Integer TVOZLogicalOperatorCommutator::GetValue()
+Integer TVOZLogicalOperatorCommutator::TruncatedResult() const
 {
-    if (VarType(Result()) == varInteger) return Result().AsInteger();
     if (!VarIsNumeric(Result())) return 0;
     const double Value = std::trunc(Result().AsDouble());
     if (!(Value >= double(std::numeric_limits<Integer>::min()) && Value <= double(std::numeric_limits<Integer>::max())))

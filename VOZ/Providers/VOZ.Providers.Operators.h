@@ -17,6 +17,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TZOLTimer;
 
@@ -95,7 +97,16 @@ public:
     // "Value1".."Value9".
     [[nodiscard]] static const UnicodeString& ValuePinName(Integer AIndex);
     // The integer of input "Value<AIndex>", 0 when unbound; its link is kept while the links stay.
-    [[nodiscard]] Integer InputValue(Integer AIndex);
+    [[nodiscard]] Integer InputValue(Integer AIndex)
+    {
+        // What PullInteger gives for a kept service and no expression, the usual case, without its steps.
+        const TInput& Input = FInputs[size_t(AIndex - 1)];
+        Integer Value;
+        if (Input.Found && Input.Version == Bindings()->LinksVersion() && !Input.Link->CompiledExpression() &&
+            Input.Link->ReadKeptInteger(Value))
+            return Value;
+        return PullInput(AIndex);
+    }
 
 private:
     struct TInput
@@ -105,11 +116,90 @@ private:
         bool Found = false;
     };
 
+    [[nodiscard]] Integer PullInput(Integer AIndex);
+
     TInterfacePtr<TVOZBindingProvider> FProvider;
     std::array<TInput, 9> FInputs;
 };
 
 // ---- Commutators ----
+
+// A compiled expression made of inputs "Value1".."Value9" and integer constants under "+", "-" and "*",
+// flattened into postfix steps. It runs on integers while every value fits 32 bits, as the variants
+// compute such values, and on variants from the first that does not; so it gives what the expression
+// gives, of the same type, and raises what it raises, reading the inputs in the same order.
+class TVOZOperatorIntegerProgram
+{
+public:
+    // False, and an empty program, for any other expression.
+    bool Build(const TZOLExpression& AExpression);
+    void Clear() noexcept { FSteps.clear(); }
+    [[nodiscard]] bool IsEmpty() const noexcept { return FSteps.empty(); }
+    // The value while it fits 32 bits; any other number means that the value is the variant TakeLarge
+    // gives. Not for an empty program.
+    [[nodiscard]] Int64 Run(TVOZCustomOperatorProvider& AOperator) const
+    {
+        if (FSteps.size() != 2) return RunSteps(AOperator);
+        // One operation between two inputs or constants ("Value1 + 1"), the usual case.
+        const Int64 Left = Value(FSteps[0], AOperator);
+        const Int64 Top = Apply(FSteps[1].Op, Left, Int64(Value(FSteps[1], AOperator)));
+        return Top == Integer(Top) ? Top : RunVariants(AOperator, nullptr, 0, Top, FSteps.data() + 2);
+    }
+    [[nodiscard]] Variant TakeLarge() const { return std::exchange(FLarge, Variant()); }
+
+private:
+    static constexpr Integer MaxStack = 16;
+
+    // A push saves the value on top (but for the first step) and puts its own there; an operation
+    // computes the value on top with its own, or with the value saved last as its left operand.
+    enum class TOp : Byte
+    {
+        Push,
+        Add,
+        Subtract,
+        Multiply
+    };
+    enum class TSource : Byte
+    {
+        Input,
+        Constant,
+        Saved
+    };
+    struct TStep
+    {
+        TOp Op;
+        TSource Source;
+        // The input's number or the constant.
+        Integer Operand = 0;
+    };
+
+    // Steps leaving AElement's value on top, with ASaved values saved below.
+    bool Add(const TZOLExpressionElement& AElement, Integer ASaved);
+    [[nodiscard]] static bool IsLeaf(const TZOLExpressionElement& AElement, TStep& AStep);
+    // Multiply for any operation but Add and Subtract.
+    template <class T> [[nodiscard]] static T Apply(TOp AOp, const T& ALeft, const T& ARight)
+    {
+        switch (AOp) {
+        case TOp::Add:
+            return ALeft + ARight;
+        case TOp::Subtract:
+            return ALeft - ARight;
+        default:
+            return ALeft * ARight;
+        }
+    }
+    // A push's value, or an operation's right operand unless it is Saved.
+    [[nodiscard]] static Integer Value(const TStep& AStep, TVOZCustomOperatorProvider& AOperator)
+    {
+        return AStep.Source == TSource::Input ? AOperator.InputValue(AStep.Operand) : AStep.Operand;
+    }
+    [[nodiscard]] Int64 RunSteps(TVOZCustomOperatorProvider& AOperator) const;
+    [[nodiscard]] Int64 RunVariants(TVOZCustomOperatorProvider& AOperator, const Int64* ASaved, Integer ACount,
+                                    Int64 ATop, const TStep* ANext) const;
+
+    std::vector<TStep> FSteps;
+    mutable Variant FLarge;
+};
 
 // Output "Result" from Expression over the inputs "Value1".."Value9".
 class TVOZOperatorProviderCustomCommutator : public TVOZCustomOperatorProvider
@@ -134,9 +224,31 @@ protected:
     void SetResult(const Variant& AValue);
 
 private:
+    // A provider's single client that is the plain bindings of a commutator (Follower) with one link
+    // from "Result" into one of its value inputs: a report of "Result" is that commutator's Recalculate,
+    // which is run at once. Found again when the clients, the follower's links or its pins change.
+    struct TFollower
+    {
+        TVOZBindings* Bindings = nullptr;
+        TVOZOperatorProviderCustomCommutator* Operator = nullptr;
+        Cardinal ClientsVersion = 0;
+        Cardinal LinksVersion = 0;
+        Cardinal PinsVersion = 0;
+        bool Found = false;
+    };
+
+    void SetIntegerResult(Integer AValue);
+    void ReportResult();
+    void FindFollower();
+
     UnicodeString FExpression;
     std::unique_ptr<TZOLExpression> FCompiled;
+    TVOZOperatorIntegerProgram FProgram;
     Variant FResult;
+    TFollower FFollower;
+    // The pins version right after the value inputs were registered: while it holds, they are as registered.
+    Cardinal FValuePinsVersion = 0;
+    bool FValuePinsRegistered = false;
 };
 
 // Serves "Result" itself from construction on, so links keep the service.
@@ -150,7 +262,13 @@ public:
 
     [[nodiscard]] UnicodeString GetText() override { return VarToStr(Result()); }
     // A number truncated toward zero; 0 for anything else.
-    [[nodiscard]] Integer GetValue() override;
+    [[nodiscard]] Integer GetValue() override
+    {
+        return VarType(Result()) == varInteger ? Result().AsInteger() : TruncatedResult();
+    }
+
+private:
+    [[nodiscard]] Integer TruncatedResult() const;
 };
 
 // Selects the input "Value" + "Switch" (1 when unbound); Result holds the switch.

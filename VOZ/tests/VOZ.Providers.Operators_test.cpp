@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -236,6 +239,111 @@ TEST_F(Operators, ChainedCommutatorsFollowTheLinksBetweenThem)
     EXPECT_EQ(Chain->Source(), nullptr);
     EXPECT_EQ(Input(), -1);
     Release(First);
+}
+
+TEST_F(Operators, AChainFollowsItsLinksAsTheyChangeBetweenReports)
+{
+    // Only a commutator's own value inputs, linked once from "Result", are fed at once; anything else is
+    // told through its bindings as before.
+    using TOperator = std::unique_ptr<TVOZLogicalOperatorCommutator>;
+    TOperator First(TVOZLogicalOperatorCommutator::Create(nullptr));
+    TOperator Middle(TVOZLogicalOperatorCommutator::Create(nullptr));
+    TOperator Last(TVOZLogicalOperatorCommutator::Create(nullptr));
+    Link(First.get(), u"Value1");
+    First->SetExpression(u"Value1 + 1");
+    Middle->SetExpression(u"Value1 * 2");
+    Last->SetExpression(u"Value1 - 3");
+    Middle->Bindings()->AddLink(First.get(), u"Result", u"Value1");
+    TVOZBindingLink* Tail = Last->Bindings()->AddLink(Middle.get(), u"Result", u"Value1");
+    const auto Feed = [&](Integer AValue) {
+        Source->Set(u"Value1", AValue);
+        return Last->GetValue();
+    };
+    EXPECT_EQ(Feed(1), 1);
+    EXPECT_EQ(Feed(2), 3);
+
+    Tail->SetSource(First.get());
+    EXPECT_EQ(Last->GetValue(), 0) << "a new source refreshes";
+    EXPECT_EQ(Feed(5), 3) << "the first commutator feeds the last one now";
+
+    Tail->SetSource(Middle.get());
+    Tail->SetSourcePin(u"Missing");
+    EXPECT_EQ(Feed(6), -3) << "no report of the middle one reaches the last";
+    Tail->SetSourcePin(u"Result");
+    Last->SetExpression(u"Value2 + 100");
+    Tail->SetTargetPin(u"Value2");
+    EXPECT_EQ(Feed(7), 116);
+
+    // Two links from one pin: the bindings tell both pins.
+    Last->Bindings()->AddLink(Middle.get(), u"Result", u"Value1");
+    Last->SetExpression(u"Value1 + Value2");
+    EXPECT_EQ(Feed(8), 36);
+    Last->Bindings()->RemoveLink(Last->Bindings()->Links(1));
+
+    // A listener beside the last one: both are told.
+    const TInterfacePtr<TPinLog> Beside(TPinLog::Create());
+    Middle->RegisterClient(Beside.get());
+    Last->SetExpression(u"Value2 - 1");
+    EXPECT_EQ(Feed(9), 19);
+    EXPECT_EQ(Beside->Count(u"Result"), 1u);
+    Middle->UnregisterClient(Beside.get());
+
+    // A handler registered over the value input runs instead of the recalculation.
+    Integer Calls = 0;
+    Last->Bindings()->RegisterPin(u"Value2", TVOZBindings::TChangeHandler([&] { ++Calls; }), 0);
+    EXPECT_EQ(Feed(10), 19);
+    EXPECT_EQ(Calls, 1);
+    Last->Bindings()->UnregisterPin(u"Value2");
+
+    // The middle one freed: its follower's link loses its source, and the reports end before it.
+    Middle.reset();
+    EXPECT_EQ(Tail->Source(), nullptr);
+    EXPECT_EQ(Last->GetValue(), -1) << "the input without a source reads 0";
+    EXPECT_EQ(Feed(11), -1);
+    EXPECT_EQ(First->GetValue(), 12);
+}
+
+TEST_F(Operators, AnIntegerExpressionGivesWhatTheExpressionEngineGives)
+{
+    // Sums and products of inputs run on integers until a value leaves 32 bits; the engine's evaluation
+    // of the same text is the reference for the value, its type and the error.
+    std::unique_ptr<TVOZLogicalOperatorCommutator> Op(TVOZLogicalOperatorCommutator::Create(nullptr));
+    Link(Op.get(), u"Value1");
+    Link(Op.get(), u"Value2");
+    constexpr Integer Max = std::numeric_limits<Integer>::max();
+    constexpr Integer Min = std::numeric_limits<Integer>::min();
+    const std::pair<Integer, Integer> Inputs[] = {{1, 2}, {-7, 3}, {Max, 1}, {Min, 1}, {Min, -1}, {Max, Max}, {Min, Min}};
+    for (const char16_t* Text :
+         {u"Value1 + 1", u"1 - Value1", u"Value1", u"7", u"Value1 * Value2", u"Value1 + Value2 - Value1",
+          u"(Value1 + Value2) * (Value1 - Value2)", u"Value1 - (Value2 - (Value1 * 3))",
+          u"Value1 * Value2 * Value1 * Value2 * Value1", u"Value1 * 'a'", u"Value1 + 5 / 2",
+          u"Value1 + 65536 * 65536", u"Value1 / Value2 - 1", u"-Value1 + Value2", u"Value3 + Value1"}) {
+        Op->SetExpression(Text);
+        const std::unique_ptr<TZOLExpression> Reference(
+            TVOZProviderExpressionFactory::Instance()->Compile(Text, true));
+        for (const auto& [A, B] : Inputs) {
+            Source->Pin(u"Value1")->Value = A;
+            Source->Pin(u"Value2")->Value = B;
+            Variant Expected;
+            UnicodeString Error;
+            try {
+                Expected = Reference->Evaluate(Op.get());
+            } catch (const Exception& E) {
+                Error = E.Message();
+            }
+            UnicodeString Raised;
+            try {
+                Op->Recalculate();
+            } catch (const Exception& E) {
+                Raised = E.Message();
+            }
+            const std::string Case = UTF8Encode(Text) + " with " + std::to_string(A) + ", " + std::to_string(B);
+            EXPECT_EQ(Raised, Error) << Case;
+            if (!Error.empty()) continue;
+            EXPECT_EQ(VarType(Op->Result()), VarType(Expected)) << Case;
+            EXPECT_TRUE(VarSameValue(Op->Result(), Expected)) << Case;
+        }
+    }
 }
 
 TEST_F(Operators, MultiplexerSelectsTheSwitchedInput)
