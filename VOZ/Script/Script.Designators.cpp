@@ -4,6 +4,7 @@
 #include "Script.Compiler.h"
 #include "Script.Engine.h"
 #include "Script.Expressions.h"
+#include "Script.Statements.h"
 #include "Script.XML.h"
 
 #include <memory>
@@ -16,6 +17,7 @@ RTL_DEFINE_CLASS(TfsVariableDesignator);
 RTL_DEFINE_CLASS(TfsStringDesignator);
 RTL_DEFINE_CLASS(TfsArrayDesignator);
 RTL_DEFINE_CLASS(TfsMemberDesignator);
+RTL_DEFINE_CLASS(TfsCallDesignator);
 RTL_DEFINE_CLASS(TfsSetExpression);
 
 using enum TfsVarType;
@@ -23,54 +25,105 @@ using enum TfsDesignatorKind;
 
 namespace {
 
-// The locals of running script procedures, saved around recursive calls: a stack, since the calls nest.
+// A local of a running script procedure, saved around a recursive call; a string variable's characters
+// are saved as a string value.
 struct TSavedLocal
 {
-    TfsProcVariable::TLocal Local;
-    Variant Value;
+    TfsCustomVariable* Item;
     Int64 Size;
+    Variant Value;
 };
 
-std::vector<TSavedLocal> GSavedLocals;
+// The saved locals of all running calls: a stack, since the calls nest. The entries above the top hold
+// no strings or arrays.
+class TSavedStack
+{
+public:
+    // Room for ACount entries above the top.
+    [[nodiscard]] TSavedLocal* Room(size_t ACount)
+    {
+        if (FTop + ACount > FCapacity) Grow(FTop + ACount);
+        return FEntries.get() + FTop;
+    }
+    [[nodiscard]] TSavedLocal* At(size_t AIndex) const { return FEntries.get() + AIndex; }
+
+    size_t FTop = 0;
+
+private:
+    void Grow(size_t ANeeded)
+    {
+        const size_t Capacity = std::max<size_t>(ANeeded, 2 * FCapacity + 16);
+        auto Entries = std::make_unique<TSavedLocal[]>(Capacity);
+        std::move(FEntries.get(), FEntries.get() + FTop, Entries.get());
+        FEntries = std::move(Entries);
+        FCapacity = Capacity;
+    }
+
+    std::unique_ptr<TSavedLocal[]> FEntries;
+    size_t FCapacity = 0;
+};
+
+TSavedStack GSavedLocals;
 
 // The locals of a script procedure around a recursive call: restored when the call is over, however
-// it ends.
+// it ends, or earlier by Restore.
 class TSavedLocals
 {
 public:
     explicit TSavedLocals(TfsProcVariable* AProc)
     {
         if (!AProc || !AProc->FExecuting) return;
-        FBase = GSavedLocals.size();
-        for (const TfsProcVariable::TLocal& Local : AProc->Locals())
-            GSavedLocals.push_back(
-                {Local, Local.Text ? Variant(Local.Text->FStr) : Local.Item->FValue, Local.Item->FValueSize});
+        const TfsProcVariable::TLocals& Locals = AProc->Locals();
+        const size_t Count = Locals.Items.size();
+        TSavedLocal* Saved = GSavedLocals.Room(Count);
+        for (size_t I = 0; I < Count; ++I, ++Saved) {
+            TfsCustomVariable* Item = Locals.Items[I];
+            Saved->Item = Item;
+            Saved->Size = Item->FValueSize;
+            if (I < Locals.Texts)
+                Saved->Value = Item->FValue;
+            else
+                Saved->Value = Variant(static_cast<TfsStringVariable*>(Item)->FStr);
+        }
+        FBase = GSavedLocals.FTop;
+        FTexts = FBase + Locals.Texts;
+        GSavedLocals.FTop += Count;
     }
-    ~TSavedLocals()
+    ~TSavedLocals() { Restore(); }
+    TSavedLocals(const TSavedLocals&) = delete;
+    TSavedLocals& operator=(const TSavedLocals&) = delete;
+
+    void Restore()
     {
         if (FBase == None) return;
         // The values go back without casts or limits: they are what the locals held before.
-        const auto End = GSavedLocals.end();
-        for (auto Saved = GSavedLocals.begin() + std::ptrdiff_t(FBase); Saved != End; ++Saved) {
-            TfsCustomVariable* Item = Saved->Local.Item;
-            if (TfsStringVariable* Text = Saved->Local.Text) {
+        const size_t Top = GSavedLocals.FTop;
+        for (size_t I = FBase; I < Top; ++I) {
+            TSavedLocal* Saved = GSavedLocals.At(I);
+            TfsCustomVariable* Item = Saved->Item;
+            if (I < FTexts) {
+                Item->FValue = Saved->Value;
+            } else {
+                auto* Text = static_cast<TfsStringVariable*>(Item);
                 Text->BeforeWrite();
                 Text->FStr = Saved->Value.AsString();
-            } else
-                Item->FValue = std::move(Saved->Value);
+            }
+            // A number stays behind as it is; a string or an array is let go.
+            if (VarType(Saved->Value) >= varString) Saved->Value = Variant();
             if (Saved->Size != Item->FValueSize) {
                 TfsRunBudget::Grow(Saved->Size - Item->FValueSize, false);
                 Item->FValueSize = Saved->Size;
             }
         }
-        GSavedLocals.erase(GSavedLocals.begin() + std::ptrdiff_t(FBase), End);
+        GSavedLocals.FTop = FBase;
+        FBase = None;
     }
-    TSavedLocals(const TSavedLocals&) = delete;
-    TSavedLocals& operator=(const TSavedLocals&) = delete;
 
 private:
     static constexpr size_t None = size_t(-1);
     size_t FBase = None;
+    // The first entry of a string variable.
+    size_t FTexts = 0;
 };
 
 // Every step of a designator asks what its item is: the class record answers that by a walk over parent
@@ -96,49 +149,146 @@ template <class T> [[nodiscard]] T* ItemAs(TfsCustomVariable* AItem) noexcept
 class TArguments
 {
 public:
-    explicit TArguments(Integer ACount) : FCount(ACount)
+    explicit TArguments(Integer ACount)
     {
-        if (ACount > Few)
-            FMany.resize(size_t(ACount));
-        else
-            for (Integer I = 0; I < ACount; ++I)
-                new (&FFew[I]) Variant();
+        if (ACount > Few) FMany = std::make_unique<Variant[]>(size_t(ACount));
     }
     ~TArguments()
     {
-        if (FCount <= Few)
-            for (Integer I = 0; I < FCount; ++I)
+        if (!FMany)
+            for (Integer I = 0; I < FAdded; ++I)
                 FFew[I].~Variant();
     }
     TArguments(const TArguments&) = delete;
     TArguments& operator=(const TArguments&) = delete;
 
-    Variant& operator[](Integer AIndex) { return FCount > Few ? FMany[size_t(AIndex)] : FFew[AIndex]; }
+    // The next argument.
+    void Add(Variant&& AValue)
+    {
+        if (FMany)
+            FMany[size_t(FAdded)] = std::move(AValue);
+        else
+            new (&FFew[FAdded]) Variant(std::move(AValue));
+        ++FAdded;
+    }
+    Variant& operator[](Integer AIndex) { return FMany ? FMany[size_t(AIndex)] : FFew[AIndex]; }
 
 private:
     static constexpr Integer Few = 4;
-    Integer FCount;
-    // Constructed up to FCount when they are enough.
+    Integer FAdded = 0;
+    // Constructed up to FAdded when they are enough.
     union {
         Variant FFew[Few];
     };
-    std::vector<Variant> FMany;
+    std::unique_ptr<Variant[]> FMany;
 };
 
 } // namespace
 
-const std::vector<TfsProcVariable::TLocal>& TfsProcVariable::Locals()
+// ---- TfsProcVariable: calls ----
+
+const TfsProcVariable::TLocals& TfsProcVariable::Locals()
 {
-    if (FLocalsOf == FProgram->Count()) return FLocals;
-    FLocals.clear();
-    for (Integer I = 0; I < FProgram->Count(); ++I) {
-        auto* Item = dynamic_cast<TfsCustomVariable*>(FProgram->GetItem(I));
-        if (dynamic_cast<TfsVariable*>(Item) || dynamic_cast<TfsParamItem*>(Item))
-            FLocals.push_back({Item, dynamic_cast<TfsStringVariable*>(Item)});
-    }
-    FLocalsOf = FProgram->Count();
+    if (FLocalsOf != FProgram->Count()) FindLocals();
     return FLocals;
 }
+
+void TfsProcVariable::FindLocals()
+{
+    std::vector<TfsCustomVariable*> Texts;
+    FLocals.Items.clear();
+    for (Integer I = 0; I < FProgram->Count(); ++I) {
+        auto* Item = dynamic_cast<TfsCustomVariable*>(FProgram->GetItem(I));
+        if (dynamic_cast<TfsStringVariable*>(Item))
+            Texts.push_back(Item);
+        else if (dynamic_cast<TfsVariable*>(Item) || dynamic_cast<TfsParamItem*>(Item))
+            FLocals.Items.push_back(Item);
+    }
+    FLocals.Texts = FLocals.Items.size();
+    FLocals.Items.insert(FLocals.Items.end(), Texts.begin(), Texts.end());
+    FLocalsOf = FProgram->Count();
+}
+
+void TfsProcVariable::FindResultStart()
+{
+    FRefItem->SetValue(Unassigned());
+    // A plain variable casts Unassigned to the same value every call.
+    if (FRefItem->ClassType() == TfsVariable::StaticClass() && !FRefItem->FIsReadOnly)
+        FResultStart = FRefItem->FValue;
+}
+
+namespace {
+
+// A script procedure's run, the inside of its GetValue.
+inline Variant Run(TfsProcVariable* AProc)
+{
+    TfsRunBudget::EnterCall();
+    struct TRestore
+    {
+        TfsProcVariable* Proc;
+        bool Executing;
+        ~TRestore()
+        {
+            Proc->FProgram->FExitCalled = false;
+            Proc->FExecuting = Executing;
+            TfsRunBudget::LeaveCall();
+        }
+    } Restore{AProc, AProc->FExecuting};
+    AProc->FExecuting = true;
+    if (AProc->FIsFunc) AProc->StartResult();
+    AProc->FProgram->FExitCalled = false;
+    AProc->FProgram->FStatement->Execute();
+    return AProc->FIsFunc ? AProc->EndResult() : Null();
+}
+
+} // namespace
+
+Variant TfsProcVariable::GetValue()
+{
+    return Run(this);
+}
+
+namespace {
+
+void SetParam(TfsParamItem* AParam, const Variant& AValue)
+{
+    if (!AParam->FIsReadOnly) AParam->StoreValue(AValue);
+}
+
+// A call of a script procedure that takes no macro arguments, as a step of a designator.
+Variant CallProc(TfsProcVariable* AProc, const TfsDesignatorItem* AStep, bool ANeedResult)
+{
+    const Integer Params = std::min(AProc->Count(), AStep->Count());
+    // Up to two arguments by value, most calls, without a list of them.
+    if (Params <= 2 && (Params < 1 || !AProc->GetParam(0)->FIsVarParam) &&
+        (Params < 2 || !AProc->GetParam(1)->FIsVarParam)) {
+        const Variant First = Params > 0 ? AStep->GetItem(0)->GetValue() : Variant();
+        const Variant Second = Params > 1 ? AStep->GetItem(1)->GetValue() : Variant();
+        // Saved once the arguments are evaluated: an argument may write the caller's locals.
+        const TSavedLocals Saved(AProc);
+        if (Params > 0) SetParam(AProc->GetParam(0), First);
+        if (Params > 1) SetParam(AProc->GetParam(1), Second);
+        AProc->FNeedResult = ANeedResult;
+        return Run(AProc);
+    }
+    TArguments Arguments(Params);
+    for (Integer P = 0; P < Params; ++P)
+        Arguments.Add(AStep->GetItem(P)->GetValue());
+    TSavedLocals Saved(AProc);
+    for (Integer P = 0; P < Params; ++P)
+        SetParam(AProc->GetParam(P), Arguments[P]);
+    AProc->FNeedResult = ANeedResult;
+    Variant Result = Run(AProc);
+    // The values the var parameters went out with go to the caller's variables, which are back by then.
+    for (Integer P = 0; P < Params; ++P)
+        if (TfsParamItem* Param = AProc->GetParam(P); Param->FIsVarParam) Arguments[P] = Param->GetValue();
+    Saved.Restore();
+    for (Integer P = 0; P < Params; ++P)
+        if (AProc->GetParam(P)->FIsVarParam) AStep->GetItem(P)->SetValue(Arguments[P]);
+    return Result;
+}
+
+} // namespace
 
 void TfsDesignatorItem::FindKind() const
 {
@@ -194,6 +344,9 @@ void TfsDesignator::Finalize()
         FKind = dkMember;
         FRefItem = First;
         FRef2 = GetItem(1);
+    } else if (Count() == 1 && ItemAs<TfsProcVariable>(First) && !First->FIsMacro) {
+        FKind = dkCall;
+        FRefItem = First;
     }
 }
 
@@ -212,6 +365,9 @@ TfsDesignator* TfsDesignator::Specialized(TfsDesignator* ASource)
         break;
     case TfsDesignatorKind::dkMember:
         Result = TfsMemberDesignator::Create(ASource->FProgram);
+        break;
+    case TfsDesignatorKind::dkCall:
+        Result = TfsCallDesignator::Create(ASource->FProgram);
         break;
     default:
         return nullptr;
@@ -283,6 +439,11 @@ Variant TfsDesignator::Walk(bool AWrite, const Variant& AValue)
             Val = Ref->GetValue();
             continue;
         }
+        if (Kind == kProc && !Ref->FIsMacro && !(AWrite && IsLast)) {
+            Prev = Ref;
+            Val = CallProc(static_cast<TfsProcVariable*>(Ref), Step, !IsLast || FNeedResult);
+            continue;
+        }
         const TSavedLocals Saved(Kind == kProc ? static_cast<TfsProcVariable*>(Ref) : nullptr);
 
         const Integer Params = std::min(Ref->Count(), Step->Count());
@@ -291,7 +452,7 @@ Variant TfsDesignator::Walk(bool AWrite, const Variant& AValue)
             TfsCustomVariable* Argument = Step->GetItem(P);
             // Only a macro takes an expression's source, so other calls skip the cast.
             const auto* Expression = Ref->FIsMacro ? dynamic_cast<TfsExpression*>(Argument) : nullptr;
-            Arguments[P] = Expression ? Variant(Expression->FSource) : Argument->GetValue();
+            Arguments.Add(Expression ? Variant(Expression->FSource) : Argument->GetValue());
         }
         for (Integer P = 0; P < Params; ++P)
             Ref->GetParam(P)->SetValue(Arguments[P]);
@@ -318,43 +479,8 @@ Variant TfsDesignator::Walk(bool AWrite, const Variant& AValue)
     return Val;
 }
 
-Variant TfsDesignator::Call(const TfsDesignatorItem* AStep)
-{
-    auto* Proc = static_cast<TfsProcVariable*>(AStep->FRef);
-    const TSavedLocals Saved(Proc);
-    const Integer Params = std::min(Proc->Count(), AStep->Count());
-    // A parameter's SetValue, inline.
-    const auto SetParam = [Proc](Integer AIndex, const Variant& AValue) {
-        TfsParamItem* Param = Proc->GetParam(AIndex);
-        if (!Param->FIsReadOnly) Param->StoreValue(AValue);
-    };
-    if (Params == 1) {
-        SetParam(0, AStep->GetItem(0)->GetValue());
-    } else if (Params == 2) {
-        const Variant First = AStep->GetItem(0)->GetValue();
-        const Variant Second = AStep->GetItem(1)->GetValue();
-        SetParam(0, First);
-        SetParam(1, Second);
-    } else if (Params > 2) {
-        TArguments Arguments(Params);
-        for (Integer P = 0; P < Params; ++P)
-            Arguments[P] = AStep->GetItem(P)->GetValue();
-        for (Integer P = 0; P < Params; ++P)
-            SetParam(P, Arguments[P]);
-    }
-    Proc->FNeedResult = FNeedResult;
-    Variant Val = Proc->GetValue();
-    for (Integer P = 0; P < Params; ++P)
-        if (TfsParamItem* Param = Proc->GetParam(P); Param->FIsVarParam) AStep->GetItem(P)->SetValue(Param->GetValue());
-    return Val;
-}
-
 Variant TfsDesignator::GetValue()
 {
-    if (Count() == 1 && !FLateBindingXmlSource) {
-        const TfsDesignatorItem* Step = GetItem(0);
-        if (Step->Kind() == TfsDesignatorItem::TKind::kProc && !Step->FRef->FIsMacro) return Call(Step);
-    }
     static const Variant NoValue;
     return Walk(false, NoValue);
 }
@@ -365,6 +491,11 @@ void TfsDesignator::SetValue(const Variant& Value)
 }
 
 // ---- Specialised designators ----
+
+Variant TfsCallDesignator::GetValue()
+{
+    return CallProc(static_cast<TfsProcVariable*>(FRefItem), GetItem(0), FNeedResult);
+}
 
 Variant TfsVariableDesignator::GetValue()
 {

@@ -7,8 +7,9 @@
 // Walking a path, each step's arguments are evaluated left to right and written into the item's
 // parameters, a helper learns the previous step's item and value, and the item is read (or, at the last
 // step of a write, written). Var parameters are written back into their argument expressions afterwards.
-// A step that calls a script procedure already running saves all its locals before the arguments are
-// written and restores them after the write-back, also when the call raises.
+// A step that calls a script procedure already running saves all its locals once the arguments are
+// evaluated and restores them, also when the call raises, before the var parameters are written back:
+// the caller's variables get what the call left in them.
 
 #include "Script.Items.h"
 
@@ -20,7 +21,8 @@ enum class TfsDesignatorKind : uint8_t
     dkVariable,
     dkStringArray,
     dkArray,
-    dkMember
+    dkMember,
+    dkCall
 };
 
 // One step; its list holds the argument expressions (call arguments or indices).
@@ -104,8 +106,6 @@ public:
 private:
     void ResolveLateBinding();
     [[nodiscard]] Variant Walk(bool AWrite, const Variant& AValue);
-    // The read of a lone step that calls a script procedure.
-    [[nodiscard]] Variant Call(const TfsDesignatorItem* AStep);
 };
 
 // A plain variable, read and written directly.
@@ -154,6 +154,15 @@ class TfsMemberDesignator final : public TfsDesignator
 public:
     static constexpr Integer MaxArguments = 4;
 
+    using TfsDesignator::TfsDesignator;
+    [[nodiscard]] Variant GetValue() override;
+};
+
+// F(a, b) of a script procedure, read as the general walk reads it, in one piece.
+class TfsCallDesignator final : public TfsDesignator
+{
+    RTL_CLASS(TfsCallDesignator, TfsDesignator)
+public:
     using TfsDesignator::TfsDesignator;
     [[nodiscard]] Variant GetValue() override;
 };

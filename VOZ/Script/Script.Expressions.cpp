@@ -86,6 +86,7 @@ TfsOperandNode::TfsOperandNode(const Variant& AValue)
 {
     StoreValue(AValue);
     FTyp = TypeOfValue(AValue);
+    FInPlace = &FValue;
 }
 
 bool TfsOperandNode::TryInteger(Integer& AValue)
@@ -153,6 +154,7 @@ TfsDesignatorNode::TfsDesignatorNode(TfsDesignator* ADesignator)
     FVar = ADesignator->Target();
     const TClass Class = FVar->ClassType();
     if (Class == TfsVariable::StaticClass() || Class == TfsParamItem::StaticClass()) FHeld = &FVar->FValue;
+    FInPlace = FHeld;
 }
 
 bool TfsDesignatorNode::TryInteger(Integer& AValue)
@@ -171,6 +173,7 @@ TfsSetNode::TfsSetNode(TfsSetExpression* ASetExpression)
     : TfsOperandNode(Variant(0)), FSetExpression(ASetExpression)
 {
     FTyp = fvtVariant;
+    FInPlace = nullptr;
 }
 
 TfsSetNode::~TfsSetNode()

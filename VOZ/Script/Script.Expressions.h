@@ -62,6 +62,14 @@ public:
         (void)AValue;
         return false;
     }
+    // TryInteger, without a call for a node that reads a value in place.
+    [[nodiscard]] bool IntegerValue(Integer& AValue)
+    {
+        if (!FInPlace) return TryInteger(AValue);
+        if (VarType(*FInPlace) != varInteger) return false;
+        AValue = FInPlace->AsInteger();
+        return true;
+    }
     // Into the first free child slot; a node with two children ignores a third.
     void AddNode(TfsExpressionNode* ANode);
     void RemoveNode(TfsExpressionNode* ANode);
@@ -69,6 +77,10 @@ public:
     TfsExpressionNode* FLeft = nullptr;
     TfsExpressionNode* FRight = nullptr;
     TfsExpressionNode* FParent = nullptr;
+
+protected:
+    // The value that the node's value is, read in place (a constant, a plain variable), else nil.
+    const Variant* FInPlace = nullptr;
 };
 
 // A constant; its type comes from the value's kind.
@@ -92,7 +104,7 @@ public:
     // Both operands as integers (TryInteger).
     [[nodiscard]] bool TryIntegers(Integer& ALeft, Integer& ARight) const
     {
-        return FLeft->TryInteger(ALeft) && FRight->TryInteger(ARight);
+        return FLeft->IntegerValue(ALeft) && FRight->IntegerValue(ARight);
     }
 
     // Both operands are statically Boolean: "and" and "or" short-circuit.
@@ -221,7 +233,7 @@ public:
 
     [[nodiscard]] Variant GetValue() override;
     [[nodiscard]] bool IsTrue() override { return FNode->IsTrue(); }
-    [[nodiscard]] bool TryInteger(Integer& AValue) { return FIntegerRoot && FNode->TryInteger(AValue); }
+    [[nodiscard]] bool TryInteger(Integer& AValue) { return FIntegerRoot && FNode->IntegerValue(AValue); }
     void SetValue(const Variant& Value) override;
 
     // The node where the next item attaches.

@@ -2,7 +2,6 @@
 
 #include "Script.Classes.h"
 #include "Script.Engine.h"
-#include "Script.Statements.h"
 
 #include "RTL.Conversions.h"
 #include "RTL.FormatSettings.h"
@@ -209,42 +208,6 @@ TfsProcVariable::~TfsProcVariable()
     for (Integer I = 0; I < Count(); ++I)
         FProgram->Extract(Get(I));
     delete FProgram;
-}
-
-void TfsProcVariable::FindResultStart()
-{
-    FRefItem->SetValue(Unassigned());
-    // A plain variable casts Unassigned to the same value every call.
-    if (FRefItem->ClassType() == TfsVariable::StaticClass() && !FRefItem->FIsReadOnly)
-        FResultStart = FRefItem->FValue;
-}
-
-Variant TfsProcVariable::GetValue()
-{
-    TfsRunBudget::EnterCall();
-    struct TRestore
-    {
-        TfsProcVariable* Proc;
-        bool Executing;
-        ~TRestore()
-        {
-            Proc->FProgram->FExitCalled = false;
-            Proc->FExecuting = Executing;
-            TfsRunBudget::LeaveCall();
-        }
-    } Restore{this, FExecuting};
-    FExecuting = true;
-    if (FIsFunc) {
-        if (FResultStart)
-            FRefItem->StoreValue(*FResultStart);
-        else
-            FindResultStart();
-    }
-    FProgram->FExitCalled = false;
-    FProgram->FStatement->Execute();
-    if (!FIsFunc) return Null();
-    // Result is a plain variable once its start is known.
-    return FResultStart ? FRefItem->FValue : FRefItem->GetValue();
 }
 
 // ---- Types ----

@@ -184,7 +184,8 @@ inline TfsParamItem* TfsCustomVariable::GetParam(Integer AIndex) const
 }
 
 // A script procedure or function. One set of locals per procedure: a caller that finds it executing
-// saves and restores the locals around a recursive call.
+// saves the locals once the arguments are evaluated and restores them before var parameters are
+// written back (Script.Designators.cpp, where calls are made).
 class TfsProcVariable final : public TfsCustomVariable
 {
     RTL_CLASS(TfsProcVariable, TfsCustomVariable)
@@ -195,17 +196,32 @@ public:
 
     // Runs the body: a function's Result, Null for a procedure.
     [[nodiscard]] Variant GetValue() override;
-
-    // An item a recursive call saves, with its string form if it has one.
-    struct TLocal
+    // A function's Result as a call starts.
+    void StartResult()
     {
-        TfsCustomVariable* Item;
-        TfsStringVariable* Text;
+        if (FResultStart)
+            FRefItem->StoreValue(*FResultStart);
+        else
+            FindResultStart();
+    }
+    // A function's Result as a call ends.
+    [[nodiscard]] Variant EndResult() const
+    {
+        // Result is a plain variable once its start is known.
+        return FResultStart ? FRefItem->FValue : FRefItem->GetValue();
+    }
+
+    // The items a recursive call saves: the local scope's variables and parameters, the string
+    // variables last.
+    struct TLocals
+    {
+        std::vector<TfsCustomVariable*> Items;
+        // The first string variable; those before hold their values in FValue.
+        size_t Texts = 0;
     };
 
-    // The items a recursive call saves: the local scope's variables and parameters, found again when
-    // the scope gained items.
-    [[nodiscard]] const std::vector<TLocal>& Locals();
+    // Found again when the scope gained items.
+    [[nodiscard]] const TLocals& Locals();
 
     bool FExecuting = false;
     bool FIsFunc;
@@ -215,8 +231,9 @@ public:
 private:
     // Resets Result the first time, and keeps what it starts with if that is always the same.
     void FindResultStart();
+    void FindLocals();
 
-    std::vector<TLocal> FLocals;
+    TLocals FLocals;
     // The scope's item count when FLocals was found, or -1.
     Integer FLocalsOf = -1;
     // What Result starts each call with, once the first call found it.

@@ -77,6 +77,11 @@ void TfsStatement::Execute()
 
 void TfsStatement::Run()
 {
+    // A lone child ends the list however it ends.
+    if (Count() == 1) {
+        Statement(0)->Execute();
+        return;
+    }
     for (Integer I = 0; I < Count(); ++I) {
         Statement(I)->Execute();
         if (FProgram->FBreakCalled || FProgram->FContinueCalled || FProgram->FExitCalled) break;
@@ -110,10 +115,19 @@ void TfsAssignmentStmt::Optimize()
 void TfsAssignmentStmt::Run()
 {
     // The cast of an Integer variable keeps a varInteger as it is.
-    if (Integer Value; FIntegerTarget && FExpression->TryInteger(Value))
-        FVar->StoreValue(Variant(Value));
-    else
+    if (!FIntegerTarget) {
         FVar->SetValue(FExpr->GetValue());
+        return;
+    }
+    if (Integer Value; FExpression->TryInteger(Value)) {
+        FVar->StoreValue(Variant(Value));
+        return;
+    }
+    const Variant Value = FExpr->GetValue();
+    if (VarType(Value) == varInteger)
+        FVar->StoreValue(Value);
+    else
+        FVar->SetValue(Value);
 }
 
 namespace {
