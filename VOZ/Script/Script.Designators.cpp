@@ -237,7 +237,11 @@ inline Variant Run(TfsProcVariable* AProc)
     AProc->FExecuting = true;
     if (AProc->FIsFunc) AProc->StartResult();
     AProc->FProgram->FExitCalled = false;
-    AProc->FProgram->FStatement->Execute();
+    // A call from a statement goes on with its run.
+    if (TfsRunBudget::Running())
+        AProc->FProgram->FStatement->ExecuteNested();
+    else
+        AProc->FProgram->FStatement->Execute();
     return AProc->FIsFunc ? AProc->EndResult() : Null();
 }
 

@@ -199,13 +199,16 @@ public:
         if (fsDetail::GRun.StatementDepth++ == 0) fsDetail::StartRun();
     }
     static void LeaveStatement() { --fsDetail::GRun.StatementDepth; }
+    // Within an outermost statement.
+    [[nodiscard]] static bool Running() { return fsDetail::GRun.StatementDepth != 0; }
     // The number of the outermost run in progress (or the last one): each outermost statement is one.
     [[nodiscard]] static Int64 RunNumber() { return fsDetail::GRun.Runs; }
+    // A statement or a loop round, within an outermost statement.
     static void Step()
     {
         fsDetail::TRunState& Run = fsDetail::GRun;
         if (++Run.Steps > fsDetail::GLimits.MaxSteps) fsDetail::RaiseStepLimit();
-        if (Run.StatementDepth != 0 && ++Run.Work >= Run.NextClock) fsDetail::CheckClock();
+        if (++Run.Work >= Run.NextClock) fsDetail::CheckClock();
     }
     static void EnterCall()
     {

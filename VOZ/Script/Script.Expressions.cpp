@@ -799,6 +799,13 @@ TfsCustomVariable* TfsExpression::SingleItem() const
     return dynamic_cast<TfsOperandNode*>(FNode);
 }
 
+TfsCustomVariable* TfsExpression::ValueItem()
+{
+    if (TfsCustomVariable* Single = SingleItem()) return Single;
+    if (FIntegerRoot) return this;
+    return FNode;
+}
+
 Variant TfsExpression::GetValue()
 {
     if (Integer Value; TryInteger(Value)) return Variant(Value);

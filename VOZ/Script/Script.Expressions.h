@@ -230,6 +230,9 @@ public:
     [[nodiscard]] std::vector<TfsExpressionNode*> AppendedJoins(TfsDesignator* ADesignator) const;
     // The item a lone operand stands for (a designator's target for its designator), else nil.
     [[nodiscard]] TfsCustomVariable* SingleItem() const;
+    // What reads as the expression does, most directly: SingleItem, else the root when it cannot
+    // answer TryInteger, else the expression.
+    [[nodiscard]] TfsCustomVariable* ValueItem();
 
     [[nodiscard]] Variant GetValue() override;
     [[nodiscard]] bool IsTrue() override { return FNode->IsTrue(); }

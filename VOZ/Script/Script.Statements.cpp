@@ -60,9 +60,23 @@ void TfsStatement::Execute()
     {
         ~TLeave() { TfsRunBudget::LeaveStatement(); }
     } Leave;
+    ExecuteNested();
+}
+
+void TfsStatement::ExecuteNested()
+{
     try {
         TfsRunBudget::Step();
         Run();
+    } catch (...) {
+        RaiseHere();
+    }
+}
+
+void TfsStatement::RaiseHere() const
+{
+    try {
+        throw;
     } catch (const ERaraVozavaLimitError& E) {
         if (E.HasPosition()) throw;
         throw ERaraVozavaLimitError(FSourcePos, E.ErrorMessage());
@@ -79,11 +93,11 @@ void TfsStatement::Run()
 {
     // A lone child ends the list however it ends.
     if (Count() == 1) {
-        Statement(0)->Execute();
+        Statement(0)->ExecuteNested();
         return;
     }
     for (Integer I = 0; I < Count(); ++I) {
-        Statement(I)->Execute();
+        Statement(I)->ExecuteNested();
         if (FProgram->FBreakCalled || FProgram->FContinueCalled || FProgram->FExitCalled) break;
     }
 }
@@ -108,8 +122,7 @@ void TfsAssignmentStmt::Optimize()
     FVar = FDesignator->Target();
     FIntegerTarget = FVar->ClassType() == TfsVariable::StaticClass() && FVar->FTyp == TfsVarType::fvtInt &&
                      !FVar->FIsReadOnly;
-    TfsCustomVariable* Single = FExpression->SingleItem();
-    FExpr = Single ? Single : FExpression;
+    FExpr = FExpression->ValueItem();
 }
 
 void TfsAssignmentStmt::Run()
@@ -274,7 +287,7 @@ void TfsIfStmt::Run()
     if (IsTrue(FCondition))
         TfsStatement::Run();
     else
-        FElseStmt->Execute();
+        FElseStmt->ExecuteNested();
 }
 
 TfsCaseSelector::~TfsCaseSelector()
@@ -303,11 +316,11 @@ void TfsCaseStmt::Run()
     for (Integer I = 0; I < Count(); ++I) {
         auto* Selector = static_cast<TfsCaseSelector*>(Statement(I));
         if (Selector->Check(Value)) {
-            Selector->Execute();
+            Selector->ExecuteNested();
             return;
         }
     }
-    FElseStmt->Execute();
+    FElseStmt->ExecuteNested();
 }
 
 // ---- Loops ----
@@ -385,14 +398,14 @@ void TfsTryStmt::Run()
         } catch (const ERaraVozavaLimitError&) {
             throw;
         } catch (const Exception&) {
-            FExceptStmt->Execute();
+            FExceptStmt->ExecuteNested();
         }
         return;
     }
     const auto RunFinally = [this] {
         const bool ExitCalled = FProgram->FExitCalled;
         FProgram->FExitCalled = false;
-        FExceptStmt->Execute();
+        FExceptStmt->ExecuteNested();
         FProgram->FExitCalled = ExitCalled;
     };
     try {

@@ -24,6 +24,8 @@ public:
     TfsStatement(TfsScript* AProgram, const UnicodeString& ASourcePos);
 
     void Execute();
+    // Execute within a statement that is executing.
+    void ExecuteNested();
     [[nodiscard]] TfsStatement* Statement(Integer AIndex) const
     {
         return static_cast<TfsStatement*>(Get(AIndex));
@@ -35,6 +37,8 @@ public:
 protected:
     // Runs the children until one sets a control flag of the scope.
     virtual void Run();
+    // The exception being handled, given this statement's position (see Execute).
+    [[noreturn]] void RaiseHere() const;
     // Whether a loop ends after its body ran: break or exit; clears continue otherwise.
     [[nodiscard]] bool LoopRoundEnds() const;
 };

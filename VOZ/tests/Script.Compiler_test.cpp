@@ -472,6 +472,69 @@ TEST_F(ScriptCompiler, AStepLimitStopsATightLoopAtTheSameRound)
     EXPECT_EQ(Script->FindLocal(u"s")->GetValue(), Variant(1176));
 }
 
+TEST_F(ScriptCompiler, RecursiveCallsKeepEachCallersLocals)
+{
+    const struct
+    {
+        const char16_t* Source;
+        const char16_t* Output;
+    } Cases[] = {
+        // The routine's n and r hide the program's; each call's r survives the inner calls.
+        {u"var n, r: Integer; function F(n: Integer): Integer; var r: Integer; begin r := n; if n > 0 then "
+         u"Result := F(n - 1) + r else Result := 0 end; begin n := 7; r := 5; Out(IntToStr(F(3)) + ' ' + "
+         u"IntToStr(n) + ' ' + IntToStr(r)) end.",
+         u"6 7 5\n"},
+        // A string local and Result read after the inner call.
+        {u"function J(n: Integer): string; var s: string; begin s := IntToStr(n); if n > 0 then Result := "
+         u"J(n - 1) + s else Result := s end; begin Out(J(3)) end.",
+         u"0123\n"},
+        // A var parameter given a local of the calling activation writes that activation's local.
+        {u"procedure P(n: Integer; var a: Integer); var x: Integer; begin if n = 0 then a := a + 10 else "
+         u"begin x := n; P(n - 1, x); a := a + x end end; var t: Integer; begin t := 0; P(2, t); "
+         u"Out(IntToStr(t)) end.",
+         u"13\n"},
+        // An argument that writes the caller's local: the callee's return leaves the written value.
+        {u"function Bump(var v: Integer): Integer; begin v := v + 1; Result := v end; function G(n: Integer): "
+         u"Integer; var k: Integer; begin k := 0; if n > 0 then begin Result := G(n - 1 + Bump(k) - 1); "
+         u"Result := Result + k end else Result := 0 end; begin Out(IntToStr(G(3))) end.",
+         u"3\n"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(UTF8Encode(Case.Source));
+        EXPECT_EQ(Run(Case.Source), Case.Output);
+    }
+}
+
+TEST_F(ScriptCompiler, ALimitOrAnErrorDeepInARecursionGivesTheLocalsBack)
+{
+    const TfsEngineLimits Saved = fsEngineLimits();
+    fsEngineLimits().MaxRecursion = 50;
+    Compile(u"function F(n: Integer): Integer;\nbegin\n  Result := F(n + 1)\nend;\nvar r: Integer;\n"
+            u"begin r := F(0) end.");
+    try {
+        Script->FStatement->Execute();
+        ADD_FAILURE() << "no limit";
+    } catch (const ERaraVozavaLimitError& E) {
+        EXPECT_EQ(E.Message(), u"Error at 3:3 - Script recursion too deep");
+    }
+    fsEngineLimits() = Saved;
+    const auto* F = static_cast<TfsProcVariable*>(Script->FindLocal(u"F"));
+    EXPECT_FALSE(F->FExecuting);
+    // The outermost call's argument, as every inner call left it.
+    EXPECT_EQ(F->FProgram->FindLocal(u"n")->GetValue(), Variant(0));
+
+    // A run-time error at the bottom of Fib(6) passes every call; the next run starts afresh.
+    Compile(u"var Fail: Boolean; function Fib(n: Integer): Integer; begin if n < 2 then begin if Fail then "
+            u"Result := 1 div (n - n) else Result := n end else Result := Fib(n - 1) + Fib(n - 2) end; "
+            u"begin Fail := True; try Out(IntToStr(Fib(6))) except Out('failed') end; Fail := False; "
+            u"Out(IntToStr(Fib(6))) end.");
+    Host.Output.clear();
+    Script->FStatement->Execute();
+    EXPECT_EQ(Host.Output, u"failed\n8\n");
+    const auto* Fib = static_cast<TfsProcVariable*>(Script->FindLocal(u"Fib"));
+    EXPECT_EQ(Fib->FProgram->FindLocal(u"n")->GetValue(), Variant(6));
+}
+
 TEST_F(ScriptCompiler, ReturnAssignsTheResultAndExits)
 {
     const TOwned<TfsILParser> Parser(TfsILParser::Create(Script.get()));
