@@ -109,7 +109,8 @@ public:
                 Text->FStr = Saved->Value.AsString();
             }
             // A number stays behind as it is; a string or an array is let go.
-            if (VarType(Saved->Value) >= varString) Saved->Value = Variant();
+            if (const TVarType Type = VarType(Saved->Value); Type >= varString || Type == varOleStr)
+                Saved->Value = Variant();
             if (Saved->Size != Item->FValueSize) {
                 TfsRunBudget::Grow(Saved->Size - Item->FValueSize, false);
                 Item->FValueSize = Saved->Size;
