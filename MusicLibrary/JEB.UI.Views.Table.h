@@ -632,6 +632,8 @@ protected:
     void DoGetNodeClass(TZOLTreeListNodeClass& AClass) override;
     void DoGetNodeChildren(TZOLTreeListNode* ANode) override;
     [[nodiscard]] bool DoNodeDblClicked(TZOLTreeListNode* ANode) override;
+    // Structure changes refresh the painter, fetch rows and stop loaders as they come: none waits.
+    [[nodiscard]] bool CanDeferChanges(TZOLCompoundControlChanges&) override { return false; }
     void ProcessChanges(TZOLCompoundControlChanges AChanges) override;
     void ProcessColumnClick(TShiftState AShift, TZOLTreeListColumn* AColumn) override;
     void ProcessContextPopup(bool& AHandled) override;

@@ -20,6 +20,7 @@ class TZOLCompoundControlSubClass::TActionScope
 public:
     TActionScope(TZOLCompoundControlSubClass* AOwner, Byte AState) : FOwner(AOwner)
     {
+        FOwner->ApplyDeferredChanges();
         FOwner->FActionState = AState;
     }
     ~TActionScope() { FOwner->FActionState = 0; }
@@ -97,7 +98,7 @@ void TZOLCompoundControlSubClass::BeginUpdate()
 void TZOLCompoundControlSubClass::EndUpdate()
 {
     if (--FLockCount > 0) return;
-    Changed(FChanges);
+    Changed(0);
     if (OnUpdateState) OnUpdateState(this);
 }
 
@@ -111,13 +112,43 @@ void TZOLCompoundControlSubClass::EndLongOperation()
     if (--FLongOperationCount == 0) FContainer->UpdateCursor();
 }
 
-void TZOLCompoundControlSubClass::Changed(TZOLCompoundControlChanges Changes)
+void TZOLCompoundControlSubClass::NotifyChanges(TZOLCompoundControlChanges Changes, bool ADeferrable)
 {
     if (IsDestroying()) return;
+    if (Changes != 0 && !ADeferrable) FPendingDeferrable = false;
     FChanges |= Changes;
     if (IsUpdateLocked() || FChanges == 0) return;
+    if (FPendingDeferrable && CanDeferChanges(FChanges)) {
+        if (FDeferredChanges == 0) Invalidate();
+        FDeferredChanges |= std::exchange(FChanges, 0);
+        return;
+    }
+    // What waited goes first, in its own round, which then processes these.
+    if (FDeferredChanges != 0) return ApplyDeferred();
+    ApplyChanges();
+}
+
+void TZOLCompoundControlSubClass::ApplyDeferred()
+{
+    if (IsDestroying()) return;
+    ++FLockCount;
+    FApplyingDeferred = true;
+    try {
+        ProcessChanges(std::exchange(FDeferredChanges, 0));
+    } catch (...) {
+        FApplyingDeferred = false;
+        --FLockCount;
+        throw;
+    }
+    FApplyingDeferred = false;
+    if (--FLockCount == 0) Changed(0);
+}
+
+void TZOLCompoundControlSubClass::ApplyChanges()
+{
     BeginUpdate();
     const TZOLCompoundControlChanges Taken = std::exchange(FChanges, 0);
+    FPendingDeferrable = true;
     try {
         ProcessChanges(Taken);
     } catch (...) {
@@ -158,11 +189,6 @@ void TZOLCompoundControlSubClass::InvalidateRect(const TRect& R)
 void TZOLCompoundControlSubClass::Update()
 {
     if (!IsUpdateLocked()) FContainer->Update();
-}
-
-bool TZOLCompoundControlSubClass::IsDestroying() const
-{
-    return ComponentState().Contains(TComponentStateItem::csDestroying);
 }
 
 bool TZOLCompoundControlSubClass::IsHostLoading() const
@@ -213,6 +239,7 @@ TCursor TZOLCompoundControlSubClass::GetCursor(TPoint P)
 
 void TZOLCompoundControlSubClass::UpdateHitTest(TPoint P, TShiftState Shift, bool CalcHint)
 {
+    ApplyDeferredChanges();
     FHitTest->Reset();
     FHitTest->HitPoint = P;
     FHitTest->Shift = Shift;
@@ -236,8 +263,10 @@ void TZOLCompoundControlSubClass::Calculate(const TRect& R)
 
 void TZOLCompoundControlSubClass::Draw(TCanvas* Canvas)
 {
+    FDeferredChanges &= ~cccnContent;
     FChanges &= ~cccnContent;
     if (FChanges != 0) Changed(0);
+    ApplyDeferredChanges();
     if (FChanges != 0) return;
     FViewInfo->Draw(Canvas);
     FDragAndDropController->Draw(Canvas);
@@ -371,6 +400,7 @@ void TZOLCompoundControlSubClass::ProcessMouseClick(TShiftState)
 
 void TZOLCompoundControlSubClass::MouseLeave()
 {
+    ApplyDeferredChanges();
     FHitTest->Reset();
     if (Application()) Application()->CancelHint();
     SetHotTrack(nullptr, 0);

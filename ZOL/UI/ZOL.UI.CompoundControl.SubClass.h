@@ -9,6 +9,11 @@
 // set is taken and ProcessChanges runs once (inside a bracket of its own, so that what it reports is
 // processed right after); inside a bracket the flags wait for the outermost EndUpdate. Content-only
 // changes repaint without recalculating, and painting never calculates when only content is pending.
+// Changes an engine reports as deferrable (DeferrableChanged) may wait outside a bracket while the
+// engine's CanDeferChanges says that nobody can tell: the control is invalidated at once, and they are
+// processed as soon as the engine's state is read (view info, hit test, hot object, input, painting)
+// or before the next change that cannot wait, in a round of their own that tells no one (neither
+// OnUpdateState nor OnCalculated, which were unassigned when they came).
 //
 // The engine is not a window: it reaches its host only through IZOLCompoundControlSubClassContainer.
 // Input is dropped while the engine is disabled or update-locked. GUI thread only.
@@ -62,8 +67,16 @@ public:
     {
         return FDragAndDropController;
     }
-    [[nodiscard]] TZOLHitTestInfo* HitTest() const { return FHitTest; }
-    [[nodiscard]] TZOLCompoundControlCustomViewInfo* ViewInfo() const { return FViewInfo; }
+    [[nodiscard]] TZOLHitTestInfo* HitTest() const
+    {
+        ApplyDeferredChanges();
+        return FHitTest;
+    }
+    [[nodiscard]] TZOLCompoundControlCustomViewInfo* ViewInfo() const
+    {
+        ApplyDeferredChanges();
+        return FViewInfo;
+    }
     [[nodiscard]] TZOLStyleScrollBox* StyleScrollBox() const { return FStyleScrollBox; }
     // Copies the style's values.
     void SetStyleScrollBox(TZOLStyleScrollBox* Value) { FStyleScrollBox->Assign(Value); }
@@ -71,13 +84,22 @@ public:
     // State
     [[nodiscard]] bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
-    [[nodiscard]] TObject* HotObject() const { return FHotObject; }
+    [[nodiscard]] TObject* HotObject() const
+    {
+        ApplyDeferredChanges();
+        return FHotObject;
+    }
     [[nodiscard]] NativeInt HotSubPart() const { return FHotSubPart; }
-    [[nodiscard]] TObject* PressedObject() const { return FPressedObject; }
+    [[nodiscard]] TObject* PressedObject() const
+    {
+        ApplyDeferredChanges();
+        return FPressedObject;
+    }
     [[nodiscard]] Integer ClickCount() const { return FClickCount; }
     [[nodiscard]] TPoint LastClickPoint() const { return FLastClickPoint; }
     [[nodiscard]] Cardinal LastClickTime() const { return FLastClickTime; }
-    [[nodiscard]] TZOLCompoundControlChanges Changes() const { return FChanges; }
+    // Those that wait for the outermost EndUpdate and the deferred ones.
+    [[nodiscard]] TZOLCompoundControlChanges Changes() const { return FChanges | FDeferredChanges; }
     // 0 none, 1 mouse action, 2 gesture, 3 keyboard.
     [[nodiscard]] Byte ActionState() const { return FActionState; }
 
@@ -88,14 +110,22 @@ public:
     // The hourglass from the first begin to the last end.
     void BeginLongOperation();
     void EndLongOperation();
-    virtual void Changed(TZOLCompoundControlChanges Changes);
+    virtual void Changed(TZOLCompoundControlChanges Changes) { NotifyChanges(Changes, false); }
+    // Processes the deferred changes now, unless the engine is destroyed.
+    void ApplyDeferredChanges() const
+    {
+        if (FDeferredChanges != 0) const_cast<TZOLCompoundControlSubClass*>(this)->ApplyDeferred();
+    }
     void FullRefresh() { Changed(GetFullRefreshChanges()); }
     void RecreateViewInfo();
     void Invalidate() { InvalidateRect(Bounds()); }
     virtual void InvalidateRect(const TRect& R);
     // Asks the host to paint now, unless update-locked.
     void Update();
-    [[nodiscard]] bool IsDestroying() const;
+    [[nodiscard]] bool IsDestroying() const
+    {
+        return ComponentState().Contains(TComponentStateItem::csDestroying);
+    }
 
     // Items and the mouse
     // 3 disabled; 0 for a sub-part other than the hot one; 2 pressed; 1 hot; else 0.
@@ -171,6 +201,14 @@ protected:
     [[nodiscard]] virtual TZOLStyleScrollBox* CreateStyleScrollBox();
     [[nodiscard]] virtual TZOLCompoundControlCustomViewInfo* CreateViewInfo() = 0;
 
+    // Changes that may wait for the next read of the state while CanDeferChanges allows it.
+    void DeferrableChanged(TZOLCompoundControlChanges Changes) { NotifyChanges(Changes, true); }
+    // Nothing that processing AChanges would run can be observed now; the engine may drop from AChanges
+    // what processing would do nothing for now.
+    [[nodiscard]] virtual bool CanDeferChanges(TZOLCompoundControlChanges&) { return false; }
+    // ProcessChanges runs for deferred changes.
+    [[nodiscard]] bool IsApplyingDeferred() const { return FApplyingDeferred; }
+
     // Hooks
     virtual void ProcessChanges(TZOLCompoundControlChanges Changes);
     virtual void ProcessGesture(const TGestureEventInfo&, bool&) {}
@@ -197,6 +235,9 @@ private:
     void CountClick(TMouseButton Button, TPoint P);
     void ShowHint(THintInfo& Info);
     [[nodiscard]] bool IsHostLoading() const;
+    void NotifyChanges(TZOLCompoundControlChanges Changes, bool ADeferrable);
+    void ApplyDeferred();
+    void ApplyChanges();
 
     TInterfacePtr<IZOLCompoundControlSubClassContainer> FContainer;
     TZOLCompoundControlDragAndDropController* FDragAndDropController = nullptr;
@@ -213,5 +254,10 @@ private:
     TZOLCompoundControlCustomViewInfo* FViewInfo = nullptr;
     TZOLStyleScrollBox* FStyleScrollBox = nullptr;
     TZOLCompoundControlChanges FChanges = 0;
+    // Outside a bracket: deferrable changes that wait for a read of the state.
+    TZOLCompoundControlChanges FDeferredChanges = 0;
+    // Every change pending in FChanges was reported as deferrable.
+    bool FPendingDeferrable = true;
+    bool FApplyingDeferred = false;
     Byte FActionState = 0;
 };

@@ -81,8 +81,10 @@ TZOLCompoundControlDragAndDropController* TZOLTreeListSubClass::CreateDragAndDro
 
 void TZOLTreeListSubClass::ForgetDragObject(TObject* AObject)
 {
-    if (auto* Controller = dynamic_cast<TZOLTreeListDragAndDropController*>(DragAndDropController()))
-        Controller->ForgetObject(AObject);
+    // The controller is made once, with the engine.
+    if (!FTreeListDragController && DragAndDropController())
+        FTreeListDragController = dynamic_cast<TZOLTreeListDragAndDropController*>(DragAndDropController());
+    if (FTreeListDragController) FTreeListDragController->ForgetObject(AObject);
 }
 
 bool TZOLTreeListSubClass::DoDragSortingDrop(TZOLTreeListNode* ANode, TZOLTreeListDropTargetInsertMode AMode)

@@ -41,6 +41,8 @@ bool TZOLTreeListEditingController::IsModified()
 void TZOLTreeListEditingController::StartEditing(TZOLTreeListNode* ANode, TZOLTreeListColumn* AColumn,
                                                  bool ADelayed)
 {
+    // Insertions that waited close the editor and cancel a delayed start, as they did when they came.
+    TreeList()->ApplyDeferredChanges();
     CancelPending();
     if (!ANode) return;
     if (ADelayed) {

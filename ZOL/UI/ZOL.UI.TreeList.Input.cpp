@@ -125,23 +125,23 @@ void TZOLTreeListSubClass::SelectRange(TObject* AFirst, TObject* ALast, TObject*
     zoUpdating(*this, [&] {
         if (ADropSelection) SelectNone();
         for (Integer Row = std::min(First, Last); Row <= std::max(First, Last); ++Row)
-            SelectObject(FRows[size_t(Row)].Object, AAction, Row != First && Row != Last);
+            SelectObject(Rows()[size_t(Row)].Object, AAction, Row != First && Row != Last);
         FocusObject(AFocusTarget, false, AMakeVisible);
     });
 }
 
 void TZOLTreeListSubClass::SelectAll()
 {
-    if (FRows.empty()) return;
-    SelectRange(FRows.front().Object, FRows.back().Object,
-                FFocusedObject ? FFocusedObject : FRows.front().Object, true, false, tlsaSelect);
+    if (Rows().empty()) return;
+    SelectRange(Rows().front().Object, Rows().back().Object,
+                FFocusedObject ? FFocusedObject : Rows().front().Object, true, false, tlsaSelect);
 }
 
 void TZOLTreeListSubClass::InvertSelection()
 {
-    if (FRows.empty() || !GetMultiSelect()) return;
+    if (Rows().empty() || !GetMultiSelect()) return;
     zoUpdating(*this, [&] {
-        SelectRange(FRows.front().Object, FRows.back().Object, nullptr, false, false, tlsaToggle);
+        SelectRange(Rows().front().Object, Rows().back().Object, nullptr, false, false, tlsaToggle);
         if (FSelection->Count() > 0) FocusObject(FSelection->GetFirst(), false, false);
     });
 }
@@ -162,7 +162,7 @@ void TZOLTreeListSubClass::ProcessKeyDown(Word& AKey, TShiftState AShift)
         const bool Forward = AKey == VK_RIGHT;
         AKey = 0;
         if (!FFocusedObject) {
-            if (!FRows.empty()) SetFocusedObject(FRows.front().Object);
+            if (!Rows().empty()) SetFocusedObject(Rows().front().Object);
             return;
         }
         if (FOptionsSelection->FocusCell() && (Forward || FFocusedColumn)) {
@@ -202,8 +202,8 @@ void TZOLTreeListSubClass::ProcessKeyDown(Word& AKey, TShiftState AShift)
             return;
         }
         if (!FFocusedObject) {
-            if (FRows.empty()) return;
-            SetFocusedObject(FRows.front().Object);
+            if (Rows().empty()) return;
+            SetFocusedObject(Rows().front().Object);
             if (Key != VK_NEXT && Key != VK_END) return;
         }
         zoUpdating(*this, [&] {
@@ -243,7 +243,7 @@ TZOLTreeListColumn* TZOLTreeListSubClass::GetNextVisibleColumn(TZOLTreeListColum
 
 bool TZOLTreeListSubClass::IsAcceptableRow(Integer ARow, Word AKey) const
 {
-    TObject* Object = FRows[size_t(ARow)].Object;
+    TObject* Object = Rows()[size_t(ARow)].Object;
     auto* Group = dynamic_cast<TZOLTreeListGroup*>(Object);
     if (!Group) return true;
     return FOptionsBehavior->GroupsFocus() && (AKey != VK_HOME || !Group->GetExpanded());
@@ -253,7 +253,7 @@ TObject* TZOLTreeListSubClass::GetNextObject(TObject* ACurrent, Word AKey)
 {
     const Integer Current = GetRowIndex(ACurrent);
     if (Current < 0) return nullptr;
-    const auto Last = Integer(FRows.size()) - 1;
+    const auto Last = Integer(Rows().size()) - 1;
     Integer FirstVisible, LastVisible;
     GetFullyVisibleRows(FirstVisible, LastVisible);
     const Integer Page = std::max(LastVisible - FirstVisible, 1);
@@ -287,7 +287,7 @@ TObject* TZOLTreeListSubClass::GetNextObject(TObject* ACurrent, Word AKey)
     if (IsAcceptableRow(Row, AKey)) {
         // The caller looks the target's row up next.
         FRowHint = Row;
-        return FRows[size_t(Row)].Object;
+        return Rows()[size_t(Row)].Object;
     }
     return IsAcceptableRow(Current, AKey) ? ACurrent : nullptr;
 }
@@ -607,10 +607,10 @@ void TZOLTreeListSubClass::IncSearchLookup(TObject*, bool& AFound)
 {
     AFound = false;
     if (FIncSearchValueIndex < 0 || FIncSearch->Mode() != TZOLIncrementalSearchMode::ismSearch) return;
-    const Integer Count = FAbsoluteVisibleNodes->Count();
-    const Integer Start = std::max(FAbsoluteVisibleNodes->IndexOf(FocusedNode()), 0);
+    const Integer Count = AbsoluteVisibleNodes()->Count();
+    const Integer Start = std::max(AbsoluteVisibleNodes()->IndexOf(FocusedNode()), 0);
     for (Integer I = 0; I < Count; ++I) {
-        TZOLTreeListNode* Node = FAbsoluteVisibleNodes->Items((Start + I) % Count);
+        TZOLTreeListNode* Node = AbsoluteVisibleNodes()->Items((Start + I) % Count);
         if (!FIncSearch->Matches(Node->GetValue(FIncSearchValueIndex))) continue;
         AFound = true;
         if (FOptionsBehavior->IncSearchAutoSelect()) SetFocusedObject(Node);
@@ -623,7 +623,7 @@ void TZOLTreeListSubClass::IncSearchChanged(TObject*)
     if (FIncSearch->Mode() == TZOLIncrementalSearchMode::ismFilter) {
         Changed(cccnStruct);
         if (FOptionsBehavior->IncSearchAutoSelect() && !IsUpdateLocked())
-            SetFocusedObject(FRows.empty() ? nullptr : FRows.front().Object);
+            SetFocusedObject(Rows().empty() ? nullptr : Rows().front().Object);
     }
     if (OnIncSearch) OnIncSearch(this);
     Changed(cccnContent);

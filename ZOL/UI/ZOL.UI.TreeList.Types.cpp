@@ -145,8 +145,8 @@ TZOLTreeListNode* TZOLTreeListNode::AddChild()
     TZOLTreeListNode* Node = nullptr;
     Updating([&] {
         Node = FTreeList->CreateNode();
-        Node->SetParent(this);
-        StructureChanged(true);
+        Node->Attach(this);
+        FTreeList->NodeAdded(Node);
     });
     return Node;
 }
@@ -224,6 +224,12 @@ void TZOLTreeListNode::SetParent(TZOLTreeListNode* Value)
 {
     if (Value && (Value == this || IsParentOf(Value))) throw EZOLTreeListException(SZOLTreeListInvalidParent);
     if (Value == FParent) return;
+    Attach(Value);
+    StructureChanged(true);
+}
+
+void TZOLTreeListNode::Attach(TZOLTreeListNode* Value)
+{
     SetGroup(nullptr);
     if (FParent && FParent->FChildren) FParent->FChildren->Remove(this);
     FParent = Value;
@@ -232,7 +238,6 @@ void TZOLTreeListNode::SetParent(TZOLTreeListNode* Value)
         if (!Value->FChildren) Value->FChildren = TZOLTreeListNodeList::Create();
         Value->FChildren->Add(this);
     }
-    StructureChanged(true);
 }
 
 void TZOLTreeListNode::SetGroup(TZOLTreeListGroup* Value)
@@ -477,7 +482,7 @@ Integer TZOLTreeListStringNode::GetValuesCount() const
     return Integer(FValues.size());
 }
 
-// The capacity is what was asked for, never more: a node holds as many values as its columns.
+// The capacity is what was asked for: a node holds as many values as its columns.
 void TZOLTreeListStringNode::SetValuesCapacity(Integer Value)
 {
     if (Value == GetValuesCapacity()) return;
@@ -499,11 +504,16 @@ void TZOLTreeListStringNode::SetValue(Integer AIndex, const UnicodeString& AValu
     const size_t Index = size_t(AIndex);
     if (Index < FValues.size() && FValues[Index] == AValue) return;
     FHasValueList = true;
-    if (Index >= FValues.size()) {
+    if (Index == FValues.size()) {
+        // Appending grows like a list (room for four at first); filling up to an index makes just enough.
+        if (Index == FValues.capacity())
+            FValues.reserve(Index + (Index > 64 ? Index / 4 : Index > 8 ? 16 : 4));
+        FValues.push_back(AValue);
+    } else {
         if (Index >= FValues.capacity()) FValues.reserve(Index + 1);
-        FValues.resize(Index + 1);
+        if (Index >= FValues.size()) FValues.resize(Index + 1);
+        FValues[Index] = AValue;
     }
-    FValues[Index] = AValue;
     ValuesChanged(AIndex);
 }
 

@@ -91,6 +91,8 @@ struct IZOLTreeList : public IInterface
     virtual void GroupRemoving(TZOLTreeListGroup* AGroup) = 0;
     virtual void DoNodeChecked(TZOLTreeListNode* ANode) = 0;
     virtual void DoGetNodeChildren(TZOLTreeListNode* ANode) = 0;
+    // A new node was made a child (structure, sorting and grouping changed).
+    virtual void NodeAdded(TZOLTreeListNode* ANode) = 0;
     virtual void NodeRemoving(TZOLTreeListNode* ANode) = 0;
     // May change ASelected before the node stores it.
     virtual void NodeSetSelected(TZOLTreeListNode* ANode, bool& ASelected) = 0;
@@ -269,19 +271,22 @@ private:
         FParent = nullptr;
         FGroup = nullptr;
     }
+    // SetParent without the checks and the notification.
+    void Attach(TZOLTreeListNode* Value);
 
+    // Pointers, numbers, then flags: no padding between them.
+    TZOLTreeListGroup* FGroup = nullptr;
+    TZOLTreeListNode* FParent = nullptr;
+    IZOLTreeList* FTreeList;
+    TZOLTreeListNodeList* FChildren = nullptr;
+    Integer FImageIndex = -1;
+    Integer FSortIndex = -1;
     bool FCheckEnabled = true;
     bool FEnabled = true;
-    TZOLTreeListGroup* FGroup = nullptr;
     bool FHasChildren = false;
-    Integer FImageIndex = -1;
-    TZOLTreeListNode* FParent = nullptr;
     bool FSelected = false;
-    IZOLTreeList* FTreeList;
     bool FChecked = false;
     bool FExpanded = false;
-    Integer FSortIndex = -1;
-    TZOLTreeListNodeList* FChildren = nullptr;
 };
 
 // The engine's default node: one string per column.
@@ -303,9 +308,9 @@ public:
     void ValuesClear() override;
 
 private:
-    std::vector<UnicodeString> FValues;
     // Values were set or room was made for them since the last ValuesClear, which then tells of it.
     bool FHasValueList = false;
+    std::vector<UnicodeString> FValues;
 };
 
 // ---- Columns ----

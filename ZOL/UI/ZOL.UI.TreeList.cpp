@@ -261,10 +261,11 @@ bool TZOLTreeListSubClass::SubtreeMatches(TZOLTreeListNode* ANode) const
 Integer TZOLTreeListSubClass::GetRowIndex(const TObject* AObject) const
 {
     if (!AObject) return -1;
-    const auto Count = Integer(FRows.size());
-    if (FRowHint < Count && FRows[size_t(FRowHint)].Object == AObject) return FRowHint;
+    const std::vector<TZOLTreeListRow>& All = Rows();
+    const auto Count = Integer(All.size());
+    if (FRowHint < Count && All[size_t(FRowHint)].Object == AObject) return FRowHint;
     for (Integer I = 0; I < Count; ++I)
-        if (FRows[size_t(I)].Object == AObject) return FRowHint = I;
+        if (All[size_t(I)].Object == AObject) return FRowHint = I;
     return -1;
 }
 
@@ -279,7 +280,7 @@ Integer TZOLTreeListSubClass::GetRowAt(TPoint P) const
     }
     if (!Bounds().Contains(P)) return -1;
     const Integer Row = (P.Y - Bounds().Top + FViewport.Y) / RowHeight();
-    return Row < Integer(FRows.size()) ? Row : -1;
+    return Row < Integer(Rows().size()) ? Row : -1;
 }
 
 Integer TZOLTreeListSubClass::RowHeight() const
@@ -302,7 +303,7 @@ void TZOLTreeListSubClass::GetFullyVisibleRows(Integer& AFirst, Integer& ALast) 
     }
     const Integer Height = RowHeight();
     AFirst = (FViewport.Y + Height - 1) / Height;
-    ALast = std::min((FViewport.Y + Bounds().Height()) / Height - 1, Integer(FRows.size()) - 1);
+    ALast = std::min((FViewport.Y + Bounds().Height()) / Height - 1, Integer(Rows().size()) - 1);
     ALast = std::max(ALast, AFirst);
 }
 
@@ -343,10 +344,23 @@ void TZOLTreeListSubClass::GetRowColors(bool AOdd, TAlphaColor& ABackground, TAl
 
 // ---- Changes ----
 
+bool TZOLTreeListSubClass::CanDeferChanges(TZOLCompoundControlChanges& AChanges)
+{
+    if (!Enabled() || ActionState() != 0 || OnCalculated || OnUpdateState || OnFilterNode ||
+        OnGetNodeHeight || IsIncSearchFiltering() || Sorter()->IsSortingActive() ||
+        Sorter()->IsGroupingActive() || FGroups->Count() > 0 || FOptionsBehavior->AutoBestFit() ||
+        IsEditing() || FEditingController->IsDelayedStartPending() || DragAndDropController()->IsActive())
+        return false;
+    // Without sort columns, grouping and groups the sorter would do nothing now.
+    AChanges &= ~(tlcnSorting | tlcnGrouping);
+    return true;
+}
+
 void TZOLTreeListSubClass::ProcessChanges(TZOLCompoundControlChanges AChanges)
 {
     if ((AChanges & cccnContent) && !Enabled() && FSelection->Count() > 0) SelectNone();
-    if (AChanges & cccnStruct) FGroups->RemoveEmpty();
+    // Deferred changes came while there were no groups: one added since is not taken away.
+    if ((AChanges & cccnStruct) && !IsApplyingDeferred()) FGroups->RemoveEmpty();
     if (AChanges & (tlcnGroupOrder | tlcnNodeOrder)) {
         FSortBy->Clear();
         AChanges |= cccnStruct;
@@ -445,10 +459,15 @@ void TZOLTreeListSubClass::DoGetNodeChildren(TZOLTreeListNode* ANode)
     if (OnGetNodeChildren) OnGetNodeChildren(this, ANode);
 }
 
+void TZOLTreeListSubClass::NodeAdded(TZOLTreeListNode*)
+{
+    DeferrableChanged(cccnStruct | tlcnSorting | tlcnGrouping);
+}
+
 void TZOLTreeListSubClass::NodeRemoving(TZOLTreeListNode* ANode)
 {
     ForgetDragObject(ANode);
-    if (FSelection && FSelection->Remove(ANode) >= 0) Changed(tlcnSelection);
+    if (FSelection && FSelection->Count() > 0 && FSelection->Remove(ANode) >= 0) Changed(tlcnSelection);
     if (HotObject() == ANode) SetHotTrack(nullptr, 0);
     if (FSelectionAnchor == ANode) FSelectionAnchor = nullptr;
     if (FFocusedObject == ANode) {
@@ -487,9 +506,12 @@ void TZOLTreeListSubClass::NodeSetSelected(TZOLTreeListNode* ANode, bool& ASelec
 void TZOLTreeListSubClass::NodeValuesChanged(Integer AValueIndex)
 {
     TZOLCompoundControlChanges Flags = cccnContent | tlcnData;
-    if (Sorter()->IsSortedBy(AValueIndex)) Flags |= tlcnSorting;
-    if (Sorter()->IsGroupedBy(AValueIndex)) Flags |= tlcnGrouping;
-    Changed(Flags);
+    // Without sort and group columns and their handlers no value sorts or groups.
+    if (OnCompare || OnGetNodeGroup || FSortBy->Count() > 0 || FGroupBy->Count() > 0) {
+        if (Sorter()->IsSortedBy(AValueIndex)) Flags |= tlcnSorting;
+        if (Sorter()->IsGroupedBy(AValueIndex)) Flags |= tlcnGrouping;
+    }
+    DeferrableChanged(Flags);
 }
 
 // ---- Deleting ----
@@ -663,7 +685,7 @@ void TZOLTreeListSubClass::ScrollByLines(Integer ALines, TZOLMouseWheelDirection
 void TZOLTreeListSubClass::SetViewport(TPoint Value)
 {
     if (TZOLTreeListContentViewInfo* C = Content()) return C->SetViewport(Value);
-    const Integer MaxY = std::max(Integer(FRows.size()) * RowHeight() - Bounds().Height(), 0);
+    const Integer MaxY = std::max(Integer(Rows().size()) * RowHeight() - Bounds().Height(), 0);
     Value = {std::max(Value.X, 0), std::clamp(Value.Y, 0, MaxY)};
     if (Value == FViewport) return;
     FViewport = Value;

@@ -26,6 +26,7 @@
 
 class TZOLIniFile;
 class TZOLTreeListContentViewInfo;
+class TZOLTreeListDragAndDropController;
 class TZOLTreeListEditingController;
 struct TZOLInplaceInfo;
 class TZOLTreeListSorter;
@@ -261,8 +262,16 @@ public:
     virtual void DoGetNodeHeight(TZOLTreeListNode* ANode, Integer& AHeight);
 
     // Nodes and rows
-    [[nodiscard]] TZOLTreeListNodeList* AbsoluteVisibleNodes() const { return FAbsoluteVisibleNodes; }
-    [[nodiscard]] const std::vector<TZOLTreeListRow>& Rows() const { return FRows; }
+    [[nodiscard]] TZOLTreeListNodeList* AbsoluteVisibleNodes() const
+    {
+        ApplyDeferredChanges();
+        return FAbsoluteVisibleNodes;
+    }
+    [[nodiscard]] const std::vector<TZOLTreeListRow>& Rows() const
+    {
+        ApplyDeferredChanges();
+        return FRows;
+    }
     // The row that shows AObject; -1 without one.
     [[nodiscard]] Integer GetRowIndex(const TObject* AObject) const;
     // The row under a client point; -1 without one.
@@ -355,8 +364,10 @@ public:
     // Update brackets and change flags (shared with the interfaces)
     void BeginUpdate() override { TZOLCompoundControlSubClass::BeginUpdate(); }
     void EndUpdate() override { TZOLCompoundControlSubClass::EndUpdate(); }
+    // A node's looks (content only) may wait like the insertions and values.
     void Changed(TZOLCompoundControlChanges AChanges) override
     {
+        if (AChanges == cccnContent) return DeferrableChanged(AChanges);
         TZOLCompoundControlSubClass::Changed(AChanges);
     }
     void FullRefresh() override { TZOLCompoundControlSubClass::FullRefresh(); }
@@ -371,7 +382,7 @@ public:
     }
     [[nodiscard]] Integer GetColumnBestFitWidth(TZOLTreeListColumn* AColumn) override;
     [[nodiscard]] TZOLTreeListNode* CreateNode() override;
-    [[nodiscard]] TZOLTreeListNodeList* GetAbsoluteVisibleNodes() override { return FAbsoluteVisibleNodes; }
+    [[nodiscard]] TZOLTreeListNodeList* GetAbsoluteVisibleNodes() override { return AbsoluteVisibleNodes(); }
     [[nodiscard]] bool GetAutoCheckChildren() override { return FOptionsBehavior->AutoCheckChildren(); }
     [[nodiscard]] bool GetAutoCheckParents() override { return FOptionsBehavior->AutoCheckParents(); }
     [[nodiscard]] TZOLTreeListColumnList* GetGroupByList() override { return FGroupBy; }
@@ -384,6 +395,7 @@ public:
     void GroupRemoving(TZOLTreeListGroup* AGroup) override;
     void DoNodeChecked(TZOLTreeListNode* ANode) override;
     void DoGetNodeChildren(TZOLTreeListNode* ANode) override;
+    void NodeAdded(TZOLTreeListNode* ANode) override;
     void NodeRemoving(TZOLTreeListNode* ANode) override;
     void NodeSetSelected(TZOLTreeListNode* ANode, bool& ASelected) override;
     void NodeValuesChanged(Integer AValueIndex) override;
@@ -495,6 +507,9 @@ protected:
 
     // Overrides of the framework
     void Localize(const UnicodeString& ASection) override;
+    // Insertions, values and looks of nodes wait for the next read of the rows or the view while no
+    // handler, sorting, grouping, filtering, best fit, editor, drag or input would see them processed.
+    [[nodiscard]] bool CanDeferChanges(TZOLCompoundControlChanges& AChanges) override;
     void ProcessChanges(TZOLCompoundControlChanges AChanges) override;
     void ProcessContextPopup(bool& AHandled) override;
     void ProcessKeyChar(Char& AKey) override;
@@ -591,4 +606,5 @@ private:
     mutable Integer FRowHint = 0;
     TPoint FViewport;
     bool FDestroying = false;
+    TZOLTreeListDragAndDropController* FTreeListDragController = nullptr;
 };

@@ -116,6 +116,17 @@ protected:
         PumpMessages();
     }
     [[nodiscard]] static uint32_t Rgb(TAlphaColor AColor) { return Cardinal(AColor) & 0xFFFFFF; }
+    // The rows by the first value of their nodes.
+    [[nodiscard]] static std::string RowsText(TZOLTreeList* AList)
+    {
+        std::string Text;
+        for (const TZOLTreeListRow& Row : AList->SubClass()->Rows()) {
+            if (!Text.empty()) Text += ' ';
+            if (auto* Node = dynamic_cast<TZOLTreeListNode*>(Row.Object))
+                Text += UTF8Encode(Node->GetValue(0));
+        }
+        return Text;
+    }
 
     std::unique_ptr<TForm> Form;
     TZOLTreeList* List = nullptr;
@@ -224,6 +235,115 @@ TEST_F(TreeListControl, ScrollingByLinesBringsTheNextRowToTheTop)
     Engine->MakeVisible(List->RootNode()->GetChild(40));
     EXPECT_LE(RowRect(40).Bottom, Content()->GetViewItemsArea().Bottom);
     EXPECT_GT(RowRect(40).Bottom, Content()->GetViewItemsArea().Bottom - RowRect(40).Height());
+}
+
+// Nodes made one at a time outside an update, with the rows, their cells and the scroll range read
+// between them, read and paint as the same nodes made inside one update beside them.
+TEST_F(TreeListControl, NodesMadeOneAtATimeOutsideAnUpdateReadAndPaintAsThoseMadeInOne)
+{
+    Form->SetBounds(100, 100, 660, 240);
+    TZOLTreeList* Batch = TZOLTreeList::Create(Form.get());
+    Batch->SetBoundsRect(Rect(330, 10, 630, 210));
+    Batch->SetParent(Form.get());
+    for (TZOLTreeList* L : {List, Batch}) {
+        L->Columns()->Add(u"Name")->SetWidth(160);
+        L->Columns()->Add(u"Size")->SetWidth(100);
+    }
+    const auto Make = [](TZOLTreeListNode* AParent, Integer I) {
+        TZOLTreeListNode* Node = AParent->AddChild();
+        Node->AddValue(u"Row " + IntToStr(I));
+        Node->AddValue(IntToStr(I * 7) + u" KB");
+        return Node;
+    };
+    // Rows 0..29; row 3 expanded with children made before and after; row 5 keeps its children folded.
+    const auto Build = [&](TZOLTreeList* L, const std::function<void(size_t)>& ARead) {
+        size_t Rows = 0;
+        for (Integer I = 0; I < 30; ++I) {
+            TZOLTreeListNode* Node = Make(L->RootNode(), I);
+            ARead(++Rows);
+            if (I == 3 || I == 5) Make(Node, 100 + I);
+            if (I == 3) {
+                Node->SetExpanded(true);
+                Make(Node, 200 + I);
+                Rows += 2;
+            }
+            ARead(Rows);
+        }
+        delete L->RootNode()->GetChild(10);
+        ARead(--Rows);
+        Make(L->RootNode(), 30)->SetImageIndex(1);
+        ARead(++Rows);
+    };
+    zoUpdating(*Batch->SubClass(), [&] { Build(Batch, [](size_t) {}); });
+    const Integer RowHeight = Batch->SubClass()->Content()->RowCells()->Cells(0)->Height();
+    Build(List, [&](size_t ARows) {
+        ASSERT_EQ(Engine->Rows().size(), ARows);
+        EXPECT_EQ(Engine->AbsoluteVisibleNodes()->Count(), Integer(ARows));
+        EXPECT_EQ(Content()->RowCells()->Count(), Integer(ARows));
+        const Integer Height = Integer(ARows) * RowHeight;
+        EXPECT_EQ(Content()->ContentHeight(), Height + Content()->ColumnBar()->Bounds().Height());
+        EXPECT_EQ(Content()->VScrollBar()->Visible(), Height - 1 >= Content()->GetViewItemsArea().Height());
+        EXPECT_EQ(static_cast<TZOLTreeListNode*>(Engine->Rows().back().Object)->GetAbsoluteVisibleIndex(),
+                  Integer(ARows) - 1);
+    });
+    PumpMessages();
+    ASSERT_EQ(RowsText(List), RowsText(Batch));
+    EXPECT_EQ(RowsText(List).rfind("Row 0 Row 1 Row 2 Row 3 Row 103 Row 203 Row 4 Row 5 Row 6 ", 0), 0u);
+    const auto Pixels = [&](TZOLTreeList* L) {
+        const TPoint S = L->ClientToScreen({0, 0});
+        return Null->Compose(Bounds(S.X, S.Y, L->Width(), L->Height()));
+    };
+    for (TZOLTreeList* L : {List, Batch})
+        L->SubClass()->Content()->SetViewport({0, 8 * RowHeight});
+    PumpMessages();
+    WriteControlPng("treelist-one-at-a-time", Null, List);
+    EXPECT_EQ(Pixels(List), Pixels(Batch));
+}
+
+// A node that comes while a handler would see its processing is processed at once; one that came with
+// none waits and is processed without telling a handler assigned since. The hot row and an open editor
+// go as the node comes, as when it was processed at once.
+TEST_F(TreeListControl, InsertionsWaitOnlyWhileNoOneSeesThemProcessed)
+{
+    Fill();
+    Integer Calculated = 0, Filtered = 0;
+    Engine->OnCalculated = On<TNotifyEvent>([&](TObject*) { ++Calculated; });
+    List->RootNode()->AddChildValues({u"a"});
+    List->RootNode()->AddChild()->AddValue(u"b");
+    EXPECT_EQ(Calculated, 2);
+    Engine->OnCalculated = {};
+    List->RootNode()->AddChildValues({u"c"});
+    Engine->OnCalculated = On<TNotifyEvent>([&](TObject*) { ++Calculated; });
+    EXPECT_EQ(RowsText(List), "Folder Readme.txt Picture with a rather long name.png Notes Archive a b c");
+    EXPECT_EQ(Calculated, 2);
+    Engine->OnFilterNode =
+        On<TZOLTreeListFilterNodeEvent>([&](TObject*, TZOLTreeListNode* ANode, bool& AAllow) {
+            ++Filtered;
+            AAllow = ANode->GetValue(0) != u"d";
+        });
+    List->RootNode()->AddChildValues({u"d"});
+    EXPECT_EQ(Calculated, 3);
+    EXPECT_EQ(Filtered, 9);
+    Engine->OnFilterNode = {};
+    Engine->OnCalculated = {};
+
+    const TRect Notes = RowRect(3);
+    Null->MouseMove(List->ClientToScreen(Notes.CenterPoint()));
+    PumpMessages();
+    EXPECT_EQ(Engine->HotObject(), List->RootNode()->GetChild(1));
+    List->RootNode()->AddChildValues({u"e"});
+    EXPECT_EQ(Engine->HotObject(), nullptr);
+
+    List->OptionsBehavior()->SetEditing(true);
+    Engine->SetFocusedObject(List->RootNode()->GetChild(1));
+    Engine->EditingController()->StartEditing(List->RootNode()->GetChild(1), List->Columns()->Items(0),
+                                              false);
+    ASSERT_TRUE(Engine->EditingController()->IsEditing());
+    List->RootNode()->AddChildValues({u"f"});
+    EXPECT_FALSE(Engine->EditingController()->IsEditing());
+    Engine->EditingController()->StartEditing(List->RootNode()->GetChild(1), List->Columns()->Items(0), true);
+    List->RootNode()->AddChildValues({u"g"});
+    EXPECT_FALSE(Engine->EditingController()->IsDelayedStartPending());
 }
 
 TEST_F(TreeListControl, AFingerPansTheRowsAFlickGlidesOnAndATapFocuses)

@@ -71,6 +71,7 @@ public:
         Log.push_back("children of " + Name(ANode));
         if (OnGetChildren) OnGetChildren(ANode);
     }
+    void NodeAdded(TZOLTreeListNode*) override { Changed(cccnStruct | tlcnSorting | tlcnGrouping); }
     void NodeRemoving(TZOLTreeListNode* ANode) override { Log.push_back("removing " + Name(ANode)); }
     void NodeSetSelected(TZOLTreeListNode*, bool& ASelected) override
     {
