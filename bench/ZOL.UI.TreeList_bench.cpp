@@ -3,7 +3,8 @@
 // the focus to the end and back, collapsing, and filtering by a typed text. The goals: flattening
 // 1,000,000 visible nodes under 200 ms, and a key press answered under 1 ms once the rows exist.
 // Besides, building and freeing a tree of 100,000 nodes (1,000 parents of 99 children, three texts each),
-// in one update and node by node, beside a std::vector of the same records.
+// with their values in one update, node by node and value by value outside an update and inside one,
+// beside a std::vector of the same records (goal: at least half its speed).
 
 #include "CompoundControlMockHost.h"
 
@@ -172,13 +173,14 @@ void BM_BuildNodes(benchmark::State& State)
 BENCHMARK(BM_BuildNodes)->Unit(benchmark::kMillisecond);
 
 // The same tree made node by node as a caller without a batch does: each node added and given its
-// values on its own, outside one update.
+// values one at a time, outside an update (update:0) or inside one (update:1).
 void BM_BuildNodes_OneByOne(benchmark::State& State)
 {
     SetWindowBackend(std::make_unique<TNullBackend>());
     const std::unique_ptr<TMockHost> Host(TMockHost::Create());
     for (auto _ : State) {
         const std::unique_ptr<TZOLTreeListSubClass> Engine(TZOLTreeListSubClass::Create(Host.get()));
+        if (State.range(0)) Engine->BeginUpdate();
         Integer Count = 0;
         const auto Add = [&](TZOLTreeListNode* AParent) {
             TZOLTreeListNode* Node = AParent->AddChild();
@@ -193,10 +195,12 @@ void BM_BuildNodes_OneByOne(benchmark::State& State)
             for (Integer C = 0; C < BuildChildren; ++C)
                 Add(Parent);
         }
+        if (State.range(0)) Engine->EndUpdate();
+        benchmark::DoNotOptimize(Engine->Rows().size());
     }
     State.SetItemsProcessed(State.iterations() * BuildParents * (BuildChildren + 1));
 }
-BENCHMARK(BM_BuildNodes_OneByOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildNodes_OneByOne)->ArgName("update")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 struct TBuildRecord
 {

@@ -229,6 +229,7 @@ void TZOLCompoundControlSubClass::SetHotTrack(TObject* Obj, NativeInt SubPart)
 
 TCursor TZOLCompoundControlSubClass::GetCursor(TPoint P)
 {
+    ApplyDeferredChanges();
     if (FLongOperationCount > 0) return crHourGlass;
     if (FDragAndDropController->IsActive()) return FDragAndDropController->Cursor();
     if (!AcceptsInput()) return crDefault;
