@@ -41,9 +41,11 @@ void TZOLXMLDocument::LoadFromStream(TStream* AStream, TEncoding* AEncoding)
 }
 
 // Errors of the reader end the load with the tree built so far; errors of building it (a second root)
-// propagate.
+// propagate. Input the buffer loader takes never reaches the reader: it builds the same tree.
 void TZOLXMLDocument::LoadText(TStream* AStream, TEncoding* AEncoding)
 {
+    if (!AEncoding && !FAllowMultipleRoots && LoadTextBuffer(AStream)) return;
+
     TZOLXMLReaderSettings Settings = TZOLXMLReaderSettings::Default();
     Settings.CheckCharacters = false;
     Settings.Encoding = AEncoding;

@@ -334,6 +334,20 @@ void TZOLXMLString::Assign(UnicodeStringView AText)
     FCapacity = Cardinal(Bytes / sizeof(Char));
 }
 
+Char* TZOLXMLString::Prepare(size_t ALength)
+{
+    if (ALength > FCapacity) {
+        size_t Bytes = ALength * sizeof(Char);
+        if (FInArena && Bytes <= TZOLXMLArena::MaxSmall) Bytes = (Bytes + 7) & ~size_t(7);
+        auto* Data = static_cast<Char*>(AllocateFor(this, FInArena, Bytes));
+        Release();
+        FData = Data;
+        FCapacity = Cardinal(Bytes / sizeof(Char));
+    }
+    FLength = Cardinal(ALength);
+    return FData;
+}
+
 void TZOLXMLString::Release() noexcept
 {
     if (FCapacity > 0) FreeFor(this, FInArena, FData, size_t(FCapacity) * sizeof(Char));

@@ -125,6 +125,9 @@ private:
     // A text whose memory comes from the arena of the page it lies in.
     explicit TZOLXMLString(TInArena) : FInArena(true) {}
     void Assign(UnicodeStringView AText);
+    // The text becomes ALength characters, to be written through the result; its memory is reused when
+    // large enough, as Assign does.
+    Char* Prepare(size_t ALength);
     // The text is not copied: it has no capacity, so the next non-empty Assign allocates. AText lives in
     // static storage, or as long as the arena of the text's page (the names of a load).
     void Refer(UnicodeStringView AText) noexcept
@@ -440,7 +443,13 @@ public:
 private:
     friend class TZOLXMLNode;
 
+    // Loads text XML that needs nothing beyond UTF-8 read from one buffer (ZOL.FileFormats.XML.Loader.cpp).
+    class TTextLoader;
+
     void LoadText(TStream* AStream, TEncoding* AEncoding);
+    // Through TTextLoader; false, with nothing loaded and the stream where it was, when the input needs
+    // the reader.
+    bool LoadTextBuffer(TStream* AStream);
     void KeepLoadError(const Exception& AError, TStream* AStream);
     // The arena of the nodes added to the tree, made on first use.
     TZOLXMLArena& Arena();

@@ -1,0 +1,723 @@
+// The text loader of documents for the common case: the whole input in one buffer, scanned as UTF-8 in
+// place, each name and value converted once and the document's nodes made as their tags end. It takes a
+// part of what the text reader takes (UTF-8 with or without its byte-order mark, an XML declaration
+// naming UTF-8 or nothing, elements, attributes, text with references, CDATA sections and comments) and
+// builds the same tree from it. Anything else (another encoding, a document-type declaration, a
+// processing instruction, every error) makes it give up: the document is cleared, the stream goes back
+// and the reader loads the input from the start, with its own errors and positions.
+
+#include "ZOL.FileFormats.XML.h"
+
+#include "ZOL.FileFormats.XML.Reader.h"
+
+#include "RTL.Encoding.h"
+#include "RTL.Streams.h"
+#include "RTL.Strings.h"
+#include "ZOL.Utils.Encodings.h"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Thrown where the input needs the reader.
+struct TGiveUp
+{};
+
+[[noreturn]] void GiveUp()
+{
+    throw TGiveUp();
+}
+
+// Classes of the ASCII bytes, taken from the reader's character classes; no byte from 0x80 up has one.
+enum : Byte
+{
+    // NameStart, or ':' (namespaces are off).
+    cNameStart = 1,
+    // NameChar, or ':'.
+    cNameChar = 2,
+    // SPACE, TAB, LF and CR.
+    cSpace = 4,
+    cCR = 8,
+    // AttrValue: taken into a value as it stands.
+    cAttrPlain = 16,
+    // Text other than SPACE: taken into a text as it stands, and makes the text more than whitespace.
+    cTextPlain = 32,
+};
+
+const std::array<Byte, 256> ByteClasses = [] {
+    std::array<Byte, 256> Classes{};
+    for (Char C = 0; C < 0x80; ++C) {
+        Byte Bits = 0;
+        if (zoXMLCharIs(C, TZOLXMLCharClass::NameStart) || C == u':') Bits |= cNameStart;
+        if (zoXMLCharIs(C, TZOLXMLCharClass::NameChar) || C == u':') Bits |= cNameChar;
+        if (C == u' ' || C == u'\t' || C == u'\n' || C == u'\r') Bits |= cSpace;
+        if (C == u'\r') Bits |= cCR;
+        if (zoXMLCharIs(C, TZOLXMLCharClass::AttrValue)) Bits |= cAttrPlain;
+        if (zoXMLCharIs(C, TZOLXMLCharClass::Text) && C != u' ') Bits |= cTextPlain;
+        Classes[C] = Bits;
+    }
+    return Classes;
+}();
+
+bool Is(Byte B, Byte AClass)
+{
+    return (ByteClasses[B] & AClass) != 0;
+}
+
+// Whitespace runs from this length on are left to the reader, which may report them as text.
+constexpr ptrdiff_t WhitespaceLimit = 4096;
+// Larger inputs are left to the reader.
+constexpr Int64 MaxBufferSize = Int64(1) << 30;
+
+struct TPredefinedEntity
+{
+    std::string_view Name; // with the ';'
+    Char Value;
+};
+
+constexpr TPredefinedEntity PredefinedEntities[] = {
+    {"amp;", u'&'}, {"lt;", u'<'}, {"gt;", u'>'}, {"apos;", u'\''}, {"quot;", u'"'}};
+
+template <class T> T Load(const Byte* P)
+{
+    T Value;
+    std::memcpy(&Value, P, sizeof(T));
+    return Value;
+}
+
+bool SameBytes(const Byte* A, const Byte* B, size_t ALength)
+{
+    if (ALength >= 8) {
+        for (size_t I = 0; I + 8 <= ALength; I += 8)
+            if (Load<UInt64>(A + I) != Load<UInt64>(B + I)) return false;
+        return Load<UInt64>(A + ALength - 8) == Load<UInt64>(B + ALength - 8);
+    }
+    if (ALength >= 4)
+        return Load<Cardinal>(A) == Load<Cardinal>(B) &&
+               Load<Cardinal>(A + ALength - 4) == Load<Cardinal>(B + ALength - 4);
+    for (size_t I = 0; I < ALength; ++I)
+        if (A[I] != B[I]) return false;
+    return true;
+}
+
+void Widen(Char* AOut, const Byte* AFrom, size_t ALength)
+{
+    for (size_t I = 0; I < ALength; ++I)
+        AOut[I] = Char(AFrom[I]);
+}
+
+} // namespace
+
+class TZOLXMLDocument::TTextLoader
+{
+public:
+    // From AStream's position into ADocument, just cleared. False when the reader must load the input:
+    // the document is cleared again and the stream is back where it was.
+    static bool Load(TZOLXMLDocument& ADocument, TStream* AStream);
+
+private:
+    struct TOpen
+    {
+        TZOLXMLNode* Node;
+        const Byte* Name;
+        size_t Length;
+    };
+    // An attribute of the start tag being read: its value is the bytes at Plain, or the characters of
+    // FAttributeChars from Start when Plain is nil.
+    struct TPending
+    {
+        TZOLXMLAtom Name;
+        const Byte* Plain;
+        size_t Start;
+        size_t Length;
+    };
+    struct TCachedName
+    {
+        const Byte* Name = nullptr;
+        size_t Length = 0;
+        TZOLXMLAtom Atom = nullptr;
+    };
+    static constexpr int NameCacheBits = 8;
+
+    TTextLoader(TZOLXMLDocument& ADocument, const Byte* ABegin, const Byte* AEnd)
+        : FDocument(ADocument), FNames(ADocument.LoadedNames()), FBegin(ABegin), FEnd(AEnd)
+    {}
+
+    void Run();
+    const Byte* Declaration(const Byte* P);
+    const Byte* Misc(const Byte* P);
+    const Byte* Comment(const Byte* P);
+    const Byte* CData(const Byte* P);
+    const Byte* StartTag(const Byte* P);
+    const Byte* Attributes(const Byte* P, bool& AEmpty);
+    const Byte* Opening(const Byte* P, Byte& AQuote);
+    const Byte* AttributeValue(const Byte* P, Byte AQuote);
+    const Byte* EndTag(const Byte* P);
+    const Byte* Text(const Byte* P);
+    const Byte* TextWithReferences(const Byte* P);
+    const Byte* Reference(const Byte* P, std::vector<Char>& AOut, bool& ASignificant);
+
+    const Byte* SkipSpace(const Byte* P) const
+    {
+        while (P < FEnd && Is(*P, cSpace))
+            ++P;
+        return P;
+    }
+    // The end of the name at P.
+    const Byte* Name(const Byte* P);
+    TZOLXMLAtom Atom(const Byte* AName, size_t ALength);
+    // The code point of the sequence at P, which it passes; ill-formed bytes are the reader's to refuse.
+    char32_t Decode(const Byte*& P) const;
+    static void Append(std::vector<Char>& AOut, char32_t ACode);
+    void SetValue(TZOLXMLNode* ANode, UnicodeStringView AValue);
+
+    TZOLXMLDocument& FDocument;
+    TZOLXMLNameTable& FNames;
+    const Byte* FBegin;
+    const Byte* FEnd;
+    std::vector<TOpen> FOpen;
+    std::vector<TPending> FPending;
+    std::vector<Char> FAttributeChars;
+    std::vector<Char> FTextChars;
+    std::vector<Char> FNameChars;
+    std::array<TCachedName, size_t(1) << NameCacheBits> FNameCache;
+};
+
+bool TZOLXMLDocument::TTextLoader::Load(TZOLXMLDocument& ADocument, TStream* AStream)
+{
+    const Int64 Start = AStream->GetPosition();
+    const Int64 Size = AStream->GetSize() - Start;
+    if (Size <= 0 || Size > MaxBufferSize) return false;
+    std::vector<Byte> Copy;
+    const Byte* Bytes;
+    if (auto* Memory = dynamic_cast<TCustomMemoryStream*>(AStream)) {
+        Bytes = static_cast<const Byte*>(Memory->Memory()) + Start;
+    } else {
+        // Read as the reader would, to the end; a stream that fails or holds other than its size is the
+        // reader's.
+        Copy.resize(size_t(Size) + 1);
+        Int64 Read = 0;
+        try {
+            for (Int64 Got; Read <= Size && (Got = AStream->Read(Copy.data() + Read, Size + 1 - Read)) > 0;)
+                Read += Got;
+        } catch (const Exception&) {
+            Read = -1;
+        }
+        if (Read != Size) {
+            AStream->Seek(Start, TSeekOrigin::soBeginning);
+            return false;
+        }
+        Bytes = Copy.data();
+    }
+    try {
+        TTextLoader(ADocument, Bytes, Bytes + Size).Run();
+    } catch (const TGiveUp&) {
+        ADocument.Clear();
+        AStream->Seek(Start, TSeekOrigin::soBeginning);
+        return false;
+    }
+    AStream->Seek(Start + Size, TSeekOrigin::soBeginning);
+    return true;
+}
+
+void TZOLXMLDocument::TTextLoader::Run()
+{
+    const Byte* P = FBegin;
+    // The forms the reader detects from the first bytes, other than UTF-8.
+    if (FEnd - P >= 2 && (P[0] == 0 || P[1] == 0 || P[0] >= 0xFE || P[1] >= 0xFE)) GiveUp();
+    if (FEnd - P >= 4 && P[0] == 0x4C && P[1] == 0x6F && P[2] == 0xA7 && P[3] == 0x94) GiveUp();
+    if (FEnd - P >= 3 && P[0] == 0xEF && P[1] == 0xBB && P[2] == 0xBF) P += 3;
+    P = Misc(Declaration(P));
+    // The document element; not a processing instruction, a document-type declaration or an end tag.
+    if (FEnd - P < 4 || P[1] == u'?' || P[1] == u'!' || P[1] == u'/') GiveUp();
+    P = StartTag(P + 1);
+    while (!FOpen.empty()) {
+        P = Text(P);
+        if (FEnd - P < 4) GiveUp();
+        switch (P[1]) {
+        case u'/':
+            P = EndTag(P + 2);
+            break;
+        case u'!':
+            if (P[2] == u'-')
+                P = Comment(P);
+            else if (P[2] == u'[')
+                P = CData(P);
+            else
+                GiveUp();
+            break;
+        case u'?':
+            GiveUp();
+        default:
+            P = StartTag(P + 1);
+            break;
+        }
+    }
+    if (Misc(P) != FEnd) GiveUp();
+}
+
+// ---- Outside the document element ----
+
+const Byte* TZOLXMLDocument::TTextLoader::Declaration(const Byte* P)
+{
+    if (FEnd - P < 6 || std::memcmp(P, "<?xml", 5) != 0 || Is(P[5], cNameChar)) return P;
+    if (P[5] >= 0x80) GiveUp();
+    struct TPseudoAttribute
+    {
+        std::string_view Name;
+        int Turn;
+    };
+    // Each may follow only those before it.
+    static constexpr TPseudoAttribute PseudoAttributes[] = {
+        {"version", 0}, {"encoding", 1}, {"standalone", 2}};
+    P += 5;
+    int Turn = 0;
+    for (;;) {
+        const Byte* Next = SkipSpace(P);
+        const bool Spaced = Next != P;
+        P = Next;
+        if (P == FEnd) GiveUp();
+        if (*P == u'?') {
+            if (Turn == 0 || FEnd - P < 2 || P[1] != u'>') GiveUp();
+            return P + 2;
+        }
+        if (Turn > 0 && !Spaced) GiveUp();
+        const TPseudoAttribute* Found = nullptr;
+        for (const TPseudoAttribute& Candidate : PseudoAttributes) {
+            const size_t Length = Candidate.Name.size();
+            if (Candidate.Turn >= Turn && (Turn > 0 || Candidate.Turn == 0) && size_t(FEnd - P) > Length &&
+                std::memcmp(P, Candidate.Name.data(), Length) == 0 && P[Length] < 0x80 &&
+                !Is(P[Length], cNameChar)) {
+                Found = &Candidate;
+                break;
+            }
+        }
+        if (!Found) GiveUp();
+        Turn = Found->Turn + 1;
+        Byte Quote;
+        P = Opening(P + Found->Name.size(), Quote);
+        const Byte* Value = P;
+        while (P < FEnd && *P != Quote) {
+            if (!Is(*P, cAttrPlain)) GiveUp();
+            ++P;
+        }
+        if (P == FEnd) GiveUp();
+        if (Found->Turn == 1) {
+            UnicodeString Name(size_t(P - Value), u' ');
+            Widen(Name.data(), Value, Name.size());
+            TEncoding* Encoding = nullptr;
+            try {
+                Encoding = TZOLEncodings::Get(Name);
+            } catch (const Exception&) {
+                GiveUp();
+            }
+            if (!Encoding || Encoding->CodePage() != 65001) GiveUp();
+        }
+        ++P;
+    }
+}
+
+// Whitespace and comments up to a '<' that starts neither, or to the end.
+const Byte* TZOLXMLDocument::TTextLoader::Misc(const Byte* P)
+{
+    for (;;) {
+        P = SkipSpace(P);
+        if (P == FEnd) return P;
+        if (*P != u'<') GiveUp();
+        if (FEnd - P < 4 || P[1] != u'!' || P[2] != u'-') return P;
+        P = Comment(P);
+    }
+}
+
+const Byte* TZOLXMLDocument::TTextLoader::Comment(const Byte* P)
+{
+    if (P[3] != u'-') GiveUp();
+    P += 4;
+    for (;;) {
+        if (P == FEnd) GiveUp();
+        const Byte B = *P;
+        if (B == u'-') {
+            if (FEnd - P < 3) GiveUp();
+            if (P[1] == u'-') {
+                if (P[2] != u'>') GiveUp();
+                return P + 3;
+            }
+            ++P;
+        } else if (B >= 0x80) {
+            Decode(P);
+        } else {
+            if (B < 0x20 && !Is(B, cSpace)) GiveUp();
+            ++P;
+        }
+    }
+}
+
+// ---- Tags ----
+
+const Byte* TZOLXMLDocument::TTextLoader::Name(const Byte* P)
+{
+    if (P == FEnd) GiveUp();
+    if (*P < 0x80) {
+        if (!Is(*P, cNameStart)) GiveUp();
+        ++P;
+    } else {
+        const char32_t Code = Decode(P);
+        if (Code > 0xFFFF || !zoXMLCharIs(Char(Code), TZOLXMLCharClass::NameStart)) GiveUp();
+    }
+    for (;;) {
+        // A name that the end of the input cuts is an error.
+        if (P == FEnd) GiveUp();
+        if (*P < 0x80) {
+            if (!Is(*P, cNameChar)) return P;
+            ++P;
+            continue;
+        }
+        const Byte* Next = P;
+        const char32_t Code = Decode(Next);
+        if (Code > 0xFFFF || !zoXMLCharIs(Char(Code), TZOLXMLCharClass::NameChar)) return P;
+        P = Next;
+    }
+}
+
+TZOLXMLAtom TZOLXMLDocument::TTextLoader::Atom(const Byte* AName, size_t ALength)
+{
+    Cardinal Hash = Cardinal(ALength) * 0x9E3779B1u ^ AName[0] ^ (Cardinal(AName[ALength - 1]) << 8) ^
+                    (Cardinal(AName[ALength / 2]) << 16);
+    Hash *= 0x85EBCA6Bu;
+    TCachedName& Cached = FNameCache[Hash >> (32 - NameCacheBits)];
+    if (Cached.Length == ALength && SameBytes(Cached.Name, AName, ALength)) return Cached.Atom;
+    FNameChars.clear();
+    for (const Byte* P = AName; P < AName + ALength;)
+        Append(FNameChars, *P < 0x80 ? char32_t(*P++) : Decode(P));
+    Cached = {AName, ALength, FNames.Add(UnicodeStringView(FNameChars.data(), FNameChars.size()))};
+    return Cached.Atom;
+}
+
+const Byte* TZOLXMLDocument::TTextLoader::StartTag(const Byte* P)
+{
+    const Byte* const NameEnd = Name(P);
+    const TZOLXMLAtom ElementName = Atom(P, size_t(NameEnd - P));
+    FPending.clear();
+    FAttributeChars.clear();
+    const Byte* Next = NameEnd;
+    bool Empty = false;
+    if (*Next == u'>') {
+        ++Next;
+    } else if (*Next == u'/') {
+        if (FEnd - Next < 2 || Next[1] != u'>') GiveUp();
+        Next += 2;
+        Empty = true;
+    } else if (Is(*Next, cSpace)) {
+        Next = Attributes(Next, Empty);
+    } else {
+        GiveUp();
+    }
+
+    TZOLXMLNode* Parent = FOpen.empty() ? &FDocument : FOpen.back().Node;
+    TZOLXMLNode* Node = Parent->AddChild();
+    Node->FNodeName.Refer(*ElementName);
+    if (!FPending.empty()) {
+        TZOLXMLAttributes& List = Node->FAttributes;
+        List.SetCapacity(Integer(FPending.size()));
+        for (const TPending& Pending : FPending) {
+            TZOLXMLAttribute* Attribute = List.Append();
+            Attribute->Name.Refer(*Pending.Name);
+            Char* Out = Attribute->Value.Prepare(Pending.Length);
+            if (Pending.Plain)
+                Widen(Out, Pending.Plain, Pending.Length);
+            else if (Pending.Length > 0)
+                std::memcpy(Out, FAttributeChars.data() + Pending.Start, Pending.Length * sizeof(Char));
+        }
+    }
+    if (!Empty) FOpen.push_back({Node, P, size_t(NameEnd - P)});
+    return Next;
+}
+
+const Byte* TZOLXMLDocument::TTextLoader::Attributes(const Byte* P, bool& AEmpty)
+{
+    for (;;) {
+        const Byte* Next = SkipSpace(P);
+        const bool Spaced = Next != P;
+        P = Next;
+        if (P == FEnd) GiveUp();
+        if (*P == u'>') return P + 1;
+        if (*P == u'/') {
+            if (FEnd - P < 2 || P[1] != u'>') GiveUp();
+            AEmpty = true;
+            return P + 2;
+        }
+        if (!Spaced) GiveUp();
+        const Byte* const NameEnd = Name(P);
+        const TZOLXMLAtom AttributeName = Atom(P, size_t(NameEnd - P));
+        Byte Quote;
+        P = Opening(NameEnd, Quote);
+        const Byte* const Value = P;
+        while (P < FEnd && Is(*P, cAttrPlain))
+            ++P;
+        if (P == FEnd) GiveUp();
+        if (*P == Quote) {
+            FPending.push_back({AttributeName, Value, 0, size_t(P - Value)});
+            ++P;
+        } else {
+            const size_t Start = FAttributeChars.size();
+            P = AttributeValue(Value, Quote);
+            FPending.push_back({AttributeName, nullptr, Start, FAttributeChars.size() - Start});
+        }
+    }
+}
+
+const Byte* TZOLXMLDocument::TTextLoader::Opening(const Byte* P, Byte& AQuote)
+{
+    P = SkipSpace(P);
+    if (P == FEnd || *P != u'=') GiveUp();
+    P = SkipSpace(P + 1);
+    if (P == FEnd || (*P != u'"' && *P != u'\'')) GiveUp();
+    AQuote = *P;
+    return P + 1;
+}
+
+// Into FAttributeChars, with TAB and line ends as spaces and references expanded; the position after the
+// closing quote.
+const Byte* TZOLXMLDocument::TTextLoader::AttributeValue(const Byte* P, Byte AQuote)
+{
+    std::vector<Char>& Out = FAttributeChars;
+    bool Significant = false;
+    for (;;) {
+        if (P == FEnd) GiveUp();
+        const Byte B = *P;
+        if (B == AQuote) return P + 1;
+        if (Is(B, cAttrPlain)) {
+            Out.push_back(B);
+            ++P;
+            continue;
+        }
+        switch (B) {
+        case u'\t':
+        case u'\n':
+            Out.push_back(u' ');
+            ++P;
+            continue;
+        case u'\r':
+            ++P;
+            if (P < FEnd && *P == u'\n') ++P;
+            Out.push_back(u' ');
+            continue;
+        case u'"':
+        case u'\'':
+        case u'>':
+            Out.push_back(B);
+            ++P;
+            continue;
+        case u'&':
+            P = Reference(P, Out, Significant);
+            continue;
+        default:
+            break;
+        }
+        if (B < 0x80) GiveUp();
+        const char32_t Code = Decode(P);
+        if (Code <= 0xFFFF && !zoXMLCharIs(Char(Code), TZOLXMLCharClass::AttrValue)) GiveUp();
+        Append(Out, Code);
+    }
+}
+
+const Byte* TZOLXMLDocument::TTextLoader::EndTag(const Byte* P)
+{
+    const TOpen& Open = FOpen.back();
+    if (size_t(FEnd - P) <= Open.Length || !SameBytes(P, Open.Name, Open.Length)) GiveUp();
+    P += Open.Length;
+    if (*P >= 0x80 || Is(*P, cNameChar)) GiveUp();
+    P = SkipSpace(P);
+    if (P == FEnd || *P != u'>') GiveUp();
+    FOpen.pop_back();
+    return P + 1;
+}
+
+// ---- Content ----
+
+void TZOLXMLDocument::TTextLoader::SetValue(TZOLXMLNode* ANode, UnicodeStringView AValue)
+{
+    Char* Out = ANode->FNodeValue.Prepare(AValue.size());
+    if (!AValue.empty()) std::memcpy(Out, AValue.data(), AValue.size() * sizeof(Char));
+}
+
+// The text up to the next '<': whitespace alone is passed over, other text trimmed becomes the open
+// element's value.
+const Byte* TZOLXMLDocument::TTextLoader::Text(const Byte* P)
+{
+    const Byte* const Start = P;
+    Byte Seen = 0;
+    for (;; ++P) {
+        if (P == FEnd) GiveUp();
+        const Byte Classes = ByteClasses[*P];
+        if (!(Classes & (cTextPlain | cSpace))) break;
+        Seen |= Classes;
+    }
+    if (*P != u'<' || (Seen & (cTextPlain | cCR)) == (cTextPlain | cCR)) return TextWithReferences(Start);
+    if (!(Seen & cTextPlain)) {
+        if (P - Start >= WhitespaceLimit) GiveUp();
+        return P;
+    }
+    // No CR: the whitespace trimmed is SPACE, TAB and LF, all below the first text byte.
+    const Byte* First = Start;
+    while (*First <= u' ')
+        ++First;
+    const Byte* Last = P;
+    while (Last[-1] <= u' ')
+        --Last;
+    const size_t Length = size_t(Last - First);
+    Widen(FOpen.back().Node->FNodeValue.Prepare(Length), First, Length);
+    return P;
+}
+
+const Byte* TZOLXMLDocument::TTextLoader::TextWithReferences(const Byte* P)
+{
+    std::vector<Char>& Out = FTextChars;
+    Out.clear();
+    const Byte* const Start = P;
+    bool Significant = false;
+    for (;;) {
+        if (P == FEnd) GiveUp();
+        const Byte B = *P;
+        if (Is(B, cTextPlain)) {
+            Out.push_back(B);
+            Significant = true;
+            ++P;
+            continue;
+        }
+        switch (B) {
+        case u'<':
+            if (!Significant) {
+                if (P - Start >= WhitespaceLimit) GiveUp();
+                return P;
+            }
+            SetValue(FOpen.back().Node, TrimView(UnicodeStringView(Out.data(), Out.size())));
+            return P;
+        case u' ':
+        case u'\t':
+        case u'\n':
+            Out.push_back(B);
+            ++P;
+            continue;
+        case u'\r':
+            ++P;
+            if (P < FEnd && *P == u'\n') ++P;
+            Out.push_back(u'\n');
+            continue;
+        case u'&':
+            P = Reference(P, Out, Significant);
+            continue;
+        case u']':
+            if (FEnd - P >= 3 && P[1] == u']' && P[2] == u'>') GiveUp();
+            Out.push_back(B);
+            Significant = true;
+            ++P;
+            continue;
+        default:
+            break;
+        }
+        if (B < 0x80) GiveUp();
+        const char32_t Code = Decode(P);
+        if (Code <= 0xFFFF && !zoXMLCharIs(Char(Code), TZOLXMLCharClass::Text)) GiveUp();
+        Append(Out, Code);
+        Significant = true;
+    }
+}
+
+const Byte* TZOLXMLDocument::TTextLoader::CData(const Byte* P)
+{
+    if (FEnd - P < 9 || std::memcmp(P + 3, "CDATA[", 6) != 0) GiveUp();
+    P += 9;
+    std::vector<Char>& Out = FTextChars;
+    Out.clear();
+    for (;;) {
+        if (P == FEnd) GiveUp();
+        const Byte B = *P;
+        if (B == u']') {
+            if (FEnd - P < 3) GiveUp();
+            if (P[1] == u']' && P[2] == u'>') break;
+            Out.push_back(B);
+            ++P;
+        } else if (B == u'\r') {
+            ++P;
+            if (P < FEnd && *P == u'\n') ++P;
+            Out.push_back(u'\n');
+        } else if (B < 0x80) {
+            if (B < 0x20 && !Is(B, cSpace)) GiveUp();
+            Out.push_back(B);
+            ++P;
+        } else {
+            Append(Out, Decode(P));
+        }
+    }
+    SetValue(FOpen.back().Node, TrimView(UnicodeStringView(Out.data(), Out.size())));
+    return P + 3;
+}
+
+// At an '&': the characters it stands for, or the '&' itself when it starts no reference. ASignificant is
+// set unless they are one whitespace character.
+const Byte* TZOLXMLDocument::TTextLoader::Reference(const Byte* P, std::vector<Char>& AOut,
+                                                    bool& ASignificant)
+{
+    const Byte* Q = P + 1;
+    if (Q < FEnd && *Q == u'#') {
+        ++Q;
+        const bool Hex = Q < FEnd && *Q == u'x';
+        if (Hex) ++Q;
+        const Byte* const Digits = Q;
+        UInt64 Value = 0;
+        for (; Q < FEnd; ++Q) {
+            const int Digit = Hex ? HexDigitValue(*Q) : (*Q >= u'0' && *Q <= u'9' ? *Q - u'0' : -1);
+            if (Digit < 0) break;
+            Value = Value * (Hex ? 16 : 10) + UInt64(Digit);
+            if (Value > 0x7FFFFFFF) GiveUp();
+        }
+        if (Q == FEnd || Q == Digits || *Q != u';' || Value > 0x10FFFF) GiveUp();
+        Append(AOut, char32_t(Value));
+        if (Value > 0xFFFF || !zoXMLCharIs(Char(Value), TZOLXMLCharClass::Whitespace)) ASignificant = true;
+        return Q + 1;
+    }
+    ASignificant = true;
+    for (const TPredefinedEntity& Entity : PredefinedEntities) {
+        const size_t Length = Entity.Name.size();
+        if (size_t(FEnd - Q) >= Length && std::memcmp(Q, Entity.Name.data(), Length) == 0) {
+            AOut.push_back(Entity.Value);
+            return Q + Length;
+        }
+    }
+    AOut.push_back(u'&');
+    return Q;
+}
+
+char32_t TZOLXMLDocument::TTextLoader::Decode(const Byte*& P) const
+{
+    int32_t Length = 0;
+    UChar32 Code = 0;
+    U8_NEXT(P, Length, int32_t(std::min<ptrdiff_t>(FEnd - P, 4)), Code);
+    if (Code < 0) GiveUp();
+    P += Length;
+    return char32_t(Code);
+}
+
+void TZOLXMLDocument::TTextLoader::Append(std::vector<Char>& AOut, char32_t ACode)
+{
+    if (ACode > 0xFFFF) {
+        const char32_t Code = ACode - 0x10000;
+        AOut.push_back(Char(0xD800 + (Code >> 10)));
+        AOut.push_back(Char(0xDC00 + (Code & 0x3FF)));
+    } else {
+        AOut.push_back(Char(ACode));
+    }
+}
+
+// ---- TZOLXMLDocument ----
+
+bool TZOLXMLDocument::LoadTextBuffer(TStream* AStream)
+{
+    return TTextLoader::Load(*this, AStream);
+}
