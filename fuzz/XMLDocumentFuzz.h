@@ -3,12 +3,14 @@
 // Document loading over arbitrary bytes, shared by the fuzz targets of the stored forms. A load ends
 // cleanly or with an error of the forms (a damaged binary form, an early end, a bad count, a second root),
 // never with a crash or another exception; whatever loaded survives an "SXML" round trip unchanged and
-// saves as text (names outside the ANSI code page excepted, which its string table cannot hold). The first
+// saves as text (names outside the ANSI code page excepted, which its string table cannot hold); a text
+// load holds what the text reader makes of the bytes, or its error. The first
 // byte picks the stream (in place in memory, or read through a copy) and whether several roots are allowed.
 
 #include "ZOL.FileFormats.XML.h"
 
 #include "../ZOL/Base/tests/TestStreams.h"
+#include "../ZOL/Base/tests/XMLReaderReference.h"
 #include "RTL.Streams.h"
 #include "ZOL.Utils.Encodings.h"
 
@@ -54,6 +56,9 @@ inline void FuzzDocumentLoading(const char* ASignature, const uint8_t* AData, si
     } catch (const EReadError&) {
     } catch (const EListError&) {
     }
+    // A text load builds what the reader makes of the bytes, with its errors.
+    const bool Binary = Bytes.compare(0, 4, "SXML") == 0 || Bytes.compare(0, 4, "BXML") == 0;
+    if (!Binary && !DifferenceFromReader(*Document, Bytes).empty()) std::abort();
 
     TTestStream Binary;
     Document->SaveToStream(&Binary, TZOLXMLDocumentSettings::Binary());

@@ -8,6 +8,7 @@
 
 #include "ZOL.FileFormats.XML.h"
 
+#include "ZOL.FileFormats.XML.Arena.h"
 #include "ZOL.FileFormats.XML.Reader.h"
 
 #include "RTL.Encoding.h"
@@ -83,7 +84,7 @@ struct TPredefinedEntity
 constexpr TPredefinedEntity PredefinedEntities[] = {
     {"amp;", u'&'}, {"lt;", u'<'}, {"gt;", u'>'}, {"apos;", u'\''}, {"quot;", u'"'}};
 
-template <class T> T Load(const Byte* P)
+template <class T> T LoadBytes(const Byte* P)
 {
     T Value;
     std::memcpy(&Value, P, sizeof(T));
@@ -94,12 +95,12 @@ bool SameBytes(const Byte* A, const Byte* B, size_t ALength)
 {
     if (ALength >= 8) {
         for (size_t I = 0; I + 8 <= ALength; I += 8)
-            if (Load<UInt64>(A + I) != Load<UInt64>(B + I)) return false;
-        return Load<UInt64>(A + ALength - 8) == Load<UInt64>(B + ALength - 8);
+            if (LoadBytes<UInt64>(A + I) != LoadBytes<UInt64>(B + I)) return false;
+        return LoadBytes<UInt64>(A + ALength - 8) == LoadBytes<UInt64>(B + ALength - 8);
     }
     if (ALength >= 4)
-        return Load<Cardinal>(A) == Load<Cardinal>(B) &&
-               Load<Cardinal>(A + ALength - 4) == Load<Cardinal>(B + ALength - 4);
+        return LoadBytes<Cardinal>(A) == LoadBytes<Cardinal>(B) &&
+               LoadBytes<Cardinal>(A + ALength - 4) == LoadBytes<Cardinal>(B + ALength - 4);
     for (size_t I = 0; I < ALength; ++I)
         if (A[I] != B[I]) return false;
     return true;
@@ -109,6 +110,41 @@ void Widen(Char* AOut, const Byte* AFrom, size_t ALength)
 {
     for (size_t I = 0; I < ALength; ++I)
         AOut[I] = Char(AFrom[I]);
+}
+
+// Characters written through a pointer, with room made beforehand.
+class TChars
+{
+public:
+    [[nodiscard]] Char* Data() const { return FData.get(); }
+    // Room for AMore characters after the first AKept, which stay.
+    Char* Reserve(size_t AKept, size_t AMore)
+    {
+        if (AKept + AMore > FCapacity) {
+            const size_t Capacity = std::max(AKept + AMore, FCapacity * 2);
+            std::unique_ptr<Char[]> Data(new Char[Capacity]);
+            if (AKept > 0) std::memcpy(Data.get(), FData.get(), AKept * sizeof(Char));
+            FData = std::move(Data);
+            FCapacity = Capacity;
+        }
+        return FData.get() + AKept;
+    }
+
+private:
+    std::unique_ptr<Char[]> FData;
+    size_t FCapacity = 0;
+};
+
+// Writes ACode as one or two UTF-16 units at AOut, which it passes.
+void Put(Char*& AOut, char32_t ACode)
+{
+    if (ACode > 0xFFFF) {
+        const char32_t Code = ACode - 0x10000;
+        *AOut++ = Char(0xD800 + (Code >> 10));
+        *AOut++ = Char(0xDC00 + (Code & 0x3FF));
+    } else {
+        *AOut++ = Char(ACode);
+    }
 }
 
 } // namespace
@@ -136,10 +172,12 @@ private:
         size_t Start;
         size_t Length;
     };
+    // A name by its first eight bytes (fewer for a shorter one) and its length.
     struct TCachedName
     {
-        const Byte* Name = nullptr;
+        UInt64 Key = 0;
         size_t Length = 0;
+        const Byte* Name = nullptr;
         TZOLXMLAtom Atom = nullptr;
     };
     static constexpr int NameCacheBits = 8;
@@ -160,7 +198,10 @@ private:
     const Byte* EndTag(const Byte* P);
     const Byte* Text(const Byte* P);
     const Byte* TextWithReferences(const Byte* P);
-    const Byte* Reference(const Byte* P, std::vector<Char>& AOut, bool& ASignificant);
+    // At an '&': writes the characters it stands for, or the '&' itself when it starts no reference, and
+    // sets ASignificant unless they are one whitespace character. A reference never reaches a '<' or a
+    // quote, and is never shorter than its characters.
+    const Byte* Reference(const Byte* P, Char*& AOut, bool& ASignificant);
 
     const Byte* SkipSpace(const Byte* P) const
     {
@@ -168,22 +209,56 @@ private:
             ++P;
         return P;
     }
-    // The end of the name at P.
+    // Inside a tag, where the last '>' stops the scan.
+    static const Byte* SkipTagSpace(const Byte* P)
+    {
+        while (Is(*P, cSpace))
+            ++P;
+        return P;
+    }
+    // The end of the name at P, which is not after the last '>'.
     const Byte* Name(const Byte* P);
-    TZOLXMLAtom Atom(const Byte* AName, size_t ALength);
+    const Byte* NameFrom(const Byte* P, bool AAtStart);
+    TZOLXMLAtom Atom(const Byte* AName, size_t ALength)
+    {
+        UInt64 Key = 0;
+        if (FEnd - AName >= 8) {
+            Key = LoadBytes<UInt64>(AName);
+            if (ALength < 8) Key &= (UInt64(1) << (ALength * 8)) - 1;
+        } else {
+            std::memcpy(&Key, AName, std::min<size_t>(ALength, 8));
+        }
+        TCachedName& Cached = FNameCache[((Key + ALength) * 0x9E3779B97F4A7C15u) >> (64 - NameCacheBits)];
+        if (Cached.Key == Key && Cached.Length == ALength &&
+            (ALength <= 8 || SameBytes(Cached.Name + 8, AName + 8, ALength - 8)))
+            return Cached.Atom;
+        return AddAtom(Cached, Key, AName, ALength);
+    }
+    TZOLXMLAtom AddAtom(TCachedName& ACached, UInt64 AKey, const Byte* AName, size_t ALength);
     // The code point of the sequence at P, which it passes; ill-formed bytes are the reader's to refuse.
     char32_t Decode(const Byte*& P) const;
-    static void Append(std::vector<Char>& AOut, char32_t ACode);
-    void SetValue(TZOLXMLNode* ANode, UnicodeStringView AValue);
+    // The next AStop at P or after it.
+    const Byte* Find(const Byte* P, Byte AStop) const
+    {
+        const void* Found = std::memchr(P, AStop, size_t(FEnd - P));
+        if (!Found) GiveUp();
+        return static_cast<const Byte*>(Found);
+    }
+    void SetValue(TZOLXMLNode* ANode, const Char* AText, size_t ALength);
 
     TZOLXMLDocument& FDocument;
     TZOLXMLNameTable& FNames;
     const Byte* FBegin;
     const Byte* FEnd;
+    // The last '>' and the last '<' of the input: scans that stop at them need no other end inside a tag
+    // or before a tag.
+    const Byte* FLastGt = nullptr;
+    const Byte* FLastLt = nullptr;
     std::vector<TOpen> FOpen;
     std::vector<TPending> FPending;
-    std::vector<Char> FAttributeChars;
-    std::vector<Char> FTextChars;
+    TChars FAttributeChars;
+    size_t FAttributeLength = 0;
+    TChars FTextChars;
     std::vector<Char> FNameChars;
     std::array<TCachedName, size_t(1) << NameCacheBits> FNameCache;
 };
@@ -228,6 +303,15 @@ bool TZOLXMLDocument::TTextLoader::Load(TZOLXMLDocument& ADocument, TStream* ASt
 void TZOLXMLDocument::TTextLoader::Run()
 {
     const Byte* P = FBegin;
+    const auto LastOf = [&](Byte AByte) {
+        const Byte* Last = FEnd;
+        while (Last > FBegin && Last[-1] != AByte)
+            --Last;
+        if (Last == FBegin) GiveUp();
+        return Last - 1;
+    };
+    FLastGt = LastOf(u'>');
+    FLastLt = LastOf(u'<');
     // The forms the reader detects from the first bytes, other than UTF-8.
     if (FEnd - P >= 2 && (P[0] == 0 || P[1] == 0 || P[0] >= 0xFE || P[1] >= 0xFE)) GiveUp();
     if (FEnd - P >= 4 && P[0] == 0x4C && P[1] == 0x6F && P[2] == 0xA7 && P[3] == 0x94) GiveUp();
@@ -361,11 +445,20 @@ const Byte* TZOLXMLDocument::TTextLoader::Comment(const Byte* P)
 
 const Byte* TZOLXMLDocument::TTextLoader::Name(const Byte* P)
 {
-    if (P == FEnd) GiveUp();
-    if (*P < 0x80) {
-        if (!Is(*P, cNameStart)) GiveUp();
+    if (!Is(*P, cNameStart)) {
+        if (*P < 0x80) GiveUp();
+        return NameFrom(P, true);
+    }
+    ++P;
+    while (Is(*P, cNameChar))
         ++P;
-    } else {
+    return *P < 0x80 ? P : NameFrom(P, false);
+}
+
+// The rest of a name with characters beyond ASCII.
+const Byte* TZOLXMLDocument::TTextLoader::NameFrom(const Byte* P, bool AAtStart)
+{
+    if (AAtStart) {
         const char32_t Code = Decode(P);
         if (Code > 0xFFFF || !zoXMLCharIs(Char(Code), TZOLXMLCharClass::NameStart)) GiveUp();
     }
@@ -384,26 +477,27 @@ const Byte* TZOLXMLDocument::TTextLoader::Name(const Byte* P)
     }
 }
 
-TZOLXMLAtom TZOLXMLDocument::TTextLoader::Atom(const Byte* AName, size_t ALength)
+TZOLXMLAtom TZOLXMLDocument::TTextLoader::AddAtom(TCachedName& ACached, UInt64 AKey, const Byte* AName,
+                                                  size_t ALength)
 {
-    Cardinal Hash = Cardinal(ALength) * 0x9E3779B1u ^ AName[0] ^ (Cardinal(AName[ALength - 1]) << 8) ^
-                    (Cardinal(AName[ALength / 2]) << 16);
-    Hash *= 0x85EBCA6Bu;
-    TCachedName& Cached = FNameCache[Hash >> (32 - NameCacheBits)];
-    if (Cached.Length == ALength && SameBytes(Cached.Name, AName, ALength)) return Cached.Atom;
     FNameChars.clear();
-    for (const Byte* P = AName; P < AName + ALength;)
-        Append(FNameChars, *P < 0x80 ? char32_t(*P++) : Decode(P));
-    Cached = {AName, ALength, FNames.Add(UnicodeStringView(FNameChars.data(), FNameChars.size()))};
-    return Cached.Atom;
+    for (const Byte* P = AName; P < AName + ALength;) {
+        Char Units[2];
+        Char* Out = Units;
+        Put(Out, *P < 0x80 ? char32_t(*P++) : Decode(P));
+        FNameChars.insert(FNameChars.end(), Units, Out);
+    }
+    ACached = {AKey, ALength, AName, FNames.Add(UnicodeStringView(FNameChars.data(), FNameChars.size()))};
+    return ACached.Atom;
 }
 
 const Byte* TZOLXMLDocument::TTextLoader::StartTag(const Byte* P)
 {
+    if (P > FLastGt) GiveUp();
     const Byte* const NameEnd = Name(P);
     const TZOLXMLAtom ElementName = Atom(P, size_t(NameEnd - P));
     FPending.clear();
-    FAttributeChars.clear();
+    FAttributeLength = 0;
     const Byte* Next = NameEnd;
     bool Empty = false;
     if (*Next == u'>') {
@@ -423,7 +517,8 @@ const Byte* TZOLXMLDocument::TTextLoader::StartTag(const Byte* P)
     Node->FNodeName.Refer(*ElementName);
     if (!FPending.empty()) {
         TZOLXMLAttributes& List = Node->FAttributes;
-        List.SetCapacity(Integer(FPending.size()));
+        // Sized once, as the list is new.
+        ZOLXMLDetail::Resize(&List, true, List.FItems, 0, List.FCapacity, Integer(FPending.size()));
         for (const TPending& Pending : FPending) {
             TZOLXMLAttribute* Attribute = List.Append();
             Attribute->Name.Refer(*Pending.Name);
@@ -431,7 +526,7 @@ const Byte* TZOLXMLDocument::TTextLoader::StartTag(const Byte* P)
             if (Pending.Plain)
                 Widen(Out, Pending.Plain, Pending.Length);
             else if (Pending.Length > 0)
-                std::memcpy(Out, FAttributeChars.data() + Pending.Start, Pending.Length * sizeof(Char));
+                std::memcpy(Out, FAttributeChars.Data() + Pending.Start, Pending.Length * sizeof(Char));
         }
     }
     if (!Empty) FOpen.push_back({Node, P, size_t(NameEnd - P)});
@@ -441,10 +536,10 @@ const Byte* TZOLXMLDocument::TTextLoader::StartTag(const Byte* P)
 const Byte* TZOLXMLDocument::TTextLoader::Attributes(const Byte* P, bool& AEmpty)
 {
     for (;;) {
-        const Byte* Next = SkipSpace(P);
+        if (P > FLastGt) GiveUp();
+        const Byte* Next = SkipTagSpace(P);
         const bool Spaced = Next != P;
         P = Next;
-        if (P == FEnd) GiveUp();
         if (*P == u'>') return P + 1;
         if (*P == u'/') {
             if (FEnd - P < 2 || P[1] != u'>') GiveUp();
@@ -457,60 +552,60 @@ const Byte* TZOLXMLDocument::TTextLoader::Attributes(const Byte* P, bool& AEmpty
         Byte Quote;
         P = Opening(NameEnd, Quote);
         const Byte* const Value = P;
-        while (P < FEnd && Is(*P, cAttrPlain))
+        while (Is(*P, cAttrPlain))
             ++P;
-        if (P == FEnd) GiveUp();
         if (*P == Quote) {
             FPending.push_back({AttributeName, Value, 0, size_t(P - Value)});
             ++P;
         } else {
-            const size_t Start = FAttributeChars.size();
+            const size_t Start = FAttributeLength;
             P = AttributeValue(Value, Quote);
-            FPending.push_back({AttributeName, nullptr, Start, FAttributeChars.size() - Start});
+            FPending.push_back({AttributeName, nullptr, Start, FAttributeLength - Start});
         }
     }
 }
 
 const Byte* TZOLXMLDocument::TTextLoader::Opening(const Byte* P, Byte& AQuote)
 {
-    P = SkipSpace(P);
-    if (P == FEnd || *P != u'=') GiveUp();
-    P = SkipSpace(P + 1);
-    if (P == FEnd || (*P != u'"' && *P != u'\'')) GiveUp();
+    if (P > FLastGt) GiveUp();
+    P = SkipTagSpace(P);
+    if (*P != u'=') GiveUp();
+    P = SkipTagSpace(P + 1);
+    if (*P != u'"' && *P != u'\'') GiveUp();
     AQuote = *P;
     return P + 1;
 }
 
-// Into FAttributeChars, with TAB and line ends as spaces and references expanded; the position after the
-// closing quote.
+// Appended to FAttributeChars, with TAB and line ends as spaces and references expanded; the position
+// after the closing quote.
 const Byte* TZOLXMLDocument::TTextLoader::AttributeValue(const Byte* P, Byte AQuote)
 {
-    std::vector<Char>& Out = FAttributeChars;
+    const Byte* const Stop = Find(P, AQuote);
+    Char* const Begin = FAttributeChars.Reserve(FAttributeLength, size_t(Stop - P));
+    Char* Out = Begin;
     bool Significant = false;
-    for (;;) {
-        if (P == FEnd) GiveUp();
+    while (P < Stop) {
         const Byte B = *P;
-        if (B == AQuote) return P + 1;
         if (Is(B, cAttrPlain)) {
-            Out.push_back(B);
+            *Out++ = B;
             ++P;
             continue;
         }
         switch (B) {
         case u'\t':
         case u'\n':
-            Out.push_back(u' ');
+            *Out++ = u' ';
             ++P;
             continue;
         case u'\r':
             ++P;
-            if (P < FEnd && *P == u'\n') ++P;
-            Out.push_back(u' ');
+            if (*P == u'\n') ++P;
+            *Out++ = u' ';
             continue;
         case u'"':
         case u'\'':
         case u'>':
-            Out.push_back(B);
+            *Out++ = B;
             ++P;
             continue;
         case u'&':
@@ -522,8 +617,12 @@ const Byte* TZOLXMLDocument::TTextLoader::AttributeValue(const Byte* P, Byte AQu
         if (B < 0x80) GiveUp();
         const char32_t Code = Decode(P);
         if (Code <= 0xFFFF && !zoXMLCharIs(Char(Code), TZOLXMLCharClass::AttrValue)) GiveUp();
-        Append(Out, Code);
+        Put(Out, Code);
     }
+    // Every character written came from its own bytes before the quote.
+    if (P != Stop) GiveUp();
+    FAttributeLength += size_t(Out - Begin);
+    return P + 1;
 }
 
 const Byte* TZOLXMLDocument::TTextLoader::EndTag(const Byte* P)
@@ -531,29 +630,31 @@ const Byte* TZOLXMLDocument::TTextLoader::EndTag(const Byte* P)
     const TOpen& Open = FOpen.back();
     if (size_t(FEnd - P) <= Open.Length || !SameBytes(P, Open.Name, Open.Length)) GiveUp();
     P += Open.Length;
-    if (*P >= 0x80 || Is(*P, cNameChar)) GiveUp();
-    P = SkipSpace(P);
-    if (P == FEnd || *P != u'>') GiveUp();
+    if (P > FLastGt || *P >= 0x80 || Is(*P, cNameChar)) GiveUp();
+    P = SkipTagSpace(P);
+    if (*P != u'>') GiveUp();
     FOpen.pop_back();
     return P + 1;
 }
 
 // ---- Content ----
 
-void TZOLXMLDocument::TTextLoader::SetValue(TZOLXMLNode* ANode, UnicodeStringView AValue)
+// The text trimmed as the reader trims values.
+void TZOLXMLDocument::TTextLoader::SetValue(TZOLXMLNode* ANode, const Char* AText, size_t ALength)
 {
-    Char* Out = ANode->FNodeValue.Prepare(AValue.size());
-    if (!AValue.empty()) std::memcpy(Out, AValue.data(), AValue.size() * sizeof(Char));
+    const UnicodeStringView Value = TrimView(UnicodeStringView(AText, ALength));
+    Char* Out = ANode->FNodeValue.Prepare(Value.size());
+    if (!Value.empty()) std::memcpy(Out, Value.data(), Value.size() * sizeof(Char));
 }
 
 // The text up to the next '<': whitespace alone is passed over, other text trimmed becomes the open
 // element's value.
 const Byte* TZOLXMLDocument::TTextLoader::Text(const Byte* P)
 {
+    if (P > FLastLt) GiveUp();
     const Byte* const Start = P;
     Byte Seen = 0;
     for (;; ++P) {
-        if (P == FEnd) GiveUp();
         const Byte Classes = ByteClasses[*P];
         if (!(Classes & (cTextPlain | cSpace))) break;
         Seen |= Classes;
@@ -577,44 +678,37 @@ const Byte* TZOLXMLDocument::TTextLoader::Text(const Byte* P)
 
 const Byte* TZOLXMLDocument::TTextLoader::TextWithReferences(const Byte* P)
 {
-    std::vector<Char>& Out = FTextChars;
-    Out.clear();
     const Byte* const Start = P;
+    const Byte* const Stop = Find(P, u'<');
+    Char* const Begin = FTextChars.Reserve(0, size_t(Stop - P));
+    Char* Out = Begin;
     bool Significant = false;
-    for (;;) {
-        if (P == FEnd) GiveUp();
+    while (P < Stop) {
         const Byte B = *P;
         if (Is(B, cTextPlain)) {
-            Out.push_back(B);
+            *Out++ = B;
             Significant = true;
             ++P;
             continue;
         }
         switch (B) {
-        case u'<':
-            if (!Significant) {
-                if (P - Start >= WhitespaceLimit) GiveUp();
-                return P;
-            }
-            SetValue(FOpen.back().Node, TrimView(UnicodeStringView(Out.data(), Out.size())));
-            return P;
         case u' ':
         case u'\t':
         case u'\n':
-            Out.push_back(B);
+            *Out++ = B;
             ++P;
             continue;
         case u'\r':
             ++P;
-            if (P < FEnd && *P == u'\n') ++P;
-            Out.push_back(u'\n');
+            if (*P == u'\n') ++P;
+            *Out++ = u'\n';
             continue;
         case u'&':
             P = Reference(P, Out, Significant);
             continue;
         case u']':
-            if (FEnd - P >= 3 && P[1] == u']' && P[2] == u'>') GiveUp();
-            Out.push_back(B);
+            if (P[1] == u']' && P[2] == u'>') GiveUp();
+            *Out++ = B;
             Significant = true;
             ++P;
             continue;
@@ -624,45 +718,47 @@ const Byte* TZOLXMLDocument::TTextLoader::TextWithReferences(const Byte* P)
         if (B < 0x80) GiveUp();
         const char32_t Code = Decode(P);
         if (Code <= 0xFFFF && !zoXMLCharIs(Char(Code), TZOLXMLCharClass::Text)) GiveUp();
-        Append(Out, Code);
+        Put(Out, Code);
         Significant = true;
     }
+    if (P != Stop) GiveUp();
+    if (Significant)
+        SetValue(FOpen.back().Node, Begin, size_t(Out - Begin));
+    else if (P - Start >= WhitespaceLimit)
+        GiveUp();
+    return P;
 }
 
 const Byte* TZOLXMLDocument::TTextLoader::CData(const Byte* P)
 {
     if (FEnd - P < 9 || std::memcmp(P + 3, "CDATA[", 6) != 0) GiveUp();
     P += 9;
-    std::vector<Char>& Out = FTextChars;
-    Out.clear();
-    for (;;) {
-        if (P == FEnd) GiveUp();
+    // Its characters are never more than its bytes.
+    const Byte* Stop = Find(P, u']');
+    while (FEnd - Stop < 3 || Stop[1] != u']' || Stop[2] != u'>')
+        Stop = Find(Stop + 1, u']');
+    Char* const Begin = FTextChars.Reserve(0, size_t(Stop - P));
+    Char* Out = Begin;
+    while (P < Stop) {
         const Byte B = *P;
-        if (B == u']') {
-            if (FEnd - P < 3) GiveUp();
-            if (P[1] == u']' && P[2] == u'>') break;
-            Out.push_back(B);
+        if (B == u'\r') {
             ++P;
-        } else if (B == u'\r') {
-            ++P;
-            if (P < FEnd && *P == u'\n') ++P;
-            Out.push_back(u'\n');
+            if (*P == u'\n') ++P;
+            *Out++ = u'\n';
         } else if (B < 0x80) {
             if (B < 0x20 && !Is(B, cSpace)) GiveUp();
-            Out.push_back(B);
+            *Out++ = B;
             ++P;
         } else {
-            Append(Out, Decode(P));
+            Put(Out, Decode(P));
         }
     }
-    SetValue(FOpen.back().Node, TrimView(UnicodeStringView(Out.data(), Out.size())));
+    if (P != Stop) GiveUp();
+    SetValue(FOpen.back().Node, Begin, size_t(Out - Begin));
     return P + 3;
 }
 
-// At an '&': the characters it stands for, or the '&' itself when it starts no reference. ASignificant is
-// set unless they are one whitespace character.
-const Byte* TZOLXMLDocument::TTextLoader::Reference(const Byte* P, std::vector<Char>& AOut,
-                                                    bool& ASignificant)
+const Byte* TZOLXMLDocument::TTextLoader::Reference(const Byte* P, Char*& AOut, bool& ASignificant)
 {
     const Byte* Q = P + 1;
     if (Q < FEnd && *Q == u'#') {
@@ -678,7 +774,7 @@ const Byte* TZOLXMLDocument::TTextLoader::Reference(const Byte* P, std::vector<C
             if (Value > 0x7FFFFFFF) GiveUp();
         }
         if (Q == FEnd || Q == Digits || *Q != u';' || Value > 0x10FFFF) GiveUp();
-        Append(AOut, char32_t(Value));
+        Put(AOut, char32_t(Value));
         if (Value > 0xFFFF || !zoXMLCharIs(Char(Value), TZOLXMLCharClass::Whitespace)) ASignificant = true;
         return Q + 1;
     }
@@ -686,11 +782,11 @@ const Byte* TZOLXMLDocument::TTextLoader::Reference(const Byte* P, std::vector<C
     for (const TPredefinedEntity& Entity : PredefinedEntities) {
         const size_t Length = Entity.Name.size();
         if (size_t(FEnd - Q) >= Length && std::memcmp(Q, Entity.Name.data(), Length) == 0) {
-            AOut.push_back(Entity.Value);
+            *AOut++ = Entity.Value;
             return Q + Length;
         }
     }
-    AOut.push_back(u'&');
+    *AOut++ = u'&';
     return Q;
 }
 
@@ -702,17 +798,6 @@ char32_t TZOLXMLDocument::TTextLoader::Decode(const Byte*& P) const
     if (Code < 0) GiveUp();
     P += Length;
     return char32_t(Code);
-}
-
-void TZOLXMLDocument::TTextLoader::Append(std::vector<Char>& AOut, char32_t ACode)
-{
-    if (ACode > 0xFFFF) {
-        const char32_t Code = ACode - 0x10000;
-        AOut.push_back(Char(0xD800 + (Code >> 10)));
-        AOut.push_back(Char(0xDC00 + (Code & 0x3FF)));
-    } else {
-        AOut.push_back(Char(ACode));
-    }
 }
 
 // ---- TZOLXMLDocument ----

@@ -1,5 +1,7 @@
 #include "ZOL.FileFormats.XML.h"
 
+#include "ZOL.FileFormats.XML.Arena.h"
+
 #include "RTL.Conversions.h"
 #include "ZOL.Classes.StringList.h"
 #include "ZOL.FileFormats.XML.Reader.h"
@@ -9,6 +11,10 @@
 #include <cstring>
 #include <new>
 #include <utility>
+
+using ZOLXMLDetail::AllocateFor;
+using ZOLXMLDetail::FreeFor;
+using ZOLXMLDetail::Resize;
 
 RTL_REGISTER_CLASS(TZOLXMLAttribute);
 RTL_REGISTER_CLASS(TZOLXMLAttributes);
@@ -20,10 +26,6 @@ namespace {
 constexpr const char16_t* SUnexpectedToken = u"Unexpected token was found (\"%s\" in \"%s\")";
 constexpr const char16_t* SOnlyOneRoot = u"Only one Root available";
 
-// Memory of a text or list: from the arena of the page that holds the owner, or from the heap.
-void* AllocateFor(const void* AOwner, bool AInArena, size_t ASize);
-void FreeFor(const void* AOwner, bool AInArena, void* AMemory, size_t ASize) noexcept;
-
 } // namespace
 
 EZOLXMLUnexpectedToken::EZOLXMLUnexpectedToken(Char AToken, UnicodeStringView AText)
@@ -32,80 +34,6 @@ EZOLXMLUnexpectedToken::EZOLXMLUnexpectedToken(Char AToken, UnicodeStringView AT
 {}
 
 // ---- TZOLXMLArena ----
-
-// The memory of one document's nodes. Blocks of pages aligned to their size; every page starts with the
-// address of its arena, so that an object in a page finds its arena from its own address (TZOLXMLString
-// and the lists need nothing more). Requests up to MaxSmall bytes are carved from pages and never cross
-// one; larger ones (long texts, long lists) are separate chunks, freed as soon as they are replaced. Freed
-// small pieces are kept in free lists by size. The arena lives while its document has it, and after that
-// while nodes of it live elsewhere (NodesAway).
-class TZOLXMLArena
-{
-public:
-    static constexpr size_t PageSize = 4096;
-    static constexpr size_t MaxSmall = 512;
-
-    explicit TZOLXMLArena(TZOLXMLDocument* AOwner) : FOwner(AOwner) {}
-    ~TZOLXMLArena();
-    TZOLXMLArena(const TZOLXMLArena&) = delete;
-    TZOLXMLArena& operator=(const TZOLXMLArena&) = delete;
-
-    // The arena of an object that lies in one of its pages.
-    [[nodiscard]] static TZOLXMLArena* Of(const void* AObject)
-    {
-        return *reinterpret_cast<TZOLXMLArena* const*>(reinterpret_cast<uintptr_t>(AObject) &
-                                                       ~uintptr_t(PageSize - 1));
-    }
-    // ASize bytes, 8-aligned; ASize must not be 0.
-    [[nodiscard]] void* Allocate(size_t ASize);
-    // ASize is what was asked of Allocate.
-    void Free(void* AMemory, size_t ASize) noexcept;
-
-    [[nodiscard]] TZOLXMLDocument* Owner() const noexcept { return FOwner; }
-    // The document lets go; the arena goes now, or with the last of its nodes living elsewhere.
-    void Disown() noexcept;
-    // Nodes of the arena that are alive outside its document's tree.
-    void NodeLeft() noexcept { ++FNodesAway; }
-    void NodeReturned() noexcept { --FNodesAway; }
-    // A node away from the document was freed.
-    void NodeDied() noexcept;
-    // The names of loaded nodes, made on first use; they live as long as the arena.
-    [[nodiscard]] TZOLXMLNameTable& Names();
-
-private:
-    struct TPage
-    {
-        TZOLXMLArena* Arena;
-    };
-    struct TChunk
-    {
-        TChunk* Prev;
-        TChunk* Next;
-    };
-    struct TFreePiece
-    {
-        TFreePiece* Next;
-    };
-
-    static constexpr size_t Granule = 8;
-    static constexpr size_t FirstBlockPages = 4;
-    static constexpr size_t LastBlockPages = 256;
-
-    static size_t Rounded(size_t ASize) { return (ASize + Granule - 1) & ~(Granule - 1); }
-    void* AllocatePage();
-
-    TZOLXMLDocument* FOwner;
-    Integer FNodesAway = 0;
-    Byte* FNext = nullptr;
-    Byte* FPageEnd = nullptr;
-    Byte* FBlockEnd = nullptr;
-    size_t FBlockPages = FirstBlockPages;
-    // Each block with its size.
-    std::vector<std::pair<void*, size_t>> FBlocks;
-    TChunk FChunks{&FChunks, &FChunks};
-    TFreePiece* FFree[MaxSmall / Granule] = {};
-    std::unique_ptr<TZOLXMLNameTable> FNames;
-};
 
 namespace {
 
@@ -186,22 +114,6 @@ TZOLXMLArena::~TZOLXMLArena()
         GiveBlock(Block, Size);
 }
 
-void* TZOLXMLArena::Allocate(size_t ASize)
-{
-    if (ASize > MaxSmall) {
-        auto* Chunk = static_cast<TChunk*>(::operator new(sizeof(TChunk) + ASize));
-        Chunk->Prev = &FChunks;
-        Chunk->Next = FChunks.Next;
-        FChunks.Next->Prev = Chunk;
-        FChunks.Next = Chunk;
-        return Chunk + 1;
-    }
-    ASize = Rounded(ASize);
-    if (TFreePiece*& Free = FFree[ASize / Granule - 1]) return std::exchange(Free, Free->Next);
-    if (size_t(FPageEnd - FNext) < ASize) FNext = static_cast<Byte*>(AllocatePage());
-    return std::exchange(FNext, FNext + ASize);
-}
-
 void* TZOLXMLArena::AllocatePage()
 {
     if (FPageEnd == FBlockEnd) {
@@ -257,36 +169,6 @@ TZOLXMLNameTable& TZOLXMLArena::Names()
 
 namespace {
 
-void* AllocateFor(const void* AOwner, bool AInArena, size_t ASize)
-{
-    return AInArena ? TZOLXMLArena::Of(AOwner)->Allocate(ASize) : ::operator new(ASize);
-}
-
-void FreeFor(const void* AOwner, bool AInArena, void* AMemory, size_t ASize) noexcept
-{
-    if (AInArena)
-        TZOLXMLArena::Of(AOwner)->Free(AMemory, ASize);
-    else
-        ::operator delete(AMemory);
-}
-
-// A list of ACapacity pointers in place of AItems (of which ACount are kept), in the owner's memory.
-template <class T>
-void Resize(const void* AOwner, bool AInArena, T**& AItems, Integer ACount, Integer& ACapacity, Integer ANew)
-{
-    T** Items =
-        ANew > 0 ? static_cast<T**>(AllocateFor(AOwner, AInArena, size_t(ANew) * sizeof(T*))) : nullptr;
-    if (ACount > 0) std::memcpy(Items, AItems, size_t(ACount) * sizeof(T*));
-    if (AItems) FreeFor(AOwner, AInArena, AItems, size_t(ACapacity) * sizeof(T*));
-    AItems = Items;
-    ACapacity = ANew;
-}
-
-Integer GrownCapacity(Integer ACapacity)
-{
-    return ACapacity < 4 ? 4 : ACapacity * 2;
-}
-
 // Most texts of a document are a few characters long: they are copied in two overlapping moves of a
 // fixed size instead of a call.
 void CopyChars(Char* ADest, const Char* ASource, size_t ACount)
@@ -332,20 +214,6 @@ void TZOLXMLString::Assign(UnicodeStringView AText)
     FData = Data;
     FLength = Cardinal(AText.size());
     FCapacity = Cardinal(Bytes / sizeof(Char));
-}
-
-Char* TZOLXMLString::Prepare(size_t ALength)
-{
-    if (ALength > FCapacity) {
-        size_t Bytes = ALength * sizeof(Char);
-        if (FInArena && Bytes <= TZOLXMLArena::MaxSmall) Bytes = (Bytes + 7) & ~size_t(7);
-        auto* Data = static_cast<Char*>(AllocateFor(this, FInArena, Bytes));
-        Release();
-        FData = Data;
-        FCapacity = Cardinal(Bytes / sizeof(Char));
-    }
-    FLength = Cardinal(ALength);
-    return FData;
 }
 
 void TZOLXMLString::Release() noexcept
@@ -413,20 +281,6 @@ Integer TZOLXMLAttributes::IndexOf(const TZOLXMLAttribute* AAttribute) const
 {
     const auto* Found = std::find(FItems, FItems + FCount, AAttribute);
     return Found == FItems + FCount ? -1 : Integer(Found - FItems);
-}
-
-TZOLXMLAttribute* TZOLXMLAttributes::Append()
-{
-    if (FCount == FCapacity) Resize(this, FInArena, FItems, FCount, FCapacity, GrownCapacity(FCapacity));
-    TZOLXMLAttribute* Attribute;
-    if (FInArena) {
-        Attribute = ::new (TZOLXMLArena::Of(this)->Allocate(sizeof(TZOLXMLAttribute)))
-            TZOLXMLAttribute(TZOLXMLString::TInArena{});
-        Attribute->AfterConstruction();
-    } else
-        Attribute = TZOLXMLAttribute::Create();
-    FItems[FCount++] = Attribute;
-    return Attribute;
 }
 
 TZOLXMLAttribute* TZOLXMLAttributes::AddNew()
@@ -623,17 +477,6 @@ void TZOLXMLNode::Reserve(Integer ACapacity)
     if (ACapacity > FCapacity) Resize(this, FFlags & fInArena, FNodes, FCount, FCapacity, ACapacity);
 }
 
-void TZOLXMLNode::MakeRoom()
-{
-    if (FCount == FCapacity) Reserve(GrownCapacity(FCapacity));
-}
-
-void TZOLXMLNode::AppendChild(TZOLXMLNode* ANode)
-{
-    FNodes[FCount++] = ANode;
-    ANode->FFlags |= fLinked;
-}
-
 void TZOLXMLNode::RemoveChild(Integer AIndex)
 {
     TZOLXMLNode* Child = FNodes[AIndex];
@@ -684,22 +527,6 @@ TZOLXMLNode* TZOLXMLNode::Add(TZOLXMLStaticName AName)
     if (FFlags & fDocument) return Add(AName.View());
     TZOLXMLNode* Node = AddChild();
     Node->FNodeName.Refer(AName);
-    return Node;
-}
-
-TZOLXMLNode* TZOLXMLNode::AddChild()
-{
-    MakeRoom();
-    TZOLXMLNode* Node;
-    if (TZOLXMLDocument* Place = PlaceOf(this)) {
-        Node =
-            ::new (Place->Arena().Allocate(sizeof(TZOLXMLNode))) TZOLXMLNode(TZOLXMLString::TInArena{}, this);
-        Node->FFlags |= fHome;
-        Node->AfterConstruction();
-    } else {
-        Node = TZOLXMLNode::Create(this);
-    }
-    AppendChild(Node);
     return Node;
 }
 

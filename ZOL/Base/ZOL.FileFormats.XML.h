@@ -127,7 +127,7 @@ private:
     void Assign(UnicodeStringView AText);
     // The text becomes ALength characters, to be written through the result; its memory is reused when
     // large enough, as Assign does.
-    Char* Prepare(size_t ALength);
+    inline Char* Prepare(size_t ALength);
     // The text is not copied: it has no capacity, so the next non-empty Assign allocates. AText lives in
     // static storage, or as long as the arena of the text's page (the names of a load).
     void Refer(UnicodeStringView AText) noexcept
@@ -254,7 +254,7 @@ private:
     // The attributes of a node in an arena.
     explicit TZOLXMLAttributes(TZOLXMLString::TInArena) : FInArena(true) {}
     [[nodiscard]] TZOLXMLAttribute* FindAttribute(UnicodeStringView AName) const;
-    TZOLXMLAttribute* Append();
+    inline TZOLXMLAttribute* Append();
 
     TZOLXMLAttribute** FItems = nullptr;
     Integer FCount = 0;
@@ -349,7 +349,7 @@ private:
 
     TZOLXMLNode(TZOLXMLString::TInArena AInArena, TZOLXMLNode* AParent);
     // A new last child without a name.
-    TZOLXMLNode* AddChild();
+    inline TZOLXMLNode* AddChild();
     // The document whose tree holds ANode (a document holds itself), or nil.
     [[nodiscard]] static TZOLXMLDocument* PlaceOf(const TZOLXMLNode* ANode);
     // The counts of the arenas and documents as ANode leaves AFrom's tree or enters ATo's (either may be
@@ -359,8 +359,8 @@ private:
     static void Move(TZOLXMLNode* ANode, TZOLXMLDocument* AFrom, TZOLXMLDocument* ATo);
     void Reserve(Integer ACapacity);
     // Room for one more child, so that AppendChild cannot fail.
-    void MakeRoom();
-    void AppendChild(TZOLXMLNode* ANode);
+    inline void MakeRoom();
+    inline void AppendChild(TZOLXMLNode* ANode);
     void RemoveChild(Integer AIndex);
     // Frees the subtree without recursion, so that no depth exhausts the stack, counting each node out of
     // APlace; the list stays allocated.
