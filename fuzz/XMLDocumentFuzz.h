@@ -57,8 +57,8 @@ inline void FuzzDocumentLoading(const char* ASignature, const uint8_t* AData, si
     } catch (const EListError&) {
     }
     // A text load builds what the reader makes of the bytes, with its errors.
-    const bool Binary = Bytes.compare(0, 4, "SXML") == 0 || Bytes.compare(0, 4, "BXML") == 0;
-    if (!Binary && !DifferenceFromReader(*Document, Bytes).empty()) std::abort();
+    const bool BinaryForm = Bytes.compare(0, 4, "SXML") == 0 || Bytes.compare(0, 4, "BXML") == 0;
+    if (!BinaryForm && !DifferenceFromReader(*Document, Bytes).empty()) std::abort();
 
     TTestStream Binary;
     Document->SaveToStream(&Binary, TZOLXMLDocumentSettings::Binary());

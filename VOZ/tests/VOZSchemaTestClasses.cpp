@@ -173,9 +173,9 @@ std::string TVOZTestForm::SaveToDocumentText(TVOZSkinResources* AResources)
 
 TVOZTestForm* TVOZTestForm::LoadFromText(const std::string& AText, TVOZSkinResources* AResources)
 {
-    const std::unique_ptr<TBytesStream> Stream(TBytesStream::Create(TBytes(AText.begin(), AText.end())));
+    TCustomMemoryStream Stream(AText.data(), Int64(AText.size()));
     const std::unique_ptr<TZOLXMLDocument> Document(TZOLXMLDocument::Create());
-    Document->LoadFromStream(Stream.get());
+    Document->LoadFromStream(&Stream);
     if (Document->Count() == 0) return TVOZTestForm::Create(nullptr);
     return LoadForm(Document->Nodes(0), AResources);
 }

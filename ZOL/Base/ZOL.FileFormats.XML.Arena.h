@@ -137,6 +137,21 @@ inline Integer GrownCapacity(Integer ACapacity)
 
 } // namespace ZOLXMLDetail
 
+inline TZOLXMLArena& TZOLXMLDocument::Arena()
+{
+    if (!FArena) FArena = new TZOLXMLArena(this);
+    return *FArena;
+}
+
+inline TZOLXMLDocument* TZOLXMLNode::PlaceOf(const TZOLXMLNode* ANode)
+{
+    for (;; ANode = ANode->FParent) {
+        if (ANode->FFlags & fHome) return TZOLXMLArena::Of(ANode)->Owner();
+        if (ANode->FFlags & fDocument) return static_cast<TZOLXMLDocument*>(const_cast<TZOLXMLNode*>(ANode));
+        if (!(ANode->FFlags & fLinked)) return nullptr;
+    }
+}
+
 inline Char* TZOLXMLString::Prepare(size_t ALength)
 {
     if (ALength > FCapacity) {

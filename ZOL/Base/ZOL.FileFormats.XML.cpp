@@ -393,10 +393,6 @@ void TZOLXMLAttributes::SetValue(UnicodeStringView AName, UnicodeStringView AVal
 
 // ---- TZOLXMLNode ----
 
-TZOLXMLNode::TZOLXMLNode(TZOLXMLString::TInArena AInArena, TZOLXMLNode* AParent)
-    : FParent(AParent), FAttributes(AInArena), FNodeName(AInArena), FNodeValue(AInArena), FFlags(fInArena)
-{}
-
 TZOLXMLNode::~TZOLXMLNode()
 {
     TZOLXMLDocument* Place = nullptr;
@@ -424,15 +420,6 @@ void TZOLXMLNode::DestroyInstance() noexcept
 }
 
 // Placement
-
-TZOLXMLDocument* TZOLXMLNode::PlaceOf(const TZOLXMLNode* ANode)
-{
-    for (;; ANode = ANode->FParent) {
-        if (ANode->FFlags & fHome) return TZOLXMLArena::Of(ANode)->Owner();
-        if (ANode->FFlags & fDocument) return static_cast<TZOLXMLDocument*>(const_cast<TZOLXMLNode*>(ANode));
-        if (!(ANode->FFlags & fLinked)) return nullptr;
-    }
-}
 
 void TZOLXMLNode::Leave(TZOLXMLNode* ANode, TZOLXMLDocument* AFrom) noexcept
 {
@@ -722,12 +709,6 @@ void TZOLXMLDocument::Clear()
     else
         DropChildList();
     if (FArena) std::exchange(FArena, nullptr)->Disown();
-}
-
-TZOLXMLArena& TZOLXMLDocument::Arena()
-{
-    if (!FArena) FArena = new TZOLXMLArena(this);
-    return *FArena;
 }
 
 TZOLXMLNameTable& TZOLXMLDocument::LoadedNames()

@@ -132,7 +132,7 @@ private:
     // static storage, or as long as the arena of the text's page (the names of a load).
     void Refer(UnicodeStringView AText) noexcept
     {
-        Release();
+        if (FCapacity > 0) Release();
         FData = const_cast<Char*>(AText.data());
         FLength = Cardinal(AText.size());
     }
@@ -347,11 +347,13 @@ private:
         fDocument = 8,
     };
 
-    TZOLXMLNode(TZOLXMLString::TInArena AInArena, TZOLXMLNode* AParent);
+    TZOLXMLNode(TZOLXMLString::TInArena AInArena, TZOLXMLNode* AParent)
+        : FParent(AParent), FAttributes(AInArena), FNodeName(AInArena), FNodeValue(AInArena), FFlags(fInArena)
+    {}
     // A new last child without a name.
     inline TZOLXMLNode* AddChild();
     // The document whose tree holds ANode (a document holds itself), or nil.
-    [[nodiscard]] static TZOLXMLDocument* PlaceOf(const TZOLXMLNode* ANode);
+    [[nodiscard]] static inline TZOLXMLDocument* PlaceOf(const TZOLXMLNode* ANode);
     // The counts of the arenas and documents as ANode leaves AFrom's tree or enters ATo's (either may be
     // nil); Move does both for a whole subtree.
     static void Leave(TZOLXMLNode* ANode, TZOLXMLDocument* AFrom) noexcept;
@@ -452,7 +454,7 @@ private:
     bool LoadTextBuffer(TStream* AStream);
     void KeepLoadError(const Exception& AError, TStream* AStream);
     // The arena of the nodes added to the tree, made on first use.
-    TZOLXMLArena& Arena();
+    inline TZOLXMLArena& Arena();
     // The names a load reads, kept by the arena for as long as its nodes: the loaded nodes and attributes
     // point at them instead of holding copies.
     TZOLXMLNameTable& LoadedNames();
