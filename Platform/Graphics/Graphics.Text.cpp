@@ -112,28 +112,67 @@ public:
     // coverage for the next layer.
     void Composite(const TDeviceContext& DC, const TPixmanRegion& Area, COLORREF Color)
     {
+        const uint32_t Ink = PixelOfColor(Color);
+        Each(DC, Area, [Ink](uint32_t* Row, const uint32_t* Mask, Integer X, Integer End) {
+#if defined(__SSE2__)
+            for (; End - X >= 4; X += 4)
+                BlendFour(Row + X, Mask + X, Ink);
+#endif
+            for (; X < End; ++X)
+                if (const uint32_t M = Mask[X] & 0xFFFFFF) Row[X] = Blend(Row[X], Ink, M);
+        });
+    }
+
+    // Blends the pixels Ink makes of the coverage over the covered pixels of Area; clears the coverage.
+    void Composite(const TDeviceContext& DC, const TPixmanRegion& Area, const TTextInk& Ink)
+    {
+        const std::array<uint32_t, 256>& Grey = *Ink.Grey;
+        Each(DC, Area, [&](uint32_t* Row, const uint32_t* Mask, Integer X, Integer End) {
+            for (; X < End; ++X) {
+                const uint32_t M = Mask[X] & 0xFFFFFF;
+                if (M == 0) continue;
+                const uint32_t Level = M & 0xFF;
+                const uint32_t Source = M == Level * 0x010101u ? Grey[Level] : Ink.Coloured(M);
+                if (Source != 0) Row[X] = Over(Row[X], Source);
+            }
+        });
+    }
+
+private:
+    // Calls Blend(Row, Mask, X, End) for the target row and the coverage row of each span of Area, Mask
+    // indexed by target column; then clears the coverage.
+    template <class TBlendSpan>
+    void Each(const TDeviceContext& DC, const TPixmanRegion& Area, const TBlendSpan& BlendSpan)
+    {
         cairo_surface_t* Surface = FCanvas->Surface();
         cairo_surface_flush(Surface);
-        const uint32_t Ink = PixelOfColor(Color);
         const TPixels& Target = DC.Target();
         for (const pixman_box32_t& Box : Area.Boxes())
-            for (Integer Y = Box.y1; Y < Box.y2; ++Y) {
-                uint32_t* Row = Target.Row(Y);
-                const uint32_t* Mask = FData + size_t(Y - FBox.Top) * FStride - FBox.Left;
-                Integer X = Box.x1;
-#if defined(__SSE2__)
-                for (; Box.x2 - X >= 4; X += 4)
-                    BlendFour(Row + X, Mask + X, Ink);
-#endif
-                for (; X < Box.x2; ++X)
-                    if (const uint32_t M = Mask[X] & 0xFFFFFF) Row[X] = Blend(Row[X], Ink, M);
-            }
+            for (Integer Y = Box.y1; Y < Box.y2; ++Y)
+                BlendSpan(Target.Row(Y), FData + size_t(Y - FBox.Top) * FStride - FBox.Left, Integer(Box.x1),
+                          Integer(Box.x2));
         for (Integer Y = 0; Y < FBox.Height(); ++Y)
             std::fill_n(FData + size_t(Y) * FStride, size_t(FBox.Width()), 0u);
         cairo_surface_mark_dirty(Surface);
     }
 
-private:
+    // Premultiplied Source over Pixel, as pixman's OVER: each byte plus Pixel's byte times (255 - alpha),
+    // rounded, saturated.
+    static uint32_t Over(uint32_t Pixel, uint32_t Source)
+    {
+        const uint32_t Rest = 255 - (Source >> 24);
+        uint32_t RB = (Pixel & 0xFF00FF) * Rest + 0x800080;
+        RB = (RB + (RB >> 8 & 0xFF00FF)) >> 8 & 0xFF00FF;
+        uint32_t AG = (Pixel >> 8 & 0xFF00FF) * Rest + 0x800080;
+        AG = (AG + (AG >> 8 & 0xFF00FF)) >> 8 & 0xFF00FF;
+        RB += Source & 0xFF00FF;
+        AG += Source >> 8 & 0xFF00FF;
+        // A sum past 255 carries into bit 8 of its lane: that lane saturates.
+        RB |= 0x1000100 - (RB >> 8 & 0x10001);
+        AG |= 0x1000100 - (AG >> 8 & 0x10001);
+        return (RB & 0xFF00FF) | (AG & 0xFF00FF) << 8;
+    }
+
     static uint32_t Blend(uint32_t Pixel, uint32_t Ink, uint32_t Coverage)
     {
         const uint32_t Grey = Coverage & 0xFF;
@@ -387,7 +426,10 @@ Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun&
         if (!Run.UnderlineOnly) ShowGlyphs(Cairo, *P.Layout, P.Left, P.Baseline, Run.Dx);
         for (const TRect& Line : P.Lines)
             FillTextRect(Cairo, Line);
-        Coverage.Composite(DC, Area, State.TextColor);
+        if (Run.Ink)
+            Coverage.Composite(DC, Area, *Run.Ink);
+        else
+            Coverage.Composite(DC, Area, State.TextColor);
     }
 
     if (UpdateCP) {
@@ -401,7 +443,7 @@ Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun&
     return P.Width;
 }
 
-bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts)
+bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts, const TTextInk* Ink)
 {
     TDeviceContext& DC = *FDC;
     const TDCState& State = DC.State();
@@ -455,6 +497,7 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts)
             TTextRun Run;
             Run.Align = State.TextAlign;
             Run.Clip = &T.Text->rcl;
+            Run.Ink = Ink;
             Draw({T.Text->x, T.Text->y}, UnicodeStringView(T.Text->lpstr, T.Text->n), Run);
             continue;
         }
@@ -519,7 +562,10 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts)
             Line.Offset(Integer(T->X), Integer(T->Y));
             FillTextRect(Cairo, Line);
         }
-    Coverage.Composite(DC, Area, State.TextColor);
+    if (Ink)
+        Coverage.Composite(DC, Area, *Ink);
+    else
+        Coverage.Composite(DC, Area, State.TextColor);
     return true;
 }
 
@@ -574,8 +620,10 @@ bool TextOutW(HDC hdc, Integer x, Integer y, const Char* lpString, Integer c)
     return ExtTextOutW(hdc, x, y, 0, nullptr, lpString, Cardinal(c), nullptr);
 }
 
-bool ExtTextOutW(HDC hdc, Integer x, Integer y, Cardinal options, const RECT* lprect, const Char* lpString,
-                 Cardinal c, const Integer* lpDx)
+namespace {
+
+bool WriteText(HDC hdc, Integer x, Integer y, Cardinal options, const RECT* lprect, const Char* lpString,
+               Cardinal c, const Integer* lpDx, const TTextInk* Ink)
 {
     if ((c > 0 && !lpString) || c > Cardinal(INT32_MAX)) return Fail(false, EINVAL);
     const TDeviceContext* DC = FindDC(hdc);
@@ -588,11 +636,12 @@ bool ExtTextOutW(HDC hdc, Integer x, Integer y, Cardinal options, const RECT* lp
     Run.Clip = options & ETO_CLIPPED ? lprect : nullptr;
     Run.Opaque = options & ETO_OPAQUE ? lprect : nullptr;
     Run.Dx = lpDx;
+    Run.Ink = Ink;
     Text.Draw({x, y}, UnicodeStringView(lpString, c), Run);
     return true;
 }
 
-bool PolyTextOutW(HDC hdc, const POLYTEXTW* ppt, Integer nstrings)
+bool WriteTexts(HDC hdc, const POLYTEXTW* ppt, Integer nstrings, const TTextInk* Ink)
 {
     if (nstrings < 0 || (nstrings > 0 && !ppt)) return Fail(false, EINVAL);
     const TDeviceContext* DC = FindDC(hdc);
@@ -602,9 +651,28 @@ bool PolyTextOutW(HDC hdc, const POLYTEXTW* ppt, Integer nstrings)
         // Every layout found stays in the cache while the pass draws.
         TTextContext Text(hdc, (DC->State().TextAlign & TA_RTLREADING) != 0);
         if (!Text.IsValid()) return false;
-        if (Texts.size() < TTextEngine::LayoutCacheSize && Text.DrawApart(Texts)) return true;
+        if (Texts.size() < TTextEngine::LayoutCacheSize && Text.DrawApart(Texts, Ink)) return true;
     }
     for (const POLYTEXTW& T : Texts)
-        if (!ExtTextOutW(hdc, T.x, T.y, T.uiFlags, &T.rcl, T.lpstr, T.n, T.pdx)) return false;
+        if (!WriteText(hdc, T.x, T.y, T.uiFlags, &T.rcl, T.lpstr, T.n, T.pdx, Ink)) return false;
     return true;
+}
+
+} // namespace
+
+bool ExtTextOutW(HDC hdc, Integer x, Integer y, Cardinal options, const RECT* lprect, const Char* lpString,
+                 Cardinal c, const Integer* lpDx)
+{
+    return WriteText(hdc, x, y, options, lprect, lpString, c, lpDx, nullptr);
+}
+
+bool PolyTextOutW(HDC hdc, const POLYTEXTW* ppt, Integer nstrings)
+{
+    return WriteTexts(hdc, ppt, nstrings, nullptr);
+}
+
+bool PolyTextOutInk(HDC hdc, const POLYTEXTW* ppt, Integer nstrings, const TTextInk& Ink)
+{
+    if (!Ink.Grey || !Ink.Coloured) return Fail(false, EINVAL);
+    return WriteTexts(hdc, ppt, nstrings, &Ink);
 }

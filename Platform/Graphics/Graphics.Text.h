@@ -16,6 +16,9 @@
 #include "Graphics.DC.h"
 #include "Graphics.TextEngine.h"
 
+#include <array>
+#include <functional>
+
 // Text alignment (SetTextAlign)
 inline constexpr Cardinal TA_NOUPDATECP = 0;
 inline constexpr Cardinal TA_UPDATECP = 1;
@@ -66,6 +69,21 @@ struct POLYTEXTW
 // together and blended at once.
 bool PolyTextOutW(HDC hdc, const POLYTEXTW* ppt, Integer nstrings);
 
+// What text is written with in place of the text colour: the coverage of each pixel (0x00RRGGBB, each
+// byte its channel's coverage) becomes a premultiplied pixel (0xAARRGGBB), blended over the target as
+// AlphaBlend blends AC_SRC_ALPHA pixels. Grey[c] is the pixel of coverage c in all three channels,
+// Coloured the pixel of any other coverage; pixels without coverage stay as they are (Grey[0] is taken
+// to be clear).
+struct TTextInk
+{
+    const std::array<uint32_t, 256>* Grey = nullptr;
+    std::function<uint32_t(uint32_t Coverage)> Coloured;
+};
+// PolyTextOutW writing with Ink: the same pixels as writing the strings white into a clear bitmap of the
+// target's size, turning its pixels into Ink's and blending that over the target, where no two strings
+// cover one pixel.
+bool PolyTextOutInk(HDC hdc, const POLYTEXTW* ppt, Integer nstrings, const TTextInk& Ink);
+
 namespace GraphicsDetail {
 
 // How TTextContext::Draw writes one run of text.
@@ -83,6 +101,8 @@ struct TTextRun
     Integer UnderlineEnd = 0;
     // Draw the underline alone, without glyphs or background.
     bool UnderlineOnly = false;
+    // Writes the glyphs and lines with this in place of the text colour.
+    const TTextInk* Ink = nullptr;
 };
 
 // The text machinery for one call on a device context: holds the engine's lock while it lives.
@@ -107,7 +127,7 @@ public:
     // apart from the others' in one pass, the rest one by one. False, with nothing written, when a text
     // is not clipped or has advances, two clip rectangles meet, the font is turned, the background is
     // opaque or the current position is used.
-    bool DrawApart(std::span<const POLYTEXTW> Texts);
+    bool DrawApart(std::span<const POLYTEXTW> Texts, const TTextInk* Ink);
 
 private:
     // Where Draw puts a text: about the reference point, in text space.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -244,44 +245,45 @@ const std::array<TZOLPixel32, 256>& GreyCoverage(TZOLPixel32 AColor)
     return Table;
 }
 
-// White text on cleared pixels of R becomes AColor, its coverage turned into alpha; answers the rows of R
-// left with colour (empty for none).
-TRect ColorizeTextMask(TZOLBaseDib& AMask, const TRect& R, TAlphaColor AColor)
+// The ink that writes text as ColorizeTextMask colours it, for the last colour asked for.
+const TTextInk& TextInk(TZOLPixel32 AColor)
+{
+    static std::array<uint32_t, 256> Grey{};
+    static TTextInk Ink{&Grey, {}};
+    static std::optional<TZOLPixel32> Color;
+    if (Color != AColor) {
+        const std::array<TZOLPixel32, 256>& Pixels = GreyCoverage(AColor);
+        for (size_t I = 0; I < Grey.size(); ++I)
+            Grey[I] = std::bit_cast<uint32_t>(Pixels[I]);
+        Ink.Coloured = [AColor](uint32_t ACoverage) {
+            return std::bit_cast<uint32_t>(ColorizedCoverage(Byte(ACoverage >> 16), Byte(ACoverage >> 8),
+                                                             Byte(ACoverage), AColor));
+        };
+        Color = AColor;
+    }
+    return Ink;
+}
+
+// White text on cleared pixels becomes AColor, its coverage turned into alpha.
+void ColorizeTextMask(TZOLBaseDib& AMask, TAlphaColor AColor)
 {
     const TZOLPixel32 C = zoAlphaColorToPixel(AColor);
     const std::array<TZOLPixel32, 256>& Grey = GreyCoverage(C);
-    Integer Top = R.Bottom, Bottom = R.Top;
-    for (Integer Y = R.Top; Y < R.Bottom; ++Y) {
-        TZOLPixel32* P = AMask.Colors() + size_t(Y) * size_t(AMask.Width()) + size_t(R.Left);
-        Byte Alpha = 0;
-        // Grey coverage, cleared pixels among it (Grey[0] is clear), by the table: no branch to guess.
-        for (Integer X = R.Left; X < R.Right; ++X, ++P) {
-            if (P->R == P->G && P->G == P->B) [[likely]]
-                *P = Grey[P->R];
-            else
-                *P = ColorizedCoverage(P->R, P->G, P->B, C);
-            Alpha |= P->A;
-        }
-        if (Alpha != 0) {
-            Top = std::min(Top, Y);
-            Bottom = Y + 1;
-        }
-    }
-    return Top < Bottom ? TRect(R.Left, Top, R.Right, Bottom) : TRect();
+    TZOLPixel32* P = AMask.Colors();
+    // Grey coverage, cleared pixels among it (Grey[0] is clear), by the table: no branch to guess.
+    for (size_t I = 0; I < size_t(AMask.Width()) * size_t(AMask.Height()); ++I, ++P)
+        if (P->R == P->G && P->G == P->B) [[likely]]
+            *P = Grey[P->R];
+        else
+            *P = ColorizedCoverage(P->R, P->G, P->B, C);
 }
 
-void ColorizeTextMask(TZOLBaseDib& AMask, TAlphaColor AColor)
-{
-    ColorizeTextMask(AMask, {0, 0, AMask.Width(), AMask.Height()}, AColor);
-}
-
-// The buffers and the filter of all 32-bit text, made on first use and kept for the process. The buffers
-// start with a pixel, so that the handle table their device contexts live in is made before them and
-// freed after them at exit. The runs' buffer keeps the largest size asked for up to zoText32RunsPixels.
+// The buffer and the filter of all 32-bit text, made on first use and kept for the process. The buffer
+// starts with a pixel, so that the handle table its device context lives in is made before it and freed
+// after it at exit.
 struct TText32State
 {
     const std::unique_ptr<TZOLDib> Buffer{TZOLDib::Create(1, 1)};
-    const std::unique_ptr<TZOLDib> Runs{TZOLDib::Create(1, 1)};
     const std::unique_ptr<TZOLBlurFilter> Blur{TZOLBlurFilter::Create()};
 };
 
@@ -351,44 +353,20 @@ void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TZOL
 {
     const TAlphaColor Color = AFont->GetAlphaColor();
     if (zoAlphaColorAlpha(Color) == 0) return;
-    TRect Area;
-    for (const TZOLText32Run& Run : ARuns)
-        if (!Run.Cell.IsEmpty()) Area = Area.IsEmpty() ? Run.Cell : TRect::Union(Area, Run.Cell);
-    const Integer Width = Area.Width(), Height = Area.Height();
-    if (Area.IsEmpty()) return;
-    if (size_t(Width) * size_t(Height) > zoText32RunsPixels) {
-        for (const TZOLText32Run& Run : ARuns)
-            DrawText32Core(Run.Text.data(), Integer(Run.Text.size()), Run.Cell.Width(), Run.Cell.Height(), AFont,
-                           {}, 0, [&](TZOLDib& ABuffer) { ABuffer.DrawBlend(ACanvas, Run.Cell.TopLeft(), 255); });
-        return;
-    }
-    TZOLDib& Buffer = *State().Runs;
-    if (Width > Buffer.Width() || Height > Buffer.Height()) {
-        const Integer Wider = std::max(Width, Buffer.Width()), Taller = std::max(Height, Buffer.Height());
-        if (size_t(Wider) * size_t(Taller) <= zoText32RunsPixels)
-            Buffer.Resize(Wider, Taller);
-        else
-            Buffer.Resize(Width, Height);
-    }
-    for (Integer Y = 0; Y < Height; ++Y)
-        std::fill_n(Buffer.Colors() + size_t(Y) * size_t(Buffer.Width()), size_t(Width), TZOLPixel32{});
-    TZOLDibCanvas* Canvas = Buffer.GetCanvas();
-    zoAssignFontToCanvas(Canvas, AFont);
-    Canvas->GetFont()->SetColor(TColor(0xFFFFFF));
-    Canvas->GetBrush()->SetStyle(TBrushStyle::bsClear);
     std::vector<POLYTEXTW> Texts;
     Texts.reserve(ARuns.size());
-    for (const TZOLText32Run& Run : ARuns) {
-        if (Run.Cell.IsEmpty()) continue;
-        TRect Cell = Run.Cell;
-        Cell.Offset(-Area.Left, -Area.Top);
-        Texts.push_back({Cell.Left, Cell.Top, Cardinal(Run.Text.size()), Run.Text.data(), ETO_CLIPPED, Cell, nullptr});
-    }
-    PolyTextOutW(Canvas->GetHandle(), Texts.data(), Integer(Texts.size()));
-    // Rows without colour would leave the target as it is.
-    const TRect Inked = ColorizeTextMask(Buffer, {0, 0, Width, Height}, Color);
-    if (!Inked.IsEmpty())
-        Buffer.DrawBlend(ACanvas, Bounds(Area.Left, Area.Top + Inked.Top, Width, Inked.Height()), Inked, 255, false);
+    for (const TZOLText32Run& Run : ARuns)
+        if (!Run.Cell.IsEmpty())
+            Texts.push_back(
+                {Run.Cell.Left, Run.Cell.Top, Cardinal(Run.Text.size()), Run.Text.data(), ETO_CLIPPED, Run.Cell, nullptr});
+    if (Texts.empty()) return;
+    // Placed as in a buffer of their own: from the top left, over what lies beneath.
+    const HDC DC = ACanvas->GetHandle();
+    const Integer Mode = SetBkMode(DC, TRANSPARENT);
+    const Cardinal Align = SetTextAlign(DC, TA_LEFT | TA_TOP);
+    PolyTextOutInk(DC, Texts.data(), Integer(Texts.size()), TextInk(zoAlphaColorToPixel(Color)));
+    SetTextAlign(DC, Align);
+    SetBkMode(DC, Mode);
 }
 
 void DrawText32(TCanvas* ACanvas, const TRect& ARect, const UnicodeString& AText, TZOLFont* AFont,

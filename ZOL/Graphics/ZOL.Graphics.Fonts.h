@@ -195,11 +195,11 @@ struct TZOLText32Run
     UnicodeStringView Text;
     TRect Cell;
 };
-// The largest area of runs that DrawText32Runs draws in one pass; beyond it they go one by one.
+// The largest area of runs that the 32-bit layout render holds back to draw together.
 inline constexpr size_t zoText32RunsPixels = size_t(1) << 16;
 // The text layer of each run drawn onto ACanvas at its cell, as DrawText32Core renders it in a buffer of
-// the cell's size, all in one pass through the buffer; the cells must not overlap, and no shadow is
-// drawn.
+// the cell's size, all in one pass straight into the canvas; the cells must not overlap, no shadow is
+// drawn, and the canvas's font must be AFont's (its colour aside).
 void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TZOLFont* AFont);
 // Blurs text drawn in white into a cleared bitmap by the shadow's blur and colours it with the shadow's
 // colour.

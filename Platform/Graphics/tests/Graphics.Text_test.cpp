@@ -1,5 +1,6 @@
 #include "Graphics.Text.h"
 
+#include "Graphics.Blits.h"
 #include "Graphics.Drawing.h"
 #include "Graphics.Regions.h"
 #include "GraphicsTestBitmap.h"
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -498,6 +502,68 @@ TEST(PolyTextOut, WritesWhatExtTextOutWritesStringByString)
     EXPECT_EQ(Together.Picture(White, 0), OneByOne.Picture(White, 0));
     EXPECT_FALSE(PolyTextOutW(Together.DC(), nullptr, 1));
     EXPECT_TRUE(PolyTextOutW(Together.DC(), nullptr, 0));
+}
+
+// Ink in place of the text colour writes what writing white into a clear bitmap, turning its pixels into
+// the ink's and blending them over the target gives: over random target pixels, with random inks, for
+// strings in one pass and strings written one by one (clip rectangles that meet, no clip), under a moved
+// origin and a clip region.
+TEST(PolyTextOut, WritesWithInkWhatAlphaBlendMakesOfTheInkedWhiteText)
+{
+    std::mt19937 Random(147);
+    const TFontOwner Large(MakeFont({u"DejaVu Serif", -40, FW_BOLD, true}));
+    const TFontOwner Small(MakeFont({u"DejaVu Sans", -12}));
+    const POLYTEXTW Apart[] = {{0, 0, 6, u"WAVE g", ETO_CLIPPED, RECT(0, 0, 150, 50), nullptr},
+                               {150, 10, 4, u"jolt", ETO_CLIPPED, RECT(150, 0, 230, 45), nullptr},
+                               {10, 50, 5, u"Quirk", ETO_CLIPPED, RECT(10, 50, 120, 90), nullptr}};
+    const POLYTEXTW Meeting[] = {{0, 100, 2, u"ab", ETO_CLIPPED, RECT(0, 100, 60, 120), nullptr},
+                                 {80, 100, 2, u"cd", ETO_CLIPPED, RECT(50, 100, 120, 120), nullptr},
+                                 {140, 100, 3, u"efg", 0, RECT(), nullptr}};
+    const auto Prepare = [](TTestBitmap& ABitmap, HFONT AFont) {
+        SelectObject(ABitmap.DC(), AFont);
+        SetBkMode(ABitmap.DC(), TRANSPARENT);
+        SetWindowOrgEx(ABitmap.DC(), -3, -5, nullptr);
+        IntersectClipRect(ABitmap.DC(), 0, 0, 200, 115);
+    };
+    for (Integer Round = 0; Round < 8; ++Round) {
+        SCOPED_TRACE(Round);
+        std::array<uint32_t, 256> Grey{};
+        for (uint32_t& Pixel : Grey)
+            Pixel = Random();
+        Grey[0] = 0;
+        const uint32_t Scramble = Random() | 1;
+        const TTextInk Ink{&Grey, [Scramble](uint32_t ACoverage) { return ACoverage * Scramble; }};
+        const std::span<const POLYTEXTW> Texts = Round % 2 ? std::span<const POLYTEXTW>(Meeting)
+                                                            : std::span<const POLYTEXTW>(Apart);
+        const HFONT Font = Round % 2 ? Small.get() : Large.get();
+
+        TTestBitmap Inked(240, 130), Expected(240, 130), White(240, 130);
+        for (Integer I = 0; I < Inked.Width * Inked.Height; ++I)
+            Inked.Bits()[I] = Expected.Bits()[I] = Random();
+        Prepare(Inked, Font);
+        EXPECT_TRUE(PolyTextOutInk(Inked.DC(), Texts.data(), Integer(Texts.size()), Ink));
+        Prepare(White, Font);
+        SetTextColor(White.DC(), RGB(255, 255, 255));
+        EXPECT_TRUE(PolyTextOutW(White.DC(), Texts.data(), Integer(Texts.size())));
+        SetWindowOrgEx(White.DC(), 0, 0, nullptr);
+        for (Integer I = 0; I < White.Width * White.Height; ++I) {
+            const uint32_t Coverage = White.Bits()[I] & 0xFFFFFF, Level = Coverage & 0xFF;
+            White.Bits()[I] = Coverage == Level * 0x010101 ? Grey[Level] : Ink.Coloured(Coverage);
+        }
+        EXPECT_TRUE(AlphaBlend(Expected.DC(), 0, 0, 240, 130, White.DC(), 0, 0, 240, 130,
+                               {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA}));
+        Integer Differing = 0, Written = 0;
+        for (Integer I = 0; I < Inked.Width * Inked.Height; ++I) {
+            Differing += Inked.Bits()[I] != Expected.Bits()[I];
+            Written += White.Bits()[I] != 0;
+        }
+        EXPECT_EQ(Differing, 0);
+        EXPECT_GT(Written, 200);
+        for (TTestBitmap* Bitmap : {&Inked, &White})
+            SelectObject(Bitmap->DC(), GetStockObject(SYSTEM_FONT));
+    }
+    const std::array<uint32_t, 256> Clear{};
+    EXPECT_FALSE(PolyTextOutInk(TTestBitmap(1, 1).DC(), Apart, 1, TTextInk{&Clear, nullptr}));
 }
 
 TEST(TextOut, QualityUnderlineStrikeOutAndTheCurrentPosition)
