@@ -127,14 +127,25 @@ public:
     void Composite(const TDeviceContext& DC, const TPixmanRegion& Area, const TTextInk& Ink)
     {
         const std::array<uint32_t, 256>& Grey = *Ink.Grey;
+        // Grey[0] is clear: a pixel without coverage takes it and stays as it is.
+        const auto Source = [&](uint32_t Coverage) {
+            const uint32_t M = Coverage & 0xFFFFFF, Level = M & 0xFF;
+            return M == Level * 0x010101u ? Grey[Level] : Ink.Coloured(M);
+        };
         Each(DC, Area, [&](uint32_t* Row, const uint32_t* Mask, Integer X, Integer End) {
-            for (; X < End; ++X) {
-                const uint32_t M = Mask[X] & 0xFFFFFF;
-                if (M == 0) continue;
-                const uint32_t Level = M & 0xFF;
-                const uint32_t Source = M == Level * 0x010101u ? Grey[Level] : Ink.Coloured(M);
-                if (Source != 0) Row[X] = Over(Row[X], Source);
+#if defined(__SSE2__)
+            const __m128i Colour = _mm_set1_epi32(0xFFFFFF);
+            for (; End - X >= 4; X += 4) {
+                // Most of the box is bare: four pixels without coverage are passed at once.
+                const __m128i Coverage =
+                    _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Mask + X)), Colour);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(Coverage, _mm_setzero_si128())) == 0xFFFF) continue;
+                OverFour(Row + X, _mm_setr_epi32(int(Source(Mask[X])), int(Source(Mask[X + 1])),
+                                                 int(Source(Mask[X + 2])), int(Source(Mask[X + 3]))));
             }
+#endif
+            for (; X < End; ++X)
+                Row[X] = Over(Row[X], Source(Mask[X]));
         });
     }
 
@@ -172,6 +183,27 @@ private:
         AG |= 0x1000100 - (AG >> 8 & 0x10001);
         return (RB & 0xFF00FF) | (AG & 0xFF00FF) << 8;
     }
+
+#if defined(__SSE2__)
+    // Over for four pixels, each byte in a 16-bit lane.
+    static void OverFour(uint32_t* Pixels, __m128i Source)
+    {
+        const __m128i Zero = _mm_setzero_si128(), Full = _mm_set1_epi16(255), Half = _mm_set1_epi16(128),
+                      Divide = _mm_set1_epi16(0x101);
+        const __m128i Old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Pixels));
+        const auto Rest = [&](__m128i S) {
+            const __m128i Alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(S, 0xFF), 0xFF);
+            return _mm_sub_epi16(Full, Alpha);
+        };
+        const auto Scale = [&](__m128i P, __m128i S) {
+            return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(P, Rest(S)), Half), Divide);
+        };
+        const __m128i Scaled =
+            _mm_packus_epi16(Scale(_mm_unpacklo_epi8(Old, Zero), _mm_unpacklo_epi8(Source, Zero)),
+                             Scale(_mm_unpackhi_epi8(Old, Zero), _mm_unpackhi_epi8(Source, Zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Pixels), _mm_adds_epu8(Scaled, Source));
+    }
+#endif
 
     static uint32_t Blend(uint32_t Pixel, uint32_t Ink, uint32_t Coverage)
     {
