@@ -199,7 +199,12 @@ std::unique_ptr<TFontFace> ResolveFace(TTextEngine& Engine, const LOGFONTW& Log,
 std::shared_ptr<const TFontFace> SelectedFace(TTextEngine& Engine, const TDeviceContext& DC)
 {
     const TGdiFont* Font = DC.State().Font ? Find<TGdiFont>(DC.State().Font) : nullptr;
-    return Font ? Engine.Face(Font->Log) : Engine.DefaultFace();
+    if (!Font) return Engine.DefaultFace();
+    if (!Font->Face || Font->FaceGeneration != Engine.FacesGeneration()) {
+        Font->Face = Engine.Face(Font->Log);
+        Font->FaceGeneration = Engine.FacesGeneration();
+    }
+    return Font->Face;
 }
 
 } // namespace GraphicsDetail

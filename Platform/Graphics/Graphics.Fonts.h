@@ -21,6 +21,8 @@
 
 #include "Graphics.Objects.h"
 
+#include <memory>
+
 inline constexpr Integer LF_FACESIZE = 32;
 
 struct LOGFONTW
@@ -118,6 +120,8 @@ bool GetTextMetricsW(HDC hdc, TEXTMETRICW* lptm);
 
 namespace GraphicsDetail {
 
+struct TFontFace;
+
 class TGdiFont final : public TGdiObject
 {
 public:
@@ -129,6 +133,10 @@ public:
     Integer GetObjectData(Integer Count, void* Buffer) const override;
 
     const LOGFONTW Log;
+    // The face the text engine resolved Log to, while the engine's faces are those of FaceGeneration;
+    // kept with the engine's lock held (SelectedFace).
+    mutable std::shared_ptr<const TFontFace> Face;
+    mutable UInt64 FaceGeneration = 0;
 };
 
 } // namespace GraphicsDetail

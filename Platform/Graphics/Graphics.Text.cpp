@@ -110,7 +110,7 @@ public:
 
     // Blends Color into the covered pixels of Area (target pixels), setting their alpha to 0; clears the
     // coverage for the next layer.
-    void Composite(const TDeviceContext& DC, const TPixmanRegion& Area, COLORREF Color)
+    void Composite(const TDeviceContext& DC, std::span<const pixman_box32_t> Area, COLORREF Color)
     {
         const uint32_t Ink = PixelOfColor(Color);
         Each(DC, Area, [Ink](uint32_t* Row, const uint32_t* Mask, Integer X, Integer End) {
@@ -124,7 +124,7 @@ public:
     }
 
     // Blends the pixels Ink makes of the coverage over the covered pixels of Area; clears the coverage.
-    void Composite(const TDeviceContext& DC, const TPixmanRegion& Area, const TTextInk& Ink)
+    void Composite(const TDeviceContext& DC, std::span<const pixman_box32_t> Area, const TTextInk& Ink)
     {
         const std::array<uint32_t, 256>& Grey = *Ink.Grey;
         // Grey[0] is clear: a pixel without coverage takes it and stays as it is.
@@ -153,12 +153,12 @@ private:
     // Calls Blend(Row, Mask, X, End) for the target row and the coverage row of each span of Area, Mask
     // indexed by target column; then clears the coverage.
     template <class TBlendSpan>
-    void Each(const TDeviceContext& DC, const TPixmanRegion& Area, const TBlendSpan& BlendSpan)
+    void Each(const TDeviceContext& DC, std::span<const pixman_box32_t> Area, const TBlendSpan& BlendSpan)
     {
         cairo_surface_t* Surface = FCanvas->Surface();
         cairo_surface_flush(Surface);
         const TPixels& Target = DC.Target();
-        for (const pixman_box32_t& Box : Area.Boxes())
+        for (const pixman_box32_t& Box : Area)
             for (Integer Y = Box.y1; Y < Box.y2; ++Y)
                 BlendSpan(Target.Row(Y), FData + size_t(Y - FBox.Top) * FStride - FBox.Left, Integer(Box.x1),
                           Integer(Box.x2));
@@ -453,15 +453,15 @@ Integer TTextContext::Draw(TPoint Point, UnicodeStringView Text, const TTextRun&
         cairo_set_antialias(Cairo, CAIRO_ANTIALIAS_NONE);
         if (Background) {
             FillTextRect(Cairo, Cell);
-            Coverage.Composite(DC, Area, State.BkColor);
+            Coverage.Composite(DC, Area.Boxes(), State.BkColor);
         }
         if (!Run.UnderlineOnly) ShowGlyphs(Cairo, *P.Layout, P.Left, P.Baseline, Run.Dx);
         for (const TRect& Line : P.Lines)
             FillTextRect(Cairo, Line);
         if (Run.Ink)
-            Coverage.Composite(DC, Area, *Run.Ink);
+            Coverage.Composite(DC, Area.Boxes(), *Run.Ink);
         else
-            Coverage.Composite(DC, Area, State.TextColor);
+            Coverage.Composite(DC, Area.Boxes(), State.TextColor);
     }
 
     if (UpdateCP) {
@@ -539,9 +539,25 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts, const TTextInk* I
         for (const TGlyphRun& Run : T.Placement.Layout->Runs)
             GlyphCount += Run.Glyphs->num_glyphs;
     }
-    TPixmanRegion Area = DC.EffectiveClip();
-    Area.Intersect(TPixmanRegion(Inked));
-    const TRect Box = Area.Extents();
+    // The boxes lie apart: within a clip of one rectangle they need no region of their own.
+    TPixmanRegion Region = DC.EffectiveClip();
+    std::span<const pixman_box32_t> Area = Region.Boxes();
+    if (Area.size() == 1) {
+        const pixman_box32_t Clip = Area.front();
+        size_t Kept = 0;
+        for (const pixman_box32_t& B : Inked) {
+            const pixman_box32_t Shown{std::max(B.x1, Clip.x1), std::max(B.y1, Clip.y1), std::min(B.x2, Clip.x2),
+                                       std::min(B.y2, Clip.y2)};
+            if (Shown.x1 < Shown.x2 && Shown.y1 < Shown.y2) Inked[Kept++] = Shown;
+        }
+        Area = std::span<const pixman_box32_t>(Inked.data(), Kept);
+    } else {
+        Region.Intersect(TPixmanRegion(Inked));
+        Area = Region.Boxes();
+    }
+    TRect Box;
+    for (const pixman_box32_t& B : Area)
+        Box = Union(Box, TRect(B.x1, B.y1, B.x2, B.y2));
     if (Box.IsEmpty()) return true;
     TCoverage Coverage(DC, Box);
     cairo_t* Cairo = Coverage.Cairo();

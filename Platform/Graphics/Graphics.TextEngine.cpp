@@ -137,6 +137,7 @@ void TTextEngine::DropCaches()
     FLayoutIndex.clear();
     FLayouts.clear();
     FFaces.clear();
+    ++FFacesGeneration;
     FFamilies.clear();
     FDefaultFamily.clear();
 }
@@ -168,7 +169,10 @@ std::shared_ptr<const TFontFace> TTextEngine::Face(const LOGFONTW& Log)
     std::fill(Key.lfFaceName + std::min<size_t>(NameLength, LF_FACESIZE - 1), std::end(Key.lfFaceName), 0);
     std::string KeyBytes(reinterpret_cast<const char*>(&Key), sizeof Key);
     if (auto It = FFaces.find(KeyBytes); It != FFaces.end()) return It->second;
-    if (FFaces.size() >= 1024) FFaces.clear();
+    if (FFaces.size() >= 1024) {
+        FFaces.clear();
+        ++FFacesGeneration;
+    }
     std::shared_ptr<const TFontFace> Face = ResolveFace(*this, Key, FNextFaceId++);
     FFaces.emplace(std::move(KeyBytes), Face);
     return Face;

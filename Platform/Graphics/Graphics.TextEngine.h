@@ -116,6 +116,8 @@ public:
     [[nodiscard]] PangoContext* Context(TAntialias Antialias, bool RightToLeft);
 
     [[nodiscard]] std::shared_ptr<const TFontFace> Face(const LOGFONTW& Log);
+    // Counts the times the faces were dropped: a face kept from another generation is stale.
+    [[nodiscard]] UInt64 FacesGeneration() const { return FFacesGeneration; }
     // The face of a DC without a font.
     [[nodiscard]] std::shared_ptr<const TFontFace> DefaultFace();
     [[nodiscard]] const UnicodeString& DefaultFamily();
@@ -162,6 +164,7 @@ private:
     PangoFontMap* FFontMap = nullptr;
     PangoContext* FContexts[3][2] = {};
     UInt64 FNextFaceId = 1;
+    UInt64 FFacesGeneration = 1;
     std::unordered_map<std::string, std::shared_ptr<const TFontFace>> FFaces;
     std::unordered_map<UnicodeString, UnicodeString> FFamilies;
     UnicodeString FDefaultFamily;

@@ -381,6 +381,12 @@ void zoFixFontHeight(TFont* AFont)
 void zoAssignFontToCanvas(TCanvas* ACanvas, TFont* AFont)
 {
     TFont* Font = ACanvas->GetFont();
+    // The values it holds already: assigning them again would only make the canvas select a new handle.
+    if (Font->GetHeight() == AFont->GetHeight() && Font->GetColor() == AFont->GetColor() &&
+        Font->GetStyle() == AFont->GetStyle() && Font->GetPitch() == AFont->GetPitch() &&
+        Font->GetCharset() == AFont->GetCharset() && Font->GetOrientation() == AFont->GetOrientation() &&
+        Font->GetQuality() == AFont->GetQuality() && Font->GetName() == AFont->GetName())
+        return;
     Font->Assign(AFont);
     Font->SetHeight(AFont->GetHeight());
 }
