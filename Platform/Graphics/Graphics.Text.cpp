@@ -140,8 +140,16 @@ public:
                 const __m128i Coverage =
                     _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Mask + X)), Colour);
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(Coverage, _mm_setzero_si128())) == 0xFFFF) continue;
-                OverFour(Row + X, _mm_setr_epi32(int(Source(Mask[X])), int(Source(Mask[X + 1])),
-                                                 int(Source(Mask[X + 2])), int(Source(Mask[X + 3]))));
+                // Grey coverage (red, green and blue alike) goes straight to the table.
+                const __m128i Unlike = _mm_and_si128(_mm_xor_si128(Coverage, _mm_srli_epi32(Coverage, 8)),
+                                                     _mm_set1_epi32(0xFFFF));
+                const auto* Levels = reinterpret_cast<const Byte*>(Mask + X);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(Unlike, _mm_setzero_si128())) == 0xFFFF)
+                    OverFour(Row + X, _mm_setr_epi32(int(Grey[Levels[0]]), int(Grey[Levels[4]]),
+                                                     int(Grey[Levels[8]]), int(Grey[Levels[12]])));
+                else
+                    OverFour(Row + X, _mm_setr_epi32(int(Source(Mask[X])), int(Source(Mask[X + 1])),
+                                                     int(Source(Mask[X + 2])), int(Source(Mask[X + 3]))));
             }
 #endif
             for (; X < End; ++X)

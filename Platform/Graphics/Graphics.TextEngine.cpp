@@ -135,6 +135,7 @@ void TTextEngine::ReplaceConfig(FcConfig* Config)
 void TTextEngine::DropCaches()
 {
     FLayoutIndex.clear();
+    FRecent.fill(std::nullopt);
     FLayouts.clear();
     FFaces.clear();
     ++FFacesGeneration;
@@ -258,8 +259,15 @@ size_t TTextEngine::TLayoutKeyHash::operator()(const TLayoutKey& Key) const noex
 
 TTextLayout& TTextEngine::Layout(const TFontFace& Face, UnicodeStringView Text, bool RightToLeft)
 {
-    if (auto It = FLayoutIndex.find(TLayoutKey{Face.Id, RightToLeft, Text}); It != FLayoutIndex.end()) {
+    const TLayoutKey Key{Face.Id, RightToLeft, Text};
+    std::optional<std::list<TLayoutEntry>::iterator>& Recent = FRecent[TLayoutKeyHash()(Key) % FRecent.size()];
+    if (Recent && (*Recent)->FaceId == Face.Id && (*Recent)->RightToLeft == RightToLeft && (*Recent)->Text == Text) {
+        FLayouts.splice(FLayouts.begin(), FLayouts, *Recent);
+        return (*Recent)->Layout;
+    }
+    if (auto It = FLayoutIndex.find(Key); It != FLayoutIndex.end()) {
         FLayouts.splice(FLayouts.begin(), FLayouts, It->second);
+        Recent = It->second;
         return It->second->Layout;
     }
     // A full cache hands its oldest entry, with its Pango layout, to the new text.
@@ -277,7 +285,9 @@ TTextLayout& TTextEngine::Layout(const TFontFace& Face, UnicodeStringView Text, 
         Entry.Text = Text;
         Shape(Face, RightToLeft, Entry);
         FLayoutIndex.emplace(TLayoutKey{Entry.FaceId, RightToLeft, Entry.Text}, FLayouts.begin());
+        Recent = FLayouts.begin();
     } catch (...) {
+        FRecent.fill(std::nullopt);
         FLayouts.pop_front();
         throw;
     }

@@ -19,9 +19,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <array>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -170,6 +172,9 @@ private:
     UnicodeString FDefaultFamily;
     std::list<TLayoutEntry> FLayouts; // most recently used first
     std::unordered_map<TLayoutKey, std::list<TLayoutEntry>::iterator, TLayoutKeyHash> FLayoutIndex;
+    // The entries found last, by their key's hash: a text measured and then drawn is found again without
+    // the index's scattered nodes. An entry here is checked against the key, as it may hold another text.
+    std::array<std::optional<std::list<TLayoutEntry>::iterator>, 16> FRecent;
 };
 
 // The glyphs [First, Last) of the cluster at which a glyph-item iterator stands; right-to-left runs are
