@@ -58,7 +58,7 @@ public:
     void SetColor(TColor Value);
     [[nodiscard]] Integer GetHeight() const { return FData.Height; }
     void SetHeight(Integer Value);
-    [[nodiscard]] TFontName GetName() const { return FData.Name; }
+    [[nodiscard]] const TFontName& GetName() const { return FData.Name; }
     void SetName(const TFontName& Value);
     // Tenths of a degree, counter-clockwise: the escapement and orientation of the font object.
     [[nodiscard]] Integer GetOrientation() const { return FOrientation; }

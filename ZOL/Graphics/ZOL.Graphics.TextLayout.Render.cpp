@@ -225,6 +225,8 @@ void TZOLTextLayoutCanvasRender32::Hold(UnicodeStringView AText, const TRect& AC
     if (ACell.IsEmpty()) return;
     const TRect Area = FHeldArea.IsEmpty() ? ACell : TRect::Union(FHeldArea, ACell);
     if (OverlapsHeld(ACell) || size_t(Area.Width()) * size_t(Area.Height()) > zoText32RunsPixels) Flush();
+    // Room for the words of a label at once.
+    if (FHeld.capacity() == 0) FHeld.reserve(16);
     FHeld.push_back({AText, ACell});
     FHeldArea = FHeldArea.IsEmpty() ? ACell : TRect::Union(FHeldArea, ACell);
 }
