@@ -125,7 +125,10 @@ void TVOZSchemaTextWriter::WriteWaiting()
 {
     for (size_t I = 0; I < FWaiting.size(); ++I) {
         const TWaiting& Element = FWaiting[I];
-        FWriter->WriteStartElement(Part(Element.Name));
+        if (Element.StaticName)
+            WriteStartElement({Element.StaticName, size_t(Element.Name.Length)}, true);
+        else
+            WriteStartElement(Part(Element.Name), false);
         const size_t End =
             I + 1 < FWaiting.size() ? FWaiting[I + 1].FirstAttribute : FWaitingAttributes.size();
         for (size_t A = Element.FirstAttribute; A < End; ++A)
@@ -138,14 +141,25 @@ void TVOZSchemaTextWriter::WriteWaiting()
     FPending.clear();
 }
 
-void TVOZSchemaTextWriter::DoBegin(UnicodeStringView AName, const TZOLXMLStaticName*, TKeep AKeep)
+// A static name is not copied by the raw writer.
+void TVOZSchemaTextWriter::WriteStartElement(UnicodeStringView AName, bool AStatic)
+{
+    if (AStatic)
+        FWriter->WriteStartElementKept(AName);
+    else
+        FWriter->WriteStartElement(AName);
+}
+
+void TVOZSchemaTextWriter::DoBegin(UnicodeStringView AName, const TZOLXMLStaticName* AStatic, TKeep AKeep)
 {
     if (AKeep != TKeep::Always) {
-        FWaiting.push_back({AKeep, Keep(AName), {}, FWaitingAttributes.size()});
+        // A static name is kept as it is, the others as a copy.
+        const TPart Name = AStatic ? TPart{Integer(FPending.size()), Integer(AName.size())} : Keep(AName);
+        FWaiting.push_back({AKeep, AStatic ? AName.data() : nullptr, Name, {}, FWaitingAttributes.size()});
         return;
     }
     if (!FWaiting.empty()) WriteWaiting();
-    FWriter->WriteStartElement(AName);
+    WriteStartElement(AName, AStatic != nullptr);
 }
 
 void TVOZSchemaTextWriter::DoAttribute(UnicodeStringView AName, const TZOLXMLStaticName*,

@@ -155,6 +155,8 @@ private:
     struct TWaiting
     {
         TKeep Keep;
+        // The name when it is in static storage, else nil and the name is in FPending.
+        const Char* StaticName;
         TPart Name;
         TPart Text;
         // Its attributes in FWaitingAttributes from here on.
@@ -162,6 +164,7 @@ private:
     };
 
     void WriteWaiting();
+    void WriteStartElement(UnicodeStringView AName, bool AStatic);
     [[nodiscard]] TPart Keep(UnicodeStringView AText);
     [[nodiscard]] UnicodeStringView Part(TPart APart) const
     {

@@ -373,14 +373,17 @@ const TVOZSchemaClassAdapter* TVOZSchema::SavingAdapter(TObject* AValue)
 {
     if (FAdapterGeneration != AdapterRegistry().Generation) {
         FAdapters.clear();
+        FAdapterSlots.fill({});
         FAdapterGeneration = AdapterRegistry().Generation;
     }
-    // A save meets few classes: a short list, searched from the class met last.
+    // A save meets few classes: a slot per class address, then a short list.
     const TClass Class = AValue->ClassType();
+    auto& Slot = FAdapterSlots[(reinterpret_cast<uintptr_t>(Class) >> 4) % FAdapterSlots.size()];
+    if (Slot.first == Class) return Slot.second;
     for (auto Entry = FAdapters.rbegin(); Entry != FAdapters.rend(); ++Entry)
-        if (Entry->first == Class) return Entry->second;
+        if (Entry->first == Class) return (Slot = *Entry).second;
     FAdapters.emplace_back(Class, FindClassAdapter(AValue));
-    return FAdapters.back().second;
+    return (Slot = FAdapters.back()).second;
 }
 
 const std::vector<const TPropInfo*>& TVOZSchema::SavedProperties(TObject* AObject)

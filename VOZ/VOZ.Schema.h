@@ -15,6 +15,7 @@
 #include "VOZ.Types.h"
 
 #include "RTL.Classes.h"
+#include <array>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -311,6 +312,7 @@ private:
     TSavedProperties FSavedProperties;
     TSavedProperties::value_type* FLastSaved = nullptr;
     std::vector<std::pair<TClass, const TVOZSchemaClassAdapter*>> FAdapters;
+    std::array<std::pair<TClass, const TVOZSchemaClassAdapter*>, 16> FAdapterSlots{};
     Integer FAdapterGeneration = -1;
     std::vector<TLink> FLinks;
     bool FStoreAll = false;

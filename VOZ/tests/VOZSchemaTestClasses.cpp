@@ -112,14 +112,14 @@ void TVOZTestForm::Save(TZOLXMLNode* ANode, TVOZSchema* ASchema)
 
 void TVOZTestForm::Write(TVOZSchemaWriter& AWriter, TVOZSchema* ASchema)
 {
-    AWriter.Begin(u"properties", TVOZSchemaWriter::TKeep::WithContent);
+    AWriter.Begin(TZOLXMLStaticName(u"properties"), TVOZSchemaWriter::TKeep::WithContent);
     ASchema->SaveProperties(this, AWriter, {});
     AWriter.End();
     for (Integer I = 0; I < ComponentCount(); ++I) {
         TComponent* Child = Components(I);
-        AWriter.Begin(u"control");
-        AWriter.Attribute(u"class", TVOZSchema::GetClassShortName(Child->ClassType()));
-        AWriter.Attribute(u"name", Child->Name());
+        AWriter.Begin(TZOLXMLStaticName(u"control"));
+        AWriter.Attribute(TZOLXMLStaticName(u"class"), TVOZSchema::GetClassShortName(Child->ClassType()));
+        AWriter.Attribute(TZOLXMLStaticName(u"name"), Child->Name());
         ASchema->SaveObject(Child, AWriter);
         AWriter.End();
     }

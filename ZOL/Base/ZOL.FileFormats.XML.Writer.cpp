@@ -240,6 +240,25 @@ void TZOLXMLRawWriter::WriteStartDocument(TZOLXMLStandalone AStandalone)
 
 void TZOLXMLRawWriter::WriteStartElement(UnicodeStringView APrefix, UnicodeStringView ALocalName)
 {
+    OpenStartTag(APrefix, ALocalName);
+    // The names of the open elements follow each other in one buffer.
+    FElements.push_back(
+        {Integer(FElementNames.size()), Integer(APrefix.size()), Integer(ALocalName.size()), nullptr});
+    FElementNames.append(APrefix).append(ALocalName);
+    // Apart from the buffer position: a step of both at once reads them in one load just after the
+    // position was stored, which stalls.
+    ++FIndentLevel;
+}
+
+void TZOLXMLRawWriter::WriteStartElementKept(UnicodeStringView ALocalName)
+{
+    OpenStartTag({}, ALocalName);
+    FElements.push_back({Integer(FElementNames.size()), 0, Integer(ALocalName.size()), ALocalName.data()});
+    ++FIndentLevel;
+}
+
+void TZOLXMLRawWriter::OpenStartTag(UnicodeStringView APrefix, UnicodeStringView ALocalName)
+{
     Require(!ALocalName.empty());
     // Below the root, the state machine's step is known.
     if (FState == TState::StartTag || FState == TState::Content) {
@@ -253,12 +272,6 @@ void TZOLXMLRawWriter::WriteStartElement(UnicodeStringView APrefix, UnicodeStrin
     }
     PutChar(u'<');
     WriteQualifiedName(APrefix, ALocalName);
-    // The names of the open elements follow each other in one buffer.
-    FElements.push_back({Integer(FElementNames.size()), Integer(APrefix.size()), Integer(ALocalName.size())});
-    FElementNames.append(APrefix).append(ALocalName);
-    // Apart from the buffer position: a step of both at once reads them in one load just after the
-    // position was stored, which stalls.
-    ++FIndentLevel;
 }
 
 void TZOLXMLRawWriter::WriteEndElement()
@@ -285,7 +298,7 @@ void TZOLXMLRawWriter::EndElement(bool AFull)
     if (AFull) {
         if (FIndent && LastChar() == u'>') WriteIndent();
         PutMarkup(u"</");
-        const UnicodeStringView Names(FElementNames.data() + Element.Start,
+        const UnicodeStringView Names(Element.KeptName ? Element.KeptName : FElementNames.data() + Element.Start,
                                       size_t(Element.PrefixLength + Element.LocalNameLength));
         WriteQualifiedName(Names.substr(0, size_t(Element.PrefixLength)),
                            Names.substr(size_t(Element.PrefixLength)));
@@ -293,7 +306,7 @@ void TZOLXMLRawWriter::EndElement(bool AFull)
     } else {
         PutMarkup(u"/>");
     }
-    FElementNames.resize(size_t(Element.Start));
+    if (!Element.KeptName) FElementNames.resize(size_t(Element.Start));
 }
 
 void TZOLXMLRawWriter::WriteStartAttribute(UnicodeStringView APrefix, UnicodeStringView ALocalName)

@@ -130,6 +130,9 @@ public:
     using TZOLXMLWriter::WriteStartElement;
     // The text and states of the three steps of the helper, taken in one in a start tag.
     void WriteAttributeString(UnicodeStringView ALocalName, UnicodeStringView AValue);
+    // As WriteStartElement without a prefix, for a name that stays valid until the element ends (a
+    // literal, say), which is then not copied.
+    void WriteStartElementKept(UnicodeStringView ALocalName);
     [[nodiscard]] TZOLXMLWriteState GetWriteState() override;
     void WriteStartDocument(TZOLXMLStandalone AStandalone) override;
     void WriteEndDocument() override {}
@@ -184,12 +187,14 @@ private:
         Raw,
         Name
     };
-    // An open element: its prefix and local name in FElementNames from Start.
+    // An open element: its prefix and local name in FElementNames from Start, or its local name at
+    // KeptName.
     struct TElement
     {
         Integer Start;
         Integer PrefixLength;
         Integer LocalNameLength;
+        const Char* KeptName;
     };
 
     void Advance(TToken AToken);
@@ -217,6 +222,8 @@ private:
     }
     void WriteNameWithRule(UnicodeStringView AName, size_t ACopied);
     void WriteQualifiedName(UnicodeStringView APrefix, UnicodeStringView ALocalName);
+    // The start tag up to its name, once the state allows it.
+    void OpenStartTag(UnicodeStringView APrefix, UnicodeStringView ALocalName);
     void EndElement(bool AFull);
 
     // Output
@@ -337,6 +344,8 @@ private:
     // Runs AWork; anything it raises sets the error state on its way to the caller.
     template <class TWork> void Guarded(TWork&& AWork);
     void CompletePendingStartTag();
+    // The start tag up to its name, once the state allows it.
+    void OpenStartTag(UnicodeStringView APrefix, UnicodeStringView ALocalName);
     void EndElement(bool AFull);
     // Inside a namespace declaration's value, raises "The Namespace expected, but %s specified.".
     void RefuseInDeclaration(UnicodeStringView AOperation) const;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <tuple>
 #include <unordered_map>
 
@@ -105,6 +106,29 @@ bool TRTTI::TryGetPropValueAsString(TObject* AObj, const TPropInfo* AProp, Unico
     return true;
 }
 
+namespace {
+
+// The decimal text of a number (as IntToStr and UIntToStr give it) in the memory AText has already.
+void AssignDecimal(UnicodeString& AText, UInt64 AMagnitude, bool ANegative)
+{
+    Char Digits[21];
+    Char* const End = Digits + std::size(Digits);
+    Char* P = End;
+    do {
+        *--P = Char(u'0' + AMagnitude % 10);
+        AMagnitude /= 10;
+    } while (AMagnitude != 0);
+    if (ANegative) *--P = u'-';
+    AText.assign(P, End);
+}
+
+void AssignDecimal(UnicodeString& AText, Int64 AValue)
+{
+    AssignDecimal(AText, AValue < 0 ? 0 - UInt64(AValue) : UInt64(AValue), AValue < 0);
+}
+
+} // namespace
+
 // The text of the variant GetPropValueAsVariant gives, made without it, for the kinds that are stored most.
 bool TRTTI::TryGetPlainText(TObject* AObj, const TPropInfo* AProp, UnicodeString& AText)
 {
@@ -130,10 +154,17 @@ bool TRTTI::TryGetPlainText(TObject* AObj, const TPropInfo* AProp, UnicodeString
                 return static_cast<int>(Value);
             }
         };
-        AText = IntToStr(Narrowed());
+        AssignDecimal(AText, Narrowed());
         return true;
     }
-    case TTypeKind::tkInt64:
+    case TTypeKind::tkInt64: {
+        const Int64 Value = AProp->GetOrd(AObj);
+        if (Type->MinValue == 0)
+            AssignDecimal(AText, UInt64(Value), false);
+        else
+            AssignDecimal(AText, Value);
+        return true;
+    }
     case TTypeKind::tkSet:
         AText = RTLDetail::OrdToText(Type, AProp->GetOrd(AObj));
         return true;
