@@ -418,7 +418,6 @@ void zoDrawTextLayout(TCanvas* ACanvas, const UnicodeString& AText, TRect& ARect
                       Cardinal AOptions)
 {
     using enum TZOLTextLayoutOption;
-    const TCanvasStateKeeper Keeper(ACanvas);
     const std::unique_ptr<TFont> Font(zoCloneFont(ACanvas->GetFont()));
     const std::unique_ptr<TZOLTextLayout> Layout(AOptions & zoTextLayoutUse32
                                                      ? TZOLTextLayout32::Create(Font.get())
@@ -451,7 +450,11 @@ void zoDrawTextLayout(TCanvas* ACanvas, const UnicodeString& AText, TRect& ARect
     Layout->SetOptions(Options);
     Layout->SetBounds(ARect);
     if (AFlags & DT_CALCRECT) {
-        Layout->Calculate(ACanvas);
+        {
+            // Drawing keeps the canvas state itself; measuring sets the blocks' fonts on the canvas.
+            const TCanvasStateKeeper Keeper(ACanvas);
+            Layout->Calculate(ACanvas);
+        }
         const TSize Size = Layout->MeasureSize();
         ARect.Right = ARect.Left + Size.cx;
         ARect.Bottom = ARect.Top + Size.cy;

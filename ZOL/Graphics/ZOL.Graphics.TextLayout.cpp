@@ -471,16 +471,17 @@ TZOLTextLayout::~TZOLTextLayout()
     delete FBlocks;
 }
 
+// Both lists keep their room for the next text.
 void TZOLTextLayout::ClearRows()
 {
-    FLayout->Clear();
+    FLayout->SetCount(0);
 }
 
 void TZOLTextLayout::SetText(const UnicodeString& AText, const TZOLTextImportSettings& ASettings)
 {
     FIsDirty = true;
     ClearRows();
-    FBlocks->Clear();
+    FBlocks->SetCount(0);
     *FText = AText;
     TZOLTextImporter::CreateContext(ASettings, FBlocks)->Import(FText->data(), Integer(FText->size()));
 }
