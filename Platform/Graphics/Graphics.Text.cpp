@@ -573,10 +573,11 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts, const TTextInk* I
     cairo_set_source_rgb(Cairo, 1, 1, 1);
     cairo_set_antialias(Cairo, CAIRO_ANTIALIAS_NONE);
     // The runs of one font after another become one glyph string: each run starts where it starts alone,
-    // by the advance of the glyph before it and the vertical offsets of its own.
+    // by the advance of the glyph before it and the vertical offsets of its own. Room for all the glyphs is
+    // made once: pango_glyph_string_set_size reallocates at every call.
     PangoGlyphString* Joined = pango_glyph_string_new();
     pango_glyph_string_set_size(Joined, GlyphCount);
-    pango_glyph_string_set_size(Joined, 0);
+    Joined->num_glyphs = 0;
     PangoFont* Font = nullptr;
     Int64 StartX = 0, StartY = 0, EndX = 0;
     const auto Show = [&] {
@@ -584,7 +585,7 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts, const TTextInk* I
             cairo_move_to(Cairo, double(StartX), double(StartY));
             pango_cairo_show_glyph_string(Cairo, Font, Joined);
         }
-        pango_glyph_string_set_size(Joined, 0);
+        Joined->num_glyphs = 0;
     };
     for (const TPlaced* T : Together) {
         Int64 X = T->X + T->Placement.Left;
@@ -600,7 +601,7 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts, const TTextInk* I
             }
             const int First = Joined->num_glyphs;
             if (First > 0) Joined->glyphs[First - 1].geometry.width += int((X - EndX) * PANGO_SCALE);
-            pango_glyph_string_set_size(Joined, First + Glyphs->num_glyphs);
+            Joined->num_glyphs = First + Glyphs->num_glyphs;
             for (int G = 0; G < Glyphs->num_glyphs; ++G) {
                 PangoGlyphInfo& Info = Joined->glyphs[First + G];
                 Info = Glyphs->glyphs[G];
