@@ -15,6 +15,17 @@ using namespace GraphicsDetail;
 
 namespace {
 
+// A thread's glyph string for the runs drawn together.
+struct TJoinedGlyphs
+{
+    TJoinedGlyphs() = default;
+    TJoinedGlyphs(const TJoinedGlyphs&) = delete;
+    TJoinedGlyphs& operator=(const TJoinedGlyphs&) = delete;
+    ~TJoinedGlyphs() { pango_glyph_string_free(Glyphs); }
+
+    PangoGlyphString* const Glyphs = pango_glyph_string_new();
+};
+
 // A thread's coverage pixels with their Cairo surface and context, kept between calls and grown to the
 // largest box asked for up to MaxPixels; a larger box gets pixels of its own for the one call.
 class TCoverageCanvas
@@ -573,10 +584,11 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts, const TTextInk* I
     cairo_set_source_rgb(Cairo, 1, 1, 1);
     cairo_set_antialias(Cairo, CAIRO_ANTIALIAS_NONE);
     // The runs of one font after another become one glyph string: each run starts where it starts alone,
-    // by the advance of the glyph before it and the vertical offsets of its own. Room for all the glyphs is
-    // made once: pango_glyph_string_set_size reallocates at every call.
-    PangoGlyphString* Joined = pango_glyph_string_new();
-    pango_glyph_string_set_size(Joined, GlyphCount);
+    // by the advance of the glyph before it and the vertical offsets of its own. The thread's string keeps
+    // its room; it grows only when too small, as pango_glyph_string_set_size reallocates at every call.
+    thread_local const TJoinedGlyphs Kept;
+    PangoGlyphString* Joined = Kept.Glyphs;
+    if (GlyphCount > Joined->space) pango_glyph_string_set_size(Joined, GlyphCount);
     Joined->num_glyphs = 0;
     PangoFont* Font = nullptr;
     Int64 StartX = 0, StartY = 0, EndX = 0;
@@ -613,7 +625,6 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts, const TTextInk* I
         }
     }
     Show();
-    pango_glyph_string_free(Joined);
     for (const TPlaced* T : Together)
         for (TRect Line : T->Placement.Lines) {
             Line.Offset(Integer(T->X), Integer(T->Y));

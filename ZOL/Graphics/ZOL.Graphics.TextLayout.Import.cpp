@@ -292,7 +292,8 @@ void TZOLTextImporter::TContext::FlushPending()
     }
     for (Integer I = 0; I < Pending.Count(); ++I)
         Target->Add(Pending.Items(I));
-    Pending.Clear();
+    // Keeps its room for the next word.
+    Pending.SetCount(0);
 }
 
 std::unique_ptr<TZOLTextImporter::TContext>
