@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 RTL_REGISTER_CLASS(TZOLXMLWriter);
 RTL_REGISTER_CLASS(TZOLXMLRawWriter);
@@ -130,7 +129,7 @@ void TZOLXMLWriter::WriteElementString(UnicodeStringView APrefix, UnicodeStringV
 // ---- TZOLXMLRawWriter ----
 
 TZOLXMLRawWriter::TZOLXMLRawWriter(TStream* AStream, const TZOLXMLWriterSettings& ASettings)
-    : FStream(AStream), FBuffer(size_t(BufferSize + 32)), FBytes(FBuffer.size() * 3),
+    : FStream(AStream), FBuffer(size_t(BufferSize + Slack)),
       FCheckCharacters(ASettings.CheckCharacters),
       FEscapeInvalidCharsAsNames(ASettings.EscapeInvalidCharsAsNames), FIndentChars(ASettings.IndentChars),
       FNewLineChars(ASettings.NewLineChars), FNewLineHandling(ASettings.NewLineHandling),
@@ -195,13 +194,14 @@ void TZOLXMLRawWriter::WriteIndent()
         if (FIndentText.empty()) FIndentText = FNewLineChars;
         while (FIndentText.size() < Length)
             FIndentText += FIndentChars;
-        FIndentPlain = std::all_of(FIndentText.begin(), FIndentText.end(), [](Char C) { return C < 0xD800; });
+        FIndentPlain = std::all_of(FIndentText.begin(), FIndentText.end(), [](Char C) { return C < 0x80; });
     }
     if (!FIndentPlain || FBufPos + Integer(Length) > BufferSize) {
         WriteName(UnicodeStringView(FIndentText.data(), Length));
         return;
     }
-    std::copy_n(FIndentText.data(), Length, FBuffer.data() + FBufPos);
+    std::transform(FIndentText.data(), FIndentText.data() + Length, FBuffer.data() + FBufPos,
+                   [](Char C) { return char8_t(C); });
     FBufPos += Integer(Length);
     FlushIfFull();
 }
@@ -445,18 +445,18 @@ void TZOLXMLRawWriter::WriteText(const Char* AChars, const Char* AEnd)
     const Char* const Start = AChars;
     const Char* P = AChars;
     while (P < AEnd) {
-        // The run is copied as it is tested: most runs are a few characters long.
+        // The ASCII run is copied as it is tested: most runs are a few characters long.
         const Char* RunEnd = P + std::min<ptrdiff_t>(AEnd - P, BufferSize - FBufPos);
-        Char* Out = &FBuffer[size_t(FBufPos)];
+        char8_t* Out = &FBuffer[size_t(FBufPos)];
         if constexpr (AKind == TTextKind::Name) {
-            while (P < RunEnd && *P < 0xD800)
-                *Out++ = *P++;
+            while (P < RunEnd && *P < 0x80)
+                *Out++ = char8_t(*P++);
         } else if constexpr (AKind == TTextKind::Comment) {
-            while (P < RunEnd && zoXMLCharIs(*P, Plain) && *P != u'-')
-                *Out++ = *P++;
+            while (P < RunEnd && *P < 0x80 && zoXMLCharIs(*P, Plain) && *P != u'-')
+                *Out++ = char8_t(*P++);
         } else {
-            while (P < RunEnd && zoXMLCharIs(*P, Plain))
-                *Out++ = *P++;
+            while (P < RunEnd && *P < 0x80 && zoXMLCharIs(*P, Plain))
+                *Out++ = char8_t(*P++);
         }
         FBufPos = Integer(Out - FBuffer.data());
         if (FBufPos >= BufferSize) {
@@ -537,16 +537,15 @@ const Char* TZOLXMLRawWriter::WriteOther(const Char* AChars, const Char* AEnd, b
         if (!IsHighSurrogate(C)) throw EZOLXMLArgumentException(Format(SInvalidHighSurrogate, {Hex4(C)}));
         if (AChars + 1 == AEnd) throw EZOLXMLArgumentException(UnicodeString(SMissingLowSurrogate));
         if (!IsLowSurrogate(AChars[1])) throw EZOLXMLInvalidSurrogatePairException(C, AChars[1]);
-        Put(C);
-        Put(AChars[1]);
+        PutEncoded(CombineSurrogateChar(AChars[1], C));
         return AChars + 2;
     }
     if (C >= 0x80 && C <= 0xFFFD) {
-        Put(C);
+        PutEncoded(C);
     } else if (FCheckCharacters) {
         RaiseInvalidCharacter(C);
     } else if (!AAllowReferences) {
-        Put(C);
+        PutEncoded(C);
     } else if (FEscapeInvalidCharsAsNames) {
         PutHexEntity(u"_x", C, u"_");
     } else {
@@ -555,11 +554,36 @@ const Char* TZOLXMLRawWriter::WriteOther(const Char* AChars, const Char* AEnd, b
     return AChars + 1;
 }
 
+void TZOLXMLRawWriter::PutEncoded(char32_t C)
+{
+    char8_t* Out = &FBuffer[size_t(FBufPos)];
+    if (C < 0x80) {
+        Out[0] = char8_t(C);
+        FBufPos += 1;
+    } else if (C < 0x800) {
+        Out[0] = char8_t(0xC0 | (C >> 6));
+        Out[1] = char8_t(0x80 | (C & 0x3F));
+        FBufPos += 2;
+    } else if (C < 0x10000) {
+        Out[0] = char8_t(0xE0 | (C >> 12));
+        Out[1] = char8_t(0x80 | ((C >> 6) & 0x3F));
+        Out[2] = char8_t(0x80 | (C & 0x3F));
+        FBufPos += 3;
+    } else {
+        Out[0] = char8_t(0xF0 | (C >> 18));
+        Out[1] = char8_t(0x80 | ((C >> 12) & 0x3F));
+        Out[2] = char8_t(0x80 | ((C >> 6) & 0x3F));
+        Out[3] = char8_t(0x80 | (C & 0x3F));
+        FBufPos += 4;
+    }
+}
+
 void TZOLXMLRawWriter::PutMarkupInPieces(UnicodeStringView AMarkup)
 {
     while (!AMarkup.empty()) {
-        const size_t Count = std::min(AMarkup.size(), size_t(BufferSize + 32 - FBufPos));
-        std::memcpy(&FBuffer[size_t(FBufPos)], AMarkup.data(), Count * sizeof(Char));
+        const size_t Count = std::min(AMarkup.size(), size_t(BufferSize + Slack - FBufPos));
+        std::transform(AMarkup.data(), AMarkup.data() + Count, &FBuffer[size_t(FBufPos)],
+                       [](Char C) { return char8_t(C); });
         FBufPos += Integer(Count);
         AMarkup.remove_prefix(Count);
         FlushIfFull();
@@ -569,8 +593,10 @@ void TZOLXMLRawWriter::PutMarkupInPieces(UnicodeStringView AMarkup)
 void TZOLXMLRawWriter::PutHexEntity(UnicodeStringView APrefix, Char ACh, UnicodeStringView ASuffix)
 {
     PutMarkup(APrefix);
-    TZOLHexcode::WordToHex(ACh, &FBuffer[size_t(FBufPos)]);
-    FBufPos += 4;
+    Char Digits[4];
+    TZOLHexcode::WordToHex(ACh, Digits);
+    for (Char C : Digits)
+        Put(C);
     PutMarkup(ASuffix);
 }
 
@@ -578,8 +604,7 @@ void TZOLXMLRawWriter::FlushBuffer()
 {
     if (FBufPos <= 1) return;
     try {
-        const size_t Count = UTF8EncodeTo(UnicodeStringView(&FBuffer[1], size_t(FBufPos - 1)), FBytes.data());
-        FStream->WriteBuffer(FBytes.data(), Int64(Count));
+        FStream->WriteBuffer(&FBuffer[1], Int64(FBufPos - 1));
     } catch (...) {
         FState = TState::Error;
         throw;

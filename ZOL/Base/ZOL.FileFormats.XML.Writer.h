@@ -4,8 +4,8 @@
 // without a byte-order mark), escapes, indents and keeps a small state machine; the well-formed writer
 // sits in front of it and checks names, open elements, namespace prefixes and duplicate attributes.
 //
-// Output goes to a buffer of 65,536 UTF-16 code units that is written to the stream, encoded, in one
-// write whenever it fills and on Flush and Close. Freeing a writer closes it, which flushes; the stream
+// Output is encoded as it is written into a buffer of 65,536 bytes that goes to the stream in one write
+// whenever it fills and on Flush and Close. Freeing a writer closes it, which flushes; the stream
 // is not owned. A raw writer takes one optional XML declaration and exactly one root element.
 
 #include "ZOL.FileFormats.XML.Types.h"
@@ -201,15 +201,15 @@ private:
     [[noreturn]] void RaiseInvalidState(TToken AToken);
     void WriteIndent();
     // Names, prefixes and the pieces of layout, through the raw-text rule of names. A piece that fits
-    // before the end of the buffer is copied in one pass up to a character the encoding rule must see
-    // (none in nearly every name).
+    // before the end of the buffer is copied in one pass up to a character that is not ASCII (none in
+    // nearly every name).
     void WriteName(UnicodeStringView AName)
     {
         size_t Copied = 0;
         if (FBufPos + Integer(AName.size()) <= BufferSize) {
-            Char* Out = FBuffer.data() + FBufPos;
-            while (Copied < AName.size() && AName[Copied] < 0xD800) {
-                Out[Copied] = AName[Copied];
+            char8_t* Out = FBuffer.data() + FBufPos;
+            while (Copied < AName.size() && AName[Copied] < 0x80) {
+                Out[Copied] = char8_t(AName[Copied]);
                 ++Copied;
             }
             FBufPos += Integer(Copied);
@@ -234,13 +234,13 @@ private:
     // The character-encoding rule at a character no class test let through; returns what follows it.
     const Char* WriteOther(const Char* AChars, const Char* AEnd, bool AAllowReferences);
     void WriteNewLine();
-    // A piece of markup is a few characters long, and nearly always fits whole.
+    // A piece of markup is a few ASCII characters long, and nearly always fits whole.
     void PutMarkup(UnicodeStringView AMarkup)
     {
-        if (FBufPos + Integer(AMarkup.size()) > BufferSize + 32) return PutMarkupInPieces(AMarkup);
-        Char* Out = FBuffer.data() + FBufPos;
+        if (FBufPos + Integer(AMarkup.size()) > BufferSize + Slack) return PutMarkupInPieces(AMarkup);
+        char8_t* Out = FBuffer.data() + FBufPos;
         for (Char C : AMarkup)
-            *Out++ = C;
+            *Out++ = char8_t(C);
         FBufPos += Integer(AMarkup.size());
         FlushIfFull();
     }
@@ -251,28 +251,33 @@ private:
     }
     void PutMarkupInPieces(UnicodeStringView AMarkup);
     void PutHexEntity(UnicodeStringView APrefix, Char ACh, UnicodeStringView ASuffix);
-    void Put(Char C) { FBuffer[FBufPos++] = C; }
+    // An ASCII character.
+    void Put(Char C) { FBuffer[size_t(FBufPos++)] = char8_t(C); }
     void PutChar(Char C)
     {
         Put(C);
         FlushIfFull();
     }
+    // A code point in UTF-8.
+    void PutEncoded(char32_t C);
     void FlushIfFull()
     {
         if (FBufPos >= BufferSize) FlushBuffer();
     }
     void FlushBuffer();
-    [[nodiscard]] Char LastChar() const { return FBuffer[FBufPos - 1]; }
+    [[nodiscard]] char8_t LastChar() const { return FBuffer[size_t(FBufPos - 1)]; }
 
     TStream* FStream;
     TState FState = TState::Start;
     bool FDeclarationWritten = false;
     std::vector<TElement> FElements;
     UnicodeString FElementNames;
-    // Position 0 holds the last character of the previous flush; entities may run into the extra units.
-    std::vector<Char> FBuffer;
-    // The buffer encoded for the stream.
-    std::vector<char> FBytes;
+    // Room past BufferSize for what is put between two checks for a full buffer: an entity or markup, or
+    // one encoded character.
+    static constexpr Integer Slack = 32;
+    // UTF-8. Position 0 holds the last byte of the previous flush. Stores of char8_t alias nothing else,
+    // unlike those of char, so the writer's fields stay in registers around them.
+    std::vector<char8_t> FBuffer;
     Integer FBufPos = 1;
     Integer FIndentLevel = 0;
     bool FCheckCharacters;
@@ -281,7 +286,7 @@ private:
     UnicodeString FNewLineChars;
     // NewLineChars followed by IndentChars as often as the deepest level written so far needed.
     UnicodeString FIndentText;
-    // FIndentText passes the name rule unchanged (no surrogate in it), so it is copied as it stands.
+    // FIndentText is ASCII, and is copied as it stands.
     bool FIndentPlain = false;
     TZOLXMLNewLineHandling FNewLineHandling;
     bool FNewLineOnAttributes;
