@@ -78,6 +78,7 @@ UnicodeString PathPrefixOf(TObject* AObject)
 class TPropertyElements
 {
 public:
+    // FNames is written before it is read, as far as FCount.
     explicit TPropertyElements(TZOLXMLNode* ANode) : FNode(ANode), FCount(ANode->Count())
     {
         if (FCount <= ScanLimit)
@@ -143,7 +144,9 @@ private:
     TZOLXMLNode* FNode;
     Integer FCount;
     Integer FNext = 0;
-    std::array<UnicodeStringView, ScanLimit> FNames;
+    union {
+        std::array<UnicodeStringView, ScanLimit> FNames;
+    };
     std::vector<TEntry> FIndex;
 };
 
@@ -337,7 +340,7 @@ void TVOZSchema::LoadProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropI
             return;
         }
         TObject* Value = AProp->GetObject(AObject);
-        if (const TVOZSchemaClassAdapter* Adapter = FindClassAdapter(Value))
+        if (const TVOZSchemaClassAdapter* Adapter = Value ? CachedClassAdapter(Value) : nullptr)
             Adapter->Load(Value, ANode, this);
         else if (AProp->IsWritable() && AProp->PropType()->ClassType &&
                  AProp->PropType()->ClassType->InheritsFrom(TComponent::StaticClass()))
@@ -369,7 +372,7 @@ void TVOZSchema::SaveProperties(TObject* AObject, TZOLXMLNode* ANode, const Unic
     SaveProperties(AObject, Writer, APath);
 }
 
-const TVOZSchemaClassAdapter* TVOZSchema::SavingAdapter(TObject* AValue)
+const TVOZSchemaClassAdapter* TVOZSchema::CachedClassAdapter(TObject* AValue)
 {
     if (FAdapterGeneration != AdapterRegistry().Generation) {
         FAdapters.clear();
@@ -418,7 +421,7 @@ void TVOZSchema::SaveProperty(TObject* AObject, TVOZSchemaWriter& AWriter, const
     }
     TObject* Value = AProp->GetObject(AObject);
     if (!Value) return;
-    if (const TVOZSchemaClassAdapter* Adapter = SavingAdapter(Value)) {
+    if (const TVOZSchemaClassAdapter* Adapter = CachedClassAdapter(Value)) {
         if (!FStoreAll && !Adapter->IsStored(Value)) return;
         Begin();
         Adapter->Save(Value, AWriter, this, FResources ? APath + AProp->Name() : UnicodeString());
@@ -488,12 +491,25 @@ UnicodeString TVOZSchema::GetClassShortName(TClass AClass)
 bool TVOZSchema::GetClass(TZOLXMLNode* ANode, TClass ABaseClass, TClass& AClass)
 {
     AClass = nullptr;
-    const UnicodeString ShortName = ANode->Attributes()->GetValue(u"class");
+    TZOLXMLAttribute* Attribute;
+    if (!ANode->Attributes()->Find(u"class", Attribute)) return false;
+    const UnicodeStringView ShortName = Attribute->Value.View();
     if (ShortName.empty()) return false;
+    // Most names fit here; a longer one is made on the heap.
+    std::array<Char, 64> Buffer;
+    UnicodeString Long;
     for (UnicodeStringView Prefix : ClassPrefixes) {
+        const size_t Length = Prefix.size() + ShortName.size();
+        Char* Name = Buffer.data();
+        if (Length > Buffer.size()) {
+            Long.resize(Length);
+            Name = Long.data();
+        }
+        std::copy(Prefix.begin(), Prefix.end(), Name);
+        std::copy(ShortName.begin(), ShortName.end(), Name + Prefix.size());
         TClass Found = nullptr;
         try {
-            Found = ::GetClass(UnicodeString(Prefix) + ShortName);
+            Found = ::GetClass(UnicodeStringView(Name, Length));
         } catch (const EFilerError&) {
             // A name that two classes claim names neither.
         }

@@ -305,7 +305,7 @@ private:
     // The published properties of the object's class that are neither events nor hidden, in order.
     [[nodiscard]] const std::vector<const TPropInfo*>& SavedProperties(TObject* AObject);
     // FindClassAdapter, its answers kept per class until the next registration.
-    [[nodiscard]] const TVOZSchemaClassAdapter* SavingAdapter(TObject* AValue);
+    [[nodiscard]] const TVOZSchemaClassAdapter* CachedClassAdapter(TObject* AValue);
 
     TVOZSkinResources* FResources;
     // Made per class as objects are saved; the class of the last save is looked up first.
