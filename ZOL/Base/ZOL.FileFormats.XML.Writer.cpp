@@ -8,6 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 RTL_REGISTER_CLASS(TZOLXMLWriter);
 RTL_REGISTER_CLASS(TZOLXMLRawWriter);
@@ -128,6 +134,102 @@ void TZOLXMLWriter::WriteElementString(UnicodeStringView APrefix, UnicodeStringV
 
 // ---- TZOLXMLRawWriter ----
 
+#if defined(__SSE2__)
+namespace {
+
+// Two bits per code unit of AUnits that a plain run of names (ANames) or of element and attribute text
+// does not take: for names any unit outside ASCII, for text also the controls and '"', '&', '\'', '<'
+// and '>'.
+template <bool ANames> int BadUnits(__m128i AUnits)
+{
+    if constexpr (ANames) {
+        const __m128i Outside = _mm_and_si128(AUnits, _mm_set1_epi16(short(0xFF80)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(Outside, _mm_setzero_si128())) ^ 0xFFFF;
+    } else {
+        // Signed: units from 0x8000 on are negative, below the space.
+        const __m128i Inside = _mm_and_si128(_mm_cmpgt_epi16(AUnits, _mm_set1_epi16(0x1F)),
+                                             _mm_cmplt_epi16(AUnits, _mm_set1_epi16(0x80)));
+        // '&' and '\'' are the units that with bit 0 set give '\'', '<' and '>' those that with bit 1 set
+        // give '>'.
+        const __m128i Special = _mm_or_si128(
+            _mm_cmpeq_epi16(AUnits, _mm_set1_epi16(u'"')),
+            _mm_or_si128(_mm_cmpeq_epi16(_mm_or_si128(AUnits, _mm_set1_epi16(1)), _mm_set1_epi16(u'\'')),
+                         _mm_cmpeq_epi16(_mm_or_si128(AUnits, _mm_set1_epi16(2)), _mm_set1_epi16(u'>'))));
+        return _mm_movemask_epi8(_mm_andnot_si128(Special, Inside)) ^ 0xFFFF;
+    }
+}
+
+__m128i Load8(const Char* AChars)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(AChars));
+}
+
+__m128i Load4(const Char* AChars)
+{
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(AChars));
+}
+
+// The low bytes of the eight units of AUnits.
+void Store8(char8_t* AOut, __m128i AUnits)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut), _mm_packus_epi16(AUnits, AUnits));
+}
+
+// The index of the first unit that two bits per unit of ABad mark.
+size_t FirstBad(int ABad)
+{
+    return size_t(std::countr_zero(unsigned(ABad)) / 2);
+}
+
+} // namespace
+#endif
+
+template <TZOLXMLRawWriter::TTextKind AKind>
+size_t TZOLXMLRawWriter::CopyPlain(const Char* AChars, size_t ACount, char8_t* AOut)
+{
+    static_assert(AKind != TTextKind::Comment && AKind != TTextKind::Raw);
+    constexpr bool Names = AKind == TTextKind::Name;
+#if defined(__SSE2__)
+    // Blocks of eight units, the last one overlapping the block before it; texts of four to seven units as
+    // two overlapping halves. The units of an overlap are plain, so the first bad unit lies past it.
+    if (ACount >= 8) {
+        size_t I = 0;
+        for (; I + 8 <= ACount; I += 8) {
+            const __m128i Units = Load8(AChars + I);
+            Store8(AOut + I, Units);
+            if (const int Bad = BadUnits<Names>(Units)) return I + FirstBad(Bad);
+        }
+        if (I < ACount) {
+            I = ACount - 8;
+            const __m128i Units = Load8(AChars + I);
+            Store8(AOut + I, Units);
+            if (const int Bad = BadUnits<Names>(Units)) return I + FirstBad(Bad);
+        }
+        return ACount;
+    }
+    if (ACount >= 4) {
+        const size_t Second = ACount - 4;
+        const __m128i Units = _mm_unpacklo_epi64(Load4(AChars), Load4(AChars + Second));
+        const __m128i Bytes = _mm_packus_epi16(Units, Units);
+        const auto Low = uint32_t(_mm_cvtsi128_si32(Bytes));
+        const auto High = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(Bytes, 4)));
+        std::memcpy(AOut, &Low, 4);
+        std::memcpy(AOut + Second, &High, 4);
+        if (const int Bad = BadUnits<Names>(Units)) {
+            const size_t Unit = FirstBad(Bad);
+            return Unit < 4 ? Unit : Second + Unit - 4;
+        }
+        return ACount;
+    }
+#endif
+    for (size_t I = 0; I < ACount; ++I) {
+        const Char C = AChars[I];
+        if (C >= 0x80 || (!Names && !zoXMLCharIs(C, TZOLXMLCharClass::AttrValue))) return I;
+        AOut[I] = char8_t(C);
+    }
+    return ACount;
+}
+
 TZOLXMLRawWriter::TZOLXMLRawWriter(TStream* AStream, const TZOLXMLWriterSettings& ASettings)
     : FStream(AStream), FBuffer(size_t(BufferSize + Slack)),
       FCheckCharacters(ASettings.CheckCharacters),
@@ -186,22 +288,39 @@ void TZOLXMLRawWriter::Advance(TToken AToken)
     FState = Next;
 }
 
-void TZOLXMLRawWriter::WriteIndent()
+const char8_t* TZOLXMLRawWriter::IndentBytes(size_t& ALength)
 {
     // The new line and the indentation of each level, made once as the levels are reached.
-    const size_t Length = FNewLineChars.size() + FIndentChars.size() * size_t(FIndentLevel);
-    if (FIndentText.size() < Length) {
+    ALength = FNewLineChars.size() + FIndentChars.size() * size_t(FIndentLevel);
+    if (FIndentText.size() < ALength) {
         if (FIndentText.empty()) FIndentText = FNewLineChars;
-        while (FIndentText.size() < Length)
+        while (FIndentText.size() < ALength)
             FIndentText += FIndentChars;
         FIndentPlain = std::all_of(FIndentText.begin(), FIndentText.end(), [](Char C) { return C < 0x80; });
+        if (FIndentPlain) {
+            FIndentBytes.assign(FIndentText.size() + 15, u8' ');
+            std::transform(FIndentText.begin(), FIndentText.end(), FIndentBytes.begin(),
+                           [](Char C) { return char8_t(C); });
+        }
     }
-    if (!FIndentPlain || FBufPos + Integer(Length) > BufferSize) {
+    return FIndentPlain ? FIndentBytes.data() : nullptr;
+}
+
+void TZOLXMLRawWriter::CopyIndent(char8_t* AOut, const char8_t* AIndent, size_t ALength)
+{
+    for (size_t I = 0; I < ALength; I += 16)
+        std::memcpy(AOut + I, AIndent + I, 16);
+}
+
+void TZOLXMLRawWriter::WriteIndent()
+{
+    size_t Length;
+    const char8_t* Indent = IndentBytes(Length);
+    if (!Indent || FBufPos + Integer(Length) > BufferSize) {
         WriteName(UnicodeStringView(FIndentText.data(), Length));
         return;
     }
-    std::transform(FIndentText.data(), FIndentText.data() + Length, FBuffer.data() + FBufPos,
-                   [](Char C) { return char8_t(C); });
+    CopyIndent(FBuffer.data() + FBufPos, Indent, Length);
     FBufPos += Integer(Length);
     FlushIfFull();
 }
@@ -257,11 +376,32 @@ void TZOLXMLRawWriter::WriteStartElementKept(UnicodeStringView ALocalName)
     ++FIndentLevel;
 }
 
+bool TZOLXMLRawWriter::OpenStartTagFast(UnicodeStringView ALocalName)
+{
+    size_t Indent = 0;
+    const char8_t* IndentText = nullptr;
+    if (FIndent && !(IndentText = IndentBytes(Indent))) return false;
+    const size_t Length = ALocalName.size();
+    if (FBufPos + Integer(Indent + Length + 2) > BufferSize) return false;
+    char8_t* Out = FBuffer.data() + FBufPos;
+    *Out = u8'>';
+    Out += FState == TState::StartTag;
+    if (IndentText) CopyIndent(Out, IndentText, Indent);
+    Out += Indent;
+    *Out++ = u8'<';
+    if (CopyPlain<TTextKind::Name>(ALocalName.data(), Length, Out) != Length) return false;
+    FState = TState::StartTag;
+    FBufPos = Integer(Out + Length - FBuffer.data());
+    FlushIfFull();
+    return true;
+}
+
 void TZOLXMLRawWriter::OpenStartTag(UnicodeStringView APrefix, UnicodeStringView ALocalName)
 {
     Require(!ALocalName.empty());
     // Below the root, the state machine's step is known.
     if (FState == TState::StartTag || FState == TState::Content) {
+        if (APrefix.empty() && OpenStartTagFast(ALocalName)) return;
         if (FState == TState::StartTag) PutChar(u'>');
         FState = TState::StartTag;
         if (FIndent) WriteIndent();
@@ -296,17 +436,39 @@ void TZOLXMLRawWriter::EndElement(bool AFull)
     const TElement Element = FElements.back();
     FElements.pop_back();
     if (AFull) {
-        if (FIndent && LastChar() == u'>') WriteIndent();
-        PutMarkup(u"</");
         const UnicodeStringView Names(Element.KeptName ? Element.KeptName : FElementNames.data() + Element.Start,
                                       size_t(Element.PrefixLength + Element.LocalNameLength));
-        WriteQualifiedName(Names.substr(0, size_t(Element.PrefixLength)),
-                           Names.substr(size_t(Element.PrefixLength)));
-        PutChar(u'>');
+        if (Element.PrefixLength != 0 || !WriteEndTagFast(Names)) {
+            if (FIndent && LastChar() == u'>') WriteIndent();
+            PutMarkup(u"</");
+            WriteQualifiedName(Names.substr(0, size_t(Element.PrefixLength)),
+                               Names.substr(size_t(Element.PrefixLength)));
+            PutChar(u'>');
+        }
     } else {
         PutMarkup(u"/>");
     }
     if (!Element.KeptName) FElementNames.resize(size_t(Element.Start));
+}
+
+bool TZOLXMLRawWriter::WriteEndTagFast(UnicodeStringView ALocalName)
+{
+    size_t Indent = 0;
+    const char8_t* IndentText = nullptr;
+    if (FIndent && LastChar() == u8'>' && !(IndentText = IndentBytes(Indent))) return false;
+    const size_t Length = ALocalName.size();
+    if (FBufPos + Integer(Indent + Length + 3) > BufferSize) return false;
+    char8_t* Out = FBuffer.data() + FBufPos;
+    if (IndentText) CopyIndent(Out, IndentText, Indent);
+    Out += Indent;
+    Out[0] = u8'<';
+    Out[1] = u8'/';
+    Out += 2;
+    if (CopyPlain<TTextKind::Name>(ALocalName.data(), Length, Out) != Length) return false;
+    Out[Length] = u8'>';
+    FBufPos = Integer(Out + Length + 1 - FBuffer.data());
+    FlushIfFull();
+    return true;
 }
 
 void TZOLXMLRawWriter::WriteStartAttribute(UnicodeStringView APrefix, UnicodeStringView ALocalName)
@@ -324,6 +486,32 @@ void TZOLXMLRawWriter::WriteAttributeString(UnicodeStringView ALocalName, Unicod
     if (FState != TState::StartTag || ALocalName.empty()) {
         TZOLXMLWriter::WriteAttributeString({}, ALocalName, AValue);
         return;
+    }
+    const size_t NameLength = ALocalName.size();
+    const size_t ValueLength = AValue.size();
+    if (!FNewLineOnAttributes && FBufPos + Integer(NameLength + ValueLength + 4) <= BufferSize) {
+        char8_t* Out = FBuffer.data() + FBufPos;
+        Out[0] = u8' ';
+        if (CopyPlain<TTextKind::Name>(ALocalName.data(), NameLength, Out + 1) == NameLength) {
+            Out += NameLength + 1;
+            Out[0] = u8'=';
+            Out[1] = u8'"';
+            Out += 2;
+            const size_t Plain = CopyPlain<TTextKind::AttributeText>(AValue.data(), ValueLength, Out);
+            if (Plain == ValueLength) {
+                Out[ValueLength] = u8'"';
+                FBufPos = Integer(Out + ValueLength + 1 - FBuffer.data());
+                FlushIfFull();
+                return;
+            }
+            // The rest from the first character that needs more than a copy.
+            FBufPos = Integer(Out + Plain - FBuffer.data());
+            FState = TState::AttributeValue;
+            WriteText<TTextKind::AttributeText>(AValue.data() + Plain, AValue.data() + ValueLength);
+            FState = TState::StartTag;
+            PutChar(u'"');
+            return;
+        }
     }
     FState = TState::AttributeStarted;
     if (FNewLineOnAttributes) WriteIndent();
@@ -448,15 +636,16 @@ void TZOLXMLRawWriter::WriteText(const Char* AChars, const Char* AEnd)
         // The ASCII run is copied as it is tested: most runs are a few characters long.
         const Char* RunEnd = P + std::min<ptrdiff_t>(AEnd - P, BufferSize - FBufPos);
         char8_t* Out = &FBuffer[size_t(FBufPos)];
-        if constexpr (AKind == TTextKind::Name) {
-            while (P < RunEnd && *P < 0x80)
-                *Out++ = char8_t(*P++);
-        } else if constexpr (AKind == TTextKind::Comment) {
+        if constexpr (AKind == TTextKind::Comment) {
             while (P < RunEnd && *P < 0x80 && zoXMLCharIs(*P, Plain) && *P != u'-')
                 *Out++ = char8_t(*P++);
-        } else {
+        } else if constexpr (AKind == TTextKind::Raw) {
             while (P < RunEnd && *P < 0x80 && zoXMLCharIs(*P, Plain))
                 *Out++ = char8_t(*P++);
+        } else {
+            const size_t Copied = CopyPlain<AKind>(P, size_t(RunEnd - P), Out);
+            P += Copied;
+            Out += Copied;
         }
         FBufPos = Integer(Out - FBuffer.data());
         if (FBufPos >= BufferSize) {

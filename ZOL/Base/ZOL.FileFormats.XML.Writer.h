@@ -207,11 +207,7 @@ private:
     {
         size_t Copied = 0;
         if (FBufPos + Integer(AName.size()) <= BufferSize) {
-            char8_t* Out = FBuffer.data() + FBufPos;
-            while (Copied < AName.size() && AName[Copied] < 0x80) {
-                Out[Copied] = char8_t(AName[Copied]);
-                ++Copied;
-            }
+            Copied = CopyPlain<TTextKind::Name>(AName.data(), AName.size(), FBuffer.data() + FBufPos);
             FBufPos += Integer(Copied);
             if (Copied == AName.size()) {
                 FlushIfFull();
@@ -225,6 +221,24 @@ private:
     // The start tag up to its name, once the state allows it.
     void OpenStartTag(UnicodeStringView APrefix, UnicodeStringView ALocalName);
     void EndElement(bool AFull);
+
+    // The fast paths below write what they can ahead of FBufPos and move it only once all of it is
+    // written; they are taken when all they write ends at or before BufferSize, so the buffer is flushed
+    // at the same points as by the steps one by one.
+
+    // Copies the characters of AChars[0, ACount) up to the first that a plain run of AKind (any but
+    // Comment and Raw) does not take, as single bytes to AOut, and returns their count. Writes no
+    // more than ACount bytes.
+    template <TTextKind AKind> static size_t CopyPlain(const Char* AChars, size_t ACount, char8_t* AOut);
+    // The start tag of an element without a prefix below the root, up to its name; false (nothing
+    // written) when the name is not ASCII or the tag does not fit.
+    bool OpenStartTagFast(UnicodeStringView ALocalName);
+    // The end tag of an element without a prefix below the root, after content; false as above.
+    bool WriteEndTagFast(UnicodeStringView ALocalName);
+    // The bytes of the indentation of the current level, or nil when it is not ASCII; ALength is set.
+    const char8_t* IndentBytes(size_t& ALength);
+    // ALength bytes of the indentation at AOut, which has room for them and 15 more.
+    static void CopyIndent(char8_t* AOut, const char8_t* AIndent, size_t ALength);
 
     // Output
     template <TTextKind AKind> void WriteText(const Char* AChars, const Char* AEnd);
@@ -273,7 +287,7 @@ private:
     std::vector<TElement> FElements;
     UnicodeString FElementNames;
     // Room past BufferSize for what is put between two checks for a full buffer: an entity or markup, or
-    // one encoded character.
+    // one encoded character, and for the indentation copied in blocks of 16 bytes.
     static constexpr Integer Slack = 32;
     // UTF-8. Position 0 holds the last byte of the previous flush. Stores of char8_t alias nothing else,
     // unlike those of char, so the writer's fields stay in registers around them.
@@ -286,8 +300,10 @@ private:
     UnicodeString FNewLineChars;
     // NewLineChars followed by IndentChars as often as the deepest level written so far needed.
     UnicodeString FIndentText;
-    // FIndentText is ASCII, and is copied as it stands.
+    // FIndentText is ASCII, and is copied as it stands from FIndentBytes, its bytes followed by at least 15
+    // more.
     bool FIndentPlain = false;
+    std::vector<char8_t> FIndentBytes;
     TZOLXMLNewLineHandling FNewLineHandling;
     bool FNewLineOnAttributes;
     bool FIndent;

@@ -262,6 +262,87 @@ TEST(XMLRawWriter, ChecksSurrogatePairs)
               "Invalid high surrogate character (dc00).");
 }
 
+// Text and names are copied in blocks of units while they are plain ASCII: a character that is not stops
+// the copy wherever it stands in a block, in texts of any length.
+TEST(XMLRawWriter, EscapesAtEveryPositionOfACopiedRun)
+{
+    struct TCase
+    {
+        UnicodeString Units;
+        std::string Element;
+        std::string Attribute;
+    };
+    const TCase Cases[] = {
+        {u"<", "&lt;", "&lt;"},
+        {u">", "&gt;", "&gt;"},
+        {u"&", "&amp;", "&amp;"},
+        {u"\"", "\"", "&quot;"},
+        {u"'", "'", "'"},
+        {u"\t", "\t", "&#x9;"},
+        {u"\n", "\r\n", "&#xA;"},
+        {u"\r", "\r\n", "&#xD;"},
+        {u"\x01", "_x0001_", "_x0001_"},
+        {u"\x1F", "_x001f_", "_x001f_"},
+        {u" ", " ", " "},
+        {u"\x7F", "\x7F", "\x7F"},
+        {u"\x80", "\xC2\x80", "\xC2\x80"},
+        {u"\u07FF", "\xDF\xBF", "\xDF\xBF"},
+        {u"\u0800", "\xE0\xA0\x80", "\xE0\xA0\x80"},
+        {u"\uFFFD", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+        {u"\uFFFE", "_xfffe_", "_xfffe_"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    TZOLXMLWriterSettings Unchecked = Omitting();
+    Unchecked.CheckCharacters = false;
+    for (const TCase& Case : Cases)
+        for (size_t Length = 0; Length < 20; ++Length)
+            for (size_t At = 0; At <= Length; ++At) {
+                SCOPED_TRACE(testing::Message()
+                             << "unit " << Integer(Case.Units[0]) << " at " << At << " of " << Length);
+                const UnicodeString Text =
+                    UnicodeString(At, u'a') + Case.Units + UnicodeString(Length - At, u'b');
+                const std::string Before(At, 'a'), After(Length - At, 'b');
+                EXPECT_EQ(InRoot(Text, Unchecked), "<r>" + Before + Case.Element + After + "</r>");
+                EXPECT_EQ(InAttribute(Text, Unchecked), "<r a=\"" + Before + Case.Attribute + After + "\"/>");
+            }
+
+    // A lone surrogate, and a control where characters are checked, raise wherever they stand.
+    for (const Char Unit : {u'\xD800', u'\xDC00', u'\x02'})
+        for (size_t Length = 0; Length < 20; ++Length)
+            for (size_t At = 0; At <= Length; ++At) {
+                const UnicodeString Text = UnicodeString(At, u'a') + Unit + UnicodeString(Length - At, u'b');
+                EXPECT_NE(Raised([&](TZOLXMLWriter& W) {
+                              W.WriteStartElement(u"r");
+                              W.WriteAttributeString(u"a", Text);
+                          }),
+                          "")
+                    << "at " << At << " of " << Length;
+            }
+
+    // Element and attribute names with a character outside ASCII anywhere, in start and end tags.
+    TZOLXMLWriterSettings Indented = Omitting();
+    Indented.Indent = true;
+    for (size_t Length = 0; Length < 20; ++Length)
+        for (size_t At = 0; At <= Length; ++At) {
+            const UnicodeString Name = UnicodeString(At, u'n') + u"\u00e9" + UnicodeString(Length - At, u'm');
+            const std::string Bytes = std::string(At, 'n') + "\xC3\xA9" + std::string(Length - At, 'm');
+            EXPECT_EQ(Written(
+                          [&](TZOLXMLWriter& W) {
+                              W.WriteStartElement(u"r");
+                              W.WriteStartElement(Name);
+                              W.WriteAttributeString(Name, u"v");
+                              W.WriteStartElement(u"c");
+                              W.WriteEndElement();
+                              W.WriteEndElement();
+                              W.WriteEndElement();
+                          },
+                          Indented),
+                      "<r>\r\n\t<" + Bytes + " " + Bytes + "=\"v\">\r\n\t\t<c/>\r\n\t</" + Bytes +
+                          ">\r\n</r>")
+                << "at " << At << " of " << Length;
+        }
+}
+
 // ---- Raw writer: states ----
 
 TEST(XMLRawWriter, RefusesWhatTheStateMachineDoesNotAllow)
