@@ -140,7 +140,7 @@ namespace {
 // Two bits per code unit of AUnits that a plain run of names (ANames) or of element and attribute text
 // does not take: for names any unit outside ASCII, for text also the controls and '"', '&', '\'', '<'
 // and '>'.
-template <bool ANames> int BadUnits(__m128i AUnits)
+template <bool ANames> [[gnu::always_inline]] inline int BadUnits(__m128i AUnits)
 {
     if constexpr (ANames) {
         const __m128i Outside = _mm_and_si128(AUnits, _mm_set1_epi16(short(0xFF80)));
@@ -185,7 +185,7 @@ size_t FirstBad(int ABad)
 #endif
 
 template <TZOLXMLRawWriter::TTextKind AKind>
-size_t TZOLXMLRawWriter::CopyPlain(const Char* AChars, size_t ACount, char8_t* AOut)
+inline size_t TZOLXMLRawWriter::CopyPlain(const Char* AChars, size_t ACount, char8_t* AOut)
 {
     static_assert(AKind != TTextKind::Comment && AKind != TTextKind::Raw);
     constexpr bool Names = AKind == TTextKind::Name;
@@ -288,22 +288,17 @@ void TZOLXMLRawWriter::Advance(TToken AToken)
     FState = Next;
 }
 
-const char8_t* TZOLXMLRawWriter::IndentBytes(size_t& ALength)
+void TZOLXMLRawWriter::MakeIndent(size_t ALength)
 {
-    // The new line and the indentation of each level, made once as the levels are reached.
-    ALength = FNewLineChars.size() + FIndentChars.size() * size_t(FIndentLevel);
-    if (FIndentText.size() < ALength) {
-        if (FIndentText.empty()) FIndentText = FNewLineChars;
-        while (FIndentText.size() < ALength)
-            FIndentText += FIndentChars;
-        FIndentPlain = std::all_of(FIndentText.begin(), FIndentText.end(), [](Char C) { return C < 0x80; });
-        if (FIndentPlain) {
-            FIndentBytes.assign(FIndentText.size() + 15, u8' ');
-            std::transform(FIndentText.begin(), FIndentText.end(), FIndentBytes.begin(),
-                           [](Char C) { return char8_t(C); });
-        }
+    if (FIndentText.empty()) FIndentText = FNewLineChars;
+    while (FIndentText.size() < ALength)
+        FIndentText += FIndentChars;
+    FIndentPlain = std::all_of(FIndentText.begin(), FIndentText.end(), [](Char C) { return C < 0x80; });
+    if (FIndentPlain) {
+        FIndentBytes.assign(FIndentText.size() + 15, u8' ');
+        std::transform(FIndentText.begin(), FIndentText.end(), FIndentBytes.begin(),
+                       [](Char C) { return char8_t(C); });
     }
-    return FIndentPlain ? FIndentBytes.data() : nullptr;
 }
 
 void TZOLXMLRawWriter::CopyIndent(char8_t* AOut, const char8_t* AIndent, size_t ALength)

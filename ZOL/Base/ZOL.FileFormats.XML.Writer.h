@@ -229,14 +229,24 @@ private:
     // Copies the characters of AChars[0, ACount) up to the first that a plain run of AKind (any but
     // Comment and Raw) does not take, as single bytes to AOut, and returns their count. Writes no
     // more than ACount bytes.
-    template <TTextKind AKind> static size_t CopyPlain(const Char* AChars, size_t ACount, char8_t* AOut);
+    // Inlined into each of its few callers: most texts are short, and a call costs about as much as the
+    // copy.
+    template <TTextKind AKind>
+    [[gnu::always_inline]] static size_t CopyPlain(const Char* AChars, size_t ACount, char8_t* AOut);
     // The start tag of an element without a prefix below the root, up to its name; false (nothing
     // written) when the name is not ASCII or the tag does not fit.
     bool OpenStartTagFast(UnicodeStringView ALocalName);
     // The end tag of an element without a prefix below the root, after content; false as above.
     bool WriteEndTagFast(UnicodeStringView ALocalName);
     // The bytes of the indentation of the current level, or nil when it is not ASCII; ALength is set.
-    const char8_t* IndentBytes(size_t& ALength);
+    const char8_t* IndentBytes(size_t& ALength)
+    {
+        ALength = FNewLineChars.size() + FIndentChars.size() * size_t(FIndentLevel);
+        if (FIndentText.size() < ALength) MakeIndent(ALength);
+        return FIndentPlain ? FIndentBytes.data() : nullptr;
+    }
+    // FIndentText and FIndentBytes up to ALength characters, made once as the levels are reached.
+    void MakeIndent(size_t ALength);
     // ALength bytes of the indentation at AOut, which has room for them and 15 more.
     static void CopyIndent(char8_t* AOut, const char8_t* AIndent, size_t ALength);
 
