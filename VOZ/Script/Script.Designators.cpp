@@ -76,14 +76,19 @@ public:
         const TfsProcVariable::TLocals& Locals = AProc->Locals();
         const size_t Count = Locals.Items.size();
         TSavedLocal* Saved = GSavedLocals.Room(Count);
-        for (size_t I = 0; I < Count; ++I, ++Saved) {
-            TfsCustomVariable* Item = Locals.Items[I];
-            Saved->Item = Item;
-            Saved->Size = Item->FValueSize;
-            if (I < Locals.Texts)
-                Saved->Value = Item->FValue;
-            else
-                Saved->Value = Variant(static_cast<TfsStringVariable*>(Item)->FStr);
+        TfsCustomVariable* const* Items = Locals.Items.data();
+        // The entries hold no strings or arrays: their values are overwritten without a release.
+        for (size_t I = 0; I < Locals.Texts; ++I) {
+            TfsCustomVariable* Item = Items[I];
+            Saved[I].Item = Item;
+            Saved[I].Size = Item->FValueSize;
+            new (&Saved[I].Value) Variant(Item->FValue);
+        }
+        for (size_t I = Locals.Texts; I < Count; ++I) {
+            auto* Text = static_cast<TfsStringVariable*>(Items[I]);
+            Saved[I].Item = Text;
+            Saved[I].Size = Text->FValueSize;
+            new (&Saved[I].Value) Variant(Text->FStr);
         }
         FBase = GSavedLocals.FTop;
         FTexts = FBase + Locals.Texts;
@@ -96,31 +101,40 @@ public:
     void Restore()
     {
         if (FBase == None) return;
-        // The values go back without casts or limits: they are what the locals held before.
-        const size_t Top = GSavedLocals.FTop;
-        for (size_t I = FBase; I < Top; ++I) {
-            TSavedLocal* Saved = GSavedLocals.At(I);
-            TfsCustomVariable* Item = Saved->Item;
-            if (I < FTexts) {
-                Item->FValue = Saved->Value;
-            } else {
-                auto* Text = static_cast<TfsStringVariable*>(Item);
-                Text->BeforeWrite();
-                Text->FStr = Saved->Value.AsString();
-            }
-            // A number stays behind as it is; a string or an array is let go.
-            if (const TVarType Type = VarType(Saved->Value); Type >= varString || Type == varOleStr)
-                Saved->Value = Variant();
-            if (Saved->Size != Item->FValueSize) {
-                TfsRunBudget::Grow(Saved->Size - Item->FValueSize, false);
-                Item->FValueSize = Saved->Size;
-            }
+        // The values go back without casts or limits: they are what the locals held before. Each entry
+        // is left Empty, so that it lets go of a string or an array.
+        TSavedLocal* const Entries = GSavedLocals.At(0);
+        for (size_t I = FBase; I < FTexts; ++I) {
+            TSavedLocal& Saved = Entries[I];
+            Variant& Value = Saved.Item->FValue;
+            // A number in place has nothing to let go.
+            if (VarType(Value) < varString && VarType(Value) != varOleStr)
+                new (&Value) Variant(std::move(Saved.Value));
+            else
+                Value = std::move(Saved.Value);
+            RestoreSize(Saved);
+        }
+        for (size_t I = FTexts; I < GSavedLocals.FTop; ++I) {
+            TSavedLocal& Saved = Entries[I];
+            auto* Text = static_cast<TfsStringVariable*>(Saved.Item);
+            Text->BeforeWrite();
+            Text->FStr = Saved.Value.AsString();
+            Saved.Value = Variant();
+            RestoreSize(Saved);
         }
         GSavedLocals.FTop = FBase;
         FBase = None;
     }
 
 private:
+    static void RestoreSize(const TSavedLocal& ASaved)
+    {
+        TfsCustomVariable* Item = ASaved.Item;
+        if (ASaved.Size == Item->FValueSize) return;
+        TfsRunBudget::Grow(ASaved.Size - Item->FValueSize, false);
+        Item->FValueSize = ASaved.Size;
+    }
+
     static constexpr size_t None = size_t(-1);
     size_t FBase = None;
     // The first entry of a string variable.
@@ -260,15 +274,25 @@ void SetParam(TfsParamItem* AParam, const Variant& AValue)
     if (!AParam->FIsReadOnly) AParam->StoreValue(AValue);
 }
 
-// A call of a script procedure that takes no macro arguments, as a step of a designator.
-Variant CallProc(TfsProcVariable* AProc, const TfsDesignatorItem* AStep, bool ANeedResult)
+// The argument's value; AInteger, when given, is the argument as an expression that may be integer
+// arithmetic, read without a variant in between.
+inline Variant ArgumentValue(const TfsDesignatorItem* AStep, Integer AIndex, TfsExpression* AInteger)
+{
+    if (Integer Value; AInteger && AInteger->TryInteger(Value)) return Variant(Value);
+    return AStep->GetItem(AIndex)->GetValue();
+}
+
+// A call of a script procedure that takes no macro arguments, as a step of a designator. AIntegers are
+// the first two arguments as expressions, or nil.
+Variant CallProc(TfsProcVariable* AProc, const TfsDesignatorItem* AStep, bool ANeedResult,
+                 TfsExpression* const* AIntegers)
 {
     const Integer Params = std::min(AProc->Count(), AStep->Count());
     // Up to two arguments by value, most calls, without a list of them.
     if (Params <= 2 && (Params < 1 || !AProc->GetParam(0)->FIsVarParam) &&
         (Params < 2 || !AProc->GetParam(1)->FIsVarParam)) {
-        const Variant First = Params > 0 ? AStep->GetItem(0)->GetValue() : Variant();
-        const Variant Second = Params > 1 ? AStep->GetItem(1)->GetValue() : Variant();
+        const Variant First = Params > 0 ? ArgumentValue(AStep, 0, AIntegers[0]) : Variant();
+        const Variant Second = Params > 1 ? ArgumentValue(AStep, 1, AIntegers[1]) : Variant();
         // Saved once the arguments are evaluated: an argument may write the caller's locals.
         const TSavedLocals Saved(AProc);
         if (Params > 0) SetParam(AProc->GetParam(0), First);
@@ -378,6 +402,7 @@ TfsDesignator* TfsDesignator::Specialized(TfsDesignator* ASource)
         return nullptr;
     }
     Result->Borrow(ASource);
+    if (auto* Call = ItemAs<TfsCallDesignator>(Result)) Call->FindIntegers();
     return Result;
 }
 
@@ -446,7 +471,8 @@ Variant TfsDesignator::Walk(bool AWrite, const Variant& AValue)
         }
         if (Kind == kProc && !Ref->FIsMacro && !(AWrite && IsLast)) {
             Prev = Ref;
-            Val = CallProc(static_cast<TfsProcVariable*>(Ref), Step, !IsLast || FNeedResult);
+            static TfsExpression* const NoIntegers[2] = {};
+            Val = CallProc(static_cast<TfsProcVariable*>(Ref), Step, !IsLast || FNeedResult, NoIntegers);
             continue;
         }
         const TSavedLocals Saved(Kind == kProc ? static_cast<TfsProcVariable*>(Ref) : nullptr);
@@ -499,7 +525,14 @@ void TfsDesignator::SetValue(const Variant& Value)
 
 Variant TfsCallDesignator::GetValue()
 {
-    return CallProc(static_cast<TfsProcVariable*>(FRefItem), GetItem(0), FNeedResult);
+    return CallProc(static_cast<TfsProcVariable*>(FRefItem), GetItem(0), FNeedResult, FIntegers);
+}
+
+void TfsCallDesignator::FindIntegers()
+{
+    const TfsDesignatorItem* Step = GetItem(0);
+    for (Integer P = 0; P < std::min(Step->Count(), 2); ++P)
+        FIntegers[P] = dynamic_cast<TfsExpression*>(Step->GetItem(P));
 }
 
 Variant TfsVariableDesignator::GetValue()

@@ -13,6 +13,7 @@
 
 #include "Script.Items.h"
 
+class TfsExpression;
 class TfsXMLItem;
 
 enum class TfsDesignatorKind : uint8_t
@@ -158,13 +159,19 @@ public:
     [[nodiscard]] Variant GetValue() override;
 };
 
-// F(a, b) of a script procedure, read as the general walk reads it, in one piece.
+// F(a, b) of a script procedure, read as the general walk reads it, in one piece; its first two
+// arguments, when they are expressions, read integer arithmetic without variants.
 class TfsCallDesignator final : public TfsDesignator
 {
     RTL_CLASS(TfsCallDesignator, TfsDesignator)
 public:
     using TfsDesignator::TfsDesignator;
     [[nodiscard]] Variant GetValue() override;
+    // Finds the arguments that are expressions, once they are in place.
+    void FindIntegers();
+
+private:
+    TfsExpression* FIntegers[2] = {};
 };
 
 // Its list holds the element expressions; a nil entry between two marks a range: a, nil, b is a..b.

@@ -340,8 +340,9 @@ constexpr Int64 ClockWork = 4096;
 void Spend(Int64 AWork)
 {
     if (GRun.StatementDepth == 0) return;
-    GRun.Work += AWork;
-    if (GRun.Work >= GRun.NextClock) fsDetail::CheckClock();
+    GRun.Measured += AWork;
+    if (GRun.Steps + GRun.Measured >= GRun.NextClock) fsDetail::CheckClock();
+    fsDetail::FindFreeSteps();
 }
 
 constexpr Int64 VariantSize = sizeof(Variant);
@@ -392,16 +393,29 @@ void fsDetail::StartRun()
 {
     ++GRun.Runs;
     GRun.Steps = 0;
-    GRun.Work = 0;
+    GRun.Measured = 0;
     GRun.NextClock = ClockWork;
+    FindFreeSteps();
     GRunStart = std::chrono::steady_clock::now();
 }
 
 void fsDetail::CheckClock()
 {
-    GRun.NextClock = GRun.Work + ClockWork;
+    GRun.NextClock = GRun.Steps + GRun.Measured + ClockWork;
     if (std::chrono::steady_clock::now() - GRunStart > std::chrono::milliseconds(GLimits.MaxMilliseconds))
         RaiseLimit(u"Script time limit exceeded");
+}
+
+void fsDetail::CheckStep()
+{
+    if (GRun.Steps > GLimits.MaxSteps) RaiseStepLimit();
+    if (GRun.Steps + GRun.Measured >= GRun.NextClock) CheckClock();
+    FindFreeSteps();
+}
+
+void fsDetail::FindFreeSteps()
+{
+    GRun.FreeSteps = std::min(GLimits.MaxSteps, GRun.NextClock - GRun.Measured - 1);
 }
 
 void fsDetail::RaiseStepLimit()

@@ -164,9 +164,12 @@ struct TRunState
     Integer StatementDepth = 0;
     Int64 Runs = 0;
     Int64 Steps = 0;
-    // Steps, characters measured and array elements measured; the clock is read every ClockWork.
-    Int64 Work = 0;
+    // Characters and array elements measured. With the steps, the work by which the clock is read: once
+    // it reaches NextClock.
+    Int64 Measured = 0;
     Int64 NextClock = 0;
+    // The steps up to this one need no check: the step limit, or the last step before the clock is due.
+    Int64 FreeSteps = 0;
     Integer CallDepth = 0;
     Int64 Held = 0;
 };
@@ -176,6 +179,10 @@ extern TRunState GRun;
 void StartRun();
 // Reads the clock once the work reached NextClock; raises past the time limit.
 void CheckClock();
+// A step past FreeSteps: raises past the step limit, reads the clock when it is due.
+void CheckStep();
+// FreeSteps for the limits and the work so far.
+void FindFreeSteps();
 [[noreturn]] void RaiseStepLimit();
 [[noreturn]] void RaiseRecursionLimit();
 
@@ -196,7 +203,11 @@ public:
     // Statement nesting: the outermost statement starts a new budget of steps and time.
     static void EnterStatement()
     {
-        if (fsDetail::GRun.StatementDepth++ == 0) fsDetail::StartRun();
+        // A statement within a run takes the limits as they are now.
+        if (fsDetail::GRun.StatementDepth++ == 0)
+            fsDetail::StartRun();
+        else
+            fsDetail::FindFreeSteps();
     }
     static void LeaveStatement() { --fsDetail::GRun.StatementDepth; }
     // Within an outermost statement.
@@ -206,9 +217,7 @@ public:
     // A statement or a loop round, within an outermost statement.
     static void Step()
     {
-        fsDetail::TRunState& Run = fsDetail::GRun;
-        if (++Run.Steps > fsDetail::GLimits.MaxSteps) fsDetail::RaiseStepLimit();
-        if (++Run.Work >= Run.NextClock) fsDetail::CheckClock();
+        if (++fsDetail::GRun.Steps > fsDetail::GRun.FreeSteps) fsDetail::CheckStep();
     }
     static void EnterCall()
     {

@@ -73,6 +73,12 @@ void TfsStatement::ExecuteNested()
     }
 }
 
+void TfsStatement::ExecuteList()
+{
+    TfsRunBudget::Step();
+    TfsStatement::Run();
+}
+
 void TfsStatement::RaiseHere() const
 {
     try {
@@ -287,7 +293,7 @@ void TfsIfStmt::Run()
     if (IsTrue(FCondition))
         TfsStatement::Run();
     else
-        FElseStmt->ExecuteNested();
+        FElseStmt->ExecuteList();
 }
 
 TfsCaseSelector::~TfsCaseSelector()

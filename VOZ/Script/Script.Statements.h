@@ -26,6 +26,8 @@ public:
     void Execute();
     // Execute within a statement that is executing.
     void ExecuteNested();
+    // ExecuteNested of a list at the position of the statement that runs it: a step, then the children.
+    void ExecuteList();
     [[nodiscard]] TfsStatement* Statement(Integer AIndex) const
     {
         return static_cast<TfsStatement*>(Get(AIndex));
