@@ -248,6 +248,18 @@ namespace {
     return true;
 }
 
+[[nodiscard]] bool AreIntegers(const Variant& A, const Variant& B)
+{
+    return VarType(A) == varInteger && VarType(B) == varInteger;
+}
+
+// The sum or difference of two varIntegers as the variant operators give it.
+[[nodiscard]] Variant SumOf(Int64 AResult)
+{
+    if (Integer Value; Fits(AResult, Value)) return Variant(Value);
+    return Variant(AResult);
+}
+
 } // namespace
 
 #define FS_DEFINE_OPERATOR_NODE(TName, Op)                                                                   \
@@ -357,7 +369,9 @@ Variant StrCat(const Variant& A, const Variant& B)
 Variant TPlusNode::GetValue()
 {
     const Variant A = Left();
-    return Checked(A + Right());
+    const Variant B = Right();
+    if (AreIntegers(A, B)) return SumOf(Int64(A.AsInteger()) + B.AsInteger());
+    return Checked(A + B);
 }
 
 bool TPlusNode::TryInteger(Integer& AValue)
@@ -386,7 +400,9 @@ Variant fsJoinValues(const TfsExpressionNode* AJoin, const Variant& ALeft, const
 Variant TMinusNode::GetValue()
 {
     const Variant A = Left();
-    return A - Right();
+    const Variant B = Right();
+    if (AreIntegers(A, B)) return SumOf(Int64(A.AsInteger()) - B.AsInteger());
+    return A - B;
 }
 
 bool TMinusNode::TryInteger(Integer& AValue)

@@ -73,12 +73,6 @@ void TfsStatement::ExecuteNested()
     }
 }
 
-void TfsStatement::ExecuteList()
-{
-    TfsRunBudget::Step();
-    TfsStatement::Run();
-}
-
 void TfsStatement::RaiseHere() const
 {
     try {
@@ -95,7 +89,8 @@ void TfsStatement::RaiseHere() const
     }
 }
 
-void TfsStatement::Run()
+// Inline: the loops and branches run their children through it.
+inline void TfsStatement::RunChildren()
 {
     // A lone child ends the list however it ends.
     if (Count() == 1) {
@@ -106,6 +101,17 @@ void TfsStatement::Run()
         Statement(I)->ExecuteNested();
         if (FProgram->FBreakCalled || FProgram->FContinueCalled || FProgram->FExitCalled) break;
     }
+}
+
+void TfsStatement::Run()
+{
+    RunChildren();
+}
+
+void TfsStatement::ExecuteList()
+{
+    TfsRunBudget::Step();
+    RunChildren();
 }
 
 bool TfsStatement::LoopRoundEnds() const
@@ -291,7 +297,7 @@ TfsIfStmt::~TfsIfStmt()
 void TfsIfStmt::Run()
 {
     if (IsTrue(FCondition))
-        TfsStatement::Run();
+        RunChildren();
     else
         FElseStmt->ExecuteList();
 }
@@ -341,7 +347,7 @@ void TfsRepeatStmt::Run()
     const TLoopScope Loop(FProgram);
     for (;;) {
         TfsRunBudget::Step();
-        TfsStatement::Run();
+        RunChildren();
         if (LoopRoundEnds()) break;
         if (IsTrue(FCondition) != FInverseCondition) break;
     }
@@ -358,7 +364,7 @@ void TfsWhileStmt::Run()
     for (;;) {
         TfsRunBudget::Step();
         if (!IsTrue(FCondition)) break;
-        TfsStatement::Run();
+        RunChildren();
         if (LoopRoundEnds()) break;
     }
 }
@@ -380,7 +386,7 @@ void TfsForStmt::Run()
     for (Int64 Round = 0; Round < Rounds; ++Round) {
         TfsRunBudget::Step();
         FVariable->StoreValue(Variant(Integer(Begin + Round * Direction)));
-        TfsStatement::Run();
+        RunChildren();
         if (LoopRoundEnds()) break;
     }
 }
@@ -400,7 +406,7 @@ void TfsTryStmt::Run()
 {
     if (FIsExcept) {
         try {
-            TfsStatement::Run();
+            RunChildren();
         } catch (const ERaraVozavaLimitError&) {
             throw;
         } catch (const Exception&) {
@@ -415,7 +421,7 @@ void TfsTryStmt::Run()
         FProgram->FExitCalled = ExitCalled;
     };
     try {
-        TfsStatement::Run();
+        RunChildren();
     } catch (const Exception&) {
         RunFinally();
         throw;
@@ -447,6 +453,6 @@ TfsWithStmt::~TfsWithStmt()
 
 void TfsWithStmt::Run()
 {
-    TfsStatement::Run();
+    RunChildren();
     FVariable->SetValue(FDesignator->GetValue());
 }

@@ -39,6 +39,8 @@ public:
 protected:
     // Runs the children until one sets a control flag of the scope.
     virtual void Run();
+    // Run of this class, for the statements whose children are a list of their own.
+    void RunChildren();
     // The exception being handled, given this statement's position (see Execute).
     [[noreturn]] void RaiseHere() const;
     // Whether a loop ends after its body ran: break or exit; clears continue otherwise.
