@@ -284,8 +284,8 @@ inline Variant ArgumentValue(const TfsDesignatorItem* AStep, Integer AIndex, Tfs
 
 // A call of a script procedure that takes no macro arguments, as a step of a designator. AIntegers are
 // the first two arguments as expressions, or nil.
-[[gnu::always_inline]] inline Variant CallProc(TfsProcVariable* AProc, const TfsDesignatorItem* AStep, bool ANeedResult,
-                 TfsExpression* const* AIntegers)
+[[gnu::always_inline]] inline Variant CallProc(TfsProcVariable* AProc, const TfsDesignatorItem* AStep,
+                                               bool ANeedResult, TfsExpression* const* AIntegers)
 {
     const Integer Params = std::min(AProc->Count(), AStep->Count());
     // Up to two arguments by value, most calls, without a list of them.

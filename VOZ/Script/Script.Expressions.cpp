@@ -253,8 +253,8 @@ namespace {
     return VarType(A) == varInteger && VarType(B) == varInteger;
 }
 
-// The sum or difference of two varIntegers as the variant operators give it.
-[[nodiscard]] Variant SumOf(Int64 AResult)
+// Arithmetic on two varIntegers as the variant operators give it.
+[[nodiscard]] Variant ArithmeticResult(Int64 AResult)
 {
     if (Integer Value; Fits(AResult, Value)) return Variant(Value);
     return Variant(AResult);
@@ -370,7 +370,7 @@ Variant TPlusNode::GetValue()
 {
     const Variant A = Left();
     const Variant B = Right();
-    if (AreIntegers(A, B)) return SumOf(Int64(A.AsInteger()) + B.AsInteger());
+    if (AreIntegers(A, B)) return ArithmeticResult(Int64(A.AsInteger()) + B.AsInteger());
     return Checked(A + B);
 }
 
@@ -401,7 +401,7 @@ Variant TMinusNode::GetValue()
 {
     const Variant A = Left();
     const Variant B = Right();
-    if (AreIntegers(A, B)) return SumOf(Int64(A.AsInteger()) - B.AsInteger());
+    if (AreIntegers(A, B)) return ArithmeticResult(Int64(A.AsInteger()) - B.AsInteger());
     return A - B;
 }
 
@@ -427,7 +427,9 @@ Variant TXorNode::GetValue()
 Variant TMulNode::GetValue()
 {
     const Variant A = Left();
-    return A * Right();
+    const Variant B = Right();
+    if (AreIntegers(A, B)) return ArithmeticResult(Int64(A.AsInteger()) * B.AsInteger());
+    return A * B;
 }
 
 bool TMulNode::TryInteger(Integer& AValue)
@@ -445,7 +447,10 @@ Variant TDivFloatNode::GetValue()
 Variant TDivIntNode::GetValue()
 {
     const Variant A = Left();
-    return VarIntDivide(A, Right());
+    const Variant B = Right();
+    if (AreIntegers(A, B) && B.AsInteger() != 0)
+        return ArithmeticResult(Int64(A.AsInteger()) / B.AsInteger());
+    return VarIntDivide(A, B);
 }
 
 bool TDivIntNode::TryInteger(Integer& AValue)
@@ -457,7 +462,10 @@ bool TDivIntNode::TryInteger(Integer& AValue)
 Variant TModNode::GetValue()
 {
     const Variant A = Left();
-    return A % Right();
+    const Variant B = Right();
+    if (AreIntegers(A, B) && B.AsInteger() != 0)
+        return ArithmeticResult(Int64(A.AsInteger()) % B.AsInteger());
+    return A % B;
 }
 
 bool TModNode::TryInteger(Integer& AValue)
@@ -765,6 +773,39 @@ namespace {
 void TfsExpression::FindIntegerRoot()
 {
     FIntegerRoot = CanBeInteger(FNode);
+    FPairOp = FCompareOp = opNone;
+    const auto* Operator = dynamic_cast<const TfsOperatorNode*>(FNode);
+    if (!Operator || !FNode->FLeft || !FNode->FRight || !FNode->FLeft->InPlace() || !FNode->FRight->InPlace())
+        return;
+    if (FIntegerRoot)
+        FPairOp = Operator->FOp;
+    else if (Operator->FOp >= opGreat && Operator->FOp <= opEq)
+        FCompareOp = Operator->FOp;
+    FPairLeft = FNode->FLeft->InPlace();
+    FPairRight = FNode->FRight->InPlace();
+}
+
+bool TfsExpression::IsTrue()
+{
+    if (FCompareOp == opNone || VarType(*FPairLeft) != varInteger || VarType(*FPairRight) != varInteger)
+        return FNode->IsTrue();
+    // The comparison node's own integer answer.
+    const Integer X = FPairLeft->AsInteger();
+    const Integer Y = FPairRight->AsInteger();
+    switch (FCompareOp) {
+    case opGreat:
+        return X > Y;
+    case opLess:
+        return X < Y;
+    case opLessEq:
+        return X <= Y;
+    case opGreatEq:
+        return X >= Y;
+    case opNonEq:
+        return X != Y;
+    default:
+        return X == Y;
+    }
 }
 
 void TfsExpression::Optimize(UnicodeString& AModificator, TfsDesignator* ADesignator)

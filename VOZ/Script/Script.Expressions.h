@@ -70,6 +70,8 @@ public:
         AValue = FInPlace->AsInteger();
         return true;
     }
+    // The value that the node's value is, read in place, or nil.
+    [[nodiscard]] const Variant* InPlace() const { return FInPlace; }
     // Into the first free child slot; a node with two children ignores a third.
     void AddNode(TfsExpressionNode* ANode);
     void RemoveNode(TfsExpressionNode* ANode);
@@ -113,8 +115,15 @@ public:
 
 protected:
     explicit TfsOperatorNode(TfsOperatorType AOp);
-    [[nodiscard]] Variant Left() const { return FLeft->GetValue(); }
-    [[nodiscard]] Variant Right() const { return FRight->GetValue(); }
+    [[nodiscard]] Variant Left() const { return ValueOf(FLeft); }
+    [[nodiscard]] Variant Right() const { return ValueOf(FRight); }
+
+private:
+    [[nodiscard]] static Variant ValueOf(TfsExpressionNode* ANode)
+    {
+        const Variant* Value = ANode->InPlace();
+        return Value ? *Value : ANode->GetValue();
+    }
 };
 
 class TfsDesignatorNode final : public TfsOperandNode
@@ -235,8 +244,12 @@ public:
     [[nodiscard]] TfsCustomVariable* ValueItem();
 
     [[nodiscard]] Variant GetValue() override;
-    [[nodiscard]] bool IsTrue() override { return FNode->IsTrue(); }
-    [[nodiscard]] bool TryInteger(Integer& AValue) { return FIntegerRoot && FNode->IntegerValue(AValue); }
+    [[nodiscard]] bool IsTrue() override;
+    [[nodiscard]] bool TryInteger(Integer& AValue)
+    {
+        if (FPairOp != TfsOperatorType::opNone) return PairInteger(AValue);
+        return FIntegerRoot && FNode->IntegerValue(AValue);
+    }
     void SetValue(const Variant& Value) override;
 
     // The node where the next item attaches.
@@ -250,6 +263,47 @@ public:
 private:
     // The root can answer TryInteger: integer arithmetic on constants and variables read in place.
     bool FIntegerRoot = false;
+    // The root as integer arithmetic on two values read in place, when it is that: its operator (else
+    // opNone) and its operands' values. TryInteger computes it without a call.
+    TfsOperatorType FPairOp = TfsOperatorType::opNone;
+    // The same for a root that compares two values read in place, which IsTrue compares as integers.
+    TfsOperatorType FCompareOp = TfsOperatorType::opNone;
+    const Variant* FPairLeft = nullptr;
+    const Variant* FPairRight = nullptr;
+
+    // The root's TryInteger, for FPairOp.
+    [[nodiscard]] bool PairInteger(Integer& AValue) const
+    {
+        using enum TfsOperatorType;
+        if (VarType(*FPairLeft) != varInteger || VarType(*FPairRight) != varInteger) return false;
+        const Int64 X = FPairLeft->AsInteger();
+        const Int64 Y = FPairRight->AsInteger();
+        Int64 Result;
+        switch (FPairOp) {
+        case opPlus:
+            Result = X + Y;
+            break;
+        case opMinus:
+            Result = X - Y;
+            break;
+        case opMul:
+            Result = X * Y;
+            break;
+        case opDivInt:
+            if (Y == 0) return false;
+            Result = X / Y;
+            break;
+        case opMod:
+            if (Y == 0) return false;
+            Result = X % Y;
+            break;
+        default:
+            return false;
+        }
+        if (Result != Integer(Result)) return false;
+        AValue = Integer(Result);
+        return true;
+    }
 
     void FindIntegerRoot();
     [[noreturn]] void RaiseInvalidCode() const;
