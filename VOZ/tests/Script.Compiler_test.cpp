@@ -438,6 +438,53 @@ TEST_F(ScriptCompiler, AppendsToAStringVariableRunAsThePlainAssignment)
     EXPECT_EQ(Host.Output, u"");
 }
 
+// Operators on two variables are computed directly when both hold 32-bit integers; any other values
+// take the variant operators, errors included.
+TEST_F(ScriptCompiler, OperatorsOnTwoVariablesGiveTheVariantResults)
+{
+    const struct
+    {
+        const char16_t* Source;
+        const char16_t* Output;
+    } Cases[] = {
+        {u"var v, w: Variant; begin v := 'b'; w := 'a'; if v > w then Out('gt'); if v = w then Out('eq') end.",
+         u"gt\n"},
+        {u"var v: Variant; begin v := Null; if v = 1 then Out('eq') else Out('ne') end.", u"ne\n"},
+        {u"var b: Int64; c: Integer; begin b := 4294967296; c := 2; Out(IntToStr(b div c) + ' ' + "
+         u"IntToStr(b - c)) end.",
+         u"2147483648 4294967294\n"},
+        {u"var a, b: Integer; v: Variant; begin a := 2147483647; b := 2; v := a * b; Out(IntToStr(v)); "
+         u"v := a + b; Out(IntToStr(v)); a := -a; v := a - b; Out(IntToStr(v)) end.",
+         u"4294967294\n2147483649\n-2147483649\n"},
+        {u"var a, b: Integer; begin a := 7; b := -2; if a >= b then Out(IntToStr(a mod b) + ' ' + "
+         u"IntToStr(a div b)) end.",
+         u"1 -3\n"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(UTF8Encode(Case.Source));
+        EXPECT_EQ(UTF8Encode(Run(Case.Source)), UTF8Encode(Case.Output));
+    }
+
+    UnicodeString DivisionError;
+    try {
+        (void)VarIntDivide(Variant(1), Variant(0));
+    } catch (const Exception& E) {
+        DivisionError = E.Message();
+    }
+    for (const char16_t* Source : {u"var a, b, c: Integer; begin a := 1; b := 0;\nc := a div b end.",
+                                   u"var a, b, c: Integer; begin a := 1; b := 0;\nc := a mod b end."}) {
+        SCOPED_TRACE(UTF8Encode(Source));
+        Compile(Source);
+        try {
+            Script->FStatement->Execute();
+            ADD_FAILURE() << "no error";
+        } catch (const ERaraVozavaRunTimeError& E) {
+            EXPECT_EQ(E.ErrorMessage(), DivisionError);
+            EXPECT_EQ(E.Position().Y, 2);
+        }
+    }
+}
+
 TEST_F(ScriptCompiler, AnIntegerVariableRefusesASumPast32BitsWithTheCastsError)
 {
     UnicodeString CastError;
