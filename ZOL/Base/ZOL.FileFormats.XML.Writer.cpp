@@ -411,6 +411,15 @@ void TZOLXMLRawWriter::OpenStartTag(UnicodeStringView APrefix, UnicodeStringView
 
 void TZOLXMLRawWriter::WriteEndElement()
 {
+    // The most common end, of an empty element below the root, as EndElement takes it.
+    if (FState == TState::StartTag && FElements.size() > 1) {
+        FState = TState::Content;
+        --FIndentLevel;
+        if (!FElements.back().KeptName) FElementNames.resize(size_t(FElements.back().Start));
+        FElements.pop_back();
+        PutMarkup(u"/>");
+        return;
+    }
     EndElement(FState != TState::StartTag);
 }
 
