@@ -22,6 +22,10 @@ class TZOLXMLArena
 public:
     static constexpr size_t PageSize = 4096;
     static constexpr size_t MaxSmall = 512;
+    static constexpr size_t MaxCarved = 1024;
+    static constexpr size_t Granule = 8;
+
+    static constexpr size_t Rounded(size_t ASize) { return (ASize + Granule - 1) & ~(Granule - 1); }
 
     explicit TZOLXMLArena(TZOLXMLDocument* AOwner) : FOwner(AOwner) {}
     ~TZOLXMLArena();
@@ -36,6 +40,9 @@ public:
     }
     // ASize bytes, 8-aligned; ASize must not be 0.
     [[nodiscard]] void* Allocate(size_t ASize);
+    // ASize bytes, a multiple of Granule up to MaxCarved, from the current page or a new one, never from
+    // the free lists: pieces of up to MaxSmall bytes laid out in them are each freed as if allocated.
+    [[nodiscard]] void* Carve(size_t ASize);
     // ASize is what was asked of Allocate.
     void Free(void* AMemory, size_t ASize) noexcept;
 
@@ -65,11 +72,9 @@ private:
         TFreePiece* Next;
     };
 
-    static constexpr size_t Granule = 8;
     static constexpr size_t FirstBlockPages = 4;
     static constexpr size_t LastBlockPages = 256;
 
-    static size_t Rounded(size_t ASize) { return (ASize + Granule - 1) & ~(Granule - 1); }
     void* AllocatePage();
 
     TZOLXMLDocument* FOwner;
@@ -97,6 +102,11 @@ inline void* TZOLXMLArena::Allocate(size_t ASize)
     }
     ASize = Rounded(ASize);
     if (TFreePiece*& Free = FFree[ASize / Granule - 1]) return std::exchange(Free, Free->Next);
+    return Carve(ASize);
+}
+
+inline void* TZOLXMLArena::Carve(size_t ASize)
+{
     if (size_t(FPageEnd - FNext) < ASize) FNext = static_cast<Byte*>(AllocatePage());
     return std::exchange(FNext, FNext + ASize);
 }

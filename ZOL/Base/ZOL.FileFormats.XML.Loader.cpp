@@ -18,8 +18,13 @@
 
 #include <unicode/utf8.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -48,6 +53,8 @@ enum : Byte
     cAttrPlain = 16,
     // Text other than SPACE: taken into a text as it stands, and makes the text more than whitespace.
     cTextPlain = 32,
+    // An ASCII byte that ends a name.
+    cNameEnd = 64,
 };
 
 const std::array<Byte, 256> ByteClasses = [] {
@@ -58,6 +65,7 @@ const std::array<Byte, 256> ByteClasses = [] {
         if (zoXMLCharIs(C, TZOLXMLCharClass::NameChar) || C == u':') Bits |= cNameChar;
         if (C == u' ' || C == u'\t' || C == u'\n' || C == u'\r') Bits |= cSpace;
         if (C == u'\r') Bits |= cCR;
+        if (!(Bits & cNameChar)) Bits |= cNameEnd;
         if (zoXMLCharIs(C, TZOLXMLCharClass::AttrValue)) Bits |= cAttrPlain;
         if (zoXMLCharIs(C, TZOLXMLCharClass::Text) && C != u' ') Bits |= cTextPlain;
         Classes[C] = Bits;
@@ -106,8 +114,32 @@ bool SameBytes(const Byte* A, const Byte* B, size_t ALength)
     return true;
 }
 
+// ASCII bytes as UTF-16: with SSE2 in blocks of eight, the last block (or for four to seven the two
+// halves) overlapping the one before, so that nothing outside the ALength units is read or written.
 void Widen(Char* AOut, const Byte* AFrom, size_t ALength)
 {
+#if defined(__SSE2__)
+    const __m128i Zero = _mm_setzero_si128();
+    const auto Eight = [&](size_t AAt) {
+        const __m128i Bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(AFrom + AAt));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(AOut + AAt), _mm_unpacklo_epi8(Bytes, Zero));
+    };
+    const auto Four = [&](size_t AAt) {
+        const __m128i Bytes = _mm_cvtsi32_si128(LoadBytes<int>(AFrom + AAt));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut + AAt), _mm_unpacklo_epi8(Bytes, Zero));
+    };
+    if (ALength >= 8) {
+        for (size_t I = 0; I + 8 < ALength; I += 8)
+            Eight(I);
+        Eight(ALength - 8);
+        return;
+    }
+    if (ALength >= 4) {
+        Four(0);
+        Four(ALength - 4);
+        return;
+    }
+#endif
     for (size_t I = 0; I < ALength; ++I)
         AOut[I] = Char(AFrom[I]);
 }
@@ -157,11 +189,16 @@ public:
     static bool Load(TZOLXMLDocument& ADocument, TStream* AStream);
 
 private:
+    struct TCachedName;
+    // An element whose end tag is still to come; its children so far are FChildren from FirstChild on.
     struct TOpen
     {
         TZOLXMLNode* Node;
         const Byte* Name;
         size_t Length;
+        TCachedName* Cached;
+        TCachedName* LastChild;
+        size_t FirstChild;
     };
     // An attribute of the start tag being read: its value is the bytes at Plain, or the characters of
     // FAttributeChars from Start when Plain is nil.
@@ -172,18 +209,25 @@ private:
         size_t Start;
         size_t Length;
     };
-    // A name by its first eight bytes (fewer for a shorter one) and its length.
+    // A name by its first eight bytes (fewer for a shorter one, the rest of Key 0 as in Mask) and its
+    // length, with the names that came after it last time, which are tried first the next time: its first
+    // child element's, its next sibling's and those of its first attributes.
     struct TCachedName
     {
         UInt64 Key = 0;
+        UInt64 Mask = 0;
         size_t Length = 0;
         const Byte* Name = nullptr;
         TZOLXMLAtom Atom = nullptr;
+        TCachedName* FirstChild = nullptr;
+        TCachedName* Next = nullptr;
+        std::array<TCachedName*, 4> Attributes{};
     };
     static constexpr int NameCacheBits = 8;
 
     TTextLoader(TZOLXMLDocument& ADocument, const Byte* ABegin, const Byte* AEnd)
-        : FDocument(ADocument), FNames(ADocument.LoadedNames()), FBegin(ABegin), FEnd(AEnd)
+        : FDocument(ADocument), FArena(ADocument.Arena()), FNames(ADocument.LoadedNames()), FBegin(ABegin),
+          FEnd(AEnd)
     {}
 
     void Run();
@@ -192,7 +236,12 @@ private:
     const Byte* Comment(const Byte* P);
     const Byte* CData(const Byte* P);
     const Byte* StartTag(const Byte* P);
-    const Byte* Attributes(const Byte* P, bool& AEmpty);
+    const Byte* Attributes(const Byte* P, TCachedName& AElement, bool& AEmpty);
+    TZOLXMLNode* MakeNode(TZOLXMLNode* AParent, TZOLXMLAtom AName);
+    // ATake(ASize) gives the memory of each part, ASize being a multiple of the arena's granule.
+    template <class TTake> TZOLXMLNode* MakeNode(TZOLXMLNode* AParent, TZOLXMLAtom AName, TTake ATake);
+    // The open element ends: the children gathered become its list.
+    void Close();
     const Byte* Opening(const Byte* P, Byte& AQuote);
     const Byte* AttributeValue(const Byte* P, Byte AQuote);
     const Byte* EndTag(const Byte* P);
@@ -216,10 +265,61 @@ private:
             ++P;
         return P;
     }
+    // The end of the whitespace at P, which the last '<' stops.
+    const Byte* SkipTextSpace(const Byte* P) const
+    {
+#if defined(__SSE2__)
+        for (; FEnd - P >= 16; P += 16) {
+            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+            const auto Equal = [&](char AByte) { return _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(AByte)); };
+            const __m128i Space =
+                _mm_or_si128(_mm_or_si128(Equal(' '), Equal('\t')), _mm_or_si128(Equal('\n'), Equal('\r')));
+            if (const unsigned Other = ~unsigned(_mm_movemask_epi8(Space)) & 0xFFFF; Other != 0)
+                return P + std::countr_zero(Other);
+        }
+#endif
+        while (Is(*P, cSpace))
+            ++P;
+        return P;
+    }
+    // The end of the bytes at P that a value takes as they stand, which the last '>' stops.
+    const Byte* PlainValueEnd(const Byte* P) const
+    {
+#if defined(__SSE2__)
+        // Control characters, and the bytes from 0x80 up as negative ones, end the run with the delimiters.
+        for (; FEnd - P >= 16; P += 16) {
+            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+            const auto Equal = [&](char AByte) { return _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(AByte)); };
+            const __m128i Stop = _mm_or_si128(
+                _mm_or_si128(_mm_cmplt_epi8(Bytes, _mm_set1_epi8(0x20)), _mm_or_si128(Equal('"'), Equal('\''))),
+                _mm_or_si128(Equal('&'), _mm_or_si128(Equal('<'), Equal('>'))));
+            if (const unsigned Found = unsigned(_mm_movemask_epi8(Stop)); Found != 0)
+                return P + std::countr_zero(Found);
+        }
+#endif
+        while (Is(*P, cAttrPlain))
+            ++P;
+        return P;
+    }
     // The end of the name at P, which is not after the last '>'.
     const Byte* Name(const Byte* P);
     const Byte* NameFrom(const Byte* P, bool AAtStart);
-    TZOLXMLAtom Atom(const Byte* AName, size_t ALength)
+    // The entry of the name at P: APredicted when it holds that name, else the cache's.
+    TCachedName& NameAt(const Byte* P, TCachedName* APredicted)
+    {
+        if (APredicted && Holds(*APredicted, P)) return *APredicted;
+        return Cached(P, size_t(Name(P) - P));
+    }
+    // The name at P, which is not after the last '>', is ACached's.
+    bool Holds(const TCachedName& ACached, const Byte* P) const
+    {
+        const size_t Length = ACached.Length;
+        if (size_t(FEnd - P) <= std::max<size_t>(Length, 8) || (LoadBytes<UInt64>(P) & ACached.Mask) != ACached.Key)
+            return false;
+        if (Length > 8 && !SameBytes(P + 8, ACached.Name + 8, Length - 8)) return false;
+        return Is(P[Length], cNameEnd);
+    }
+    TCachedName& Cached(const Byte* AName, size_t ALength)
     {
         UInt64 Key = 0;
         if (FEnd - AName >= 8) {
@@ -231,10 +331,10 @@ private:
         TCachedName& Cached = FNameCache[((Key + ALength) * 0x9E3779B97F4A7C15u) >> (64 - NameCacheBits)];
         if (Cached.Key == Key && Cached.Length == ALength &&
             (ALength <= 8 || SameBytes(Cached.Name + 8, AName + 8, ALength - 8)))
-            return Cached.Atom;
+            return Cached;
         return AddAtom(Cached, Key, AName, ALength);
     }
-    TZOLXMLAtom AddAtom(TCachedName& ACached, UInt64 AKey, const Byte* AName, size_t ALength);
+    TCachedName& AddAtom(TCachedName& ACached, UInt64 AKey, const Byte* AName, size_t ALength);
     // The code point of the sequence at P, which it passes; ill-formed bytes are the reader's to refuse.
     char32_t Decode(const Byte*& P) const;
     // The next AStop at P or after it.
@@ -247,6 +347,7 @@ private:
     void SetValue(TZOLXMLNode* ANode, const Char* AText, size_t ALength);
 
     TZOLXMLDocument& FDocument;
+    TZOLXMLArena& FArena;
     TZOLXMLNameTable& FNames;
     const Byte* FBegin;
     const Byte* FEnd;
@@ -255,6 +356,8 @@ private:
     const Byte* FLastGt = nullptr;
     const Byte* FLastLt = nullptr;
     std::vector<TOpen> FOpen;
+    // The children of the open elements, in order.
+    std::vector<TZOLXMLNode*> FChildren;
     std::vector<TPending> FPending;
     TChars FAttributeChars;
     size_t FAttributeLength = 0;
@@ -321,7 +424,10 @@ void TZOLXMLDocument::TTextLoader::Run()
     if (FEnd - P < 4 || P[1] == u'?' || P[1] == u'!' || P[1] == u'/') GiveUp();
     P = StartTag(P + 1);
     while (!FOpen.empty()) {
-        P = Text(P);
+        // Whitespace alone, the usual content between tags, is passed over here.
+        if (P > FLastLt) GiveUp();
+        const Byte* const Space = SkipTextSpace(P);
+        P = *Space == u'<' && Space - P < WhitespaceLimit ? Space : Text(P);
         if (FEnd - P < 4) GiveUp();
         switch (P[1]) {
         case u'/':
@@ -477,8 +583,8 @@ const Byte* TZOLXMLDocument::TTextLoader::NameFrom(const Byte* P, bool AAtStart)
     }
 }
 
-TZOLXMLAtom TZOLXMLDocument::TTextLoader::AddAtom(TCachedName& ACached, UInt64 AKey, const Byte* AName,
-                                                  size_t ALength)
+auto TZOLXMLDocument::TTextLoader::AddAtom(TCachedName& ACached, UInt64 AKey, const Byte* AName, size_t ALength)
+    -> TCachedName&
 {
     FNameChars.clear();
     for (const Byte* P = AName; P < AName + ALength;) {
@@ -487,18 +593,29 @@ TZOLXMLAtom TZOLXMLDocument::TTextLoader::AddAtom(TCachedName& ACached, UInt64 A
         Put(Out, *P < 0x80 ? char32_t(*P++) : Decode(P));
         FNameChars.insert(FNameChars.end(), Units, Out);
     }
-    ACached = {AKey, ALength, AName, FNames.Add(UnicodeStringView(FNameChars.data(), FNameChars.size()))};
-    return ACached.Atom;
+    ACached = {};
+    ACached.Key = AKey;
+    ACached.Mask = ALength < 8 ? (UInt64(1) << (ALength * 8)) - 1 : ~UInt64(0);
+    ACached.Length = ALength;
+    ACached.Name = AName;
+    ACached.Atom = FNames.Add(UnicodeStringView(FNameChars.data(), FNameChars.size()));
+    return ACached;
 }
 
 const Byte* TZOLXMLDocument::TTextLoader::StartTag(const Byte* P)
 {
     if (P > FLastGt) GiveUp();
-    const Byte* const NameEnd = Name(P);
-    const TZOLXMLAtom ElementName = Atom(P, size_t(NameEnd - P));
+    TOpen* const Parent = FOpen.empty() ? nullptr : &FOpen.back();
+    TCachedName** Prediction = nullptr;
+    if (Parent) Prediction = Parent->LastChild ? &Parent->LastChild->Next : &Parent->Cached->FirstChild;
+    TCachedName& Element = NameAt(P, Prediction ? *Prediction : nullptr);
+    if (Parent) Parent->LastChild = *Prediction = &Element;
+    // Taken now: a name read later may take the entry.
+    const TZOLXMLAtom ElementName = Element.Atom;
+    const size_t NameLength = Element.Length;
     FPending.clear();
     FAttributeLength = 0;
-    const Byte* Next = NameEnd;
+    const Byte* Next = P + NameLength;
     bool Empty = false;
     if (*Next == u'>') {
         ++Next;
@@ -507,35 +624,93 @@ const Byte* TZOLXMLDocument::TTextLoader::StartTag(const Byte* P)
         Next += 2;
         Empty = true;
     } else if (Is(*Next, cSpace)) {
-        Next = Attributes(Next, Empty);
+        Next = Attributes(Next, Element, Empty);
     } else {
         GiveUp();
     }
 
-    TZOLXMLNode* Parent = FOpen.empty() ? &FDocument : FOpen.back().Node;
-    TZOLXMLNode* Node = Parent->AddChild();
-    Node->FNodeName.Refer(*ElementName);
-    if (!FPending.empty()) {
-        TZOLXMLAttributes& List = Node->FAttributes;
-        // Sized once, as the list is new.
-        ZOLXMLDetail::Resize(&List, true, List.FItems, 0, List.FCapacity, Integer(FPending.size()));
-        for (const TPending& Pending : FPending) {
-            TZOLXMLAttribute* Attribute = List.Append();
-            Attribute->Name.Refer(*Pending.Name);
-            Char* Out = Attribute->Value.Prepare(Pending.Length);
-            if (Pending.Plain)
-                Widen(Out, Pending.Plain, Pending.Length);
-            else if (Pending.Length > 0)
-                std::memcpy(Out, FAttributeChars.Data() + Pending.Start, Pending.Length * sizeof(Char));
-        }
+    if (Parent) {
+        TZOLXMLNode* Node = MakeNode(Parent->Node, ElementName);
+        FChildren.push_back(Node);
+        if (!Empty) FOpen.push_back({Node, P, NameLength, &Element, nullptr, FChildren.size()});
+    } else {
+        FDocument.MakeRoom();
+        TZOLXMLNode* Node = MakeNode(&FDocument, ElementName);
+        FDocument.AppendChild(Node);
+        if (!Empty) FOpen.push_back({Node, P, NameLength, &Element, nullptr, FChildren.size()});
     }
-    if (!Empty) FOpen.push_back({Node, P, size_t(NameEnd - P)});
     return Next;
 }
 
-const Byte* TZOLXMLDocument::TTextLoader::Attributes(const Byte* P, bool& AEmpty)
+namespace {
+
+// The bytes of a value of ALength characters in the piece of its node: none for a value too long for
+// a page, which has memory of its own.
+size_t PieceBytes(size_t ALength)
 {
-    for (;;) {
+    const size_t Bytes = ALength * sizeof(Char);
+    return Bytes <= TZOLXMLArena::MaxSmall ? TZOLXMLArena::Rounded(Bytes) : 0;
+}
+
+} // namespace
+
+// The node of the start tag just read, with its attributes and their values: one piece of the arena
+// when they fit in one, each part laid out as the arena would have allocated it.
+TZOLXMLNode* TZOLXMLDocument::TTextLoader::MakeNode(TZOLXMLNode* AParent, TZOLXMLAtom AName)
+{
+    size_t Bytes =
+        sizeof(TZOLXMLNode) + FPending.size() * (sizeof(TZOLXMLAttribute*) + sizeof(TZOLXMLAttribute));
+    for (const TPending& Pending : FPending)
+        Bytes += PieceBytes(Pending.Length);
+    if (Bytes > TZOLXMLArena::MaxCarved)
+        return MakeNode(AParent, AName, [&](size_t ASize) { return FArena.Allocate(ASize); });
+    auto* Piece = static_cast<Byte*>(FArena.Carve(Bytes));
+    return MakeNode(AParent, AName, [&](size_t ASize) -> void* { return std::exchange(Piece, Piece + ASize); });
+}
+
+template <class TTake>
+TZOLXMLNode* TZOLXMLDocument::TTextLoader::MakeNode(TZOLXMLNode* AParent, TZOLXMLAtom AName, TTake ATake)
+{
+    static_assert(sizeof(TZOLXMLNode) % TZOLXMLArena::Granule == 0 &&
+                  sizeof(TZOLXMLAttribute) % TZOLXMLArena::Granule == 0);
+    auto* Node = ::new (ATake(sizeof(TZOLXMLNode))) TZOLXMLNode(TZOLXMLString::TInArena{}, AParent);
+    Node->FFlags |= fHome | fLinked;
+    Node->TZOLXMLNode::AfterConstruction();
+    Node->FNodeName.Refer(*AName);
+    const size_t Count = FPending.size();
+    if (Count == 0) return Node;
+    TZOLXMLAttributes& List = Node->FAttributes;
+    List.FItems = static_cast<TZOLXMLAttribute**>(ATake(Count * sizeof(TZOLXMLAttribute*)));
+    List.FCount = List.FCapacity = Integer(Count);
+    for (size_t I = 0; I < Count; ++I) {
+        const TPending& Pending = FPending[I];
+        auto* Attribute = ::new (ATake(sizeof(TZOLXMLAttribute))) TZOLXMLAttribute(TZOLXMLString::TInArena{});
+        Attribute->AfterConstruction();
+        List.FItems[I] = Attribute;
+        Attribute->Name.Refer(*Pending.Name);
+        const size_t Length = Pending.Length;
+        if (Length == 0) continue;
+        const size_t ValueBytes = Length * sizeof(Char);
+        Char* Out;
+        if (ValueBytes <= TZOLXMLArena::MaxSmall) {
+            const size_t Small = TZOLXMLArena::Rounded(ValueBytes);
+            Out = static_cast<Char*>(ATake(Small));
+            Attribute->Value.Adopt(Out, Length, Small / sizeof(Char));
+        } else {
+            Out = static_cast<Char*>(FArena.Allocate(ValueBytes));
+            Attribute->Value.Adopt(Out, Length, Length);
+        }
+        if (Pending.Plain)
+            Widen(Out, Pending.Plain, Length);
+        else
+            std::memcpy(Out, FAttributeChars.Data() + Pending.Start, Length * sizeof(Char));
+    }
+    return Node;
+}
+
+const Byte* TZOLXMLDocument::TTextLoader::Attributes(const Byte* P, TCachedName& AElement, bool& AEmpty)
+{
+    for (size_t Index = 0;; ++Index) {
         if (P > FLastGt) GiveUp();
         const Byte* Next = SkipTagSpace(P);
         const bool Spaced = Next != P;
@@ -547,13 +722,14 @@ const Byte* TZOLXMLDocument::TTextLoader::Attributes(const Byte* P, bool& AEmpty
             return P + 2;
         }
         if (!Spaced) GiveUp();
-        const Byte* const NameEnd = Name(P);
-        const TZOLXMLAtom AttributeName = Atom(P, size_t(NameEnd - P));
+        TCachedName* const Predicted = Index < AElement.Attributes.size() ? AElement.Attributes[Index] : nullptr;
+        TCachedName& Name = NameAt(P, Predicted);
+        if (Index < AElement.Attributes.size()) AElement.Attributes[Index] = &Name;
+        const TZOLXMLAtom AttributeName = Name.Atom;
         Byte Quote;
-        P = Opening(NameEnd, Quote);
+        P = Opening(P + Name.Length, Quote);
         const Byte* const Value = P;
-        while (Is(*P, cAttrPlain))
-            ++P;
+        P = PlainValueEnd(P);
         if (*P == Quote) {
             FPending.push_back({AttributeName, Value, 0, size_t(P - Value)});
             ++P;
@@ -568,9 +744,11 @@ const Byte* TZOLXMLDocument::TTextLoader::Attributes(const Byte* P, bool& AEmpty
 const Byte* TZOLXMLDocument::TTextLoader::Opening(const Byte* P, Byte& AQuote)
 {
     if (P > FLastGt) GiveUp();
-    P = SkipTagSpace(P);
+    // Mostly the '=' follows the name and the quote the '='.
+    if (*P != u'=') P = SkipTagSpace(P);
     if (*P != u'=') GiveUp();
-    P = SkipTagSpace(P + 1);
+    ++P;
+    if (*P != u'"' && *P != u'\'') P = SkipTagSpace(P);
     if (*P != u'"' && *P != u'\'') GiveUp();
     AQuote = *P;
     return P + 1;
@@ -633,8 +811,21 @@ const Byte* TZOLXMLDocument::TTextLoader::EndTag(const Byte* P)
     if (P > FLastGt || *P >= 0x80 || Is(*P, cNameChar)) GiveUp();
     P = SkipTagSpace(P);
     if (*P != u'>') GiveUp();
-    FOpen.pop_back();
+    Close();
     return P + 1;
+}
+
+void TZOLXMLDocument::TTextLoader::Close()
+{
+    const TOpen& Open = FOpen.back();
+    if (const size_t Count = FChildren.size() - Open.FirstChild; Count > 0) {
+        TZOLXMLNode* Node = Open.Node;
+        Node->FNodes = static_cast<TZOLXMLNode**>(FArena.Allocate(Count * sizeof(TZOLXMLNode*)));
+        std::memcpy(Node->FNodes, FChildren.data() + Open.FirstChild, Count * sizeof(TZOLXMLNode*));
+        Node->FCount = Node->FCapacity = Integer(Count);
+        FChildren.resize(Open.FirstChild);
+    }
+    FOpen.pop_back();
 }
 
 // ---- Content ----

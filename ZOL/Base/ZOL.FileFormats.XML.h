@@ -137,6 +137,14 @@ private:
         FLength = Cardinal(AText.size());
     }
     void Refer(TZOLXMLStaticName AName) noexcept { Refer(AName.View()); }
+    // The text, which has no memory yet, becomes ALength characters in AData, memory of ACapacity
+    // characters as Prepare would have made it.
+    void Adopt(Char* AData, size_t ALength, size_t ACapacity) noexcept
+    {
+        FData = AData;
+        FLength = Cardinal(ALength);
+        FCapacity = Cardinal(ACapacity);
+    }
     void Release() noexcept;
 
     Char* FData = nullptr;
@@ -170,6 +178,7 @@ protected:
 
 private:
     friend class TZOLXMLAttributes;
+    friend class TZOLXMLDocument;
 
     explicit TZOLXMLAttribute(TZOLXMLString::TInArena AInArena) : Name(AInArena), Value(AInArena) {}
 };

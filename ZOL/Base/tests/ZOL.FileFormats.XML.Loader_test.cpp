@@ -166,4 +166,69 @@ TEST(XMLBufferLoader, BuildsTheReadersTreeOfADeepDocument)
     ExpectLoadedAsByTheReader(Document.substr(0, Document.size() - 1));
 }
 
+// Names that follow one another only for a while (each element's and attribute's name is tried first as
+// the one that came after the same name last time), one a prefix of another, values of every length
+// (past the arena's small pieces too), more attributes than fit with their node in one piece, and more
+// children than a small list holds.
+std::string DocumentOfChangingNames()
+{
+    const char* const Elements[] = {"item", "items", "it", "p:item", "\xC3\xADtem"};
+    const char* const Attributes[] = {"name", "names", "n", "value", "v", "valueAndMore"};
+    std::string Document = "<root>\n";
+    for (int I = 0; I < 400; ++I) {
+        const std::string Element = Elements[(I / 3 + I % 2) % 5];
+        Document += "\t<" + Element;
+        for (int A = 0; A < (I * 7) % 24; ++A) {
+            const std::string Value = std::string(size_t(I * 13 + A * 31) % (I % 50 == 0 ? 700 : 90), 'x');
+            Document += " " + std::string(Attributes[(A + I / 5) % 6]) + "=\"" + Value +
+                        (A % 9 == 4 ? "&amp;" : "") + "\"";
+        }
+        if (I % 4 == 0) {
+            Document += "/>\n";
+            continue;
+        }
+        Document += ">";
+        for (int C = 0; C < I % 3; ++C)
+            Document += "<" + Element + " n='" + std::to_string(C) + "'/>";
+        Document += std::to_string(I) + "</" + Element + ">\n";
+    }
+    return Document + "</root>";
+}
+
+TEST(XMLBufferLoader, BuildsTheReadersTreeOfNamesThatChange)
+{
+    const std::string Document = DocumentOfChangingNames();
+    ExpectLoadedAsByTheReader(Document);
+    ExpectLoadedAsByTheReader(Document.substr(0, Document.size() / 2));
+}
+
+// The nodes, attributes and texts of a load share pieces of memory: each is freed and replaced on its own
+// as those built one by one are.
+TEST(XMLBufferLoader, ALoadedTreeTakesEditsAsABuiltOne)
+{
+    const std::string Bytes = DocumentOfChangingNames();
+    const auto Edited = [&](bool AByTheBufferLoader) {
+        TXMLDocumentPtr Document = NewXMLDocument(!AByTheBufferLoader);
+        TCustomMemoryStream Stream(Bytes.data(), Int64(Bytes.size()));
+        Document->LoadFromStream(&Stream);
+        std::vector<TZOLXMLNode*> Nodes;
+        Document->Enum([&](TZOLXMLNode* ANode) { Nodes.push_back(ANode); }, true);
+        for (size_t I = 0; I < Nodes.size(); ++I) {
+            TZOLXMLNode* Node = Nodes[I];
+            TZOLXMLAttributes* Attributes = Node->Attributes();
+            for (Integer A = 0; A < Attributes->Count(); ++A)
+                Attributes->Items(A)->Value = UnicodeString(size_t(A * 5 + I) % 40, u'y');
+            if (Attributes->Count() > 0) Attributes->Delete(0);
+            Attributes->Add(u"added", UnicodeString(I % 300, u'z'));
+            Node->SetNodeValue(UnicodeString(I % 7, u'w'));
+            Node->Add(u"child")->SetNodeValue(u"c");
+        }
+        // Descendants first: a node's children come after it.
+        for (size_t I = Nodes.size(); I-- > 1;)
+            if (I % 3 == 0) delete Nodes[I];
+        return SavedXML(*Document);
+    };
+    EXPECT_EQ(Edited(true), Edited(false));
+}
+
 } // namespace
