@@ -726,8 +726,15 @@ const Byte* TZOLXMLDocument::TTextLoader::Attributes(const Byte* P, TCachedName&
         TCachedName& Name = NameAt(P, Predicted);
         if (Index < AElement.Attributes.size()) AElement.Attributes[Index] = &Name;
         const TZOLXMLAtom AttributeName = Name.Atom;
+        P += Name.Length;
+        // Mostly the '=' and the quote follow the name; the name ended before the last '>'.
         Byte Quote;
-        P = Opening(P + Name.Length, Quote);
+        if (P[0] == u'=' && (P[1] == u'"' || P[1] == u'\'')) {
+            Quote = P[1];
+            P += 2;
+        } else {
+            P = Opening(P, Quote);
+        }
         const Byte* const Value = P;
         P = PlainValueEnd(P);
         if (*P == Quote) {
@@ -744,11 +751,9 @@ const Byte* TZOLXMLDocument::TTextLoader::Attributes(const Byte* P, TCachedName&
 const Byte* TZOLXMLDocument::TTextLoader::Opening(const Byte* P, Byte& AQuote)
 {
     if (P > FLastGt) GiveUp();
-    // Mostly the '=' follows the name and the quote the '='.
-    if (*P != u'=') P = SkipTagSpace(P);
+    P = SkipTagSpace(P);
     if (*P != u'=') GiveUp();
-    ++P;
-    if (*P != u'"' && *P != u'\'') P = SkipTagSpace(P);
+    P = SkipTagSpace(P + 1);
     if (*P != u'"' && *P != u'\'') GiveUp();
     AQuote = *P;
     return P + 1;
