@@ -265,39 +265,31 @@ private:
             ++P;
         return P;
     }
-    // The end of the whitespace at P, which the last '<' stops.
-    const Byte* SkipTextSpace(const Byte* P) const
+    // The end of the run of AClass bytes at P: whitespace (cSpace), which the last '<' stops, or the bytes
+    // a value takes as they stand (cAttrPlain), which the last '>' stops.
+    template <Byte AClass> const Byte* SkipRun(const Byte* P) const
     {
+        static_assert(AClass == cSpace || AClass == cAttrPlain);
 #if defined(__SSE2__)
         for (; FEnd - P >= 16; P += 16) {
             const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
             const auto Equal = [&](char AByte) { return _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(AByte)); };
-            const __m128i Space =
-                _mm_or_si128(_mm_or_si128(Equal(' '), Equal('\t')), _mm_or_si128(Equal('\n'), Equal('\r')));
-            if (const unsigned Other = ~unsigned(_mm_movemask_epi8(Space)) & 0xFFFF; Other != 0)
-                return P + std::countr_zero(Other);
+            unsigned Stops;
+            if constexpr (AClass == cSpace) {
+                const __m128i Space =
+                    _mm_or_si128(_mm_or_si128(Equal(' '), Equal('\t')), _mm_or_si128(Equal('\n'), Equal('\r')));
+                Stops = ~unsigned(_mm_movemask_epi8(Space)) & 0xFFFF;
+            } else {
+                // Control characters, and the bytes from 0x80 up as negative ones, stop with the delimiters.
+                const __m128i Stop = _mm_or_si128(
+                    _mm_or_si128(_mm_cmplt_epi8(Bytes, _mm_set1_epi8(0x20)), _mm_or_si128(Equal('"'), Equal('\''))),
+                    _mm_or_si128(Equal('&'), _mm_or_si128(Equal('<'), Equal('>'))));
+                Stops = unsigned(_mm_movemask_epi8(Stop));
+            }
+            if (Stops != 0) return P + std::countr_zero(Stops);
         }
 #endif
-        while (Is(*P, cSpace))
-            ++P;
-        return P;
-    }
-    // The end of the bytes at P that a value takes as they stand, which the last '>' stops.
-    const Byte* PlainValueEnd(const Byte* P) const
-    {
-#if defined(__SSE2__)
-        // Control characters, and the bytes from 0x80 up as negative ones, end the run with the delimiters.
-        for (; FEnd - P >= 16; P += 16) {
-            const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
-            const auto Equal = [&](char AByte) { return _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(AByte)); };
-            const __m128i Stop = _mm_or_si128(
-                _mm_or_si128(_mm_cmplt_epi8(Bytes, _mm_set1_epi8(0x20)), _mm_or_si128(Equal('"'), Equal('\''))),
-                _mm_or_si128(Equal('&'), _mm_or_si128(Equal('<'), Equal('>'))));
-            if (const unsigned Found = unsigned(_mm_movemask_epi8(Stop)); Found != 0)
-                return P + std::countr_zero(Found);
-        }
-#endif
-        while (Is(*P, cAttrPlain))
+        while (Is(*P, AClass))
             ++P;
         return P;
     }
@@ -426,7 +418,7 @@ void TZOLXMLDocument::TTextLoader::Run()
     while (!FOpen.empty()) {
         // Whitespace alone, the usual content between tags, is passed over here.
         if (P > FLastLt) GiveUp();
-        const Byte* const Space = SkipTextSpace(P);
+        const Byte* const Space = SkipRun<cSpace>(P);
         P = *Space == u'<' && Space - P < WhitespaceLimit ? Space : Text(P);
         if (FEnd - P < 4) GiveUp();
         switch (P[1]) {
@@ -736,7 +728,7 @@ const Byte* TZOLXMLDocument::TTextLoader::Attributes(const Byte* P, TCachedName&
             P = Opening(P, Quote);
         }
         const Byte* const Value = P;
-        P = PlainValueEnd(P);
+        P = SkipRun<cAttrPlain>(P);
         if (*P == Quote) {
             FPending.push_back({AttributeName, Value, 0, size_t(P - Value)});
             ++P;
