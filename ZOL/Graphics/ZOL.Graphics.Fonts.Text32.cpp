@@ -349,10 +349,9 @@ void DrawText32Core(const Char* AText, Integer ALength, Integer AWidth, Integer 
     }
 }
 
-void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TZOLFont* AFont)
+void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TAlphaColor AColor)
 {
-    const TAlphaColor Color = AFont->GetAlphaColor();
-    if (zoAlphaColorAlpha(Color) == 0) return;
+    if (zoAlphaColorAlpha(AColor) == 0) return;
     std::vector<POLYTEXTW> Texts;
     Texts.reserve(ARuns.size());
     for (const TZOLText32Run& Run : ARuns)
@@ -364,7 +363,7 @@ void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TZOL
     const HDC DC = ACanvas->GetHandle();
     const Integer Mode = SetBkMode(DC, TRANSPARENT);
     const Cardinal Align = SetTextAlign(DC, TA_LEFT | TA_TOP);
-    PolyTextOutInk(DC, Texts.data(), Integer(Texts.size()), TextInk(zoAlphaColorToPixel(Color)));
+    PolyTextOutInk(DC, Texts.data(), Integer(Texts.size()), TextInk(zoAlphaColorToPixel(AColor)));
     SetTextAlign(DC, Align);
     SetBkMode(DC, Mode);
 }

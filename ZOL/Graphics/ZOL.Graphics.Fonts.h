@@ -197,10 +197,10 @@ struct TZOLText32Run
 };
 // The largest area of runs that the 32-bit layout render holds back to draw together.
 inline constexpr size_t zoText32RunsPixels = size_t(1) << 16;
-// The text layer of each run drawn onto ACanvas at its cell, as DrawText32Core renders it in a buffer of
-// the cell's size, all in one pass straight into the canvas; the cells must not overlap, no shadow is
-// drawn, and the canvas's font must be AFont's (its colour aside).
-void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TZOLFont* AFont);
+// The text layer of each run drawn onto ACanvas at its cell in AColor (a font's GetAlphaColor), as
+// DrawText32Core renders it in a buffer of the cell's size, all in one pass straight into the canvas; the
+// cells must not overlap, no shadow is drawn, and the canvas's font is the text's.
+void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TAlphaColor AColor);
 // Blurs text drawn in white into a cleared bitmap by the shadow's blur and colours it with the shadow's
 // colour.
 void DrawText32Shadow(TZOLBaseDib& AMask, const TZOLFontShadow& AShadow);

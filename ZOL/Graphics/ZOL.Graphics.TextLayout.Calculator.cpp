@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 RTL_DEFINE_CLASS(TZOLTextLayoutVisualExporter);
 RTL_DEFINE_CLASS(TZOLTextLayoutCalculator);
@@ -27,12 +29,46 @@ Integer ClampedFontHeight(double AHeight)
     return Integer(Round(AHeight));
 }
 
-TFont* CopyFont(TFont* AFont)
+// The font copies of freed visual exporters, given to the next ones of the thread: assigning a font of
+// the same class leaves nothing of what it held before (but the handle events, which are dropped).
+class TSpareFonts
 {
-    TFont* Result = TClassOf<TFont>(AFont->ClassType()).Create();
-    Result->SetPixelsPerInch(AFont->GetPixelsPerInch());
-    Result->Assign(AFont);
-    return Result;
+public:
+    static constexpr size_t MaxCount = 8;
+
+    TFont* Copy(TFont* AFont)
+    {
+        TFont* Result = nullptr;
+        const auto It = std::find_if(FFonts.rbegin(), FFonts.rend(), [&](const std::unique_ptr<TFont>& F) {
+            return F->ClassType() == AFont->ClassType();
+        });
+        if (It != FFonts.rend()) {
+            Result = It->release();
+            FFonts.erase(std::next(It).base());
+        } else {
+            Result = TClassOf<TFont>(AFont->ClassType()).Create();
+        }
+        Result->SetPixelsPerInch(AFont->GetPixelsPerInch());
+        Result->Assign(AFont);
+        return Result;
+    }
+    void Keep(TFont* AFont)
+    {
+        AFont->OnChange = {};
+        if (FFonts.size() < MaxCount)
+            FFonts.emplace_back(AFont);
+        else
+            delete AFont;
+    }
+
+private:
+    std::vector<std::unique_ptr<TFont>> FFonts;
+};
+
+TSpareFonts& SpareFonts()
+{
+    thread_local TSpareFonts Fonts;
+    return Fonts;
 }
 
 bool IsSurrogatePair(const Char* P, Integer ALength)
@@ -77,7 +113,7 @@ void KeepFirstChar(TZOLTextLayoutBlockText* ABlock)
 
 TZOLTextLayoutVisualExporter::TZOLTextLayoutVisualExporter(TZOLTextLayout* AOwner,
                                                            TZOLTextLayoutRender* ARender)
-    : TZOLTextLayoutExporter(AOwner), FFont(CopyFont(AOwner->Font())), FRender(ARender)
+    : TZOLTextLayoutExporter(AOwner), FFont(SpareFonts().Copy(AOwner->Font())), FRender(ARender)
 {
     FFontSizes.Push(FFont->GetHeight(), nullptr);
     FFont->OnChange = TNotifyEvent(this, &TZOLTextLayoutVisualExporter::FontChanged);
@@ -85,7 +121,7 @@ TZOLTextLayoutVisualExporter::TZOLTextLayoutVisualExporter(TZOLTextLayout* AOwne
 
 TZOLTextLayoutVisualExporter::~TZOLTextLayoutVisualExporter()
 {
-    delete FFont;
+    SpareFonts().Keep(FFont);
 }
 
 void TZOLTextLayoutVisualExporter::AfterConstruction()

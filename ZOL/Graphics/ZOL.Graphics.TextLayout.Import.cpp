@@ -42,7 +42,7 @@ void AddLink(TContext& AContext, const Char* AText, Integer ALength, const Unico
 {
     AContext.FlushPending();
     AContext.AddToTarget(TZOLTextLayoutBlockHyperlink::Create(nullptr, 0, true, ATarget));
-    AContext.AddToTarget(TZOLTextLayoutBlockText::Create(AText, ALength));
+    AContext.AddToTarget(AContext.NewText(AText, ALength));
     AContext.AddToTarget(TZOLTextLayoutBlockHyperlink::Create(nullptr, 0, false, UnicodeString()));
 }
 
@@ -151,7 +151,7 @@ bool ReadEscapedBracket(TContext& AContext, const Char*& APosition, const Char* 
 {
     if (APosition + 1 >= AEnd || APosition[1] != u'[') return false;
     AContext.FlushPending();
-    AContext.AddToTarget(TZOLTextLayoutBlockText::Create(APosition, 1));
+    AContext.AddToTarget(AContext.NewText(APosition, 1));
     APosition += 2;
     return true;
 }
@@ -230,7 +230,7 @@ bool ReadSpace(TContext& AContext, const Char*& APosition, const Char*)
 {
     if (!IsSpaceChar(*APosition)) return false;
     AContext.FlushPending();
-    AContext.AddToTarget(TZOLTextLayoutBlockSpace::Create(APosition, 1));
+    AContext.AddToTarget(AContext.NewSpace(APosition, 1));
     ++APosition;
     return true;
 }
@@ -239,7 +239,7 @@ bool ReadWord(TContext& AContext, const Char*& APosition, const Char* AEnd)
 {
     if (IsBreakChar(*APosition)) {
         AContext.FlushPending();
-        AContext.AddToTarget(TZOLTextLayoutBlockText::Create(APosition, 1));
+        AContext.AddToTarget(AContext.NewText(APosition, 1));
         ++APosition;
         return true;
     }
@@ -252,7 +252,7 @@ bool ReadWord(TContext& AContext, const Char*& APosition, const Char* AEnd)
                                                    [&](TZOLTextImporter::TWordReader AReader) {
                                                        return AReader(AContext, APosition, Length);
                                                    });
-    if (!Linked) AContext.AddPending(TZOLTextLayoutBlockText::Create(APosition, Length));
+    if (!Linked) AContext.AddPending(AContext.NewText(APosition, Length));
     APosition = Finish;
     return true;
 }
@@ -262,8 +262,8 @@ bool ReadWord(TContext& AContext, const Char*& APosition, const Char* AEnd)
 // ---- TZOLTextImporter ----
 
 TZOLTextImporter::TContext::TContext(const TZOLTextImportSettings& ASettings,
-                                     TZOLTextLayoutBlockList* ATarget)
-    : Target(ATarget)
+                                     TZOLTextLayoutBlockList* ATarget, TZOLTextLayoutSpareBlocks* ASpares)
+    : Settings(ASettings), Spares(ASpares), Target(ATarget)
 {
     if (ASettings.DetectTimeCodes) Tokens.push_back(&ReadTimeCode);
     if (ASettings.Markup) Tokens.push_back(&ReadTag);
@@ -275,6 +275,9 @@ TZOLTextImporter::TContext::TContext(const TZOLTextImportSettings& ASettings,
 
 void TZOLTextImporter::TContext::Import(const Char* AText, Integer ALength)
 {
+    // What a former import left when it raised belongs to nobody here.
+    Pending.SetCount(0);
+    HyperlinkDepth = 0;
     const Char* Position = AText;
     const Char* End = AText + std::max(0, ALength);
     while (Position < End)
@@ -294,6 +297,18 @@ void TZOLTextImporter::TContext::FlushPending()
         Target->Add(Pending.Items(I));
     // Keeps its room for the next word.
     Pending.SetCount(0);
+}
+
+TZOLTextLayoutBlockText* TZOLTextImporter::TContext::NewText(const Char* APositionInText, Integer ALength)
+{
+    return Spares ? Spares->NewText(APositionInText, ALength)
+                  : TZOLTextLayoutBlockText::Create(APositionInText, ALength);
+}
+
+TZOLTextLayoutBlockSpace* TZOLTextImporter::TContext::NewSpace(const Char* APositionInText, Integer ALength)
+{
+    return Spares ? Spares->NewSpace(APositionInText, ALength)
+                  : TZOLTextLayoutBlockSpace::Create(APositionInText, ALength);
 }
 
 std::unique_ptr<TZOLTextImporter::TContext>

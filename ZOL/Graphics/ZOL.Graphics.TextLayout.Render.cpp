@@ -178,11 +178,6 @@ void TZOLTextLayoutCanvasRender::SetFont(TFont* AFont)
 
 // ---- TZOLTextLayoutCanvasRender32 ----
 
-TZOLTextLayoutCanvasRender32::~TZOLTextLayoutCanvasRender32()
-{
-    delete FFont;
-}
-
 void TZOLTextLayoutCanvasRender32::DrawImage(TZOLDib* ADib, const TRect& R)
 {
     Flush();
@@ -192,7 +187,7 @@ void TZOLTextLayoutCanvasRender32::DrawImage(TZOLDib* ADib, const TRect& R)
 void TZOLTextLayoutCanvasRender32::DrawText(TZOLTextLayoutBlockText* ABlock, Integer X, Integer Y)
 {
     const Integer Count = std::min(ABlock->LengthVisible, MeasuredCount(ABlock));
-    if (Count <= 0 || !FFont) return;
+    if (Count <= 0 || !FHasFont) return;
     // A fill colour in effect lies under the characters as well, as under canvas text.
     const TRect Cell = Bounds(X, Y, ABlock->Width, ABlock->Height);
     FillBackground(Cell);
@@ -201,7 +196,7 @@ void TZOLTextLayoutCanvasRender32::DrawText(TZOLTextLayoutBlockText* ABlock, Int
 
 void TZOLTextLayoutCanvasRender32::DrawUnderline(const TRect& R)
 {
-    if (FFont) Hold(u" ", R);
+    if (FHasFont) Hold(u" ", R);
 }
 
 void TZOLTextLayoutCanvasRender32::FillBackground(const TRect& R)
@@ -215,7 +210,7 @@ void TZOLTextLayoutCanvasRender32::FillBackground(const TRect& R)
 void TZOLTextLayoutCanvasRender32::Flush()
 {
     if (FHeld.empty()) return;
-    DrawText32Runs(FCanvas, FHeld, FFont);
+    DrawText32Runs(FCanvas, FHeld, FColor);
     FHeld.clear();
     FHeldArea = {};
 }
@@ -241,8 +236,8 @@ void TZOLTextLayoutCanvasRender32::SetFont(TFont* AFont)
 {
     Flush();
     inherited::SetFont(AFont);
-    if (!FFont) FFont = TZOLFont::Create();
-    FFont->Assign(AFont);
-    FFont->SetHeight(AFont->GetHeight());
-    FFont->GetShadow()->Reset();
+    // The canvas has the rest of the font. A font without alpha keeps the alpha given last.
+    if (const auto* Font = dynamic_cast<const TZOLFont*>(AFont)) FColorAlpha = Font->GetColorAlpha();
+    FColor = zoColorToAlphaColor(zoColorOrDefault(AFont->GetColor(), clBlack), FColorAlpha);
+    FHasFont = true;
 }

@@ -280,6 +280,63 @@ UnicodeString TZOLTextLayoutBlockList::ToString() const
     return Result;
 }
 
+// ---- Spare blocks ----
+
+TZOLTextLayoutSpareBlocks::~TZOLTextLayoutSpareBlocks()
+{
+    for (TZOLTextLayoutBlockText* Block : FTexts)
+        delete Block;
+    for (TZOLTextLayoutBlockSpace* Block : FSpaces)
+        delete Block;
+}
+
+void TZOLTextLayoutSpareBlocks::Take(TZOLTextLayoutBlockList& ABlocks)
+{
+    const Integer Count = ABlocks.Count();
+    FTexts.reserve(std::min(MaxCount, FTexts.size() + size_t(Count)));
+    FSpaces.reserve(std::min(MaxCount, FSpaces.size() + size_t(Count)));
+    ABlocks.SetOwnsObjects(false);
+    for (Integer I = 0; I < Count; ++I) {
+        TZOLTextLayoutBlock* Block = ABlocks.Items(I);
+        if (Block->ClassType() == TZOLTextLayoutBlockText::StaticClass() && FTexts.size() < MaxCount)
+            FTexts.push_back(static_cast<TZOLTextLayoutBlockText*>(Block));
+        else if (Block->ClassType() == TZOLTextLayoutBlockSpace::StaticClass() && FSpaces.size() < MaxCount)
+            FSpaces.push_back(static_cast<TZOLTextLayoutBlockSpace*>(Block));
+        else
+            Free(Block);
+    }
+    ABlocks.SetCount(0);
+    ABlocks.SetOwnsObjects(true);
+}
+
+TZOLTextLayoutBlockText* TZOLTextLayoutSpareBlocks::NewText(const Char* APositionInText, Integer ALength)
+{
+    if (FTexts.empty()) return TZOLTextLayoutBlockText::Create(APositionInText, ALength);
+    TZOLTextLayoutBlockText* Block = FTexts.back();
+    FTexts.pop_back();
+    Block->Position = {};
+    Block->Height = 0;
+    Block->PositionInText = APositionInText;
+    Block->Length = ALength;
+    Block->CharWidths.clear();
+    Block->LengthVisible = 0;
+    Block->Width = 0;
+    return Block;
+}
+
+TZOLTextLayoutBlockSpace* TZOLTextLayoutSpareBlocks::NewSpace(const Char* APositionInText, Integer ALength)
+{
+    if (FSpaces.empty()) return TZOLTextLayoutBlockSpace::Create(APositionInText, ALength);
+    TZOLTextLayoutBlockSpace* Block = FSpaces.back();
+    FSpaces.pop_back();
+    Block->Position = {};
+    Block->Height = 0;
+    Block->PositionInText = APositionInText;
+    Block->Length = ALength;
+    Block->Width = 0;
+    return Block;
+}
+
 // ---- Rows ----
 
 TZOLTextLayoutRow::~TZOLTextLayoutRow()
@@ -481,9 +538,11 @@ void TZOLTextLayout::SetText(const UnicodeString& AText, const TZOLTextImportSet
 {
     FIsDirty = true;
     ClearRows();
-    FBlocks->SetCount(0);
+    FSpareBlocks.Take(*FBlocks);
     *FText = AText;
-    TZOLTextImporter::CreateContext(ASettings, FBlocks)->Import(FText->data(), Integer(FText->size()));
+    if (!FImporter || FImporter->Settings != ASettings)
+        FImporter = std::make_unique<TZOLTextImporter::TContext>(ASettings, FBlocks, &FSpareBlocks);
+    FImporter->Import(FText->data(), Integer(FText->size()));
 }
 
 void TZOLTextLayout::ReplaceText(Integer AStart, Integer ALength, const UnicodeString& AText,

@@ -241,6 +241,30 @@ public:
     [[nodiscard]] UnicodeString ToString() const override;
 };
 
+// Word and space blocks of a former text, handed out again (with the room of their widths) before new
+// ones are made; owns those it holds.
+class TZOLTextLayoutSpareBlocks
+{
+public:
+    static constexpr size_t MaxCount = 4096;
+
+    TZOLTextLayoutSpareBlocks() = default;
+    ~TZOLTextLayoutSpareBlocks();
+    TZOLTextLayoutSpareBlocks(const TZOLTextLayoutSpareBlocks&) = delete;
+    TZOLTextLayoutSpareBlocks& operator=(const TZOLTextLayoutSpareBlocks&) = delete;
+
+    // Empties ABlocks, which owns its blocks: words and spaces (of exactly those classes) are kept, up to
+    // MaxCount of each, the rest freed.
+    void Take(TZOLTextLayoutBlockList& ABlocks);
+    // As new blocks over those characters.
+    [[nodiscard]] TZOLTextLayoutBlockText* NewText(const Char* APositionInText, Integer ALength);
+    [[nodiscard]] TZOLTextLayoutBlockSpace* NewSpace(const Char* APositionInText, Integer ALength);
+
+private:
+    std::vector<TZOLTextLayoutBlockText*> FTexts;
+    std::vector<TZOLTextLayoutBlockSpace*> FSpaces;
+};
+
 // One laid-out row: it refers to blocks of the layout's list and owns the ellipsis and carry-over blocks
 // it was given.
 class TZOLTextLayoutRow final : public TZOLTextLayoutBlockList
@@ -384,22 +408,30 @@ public:
     // A word reader turns a whole word into blocks and answers true, or leaves it.
     using TWordReader = bool (*)(TContext& AContext, const Char* AWord, Integer ALength);
 
-    // One import into ATarget (not owned).
+    // Imports into ATarget (not owned), words and spaces made of ASpares' blocks when given (not owned).
     class TContext
     {
     public:
-        TContext(const TZOLTextImportSettings& ASettings, TZOLTextLayoutBlockList* ATarget);
+        TContext(const TZOLTextImportSettings& ASettings, TZOLTextLayoutBlockList* ATarget,
+                 TZOLTextLayoutSpareBlocks* ASpares = nullptr);
         TContext(const TContext&) = delete;
         TContext& operator=(const TContext&) = delete;
 
+        // May be called again, for another text into ATarget.
         void Import(const Char* AText, Integer ALength);
+        // The next imports go into ATarget.
+        void Retarget(TZOLTextLayoutBlockList* ATarget) { Target = ATarget; }
 
         // The blocks of the word being read go to Pending until the word ends.
         void AddPending(TZOLTextLayoutBlock* ABlock) { Pending.Add(ABlock); }
         void AddToTarget(TZOLTextLayoutBlock* ABlock) { Target->Add(ABlock); }
         // Pending goes to Target: as one span when it holds more than one text run, else block by block.
         void FlushPending();
+        [[nodiscard]] TZOLTextLayoutBlockText* NewText(const Char* APositionInText, Integer ALength);
+        [[nodiscard]] TZOLTextLayoutBlockSpace* NewSpace(const Char* APositionInText, Integer ALength);
 
+        const TZOLTextImportSettings Settings;
+        TZOLTextLayoutSpareBlocks* const Spares;
         Integer HyperlinkDepth = 0;
         std::vector<TTokenReader> Tokens;
         std::vector<TWordReader> WordReaders;
@@ -630,14 +662,13 @@ class TZOLTextLayoutCanvasRender32 final : public TZOLTextLayoutCanvasRender
     RTL_CLASS(TZOLTextLayoutCanvasRender32, TZOLTextLayoutCanvasRender)
 public:
     using TZOLTextLayoutCanvasRender::TZOLTextLayoutCanvasRender;
-    ~TZOLTextLayoutCanvasRender32() override;
 
     void DrawImage(TZOLDib* ADib, const TRect& R) override;
     void DrawText(TZOLTextLayoutBlockText* ABlock, Integer X, Integer Y) override;
     void DrawUnderline(const TRect& R) override;
     void FillBackground(const TRect& R) override;
     void Flush() override;
-    // The copy's shadow is reset: shadows are drawn apart.
+    // Takes the font's colour and alpha; its shadow is not drawn here (shadows are drawn apart).
     void SetFont(TFont* AFont) override;
 
 private:
@@ -645,7 +676,9 @@ private:
     void Hold(UnicodeStringView AText, const TRect& ACell);
     [[nodiscard]] bool OverlapsHeld(const TRect& R) const;
 
-    TZOLFont* FFont = nullptr;
+    bool FHasFont = false;
+    Byte FColorAlpha = 255;
+    TAlphaColor FColor = claNone;
     std::vector<TZOLText32Run> FHeld;
     TRect FHeldArea;
 };
@@ -853,6 +886,9 @@ private:
     Integer FTargetDPI;
     // Blocks point into the string, so a new text is built beside the old one and swapped in whole.
     std::unique_ptr<UnicodeString> FText;
+    // What SetText reads texts with, kept for the next text of the same settings.
+    std::unique_ptr<TZOLTextImporter::TContext> FImporter;
+    TZOLTextLayoutSpareBlocks FSpareBlocks;
     TVerticalAlignment FVertAlignment = TVerticalAlignment::taAlignTop;
     TZOLTextLayoutBlockList* FBlocks;
     TZOLTextLayoutRows* FLayout;
