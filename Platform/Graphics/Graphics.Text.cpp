@@ -508,7 +508,9 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts, const TTextInk* I
         // Target pixels.
         TRect Covered, Clip;
     };
-    std::vector<TPlaced> Placed;
+    // The lists of one call are the thread's, kept for their room.
+    thread_local std::vector<TPlaced> Placed;
+    Placed.clear();
     Placed.reserve(Texts.size());
     for (const POLYTEXTW& T : Texts) {
         if (T.uiFlags != ETO_CLIPPED || T.pdx || (T.n > 0 && !T.lpstr)) return false;
@@ -534,9 +536,11 @@ bool TTextContext::DrawApart(std::span<const POLYTEXTW> Texts, const TTextInk* I
         return true;
     };
     // A text whose glyphs could reach another's goes on its own: its clip rectangle keeps it apart.
-    std::vector<const TPlaced*> Together;
+    thread_local std::vector<const TPlaced*> Together;
+    Together.clear();
     Together.reserve(Placed.size());
-    std::vector<pixman_box32_t> Inked;
+    thread_local std::vector<pixman_box32_t> Inked;
+    Inked.clear();
     Inked.reserve(Placed.size());
     int GlyphCount = 0;
     for (const TPlaced& T : Placed) {

@@ -352,7 +352,9 @@ void DrawText32Core(const Char* AText, Integer ALength, Integer AWidth, Integer 
 void DrawText32Runs(TCanvas* ACanvas, std::span<const TZOLText32Run> ARuns, TAlphaColor AColor)
 {
     if (zoAlphaColorAlpha(AColor) == 0) return;
-    std::vector<POLYTEXTW> Texts;
+    // The thread's list, kept for its room.
+    thread_local std::vector<POLYTEXTW> Texts;
+    Texts.clear();
     Texts.reserve(ARuns.size());
     for (const TZOLText32Run& Run : ARuns)
         if (!Run.Cell.IsEmpty())

@@ -115,7 +115,7 @@ TZOLTextLayoutVisualExporter::TZOLTextLayoutVisualExporter(TZOLTextLayout* AOwne
                                                            TZOLTextLayoutRender* ARender)
     : TZOLTextLayoutExporter(AOwner), FFont(SpareFonts().Copy(AOwner->Font())), FRender(ARender)
 {
-    FFontSizes.Push(FFont->GetHeight(), nullptr);
+    FBaseFontHeight = FFont->GetHeight();
     FFont->OnChange = TNotifyEvent(this, &TZOLTextLayoutVisualExporter::FontChanged);
 }
 
@@ -143,7 +143,7 @@ bool TZOLTextLayoutVisualExporter::OnFontSize(TZOLTextLayoutBlockFontSize* ABloc
     } else {
         FFontSizes.Pop(ABlock->ClassType());
     }
-    FFont->SetHeight(FFontSizes.Peek());
+    FFont->SetHeight(FFontSizes.Count() > 0 ? FFontSizes.Peek() : FBaseFontHeight);
     return true;
 }
 
@@ -167,6 +167,7 @@ bool TZOLTextLayoutVisualExporter::OnFontStyle(TZOLTextLayoutBlockFontStyle* ABl
 void TZOLTextLayoutVisualExporter::Assign(TZOLTextLayoutVisualExporter* AParent)
 {
     FFont->Assign(AParent->FFont);
+    FBaseFontHeight = AParent->FBaseFontHeight;
     FFontSizes.Assign(AParent->FFontSizes);
     FFontStyles = AParent->FFontStyles;
 }
@@ -192,7 +193,6 @@ TZOLTextLayoutCalculator::TZOLTextLayoutCalculator(TZOLTextLayout* AOwner, TZOLT
     if (const TZOLFont* Font = AOwner->ShadowFont()) zoRectDeflate(FBounds, Font->GetShadow()->GetExtends());
     FMaxWidth = Options.Contains(tloAutoWidth) ? Unlimited : FBounds.Width();
     FMaxHeight = Options.Contains(tloAutoHeight) ? Unlimited : FBounds.Height();
-    FRtlRanges.reserve(8);
     StartRow(AOwner->Text().data());
 }
 
@@ -363,7 +363,7 @@ bool TZOLTextLayoutCalculator::PlaceText(TZOLTextLayoutBlockText* ABlock)
 
 void TZOLTextLayoutCalculator::StartRow(const Char* APositionInText)
 {
-    FRow = TZOLTextLayoutRow::Create();
+    FRow = FOwner->FSpares.NewRow();
     FRow->PositionInText = APositionInText;
     FRow->TextEnd = APositionInText;
     FRow->Bounds = {FOrigin.X, FOrigin.Y, FOrigin.X, FOrigin.Y + FLineHeight};

@@ -262,7 +262,7 @@ bool ReadWord(TContext& AContext, const Char*& APosition, const Char* AEnd)
 // ---- TZOLTextImporter ----
 
 TZOLTextImporter::TContext::TContext(const TZOLTextImportSettings& ASettings,
-                                     TZOLTextLayoutBlockList* ATarget, TZOLTextLayoutSpareBlocks* ASpares)
+                                     TZOLTextLayoutBlockList* ATarget, TZOLTextLayoutSpares* ASpares)
     : Settings(ASettings), Spares(ASpares), Target(ATarget)
 {
     if (ASettings.DetectTimeCodes) Tokens.push_back(&ReadTimeCode);

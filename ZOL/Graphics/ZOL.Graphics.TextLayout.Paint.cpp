@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <limits>
+#include <array>
 #include <memory>
 
 RTL_DEFINE_CLASS(TZOLTextLayoutPainter);
@@ -16,27 +17,54 @@ RTL_DEFINE_CLASS(TZOLTextLayoutHitTest);
 
 namespace {
 
-// The canvas's font and brush as they were before drawing, put back when it ends.
+// The canvas's font and brush as they were before drawing, put back when it ends (each only when it
+// changed: assigning the same values again would only make the canvas select a new handle). The copies
+// are the thread's, kept for the next keeper.
 class TCanvasStateKeeper
 {
 public:
-    explicit TCanvasStateKeeper(TCanvas* ACanvas)
-        : FCanvas(ACanvas), FFont(zoCloneFont(ACanvas->GetFont())), FBrush(TBrush::Create())
+    explicit TCanvasStateKeeper(TCanvas* ACanvas) : FCanvas(ACanvas), FState(TakeState())
     {
-        FBrush->Assign(ACanvas->GetBrush());
+        FState->Font->SetPixelsPerInch(ACanvas->GetFont()->GetPixelsPerInch());
+        FState->Font->Assign(ACanvas->GetFont());
+        FState->Brush->Assign(ACanvas->GetBrush());
     }
     TCanvasStateKeeper(const TCanvasStateKeeper&) = delete;
     TCanvasStateKeeper& operator=(const TCanvasStateKeeper&) = delete;
     ~TCanvasStateKeeper()
     {
-        zoAssignFontToCanvas(FCanvas, FFont.get());
-        FCanvas->GetBrush()->Assign(FBrush.get());
+        zoAssignFontToCanvas(FCanvas, FState->Font.get());
+        TBrush* Brush = FCanvas->GetBrush();
+        if (Brush->GetColor() != FState->Brush->GetColor() || Brush->GetStyle() != FState->Brush->GetStyle())
+            Brush->Assign(FState->Brush.get());
+        for (std::unique_ptr<TState>& Spare : Spares())
+            if (!Spare) {
+                Spare = std::move(FState);
+                break;
+            }
     }
 
 private:
+    struct TState
+    {
+        const std::unique_ptr<TFont> Font{TFont::Create()};
+        const std::unique_ptr<TBrush> Brush{TBrush::Create()};
+    };
+
+    static std::array<std::unique_ptr<TState>, 4>& Spares()
+    {
+        static thread_local std::array<std::unique_ptr<TState>, 4> States;
+        return States;
+    }
+    static std::unique_ptr<TState> TakeState()
+    {
+        for (std::unique_ptr<TState>& Spare : Spares())
+            if (Spare) return std::move(Spare);
+        return std::make_unique<TState>();
+    }
+
     TCanvas* FCanvas;
-    const std::unique_ptr<TFont> FFont;
-    const std::unique_ptr<TBrush> FBrush;
+    std::unique_ptr<TState> FState;
 };
 
 } // namespace
@@ -414,18 +442,79 @@ bool TZOLTextLayout::FindHyperlink(const TPoint& APoint, TZOLTextLayoutBlockHype
 
 // ---- zoDrawTextLayout ----
 
+namespace {
+
+// The layout of a zoDrawTextLayout call, with its copy of the canvas's font: the thread's kept ones
+// (made again for another class or pixels per inch) when no other call is using them, else new ones.
+class TDrawTextLayout
+{
+public:
+    TDrawTextLayout(TFont* ACanvasFont, bool AUse32)
+    {
+        static thread_local TKept Kept;
+        if (Kept.InUse) {
+            FOwnFont.reset(zoCloneFont(ACanvasFont));
+            FOwnLayout.reset(NewLayout(FOwnFont.get(), AUse32));
+            FLayout = FOwnLayout.get();
+            return;
+        }
+        if (!Kept.Font) Kept.Font.reset(TFont::Create());
+        Kept.Font->SetPixelsPerInch(ACanvasFont->GetPixelsPerInch());
+        Kept.Font->Assign(ACanvasFont);
+        std::unique_ptr<TZOLTextLayout>& Layout = Kept.Layouts[AUse32];
+        if (!Layout || Layout->TargetDPI() != Kept.Font->GetPixelsPerInch())
+            Layout.reset(NewLayout(Kept.Font.get(), AUse32));
+        Layout->SetHorzAlignment(TAlignment::taLeftJustify);
+        Layout->SetVertAlignment(TVerticalAlignment::taAlignTop);
+        FLayout = Layout.get();
+        FKept = &Kept;
+        Kept.InUse = true;
+    }
+    ~TDrawTextLayout()
+    {
+        if (FKept) FKept->InUse = false;
+    }
+    TDrawTextLayout(const TDrawTextLayout&) = delete;
+    TDrawTextLayout& operator=(const TDrawTextLayout&) = delete;
+
+    [[nodiscard]] TZOLTextLayout* operator->() const { return FLayout; }
+
+private:
+    struct TKept
+    {
+        // The layouts go before the font they lay out with.
+        std::unique_ptr<TFont> Font;
+        std::unique_ptr<TZOLTextLayout> Layouts[2];
+        bool InUse = false;
+    };
+
+    static TZOLTextLayout* NewLayout(TFont* AFont, bool AUse32)
+    {
+        return AUse32 ? TZOLTextLayout32::Create(AFont) : TZOLTextLayout::Create(AFont);
+    }
+
+    std::unique_ptr<TFont> FOwnFont;
+    std::unique_ptr<TZOLTextLayout> FOwnLayout;
+    TKept* FKept = nullptr;
+    TZOLTextLayout* FLayout = nullptr;
+};
+
+} // namespace
+
 void zoDrawTextLayout(TCanvas* ACanvas, const UnicodeString& AText, TRect& ARect, Cardinal AFlags,
                       Cardinal AOptions)
 {
     using enum TZOLTextLayoutOption;
-    const std::unique_ptr<TFont> Font(zoCloneFont(ACanvas->GetFont()));
-    const std::unique_ptr<TZOLTextLayout> Layout(AOptions & zoTextLayoutUse32
-                                                     ? TZOLTextLayout32::Create(Font.get())
-                                                     : TZOLTextLayout::Create(Font.get()));
-    UnicodeString Text = AText;
-    if (!(AFlags & DT_NOPREFIX)) zoPrefixToMarkup(Text, AOptions, (AFlags & DT_HIDEPREFIX) != 0);
-    Layout->SetText(Text, AOptions & zoTextLayoutMarkup ? TZOLTextImporter::MarkupOnlySettings()
-                                                        : TZOLTextImporter::PlainTextSettings());
+    const TDrawTextLayout Layout(ACanvas->GetFont(), (AOptions & zoTextLayoutUse32) != 0);
+    const UnicodeString* Text = &AText;
+    UnicodeString Prefixed;
+    if (!(AFlags & DT_NOPREFIX) && AText.find(u'&') != UnicodeString::npos) {
+        Prefixed = AText;
+        zoPrefixToMarkup(Prefixed, AOptions, (AFlags & DT_HIDEPREFIX) != 0);
+        Text = &Prefixed;
+    }
+    Layout->SetText(*Text, AOptions & zoTextLayoutMarkup ? TZOLTextImporter::MarkupOnlySettings()
+                                                         : TZOLTextImporter::PlainTextSettings());
     if (!(AFlags & DT_CALCRECT)) {
         if (AFlags & DT_CENTER)
             Layout->SetHorzAlignment(TAlignment::taCenter);

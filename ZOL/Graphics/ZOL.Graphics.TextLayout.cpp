@@ -282,15 +282,17 @@ UnicodeString TZOLTextLayoutBlockList::ToString() const
 
 // ---- Spare blocks ----
 
-TZOLTextLayoutSpareBlocks::~TZOLTextLayoutSpareBlocks()
+TZOLTextLayoutSpares::~TZOLTextLayoutSpares()
 {
     for (TZOLTextLayoutBlockText* Block : FTexts)
         delete Block;
     for (TZOLTextLayoutBlockSpace* Block : FSpaces)
         delete Block;
+    for (TZOLTextLayoutRow* Row : FRows)
+        delete Row;
 }
 
-void TZOLTextLayoutSpareBlocks::Take(TZOLTextLayoutBlockList& ABlocks)
+void TZOLTextLayoutSpares::Take(TZOLTextLayoutBlockList& ABlocks)
 {
     const Integer Count = ABlocks.Count();
     FTexts.reserve(std::min(MaxCount, FTexts.size() + size_t(Count)));
@@ -309,7 +311,7 @@ void TZOLTextLayoutSpareBlocks::Take(TZOLTextLayoutBlockList& ABlocks)
     ABlocks.SetOwnsObjects(true);
 }
 
-TZOLTextLayoutBlockText* TZOLTextLayoutSpareBlocks::NewText(const Char* APositionInText, Integer ALength)
+TZOLTextLayoutBlockText* TZOLTextLayoutSpares::NewText(const Char* APositionInText, Integer ALength)
 {
     if (FTexts.empty()) return TZOLTextLayoutBlockText::Create(APositionInText, ALength);
     TZOLTextLayoutBlockText* Block = FTexts.back();
@@ -324,7 +326,7 @@ TZOLTextLayoutBlockText* TZOLTextLayoutSpareBlocks::NewText(const Char* APositio
     return Block;
 }
 
-TZOLTextLayoutBlockSpace* TZOLTextLayoutSpareBlocks::NewSpace(const Char* APositionInText, Integer ALength)
+TZOLTextLayoutBlockSpace* TZOLTextLayoutSpares::NewSpace(const Char* APositionInText, Integer ALength)
 {
     if (FSpaces.empty()) return TZOLTextLayoutBlockSpace::Create(APositionInText, ALength);
     TZOLTextLayoutBlockSpace* Block = FSpaces.back();
@@ -337,12 +339,49 @@ TZOLTextLayoutBlockSpace* TZOLTextLayoutSpareBlocks::NewSpace(const Char* APosit
     return Block;
 }
 
+void TZOLTextLayoutSpares::TakeRows(TZOLTextLayoutRows& ARows)
+{
+    const Integer Count = ARows.Count();
+    FRows.reserve(std::min(MaxCount, FRows.size() + size_t(Count)));
+    ARows.SetOwnsObjects(false);
+    for (Integer I = 0; I < Count; ++I) {
+        TZOLTextLayoutRow* Row = ARows.Items(I);
+        if (FRows.size() < MaxCount) {
+            Row->Reset();
+            FRows.push_back(Row);
+        } else {
+            Free(Row);
+        }
+    }
+    ARows.SetCount(0);
+    ARows.SetOwnsObjects(true);
+}
+
+TZOLTextLayoutRow* TZOLTextLayoutSpares::NewRow()
+{
+    if (FRows.empty()) return TZOLTextLayoutRow::Create();
+    TZOLTextLayoutRow* Row = FRows.back();
+    FRows.pop_back();
+    return Row;
+}
+
 // ---- Rows ----
 
 TZOLTextLayoutRow::~TZOLTextLayoutRow()
 {
     delete FCarryOver;
     delete FEndEllipsis;
+}
+
+void TZOLTextLayoutRow::Reset()
+{
+    SetCount(0);
+    FreeAndNil(FCarryOver);
+    FreeAndNil(FEndEllipsis);
+    Baseline = 0;
+    Bounds = {};
+    PositionInText = nullptr;
+    TextEnd = nullptr;
 }
 
 void TZOLTextLayoutRow::Offset(Integer DX, Integer DY)
@@ -528,20 +567,20 @@ TZOLTextLayout::~TZOLTextLayout()
     delete FBlocks;
 }
 
-// Both lists keep their room for the next text.
+// The rows are kept for the next calculation.
 void TZOLTextLayout::ClearRows()
 {
-    FLayout->SetCount(0);
+    FSpares.TakeRows(*FLayout);
 }
 
 void TZOLTextLayout::SetText(const UnicodeString& AText, const TZOLTextImportSettings& ASettings)
 {
     FIsDirty = true;
     ClearRows();
-    FSpareBlocks.Take(*FBlocks);
+    FSpares.Take(*FBlocks);
     *FText = AText;
     if (!FImporter || FImporter->Settings != ASettings)
-        FImporter = std::make_unique<TZOLTextImporter::TContext>(ASettings, FBlocks, &FSpareBlocks);
+        FImporter = std::make_unique<TZOLTextImporter::TContext>(ASettings, FBlocks, &FSpares);
     FImporter->Import(FText->data(), Integer(FText->size()));
 }
 

@@ -241,17 +241,20 @@ public:
     [[nodiscard]] UnicodeString ToString() const override;
 };
 
-// Word and space blocks of a former text, handed out again (with the room of their widths) before new
-// ones are made; owns those it holds.
-class TZOLTextLayoutSpareBlocks
+class TZOLTextLayoutRow;
+class TZOLTextLayoutRows;
+
+// Word and space blocks and rows of a former text, handed out again (with the room of their widths and
+// lists) before new ones are made; owns those it holds.
+class TZOLTextLayoutSpares
 {
 public:
     static constexpr size_t MaxCount = 4096;
 
-    TZOLTextLayoutSpareBlocks() = default;
-    ~TZOLTextLayoutSpareBlocks();
-    TZOLTextLayoutSpareBlocks(const TZOLTextLayoutSpareBlocks&) = delete;
-    TZOLTextLayoutSpareBlocks& operator=(const TZOLTextLayoutSpareBlocks&) = delete;
+    TZOLTextLayoutSpares() = default;
+    ~TZOLTextLayoutSpares();
+    TZOLTextLayoutSpares(const TZOLTextLayoutSpares&) = delete;
+    TZOLTextLayoutSpares& operator=(const TZOLTextLayoutSpares&) = delete;
 
     // Empties ABlocks, which owns its blocks: words and spaces (of exactly those classes) are kept, up to
     // MaxCount of each, the rest freed.
@@ -259,10 +262,15 @@ public:
     // As new blocks over those characters.
     [[nodiscard]] TZOLTextLayoutBlockText* NewText(const Char* APositionInText, Integer ALength);
     [[nodiscard]] TZOLTextLayoutBlockSpace* NewSpace(const Char* APositionInText, Integer ALength);
+    // Empties ARows, which owns its rows: up to MaxCount of them are emptied and kept, the rest freed.
+    void TakeRows(TZOLTextLayoutRows& ARows);
+    // As a new row.
+    [[nodiscard]] TZOLTextLayoutRow* NewRow();
 
 private:
     std::vector<TZOLTextLayoutBlockText*> FTexts;
     std::vector<TZOLTextLayoutBlockSpace*> FSpaces;
+    std::vector<TZOLTextLayoutRow*> FRows;
 };
 
 // One laid-out row: it refers to blocks of the layout's list and owns the ellipsis and carry-over blocks
@@ -289,6 +297,9 @@ public:
     void SetCarryOver(TZOLTextLayoutBlockText* ABlock);
     // The visible text (ellipsis included) when cut, else the characters of the row's range.
     [[nodiscard]] UnicodeString ToString() const override;
+
+    // Empty as a new row: what it owns is freed.
+    void Reset();
 
     [[nodiscard]] TZOLTextLayoutBlockText* CarryOver() const noexcept { return FCarryOver; }
     [[nodiscard]] TZOLTextLayoutBlockText* EndEllipsis() const noexcept { return FEndEllipsis; }
@@ -413,7 +424,7 @@ public:
     {
     public:
         TContext(const TZOLTextImportSettings& ASettings, TZOLTextLayoutBlockList* ATarget,
-                 TZOLTextLayoutSpareBlocks* ASpares = nullptr);
+                 TZOLTextLayoutSpares* ASpares = nullptr);
         TContext(const TContext&) = delete;
         TContext& operator=(const TContext&) = delete;
 
@@ -431,7 +442,7 @@ public:
         [[nodiscard]] TZOLTextLayoutBlockSpace* NewSpace(const Char* APositionInText, Integer ALength);
 
         const TZOLTextImportSettings Settings;
-        TZOLTextLayoutSpareBlocks* const Spares;
+        TZOLTextLayoutSpares* const Spares;
         Integer HyperlinkDepth = 0;
         std::vector<TTokenReader> Tokens;
         std::vector<TWordReader> WordReaders;
@@ -516,6 +527,8 @@ public:
 
 protected:
     TFont* FFont;
+    // The font's height, and the sizes of the size tags open over it.
+    Integer FBaseFontHeight = 0;
     TZOLTextLayoutValueStack<Integer> FFontSizes;
     std::array<Word, EnumCount<TFontStyle>> FFontStyles{};
     TZOLTextLayoutRender* FRender;
@@ -888,7 +901,7 @@ private:
     std::unique_ptr<UnicodeString> FText;
     // What SetText reads texts with, kept for the next text of the same settings.
     std::unique_ptr<TZOLTextImporter::TContext> FImporter;
-    TZOLTextLayoutSpareBlocks FSpareBlocks;
+    TZOLTextLayoutSpares FSpares;
     TVerticalAlignment FVertAlignment = TVerticalAlignment::taAlignTop;
     TZOLTextLayoutBlockList* FBlocks;
     TZOLTextLayoutRows* FLayout;
