@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 
 RTL_DEFINE_CLASS(TZOLTextLayoutRender);
 RTL_DEFINE_CLASS(TZOLTextLayoutCanvasRender);
@@ -201,10 +202,14 @@ void TZOLTextLayoutCanvasRender32::DrawUnderline(const TRect& R)
 
 void TZOLTextLayoutCanvasRender32::FillBackground(const TRect& R)
 {
-    const TBrush* Brush = FCanvas->GetBrush();
-    if (Brush->GetStyle() == TBrushStyle::bsClear) return;
+    TColor Fill = clNone;
+    if (FFill)
+        Fill = *FFill;
+    else if (const TBrush* Brush = FCanvas->GetBrush(); Brush->GetStyle() != TBrushStyle::bsClear)
+        Fill = Brush->GetColor();
+    if (Fill == clNone) return;
     if (OverlapsHeld(R)) Flush();
-    zoFillRectAlpha(FCanvas, R, zoColorToAlphaColor(Brush->GetColor()));
+    zoFillRectAlpha(FCanvas, R, zoColorToAlphaColor(Fill));
 }
 
 void TZOLTextLayoutCanvasRender32::Flush()
@@ -230,6 +235,11 @@ bool TZOLTextLayoutCanvasRender32::OverlapsHeld(const TRect& R) const
 {
     if (!R.IntersectsWith(FHeldArea)) return false;
     return std::any_of(FHeld.begin(), FHeld.end(), [&](const TZOLText32Run& ARun) { return R.IntersectsWith(ARun.Cell); });
+}
+
+void TZOLTextLayoutCanvasRender32::SetFill(TColor AColor)
+{
+    FFill = AColor == clDefault ? clNone : AColor;
 }
 
 void TZOLTextLayoutCanvasRender32::SetFont(TFont* AFont)

@@ -30,6 +30,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TZOLTextLayout;
@@ -681,6 +682,8 @@ public:
     void DrawUnderline(const TRect& R) override;
     void FillBackground(const TRect& R) override;
     void Flush() override;
+    // Kept by the render: the canvas's brush stays as it is (it fills until the first fill is set).
+    void SetFill(TColor AColor) override;
     // Takes the font's colour and alpha; its shadow is not drawn here (shadows are drawn apart).
     void SetFont(TFont* AFont) override;
 
@@ -689,6 +692,7 @@ private:
     void Hold(UnicodeStringView AText, const TRect& ACell);
     [[nodiscard]] bool OverlapsHeld(const TRect& R) const;
 
+    std::optional<TColor> FFill;
     bool FHasFont = false;
     Byte FColorAlpha = 255;
     TAlphaColor FColor = claNone;
