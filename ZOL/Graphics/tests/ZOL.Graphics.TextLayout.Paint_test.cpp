@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -179,6 +180,73 @@ TEST_F(Painting, The32BitRenderKeepsAlpha)
     Draw(Gdi, u"ab", {2, 2, 200, 60});
     EXPECT_EQ(Count(Gdi, All, [](const TZOLPixel32& P) { return P.A > 0; }), 0);
     EXPECT_GT(Count(Gdi, All, [](const TZOLPixel32& P) { return P.R > 0; }), 10);
+}
+
+// A layout given one text after another keeps the blocks, rows and importer of the former ones: every
+// text must come out as from a new layout, row for row, block for block and pixel for pixel.
+TEST_F(Painting, ANewTextLaysOutAsInANewLayout)
+{
+    struct TCase
+    {
+        const char16_t* Text;
+        TZOLTextImportSettings Settings;
+        TZOLTextLayoutOptions Options;
+        TRect Bounds;
+    };
+    const TZOLTextImportSettings Markup = TZOLTextImporter::DefaultSettings(),
+                                 Plain = TZOLTextImporter::PlainTextSettings();
+    const TCase Cases[] = {
+        {u"[b]Tr[/b]ack [color=red]one[/color] at www.example.org [size=20]big[/size]\nnext [u]row[/u]",
+         Markup, {tloWordWrap}, {2, 2, 190, 58}},
+        {u"Label 1 - Artist, Title", Plain, {tloSingleLine, tloAutoHeight}, {4, 4, 190, 20}},
+        {u"Characterbreakingwordsthatneverend and more", Markup, {tloWordWrap, tloCharBreak, tloEditControl},
+         {0, 0, 70, 58}},
+        {u"[backcolor=FFFF00]cut [i]at[/i] the end[/backcolor] of a narrow box", Markup,
+         {tloSingleLine, tloEndEllipsis}, {0, 0, 120, 20}},
+        {u"", Plain, {}, {0, 0, 100, 20}},
+        {u"\u05E9\u05DC\u05D5\u05DD right\r\nsecond line", Plain, {tloWordWrap}, {0, 0, 150, 58}},
+        {u"Label 22 - Artist, Title", Plain, {tloSingleLine, tloAutoHeight}, {4, 4, 190, 20}},
+    };
+    const auto Rows = [](const TZOLTextLayout& ALayout) {
+        std::string Result;
+        for (Integer I = 0; I < ALayout.GetRowCount(); ++I) {
+            const TZOLTextLayoutRow* Row = ALayout.Layout()->Items(I);
+            Result += Utf8(Row->ToString()) + " @" + std::to_string(Row->Bounds.Left) + "," +
+                      std::to_string(Row->Bounds.Top) + "," + std::to_string(Row->Bounds.Right) + "," +
+                      std::to_string(Row->Bounds.Bottom) + " b" + std::to_string(Row->Baseline) + ":";
+            for (Integer B = 0; B < Row->Count(); ++B) {
+                const TRect R = Row->Items(B)->Bounds();
+                Result += " " + std::to_string(R.Left) + "," + std::to_string(R.Top) + "," +
+                          std::to_string(R.Right) + "," + std::to_string(R.Bottom);
+            }
+            Result += "\n";
+        }
+        return Result;
+    };
+    for (const bool Use32 : {false, true}) {
+        const std::unique_ptr<TZOLTextLayout> Kept(Use32 ? TZOLTextLayout32::Create(Font.get())
+                                                         : TZOLTextLayout::Create(Font.get()));
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(Utf8(C.Text));
+            const std::unique_ptr<TZOLTextLayout> Fresh(Use32 ? TZOLTextLayout32::Create(Font.get())
+                                                              : TZOLTextLayout::Create(Font.get()));
+            TTestDib KeptPicture(200, 60), FreshPicture(200, 60);
+            for (TZOLTextLayout* Layout : {Kept.get(), Fresh.get()}) {
+                Layout->SetText(C.Text, C.Settings);
+                Layout->SetBounds(C.Bounds);
+                Layout->SetOptions(C.Options);
+                Layout->Draw((Layout == Kept.get() ? KeptPicture : FreshPicture).Canvas());
+            }
+            EXPECT_EQ(Describe(*Kept->Blocks()), Describe(*Fresh->Blocks()));
+            EXPECT_EQ(Rows(*Kept), Rows(*Fresh));
+            EXPECT_EQ(Kept->MeasureSize(), Fresh->MeasureSize());
+            EXPECT_EQ(Kept->IsTruncated(), Fresh->IsTruncated());
+            EXPECT_EQ(KeptPicture.Picture({}, {}), FreshPicture.Picture({}, {}));
+            EXPECT_EQ(std::memcmp(KeptPicture.Dib().Colors(), FreshPicture.Dib().Colors(),
+                                  size_t(KeptPicture.Dib().ColorCount()) * sizeof(TZOLPixel32)),
+                      0);
+        }
+    }
 }
 
 // Counts what the painters draw and reports a clip box of its own.
@@ -569,6 +637,26 @@ TEST_F(DrawTextLayout, AcceleratorPrefixes)
     EXPECT_NE(Picture(u"&File", DT_NOPREFIX), Plain);
     // Without markup the brackets are text.
     EXPECT_NE(Picture(u"[u]F[/u]ile", 0), Underlined);
+}
+
+// The calls share the thread's layout: nothing of one call stays for the next, and another font's pixels
+// per inch give [size] tags their own heights.
+TEST_F(DrawTextLayout, ACallLeavesNothingToTheNext)
+{
+    const auto First = Picture(u"File", DT_SINGLELINE);
+    Draw(u"[b]Edit[/b] &View", DT_CENTER | DT_VCENTER | DT_WORDBREAK, zoTextLayoutUse32 | zoTextLayoutMarkup);
+    TRect R(0, 0, 1, 1);
+    zoDrawTextLayout(Target.Canvas(), u"Filename with many words", R, DT_CALCRECT | DT_RIGHT | DT_BOTTOM, 0);
+    Draw(u"Filename with many words", DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_END_ELLIPSIS);
+    EXPECT_EQ(Picture(u"File", DT_SINGLELINE), First);
+
+    const auto Points = Picture(u"[size=12]File[/size]", DT_SINGLELINE, zoTextLayoutMarkup | zoTextLayoutUse32);
+    const Integer Height = Target.InkBox(White).Height();
+    Target.Canvas()->GetFont()->SetPixelsPerInch(48);
+    Draw(u"[size=12]File[/size]", DT_SINGLELINE, zoTextLayoutMarkup | zoTextLayoutUse32);
+    EXPECT_LT(Target.InkBox(White).Height() * 3, Height * 2);
+    Target.Canvas()->GetFont()->SetPixelsPerInch(ScreenPixelsPerInch);
+    EXPECT_EQ(Picture(u"[size=12]File[/size]", DT_SINGLELINE, zoTextLayoutMarkup | zoTextLayoutUse32), Points);
 }
 
 TEST_F(DrawTextLayout, FlagsAlignAndMeasure)
