@@ -311,32 +311,37 @@ void TZOLTextLayoutSpares::Take(TZOLTextLayoutBlockList& ABlocks)
     ABlocks.SetOwnsObjects(true);
 }
 
-TZOLTextLayoutBlockText* TZOLTextLayoutSpares::NewText(const Char* APositionInText, Integer ALength)
+namespace {
+
+// The last spare block made over the characters as a new one is (but what only a text block holds), or
+// a new block.
+template <class TBlock>
+TBlock* RenewBlock(std::vector<TBlock*>& ASpares, const Char* APositionInText, Integer ALength)
 {
-    if (FTexts.empty()) return TZOLTextLayoutBlockText::Create(APositionInText, ALength);
-    TZOLTextLayoutBlockText* Block = FTexts.back();
-    FTexts.pop_back();
+    if (ASpares.empty()) return TBlock::Create(APositionInText, ALength);
+    TBlock* Block = ASpares.back();
+    ASpares.pop_back();
     Block->Position = {};
     Block->Height = 0;
     Block->PositionInText = APositionInText;
     Block->Length = ALength;
+    Block->Width = 0;
+    return Block;
+}
+
+} // namespace
+
+TZOLTextLayoutBlockText* TZOLTextLayoutSpares::NewText(const Char* APositionInText, Integer ALength)
+{
+    TZOLTextLayoutBlockText* Block = RenewBlock(FTexts, APositionInText, ALength);
     Block->CharWidths.clear();
     Block->LengthVisible = 0;
-    Block->Width = 0;
     return Block;
 }
 
 TZOLTextLayoutBlockSpace* TZOLTextLayoutSpares::NewSpace(const Char* APositionInText, Integer ALength)
 {
-    if (FSpaces.empty()) return TZOLTextLayoutBlockSpace::Create(APositionInText, ALength);
-    TZOLTextLayoutBlockSpace* Block = FSpaces.back();
-    FSpaces.pop_back();
-    Block->Position = {};
-    Block->Height = 0;
-    Block->PositionInText = APositionInText;
-    Block->Length = ALength;
-    Block->Width = 0;
-    return Block;
+    return RenewBlock(FSpaces, APositionInText, ALength);
 }
 
 void TZOLTextLayoutSpares::TakeRows(TZOLTextLayoutRows& ARows)
