@@ -341,8 +341,9 @@ void Spend(Int64 AWork)
 {
     if (GRun.StatementDepth == 0) return;
     GRun.Measured += AWork;
+    // The clock comes AWork steps earlier; a step limit ahead is found again at the earlier check.
+    GRun.FreeSteps -= AWork;
     if (GRun.Steps + GRun.Measured >= GRun.NextClock) fsDetail::CheckClock();
-    fsDetail::FindFreeSteps();
 }
 
 constexpr Int64 VariantSize = sizeof(Variant);

@@ -168,7 +168,7 @@ struct TRunState
     // it reaches NextClock.
     Int64 Measured = 0;
     Int64 NextClock = 0;
-    // The steps up to this one need no check: the step limit, or the last step before the clock is due.
+    // The steps up to this one need no check: at most the step limit, and before the clock is due.
     Int64 FreeSteps = 0;
     Integer CallDepth = 0;
     Int64 Held = 0;
