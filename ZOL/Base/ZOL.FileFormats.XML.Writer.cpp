@@ -366,12 +366,21 @@ void TZOLXMLRawWriter::WriteStartElement(UnicodeStringView APrefix, UnicodeStrin
 
 void TZOLXMLRawWriter::WriteStartElementKept(UnicodeStringView ALocalName)
 {
+    const TElement Element{Integer(FElementNames.size()), 0, Integer(ALocalName.size()), ALocalName.data()};
+    // Below the root, with room for the element: in one step, which saves no registers.
+    if ((FState == TState::StartTag || FState == TState::Content) && !ALocalName.empty() &&
+        FElements.size() < FElements.capacity() && OpenStartTagFast(ALocalName)) {
+        FElements.push_back(Element);
+        ++FIndentLevel;
+        FlushIfFull();
+        return;
+    }
     OpenStartTag({}, ALocalName);
-    FElements.push_back({Integer(FElementNames.size()), 0, Integer(ALocalName.size()), ALocalName.data()});
+    FElements.push_back(Element);
     ++FIndentLevel;
 }
 
-bool TZOLXMLRawWriter::OpenStartTagFast(UnicodeStringView ALocalName)
+inline bool TZOLXMLRawWriter::OpenStartTagFast(UnicodeStringView ALocalName)
 {
     size_t Indent = 0;
     const char8_t* IndentText = nullptr;
@@ -387,7 +396,6 @@ bool TZOLXMLRawWriter::OpenStartTagFast(UnicodeStringView ALocalName)
     if (CopyPlain<TTextKind::Name>(ALocalName.data(), Length, Out) != Length) return false;
     FState = TState::StartTag;
     FBufPos = Integer(Out + Length - FBuffer.data());
-    FlushIfFull();
     return true;
 }
 
@@ -396,7 +404,10 @@ void TZOLXMLRawWriter::OpenStartTag(UnicodeStringView APrefix, UnicodeStringView
     Require(!ALocalName.empty());
     // Below the root, the state machine's step is known.
     if (FState == TState::StartTag || FState == TState::Content) {
-        if (APrefix.empty() && OpenStartTagFast(ALocalName)) return;
+        if (APrefix.empty() && OpenStartTagFast(ALocalName)) {
+            FlushIfFull();
+            return;
+        }
         if (FState == TState::StartTag) PutChar(u'>');
         FState = TState::StartTag;
         if (FIndent) WriteIndent();
@@ -485,37 +496,37 @@ void TZOLXMLRawWriter::WriteStartAttribute(UnicodeStringView APrefix, UnicodeStr
     PutMarkup(u"=\"");
 }
 
+// The helpers below are out of line, so that this path saves no registers.
 void TZOLXMLRawWriter::WriteAttributeString(UnicodeStringView ALocalName, UnicodeStringView AValue)
+{
+    const size_t NameLength = ALocalName.size();
+    const size_t ValueLength = AValue.size();
+    if (FState != TState::StartTag || NameLength == 0 || FNewLineOnAttributes ||
+        FBufPos + Integer(NameLength + ValueLength + 4) > BufferSize)
+        return WriteAttributeInSteps(ALocalName, AValue);
+    char8_t* Out = FBuffer.data() + FBufPos;
+    Out[0] = u8' ';
+    if (CopyPlain<TTextKind::Name>(ALocalName.data(), NameLength, Out + 1) != NameLength)
+        return WriteAttributeInSteps(ALocalName, AValue);
+    Out += NameLength + 1;
+    Out[0] = u8'=';
+    Out[1] = u8'"';
+    Out += 2;
+    const size_t Plain = CopyPlain<TTextKind::AttributeText>(AValue.data(), ValueLength, Out);
+    if (Plain != ValueLength) {
+        FBufPos = Integer(Out + Plain - FBuffer.data());
+        return WriteAttributeRest(AValue.substr(Plain));
+    }
+    Out[ValueLength] = u8'"';
+    FBufPos = Integer(Out + ValueLength + 1 - FBuffer.data());
+    FlushIfFull();
+}
+
+void TZOLXMLRawWriter::WriteAttributeInSteps(UnicodeStringView ALocalName, UnicodeStringView AValue)
 {
     if (FState != TState::StartTag || ALocalName.empty()) {
         TZOLXMLWriter::WriteAttributeString({}, ALocalName, AValue);
         return;
-    }
-    const size_t NameLength = ALocalName.size();
-    const size_t ValueLength = AValue.size();
-    if (!FNewLineOnAttributes && FBufPos + Integer(NameLength + ValueLength + 4) <= BufferSize) {
-        char8_t* Out = FBuffer.data() + FBufPos;
-        Out[0] = u8' ';
-        if (CopyPlain<TTextKind::Name>(ALocalName.data(), NameLength, Out + 1) == NameLength) {
-            Out += NameLength + 1;
-            Out[0] = u8'=';
-            Out[1] = u8'"';
-            Out += 2;
-            const size_t Plain = CopyPlain<TTextKind::AttributeText>(AValue.data(), ValueLength, Out);
-            if (Plain == ValueLength) {
-                Out[ValueLength] = u8'"';
-                FBufPos = Integer(Out + ValueLength + 1 - FBuffer.data());
-                FlushIfFull();
-                return;
-            }
-            // The rest from the first character that needs more than a copy.
-            FBufPos = Integer(Out + Plain - FBuffer.data());
-            FState = TState::AttributeValue;
-            WriteText<TTextKind::AttributeText>(AValue.data() + Plain, AValue.data() + ValueLength);
-            FState = TState::StartTag;
-            PutChar(u'"');
-            return;
-        }
     }
     FState = TState::AttributeStarted;
     if (FNewLineOnAttributes) WriteIndent();
@@ -524,6 +535,14 @@ void TZOLXMLRawWriter::WriteAttributeString(UnicodeStringView ALocalName, Unicod
     PutMarkup(u"=\"");
     FState = TState::AttributeValue;
     if (!AValue.empty()) WriteText<TTextKind::AttributeText>(AValue.data(), AValue.data() + AValue.size());
+    FState = TState::StartTag;
+    PutChar(u'"');
+}
+
+void TZOLXMLRawWriter::WriteAttributeRest(UnicodeStringView ARest)
+{
+    FState = TState::AttributeValue;
+    WriteText<TTextKind::AttributeText>(ARest.data(), ARest.data() + ARest.size());
     FState = TState::StartTag;
     PutChar(u'"');
 }

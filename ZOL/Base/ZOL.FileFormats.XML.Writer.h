@@ -234,8 +234,12 @@ private:
     template <TTextKind AKind>
     [[gnu::always_inline]] static size_t CopyPlain(const Char* AChars, size_t ACount, char8_t* AOut);
     // The start tag of an element without a prefix below the root, up to its name; false (nothing
-    // written) when the name is not ASCII or the tag does not fit.
-    bool OpenStartTagFast(UnicodeStringView ALocalName);
+    // written) when the name is not ASCII or the tag does not fit. The caller flushes a full buffer.
+    [[gnu::always_inline]] bool OpenStartTagFast(UnicodeStringView ALocalName);
+    // WriteAttributeString by the steps of the helper, and the rest of a value in a start tag from the
+    // first character that needs more than a copy.
+    [[gnu::noinline]] void WriteAttributeInSteps(UnicodeStringView ALocalName, UnicodeStringView AValue);
+    [[gnu::noinline]] void WriteAttributeRest(UnicodeStringView ARest);
     // The end tag of an element without a prefix below the root, after content; false as above.
     bool WriteEndTagFast(UnicodeStringView ALocalName);
     // The bytes of the indentation of the current level, or nil when it is not ASCII; ALength is set.
