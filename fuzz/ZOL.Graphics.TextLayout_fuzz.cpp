@@ -1,7 +1,8 @@
 // Markup of any content imported and laid out: the first two bytes choose the import settings, the
 // layout options and the width, the rest is UTF-16 as it comes (lone surrogates included). Every block
-// stays inside the text, the plain text has no more characters than the text, hit tests and a partial
-// re-import never fail, an ellipsis hit finds a character and character bounds stay inside their row.
+// stays inside the text, the plain text has no more characters than the text, a kept layout lays the text
+// out as a new one, hit tests and a partial re-import never fail, an ellipsis hit finds a character and
+// character bounds stay inside their row.
 
 #include "ZOL.Graphics.TextLayout.h"
 
@@ -55,6 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Layout->SetOptions(Options);
     Layout->Calculate(zoMeasureCanvas());
     CheckInside(*Layout->Blocks(), Layout->Text());
+
+    // A layout kept from input to input, with the blocks and rows of the texts before, lays the text out
+    // as the new one does.
+    static const std::unique_ptr<TZOLTextLayout> Kept(TZOLTextLayout::Create(Font.get()));
+    Kept->SetText(Text, Settings);
+    Kept->SetBounds({0, 0, Width, 200});
+    Kept->SetOptions(Options);
+    Kept->Calculate(zoMeasureCanvas());
+    if (Kept->ToString() != Layout->ToString() || Kept->MeasureSize() != Layout->MeasureSize() ||
+        Kept->Blocks()->Count() != Layout->Blocks()->Count() || Kept->IsTruncated() != Layout->IsTruncated())
+        std::abort();
+    for (Integer I = 0; I < Layout->GetRowCount(); ++I)
+        if (Kept->Layout()->Items(I)->Bounds != Layout->Layout()->Items(I)->Bounds ||
+            Kept->Layout()->Items(I)->Count() != Layout->Layout()->Items(I)->Count())
+            std::abort();
     if (Layout->ToStringEx(ClassOf<TZOLPlainTextExporter>()).size() > 2 * Text.size()) std::abort();
 
     const std::unique_ptr<TZOLTextLayoutHitTest> HitTest(TZOLTextLayoutHitTest::Create(Layout.get()));
