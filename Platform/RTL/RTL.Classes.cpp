@@ -61,7 +61,15 @@ bool IsValidIdent(UnicodeStringView Ident, bool AllowDots)
     bool PartStart = true;
     size_t I = 0;
     while (I < Ident.size()) {
-        UChar32 C;
+        UChar32 C = Ident[I];
+        // Below 128 the letters and digits are the ASCII ones.
+        if (C < 0x80 && C != u'.') {
+            ++I;
+            const bool Letter = (C | 0x20) >= u'a' && (C | 0x20) <= u'z';
+            if (!(Letter || C == u'_' || (!PartStart && C >= u'0' && C <= u'9'))) return false;
+            PartStart = false;
+            continue;
+        }
         U16_NEXT(Ident.data(), I, Ident.size(), C);
         if (C == u'.' && AllowDots && !PartStart && I < Ident.size()) {
             PartStart = true;

@@ -68,20 +68,21 @@ bool ParseIntegerText(UnicodeStringView S, unsigned HexBits, TIntegerText& R)
     }
     if (I >= S.size())
         return false;
-    for (; I < S.size(); ++I) {
-        if (R.Hex) {
+    if (R.Hex) {
+        for (; I < S.size(); ++I) {
             int D = HexDigitValue(S[I]);
             if (D < 0 || (R.Magnitude >> (HexBits - 4)) != 0)
                 return false;
             R.Magnitude = (R.Magnitude << 4) | UInt64(D);
-        } else {
-            if (S[I] < u'0' || S[I] > u'9')
-                return false;
-            UInt64 D = S[I] - u'0';
-            if (R.Magnitude > (std::numeric_limits<UInt64>::max() - D) / 10)
-                return false;
-            R.Magnitude = R.Magnitude * 10 + D;
         }
+        return true;
+    }
+    constexpr UInt64 Max = std::numeric_limits<UInt64>::max();
+    for (; I < S.size(); ++I) {
+        const UInt64 D = UInt64(S[I]) - u'0';
+        if (D > 9 || R.Magnitude > Max / 10 || (R.Magnitude == Max / 10 && D > Max % 10))
+            return false;
+        R.Magnitude = R.Magnitude * 10 + D;
     }
     return true;
 }

@@ -206,20 +206,39 @@ const TInterfaceEntry* TClassRecord::GetInterfaceEntry(const TGUID& IID) const n
 
 namespace {
 
+// Names compared as UpperCase compares them, looked up without a copy.
+struct TClassNameHash
+{
+    using is_transparent = void;
+    size_t operator()(UnicodeStringView AName) const noexcept
+    {
+        size_t Hash = 14695981039346656037u;
+        for (const Char C : AName)
+            Hash = (Hash ^ AsciiUpper(C)) * 1099511628211u;
+        return Hash;
+    }
+};
+
+struct TClassNameEqual
+{
+    using is_transparent = void;
+    bool operator()(UnicodeStringView A, UnicodeStringView B) const noexcept { return SameText(A, B); }
+};
+
 struct TClassRegistry
 {
     std::mutex Lock;
-    std::unordered_map<UnicodeString, TClass> Classes; // by upper-case name
+    std::unordered_map<UnicodeString, TClass, TClassNameHash, TClassNameEqual> Classes; // by upper-case name
     // Names that more than one class asked for at start-up.
-    std::unordered_set<UnicodeString> Clashes;
+    std::unordered_set<UnicodeString, TClassNameHash, TClassNameEqual> Clashes;
 
     // The class of the name, or nullptr; raises for a clashing name. Lock held.
     TClass Find(UnicodeStringView AClassName)
     {
-        const UnicodeString Key = UpperCase(AClassName);
-        const auto It = Classes.find(Key);
+        const auto It = Classes.find(AClassName);
         if (It == Classes.end()) return nullptr;
-        if (Clashes.contains(Key)) throw EFilerError(SDuplicateClass, {It->second->ClassName()});
+        if (!Clashes.empty() && Clashes.contains(AClassName))
+            throw EFilerError(SDuplicateClass, {It->second->ClassName()});
         return It->second;
     }
 };

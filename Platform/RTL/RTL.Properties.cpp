@@ -185,7 +185,7 @@ Int64 TextToOrd(const TTypeInfo* Type, UnicodeStringView Text)
 {
     switch (Type->Kind) {
     case TTypeKind::tkEnumeration: {
-        const Integer Value = GetEnumValue(Type, Trim(Text));
+        const Integer Value = GetEnumValue(Type, TrimView(Text));
         if (Value < 0) throw EPropertyConvertError(SInvalidPropertyElement, {Text});
         return Value;
     }

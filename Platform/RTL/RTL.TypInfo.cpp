@@ -196,15 +196,20 @@ UnicodeString SetToString(const TTypeInfo* SetType, UInt64 Bits, bool Brackets)
 
 UInt64 StringToSet(const TTypeInfo* SetType, UnicodeStringView Text)
 {
-    UnicodeString Members = Trim(Text);
+    UnicodeStringView Members = TrimView(Text);
     if (!Members.empty() && Members.front() == u'[' && Members.back() == u']')
-        Members = Trim(UnicodeStringView(Members).substr(1, Members.size() - 2));
+        Members = TrimView(Members.substr(1, Members.size() - 2));
     UInt64 Result = 0;
     if (Members.empty()) return Result;
-    for (const UnicodeString& Name : SplitNames(Members)) {
+    // Comma-separated names, blanks around each dropped.
+    size_t Start = 0;
+    while (Start <= Members.size()) {
+        const size_t Comma = std::min(Members.find(u',', Start), Members.size());
+        const UnicodeStringView Name = TrimView(Members.substr(Start, Comma - Start));
         const Integer Ordinal = GetEnumValue(SetType->CompType, Name);
         if (Ordinal < 0 || Ordinal >= 64) throw EPropertyConvertError(SInvalidPropertyElement, {Name});
         Result |= UInt64(1) << Ordinal;
+        Start = Comma + 1;
     }
     return Result;
 }

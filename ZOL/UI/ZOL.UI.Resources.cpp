@@ -52,9 +52,7 @@ Integer& SideOf(TRect& R, Integer AIndex)
 
 // ---- TZOLResource ----
 
-TZOLResource::TZOLResource(TPersistent* AOwner)
-    : FListeners(TZOLResourceListenerList::Create()), FOwner(AOwner)
-{}
+TZOLResource::TZOLResource(TPersistent* AOwner) : FOwner(AOwner) {}
 
 TZOLResource::~TZOLResource()
 {
@@ -217,12 +215,14 @@ void TZOLResource::DrawPreview(TCanvas* ACanvas, const TRect& R)
 
 void TZOLResource::ListenerAdd(IZOLResourceChangeListener* AListener)
 {
+    if (!AListener) return;
+    if (!FListeners) FListeners = TZOLResourceListenerList::Create();
     FListeners->Add(AListener);
 }
 
 void TZOLResource::ListenerRemove(IZOLResourceChangeListener* AListener)
 {
-    FListeners->Remove(AListener);
+    if (FListeners) FListeners->Remove(AListener);
 }
 
 void TZOLResource::ResourceChanged(TObject* ASender, TZOLResource* AResource)

@@ -99,9 +99,11 @@ template <class I> [[nodiscard]] TInterfacePtr<I> zoGetInterface(TObject* AObjec
     return Result;
 }
 
-// Calls AProc for every listener of AList that answers I, in registration order.
+// Calls AProc for every listener of AList that answers I, in registration order; a nil or empty list
+// makes no walk (none could see a listener added meanwhile: no listener is called).
 template <class I, class TProc> void zoForEachListener(TZOLListenerList* AList, TProc&& AProc)
 {
+    if (!AList || AList->Count() == 0) return;
     for (auto Walk = AList->Enumerate<I>()->GetEnumerator(); Walk->MoveNext();)
         AProc(Walk->GetCurrent());
 }
@@ -184,7 +186,8 @@ protected:
 private:
     UnicodeString FID;
     UnicodeString FDefaultID;
-    TZOLResourceListenerList* FListeners;
+    // Made by the first ListenerAdd: most resources are never followed.
+    TZOLResourceListenerList* FListeners = nullptr;
     TZOLResource* FMaster = nullptr;
     TPersistent* FOwner;
     Integer FTargetDPI = 96;
