@@ -107,7 +107,10 @@ int CompareText(UnicodeStringView A, UnicodeStringView B)
 
 bool SameText(UnicodeStringView A, UnicodeStringView B)
 {
-    return A.size() == B.size() && CompareText(A, B) == 0;
+    if (A.size() != B.size()) return false;
+    for (size_t I = 0; I < A.size(); ++I)
+        if (A[I] != B[I] && AsciiUpper(A[I]) != AsciiUpper(B[I])) return false;
+    return true;
 }
 
 UnicodeString TrimLeft(UnicodeStringView S)

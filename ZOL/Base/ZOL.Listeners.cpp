@@ -38,7 +38,7 @@ void TZOLListenerList::Remove(IInterface* AListener)
     const Integer Index = IndexOf(AListener);
     if (Index < 0) return;
     // The walks stay on their listeners: those behind the removed one move up a place.
-    for (TEnumeratorBase* Walk : FWalks)
+    for (TWalk* Walk : FWalks)
         if (Index < Walk->FIndex)
             --Walk->FIndex;
         else if (Index == Walk->FIndex)
@@ -56,7 +56,7 @@ void TZOLListenerList::Clear()
     FList->Clear();
     FList->SetOnNotify(TListNotifyEvent(this, &TZOLListenerList::ListNotify));
     FCount.store(0, std::memory_order_relaxed);
-    for (TEnumeratorBase* Walk : FWalks) {
+    for (TWalk* Walk : FWalks) {
         Walk->FIndex = 0;
         Walk->FVisited = false;
     }
@@ -76,23 +76,23 @@ Integer TZOLListenerList::IndexOf(const IInterface* AListener) const
     return -1;
 }
 
-// ---- TZOLListenerList::TEnumeratorBase ----
+// ---- TZOLListenerList::TWalk ----
 
-TZOLListenerList::TEnumeratorBase::TEnumeratorBase(TZOLListenerList* AOwner) : FOwner(AOwner)
+TZOLListenerList::TWalk::TWalk(TZOLListenerList* AOwner) : FOwner(AOwner)
 {
     FOwner->FLock->Enter();
     FOwner->FWalks.push_back(this);
 }
 
-TZOLListenerList::TEnumeratorBase::~TEnumeratorBase()
+TZOLListenerList::TWalk::~TWalk()
 {
     Drop();
-    std::vector<TEnumeratorBase*>& Walks = FOwner->FWalks;
+    std::vector<TWalk*>& Walks = FOwner->FWalks;
     Walks.erase(std::find(Walks.rbegin(), Walks.rend(), this).base() - 1);
     FOwner->FLock->Leave();
 }
 
-void* TZOLListenerList::TEnumeratorBase::MoveTo(const TGUID& AIID)
+void* TZOLListenerList::TWalk::MoveTo(const TGUID& AIID)
 {
     Drop();
     const bool NeedsQuery = !AIID.IsEmpty();
@@ -115,7 +115,7 @@ void* TZOLListenerList::TEnumeratorBase::MoveTo(const TGUID& AIID)
     }
 }
 
-void TZOLListenerList::TEnumeratorBase::Drop()
+void TZOLListenerList::TWalk::Drop()
 {
     if (FHoldsCurrent) FCurrent->_Release();
     FCurrent = nullptr;

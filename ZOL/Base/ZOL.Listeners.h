@@ -27,6 +27,7 @@ class TZOLListenerList : public TObject
 {
     RTL_CLASS(TZOLListenerList, TObject)
 public:
+    class TWalk;
     class TEnumeratorBase;
     template <class I> class TEnumerator;
 
@@ -48,6 +49,8 @@ public:
     {
         return TInterfacePtr<IZOLEnumerable<I*>>(TEnumerator<I>::Create(this));
     }
+    // The walk of Enumerate<I>, calling AProc with each listener, without an enumerator object.
+    template <class I, class TProc> void ForEach(TProc&& AProc);
 
     // Raised after every change of the registered set, with the list as sender.
     [[nodiscard]] const TNotifyEvent& OnChanged() const noexcept { return FOnChanged; }
@@ -61,22 +64,22 @@ private:
 
     TZOLInterfaceList* FList;
     // The live walks, innermost last; all of them belong to the thread that holds FLock.
-    std::vector<TEnumeratorBase*> FWalks;
+    std::vector<TWalk*> FWalks;
     TZOLCriticalSection* FLock;
     TNotifyEvent FOnChanged;
     std::atomic<Integer> FCount{0};
 };
 
 // The position of one walk: FIndex is the listener visited last while FVisited, else the next to try.
-class TZOLListenerList::TEnumeratorBase : public TInterfacedObject
+class TZOLListenerList::TWalk
 {
-    RTL_CLASS_INLINE(TEnumeratorBase, TInterfacedObject)
 public:
     // Enters the owner's lock; the destructor leaves it.
-    explicit TEnumeratorBase(TZOLListenerList* AOwner);
-    ~TEnumeratorBase() override;
+    explicit TWalk(TZOLListenerList* AOwner);
+    ~TWalk();
+    TWalk(const TWalk&) = delete;
+    TWalk& operator=(const TWalk&) = delete;
 
-protected:
     // Moves to the next listener that answers AIID (any listener for the all-zero identifier) and returns
     // that interface, or nullptr past the end.
     void* MoveTo(const TGUID& AIID);
@@ -94,6 +97,27 @@ private:
     IInterface* FCurrent = nullptr;
     bool FHoldsCurrent = false;
 };
+
+// A walk behind the enumerator interfaces.
+class TZOLListenerList::TEnumeratorBase : public TInterfacedObject
+{
+    RTL_CLASS_INLINE(TEnumeratorBase, TInterfacedObject)
+public:
+    explicit TEnumeratorBase(TZOLListenerList* AOwner) : FWalk(AOwner) {}
+
+protected:
+    void* MoveTo(const TGUID& AIID) { return FWalk.MoveTo(AIID); }
+
+private:
+    TWalk FWalk;
+};
+
+template <class I, class TProc> void TZOLListenerList::ForEach(TProc&& AProc)
+{
+    TWalk Walk(this);
+    while (void* Item = Walk.MoveTo(I::IID))
+        AProc(static_cast<I*>(Item));
+}
 
 // GetCurrent's listener stays valid until the next MoveNext: the walk keeps a reference-counted listener
 // alive until then, also when it removes itself. A listener that does not count references may free

@@ -103,9 +103,7 @@ template <class I> [[nodiscard]] TInterfacePtr<I> zoGetInterface(TObject* AObjec
 // makes no walk (none could see a listener added meanwhile: no listener is called).
 template <class I, class TProc> void zoForEachListener(TZOLListenerList* AList, TProc&& AProc)
 {
-    if (!AList || AList->Count() == 0) return;
-    for (auto Walk = AList->Enumerate<I>()->GetEnumerator(); Walk->MoveNext();)
-        AProc(Walk->GetCurrent());
+    if (AList && AList->Count() > 0) AList->ForEach<I>(AProc);
 }
 
 // ---- Base ----
