@@ -344,7 +344,7 @@ void TVOZSchema::LoadProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropI
             Adapter->Load(Value, ANode, this);
         else if (AProp->IsWritable() && AProp->PropType()->ClassType &&
                  AProp->PropType()->ClassType->InheritsFrom(TComponent::StaticClass()))
-            AddLink(AObject, AProp->Name(), ANode->Attributes()->GetValue(u"value"));
+            AddLink(AObject, AProp, ANode->Attributes()->GetValue(u"value"));
         else if (TInterfacePtr<IVOZSchemaCustomStoring> Storing; Supports(Value, Storing))
             Storing->Load(ANode, this);
         else
@@ -463,10 +463,17 @@ void TVOZSchema::AddLink(TObject* AObject, const UnicodeString& APropertyName,
     if (!AReferencedName.empty()) FLinks.push_back({AObject, APropertyName, AReferencedName});
 }
 
+void TVOZSchema::AddLink(TObject* AObject, const TPropInfo* AProp, UnicodeString AReferencedName)
+{
+    if (!AReferencedName.empty())
+        FLinks.push_back({AObject, AProp->Name(), std::move(AReferencedName), AProp});
+}
+
 void TVOZSchema::ResolveLinks(const TResolver& AResolver)
 {
     for (auto Link = FLinks.rbegin(); Link != FLinks.rend(); ++Link) {
-        const TPropInfo* Prop = TRTTI::FindProperty(Link->Object, Link->PropertyName);
+        const TPropInfo* Prop =
+            Link->Prop ? Link->Prop : TRTTI::FindProperty(Link->Object, Link->PropertyName);
         if (!Prop || Prop->Kind() != TTypeKind::tkClass) continue;
         TObject* Target = AResolver ? AResolver(Link->ReferencedName) : nullptr;
         const TClass Expected = Prop->PropType()->ClassType;

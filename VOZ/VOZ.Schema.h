@@ -240,6 +240,8 @@ public:
         TObject* Object;
         UnicodeString PropertyName;
         UnicodeString ReferencedName;
+        // The property of that name when known, else found by name when resolving.
+        const TPropInfo* Prop = nullptr;
     };
 
     // AResources receive and give texture images; nil: image data is neither written nor read.
@@ -302,6 +304,7 @@ private:
     using TSavedProperties = std::unordered_map<TClass, std::vector<const TPropInfo*>>;
 
     void LoadProperty(TObject* AObject, TZOLXMLNode* ANode, const TPropInfo* AProp);
+    void AddLink(TObject* AObject, const TPropInfo* AProp, UnicodeString AReferencedName);
     // The published properties of the object's class that are neither events nor hidden, in order.
     [[nodiscard]] const std::vector<const TPropInfo*>& SavedProperties(TObject* AObject);
     // FindClassAdapter, its answers kept per class until the next registration.

@@ -147,6 +147,8 @@ TClassRecord::TClassRecord(const TInit& Init)
                   std::copy(FInterfaces.begin(), FInterfaces.end(), Table));
         FInterfaces = {Table, FInterfaces.size() + FParent->FInterfaces.size()};
     }
+    for (const TInterfaceEntry& Entry : FInterfaces)
+        FInterfaceBits |= InterfaceBit(Entry.IID);
     FTypeInfo->Name = FClassName;
     FTypeInfo->Kind = TTypeKind::tkClass;
     FTypeInfo->ClassType = this;
@@ -197,6 +199,7 @@ TObject* TClassRecord::CreateDefault() const
 
 const TInterfaceEntry* TClassRecord::GetInterfaceEntry(const TGUID& IID) const noexcept
 {
+    if (!(FInterfaceBits & InterfaceBit(IID))) return nullptr;
     for (const TInterfaceEntry& Entry : FInterfaces)
         if (std::memcmp(&Entry.IID, &IID, sizeof(TGUID)) == 0) return &Entry;
     return nullptr;

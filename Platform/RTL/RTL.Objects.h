@@ -269,6 +269,8 @@ private:
     template <class T, class... P> static void SetCreate(TInit& Init, TConstructorArgs<P...>);
     void AddProperty(std::unique_ptr<TPropInfo> Prop);
     void MergeProperties();
+    // One of 64 bits per identifier: most questions for an interface the class lacks end at its bit.
+    static UInt64 InterfaceBit(const TGUID& IID) noexcept { return UInt64(1) << (IID.D1 & 63); }
 
     UnicodeString FClassName;
     TClass FParent;
@@ -276,6 +278,8 @@ private:
     const void* FSignature;
     TObject* (*FCreateDefault)();
     std::span<const TInterfaceEntry> FInterfaces;
+    // The bits of the identifiers in FInterfaces.
+    UInt64 FInterfaceBits = 0;
     std::unique_ptr<TTypeInfo> FTypeInfo;
     std::vector<std::unique_ptr<TPropInfo>> FDeclaredProperties;
     std::vector<const TPropInfo*> FProperties;
