@@ -10,6 +10,7 @@
 
 #include "RTL.Conversions.h"
 #include "RTL.Format.h"
+#include "RTL.Strings.h"
 
 #include <algorithm>
 #include <array>
@@ -73,7 +74,8 @@ UnicodeString PathPrefixOf(TObject* AObject)
 // The property elements of a node by their "name", for the properties of a class in their order. The
 // first element of a name is the one loaded. Saving writes them in that order, leaving out those not
 // stored, so each property is tried first at the next named element; when it is not there, the elements
-// are searched: one by one for a few, else in an index sorted by name made on first need. The published
+// are searched: one by one for a few (unless no name has its signature), else in an index sorted by name
+// made on first need. The published
 // names of a class are distinct, so an element met in order has no earlier namesake.
 class TPropertyElements
 {
@@ -83,7 +85,8 @@ public:
     {
         if (FCount <= ScanLimit)
             for (Integer I = 0; I < FCount; ++I)
-                FNames[size_t(I)] = NameOf(FNode->Nodes(I));
+                if (const UnicodeStringView Name = FNames[size_t(I)] = NameOf(FNode->Nodes(I)); Name.data())
+                    FSignatures |= SignatureOf(Name);
     }
 
     TZOLXMLNode* Find(UnicodeStringView AName)
@@ -92,6 +95,7 @@ public:
             ++FNext;
         if (FNext < FCount && Same(NameAt(FNext), AName)) return FNode->Nodes(FNext++);
         if (FCount <= ScanLimit) {
+            if (!(FSignatures & SignatureOf(AName))) return nullptr;
             for (Integer I = 0; I < FCount; ++I)
                 if (Same(FNames[size_t(I)], AName)) return FNode->Nodes(I);
             return nullptr;
@@ -124,6 +128,12 @@ private:
         return A.size() == B.size() && A.data() && zoCompareTokens(A, B);
     }
 
+    // One of 64 bits by the length and the folded first character, alike for names that are Same.
+    static UInt64 SignatureOf(UnicodeStringView AName)
+    {
+        return AName.empty() ? 1 : UInt64(1) << ((AName.size() * 7 + AsciiUpper(AName[0])) & 63);
+    }
+
     // By length first: most names then differ without a look at their characters.
     static bool Less(const TEntry& A, const TEntry& B)
     {
@@ -144,6 +154,8 @@ private:
     TZOLXMLNode* FNode;
     Integer FCount;
     Integer FNext = 0;
+    // The signatures of the names in FNames.
+    UInt64 FSignatures = 0;
     union {
         std::array<UnicodeStringView, ScanLimit> FNames;
     };

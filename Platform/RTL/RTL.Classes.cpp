@@ -292,6 +292,8 @@ void TComponent::IndexName(TComponent* AComponent)
 
 void TComponent::UnindexName(TComponent* AComponent)
 {
+    // IndexName keeps no empty name.
+    if (AComponent->FName.empty()) return;
     const auto It = FNameIndex.find(AComponent->FName);
     if (It != FNameIndex.end() && It->second == AComponent) FNameIndex.erase(It);
 }

@@ -4,6 +4,7 @@
 #include "RTL.FormatSettings.h"
 #include "RTL.Strings.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -77,12 +78,11 @@ bool ParseIntegerText(UnicodeStringView S, unsigned HexBits, TIntegerText& R)
         }
         return true;
     }
-    constexpr UInt64 Max = std::numeric_limits<UInt64>::max();
     for (; I < S.size(); ++I) {
         const UInt64 D = UInt64(S[I]) - u'0';
-        if (D > 9 || R.Magnitude > Max / 10 || (R.Magnitude == Max / 10 && D > Max % 10))
+        if (D > 9 || __builtin_mul_overflow(R.Magnitude, 10, &R.Magnitude) ||
+            __builtin_add_overflow(R.Magnitude, D, &R.Magnitude))
             return false;
-        R.Magnitude = R.Magnitude * 10 + D;
     }
     return true;
 }
@@ -249,7 +249,15 @@ bool TryStrToFloat(UnicodeStringView S, double& Value, const TFormatSettings& Se
     std::string Text;
     if (!NormalizeFloatText(S, Settings.DecimalSeparator, Text))
         return false;
-    double Result = strtod_l(Text.c_str(), nullptr, CLocale());
+    // Numbers in range take the short way; from_chars rounds as strtod does (to nearest) but reads no
+    // leading "+". Named values and those out of range are strtod's.
+    double Result = 0;
+    const char* First = Text.data() + (Text.front() == '+' ? 1 : 0);
+    const char* Last = Text.data() + Text.size();
+    const bool Named = Text.find_first_of("iInN") != std::string::npos;
+    if (const auto [End, Error] = std::from_chars(First, Last, Result);
+        Named || Error != std::errc() || End != Last)
+        Result = strtod_l(Text.c_str(), nullptr, CLocale());
     bool SaysInfinite = Text.find_first_of("iI") != std::string::npos;
     if (std::isinf(Result) && !SaysInfinite)
         return false;

@@ -809,11 +809,13 @@ bool zoTryStrToInt64(const Char* ABuffer, int ALength, Int64& AValue)
     const int First = Negative ? 1 : 0;
     if (First >= ALength) return false;
     const UInt64 Limit = UInt64(std::numeric_limits<Int64>::max()) + (Negative ? 1 : 0);
+    // Magnitude * 10 + Digit stays within Limit.
+    const UInt64 LimitTens = Limit / 10, LimitUnits = Limit % 10;
     UInt64 Magnitude = 0;
     for (int I = First; I < ALength; ++I) {
         if (!zoIsDigit(ABuffer[I])) return false;
         auto Digit = UInt64(DigitValue(ABuffer[I]));
-        if (Magnitude > (Limit - Digit) / 10) return false;
+        if (Magnitude > LimitTens || (Magnitude == LimitTens && Digit > LimitUnits)) return false;
         Magnitude = Magnitude * 10 + Digit;
     }
     AValue = Negative ? Int64(UInt64(0) - Magnitude) : Int64(Magnitude);

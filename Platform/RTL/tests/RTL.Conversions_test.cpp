@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <locale.h>
+#include <string>
 
 namespace {
 
@@ -125,6 +129,22 @@ TEST(StrToFloat, InvariantAndCommaLocale)
     } catch (const EConvertError& E) {
         EXPECT_EQ(E.Message(), u"'abc' is not a valid floating point value");
     }
+}
+
+// Halfway cases, long mantissas, the limits and values beyond them read to the bits strtod gives.
+TEST(StrToFloat, ReadsTheBitsStrtodReads)
+{
+    const TFormatSettings Invariant = TFormatSettings::Invariant();
+    const locale_t C = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    for (const std::string Text :
+         {"0.1", "+1.5", "-0", "9007199254740993", "0.30000000000000004", "123456789012345678901234567890.5",
+          "2.2250738585072011e-308", "4.9406564584124654e-324", "2.4703282292062328e-324", "1e-400",
+          "1.7976931348623157e308", "1.7976931348623158e308", "7.2057594037927933e16", "5e-1"}) {
+        double V = -1;
+        ASSERT_TRUE(TryStrToFloat(UnicodeString(Text.begin(), Text.end()), V, Invariant)) << Text;
+        EXPECT_EQ(std::bit_cast<UInt64>(V), std::bit_cast<UInt64>(strtod_l(Text.c_str(), nullptr, C))) << Text;
+    }
+    freelocale(C);
 }
 
 } // namespace
