@@ -272,7 +272,7 @@ TComponent* TComponent::FindComponent(UnicodeStringView AName) const
     return It == FNameIndex.end() ? nullptr : It->second;
 }
 
-size_t TComponent::TNameHash::operator()(UnicodeStringView AName) const noexcept
+size_t TComponent::TNameHash::operator()(UnicodeStringView AName) const
 {
     size_t Hash = 14695981039346656037u;
     for (const Char C : AName)

@@ -182,8 +182,10 @@ private:
     void WriteTop(TWriter* Writer);
 
     TComponent* FOwner = nullptr;
+    // Not noexcept: the standard library then keeps each name's hash in its node instead of hashing the
+    // names it walks past again.
     struct TNameHash {
-        size_t operator()(UnicodeStringView AName) const noexcept;
+        size_t operator()(UnicodeStringView AName) const;
     };
     struct TNameEqual {
         bool operator()(UnicodeStringView A, UnicodeStringView B) const noexcept;

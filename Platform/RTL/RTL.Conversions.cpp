@@ -112,8 +112,9 @@ locale_t CLocale()
     return Locale;
 }
 
-// Validates the platform's float syntax and copies it into an ASCII buffer with "." as the separator.
-bool NormalizeFloatText(UnicodeStringView S, Char DecimalSeparator, std::string& Out)
+// Validates the platform's float syntax and copies it into an ASCII buffer with "." as the separator;
+// ANamed tells INF and NAN from numbers.
+bool NormalizeFloatText(UnicodeStringView S, Char DecimalSeparator, std::string& Out, bool& ANamed)
 {
     size_t First = 0, Last = S.size();
     while (First < Last && S[First] <= u' ')
@@ -127,6 +128,7 @@ bool NormalizeFloatText(UnicodeStringView S, Char DecimalSeparator, std::string&
     UnicodeStringView Rest = S.substr(I);
     if (SameText(Rest, u"INF") || SameText(Rest, u"NAN")) {
         Out += UTF8Encode(Rest);
+        ANamed = true;
         return true;
     }
     int Digits = 0;
@@ -247,18 +249,19 @@ Int64 StrToInt64Def(UnicodeStringView S, Int64 Default)
 bool TryStrToFloat(UnicodeStringView S, double& Value, const TFormatSettings& Settings)
 {
     std::string Text;
-    if (!NormalizeFloatText(S, Settings.DecimalSeparator, Text))
+    bool Named = false;
+    if (!NormalizeFloatText(S, Settings.DecimalSeparator, Text, Named))
         return false;
-    // Numbers in range take the short way; from_chars rounds as strtod does (to nearest) but reads no
-    // leading "+". Named values and those out of range are strtod's.
+    // Numbers in range take the short way: from_chars rounds as strtod does (to nearest) but reads no
+    // leading "+". INF, NAN and numbers out of range are strtod's.
     double Result = 0;
-    const char* First = Text.data() + (Text.front() == '+' ? 1 : 0);
     const char* Last = Text.data() + Text.size();
-    const bool Named = Text.find_first_of("iInN") != std::string::npos;
-    if (const auto [End, Error] = std::from_chars(First, Last, Result);
-        Named || Error != std::errc() || End != Last)
+    if (Named)
         Result = strtod_l(Text.c_str(), nullptr, CLocale());
-    bool SaysInfinite = Text.find_first_of("iI") != std::string::npos;
+    else if (const auto [End, Error] = std::from_chars(Text.data() + (Text[0] == '+' ? 1 : 0), Last, Result);
+             Error != std::errc() || End != Last)
+        Result = strtod_l(Text.c_str(), nullptr, CLocale());
+    bool SaysInfinite = Named && Text.find_first_of("iI") != std::string::npos;
     if (std::isinf(Result) && !SaysInfinite)
         return false;
     Value = Result;

@@ -209,11 +209,12 @@ const TInterfaceEntry* TClassRecord::GetInterfaceEntry(const TGUID& IID) const n
 
 namespace {
 
-// Names compared as UpperCase compares them, looked up without a copy.
+// Names compared as UpperCase compares them, looked up without a copy. Not noexcept, so that the
+// standard library keeps each name's hash in its node.
 struct TClassNameHash
 {
     using is_transparent = void;
-    size_t operator()(UnicodeStringView AName) const noexcept
+    size_t operator()(UnicodeStringView AName) const
     {
         size_t Hash = 14695981039346656037u;
         for (const Char C : AName)

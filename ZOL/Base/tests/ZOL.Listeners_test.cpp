@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -230,6 +231,33 @@ TEST_F(ListenerList, OnChangedFollowsEveryChange)
     List->Clear();
     EXPECT_EQ(Counter.Changes, 5);
     EXPECT_EQ(List->Count(), 0);
+}
+
+// ForEach walks as the enumerator does, also nested in an enumerator's walk that changes the list, and
+// leaves the list when its call raises.
+TEST_F(ListenerList, ForEachWalksAsTheEnumeratorDoes)
+{
+    const TInterfacePtr<IOther> Other(TOtherListener::Create());
+    List->Add(Other.get());
+    std::vector<TListener*> L;
+    for (int I = 0; I < 3; ++I)
+        L.push_back(AddListener("L" + std::to_string(I)));
+    L[0]->Action = [this] { AddListener("new"); };
+    L[1]->Action = [this, &L] {
+        L[2]->Action = [this, &L] { Remove(L[1]); };
+        Walk();
+    };
+    const auto Hear = [](IHear* AListener) { AListener->Hear(); };
+    List->ForEach<IHear>(Hear);
+    EXPECT_EQ(Log, (TLog{"L0", "L1", "L0", "L1", "L2", "new", "L2", "new"}));
+    EXPECT_EQ(List->Count(), 4);
+
+    const auto Raise = [](IHear*) { throw std::runtime_error("raised"); };
+    EXPECT_THROW(List->ForEach<IHear>(Raise), std::runtime_error);
+    std::thread([this] { AddListener("after"); }).join();
+    Log.clear();
+    List->ForEach<IHear>(Hear);
+    EXPECT_EQ(Log, (TLog{"L0", "L2", "new", "after"}));
 }
 
 TEST_F(ListenerList, OtherThreadsWaitWhileAWalkIsAlive)
