@@ -186,7 +186,9 @@ bool TVOZSchemaResourceTextureAdapter::IsStored(TObject*) const
 void TVOZSchemaResourceTextureAdapter::Load(TObject* AObject, TZOLXMLNode* ANode, TVOZSchema* ASchema) const
 {
     auto* Texture = static_cast<TZOLResourceTexture*>(AObject);
-    const UnicodeString ImageName = ANode->Attributes()->GetValue(u"value");
+    TZOLXMLAttribute* Value;
+    const UnicodeStringView ImageName =
+        ANode->Attributes()->Find(u"value", Value) ? Value->Value.View() : UnicodeStringView();
     if (!ImageName.empty()) {
         Texture->SetOverriden(true);
         if (TVOZSkinResources* Resources = ASchema->Resources()) {
