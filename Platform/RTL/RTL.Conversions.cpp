@@ -7,29 +7,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 #include <limits>
 #include <locale.h>
 #include <type_traits>
 
 namespace {
-
-template <class T> UnicodeString DecimalText(T Value)
-{
-    Char Digits[24];
-    Char* const End = Digits + std::size(Digits);
-    Char* Start = End;
-    auto Magnitude = std::make_unsigned_t<T>(Value);
-    if constexpr (std::is_signed_v<T>)
-        if (Value < 0) Magnitude = std::make_unsigned_t<T>(0) - Magnitude;
-    do {
-        *--Start = Char(u'0' + Magnitude % 10);
-        Magnitude /= 10;
-    } while (Magnitude != 0);
-    if constexpr (std::is_signed_v<T>)
-        if (Value < 0) *--Start = u'-';
-    return UnicodeString(Start, End);
-}
 
 UnicodeString HexDigits(UInt64 Value, int Digits)
 {
@@ -166,17 +148,17 @@ bool NormalizeFloatText(UnicodeStringView S, Char DecimalSeparator, std::string&
 
 UnicodeString IntToStr(Integer Value)
 {
-    return DecimalText(Value);
+    return UnicodeString(TDecimalText(Value).View());
 }
 
 UnicodeString IntToStr(Int64 Value)
 {
-    return DecimalText(Value);
+    return UnicodeString(TDecimalText(Value).View());
 }
 
 UnicodeString UIntToStr(UInt64 Value)
 {
-    return DecimalText(Value);
+    return UnicodeString(TDecimalText(Value).View());
 }
 
 UnicodeString IntToHex(Integer Value, int Digits)

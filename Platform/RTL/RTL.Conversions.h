@@ -4,7 +4,44 @@
 
 #include "RTL.Types.h"
 
+#include <concepts>
+#include <type_traits>
+
 struct TFormatSettings;
+
+// IntToStr's and UIntToStr's text of a number, kept in the object: for writing it without a string.
+class TDecimalText
+{
+public:
+    template <std::integral T> explicit TDecimalText(T Value) noexcept
+    {
+        if constexpr (std::is_signed_v<T>)
+            Fill(Value < 0 ? UInt64(0) - UInt64(Value) : UInt64(Value), Value < 0);
+        else
+            Fill(UInt64(Value), false);
+    }
+
+    [[nodiscard]] UnicodeStringView View() const noexcept
+    {
+        return {FChars + FStart, sizeof(FChars) / sizeof(Char) - FStart};
+    }
+
+private:
+    void Fill(UInt64 AMagnitude, bool ANegative) noexcept
+    {
+        size_t Start = sizeof(FChars) / sizeof(Char);
+        do {
+            FChars[--Start] = Char(u'0' + AMagnitude % 10);
+            AMagnitude /= 10;
+        } while (AMagnitude != 0);
+        if (ANegative) FChars[--Start] = u'-';
+        FStart = uint8_t(Start);
+    }
+
+    // A sign and the 20 digits of 2^64 - 1.
+    Char FChars[21];
+    uint8_t FStart;
+};
 
 [[nodiscard]] UnicodeString IntToStr(Integer Value);
 [[nodiscard]] UnicodeString IntToStr(Int64 Value);

@@ -1,5 +1,6 @@
 #include "RTL.FloatFormat.h"
 
+#include "RTL.Conversions.h"
 #include "RTL.FormatSettings.h"
 #include "RTL.Strings.h"
 
@@ -96,25 +97,56 @@ UnicodeString FractionPart(const TFloatRec& Rec, int Decimals)
     return Result;
 }
 
+// Room for the general form of up to 19 digits (18 rounded up), a point, three leading zeros and a sign,
+// or of a mantissa, a sign and an exponent of up to four digits.
+constexpr size_t GeneralTextRoom = 64;
+
+// FloatToStrF's general form of Rec, written from Out on; returns its end.
+Char* WriteGeneral(const TFloatRec& Rec, int Precision, int Digits, Char Separator, Char* Out)
+{
+    if (Rec.Digits.empty()) {
+        *Out++ = u'0';
+        return Out;
+    }
+    if (Rec.Negative) *Out++ = u'-';
+    const int Count = int(Rec.Digits.size());
+    if (Rec.Exponent > Precision || Rec.Exponent < -3) {
+        *Out++ = Char(Rec.Digits[0]);
+        if (Count > 1) {
+            *Out++ = Separator;
+            Out = std::copy(Rec.Digits.begin() + 1, Rec.Digits.end(), Out);
+        }
+        *Out++ = u'E';
+        int Exponent = Rec.Exponent - 1;
+        if (Exponent < 0) {
+            *Out++ = u'-';
+            Exponent = -Exponent;
+        }
+        char Text[12];
+        const char* End = std::to_chars(Text, Text + sizeof(Text), Exponent).ptr;
+        Out = std::fill_n(Out, std::max(0, Digits - int(End - Text)), u'0');
+        return std::copy(static_cast<const char*>(Text), End, Out);
+    }
+    // The integer digits (at least "0"), then the fraction with its leading zeros.
+    if (Rec.Exponent <= 0) {
+        *Out++ = u'0';
+    } else {
+        const int Kept = std::min(Rec.Exponent, Count);
+        Out = std::copy(Rec.Digits.begin(), Rec.Digits.begin() + Kept, Out);
+        Out = std::fill_n(Out, Rec.Exponent - Kept, u'0');
+    }
+    if (Count > Rec.Exponent) {
+        *Out++ = Separator;
+        Out = std::fill_n(Out, std::max(0, -Rec.Exponent), u'0');
+        Out = std::copy(Rec.Digits.begin() + std::max(0, Rec.Exponent), Rec.Digits.end(), Out);
+    }
+    return Out;
+}
+
 UnicodeString FormatGeneral(const TFloatRec& Rec, int Precision, int Digits, const TFormatSettings& S)
 {
-    if (Rec.Digits.empty()) return u"0";
-    UnicodeString Result = Rec.Negative ? u"-" : u"";
-    if (Rec.Exponent > Precision || Rec.Exponent < -3) {
-        Result += Char(Rec.Digits[0]);
-        if (Rec.Digits.size() > 1) {
-            Result += S.DecimalSeparator;
-            Result += AsciiToString(Rec.Digits.substr(1));
-        }
-        return Result + AsciiToString(ExponentText(Rec.Exponent - 1, Digits, false));
-    }
-    Result += IntegerPart(Rec, 0);
-    int Fraction = int(Rec.Digits.size()) - Rec.Exponent;
-    if (Fraction > 0) {
-        Result += S.DecimalSeparator;
-        Result += FractionPart(Rec, Fraction);
-    }
-    return Result;
+    std::array<Char, GeneralTextRoom> Text;
+    return UnicodeString(Text.data(), WriteGeneral(Rec, Precision, Digits, S.DecimalSeparator, Text.data()));
 }
 
 UnicodeString FormatExponent(const TFloatRec& Rec, int Precision, int Digits, const TFormatSettings& S)
@@ -325,6 +357,30 @@ UnicodeString FloatToStrF(double Value, TFloatFormat Format, int Precision, int 
     }
     }
     return {};
+}
+
+UnicodeString FloatToShortestStr(double Value, const TFormatSettings& Settings)
+{
+    // A normal value whose shortest digits that read back are 15 or fewer has them as its 15 digits:
+    // within half a step of the value lies at most one number of 15 significant digits.
+    if (std::isnormal(Value)) {
+        char Buffer[32];
+        const double Magnitude = std::fabs(Value);
+        const char* End =
+            std::to_chars(Buffer, Buffer + sizeof(Buffer), Magnitude, std::chars_format::scientific).ptr;
+        TFloatRec Rec;
+        ReadScientific(std::string_view(Buffer, size_t(End - Buffer)), Rec);
+        if (Rec.Digits.size() <= 15) {
+            Rec.Negative = Value < 0;
+            StripTrailingZeros(Rec);
+            return FormatGeneral(Rec, 15, 0, Settings);
+        }
+    }
+    for (int Precision = 15;; ++Precision) {
+        UnicodeString Text = FloatToStrF(Value, TFloatFormat::ffGeneral, Precision, 0, Settings);
+        double Back = 0;
+        if (Precision == 17 || (TryStrToFloat(Text, Back, Settings) && Back == Value)) return Text;
+    }
 }
 
 UnicodeString FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits)

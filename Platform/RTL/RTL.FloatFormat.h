@@ -26,6 +26,10 @@ struct TFloatRec
 [[nodiscard]] UnicodeString FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits,
                                         const TFormatSettings& Settings);
 
+// The general format at the first precision from 15 to 17 whose text reads back as Value (at 17 when
+// none does).
+[[nodiscard]] UnicodeString FloatToShortestStr(double Value, const TFormatSettings& Settings);
+
 // The general format with 15 significant digits.
 [[nodiscard]] UnicodeString FloatToStr(double Value);
 [[nodiscard]] UnicodeString FloatToStr(double Value, const TFormatSettings& Settings);

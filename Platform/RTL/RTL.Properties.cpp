@@ -57,6 +57,11 @@ UnicodeString TPropInfo::GetStr(TObject*) const
     RaiseInvalidType();
 }
 
+void TPropInfo::AssignStr(TObject*, UnicodeString&) const
+{
+    RaiseInvalidType();
+}
+
 void TPropInfo::SetStr(TObject*, const UnicodeString&) const
 {
     RaiseInvalidType();

@@ -30,9 +30,11 @@
 #include "RTL.TypInfo.h"
 #include "RTL.Variants.h"
 
+#include <atomic>
 #include <cassert>
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The base of the attributes that a property declaration can carry.
@@ -49,7 +51,16 @@ public:
     virtual ~TPropInfo() = default;
 
     [[nodiscard]] const UnicodeString& Name() const noexcept { return FName; }
-    [[nodiscard]] const TTypeInfo* PropType() const { return FTypeAs ? FTypeAs : FGetType(); }
+    // Asked for on first use: a type's record may be made after the property's.
+    [[nodiscard]] const TTypeInfo* PropType() const
+    {
+        const TTypeInfo* Type = FType.load(std::memory_order_acquire);
+        if (!Type) {
+            Type = FGetType();
+            FType.store(Type, std::memory_order_release);
+        }
+        return Type;
+    }
     [[nodiscard]] TTypeKind Kind() const { return PropType()->Kind; }
     // The class whose registration declared the property.
     [[nodiscard]] TClass DeclaringClass() const noexcept { return FDeclaringClass; }
@@ -70,6 +81,8 @@ public:
     [[nodiscard]] virtual double GetFloat(TObject* Instance) const;
     virtual void SetFloat(TObject* Instance, double Value) const;
     [[nodiscard]] virtual UnicodeString GetStr(TObject* Instance) const;
+    // GetStr's value in the memory Value has already.
+    virtual void AssignStr(TObject* Instance, UnicodeString& Value) const;
     virtual void SetStr(TObject* Instance, const UnicodeString& Value) const;
     [[nodiscard]] virtual TObject* GetObject(TObject* Instance) const;
     // Raises EInvalidCast for an object of another class than the property's.
@@ -110,7 +123,8 @@ private:
     UnicodeString FName;
     const TTypeInfo* (*FGetType)();
     TClass FDeclaringClass;
-    const TTypeInfo* FTypeAs = nullptr;
+    // The type, or nil until first asked for; TypeAs sets it at once.
+    mutable std::atomic<const TTypeInfo*> FType{nullptr};
     Integer FIndex = 0;
     UnicodeString FCategory;
     bool FWritable;
@@ -219,12 +233,15 @@ template <class C, class T> class TTypedPropInfo : public TPropInfo
 public:
     [[nodiscard]] virtual T Get(C* Instance) const = 0;
     virtual void Set(C* Instance, const T& Value) const = 0;
+    // The value itself where the reader hands out a reference to it, else nil.
+    [[nodiscard]] virtual const T* Peek(C* Instance) const = 0;
 
     [[nodiscard]] Int64 GetOrd(TObject* Instance) const override;
     void SetOrd(TObject* Instance, Int64 Value) const override;
     [[nodiscard]] double GetFloat(TObject* Instance) const override;
     void SetFloat(TObject* Instance, double Value) const override;
     [[nodiscard]] UnicodeString GetStr(TObject* Instance) const override;
+    void AssignStr(TObject* Instance, UnicodeString& Value) const override;
     void SetStr(TObject* Instance, const UnicodeString& Value) const override;
     [[nodiscard]] TObject* GetObject(TObject* Instance) const override;
     void SetObject(TObject* Instance, TObject* Value) const override;
@@ -273,6 +290,15 @@ public:
             return std::invoke(FGetter, *Instance, this->Index());
         else
             return std::invoke(FGetter, *Instance);
+    }
+    [[nodiscard]] const T* Peek(C* Instance) const override
+    {
+        if constexpr (!std::is_lvalue_reference_v<typename RTLDetail::TReader<C, G>::TResult>)
+            return nullptr;
+        else if constexpr (RTLDetail::TReader<C, G>::Indexed)
+            return std::addressof(std::invoke(FGetter, *Instance, this->Index()));
+        else
+            return std::addressof(std::invoke(FGetter, *Instance));
     }
     void Set(C* Instance, const T& Value) const override
     {
@@ -329,7 +355,7 @@ public:
     TPropBuilder& TypeAs(const TTypeInfo* Type)
     {
         assert(Type->Kind == TypeInfo<T>()->Kind && Type->FloatType == TypeInfo<T>()->FloatType);
-        FProp.FTypeAs = Type;
+        FProp.FType.store(Type, std::memory_order_release);
         return *this;
     }
     TPropBuilder& Index(Integer Value)
@@ -434,6 +460,18 @@ template <class C, class T> UnicodeString TTypedPropInfo<C, T>::GetStr(TObject* 
 }
 
 template <class C, class T>
+void TTypedPropInfo<C, T>::AssignStr(TObject* Instance, UnicodeString& Value) const
+{
+    if constexpr (std::is_same_v<T, UnicodeString>) {
+        if (const T* Kept = Peek(Cast(Instance)))
+            Value = *Kept;
+        else
+            Value = Get(Cast(Instance));
+    } else
+        this->RaiseInvalidType();
+}
+
+template <class C, class T>
 void TTypedPropInfo<C, T>::SetStr(TObject* Instance, const UnicodeString& Value) const
 {
     if constexpr (std::is_same_v<T, UnicodeString>)
@@ -524,6 +562,9 @@ template <class C, class T> bool TTypedPropInfo<C, T>::IsStored(TObject* Instanc
 
 template <class C, class T> bool TTypedPropInfo<C, T>::IsDefaultValue(TObject* Instance) const
 {
+    // A string is looked at without a copy where the reader allows.
+    if constexpr (std::is_same_v<T, UnicodeString>)
+        if (const T* Kept = Peek(Cast(Instance))) return FDefault ? *Kept == *FDefault : Kept->empty();
     const T Value = Get(Cast(Instance));
     if (FDefault) return Value == *FDefault;
     if constexpr (std::is_integral_v<T> && sizeof(T) == 8)

@@ -184,14 +184,20 @@ Integer GetEnumValue(const TTypeInfo* EnumType, UnicodeStringView Name)
 
 UnicodeString SetToString(const TTypeInfo* SetType, UInt64 Bits, bool Brackets)
 {
-    const TTypeInfo* Element = SetType->CompType;
     UnicodeString Result;
+    AssignSetText(Result, SetType, Bits);
+    return Brackets ? u"[" + Result + u"]" : Result;
+}
+
+void AssignSetText(UnicodeString& Text, const TTypeInfo* SetType, UInt64 Bits)
+{
+    const TTypeInfo* Element = SetType->CompType;
+    Text.clear();
     for (Int64 Ordinal = Element->MinValue; Ordinal <= Element->MaxValue && Ordinal < 64; ++Ordinal) {
         if (!(Bits & (UInt64(1) << Ordinal))) continue;
-        if (!Result.empty()) Result += u',';
-        Result += GetEnumName(Element, Ordinal);
+        if (!Text.empty()) Text += u',';
+        Text += Element->EnumNames[size_t(Ordinal - Element->MinValue)];
     }
-    return Brackets ? u"[" + Result + u"]" : Result;
 }
 
 UInt64 StringToSet(const TTypeInfo* SetType, UnicodeStringView Text)

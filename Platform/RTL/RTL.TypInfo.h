@@ -60,6 +60,8 @@ template <class T> [[nodiscard]] const TTypeInfo* TypeInfo();
 [[nodiscard]] Integer GetEnumValue(const TTypeInfo* EnumType, UnicodeStringView Name);
 // A set's members as their names joined by "," without blanks; with Brackets inside "[" and "]".
 [[nodiscard]] UnicodeString SetToString(const TTypeInfo* SetType, UInt64 Bits, bool Brackets = false);
+// SetToString's text without brackets, in the memory Text has already.
+void AssignSetText(UnicodeString& Text, const TTypeInfo* SetType, UInt64 Bits);
 // The reverse, with optional brackets and blanks; raises EPropertyConvertError "Invalid property
 // element: %s" for a name that is not a member.
 [[nodiscard]] UInt64 StringToSet(const TTypeInfo* SetType, UnicodeStringView Text);

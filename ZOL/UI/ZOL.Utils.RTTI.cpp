@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <functional>
-#include <iterator>
 #include <tuple>
 #include <unordered_map>
 
@@ -106,29 +105,6 @@ bool TRTTI::TryGetPropValueAsString(TObject* AObj, const TPropInfo* AProp, Unico
     return true;
 }
 
-namespace {
-
-// The decimal text of a number (as IntToStr and UIntToStr give it) in the memory AText has already.
-void AssignDecimal(UnicodeString& AText, UInt64 AMagnitude, bool ANegative)
-{
-    Char Digits[21];
-    Char* const End = Digits + std::size(Digits);
-    Char* P = End;
-    do {
-        *--P = Char(u'0' + AMagnitude % 10);
-        AMagnitude /= 10;
-    } while (AMagnitude != 0);
-    if (ANegative) *--P = u'-';
-    AText.assign(P, End);
-}
-
-void AssignDecimal(UnicodeString& AText, Int64 AValue)
-{
-    AssignDecimal(AText, AValue < 0 ? 0 - UInt64(AValue) : UInt64(AValue), AValue < 0);
-}
-
-} // namespace
-
 // The text of the variant GetPropValueAsVariant gives, made without it, for the kinds that are stored most.
 bool TRTTI::TryGetPlainText(TObject* AObj, const TPropInfo* AProp, UnicodeString& AText)
 {
@@ -154,19 +130,19 @@ bool TRTTI::TryGetPlainText(TObject* AObj, const TPropInfo* AProp, UnicodeString
                 return static_cast<int>(Value);
             }
         };
-        AssignDecimal(AText, Narrowed());
+        AText.assign(TDecimalText(Narrowed()).View());
         return true;
     }
     case TTypeKind::tkInt64: {
         const Int64 Value = AProp->GetOrd(AObj);
         if (Type->MinValue == 0)
-            AssignDecimal(AText, UInt64(Value), false);
+            AText.assign(TDecimalText(UInt64(Value)).View());
         else
-            AssignDecimal(AText, Value);
+            AText.assign(TDecimalText(Value).View());
         return true;
     }
     case TTypeKind::tkSet:
-        AText = RTLDetail::OrdToText(Type, AProp->GetOrd(AObj));
+        AssignSetText(AText, Type, UInt64(AProp->GetOrd(AObj)));
         return true;
     case TTypeKind::tkEnumeration: {
         const Int64 Value = AProp->GetOrd(AObj);
@@ -177,7 +153,7 @@ bool TRTTI::TryGetPlainText(TObject* AObj, const TPropInfo* AProp, UnicodeString
         return true;
     }
     case TTypeKind::tkUString:
-        AText = AProp->GetStr(AObj);
+        AProp->AssignStr(AObj, AText);
         return true;
     case TTypeKind::tkFloat:
         if (IsDateTimeType(Type)) return false;
@@ -203,11 +179,7 @@ Variant TRTTI::GetPropValueAsVariant(TObject* AObj, const TPropInfo* AProp, bool
 UnicodeString TRTTI::FloatToText(double AValue)
 {
     static const TFormatSettings Invariant = TFormatSettings::Invariant();
-    for (int Precision = 15;; ++Precision) {
-        UnicodeString Text = FloatToStrF(AValue, TFloatFormat::ffGeneral, Precision, 0, Invariant);
-        double Back = 0;
-        if (Precision == 17 || (TryStrToFloat(Text, Back, Invariant) && Back == AValue)) return Text;
-    }
+    return FloatToShortestStr(AValue, Invariant);
 }
 
 double TRTTI::TextToFloat(UnicodeStringView AText)

@@ -1,10 +1,14 @@
+#include "RTL.Conversions.h"
 #include "RTL.FloatFormat.h"
 #include "RTL.FormatSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -165,6 +169,83 @@ TEST(FloatToDecimal, HalfwayAndLargeValuesRoundAsTheirExactExpansion)
     EXPECT_EQ(FormatFloat(u"0.00", 1.005, Invariant()), u"1.00");
     EXPECT_EQ(FormatFloat(u"0.00", 0.125, Invariant()), u"0.13");
     EXPECT_EQ(FormatFloat(u"0.00", 1023.995, Invariant()), u"1024.00");
+}
+
+// What the shortest text was first made as: each precision's text read back until one gives the value.
+UnicodeString ShortestByReadingBack(double AValue, const TFormatSettings& ASettings)
+{
+    for (int Precision = 15;; ++Precision) {
+        UnicodeString Text = FloatToStrF(AValue, TFloatFormat::ffGeneral, Precision, 0, ASettings);
+        double Back = 0;
+        if (Precision == 17 || (TryStrToFloat(Text, Back, ASettings) && Back == AValue)) return Text;
+    }
+}
+
+// The shortest digits are taken as the 15 digits where they are few enough: the same texts as reading
+// back, at the ends of the range, below and above powers of ten and two, on halves, and at random.
+TEST(FloatToShortestStr, GivesTheTextOfTheFirstPrecisionThatReadsBack)
+{
+    struct TCase
+    {
+        double Value;
+        const char16_t* Expected;
+    };
+    const TCase Cases[] = {
+        {0.5, u"0.5"},
+        {-999.5, u"-999.5"},
+        {0.1 + 0.2, u"0.30000000000000004"},
+        {1.0 / 3.0, u"0.3333333333333333"},
+        {1e15, u"1E15"},
+        {1e16, u"1E16"},
+        {1e-5, u"1E-5"},
+        {0.0001, u"0.0001"},
+        {123456789012345.0, u"123456789012345"},
+        {5e-324, u"4.94065645841247E-324"},
+        {0.0, u"0"},
+        {-0.0, u"0"},
+        {std::numeric_limits<double>::infinity(), u"INF"},
+        {std::nan(""), u"NAN"},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(FloatToShortestStr(C.Value, Invariant()), C.Expected) << C.Value;
+    EXPECT_EQ(FloatToShortestStr(-2.5, German()), u"-2,5");
+
+    using TLimits = std::numeric_limits<double>;
+    std::vector<double> Values = {TLimits::max(),
+                                  TLimits::min(),
+                                  TLimits::denorm_min(),
+                                  9007199254740993.0,
+                                  4503599627370495.5,
+                                  0.1,
+                                  0.2,
+                                  0.7,
+                                  1.1,
+                                  2.675,
+                                  1e23,
+                                  9.999999999999999e22};
+    for (int Exponent = -325; Exponent <= 308; ++Exponent) {
+        const double Power = std::pow(10.0, Exponent);
+        for (const double Value : {Power, std::nextafter(Power, 0.0), std::nextafter(Power, HUGE_VAL),
+                                   Power * 1.5, Power * 0.123456789012345, Power / 3})
+            Values.push_back(Value);
+    }
+    for (int Exponent = -1074; Exponent <= 1023; ++Exponent) {
+        const double Power = std::ldexp(1.0, Exponent);
+        Values.insert(Values.end(), {Power, std::nextafter(Power, 0.0), std::nextafter(Power, HUGE_VAL)});
+    }
+    for (int I = -2000; I <= 2000; ++I)
+        Values.insert(Values.end(), {I + 0.5, I / 10.0, I / 100.0, I / 7.0});
+    std::mt19937_64 Random(147);
+    for (int I = 0; I < 50000; ++I) {
+        const double Value = std::bit_cast<double>(UInt64(Random()));
+        if (std::isfinite(Value)) Values.push_back(Value);
+    }
+    for (const double Value : Values) {
+        ASSERT_EQ(FloatToShortestStr(Value, Invariant()), ShortestByReadingBack(Value, Invariant()))
+            << std::bit_cast<UInt64>(Value);
+        ASSERT_EQ(FloatToShortestStr(-Value, German()), ShortestByReadingBack(-Value, German()))
+            << std::bit_cast<UInt64>(Value);
+    }
 }
 
 } // namespace

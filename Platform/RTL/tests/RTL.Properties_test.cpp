@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 RTL_ENUM(TSampleAlign, saNone, saTop, saBottom, saClient);
@@ -88,6 +89,25 @@ public:
     TSampleFont* FFont;
 };
 
+// Texts behind each kind of reader: a field, a getter handing out a reference, one handing out a copy
+// and an indexed one.
+class TSampleTexts final : public TObject
+{
+    RTL_CLASS(TSampleTexts, TObject)
+public:
+    TSampleTexts() = default;
+
+    [[nodiscard]] const UnicodeString& GetTitle() const { return FTitle; }
+    [[nodiscard]] UnicodeString GetCopy() const { return FCopy; }
+    [[nodiscard]] const UnicodeString& GetPart(Integer Index) const { return FParts[Index]; }
+    void SetPart(Integer Index, const UnicodeString& Value) { FParts[Index] = Value; }
+
+    UnicodeString FField = u"none";
+    UnicodeString FTitle;
+    UnicodeString FCopy = u"copied";
+    UnicodeString FParts[2] = {u"", u"second"};
+};
+
 class TSampleWithOwner final : public TObject
 {
     RTL_CLASS(TSampleWithOwner, TObject)
@@ -101,6 +121,14 @@ public:
 RTL_PUBLISH(TSampleWithOwner)
 {
     P.Property(u"Target", &TSampleWithOwner::FTarget, &TSampleWithOwner::FTarget);
+}
+
+RTL_PUBLISH(TSampleTexts)
+{
+    P.Property(u"Field", &TSampleTexts::FField, &TSampleTexts::FField).Default(u"none");
+    P.Property(u"Title", &TSampleTexts::GetTitle, &TSampleTexts::FTitle);
+    P.Property(u"Copy", &TSampleTexts::GetCopy, &TSampleTexts::FCopy).Default(u"copied");
+    P.Property(u"Second", &TSampleTexts::GetPart, &TSampleTexts::SetPart).Index(1).Default(u"second");
 }
 
 RTL_PUBLISH(TSampleFont)
@@ -285,6 +313,33 @@ TEST_F(TPropertiesTest, BadTextAndWrongAccessRaise)
         EXPECT_EQ(E.Message(), u"Property Font is read-only");
     }
     EXPECT_EQ(Sample->FTiny, 0);
+}
+
+// AssignStr and IsDefaultValue read a text in place where the reader gives a reference, and agree with
+// GetStr for every reader.
+TEST(TPropertiesTexts, ReadInPlaceOrAsACopy)
+{
+    const std::unique_ptr<TSampleTexts> Texts(TSampleTexts::Create());
+    const TClassRecord* Class = TSampleTexts::StaticClass();
+    const auto Check = [&](const char16_t* AName, bool ADefault) {
+        const TPropInfo* Prop = Class->FindProperty(AName);
+        UnicodeString Text = u"an earlier text longer than the value";
+        Prop->AssignStr(Texts.get(), Text);
+        EXPECT_EQ(Text, Prop->GetStr(Texts.get())) << UTF8Encode(AName);
+        EXPECT_EQ(Prop->IsDefaultValue(Texts.get()), ADefault) << UTF8Encode(AName);
+    };
+    for (const char16_t* Name : {u"Field", u"Title", u"Copy", u"Second"})
+        Check(Name, true);
+    Texts->FField = u"a field";
+    Texts->FTitle = u"a title";
+    Texts->FCopy = u"";
+    Texts->FParts[1] = u"";
+    for (const char16_t* Name : {u"Field", u"Title", u"Copy", u"Second"})
+        Check(Name, false);
+    const std::unique_ptr<TSampleFont> Font(TSampleFont::Create());
+    UnicodeString Text;
+    EXPECT_THROW(TSampleFont::StaticClass()->FindProperty(u"Size")->AssignStr(Font.get(), Text),
+                 EPropertyError);
 }
 
 TEST_F(TPropertiesTest, DefaultsAndStoredFlags)
