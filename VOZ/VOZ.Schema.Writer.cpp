@@ -3,10 +3,12 @@
 #include "VOZ.Schema.h"
 
 #include "ZOL.FileFormats.XML.Writer.h"
-#include "ZOL.Utils.Strings.h"
 
 #include "RTL.Conversions.h"
 #include "RTL.Format.h"
+
+#include <algorithm>
+#include <array>
 
 // ---- TVOZSchemaWriter ----
 
@@ -33,24 +35,59 @@ void TVOZSchemaWriter::End()
     FContent = TContent::Child;
 }
 
+void TVOZSchemaWriter::DoProperty(UnicodeStringView AName, UnicodeStringView AValue)
+{
+    static constexpr TZOLXMLStaticName Property(u"property"), Name(u"name"), Value(u"value");
+    DoBegin(Property.View(), &Property, TKeep::Always);
+    DoAttribute(Name.View(), &Name, AName);
+    DoAttribute(Value.View(), &Value, AValue);
+    DoEnd();
+}
+
 void TVOZSchemaWriter::SaveNode(const std::function<void(TZOLXMLNode* ANode)>& ASave)
 {
     if (DoSaveNode(ASave)) FContent = TContent::Child;
 }
 
+namespace {
+
+// "a,b,...": the numbers' decimal texts joined by commas, as zoRectToString and zoPointToString give them.
+template <size_t N> class TIntegerList
+{
+public:
+    explicit TIntegerList(const std::array<Integer, N>& AValues)
+    {
+        for (size_t I = 0; I < N; ++I) {
+            if (I > 0) FText[FLength++] = u',';
+            const UnicodeStringView Digits = TDecimalText(AValues[I]).View();
+            std::copy(Digits.begin(), Digits.end(), FText.data() + FLength);
+            FLength += Digits.size();
+        }
+    }
+
+    [[nodiscard]] UnicodeStringView View() const noexcept { return {FText.data(), FLength}; }
+
+private:
+    // A sign and ten digits each, and the commas.
+    std::array<Char, N * 12> FText;
+    size_t FLength = 0;
+};
+
+} // namespace
+
 void TVOZSchemaWriter::AttributeRect(UnicodeStringView AName, const TRect& AValue)
 {
-    Attribute(AName, zoRectToString(AValue));
+    Attribute(AName, TIntegerList<4>({AValue.Left, AValue.Top, AValue.Right, AValue.Bottom}).View());
 }
 
 void TVOZSchemaWriter::AttributeSize(UnicodeStringView AName, const TSize& AValue)
 {
-    Attribute(AName, zoPointToString({AValue.cx, AValue.cy}));
+    Attribute(AName, TIntegerList<2>({AValue.cx, AValue.cy}).View());
 }
 
 void TVOZSchemaWriter::AttributeInteger(UnicodeStringView AName, Int64 AValue)
 {
-    Attribute(AName, IntToStr(AValue));
+    Attribute(AName, TDecimalText(AValue).View());
 }
 
 void TVOZSchemaWriter::AttributeBoolean(UnicodeStringView AName, TZOLBoolean AValue)
@@ -195,6 +232,16 @@ void TVOZSchemaTextWriter::DoEnd()
     FWaitingAttributes.resize(Element.FirstAttribute);
     FPending.resize(size_t(Element.Name.Start));
     FWaiting.pop_back();
+}
+
+// An element that is kept: it writes those waiting around it first.
+void TVOZSchemaTextWriter::DoProperty(UnicodeStringView AName, UnicodeStringView AValue)
+{
+    if (!FWaiting.empty()) WriteWaiting();
+    FWriter->WriteStartElementKept(u"property");
+    FWriter->WriteAttributeString(u"name", AName);
+    FWriter->WriteAttributeString(u"value", AValue);
+    FWriter->WriteEndElement();
 }
 
 bool TVOZSchemaTextWriter::DoSaveNode(const std::function<void(TZOLXMLNode* ANode)>& ASave)

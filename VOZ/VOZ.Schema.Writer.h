@@ -51,6 +51,13 @@ public:
     {
         AddAttribute(AName, nullptr, AValue);
     }
+    // A "property" element of the attributes "name" and "value" and nothing else: Begin, the two
+    // attributes and End.
+    void Property(UnicodeStringView AName, UnicodeStringView AValue)
+    {
+        DoProperty(AName, AValue);
+        FContent = TContent::Child;
+    }
     // An empty text writes nothing.
     void Text(UnicodeStringView AText);
     void End();
@@ -74,6 +81,7 @@ protected:
                              UnicodeStringView AValue) = 0;
     virtual void DoText(UnicodeStringView AText) = 0;
     virtual void DoEnd() = 0;
+    virtual void DoProperty(UnicodeStringView AName, UnicodeStringView AValue);
     // True when the node got text or children.
     virtual bool DoSaveNode(const std::function<void(TZOLXMLNode* ANode)>& ASave) = 0;
 
@@ -141,6 +149,7 @@ protected:
                      UnicodeStringView AValue) override;
     void DoText(UnicodeStringView AText) override;
     void DoEnd() override;
+    void DoProperty(UnicodeStringView AName, UnicodeStringView AValue) override;
     bool DoSaveNode(const std::function<void(TZOLXMLNode* ANode)>& ASave) override;
 
 private:

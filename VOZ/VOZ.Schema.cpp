@@ -425,10 +425,8 @@ void TVOZSchema::SaveProperty(TObject* AObject, TVOZSchemaWriter& AWriter, const
     };
     if (AProp->Kind() != TTypeKind::tkClass) {
         if (!FStoreAll && !TRTTI::IsPropertyStored(AObject, AProp)) return;
-        if (!TRTTI::TryGetPropValueAsString(AObject, AProp, FValueText)) return;
-        Begin();
-        AWriter.Attribute(TZOLXMLStaticName(u"value"), FValueText);
-        AWriter.End();
+        if (TRTTI::TryGetPropValueAsString(AObject, AProp, FValueText))
+            AWriter.Property(AProp->Name(), FValueText);
         return;
     }
     TObject* Value = AProp->GetObject(AObject);
@@ -440,11 +438,10 @@ void TVOZSchema::SaveProperty(TObject* AObject, TVOZSchemaWriter& AWriter, const
         AWriter.End();
         return;
     }
-    if (auto* Component = dynamic_cast<TComponent*>(Value); Component && AProp->IsWritable()) {
+    if (Value->InheritsFrom(TComponent::StaticClass()) && AProp->IsWritable()) {
+        auto* Component = static_cast<TComponent*>(Value);
         if (Component->Name().empty()) return;
-        Begin();
-        AWriter.Attribute(TZOLXMLStaticName(u"value"), Component->Name());
-        AWriter.End();
+        AWriter.Property(AProp->Name(), Component->Name());
         if (FStoreAll) AddLink(AObject, AProp->Name(), Component->Name());
         return;
     }

@@ -116,6 +116,15 @@ TEST(VOZSchemaWriter, TextAndNodeWritersWriteTheSameDocument)
              });
          },
          "<e name=\"N\">t\r\n\t\t<f>\r\n\t\t\t<g x=\"&amp;\"/>\r\n\t\t</f>\r\n\t</e>"},
+        {"a property element keeps the waiting elements around it",
+         [](TVOZSchemaWriter& W) {
+             Element(W, u"e", TKeep::WithChildren, [](TVOZSchemaWriter& E) {
+                 E.Attribute(u"name", u"N");
+                 Element(E, u"f", TKeep::WithContent, [](TVOZSchemaWriter& F) { F.Property(u"P", u"<1>"); });
+             });
+         },
+         "<e name=\"N\">\r\n\t\t<f>\r\n\t\t\t<property name=\"P\" "
+         "value=\"&lt;1&gt;\"/>\r\n\t\t</f>\r\n\t</e>"},
         {"a node-based save inside a waiting element",
          [&](TVOZSchemaWriter& W) {
              Element(W, u"e", TKeep::WithChildren, [&](TVOZSchemaWriter& E) {
@@ -176,6 +185,10 @@ TEST(VOZSchemaWriter, OutOfOrderCallsRaise)
         [](TVOZSchemaWriter& W) {
             W.Text(u"t");
             W.Text(u"u");
+        },
+        [](TVOZSchemaWriter& W) {
+            W.Property(u"P", u"1");
+            W.Attribute(u"a", u"1");
         },
     };
     for (size_t I = 0; I < std::size(Wrong); ++I) {
