@@ -361,8 +361,9 @@ UnicodeString FloatToStrF(double Value, TFloatFormat Format, int Precision, int 
 
 UnicodeString FloatToShortestStr(double Value, const TFormatSettings& Settings)
 {
-    // A normal value whose shortest digits that read back are 15 or fewer has them as its 15 digits:
-    // within half a step of the value lies at most one number of 15 significant digits.
+    // A normal value whose shortest digits that read back are 15 or fewer has them as its rounding to 15
+    // digits, as within half a step of the value lies at most one number of 15 significant digits: they
+    // are the text of precision 15, which reads back.
     if (std::isnormal(Value)) {
         char Buffer[32];
         const double Magnitude = std::fabs(Value);
