@@ -59,7 +59,8 @@ public:
     {
         for (size_t I = 0; I < N; ++I) {
             if (I > 0) FText[FLength++] = u',';
-            const UnicodeStringView Digits = TDecimalText(AValues[I]).View();
+            const TDecimalText Number(AValues[I]);
+            const UnicodeStringView Digits = Number.View();
             std::copy(Digits.begin(), Digits.end(), FText.data() + FLength);
             FLength += Digits.size();
         }
