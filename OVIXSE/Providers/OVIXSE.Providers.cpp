@@ -630,6 +630,7 @@ void TOVIXSEProviders::Unregister()
     PlayerEmulator = nullptr;
     AlbumArts = nullptr;
     Waveform = nullptr;
+    delete Application()->FindComponent(u"ContextMenu");
 }
 
 void TOVIXSEProviders::SetPlayerState(Byte AState)
