@@ -1,78 +1,76 @@
 #include "ZOL.Listeners.h"
 
-#include <algorithm>
 #include <cassert>
+#include <utility>
 
 RTL_REGISTER_CLASS(TZOLListenerList);
 
 // ---- TZOLListenerList ----
 
-TZOLListenerList::TZOLListenerList(Integer ACapacity) : FList(TZOLInterfaceList::Create())
+TZOLListenerList::TZOLListenerList(Integer ACapacity) : FLock(this, u"TZOLListenerList")
 {
-    FList->SetOnNotify(TListNotifyEvent(this, &TZOLListenerList::ListNotify));
-    if (ACapacity > 0) FList->SetCapacity(ACapacity);
-    FLock = TZOLCriticalSection::Create(this, u"TZOLListenerList");
+    if (ACapacity > 0) FListeners.reserve(size_t(ACapacity));
 }
 
 TZOLListenerList::~TZOLListenerList()
 {
-    assert(FWalks.empty() && "a listener list freed during a walk");
-    FList->SetOnNotify(nullptr);
-    // The listeners go while the lock still exists, for those that unregister when they die.
-    delete FList;
-    Free(FLock);
+    assert(!FWalks && "a listener list freed during a walk");
+    // As freeing the lock would: never while it is held. The listeners go while the lock still exists,
+    // for those that unregister when they die.
+    FLock.BeforeDestruction();
+    const std::vector<TInterfacePtr<IInterface>> Listeners = std::move(FListeners);
 }
 
 void TZOLListenerList::Add(IInterface* AListener)
 {
     if (!AListener) return;
-    TZOLSectionLock Guard(*FLock);
-    FList->Add(AListener);
+    TZOLSectionLock Guard(FLock);
+    FListeners.emplace_back(AListener);
+    Changed();
 }
 
 void TZOLListenerList::Remove(IInterface* AListener)
 {
     // Released once the lock is left: a listener that dies now finds the list consistent.
     TInterfacePtr<IInterface> Removed;
-    TZOLSectionLock Guard(*FLock);
+    TZOLSectionLock Guard(FLock);
     const Integer Index = IndexOf(AListener);
     if (Index < 0) return;
     // The walks stay on their listeners: those behind the removed one move up a place.
-    for (TWalk* Walk : FWalks)
+    for (TWalk* Walk = FWalks; Walk; Walk = Walk->FOuter)
         if (Index < Walk->FIndex)
             --Walk->FIndex;
         else if (Index == Walk->FIndex)
             Walk->FVisited = false;
-    Removed = FList->ExtractAt(Index);
+    Removed = std::move(FListeners[size_t(Index)]);
+    FListeners.erase(FListeners.begin() + Index);
+    Changed();
 }
 
 void TZOLListenerList::Clear()
 {
     std::vector<TInterfacePtr<IInterface>> Removed;
-    TZOLSectionLock Guard(*FLock);
-    if (FList->Count() == 0) return;
-    Removed = FList->ToArray();
-    FList->SetOnNotify(nullptr);
-    FList->Clear();
-    FList->SetOnNotify(TListNotifyEvent(this, &TZOLListenerList::ListNotify));
+    TZOLSectionLock Guard(FLock);
+    if (FListeners.empty()) return;
+    Removed.swap(FListeners);
     FCount.store(0, std::memory_order_relaxed);
-    for (TWalk* Walk : FWalks) {
+    for (TWalk* Walk = FWalks; Walk; Walk = Walk->FOuter) {
         Walk->FIndex = 0;
         Walk->FVisited = false;
     }
     if (FOnChanged) FOnChanged(this);
 }
 
-void TZOLListenerList::ListNotify(TObject*, const TInterfacePtr<IInterface>&, TCollectionNotification)
+void TZOLListenerList::Changed()
 {
-    FCount.store(FList->Count(), std::memory_order_relaxed);
+    FCount.store(Integer(FListeners.size()), std::memory_order_relaxed);
     if (FOnChanged) FOnChanged(this);
 }
 
 Integer TZOLListenerList::IndexOf(const IInterface* AListener) const
 {
-    for (Integer I = 0; I < FList->Count(); ++I)
-        if (FList->Items(I).get() == AListener) return I;
+    for (size_t I = 0; I < FListeners.size(); ++I)
+        if (FListeners[I].get() == AListener) return Integer(I);
     return -1;
 }
 
@@ -80,29 +78,31 @@ Integer TZOLListenerList::IndexOf(const IInterface* AListener) const
 
 TZOLListenerList::TWalk::TWalk(TZOLListenerList* AOwner) : FOwner(AOwner)
 {
-    FOwner->FLock->Enter();
-    FOwner->FWalks.push_back(this);
+    FOwner->FLock.Enter();
+    FOuter = std::exchange(FOwner->FWalks, this);
+    if (FOuter) FOuter->FInner = this;
 }
 
+// Enumerators may be released in any order: a walk leaves the chain wherever it is.
 TZOLListenerList::TWalk::~TWalk()
 {
     Drop();
-    std::vector<TWalk*>& Walks = FOwner->FWalks;
-    Walks.erase(std::find(Walks.rbegin(), Walks.rend(), this).base() - 1);
-    FOwner->FLock->Leave();
+    if (FOuter) FOuter->FInner = FInner;
+    (FInner ? FInner->FOuter : FOwner->FWalks) = FOuter;
+    FOwner->FLock.Leave();
 }
 
 void* TZOLListenerList::TWalk::MoveTo(const TGUID& AIID)
 {
     Drop();
     const bool NeedsQuery = !AIID.IsEmpty();
-    const TZOLInterfaceList& List = *FOwner->FList;
+    const std::vector<TInterfacePtr<IInterface>>& List = FOwner->FListeners;
     for (;;) {
         if (FVisited) ++FIndex;
         FVisited = false;
-        if (FIndex >= List.Count()) return nullptr;
+        if (size_t(FIndex) >= List.size()) return nullptr;
         FVisited = true;
-        IInterface* Listener = List.Items(FIndex).get();
+        IInterface* Listener = List[size_t(FIndex)].get();
         void* Item = Listener;
         if (NeedsQuery) {
             if (!Supports(Listener, AIID, &Item)) continue;

@@ -57,15 +57,17 @@ public:
     void SetOnChanged(TNotifyEvent Value) { FOnChanged = Value; }
 
 private:
-    using TListNotifyEvent = TCollectionNotifyEvent<TInterfacePtr<IInterface>>;
-
-    void ListNotify(TObject* Sender, const TInterfacePtr<IInterface>& Item, TCollectionNotification Action);
+    // Count follows the listeners, then OnChanged is raised.
+    void Changed();
     [[nodiscard]] Integer IndexOf(const IInterface* AListener) const;
 
-    TZOLInterfaceList* FList;
-    // The live walks, innermost last; all of them belong to the thread that holds FLock.
-    std::vector<TWalk*> FWalks;
-    TZOLCriticalSection* FLock;
+    // The list and its walks live in the list itself: a list of a few listeners is one allocation and
+    // its first walk none.
+    std::vector<TInterfacePtr<IInterface>> FListeners;
+    // The live walks, innermost first, linked through their FOuter and FInner; all of them belong to the
+    // thread that holds FLock.
+    TWalk* FWalks = nullptr;
+    TZOLCriticalSection FLock;
     TNotifyEvent FOnChanged;
     std::atomic<Integer> FCount{0};
 };
@@ -92,6 +94,8 @@ private:
     void Drop();
 
     TZOLListenerList* FOwner;
+    TWalk* FOuter = nullptr;
+    TWalk* FInner = nullptr;
     Integer FIndex = 0;
     bool FVisited = false;
     IInterface* FCurrent = nullptr;
