@@ -260,10 +260,9 @@ void TZOLSkinImageSetTintedItemList::Remove(TZOLSkinImageSetTintedItem* AItem)
 // ---- The set ----
 
 TZOLSkinImageSet::TZOLSkinImageSet()
-    : FItems(TZOLListOf<TZOLSkinImageSetItem*>::Create()),
-      FTinted(TZOLSkinImageSetTintedItemList::Create(this))
+    : FTinted(this)
 {
-    FItems->SetOnNotify(TCollectionNotifyEvent<TZOLSkinImageSetItem*>(this, &TZOLSkinImageSet::ItemsNotify));
+    FItems.SetOnNotify(TCollectionNotifyEvent<TZOLSkinImageSetItem*>(this, &TZOLSkinImageSet::ItemsNotify));
     Clear();
 }
 
@@ -271,8 +270,6 @@ TZOLSkinImageSet::~TZOLSkinImageSet()
 {
     OnChanged = nullptr;
     RemoveAll();
-    delete FItems;
-    delete FTinted;
 }
 
 void TZOLSkinImageSet::ItemsNotify(TObject*, TZOLSkinImageSetItem* const& AItem,
@@ -290,13 +287,13 @@ void TZOLSkinImageSet::ItemsNotify(TObject*, TZOLSkinImageSetItem* const& AItem,
         AItem->ListenerRemove(Listener);
         AItem->Release();
     }
-    FTinted->Clear();
+    FTinted.Clear();
     Changed(SetChanged);
 }
 
 void TZOLSkinImageSet::ItemChanged(TObject*)
 {
-    FTinted->Clear();
+    FTinted.Clear();
     Changed(SetChanged);
 }
 
@@ -305,30 +302,30 @@ void TZOLSkinImageSet::InsertInOrder(TZOLSkinImageSetItem* AItem)
     Integer Index = 0;
     for (Integer I = 0; I < Count(); ++I)
         if (Items(I)->DPI() < AItem->DPI()) Index = I + 1;
-    FItems->Insert(Index, AItem);
+    FItems.Insert(Index, AItem);
 }
 
 void TZOLSkinImageSet::RemoveAll()
 {
-    FTinted->Clear();
-    FItems->Clear();
+    FTinted.Clear();
+    FItems.Clear();
 }
 
 void TZOLSkinImageSet::SetItem(Integer AIndex, TZOLSkinImageSetItem* AItem)
 {
-    FItems->SetItem(AIndex, AItem);
+    FItems.SetItem(AIndex, AItem);
 }
 
 void TZOLSkinImageSet::Clear()
 {
     zoUpdating(*this, [this] {
-        FTinted->Clear();
+        FTinted.Clear();
         for (Integer I = Count() - 1; I >= 0; --I)
-            if (Items(I)->DPI() != BaseDPI) FItems->Delete(I);
+            if (Items(I)->DPI() != BaseDPI) FItems.Delete(I);
         if (Count() > 0)
             Items(0)->Clear();
         else
-            FItems->Add(TZOLSkinImageSetItem::Create(BaseDPI));
+            FItems.Add(TZOLSkinImageSetItem::Create(BaseDPI));
     });
 }
 
@@ -352,7 +349,7 @@ void TZOLSkinImageSet::AddOrReplace(TZOLSkinImageSetItem* AItem)
         TZOLSkinImageSetItem* Replaced = GetBestItem(AItem->DPI());
         // An item already in its place stays there (removing it first could free it).
         if (Replaced == AItem) return;
-        if (Replaced && Replaced->DPI() == AItem->DPI()) FItems->Remove(Replaced);
+        if (Replaced && Replaced->DPI() == AItem->DPI()) FItems.Remove(Replaced);
         InsertInOrder(AItem);
     });
 }
@@ -377,12 +374,12 @@ void TZOLSkinImageSet::LoadFromBitmap(TBitmap* ABitmap, Integer ADPI)
 void TZOLSkinImageSet::Delete(Integer AIndex)
 {
     if (Count() < 2) throw EInvalidOperation(u"You cannot delete the last image");
-    FItems->Delete(AIndex);
+    FItems.Delete(AIndex);
 }
 
 TZOLSkinImageSetItem* TZOLSkinImageSet::FindByDPI(Integer ADPI) const
 {
-    for (TZOLSkinImageSetItem* Item : *FItems)
+    for (TZOLSkinImageSetItem* Item : FItems)
         if (Item->DPI() == ADPI) return Item;
     return nullptr;
 }
@@ -391,7 +388,7 @@ TZOLSkinImageSetItem* TZOLSkinImageSet::GetBestItem(Integer ADPI) const
 {
     if (Count() == 0) return nullptr;
     TZOLSkinImageSetItem* Best = Items(0);
-    for (TZOLSkinImageSetItem* Item : *FItems)
+    for (TZOLSkinImageSetItem* Item : FItems)
         if (Item->DPI() <= ADPI && std::abs(Item->DPI() - ADPI) < std::abs(Best->DPI() - ADPI)) Best = Item;
     return Best;
 }
@@ -399,13 +396,13 @@ TZOLSkinImageSetItem* TZOLSkinImageSet::GetBestItem(Integer ADPI) const
 TZOLSkinImageSetItem* TZOLSkinImageSet::GetItem(Integer ADPI, TAlphaColor AColor,
                                                 TZOLSkinImageColorationMode AMode)
 {
-    if (zoAlphaColorIsValid(AColor)) return FTinted->GetOrCreate(ADPI, AColor, AMode);
+    if (zoAlphaColorIsValid(AColor)) return FTinted.GetOrCreate(ADPI, AColor, AMode);
     return GetBestItem(ADPI);
 }
 
 TZOLSkinImageSetItem* TZOLSkinImageSet::GetItem(Integer ADPI, const TZOLColorSchema& ASchema)
 {
-    if (ASchema.IsAssigned()) return FTinted->GetOrCreate(ADPI, ASchema);
+    if (ASchema.IsAssigned()) return FTinted.GetOrCreate(ADPI, ASchema);
     return GetBestItem(ADPI);
 }
 
@@ -413,7 +410,7 @@ void TZOLSkinImageSet::MakeItemsUnique()
 {
     zoUpdating(*this, [this] {
         for (Integer I = 0; I < Count(); ++I)
-            if (Items(I)->RefCount() > 1) FItems->SetItem(I, Items(I)->Clone());
+            if (Items(I)->RefCount() > 1) FItems.SetItem(I, Items(I)->Clone());
     });
 }
 
@@ -422,7 +419,7 @@ TInterfacePtr<IZOLImage> TZOLSkinImageSet::GetPreview(const TSize& ASize, Intege
     if (IsEmpty() || ASize.cx < 1 || ASize.cy < 1) return nullptr;
     TZOLSkinImageSetItem* Chosen = nullptr;
     TSize Best{65535, 65535};
-    for (TZOLSkinImageSetItem* Item : *FItems) {
+    for (TZOLSkinImageSetItem* Item : FItems) {
         const TSize Distance{std::abs(Item->GetFrameWidth() - ASize.cx),
                              std::abs(Item->GetFrameHeight() - ASize.cy)};
         if (Distance.cx < Best.cx && Distance.cy < Best.cy) {
@@ -452,7 +449,7 @@ void TZOLSkinImageSet::LoadFromStream(TStream* AStream)
             const Int64 Read = AStream->Read(Separator, sizeof(Separator));
             if (Read == sizeof(Separator) && std::memcmp(Separator, "NEXT", 4) == 0) {
                 // Its "XDPI" chunk gives the DPI; the item goes last, whatever it is.
-                FItems->Add(TZOLSkinImageSetItem::Create(BaseDPI));
+                FItems.Add(TZOLSkinImageSetItem::Create(BaseDPI));
                 continue;
             }
             AStream->Seek(-Read, TSeekOrigin::soCurrent);
@@ -496,8 +493,8 @@ void TZOLSkinImageSet::DoAssign(TPersistent* Source)
 {
     if (const auto* Set = dynamic_cast<const TZOLSkinImageSet*>(Source)) {
         RemoveAll();
-        for (TZOLSkinImageSetItem* Item : *Set->FItems)
-            FItems->Add(Item);
+        for (TZOLSkinImageSetItem* Item : Set->FItems)
+            FItems.Add(Item);
         return;
     }
     Clear();

@@ -156,8 +156,8 @@ public:
     ~TZOLSkinImageSet() override;
 
     // Items, normally in ascending DPI order; never none outside an update.
-    [[nodiscard]] Integer Count() const noexcept { return FItems->Count(); }
-    [[nodiscard]] TZOLSkinImageSetItem* Items(Integer AIndex) const { return FItems->Items(AIndex); }
+    [[nodiscard]] Integer Count() const noexcept { return FItems.Count(); }
+    [[nodiscard]] TZOLSkinImageSetItem* Items(Integer AIndex) const { return FItems.Items(AIndex); }
     void SetItem(Integer AIndex, TZOLSkinImageSetItem* AItem);
     // Only the first 96-DPI item is left, emptied (or a new one), and no tinted copies.
     void Clear();
@@ -211,6 +211,7 @@ private:
     void InsertInOrder(TZOLSkinImageSetItem* AItem);
     void RemoveAll();
 
-    TZOLListOf<TZOLSkinImageSetItem*>* FItems;
-    TZOLSkinImageSetTintedItemList* FTinted;
+    // In place: every set has both.
+    TZOLListOf<TZOLSkinImageSetItem*> FItems;
+    TZOLSkinImageSetTintedItemList FTinted;
 };
