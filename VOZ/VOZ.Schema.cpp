@@ -205,9 +205,14 @@ void TVOZAnnotations::Load(TZOLXMLNode* ANode)
 {
     FItems.clear();
     if (!ANode) return;
+    // As SetValue, the name read once into its entry.
     for (Integer I = 0; I < ANode->Count(); ++I) {
         TZOLXMLNode* Item = ANode->Nodes(I);
-        SetValue(Item->Attributes()->GetValue(u"name"), UnicodeString(Item->NodeValue().View()));
+        UnicodeString Name = Item->Attributes()->GetValue(u"name");
+        if (const UnicodeStringView Value = Item->NodeValue().View(); Value.empty())
+            FItems.erase(Name);
+        else
+            FItems.insert_or_assign(std::move(Name), UnicodeString(Value));
     }
 }
 

@@ -109,7 +109,8 @@ void TZOLXMLAttributes::SetValueAsDateTime(UnicodeStringView AName, TDateTime AV
 
 TRect TZOLXMLAttributes::GetValueAsRect(UnicodeStringView AName) const
 {
-    return zoStringToRect(GetValue(AName));
+    const TZOLXMLAttribute* Attribute = FindAttribute(AName);
+    return zoStringToRect(Attribute ? Attribute->Value.View() : UnicodeStringView());
 }
 
 void TZOLXMLAttributes::SetValueAsRect(UnicodeStringView AName, const TRect& AValue)
@@ -119,7 +120,8 @@ void TZOLXMLAttributes::SetValueAsRect(UnicodeStringView AName, const TRect& AVa
 
 TSize TZOLXMLAttributes::GetValueAsSize(UnicodeStringView AName) const
 {
-    const TPoint Value = zoStringToPoint(GetValue(AName));
+    const TZOLXMLAttribute* Attribute = FindAttribute(AName);
+    const TPoint Value = zoStringToPoint(Attribute ? Attribute->Value.View() : UnicodeStringView());
     return {Value.X, Value.Y};
 }
 
