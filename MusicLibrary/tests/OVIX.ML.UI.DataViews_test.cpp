@@ -533,7 +533,8 @@ TEST_F(MLTable, NoLoaderStartsUntilASecondAfterTheLastResize)
 TEST_F(MLTable, ACancelledLoaderDeliversNothing)
 {
     FStorage->Capable = true;
-    FStorage->ArtDelay = 30;
+    // Long enough that the loader is still running when the wait for its first call ends, even on a busy machine.
+    FStorage->ArtDelay = 250;
     Bind();
     Engine->SetViewMode(TJEBTableViewMode::tvmAlbumRows);
     Wait(1100);
